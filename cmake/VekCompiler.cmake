@@ -1,0 +1,38 @@
+# Compiler launcher, warnings and sanitizer switches shared by every target.
+
+find_program(VEK_CCACHE ccache)
+if(VEK_CCACHE)
+  # Precompiled headers need the sloppiness settings, or ccache never hits.
+  set(_vek_launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${VEK_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_vek_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_vek_launcher})
+endif()
+
+if(VEK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VEK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VEK_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Our own code builds without a single warning; third-party headers come in as system headers.
+function(vek_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Werror
+    -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+    -Wconversion -Wsign-conversion -Wnull-dereference -Wdouble-promotion -Wformat=2
+    -Wimplicit-fallthrough)
+endfunction()
+
+# Qt headers are large: every Qt-using target shares one set of precompiled headers.
+function(vek_qt_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtGui/QImage>
+    <vector> <memory> <string> <map> <list> <cstdint>)
+endfunction()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace platform {
+
+// The suite's log: one line per call (local time, source, line, code, text)
+// appended to journal.log in the user's state folder. Logging never fails the
+// caller: a log that cannot be written is skipped.
+void String_Print(const QString& source, int line, std::uint32_t code, const QString& text);
+
+// Where String_Print writes.
+QString journalFilePath();
+
+}  // namespace platform
