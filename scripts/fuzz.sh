@@ -8,7 +8,7 @@ folder=$1
 seconds=${2:-60}
 status=0
 for target in "$folder"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus=$(mktemp -d)
   seeds="fuzz/seeds/${name#fuzz_}"

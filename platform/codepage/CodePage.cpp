@@ -8,7 +8,9 @@ namespace {
 
 constexpr const char* kCodePage = "GBK";
 
-bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool isLeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 // Length of the input without a lead byte that lost its trail byte at the end.
 qsizetype completeLength(QByteArrayView bytes) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,16 +33,18 @@ public:
     using Storage = std::variant<std::monostate, std::int64_t, double, QString, QByteArray>;
 
     Value() = default;
-    Value(std::int64_t v) : m_value(v) {}  // NOLINT(google-explicit-constructor)
-    Value(int v) : m_value(std::int64_t{v}) {}  // NOLINT(google-explicit-constructor)
-    Value(double v) : m_value(v) {}  // NOLINT(google-explicit-constructor)
+    Value(std::int64_t v) : m_value(v) {}        // NOLINT(google-explicit-constructor)
+    Value(int v) : m_value(std::int64_t{v}) {}   // NOLINT(google-explicit-constructor)
+    Value(double v) : m_value(v) {}              // NOLINT(google-explicit-constructor)
     Value(QString v) : m_value(std::move(v)) {}  // NOLINT(google-explicit-constructor)
     Value(const char16_t* v) : m_value(QString::fromUtf16(v)) {}  // NOLINT
     Value(QByteArray v) : m_value(std::move(v)) {}  // NOLINT(google-explicit-constructor)
     static Value null() { return {}; }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }
-    // Conversions as the engine converts: NULL reads as 0, false or an empty text.
+    // Conversions as the engine converts: NULL reads as 0, false or an empty text;
+    // a text reads as the number it starts with. toInt throws DatabaseError for a
+    // value outside the 32-bit range rather than handing out a wrong number.
     std::int32_t toInt() const;
     std::int64_t toInt64() const;
     double toDouble() const;
@@ -60,6 +63,7 @@ private:
 using Parameters = std::vector<Value>;
 
 class Recordset;
+class Statement;
 
 // A connection to one database file.
 class Connection {
@@ -75,10 +79,15 @@ public:
 
     // Opens an existing database file; throws DatabaseError when it cannot be opened.
     void open(const QString& path, Mode mode = Mode::ReadWrite);
+    // Makes a new empty database file and opens it for reading and writing;
+    // throws DatabaseError when the file exists already or cannot be made.
+    void create(const QString& path);
     bool isOpen() const { return m_db != nullptr; }
+    // Closes the file; a record set still open on it fails from then on.
     void close();
 
-    // Runs one statement whose values are bound to its '?' parameters in order.
+    // Runs one statement whose values are bound to its '?' parameters in order;
+    // there must be exactly one value per parameter and no second statement.
     // Returns the number of rows changed.
     int execute(const QString& sql, const Parameters& parameters = {});
 
@@ -89,10 +98,14 @@ public:
     // is no such table.
     QStringList columnNames(const QString& table);
 
-    sqlite3* handle() const { return m_db; }
+    sqlite3* handle() const { return m_db.get(); }
 
 private:
-    sqlite3* m_db = nullptr;
+    struct Closer {
+        void operator()(sqlite3* db) const noexcept;
+    };
+
+    std::unique_ptr<sqlite3, Closer> m_db;
 };
 
 // Quotes a name as an SQL identifier. Only ever use it on names that were
@@ -101,7 +114,8 @@ QString quoteIdentifier(const QString& name);
 
 // The rows of a query, all read when it opens (a static cursor: the count is
 // exact and moving never touches the database). A record set opened on a
-// table can also add, change and delete rows.
+// table can also add, change and delete rows. It keeps a pointer to its
+// connection, which must outlive it.
 class Recordset {
 public:
     Recordset() = default;
@@ -120,7 +134,9 @@ public:
     bool isOpen() const { return m_open; }
     void close();
 
-    // Cursor; BOF and EOF as a static cursor reports them.
+    // Cursor; BOF and EOF as a static cursor reports them: an empty set is at
+    // BOF and EOF, moving past the last row reaches EOF. Moving stores a pending
+    // edit first (as update does); moveNext at EOF throws.
     bool isBOF() const;
     bool isEOF() const;
     void moveFirst();
@@ -138,7 +154,12 @@ public:
 
     // Editing (table record sets only). addNew starts a new row that update
     // stores (the new row becomes current and its ID is filled) and
-    // cancelUpdate abandons; setField on an existing row is stored by update.
+    // cancelUpdate abandons; setField on an existing row is stored by update,
+    // which writes only the fields set. After update a row holds the values
+    // the table stored. deleteCurrent deletes the row at once; the cursor then
+    // stands on the row that followed it (EOF after the last), and the first
+    // moveNext after a delete stays there, so both `while (!isEOF())
+    // deleteCurrent();` and a delete-then-moveNext walk visit every row.
     void addNew();
     void update();
     void cancelUpdate();
@@ -148,19 +169,32 @@ private:
     struct Row {
         std::int64_t rowId = 0;
         std::vector<Value> values;
+    };
+    // A new row, or a copy of the current row, with the fields set on it.
+    struct Edit {
+        Row row;
         std::vector<bool> changed;
+        bool isNew = false;
     };
 
+    // Reads all rows of `statement`; a table's rows come with their rowid first.
+    Recordset(Connection& connection, Statement& statement, QString table);
+
     int fieldIndex(const QString& name) const;
+    bool hasCurrentRow() const;
     const Row& currentRow() const;
+    void requireCurrentRow() const;
     void requireEditable() const;
+    Row storeEdit(const Edit& edit) const;
+    void storePendingEdit();
 
     Connection* m_connection = nullptr;
     QString m_table;
     QStringList m_names;
     std::vector<Row> m_rows;
-    std::optional<Row> m_newRow;
+    std::optional<Edit> m_edit;
     int m_position = 0;
+    bool m_stayOnNextMove = false;
     bool m_open = false;
 };
 

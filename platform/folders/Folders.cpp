@@ -68,7 +68,8 @@ QString seedUserFile(const QString& shippedFolder, const QString& fileName, QStr
     }
     QFile shipped(withSeparator(shippedFolder) + fileName);
     if (!shipped.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(shipped.fileName(), shipped.errorString());
+        *error =
+            QStringLiteral("cannot read %1: %2").arg(shipped.fileName(), shipped.errorString());
         return {};
     }
     QSaveFile target(copy);

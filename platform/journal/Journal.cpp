@@ -7,7 +7,9 @@
 
 namespace platform {
 
-QString journalFilePath() { return userStateFolder() + QStringLiteral("journal.log"); }
+QString journalFilePath() {
+    return userStateFolder() + QStringLiteral("journal.log");
+}
 
 void String_Print(const QString& source, int line, std::uint32_t code, const QString& text) {
     QFile log(journalFilePath());

@@ -36,7 +36,9 @@ BoxAnswer cautiousAnswer(BoxButtons buttons) {
     return BoxAnswer::Cancel;
 }
 
-BoxAnswer presentMessage(const MessageBox& box) { return installedPresenter()->present(box); }
+BoxAnswer presentMessage(const MessageBox& box) {
+    return installedPresenter()->present(box);
+}
 
 std::unique_ptr<MessagePresenter> installMessagePresenter(
     std::unique_ptr<MessagePresenter> presenter) {

@@ -27,9 +27,13 @@ void pointFolder(const char* variable, const QString& folder) {
 
 }  // namespace
 
-platform::RecordingPresenter& presenter() { return *g_presenter; }
+platform::RecordingPresenter& presenter() {
+    return *g_presenter;
+}
 
-QString programFolder() { return QStringLiteral(VEK_TEST_PROGRAM_FOLDER); }
+QString programFolder() {
+    return QStringLiteral(VEK_TEST_PROGRAM_FOLDER);
+}
 
 QString scratchFolder() {
     const QString folder = g_root->filePath(QStringLiteral("scratch/%1").arg(++g_scratchCount));

@@ -1,0 +1,7 @@
+#include "machinebase/StitchbedExports.h"
+
+stitchbed::CStitchbedType* CreateStitchbed(const QString&) {
+    return nullptr;
+}
+
+void FreeStitchbed(stitchbed::CStitchbedType*) {}

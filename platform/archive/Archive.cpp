@@ -1,0 +1,201 @@
+#include "platform/archive/Archive.h"
+
+#include "platform/codepage/CodePage.h"
+
+#include <QtEndian>
+
+#include <bit>
+
+namespace platform {
+namespace {
+
+// The string record's marks, each announcing what follows it.
+constexpr std::uint8_t kLongerThanByte = 0xFF;           // a u16 follows
+constexpr std::uint16_t kWideMark = 0xFFFE;              // wide units; the length starts over
+constexpr std::uint16_t kLongerThanU16 = 0xFFFF;         // a u32 follows
+constexpr std::uint32_t kLongerThanU32 = 0xFFFFFFFF;     // a u64 follows
+constexpr std::uint64_t kLongestByteLength = 0xFE;       // lengths up to here take one byte
+constexpr std::uint64_t kLongestU16Length = 0xFFFD;      // lengths up to here take a u16
+constexpr std::uint64_t kLongestU32Length = 0xFFFFFFFE;  // lengths up to here take a u32
+constexpr std::uint64_t kWideUnitBytes = 2;
+
+[[noreturn]] void throwEndOfFile() {
+    throw ArchiveError(ArchiveError::Cause::EndOfFile, "unexpected end of archive");
+}
+
+void requireCount(qsizetype count) {
+    if (count < 0) {
+        throw ArchiveError(ArchiveError::Cause::BadFormat, "negative byte count in archive");
+    }
+}
+
+}  // namespace
+
+ArchiveError::ArchiveError(Cause cause, const std::string& what)
+    : std::runtime_error(what), cause_(cause) {}
+
+template <typename T>
+void ArchiveWriter::writeLittleEndian(T value) {
+    const qsizetype at = data_.size();
+    data_.resize(at + qsizetype{sizeof(T)});
+    qToLittleEndian(value, data_.data() + at);
+}
+
+void ArchiveWriter::writeU8(std::uint8_t value) {
+    writeLittleEndian(value);
+}
+void ArchiveWriter::writeU16(std::uint16_t value) {
+    writeLittleEndian(value);
+}
+void ArchiveWriter::writeI16(std::int16_t value) {
+    writeLittleEndian(value);
+}
+void ArchiveWriter::writeU32(std::uint32_t value) {
+    writeLittleEndian(value);
+}
+void ArchiveWriter::writeI32(std::int32_t value) {
+    writeLittleEndian(value);
+}
+void ArchiveWriter::writeU64(std::uint64_t value) {
+    writeLittleEndian(value);
+}
+void ArchiveWriter::writeI64(std::int64_t value) {
+    writeLittleEndian(value);
+}
+void ArchiveWriter::writeDouble(double value) {
+    writeU64(std::bit_cast<std::uint64_t>(value));
+}
+
+void ArchiveWriter::writeBytes(QByteArrayView bytes) {
+    data_.append(bytes);
+}
+
+void ArchiveWriter::writeString(QStringView text) {
+    writeU8(kLongerThanByte);
+    writeU16(kWideMark);
+    writeStringLength(static_cast<std::uint64_t>(text.size()));
+    const qsizetype at = data_.size();
+    data_.resize(at + text.size() * qsizetype{kWideUnitBytes});
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), data_.data() + at);
+}
+
+void ArchiveWriter::writeStringLength(std::uint64_t length) {
+    if (length <= kLongestByteLength) {
+        writeU8(static_cast<std::uint8_t>(length));
+        return;
+    }
+    writeU8(kLongerThanByte);
+    if (length <= kLongestU16Length) {
+        writeU16(static_cast<std::uint16_t>(length));
+        return;
+    }
+    writeU16(kLongerThanU16);
+    if (length <= kLongestU32Length) {
+        writeU32(static_cast<std::uint32_t>(length));
+        return;
+    }
+    writeU32(kLongerThanU32);
+    writeU64(length);
+}
+
+ArchiveReader::ArchiveReader(QByteArray data) : data_(std::move(data)) {}
+
+QByteArrayView ArchiveReader::take(std::uint64_t count) {
+    if (count > static_cast<std::uint64_t>(remaining())) {
+        throwEndOfFile();
+    }
+    const QByteArrayView bytes(data_.constData() + position_, static_cast<qsizetype>(count));
+    position_ += bytes.size();
+    return bytes;
+}
+
+template <typename T>
+T ArchiveReader::readLittleEndian() {
+    return qFromLittleEndian<T>(take(std::uint64_t{sizeof(T)}).data());
+}
+
+std::uint8_t ArchiveReader::readU8() {
+    return readLittleEndian<std::uint8_t>();
+}
+std::uint16_t ArchiveReader::readU16() {
+    return readLittleEndian<std::uint16_t>();
+}
+std::int16_t ArchiveReader::readI16() {
+    return readLittleEndian<std::int16_t>();
+}
+std::uint32_t ArchiveReader::readU32() {
+    return readLittleEndian<std::uint32_t>();
+}
+std::int32_t ArchiveReader::readI32() {
+    return readLittleEndian<std::int32_t>();
+}
+std::uint64_t ArchiveReader::readU64() {
+    return readLittleEndian<std::uint64_t>();
+}
+std::int64_t ArchiveReader::readI64() {
+    return readLittleEndian<std::int64_t>();
+}
+double ArchiveReader::readDouble() {
+    return std::bit_cast<double>(readU64());
+}
+
+QByteArray ArchiveReader::readBytes(qsizetype count) {
+    requireCount(count);
+    return take(static_cast<std::uint64_t>(count)).toByteArray();
+}
+
+void ArchiveReader::skip(qsizetype count) {
+    requireCount(count);
+    take(static_cast<std::uint64_t>(count));
+}
+
+// Reads the length prefix the way the framework does, so that every prefix it
+// accepts is accepted here: the wide mark may only stand where a u16 length
+// would, and restarts the length after it.
+ArchiveReader::StringLength ArchiveReader::readStringLength() {
+    bool wide = false;
+    std::uint8_t byteLength = readU8();
+    if (byteLength != kLongerThanByte) {
+        return {byteLength, wide};
+    }
+    std::uint16_t u16Length = readU16();
+    if (u16Length == kWideMark) {
+        wide = true;
+        byteLength = readU8();
+        if (byteLength != kLongerThanByte) {
+            return {byteLength, wide};
+        }
+        u16Length = readU16();
+    }
+    if (u16Length != kLongerThanU16) {
+        return {u16Length, wide};
+    }
+    const std::uint32_t u32Length = readU32();
+    if (u32Length != kLongerThanU32) {
+        return {u32Length, wide};
+    }
+    return {readU64(), wide};
+}
+
+QString ArchiveReader::readString() {
+    const qsizetype start = position_;
+    try {
+        const StringLength length = readStringLength();
+        if (!length.wide) {
+            return decodeAnsi(take(length.units));
+        }
+        // Bounded before the multiplication, so it cannot overflow.
+        if (length.units > static_cast<std::uint64_t>(remaining()) / kWideUnitBytes) {
+            throwEndOfFile();
+        }
+        const QByteArrayView bytes = take(length.units * kWideUnitBytes);
+        QString text(static_cast<qsizetype>(length.units), Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(bytes.data(), text.size(), text.data());
+        return text;
+    } catch (const ArchiveError&) {
+        position_ = start;
+        throw;
+    }
+}
+
+}  // namespace platform

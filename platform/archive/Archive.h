@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// The framework's binary archive: little-endian numbers of exact widths and
+// the string record
+//   0xFF, u16 0xFFFE (wide mark), length, UTF-16LE units (no terminator)
+// where the length is one byte when below 255, else 0xFF and a u16 when below
+// 0xFFFE, else 0xFF, u16 0xFFFF and a u32 (and, past that, u32 0xFFFFFFFF and
+// a u64). Without the wide mark the same length prefix announces that many
+// single-byte characters of the ANSI code page.
+
+// A read that the archive cannot satisfy. Readers of formats built on the
+// archive throw it too, with BadFormat, for records that the archive itself
+// reads but the format rejects.
+class ArchiveError : public std::runtime_error {
+public:
+    enum class Cause { EndOfFile, BadFormat };
+
+    ArchiveError(Cause cause, const std::string& what);
+
+    Cause cause() const noexcept { return cause_; }
+
+private:
+    Cause cause_;
+};
+
+// Appends to a byte array in memory.
+class ArchiveWriter {
+public:
+    void writeU8(std::uint8_t value);
+    void writeU16(std::uint16_t value);
+    void writeI16(std::int16_t value);
+    void writeU32(std::uint32_t value);
+    void writeI32(std::int32_t value);
+    void writeU64(std::uint64_t value);
+    void writeI64(std::int64_t value);
+    void writeDouble(double value);
+    void writeBytes(QByteArrayView bytes);
+    // Always the wide-string record.
+    void writeString(QStringView text);
+
+    const QByteArray& data() const noexcept { return data_; }
+
+private:
+    template <typename T>
+    void writeLittleEndian(T value);
+    void writeStringLength(std::uint64_t length);
+
+    QByteArray data_;
+};
+
+// Reads a byte array from its start; never reads outside it. A failed read
+// throws ArchiveError and leaves the position where it was.
+class ArchiveReader {
+public:
+    // The reader shares the array (no copy), so it stays valid on its own.
+    explicit ArchiveReader(QByteArray data);
+
+    std::uint8_t readU8();
+    std::uint16_t readU16();
+    std::int16_t readI16();
+    std::uint32_t readU32();
+    std::int32_t readI32();
+    std::uint64_t readU64();
+    std::int64_t readI64();
+    double readDouble();
+    // Exactly `count` bytes. A negative count is BadFormat.
+    QByteArray readBytes(qsizetype count);
+    // The wide-string record or the single-byte form (decoded from code page 936).
+    QString readString();
+    // Moves past `count` bytes. A negative count is BadFormat.
+    void skip(qsizetype count);
+
+    qsizetype position() const noexcept { return position_; }
+    qsizetype remaining() const noexcept { return data_.size() - position_; }
+    bool atEnd() const noexcept { return remaining() == 0; }
+
+private:
+    struct StringLength {
+        std::uint64_t units;
+        bool wide;
+    };
+
+    template <typename T>
+    T readLittleEndian();
+    StringLength readStringLength();
+    QByteArrayView take(std::uint64_t count);
+
+    QByteArray data_;
+    qsizetype position_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/archive/Archive.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// The whole file as an archive to read; empty when it cannot be opened or read.
+std::optional<ArchiveReader> readArchiveFile(const QString& path);
+
+// Writes the archive through a temporary file renamed over `path`, so a failed
+// write leaves an existing file as it was.
+bool writeArchiveFile(const QString& path, const ArchiveWriter& archive);
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveFile.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+using platform::ArchiveError;
+using platform::ArchiveReader;
+using platform::ArchiveWriter;
+
+namespace {
+
+// An exact-size copy outside any QByteArray, so that a read past its end is
+// caught by AddressSanitizer instead of landing in spare capacity.
+class ExactBuffer {
+public:
+    explicit ExactBuffer(const QByteArray& bytes) : bytes_(bytes.begin(), bytes.end()) {}
+    ArchiveReader reader() const {
+        return ArchiveReader(QByteArray::fromRawData(bytes_.data(), qsizetype(bytes_.size())));
+    }
+
+private:
+    std::vector<char> bytes_;
+};
+
+// A text of `length` units whose two bytes differ in every unit, so that a
+// swapped byte order shows.
+QString sampleText(qsizetype length) {
+    QString text;
+    text.reserve(length);
+    for (qsizetype i = 0; i < length; ++i) {
+        text.append(QChar(char16_t(0x4E00 + i % 0x100)));
+    }
+    return text;
+}
+
+ArchiveError::Cause causeOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const ArchiveError& error) {
+        return error.cause();
+    }
+    ADD_FAILURE() << "no ArchiveError thrown";
+    return ArchiveError::Cause::BadFormat;
+}
+
+}  // namespace
+
+TEST(Archive, NumbersAreLittleEndianOfExactWidthAndRoundTrip) {
+    ArchiveWriter writer;
+    writer.writeU8(0xAB);
+    writer.writeU16(0x1234);
+    writer.writeI16(-2);
+    writer.writeU32(0xDEADBEEF);
+    writer.writeI32(-2);
+    writer.writeU64(0x0102030405060708);
+    writer.writeI64(std::numeric_limits<std::int64_t>::min());
+    writer.writeDouble(1.0);
+    writer.writeDouble(-0.1);
+    EXPECT_EQ(writer.data().toHex(' '),
+              "ab 34 12 fe ff ef be ad de fe ff ff ff 08 07 06 05 04 03 02 01 "
+              "00 00 00 00 00 00 00 80 00 00 00 00 00 00 f0 3f 9a 99 99 99 99 99 b9 bf");
+
+    ArchiveReader reader(writer.data());
+    EXPECT_EQ(reader.readU8(), 0xAB);
+    EXPECT_EQ(reader.readU16(), 0x1234);
+    EXPECT_EQ(reader.readI16(), -2);
+    EXPECT_EQ(reader.readU32(), 0xDEADBEEF);
+    EXPECT_EQ(reader.readI32(), -2);
+    EXPECT_EQ(reader.readU64(), 0x0102030405060708u);
+    EXPECT_EQ(reader.readI64(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(reader.readDouble(), 1.0);
+    EXPECT_EQ(reader.readDouble(), -0.1);
+    EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(Archive, StartTagIsTheExactWideStringRecord) {
+    ArchiveWriter writer;
+    writer.writeString(u"START");
+    EXPECT_EQ(writer.data(), QByteArray::fromHex("FFFEFF05530054004100520054 00"));
+}
+
+TEST(Archive, StringLengthPrefixChangesFormAtEachBoundary) {
+    const struct {
+        qsizetype length;
+        const char* prefix;
+    } cases[] = {
+        {0, "FFFEFF 00"},
+        {254, "FFFEFF FE"},
+        {255, "FFFEFF FF FF00"},
+        {65533, "FFFEFF FF FDFF"},
+        {65534, "FFFEFF FF FFFF FEFF0000"},
+        {70000, "FFFEFF FF FFFF 70110100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString text = sampleText(c.length);
+        ArchiveWriter writer;
+        writer.writeString(text);
+        const QByteArray prefix = QByteArray::fromHex(c.prefix);
+        EXPECT_EQ(writer.data().first(prefix.size()), prefix);
+        EXPECT_EQ(writer.data().size(), prefix.size() + 2 * c.length);
+
+        ArchiveReader reader(writer.data());
+        EXPECT_EQ(reader.readString(), text);
+        EXPECT_TRUE(reader.atEnd());
+    }
+}
+
+TEST(Archive, WideStringKeepsByteOrderMarksAndSurrogatePairs) {
+    const QString text = u"\uFEFF\u4E2D\U0001F600\uFFFE"_qs;
+    ArchiveWriter writer;
+    writer.writeString(text);
+    ArchiveReader reader(writer.data());
+    EXPECT_EQ(reader.readString(), text);
+}
+
+// Prefixes the framework reads although our writer never makes them.
+TEST(Archive, ReaderAcceptsEveryLengthFormOfTheFramework) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"wide, u16 length not minimal", QByteArray::fromHex("FFFEFF FF 0200 41004200"), u"AB"_qs},
+        {"wide, u32 length", QByteArray::fromHex("FFFEFF FF FFFF 01000000 4100"), u"A"_qs},
+        {"wide, u64 length", QByteArray::fromHex("FFFEFF FF FFFF FFFFFFFF 0100000000000000 4100"),
+         u"A"_qs},
+        {"wide, u16 length 0xFFFE",
+         QByteArray::fromHex("FFFEFF FF FEFF") + QByteArray(2 * 0xFFFE, 'a'),
+         QString(0xFFFE, QChar(0x6161))},
+        {"single-byte, byte length", QByteArray::fromHex("04 D6D0CEC4"), u"中文"_qs},
+        {"single-byte, u16 length", QByteArray::fromHex("FF 0300 616263"), u"abc"_qs},
+        {"single-byte, u32 length", QByteArray::fromHex("FF FFFF 02000000 D6D0"), u"中"_qs},
+        {"single-byte, invalid pair", QByteArray::fromHex("04 41812042"), u"A\uFFFD B"_qs},
+        {"single-byte, empty", QByteArray::fromHex("00"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExactBuffer buffer(c.bytes);
+        ArchiveReader reader = buffer.reader();
+        EXPECT_EQ(reader.readString(), c.text);
+        EXPECT_TRUE(reader.atEnd());
+    }
+}
+
+TEST(Archive, TruncatedInputFailsWithEndOfFileAndKeepsThePosition) {
+    const struct {
+        const char* name;
+        const char* hex;
+        std::function<void(ArchiveReader&)> read;
+    } cases[] = {
+        {"empty", "", [](ArchiveReader& r) { r.readU8(); }},
+        {"mid u16", "01", [](ArchiveReader& r) { r.readU16(); }},
+        {"mid u32", "010203", [](ArchiveReader& r) { r.readU32(); }},
+        {"mid double", "01020304050607", [](ArchiveReader& r) { r.readDouble(); }},
+        {"mid wide mark", "FFFE", [](ArchiveReader& r) { r.readString(); }},
+        {"mid u16 length", "FFFEFF FF 01", [](ArchiveReader& r) { r.readString(); }},
+        {"mid u32 length", "FFFEFF FF FFFF 010000", [](ArchiveReader& r) { r.readString(); }},
+        {"mid wide text", "FFFEFF 03 4100 4200 43", [](ArchiveReader& r) { r.readString(); }},
+        {"mid single-byte text", "05 414243", [](ArchiveReader& r) { r.readString(); }},
+        {"huge u32 length", "FFFEFF FF FFFF FEFFFFFF 4100",
+         [](ArchiveReader& r) { r.readString(); }},
+        {"huge u64 length", "FFFEFF FF FFFF FFFFFFFF FFFFFFFFFFFFFFFF 4100",
+         [](ArchiveReader& r) { r.readString(); }},
+        {"u64 length overflowing when doubled", "FFFEFF FF FFFF FFFFFFFF 0100000000000080 4100",
+         [](ArchiveReader& r) { r.readString(); }},
+        {"huge single-byte length", "FF FFFF FFFFFFFF FFFFFFFFFFFFFFFF 41",
+         [](ArchiveReader& r) { r.readString(); }},
+        {"bytes past the end", "010203", [](ArchiveReader& r) { r.readBytes(4); }},
+        {"skip past the end", "010203", [](ArchiveReader& r) { r.skip(4); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExactBuffer buffer(QByteArray::fromHex(c.hex));
+        ArchiveReader reader = buffer.reader();
+        EXPECT_EQ(causeOf([&] { c.read(reader); }), ArchiveError::Cause::EndOfFile);
+        EXPECT_EQ(reader.position(), 0);
+    }
+}
+
+TEST(Archive, RawBlocksAndSkipMoveThroughTheData) {
+    ArchiveReader reader(QByteArray::fromHex("0102030405"));
+    EXPECT_EQ(reader.readBytes(2), QByteArray::fromHex("0102"));
+    reader.skip(1);
+    EXPECT_EQ(reader.position(), 3);
+    EXPECT_EQ(reader.remaining(), 2);
+    EXPECT_EQ(reader.readBytes(0), QByteArray());
+    EXPECT_EQ(reader.readU8(), 4);
+    EXPECT_EQ(causeOf([&] { reader.readBytes(-1); }), ArchiveError::Cause::BadFormat);
+    EXPECT_EQ(causeOf([&] { reader.skip(-1); }), ArchiveError::Cause::BadFormat);
+    EXPECT_EQ(reader.readBytes(1), QByteArray::fromHex("05"));
+    EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(ArchiveFile, WritesReplacesAndReadsBack) {
+    const QString path = vektest::scratchFolder() + u"test.bin"_qs;
+    ArchiveWriter first;
+    first.writeString(u"first"_qs);
+    ASSERT_TRUE(platform::writeArchiveFile(path, first));
+    ArchiveWriter second;
+    second.writeI32(-7);
+    ASSERT_TRUE(platform::writeArchiveFile(path, second));
+
+    auto reader = platform::readArchiveFile(path);
+    ASSERT_TRUE(reader.has_value());
+    EXPECT_EQ(reader->readI32(), -7);
+    EXPECT_TRUE(reader->atEnd());
+}
+
+TEST(ArchiveFile, MissingFileOrFolderFails) {
+    const QString folder = vektest::scratchFolder();
+    EXPECT_FALSE(platform::readArchiveFile(folder + u"missing.bin"_qs).has_value());
+    EXPECT_FALSE(platform::writeArchiveFile(folder + u"missing/test.bin"_qs, ArchiveWriter()));
+    EXPECT_FALSE(QFile::exists(folder + u"missing"_qs));
+}
