@@ -8,17 +8,21 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_BUILD_RPATH "$ORIGIN")
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
-# A deliverable shared library of the suite.
+# A deliverable shared library of the suite. Its symbols are hidden but for
+# those marked VEK_EXPORT (platform/support/Export.h).
 function(vek_add_library target)
   add_library(${target} SHARED ${ARGN})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   vek_warnings(${target})
   vek_qt_pch(${target})
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
 endfunction()
 
-# A machine plug-in: a module without the lib prefix, loaded at run time.
+# A machine plug-in: a module without the lib prefix, loaded at run time,
+# whose only visible symbols are the exports marked VEK_EXPORT.
 function(vek_add_plugin target)
   add_library(${target} MODULE ${ARGN})
-  set_target_properties(${target} PROPERTIES PREFIX "")
+  set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   vek_warnings(${target})
 endfunction()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,7 +20,7 @@ class DatabaseError;
 // the language database; a text without translation stays as written.
 //
 // Process-wide and single-threaded: every member is static.
-class CLanguageHelper {
+class VEK_EXPORT CLanguageHelper {
 public:
     CLanguageHelper() = delete;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "machinebase/StitchbedApi.h"
 #include "platform/geometry/Rect.h"
+#include "platform/support/Export.h"
 
 #include <QImage>
 #include <QPoint>
@@ -120,7 +120,7 @@ struct ColorBarInfoTag {
 };
 
 // One work page of a machine. The entry owns the page once it is created.
-struct STITCHBED_EXPORT tagPageParam {
+struct VEK_EXPORT tagPageParam {
     tagPageParam();
     ~tagPageParam();
     tagPageParam(tagPageParam&&) noexcept;

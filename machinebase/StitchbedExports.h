@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machinebase/StitchbedApi.h"
+#include "platform/support/Export.h"
 
 #include <QString>
 
@@ -32,12 +32,12 @@ using MachineTypePtr = std::unique_ptr<CStitchbedType, FreeStitchbedFn>;
 // that no machine type is ever obtained from the base itself.
 extern "C" {
 // A new machine type of `factoryName` with the plug-in's first machine, or nullptr.
-STITCHBED_EXPORT stitchbed::CStitchbedType* CreateStitchbed(const QString& factoryName);
+VEK_EXPORT stitchbed::CStitchbedType* CreateStitchbed(const QString& factoryName);
 // A new machine type of that factory and machine, or nullptr.
-STITCHBED_EXPORT stitchbed::CStitchbedType* CreateStitchbed2(const QString& factoryName,
-                                                             const QString& machineName);
+VEK_EXPORT stitchbed::CStitchbedType* CreateStitchbed2(const QString& factoryName,
+                                                       const QString& machineName);
 // Deletes a machine type made by the same library; nullptr is ignored.
-STITCHBED_EXPORT void FreeStitchbed(stitchbed::CStitchbedType* machine);
+VEK_EXPORT void FreeStitchbed(stitchbed::CStitchbedType* machine);
 }
 
 static_assert(std::is_same_v<decltype(&CreateStitchbed), stitchbed::CreateStitchbedFn>);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "machinebase/MachineRecords.h"
-#include "machinebase/StitchbedApi.h"
 #include "platform/geometry/Rect.h"
 #include "platform/plugin/ModuleHandle.h"
+#include "platform/support/Export.h"
 
 #include <QPoint>
 #include <QSize>
@@ -48,7 +48,7 @@ struct ResourceIdEntry {
 // pattern is made for. A machine plug-in derives from it; the editor reaches
 // the object only through these virtual operations, whose order the editor
 // and the plug-ins are built against.
-class STITCHBED_EXPORT CStitchbedType {
+class VEK_EXPORT CStitchbedType {
 public:
     CStitchbedType();
     virtual ~CStitchbedType();

@@ -32,13 +32,13 @@ void requireCount(qsizetype count) {
 }  // namespace
 
 ArchiveError::ArchiveError(Cause cause, const std::string& what)
-    : std::runtime_error(what), cause_(cause) {}
+    : std::runtime_error(what), m_cause(cause) {}
 
 template <typename T>
 void ArchiveWriter::writeLittleEndian(T value) {
-    const qsizetype at = data_.size();
-    data_.resize(at + qsizetype{sizeof(T)});
-    qToLittleEndian(value, data_.data() + at);
+    const qsizetype at = m_data.size();
+    m_data.resize(at + qsizetype{sizeof(T)});
+    qToLittleEndian(value, m_data.data() + at);
 }
 
 void ArchiveWriter::writeU8(std::uint8_t value) {
@@ -67,16 +67,16 @@ void ArchiveWriter::writeDouble(double value) {
 }
 
 void ArchiveWriter::writeBytes(QByteArrayView bytes) {
-    data_.append(bytes);
+    m_data.append(bytes);
 }
 
 void ArchiveWriter::writeString(QStringView text) {
     writeU8(kLongerThanByte);
     writeU16(kWideMark);
     writeStringLength(static_cast<std::uint64_t>(text.size()));
-    const qsizetype at = data_.size();
-    data_.resize(at + text.size() * qsizetype{kWideUnitBytes});
-    qToLittleEndian<char16_t>(text.utf16(), text.size(), data_.data() + at);
+    const qsizetype at = m_data.size();
+    m_data.resize(at + text.size() * qsizetype{kWideUnitBytes});
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), m_data.data() + at);
 }
 
 void ArchiveWriter::writeStringLength(std::uint64_t length) {
@@ -98,14 +98,14 @@ void ArchiveWriter::writeStringLength(std::uint64_t length) {
     writeU64(length);
 }
 
-ArchiveReader::ArchiveReader(QByteArray data) : data_(std::move(data)) {}
+ArchiveReader::ArchiveReader(QByteArray data) : m_data(std::move(data)) {}
 
 QByteArrayView ArchiveReader::take(std::uint64_t count) {
     if (count > static_cast<std::uint64_t>(remaining())) {
         throwEndOfFile();
     }
-    const QByteArrayView bytes(data_.constData() + position_, static_cast<qsizetype>(count));
-    position_ += bytes.size();
+    const QByteArrayView bytes(m_data.constData() + m_position, static_cast<qsizetype>(count));
+    m_position += bytes.size();
     return bytes;
 }
 
@@ -178,7 +178,7 @@ ArchiveReader::StringLength ArchiveReader::readStringLength() {
 }
 
 QString ArchiveReader::readString() {
-    const qsizetype start = position_;
+    const qsizetype start = m_position;
     try {
         const StringLength length = readStringLength();
         if (!length.wide) {
@@ -193,7 +193,7 @@ QString ArchiveReader::readString() {
         qFromLittleEndian<char16_t>(bytes.data(), text.size(), text.data());
         return text;
     } catch (const ArchiveError&) {
-        position_ = start;
+        m_position = start;
         throw;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -22,20 +24,20 @@ namespace platform {
 // A read that the archive cannot satisfy. Readers of formats built on the
 // archive throw it too, with BadFormat, for records that the archive itself
 // reads but the format rejects.
-class ArchiveError : public std::runtime_error {
+class VEK_EXPORT ArchiveError : public std::runtime_error {
 public:
     enum class Cause { EndOfFile, BadFormat };
 
     ArchiveError(Cause cause, const std::string& what);
 
-    Cause cause() const noexcept { return cause_; }
+    Cause cause() const noexcept { return m_cause; }
 
 private:
-    Cause cause_;
+    Cause m_cause;
 };
 
 // Appends to a byte array in memory.
-class ArchiveWriter {
+class VEK_EXPORT ArchiveWriter {
 public:
     void writeU8(std::uint8_t value);
     void writeU16(std::uint16_t value);
@@ -49,19 +51,19 @@ public:
     // Always the wide-string record.
     void writeString(QStringView text);
 
-    const QByteArray& data() const noexcept { return data_; }
+    const QByteArray& data() const noexcept { return m_data; }
 
 private:
     template <typename T>
     void writeLittleEndian(T value);
     void writeStringLength(std::uint64_t length);
 
-    QByteArray data_;
+    QByteArray m_data;
 };
 
 // Reads a byte array from its start; never reads outside it. A failed read
 // throws ArchiveError and leaves the position where it was.
-class ArchiveReader {
+class VEK_EXPORT ArchiveReader {
 public:
     // The reader shares the array (no copy), so it stays valid on its own.
     explicit ArchiveReader(QByteArray data);
@@ -81,8 +83,8 @@ public:
     // Moves past `count` bytes. A negative count is BadFormat.
     void skip(qsizetype count);
 
-    qsizetype position() const noexcept { return position_; }
-    qsizetype remaining() const noexcept { return data_.size() - position_; }
+    qsizetype position() const noexcept { return m_position; }
+    qsizetype remaining() const noexcept { return m_data.size() - m_position; }
     bool atEnd() const noexcept { return remaining() == 0; }
 
 private:
@@ -96,8 +98,8 @@ private:
     StringLength readStringLength();
     QByteArrayView take(std::uint64_t count);
 
-    QByteArray data_;
-    qsizetype position_ = 0;
+    QByteArray m_data;
+    qsizetype m_position = 0;
 };
 
 }  // namespace platform

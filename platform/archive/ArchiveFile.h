@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include "platform/archive/Archive.h"
 
 #include <QString>
@@ -9,10 +11,10 @@
 namespace platform {
 
 // The whole file as an archive to read; empty when it cannot be opened or read.
-std::optional<ArchiveReader> readArchiveFile(const QString& path);
+VEK_EXPORT std::optional<ArchiveReader> readArchiveFile(const QString& path);
 
 // Writes the archive through a temporary file renamed over `path`, so a failed
 // write leaves an existing file as it was.
-bool writeArchiveFile(const QString& path, const ArchiveWriter& archive);
+VEK_EXPORT bool writeArchiveFile(const QString& path, const ArchiveWriter& archive);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -13,10 +15,10 @@ namespace platform {
 // conversion between our texts and such bytes goes through these two.
 
 // Bytes that have no character become U+FFFD.
-QString decodeAnsi(QByteArrayView bytes);
+VEK_EXPORT QString decodeAnsi(QByteArrayView bytes);
 
 // Empty when some character has no form in the code page: nothing is dropped
 // or replaced silently.
-std::optional<QByteArray> encodeAnsi(QStringView text);
+VEK_EXPORT std::optional<QByteArray> encodeAnsi(QStringView text);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,7 +20,7 @@ namespace platform::db {
 
 // Every failing database operation throws this; the text is what the
 // database engine said, ready to be shown.
-class DatabaseError : public std::runtime_error {
+class VEK_EXPORT DatabaseError : public std::runtime_error {
 public:
     explicit DatabaseError(const QString& message);
     const QString& message() const { return m_message; }
@@ -28,7 +30,7 @@ private:
 };
 
 // One column value. NULL is told apart from every other value.
-class Value {
+class VEK_EXPORT Value {
 public:
     using Storage = std::variant<std::monostate, std::int64_t, double, QString, QByteArray>;
 
@@ -66,7 +68,7 @@ class Recordset;
 class Statement;
 
 // A connection to one database file.
-class Connection {
+class VEK_EXPORT Connection {
 public:
     enum class Mode { ReadOnly, ReadWrite };
 
@@ -110,13 +112,13 @@ private:
 
 // Quotes a name as an SQL identifier. Only ever use it on names that were
 // checked against the schema (Connection::columnNames).
-QString quoteIdentifier(const QString& name);
+VEK_EXPORT QString quoteIdentifier(const QString& name);
 
 // The rows of a query, all read when it opens (a static cursor: the count is
 // exact and moving never touches the database). A record set opened on a
 // table can also add, change and delete rows. It keeps a pointer to its
 // connection, which must outlive it.
-class Recordset {
+class VEK_EXPORT Recordset {
 public:
     Recordset() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QString>
 
 namespace platform {
@@ -10,19 +12,20 @@ namespace platform {
 // Per-user data:   $VEK_DATA_DIR,   else $XDG_DATA_HOME/Morvalt VEK/
 // Logs:            $XDG_STATE_HOME/Morvalt VEK/
 // The folders are created on first use.
-QString userConfigFolder();
-QString userDataFolder();
-QString userStateFolder();
+VEK_EXPORT QString userConfigFolder();
+VEK_EXPORT QString userDataFolder();
+VEK_EXPORT QString userStateFolder();
 
 // The file of the loaded module (program or shared library) that holds
 // `address`, and its folder. Empty when the address lies in no module.
-QString modulePath(const void* address);
-QString moduleFolder(const void* address);
+VEK_EXPORT QString modulePath(const void* address);
+VEK_EXPORT QString moduleFolder(const void* address);
 
 // The per-user copy of a file shipped in `shippedFolder`. A missing copy is
 // made first (written beside its final name and renamed, so a half-written
 // copy never stands). Returns the copy's path, or an empty string with
 // `error` set when the file can be neither found nor copied.
-QString seedUserFile(const QString& shippedFolder, const QString& fileName, QString* error);
+VEK_EXPORT QString seedUserFile(const QString& shippedFolder, const QString& fileName,
+                                QString* error);
 
 }  // namespace platform

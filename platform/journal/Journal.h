@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,9 +11,10 @@ namespace platform {
 // The suite's log: one line per call (local time, source, line, code, text)
 // appended to journal.log in the user's state folder. Logging never fails the
 // caller: a log that cannot be written is skipped.
-void String_Print(const QString& source, int line, std::uint32_t code, const QString& text);
+VEK_EXPORT void String_Print(const QString& source, int line, std::uint32_t code,
+                             const QString& text);
 
 // Where String_Print writes.
-QString journalFilePath();
+VEK_EXPORT QString journalFilePath();
 
 }  // namespace platform

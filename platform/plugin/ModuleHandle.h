@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QString>
 
 namespace platform {
 
 // Names a loaded module (program, shared library or plug-in) by its file.
 // Two handles of one module compare equal however the module was reached.
-class ModuleHandle {
+class VEK_EXPORT ModuleHandle {
 public:
     ModuleHandle() = default;
     explicit ModuleHandle(const QString& path);

@@ -54,7 +54,10 @@ bool PluginLibrary::load(const QString& path) {
     m_error.clear();
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     dlerror();
-    m_handle = dlopen(QFile::encodeName(absolutePath).constData(), RTLD_NOW | RTLD_LOCAL);
+    // The library stays mapped after unloading: texts and tables that its code
+    // handed out (string literals among them) may outlive the handle.
+    m_handle =
+        dlopen(QFile::encodeName(absolutePath).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (m_handle == nullptr) {
         m_error = lastLoaderError(QStringLiteral("cannot load %1").arg(absolutePath));
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include "platform/plugin/ModuleHandle.h"
 
 #include <QString>
@@ -14,14 +16,14 @@ namespace platform {
 // name. No value when the name is not a plain file name (empty, or holding a
 // path separator or ".."), so that a stored name can never reach outside the
 // folder it is loaded from.
-std::optional<QString> pluginFileName(const QString& storedName);
+VEK_EXPORT std::optional<QString> pluginFileName(const QString& storedName);
 
 template <typename Fn>
 concept FunctionPointer = std::is_pointer_v<Fn> && std::is_function_v<std::remove_pointer_t<Fn>>;
 
 // One loaded plug-in library, unloaded with the object. Symbols of the library
 // stay private to it (they never satisfy another library's references).
-class PluginLibrary {
+class VEK_EXPORT PluginLibrary {
 public:
     PluginLibrary() = default;
     ~PluginLibrary();

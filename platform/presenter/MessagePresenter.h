@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QString>
 
 #include <memory>
@@ -23,24 +25,24 @@ struct MessageBox {
     BoxIcon icon = BoxIcon::Information;
 };
 
-class MessagePresenter {
+class VEK_EXPORT MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual BoxAnswer present(const MessageBox& box) = 0;
 };
 
 // Shows `box` through the installed presenter.
-BoxAnswer presentMessage(const MessageBox& box);
+VEK_EXPORT BoxAnswer presentMessage(const MessageBox& box);
 
 // Installs `presenter` for the whole process and returns the one it replaces.
 // With none installed, boxes go to standard error and get the cautious answer
 // (Cancel or No where the box offers it, else Ok).
-std::unique_ptr<MessagePresenter> installMessagePresenter(
+VEK_EXPORT std::unique_ptr<MessagePresenter> installMessagePresenter(
     std::unique_ptr<MessagePresenter> presenter);
 
 // The presenter of tests and screenless programs: keeps every box and answers
 // each from a script, falling back to the cautious answer when the script runs out.
-class RecordingPresenter : public MessagePresenter {
+class VEK_EXPORT RecordingPresenter : public MessagePresenter {
 public:
     BoxAnswer present(const MessageBox& box) override;
 
@@ -55,6 +57,6 @@ private:
 };
 
 // The answer given when nobody is there to choose.
-BoxAnswer cautiousAnswer(BoxButtons buttons);
+VEK_EXPORT BoxAnswer cautiousAnswer(BoxButtons buttons);
 
 }  // namespace platform

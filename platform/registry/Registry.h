@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include "platform/registry/RegistryTree.h"
 
 #include <QByteArray>
@@ -49,7 +51,7 @@ struct RegistryLoad {
 };
 
 // Changes stored together: all of them or none reach the file.
-class RegistryChanges {
+class VEK_EXPORT RegistryChanges {
 public:
     RegistryChanges& writeValue(const QString& key, const QString& name, RegistryValue value);
     RegistryChanges& deleteValue(const QString& key, const QString& name);
@@ -93,7 +95,7 @@ private:
 // folder renamed over it), so a reader never sees a half-written file and a
 // failed or interrupted write leaves the old file as it was. A write that
 // fails is logged and returns false, and the store keeps what the file holds.
-class Registry {
+class VEK_EXPORT Registry {
 public:
     // Opens the store kept in `filePath`; a damaged file is moved aside to
     // "<file>.damaged-<date-time>" (with "-2", "-3" ... when that name is taken).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,12 +24,12 @@ struct CaseInsensitiveLess {
 
 // A key path with its empty components dropped: "\Settings\\Draw\" is "Settings\Draw".
 // The empty path is the root key.
-QString normalizedKeyPath(const QString& path);
+VEK_EXPORT QString normalizedKeyPath(const QString& path);
 
 // The keys and values of a registry held in memory. Keys are kept by their full
 // path as first spelled: every key's parent is present, and the root key (the
 // empty path) always exists. All paths taken here are normalised.
-class RegistryTree {
+class VEK_EXPORT RegistryTree {
 public:
     using Values = std::map<QString, RegistryValue, CaseInsensitiveLess>;
     using Keys = std::map<QString, Values, CaseInsensitiveLess>;

@@ -22,13 +22,13 @@ namespace {
 // caught by AddressSanitizer instead of landing in spare capacity.
 class ExactBuffer {
 public:
-    explicit ExactBuffer(const QByteArray& bytes) : bytes_(bytes.begin(), bytes.end()) {}
+    explicit ExactBuffer(const QByteArray& bytes) : m_bytes(bytes.begin(), bytes.end()) {}
     ArchiveReader reader() const {
-        return ArchiveReader(QByteArray::fromRawData(bytes_.data(), qsizetype(bytes_.size())));
+        return ArchiveReader(QByteArray::fromRawData(m_bytes.data(), qsizetype(m_bytes.size())));
     }
 
 private:
-    std::vector<char> bytes_;
+    std::vector<char> m_bytes;
 };
 
 // A text of `length` units whose two bytes differ in every unit, so that a

@@ -97,28 +97,33 @@ TEST(PluginLibrary, RefusesNamesThatReachOutsideTheFolderEvenWhenTheFileExists) 
         EXPECT_TRUE(library.errorString().contains(stored)) << library.errorString().toStdString();
     }
     EXPECT_FALSE(library.loadFromFolder(QString(), u"PlatformPluginFixture.so"_qs));
-    EXPECT_FALSE(isResident(kFixture));
 }
 
-TEST(PluginLibrary, TheLastOwnerUnloadsTheLibrary) {
+TEST(PluginLibrary, OwnershipMovesWithTheObject) {
+    platform::PluginLibrary first;
+    ASSERT_TRUE(first.load(kFixture));
+    platform::PluginLibrary second(std::move(first));
+    EXPECT_FALSE(first.isLoaded());  // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(first.path().isEmpty());
+    ASSERT_NE(second.resolve<AnswerFn>("PluginFixtureAnswer"), nullptr);
+
+    platform::PluginLibrary third;
+    third = std::move(second);
+    EXPECT_FALSE(second.isLoaded());  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(third.resolve<AnswerFn>("PluginFixtureAnswer")(41), 42);
+    third = platform::PluginLibrary();
+    EXPECT_FALSE(third.isLoaded());
+}
+
+TEST(PluginLibrary, TextsHandedOutByALibraryOutliveItsHandle) {
+    const char* text = nullptr;
     {
-        platform::PluginLibrary first;
-        ASSERT_TRUE(first.load(kFixture));
-        platform::PluginLibrary second(std::move(first));
-        EXPECT_FALSE(first.isLoaded());  // NOLINT(bugprone-use-after-move)
-        EXPECT_TRUE(first.path().isEmpty());
-        ASSERT_NE(second.resolve<AnswerFn>("PluginFixtureAnswer"), nullptr);
-
-        platform::PluginLibrary third;
-        third = std::move(second);
-        EXPECT_TRUE(isResident(kFixture));
-        third = platform::PluginLibrary();
-        EXPECT_FALSE(isResident(kFixture));
-
-        ASSERT_TRUE(third.load(kFixture));
-        EXPECT_TRUE(isResident(kFixture));
+        platform::PluginLibrary library;
+        ASSERT_TRUE(library.load(kFixture));
+        text = library.resolve<const char* (*)()>("PluginFixtureText")();
     }
-    EXPECT_FALSE(isResident(kFixture));
+    EXPECT_TRUE(isResident(kFixture));
+    EXPECT_STREQ(text, "kept in the module");
 }
 
 TEST(ModuleHandle, AnAddressOutsideEveryModuleNamesNone) {
