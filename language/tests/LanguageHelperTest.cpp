@@ -172,11 +172,7 @@ TEST_F(LanguageHelperTest, MenusKeepSeparatorsAndTranslateSubMenus) {
 
 TEST_F(LanguageHelperTest, AFailedStartIsReportedOnceAndLookUpsReturnTheBaseText) {
     QFile::remove(userDatabasePath());
-    {
-        QFile damaged(userDatabasePath());
-        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-        damaged.write("this is not a database file at all, not even close to one....");
-    }
+    vektest::writeFile(userDatabasePath(), "this is not a database file, not even close to one");
     CLanguageHelper::StartLanguageManager(1);
     EXPECT_EQ(vektest::presenter().boxes().size(), 1u);
 

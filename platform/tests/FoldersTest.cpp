@@ -10,16 +10,8 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using vektest::readFile;
+using vektest::writeFile;
 
 TEST(Folders, UserFoldersFollowTheEnvironmentAndEndInASeparator) {
     EXPECT_EQ(platform::userConfigFolder(),
@@ -37,11 +29,11 @@ TEST(Folders, SeedingCopiesAMissingFileOnceAndNeverOverwritesTheUsersCopy) {
     QString error;
     const QString copy = platform::seedUserFile(shipped, u"seed.db"_qs, &error);
     ASSERT_EQ(copy, platform::userDataFolder() + u"seed.db"_qs) << error.toStdString();
-    EXPECT_EQ(readAll(copy), "shipped");
+    EXPECT_EQ(readFile(copy), "shipped");
 
     writeFile(copy, "edited by the user");
     EXPECT_EQ(platform::seedUserFile(shipped, u"seed.db"_qs, &error), copy);
-    EXPECT_EQ(readAll(copy), "edited by the user");
+    EXPECT_EQ(readFile(copy), "edited by the user");
 }
 
 TEST(Folders, SeedingAFileThatWasNeverShippedFailsWithItsName) {
@@ -63,7 +55,7 @@ TEST(Journal, AppendsOneLinePerCallWithSourceLineCodeAndText) {
     platform::String_Print(u"StitchbedType"_qs, 120, 65557, u"doc section err."_qs);
     platform::String_Print(u"BaseShapeFactory"_qs, 7, 65557, u"NoShape err."_qs);
 
-    const QList<QByteArray> lines = readAll(platform::journalFilePath()).split('\n');
+    const QList<QByteArray> lines = readFile(platform::journalFilePath()).split('\n');
     ASSERT_EQ(lines.size(), 3);  // two lines and the empty rest after the last newline
     EXPECT_TRUE(lines[0].endsWith("StitchbedType(120) 65557: doc section err."));
     EXPECT_TRUE(lines[1].endsWith("BaseShapeFactory(7) 65557: NoShape err."));

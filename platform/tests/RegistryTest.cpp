@@ -20,16 +20,8 @@ using platform::RegistryValue;
 
 const QString kSettings = u"Software\\Morvalt VEK\\Settings"_qs;
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using vektest::readFile;
+using vektest::writeFile;
 
 QString freshStore() {
     return vektest::scratchFolder() + u"registry.json"_qs;
@@ -198,9 +190,9 @@ TEST(Registry, ADamagedFileIsKeptAsideReportedOnceAndNeverOverwritten) {
         EXPECT_EQ(Registry(path).loadReport().outcome, RegistryLoad::Outcome::Loaded);
     }
     for (const auto& [copy, bytes] : kept) {
-        EXPECT_EQ(readAll(copy), bytes) << copy.toStdString();
+        EXPECT_EQ(readFile(copy), bytes) << copy.toStdString();
     }
-    EXPECT_TRUE(readAll(platform::journalFilePath()).contains("is damaged"));
+    EXPECT_TRUE(readFile(platform::journalFilePath()).contains("is damaged"));
 }
 
 TEST(Registry, AWriteThatCannotReachTheFolderFailsAndStoresNothing) {
@@ -214,7 +206,7 @@ TEST(Registry, AWriteThatCannotReachTheFolderFailsAndStoresNothing) {
     EXPECT_FALSE(registry.writeValue(kSettings, u"C"_qs, 3u));
     EXPECT_FALSE(registry.keyExists(kSettings));
     EXPECT_TRUE(
-        readAll(platform::journalFilePath()).contains("cannot write " + notAFolder.toUtf8()));
+        readFile(platform::journalFilePath()).contains("cannot write " + notAFolder.toUtf8()));
 }
 
 // Limits the size of files that this process may write, as a full disk would.
@@ -243,7 +235,7 @@ TEST(Registry, AFailedWriteLeavesTheOldFileAndTheStoreAsTheyWere) {
     const QString path = freshStore();
     Registry registry(path);
     ASSERT_TRUE(registry.writeValue(kSettings, u"Kept"_qs, 1u));
-    const QByteArray before = readAll(path);
+    const QByteArray before = readFile(path);
 
     bool written = true;
     {
@@ -251,7 +243,7 @@ TEST(Registry, AFailedWriteLeavesTheOldFileAndTheStoreAsTheyWere) {
         written = registry.writeValue(kSettings, u"Lost"_qs, QString(200, u'x'));
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(registry.readString(kSettings, u"Lost"_qs).status, ReadStatus::Missing);
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
               QStringList{u"registry.json"_qs});

@@ -2,6 +2,7 @@
 
 #include "platform/presenter/MessagePresenter.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace vektest {
@@ -15,5 +16,10 @@ QString programFolder();
 
 // A fresh empty folder for the running test, removed with the test program.
 QString scratchFolder();
+
+// The whole content of a file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+// Replaces a file's content; the test fails when it cannot be written.
+void writeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace vektest
