@@ -24,5 +24,8 @@ function(vek_add_plugin target)
   add_library(${target} MODULE ${ARGN})
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  # The plug-in's own exports share their names with the base library's
+  # stubs: its calls must bind to its own.
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   vek_warnings(${target})
 endfunction()

@@ -5,6 +5,7 @@
 #include "platform/journal/Journal.h"
 #include "platform/presenter/MessagePresenter.h"
 
+#include <QFileInfo>
 #include <QMenu>
 
 using platform::db::Connection;
@@ -23,7 +24,6 @@ std::map<QString, QString> CLanguageHelper::m_langDict;
 namespace {
 
 const QString kSource = QStringLiteral("LanguageHelper");
-constexpr std::uint32_t kErrorCode = 65557;
 const QString kEnglish = QStringLiteral("English");
 const QString kBase = QStringLiteral("Base");
 const QString kType = QStringLiteral("Type");
@@ -41,6 +41,65 @@ QString databaseFileName(int mode) {
 
 QString dictionaryKey(const QString& base) {
     return base.toUpper();
+}
+
+int pragmaValue(Connection& connection, const QString& pragma) {
+    return Recordset::open(connection, QStringLiteral("PRAGMA ") + pragma).field(0).toInt();
+}
+
+// Runs an SQL statement when the scope ends, on every path. Cleaning up must
+// not throw: a failure there leaves nothing that the next start does not redo.
+class ScopeEnd {
+public:
+    ScopeEnd(Connection& connection, QString sql)
+        : m_connection(connection), m_sql(std::move(sql)) {}
+    ~ScopeEnd() {
+        try {
+            m_connection.execute(m_sql);
+        } catch (const DatabaseError&) {
+        }
+    }
+    ScopeEnd(const ScopeEnd&) = delete;
+    ScopeEnd& operator=(const ScopeEnd&) = delete;
+
+private:
+    Connection& m_connection;
+    QString m_sql;
+};
+
+// The per-user copy keeps the user's shortcut keys, but its dictionary follows
+// the one the program ships: when the shipped database carries another stamp,
+// its dictionary table replaces the copy's.
+void followShippedDictionary(Connection& copy, const QString& shippedPath, const QString& table) {
+    if (!QFileInfo::exists(shippedPath)) {
+        return;
+    }
+    copy.execute(QStringLiteral("ATTACH DATABASE ? AS shipped"), {shippedPath});
+    const ScopeEnd detach(copy, QStringLiteral("DETACH DATABASE shipped"));
+    const int stamp = pragmaValue(copy, QStringLiteral("shipped.user_version"));
+    if (stamp == pragmaValue(copy, QStringLiteral("main.user_version"))) {
+        return;
+    }
+    const QString quoted = platform::db::quoteIdentifier(table);
+    copy.execute(QStringLiteral("SAVEPOINT follow"));
+    const ScopeEnd release(copy, QStringLiteral("RELEASE follow"));
+    try {
+        copy.execute(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoted));
+        // Unqualified, the shipped schema's statements create in the copy.
+        for (Recordset schema = Recordset::open(
+                 copy,
+                 QStringLiteral("SELECT sql FROM shipped.sqlite_master WHERE tbl_name = ? AND sql "
+                                "IS NOT NULL ORDER BY type = 'index'"),
+                 {table});
+             !schema.isEOF(); schema.moveNext()) {
+            copy.execute(schema.field(0).toString());
+        }
+        copy.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM shipped.%1").arg(quoted));
+        copy.execute(QStringLiteral("PRAGMA main.user_version = %1").arg(stamp));
+    } catch (const DatabaseError&) {
+        copy.execute(QStringLiteral("ROLLBACK TO follow"));
+        throw;
+    }
 }
 
 // The current language's text of a row, or English where it has none; null
@@ -65,24 +124,25 @@ void CLanguageHelper::StartLanguageManager(int mode) {
 
     const QString fileName = databaseFileName(mode);
     if (fileName.isEmpty()) {
-        reportFailure(QStringLiteral("unknown language database %1").arg(mode));
+        reportFailure(__LINE__, QStringLiteral("unknown language database %1").arg(mode));
         return;
     }
     QString error;
     const QString path = platform::seedUserFile(m_strDllPath, fileName, &error);
     if (path.isEmpty()) {
-        reportFailure(error);
+        reportFailure(__LINE__, error);
         return;
     }
     try {
         auto connection = std::make_unique<Connection>();
         connection->open(path);
+        followShippedDictionary(*connection, m_strDllPath + fileName, m_strLangTable);
         m_pConnection = std::move(connection);
         // The start language stands only when the dictionary has its column.
         const QString field = columnSpelling(m_strLangField);
         m_strLangField = field.isEmpty() ? kEnglish : field;
     } catch (const DatabaseError& failure) {
-        closeAfterFailure(failure);
+        closeAfterFailure(__LINE__, failure);
         return;
     }
     InitLangDict();
@@ -115,7 +175,7 @@ bool CLanguageHelper::GetLangString(const QString& base, QString& text) {
             Recordset::open(*m_pConnection,
                             QStringLiteral("SELECT * FROM %1 WHERE Base = ?")
                                 .arg(platform::db::quoteIdentifier(m_strLangTable)),
-                            {key});
+                            {base});
         if (rows.isEOF()) {
             return false;
         }
@@ -127,7 +187,7 @@ bool CLanguageHelper::GetLangString(const QString& base, QString& text) {
         text = translated;
         return true;
     } catch (const DatabaseError& failure) {
-        closeAfterFailure(failure);
+        closeAfterFailure(__LINE__, failure);
         return false;
     }
 }
@@ -214,7 +274,7 @@ void CLanguageHelper::InitLangDict() {
             }
         }
     } catch (const DatabaseError& failure) {
-        closeAfterFailure(failure);
+        closeAfterFailure(__LINE__, failure);
     }
 }
 
@@ -229,7 +289,7 @@ bool CLanguageHelper::IsSupportType() {
     try {
         return m_pConnection->columnNames(m_strLangTable).contains(kType, Qt::CaseInsensitive);
     } catch (const DatabaseError& failure) {
-        closeAfterFailure(failure);
+        closeAfterFailure(__LINE__, failure);
         return false;
     }
 }
@@ -254,19 +314,19 @@ QString CLanguageHelper::columnSpelling(const QString& name) {
             }
         }
     } catch (const DatabaseError& failure) {
-        closeAfterFailure(failure);
+        closeAfterFailure(__LINE__, failure);
     }
     return {};
 }
 
-void CLanguageHelper::reportFailure(const QString& text) {
-    platform::String_Print(kSource, __LINE__, kErrorCode, text);
+void CLanguageHelper::reportFailure(int line, const QString& text) {
+    platform::String_Print(kSource, line, platform::kJournalError, text);
     platform::presentMessage({text, {}, platform::BoxButtons::Ok, platform::BoxIcon::Error});
 }
 
 // A database that failed once is not asked again: the texts loaded so far stay
 // translated and every other text stays as written, without a box per text.
-void CLanguageHelper::closeAfterFailure(const DatabaseError& error) {
+void CLanguageHelper::closeAfterFailure(int line, const DatabaseError& error) {
     m_pConnection.reset();
-    reportFailure(error.message());
+    reportFailure(line, error.message());
 }

@@ -61,6 +61,6 @@ protected:
 private:
     static bool isConnected();
     static QString columnSpelling(const QString& name);
-    static void reportFailure(const QString& text);
-    static void closeAfterFailure(const platform::db::DatabaseError& error);
+    static void reportFailure(int line, const QString& text);
+    static void closeAfterFailure(int line, const platform::db::DatabaseError& error);
 };

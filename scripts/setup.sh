@@ -25,6 +25,10 @@ fi
 echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo > /dev/null; then
+    echo "Installing packages needs root: run this as root, or install sudo." >&2
+    exit 1
+  fi
   sudo="sudo"
 fi
 $sudo apt-get update -qq

@@ -38,6 +38,29 @@ void runSql(const QString& path, const char* sql) {
     ASSERT_EQ(result, SQLITE_OK) << message;
 }
 
+// The single number that `sql` answers in a database file; -1 when it cannot.
+int queryNumber(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    int number = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_exec(
+            db, sql,
+            [](void* out, int, char** values, char**) {
+                *static_cast<int*>(out) = std::atoi(values[0]);
+                return 0;
+            },
+            &number, nullptr);
+    }
+    sqlite3_close(db);
+    return number;
+}
+
+// The stamp of the shipped dictionary: a copy that carries it is left as it is.
+int shippedStamp() {
+    return queryNumber(vektest::programFolder() + u"language.db"_qs, "PRAGMA user_version");
+}
+
 constexpr const char* kDictionary = R"sql(
     CREATE TABLE LanguageMap (ID INTEGER PRIMARY KEY, Type INTEGER NOT NULL DEFAULT 0,
                               Base TEXT NOT NULL COLLATE NOCASE, English TEXT, Chinese TEXT);
@@ -60,6 +83,8 @@ protected:
     static void start(const char* sql = kDictionary) {
         QFile::remove(userDatabasePath());
         runSql(userDatabasePath(), sql);
+        runSql(userDatabasePath(),
+               QStringLiteral("PRAGMA user_version = %1").arg(shippedStamp()).toUtf8().constData());
         CLanguageHelper::StartLanguageManager(1);
     }
     static void changeDatabase(const char* sql) { runSql(userDatabasePath(), sql); }
@@ -189,6 +214,26 @@ TEST_F(LanguageHelperTest, AfterStopLookUpsReturnTheBaseTextSilently) {
     start();
     CLanguageHelper::StopLanguageManager();
     EXPECT_EQ(translate(u"Open File"_qs), u"Open File"_qs);
+    EXPECT_TRUE(vektest::presenter().boxes().empty());
+}
+
+TEST_F(LanguageHelperTest, AnOlderCopyTakesTheShippedDictionaryAndKeepsItsShortcutKeys) {
+    QFile::remove(userDatabasePath());
+    runSql(userDatabasePath(), R"sql(
+        CREATE TABLE LanguageMap (ID INTEGER PRIMARY KEY, Type INTEGER, Base TEXT, English TEXT);
+        INSERT INTO LanguageMap (Type, Base, English) VALUES (0, 'Hint', 'stale');
+        CREATE TABLE ShortCuts (ID INTEGER PRIMARY KEY, KeyValue INTEGER, KeyMask INTEGER,
+                                KeyCommand INTEGER, KeyType INTEGER);
+        INSERT INTO ShortCuts (KeyValue, KeyMask, KeyCommand, KeyType) VALUES (112, 3, 40100, 0);
+    )sql");
+    CLanguageHelper::StartLanguageManager(1);
+    EXPECT_EQ(CLanguageHelper::GetCurLanguage(), u"Chinese"_qs);
+    EXPECT_EQ(translate(u"Hint"_qs), u"提示"_qs);
+    CLanguageHelper::StopLanguageManager();
+
+    EXPECT_EQ(
+        queryNumber(userDatabasePath(), "SELECT count(*) FROM ShortCuts WHERE KeyCommand = 40100"),
+        1);
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 

@@ -61,6 +61,11 @@ QString moduleFolder(const void* address) {
     return path.isEmpty() ? QString() : withSeparator(QFileInfo(path).absolutePath());
 }
 
+QString programFolder() {
+    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return program.isEmpty() ? QString() : withSeparator(QFileInfo(program).absolutePath());
+}
+
 QString seedUserFile(const QString& shippedFolder, const QString& fileName, QString* error) {
     const QString copy = userDataFolder() + fileName;
     if (QFileInfo::exists(copy)) {

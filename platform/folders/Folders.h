@@ -21,6 +21,10 @@ VEK_EXPORT QString userStateFolder();
 VEK_EXPORT QString modulePath(const void* address);
 VEK_EXPORT QString moduleFolder(const void* address);
 
+// The folder of the running program's executable file (whatever module asks).
+// Empty when the executable cannot be found.
+VEK_EXPORT QString programFolder();
+
 // The per-user copy of a file shipped in `shippedFolder`. A missing copy is
 // made first (written beside its final name and renamed, so a half-written
 // copy never stands). Returns the copy's path, or an empty string with

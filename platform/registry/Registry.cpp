@@ -15,14 +15,13 @@ namespace platform {
 namespace {
 
 const QString kSource = QStringLiteral("Registry");
-constexpr std::uint32_t kErrorCode = 65557;
 
 // Settings are small; a file past this size is not a settings file, and the
 // store never writes one it would refuse to read back.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 void report(int line, const QString& text) {
-    String_Print(kSource, line, kErrorCode, text);
+    String_Print(kSource, line, kJournalError, text);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ void StartPrefsmith(prefsmith::SettingsWorkspace* workspace) {
             u"The settings file could not be read (%1). The default settings are used; the "
             "damaged file is kept as %2."_qs)
             .arg(load.problem, load.damagedCopy);
-    platform::String_Print(u"Prefsmith"_qs, __LINE__, 65557, text);
+    platform::String_Print(u"Prefsmith"_qs, __LINE__, platform::kJournalError, text);
     platform::presentMessage({text, CLanguageHelper::GetLangString(u"Hint"_qs),
                               platform::BoxButtons::Ok, platform::BoxIcon::Warning});
 }

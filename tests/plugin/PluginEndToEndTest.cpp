@@ -51,6 +51,10 @@ protected:
         // Stored as documents of the other system store it.
         ASSERT_TRUE(plugin.load(u"ProbeMachine.dll"_qs))
             << plugin.library().errorString().toStdString();
+        // The exports are the plug-in's own, not the base library's stubs.
+        ASSERT_EQ(platform::ModuleHandle::containing(
+                      reinterpret_cast<const void*>(plugin.freeFunction())),
+                  plugin.library().module());
     }
 
     MachinePlugin plugin;  // declared first: outlives every object it made
