@@ -20,4 +20,12 @@ CREATE TABLE ShortCuts (
 );
 
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
-    (0, 'Hint', 'Hint', '提示');
+    (0, 'Hint', 'Hint', '提示'),
+    (0, 'System 2', 'System 2', '系统2'),
+    (0, 'System 1+1', 'System 1+1', '系统1+1'),
+    (0, 'System 3', 'System 3', '系统3'),
+    (0, 'System 4', 'System 4', '系统4'),
+    (0, 'System 2+2', 'System 2+2', '系统2+2'),
+    (0, 'System 1', 'System 1', '系统1'),
+    (0, 'The brand marker %1 could not be removed (%2).', 'The brand marker %1 could not be removed (%2).', '无法删除品牌标记文件 %1（%2）。'),
+    (0, 'The settings file could not be read (%1). The default settings are used; the damaged file is kept as %2.', 'The settings file could not be read (%1). The default settings are used; the damaged file is kept as %2.', '无法读取设置文件（%1）。将使用默认设置；损坏的文件已保存为 %2。');

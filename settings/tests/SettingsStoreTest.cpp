@@ -2,6 +2,7 @@
 
 #include "platform/registry/Registry.h"
 #include "settings/store/SettingsWorkspace.h"
+#include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -28,29 +29,7 @@ constexpr SettingsGroup kMainLike{{}, u"Main", kNames, kDefaults, kTexts};
 
 const QString kGroupKey = u"Software\\Morvalt VEK\\Settings\\Probe"_qs;
 
-// A settings store over a fresh file, started for the test and stopped after it.
-class SettingsStoreTest : public testing::Test {
-protected:
-    SettingsStoreTest() : m_path(vektest::scratchFolder() + u"registry.json"_qs) { restart(); }
-    ~SettingsStoreTest() override { StopPrefsmith(); }
-
-    // A new process: nothing cached, the file read again.
-    void restart() {
-        StopPrefsmith();
-        m_workspace.reset();
-        m_registry.emplace(m_path);
-        m_workspace.emplace(*m_registry);
-        StartPrefsmith(&*m_workspace);
-        SetSettingsRegistry(nullptr);
-    }
-
-    platform::Registry& registry() { return *m_registry; }
-    prefsmith::SettingsWorkspace& workspace() { return *m_workspace; }
-
-    QString m_path;
-    std::optional<platform::Registry> m_registry;
-    std::optional<prefsmith::SettingsWorkspace> m_workspace;
-};
+using SettingsStoreTest = StartedStore;
 
 TEST_F(SettingsStoreTest, AReadGivesTheDefaultAndNeverWrites) {
     EXPECT_EQ(prefsmith::readInt(kGroup, 0), 7);
@@ -69,7 +48,7 @@ TEST_F(SettingsStoreTest, WritesReachTheFileUnderTheKeyNameAndANewProcessReadsTh
     EXPECT_EQ(registry().readDword(u"Software\\Morvalt VEK\\Settings"_qs, u"Colour"_qs).value,
               0x123456u);
 
-    restart();
+    startProcess();
     EXPECT_EQ(prefsmith::readInt(kGroup, 0), -5);
     EXPECT_EQ(prefsmith::readString(kGroup, 2), u"图案"_qs);
     EXPECT_EQ(prefsmith::readInt(kMainLike, 1), 0x123456);
@@ -78,10 +57,10 @@ TEST_F(SettingsStoreTest, WritesReachTheFileUnderTheKeyNameAndANewProcessReadsTh
 TEST_F(SettingsStoreTest, CachedIntegersHideOutsideEditsUntilStopButStringsAreReadFresh) {
     EXPECT_EQ(prefsmith::readInt(kGroup, 0), 7);
     {
-        platform::Registry outside(m_path);
+        platform::Registry outside(storePath());
         ASSERT_TRUE(outside.writeValue(kGroupKey, u"Width"_qs, 9u));
     }
-    registry() = platform::Registry(m_path);  // the file as another process left it
+    registry() = platform::Registry(storePath());  // the file as another process left it
     EXPECT_EQ(prefsmith::readInt(kGroup, 0), 7);
     ASSERT_TRUE(registry().writeValue(kGroupKey, u"Title"_qs, u"fresh"_qs));
     EXPECT_EQ(prefsmith::readString(kGroup, 2), u"fresh"_qs);
@@ -152,15 +131,15 @@ TEST_F(SettingsStoreTest, AFailedWriteLeavesTheCacheWithWhatTheFileHolds) {
 }
 
 TEST_F(SettingsStoreTest, ADamagedFileIsReportedOnceAndKeptAside) {
-    vektest::writeFile(m_path, "{ damaged");
-    restart();
+    vektest::writeFile(storePath(), "{ damaged");
+    startProcess();
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     const QString copy = registry().loadReport().damagedCopy;
     EXPECT_TRUE(vektest::presenter().boxes()[0].text.contains(copy));
     EXPECT_EQ(vektest::readFile(copy), "{ damaged");
     EXPECT_EQ(prefsmith::readInt(kGroup, 0), 7);
 
-    restart();
+    startProcess();
     EXPECT_EQ(vektest::presenter().boxes().size(), 1u);
 }
 

@@ -1,0 +1,85 @@
+#include "settings/sheet/PropertyMachineType.h"
+
+#include "language/LanguageHelper.h"
+#include "settings/groups/VelmarSettings.h"
+
+#include <QStringView>
+
+#include <array>
+
+namespace {
+
+struct MachineKind {
+    int systems;
+    QStringView name;
+};
+
+// Indexed by the stored kind.
+constexpr std::array<MachineKind, 5> kKinds{
+    {{2, u"System 2"}, {1, u"System 1+1"}, {3, u"System 3"}, {4, u"System 4"}, {2, u"System 2+2"}}};
+
+// What an unknown stored kind reads as; reading never rewrites the store.
+constexpr int kFallbackKind = 1;
+
+bool isKnownKind(int kind) {
+    return kind >= 0 && kind < static_cast<int>(kKinds.size());
+}
+
+int storedKind() {
+    const int kind = GetVelmarParameters(VelmarSystem);
+    return isKnownKind(kind) ? kind : kFallbackKind;
+}
+
+const MachineKind& kindOf(int kind) {
+    return kKinds[static_cast<std::size_t>(kind)];
+}
+
+QStringView countName(int systems) {
+    switch (systems) {
+        case 2:
+            return u"System 2";
+        case 3:
+            return u"System 3";
+        case 4:
+            return u"System 4";
+        default:
+            return u"System 1";
+    }
+}
+
+QString translated(QStringView base) {
+    return CLanguageHelper::GetLangString(base.toString());
+}
+
+}  // namespace
+
+int CPropertyMachineType::GetSystemNumber() {
+    return kindOf(storedKind()).systems;
+}
+
+int CPropertyMachineType::GetSystemNumber(int kind) {
+    return isKnownKind(kind) ? kindOf(kind).systems : 1;
+}
+
+int CPropertyMachineType::GetSystem(int systems) {
+    switch (systems) {
+        case 2:
+            return 0;
+        case 3:
+            return 2;
+        case 4:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+void CPropertyMachineType::GetSystemName(QString& name, int kind) {
+    const int shown = kind == -1 ? storedKind() : kind;
+    name = translated(isKnownKind(shown) ? kindOf(shown).name : QStringView(u"System 2"));
+}
+
+void CPropertyMachineType::GetSystemName4(QString& name, int systems) {
+    const int count = systems == -1 ? GetSystemNumber() : systems;
+    name = translated(countName(count));
+}
