@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -16,6 +17,17 @@ struct Rect {
     std::int32_t height() const { return bottom - top; }
     bool isEmpty() const { return width() <= 0 || height() <= 0; }
     bool isNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+
+    // The same cells with left <= right and top <= bottom.
+    Rect normalized() const {
+        return {std::min(left, right), std::min(top, bottom), std::max(left, right),
+                std::max(top, bottom)};
+    }
+    // The cells in both; empty when they share none.
+    Rect intersected(const Rect& other) const {
+        return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                std::min(bottom, other.bottom)};
+    }
 
     bool operator==(const Rect&) const = default;
 };

@@ -1,0 +1,133 @@
+#include "utility/bitmap/BitmapCopy.h"
+
+#include "utility/bitmap/Plane.h"
+#include "utility/bitmap/ReservedIndex.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using handykit::ConstPlane;
+using handykit::MutablePlane;
+using platform::Rect;
+
+namespace {
+
+enum class Protect { Nothing, Source, SourceAndTarget };
+
+// The source cells whose place after a shift by (dx, dy) lies inside the target.
+struct ShiftPlan {
+    Rect source;
+    int dx = 0;
+    int dy = 0;
+};
+
+ShiftPlan planShift(const Rect& rect, const QPoint& point, const Rect& sourceBounds,
+                    const Rect& targetBounds) {
+    // 64-bit, so that far-away points cannot overflow; a non-empty result keeps
+    // every shifted cell inside the target, so the shifts then fit an int.
+    const std::int64_t dx = std::int64_t{point.x()} - rect.left;
+    const std::int64_t dy = std::int64_t{point.y()} - rect.top;
+    const Rect clipped = rect.intersected(sourceBounds);
+    const std::int64_t left = std::max<std::int64_t>(clipped.left, targetBounds.left - dx);
+    const std::int64_t top = std::max<std::int64_t>(clipped.top, targetBounds.top - dy);
+    const std::int64_t right = std::min<std::int64_t>(clipped.right, targetBounds.right - dx);
+    const std::int64_t bottom = std::min<std::int64_t>(clipped.bottom, targetBounds.bottom - dy);
+    if (left >= right || top >= bottom) {
+        return {};
+    }
+    return {{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+             static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)},
+            static_cast<int>(dx),
+            static_cast<int>(dy)};
+}
+
+void copyCells(const ConstPlane& source, const MutablePlane& target, const Rect& rect,
+               const QPoint& point, Protect protect) {
+    const ShiftPlan plan = planShift(rect, point, source.bounds(), target.bounds());
+    const auto width = static_cast<std::size_t>(std::max(plan.source.width(), 0));
+    for (int y = plan.source.top; y < plan.source.bottom; ++y) {
+        const std::uint8_t* from = source.row(y) + plan.source.left;
+        std::uint8_t* to = target.row(y + plan.dy) + plan.source.left + plan.dx;
+        if (protect == Protect::Nothing) {
+            std::memmove(to, from, width);
+            continue;
+        }
+        // Every cell is written, kept or copied, so that the loops vectorise.
+        if (protect == Protect::Source) {
+            for (std::size_t x = 0; x < width; ++x) {
+                to[x] = handykit::isReservedIndex(from[x]) ? to[x] : from[x];
+            }
+            continue;
+        }
+        for (std::size_t x = 0; x < width; ++x) {
+            const bool keep =
+                handykit::isReservedIndex(from[x]) || handykit::isReservedIndex(to[x]);
+            to[x] = keep ? to[x] : from[x];
+        }
+    }
+}
+
+bool holds(std::span<const std::uint8_t> bytes, const QSize& size) {
+    return size.width() >= 0 && size.height() >= 0 &&
+           std::int64_t{size.width()} * size.height() <= static_cast<std::int64_t>(bytes.size());
+}
+
+}  // namespace
+
+void CopyBitmap(const QImage& source, QImage& target, const Rect& rect, const QPoint& point,
+                bool protect) {
+    if (!handykit::isCanvas(source) || !handykit::isCanvas(target)) {
+        return;
+    }
+    copyCells(handykit::constPlaneOf(source), handykit::planeOf(target), rect, point,
+              protect ? Protect::SourceAndTarget : Protect::Nothing);
+}
+
+void CopyBitmapData(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
+                    const Rect& rect, const QSize& sourceSize, const QPoint& point,
+                    const QSize& targetSize, bool protect) {
+    if (!holds(source, sourceSize) || !holds(target, targetSize)) {
+        return;
+    }
+    const ConstPlane from{source.data(), sourceSize.width(), sourceSize.width(),
+                          sourceSize.height()};
+    const MutablePlane to{target.data(), targetSize.width(), targetSize.width(),
+                          targetSize.height()};
+    copyCells(from, to, rect, point, protect ? Protect::Source : Protect::Nothing);
+}
+
+int MoveBitmap(QImage& canvas, const Rect& rect, const QPoint& point, bool clear) {
+    if (point.x() == rect.left && point.y() == rect.top) {
+        return MoveNothingToDo;
+    }
+    if (!handykit::isCanvas(canvas)) {
+        return MoveInvalidBitmap;
+    }
+    const MutablePlane plane = handykit::planeOf(canvas);
+    const Rect clipped = rect.intersected(plane.bounds());
+    if (clipped.isEmpty()) {
+        return MoveDone;
+    }
+    const ShiftPlan plan = planShift(rect, point, plane.bounds(), plane.bounds());
+    // Rows are visited so that a row is read before any other row's cells land
+    // on it; within a row the cells go through a copy of the row.
+    const bool down = point.y() > rect.top;
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(std::max(plan.source.width(), 0)));
+    for (int step = 0; step < clipped.height(); ++step) {
+        const int y = down ? clipped.bottom - 1 - step : clipped.top + step;
+        std::uint8_t* row = plane.row(y);
+        const bool lands = y >= plan.source.top && y < plan.source.bottom;
+        if (lands) {
+            std::memcpy(cells.data(), row + plan.source.left, cells.size());
+        }
+        if (clear) {
+            std::memset(row + clipped.left, 0, static_cast<std::size_t>(clipped.width()));
+        }
+        if (lands) {
+            std::memcpy(plane.row(y + plan.dy) + plan.source.left + plan.dx, cells.data(),
+                        cells.size());
+        }
+    }
+    return MoveDone;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/support/Export.h"
+
+#include <QString>
+
+// True when `name` has at least 5 characters, ends with the kind's extension
+// (any case) and names an existing file.
+VEK_EXPORT bool IsBmpFile(const QString& name);
+VEK_EXPORT bool IsJpgFile(const QString& name);  // .JPG, .JPEG
+VEK_EXPORT bool IsTifFile(const QString& name);  // .TIF, .TIFF
+VEK_EXPORT bool IsPngFile(const QString& name);
+VEK_EXPORT bool IsGifFile(const QString& name);
+// JPEG, TIFF, PNG or GIF; not BMP.
+VEK_EXPORT bool IsImageFile(const QString& name);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/support/Export.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// Pixel formats by the numbers that pictures of the suite's files and callers carry.
+enum class PixelFormat : std::uint32_t {
+    Indexed4 = 0x30402,
+    Indexed8 = 0x30803,
+    Grey16 = 0x101004,
+    Rgb555 = 0x21005,
+    Rgb565 = 0x21006,
+    Argb1555 = 0x61007,
+    Rgb24 = 0x21808,
+    Rgb32 = 0x22009,
+    Argb32 = 0x26200A,
+    PremultipliedArgb32 = 0xE200B,
+    Cmyk32 = 0x200F,
+};
+
+// True for the formats whose colours the canvas conversions can read.
+VEK_EXPORT bool ValidColor(PixelFormat format);
+
+// The format of a picture Qt holds; none for Qt formats without a counterpart.
+VEK_EXPORT std::optional<PixelFormat> pixelFormatOf(QImage::Format format);
+
+// Pixels in a buffer of our own, for the formats Qt has no image format for
+// (4-bit indexed, ARGB 1555, CMYK). Rows are `stride` bytes apart.
+struct RawPicture {
+    PixelFormat format = PixelFormat::Indexed8;
+    int width = 0;
+    int height = 0;
+    qsizetype stride = 0;
+    std::span<const std::uint8_t> bytes;
+};

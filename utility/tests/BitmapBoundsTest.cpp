@@ -1,0 +1,129 @@
+#include "utility/bitmap/BitmapBounds.h"
+
+#include "utility/tests/CanvasFixture.h"
+
+#include <gtest/gtest.h>
+
+using platform::Rect;
+
+namespace {
+
+const Rect Untouched{-7, -7, -7, -7};
+
+}  // namespace
+
+TEST(GetBitmapRect, FindsContentOfCanvasesInsideTheClippedArea) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        Rect area;
+        bool found;
+        Rect expected;
+    } cases[] = {
+        {"all blank", {"....", "...."}, {0, 0, 4, 2}, false, {0, 0, 4, 2}},
+        {"one cell", {"....", "..1."}, {0, 0, 4, 2}, true, {2, 1, 3, 2}},
+        {"spread cells", {"1...", "...Q"}, {0, 0, 4, 2}, true, {0, 0, 4, 2}},
+        {"content outside the area", {"1...", "...."}, {1, 0, 4, 2}, false, {1, 0, 4, 2}},
+        {"area beyond the canvas", {"....", ".2.."}, {-5, -5, 50, 50}, true, {1, 1, 2, 2}},
+        {"area wholly outside", {"1111", "1111"}, {10, 10, 20, 20}, false, {10, 10, 20, 20}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Rect area = test.area;
+        EXPECT_EQ(GetBitmapRect(canvasFrom(test.rows), area), test.found);
+        EXPECT_EQ(area, test.expected);
+    }
+}
+
+TEST(GetBitmapRect, OneCellAtThreeFiveOfALargerCanvas) {
+    QImage canvas = canvasFrom(std::vector<std::string>(8, "........"));
+    canvas.scanLine(5)[3] = 7;
+    Rect area{0, 0, 8, 8};
+    EXPECT_TRUE(GetBitmapRect(canvas, area));
+    EXPECT_EQ(area, (Rect{3, 5, 4, 6}));
+}
+
+TEST(GetBitmapRect, CountsTrueColourPixelsByTheirFormat) {
+    QImage rgb(3, 2, QImage::Format_BGR888);
+    rgb.fill(Qt::black);
+    rgb.setPixel(1, 1, qRgb(0, 0, 1));
+    Rect area{0, 0, 3, 2};
+    EXPECT_TRUE(GetBitmapRect(rgb, area));
+    EXPECT_EQ(area, (Rect{1, 1, 2, 2}));
+
+    QImage argb(3, 2, QImage::Format_ARGB32);
+    argb.fill(0u);
+    argb.setPixel(2, 0, qRgba(0, 0, 0, 1));  // only alpha: a non-zero value
+    area = {0, 0, 3, 2};
+    EXPECT_TRUE(GetBitmapRect(argb, area));
+    EXPECT_EQ(area, (Rect{2, 0, 3, 1}));
+
+    QImage opaqueBlack(3, 2, QImage::Format_RGB32);
+    opaqueBlack.fill(Qt::black);  // 0xFF000000 counts as content
+    area = {0, 0, 3, 2};
+    EXPECT_TRUE(GetBitmapRect(opaqueBlack, area));
+
+    QImage grey(3, 2, QImage::Format_Grayscale8);
+    grey.fill(255);
+    area = {0, 0, 3, 2};
+    EXPECT_FALSE(GetBitmapRect(grey, area));
+    EXPECT_FALSE(GetBitmapRect(QImage(), area));
+}
+
+TEST(GetBitmapDataRect, ProtectIgnoresReservedMarks) {
+    const QImage canvas = canvasFrom({"P...", ".H..", "...Q"});
+    Rect rect = Untouched;
+    EXPECT_TRUE(GetBitmapDataRect(canvas, rect, false));
+    EXPECT_EQ(rect, (Rect{0, 0, 4, 3}));
+    EXPECT_TRUE(GetBitmapDataRect(canvas, rect, true));
+    EXPECT_EQ(rect, (Rect{1, 1, 2, 2}));
+
+    rect = Untouched;
+    EXPECT_FALSE(GetBitmapDataRect(canvasFrom({"P.Q"}), rect, true));
+    EXPECT_EQ(rect, Untouched);
+}
+
+TEST(GetBitmapRectByPixel, BoundsOneIndexOnly) {
+    const QImage canvas = canvasFrom({"1.2.", "..2.", "1..1"});
+    Rect area{0, 0, 4, 3};
+    EXPECT_TRUE(GetBitmapRectByPixel(canvas, 2, area));
+    EXPECT_EQ(area, (Rect{2, 0, 3, 2}));
+    area = {-1, 1, 9, 9};
+    EXPECT_TRUE(GetBitmapRectByPixel(canvas, 1, area));
+    EXPECT_EQ(area, (Rect{0, 2, 4, 3}));
+    area = {0, 0, 4, 3};
+    EXPECT_FALSE(GetBitmapRectByPixel(canvas, 5, area));
+    EXPECT_EQ(area, (Rect{0, 0, 4, 3}));
+}
+
+TEST(GetBitmapLineByPixel, FollowsTheRunOfThePointsIndex) {
+    const struct {
+        const char* name;
+        QPoint point;
+        bool found;
+        Rect expected;
+    } cases[] = {
+        {"middle of a run", {2, 0}, true, {1, 0, 4, 0}},
+        {"last cell of the row", {5, 0}, true, {5, 0, 6, 0}},
+        {"blank run at the start", {0, 0}, true, {0, 0, 1, 0}},
+        {"second row", {3, 1}, true, {0, 1, 6, 1}},
+        {"outside", {6, 0}, false, Untouched},
+        {"negative", {-1, 0}, false, Untouched},
+    };
+    const QImage canvas = canvasFrom({".222.3", "111111"});
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Rect line = Untouched;
+        EXPECT_EQ(GetBitmapLineByPixel(canvas, test.point, line), test.found);
+        EXPECT_EQ(line, test.expected);
+    }
+}
+
+TEST(GetPixelColor, ReadsCanvasCellsAndGivesZeroOtherwise) {
+    const QImage canvas = canvasFrom({".3", "Q."});
+    EXPECT_EQ(GetPixelColor(canvas, 1, 0), 3);
+    EXPECT_EQ(GetPixelColor(canvas, 0, 1), 250);
+    EXPECT_EQ(GetPixelColor(canvas, 2, 0), 0);
+    EXPECT_EQ(GetPixelColor(canvas, 0, -1), 0);
+    EXPECT_EQ(GetPixelColor(QImage(), 0, 0), 0);
+}

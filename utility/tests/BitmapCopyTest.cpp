@@ -1,0 +1,118 @@
+#include "utility/bitmap/BitmapCopy.h"
+
+#include "utility/tests/CanvasFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using platform::Rect;
+using Rows = std::vector<std::string>;
+
+TEST(CopyBitmap, CopiesRectangleToPointClippingBothCanvases) {
+    const struct {
+        const char* name;
+        Rect rect;
+        QPoint point;
+        Rows expected;
+    } cases[] = {
+        {"inside", {1, 0, 3, 2}, {0, 1}, {"....", "12..", "45..", "...."}},
+        {"rectangle larger than the source",
+         {-1, -1, 9, 9},
+         {1, 1},
+         {"....", "....", "...1", "..34"}},
+        {"target partly outside", {0, 0, 3, 2}, {2, 3}, {"....", "....", "....", "...1"}},
+        {"negative point", {0, 0, 3, 2}, {-1, -1}, {"45..", "....", "....", "...."}},
+        {"far outside",
+         {0, 0, 3, 2},
+         {std::numeric_limits<int>::max(), 0},
+         {"....", "....", "....", "...."}},
+        {"inverted rectangle", {3, 2, 0, 0}, {0, 0}, {"....", "....", "....", "...."}},
+    };
+    const QImage source = canvasFrom({"012", "345"});
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QImage target = canvasFrom({"....", "....", "....", "...."});
+        CopyBitmap(source, target, test.rect, test.point, false);
+        EXPECT_EQ(textOf(target), test.expected);
+    }
+}
+
+TEST(CopyBitmap, ProtectKeepsReservedTargetCellsAndSkipsReservedSourceCells) {
+    const QImage source = canvasFrom({"PH12"});
+    QImage target = canvasFrom({"..Q."});
+    CopyBitmap(source, target, {0, 0, 4, 1}, {0, 0}, true);
+    EXPECT_EQ(textOf(target), Rows{".HQ2"});
+
+    QImage unprotected = canvasFrom({"..Q."});
+    CopyBitmap(source, unprotected, {0, 0, 4, 1}, {0, 0}, false);
+    EXPECT_EQ(textOf(unprotected), Rows{"PH12"});
+}
+
+TEST(CopyBitmap, LeavesNonCanvasTargetsAlone) {
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(0u);
+    const QImage before = picture;
+    CopyBitmap(canvasFrom({"12", "34"}), picture, {0, 0, 2, 2}, {0, 0}, false);
+    EXPECT_EQ(picture, before);
+    QImage target = canvasFrom({".."});
+    CopyBitmap(QImage(), target, {0, 0, 2, 1}, {0, 0}, false);
+    EXPECT_EQ(textOf(target), Rows{".."});
+}
+
+TEST(CopyBitmapData, ProtectOnlySkipsReservedSourceCells) {
+    const std::vector<std::uint8_t> source{201, 200, 1, 2};
+    std::vector<std::uint8_t> target{0, 0, 250, 0, 9, 9};
+    CopyBitmapData(source, target, {0, 0, 4, 1}, {4, 1}, {0, 0}, {3, 2}, true);
+    EXPECT_EQ(target, (std::vector<std::uint8_t>{0, 200, 1, 0, 9, 9}));
+    CopyBitmapData(source, target, {2, 0, 4, 1}, {4, 1}, {1, 1}, {3, 2}, false);
+    EXPECT_EQ(target, (std::vector<std::uint8_t>{0, 200, 1, 0, 1, 2}));
+}
+
+TEST(CopyBitmapData, RefusesBuffersSmallerThanTheirSize) {
+    const std::vector<std::uint8_t> source{1, 2, 3};
+    std::vector<std::uint8_t> target(4, 0);
+    CopyBitmapData(source, target, {0, 0, 2, 2}, {2, 2}, {0, 0}, {2, 2}, false);
+    CopyBitmapData(source, target, {0, 0, 1, 1}, {1, 1}, {0, 0}, {3, 3}, false);
+    EXPECT_EQ(target, std::vector<std::uint8_t>(4, 0));
+}
+
+TEST(MoveBitmap, MovesWithAndWithoutClearingInEveryDirection) {
+    const struct {
+        const char* name;
+        Rect rect;
+        QPoint point;
+        bool clear;
+        Rows expected;
+    } cases[] = {
+        {"right by one, cleared", {0, 0, 3, 3}, {1, 0}, true, {".123", ".456", ".789"}},
+        {"right by one, kept", {0, 0, 3, 3}, {1, 0}, false, {"1123", "4456", "7789"}},
+        {"left by one, cleared", {1, 0, 3, 3}, {0, 0}, true, {"23..", "56..", "89.."}},
+        {"down by one, cleared", {0, 0, 3, 3}, {0, 1}, true, {"....", "123.", "456.", "789."}},
+        {"up and left, cleared", {1, 1, 3, 3}, {0, 0}, true, {"563.", "89..", "7...", "...."}},
+        {"partly off the canvas", {0, 0, 3, 3}, {2, 2}, true, {"....", "....", "..12", "..45"}},
+        {"rectangle beyond the canvas",
+         {2, 2, 9, 9},
+         {0, 0},
+         true,
+         {"9.3.", "..6.", "78..", "...."}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QImage canvas = canvasFrom({"123.", "456.", "789.", "...."});
+        EXPECT_EQ(MoveBitmap(canvas, test.rect, test.point, test.clear), MoveDone);
+        Rows expected = test.expected;
+        expected.resize(4, "....");
+        EXPECT_EQ(textOf(canvas), expected);
+    }
+}
+
+TEST(MoveBitmap, ReportsNothingToDoAndInvalidBitmaps) {
+    QImage canvas = canvasFrom({"12"});
+    EXPECT_EQ(MoveBitmap(canvas, {0, 0, 2, 1}, {0, 0}, true), MoveNothingToDo);
+    EXPECT_EQ(textOf(canvas), Rows{"12"});
+    QImage none;
+    EXPECT_EQ(MoveBitmap(none, {0, 0, 2, 1}, {1, 0}, true), MoveInvalidBitmap);
+    QImage picture(2, 1, QImage::Format_RGB32);
+    EXPECT_EQ(MoveBitmap(picture, {0, 0, 2, 1}, {1, 0}, true), MoveInvalidBitmap);
+}

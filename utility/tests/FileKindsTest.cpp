@@ -1,0 +1,59 @@
+#include "utility/bitmap/FileKinds.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString touch(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    return path;
+}
+
+}  // namespace
+
+TEST(FileKinds, NeedExtensionExistingFileAndFiveCharacters) {
+    const QString folder = vektest::scratchFolder();
+    const struct {
+        const char* name;
+        const char* file;
+        bool bmp, jpg, tif, png, gif, image;
+    } cases[] = {
+        {"bitmap", "a.BMP", true, false, false, false, false, false},
+        {"jpeg in lower case", "p.jpeg", false, true, false, false, false, true},
+        {"jpg", "p.Jpg", false, true, false, false, false, true},
+        {"tiff", "p.tiff", false, false, true, false, false, true},
+        {"tif", "p.TIF", false, false, true, false, false, true},
+        {"png", "p.png", false, false, false, true, false, true},
+        {"gif", "p.gif", false, false, false, false, true, true},
+        {"other extension", "p.txt", false, false, false, false, false, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString path = touch(folder, QString::fromLatin1(test.file));
+        EXPECT_EQ(IsBmpFile(path), test.bmp);
+        EXPECT_EQ(IsJpgFile(path), test.jpg);
+        EXPECT_EQ(IsTifFile(path), test.tif);
+        EXPECT_EQ(IsPngFile(path), test.png);
+        EXPECT_EQ(IsGifFile(path), test.gif);
+        EXPECT_EQ(IsImageFile(path), test.image);
+    }
+    EXPECT_FALSE(IsBmpFile(QDir(folder).filePath(u"missing.bmp"_qs)));
+}
+
+TEST(FileKinds, NamesShorterThanFiveCharactersAreNeverFiles) {
+    const QString folder = vektest::scratchFolder();
+    touch(folder, u".bmp"_qs);
+    touch(folder, u"a.bmp"_qs);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    EXPECT_FALSE(IsBmpFile(u".bmp"_qs));
+    EXPECT_TRUE(IsBmpFile(u"a.bmp"_qs));
+    QDir::setCurrent(previous);
+}

@@ -1,0 +1,93 @@
+#include "utility/bitmap/FloodFill.h"
+
+#include "utility/tests/CanvasFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The cells of a region drawn as the canvas text: '#' inside, '.' outside.
+std::vector<std::string> cellsOf(const QRegion& region, int width, int height) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            row += region.contains(QPoint(x, y)) ? '#' : '.';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(GetFloodFill, SelectsTheFourConnectedArea) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        QPoint start;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"blobs touching at a corner",
+         {"11..", "11..", "..22", "..22"},
+         {0, 0},
+         {"##..", "##..", "....", "...."}},
+        {"any non-zero index joins", {"1Q3.", "..4.", "567."}, {0, 0}, {"###.", "..#.", "###."}},
+        {"around a hole and back",
+         {"1111", "1..1", "1.11", "1..."},
+         {3, 2},
+         {"####", "#..#", "#.##", "#..."}},
+        {"blank start cell is itself the area",
+         {"1.1", "...", "1.1"},
+         {1, 1},
+         {"...", ".#.", "..."}},
+        {"blank start cell joins its neighbours in the row",
+         {"...", "1.1", "..."},
+         {1, 1},
+         {"...", "###", "..."}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QImage canvas = canvasFrom(test.rows);
+        QRegion region;
+        EXPECT_TRUE(GetFloodFill(canvas, test.start, region));
+        EXPECT_EQ(cellsOf(region, canvas.width(), canvas.height()), test.expected);
+    }
+}
+
+TEST(GetFloodFill, AddsToAnExistingRegion) {
+    QRegion region(5, 5, 2, 2);
+    EXPECT_TRUE(GetFloodFill(canvasFrom({"11", ".1"}), {1, 1}, region));
+    EXPECT_TRUE(
+        (region ^ (QRegion(5, 5, 2, 2) | QRegion(0, 0, 2, 1) | QRegion(1, 1, 1, 1))).isEmpty());
+}
+
+TEST(GetFloodFill, RefusesStartsOutsideAndNonCanvases) {
+    const QRegion before(1, 1, 1, 1);
+    QRegion region = before;
+    EXPECT_FALSE(GetFloodFill(canvasFrom({"11"}), {2, 0}, region));
+    EXPECT_FALSE(GetFloodFill(canvasFrom({"11"}), {0, -1}, region));
+    EXPECT_FALSE(GetFloodFill(QImage(2, 1, QImage::Format_RGB32), {0, 0}, region));
+    EXPECT_EQ(region, before);
+}
+
+TEST(GetFloodFill, FillsALargeSerpentineWithoutDeepRecursion) {
+    // A one-cell wide path that turns at every row end: each row is a run of its own.
+    const int width = 64;
+    const int height = 999;
+    QImage canvas(width, height, QImage::Format_Indexed8);
+    canvas.fill(0);
+    for (int y = 0; y < height; y += 2) {
+        std::fill_n(canvas.scanLine(y), width, std::uint8_t{1});
+        if (y + 1 < height) {
+            canvas.scanLine(y + 1)[(y / 2) % 2 == 0 ? width - 1 : 0] = 1;
+        }
+    }
+    QRegion region;
+    EXPECT_TRUE(GetFloodFill(canvas, {0, 0}, region));
+    qint64 cells = 0;
+    for (const QRect& rect : region) {
+        cells += qint64{rect.width()} * rect.height();
+    }
+    EXPECT_EQ(cells, qint64{width} * ((height + 1) / 2) + (height / 2));
+}
