@@ -4,14 +4,18 @@
 #include "platform/support/Export.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRgb>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class QWidget;
 struct QMetaObject;
@@ -42,10 +46,27 @@ struct CanvasPageTag {
     QString strPageCaption;
 };
 
+// The view type of the function-line canvas, on which cells of 201 and above
+// are blank.
+inline constexpr QStringView kViewTypeFuncLine = u"VIEW_TYPE_FUNC_LINE";
+
 // One canvas: an 8-bit indexed bitmap of colour-item indices, one cell a pixel.
 struct CanvasInfoTag {
     static constexpr int kMaxFuncItems = 100;
     static constexpr int kMaxPages = 10;
+
+    // View types compare without case.
+    bool isViewType(QStringView viewType) const {
+        return strViewType.compare(viewType, Qt::CaseInsensitive) == 0;
+    }
+
+    // The first `nFuncCount` items, never more than there are.
+    std::span<FuncLineItem> funcItemsInUse() {
+        return std::span(funcItems).first(funcCountInUse());
+    }
+    std::span<const FuncLineItem> funcItemsInUse() const {
+        return std::span(funcItems).first(funcCountInUse());
+    }
 
     QString strViewType;
     QString strCaption;
@@ -61,6 +82,11 @@ struct CanvasInfoTag {
     bool bCycleView = true;
     bool bColorItems = true;
     QString strAttachView;
+
+private:
+    std::size_t funcCountInUse() const {
+        return static_cast<std::size_t>(std::clamp(nFuncCount, 0, kMaxFuncItems));
+    }
 };
 
 // One bitmap handed between the machine type, template and import code and
@@ -93,6 +119,17 @@ struct ColorItemDefineTag {
     QPoint ptReserved2;
     std::array<std::uint8_t, 4096> abyData{};
     QString strReserved;
+};
+
+// The 256-colour palette that every canvas bitmap carries.
+struct CanvasPalette {
+    static constexpr std::uint32_t kHasAlpha = 1;
+    static constexpr int kCount = 256;
+
+    std::uint32_t Flags = kHasAlpha;
+    std::array<QRgb, kCount> Entries{};
+
+    QList<QRgb> colorTable() const { return {Entries.begin(), Entries.end()}; }
 };
 
 // One custom tool bar of a machine.

@@ -13,12 +13,20 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
+#include <stdexcept>
 
 class QAction;
 class QMenu;
+class QObject;
 class QToolBar;
 class QWidget;
 struct QMetaObject;
+
+namespace platform {
+class ArchiveReader;
+class ArchiveWriter;
+}  // namespace platform
 
 namespace platform::db {
 class Connection;
@@ -43,6 +51,25 @@ struct ResourceIdEntry {
     std::uint32_t nId2 = 0;
     QString strName;
 };
+
+// A canvas list that the machine sections cannot store so that it reads back:
+// an empty entry, or a canvas whose bitmap, size, data rectangle or
+// function-line count disagree. Nothing has been written.
+class VEK_EXPORT CanvasSaveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The version gates of the machine sections of a pattern document.
+constexpr bool hasPaletteSection(std::uint32_t version) {
+    return version >= 514;
+}
+constexpr bool hasSectionTags(std::uint32_t version) {
+    return version >= 264;
+}
+constexpr bool hasPackedBitmaps(std::uint32_t version) {
+    return version >= 518;
+}
 
 // The machine type: everything that depends on the knitting machine a
 // pattern is made for. A machine plug-in derives from it; the editor reaches
@@ -75,10 +102,23 @@ public:
                                    QToolBar& toolBar);
     virtual ColorBarList* GetColorBarList();
     virtual CanvasList* GetCanvasList();
+    // The palette of every canvas bitmap, built on the first call from the
+    // colour items and kept unchanged afterwards. `view` is not used.
+    virtual const CanvasPalette* GetCanvasPalette(const QString& view);
     // The colour items by index; an empty map first receives the five
     // default items. `view` is not used.
     virtual ColorItemMap* GetColorItemDefMap(const QString& view);
     virtual const QMetaObject* GetActionViewClass();
+    // The machine sections of a pattern document at `version`: the palette
+    // and every canvas. Writing throws CanvasSaveError before writing
+    // anything when a canvas cannot be stored. Reading throws
+    // platform::ArchiveError on a document it cannot read; canvases the
+    // document lacks take the size of `mainView`'s canvas. `document` is not
+    // used by the base.
+    virtual void Serialize(platform::ArchiveWriter& archive, std::uint32_t version,
+                           const QString& mainView, QObject* document);
+    virtual void Serialize(platform::ArchiveReader& archive, std::uint32_t version,
+                           const QString& mainView, QObject* document);
     virtual AttachViewFunc GetAttachViewFunc(const QString& view);
     // Keeps `compileName` for sending the compiled files later.
     virtual bool CompileCanvas(const QString& compileName);
@@ -89,6 +129,10 @@ public:
     virtual bool StetchCanvas(const QString& view, QPoint point, QSize size);
     virtual QWidget* GetActionColorBar(const QString& view, QWidget* parent, platform::Rect rect);
     virtual void GetCurPtInfo(QPoint point, int canvasIndex, QString& text);
+    // The shown name of the n-th function line (0-based), counting only micro
+    // function lines when `microOnly`; `name` is kept when there is none, and
+    // emptied when the machine has no function-line canvas.
+    virtual void GetFuncLineName(int n, QString& name, bool microOnly);
     virtual QMenu* GetFuncLineMenu(const QString& view, const QString& typeName,
                                    std::uint32_t baseId);
     virtual int GetFuncOwnerId(const QString& typeName, int group, int entry, int& optionValue,
@@ -116,6 +160,8 @@ public:
     virtual int GetFuncIndIndex();
     virtual void ModifyMachineMenu(QMenu& menu);
     virtual void OnLButtonDblClk(int canvasIndex, std::uint32_t flags, QPoint point);
+    // Appends the colour of each function-line group, in line order.
+    virtual void GetFuncLineColor(std::list<std::uint32_t>& colours);
     virtual void SetCurrentColor(std::uint8_t color);
     virtual int GetYarnDirection(QPoint point, int canvasIndex);
     virtual bool DoSendMachineFilesToRemovableDisk(QWidget* parent, const QString& documentPath,
@@ -128,6 +174,21 @@ public:
     int GetMachineId() const { return m_nMachineId; }
     // The folder of the machine library, ending in '/'.
     const QString& GetDllPath() const { return m_strDllPath; }
+    // Turns a page name into its work name; a work name or an unknown name
+    // stays as it is.
+    void GetWorkName(QString& name) const;
+    // The canvas at `index` in list order; `canvas` is left alone when there
+    // is none.
+    bool GetCanvasInfo(CanvasInfoTag*& canvas, int index);
+    // The first canvas of `viewType`, or nullptr.
+    bool GetCanvasInfo(CanvasInfoTag*& canvas, const QString& viewType);
+    // Puts `canvas` in the place of the first canvas of `viewType` and hands
+    // back the record that is not in the list: the replaced one, or `canvas`
+    // itself when no canvas has that view type.
+    std::unique_ptr<CanvasInfoTag> UpdateCanvasInfo(std::unique_ptr<CanvasInfoTag> canvas,
+                                                    const QString& viewType);
+    // The number of micro function lines of `canvas`; 0 for nullptr.
+    static int GetFuncMicroCount(const CanvasInfoTag* canvas);
 
 protected:
     // Rebuilds the function-line canvas.
@@ -139,6 +200,32 @@ protected:
     // Called for each function-line row that a row insertion copies.
     virtual void DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn);
 
+    // An 8-bit bitmap's cells: raw rows before packed bitmaps, else row runs
+    // (on the function-line canvas, cells above 200 do not end a run). Nothing
+    // for a missing or empty bitmap; a bitmap of another format throws
+    // platform::ArchiveError.
+    static void SerializeBitmap(platform::ArchiveWriter& archive, std::uint32_t version,
+                                const QImage* bitmap, bool funcLine);
+    // Reads the cells into `bitmap`, which has the stored size; cells that no
+    // run covers keep their value.
+    static void SerializeBitmap(platform::ArchiveReader& archive, std::uint32_t version,
+                                QImage* bitmap);
+    static void SerializeShorts(platform::ArchiveWriter& archive,
+                                std::span<const std::int16_t> values);
+    // Fills as many values as were stored, up to the span's size, and drops
+    // the surplus.
+    static void SerializeShorts(platform::ArchiveReader& archive, std::span<std::int16_t> values);
+
+    // The list position of the first canvas of `viewType`, or -1.
+    int GetViewIndex(const QString& viewType) const;
+    QImage* GetCanvasBitmap(const QString& viewType);
+    // One of the two resource ids of `name` (case-sensitive); 0 when unknown.
+    std::uint32_t GetResourceId(const QString& name, bool first) const;
+    // True when every pixel of the canvas bitmap inside `rect` lies in
+    // lo..hi; false without a readable 8-bit bitmap.
+    static bool CheckColorItem(const CanvasInfoTag* canvas, platform::Rect rect, std::uint8_t lo,
+                               std::uint8_t hi);
+
     WorkPageList m_workPages;
     int m_nFactoryId = -1;
     int m_nMachineId = -1;
@@ -146,6 +233,7 @@ protected:
     ColorBarList m_colorBars;
     CanvasList m_canvases;
     ColorItemMap m_colorItems;
+    std::unique_ptr<CanvasPalette> m_pPalette;
     // The derived type's table, not owned.
     const ResourceIdEntry* m_pResourceIds = nullptr;
     std::uint32_t m_nResourceIds = 0;

@@ -1,0 +1,348 @@
+#include "machinebase/StitchbedType.h"
+#include "platform/archive/Archive.h"
+#include "platform/journal/Journal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace stitchbed {
+namespace {
+
+const QString kPaletteTag = QStringLiteral("PALETTE");
+const QString kCanvasTag = QStringLiteral("CANVAS");
+const QString kViewTag = QStringLiteral("VIEW");
+const QString kBitmapTag = QStringLiteral("BITMAP");
+constexpr std::int32_t kEndOfRuns = -1;
+constexpr std::int32_t kRectBytes = 16;
+constexpr std::uint8_t kFirstBlankFuncValue = 201;
+// Far above any machine's canvas, low enough that a document cannot make us
+// allocate without limit.
+constexpr std::int64_t kMaxCanvasCells = std::int64_t{1} << 28;
+constexpr std::int32_t kMaxCanvasSide = 1 << 28;
+
+[[noreturn]] void failRead(int line, const QString& text) {
+    platform::String_Print(QStringLiteral("StitchbedType"), line, platform::kJournalError, text);
+    throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat, text.toStdString());
+}
+
+void expectTag(platform::ArchiveReader& archive, const QString& tag, int line,
+               const QString& error) {
+    if (archive.readString() != tag) {
+        failRead(line, error);
+    }
+}
+
+std::int32_t readCount(platform::ArchiveReader& archive, int line, const QString& error) {
+    const std::int32_t count = archive.readI32();
+    if (count < 0) {
+        failRead(line, error);
+    }
+    return count;
+}
+
+void writeRect(platform::ArchiveWriter& archive, const platform::Rect& rect) {
+    archive.writeI32(rect.left);
+    archive.writeI32(rect.top);
+    archive.writeI32(rect.right);
+    archive.writeI32(rect.bottom);
+}
+
+platform::Rect readRect(platform::ArchiveReader& archive) {
+    platform::Rect rect;
+    rect.left = archive.readI32();
+    rect.top = archive.readI32();
+    rect.right = archive.readI32();
+    rect.bottom = archive.readI32();
+    return rect;
+}
+
+// Whether a rectangle holds no cell, for any values it may hold.
+bool holdsNoCell(const platform::Rect& rect) {
+    return std::int64_t{rect.right} - rect.left <= 0 || std::int64_t{rect.bottom} - rect.top <= 0;
+}
+
+// A data rectangle need not lie inside its own canvas (a canvas sized by
+// another one's data rectangle does not), but it lies inside the largest
+// canvas, so that its width and height never overflow.
+bool dataWithinLimit(const platform::Rect& rect) {
+    return rect.left >= 0 && rect.top >= 0 && rect.right <= kMaxCanvasSide &&
+           rect.bottom <= kMaxCanvasSide;
+}
+
+bool hasBody(const QImage* bitmap) {
+    return bitmap && bitmap->width() > 0 && bitmap->height() > 0;
+}
+
+// A bitmap body is one byte per cell.
+void requireIndexed8(const QImage& bitmap) {
+    if (bitmap.format() != QImage::Format_Indexed8) {
+        throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat,
+                                     "the bitmap is not 8-bit indexed");
+    }
+}
+
+// Whether the reader will expect a bitmap body for this stored canvas.
+bool expectsBody(const QSize& size, const platform::Rect& data) {
+    return !data.isEmpty() && size.width() > 0 && size.height() > 0;
+}
+
+bool sizeWithinLimit(std::int32_t width, std::int32_t height) {
+    return width >= 0 && height >= 0 && std::int64_t{width} * height <= kMaxCanvasCells;
+}
+
+// A canvas is stored only as the reader will read it back: a body exactly when
+// the reader expects one, of the stored size, and a data rectangle it accepts.
+void checkStorable(const CanvasInfoTag* canvas) {
+    if (!canvas) {
+        throw CanvasSaveError("An empty canvas entry cannot be saved.");
+    }
+    const QImage* bitmap = canvas->pBitmap.get();
+    const QSize size = canvas->szCanvas;
+    const platform::Rect& data = canvas->rcData;
+    // Checked first: the other tests take the rectangle's width and height.
+    const bool dataInside = holdsNoCell(data) || dataWithinLimit(data);
+    const bool bodyAgrees =
+        dataInside && (hasBody(bitmap) ? expectsBody(size, data) && bitmap->size() == size &&
+                                             bitmap->format() == QImage::Format_Indexed8
+                                       : !expectsBody(size, data));
+    const bool funcCountValid =
+        canvas->nFuncCount >= 0 && canvas->nFuncCount <= CanvasInfoTag::kMaxFuncItems;
+    if (!bodyAgrees || !dataInside || !funcCountValid ||
+        !sizeWithinLimit(size.width(), size.height())) {
+        throw CanvasSaveError(QStringLiteral("The canvas %1 cannot be saved: its bitmap, size, "
+                                             "data rectangle or function lines do not agree.")
+                                  .arg(canvas->strViewType)
+                                  .toStdString());
+    }
+}
+
+void writeRuns(platform::ArchiveWriter& archive, const QImage& bitmap, bool funcLine) {
+    const auto blank = [funcLine](std::uint8_t cell) {
+        return cell == 0 || (funcLine && cell >= kFirstBlankFuncValue);
+    };
+    const auto width = static_cast<std::size_t>(bitmap.width());
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::span row(bitmap.constScanLine(y), width);
+        const auto first = std::find_if_not(row.begin(), row.end(), blank);
+        if (first == row.end()) {
+            continue;
+        }
+        const auto last = std::find_if_not(row.rbegin(), row.rend(), blank).base();
+        archive.writeI32(y);
+        archive.writeI32(static_cast<std::int32_t>(first - row.begin()));
+        archive.writeI32(static_cast<std::int32_t>(last - first));
+        archive.writeBytes(QByteArrayView(reinterpret_cast<const char*>(&*first),
+                                          static_cast<qsizetype>(last - first)));
+    }
+    archive.writeI32(kEndOfRuns);
+}
+
+void readRuns(platform::ArchiveReader& archive, QImage& bitmap) {
+    for (;;) {
+        const std::int32_t y = archive.readI32();
+        if (y == kEndOfRuns) {
+            return;
+        }
+        const std::int32_t x = archive.readI32();
+        const std::int32_t count = archive.readI32();
+        if (y < 0 || y >= bitmap.height() || x < 0 || count < 0 ||
+            std::int64_t{x} + count > bitmap.width()) {
+            failRead(__LINE__, QStringLiteral("bitmap run err."));
+        }
+        const QByteArray cells = archive.readBytes(count);
+        std::memcpy(bitmap.scanLine(y) + x, cells.constData(), static_cast<std::size_t>(count));
+    }
+}
+
+}  // namespace
+
+void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t version,
+                               const QString&, QObject*) {
+    std::for_each(m_canvases.begin(), m_canvases.end(),
+                  [](const auto& canvas) { checkStorable(canvas.get()); });
+
+    if (hasPaletteSection(version)) {
+        archive.writeString(kPaletteTag);
+        archive.writeI32(m_pPalette ? CanvasPalette::kCount : 0);
+        if (m_pPalette) {
+            for (const QRgb entry : m_pPalette->Entries) {
+                archive.writeU32(entry);
+            }
+        }
+    }
+    if (hasSectionTags(version)) {
+        archive.writeString(kCanvasTag);
+    }
+    archive.writeI32(static_cast<std::int32_t>(m_canvases.size()));
+    for (const auto& canvas : m_canvases) {
+        if (hasSectionTags(version)) {
+            archive.writeString(kViewTag);
+        }
+        archive.writeString(canvas->strViewType);
+        archive.writeI32(canvas->szCanvas.width());
+        archive.writeI32(canvas->szCanvas.height());
+        writeRect(archive, canvas->rcData);
+        const auto items = canvas->funcItemsInUse();
+        archive.writeI32(static_cast<std::int32_t>(items.size()));
+        for (const FuncLineItem& item : items) {
+            writeRect(archive, item.rcColumn);
+        }
+        if (hasSectionTags(version)) {
+            archive.writeString(kBitmapTag);
+        }
+        SerializeBitmap(archive, version, canvas->pBitmap.get(),
+                        canvas->isViewType(kViewTypeFuncLine));
+    }
+}
+
+void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t version,
+                               const QString& mainView, QObject*) {
+    if (hasPaletteSection(version)) {
+        const QString error = QStringLiteral("palette section err.");
+        expectTag(archive, kPaletteTag, __LINE__, error);
+        // The palette is always rebuilt from the colour items.
+        const std::int32_t count = readCount(archive, __LINE__, error);
+        if (count > CanvasPalette::kCount) {
+            failRead(__LINE__, error);
+        }
+        archive.skip(qsizetype{count} * 4);
+    }
+    InitCanvasList();
+    if (hasSectionTags(version)) {
+        expectTag(archive, kCanvasTag, __LINE__, QStringLiteral("canvas section err."));
+    }
+
+    const auto newBitmap = [this](CanvasInfoTag& canvas) {
+        canvas.pBitmap.reset();
+        if (canvas.szCanvas.isEmpty()) {
+            return;
+        }
+        // Sizes taken over from another canvas's rectangle are bounded here too.
+        if (!sizeWithinLimit(canvas.szCanvas.width(), canvas.szCanvas.height())) {
+            failRead(__LINE__, QStringLiteral("bitmap new err."));
+        }
+        auto bitmap = std::make_unique<QImage>(canvas.szCanvas, QImage::Format_Indexed8);
+        if (bitmap->isNull()) {
+            failRead(__LINE__, QStringLiteral("bitmap new err."));
+        }
+        bitmap->setColorTable(GetCanvasPalette(canvas.strViewType)->colorTable());
+        bitmap->fill(0);
+        canvas.pBitmap = std::move(bitmap);
+    };
+
+    const QString viewError = QStringLiteral("view section err.");
+    const std::int32_t count = readCount(archive, __LINE__, viewError);
+    platform::Rect reference;
+    for (std::int32_t record = 0; record < count; ++record) {
+        if (hasSectionTags(version)) {
+            expectTag(archive, kViewTag, __LINE__, viewError);
+        }
+        const QString viewType = archive.readString();
+        CanvasInfoTag* canvas = nullptr;
+        std::unique_ptr<CanvasInfoTag> unknown;
+        if (!GetCanvasInfo(canvas, viewType)) {
+            unknown = std::make_unique<CanvasInfoTag>();
+            unknown->strViewType = viewType;
+            canvas = unknown.get();
+        }
+
+        const std::int32_t width = archive.readI32();
+        const std::int32_t height = archive.readI32();
+        if (!sizeWithinLimit(width, height)) {
+            failRead(__LINE__, viewError);
+        }
+        const platform::Rect data = readRect(archive);
+        const bool noData = holdsNoCell(data);
+        if (!noData && !dataWithinLimit(data)) {
+            failRead(__LINE__, viewError);
+        }
+        canvas->szCanvas = {width, height};
+        canvas->rcData = data;
+        if (reference.isEmpty() && !noData) {
+            reference = data;
+        }
+        const std::int32_t columns = readCount(archive, __LINE__, viewError);
+        archive.skip(qsizetype{columns} * kRectBytes);
+
+        if (hasSectionTags(version)) {
+            expectTag(archive, kBitmapTag, __LINE__, QStringLiteral("bitmap section err."));
+        }
+        if (noData) {
+            canvas->rcData = reference;
+            canvas->szCanvas = {reference.width(), reference.height()};
+            newBitmap(*canvas);
+        } else {
+            newBitmap(*canvas);
+            SerializeBitmap(archive, version, canvas->pBitmap.get());
+        }
+        // The columns stay as the machine built them, over the data rows.
+        for (FuncLineItem& item : canvas->funcItemsInUse()) {
+            item.rcColumn.top = canvas->rcData.top;
+            item.rcColumn.bottom = canvas->rcData.bottom;
+        }
+    }
+
+    CanvasInfoTag* main = nullptr;
+    if (mainView.isEmpty() || !GetCanvasInfo(main, mainView)) {
+        return;
+    }
+    for (const auto& canvas : m_canvases) {
+        if (canvas && !canvas->pBitmap) {
+            canvas->szCanvas = main->szCanvas;
+            canvas->rcData = main->rcData;
+            newBitmap(*canvas);
+        }
+    }
+}
+
+void CStitchbedType::SerializeBitmap(platform::ArchiveWriter& archive, std::uint32_t version,
+                                     const QImage* bitmap, bool funcLine) {
+    if (!hasBody(bitmap)) {
+        return;
+    }
+    requireIndexed8(*bitmap);
+    if (hasPackedBitmaps(version)) {
+        writeRuns(archive, *bitmap, funcLine);
+        return;
+    }
+    for (int y = 0; y < bitmap->height(); ++y) {
+        archive.writeBytes(QByteArrayView(reinterpret_cast<const char*>(bitmap->constScanLine(y)),
+                                          bitmap->width()));
+    }
+}
+
+void CStitchbedType::SerializeBitmap(platform::ArchiveReader& archive, std::uint32_t version,
+                                     QImage* bitmap) {
+    if (!hasBody(bitmap)) {
+        return;
+    }
+    requireIndexed8(*bitmap);
+    if (hasPackedBitmaps(version)) {
+        readRuns(archive, *bitmap);
+        return;
+    }
+    for (int y = 0; y < bitmap->height(); ++y) {
+        const QByteArray row = archive.readBytes(bitmap->width());
+        std::memcpy(bitmap->scanLine(y), row.constData(), static_cast<std::size_t>(row.size()));
+    }
+}
+
+void CStitchbedType::SerializeShorts(platform::ArchiveWriter& archive,
+                                     std::span<const std::int16_t> values) {
+    archive.writeU32(static_cast<std::uint32_t>(values.size()));
+    for (const std::int16_t value : values) {
+        archive.writeI16(value);
+    }
+}
+
+void CStitchbedType::SerializeShorts(platform::ArchiveReader& archive,
+                                     std::span<std::int16_t> values) {
+    const std::uint32_t stored = archive.readU32();
+    const std::size_t kept = std::min<std::size_t>(stored, values.size());
+    for (std::size_t index = 0; index < kept; ++index) {
+        values[index] = archive.readI16();
+    }
+    archive.skip(static_cast<qsizetype>(stored - kept) * 2);
+}
+
+}  // namespace stitchbed
