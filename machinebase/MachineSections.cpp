@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace stitchbed {
 namespace {
@@ -149,8 +150,8 @@ void readRuns(platform::ArchiveReader& archive, QImage& bitmap) {
             std::int64_t{x} + count > bitmap.width()) {
             failRead(__LINE__, QStringLiteral("bitmap run err."));
         }
-        const QByteArray cells = archive.readBytes(count);
-        std::memcpy(bitmap.scanLine(y) + x, cells.constData(), static_cast<std::size_t>(count));
+        const QByteArrayView cells = archive.viewBytes(count);
+        std::memcpy(bitmap.scanLine(y) + x, cells.data(), static_cast<std::size_t>(count));
     }
 }
 
@@ -160,6 +161,13 @@ void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t v
                                const QString&, QObject*) {
     std::for_each(m_canvases.begin(), m_canvases.end(),
                   [](const auto& canvas) { checkStorable(canvas.get()); });
+    // The cells are most of the sections: room for them at once, not by growing.
+    archive.reserve(std::accumulate(m_canvases.begin(), m_canvases.end(), qsizetype{0},
+                                    [](qsizetype cells, const auto& canvas) {
+                                        return canvas->pBitmap
+                                                   ? cells + canvas->pBitmap->sizeInBytes()
+                                                   : cells;
+                                    }));
 
     if (hasPaletteSection(version)) {
         archive.writeString(kPaletteTag);
@@ -322,7 +330,7 @@ void CStitchbedType::SerializeBitmap(platform::ArchiveReader& archive, std::uint
         return;
     }
     for (int y = 0; y < bitmap->height(); ++y) {
-        const QByteArray row = archive.readBytes(bitmap->width());
+        const QByteArrayView row = archive.viewBytes(bitmap->width());
         std::memcpy(bitmap->scanLine(y), row.constData(), static_cast<std::size_t>(row.size()));
     }
 }

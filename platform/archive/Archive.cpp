@@ -36,9 +36,10 @@ ArchiveError::ArchiveError(Cause cause, const std::string& what)
 
 template <typename T>
 void ArchiveWriter::writeLittleEndian(T value) {
-    const qsizetype at = m_data.size();
-    m_data.resize(at + qsizetype{sizeof(T)});
-    qToLittleEndian(value, m_data.data() + at);
+    // Appended rather than resized into: append grows the buffer geometrically.
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    m_data.append(bytes, qsizetype{sizeof(T)});
 }
 
 void ArchiveWriter::writeU8(std::uint8_t value) {
@@ -68,6 +69,10 @@ void ArchiveWriter::writeDouble(double value) {
 
 void ArchiveWriter::writeBytes(QByteArrayView bytes) {
     m_data.append(bytes);
+}
+
+void ArchiveWriter::reserve(qsizetype count) {
+    m_data.reserve(m_data.size() + count);
 }
 
 void ArchiveWriter::writeString(QStringView text) {
@@ -140,8 +145,12 @@ double ArchiveReader::readDouble() {
 }
 
 QByteArray ArchiveReader::readBytes(qsizetype count) {
+    return viewBytes(count).toByteArray();
+}
+
+QByteArrayView ArchiveReader::viewBytes(qsizetype count) {
     requireCount(count);
-    return take(static_cast<std::uint64_t>(count)).toByteArray();
+    return take(static_cast<std::uint64_t>(count));
 }
 
 void ArchiveReader::skip(qsizetype count) {

@@ -48,6 +48,8 @@ public:
     void writeI64(std::int64_t value);
     void writeDouble(double value);
     void writeBytes(QByteArrayView bytes);
+    // Makes room for `count` more bytes at once, for writers of large records.
+    void reserve(qsizetype count);
     // Always the wide-string record.
     void writeString(QStringView text);
 
@@ -78,6 +80,8 @@ public:
     double readDouble();
     // Exactly `count` bytes. A negative count is BadFormat.
     QByteArray readBytes(qsizetype count);
+    // The same bytes without a copy: a view into the reader's data.
+    QByteArrayView viewBytes(qsizetype count);
     // The wide-string record or the single-byte form (decoded from code page 936).
     QString readString();
     // Moves past `count` bytes. A negative count is BadFormat.
