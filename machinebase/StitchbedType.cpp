@@ -79,21 +79,11 @@ CStitchbedType::~CStitchbedType() {
     // Torn down in this order (not member order): the palette, canvases with
     // their bitmaps, tool bars, colour bars, colour items, then the work pages.
     m_pPalette.reset();
-    for (auto& canvas : m_canvases) {
-        if (canvas) {
-            canvas->pBitmap.reset();
-        }
-        canvas.reset();
-    }
     m_canvases.clear();
     m_toolBars.clear();
     m_colorBars.clear();
     m_colorItems.clear();
-    for (auto& page : m_workPages) {
-        page.pPage.reset();
-    }
     m_workPages.clear();
-    m_pConnection = nullptr;
 }
 
 bool CStitchbedType::HasWorkPage(const QString&) {

@@ -14,9 +14,12 @@ namespace {
 
 SettingsWorkspace* g_workspace = nullptr;
 
-// Group cache name -> key -> value.
-std::map<QString, std::map<int, int>>& cache() {
-    static std::map<QString, std::map<int, int>> values;
+// Group cache name -> key -> value, looked up by the group's name as it stands in its table,
+// without a copy: cached reads are the hot path of every drawing tool.
+using Cache = std::map<QString, std::map<int, int>, std::less<>>;
+
+Cache& cache() {
+    static Cache values;
     return values;
 }
 
@@ -93,8 +96,7 @@ int readInt(const SettingsGroup& group, int key) {
     if (g_workspace == nullptr) {
         return intDefault(group, key);
     }
-    if (const auto cachedGroup = cache().find(group.cacheName.toString());
-        cachedGroup != cache().end()) {
+    if (const auto cachedGroup = cache().find(group.cacheName); cachedGroup != cache().end()) {
         if (const auto cached = cachedGroup->second.find(key);
             cached != cachedGroup->second.end()) {
             return cached->second;

@@ -13,12 +13,6 @@
 namespace {
 
 // The tools' keys as installed systems have them stored.
-struct IntRow {
-    int key;
-    QStringView name;
-    int defaultValue;
-};
-
 constexpr IntRow kDrawRows[] = {
     {13, u"Selection", 2},         {17, u"SingleCopy", 1},      {18, u"LineCopy", 0},
     {19, u"MatrixCopy", 0},        {21, u"Mirror", 0},          {22, u"Mirror", 0},

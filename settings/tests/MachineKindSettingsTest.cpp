@@ -9,12 +9,6 @@
 
 namespace {
 
-struct IntRow {
-    int key;
-    QStringView name;
-    int defaultValue;
-};
-
 // The keys as installed systems have them stored.
 constexpr IntRow kUnderwareRows[] = {{0, u"ShapeHeight", 1000}};
 constexpr IntRow kSilkStockRows[] = {{0, u"ShapeWidth", 400},

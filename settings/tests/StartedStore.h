@@ -7,7 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringView>
+
 #include <optional>
+
+// One integer key of a group as installed systems store it.
+struct IntRow {
+    int key;
+    QStringView name;
+    int defaultValue;
+};
 
 // A settings store over a fresh file, started for the test and stopped after it.
 class StartedStore : public testing::Test {

@@ -12,12 +12,6 @@
 
 namespace {
 
-struct IntRow {
-    int key;
-    QStringView name;
-    int defaultValue;
-};
-
 // Keys 2 to 81 as installed systems have them stored.
 constexpr IntRow kVelmarRows[] = {
     {2, u"ShapeWidth", 1024},
