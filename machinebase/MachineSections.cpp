@@ -1,6 +1,7 @@
 #include "machinebase/StitchbedType.h"
 #include "platform/archive/Archive.h"
 #include "platform/journal/Journal.h"
+#include "platform/memory/LargeBlocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,6 +118,16 @@ void checkStorable(const CanvasInfoTag* canvas) {
     }
 }
 
+// Room for a canvas record: its strings and rectangles, and the cells with
+// one run header for each row.
+qsizetype storedBytesAtMost(const CanvasInfoTag& canvas) {
+    constexpr qsizetype kRecordBytes = 1024;
+    constexpr qsizetype kRunHeaderBytes = 12;
+    const QImage* bitmap = canvas.pBitmap.get();
+    return kRecordBytes + qsizetype{canvas.nFuncCount} * kRectBytes +
+           (hasBody(bitmap) ? bitmap->sizeInBytes() + bitmap->height() * kRunHeaderBytes : 0);
+}
+
 void writeRuns(platform::ArchiveWriter& archive, const QImage& bitmap, bool funcLine) {
     const auto blank = [funcLine](std::uint8_t cell) {
         return cell == 0 || (funcLine && cell >= kFirstBlankFuncValue);
@@ -162,12 +173,9 @@ void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t v
     std::for_each(m_canvases.begin(), m_canvases.end(),
                   [](const auto& canvas) { checkStorable(canvas.get()); });
     // The cells are most of the sections: room for them at once, not by growing.
-    archive.reserve(std::accumulate(m_canvases.begin(), m_canvases.end(), qsizetype{0},
-                                    [](qsizetype cells, const auto& canvas) {
-                                        return canvas->pBitmap
-                                                   ? cells + canvas->pBitmap->sizeInBytes()
-                                                   : cells;
-                                    }));
+    archive.reserve(std::accumulate(
+        m_canvases.begin(), m_canvases.end(), qsizetype{0},
+        [](qsizetype bytes, const auto& canvas) { return bytes + storedBytesAtMost(*canvas); }));
 
     if (hasPaletteSection(version)) {
         archive.writeString(kPaletteTag);
@@ -229,12 +237,12 @@ void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t v
         if (!sizeWithinLimit(canvas.szCanvas.width(), canvas.szCanvas.height())) {
             failRead(__LINE__, QStringLiteral("bitmap new err."));
         }
-        auto bitmap = std::make_unique<QImage>(canvas.szCanvas, QImage::Format_Indexed8);
+        auto bitmap = std::make_unique<QImage>(
+            platform::newZeroedImage(canvas.szCanvas, QImage::Format_Indexed8));
         if (bitmap->isNull()) {
             failRead(__LINE__, QStringLiteral("bitmap new err."));
         }
         bitmap->setColorTable(GetCanvasPalette(canvas.strViewType)->colorTable());
-        bitmap->fill(0);
         canvas.pBitmap = std::move(bitmap);
     };
 

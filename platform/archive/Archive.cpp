@@ -1,6 +1,7 @@
 #include "platform/archive/Archive.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/memory/LargeBlocks.h"
 
 #include <QtEndian>
 
@@ -73,6 +74,7 @@ void ArchiveWriter::writeBytes(QByteArrayView bytes) {
 
 void ArchiveWriter::reserve(qsizetype count) {
     m_data.reserve(m_data.size() + count);
+    adviseHugePages(m_data.constData(), static_cast<std::size_t>(m_data.capacity()));
 }
 
 void ArchiveWriter::writeString(QStringView text) {

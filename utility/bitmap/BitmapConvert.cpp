@@ -2,6 +2,7 @@
 
 #include "utility/bitmap/Plane.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -94,6 +95,39 @@ QRgb colourAt(PixelFormat format, const std::uint8_t* row, int x) {
     }
 }
 
+// The rectangle of a canvas to copy: normalised, not empty, inside the canvas.
+std::optional<Rect> sourceArea(const QImage& source, const Rect& rect) {
+    const Rect area = rect.normalized();
+    // Inside first, so that the size of a far-flung rectangle is never computed.
+    if (!handykit::isCanvas(source) ||
+        area.intersected({0, 0, source.width(), source.height()}) != area || area.isEmpty()) {
+        return std::nullopt;
+    }
+    return area;
+}
+
+void writeArgb1555(QRgb colour, std::uint8_t* cell) {
+    const int value = (qAlpha(colour) >= 128 ? 0x8000 : 0) | (qRed(colour) >> 3) << 10 |
+                      (qGreen(colour) >> 3) << 5 | qBlue(colour) >> 3;
+    cell[0] = static_cast<std::uint8_t>(value);
+    cell[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// Inks for blue, green and red, then black, in percent; black takes the
+// brightest channel so that the inks stay within 0 to 100.
+void writeCmyk(QRgb colour, std::uint8_t* cell) {
+    const int brightest = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
+    const int black = 100 - (brightest * 100 + 127) / 255;
+    const int light = 255 * (100 - black);
+    const auto ink = [light](int channel) {
+        return light == 0 ? 0 : std::clamp(100 - (channel * 10000 + light / 2) / light, 0, 100);
+    };
+    cell[0] = static_cast<std::uint8_t>(ink(qBlue(colour)));
+    cell[1] = static_cast<std::uint8_t>(ink(qGreen(colour)));
+    cell[2] = static_cast<std::uint8_t>(ink(qRed(colour)));
+    cell[3] = static_cast<std::uint8_t>(black);
+}
+
 // The first palette entry nearest to a colour (squared distance in RGB),
 // remembered per colour.
 class NearestIndex {
@@ -131,18 +165,40 @@ private:
 
 bool Bitmap8ToOther(const QImage& source, const Rect& rect, QImage& result, PixelFormat format) {
     const std::optional<QImage::Format> target = drawableFormat(format);
-    if (!handykit::isCanvas(source) || !target) {
-        return false;
-    }
-    const Rect area = rect.normalized();
-    // Inside first, so that the size of a far-flung rectangle is never computed.
-    if (area.intersected({0, 0, source.width(), source.height()}) != area || area.isEmpty()) {
+    const std::optional<Rect> area = sourceArea(source, rect);
+    if (!target || !area) {
         return false;
     }
     QImage picture =
-        source.copy(area.left, area.top, area.width(), area.height()).convertToFormat(*target);
+        source.copy(area->left, area->top, area->width(), area->height()).convertToFormat(*target);
     if (picture.isNull()) {
         return false;
+    }
+    result = std::move(picture);
+    return true;
+}
+
+bool Bitmap8ToOther(const QImage& source, const Rect& rect, RawBitmap& result, PixelFormat format) {
+    const std::optional<Rect> area = sourceArea(source, rect);
+    if ((format != PixelFormat::Argb1555 && format != PixelFormat::Cmyk32) || !area) {
+        return false;
+    }
+    const int cellBytes = format == PixelFormat::Argb1555 ? 2 : 4;
+    RawBitmap picture{
+        format, area->width(), area->height(), qsizetype{area->width()} * cellBytes, {}};
+    picture.bytes.resize(static_cast<std::size_t>(picture.stride * picture.height));
+    const QList<QRgb> colours = source.colorTable();
+    for (int y = 0; y < picture.height; ++y) {
+        const uchar* from = source.constScanLine(area->top + y) + area->left;
+        std::uint8_t* to = picture.bytes.data() + picture.stride * y;
+        for (int x = 0; x < picture.width; ++x, to += cellBytes) {
+            const QRgb colour = from[x] < colours.size() ? colours[from[x]] : 0;
+            if (format == PixelFormat::Argb1555) {
+                writeArgb1555(colour, to);
+            } else {
+                writeCmyk(colour, to);
+            }
+        }
     }
     result = std::move(picture);
     return true;

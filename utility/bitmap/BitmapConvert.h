@@ -14,6 +14,11 @@
 // or a rectangle that is empty or not inside the canvas.
 VEK_EXPORT bool Bitmap8ToOther(const QImage& source, const platform::Rect& rect, QImage& result,
                                PixelFormat format);
+// The same for the two formats Qt cannot draw: ARGB 1555 (alpha bit set for
+// colours at least half opaque) and CMYK (inks and black in percent, the
+// inverse of what BitmapOtherTo8 reads).
+VEK_EXPORT bool Bitmap8ToOther(const QImage& source, const platform::Rect& rect, RawBitmap& result,
+                               PixelFormat format);
 
 // Converts a picture to a new 8-bit canvas over `palette` (1 to 256 colours):
 // each pixel becomes the index of the nearest palette colour, a 4-bit index

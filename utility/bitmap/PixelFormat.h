@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 // Pixel formats by the numbers that pictures of the suite's files and callers carry.
 enum class PixelFormat : std::uint32_t {
@@ -37,4 +38,15 @@ struct RawPicture {
     int height = 0;
     qsizetype stride = 0;
     std::span<const std::uint8_t> bytes;
+};
+
+// A picture of our own in one of those formats, holding its pixels.
+struct RawBitmap {
+    PixelFormat format = PixelFormat::Argb1555;
+    int width = 0;
+    int height = 0;
+    qsizetype stride = 0;
+    std::vector<std::uint8_t> bytes;
+
+    RawPicture view() const { return {format, width, height, stride, bytes}; }
 };

@@ -140,6 +140,39 @@ TEST(Bitmap8ToOther, CopiesTheRectangleCellForPixel) {
     }
 }
 
+TEST(Bitmap8ToOther, DrawsTheFormatsQtLacksIntoPicturesOfOurOwn) {
+    QImage canvas = canvasFrom({"0123", "3210"});
+    canvas.setColorTable(
+        {qRgba(0, 0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(128, 128, 128)});
+
+    RawBitmap argb;
+    ASSERT_TRUE(Bitmap8ToOther(canvas, {0, 0, 4, 1}, argb, PixelFormat::Argb1555));
+    EXPECT_EQ(argb.format, PixelFormat::Argb1555);
+    EXPECT_EQ(argb.bytes,
+              (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0xFC, 0x1F, 0x80, 0x10, 0xC2}));
+
+    RawBitmap cmyk;
+    ASSERT_TRUE(Bitmap8ToOther(canvas, {0, 0, 4, 1}, cmyk, PixelFormat::Cmyk32));
+    // Blue, green and red inks, then black, in percent.
+    EXPECT_EQ(cmyk.bytes, (std::vector<std::uint8_t>{0, 0, 0, 100, 100, 100, 0, 0, 0, 100, 100, 0,
+                                                     0, 0, 0, 50}));
+
+    // What the conversion to 8 bits reads back is the canvas itself.
+    for (const RawBitmap* picture : {&argb, &cmyk}) {
+        RawBitmap whole;
+        ASSERT_TRUE(Bitmap8ToOther(canvas, {0, 0, 4, 2}, whole, picture->format));
+        QImage back;
+        ASSERT_TRUE(BitmapOtherTo8(whole.view(), canvas.colorTable(), back));
+        EXPECT_EQ(indicesOf(back), indicesOf(canvas));
+    }
+
+    RawBitmap refused;
+    EXPECT_FALSE(Bitmap8ToOther(canvas, {0, 0, 4, 1}, refused, PixelFormat::Rgb24));
+    EXPECT_FALSE(Bitmap8ToOther(canvas, {0, 0, 5, 1}, refused, PixelFormat::Cmyk32));
+    EXPECT_FALSE(Bitmap8ToOther(QImage(), {0, 0, 1, 1}, refused, PixelFormat::Argb1555));
+    EXPECT_TRUE(refused.bytes.empty());
+}
+
 TEST(Bitmap8ToOther, RefusesRectanglesFormatsAndSourcesItCannotServe) {
     const QImage canvas = canvasFrom({"012", "210"});
     const struct {

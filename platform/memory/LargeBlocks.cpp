@@ -1,0 +1,84 @@
+#include "platform/memory/LargeBlocks.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Below this the ordinary allocator serves better than a mapping of our own.
+constexpr std::size_t kLargeBlock = 4 * kHugePage;
+
+// Pages of our own, returned when the last image sharing them goes.
+class Mapping {
+public:
+    Mapping(void* start, std::size_t length) : m_start(start), m_length(length) {}
+    ~Mapping() { munmap(m_start, m_length); }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+
+    uchar* bytes() const noexcept { return static_cast<uchar*>(m_start); }
+
+private:
+    void* m_start;
+    std::size_t m_length;
+};
+
+void releaseMapping(void* mapping) {
+    delete static_cast<Mapping*>(mapping);
+}
+
+}  // namespace
+
+void adviseHugePages(const void* block, std::size_t size) noexcept {
+    if (!block || size < kLargeBlock) {
+        return;
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+    if (last > first) {
+        // Only a hint: memory that cannot be huge simply stays as it is.
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
+
+QImage newZeroedImage(QSize size, QImage::Format format) {
+    if (size.isEmpty()) {
+        return {};
+    }
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    // The stride QImage gives its own images: rows padded to 32 bits.
+    const std::int64_t stride = (std::int64_t{size.width()} * depth + 31) / 32 * 4;
+    if (stride > std::numeric_limits<qsizetype>::max() / size.height() ||
+        static_cast<std::uint64_t>(stride * size.height()) < kLargeBlock) {
+        QImage image(size, format);
+        if (!image.isNull()) {
+            // The row padding too, not only the pixels that fill() reaches.
+            std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+        }
+        return image;
+    }
+    const auto length = static_cast<std::size_t>(stride * size.height());
+    // Fresh anonymous pages read as zero until written.
+    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED) {
+        return {};
+    }
+    auto mapping = std::make_unique<Mapping>(start, length);
+    adviseHugePages(start, length);
+    QImage image(mapping->bytes(), size.width(), size.height(), static_cast<qsizetype>(stride),
+                 format, releaseMapping, mapping.get());
+    if (!image.isNull()) {
+        // From here the image owns the pages.
+        mapping.release();
+    }
+    return image;
+}
+
+}  // namespace platform
