@@ -14,6 +14,10 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Below this the ordinary allocator serves better than a mapping of our own.
 constexpr std::size_t kLargeBlock = 4 * kHugePage;
 
+std::uintptr_t alignedToHugePage(const void* address) {
+    return (reinterpret_cast<std::uintptr_t>(address) + kHugePage - 1) & ~(kHugePage - 1);
+}
+
 // Pages of our own, returned when the last image sharing them goes.
 class Mapping {
 public:
@@ -21,8 +25,6 @@ public:
     ~Mapping() { munmap(m_start, m_length); }
     Mapping(const Mapping&) = delete;
     Mapping& operator=(const Mapping&) = delete;
-
-    uchar* bytes() const noexcept { return static_cast<uchar*>(m_start); }
 
 private:
     void* m_start;
@@ -39,9 +41,8 @@ void adviseHugePages(const void* block, std::size_t size) noexcept {
     if (!block || size < kLargeBlock) {
         return;
     }
-    const auto begin = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+    const std::uintptr_t first = alignedToHugePage(block);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
     if (last > first) {
         // Only a hint: memory that cannot be huge simply stays as it is.
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
@@ -65,15 +66,17 @@ QImage newZeroedImage(QSize size, QImage::Format format) {
         return image;
     }
     const auto length = static_cast<std::size_t>(stride * size.height());
-    // Fresh anonymous pages read as zero until written.
-    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Fresh anonymous pages read as zero until written. One huge page more, so
+    // that the pixels can start on a huge-page boundary.
+    void* start = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED) {
         return {};
     }
-    auto mapping = std::make_unique<Mapping>(start, length);
-    adviseHugePages(start, length);
-    QImage image(mapping->bytes(), size.width(), size.height(), static_cast<qsizetype>(stride),
-                 format, releaseMapping, mapping.get());
+    auto mapping = std::make_unique<Mapping>(start, length + kHugePage);
+    adviseHugePages(start, length + kHugePage);
+    QImage image(reinterpret_cast<uchar*>(alignedToHugePage(start)), size.width(), size.height(),
+                 static_cast<qsizetype>(stride), format, releaseMapping, mapping.get());
     if (!image.isNull()) {
         // From here the image owns the pages.
         mapping.release();
