@@ -13,6 +13,8 @@ public:
             << Qt::endl;
         return cautiousAnswer(box.buttons);
     }
+
+    QString chooseFile(const FileRequest&) override { return {}; }
 };
 
 std::unique_ptr<MessagePresenter>& installedPresenter() {
@@ -40,6 +42,10 @@ BoxAnswer presentMessage(const MessageBox& box) {
     return installedPresenter()->present(box);
 }
 
+QString presentFileDialog(const FileRequest& request) {
+    return installedPresenter()->chooseFile(request);
+}
+
 std::unique_ptr<MessagePresenter> installMessagePresenter(
     std::unique_ptr<MessagePresenter> presenter) {
     if (!presenter) {
@@ -57,10 +63,21 @@ BoxAnswer RecordingPresenter::present(const MessageBox& box) {
     return cautiousAnswer(box.buttons);
 }
 
+QString RecordingPresenter::chooseFile(const FileRequest& request) {
+    m_fileRequests.push_back(request);
+    if (m_nextFile < m_fileScript.size()) {
+        return m_fileScript[m_nextFile++];
+    }
+    return {};
+}
+
 void RecordingPresenter::clear() {
     m_boxes.clear();
     m_script.clear();
     m_nextAnswer = 0;
+    m_fileRequests.clear();
+    m_fileScript.clear();
+    m_nextFile = 0;
 }
 
 }  // namespace platform

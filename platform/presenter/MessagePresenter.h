@@ -9,10 +9,10 @@
 
 namespace platform {
 
-// Every message box of the suite is handed to one presenter. A running editor
-// installs one that shows a real box; programs without a screen and tests
-// install one that records the box and answers as scripted, so that nothing
-// ever waits on a modal window.
+// Every message box and every file dialog of the suite is handed to one
+// presenter. A running editor installs one that shows real windows; programs
+// without a screen and tests install one that records the request and answers
+// as scripted, so that nothing ever waits on a modal window.
 
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class BoxIcon { None, Information, Warning, Error, Question };
@@ -25,35 +25,58 @@ struct MessageBox {
     BoxIcon icon = BoxIcon::Information;
 };
 
+enum class FileDialogKind { Open, Save };
+
+// A file dialog that asks before overwriting (Save), hides the read-only box
+// and keeps the current folder. `filter` is in Qt's form ("Name (*.ext)", one
+// filter a line); a name chosen without a suffix gets `defaultSuffix`.
+struct FileRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    QString filter;
+    QString defaultSuffix;
+};
+
 class VEK_EXPORT MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual BoxAnswer present(const MessageBox& box) = 0;
+    // The chosen file's path; empty when the user cancelled.
+    virtual QString chooseFile(const FileRequest& request) = 0;
 };
 
 // Shows `box` through the installed presenter.
 VEK_EXPORT BoxAnswer presentMessage(const MessageBox& box);
+// Asks the installed presenter for a file; empty when none was chosen.
+VEK_EXPORT QString presentFileDialog(const FileRequest& request);
 
 // Installs `presenter` for the whole process and returns the one it replaces.
 // With none installed, boxes go to standard error and get the cautious answer
-// (Cancel or No where the box offers it, else Ok).
+// (Cancel or No where the box offers it, else Ok), and file dialogs are cancelled.
 VEK_EXPORT std::unique_ptr<MessagePresenter> installMessagePresenter(
     std::unique_ptr<MessagePresenter> presenter);
 
-// The presenter of tests and screenless programs: keeps every box and answers
-// each from a script, falling back to the cautious answer when the script runs out.
+// The presenter of tests and screenless programs: keeps every box and file
+// request and answers each from its script, falling back to the cautious answer
+// (a cancelled file dialog) when the script runs out.
 class VEK_EXPORT RecordingPresenter : public MessagePresenter {
 public:
     BoxAnswer present(const MessageBox& box) override;
+    QString chooseFile(const FileRequest& request) override;
 
     void scriptAnswer(BoxAnswer answer) { m_script.push_back(answer); }
+    // An empty path scripts a cancelled dialog.
+    void scriptFile(const QString& path) { m_fileScript.push_back(path); }
     const std::vector<MessageBox>& boxes() const { return m_boxes; }
+    const std::vector<FileRequest>& fileRequests() const { return m_fileRequests; }
     void clear();
 
 private:
     std::vector<MessageBox> m_boxes;
     std::vector<BoxAnswer> m_script;
     std::size_t m_nextAnswer = 0;
+    std::vector<FileRequest> m_fileRequests;
+    std::vector<QString> m_fileScript;
+    std::size_t m_nextFile = 0;
 };
 
 // The answer given when nobody is there to choose.
