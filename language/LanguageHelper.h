@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/Accel.h"
 #include "platform/support/Export.h"
 
 #include <QString>
@@ -7,8 +8,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QMenu;
+
+namespace platform {
+class ArchiveReader;
+class ArchiveWriter;
+}  // namespace platform
 
 namespace platform::db {
 class Connection;
@@ -18,6 +25,11 @@ class DatabaseError;
 // Translates every user-visible text of the suite. Texts are written in the
 // code in English (the base text) and looked up in the LanguageMap table of
 // the language database; a text without translation stays as written.
+//
+// It also keeps the user's shortcut keys in the ShortCuts table of the same
+// database: one row per binding of a key (KeyValue, KeyMask) to a command
+// (KeyCommand) within a set of bindings (KeyType; 0 = drawing actions). A type
+// of -1 means every set where a member says so.
 //
 // Process-wide and single-threaded: every member is static.
 class VEK_EXPORT CLanguageHelper {
@@ -44,7 +56,39 @@ public:
     // Translates a menu in place, sub-menus included.
     static void UpdateMenuLang(QMenu* menu);
 
+    // Appends the usable bindings (key, mask and command all above 0) of set
+    // `type`, or of every set for -1, in table order; `table` is not emptied.
+    static void GetShortCuts(std::vector<ACCEL>& table, long type);
+    // The text of the key bound to `command` in set `type` ("A", "F5", "ESC");
+    // false with an empty text when there is none.
+    static bool GetAcceleratorKey(std::uint32_t command, QString& text, std::uint32_t type);
+    // The command bound to the key in set `type`; 0 when there is none.
+    static long GetAcceleratorCommand(long key, long mask, long type);
+    // Binds the key to `command` in set `type`: the command's first binding in
+    // the set takes the key, or a new binding is added.
+    static bool SetAcceleratorKey(long key, long mask, long command, long type);
+    // Deletes the last binding of `command` in set `type`; false when it has none.
+    static bool DelAcceleratorKey(long command, long type);
+    // Deletes every binding of set `type`, or of every set for -1.
+    static bool DelAcceleratorKey(long type);
+    // Save the whole table to a shortcut file (.ACK), and replace the whole
+    // table by one; each asks the user for the file and is false when the
+    // dialog is cancelled or the file cannot be written or read. A file that
+    // is not valid is reported and changes nothing.
+    static bool AcceleratorExport();
+    static bool AcceleratorImport();
+
+    // The application's accelerator table; Lexicor itself never fills it.
+    static std::vector<ACCEL> m_aryAccel;
+
 protected:
+    // The shortcut file of the whole table, appended to `ar`.
+    static bool AcceleratorExport(platform::ArchiveWriter& ar);
+    // Replaces the whole table by the file's bindings, at once or not at all.
+    // Throws platform::ArchiveError for a file it refuses; the table is then
+    // unchanged.
+    static bool AcceleratorImport(platform::ArchiveReader& ar);
+
     static void GetModulePath();
     static void InitLangDict();
     static bool IsSupportLanguage(const QString& language);

@@ -2,6 +2,8 @@
 
 #include "platform/support/Export.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -23,6 +25,8 @@ struct MessageBox {
     QString caption;
     BoxButtons buttons = BoxButtons::Ok;
     BoxIcon icon = BoxIcon::Information;
+    // The window the box belongs to; none: the active window at the time.
+    QPointer<QObject> owner = {};
 };
 
 enum class FileDialogKind { Open, Save };

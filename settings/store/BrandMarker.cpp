@@ -3,7 +3,7 @@
 #include "language/LanguageHelper.h"
 #include "platform/folders/Folders.h"
 #include "platform/journal/Journal.h"
-#include "platform/presenter/MessagePresenter.h"
+#include "settings/boxes/Message.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,8 +66,7 @@ void BrandMarker::remove(const QString& marker) {
         CLanguageHelper::GetLangString(u"The brand marker %1 could not be removed (%2)."_qs)
             .arg(marker, file.errorString());
     platform::String_Print(u"Prefsmith"_qs, __LINE__, platform::kJournalError, text);
-    platform::presentMessage({text, CLanguageHelper::GetLangString(u"Hint"_qs),
-                              platform::BoxButtons::Ok, platform::BoxIcon::Warning});
+    Message(text, {}, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace prefsmith

@@ -2,8 +2,8 @@
 
 #include "language/LanguageHelper.h"
 #include "platform/journal/Journal.h"
-#include "platform/presenter/MessagePresenter.h"
 #include "platform/registry/Registry.h"
+#include "settings/boxes/Message.h"
 #include "settings/store/SettingsWorkspace.h"
 
 #include <algorithm>
@@ -173,8 +173,7 @@ void StartPrefsmith(prefsmith::SettingsWorkspace* workspace) {
             "damaged file is kept as %2."_qs)
             .arg(load.problem, load.damagedCopy);
     platform::String_Print(u"Prefsmith"_qs, __LINE__, platform::kJournalError, text);
-    platform::presentMessage({text, CLanguageHelper::GetLangString(u"Hint"_qs),
-                              platform::BoxButtons::Ok, platform::BoxIcon::Warning});
+    Message(text, {}, MB_OK | MB_ICONWARNING);
 }
 
 void StopPrefsmith() {

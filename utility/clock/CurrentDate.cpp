@@ -1,0 +1,8 @@
+#include "utility/clock/CurrentDate.h"
+
+#include <QDate>
+
+int GetCurrentDate() {
+    const QDate today = QDate::currentDate();
+    return today.year() * 10000 + today.month() * 100 + today.day();
+}
