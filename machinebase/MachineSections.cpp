@@ -1,3 +1,4 @@
+#include "machinebase/CanvasLimits.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/archive/Archive.h"
 #include "platform/journal/Journal.h"
@@ -17,9 +18,6 @@ const QString kBitmapTag = QStringLiteral("BITMAP");
 constexpr std::int32_t kEndOfRuns = -1;
 constexpr std::int32_t kRectBytes = 16;
 constexpr std::uint8_t kFirstBlankFuncValue = 201;
-// Far above any machine's canvas, low enough that a document cannot make us
-// allocate without limit.
-constexpr std::int64_t kMaxCanvasCells = std::int64_t{1} << 28;
 constexpr std::int32_t kMaxCanvasSide = 1 << 28;
 
 [[noreturn]] void failRead(int line, const QString& text) {

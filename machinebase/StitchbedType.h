@@ -1,6 +1,8 @@
 #pragma once
 
 #include "machinebase/MachineRecords.h"
+#include "machinebase/SplitParam.h"
+#include "machinebase/rowcol/RowColPrimitives.h"
 #include "platform/geometry/Rect.h"
 #include "platform/plugin/ModuleHandle.h"
 #include "platform/support/Export.h"
@@ -101,6 +103,10 @@ public:
                                    const QString& documentPath, QWidget* mainWindow,
                                    QToolBar& toolBar);
     virtual ColorBarList* GetColorBarList();
+    // Asks for the size of a new pattern and appends a blank knit canvas and a
+    // blank yarn canvas of that size. False, with nothing appended, when the
+    // user cancelled or the canvases cannot be made at that size.
+    virtual bool Shaping();
     virtual CanvasList* GetCanvasList();
     // The palette of every canvas bitmap, built on the first call from the
     // colour items and kept unchanged afterwards. `view` is not used.
@@ -159,6 +165,19 @@ public:
     virtual QImage GetThumbImage(std::uint32_t& width, std::uint32_t& height);
     virtual int GetFuncIndIndex();
     virtual void ModifyMachineMenu(QMenu& menu);
+    // Inserts or deletes rows or columns through `rect` as `split` says, in
+    // step in every canvas as high (rows) or as wide (columns) as `size`. Each
+    // changed canvas adds one result: a new bitmap of its edited region and
+    // where that region goes. An insert that would push pattern cells of any
+    // canvas past its edge changes nothing and tells the user. In colour mode
+    // `split.positions` receives the rows or columns that hold a listed colour.
+    virtual void ModifyRowCol(const platform::Rect& rect, SplitParamTag& split, const QSize& size,
+                              std::list<BitmapPlaceTag>& results);
+    // Inserts or deletes `count` rows or columns at `point` the same way; the
+    // inserted cells are blank with `blank`, else copies of the row or column
+    // at `point`.
+    virtual void ModifyRowCol(const QPoint& point, bool insert, bool rows, bool blank, int count,
+                              const QSize& size, std::list<BitmapPlaceTag>& results);
     virtual void OnLButtonDblClk(int canvasIndex, std::uint32_t flags, QPoint point);
     // Appends the colour of each function-line group, in line order.
     virtual void GetFuncLineColor(std::list<std::uint32_t>& colours);
@@ -199,6 +218,48 @@ protected:
     virtual void InitMachineId();
     // Called for each function-line row that a row insertion copies.
     virtual void DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn);
+    // The size of a new pattern, asked in the shaping dialog; false when the
+    // user cancelled.
+    virtual bool AskShapeSize(QSize& size);
+
+    // The point edit of one canvas; false when it changes nothing.
+    bool ModifyCanvasRowCol(const QPoint& point, bool insert, bool rows, bool blank, int count,
+                            CanvasInfoTag* canvas, BitmapPlaceTag& place);
+    // The split edit of one canvas; false when it changes nothing.
+    bool ModifyCanvasRowCol(const platform::Rect& rect, const SplitParamTag& split,
+                            CanvasInfoTag* canvas, BitmapPlaceTag& place);
+    // Trims `rc`, clipped to the canvas bitmap, to the cells that hold data:
+    // for rows across and on the side away from the origin, for columns in
+    // height and on the right. False, with `rc` unchanged, when none does.
+    bool GetValidRect(const CanvasInfoTag* canvas, bool rows, platform::Rect& rc);
+    // In colour mode, fills `split.positions` with the rows (inserting rows) or
+    // columns of `rect` that hold a listed colour on the canvas of
+    // `split.viewType`; false when there are none or no such canvas.
+    bool GetSplitParamInsertRows(const platform::Rect& rect, SplitParamTag& split);
+    // The rows or columns that a split insert through `rect` adds in all.
+    static int GetInsertNum(const platform::Rect& rect, const SplitParamTag& split);
+    // In colour mode, moves `pos` just past the next colour row or column of
+    // `region`; false when there is none left.
+    bool GetRowColOffset(int& pos, const SplitParamTag& split, int& index,
+                         const platform::Rect& region);
+
+    // The steps of the row and column edits, on a copy's cells.
+    static void InsertBmpRows(const rowcol::CellPlane& data, int pos, int x0, int x1, int n);
+    static void FillBlankRows(const rowcol::CellPlane& data, const rowcol::ConstCellPlane& clip,
+                              int pos, int x0, int x1, int n, rowcol::FillMode mode);
+    // Inserts n whole rows at pos; with `blank` they become 0, or, when the
+    // drawing setting "CopyFuncLine" is on, copies of the row at pos handed
+    // to DoCopyFuncLine.
+    void InsertFuncRows(const rowcol::CellPlane& data, int pos, int n, bool blank, int firstColumn);
+    static bool IsDeleteRow(const rowcol::ConstCellPlane& data, int pos, int x0, int x1,
+                            int colour);
+    static void DeleteRows(const rowcol::CellPlane& data, int pos, int x0, int x1, int n);
+    static void InsertCols(const rowcol::CellPlane& data, int x, int y0, int y1, int n);
+    static void InsertCols(const rowcol::CellPlane& data, int x, int n, bool blank);
+    static void FillBlankCols(const rowcol::CellPlane& data, const rowcol::ConstCellPlane& clip,
+                              int x, int y0, int y1, int n, rowcol::FillMode mode);
+    static bool IsDeleteCol(const rowcol::ConstCellPlane& data, int x, int y0, int y1, int colour);
+    static void DeleteCols(const rowcol::CellPlane& data, int x, int y0, int y1, int n);
 
     // An 8-bit bitmap's cells: raw rows before packed bitmaps, else row runs
     // (on the function-line canvas, cells above 200 do not end a run). Nothing
@@ -242,6 +303,19 @@ protected:
     QString m_strCompileName;
     QString m_strDllPath;
     QString m_strReserved;
+
+private:
+    // The new bitmap of one canvas's `region` after the point edit.
+    bool applyPointEdit(const CanvasInfoTag& canvas, const platform::Rect& region, bool insert,
+                        bool rows, bool blank, int count, BitmapPlaceTag& place);
+    // The new bitmap of one canvas's `region` after the split edit's `steps`.
+    bool applySplitEdit(const CanvasInfoTag& canvas, const platform::Rect& region,
+                        const SplitParamTag& split, std::span<const rowcol::LineStep> steps,
+                        BitmapPlaceTag& place);
+    // Rows pos to pos + n - 1, just inserted into the function-line canvas:
+    // blank, or copies of the row at pos passed to DoCopyFuncLine.
+    void fillInsertedFuncRows(const rowcol::CellPlane& data, int pos, int n, int firstColumn,
+                              bool copyFuncLine);
 };
 
 }  // namespace stitchbed

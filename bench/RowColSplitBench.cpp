@@ -1,0 +1,51 @@
+// A split insert of 100 rows (1 row every 99) through the data of six canvases
+// of 2000 x 10000 cells, against a plain memcpy of the same cells.
+#include "bench/support/SixCanvases.h"
+#include "machinebase/SplitParam.h"
+#include "machinebase/StitchbedType.h"
+
+#include <list>
+
+namespace {
+
+using namespace vekbench;
+
+constexpr int kPass = 99;
+constexpr int kInserted = 100;
+// The data leaves room for the inserted rows.
+constexpr int kDataRows = kCanvasHeight - kInserted;
+
+class SixCanvasMachine : public stitchbed::CStitchbedType {
+public:
+    SixCanvasMachine() {
+        for (int index = 0; index < kCanvasCount; ++index) {
+            m_canvases.push_back(
+                stripedCanvas(QStringLiteral("VIEW_TYPE_%1").arg(index), index, kDataRows, 1));
+        }
+    }
+};
+
+void SplitInsert(benchmark::State& state) {
+    SixCanvasMachine machine;
+    stitchbed::SplitParamTag split;
+    split.rowFlag = 1;
+    split.blankFlag = 1;
+    split.shape = 32;
+    split.insertNumber = 1;
+    split.passNumber = kPass;
+    const platform::Rect rect{0, 0, kCanvasWidth, kDataRows};
+    for (auto _ : state) {
+        std::list<stitchbed::BitmapPlaceTag> results;
+        machine.ModifyRowCol(rect, split, QSize(kCanvasWidth, kCanvasHeight), results);
+        if (results.size() != kCanvasCount) {
+            state.SkipWithError("the split insert was refused");
+        }
+        benchmark::DoNotOptimize(results);
+    }
+    countCanvasCells(state);
+}
+
+BENCHMARK(MemcpyCanvasCells)->Name("RowColSplit/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(SplitInsert)->Name("RowColSplit")->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+// The workload of the machine-type benchmarks: six canvases of 2000 x 10000
+// cells, and the baseline they are measured against, a plain memcpy of as
+// many bytes.
+#include "machinebase/MachineRecords.h"
+
+#include <QImage>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace vekbench {
+
+constexpr int kCanvasWidth = 2000;
+constexpr int kCanvasHeight = 10000;
+constexpr int kCanvasCount = 6;
+
+// Canvas `index` of the six, its first `dataRows` rows striped with the cell
+// values `lowest` to `lowest` + 4 and the others blank.
+inline std::unique_ptr<stitchbed::CanvasInfoTag> stripedCanvas(const QString& viewType, int index,
+                                                               int dataRows, int lowest) {
+    auto canvas = std::make_unique<stitchbed::CanvasInfoTag>();
+    canvas->strViewType = viewType;
+    canvas->szCanvas = {kCanvasWidth, kCanvasHeight};
+    canvas->rcData = {0, 0, kCanvasWidth, kCanvasHeight};
+    canvas->pBitmap =
+        std::make_unique<QImage>(kCanvasWidth, kCanvasHeight, QImage::Format_Indexed8);
+    canvas->pBitmap->setColorTable(QList<QRgb>(256, 0xFF808080));
+    canvas->pBitmap->fill(0);
+    for (int y = 0; y < dataRows; ++y) {
+        uchar* row = canvas->pBitmap->scanLine(y);
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            row[x] = static_cast<uchar>(lowest + (x / 8 + y + index) % 5);
+        }
+    }
+    return canvas;
+}
+
+inline void countCanvasCells(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kCanvasWidth} * kCanvasHeight *
+                            kCanvasCount);
+}
+
+inline void MemcpyCanvasCells(benchmark::State& state) {
+    std::vector<char> source(std::size_t{kCanvasWidth} * kCanvasHeight * kCanvasCount, 3);
+    std::vector<char> target(source.size());
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), source.size());
+        benchmark::ClobberMemory();
+    }
+    countCanvasCells(state);
+}
+
+}  // namespace vekbench
