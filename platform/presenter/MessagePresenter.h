@@ -29,15 +29,17 @@ struct MessageBox {
     QPointer<QObject> owner = {};
 };
 
-enum class FileDialogKind { Open, Save };
+enum class FileDialogKind { Open, Save, Folder };
 
 // A file dialog that asks before overwriting (Save), hides the read-only box
-// and keeps the current folder. `filter` is in Qt's form ("Name (*.ext)", one
-// filter a line); a name chosen without a suffix gets `defaultSuffix`.
+// and keeps the current folder, or a folder browser (Folder) titled `caption`.
+// `filter` is in Qt's form ("Name (*.ext)", one filter a line); a name chosen
+// without a suffix gets `defaultSuffix`.
 struct FileRequest {
     FileDialogKind kind = FileDialogKind::Open;
     QString filter;
     QString defaultSuffix;
+    QString caption = {};
 };
 
 class VEK_EXPORT MessagePresenter {

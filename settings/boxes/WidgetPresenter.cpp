@@ -99,7 +99,12 @@ platform::BoxAnswer WidgetPresenter::present(const platform::MessageBox& box) {
 }
 
 QString WidgetPresenter::chooseFile(const platform::FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(QApplication::activeWindow(), request.caption);
+    if (request.kind == platform::FileDialogKind::Folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
     const bool save = request.kind == platform::FileDialogKind::Save;
     // Saving asks before it overwrites (the dialog's default); Qt's dialog has
     // no read-only box to hide and never changes the working folder.

@@ -6,16 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <vector>
-
 namespace {
-
-struct CraftRow {
-    int key;
-    QString name;
-    int defaultValue;
-};
 
 // The narrowing mark colours: sets of seven keys named with the digits 1 to 7,
 // whose defaults run upwards from the first.
@@ -117,18 +108,14 @@ constexpr MarkSet kMarkSets[] = {{39, u"ForeLeftBody", 71}, {46, u"ForeRightBody
                                  {69, u"BackLeftBody", 91}, {76, u"BackRightBody", 81},
                                  {83, u"BackLeftNeck", 81}, {90, u"BackRightNeck", 91}};
 
-std::vector<CraftRow> craftCxRows() {
-    std::vector<CraftRow> rows;
-    for (const IntRow& row : kCraftCxGeneralRows) {
-        rows.push_back({row.key, row.name.toString(), row.defaultValue});
-    }
+void addCraftCxRows(MadeRows& rows) {
+    rows.add(kCraftCxGeneralRows);
     for (const MarkSet& set : kMarkSets) {
         for (int n = 0; n < 7; ++n) {
-            rows.push_back({set.firstKey + n, QString::fromUtf16(set.stem) + QString::number(n + 1),
-                            set.firstDefault + n});
+            rows.add(set.firstKey + n, QString::fromUtf16(set.stem) + QString::number(n + 1),
+                     set.firstDefault + n);
         }
     }
-    return rows;
 }
 
 constexpr IntRow kCraftGlovesRows[] = {
@@ -142,51 +129,20 @@ constexpr IntRow kCraftGlovesRows[] = {
     {21, u"SinkRibbing", 7},   {22, u"SinkFall", 8},      {23, u"SinkPress", 9},
     {24, u"SinkClip", 10},     {25, u"SinkTransfer", 11}};
 
+constexpr int kUnnamedKeys[] = {140};
+
 constexpr int kYarn8 = 128;
 constexpr int kPullYarn8 = 132;
 
 using CraftBillSettingsTest = StartedStore;
 
 TEST_F(CraftBillSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
-    const std::vector<CraftRow> craftCx = craftCxRows();
-    std::vector<CraftRow> craftGloves;
-    for (const IntRow& row : kCraftGlovesRows) {
-        craftGloves.push_back({row.key, row.name.toString(), row.defaultValue});
-    }
-    const struct {
-        QString name;
-        const prefsmith::SettingsGroup& group;
-        const std::vector<CraftRow>& rows;
-        int (*get)(int);
-        void (*set)(int, int);
-    } groups[] = {
-        {u"CraftCx"_qs, prefsmith::craftCxGroup, craftCx, GetCraftCxParameters,
-         SetCraftCxParameters},
-        {u"CraftGloves"_qs, prefsmith::craftGlovesGroup, craftGloves, GetCraftGlovesParameters,
-         SetCraftGlovesParameters},
-    };
-    for (const auto& craft : groups) {
-        SCOPED_TRACE(craft.name.toStdString());
-        const QString key = groupKey(craft.name);
-        EXPECT_EQ(craft.group.registryName, craft.name);
-        EXPECT_EQ(craft.group.cacheName, craft.name);
-        EXPECT_EQ(craft.group.names.size(), craft.rows.size());
-        for (const CraftRow& row : craft.rows) {
-            SCOPED_TRACE(row.key);
-            EXPECT_EQ(prefsmith::keyName(craft.group, row.key), row.name);
-            EXPECT_EQ(craft.get(row.key), row.defaultValue);
-        }
-        EXPECT_EQ(prefsmith::keyName(craft.group, 140), u""_qs);
-        EXPECT_EQ(craft.get(140), 0);
-        EXPECT_FALSE(registry().keyExists(key));
-
-        for (const CraftRow& row : craft.rows) {
-            SCOPED_TRACE(row.key);
-            const int value = row.defaultValue + 1000 + row.key;
-            craft.set(row.key, value);
-            EXPECT_EQ(registry().readDword(key, row.name).value, static_cast<std::uint32_t>(value));
-        }
-    }
+    MadeRows craftCx;
+    addCraftCxRows(craftCx);
+    expectKeyTable({u"CraftCx", prefsmith::craftCxGroup, craftCx.rows(), GetCraftCxParameters,
+                    SetCraftCxParameters, kUnnamedKeys});
+    expectKeyTable({u"CraftGloves", prefsmith::craftGlovesGroup, kCraftGlovesRows,
+                    GetCraftGlovesParameters, SetCraftGlovesParameters, kUnnamedKeys});
 }
 
 TEST_F(CraftBillSettingsTest, Yarn8IsCarrierSevenOnlyWhilePullBoardAndPullYarn8AreOn) {

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdint>
-#include <span>
 #include <vector>
 
 namespace {
@@ -78,104 +76,57 @@ constexpr IntRow kShadowRows[] = {
     {24, u"OverrideColor4", 0}, {25, u"CheckShadow5", 0},   {26, u"BaseColor5", 0},
     {27, u"ShadowColor5", 0},   {28, u"CheckOverride5", 0}, {29, u"OverrideColor5", 0}};
 
-struct TextRow {
-    int key;
-    QStringView name;
-    QStringView defaultText;
-};
-
 constexpr TextRow kTextStringRows[] = {{1, u"FontName", u"Arial"}, {8, u"String", u""}};
 constexpr TextRow kInsertRowColStringRows[] = {{16, u"InsertColors", u""}};
 
-struct GroupCase {
-    QStringView name;
-    const prefsmith::SettingsGroup& group;
-    int (*get)(int);
-    void (*set)(int, int);
-    std::span<const IntRow> rows;
-    int fallback = 0;
-    std::span<const TextRow> strings = {};
-    void (*getString)(int, QString&) = nullptr;
-    void (*setString)(int, const QString&) = nullptr;
-};
+constexpr int kUnlisted[] = {1000};
 
-const GroupCase kGroups[] = {
-    {u"Draw", prefsmith::drawGroup, GetDrawParameters, SetDrawParameters, kDrawRows, 1},
-    {u"Move", prefsmith::moveGroup, GetMoveParameters, SetMoveParameters, kMoveRows},
-    {u"Rotate", prefsmith::rotateGroup, GetRotateParameters, SetRotateParameters, kRotateRows},
-    {u"MatrixCopy", prefsmith::matrixCopyGroup, GetMatrixCopyParameters, SetMatrixCopyParameters,
-     kMatrixCopyRows},
-    {u"LineCopy", prefsmith::lineCopyGroup, GetLineCopyParameters, SetLineCopyParameters,
-     kLineCopyRows},
-    {u"Line", prefsmith::lineGroup, GetLineParameters, SetLineParameters, kLineRows},
-    {u"MirrorCopy", prefsmith::mirrorCopyGroup, GetMirrorCopyParameters, SetMirrorCopyParameters,
-     kMirrorCopyRows},
-    {u"BatchCopy", prefsmith::batchCopyGroup, GetBatchCopyParameters, SetBatchCopyParameters,
-     kBatchCopyRows},
-    {u"Rect", prefsmith::rectGroup, GetRectParameters, SetRectParameters, kRectRows},
-    {u"Fill", prefsmith::fillGroup, GetFillParameters, SetFillParameters, kFillRows},
-    {u"AirBrush", prefsmith::airBrushGroup, GetAirBrushParameters, SetAirBrushParameters,
-     kAirBrushRows},
-    {u"Rubber", prefsmith::rubberGroup, GetRubberParameters, SetRubberParameters, kRubberRows},
-    {u"Border", prefsmith::borderGroup, GetBorderParameters, SetBorderParameters, kBorderRows},
-    {u"FillOneCircle", prefsmith::fillOneCircleGroup, GetFillOneCircleParameters,
-     SetFillOneCircleParameters, kFillOneCircleRows},
-    {u"Selection", prefsmith::selectionGroup, GetSelectionParameters, SetSelectionParameters,
-     kSelectionRows},
-    {u"PenBrushLine", prefsmith::penBrushLineGroup, GetPenBrushLineParameters,
-     SetPenBrushLineParameters, kPenBrushLineRows},
-    {u"PenBrushRect", prefsmith::penBrushRectGroup, GetPenBrushRectParameters,
-     SetPenBrushRectParameters, kPenBrushRectRows},
-    {u"Text", prefsmith::textGroup, GetTextParameters, SetTextParameters, kTextRows, 0,
+const GroupUnderTest kGroups[] = {
+    {u"Draw", prefsmith::drawGroup, kDrawRows, GetDrawParameters, SetDrawParameters, kUnlisted, 1},
+    {u"Move", prefsmith::moveGroup, kMoveRows, GetMoveParameters, SetMoveParameters, kUnlisted},
+    {u"Rotate", prefsmith::rotateGroup, kRotateRows, GetRotateParameters, SetRotateParameters,
+     kUnlisted},
+    {u"MatrixCopy", prefsmith::matrixCopyGroup, kMatrixCopyRows, GetMatrixCopyParameters,
+     SetMatrixCopyParameters, kUnlisted},
+    {u"LineCopy", prefsmith::lineCopyGroup, kLineCopyRows, GetLineCopyParameters,
+     SetLineCopyParameters, kUnlisted},
+    {u"Line", prefsmith::lineGroup, kLineRows, GetLineParameters, SetLineParameters, kUnlisted},
+    {u"MirrorCopy", prefsmith::mirrorCopyGroup, kMirrorCopyRows, GetMirrorCopyParameters,
+     SetMirrorCopyParameters, kUnlisted},
+    {u"BatchCopy", prefsmith::batchCopyGroup, kBatchCopyRows, GetBatchCopyParameters,
+     SetBatchCopyParameters, kUnlisted},
+    {u"Rect", prefsmith::rectGroup, kRectRows, GetRectParameters, SetRectParameters, kUnlisted},
+    {u"Fill", prefsmith::fillGroup, kFillRows, GetFillParameters, SetFillParameters, kUnlisted},
+    {u"AirBrush", prefsmith::airBrushGroup, kAirBrushRows, GetAirBrushParameters,
+     SetAirBrushParameters, kUnlisted},
+    {u"Rubber", prefsmith::rubberGroup, kRubberRows, GetRubberParameters, SetRubberParameters,
+     kUnlisted},
+    {u"Border", prefsmith::borderGroup, kBorderRows, GetBorderParameters, SetBorderParameters,
+     kUnlisted},
+    {u"FillOneCircle", prefsmith::fillOneCircleGroup, kFillOneCircleRows,
+     GetFillOneCircleParameters, SetFillOneCircleParameters, kUnlisted},
+    {u"Selection", prefsmith::selectionGroup, kSelectionRows, GetSelectionParameters,
+     SetSelectionParameters, kUnlisted},
+    {u"PenBrushLine", prefsmith::penBrushLineGroup, kPenBrushLineRows, GetPenBrushLineParameters,
+     SetPenBrushLineParameters, kUnlisted},
+    {u"PenBrushRect", prefsmith::penBrushRectGroup, kPenBrushRectRows, GetPenBrushRectParameters,
+     SetPenBrushRectParameters, kUnlisted},
+    {u"Text", prefsmith::textGroup, kTextRows, GetTextParameters, SetTextParameters, kUnlisted, 0,
      kTextStringRows, GetTextStringParameters, SetTextStringParameters},
-    {u"InsertRowCol", prefsmith::insertRowColGroup, GetInsertRowColParameters,
-     SetInsertRowColParameters, kInsertRowColRows, 0, kInsertRowColStringRows,
+    {u"InsertRowCol", prefsmith::insertRowColGroup, kInsertRowColRows, GetInsertRowColParameters,
+     SetInsertRowColParameters, kUnlisted, 0, kInsertRowColStringRows,
      GetInsertRowColStringParameters, SetInsertRowColStringParameters},
-    {u"Shadow", prefsmith::shadowGroup, GetShadowParameters, SetShadowParameters, kShadowRows},
+    {u"Shadow", prefsmith::shadowGroup, kShadowRows, GetShadowParameters, SetShadowParameters,
+     kUnlisted},
 };
 
 using DrawingToolSettingsTest = StartedStore;
 
+// All defaults of a tool are read before its writes: keys sharing a name
+// would otherwise read each other's writes.
 TEST_F(DrawingToolSettingsTest, EveryKeyOfEveryToolReadsItsDefaultAndIsStoredUnderItsName) {
-    for (const GroupCase& tool : kGroups) {
-        SCOPED_TRACE(tool.name.toString().toStdString());
-        EXPECT_EQ(tool.group.registryName, tool.name);
-        EXPECT_EQ(tool.group.cacheName, tool.name);
-        EXPECT_EQ(tool.group.names.size(), tool.rows.size() + tool.strings.size());
-        // All defaults first: keys sharing a name would otherwise read each other's writes.
-        for (const IntRow& row : tool.rows) {
-            SCOPED_TRACE(row.key);
-            EXPECT_EQ(prefsmith::keyName(tool.group, row.key), row.name);
-            EXPECT_EQ(tool.get(row.key), row.defaultValue);
-        }
-        EXPECT_EQ(prefsmith::keyName(tool.group, 1000), u""_qs);
-        EXPECT_EQ(tool.get(1000), tool.fallback);
-
-        for (const IntRow& row : tool.rows) {
-            SCOPED_TRACE(row.key);
-            const int value = row.defaultValue + 1000 + row.key;
-            tool.set(row.key, value);
-            EXPECT_EQ(tool.get(row.key), value);
-            EXPECT_EQ(
-                registry().readDword(groupKey(tool.name.toString()), row.name.toString()).value,
-                static_cast<std::uint32_t>(value));
-        }
-
-        for (const TextRow& row : tool.strings) {
-            SCOPED_TRACE(row.key);
-            EXPECT_EQ(prefsmith::keyName(tool.group, row.key), row.name);
-            QString value = u"untouched"_qs;
-            tool.getString(row.key, value);
-            EXPECT_EQ(value, row.defaultText);
-
-            const QString written = u"宋体 "_qs + row.name.toString();
-            tool.setString(row.key, written);
-            tool.getString(row.key, value);
-            EXPECT_EQ(value, written);
-            EXPECT_EQ(
-                registry().readString(groupKey(tool.name.toString()), row.name.toString()).value,
-                written);
-        }
+    for (const GroupUnderTest& tool : kGroups) {
+        expectKeyTable(tool);
     }
 }
 

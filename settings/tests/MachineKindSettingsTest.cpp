@@ -2,11 +2,6 @@
 
 #include "settings/tests/StartedStore.h"
 
-#include <cstdint>
-#include <span>
-#include <string>
-#include <utility>
-
 namespace {
 
 // The keys as installed systems have them stored.
@@ -47,56 +42,27 @@ constexpr IntRow kCircularRows[] = {{0, u"ShapeWidth", 1024}, {1, u"ShapeHeight"
                                     {4, u"TuckInterval", 2},  {5, u"AutoPackagePage", 1}};
 constexpr IntRow kPatternEditorRows[] = {{0, u"Width", 4}, {1, u"Height", 4}, {2, u"Place", 0}};
 
-struct GroupCase {
-    const prefsmith::SettingsGroup& group;
-    QString registryName;
-    std::span<const IntRow> rows;
-    int (*get)(int key);
-    void (*set)(int key, int value);
-};
+constexpr int kUnlisted[] = {60};
+
+constexpr TextRow kSilkStockTexts[] = {{3, u"FileCfg", u""}, {4, u"FileCfgPath", u""}};
 
 using MachineKindSettingsTest = StartedStore;
 
 TEST_F(MachineKindSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
-    const GroupCase cases[] = {
-        {prefsmith::underwareGroup, u"Underware"_qs, kUnderwareRows, GetUnderwareParameters,
-         SetUnderwareParameters},
-        {prefsmith::silkStockGroup, u"SilkStock"_qs, kSilkStockRows, GetSilkStockParameters,
-         SetSilkStockParameters},
-        {prefsmith::glovesGroup, u"Gloves"_qs, kGlovesRows, GetGlovesParameters,
-         SetGlovesParameters},
-        {prefsmith::circularGroup, u"Circular"_qs, kCircularRows, GetCircularParameters,
-         SetCircularParameters},
-        {prefsmith::patternEditorGroup, u"PatternEditor"_qs, kPatternEditorRows,
-         GetPatternEditorParameters, SetPatternEditorParameters}};
-    for (const GroupCase& groupCase : cases) {
-        const QString key = groupKey(groupCase.registryName);
-        for (const IntRow& row : groupCase.rows) {
-            SCOPED_TRACE(groupCase.registryName.toStdString() + " " + std::to_string(row.key));
-            EXPECT_EQ(prefsmith::keyName(groupCase.group, row.key), row.name.toString());
-            EXPECT_EQ(groupCase.get(row.key), row.defaultValue);
-            EXPECT_FALSE(registry().keyExists(key));
-        }
-        const int unlisted = static_cast<int>(groupCase.rows.size()) + 30;
-        EXPECT_EQ(prefsmith::keyName(groupCase.group, unlisted), u""_qs);
-        EXPECT_EQ(groupCase.get(unlisted), 0);
-        for (const IntRow& row : groupCase.rows) {
-            SCOPED_TRACE(groupCase.registryName.toStdString() + " " + std::to_string(row.key));
-            groupCase.set(row.key, row.defaultValue + 1000);
-            EXPECT_EQ(registry().readDword(key, row.name.toString()).value,
-                      static_cast<std::uint32_t>(row.defaultValue + 1000));
-        }
-    }
-
-    const QString silkStock = groupKey(u"SilkStock"_qs);
-    for (const auto& [stringKey, name] :
-         {std::pair{3, u"FileCfg"_qs}, std::pair{4, u"FileCfgPath"_qs}}) {
-        EXPECT_EQ(prefsmith::keyName(prefsmith::silkStockGroup, stringKey), name);
-        QString text = u"stale"_qs;
-        GetSilkStockStringParameters(stringKey, text);
-        EXPECT_EQ(text, u""_qs);
-        SetSilkStockStringParameters(stringKey, u"stock.cfg"_qs);
-        EXPECT_EQ(registry().readString(silkStock, name).value, u"stock.cfg"_qs);
+    const GroupUnderTest groups[] = {
+        {u"Underware", prefsmith::underwareGroup, kUnderwareRows, GetUnderwareParameters,
+         SetUnderwareParameters, kUnlisted},
+        {u"SilkStock", prefsmith::silkStockGroup, kSilkStockRows, GetSilkStockParameters,
+         SetSilkStockParameters, kUnlisted, 0, kSilkStockTexts, GetSilkStockStringParameters,
+         SetSilkStockStringParameters},
+        {u"Gloves", prefsmith::glovesGroup, kGlovesRows, GetGlovesParameters, SetGlovesParameters,
+         kUnlisted},
+        {u"Circular", prefsmith::circularGroup, kCircularRows, GetCircularParameters,
+         SetCircularParameters, kUnlisted},
+        {u"PatternEditor", prefsmith::patternEditorGroup, kPatternEditorRows,
+         GetPatternEditorParameters, SetPatternEditorParameters, kUnlisted}};
+    for (const GroupUnderTest& group : groups) {
+        expectKeyTable(group);
     }
 }
 

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <variant>
 
 namespace {
 
@@ -36,138 +35,93 @@ private:
     QLocale m_savedLocale;
 };
 
-struct KeyRow {
-    bool hint;
-    int key;
-    QStringView name;
-    std::variant<int, QStringView> defaultValue;
-};
-
 // Every key of both groups on an empty store, in an English locale, with Main
 // key 69 = 0 and the machine kind at its default (2 systems).
-const KeyRow kKeys[] = {
-    {false, 0, u"ApplicationLook", 0},
-    {false, 1, u"SkinImagePath", u""},
-    {false, 2, u"SkinImageType", 1},
-    {false, 3, u"SkinImageBright", 0},
-    {false, 4, u"SkinImageColor", static_cast<int>(0xFF000000u)},
-    {false, 5, u"Language", u"English"},
-    {false, 6, u"Mirror", 0},
-    {false, 7, u"Function", 1},
-    {false, 8, u"Select", 0},
-    {false, 9, u"Sketchkit", 0},
-    {false, 10, u"WorkSpace", 1},
-    {false, 11, u"ColorSpace", 0},
-    {false, 12, u"DisplayCross", 1},
-    {false, 13, u"BigGrid", 10},
-    {false, 14, u"SmallGridColor", 0x908070},
-    {false, 15, u"BigGridColor", 0xFFFFFF},
-    {false, 16, u"CrossColor", 0xC0C0C0},
-    {false, 17, u"MiddleColor", 255},
-    {false, 18, u"AutoSave", 0},
-    {false, 19, u"ClearClipboard", 0},
-    {false, 20, u"Calculator", 1},
-    {false, 21, u"TemplateHintSize", 16},
-    {false, 22, u"SketchkitWidth", 120},
-    {false, 23, u"WorkSpaceWidth", 420},
-    {false, 24, u"NavigationWidth", 300},
-    {false, 25, u"ViewListWidth", 150},
-    {false, 26, u"ViewCntWidth", 420},
-    {false, 27, u"WorkParamWidth", 200},
-    {false, 28, u"UndoNumber", 25},
-    {false, 29, u"SketchkitAlign", 0},
-    {false, 30, u"WorkSpaceAlign", 1},
-    {false, 31, u"SeclectionMode", 1},
-    {false, 32, u"CurvenMode", 0},
-    {false, 33, u"WheelMode", 1},
-    {false, 34, u"FringeScroll", 1},
-    {false, 35, u"ColorNumber", 0},
-    {false, 36, u"ColorAlign", 0},
-    {false, 37, u"HelperTopic", 1},
-    {false, 38, u"NewVersion", 0},
-    {false, 39, u"TempPath", u""},
-    {false, 40, u"ParamVer", 0},
-    {false, 41, u"DataVer", u""},
-    {false, 42, u"HelperVer", 0},
-    {false, 43, u"VekPath", u""},
-    {false, 44, u"ImportPath", u""},
-    {false, 45, u"TemplatePath", u""},
-    {false, 46, u"CXCPath", u""},
-    {false, 47, u"CXPPath", u""},
-    {false, 48, u"CGWPath", u""},
-    {false, 49, u"CGPPath", u""},
-    {false, 50, u"CBGPath", u""},
-    {false, 51, u"OtherCraftPath", u""},
-    {false, 52, u"YnsPath", u""},
-    {false, 53, u"TpfPath", u""},
-    {false, 54, u"ChangePath", u""},
-    {false, 55, u"ComparePath", u""},
-    {false, 56, u"GCSPath", u""},
-    {false, 57, u"CFGPath", u""},
-    {false, 58, u"RCSPath", u""},
-    {false, 59, u"COPPath", u""},
-    {false, 60, u"SHSPath", u""},
-    {false, 61, u"UpdatePDF", 1},
-    {false, 62, u"AuxSensitive", 50},
-    {false, 63, u"AuxDirection", 0},
-    {false, 64, u"GridSize", 5},
-    {false, 65, u"CursorDir", 0},
-    {false, 66, u"LongName", 0},
-    {false, 67, u"User", u""},
-    {false, 68, u"Pellok", u""},
-    {false, 69, u"Icon", 0},
-    {false, 70, u"SplitterWidth", 6},
-    {false, 71, u"Debug", 0},
-    {false, 72, u"", 0},
-    {true, 0, u"Display", 1},
-    {true, 1, u"Scale", 18},
-    {true, 2, u"Grid", 1},
-    {true, 3, u"Middle", 1},
-    {true, 4, u"Symmetry", 0},
-    {true, 5, u"", 0},
+constexpr IntRow kMainRows[] = {
+    {0, u"ApplicationLook", 0},
+    {2, u"SkinImageType", 1},
+    {3, u"SkinImageBright", 0},
+    {4, u"SkinImageColor", static_cast<int>(0xFF000000u)},
+    {6, u"Mirror", 0},
+    {7, u"Function", 1},
+    {8, u"Select", 0},
+    {9, u"Sketchkit", 0},
+    {10, u"WorkSpace", 1},
+    {11, u"ColorSpace", 0},
+    {12, u"DisplayCross", 1},
+    {13, u"BigGrid", 10},
+    {14, u"SmallGridColor", 0x908070},
+    {15, u"BigGridColor", 0xFFFFFF},
+    {16, u"CrossColor", 0xC0C0C0},
+    {17, u"MiddleColor", 255},
+    {18, u"AutoSave", 0},
+    {19, u"ClearClipboard", 0},
+    {20, u"Calculator", 1},
+    {21, u"TemplateHintSize", 16},
+    {22, u"SketchkitWidth", 120},
+    {23, u"WorkSpaceWidth", 420},
+    {24, u"NavigationWidth", 300},
+    {25, u"ViewListWidth", 150},
+    {26, u"ViewCntWidth", 420},
+    {27, u"WorkParamWidth", 200},
+    {28, u"UndoNumber", 25},
+    {29, u"SketchkitAlign", 0},
+    {30, u"WorkSpaceAlign", 1},
+    {31, u"SeclectionMode", 1},
+    {32, u"CurvenMode", 0},
+    {33, u"WheelMode", 1},
+    {34, u"FringeScroll", 1},
+    {35, u"ColorNumber", 0},
+    {36, u"ColorAlign", 0},
+    {37, u"HelperTopic", 1},
+    {38, u"NewVersion", 0},
+    {40, u"ParamVer", 0},
+    {42, u"HelperVer", 0},
+    {61, u"UpdatePDF", 1},
+    {62, u"AuxSensitive", 50},
+    {63, u"AuxDirection", 0},
+    {64, u"GridSize", 5},
+    {65, u"CursorDir", 0},
+    {66, u"LongName", 0},
+    {69, u"Icon", 0},
+    {70, u"SplitterWidth", 6},
+    {71, u"Debug", 0},
 };
-
-int readKey(const KeyRow& row) {
-    return row.hint ? GetHintParameters(row.key) : GetMainParameters(row.key);
-}
+constexpr TextRow kMainTexts[] = {
+    {1, u"SkinImagePath", u""},   {5, u"Language", u"English"}, {39, u"TempPath", u""},
+    {41, u"DataVer", u""},        {43, u"VekPath", u""},        {44, u"ImportPath", u""},
+    {45, u"TemplatePath", u""},   {46, u"CXCPath", u""},        {47, u"CXPPath", u""},
+    {48, u"CGWPath", u""},        {49, u"CGPPath", u""},        {50, u"CBGPath", u""},
+    {51, u"OtherCraftPath", u""}, {52, u"YnsPath", u""},        {53, u"TpfPath", u""},
+    {54, u"ChangePath", u""},     {55, u"ComparePath", u""},    {56, u"GCSPath", u""},
+    {57, u"CFGPath", u""},        {58, u"RCSPath", u""},        {59, u"COPPath", u""},
+    {60, u"SHSPath", u""},        {67, u"User", u""},           {68, u"Pellok", u""},
+};
+constexpr IntRow kHintRows[] = {
+    {0, u"Display", 1}, {1, u"Scale", 18}, {2, u"Grid", 1}, {3, u"Middle", 1}, {4, u"Symmetry", 0},
+};
+constexpr int kMainUnnamed[] = {72};
+constexpr int kHintUnnamed[] = {5};
 
 // Computed defaults depend on other keys, so every default is read before anything is written.
 TEST_F(MainSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
-    for (const KeyRow& row : kKeys) {
-        SCOPED_TRACE(testing::Message() << (row.hint ? "Hint " : "Main ") << row.key);
-        const prefsmith::SettingsGroup& group =
-            row.hint ? prefsmith::hintGroup : prefsmith::mainGroup;
-        EXPECT_EQ(prefsmith::keyName(group, row.key), row.name.toString());
-        if (const int* number = std::get_if<int>(&row.defaultValue)) {
-            EXPECT_EQ(readKey(row), *number);
-        } else {
-            QString value;
-            GetMainStringParameters(row.key, value);
-            EXPECT_EQ(value, std::get<QStringView>(row.defaultValue).toString());
-        }
-    }
-    EXPECT_TRUE(registry().valueNames(kMainKey).isEmpty());
-    EXPECT_FALSE(registry().keyExists(kHintKey));
-
-    for (const KeyRow& row : kKeys) {
-        SCOPED_TRACE(testing::Message() << (row.hint ? "Hint " : "Main ") << row.key);
-        const QString& registryKey = row.hint ? kHintKey : kMainKey;
-        if (const int* number = std::get_if<int>(&row.defaultValue)) {
-            const int written = *number + 1;
-            if (row.hint) {
-                SetHintParameters(row.key, written);
-            } else {
-                SetMainParameters(row.key, written);
-            }
-            EXPECT_EQ(registry().readDword(registryKey, row.name.toString()).value,
-                      static_cast<std::uint32_t>(written));
-            EXPECT_EQ(readKey(row), written);
-        } else {
-            const QString written = u"D:\\Muster\\图案 "_qs + row.name.toString();
-            SetMainStringParameters(row.key, written);
-            EXPECT_EQ(registry().readString(registryKey, row.name.toString()).value, written);
-        }
-    }
+    const GroupUnderTest mainTable{u"Main",
+                                   prefsmith::mainGroup,
+                                   kMainRows,
+                                   GetMainParameters,
+                                   SetMainParameters,
+                                   kMainUnnamed,
+                                   0,
+                                   kMainTexts,
+                                   GetMainStringParameters,
+                                   SetMainStringParameters,
+                                   true};
+    const GroupUnderTest hintTable{u"Hint",           prefsmith::hintGroup, kHintRows,
+                                   GetHintParameters, SetHintParameters,    kHintUnnamed};
+    expectDefaults(mainTable);
+    expectDefaults(hintTable);
+    expectStored(mainTable);
+    expectStored(hintTable);
 }
 
 TEST_F(MainSettingsTest, LanguageDefaultFollowsTheLocaleAtEveryReadUntilOneIsStored) {

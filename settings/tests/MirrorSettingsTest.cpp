@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <iterator>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -20,21 +19,19 @@ constexpr std::pair<int, int> kShippedPairs[] = {
     {88, 101},  {89, 102},  {98, 103},  {99, 104},  {105, 109}, {106, 113}, {107, 114},
     {108, 115}, {116, 117}, {118, 119}, {191, 195}, {192, 196}, {193, 197}, {194, 198}};
 
-struct MirrorRow {
-    int key;
-    QString name;
-    int defaultValue;
-};
+// Between the options and the codes, and past the codes.
+constexpr int kUnnamedKeys[] = {3, 99, 300};
 
-std::vector<MirrorRow> mirrorRows() {
-    std::vector<MirrorRow> rows = {{0, u"Enabled"_qs, 1}, {1, u"Paste"_qs, 0}, {2, u"Point"_qs, 0}};
+constexpr IntRow kOptionRows[] = {{0, u"Enabled", 1}, {1, u"Paste", 0}, {2, u"Point", 0}};
+
+void addMirrorRows(MadeRows& rows) {
+    rows.add(kOptionRows);
     for (int pair = 0; pair < 100; ++pair) {
         const bool shipped = pair < static_cast<int>(std::size(kShippedPairs));
         const auto codes = shipped ? kShippedPairs[pair] : std::pair{0, 0};
-        rows.push_back({100 + pair, QString::number(100 + pair), codes.first});
-        rows.push_back({200 + pair, QString::number(200 + pair), codes.second});
+        rows.add(100 + pair, QString::number(100 + pair), codes.first);
+        rows.add(200 + pair, QString::number(200 + pair), codes.second);
     }
-    return rows;
 }
 
 const QString kHoriMirrorKey = u"Software\\Morvalt VEK\\Settings\\HoriMirror"_qs;
@@ -42,25 +39,10 @@ const QString kHoriMirrorKey = u"Software\\Morvalt VEK\\Settings\\HoriMirror"_qs
 using MirrorSettingsTest = StartedStore;
 
 TEST_F(MirrorSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
-    const std::vector<MirrorRow> rows = mirrorRows();
-    EXPECT_EQ(prefsmith::horiMirrorGroup.names.size(), rows.size());
-    for (const MirrorRow& row : rows) {
-        SCOPED_TRACE(row.key);
-        EXPECT_EQ(prefsmith::keyName(prefsmith::horiMirrorGroup, row.key), row.name);
-        EXPECT_EQ(GetHoriMirrorParameters(row.key), row.defaultValue);
-    }
-    for (const int unnamed : {3, 99, 300}) {
-        EXPECT_EQ(prefsmith::keyName(prefsmith::horiMirrorGroup, unnamed), u""_qs) << unnamed;
-        EXPECT_EQ(GetHoriMirrorParameters(unnamed), 0) << unnamed;
-    }
-    EXPECT_FALSE(registry().keyExists(kHoriMirrorKey));
-
-    for (const MirrorRow& row : rows) {
-        SCOPED_TRACE(row.key);
-        SetHoriMirrorParameters(row.key, row.defaultValue + 1000);
-        EXPECT_EQ(registry().readDword(kHoriMirrorKey, row.name).value,
-                  static_cast<std::uint32_t>(row.defaultValue + 1000));
-    }
+    MadeRows rows;
+    addMirrorRows(rows);
+    expectKeyTable({u"HoriMirror", prefsmith::horiMirrorGroup, rows.rows(), GetHoriMirrorParameters,
+                    SetHoriMirrorParameters, kUnnamedKeys});
 }
 
 TEST_F(MirrorSettingsTest, ShippedPairsSwapBothWaysAndOtherCodesStay) {

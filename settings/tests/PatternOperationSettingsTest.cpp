@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <span>
-
 namespace {
 
 constexpr IntRow kBackIntarsiaRows[] = {{0, u"Width", 16}, {1, u"Height", 16}, {2, u"Keep", 1}};
@@ -34,92 +31,44 @@ constexpr IntRow kNarrowingSplitRows[] = {{0, u"Part", 1}, {1, u"Original", 0}};
 constexpr IntRow kSlideDrawRows[] = {{0, u"Part", 0}, {2, u"Direction", 0}};
 constexpr IntRow kFillJacquardViewRows[] = {{0, u"Left", 0}};
 
-struct TextRow {
-    int key;
-    QStringView name;
-    QStringView defaultText;
-};
-
 constexpr TextRow kNarrowingSplitTexts[] = {{2, u"Color", u""}};
 constexpr TextRow kPartSplitTexts[] = {{0, u"Color", u""}};
 constexpr TextRow kSlideDrawTexts[] = {{1, u"Color", u"0"}};
 
-struct GroupCase {
-    QStringView name;
-    const prefsmith::SettingsGroup& group;
-    int (*get)(int);
-    void (*set)(int, int);
-    std::span<const IntRow> rows;
-    std::span<const TextRow> strings = {};
-    void (*getString)(int, QString&) = nullptr;
-    void (*setString)(int, const QString&) = nullptr;
-};
+constexpr int kUnlisted[] = {40};
 
-const GroupCase kGroups[] = {
-    {u"BackIntarsia", prefsmith::backIntarsiaGroup, GetBackIntarsiaParameters,
-     SetBackIntarsiaParameters, kBackIntarsiaRows},
-    {u"ShapeSetting", prefsmith::shapeSettingGroup, GetShapeSettingParameters,
-     SetShapeSettingParameters, kShapeSettingRows},
-    {u"CompressSeparate", prefsmith::compressSeparateGroup, GetCompressSeparateParameters,
-     SetCompressSeparateParameters, kCompressSeparateRows},
-    {u"NarrowingSplit", prefsmith::narrowingSplitGroup, GetNarrowingSplitParameters,
-     SetNarrowingSplitParameters, kNarrowingSplitRows, kNarrowingSplitTexts,
+const GroupUnderTest kGroups[] = {
+    {u"BackIntarsia", prefsmith::backIntarsiaGroup, kBackIntarsiaRows, GetBackIntarsiaParameters,
+     SetBackIntarsiaParameters, kUnlisted},
+    {u"ShapeSetting", prefsmith::shapeSettingGroup, kShapeSettingRows, GetShapeSettingParameters,
+     SetShapeSettingParameters, kUnlisted},
+    {u"CompressSeparate", prefsmith::compressSeparateGroup, kCompressSeparateRows,
+     GetCompressSeparateParameters, SetCompressSeparateParameters, kUnlisted},
+    {u"NarrowingSplit", prefsmith::narrowingSplitGroup, kNarrowingSplitRows,
+     GetNarrowingSplitParameters, SetNarrowingSplitParameters, kUnlisted, 0, kNarrowingSplitTexts,
      GetNarrowingSplitStringParameters, SetNarrowingSplitStringParameters},
     {u"PartSplit",
      prefsmith::partSplitGroup,
+     {},
      GetPartSplitParameters,
      SetPartSplitParameters,
-     {},
+     kUnlisted,
+     0,
      kPartSplitTexts,
      GetPartSplitStringParameters,
      SetPartSplitStringParameters},
-    {u"SlideDraw", prefsmith::slideDrawGroup, GetSlideDrawParameters, SetSlideDrawParameters,
-     kSlideDrawRows, kSlideDrawTexts, GetSlideDrawStringParameters, SetSlideDrawStringParameters},
-    {u"FillJacquardView", prefsmith::fillJacquardViewGroup, GetFillJacquardViewParameters,
-     SetFillJacquardViewParameters, kFillJacquardViewRows},
+    {u"SlideDraw", prefsmith::slideDrawGroup, kSlideDrawRows, GetSlideDrawParameters,
+     SetSlideDrawParameters, kUnlisted, 0, kSlideDrawTexts, GetSlideDrawStringParameters,
+     SetSlideDrawStringParameters},
+    {u"FillJacquardView", prefsmith::fillJacquardViewGroup, kFillJacquardViewRows,
+     GetFillJacquardViewParameters, SetFillJacquardViewParameters, kUnlisted},
 };
 
 using PatternOperationSettingsTest = StartedStore;
 
 TEST_F(PatternOperationSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
-    for (const GroupCase& operation : kGroups) {
-        SCOPED_TRACE(operation.name.toString().toStdString());
-        const QString key = groupKey(operation.name.toString());
-        EXPECT_EQ(operation.group.registryName, operation.name);
-        EXPECT_EQ(operation.group.cacheName, operation.name);
-        EXPECT_EQ(operation.group.names.size(), operation.rows.size() + operation.strings.size());
-        for (const IntRow& row : operation.rows) {
-            SCOPED_TRACE(row.key);
-            EXPECT_EQ(prefsmith::keyName(operation.group, row.key), row.name);
-            EXPECT_EQ(operation.get(row.key), row.defaultValue);
-        }
-        for (const TextRow& row : operation.strings) {
-            SCOPED_TRACE(row.key);
-            EXPECT_EQ(prefsmith::keyName(operation.group, row.key), row.name);
-            QString value = u"untouched"_qs;
-            operation.getString(row.key, value);
-            EXPECT_EQ(value, row.defaultText);
-        }
-        EXPECT_EQ(prefsmith::keyName(operation.group, 40), u""_qs);
-        EXPECT_EQ(operation.get(40), 0);
-        EXPECT_FALSE(registry().keyExists(key));
-
-        for (const IntRow& row : operation.rows) {
-            SCOPED_TRACE(row.key);
-            const int value = row.defaultValue + 1000 + row.key;
-            operation.set(row.key, value);
-            EXPECT_EQ(registry().readDword(key, row.name.toString()).value,
-                      static_cast<std::uint32_t>(value));
-        }
-        for (const TextRow& row : operation.strings) {
-            SCOPED_TRACE(row.key);
-            const QString written = u"12,45,"_qs + row.name.toString();
-            operation.setString(row.key, written);
-            QString value;
-            operation.getString(row.key, value);
-            EXPECT_EQ(value, written);
-            EXPECT_EQ(registry().readString(key, row.name.toString()).value, written);
-        }
+    for (const GroupUnderTest& operation : kGroups) {
+        expectKeyTable(operation);
     }
 }
 

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <span>
-
 namespace {
 
 constexpr IntRow kSimulateKnitRows[] = {{0, u"Icon", 0},
@@ -45,47 +42,17 @@ constexpr IntRow kShimaConvertRows[] = {
     {12, u"Ribbing", 0},       {13, u"Package", -1}};
 constexpr IntRow kStollConvertRows[] = {
     {0, u"YarnMask", 0}, {1, u"AutoYarn", 1}, {2, u"YarnPos", 1}};
+constexpr int kUnnamedKeys[] = {27};
 
 using SimulationSettingsTest = StartedStore;
 
 TEST_F(SimulationSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
-    const struct {
-        QString name;
-        const prefsmith::SettingsGroup& group;
-        std::span<const IntRow> rows;
-        int (*get)(int);
-        void (*set)(int, int);
-    } groups[] = {
-        {u"SimulateKnit"_qs, prefsmith::simulateKnitGroup, kSimulateKnitRows,
-         GetSimulateKnitParameters, SetSimulateKnitParameters},
-        {u"ShimaConvert"_qs, prefsmith::shimaConvertGroup, kShimaConvertRows,
-         GetShimaConvertParameters, SetShimaConvertParameters},
-        {u"StollConvert"_qs, prefsmith::stollConvertGroup, kStollConvertRows,
-         GetStollConvertParameters, SetStollConvertParameters},
-    };
-    for (const auto& settings : groups) {
-        SCOPED_TRACE(settings.name.toStdString());
-        const QString key = groupKey(settings.name);
-        EXPECT_EQ(settings.group.registryName, settings.name);
-        EXPECT_EQ(settings.group.cacheName, settings.name);
-        EXPECT_EQ(settings.group.names.size(), settings.rows.size());
-        for (const IntRow& row : settings.rows) {
-            SCOPED_TRACE(row.key);
-            EXPECT_EQ(prefsmith::keyName(settings.group, row.key), row.name);
-            EXPECT_EQ(settings.get(row.key), row.defaultValue);
-        }
-        EXPECT_EQ(prefsmith::keyName(settings.group, 27), u""_qs);
-        EXPECT_EQ(settings.get(27), 0);
-        EXPECT_FALSE(registry().keyExists(key));
-
-        for (const IntRow& row : settings.rows) {
-            SCOPED_TRACE(row.key);
-            const int value = row.defaultValue + 1000 + row.key;
-            settings.set(row.key, value);
-            EXPECT_EQ(registry().readDword(key, row.name.toString()).value,
-                      static_cast<std::uint32_t>(value));
-        }
-    }
+    expectKeyTable({u"SimulateKnit", prefsmith::simulateKnitGroup, kSimulateKnitRows,
+                    GetSimulateKnitParameters, SetSimulateKnitParameters, kUnnamedKeys});
+    expectKeyTable({u"ShimaConvert", prefsmith::shimaConvertGroup, kShimaConvertRows,
+                    GetShimaConvertParameters, SetShimaConvertParameters, kUnnamedKeys});
+    expectKeyTable({u"StollConvert", prefsmith::stollConvertGroup, kStollConvertRows,
+                    GetStollConvertParameters, SetStollConvertParameters, kUnnamedKeys});
 }
 
 TEST_F(SimulationSettingsTest, SimulationSettingsSaveAsPairsAndResetByName) {

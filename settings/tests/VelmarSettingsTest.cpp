@@ -95,31 +95,18 @@ constexpr IntRow kVelmarRows[] = {
     {80, u"MergeDifferSpeed", 1},
     {81, u"YarnStayRows", 3},
 };
+constexpr TextRow kVelmarTexts[] = {{VelmarFileCsf, u"FileCsf", u""}};
+constexpr int kUnnamedKeys[] = {82};
 
 const QString kVelmarKey = u"Software\\Morvalt VEK\\Settings\\Velmar"_qs;
 
 using VelmarSettingsTest = StartedStore;
 
 TEST_F(VelmarSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
-    for (const IntRow& row : kVelmarRows) {
-        SCOPED_TRACE(row.key);
-        EXPECT_EQ(prefsmith::keyName(prefsmith::velmarGroup, row.key), row.name.toString());
-        EXPECT_EQ(GetVelmarParameters(row.key), row.defaultValue);
-    }
-    QString text = u"stale"_qs;
-    GetVelmarStringParameters(VelmarFileCsf, text);
-    EXPECT_EQ(text, u""_qs);
-    EXPECT_FALSE(registry().keyExists(kVelmarKey));
-
-    for (const IntRow& row : kVelmarRows) {
-        SCOPED_TRACE(row.key);
-        SetVelmarParameters(row.key, row.defaultValue + 1000);
-        EXPECT_EQ(registry().readDword(kVelmarKey, row.name.toString()).value,
-                  static_cast<std::uint32_t>(row.defaultValue + 1000));
-    }
-    EXPECT_EQ(prefsmith::keyName(prefsmith::velmarGroup, VelmarFileCsf), u"FileCsf"_qs);
-    SetVelmarStringParameters(VelmarFileCsf, u"colours.csf"_qs);
-    EXPECT_EQ(registry().readString(kVelmarKey, u"FileCsf"_qs).value, u"colours.csf"_qs);
+    expectKeyTable({u"Velmar", prefsmith::velmarGroup, kVelmarRows, GetVelmarParameters,
+                    SetVelmarParameters, kUnnamedKeys, 0, kVelmarTexts, GetVelmarStringParameters,
+                    SetVelmarStringParameters});
+    // Key 1, the brand mode, lives outside the settings file.
     EXPECT_FALSE(registry().readValue(kVelmarKey, u"Brevane"_qs).has_value());
 }
 

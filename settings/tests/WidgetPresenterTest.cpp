@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -103,6 +104,19 @@ TEST_F(WidgetPresenterTest, SavingAddsTheDefaultSuffixAndOpeningCanBeCancelled) 
     EXPECT_TRUE(
         platform::presentFileDialog({platform::FileDialogKind::Open, u"Keys (*.ACK)"_qs, {}})
             .isEmpty());
+}
+
+TEST_F(WidgetPresenterTest, BrowsesForFoldersUnderItsCaption) {
+    const QString folder = vektest::scratchFolder();
+    whenShown<QFileDialog>([&folder](QFileDialog& shown) {
+        EXPECT_EQ(shown.fileMode(), QFileDialog::Directory);
+        EXPECT_EQ(shown.windowTitle(), u"Choose"_qs);
+        shown.setDirectory(folder);
+        static_cast<QDialog&>(shown).accept();
+    });
+    const QString chosen =
+        platform::presentFileDialog({platform::FileDialogKind::Folder, {}, {}, u"Choose"_qs});
+    EXPECT_EQ(QDir(chosen).canonicalPath(), QDir(folder).canonicalPath());
 }
 
 }  // namespace
