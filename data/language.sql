@@ -20,7 +20,14 @@ CREATE TABLE ShortCuts (
 );
 
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'The machine database is not open.', 'The machine database is not open.', '机器数据库未打开。'),
     (0, 'Hint', 'Hint', '提示'),
+    (0, 'Knit Bitmap Files', 'Knit Bitmap Files', '编织位图文件'),
+    (0, 'file error', 'file error', '文件错误'),
+    (0, 'Success Copy', 'Success Copy', '复制成功'),
+    (0, 'The canvas could not be saved as %1 (%2).', 'The canvas could not be saved as %1 (%2).', '无法将画布保存为 %1（%2）。'),
+    (0, 'please select destination path', 'please select destination path', '请选择目标路径'),
+    (0, 'please save first', 'please save first', '请先保存'),
     (0, 'OK', 'OK', '确定'),
     (0, 'Cancel', 'Cancel', '取消'),
     (0, 'Shaping', 'Shaping', '造型'),

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <list>
@@ -93,6 +94,9 @@ public:
     virtual int GetFileNameLength();
     virtual QString GetMachineName();
     virtual QString GetFactoryName();
+    // Appends the model names of the machine's factory from the machine
+    // database, in row order; rows without a name are skipped.
+    virtual void GetMachineNames(QStringList& names);
     // The machine information page for `machineName`, created in `parent` at
     // `rect` and owned by the machine type; `info` receives the machine's note.
     virtual QWidget* GetMachineInfo(int factoryId, const QString& machineName, platform::Rect rect,
@@ -178,15 +182,30 @@ public:
     // at `point`.
     virtual void ModifyRowCol(const QPoint& point, bool insert, bool rows, bool blank, int count,
                               const QSize& size, std::list<BitmapPlaceTag>& results);
+    // Saves the cells `rc` of the canvas at list index `canvas` as an 8-bit
+    // .BMP file with the canvas palette, under a name the user chooses, and
+    // puts the file in the recent picture files.
+    virtual void CopyToFile(int canvas, platform::Rect rc);
     virtual void OnLButtonDblClk(int canvasIndex, std::uint32_t flags, QPoint point);
     // Appends the colour of each function-line group, in line order.
     virtual void GetFuncLineColor(std::list<std::uint32_t>& colours);
     virtual void SetCurrentColor(std::uint8_t color);
     virtual int GetYarnDirection(QPoint point, int canvasIndex);
+    // Sends the machine files of the pattern `file` (a .VEK document; else
+    // the last compiled name) to a folder the user chooses; false after
+    // "please save first" or a cancelled choice.
+    virtual bool DoSendMachineFilesToCustom(QWidget* parent, const QString& file);
     virtual bool DoSendMachineFilesToRemovableDisk(QWidget* parent, const QString& documentPath,
                                                    const QString& drivePath);
+    // The same for the pattern and its machine files.
+    virtual bool DoSendAllFilesToCustom(QWidget* parent, const QString& file);
     virtual bool DoSendAllFilesToRemovableDisk(QWidget* parent, const QString& documentPath,
                                                const QString& drivePath);
+    // Asks for a destination folder and hands it, ending in '/', to
+    // DoSendAllFilesToRemovableDisk (`all`) or DoSendMachineFilesToRemovableDisk.
+    // False when the user cancelled; true, sending nothing, when the folder is
+    // the one `file` lies in.
+    virtual bool DoSendFilesTo(QWidget* parent, const QString& file, bool all);
 
     WorkPageList& GetWorkPageList() { return m_workPages; }
     int GetFactoryId() const { return m_nFactoryId; }
@@ -221,6 +240,11 @@ protected:
     // The size of a new pattern, asked in the shaping dialog; false when the
     // user cancelled.
     virtual bool AskShapeSize(QSize& size);
+
+    // Looks the factory up in the machine database by its local or English
+    // name and keeps the first match's ID; false, with the ID unchanged, when
+    // there is none or the database cannot be read.
+    bool InitFactoryId(const QString& name);
 
     // The point edit of one canvas; false when it changes nothing.
     bool ModifyCanvasRowCol(const QPoint& point, bool insert, bool rows, bool blank, int count,
@@ -286,6 +310,16 @@ protected:
     // lo..hi; false without a readable 8-bit bitmap.
     static bool CheckColorItem(const CanvasInfoTag* canvas, platform::Rect rect, std::uint8_t lo,
                                std::uint8_t hi);
+
+    // A thumbnail of the cells in use within the data rectangle of the first
+    // canvas of `viewType`; a null image when there is no such canvas or no
+    // cell is in use.
+    QImage GetThumbImage(const QString& viewType, std::uint32_t& width, std::uint32_t& height);
+    // `bitmap` scaled to fit 180 x 240 (a smaller one keeps its size), with
+    // `width` and `height` set to the bitmap's own size; a null image, outputs
+    // unchanged, for a null bitmap.
+    static QImage GetBitmapThumbImage(const QImage& bitmap, std::uint32_t& width,
+                                      std::uint32_t& height);
 
     WorkPageList m_workPages;
     int m_nFactoryId = -1;
