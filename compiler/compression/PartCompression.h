@@ -1,0 +1,29 @@
+#pragma once
+
+#include "compiler/parts/PartBuffers.h"
+#include "platform/support/Export.h"
+
+#include <cstdint>
+
+// Compression of one part buffer in place, by the method its `method` word
+// records.
+namespace compile {
+
+inline constexpr std::uint16_t MethodPlain = 0;
+inline constexpr std::uint16_t MethodZlib = 1;
+inline constexpr std::uint16_t MethodLzo = 2;
+
+// Compresses a plain buffer with method 1 or 2. An empty buffer answers true
+// and stays as it is; an already compressed buffer, method 0, an unknown
+// method or a failed compression answer false and leave the buffer
+// unchanged. The new block is padded with zeros to a multiple of 4 bytes.
+VEK_EXPORT bool CompressBuffer(tagDataBufferInfo& buffer, std::uint16_t method);
+
+// Unpacks a compressed buffer into exactly `size` bytes (padded with zeros to
+// a multiple of 4). A plain buffer answers true at once. An unknown method, a
+// stream that is damaged or gives more or fewer bytes than `size`, or a
+// `size` no stream of `length` bytes can expand to answer false and leave
+// the buffer unchanged.
+VEK_EXPORT bool UncompressBuffer(tagDataBufferInfo& buffer);
+
+}  // namespace compile

@@ -1,0 +1,53 @@
+// Part decompression over any bytes: two bytes of method, four of stated size
+// (both little-endian), then the stream. A part either unpacks to exactly its
+// stated size or is refused and left as it was.
+
+#include "compiler/compression/PartCompression.h"
+#include "fuzz/FuzzTarget.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t HeadSize = 6;
+
+std::uint32_t littleEndian(const std::uint8_t* bytes, std::size_t count) {
+    std::uint32_t value = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+void require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < HeadSize) {
+        return 0;
+    }
+    compile::tagDataBufferInfo part;
+    part.Alloc(static_cast<std::uint32_t>(size - HeadSize), data + HeadSize);
+    part.method = static_cast<std::uint16_t>(littleEndian(data, 2));
+    part.size = littleEndian(data + 2, 4);
+    const std::uint16_t method = part.method;
+    const std::uint32_t statedSize = part.size;
+    const auto stream = part.bytes();
+    const std::vector<std::uint8_t> before(stream.begin(), stream.end());
+
+    if (compile::UncompressBuffer(part)) {
+        require(part.method == compile::MethodPlain);
+        require(method == compile::MethodPlain || part.length == statedSize);
+    } else {
+        const auto kept = part.bytes();
+        require(part.method == method && part.size == statedSize);
+        require(std::vector<std::uint8_t>(kept.begin(), kept.end()) == before);
+    }
+    return 0;
+}
