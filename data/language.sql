@@ -20,6 +20,16 @@ CREATE TABLE ShortCuts (
 );
 
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Template Files', 'Template Files', '模板文件'),
+    (0, 'version not match.', 'version not match.', '版本不匹配。'),
+    (0, 'can not create file', 'can not create file', '无法创建文件'),
+    (0, 'can not open file', 'can not open file', '无法打开文件'),
+    (0, 'Plain', 'Plain', '平针'),
+    (0, 'Rib', 'Rib', '罗纹'),
+    (0, 'Tuck', 'Tuck', '集圈'),
+    (0, 'Cable', 'Cable', '绞花'),
+    (0, 'Jacquard', 'Jacquard', '提花'),
+    (0, 'Pointelle', 'Pointelle', '挑孔'),
     (0, 'The machine database is not open.', 'The machine database is not open.', '机器数据库未打开。'),
     (0, 'Hint', 'Hint', '提示'),
     (0, 'Knit Bitmap Files', 'Knit Bitmap Files', '编织位图文件'),

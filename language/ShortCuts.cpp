@@ -55,34 +55,6 @@ std::vector<ShortcutRecord> allRecords(Connection& connection) {
     return records;
 }
 
-// Keeps the changes made while it lives only when commit() is reached.
-class Transaction {
-public:
-    explicit Transaction(Connection& connection) : m_connection(connection) {
-        m_connection.execute(QStringLiteral("BEGIN"));
-    }
-    ~Transaction() {
-        if (m_open) {
-            try {
-                m_connection.execute(QStringLiteral("ROLLBACK"));
-            } catch (const DatabaseError&) {
-                // The engine rolls back by itself when the connection closes.
-            }
-        }
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    void commit() {
-        m_connection.execute(QStringLiteral("COMMIT"));
-        m_open = false;
-    }
-
-private:
-    Connection& m_connection;
-    bool m_open = true;
-};
-
 QString keyText(std::uint8_t key) {
     if (key == kEscape) {
         return QStringLiteral("ESC");
@@ -255,7 +227,7 @@ bool CLanguageHelper::AcceleratorImport(platform::ArchiveReader& ar) {
         return false;
     }
     try {
-        Transaction replacement(*m_pConnection);
+        platform::db::Transaction replacement(*m_pConnection);
         deleteSet(*m_pConnection, kEverySet);
         for (const ShortcutRecord& record : records) {
             storeBinding(*m_pConnection, record.keyValue, record.keyMask, record.keyCommand,

@@ -3,6 +3,7 @@
 #include "machinebase/MachineRecords.h"
 #include "machinebase/SplitParam.h"
 #include "machinebase/rowcol/RowColPrimitives.h"
+#include "machinebase/templates/TemplateRecords.h"
 #include "platform/geometry/Rect.h"
 #include "platform/plugin/ModuleHandle.h"
 #include "platform/support/Export.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -33,11 +35,13 @@ class ArchiveWriter;
 
 namespace platform::db {
 class Connection;
-}
+class Recordset;
+}  // namespace platform::db
 
 namespace stitchbed {
 
 class CBaseActionView;
+struct TemplateRecord;
 
 using WorkPageList = std::list<tagPageParam>;
 using ToolBarList = std::list<std::unique_ptr<ToolBarInfoTag>>;
@@ -182,6 +186,28 @@ public:
     // at `point`.
     virtual void ModifyRowCol(const QPoint& point, bool insert, bool rows, bool blank, int count,
                               const QSize& size, std::list<BitmapPlaceTag>& results);
+    // Fills a function-line bitmap from stored function-line rows of `width`
+    // bytes each; a machine whose layout changed converts older rows here.
+    // The base does nothing.
+    virtual void TemplateSelectFunc(QImage* funcBitmap, std::span<const std::uint8_t> data,
+                                    std::uint32_t width);
+    // Deletes the template `id` from the library (true also when there is
+    // none) and rewrites the default template file.
+    virtual bool TemplateDelete(std::uint32_t id);
+    // The machine's own generator of standard pieces; the base has none.
+    virtual bool TemplateStandard(std::list<BitmapInfoTag>& bitmaps, QWidget* parent);
+    // Writes the user templates of `type` (-1: every type), only those in
+    // `ids` when given, to a template file the user chooses.
+    virtual bool TemplateExport(int type, const std::vector<std::int64_t>* ids);
+    // Reads a template file the user chooses into the library, first removing
+    // every user template with `replace`. A file that cannot be read whole
+    // changes nothing.
+    virtual bool TemplateImport(bool replace);
+    // Appends the templates of `type`: with `all` every one in ID order, else
+    // the short list of at most 17, pinned ones first, then the most used.
+    virtual bool GetTemplateName(long type, std::list<tagTemplateInfo>& templates, bool all);
+    // Appends every template type in ID order, names translated.
+    virtual bool GetTemplateType(std::list<tagTemplateType>& types);
     // Saves the cells `rc` of the canvas at list index `canvas` as an 8-bit
     // .BMP file with the canvas palette, under a name the user chooses, and
     // puts the file in the recent picture files.
@@ -237,6 +263,13 @@ protected:
     virtual void InitMachineId();
     // Called for each function-line row that a row insertion copies.
     virtual void DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn);
+    // Adds the machine's further canvases of the library row `row` to the
+    // exported `record`; the base has none.
+    virtual bool TemplateExportView(const platform::db::Recordset& row, TemplateRecord& record);
+    // Reads the machine's further canvases of one file record of `version`
+    // into `record`; the base reads nothing.
+    virtual bool TemplateImportView(int version, platform::ArchiveReader& archive,
+                                    TemplateRecord& record);
     // The size of a new pattern, asked in the shaping dialog; false when the
     // user cancelled.
     virtual bool AskShapeSize(QSize& size);
@@ -245,6 +278,19 @@ protected:
     // name and keeps the first match's ID; false, with the ID unchanged, when
     // there is none or the database cannot be read.
     bool InitFactoryId(const QString& name);
+
+    // The name of the default template file of this machine type.
+    void GetDefaultTplFile(QString& name);
+    // Writes the user templates as `TemplateExport(type, ids)` selects them
+    // to `path`, or to `archive`.
+    bool TemplateExport(const QString& path, int type, const std::vector<std::int64_t>* ids);
+    bool TemplateExport(platform::ArchiveWriter& archive, int type,
+                        const std::vector<std::int64_t>* ids);
+    // Reads a whole template file from `archive` and only then changes the
+    // library, in one step: nothing changes when the file cannot be read.
+    bool TemplateImport(platform::ArchiveReader& archive, bool replace);
+    // Rewrites the default template file with every user template.
+    bool TemplateExportDefault();
 
     // The point edit of one canvas; false when it changes nothing.
     bool ModifyCanvasRowCol(const QPoint& point, bool insert, bool rows, bool blank, int count,

@@ -1,36 +1,25 @@
+#include "machinebase/MachineDatabase.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
-#include "settings/boxes/Message.h"
 
 namespace stitchbed {
 namespace {
 
 using platform::db::Connection;
-using platform::db::DatabaseError;
 using platform::db::Parameters;
 using platform::db::Recordset;
 
-// Runs one query of the machine database and hands its rows to `read`. A
-// missing connection or a database error is shown to the user and answers
-// false; the record set is closed on every path.
+// One query of the machine database, its rows handed to `read` from the first.
 template <typename Read>
 bool readMachineDatabase(Connection* connection, const QString& sql, const Parameters& parameters,
                          Read read) {
-    if (connection == nullptr) {
-        Message(u"The machine database is not open."_qs, {}, MB_OK);
-        return false;
-    }
-    try {
-        Recordset rows = Recordset::open(*connection, sql, parameters);
+    return guardMachineDatabase(connection, [&](Connection& database) {
+        Recordset rows = Recordset::open(database, sql, parameters);
         if (!rows.isEOF()) {
             rows.moveFirst();
         }
         return read(rows);
-    } catch (const DatabaseError& failure) {
-        // The engine's own words; the dictionary has no row for them.
-        Message(failure.message(), {}, MB_OK);
-        return false;
-    }
+    });
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ void ArchiveWriter::writeString(QStringView text) {
     writeU8(kLongerThanByte);
     writeU16(kWideMark);
     writeStringLength(static_cast<std::uint64_t>(text.size()));
+    if (text.isEmpty()) {
+        return;  // a null string has no units, and a null pointer to them
+    }
     const qsizetype at = m_data.size();
     m_data.resize(at + text.size() * qsizetype{kWideUnitBytes});
     qToLittleEndian<char16_t>(text.utf16(), text.size(), m_data.data() + at);

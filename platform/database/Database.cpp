@@ -344,4 +344,24 @@ void Recordset::storePendingEdit() {
     }
 }
 
+Transaction::Transaction(Connection& connection) : m_connection(connection) {
+    m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Transaction::~Transaction() {
+    if (m_committed) {
+        return;
+    }
+    try {
+        m_connection.execute(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError&) {
+        // A failed statement may have ended the transaction already.
+    }
+}
+
+void Transaction::commit() {
+    m_connection.execute(QStringLiteral("COMMIT"));
+    m_committed = true;
+}
+
 }  // namespace platform::db

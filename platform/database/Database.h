@@ -114,6 +114,23 @@ private:
 // checked against the schema (Connection::columnNames).
 VEK_EXPORT QString quoteIdentifier(const QString& name);
 
+// Changes stored together or not at all: what is done while it lives is rolled
+// back unless commit() is reached. Writers take the database at once
+// (BEGIN IMMEDIATE), so a busy database fails before anything changes.
+class VEK_EXPORT Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& m_connection;
+    bool m_committed = false;
+};
+
 // The rows of a query, all read when it opens (a static cursor: the count is
 // exact and moving never touches the database). A record set opened on a
 // table can also add, change and delete rows. It keeps a pointer to its

@@ -115,6 +115,12 @@ TEST(Archive, StringLengthPrefixChangesFormAtEachBoundary) {
     }
 }
 
+TEST(Archive, NullStringIsWrittenAsTheEmptyString) {
+    ArchiveWriter writer;
+    writer.writeString(QString());
+    EXPECT_EQ(writer.data(), QByteArray::fromHex("FFFEFF00"));
+}
+
 TEST(Archive, WideStringKeepsByteOrderMarksAndSurrogatePairs) {
     const QString text = u"\uFEFF\u4E2D\U0001F600\uFFFE"_qs;
     ArchiveWriter writer;

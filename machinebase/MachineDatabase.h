@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/database/Database.h"
+#include "settings/boxes/Message.h"
+
+namespace stitchbed {
+
+// Runs the work of one operation on the machine database. A missing
+// connection or a database error is shown to the user and answers false.
+template <typename Work>
+bool guardMachineDatabase(platform::db::Connection* connection, Work work) {
+    if (connection == nullptr) {
+        Message(u"The machine database is not open."_qs, {}, MB_OK);
+        return false;
+    }
+    try {
+        return work(*connection);
+    } catch (const platform::db::DatabaseError& failure) {
+        // The engine's own words; the dictionary has no row for them.
+        Message(failure.message(), {}, MB_OK);
+        return false;
+    }
+}
+
+}  // namespace stitchbed
