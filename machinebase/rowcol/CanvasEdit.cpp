@@ -3,6 +3,7 @@
 #include "machinebase/rowcol/LinePlan.h"
 #include "platform/memory/LargeBlocks.h"
 #include "settings/boxes/Message.h"
+#include "utility/bitmap/Plane.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,7 @@ platform::Rect boundsOf(const QImage& bitmap) {
 }  // namespace
 
 bool isCanvasBitmap(const QImage* bitmap) {
-    return bitmap && !bitmap->isNull() && bitmap->format() == QImage::Format_Indexed8;
+    return bitmap && handykit::isCanvas(*bitmap);
 }
 
 platform::Rect editableBounds(const CanvasInfoTag& canvas) {
