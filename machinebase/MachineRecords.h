@@ -49,6 +49,8 @@ struct CanvasPageTag {
 // The view type of the function-line canvas, on which cells of 201 and above
 // are blank.
 inline constexpr QStringView kViewTypeFuncLine = u"VIEW_TYPE_FUNC_LINE";
+// The view type of the main canvas, and of a bitmap meant for it.
+inline constexpr QStringView kViewTypeInvalid = u"VIEW_TYPE_INVALID";
 
 // One canvas: an 8-bit indexed bitmap of colour-item indices, one cell a pixel.
 struct CanvasInfoTag {

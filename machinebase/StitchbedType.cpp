@@ -18,7 +18,6 @@ const platform::ModuleHandle& stitchbedModule() {
     return module;
 }
 
-constexpr QStringView kViewTypeInvalid = u"VIEW_TYPE_INVALID";
 
 // The colours of the palette entries that follow the colour items.
 constexpr std::array<QRgb, 100> kExtraColors = {

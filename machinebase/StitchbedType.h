@@ -186,6 +186,34 @@ public:
     // at `point`.
     virtual void ModifyRowCol(const QPoint& point, bool insert, bool rows, bool blank, int count,
                               const QSize& size, std::list<BitmapPlaceTag>& results);
+    // Saves the cells `rect` of `canvas` as a new library template, or only
+    // into the template picture file the user names; false when the user
+    // cancelled or nothing was stored.
+    virtual bool TemplateSave(const platform::Rect& rect, const CanvasInfoTag* canvas);
+    // Stores the cells `rect` of the canvas of `viewType` in `column` of the
+    // new template row `row`, and into `file` when a picture file is written.
+    virtual bool TemplateSaveView(const platform::Rect& rect, platform::db::Recordset& row,
+                                  platform::ArchiveWriter* file, const QString& viewType,
+                                  const QString& column);
+    // Stores the machine's further canvases of a template being saved, one
+    // call of the full overload each; the base has none.
+    virtual bool TemplateSaveView(const platform::Rect& rect, platform::db::Recordset& row,
+                                  platform::ArchiveWriter* file);
+    // Appends the bitmaps of the library template `id`: the picture, the
+    // function lines and the machine's further canvases. With `count` the use
+    // is counted and a base unit is tiled to a size the user chooses; false
+    // when there is no such template or the user cancelled the size. The
+    // appended bitmaps stay in `bitmaps` whatever the result.
+    virtual bool TemplateSelect(std::uint32_t id, std::list<BitmapInfoTag>& bitmaps, bool count);
+    // Appends the canvas of `viewType` that the template row `row` holds in
+    // `column`; false when the machine, the table or the row has none.
+    virtual bool TemplateSelectView(const platform::db::Recordset& row,
+                                    std::list<BitmapInfoTag>& bitmaps, int width, int height,
+                                    const QString& viewType, const QString& column);
+    // Appends the machine's further canvases of a selected template, one call
+    // of the full overload each; the base has none.
+    virtual bool TemplateSelectView(const platform::db::Recordset& row,
+                                    std::list<BitmapInfoTag>& bitmaps, int width, int height);
     // Fills a function-line bitmap from stored function-line rows of `width`
     // bytes each; a machine whose layout changed converts older rows here.
     // The base does nothing.
@@ -203,11 +231,33 @@ public:
     // every user template with `replace`. A file that cannot be read whole
     // changes nothing.
     virtual bool TemplateImport(bool replace);
+    // Asks for the name, type and options of a template to be saved, showing
+    // `preview`; false, with `data` unchanged, when the user cancelled or no
+    // template type exists.
+    virtual bool InputTemplateName(const QImage* preview, tagTemplateSaveData& data);
     // Appends the templates of `type`: with `all` every one in ID order, else
     // the short list of at most 17, pinned ones first, then the most used.
     virtual bool GetTemplateName(long type, std::list<tagTemplateInfo>& templates, bool all);
     // Appends every template type in ID order, names translated.
     virtual bool GetTemplateType(std::list<tagTemplateType>& types);
+    // Reads `height` rows of `width` cells from a picture file into `bitmap`,
+    // which has that size, and gives it the palette of `viewType`.
+    virtual bool GetBitmapFromTPF(platform::ArchiveReader& archive, QImage* bitmap, int width,
+                                  int height, const QString& viewType);
+    // Appends the bitmaps of the template picture file `path`, tiling a base
+    // unit to a size the user chooses when `resize` is set. False when the
+    // file cannot be read by this machine type or the user cancelled.
+    virtual bool GetBitmapFromTPF(const QString& path, std::list<BitmapInfoTag>& bitmaps,
+                                  bool resize);
+    // Reads one further canvas from a picture file and appends it under
+    // `viewType`; a canvas the machine lacks is read past and left out.
+    virtual bool GetBitmapViewFromTPF(platform::ArchiveReader& archive,
+                                      std::list<BitmapInfoTag>& bitmaps, int width, int height,
+                                      const QString& viewType, const QString& column);
+    // Reads the machine's further canvases of a picture file of `version`,
+    // one call of the full overload each; the base reads none.
+    virtual bool GetBitmapViewFromTPF(int version, platform::ArchiveReader& archive,
+                                      std::list<BitmapInfoTag>& bitmaps, int width, int height);
     // Saves the cells `rc` of the canvas at list index `canvas` as an 8-bit
     // .BMP file with the canvas palette, under a name the user chooses, and
     // puts the file in the recent picture files.
@@ -263,6 +313,13 @@ protected:
     virtual void InitMachineId();
     // Called for each function-line row that a row insertion copies.
     virtual void DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn);
+    // Adds the canvas that the library row `row` holds in `column` to the
+    // exported `record`, as absent when the table or the row has none.
+    bool TemplateExportView(const platform::db::Recordset& row, TemplateRecord& record,
+                            const QString& viewType, const QString& column);
+    // Reads one further canvas of a file record into `record`, for `column`.
+    bool TemplateImportView(platform::ArchiveReader& archive, TemplateRecord& record,
+                            const QString& viewType, const QString& column);
     // Adds the machine's further canvases of the library row `row` to the
     // exported `record`; the base has none.
     virtual bool TemplateExportView(const platform::db::Recordset& row, TemplateRecord& record);
@@ -291,6 +348,13 @@ protected:
     bool TemplateImport(platform::ArchiveReader& archive, bool replace);
     // Rewrites the default template file with every user template.
     bool TemplateExportDefault();
+
+    enum class BaseUnitResize { Confirmed, Cancelled, Failed };
+    // Asks for the new size of a base unit of `width` x `height` and replaces
+    // every bitmap of `bitmaps` with the unit repeated to that size (the
+    // function lines keep their width), from the left and from the origin's
+    // row. A failed entry and those after it keep their bitmaps.
+    BaseUnitResize ResizeBaseUnit(std::list<BitmapInfoTag>& bitmaps, int width, int height);
 
     // The point edit of one canvas; false when it changes nothing.
     bool ModifyCanvasRowCol(const QPoint& point, bool insert, bool rows, bool blank, int count,

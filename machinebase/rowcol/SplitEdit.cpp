@@ -18,7 +18,6 @@ constexpr std::int32_t kInsertCols = 34;
 constexpr std::int32_t kInsertBlankCols = 35;
 constexpr std::int32_t kDeleteRows = 36;
 constexpr std::int32_t kDeleteCols = 37;
-constexpr QStringView kViewTypeInvalid = u"VIEW_TYPE_INVALID";
 constexpr QStringView kViewTypePat = u"VIEW_TYPE_PAT";
 
 bool isRowEdit(const SplitParamTag& split) {

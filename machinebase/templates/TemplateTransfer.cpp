@@ -1,7 +1,7 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"
 #include "machinebase/StitchbedType.h"
-#include "machinebase/templates/TemplateFile.h"
+#include "machinebase/templates/TemplateColumns.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/folders/Folders.h"
 #include "platform/presenter/MessagePresenter.h"
@@ -24,28 +24,15 @@ constexpr int kTempPathKey = 39;
 constexpr int kTemplatePathKey = 45;
 constexpr int kFlatMachineType = 2;
 
-const QByteArray* bytesOf(const Value& value) {
-    return std::get_if<QByteArray>(&value.storage());
-}
-
-// A side of a stored template, or none when it is not one.
-std::optional<std::uint32_t> sideOf(const Value& value) {
-    const std::int64_t side = value.toInt64();
-    if (side < 0 || !templateCellCount(static_cast<std::uint64_t>(side), 1)) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(side);
-}
-
 // The file record of a library row, or none for a row that holds no picture
 // of its own size or whose function-line data is not a byte array.
 std::optional<TemplateRecord> exportedRecord(const Recordset& row) {
     const QByteArray* image = bytesOf(row.field(u"ImageData"_qs));
     const Value& funcValue = row.field(u"FuncData"_qs);
     const QByteArray* funcData = bytesOf(funcValue);
-    const std::optional<std::uint32_t> width = sideOf(row.field(u"ImageWidth"_qs));
-    const std::optional<std::uint32_t> height = sideOf(row.field(u"ImageHeight"_qs));
-    const std::optional<std::uint32_t> funcWidth = sideOf(row.field(u"FuncWidth"_qs));
+    const std::optional<std::uint32_t> width = storedSide(row.field(u"ImageWidth"_qs));
+    const std::optional<std::uint32_t> height = storedSide(row.field(u"ImageHeight"_qs));
+    const std::optional<std::uint32_t> funcWidth = storedSide(row.field(u"FuncWidth"_qs));
     if (image == nullptr || (!funcValue.isNull() && funcData == nullptr) || !width || !height ||
         !funcWidth) {
         return std::nullopt;
@@ -121,11 +108,13 @@ void storeRecord(Recordset& table, const TemplateRecord& record) {
     table.update();
 }
 
-// Asks for a template file and keeps its folder for the next time; empty
-// when the user cancelled.
+// Asks for a template file, starting where the last one was chosen, and
+// keeps its folder for the next time; empty when the user cancelled.
 QString chooseTemplateFile(platform::FileDialogKind kind) {
     const QString filter = CLanguageHelper::GetLangString(u"Template Files"_qs) + u" (*.TPL)"_qs;
-    const QString path = platform::presentFileDialog({kind, filter, u"TPL"_qs});
+    QString folder;
+    GetMainStringParameters(kTemplatePathKey, folder);
+    const QString path = platform::presentFileDialog({kind, filter, u"TPL"_qs, {}, folder});
     if (!path.isEmpty()) {
         SetMainStringParameters(kTemplatePathKey, QFileInfo(path).absolutePath() + u'/');
     }
@@ -259,6 +248,26 @@ bool CStitchbedType::TemplateDelete(std::uint32_t id) {
         TemplateExportDefault();
     }
     return deleted;
+}
+
+bool CStitchbedType::TemplateExportView(const Recordset& row, TemplateRecord& record,
+                                        const QString& /*viewType*/, const QString& column) {
+    TemplateView view{column, std::nullopt};
+    if (row.hasField(column)) {
+        if (const auto cells = storedBlock(row.field(column), record.width, record.height)) {
+            view.cells = QByteArray(reinterpret_cast<const char*>(cells->data()),
+                                    static_cast<qsizetype>(cells->size()));
+        }
+    }
+    const bool written = view.cells.has_value();
+    record.views.push_back(std::move(view));
+    return written;
+}
+
+bool CStitchbedType::TemplateImportView(ArchiveReader& archive, TemplateRecord& record,
+                                        const QString& /*viewType*/, const QString& column) {
+    readTemplateViewBlock(archive, record, column);
+    return true;
 }
 
 bool CStitchbedType::TemplateExportView(const Recordset& /*row*/, TemplateRecord& /*record*/) {

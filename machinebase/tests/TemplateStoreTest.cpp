@@ -373,6 +373,7 @@ TEST_F(TemplateStore, TheCommandsAskForTheFileAndKeepItsFolder) {
     vektest::presenter().scriptFile(path);
     ASSERT_TRUE(machine.TemplateImport(true));
     EXPECT_EQ(vektest::presenter().fileRequests().back().kind, platform::FileDialogKind::Open);
+    EXPECT_EQ(vektest::presenter().fileRequests().back().folder, folder);
     EXPECT_EQ(vektest::readFile(platform::userDataFolder() + u"DEFAULT_V.TPL"_qs),
               expectedExport(0x405));
 

@@ -40,6 +40,8 @@ struct FileRequest {
     QString filter;
     QString defaultSuffix;
     QString caption = {};
+    // Where the dialog starts; empty for the dialog's own choice.
+    QString folder = {};
 };
 
 class VEK_EXPORT MessagePresenter {

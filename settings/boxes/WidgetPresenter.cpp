@@ -99,7 +99,7 @@ platform::BoxAnswer WidgetPresenter::present(const platform::MessageBox& box) {
 }
 
 QString WidgetPresenter::chooseFile(const platform::FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.caption);
+    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.folder);
     if (request.kind == platform::FileDialogKind::Folder) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);

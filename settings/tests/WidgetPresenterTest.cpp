@@ -1,6 +1,7 @@
 #include "settings/boxes/WidgetPresenter.h"
 
 #include "settings/tests/ShippedDictionary.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -8,11 +9,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -28,21 +27,6 @@ protected:
         : m_recording(platform::installMessagePresenter(std::make_unique<WidgetPresenter>())) {}
     ~WidgetPresenterTest() override { platform::installMessagePresenter(std::move(m_recording)); }
 
-    // Hands the modal window to `act` as soon as it is up. Should none be
-    // there, the test fails and the waiting ends rather than hanging.
-    template <typename Window>
-    static void whenShown(std::function<void(Window&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-            if (window == nullptr) {
-                ADD_FAILURE() << "no modal window of the expected kind";
-                QCoreApplication::exit(1);
-                return;
-            }
-            act(*window);
-        });
-    }
-
 private:
     std::unique_ptr<platform::MessagePresenter> m_recording;
 };
@@ -52,7 +36,7 @@ TEST_F(WidgetPresenterTest, ShowsTheBoxAsGivenAndAnswersWithTheButtonClicked) {
     QWidget owner;
     const platform::MessageBox box{u"<b>C:\\a<b></b>"_qs, u"提示"_qs, BoxButtons::YesNoCancel,
                                    BoxIcon::Question, &owner};
-    whenShown<QMessageBox>([&owner](QMessageBox& shown) {
+    vektest::whenModal<QMessageBox>([&owner](QMessageBox& shown) {
         EXPECT_EQ(shown.windowTitle(), u"提示"_qs);
         EXPECT_EQ(shown.text(), u"<b>C:\\a<b></b>"_qs);
         EXPECT_EQ(shown.textFormat(), Qt::PlainText);
@@ -77,26 +61,27 @@ TEST_F(WidgetPresenterTest, ClosingTheBoxAnswersWithItsEscapeButton) {
                           {BoxButtons::RetryCancel, BoxAnswer::Cancel},
                           {BoxButtons::Ok, BoxAnswer::Ok}};
     for (const Case& c : cases) {
-        whenShown<QMessageBox>([](QMessageBox& shown) { shown.close(); });
+        vektest::whenModal<QMessageBox>([](QMessageBox& shown) { shown.close(); });
         EXPECT_EQ(platform::presentMessage({u"text"_qs, {}, c.buttons}), c.answer);
     }
 }
 
 TEST_F(WidgetPresenterTest, SavingAddsTheDefaultSuffixAndOpeningCanBeCancelled) {
     const QString folder = vektest::scratchFolder();
-    whenShown<QFileDialog>([&folder](QFileDialog& shown) {
+    vektest::whenModal<QFileDialog>([&folder](QFileDialog& shown) {
+        EXPECT_EQ(QDir(shown.directory()).canonicalPath(), QDir(folder).canonicalPath());
         EXPECT_EQ(shown.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_FALSE(shown.testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(shown.nameFilters(), QStringList({u"Keys (*.ACK)"_qs, u"All (*)"_qs}));
-        shown.setDirectory(folder);
         shown.selectFile(u"keys"_qs);
         static_cast<QDialog&>(shown).accept();  // as the dialog's own Save button does
     });
-    EXPECT_EQ(platform::presentFileDialog(
-                  {platform::FileDialogKind::Save, u"Keys (*.ACK)\nAll (*)"_qs, u"ACK"_qs}),
-              folder + u"keys.ACK"_qs);
+    EXPECT_EQ(
+        platform::presentFileDialog(
+            {platform::FileDialogKind::Save, u"Keys (*.ACK)\nAll (*)"_qs, u"ACK"_qs, {}, folder}),
+        folder + u"keys.ACK"_qs);
 
-    whenShown<QFileDialog>([](QFileDialog& shown) {
+    vektest::whenModal<QFileDialog>([](QFileDialog& shown) {
         EXPECT_EQ(shown.acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(shown.fileMode(), QFileDialog::ExistingFile);
         shown.reject();
@@ -108,7 +93,7 @@ TEST_F(WidgetPresenterTest, SavingAddsTheDefaultSuffixAndOpeningCanBeCancelled) 
 
 TEST_F(WidgetPresenterTest, BrowsesForFoldersUnderItsCaption) {
     const QString folder = vektest::scratchFolder();
-    whenShown<QFileDialog>([&folder](QFileDialog& shown) {
+    vektest::whenModal<QFileDialog>([&folder](QFileDialog& shown) {
         EXPECT_EQ(shown.fileMode(), QFileDialog::Directory);
         EXPECT_EQ(shown.windowTitle(), u"Choose"_qs);
         shown.setDirectory(folder);
