@@ -2,6 +2,7 @@
 #include "machinebase/StitchbedType.h"
 #include "machinebase/templates/TemplateFile.h"
 #include "machinebase/tests/TemplateBytes.h"
+#include "machinebase/tests/TemplateLibrary.h"
 #include "platform/archive/Archive.h"
 #include "platform/database/Database.h"
 #include "platform/folders/Folders.h"
@@ -26,6 +27,7 @@ using stitchbed::tagTemplateInfo;
 using stitchbed::tagTemplateType;
 using stitchbed::TemplateRecord;
 using templatetest::LayoutBytes;
+using templatetest::Row;
 
 // A machine type on the test's database, of any machine type number, that may
 // carry one further canvas stored in `viewColumn`.
@@ -55,40 +57,8 @@ private:
     QString m_viewColumn;
 };
 
-struct Row {
-    QString name;
-    QString nameChn;
-    int allowPopup = 0;
-    int width = 0;
-    int height = 0;
-    int useTimes = 0;
-    int typeId = 1;
-    int baseUnit = 0;
-    int standard = 0;
-    int func = 0;
-    int funcWidth = 0;
-    Value image;
-    Value funcData;
-};
-
-class TemplateStore : public StartedStore {
+class TemplateStore : public templatetest::TemplateLibrary {
 protected:
-    TemplateStore() {
-        const QString path = vektest::scratchFolder() + u"Velmar.db"_qs;
-        EXPECT_TRUE(QFile::copy(vektest::programFolder() + u"Velmar.db"_qs, path));
-        m_db.open(path);
-    }
-
-    std::int64_t insert(const Row& row) {
-        m_db.execute(
-            u"INSERT INTO Template (TemplateName, TemplateNameChn, AllowPopup, ImageWidth,"
-            " ImageHeight, UseTimes, TypeId, IsBaseUnit, IsStandard, IsFunc, FuncWidth,"
-            " ImageData, FuncData) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_qs,
-            {row.name, row.nameChn, row.allowPopup, row.width, row.height, row.useTimes, row.typeId,
-             row.baseUnit, row.standard, row.func, row.funcWidth, row.image, row.funcData});
-        return m_db.lastInsertId();
-    }
-
     // A small library: two user templates of types 1 and 2 and one standard one.
     void fillLibrary() {
         insert({u"Rib"_qs, u"罗纹"_qs, 1, 2, 2, 5, 1, 1, 0, 1, 3, QByteArray("\x01\x02\x03\x04"),
@@ -106,8 +76,6 @@ protected:
         }
         return list;
     }
-
-    Connection m_db;
 };
 
 // The expected file of fillLibrary()'s user templates, spelled out.
