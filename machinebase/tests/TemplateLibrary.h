@@ -33,10 +33,9 @@ struct Row {
 // with its template types and without templates.
 class TemplateLibrary : public StartedStore {
 protected:
-    TemplateLibrary() {
-        const QString path = vektest::scratchFolder() + u"Velmar.db"_qs;
-        EXPECT_TRUE(QFile::copy(vektest::programFolder() + u"Velmar.db"_qs, path));
-        m_db.open(path);
+    TemplateLibrary() : m_path(vektest::scratchFolder() + u"Velmar.db"_qs) {
+        EXPECT_TRUE(QFile::copy(vektest::programFolder() + u"Velmar.db"_qs, m_path));
+        m_db.open(m_path);
         m_db.execute(u"DELETE FROM Template"_qs);
     }
 
@@ -50,6 +49,7 @@ protected:
         return m_db.lastInsertId();
     }
 
+    const QString m_path;
     platform::db::Connection m_db;
 };
 

@@ -44,12 +44,14 @@ public:
     using CStitchbedType::TemplateImport;
 
 protected:
+    bool TemplateExportView(const Recordset& row, TemplateRecord& record) override {
+        return !m_viewColumn.isEmpty() &&
+               CStitchbedType::TemplateExportView(row, record, u"VIEW_TYPE_YARN"_qs, m_viewColumn);
+    }
     bool TemplateImportView(int version, ArchiveReader& archive, TemplateRecord& record) override {
-        if (m_viewColumn.isEmpty() || !stitchbed::hasTemplateViewBlocks(version)) {
-            return false;
-        }
-        stitchbed::readTemplateViewBlock(archive, record, m_viewColumn);
-        return true;
+        return !m_viewColumn.isEmpty() && stitchbed::hasTemplateViewBlocks(version) &&
+               CStitchbedType::TemplateImportView(archive, record, u"VIEW_TYPE_YARN"_qs,
+                                                  m_viewColumn);
     }
 
 private:
@@ -285,6 +287,49 @@ TEST_F(TemplateStore, AFileThatFailsAnywhereChangesNothing) {
     EXPECT_FALSE(viewed.TemplateImport(failing, true));
     ASSERT_EQ(vektest::presenter().boxes().size(), 1U) << "the database's own words";
     EXPECT_EQ(names(), before);
+}
+
+TEST_F(TemplateStore, FurtherCanvasesTravelBehindTheirPresenceByte) {
+    m_db.execute(u"ALTER TABLE Template ADD COLUMN YarnData BLOB"_qs);
+    const auto withYarn = [this](const QString& name, const Value& yarn) {
+        const std::int64_t id =
+            insert({name, {}, 0, 2, 1, 0, 1, 0, 0, 0, 0, QByteArray("\x01\x02"), Value::null()});
+        m_db.execute(u"UPDATE Template SET YarnData = ? WHERE ID = ?"_qs, {yarn, id});
+    };
+    withYarn(u"Yarn"_qs, QByteArray("\x07\x08"));
+    withYarn(u"None"_qs, Value::null());
+    withYarn(u"Short"_qs, QByteArray("\x07"));
+    TemplateMachine machine(&m_db, 0, u"YarnData"_qs);
+
+    const auto record = [](LayoutBytes& bytes, const QString& name) -> LayoutBytes& {
+        return bytes.text(name)
+            .text({})
+            .u8(0)
+            .u32(2)
+            .u32(1)
+            .u32(0)
+            .i32(1)
+            .u8(0)
+            .raw("\x01\x02")
+            .u8(0)
+            .u32(0);
+    };
+    LayoutBytes expected;
+    expected.i32(0x405).i32(3);
+    record(expected, u"Yarn"_qs).u8(1).raw("\x07\x08");
+    record(expected, u"None"_qs).u8(0);
+    record(expected, u"Short"_qs).u8(0);
+    const QByteArray file = exported(machine);
+    EXPECT_EQ(file, expected.bytes);
+
+    ArchiveReader reader(file);
+    ASSERT_TRUE(machine.TemplateImport(reader, true));
+    Recordset rows = Recordset::open(m_db, u"SELECT YarnData FROM Template ORDER BY ID"_qs);
+    std::vector<Value> yarn;
+    for (; !rows.isEOF(); rows.moveNext()) {
+        yarn.push_back(rows.field(0));
+    }
+    EXPECT_EQ(yarn, (std::vector<Value>{QByteArray("\x07\x08"), Value::null(), Value::null()}));
 }
 
 TEST_F(TemplateStore, DeletingRewritesTheDefaultFileInTheUserFolder) {
