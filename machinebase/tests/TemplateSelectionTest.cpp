@@ -2,6 +2,7 @@
 #include "machinebase/templates/TemplateColumns.h"
 #include "machinebase/templates/TemplateMenu.h"
 #include "machinebase/tests/EditMachine.h"
+#include "machinebase/tests/TemplateEntries.h"
 #include "machinebase/tests/TemplateLibrary.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ using platform::db::Recordset;
 using platform::db::Value;
 using stitchbed::BitmapInfoTag;
 using stitchbed::bytesOf;
+using templatetest::entriesOf;
+using templatetest::Entry;
 using templatetest::Row;
 
 // A machine type with a function-line canvas five columns wide and a yarn
@@ -55,27 +58,6 @@ public:
         return true;
     }
 };
-
-struct Entry {
-    QString viewType;
-    Cells cells;
-    bool operator==(const Entry&) const = default;
-};
-
-void PrintTo(const Entry& entry, std::ostream* out) {
-    *out << entry.viewType.toStdString() << ':';
-    for (const std::string& row : entry.cells) {
-        *out << ' ' << row;
-    }
-}
-
-std::vector<Entry> entriesOf(const std::list<BitmapInfoTag>& bitmaps) {
-    std::vector<Entry> entries;
-    for (const BitmapInfoTag& bitmap : bitmaps) {
-        entries.push_back({bitmap.strViewType, edittest::cellsOf(*bitmap.pBitmap)});
-    }
-    return entries;
-}
 
 class TemplateSelection : public templatetest::TemplateLibrary {
 protected:
