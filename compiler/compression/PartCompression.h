@@ -9,10 +9,6 @@
 // records.
 namespace compile {
 
-inline constexpr std::uint16_t MethodPlain = 0;
-inline constexpr std::uint16_t MethodZlib = 1;
-inline constexpr std::uint16_t MethodLzo = 2;
-
 // Compresses a plain buffer with method 1 or 2. An empty buffer answers true
 // and stays as it is; an already compressed buffer, method 0, an unknown
 // method or a failed compression answer false and leave the buffer
