@@ -1,9 +1,14 @@
 #include "machinebase/StitchbedType.h"
+#include "machinebase/templates/ModifySizeDialog.h"
 #include "machinebase/templates/TemplateColumns.h"
 #include "machinebase/templates/TemplateMenu.h"
 #include "machinebase/tests/EditMachine.h"
 #include "machinebase/tests/TemplateEntries.h"
 #include "machinebase/tests/TemplateLibrary.h"
+#include "tests/support/ModalWindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -234,12 +239,34 @@ TEST_F(TemplateSelection, AFurtherCanvasNeedsTheMachinesCanvasTheColumnAndItsCel
     EXPECT_EQ(entriesOf(bitmaps), (std::vector<Entry>{{u"view_type_yarn"_qs, {"333", "444"}}}));
 }
 
-TEST_F(TemplateSelection, ABaseUnitAsksForASizeOnlyWhenCounted) {
+TEST_F(TemplateSelection, ACountedBaseUnitIsTiledToTheSizeTheUserChooses) {
     const std::int64_t id = insertRib(1);
     SelectMachine machine(&m_db);
-    std::list<BitmapInfoTag> bitmaps;
-    ASSERT_TRUE(machine.TemplateSelect(static_cast<std::uint32_t>(id), bitmaps, false));
-    EXPECT_EQ(bitmaps.front().pBitmap->size(), QSize(3, 2));
+    std::list<BitmapInfoTag> uncounted;
+    ASSERT_TRUE(machine.TemplateSelect(static_cast<std::uint32_t>(id), uncounted, false))
+        << "no dialog runs for an uncounted selection";
+    EXPECT_EQ(uncounted.front().pBitmap->size(), QSize(3, 2));
+
+    vektest::whenModal<stitchbed::CModifySizeDlg>([](stitchbed::CModifySizeDlg& dialog) {
+        EXPECT_EQ(dialog.m_nOldWidth, 3);
+        EXPECT_EQ(dialog.m_nOldHeight, 2);
+        dialog.findChild<QLineEdit*>(u"newWidth"_qs)->setText(u"5"_qs);
+        dialog.findChild<QLineEdit*>(u"newHeight"_qs)->setText(u"3"_qs);
+        dialog.findChild<QPushButton*>(u"ok"_qs)->click();
+    });
+    std::list<BitmapInfoTag> tiled;
+    ASSERT_TRUE(machine.TemplateSelect(static_cast<std::uint32_t>(id), tiled, true));
+    EXPECT_EQ(entriesOf(tiled),
+              (std::vector<Entry>{{u"VIEW_TYPE_INVALID"_qs, {"12112", "21221", "12112"}},
+                                  {u"VIEW_TYPE_FUNC_LINE"_qs, {"90000", "00000", "90000"}},
+                                  {u"VIEW_TYPE_YARN"_qs, {"33333", "44444", "33333"}}}));
+
+    vektest::whenModal<stitchbed::CModifySizeDlg>(
+        [](stitchbed::CModifySizeDlg& dialog) { dialog.reject(); });
+    std::list<BitmapInfoTag> cancelled;
+    EXPECT_FALSE(machine.TemplateSelect(static_cast<std::uint32_t>(id), cancelled, true));
+    EXPECT_EQ(entriesOf(cancelled), entriesOf(uncounted)) << "kept at the stored size";
+    EXPECT_EQ(useTimes(id), Value(6)) << "both counted selections were counted";
 }
 
 }  // namespace
