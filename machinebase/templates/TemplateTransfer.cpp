@@ -1,14 +1,11 @@
-#include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"
 #include "machinebase/StitchbedType.h"
 #include "machinebase/templates/TemplateColumns.h"
+#include "machinebase/templates/TemplateFileChoice.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/folders/Folders.h"
-#include "platform/presenter/MessagePresenter.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
-
-#include <QFileInfo>
 
 namespace stitchbed {
 namespace {
@@ -108,19 +105,6 @@ void storeRecord(Recordset& table, const TemplateRecord& record) {
     table.update();
 }
 
-// Asks for a template file, starting where the last one was chosen, and
-// keeps its folder for the next time; empty when the user cancelled.
-QString chooseTemplateFile(platform::FileDialogKind kind) {
-    const QString filter = CLanguageHelper::GetLangString(u"Template Files"_qs) + u" (*.TPL)"_qs;
-    QString folder;
-    GetMainStringParameters(kTemplatePathKey, folder);
-    const QString path = platform::presentFileDialog({kind, filter, u"TPL"_qs, {}, folder});
-    if (!path.isEmpty()) {
-        SetMainStringParameters(kTemplatePathKey, QFileInfo(path).absolutePath() + u'/');
-    }
-    return path;
-}
-
 }  // namespace
 
 void CStitchbedType::GetDefaultTplFile(QString& name) {
@@ -177,7 +161,8 @@ bool CStitchbedType::TemplateExport(const QString& path, int type,
 }
 
 bool CStitchbedType::TemplateExport(int type, const std::vector<std::int64_t>* ids) {
-    const QString path = chooseTemplateFile(platform::FileDialogKind::Save);
+    const QString path =
+        chooseTemplateFile(platform::FileDialogKind::Save, u"TPL"_qs, kTemplatePathKey);
     return !path.isEmpty() && TemplateExport(path, type, ids);
 }
 
@@ -209,7 +194,8 @@ bool CStitchbedType::TemplateImport(ArchiveReader& archive, bool replace) {
 }
 
 bool CStitchbedType::TemplateImport(bool replace) {
-    const QString path = chooseTemplateFile(platform::FileDialogKind::Open);
+    const QString path =
+        chooseTemplateFile(platform::FileDialogKind::Open, u"TPL"_qs, kTemplatePathKey);
     if (path.isEmpty()) {
         return false;
     }
