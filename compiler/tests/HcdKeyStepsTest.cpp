@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -265,4 +267,71 @@ TEST(HcdDirectory, CountsOutside1To32AreRefusedAndShorterDirectoriesRead) {
     const std::optional<HcdDirectoryAccess> access = withDirectory(plain);
     ASSERT_TRUE(access);
     EXPECT_EQ(access->directory, three);
+}
+
+namespace {
+
+// A header whose key areas hold fixed words, so that its key block is the
+// same in every build.
+tagHcdHeader fixedHeader(std::uint32_t variant) {
+    tagHcdHeader header;
+    std::uint32_t word = 1;
+    const auto fill = [&word](auto& area) {
+        for (auto& value : area) {
+            word = (word * 7919 + 17) % 65535;
+            value = static_cast<std::uint16_t>(word);
+        }
+    };
+    fill(header.keyAreaA);
+    fill(header.keyAreaB);
+    fill(header.keyAreaC);
+    fill(header.keyAreaD);
+    header.fileLength = 9000;
+    header.fileLengthCopy = 9000;
+    header.creationDay = 45457;
+    header.pickVariant = variant;
+    header.hiddenCopyVariant = variant;
+    header.firstCipherVariant = variant;
+    header.chainVariant = variant;
+    return header;
+}
+
+QByteArray hexOf(const HcdKeyBlock& keyBlock) {
+    return QByteArray(reinterpret_cast<const char*>(keyBlock.data()),
+                      static_cast<qsizetype>(keyBlock.size()))
+        .toHex();
+}
+
+}  // namespace
+
+// Files written earlier must keep opening: the position rules and the cipher
+// chain may not change, which these known answers pin.
+TEST(HcdKeySteps, KnownAnswersPinThePositionRules) {
+    struct Case {
+        std::uint32_t variant;
+        const char* keyBlock;
+    };
+    const Case cases[] = {
+        {0x12345678,
+         "4c2b071e6c311fe02d5910883d43c7297353698e42185d6e381c12cb7c9f8031"
+         "68f73aba14fedc9da7395cfcaac9fc63bb7b5402faf64394d3d3e2f315bf95cf"
+         "785503b79a6c759d822b9a15d55f1f6855052cdcf0c57c527d8706bd042c0d4b"},
+        {0x01010109,
+         "632a89ce2728488601559dc02c25e8321944b8ec17a126da36fb83b2bcf6f23a"
+         "22c644afe2f8cf1f31319ea984cab4f4d1f6d716e2dbb303069bd169e65b8ab1"
+         "34ddd2f1ccdbcf9ab365c3b1b7c6925436bae9f5a9ba2c2995ab3023b1eacce0"},
+        {0x01010209,
+         "8d604233f5c3cfa46ff49cdaed8aeb0bce710b292ecddb69a818439e38e7710b"
+         "c8c83c3950c95cfaee13ad6c287b36f46059f9a2e57ec4c7364a7243e380f5b0"
+         "4e24fb6ad3d897cc4c61c64b8351180639954d0e8bc8b38c2b5ac4b2ee96cbd5"},
+        {0x01010309,
+         "7b18c5bc3a3bb11031aa198187072c1b2d103a14b96089020d0afa125fde6595"
+         "04d49d38bc4bb322ff29ec0c1e91c93d7d31bc12376b0da5ef49766320999a6c"
+         "f5e2241dac9673a403ed0dc5011d9ddf9b6c21a9fa511515efdf764c7539d707"},
+    };
+    for (const Case& c : cases) {
+        tagHcdHeader header = fixedHeader(c.variant);
+        EXPECT_EQ(hexOf(RunHcdKeySteps(header)), QByteArray(c.keyBlock)) << std::hex << c.variant;
+        EXPECT_EQ(hexOf(RecoverHcdKeyBlock(header)).mid(64), QByteArray(c.keyBlock).mid(64));
+    }
 }
