@@ -68,4 +68,12 @@ std::uint32_t HcdTimeOfSeconds(std::uint32_t seconds) {
     return seconds / 3600 * 10000 + seconds % 3600 / 60 * 100 + seconds % 60;
 }
 
+std::uint32_t HcdDecimalDate(const QDate& date) {
+    return static_cast<std::uint32_t>(date.year() * 10000 + date.month() * 100 + date.day());
+}
+
+std::uint32_t HcdDecimalTime(const QTime& time) {
+    return static_cast<std::uint32_t>(time.hour() * 10000 + time.minute() * 100 + time.second());
+}
+
 }  // namespace compile

@@ -2,6 +2,9 @@
 
 #include "platform/support/Export.h"
 
+#include <QDate>
+#include <QTime>
+
 #include <cstdint>
 
 // The date and time forms of the HCD header: the creation date as a day
@@ -19,5 +22,9 @@ VEK_EXPORT std::uint32_t HcdDateOfDayNumber(std::uint32_t dayNumber);
 
 VEK_EXPORT std::uint32_t HcdSecondsOfTime(std::uint32_t hhmmss);
 VEK_EXPORT std::uint32_t HcdTimeOfSeconds(std::uint32_t seconds);
+
+// A calendar date as decimal yyyymmdd and a clock time as decimal hhmmss.
+VEK_EXPORT std::uint32_t HcdDecimalDate(const QDate& date);
+VEK_EXPORT std::uint32_t HcdDecimalTime(const QTime& time);
 
 }  // namespace compile

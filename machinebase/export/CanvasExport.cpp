@@ -1,12 +1,13 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/StitchbedType.h"
+#include "platform/archive/ArchiveFile.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/RecentFileSettings.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace stitchbed {
 namespace {
@@ -35,17 +36,15 @@ QImage copyCells(const QImage* bitmap, const platform::Rect& rc) {
 // Writes `image` as a BMP file through a temporary file beside `path`, so the
 // target is either replaced whole or left as it was. The error text on failure.
 QString writeBmp(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    QImageWriter writer(&file, "bmp");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
     if (!writer.write(image)) {
-        file.cancelWriting();
         return writer.errorString();
     }
-    if (!file.commit()) {
-        return file.errorString();
+    if (!platform::writeFileAtomically(path, bytes)) {
+        return u"the file could not be written whole"_qs;
     }
     return {};
 }

@@ -18,9 +18,18 @@ std::optional<ArchiveReader> readArchiveFile(const QString& path) {
 }
 
 bool writeArchiveFile(const QString& path, const ArchiveWriter& archive) {
+    return writeFileAtomically(path, archive.data());
+}
+
+bool writeFileAtomically(const QString& path, QByteArrayView bytes) {
     QSaveFile file(path);
-    // Without commit() the temporary file is removed and the old file stays.
-    if (!file.open(QIODevice::WriteOnly) || file.write(archive.data()) != archive.data().size()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    // A write that runs out of room shows only in the flush; commit() alone
+    // would rename the incomplete file over the old one.
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
         return false;
     }
     return file.commit();

@@ -4,6 +4,7 @@
 
 #include "platform/archive/Archive.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -16,5 +17,9 @@ VEK_EXPORT std::optional<ArchiveReader> readArchiveFile(const QString& path);
 // Writes the archive through a temporary file renamed over `path`, so a failed
 // write leaves an existing file as it was.
 VEK_EXPORT bool writeArchiveFile(const QString& path, const ArchiveWriter& archive);
+
+// Writes `bytes` through a temporary file renamed over `path` only when every
+// byte reached the disk; a failed write leaves an existing file as it was.
+VEK_EXPORT bool writeFileAtomically(const QString& path, QByteArrayView bytes);
 
 }  // namespace platform

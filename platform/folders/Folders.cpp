@@ -1,9 +1,10 @@
 #include "platform/folders/Folders.h"
 
+#include "platform/archive/ArchiveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <dlfcn.h>
@@ -77,10 +78,9 @@ QString seedUserFile(const QString& shippedFolder, const QString& fileName, QStr
             QStringLiteral("cannot read %1: %2").arg(shipped.fileName(), shipped.errorString());
         return {};
     }
-    QSaveFile target(copy);
-    if (!target.open(QIODevice::WriteOnly) || target.write(shipped.readAll()) < 0 ||
-        !target.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(copy, target.errorString());
+    const QByteArray bytes = shipped.readAll();
+    if (shipped.error() != QFileDevice::NoError || !writeFileAtomically(copy, bytes)) {
+        *error = QStringLiteral("cannot write %1").arg(copy);
         return {};
     }
     return copy;

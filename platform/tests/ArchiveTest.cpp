@@ -1,8 +1,10 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveFile.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -220,6 +222,19 @@ TEST(ArchiveFile, WritesReplacesAndReadsBack) {
     ASSERT_TRUE(reader.has_value());
     EXPECT_EQ(reader->readI32(), -7);
     EXPECT_TRUE(reader->atEnd());
+}
+
+TEST(ArchiveFile, AWriteThatRunsOutOfRoomLeavesTheOldFile) {
+    const QString folder = vektest::scratchFolder();
+    const QString path = folder + u"test.bin"_qs;
+    vektest::writeFile(path, "old");
+    {
+        const vektest::FileSizeLimit limit(4096);
+        EXPECT_FALSE(platform::writeFileAtomically(path, QByteArray(64 * 1024, 'x')));
+    }
+    EXPECT_EQ(vektest::readFile(path), QByteArray("old"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"test.bin"_qs})
+        << "no temporary file is left behind";
 }
 
 TEST(ArchiveFile, MissingFileOrFolderFails) {

@@ -1,15 +1,13 @@
 #include "platform/journal/Journal.h"
 #include "platform/registry/Registry.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-#include <csignal>
 
 namespace {
 
@@ -209,28 +207,6 @@ TEST(Registry, AWriteThatCannotReachTheFolderFailsAndStoresNothing) {
         readFile(platform::journalFilePath()).contains("cannot write " + notAFolder.toUtf8()));
 }
 
-// Limits the size of files that this process may write, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int) = nullptr;
-};
-
 TEST(Registry, AFailedWriteLeavesTheOldFileAndTheStoreAsTheyWere) {
     const QString path = freshStore();
     Registry registry(path);
@@ -239,7 +215,7 @@ TEST(Registry, AFailedWriteLeavesTheOldFileAndTheStoreAsTheyWere) {
 
     bool written = true;
     {
-        const FileSizeLimit limit(static_cast<rlim_t>(before.size()));
+        const vektest::FileSizeLimit limit(static_cast<rlim_t>(before.size()));
         written = registry.writeValue(kSettings, u"Lost"_qs, QString(200, u'x'));
     }
     EXPECT_FALSE(written);

@@ -1,19 +1,12 @@
 #include "utility/files/FileWrite.h"
 
+#include "platform/archive/ArchiveFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool SaveToFile(const QString& file, QByteArrayView data) {
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (output.write(data.data(), data.size()) != data.size()) {
-        output.cancelWriting();
-        return false;
-    }
-    return output.commit();
+    return platform::writeFileAtomically(file, data);
 }
 
 void RemoveFile(const QString& file) {
