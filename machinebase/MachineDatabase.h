@@ -5,6 +5,12 @@
 
 namespace stitchbed {
 
+// Shows a database failure in the engine's own words; the dictionary has no
+// row for them.
+inline void showDatabaseFailure(const platform::db::DatabaseError& failure) {
+    Message(failure.message(), {}, MB_OK);
+}
+
 // Runs the work of one operation on the machine database. A missing
 // connection or a database error is shown to the user and answers false.
 template <typename Work>
@@ -16,8 +22,7 @@ bool guardMachineDatabase(platform::db::Connection* connection, Work work) {
     try {
         return work(*connection);
     } catch (const platform::db::DatabaseError& failure) {
-        // The engine's own words; the dictionary has no row for them.
-        Message(failure.message(), {}, MB_OK);
+        showDatabaseFailure(failure);
         return false;
     }
 }

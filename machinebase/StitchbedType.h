@@ -449,6 +449,12 @@ protected:
     QString m_strReserved;
 
 private:
+    // Appends the function lines of a template `height` rows high, made from
+    // stored rows of `width` cells by TemplateSelectFunc, as wide as
+    // `funcCanvas`; false, appending nothing, when the bitmap cannot be made.
+    bool appendTemplateFuncLines(const CanvasInfoTag& funcCanvas, int height,
+                                 std::span<const std::uint8_t> data, std::uint32_t width,
+                                 std::list<BitmapInfoTag>& bitmaps);
     // The new bitmap of one canvas's `region` after the point edit.
     bool applyPointEdit(const CanvasInfoTag& canvas, const platform::Rect& region, bool insert,
                         bool rows, bool blank, int count, BitmapPlaceTag& place);

@@ -1,11 +1,10 @@
+#include "machinebase/MachineDatabase.h"
 #include "machinebase/StitchbedType.h"
 #include "machinebase/templates/TemplateBitmaps.h"
 #include "machinebase/templates/TemplateFile.h"
 #include "machinebase/templates/TemplatePictureFile.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveFile.h"
-#include "platform/database/Database.h"
-#include "settings/boxes/Message.h"
 
 #include <exception>
 #include <optional>
@@ -23,8 +22,7 @@ bool guardPictureReading(Work work) {
     try {
         return work();
     } catch (const platform::db::DatabaseError& failure) {
-        // The engine's own words; the dictionary has no row for them.
-        Message(failure.message(), {}, MB_OK);
+        showDatabaseFailure(failure);
         return false;
     } catch (const std::exception&) {
         return false;
@@ -66,8 +64,8 @@ bool CStitchbedType::GetBitmapFromTPF(const QString& path, std::list<BitmapInfoT
         }
         const int width = static_cast<int>(header.width);
         const int height = static_cast<int>(header.height);
-        const CanvasPalette& palette = *GetCanvasPalette(kViewTypeInvalid.toString());
-        std::shared_ptr<QImage> picture = newTemplateBitmap(width, height, palette);
+        std::shared_ptr<QImage> picture =
+            newTemplateBitmap(width, height, *GetCanvasPalette(kViewTypeInvalid.toString()));
         if (!GetBitmapFromTPF(*archive, picture.get(), width, height,
                               kViewTypeInvalid.toString())) {
             return false;
@@ -77,14 +75,11 @@ bool CStitchbedType::GetBitmapFromTPF(const QString& path, std::list<BitmapInfoT
         if (header.hasFuncData()) {
             const QByteArray funcCells =
                 readTemplateCells(*archive, header.funcWidth, header.height);
-            std::shared_ptr<QImage> funcBitmap =
-                newTemplateBitmap(funcCanvas->szCanvas.width(), height, palette);
-            if (!funcBitmap) {
+            if (!appendTemplateFuncLines(*funcCanvas, height, cellsOf(funcCells), header.funcWidth,
+                                         bitmaps)) {
                 bitmaps.pop_back();
                 return false;
             }
-            TemplateSelectFunc(funcBitmap.get(), cellsOf(funcCells), header.funcWidth);
-            bitmaps.push_back(templateEntry(std::move(funcBitmap), kViewTypeFuncLine.toString()));
         }
         GetBitmapViewFromTPF(static_cast<int>(header.version), *archive, bitmaps, width, height);
         return true;

@@ -44,14 +44,9 @@ bool CStitchbedType::TemplateSelect(std::uint32_t id, std::list<BitmapInfoTag>& 
             *funcWidth != 0) {
             if (const auto funcData =
                     storedBlock(row.field(u"FuncData"_qs), *funcWidth, *storedHeight)) {
-                std::shared_ptr<QImage> funcBitmap =
-                    newTemplateBitmap(funcCanvas->szCanvas.width(), height, palette);
-                if (!funcBitmap) {
+                if (!appendTemplateFuncLines(*funcCanvas, height, *funcData, *funcWidth, bitmaps)) {
                     return false;
                 }
-                TemplateSelectFunc(funcBitmap.get(), *funcData, *funcWidth);
-                bitmaps.push_back(
-                    templateEntry(std::move(funcBitmap), kViewTypeFuncLine.toString()));
             }
         }
         TemplateSelectView(row, bitmaps, width, height);
@@ -68,6 +63,20 @@ bool CStitchbedType::TemplateSelect(std::uint32_t id, std::list<BitmapInfoTag>& 
     }
     return !(count && baseUnit) ||
            ResizeBaseUnit(bitmaps, width, height) != BaseUnitResize::Cancelled;
+}
+
+bool CStitchbedType::appendTemplateFuncLines(const CanvasInfoTag& funcCanvas, int height,
+                                             std::span<const std::uint8_t> data,
+                                             std::uint32_t width,
+                                             std::list<BitmapInfoTag>& bitmaps) {
+    std::shared_ptr<QImage> funcBitmap = newTemplateBitmap(
+        funcCanvas.szCanvas.width(), height, *GetCanvasPalette(kViewTypeInvalid.toString()));
+    if (!funcBitmap) {
+        return false;
+    }
+    TemplateSelectFunc(funcBitmap.get(), data, width);
+    bitmaps.push_back(templateEntry(std::move(funcBitmap), kViewTypeFuncLine.toString()));
+    return true;
 }
 
 bool CStitchbedType::TemplateSelectView(const Recordset& row, std::list<BitmapInfoTag>& bitmaps,
