@@ -41,7 +41,7 @@ void HcdPackAndRead(benchmark::State& state) {
     const FileSet& files = fileSet();
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("pattern.HCD"));
-    compile::HcdMachineFields machine;
+    compile::tagMachineCompileInfo machine;
     machine.knittingSystems = 3;
     machine.cntRecordSize = vekbench::MachinePageSize;
     for (auto _ : state) {

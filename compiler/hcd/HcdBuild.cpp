@@ -19,14 +19,8 @@ namespace compile {
 
 namespace {
 
-constexpr std::size_t WorkPartSlot = 2;
-constexpr std::size_t ThumbnailSlot = 16;
-constexpr std::size_t SectionedSlot = 17;
-constexpr std::size_t SavSlot = 21;
 // Slots 0-2 are written even when empty.
 constexpr std::size_t MandatorySlots = 3;
-constexpr std::size_t CntSlot = 0;
-constexpr std::size_t PatSlot = 1;
 
 bool setBuffer(tagDataBufferInfo& buffer, const WorkBytes& bytes) {
     return buffer.Alloc(static_cast<std::uint32_t>(bytes.size()), bytes.data());
@@ -103,7 +97,7 @@ std::uint32_t halves(std::uint32_t high, std::uint32_t low) {
 // The fields a rebuild takes from the old header; on a first build they come
 // from the machine information and the clock.
 bool setKeptFields(tagHcdHeader& header, const tagHcdBufferInfo& parts,
-                   const HcdMachineFields& machine, const std::optional<tagHcdHeader>& old,
+                   const tagMachineCompileInfo& machine, const std::optional<tagHcdHeader>& old,
                    const QDateTime& now) {
     if (old) {
         header.creationDay = old->creationDay;
@@ -137,18 +131,18 @@ bool setKeptFields(tagHcdHeader& header, const tagHcdBufferInfo& parts,
     header.firstCipherVariant = HcdRandomVariant();
     header.chainVariant = HcdRandomVariant();
     header.fillCode = HCD_VARIANT_1;
-    header.machineInfo18 = machine.dword18;
-    header.machineInfo19 = machine.dword19;
+    header.machineInfo18 = machine.factoryId;
+    header.machineInfo19 = machine.machineId;
     header.modificationCount = 0;
     header.knittingSystems = machine.knittingSystems;
-    header.machineInfo1 = machine.dword1;
+    header.machineInfo1 = machine.cntMarks;
     const tagDataBufferInfo& pat = parts.parts[PatSlot];
     const bool patPlain = pat.method == MethodPlain;
-    header.firstPatWord = patPlain ? patWord(pat, 0) : machine.dword164;
-    header.secondPatWord = patPlain ? patWord(pat, 1) : machine.dword165;
-    header.machineInfo26And27 = halves(machine.dword26, machine.dword27);
-    header.machineInfo169And170 = halves(machine.dword169, machine.dword170);
-    header.machineInfo20 = machine.dword20;
+    header.firstPatWord = patPlain ? patWord(pat, 0) : machine.patWords[0];
+    header.secondPatWord = patPlain ? patWord(pat, 1) : machine.patWords[1];
+    header.machineInfo26And27 = halves(machine.cntMachineValue8, machine.cntMachineValue9);
+    header.machineInfo169And170 = halves(machine.cntPatternWidth, machine.cntUserRows);
+    header.machineInfo20 = machine.headerValue20;
     return WriteHcdText(header.text1, machine.texts[0]) &&
            WriteHcdText(header.text2, machine.texts[1]) &&
            WriteHcdText(header.text3, machine.texts[2]) &&
@@ -175,7 +169,7 @@ struct BuiltHeader {
 };
 
 std::optional<BuiltHeader> buildHeader(const tagHcdBufferInfo& parts,
-                                       const HcdMachineFields& machine,
+                                       const tagMachineCompileInfo& machine,
                                        const std::optional<tagHcdHeader>& old,
                                        std::uint32_t fileLength) {
     const QDateTime now = QDateTime::currentDateTime();
@@ -193,12 +187,12 @@ std::optional<BuiltHeader> buildHeader(const tagHcdBufferInfo& parts,
     header.cntPageCount = machine.cntRecordSize == 0
                               ? 0
                               : uncompressedSize(parts.parts[CntSlot]) / machine.cntRecordSize - 1;
-    header.machineInfo157 = machine.dword157;
-    header.machineInfo158 = machine.dword158;
-    header.machineInfo159 = machine.dword159;
-    header.machineInfo160 = machine.dword160;
-    header.machineInfo162 = machine.dword162;
-    header.machineInfo163 = machine.dword163;
+    header.machineInfo157 = machine.cntCarriersInUse;
+    header.machineInfo158 = machine.cntEmptyPages;
+    header.machineInfo159 = machine.cntOddPageCarriers;
+    header.machineInfo160 = machine.cntEvenPageCarriers;
+    header.machineInfo162 = machine.cntDword12;
+    header.machineInfo163 = machine.cntSimplePages;
     header.partFlags =
         (parts.parts[SavSlot].length != 0 ? HcdHasSavPart : 0u) |
         (parts.parts[SectionedSlot].length != 0 ? HcdHasSectionedWorkParameters : 0u);
@@ -211,7 +205,7 @@ std::optional<BuiltHeader> buildHeader(const tagHcdBufferInfo& parts,
 }  // namespace
 
 HcdBuildStatus BuildHcdFile(const QString& path, tagHcdBufferInfo& parts,
-                            const HcdMachineFields& machine, const HcdBuildOptions& options) {
+                            const tagMachineCompileInfo& machine, const HcdBuildOptions& options) {
     if (const HcdBuildStatus status = prepareWorkParameters(parts, options);
         status != HcdBuildStatus::Built) {
         return status;

@@ -3,6 +3,7 @@
 #include "compiler/hcd/HcdFileRecords.h"
 #include "compiler/hcd/HcdRecords.h"
 #include "compiler/parts/PartBuffers.h"
+#include "compiler/records/MachineCompileInfo.h"
 #include "platform/support/Export.h"
 
 #include <QString>
@@ -43,7 +44,7 @@ struct HcdBuildOptions {
 // The caller's slots 2 and 17 are changed on the way; their contents are
 // not meant to be used afterwards.
 VEK_EXPORT HcdBuildStatus BuildHcdFile(const QString& path, tagHcdBufferInfo& parts,
-                                       const HcdMachineFields& machine,
+                                       const tagMachineCompileInfo& machine,
                                        const HcdBuildOptions& options);
 
 }  // namespace compile

@@ -43,28 +43,4 @@ struct tagHcdModifyInfo {
     QString text5;
 };
 
-// The values of the machine compile information that a build writes into the
-// header, each named by its dword number in that record.
-struct HcdMachineFields {
-    std::uint32_t dword1 = 0;
-    std::uint32_t knittingSystems = 0;  // dword 7
-    std::uint32_t dword18 = 0;
-    std::uint32_t dword19 = 0;
-    std::uint32_t dword20 = 0;
-    std::array<QString, 5> texts;  // dwords 21-25
-    std::uint32_t dword26 = 0;
-    std::uint32_t dword27 = 0;
-    std::uint32_t cntRecordSize = 0;  // dword 156
-    std::uint32_t dword157 = 0;
-    std::uint32_t dword158 = 0;
-    std::uint32_t dword159 = 0;
-    std::uint32_t dword160 = 0;
-    std::uint32_t dword162 = 0;
-    std::uint32_t dword163 = 0;
-    std::uint32_t dword164 = 0;  // first PAT word
-    std::uint32_t dword165 = 0;  // second PAT word
-    std::uint32_t dword169 = 0;
-    std::uint32_t dword170 = 0;
-};
-
 }  // namespace compile

@@ -13,8 +13,6 @@ namespace compile {
 
 namespace {
 
-constexpr std::size_t WorkPartSlot = 2;
-constexpr std::size_t ThumbnailSlot = 16;
 constexpr std::uint16_t ThumbnailPartType = 17;
 
 HcdOpenStatus statusOf(HcdFrameCheck check) {

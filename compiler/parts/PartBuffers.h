@@ -273,6 +273,16 @@ private:
 
 inline constexpr std::size_t HcdBufferSlots = 23;
 
+// The slots the stages name.
+inline constexpr std::size_t CntSlot = 0;
+inline constexpr std::size_t PatSlot = 1;
+inline constexpr std::size_t WorkPartSlot = 2;
+inline constexpr std::size_t KnitImageSlot = 6;
+inline constexpr std::size_t PaletteSlot = 13;
+inline constexpr std::size_t ThumbnailSlot = 16;
+inline constexpr std::size_t SectionedSlot = 17;
+inline constexpr std::size_t SavSlot = 21;
+
 // HCD part type carried by buffer slots 0 to 21; slot 22 belongs to no part.
 inline constexpr std::array<std::uint16_t, HcdBufferSlots - 1> SlotPartTypes{
     1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 50};

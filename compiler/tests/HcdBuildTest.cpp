@@ -56,13 +56,13 @@ struct ThreeParts {
     }
 };
 
-HcdMachineFields machineFields() {
-    HcdMachineFields machine;
+tagMachineCompileInfo machineFields() {
+    tagMachineCompileInfo machine;
     machine.knittingSystems = 3;
-    machine.dword1 = 1;
+    machine.cntMarks = 1;
     machine.cntRecordSize = CntRecord;
-    machine.dword26 = 0x1234;
-    machine.dword27 = 0x5678;
+    machine.cntMachineValue8 = 0x1234;
+    machine.cntMachineValue9 = 0x5678;
     machine.texts = {u"Factory"_qs, u"M-7"_qs, u"third"_qs, u"fourth"_qs, u"fifth text"_qs};
     return machine;
 }
@@ -201,10 +201,10 @@ TEST(HcdBuild, RebuildOverTheOldHeaderKeepsItsFieldsAndCountsOne) {
     const tagHcdHeader first = *ReadHcdHeader(openValid(path));
 
     ThreeParts parts;
-    HcdMachineFields other = machineFields();
+    tagMachineCompileInfo other = machineFields();
     other.texts = {u"Other"_qs, u"X"_qs, u"Y"_qs, u"Z"_qs, u"W"_qs};
     other.knittingSystems = 2;
-    other.dword157 = 77;
+    other.cntCarriersInUse = 77;
     HcdBuildOptions options;
     options.oldHeader = first;
     ASSERT_EQ(BuildHcdFile(path, parts.set, other, options), HcdBuildStatus::Built);
@@ -338,7 +338,7 @@ TEST(HcdBuild, AFailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files).size(), 1)
         << "no temporary file is left behind";
 
-    HcdMachineFields bad = machineFields();
+    tagMachineCompileInfo bad = machineFields();
     bad.texts[0] = u"\U0001F600"_qs;
     ThreeParts again;
     EXPECT_EQ(BuildHcdFile(path, again.set, bad, {}), HcdBuildStatus::TextNotEncodable);

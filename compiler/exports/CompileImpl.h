@@ -1,0 +1,64 @@
+#pragma once
+
+#include "compiler/hcd/HcdFileRecords.h"
+#include "compiler/hcd/HcdRecords.h"
+#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/MachineCompileInfo.h"
+#include "compiler/records/MachineCompileParameter.h"
+#include "compiler/workparams/WorkParams.h"
+#include "platform/support/Export.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace compile {
+
+// The compile program a machine file set comes from: 1 and 3 stand for a
+// machine of three knitting systems, every other value for one of two.
+enum PellokTypeEnum : int {};
+
+// The entry points of the compile library. Every call does its work on the
+// caller's thread, answers TRUE (1) or FALSE (0) and throws nothing. Buffers
+// handed back belong to the caller.
+class VEK_EXPORT CCompileImpl {
+public:
+    CCompileImpl() = delete;
+
+    // Packs the machine file set base + ".CNT", ".PAT", ... into base + ".HCD".
+    // The .CNT and .PAT files must exist; the others are taken when present.
+    static int CF_1(const QString& basePath, tagMachineCompileInfo& info,
+                    const tagMachineCompileParameter& options, const tagBuildHcdInfo& build,
+                    PellokTypeEnum type);
+
+    // The header texts and values of an HCD file.
+    static int CF_3(const QString& path, tagHcdSummaryInfo& summary);
+
+    // Rewrites header texts 3 to 5 of an HCD file in place.
+    static int CF_4(const QString& path, const tagHcdModifyInfo& modify);
+
+    // Replaces the part of single-part number `number` of an HCD file:
+    // 1 CNT, 2 PAT, 4 row map, 5 work parameters, 6 SAV, 7 PRM, 8 sectioned
+    // work parameters, 12 and 13 the parts of slots 19 and 20.
+    static int CF_4(const QString& path, std::uint32_t number, const tagDataBufferInfo& part,
+                    const tagBuildHcdInfo& build);
+
+    // Reads every part of an HCD file into `parts`, uncompressed when
+    // `uncompress` is set (the sectioned work parameters stay as stored), and
+    // its header into `header` when one is given.
+    static int CF_5(const QString& path, tagHcdBufferInfo& parts, int uncompress,
+                    HcdHeaderBytes* header);
+
+    // Reads the part of single-part number `number`, uncompressed.
+    static int CF_5(const QString& path, std::uint32_t number, tagDataBufferInfo& part);
+
+    // Whether the file is an HCD file that opens.
+    static int CF_6(const QString& path);
+
+    // The work parameters of a file: from its sectioned part, or when that
+    // does not read, from its work-parameter block.
+    static int CF_A(const tagDataBufferInfo& sectioned, const tagDataBufferInfo& block,
+                    tagWorkParamData& data);
+};
+
+}  // namespace compile
