@@ -1,7 +1,7 @@
 #include "compiler/records/MachineInfoFill.h"
 
+#include "cntcompiler/fileset/CntRecords.h"
 #include "compiler/cnt/CntFileHeader.h"
-#include "compiler/hcd/HcdBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@ namespace compile {
 
 namespace {
 
-constexpr std::size_t PellokRecordBytes = 128;
+constexpr std::size_t PellokRecordBytes = cntfile::CntRecordBytes;
 
 // The compiler's CNT part starts with its header's magic word.
 bool isCompilerCntPart(std::span<const std::uint8_t> bytes) {
@@ -19,9 +19,12 @@ bool isCompilerCntPart(std::span<const std::uint8_t> bytes) {
     return tagCntFileHeader::Read(bytes)[0] == fresh[0];
 }
 
-// The three-system compile program keeps its plain-page flag in header dword 5.
 std::uint32_t pellokPlainPageFlag(std::span<const std::uint8_t> bytes) {
-    return bytes.size() < PellokRecordBytes ? 0 : hcdbytes::get32(bytes, 20);
+    if (bytes.size() < cntfile::CntRecordBytes) {
+        return 0;
+    }
+    return cntfile::tagPellokCntHeader::FromBytes(bytes.first<cntfile::CntRecordBytes>())
+        .actionFlag;
 }
 
 void fillFromPellokCnt(tagMachineCompileInfo& info, std::span<const std::uint8_t> cnt) {
@@ -84,8 +87,9 @@ void FillFromCntAndPatHeaders(tagMachineCompileInfo& info, const tagHcdBufferInf
 std::uint32_t CntMarksOf(std::span<const std::uint8_t> cntFile) {
     for (std::size_t at = PellokRecordBytes; at + PellokRecordBytes <= cntFile.size();
          at += PellokRecordBytes) {
-        const std::span<const std::uint8_t> page = cntFile.subspan(at, PellokRecordBytes);
-        if (page[82] != 0 || page[85] != 0 || page[99] != 0) {
+        const cntfile::tagPellokCntPage page = cntfile::tagPellokCntPage::FromBytes(
+            cntFile.subspan(at).first<cntfile::CntRecordBytes>());
+        if (page.yarnOut != 0 || page.clampExpand != 0 || page.scissor != 0) {
             return 1;
         }
     }
