@@ -1,0 +1,74 @@
+#include "cntcompiler/CompileProgressDlg.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace pellok {
+
+QString ProgressText(int value, int percent, int checking) {
+    if (checking == 0) {
+        return QString::asprintf("正在编译....%d,%d", percent, value);
+    }
+    return QString::asprintf("撞针检测....%d", percent);
+}
+
+// Without a parent the window is a top-level one and takes the application
+// icon, if the program has set one.
+CCompileProgressDlg::CCompileProgressDlg()
+    : m_bar(new QProgressBar(this)), m_text(new QLabel(QStringLiteral("0"), this)) {
+    setWindowTitle(QCoreApplication::applicationName());
+    setModal(false);
+
+    m_bar->setObjectName(QStringLiteral("progressBar"));
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
+    m_bar->setTextVisible(false);
+    m_text->setObjectName(QStringLiteral("progressText"));
+    m_text->setAlignment(Qt::AlignCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("进度"), this));
+    layout->addWidget(m_bar);
+    layout->addWidget(m_text);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_bar->setMinimumWidth(330);
+}
+
+void CCompileProgressDlg::Create() {
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The compile runs on the only thread: let the window repaint here, without
+// taking user input in the middle of it.
+void CCompileProgressDlg::SetProgress(int value, int percent, int checking) {
+    m_bar->setValue(percent);
+    m_text->setText(ProgressText(value, percent, checking));
+    if (isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+StreamProgress::StreamProgress(std::ostream& out) : m_out(out) {}
+
+void StreamProgress::SetProgress(int value, int percent, int checking) {
+    const std::pair<bool, int> state{checking != 0, percent};
+    if (m_shown == state) {
+        return;
+    }
+    m_shown = state;
+    m_out << ProgressText(value, percent, checking).toStdString() << '\n' << std::flush;
+}
+
+std::unique_ptr<ProgressSink> MakeProgressSink(bool windows) {
+    if (windows) {
+        return std::make_unique<CCompileProgressDlg>();
+    }
+    return std::make_unique<StreamProgress>(std::cerr);
+}
+
+}  // namespace pellok

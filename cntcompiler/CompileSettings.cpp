@@ -1,0 +1,137 @@
+#include "cntcompiler/CompileSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace pellok {
+namespace {
+
+struct FlagKey {
+    std::string_view key;
+    bool CompileSettings::*member;
+    std::u16string_view switchingValue;  // the exact value that moves the flag off its default
+};
+
+struct NumberKey {
+    std::string_view key;
+    int CompileSettings::*member;
+};
+
+constexpr std::array kFlagKeys{
+    FlagKey{"EXP", &CompileSettings::exp, u"1"},
+    FlagKey{"1X1CONVERSION", &CompileSettings::oneByOneConversion, u"1"},
+    FlagKey{"1X1NEWCONVERSION", &CompileSettings::oneByOneNewConversion, u"1"},
+    FlagKey{"FBTRANSFER", &CompileSettings::fbTransfer, u"1"},
+    FlagKey{"TUCKPOSITION", &CompileSettings::tuckPosition, u"1"},
+    FlagKey{"SPEEDOPTIMIZATION", &CompileSettings::speedOptimization, u"1"},
+    FlagKey{"NEWBACKGROUND", &CompileSettings::newBackground, u"1"},
+    FlagKey{"JACQUARDCONNECT", &CompileSettings::jacquardConnect, u"1"},
+    FlagKey{"JACQUARDLYCAR", &CompileSettings::jacquardLycar, u"1"},
+    FlagKey{"KNITTRANSFER", &CompileSettings::knitTransfer, u"0"},
+    FlagKey{"TUCKCONNECTION", &CompileSettings::tuckConnection, u"1"},
+    FlagKey{"SINKENABLED", &CompileSettings::sinkEnabled, u"1"},
+    FlagKey{"BREVANE", &CompileSettings::brevane, u"1"},
+    FlagKey{"QUIET", &CompileSettings::quiet, u"1"},
+};
+
+constexpr std::array kNumberKeys{
+    NumberKey{"SYSTEM", &CompileSettings::system},
+    NumberKey{"TUCKMODE", &CompileSettings::tuckMode},
+    NumberKey{"TUCKDISTANCE", &CompileSettings::tuckDistance},
+    NumberKey{"TUCKINTERVAL", &CompileSettings::tuckInterval},
+    NumberKey{"TUCKNUMBER", &CompileSettings::tuckNumber},
+    NumberKey{"BACKMODE", &CompileSettings::backMode},
+    NumberKey{"INTARSIASAFE", &CompileSettings::intarsiaSafe},
+    NumberKey{"VNECKSAFE", &CompileSettings::vneckSafe},
+    NumberKey{"NEEDLES", &CompileSettings::needles},
+};
+
+constexpr char16_t AsciiUpper(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+// Only ASCII letters fold: the keys are ASCII, and a full Unicode
+// folding would let look-alikes such as U+017F match "S".
+bool EqualsIgnoringAsciiCase(QStringView text, std::string_view word) {
+    if (text.size() != static_cast<qsizetype>(word.size())) {
+        return false;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t wanted = static_cast<unsigned char>(word[static_cast<std::size_t>(i)]);
+        if (AsciiUpper(text[i].unicode()) != AsciiUpper(wanted)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool IsCSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+int ReadDecimal(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && IsCSpace(text[i].unicode())) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        magnitude = std::min(kLimit, magnitude * 10 + (text[i].unicode() - u'0'));
+    }
+    if (negative) {
+        return static_cast<int>(-magnitude);
+    }
+    return static_cast<int>(std::min(magnitude, kLimit - 1));
+}
+
+void ApplyWord(CompileSettings& settings, QStringView key, QStringView value) {
+    if (EqualsIgnoringAsciiCase(key, "FILE")) {
+        settings.file = value.toString();
+        return;
+    }
+    if (EqualsIgnoringAsciiCase(key, "LANGUAGE")) {
+        if (!EqualsIgnoringAsciiCase(value, "CHINESE")) {
+            settings.chinese = false;
+        }
+        return;
+    }
+    for (const FlagKey& flag : kFlagKeys) {
+        if (EqualsIgnoringAsciiCase(key, flag.key)) {
+            if (value == flag.switchingValue) {
+                settings.*flag.member = !(CompileSettings{}.*flag.member);
+            }
+            return;
+        }
+    }
+    for (const NumberKey& number : kNumberKeys) {
+        if (EqualsIgnoringAsciiCase(key, number.key)) {
+            settings.*number.member = ReadDecimal(value);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+CompileSettings ParseCommandLine(const QStringList& words) {
+    CompileSettings settings;
+    for (const QString& word : words) {
+        const qsizetype equals = word.indexOf(u'=');
+        if (equals <= 0) {
+            continue;
+        }
+        ApplyWord(settings, QStringView(word).left(equals), QStringView(word).mid(equals + 1));
+    }
+    return settings;
+}
+
+}  // namespace pellok

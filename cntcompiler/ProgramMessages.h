@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <initializer_list>
+#include <iosfwd>
+#include <memory>
+#include <utility>
+
+namespace pellok {
+
+// One value for a %d or %s of a message text.
+class MessageArgument {
+public:
+    MessageArgument(int number) : m_text(QString::number(number)) {}
+    MessageArgument(QString text) : m_text(std::move(text)) {}
+    // UTF-8.
+    MessageArgument(const char* text) : m_text(QString::fromUtf8(text)) {}
+
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Fills each %d and %s of `format` with the next argument and turns %% into
+// %. A specifier left without an argument, and any other one, stays as it
+// stands, so that no text can read past its arguments.
+QString FormatMessage(QStringView format, std::initializer_list<MessageArgument> arguments);
+
+// Where the program's messages go.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void Show(const QString& text) = 0;
+};
+
+// A message box with an OK button, captioned with the program's name.
+class MessageBoxSink final : public MessageSink {
+public:
+    void Show(const QString& text) override;
+};
+
+// One line on the stream for each message.
+class StreamMessages final : public MessageSink {
+public:
+    explicit StreamMessages(std::ostream& out);
+    void Show(const QString& text) override;
+
+private:
+    std::ostream& m_out;
+};
+
+// Message boxes when `windows`, else lines on standard error.
+std::unique_ptr<MessageSink> MakeMessageSink(bool windows);
+
+// The program's bilingual messages: the text of the selected language,
+// filled with the arguments, goes to the sink.
+class ProgramMessages {
+public:
+    ProgramMessages(MessageSink& sink, bool chinese);
+
+    // Both texts are UTF-8.
+    void Show(const char* chinese, const char* english,
+              std::initializer_list<MessageArgument> arguments = {}) const;
+    QString Text(const char* chinese, const char* english,
+                 std::initializer_list<MessageArgument> arguments = {}) const;
+
+private:
+    MessageSink& m_sink;
+    bool m_chinese;
+};
+
+}  // namespace pellok

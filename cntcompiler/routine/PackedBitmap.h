@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// A BMP file held without its 14-byte file header: the information header,
+// the colour table and the pixel rows, as the compile works on them.
+namespace pellok {
+
+class PackedBitmap {
+public:
+    // The rest of a BMP file whose file header begins with "BM"; nothing for
+    // a shorter file or another header.
+    static std::optional<PackedBitmap> FromFile(std::span<const std::uint8_t> file);
+
+    // Entries of the colour table: the header's colour-used field for a
+    // 40-byte header when it is set, else 2, 16 or 256 by the bit count, and 0
+    // for other depths.
+    std::uint32_t ColourCount() const;
+
+    // Whether the block is an 8-bit bitmap whose every pixel row lies inside
+    // it. Only such a bitmap gives pixels.
+    bool HasEightBitPixels() const;
+
+    std::uint32_t Width() const;
+    std::uint32_t Height() const;
+
+    // The byte of column x in stored row y (row 0 is the bottom row of the
+    // usual bottom-up bitmap); 0 outside the bitmap or for a bitmap without
+    // 8-bit pixels.
+    std::uint8_t Pixel(std::uint32_t x, std::uint32_t y) const;
+
+    // One more than the highest column that holds a non-zero pixel in any row.
+    std::uint32_t UsedWidth() const;
+
+private:
+    explicit PackedBitmap(std::vector<std::uint8_t> block);
+
+    std::uint32_t HeaderSize() const;
+    std::uint16_t BitCount() const;
+    std::int32_t SignedField(std::size_t at) const;
+    std::uint32_t Field32(std::size_t at) const;
+    std::uint16_t Field16(std::size_t at) const;
+    std::optional<std::size_t> PixelOffset() const;
+
+    std::vector<std::uint8_t> m_block;
+    std::optional<std::size_t> m_pixels;  // offset of the first row, when 8-bit and whole
+    std::size_t m_stride = 0;
+};
+
+}  // namespace pellok

@@ -1,0 +1,153 @@
+#include "cntcompiler/CompileSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+using pellok::CompileSettings;
+using pellok::ParseCommandLine;
+
+namespace {
+
+TEST(CompileSettings, DefaultsWithoutWords) {
+    const CompileSettings settings = ParseCommandLine({});
+    EXPECT_FALSE(settings.exp);
+    EXPECT_TRUE(settings.file.isEmpty());
+    EXPECT_TRUE(settings.chinese);
+    EXPECT_EQ(settings.system, 3);
+    EXPECT_EQ(settings.tuckNumber, 1);
+    EXPECT_TRUE(settings.knitTransfer);
+    EXPECT_EQ(settings.needles, 7);
+    EXPECT_FALSE(settings.brevane);
+    EXPECT_FALSE(settings.quiet);
+}
+
+TEST(CompileSettings, EveryKeyOfTheTable) {
+    const CompileSettings settings = ParseCommandLine({
+        "EXP=1",
+        "FILE=/tmp/p.BMP",
+        "LANGUAGE=ENGLISH",
+        "1X1CONVERSION=1",
+        "1X1NEWCONVERSION=1",
+        "FBTRANSFER=1",
+        "SYSTEM=4",
+        "TUCKMODE=2",
+        "TUCKDISTANCE=3",
+        "TUCKINTERVAL=5",
+        "TUCKNUMBER=6",
+        "TUCKPOSITION=1",
+        "BACKMODE=2",
+        "SPEEDOPTIMIZATION=1",
+        "NEWBACKGROUND=1",
+        "JACQUARDCONNECT=1",
+        "JACQUARDLYCAR=1",
+        "INTARSIASAFE=8",
+        "VNECKSAFE=9",
+        "KNITTRANSFER=0",
+        "TUCKCONNECTION=1",
+        "SINKENABLED=1",
+        "NEEDLES=12",
+        "BREVANE=1",
+        "QUIET=1",
+    });
+    CompileSettings expected;
+    expected.exp = true;
+    expected.file = "/tmp/p.BMP";
+    expected.chinese = false;
+    expected.oneByOneConversion = true;
+    expected.oneByOneNewConversion = true;
+    expected.fbTransfer = true;
+    expected.system = 4;
+    expected.tuckMode = 2;
+    expected.tuckDistance = 3;
+    expected.tuckInterval = 5;
+    expected.tuckNumber = 6;
+    expected.tuckPosition = true;
+    expected.backMode = 2;
+    expected.speedOptimization = true;
+    expected.newBackground = true;
+    expected.jacquardConnect = true;
+    expected.jacquardLycar = true;
+    expected.intarsiaSafe = 8;
+    expected.vneckSafe = 9;
+    expected.knitTransfer = false;
+    expected.tuckConnection = true;
+    expected.sinkEnabled = true;
+    expected.needles = 12;
+    expected.brevane = true;
+    expected.quiet = true;
+    EXPECT_EQ(settings, expected);
+}
+
+struct WordsCase {
+    const char* what;
+    QStringList words;
+    std::function<void(CompileSettings&)> change;  // applied to the defaults
+};
+
+TEST(CompileSettings, WordRules) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const WordsCase cases[] = {
+        {"language other than Chinese", {"language=english"}, [](auto& s) { s.chinese = false; }},
+        {"Chinese in any case", {"LANGUAGE=Chinese", "Language=chinese"}, [](auto&) {}},
+        {"empty language", {"LANGUAGE="}, [](auto& s) { s.chinese = false; }},
+        {"language stays changed",
+         {"LANGUAGE=english", "LANGUAGE=CHINESE"},
+         [](auto& s) { s.chinese = false; }},
+        {"flag needs exactly 1", {"EXP=01", "EXP=true", "EXP= 1", "EXP=1 "}, [](auto&) {}},
+        {"flag key in any case", {"exp=1"}, [](auto& s) { s.exp = true; }},
+        {"flag stays set", {"EXP=1", "EXP=0"}, [](auto& s) { s.exp = true; }},
+        {"KNITTRANSFER=1 keeps it on", {"KNITTRANSFER=1", "KNITTRANSFER=00"}, [](auto&) {}},
+        {"KNITTRANSFER stays off",
+         {"KNITTRANSFER=0", "KNITTRANSFER=1"},
+         [](auto& s) { s.knitTransfer = false; }},
+        {"number stops at a non-digit", {"NEEDLES=12xy"}, [](auto& s) { s.needles = 12; }},
+        {"empty number", {"TUCKNUMBER="}, [](auto& s) { s.tuckNumber = 0; }},
+        {"blanks and sign",
+         {"SYSTEM= \t-5", "TUCKMODE=+8"},
+         [](auto& s) {
+             s.system = -5;
+             s.tuckMode = 8;
+         }},
+        {"sign without digits",
+         {"NEEDLES=-", "SYSTEM=x1"},
+         [](auto& s) {
+             s.needles = 0;
+             s.system = 0;
+         }},
+        {"only ASCII digits", {"NEEDLES=１２"}, [](auto& s) { s.needles = 0; }},
+        {"int limits",
+         {"NEEDLES=2147483647", "SYSTEM=-2147483648"},
+         [](auto& s) {
+             s.needles = kMax;
+             s.system = kMin;
+         }},
+        {"beyond int saturates",
+         {"NEEDLES=99999999999999999999", "SYSTEM=-2147483649"},
+         [=](auto& s) {
+             s.needles = kMax;
+             s.system = kMin;
+         }},
+        {"later number replaces", {"Needles=5", "NEEDLES=9"}, [](auto& s) { s.needles = 9; }},
+        {"only the first = splits", {"FILE=C:\\a=b.BMP"}, [](auto& s) { s.file = "C:\\a=b.BMP"; }},
+        {"path kept as given",
+         {"file=/home/u/花样 1.bmp"},
+         [](auto& s) { s.file = "/home/u/花样 1.bmp"; }},
+        {"later path replaces", {"FILE=a.BMP", "FILE="}, [](auto& s) { s.file.clear(); }},
+        {"words without a key", {"=5", "=", "EXP", "", "NEEDLES"}, [](auto&) {}},
+        {"unknown keys", {"COLOR=1", "EXPX=1", "EX=1", " EXP=1", "NEEDLE=3"}, [](auto&) {}},
+        // U+017F folds to "s" under full Unicode case folding.
+        {"no Unicode folding of keys",
+         {"\u017FYSTEM=5", "LANGUAGE=CHINE\u017FE"},
+         [](auto& s) { s.chinese = false; }},
+    };
+    for (const WordsCase& c : cases) {
+        CompileSettings expected;
+        c.change(expected);
+        EXPECT_EQ(ParseCommandLine(c.words), expected) << c.what;
+    }
+}
+
+}  // namespace
