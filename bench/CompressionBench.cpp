@@ -34,7 +34,7 @@ void PartCompression(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         compile::tagDataBufferInfo part;
-        part.Alloc(static_cast<std::uint32_t>(source.size()), source.data());
+        part.Alloc(source);
         state.ResumeTiming();
         if (!compile::CompressBuffer(part, compile::MethodZlib)) {
             state.SkipWithError("compression failed");

@@ -46,8 +46,8 @@ void HcdPackAndRead(benchmark::State& state) {
     machine.cntRecordSize = vekbench::MachinePageSize;
     for (auto _ : state) {
         compile::tagHcdBufferInfo parts;
-        parts.parts[0].Alloc(static_cast<std::uint32_t>(files.cnt.size()), files.cnt.data());
-        parts.parts[1].Alloc(static_cast<std::uint32_t>(files.pat.size()), files.pat.data());
+        parts.parts[0].Alloc(files.cnt);
+        parts.parts[1].Alloc(files.pat);
         if (compile::BuildHcdFile(path, parts, machine, {}) != compile::HcdBuildStatus::Built) {
             state.SkipWithError("build failed");
             break;

@@ -30,8 +30,7 @@ bool isSimple(const tagCntDataPage& page, int system) {
 
 void tagCntFileHeader::Init() {
     dwords.fill(0);
-    const std::array<std::uint8_t, 4> magic = {'K', 'C', 'W', 'K'};
-    dwords[0] = hcdbytes::get32(magic, 0);
+    dwords[0] = CntPartMagic;
     dwords[1] = HeaderVersion;
     dwords[SimplePagesDword] = 1;
     dwords[24] = HeaderConstant;

@@ -14,6 +14,8 @@ namespace compile {
 
 inline constexpr std::size_t CntHeaderDwords = 26;
 inline constexpr std::size_t CntHeaderBytes = 4 * CntHeaderDwords;
+// Dword 0: the bytes "KCWK" in file order.
+inline constexpr std::uint32_t CntPartMagic = 0x4B57434B;
 
 struct VEK_EXPORT tagCntFileHeader {
     // Numbered as the CNT part stores them: 2 systems, 3 pages, 4 pages with

@@ -44,10 +44,6 @@ std::optional<PlainPart> plainPart(std::uint32_t number) {
     return std::nullopt;
 }
 
-bool setBytes(tagDataBufferInfo& slot, const WorkBytes& bytes) {
-    return slot.Alloc(static_cast<std::uint32_t>(bytes.size()), bytes.data());
-}
-
 // Work parameters go in as the form their slot holds; the other form is
 // dropped, as it no longer agrees with them.
 bool replaceWorkParameters(tagHcdBufferInfo& parts, std::uint32_t number,
@@ -59,7 +55,7 @@ bool replaceWorkParameters(tagHcdBufferInfo& parts, std::uint32_t number,
     }
     parts.parts[WorkPartSlot].Release();
     parts.parts[SectionedSlot].Release();
-    return setBytes(parts.parts[block ? WorkPartSlot : SectionedSlot], bytes);
+    return parts.parts[block ? WorkPartSlot : SectionedSlot].Alloc(bytes);
 }
 
 // The new CNT part's header: its page values counted afresh, the values the

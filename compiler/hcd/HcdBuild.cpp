@@ -22,10 +22,6 @@ namespace {
 // Slots 0-2 are written even when empty.
 constexpr std::size_t MandatorySlots = 3;
 
-bool setBuffer(tagDataBufferInfo& buffer, const WorkBytes& bytes) {
-    return buffer.Alloc(static_cast<std::uint32_t>(bytes.size()), bytes.data());
-}
-
 // Slot 2 becomes the 5472-byte block, compressed; slot 17 the sectioned form
 // of what slot 2 held, compressed, or nothing when it is not kept.
 HcdBuildStatus prepareWorkParameters(tagHcdBufferInfo& parts, const HcdBuildOptions& options) {
@@ -56,7 +52,7 @@ HcdBuildStatus prepareWorkParameters(tagHcdBufferInfo& parts, const HcdBuildOpti
         } else {
             SectionedFromWorkBlock(block, sectioned);
         }
-        if (!setBuffer(slot17, sectioned)) {
+        if (!slot17.Alloc(sectioned)) {
             return HcdBuildStatus::BadPart;
         }
     }
@@ -66,7 +62,7 @@ HcdBuildStatus prepareWorkParameters(tagHcdBufferInfo& parts, const HcdBuildOpti
     if (options.info.keepSectioned == 0) {
         slot17.Release();
     }
-    if (!setBuffer(slot2, block.ToBytes()) || !CompressBuffer(slot2, MethodLzo)) {
+    if (!slot2.Alloc(block.ToBytes()) || !CompressBuffer(slot2, MethodLzo)) {
         return HcdBuildStatus::BadPart;
     }
     return HcdBuildStatus::Built;
@@ -84,10 +80,6 @@ std::vector<std::size_t> presentSlots(const tagHcdBufferInfo& parts) {
 
 std::uint32_t uncompressedSize(const tagDataBufferInfo& part) {
     return part.method == MethodPlain ? part.length : part.size;
-}
-
-std::uint32_t patWord(const tagDataBufferInfo& pat, std::uint32_t index) {
-    return std::uint32_t{pat.GetByte(2 * index)} | std::uint32_t{pat.GetByte(2 * index + 1)} << 8;
 }
 
 std::uint32_t halves(std::uint32_t high, std::uint32_t low) {
@@ -138,8 +130,8 @@ bool setKeptFields(tagHcdHeader& header, const tagHcdBufferInfo& parts,
     header.machineInfo1 = machine.cntMarks;
     const tagDataBufferInfo& pat = parts.parts[PatSlot];
     const bool patPlain = pat.method == MethodPlain;
-    header.firstPatWord = patPlain ? patWord(pat, 0) : machine.patWords[0];
-    header.secondPatWord = patPlain ? patWord(pat, 1) : machine.patWords[1];
+    header.firstPatWord = patPlain ? pat.GetWord(0) : machine.patWords[0];
+    header.secondPatWord = patPlain ? pat.GetWord(1) : machine.patWords[1];
     header.machineInfo26And27 = halves(machine.cntMachineValue8, machine.cntMachineValue9);
     header.machineInfo169And170 = halves(machine.cntPatternWidth, machine.cntUserRows);
     header.machineInfo20 = machine.headerValue20;

@@ -59,7 +59,7 @@ bool convertWorkPart(tagDataBufferInfo& part, HcdWorkPartForm form) {
     WorkBytes bytes(part.bytes().begin(), part.bytes().end());
     OlderFromWorkBlock(bytes);
     tagDataBufferInfo older;
-    if (!older.Alloc(static_cast<std::uint32_t>(bytes.size()), bytes.data())) {
+    if (!older.Alloc(bytes)) {
         return false;
     }
     part = std::move(older);

@@ -98,6 +98,15 @@ struct tagDataBufferInfo {
         return true;
     }
 
+    // A flat copy of `source`; false for more bytes than a block can hold.
+    bool Alloc(std::span<const std::uint8_t> source) {
+        if (source.size() > MaxBlockBytes) {
+            Release();
+            return false;
+        }
+        return Alloc(static_cast<std::uint32_t>(source.size()), source.data());
+    }
+
     // A grid of `columns` x `rows` cells, every one set to `fill`. A grid of
     // no cells holds no block and is empty.
     bool Create(std::uint32_t columns, std::uint32_t rows, std::uint8_t fill) {
@@ -190,6 +199,10 @@ struct tagDataBufferInfo {
     }
 
     std::uint8_t GetByte(std::uint32_t index) const { return Holds(index, 1) ? data[index] : 0; }
+    // Little-endian 16-bit word `index` of the block; 0 where it is not held.
+    std::uint16_t GetWord(std::uint32_t index) const {
+        return static_cast<std::uint16_t>(GetByte(2 * index) | GetByte(2 * index + 1) << 8);
+    }
     void SetByte(std::uint32_t index, std::uint8_t value) {
         if (Holds(index, 1)) {
             data[index] = value;

@@ -14,9 +14,7 @@ constexpr std::size_t PellokRecordBytes = cntfile::CntRecordBytes;
 
 // The compiler's CNT part starts with its header's magic word.
 bool isCompilerCntPart(std::span<const std::uint8_t> bytes) {
-    tagCntFileHeader fresh;
-    fresh.Init();
-    return tagCntFileHeader::Read(bytes)[0] == fresh[0];
+    return tagCntFileHeader::Read(bytes)[0] == CntPartMagic;
 }
 
 std::uint32_t pellokPlainPageFlag(std::span<const std::uint8_t> bytes) {
@@ -78,8 +76,7 @@ void FillFromCntAndPatHeaders(tagMachineCompileInfo& info, const tagHcdBufferInf
     const tagDataBufferInfo& pat = parts.parts[PatSlot];
     if (pat.method == MethodPlain) {
         for (std::uint32_t k = 0; k < info.patWords.size(); ++k) {
-            info.patWords[k] =
-                std::uint32_t{pat.GetByte(2 * k)} | std::uint32_t{pat.GetByte(2 * k + 1)} << 8;
+            info.patWords[k] = pat.GetWord(k);
         }
     }
 }
