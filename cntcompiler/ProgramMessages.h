@@ -55,6 +55,12 @@ private:
 // Message boxes when `windows`, else lines on standard error.
 std::unique_ptr<MessageSink> MakeMessageSink(bool windows);
 
+// One message in both languages, UTF-8.
+struct MessagePair {
+    const char* chinese;
+    const char* english;
+};
+
 // The program's bilingual messages: the text of the selected language,
 // filled with the arguments, goes to the sink.
 class ProgramMessages {
@@ -66,6 +72,10 @@ public:
               std::initializer_list<MessageArgument> arguments = {}) const;
     QString Text(const char* chinese, const char* english,
                  std::initializer_list<MessageArgument> arguments = {}) const;
+    void Show(const MessagePair& message,
+              std::initializer_list<MessageArgument> arguments = {}) const {
+        Show(message.chinese, message.english, arguments);
+    }
 
 private:
     MessageSink& m_sink;

@@ -1,6 +1,7 @@
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntcompiler/routine/PatternFileNames.h"
+#include "cntcompiler/tests/TestBitmap.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,37 +18,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void put16(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    bytes[at] = static_cast<std::uint8_t>(value);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    put16(bytes, at, value & 0xFFFF);
-    put16(bytes, at + 2, value >> 16);
-}
-
-// A BMP file of 8-bit pixels, stored rows padded to 4 bytes, pixel (x, y) =
-// x + 16 y.
+// A BMP file whose pixel (x, y) is x + 16 y.
 Bytes bmpFile(std::uint32_t width, std::uint32_t height, std::uint32_t coloursUsed = 0,
               std::uint16_t bits = 8) {
-    const std::uint32_t stride = (width + 3) / 4 * 4;
-    Bytes file(14 + 40 + 4 * 256 + std::size_t{stride} * height);
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(file, 14, 40);
-    put32(file, 18, width);
-    put32(file, 22, height);
-    put16(file, 26, 1);
-    put16(file, 28, bits);
-    put32(file, 46, coloursUsed);
-    const std::size_t pixels = 14 + 40 + 4 * 256;
+    test::TestBitmap bitmap(width, height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            file[pixels + y * stride + x] = static_cast<std::uint8_t>(x + 16 * y);
+            bitmap.Set(x, y, static_cast<std::uint8_t>(x + 16 * y));
         }
     }
-    return file;
+    return bitmap.Header(coloursUsed, bits).File();
 }
 
 }  // namespace
@@ -79,13 +59,18 @@ TEST(PackedBitmap, ColourCountAndPixelsOfEightBitRows) {
 
 TEST(PackedBitmap, RowsThatDoNotFitGiveNoPixels) {
     Bytes file = bmpFile(8, 4);
-    put32(file, 22, 5000);  // more rows than the file holds
+    const auto setHeight = [&file](std::uint32_t height) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            file[22 + i] = static_cast<std::uint8_t>(height >> (8 * i));
+        }
+    };
+    setHeight(5000);  // more rows than the file holds
     const std::optional<PackedBitmap> tall = PackedBitmap::FromFile(file);
     ASSERT_TRUE(tall);
     EXPECT_FALSE(tall->HasEightBitPixels());
     EXPECT_EQ(tall->Pixel(1, 1), 0);
     EXPECT_EQ(tall->UsedWidth(), 0u);
-    put32(file, 22, 0xFFFFFFFF);  // a top-down height
+    setHeight(0xFFFFFFFF);  // a top-down height
     EXPECT_FALSE(PackedBitmap::FromFile(file)->HasEightBitPixels());
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cntcompiler/engine/CompileState.h"
+
+#include <array>
+#include <cstdint>
+
+namespace pellok {
+
+using CarrierSideTable = std::array<std::uint8_t, CarrierCount>;
+
+// Whether carriers a and b (numbers 1 to 16) stand on different sides. A
+// carrier without a side, or a number outside 1..16, differs from every carrier.
+bool CarriersDiffer(const CarrierSideTable& sides, int a, int b);
+
+}  // namespace pellok

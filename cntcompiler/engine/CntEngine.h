@@ -1,0 +1,55 @@
+#pragma once
+
+#include "cntcompiler/engine/CableCrossings.h"
+#include "cntcompiler/engine/CarrierTravel.h"
+#include "cntcompiler/engine/CntPageWriter.h"
+#include "cntcompiler/engine/ColourActionQueries.h"
+#include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/OptionLookups.h"
+#include "cntcompiler/engine/PageReadBack.h"
+#include "cntcompiler/engine/PatLineList.h"
+#include "cntcompiler/engine/RowRequestChecks.h"
+
+// The engine of one compile: every part of it works on the compile's shared
+// state, and the engine lives from the first bitmap read to the end of the
+// compile.
+namespace pellok {
+
+class CCntEngine {
+public:
+    explicit CCntEngine(CompileState& state)
+        : m_state(state),
+          m_lookups(state),
+          m_colours(state.colourActions),
+          m_lines(state),
+          m_checks(state, m_lookups, m_lines),
+          m_cables(state),
+          m_carriers(state),
+          m_writer(state, m_lookups),
+          m_readBack(state) {}
+    CCntEngine(const CCntEngine&) = delete;
+    CCntEngine& operator=(const CCntEngine&) = delete;
+
+    CompileState& State() { return m_state; }
+    const OptionLookups& Lookups() const { return m_lookups; }
+    const ColourActionQueries& Colours() const { return m_colours; }
+    PatLineList& Lines() { return m_lines; }
+    RowRequestChecks& Checks() { return m_checks; }
+    const CableCrossings& Cables() const { return m_cables; }
+    CarrierTravel& Carriers() { return m_carriers; }
+    CntPageWriter& Writer() { return m_writer; }
+    PageReadBack& ReadBack() { return m_readBack; }
+
+private:
+    CompileState& m_state;
+    OptionLookups m_lookups;
+    ColourActionQueries m_colours;
+    PatLineList m_lines;
+    RowRequestChecks m_checks;
+    CableCrossings m_cables;
+    CarrierTravel m_carriers;
+    CntPageWriter m_writer;
+    PageReadBack m_readBack;
+};
+
+}  // namespace pellok

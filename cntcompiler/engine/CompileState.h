@@ -1,0 +1,78 @@
+#pragma once
+
+#include "cntcompiler/CompileSettings.h"
+#include "cntcompiler/engine/ColourActions.h"
+#include "cntcompiler/engine/RowRequest.h"
+#include "cntcompiler/fileset/LittleEndian.h"
+#include "cntcompiler/routine/PackedBitmap.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QIODevice;
+
+// Everything one compile shares between its driver, its builders and the
+// page writer, alive from the start of the compile to its end.
+namespace pellok {
+
+inline constexpr std::size_t CarrierCount = 16;
+inline constexpr std::size_t UserMicroRowBytes = 112;
+inline constexpr std::size_t RowEventFlagCount = 16000;
+
+// What the page writer counts for the summary and the closing warnings.
+struct WriterCounters {
+    int pagesWritten = 0;
+    int emptySystemSlots = 0;
+    std::uint8_t carriersNotTakenOut = 0;  // bit i: carrier i + 1
+    int clampUsed = 0;
+    int quarterRackingUsed = 0;
+    int ytxRecordsWritten = 0;
+    int lastExpandRow = 0;
+    int firstClampRow = 0;
+    int yarnStopEntryCount = 0;  // the driver's count for the next page
+};
+
+struct CompileState {
+    CompileState(const CompileSettings& compileSettings, bool brand)
+        : settings(compileSettings),
+          brandMode(brand),
+          colourActions(InitColorActions(compileSettings.tuckConnection)) {}
+
+    const CompileSettings& settings;
+    bool brandMode;
+    ColourActionTable colourActions;
+
+    const PackedBitmap* knitBitmap = nullptr;
+    const PackedBitmap* optionBitmap = nullptr;
+    std::uint32_t usedWidth = 0;
+
+    int currentRow = 0;  // 0-based knit-bitmap row being compiled
+    int hiddenRows = 0;  // expanded rows met so far; shown rows leave them out
+
+    // While a row's user micro is expanded: non-zero, with its current row.
+    std::uint8_t overrideSwitch = 0;
+    std::array<std::uint8_t, UserMicroRowBytes> overrideRecord{};
+
+    tagCntRowRequest rowRequest;
+    cntfile::CntRecord pageImage{};
+
+    std::array<std::uint8_t, CarrierCount> carrierSide{};  // 'L', 'R' or 0 per carrier
+    // The carrier byte the last side test looked at: high carrier x 16 + low carrier.
+    int currentCarrierPair = 0;
+    // The row's carrier pairs (first carrier x 256 + second), newest first.
+    std::array<int, 3> carrierHistory{};
+
+    int patLineCount = 0;
+    int pageNumber = 1;  // of the next page; odd pages run left to right
+    WriterCounters writer;
+    std::vector<std::uint8_t> rowEventFlags = std::vector<std::uint8_t>(RowEventFlagCount);
+
+    // Open while the compile writes pages: CNT body and YTX records.
+    QIODevice* cntFile = nullptr;
+    QIODevice* ytxFile = nullptr;
+
+    int ShownRow(int row) const { return row - hiddenRows + 1; }
+};
+
+}  // namespace pellok

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cntcompiler/engine/CompileState.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Every packed PAT line written so far, kept so that later tests can read a
+// line back by its number. A PAT line holds one 4-bit code per needle: needle
+// i in the high nibble of byte i / 2 when i is even, in the low nibble when odd.
+namespace pellok {
+
+class PatLineList {
+public:
+    // Each line added counts in `state.patLineCount`.
+    explicit PatLineList(CompileState& state);
+
+    // Keeps a copy of the line and answers its number, from 1.
+    int AddPatLine(std::span<const std::uint8_t> line);
+
+    // The line of that number; empty for 0 or a number not added yet.
+    std::span<const std::uint8_t> Line(int number) const;
+    std::span<std::uint8_t> MutableLine(int number);
+
+    int Count() const { return static_cast<int>(m_lines.size()); }
+
+    // The code of needle i; 0 for a needle outside the line.
+    static std::uint8_t GetNibble(std::span<const std::uint8_t> line, int i);
+
+private:
+    CompileState& m_state;
+    std::vector<std::vector<std::uint8_t>> m_lines;
+};
+
+}  // namespace pellok

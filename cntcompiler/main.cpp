@@ -1,0 +1,67 @@
+#include "cntcompiler/BrandMode.h"
+#include "cntcompiler/CompileProgressDlg.h"
+#include "cntcompiler/CompileSettings.h"
+#include "cntcompiler/ProgramMessages.h"
+#include "cntcompiler/ScreenPresence.h"
+#include "cntcompiler/routine/CompileRoutine.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include <memory>
+
+namespace {
+
+enum ExitCode { CompiledExit = 0, FailedExit = 1, CancelledExit = 2 };
+
+QStringList ArgumentWords(int argc, char* argv[]) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i) {
+        words << QString::fromLocal8Bit(argv[i]);
+    }
+    return words;
+}
+
+std::optional<QString> AskForPattern() {
+    const QString path = QFileDialog::getOpenFileName(nullptr, {}, {}, u"BITMAP FILE(*.BMP)"_qs);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+int ExitCodeOf(pellok::CompileOutcome outcome) {
+    switch (outcome) {
+        case pellok::CompileOutcome::Succeeded:
+            return CompiledExit;
+        case pellok::CompileOutcome::Cancelled:
+            return CancelledExit;
+        case pellok::CompileOutcome::Failed:
+            break;
+    }
+    return FailedExit;
+}
+
+}  // namespace
+
+// One compile per run: the exit code is 0 only when the machine files were
+// written, so that the caller can tell a failure from a success.
+int main(int argc, char* argv[]) {
+    const pellok::CompileSettings settings = pellok::ParseCommandLine(ArgumentWords(argc, argv));
+    const bool windows = pellok::ShowsWindows(settings);
+    if (!windows) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"Pellok3"_qs);
+
+    const std::unique_ptr<pellok::ProgressSink> progress = pellok::MakeProgressSink(windows);
+    const bool brandMode = pellok::BrandModeAtStart(settings);
+    const std::unique_ptr<pellok::MessageSink> sink = pellok::MakeMessageSink(windows);
+    const pellok::ProgramMessages messages(*sink, settings.chinese);
+
+    pellok::CompileRoutine routine(
+        {settings, brandMode, *progress, messages,
+         windows ? pellok::PatternChooser(AskForPattern) : pellok::PatternChooser()});
+    return ExitCodeOf(routine.Run());
+}

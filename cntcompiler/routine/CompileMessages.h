@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cntcompiler/ProgramMessages.h"
+
+// The compile routine's own messages.
+namespace pellok::message {
+
+inline constexpr MessagePair OpenBmp{"打开BMP文件失败!", "error open BMP file!"};
+inline constexpr MessagePair OpenYsy{"打开YSY纱嘴文件失败!", "error open YSY file!"};
+inline constexpr MessagePair OpenOpt{"打开OPT参数文件失败!", "error open OPT file!"};
+inline constexpr MessagePair OpenIna{"打开INA背景文件失败!", "error open INA file!"};
+inline constexpr MessagePair CreatePat{"创建PAT文件失败!", "error create PAT file!"};
+inline constexpr MessagePair CreateSet{"创建SET文件失败!", "error create SET file!"};
+inline constexpr MessagePair CreatePrm{"创建PRM文件失败!", "error create PRM file!"};
+inline constexpr MessagePair CreateCnt{"创建CNT文件失败!", "error create CNT file!"};
+inline constexpr MessagePair CreateYtx{"创建YTX文件失败!", "error create YTX file!"};
+inline constexpr MessagePair FailureSummary{"共有%d行,已处理%d行,非正常处理完毕!!!",
+                                            "%d row total, %d row normal. error"};
+inline constexpr MessagePair BmpColour{"该图形文件不是256色的...", "BMP color error..."};
+
+inline constexpr MessagePair PathTooLong{"图形文件路径超过123个字符!",
+                                         "pattern path longer than 123 characters!"};
+inline constexpr MessagePair NoExtension{"图形文件名没有三个字符的扩展名!",
+                                         "pattern file name has no three-letter extension!"};
+inline constexpr MessagePair Invalid1x1{"1X1文件不是8位图形!", "1X1 file is not an 8-bit bitmap!"};
+inline constexpr MessagePair InvalidJqd{"JQD文件不是8位图形!", "JQD file is not an 8-bit bitmap!"};
+inline constexpr MessagePair NarrowPattern{"图形宽度不足7针!", "pattern narrower than 7 needles!"};
+inline constexpr MessagePair OptSize{"OPT参数文件比图形小!", "OPT file smaller than the pattern!"};
+inline constexpr MessagePair WriteFailed{"写入%s失败!", "error write %s!"};
+inline constexpr MessagePair RowsNotCompiled{"(%d行)本程序尚不能编译图形行!",
+                                             "(%d row) pattern rows cannot be compiled yet!"};
+
+}  // namespace pellok::message

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "cntcompiler/CompileProgressDlg.h"
+#include "cntcompiler/CompileSettings.h"
+#include "cntcompiler/ProgramMessages.h"
+#include "cntcompiler/engine/CntEngine.h"
+#include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/routine/OutputFiles.h"
+#include "cntcompiler/routine/PackedBitmap.h"
+#include "cntcompiler/routine/PatternFileNames.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One compile: the pattern bitmap and its side files in, the CNT machine
+// file set beside the pattern out.
+namespace pellok {
+
+enum class CompileOutcome { Succeeded, Failed, Cancelled };
+
+// Asks the user for the pattern bitmap; nothing when the user cancels.
+using PatternChooser = std::function<std::optional<QString>()>;
+
+struct CompileEnvironment {
+    const CompileSettings& settings;
+    bool brandMode;
+    ProgressSink& progress;
+    const ProgramMessages& messages;
+    PatternChooser choosePattern;  // empty when no dialog may open
+};
+
+class CompileRoutine {
+public:
+    explicit CompileRoutine(CompileEnvironment environment);
+    CompileRoutine(const CompileRoutine&) = delete;
+    CompileRoutine& operator=(const CompileRoutine&) = delete;
+
+    CompileOutcome Run();
+
+private:
+    using Bytes = std::vector<std::uint8_t>;
+
+    std::optional<PatternFileNames> ChoosePattern();
+    void CreateRowDirectionFile();
+    bool OpenInputs(const PatternFileNames& names);
+    bool CreateOutputs(const PatternFileNames& names);
+    bool LoadBitmaps();
+    bool CheckInputs();
+    bool WriteHeaders();
+    int CountRows() const;
+    bool CompileRows(int rowCount);
+    CompileOutcome Fail(std::optional<int> rowCount = std::nullopt, int rowsDone = 0);
+
+    const CompileEnvironment m_env;
+
+    QFile m_rowDirectionFile;
+    Bytes m_patternFile;
+    std::optional<Bytes> m_oneByOneFile;
+    std::array<std::uint8_t, CarrierCount> m_carrierStartSides{};
+    Bytes m_optionFile;
+    Bytes m_intarsiaFile;
+    std::unique_ptr<QFile> m_userMicros;
+    std::optional<Bytes> m_jacquardFile;
+    OutputFiles m_outputs;
+
+    std::optional<PackedBitmap> m_pattern;
+    std::optional<PackedBitmap> m_oneByOne;
+    std::optional<PackedBitmap> m_option;
+    std::optional<PackedBitmap> m_intarsia;
+    std::optional<PackedBitmap> m_jacquard;
+    std::unique_ptr<CompileState> m_state;
+    std::unique_ptr<CCntEngine> m_engine;
+};
+
+}  // namespace pellok

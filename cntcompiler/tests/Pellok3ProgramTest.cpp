@@ -1,0 +1,215 @@
+#include "cntcompiler/tests/TestBitmap.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <optional>
+
+using pellok::test::TestBitmap;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    QString messages;  // standard error: messages and progress lines
+};
+
+// The compile program as the plug-in starts it, without windows.
+RunResult runPellok3(QStringList arguments) {
+    QProcess child;
+    arguments << u"QUIET=1"_qs;
+    child.start(QDir(vektest::programFolder()).filePath(u"pellok3"_qs), arguments);
+    EXPECT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    return {child.exitCode(), QString::fromUtf8(child.readAllStandardError())};
+}
+
+// A side file and the message its fault gives.
+struct FileMessage {
+    QString file;
+    QString message;
+};
+
+QString rowDirectionFile() {
+    return QDir(qEnvironmentVariable("VEK_DATA_DIR")).filePath(u"AVAIL.YND"_qs);
+}
+
+// A pattern "sweater" with its side files in a fresh folder: a 12-needle knit
+// bitmap of two rows, its option bitmap and carrier sides.
+class Pellok3Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::remove(rowDirectionFile());
+        m_folder = QDir(vektest::scratchFolder());
+        Write(u"sweater.BMP"_qs, Knit().File());
+        Write(u"sweater.OPT"_qs, TestBitmap(106, 2).File());
+        Write(u"sweater.INA"_qs, TestBitmap(12, 2).File());
+        vektest::writeFile(Path(u"sweater.YSY"_qs), QByteArray(16, '\1'));
+    }
+
+    static TestBitmap Knit() { return TestBitmap(12, 2).FillRow(0, 1).FillRow(1, 2); }
+
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+    bool Exists(const QString& name) const { return QFileInfo::exists(Path(name)); }
+
+    void Write(const QString& name, const std::vector<std::uint8_t>& bytes) const {
+        vektest::writeFile(Path(name), QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<qsizetype>(bytes.size())));
+    }
+
+    RunResult Compile(QStringList more = {u"LANGUAGE=english"_qs}) const {
+        more << u"FILE="_qs + Path(u"sweater.BMP"_qs);
+        return runPellok3(more);
+    }
+
+    QDir m_folder;
+};
+
+TEST_F(Pellok3Program, WithoutAPatternItFailsAndCreatesNothing) {
+    for (const QStringList& arguments :
+         {QStringList{u"LANGUAGE=english"_qs},
+          QStringList{u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"missing.BMP"_qs)}}) {
+        const RunResult result = runPellok3(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.messages.contains(u"error open BMP file!"_qs))
+            << result.messages.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(rowDirectionFile()));
+    }
+    EXPECT_TRUE(runPellok3({}).messages.contains(u"打开BMP文件失败!"_qs));
+}
+
+TEST_F(Pellok3Program, MissingInputsAreNamedBeforeAnyOutputIsCreated) {
+    for (const FileMessage& missing :
+         {FileMessage{u"sweater.YSY"_qs, u"error open YSY file!"_qs},
+          FileMessage{u"sweater.OPT"_qs, u"error open OPT file!"_qs},
+          FileMessage{u"sweater.INA"_qs, u"error open INA file!"_qs}}) {
+        SetUp();
+        ASSERT_TRUE(QFile::remove(Path(missing.file)));
+        const RunResult result = Compile();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.messages.contains(missing.message)) << result.messages.toStdString();
+        EXPECT_FALSE(Exists(u"sweater.PAT"_qs));
+        EXPECT_TRUE(QFileInfo::exists(rowDirectionFile()));
+    }
+    vektest::writeFile(Path(u"sweater.YSY"_qs), QByteArray(15, '\1'));  // shorter than 16 bytes
+    EXPECT_TRUE(Compile().messages.contains(u"error open YSY file!"_qs));
+}
+
+TEST_F(Pellok3Program, AnOutputThatCannotBeCreatedLeavesTheEarlierOnesEmpty) {
+    ASSERT_TRUE(m_folder.mkdir(u"sweater.CNT"_qs));  // a folder is no file to write
+    const RunResult result = Compile();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.messages.contains(u"error create CNT file!"_qs));
+    for (const QString& name : {u"sweater.PAT"_qs, u"sweater.SET"_qs, u"sweater.PRM"_qs}) {
+        EXPECT_TRUE(Exists(name)) << name.toStdString();
+        EXPECT_EQ(QFileInfo(Path(name)).size(), 0);
+    }
+    EXPECT_FALSE(Exists(u"sweater.YTX"_qs));
+}
+
+TEST_F(Pellok3Program, RejectedPatternsRemoveTheOutputsOfThisRun) {
+    struct Case {
+        const char* what;
+        TestBitmap pattern;
+        QString message;
+    };
+    TestBitmap narrow(12, 2);
+    narrow.Set(5, 1, 1);
+    const Case cases[] = {
+        {"16 colours", Knit().Header(0, 4), u"BMP color error..."_qs},
+        {"255 colours used", Knit().Header(255, 8), u"BMP color error..."_qs},
+        {"24-bit header with 256 colours", Knit().Header(256, 24), u"BMP color error..."_qs},
+        {"used width 6", narrow, u"pattern narrower than 7 needles!"_qs},
+        {"taller than its options", TestBitmap(12, 3).FillRow(2, 1),
+         u"OPT file smaller than the pattern!"_qs},
+        {"a cam conflict", Knit().Set(3, 1, 4).Set(8, 1, 112),
+         u"(2 row,9 col) triangle error..."_qs},
+    };
+    for (const Case& rejected : cases) {
+        SCOPED_TRACE(rejected.what);
+        SetUp();
+        Write(u"sweater.BMP"_qs, rejected.pattern.File());
+        const RunResult result = Compile();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.messages.contains(rejected.message)) << result.messages.toStdString();
+        EXPECT_FALSE(result.messages.contains(u"row total"_qs));
+        for (const QString& name :
+             {u"sweater.PAT"_qs, u"sweater.SET"_qs, u"sweater.PRM"_qs, u"sweater.CNT"_qs}) {
+            EXPECT_FALSE(Exists(name)) << name.toStdString();
+        }
+        EXPECT_TRUE(Exists(u"sweater.YTX"_qs));
+        EXPECT_TRUE(QFileInfo::exists(rowDirectionFile()));
+    }
+}
+
+TEST_F(Pellok3Program, OptionValuesOutOfRangeStopTheCompile) {
+    Write(u"sweater.OPT"_qs, TestBitmap(106, 2).Set(28, 1, 2).File());
+    const RunResult result = Compile();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.messages.contains(u"(2 row) rocking direction error..."_qs));
+    EXPECT_FALSE(Exists(u"sweater.CNT"_qs));
+}
+
+TEST_F(Pellok3Program, SideBitmapsMustBeEightBit) {
+    for (const FileMessage& invalid :
+         {FileMessage{u"sweater.OPT"_qs, u"error open OPT file!"_qs},
+          FileMessage{u"sweater.INA"_qs, u"error open INA file!"_qs},
+          FileMessage{u"sweater.1X1"_qs, u"1X1 file is not an 8-bit bitmap!"_qs},
+          FileMessage{u"sweater.JQD"_qs, u"JQD file is not an 8-bit bitmap!"_qs}}) {
+        SetUp();
+        vektest::writeFile(Path(invalid.file), "BM not a bitmap");
+        EXPECT_TRUE(Compile().messages.contains(invalid.message)) << invalid.file.toStdString();
+    }
+}
+
+TEST_F(Pellok3Program, PathsThatDerivedNamesCannotFollowAreRefused) {
+    const RunResult longPath =
+        runPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(QString(124, u'a') + u".BMP"_qs)});
+    EXPECT_EQ(longPath.exitCode, 1);
+    // A path that does not exist never reaches the length check.
+    EXPECT_TRUE(longPath.messages.contains(u"error open BMP file!"_qs));
+
+    const QString nested = Path(QString(60, u'd'));
+    ASSERT_TRUE(QDir().mkpath(nested));
+    const QString tooLong = nested + u'/' + QString(123, u'p') + u".BMP"_qs;
+    ASSERT_TRUE(QFile::copy(Path(u"sweater.BMP"_qs), tooLong));
+    EXPECT_TRUE(runPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + tooLong})
+                    .messages.contains(u"pattern path longer than 123 characters!"_qs));
+
+    ASSERT_TRUE(QFile::copy(Path(u"sweater.BMP"_qs), Path(u"sweater"_qs)));
+    EXPECT_TRUE(runPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"sweater"_qs)})
+                    .messages.contains(u"pattern file name has no three-letter extension!"_qs));
+}
+
+TEST_F(Pellok3Program, ExpandedInputsArePreferredWithExp) {
+    Write(u"sweater_EXP.BMP"_qs, Knit().Header(0, 4).File());
+    EXPECT_FALSE(Compile().messages.contains(u"BMP color error..."_qs));
+    EXPECT_TRUE(
+        Compile({u"LANGUAGE=english"_qs, u"EXP=1"_qs}).messages.contains(u"BMP color error..."_qs));
+}
+
+TEST_F(Pellok3Program, RowsFailClearlyUntilTheyCanBeCompiled) {
+    vektest::writeFile(Path(u"sweater.SET"_qs), "older");  // the user's own file stays
+    const RunResult result = Compile();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.messages.contains(u"(1 row) pattern rows cannot be compiled yet!"_qs))
+        << result.messages.toStdString();
+    EXPECT_TRUE(result.messages.contains(u"2 row total, 0 row normal. error"_qs));
+    EXPECT_TRUE(result.messages.contains(u"正在编译...."_qs));
+    EXPECT_FALSE(Exists(u"sweater.CNT"_qs));
+    EXPECT_FALSE(Exists(u"sweater.PAT"_qs));
+    EXPECT_TRUE(Exists(u"sweater.SET"_qs));
+    EXPECT_TRUE(Exists(u"sweater.YTX"_qs));
+
+    TestBitmap options(106, 2);
+    options.Set(95, 0, 1);  // the first row ends the pattern
+    Write(u"sweater.OPT"_qs, options.File());
+    EXPECT_TRUE(Compile({}).messages.contains(u"共有1行,已处理0行,非正常处理完毕!!!"_qs));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "cntcompiler/routine/PackedBitmap.h"
+
+#include <cstdint>
+#include <vector>
+
+// An 8-bit BMP file built in memory for the compile program's tests.
+namespace pellok::test {
+
+class TestBitmap {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    TestBitmap(std::uint32_t width, std::uint32_t height)
+        : m_width(width), m_height(height), m_pixels(std::size_t{width} * height) {}
+
+    TestBitmap& Set(std::uint32_t x, std::uint32_t y, std::uint8_t value) {
+        m_pixels.at(std::size_t{y} * m_width + x) = value;
+        return *this;
+    }
+    TestBitmap& FillRow(std::uint32_t y, std::uint8_t value) {
+        for (std::uint32_t x = 0; x < m_width; ++x) {
+            Set(x, y, value);
+        }
+        return *this;
+    }
+    // The header's colour-used field and bit count, for the palette checks.
+    TestBitmap& Header(std::uint32_t coloursUsed, std::uint16_t bitCount) {
+        m_coloursUsed = coloursUsed;
+        m_bitCount = bitCount;
+        return *this;
+    }
+
+    std::uint32_t Width() const { return m_width; }
+    std::uint32_t Height() const { return m_height; }
+
+    // Stored rows bottom-up, each padded to 4 bytes, after a 256-entry palette.
+    Bytes File() const {
+        const std::uint32_t stride = (m_width + 3) / 4 * 4;
+        constexpr std::size_t pixelsAt = 14 + 40 + 4 * 256;
+        Bytes file(pixelsAt + std::size_t{stride} * m_height);
+        file[0] = 'B';
+        file[1] = 'M';
+        Put32(file, 2, static_cast<std::uint32_t>(file.size()));
+        Put32(file, 10, pixelsAt);
+        Put32(file, 14, 40);
+        Put32(file, 18, m_width);
+        Put32(file, 22, m_height);
+        Put16(file, 26, 1);
+        Put16(file, 28, m_bitCount);
+        Put32(file, 46, m_coloursUsed);
+        for (std::uint32_t y = 0; y < m_height; ++y) {
+            for (std::uint32_t x = 0; x < m_width; ++x) {
+                file[pixelsAt + std::size_t{y} * stride + x] =
+                    m_pixels[std::size_t{y} * m_width + x];
+            }
+        }
+        return file;
+    }
+
+    PackedBitmap Packed() const { return *PackedBitmap::FromFile(File()); }
+
+private:
+    static void Put16(Bytes& bytes, std::size_t at, std::uint32_t value) {
+        bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+        bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    }
+    static void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+        Put16(bytes, at, value & 0xFFFF);
+        Put16(bytes, at + 2, value >> 16);
+    }
+
+    std::uint32_t m_width;
+    std::uint32_t m_height;
+    std::vector<std::uint8_t> m_pixels;
+    std::uint32_t m_coloursUsed = 0;
+    std::uint16_t m_bitCount = 8;
+};
+
+}  // namespace pellok::test
