@@ -1,5 +1,6 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/OptionColumns.h"
+#include "cntcompiler/fileset/CntFile.h"
 
 #include <QIODevice>
 
@@ -13,6 +14,7 @@ namespace {
 using cntfile::tagPellokCntPage;
 
 constexpr std::size_t PassSystems = 3;
+constexpr std::uint16_t MaxPatLineNumber = 0x3FFF;
 
 // An option column read with its user-micro value byte.
 struct OptionColumn {
@@ -237,6 +239,20 @@ bool CntPageWriter::WritePage(int mode) {
     return mode == 0 ? WriteNextPage() : WriteEndMark();
 }
 
+// The page number and the PAT line numbers must fit their words; the two
+// top bits of a line number are the editor's marks.
+std::optional<cntfile::FormatLimit> CntPageWriter::PageLimit() const {
+    if (m_state.pageNumber > static_cast<int>(cntfile::CntPageLimit)) {
+        return cntfile::FormatLimit::CntTooManyPages;
+    }
+    for (const tagCntSystemEntry& entry : m_state.rowRequest.systems) {
+        if (entry.frontLine > MaxPatLineNumber || entry.backLine > MaxPatLineNumber) {
+            return cntfile::FormatLimit::CntPatLineNumberTooLarge;
+        }
+    }
+    return std::nullopt;
+}
+
 bool CntPageWriter::WriteEndMark() {
     // Without a page the mark would land in the header.
     if (m_state.writer.pagesWritten == 0) {
@@ -252,6 +268,10 @@ bool CntPageWriter::WriteEndMark() {
 
 bool CntPageWriter::WriteNextPage() {
     tagCntRowRequest& request = m_state.rowRequest;
+    if (const auto limit = PageLimit()) {
+        m_refusedLimit = limit;
+        return false;
+    }
     ResetPageImage(m_state.pageImage);
     tagPellokCntPage page = tagPellokCntPage::FromBytes(m_state.pageImage);
     const int pageRow = PageRow();

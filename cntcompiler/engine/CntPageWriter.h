@@ -30,6 +30,7 @@ public:
 private:
     bool WriteEndMark();
     bool WriteNextPage();
+    std::optional<cntfile::FormatLimit> PageLimit() const;
 
     int PageRow() const;
     void CollectYarnEvents(cntfile::tagPellokCntPage& page);

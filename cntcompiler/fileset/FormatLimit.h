@@ -15,6 +15,7 @@ enum class FormatLimit {
     PatCodeTooLarge,
     PatTooManyLines,
     CntTooManyPages,
+    CntPatLineNumberTooLarge,
     CarrierOutOfRange,
     NeedleOutOfRange,
 };
@@ -33,6 +34,8 @@ constexpr std::string_view FormatLimitText(FormatLimit limit) {
             return "a PAT file holds at most 65535 lines";
         case FormatLimit::CntTooManyPages:
             return "a CNT file holds at most 65535 pages";
+        case FormatLimit::CntPatLineNumberTooLarge:
+            return "CNT pages name PAT lines 1 to 16383";
         case FormatLimit::CarrierOutOfRange:
             return "yarn-stop carriers are 1 to 15";
         case FormatLimit::NeedleOutOfRange:

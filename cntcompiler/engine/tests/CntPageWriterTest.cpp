@@ -507,6 +507,22 @@ TEST_F(CntPageWriterTest, ADoubledStopBeyondTheLastNeedleIsRefused) {
     EXPECT_EQ(state.pageNumber, 1);
 }
 
+TEST_F(CntPageWriterTest, NumbersBeyondTheirWordsAreRefused) {
+    Knit(1, 0x4000, 1);  // the top two bits of a line number are the editor's marks
+    EXPECT_FALSE(Write());
+    EXPECT_EQ(writer.RefusedLimit(), cntfile::FormatLimit::CntPatLineNumberTooLarge);
+
+    Knit(1, 0x3FFF, 1);
+    state.pageNumber = 65536;
+    EXPECT_FALSE(Write());
+    EXPECT_EQ(writer.RefusedLimit(), cntfile::FormatLimit::CntTooManyPages);
+    EXPECT_EQ(cnt.size(), 0);
+
+    state.pageNumber = 65535;
+    EXPECT_TRUE(Write());
+    EXPECT_EQ(writer.RefusedLimit(), std::nullopt);
+}
+
 TEST_F(CntPageWriterTest, AFailedWriteIsNotReportedAsSuccess) {
     QByteArray readOnly;
     QBuffer device(&readOnly);
