@@ -54,10 +54,15 @@ struct CompileState {
     std::uint8_t overrideSwitch = 0;
     std::array<std::uint8_t, UserMicroRowBytes> overrideRecord{};
 
+    // The row's system arrangement (option column 65): non-zero lets only
+    // system 1 take new lines.
+    int arrangementFlag = 0;
+
     tagCntRowRequest rowRequest;
     cntfile::CntRecord pageImage{};
 
     std::array<std::uint8_t, CarrierCount> carrierSide{};  // 'L', 'R' or 0 per carrier
+    std::array<std::uint8_t, CarrierCount> carrierStartSide{};  // as the compile found them
     // The carrier byte the last side test looked at: high carrier x 16 + low carrier.
     int currentCarrierPair = 0;
     // The row's carrier pairs (first carrier x 256 + second), newest first.

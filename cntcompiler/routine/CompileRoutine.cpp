@@ -198,6 +198,7 @@ bool CompileRoutine::LoadBitmaps() {
         const std::uint8_t side = m_carrierStartSides[carrier];
         m_state->carrierSide[carrier] = side == 1 ? 'L' : side == 2 ? 'R' : side;
     }
+    m_state->carrierStartSide = m_state->carrierSide;
     return true;
 }
 
