@@ -5,6 +5,7 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/OptionLookups.h"
 #include "cntcompiler/engine/PageReadBack.h"
 #include "cntcompiler/engine/PatLineList.h"
@@ -26,7 +27,8 @@ public:
           m_cables(state),
           m_carriers(state),
           m_writer(state, m_lookups),
-          m_readBack(state) {}
+          m_readBack(state),
+          m_assignment(state, m_colours, m_lines, m_checks, m_writer) {}
     CCntEngine(const CCntEngine&) = delete;
     CCntEngine& operator=(const CCntEngine&) = delete;
 
@@ -39,6 +41,7 @@ public:
     CarrierTravel& Carriers() { return m_carriers; }
     CntPageWriter& Writer() { return m_writer; }
     PageReadBack& ReadBack() { return m_readBack; }
+    LineAssignment& Assignment() { return m_assignment; }
 
 private:
     CompileState& m_state;
@@ -50,6 +53,7 @@ private:
     CarrierTravel m_carriers;
     CntPageWriter m_writer;
     PageReadBack m_readBack;
+    LineAssignment m_assignment;
 };
 
 }  // namespace pellok

@@ -9,11 +9,13 @@
 // Only the low 8 bits of a colour argument count.
 namespace pellok {
 
-// The kinds of PAT line whose codes are grouped by a table column.
+// The kinds of PAT line. The first three group their codes by a table
+// column; a bed-change line places its codes as a rack-kind line does.
 namespace linekind {
 inline constexpr int CodedBed = 0;
 inline constexpr int Transfer = 2;
 inline constexpr int RackKind = 4;
+inline constexpr int BedChange = 5;
 }  // namespace linekind
 
 class ColourActionQueries {

@@ -61,7 +61,7 @@ struct CompileState {
     tagCntRowRequest rowRequest;
     cntfile::CntRecord pageImage{};
 
-    std::array<std::uint8_t, CarrierCount> carrierSide{};  // 'L', 'R' or 0 per carrier
+    std::array<std::uint8_t, CarrierCount> carrierSide{};       // 'L', 'R' or 0 per carrier
     std::array<std::uint8_t, CarrierCount> carrierStartSide{};  // as the compile found them
     // The carrier byte the last side test looked at: high carrier x 16 + low carrier.
     int currentCarrierPair = 0;
@@ -73,9 +73,10 @@ struct CompileState {
     WriterCounters writer;
     std::vector<std::uint8_t> rowEventFlags = std::vector<std::uint8_t>(RowEventFlagCount);
 
-    // Open while the compile writes pages: CNT body and YTX records.
+    // Open while the compile writes pages: CNT body, YTX records and PAT lines.
     QIODevice* cntFile = nullptr;
     QIODevice* ytxFile = nullptr;
+    QIODevice* patFile = nullptr;
 
     int ShownRow(int row) const { return row - hiddenRows + 1; }
 };

@@ -30,4 +30,16 @@ inline constexpr MessagePair WriteFailed{"写入%s失败!", "error write %s!"};
 inline constexpr MessagePair RowsNotCompiled{"(%d行)本程序尚不能编译图形行!",
                                              "(%d row) pattern rows cannot be compiled yet!"};
 
+inline constexpr MessagePair YarnPosition{"严重警告!纱嘴没回到初始位置:%s",
+                                          "waring! yarn position error:%s"};
+inline constexpr MessagePair EmptyLastPage{"严重警告:请检查结束行!(空页)",
+                                           "warning! please check last page!(empty page)"};
+inline constexpr MessagePair NipHeight{"警告:夹线高度不够.", "warning! nip height is too lower."};
+inline constexpr MessagePair YarnOut{"严重警告!纱嘴没有完全纱出:%s", "Warning! yarn out error:%s"};
+inline constexpr MessagePair ReadFailed{"读取%s失败!", "error read %s!"};
+inline constexpr MessagePair Summary{"机头总行数:%d\n\n花样总行数:%d\n\n编织效率:%d%%",
+                                     "CNT rows:%d\n\nPAR rows:%d\n\nKnit efficiency:%d%%"};
+inline constexpr MessagePair FormatLimitReached{"超出机器文件格式限制: %s",
+                                                "machine file limit reached: %s"};
+
 }  // namespace pellok::message

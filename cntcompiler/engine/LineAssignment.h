@@ -1,0 +1,111 @@
+#pragma once
+
+#include "cntcompiler/engine/CntPageWriter.h"
+#include "cntcompiler/engine/ColourActionQueries.h"
+#include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/PatLineList.h"
+#include "cntcompiler/engine/RowRequestChecks.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Writes the builders' PAT lines and gives each code of a line to a half of
+// a knitting system of the pending pass. When no system can take a code the
+// pending pass is written as a page and the code starts the next one.
+//
+// Line kinds are those of `linekind`; the kind decides the half a code goes
+// to from the colour at the code's leftmost needle. Row colours hold one
+// colour per needle; a needle beyond them counts as colour 0.
+namespace pellok {
+
+enum class AssignResult {
+    NothingAssigned,  // no code of the line had a half
+    Assigned,
+    PageWriteFailed,  // the compile must stop
+};
+
+class LineAssignment {
+public:
+    LineAssignment(CompileState& state, const ColourActionQueries& colours, PatLineList& lines,
+                   const RowRequestChecks& checks, CntPageWriter& writer);
+
+    static std::size_t PackedBytes(int width);
+    // Stores the low 4 bits of `code` for the needle; the needle's neighbour
+    // in the byte keeps its code. A needle outside the line changes nothing.
+    static void SetNibble(std::span<std::uint8_t> line, int needle, std::uint8_t code);
+    static bool IsAllZero(std::span<const std::uint8_t> bytes, int count);
+
+    // The needle offset of a racked colour: (16 - rackCode) / 2, negative
+    // for side 'L'; 0 unless its rackKind is 1 or 2.
+    int GetRackOffset(int colour) const;
+
+    // Adds the first PackedBytes(width) bytes of `line` to the PAT-line list
+    // and writes them to the PAT file. Answers the line's number (the PAT
+    // line count), or 0 when the line is too short or the file refuses it.
+    int StoreLine(std::span<const std::uint8_t> line, int width);
+
+    // The emit step of every builder: a line holding a code is stored and
+    // assigned, whole when `oneByOne` is 0, else split. An empty line is
+    // skipped. False when a file refused bytes; the compile then stops.
+    bool EmitLine(int lineKind, std::span<const std::uint8_t> rowColours, int width,
+                  std::span<const std::uint8_t> line, int oneByOne);
+
+    // Gives every distinct code of the line to a system half. `hint` names
+    // the system of the previous assignment (0 for a fresh one) and holds
+    // the system of the last assigned code afterwards.
+    AssignResult AssignLineToSystems(int lineKind, std::span<const std::uint8_t> rowColours,
+                                     int width, std::span<const std::uint8_t> line, int lineNumber,
+                                     int& hint);
+
+    // The assignment of a row knitted one by one: a line whose selected
+    // needles touch is given to the systems as two selections. False only
+    // when a page write failed.
+    bool AssignSplitLine(int lineKind, std::span<const std::uint8_t> rowColours, int width,
+                         std::span<const std::uint8_t> line, int lineNumber, int oneByOne);
+
+    // The page a line would be placed on: the current page, or the next one
+    // when no system of the pending pass would take it. Changes nothing.
+    int PredictPage(int lineNumber, int hint) const;
+
+private:
+    using Selection = std::vector<std::uint8_t>;
+
+    enum class Half { None, Front, Back };
+
+    Half HalfFor(int lineKind, int colour, std::uint8_t code) const;
+    bool SystemTakes(int system, int lineKind, Half half, int width, int lineNumber,
+                     int hint) const;
+    void Record(int system, int lineKind, Half half, std::uint8_t code, int lineNumber);
+    bool KnitsOnBothBeds(int system) const;
+    bool WouldTake(int system, int lineNumber) const;
+
+    // The two selections of a touching line.
+    bool AssignAlternateNeedles(int lineKind, std::span<const std::uint8_t> rowColours, int width,
+                                const Selection& line, int lineNumber, int oneByOne);
+    bool AssignByColourGroups(int lineKind, std::span<const std::uint8_t> rowColours, int width,
+                              const Selection& line, int lineNumber, int oneByOne);
+    Selection GroupSelection(int lineKind, std::span<const std::uint8_t> rowColours, int width,
+                             const Selection& line) const;
+    // Assigns the first selection, moves the hint on and, when the
+    // arrangement flag holds the pass to system 1, closes the page.
+    bool AssignFirstSelection(int lineKind, std::span<const std::uint8_t> rowColours, int width,
+                              const Selection& first, int lineNumber, int& hint,
+                              bool hintSkipsSystemOne);
+    bool AssignIfAnyCode(int lineKind, std::span<const std::uint8_t> rowColours, int width,
+                         const Selection& selection, int lineNumber, int& hint);
+
+    // The line's packed bytes for `width` needles, the unused nibble cleared.
+    static Selection Packed(std::span<const std::uint8_t> line, int width);
+    static std::uint8_t ColourAt(std::span<const std::uint8_t> rowColours, int needle);
+    static bool HoldsCode(const Selection& selection);
+    static bool Touches(const Selection& line, int width);
+
+    CompileState& m_state;
+    const ColourActionQueries& m_colours;
+    PatLineList& m_lines;
+    const RowRequestChecks& m_checks;
+    CntPageWriter& m_writer;
+};
+
+}  // namespace pellok

@@ -1,0 +1,372 @@
+#include "cntcompiler/routine/ClosingStages.h"
+
+#include "cntcompiler/fileset/CntFile.h"
+#include "cntcompiler/fileset/PatFile.h"
+#include "cntcompiler/fileset/SideFiles.h"
+#include "cntcompiler/routine/CompileMessages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace pellok {
+namespace {
+
+constexpr std::size_t PassSystems = 3;
+constexpr int ClosingLines = 2;
+constexpr int ShortNipLimit = 80;
+constexpr int LongNipLimit = 120;
+constexpr unsigned ShortNipNeedles = 7;
+
+// Needle i of the first closing line has code (i mod 6) + 1, of the second
+// (i mod 3) + 1.
+cntfile::Bytes ClosingLine(std::size_t width, std::size_t period) {
+    cntfile::PatLine codes(width);
+    for (std::size_t i = 0; i < width; ++i) {
+        codes[i] = static_cast<std::uint8_t>(i % period + 1);
+    }
+    return cntfile::EncodePatLine(codes);
+}
+
+// Ordinary lines keep their needles on the even needles of the doubled line;
+// the closing lines fill both needles of each pair.
+cntfile::Bytes DoubledPatLine(std::span<const std::uint8_t> line, std::size_t width, bool closing) {
+    const cntfile::PatLine codes = cntfile::DecodePatLine(line, width);
+    cntfile::PatLine doubled(2 * width, 0);
+    for (std::size_t i = 0; i < width; ++i) {
+        doubled[2 * i] = codes[i];
+        if (closing) {
+            doubled[2 * i + 1] = codes[i];
+        }
+    }
+    return cntfile::EncodePatLine(doubled);
+}
+
+// Carriers 1 to 8 are named by their number, carriers 9 to 16 as 11 to 18.
+QString CarrierName(int carrier) {
+    return QString::number(carrier <= 8 ? carrier : carrier + 2);
+}
+
+// Bit i set: carrier i + 1 stands on the left.
+std::uint16_t LeftMask(const std::array<std::uint8_t, CarrierCount>& sides) {
+    std::uint16_t mask = 0;
+    for (std::size_t i = 0; i < CarrierCount; ++i) {
+        if (sides[i] == 'L') {
+            mask = static_cast<std::uint16_t>(mask | (1u << i));
+        }
+    }
+    return mask;
+}
+
+}  // namespace
+
+ClosingStages::ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& rowDirectionFile,
+                             const ProgramMessages& messages, int rowCount)
+    : m_engine(engine),
+      m_state(engine.State()),
+      m_outputs(outputs),
+      m_rowDirectionFile(rowDirectionFile),
+      m_messages(messages),
+      m_rowCount(rowCount) {}
+
+bool ClosingStages::Run() {
+    if (RunInOrder()) {
+        return true;
+    }
+    RemoveConvertedPat();
+    return false;
+}
+
+bool ClosingStages::RunInOrder() {
+    if (!WriteSetFile() || !WritePatClosingLines()) {
+        return false;
+    }
+    WarnYarnPosition();
+    // Economy loops still open after the last row are closed here, so that
+    // their records come before the padding of PRM.
+    if (!CompletePrm() || !WriteLastPages()) {
+        return false;
+    }
+    WarnNipHeight();
+    // The needle-collision check and the PAT line-number check over the
+    // written pages come here, before the PAT file changes.
+    if (!FinishPatFile() || !CompleteCntHeader()) {
+        return false;
+    }
+    WarnYarnOut();
+    ShowSummary();
+    return FillRowDirections();
+}
+
+bool ClosingStages::WriteSetFile() {
+    const cntfile::Bytes set = cntfile::WriteSetFile(static_cast<std::uint16_t>(m_state.usedWidth));
+    return WriteAt(m_outputs.File(OutputFile::Set), 0, set);
+}
+
+bool ClosingStages::WritePatClosingLines() {
+    QFile& pat = m_outputs.File(OutputFile::Pat);
+    const std::size_t width = m_state.usedWidth;
+    for (const std::size_t period : {std::size_t{6}, std::size_t{3}}) {
+        if (!WriteAt(pat, pat.size(), ClosingLine(width, period))) {
+            return false;
+        }
+    }
+    m_state.usedWidth += m_state.usedWidth % 2;
+    m_state.patLineCount += ClosingLines;
+    std::array<std::uint8_t, 4> sizes{};
+    cntfile::detail::StoreU16(sizes, 0, static_cast<std::uint16_t>(m_state.usedWidth));
+    cntfile::detail::StoreU16(sizes, 2, static_cast<std::uint16_t>(m_state.patLineCount));
+    return WriteAt(pat, 0, sizes);
+}
+
+void ClosingStages::WarnYarnPosition() const {
+    const unsigned moved = LeftMask(m_state.carrierSide) ^ LeftMask(m_state.carrierStartSide);
+    if (moved == 0) {
+        return;
+    }
+    QStringList names;
+    for (int carrier = 1; carrier <= static_cast<int>(CarrierCount); ++carrier) {
+        if ((moved >> (carrier - 1)) & 1u) {
+            names << CarrierName(carrier);
+        }
+    }
+    m_messages.Show(message::YarnPosition, {names.join(u',')});
+}
+
+bool ClosingStages::CompletePrm() {
+    QFile& prm = m_outputs.File(OutputFile::Prm);
+    const std::optional<Bytes> written = ReadAll(prm);
+    if (!written) {
+        return false;
+    }
+    const std::vector<cntfile::tagPrmData> records = cntfile::ReadPrmFile(*written);
+    return WriteAt(prm, 0, cntfile::WritePrmFile(records));
+}
+
+bool ClosingStages::WritePage(int mode) {
+    CntPageWriter& writer = m_engine.Writer();
+    if (writer.WritePage(mode)) {
+        return true;
+    }
+    if (const auto limit = writer.RefusedLimit()) {
+        m_messages.Show(
+            message::FormatLimitReached,
+            {QString::fromUtf8(cntfile::FormatLimitText(*limit).data(),
+                               static_cast<qsizetype>(cntfile::FormatLimitText(*limit).size()))});
+        return false;
+    }
+    return ShowWriteFailed(m_outputs.File(OutputFile::Cnt));
+}
+
+bool ClosingStages::WriteLastPages() {
+    const auto& systems = m_state.rowRequest.systems;
+    const bool pending =
+        std::any_of(systems.begin(), systems.begin() + PassSystems,
+                    [](const tagCntSystemEntry& entry) { return entry.frontLine != 0; });
+    if (pending && !WritePage(0)) {
+        return false;
+    }
+    if (m_state.pageNumber % 2 == 0) {
+        if (!WritePage(0)) {
+            return false;
+        }
+        m_messages.Show(message::EmptyLastPage);
+    }
+    QFile& ytx = m_outputs.File(OutputFile::Ytx);
+    if (!WritePage(1) || !Flush(m_outputs.File(OutputFile::Cnt)) || !Flush(ytx)) {
+        return false;
+    }
+    if (m_state.writer.ytxRecordsWritten == 0) {
+        ytx.remove();
+    }
+    return true;
+}
+
+void ClosingStages::WarnNipHeight() const {
+    const WriterCounters& counters = m_state.writer;
+    if (counters.lastExpandRow == 0) {
+        return;
+    }
+    const int limit = static_cast<unsigned>(m_state.settings.needles) <= ShortNipNeedles
+                          ? ShortNipLimit
+                          : LongNipLimit;
+    if (counters.firstClampRow - counters.lastExpandRow < limit) {
+        m_messages.Show(message::NipHeight);
+    }
+}
+
+bool ClosingStages::FinishPatFile() {
+    return m_state.settings.oneByOneNewConversion ? ConvertPatFile() : PadPatFile();
+}
+
+bool ClosingStages::PadPatFile() {
+    QFile& pat = m_outputs.File(OutputFile::Pat);
+    if (pat.size() % 2 == 0) {
+        return true;
+    }
+    const std::array<std::uint8_t, 1> pad{};
+    return WriteAt(pat, pat.size(), pad);
+}
+
+// The header line keeps its line count and takes the doubled width; the
+// last two lines are the closing lines.
+bool ClosingStages::ConvertPatFile() {
+    QFile& pah = m_outputs.File(OutputFile::Pat);
+    const std::optional<Bytes> old = ReadAll(pah);
+    if (!old) {
+        return false;
+    }
+    const std::size_t width = m_state.usedWidth;
+    const std::size_t lineBytes = cntfile::PatLineBytes(width);
+    const std::size_t lines = old->size() / lineBytes;
+    Bytes converted;
+    converted.reserve(lines * width + 1);
+    for (std::size_t index = 0; index < lines; ++index) {
+        const auto line = std::span(*old).subspan(index * lineBytes, lineBytes);
+        if (index == 0) {
+            Bytes header(width, 0);
+            std::copy(line.begin(), line.end(), header.begin());
+            cntfile::detail::StoreU16(header, 0, static_cast<std::uint16_t>(2 * width));
+            converted.insert(converted.end(), header.begin(), header.end());
+        } else {
+            const Bytes doubled = DoubledPatLine(line, width, index + ClosingLines >= lines);
+            converted.insert(converted.end(), doubled.begin(), doubled.end());
+        }
+    }
+    if (converted.size() % 2 == 1) {
+        converted.push_back(0);
+    }
+
+    QString path = pah.fileName();
+    path.back() = u'T';
+    const bool existed = QFileInfo::exists(path);
+    QFile finalPat(path);
+    if (!finalPat.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_messages.Show(message::CreatePat);
+        return false;
+    }
+    if (!existed) {
+        m_convertedPat = path;
+    }
+    if (!WriteAt(finalPat, 0, converted)) {
+        return false;
+    }
+    finalPat.close();
+    pah.remove();
+    return true;
+}
+
+bool ClosingStages::CompleteCntHeader() {
+    QFile& cnt = m_outputs.File(OutputFile::Cnt);
+    std::optional<Bytes> file = ReadAll(cnt);
+    if (!file) {
+        return false;
+    }
+    if (m_state.settings.oneByOneNewConversion) {
+        for (std::size_t at = cntfile::CntRecordBytes; at + cntfile::CntRecordBytes <= file->size();
+             at += cntfile::CntRecordBytes) {
+            const auto block = std::span(*file).subspan(at).first<cntfile::CntRecordBytes>();
+            cntfile::tagPellokCntPage page = cntfile::tagPellokCntPage::FromBytes(block);
+            page.racking = static_cast<std::uint8_t>(2 * page.racking);
+            const cntfile::CntRecord bytes = page.ToBytes();
+            std::copy(bytes.begin(), bytes.end(), block.begin());
+        }
+    }
+    if (!cntfile::CompleteCntHeader(*file)) {
+        return ShowWriteFailed(cnt);
+    }
+    return WriteAt(cnt, 0, *file);
+}
+
+void ClosingStages::WarnYarnOut() const {
+    const WriterCounters& counters = m_state.writer;
+    if (counters.carriersNotTakenOut == 0 || counters.clampUsed == 0) {
+        return;
+    }
+    QStringList carriers;
+    for (int carrier = 1; carrier <= 8; ++carrier) {
+        if ((counters.carriersNotTakenOut >> (carrier - 1)) & 1u) {
+            carriers << QString::number(carrier);
+        }
+    }
+    m_messages.Show(message::YarnOut, {carriers.join(u',')});
+}
+
+int ClosingStages::KnitEfficiency(int pages, int idleSlots) {
+    if (pages <= 0) {
+        return 0;
+    }
+    const auto systemSlots = 3u * static_cast<unsigned>(pages);
+    return static_cast<int>((systemSlots - static_cast<unsigned>(idleSlots)) * 100u / systemSlots);
+}
+
+void ClosingStages::ShowSummary() const {
+    const WriterCounters& counters = m_state.writer;
+    m_messages.Show(message::Summary,
+                    {counters.pagesWritten, m_engine.Lines().Count(),
+                     KnitEfficiency(counters.pagesWritten, counters.emptySystemSlots)});
+}
+
+// The first page that knits a row with yarn on the second bed half gives
+// the row's direction: 1 for an even page index, 2 for an odd one.
+bool ClosingStages::FillRowDirections() {
+    const std::optional<Bytes> cnt = ReadAll(m_outputs.File(OutputFile::Cnt));
+    if (!cnt) {
+        return false;
+    }
+    const std::optional<cntfile::CntFile> file = cntfile::ReadCntFile(*cnt);
+    Bytes directions(static_cast<std::size_t>(std::max(m_rowCount, 0)), 0);
+    for (std::size_t i = 0; file && i < file->pages.size(); ++i) {
+        const cntfile::tagPellokCntPage& page = file->pages[i];
+        for (std::size_t slot = 0; slot < PassSystems; ++slot) {
+            const std::uint16_t carriers = page.carrierWord[slot];
+            if (page.systems[slot].back.patLine == 0 || carriers == 0 ||
+                carriers == cntfile::tagPellokCntPage::NoCarrier) {
+                continue;
+            }
+            const int index = page.knitRow[slot] - 1;
+            if (index >= 0 && index < m_rowCount &&
+                directions[static_cast<std::size_t>(index)] == 0) {
+                directions[static_cast<std::size_t>(index)] = i % 2 == 0 ? 1 : 2;
+            }
+        }
+    }
+    return WriteAt(m_rowDirectionFile, 0, cntfile::WriteRowDirections(directions));
+}
+
+std::optional<ClosingStages::Bytes> ClosingStages::ReadAll(QFile& file) const {
+    const QByteArray bytes = file.seek(0) ? file.readAll() : QByteArray();
+    if (bytes.size() != file.size() || !file.isReadable()) {
+        m_messages.Show(message::ReadFailed, {QDir::toNativeSeparators(file.fileName())});
+        return std::nullopt;
+    }
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+bool ClosingStages::WriteAt(QFile& file, qint64 at, std::span<const std::uint8_t> bytes) const {
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.seek(at) && file.write(reinterpret_cast<const char*>(bytes.data()), size) == size) {
+        return Flush(file);
+    }
+    return ShowWriteFailed(file);
+}
+
+bool ClosingStages::Flush(QFile& file) const {
+    return file.flush() || ShowWriteFailed(file);
+}
+
+bool ClosingStages::ShowWriteFailed(const QFile& file) const {
+    m_messages.Show(message::WriteFailed, {QDir::toNativeSeparators(file.fileName())});
+    return false;
+}
+
+void ClosingStages::RemoveConvertedPat() {
+    if (m_convertedPat) {
+        QFile::remove(*m_convertedPat);
+        m_convertedPat.reset();
+    }
+}
+
+}  // namespace pellok

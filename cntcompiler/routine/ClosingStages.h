@@ -1,0 +1,83 @@
+#pragma once
+
+#include "cntcompiler/ProgramMessages.h"
+#include "cntcompiler/engine/CntEngine.h"
+#include "cntcompiler/routine/OutputFiles.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// What a compile does after its last row: it finishes the CNT machine file
+// set (SET, PAT, PRM, the last CNT pages, YTX, the CNT header), warns about
+// what the machine's operator should look at, shows the summary and, when
+// all went well, fills the row-direction file.
+namespace pellok {
+
+class ClosingStages {
+public:
+    // `rowCount` is the number of pattern rows the loop compiled;
+    // `rowDirectionFile` is the routine's AVAIL.YND, open for writing.
+    ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& rowDirectionFile,
+                  const ProgramMessages& messages, int rowCount);
+    ClosingStages(const ClosingStages&) = delete;
+    ClosingStages& operator=(const ClosingStages&) = delete;
+
+    // Every stage in order. False at the first stage that fails, after its
+    // message; the routine then takes the failure end.
+    bool Run();
+
+    bool WriteSetFile();
+    // The two closing lines and the final header; the width is even from
+    // here on.
+    bool WritePatClosingLines();
+    void WarnYarnPosition() const;
+    // Pads the records written so far to the file's 64.
+    bool CompletePrm();
+    // The pending pass, an extra empty page for an even page count, the end
+    // mark; a YTX file without records is deleted.
+    bool WriteLastPages();
+    void WarnNipHeight() const;
+    // With 1X1NEWCONVERSION the .PAH file becomes the PAT file at twice the
+    // needles; otherwise the PAT file is padded to an even length.
+    bool FinishPatFile();
+    // Racking doubled under 1X1NEWCONVERSION, then the checksum and the
+    // plain-page flag.
+    bool CompleteCntHeader();
+    void WarnYarnOut() const;
+    void ShowSummary() const;
+    bool FillRowDirections();
+
+    // (3 pages - idle system slots) x 100 / (3 pages), rounded down; 0
+    // without pages.
+    static int KnitEfficiency(int pages, int idleSlots);
+
+private:
+    using Bytes = std::vector<std::uint8_t>;
+
+    bool RunInOrder();
+    bool ConvertPatFile();
+    bool PadPatFile();
+    bool WritePage(int mode);
+    std::optional<Bytes> ReadAll(QFile& file) const;
+    bool WriteAt(QFile& file, qint64 at, std::span<const std::uint8_t> bytes) const;
+    bool Flush(QFile& file) const;
+    bool ShowWriteFailed(const QFile& file) const;
+    void RemoveConvertedPat();
+
+    CCntEngine& m_engine;
+    CompileState& m_state;
+    OutputFiles& m_outputs;
+    QFile& m_rowDirectionFile;
+    const ProgramMessages& m_messages;
+    int m_rowCount;
+    // The PAT file made from the .PAH file, when this run created it: a
+    // later failure takes it away with the rest of the set.
+    std::optional<QString> m_convertedPat;
+};
+
+}  // namespace pellok
