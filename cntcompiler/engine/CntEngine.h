@@ -10,6 +10,7 @@
 #include "cntcompiler/engine/PageReadBack.h"
 #include "cntcompiler/engine/PatLineList.h"
 #include "cntcompiler/engine/RowRequestChecks.h"
+#include "cntcompiler/engine/YarnArrangement.h"
 
 // The engine of one compile: every part of it works on the compile's shared
 // state, and the engine lives from the first bitmap read to the end of the
@@ -28,7 +29,8 @@ public:
           m_carriers(state),
           m_writer(state, m_lookups),
           m_readBack(state),
-          m_assignment(state, m_colours, m_lines, m_checks, m_writer) {}
+          m_assignment(state, m_colours, m_lines, m_checks, m_writer),
+          m_arrangement(state, m_checks, m_carriers, m_writer) {}
     CCntEngine(const CCntEngine&) = delete;
     CCntEngine& operator=(const CCntEngine&) = delete;
 
@@ -42,6 +44,7 @@ public:
     CntPageWriter& Writer() { return m_writer; }
     PageReadBack& ReadBack() { return m_readBack; }
     LineAssignment& Assignment() { return m_assignment; }
+    YarnArrangement& Arrangement() { return m_arrangement; }
 
 private:
     CompileState& m_state;
@@ -54,6 +57,7 @@ private:
     CntPageWriter m_writer;
     PageReadBack m_readBack;
     LineAssignment m_assignment;
+    YarnArrangement m_arrangement;
 };
 
 }  // namespace pellok

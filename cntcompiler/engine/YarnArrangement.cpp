@@ -1,0 +1,331 @@
+#include "cntcompiler/engine/YarnArrangement.h"
+
+#include "cntcompiler/engine/LineAssignment.h"
+#include "cntcompiler/engine/PatLineList.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace pellok {
+namespace {
+
+constexpr int SystemCount = 3;
+constexpr std::uint8_t UncodedColour = 16;
+
+std::uint16_t Bit(std::uint8_t code) {
+    return static_cast<std::uint16_t>(1U << code);
+}
+
+bool KnitsOrTucks(std::uint8_t action) {
+    return action == 1 || action == 4;
+}
+
+}  // namespace
+
+YarnArrangement::YarnArrangement(CompileState& state, RowRequestChecks& checks,
+                                 CarrierTravel& carriers, CntPageWriter& writer)
+    : m_state(state), m_checks(checks), m_carriers(carriers), m_writer(writer) {}
+
+ArrangeResult YarnArrangement::ArrangeKnitLine(bool placeEmpty,
+                                               std::span<const std::uint8_t> rowColours, int width,
+                                               std::span<const std::uint8_t> line, int lineNumber,
+                                               int carrier, std::uint8_t tagA, std::uint8_t tagB) {
+    auto codes = Copy(line, width);
+    std::uint8_t frontMax = 0;
+    std::uint8_t backMax = 0;
+    std::uint16_t frontCodes = 0;
+    std::uint16_t backCodes = 0;
+    bool cross = false;
+    bool coded = false;
+    for (int needle = 0; needle < width; ++needle) {
+        const auto colour = needle < static_cast<int>(rowColours.size())
+                                ? rowColours[static_cast<std::size_t>(needle)]
+                                : std::uint8_t{0};
+        if (colour == UncodedColour) {
+            continue;
+        }
+        const auto& action = ActionAt(rowColours, needle);
+        const auto code = PatLineList::GetNibble(codes, needle);
+        frontMax = std::max(frontMax, action.frontAction);
+        backMax = std::max(backMax, action.backAction);
+        if (action.frontAction != 0) {
+            frontCodes |= Bit(code);
+        }
+        if (action.backAction != 0) {
+            backCodes |= Bit(code);
+        }
+        if (code != 0) {
+            cross = cross || (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
+            coded = coded || action.frontAction != 0 || action.backAction != 0;
+        }
+    }
+    const bool exempt = m_checks.AnyRowExempt();
+    const bool selfClash = m_checks.LineClashesWithItself(codes, width, frontCodes, backCodes);
+    const bool twoBeds = frontMax != 0 && backMax != 0;
+    const bool crossing = cross || selfClash;
+
+    if (placeEmpty && !coded) {
+        return PlaceEmptyLine(lineNumber) ? ArrangeResult::Placed : ArrangeResult::PageWriteFailed;
+    }
+
+    const auto racked = [&] { return m_state.rowRequest.passRack != 0 && twoBeds; };
+    for (int needle = 0; needle < width; ++needle) {
+        const auto code = PatLineList::GetNibble(codes, needle);
+        if (code == 0) {
+            continue;
+        }
+        for (int later = needle; later < width; ++later) {
+            if (PatLineList::GetNibble(codes, later) == code) {
+                LineAssignment::SetNibble(codes, later, 0);
+            }
+        }
+        const Code current{code, &ActionAt(rowColours, needle)};
+        const auto f = current.action->frontAction;
+        const auto b = current.action->backAction;
+        if (f == 0 && b == 0) {
+            continue;
+        }
+        const bool special = f == 3 || b == 3;
+        const bool strong = f == 3 || f == 7 || b == 3 || b == 7 || twoBeds;
+        const bool stitch = current.action->isStitch == 1;
+
+        const auto takeCarriers = [&] {
+            if (stitch) {
+                return m_carriers.TakeHistoryCarriers(m_state.pageNumber, carrier & 0x0F);
+            }
+            m_carriers.RotateCarrierHistory();
+            return true;
+        };
+        const auto take = [&](int system) {
+            auto& entry = System(system);
+            entry.frontLine = static_cast<std::uint16_t>(lineNumber);
+            entry.backLine = static_cast<std::uint16_t>(lineNumber);
+            entry.carrierMask = stitch ? YarnMask(m_state.currentCarrierPair) : 0;
+        };
+        const auto finish = [&](int system) {
+            Merge(system, current);
+            if (selfClash) {
+                m_state.rowRequest.bothBedsMark = PassMarkSet;
+            }
+            const auto slot = static_cast<std::size_t>(system - 1);
+            m_state.rowRequest.systemTagA[slot] = tagA;
+            m_state.rowRequest.systemTagB[slot] = tagB;
+        };
+        // Whether the other systems' transfers keep a crossing line out of `system`.
+        const auto blockedByTransfer = [&](int system) {
+            if (!crossing || exempt) {
+                return false;
+            }
+            for (int other = 1; other <= SystemCount; ++other) {
+                if (other != system && HoldsTransfer(other)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto tryPlace = [&](int system) {
+            const auto line16 = static_cast<std::uint16_t>(lineNumber);
+            if (System(system).backLine == line16) {
+                finish(system);
+                return true;
+            }
+            if (System(system).backLine == 0 && takeCarriers()) {
+                take(system);
+                finish(system);
+                return true;
+            }
+            return false;
+        };
+        const auto fits = [&](int system) {
+            if (blockedByTransfer(system)) {
+                return false;
+            }
+            if (system > 1 && !m_checks.CanShareRacking(system, false, strong)) {
+                return false;
+            }
+            return m_checks.SameArrangementAsOthers(system) && !HoldsTransfer(system) &&
+                   m_checks.KnitTransferAllowed(system, false) &&
+                   m_checks.TransferClashFree(system, crossing, special, width);
+        };
+
+        bool placed = false;
+        if (System(2).backLine == 0 && System(3).backLine == 0 && !racked() && fits(1)) {
+            placed = tryPlace(1);
+        }
+        for (int system = 2; system <= SystemCount && !placed; ++system) {
+            if (!racked() && m_state.arrangementFlag == 0 && fits(system)) {
+                placed = tryPlace(system);
+            }
+        }
+        if (placed) {
+            continue;
+        }
+        if (!Write()) {
+            return ArrangeResult::PageWriteFailed;
+        }
+        if (!takeCarriers()) {
+            if (!Write()) {
+                return ArrangeResult::PageWriteFailed;
+            }
+            if (!takeCarriers()) {
+                return ArrangeResult::YarnError;
+            }
+        }
+        take(1);
+        finish(1);
+    }
+    return ArrangeResult::Placed;
+}
+
+bool YarnArrangement::FillIdleSystems(int lineNumber) {
+    const int fill = lineNumber == 0 ? 1 : lineNumber;
+    const auto busy = [this](int system) { return System(system).frontLine != 0; };
+    const auto fillAndMark = [&](std::initializer_list<int> systems) {
+        for (const int system : systems) {
+            FillSystem(system, fill);
+        }
+        m_state.rowRequest.fillerPassMark = 1;
+    };
+    if (!busy(1) && !busy(2) && !busy(3)) {
+        fillAndMark({1, 2, 3});
+        return Write();
+    }
+    if (busy(1) && !busy(2) && !busy(3)) {
+        FillSystem(2, fill);
+        FillSystem(3, fill);
+        if (!Write()) {
+            return false;
+        }
+        fillAndMark({1});
+        return true;
+    }
+    if (busy(1) && busy(2) && !busy(3)) {
+        FillSystem(3, fill);
+        if (!Write()) {
+            return false;
+        }
+        fillAndMark({1, 2});
+        return true;
+    }
+    if (!Write()) {
+        return false;
+    }
+    fillAndMark({1, 2, 3});
+    return true;
+}
+
+std::optional<bool> YarnArrangement::CloseRackingPass(bool check) {
+    if (m_state.rowRequest.passRack != 0 && !Write()) {
+        return std::nullopt;
+    }
+    if ((System(2).frontLine != 0 || System(2).backLine != 0) && !Write()) {
+        return std::nullopt;
+    }
+    if (!check) {
+        return false;
+    }
+    if (System(1).frontState == 2 || System(1).backState == 2) {
+        return Write() ? std::optional<bool>{true} : std::nullopt;
+    }
+    return false;
+}
+
+bool YarnArrangement::FlushPendingPages() {
+    if (m_state.rowRequest.passRack != 0 && !Write()) {
+        return false;
+    }
+    for (int system = 1; system <= SystemCount; ++system) {
+        if (System(system).frontLine != 0) {
+            return Write();
+        }
+    }
+    return true;
+}
+
+tagCntSystemEntry& YarnArrangement::System(int system) {
+    return m_state.rowRequest.System(system);
+}
+
+bool YarnArrangement::HoldsTransfer(int system) {
+    const auto& entry = System(system);
+    return entry.frontState == 2 || entry.backState == 2;
+}
+
+void YarnArrangement::RefreshRows(int system) {
+    auto& entry = System(system);
+    entry.shownRow = static_cast<std::uint16_t>(m_state.currentRow - m_state.hiddenRows);
+    entry.sourceRow = static_cast<std::uint16_t>(m_state.currentRow);
+}
+
+void YarnArrangement::Merge(int system, const Code& code) {
+    auto& entry = System(system);
+    const auto bit = Bit(code.code);
+    const auto f = code.action->frontAction;
+    const auto b = code.action->backAction;
+    if (f == 1 || f == 3) {
+        entry.frontKnitMask = static_cast<std::uint16_t>(entry.frontKnitMask | bit);
+        entry.frontState = std::max(entry.frontState, f);
+    } else if (f > 3) {
+        entry.frontAltMask = static_cast<std::uint16_t>(entry.frontAltMask | bit);
+        entry.frontAltKind = static_cast<std::uint8_t>(f - 3);
+    }
+    if (b == 1 || b == 3) {
+        entry.backKnitMask = static_cast<std::uint16_t>(entry.backKnitMask | bit);
+        entry.backState = std::max(entry.backState, b);
+    } else if (b > 3) {
+        entry.backAltMask = static_cast<std::uint16_t>(entry.backAltMask | bit);
+        entry.backAltKind = static_cast<std::uint8_t>(b - 3);
+    }
+    RefreshRows(system);
+}
+
+bool YarnArrangement::PlaceEmptyLine(int lineNumber) {
+    for (int system = 1; system <= SystemCount; ++system) {
+        if (System(system).frontLine == 0) {
+            FillSystem(system, lineNumber);
+            return true;
+        }
+    }
+    if (!Write()) {
+        return false;
+    }
+    FillSystem(1, lineNumber);
+    return true;
+}
+
+bool YarnArrangement::Write() {
+    return m_writer.WritePage(0);
+}
+
+void YarnArrangement::FillSystem(int system, int lineNumber) {
+    auto& entry = System(system);
+    entry.frontLine = static_cast<std::uint16_t>(lineNumber);
+    entry.backLine = static_cast<std::uint16_t>(lineNumber);
+    RefreshRows(system);
+}
+
+const tagCntColorAction& YarnArrangement::ActionAt(std::span<const std::uint8_t> rowColours,
+                                                   int needle) const {
+    const auto colour = needle >= 0 && static_cast<std::size_t>(needle) < rowColours.size()
+                            ? rowColours[static_cast<std::size_t>(needle)]
+                            : std::uint8_t{0};
+    return m_state.colourActions[colour];
+}
+
+std::vector<std::uint8_t> YarnArrangement::Copy(std::span<const std::uint8_t> line, int width) {
+    std::vector<std::uint8_t> copy(LineAssignment::PackedBytes(width));
+    std::copy_n(line.begin(), std::min(copy.size(), line.size()), copy.begin());
+    return copy;
+}
+
+std::uint8_t YarnArrangement::YarnMask(int carrierByte) {
+    unsigned mask = 0;
+    for (const int carrier : {carrierByte & 0x0F, (carrierByte >> 4) & 0x0F}) {
+        if (carrier != 0) {
+            mask |= 1U << (carrier - 1);
+        }
+    }
+    return static_cast<std::uint8_t>(mask & 0xFFU);
+}
+
+}  // namespace pellok

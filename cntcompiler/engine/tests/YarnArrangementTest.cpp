@@ -1,0 +1,284 @@
+#include "cntcompiler/engine/YarnArrangement.h"
+
+#include "cntcompiler/engine/LineAssignment.h"
+#include "cntcompiler/tests/TestBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pellok {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Colours of this test's own table entries.
+constexpr std::uint8_t FrontKnit = 201;  // knits on the front bed with yarn
+constexpr std::uint8_t BackKnit = 202;   // knits on the back bed with yarn
+constexpr std::uint8_t NoAction = 203;
+constexpr std::uint8_t FrontAlt = 204;  // front action 5, no yarn
+
+Bytes Line(std::initializer_list<std::uint8_t> codes) {
+    Bytes line((codes.size() + 1) / 2);
+    int needle = 0;
+    for (const auto code : codes) {
+        LineAssignment::SetNibble(line, needle++, code);
+    }
+    return line;
+}
+
+class YarnArrangementTest : public ::testing::Test {
+protected:
+    static constexpr int Row = 4;
+    static constexpr int Hidden = 1;
+    static constexpr int Carrier = 3;
+
+    YarnArrangementTest() {
+        auto& table = state.colourActions;
+        table[FrontKnit] = {};
+        table[FrontKnit].frontAction = 1;
+        table[FrontKnit].isStitch = 1;
+        table[BackKnit] = {};
+        table[BackKnit].backAction = 1;
+        table[BackKnit].isStitch = 1;
+        table[NoAction] = {};
+        table[FrontAlt] = {};
+        table[FrontAlt].frontAction = 5;
+        state.currentRow = Row;
+        state.hiddenRows = Hidden;
+        NextRowRequest(state.rowRequest, Row, Hidden);
+        for (auto* device : {&cntDevice, &ytxDevice, &patDevice}) {
+            EXPECT_TRUE(device->open(QIODevice::ReadWrite));
+        }
+        state.cntFile = &cntDevice;
+        state.ytxFile = &ytxDevice;
+        state.patFile = &patDevice;
+        packed = options.Packed();
+        state.optionBitmap = &*packed;
+        Stand('L');  // ready for page 1, which runs from the left
+    }
+
+    void Stand(char side) { state.carrierSide[Carrier - 1] = static_cast<std::uint8_t>(side); }
+
+    ArrangeResult Knit(const Bytes& colours, const Bytes& line, int lineNumber,
+                       bool placeEmpty = false) {
+        return arrangement.ArrangeKnitLine(placeEmpty, colours, static_cast<int>(colours.size()),
+                                           line, lineNumber, Carrier, 7, 9);
+    }
+
+    tagCntSystemEntry& System(int system) { return state.rowRequest.System(system); }
+
+    void Occupy(int system, std::uint16_t line) {
+        System(system).frontLine = line;
+        System(system).backLine = line;
+    }
+
+    // The CNT file stops taking bytes, so every page write fails.
+    void RefuseWrites() {
+        cntDevice.close();
+        EXPECT_TRUE(cntDevice.open(QIODevice::ReadOnly));
+    }
+
+    int PagesWritten() const { return static_cast<int>(cnt.size() / 128); }
+
+    CompileSettings settings;
+    CompileState state{settings, false};
+    OptionLookups lookups{state};
+    PatLineList lines{state};
+    RowRequestChecks checks{state, lookups, lines};
+    CarrierTravel carriers{state};
+    CntPageWriter writer{state, lookups};
+    YarnArrangement arrangement{state, checks, carriers, writer};
+    test::TestBitmap options{110, 8};
+    std::optional<PackedBitmap> packed;
+    QByteArray cnt;
+    QByteArray ytx;
+    QByteArray pat;
+    QBuffer cntDevice{&cnt};
+    QBuffer ytxDevice{&ytx};
+    QBuffer patDevice{&pat};
+};
+
+TEST_F(YarnArrangementTest, DistinctCodesTakeOneSystemAndMerge) {
+    // Code 2 twice and code 5 on the back: handled once each, at their leftmost needle.
+    const Bytes colours{FrontKnit, BackKnit, FrontKnit, FrontAlt};
+    const Bytes line = Line({2, 5, 2, 6});
+    const Bytes before = line;
+    ASSERT_EQ(Knit(colours, line, 3), ArrangeResult::Placed);
+
+    EXPECT_EQ(line, before);
+    EXPECT_EQ(PagesWritten(), 0);
+    const auto& one = System(1);
+    EXPECT_EQ(one.frontLine, 3);
+    EXPECT_EQ(one.backLine, 3);
+    EXPECT_EQ(one.frontKnitMask, 1U << 2);
+    EXPECT_EQ(one.frontState, 1);
+    EXPECT_EQ(one.backKnitMask, 1U << 5);
+    EXPECT_EQ(one.backState, 1);
+    EXPECT_EQ(one.frontAltMask, 1U << 6);
+    EXPECT_EQ(one.frontAltKind, 2);
+    EXPECT_EQ(one.carrierMask, 1U << (Carrier - 1));
+    EXPECT_EQ(one.shownRow, Row - Hidden);
+    EXPECT_EQ(one.sourceRow, Row);
+    EXPECT_EQ(state.rowRequest.systemTagA[0], 7);
+    EXPECT_EQ(state.rowRequest.systemTagB[0], 9);
+    EXPECT_EQ(state.carrierSide[Carrier - 1], 'R');  // moved once, by the take
+    EXPECT_EQ(System(2).frontLine, 0);
+}
+
+TEST_F(YarnArrangementTest, CodesWithoutActionAreSkipped) {
+    ASSERT_EQ(Knit({NoAction, NoAction}, Line({1, 2}), 3), ArrangeResult::Placed);
+    EXPECT_EQ(System(1).frontLine, 0);
+    EXPECT_EQ(state.carrierSide[Carrier - 1], 'L');
+}
+
+TEST_F(YarnArrangementTest, LineWithoutKnittingTakesTheFirstFreeSystemOnlyWhenAsked) {
+    struct Case {
+        int busy;  // systems 1..busy hold line 1
+        bool placeEmpty;
+        int system;  // where line 5 lands, 0 nowhere
+        int pages;
+    };
+    const Case cases[] = {{0, true, 1, 0}, {2, true, 3, 0}, {3, true, 1, 1}, {0, false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.busy) + (c.placeEmpty ? " place" : " skip"));
+        cnt.clear();
+        cntDevice.seek(0);
+        NextRowRequest(state.rowRequest, Row, Hidden);
+        for (int system = 1; system <= c.busy; ++system) {
+            Occupy(system, 1);
+        }
+        ASSERT_EQ(Knit({FrontKnit, NoAction}, Line({0, 1}), 5, c.placeEmpty),
+                  ArrangeResult::Placed);
+        EXPECT_EQ(PagesWritten(), c.pages);
+        for (int system = 1; system <= 3; ++system) {
+            const bool lands = system == c.system;
+            const bool kept = c.pages == 0 && system <= c.busy;
+            EXPECT_EQ(System(system).frontLine, lands ? 5 : (kept ? 1 : 0)) << system;
+            EXPECT_EQ(System(system).frontKnitMask, 0);
+        }
+        EXPECT_EQ(System(c.system == 0 ? 1 : c.system).carrierMask, 0);
+    }
+}
+
+TEST_F(YarnArrangementTest, CarrierOnTheWrongSideStartsTheNextPass) {
+    Stand('R');
+    ASSERT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::Placed);
+    EXPECT_EQ(PagesWritten(), 1);
+    EXPECT_EQ(state.pageNumber, 2);
+    EXPECT_EQ(System(1).frontLine, 3);
+    EXPECT_EQ(System(1).frontKnitMask, 1U << 1);
+    EXPECT_EQ(state.carrierSide[Carrier - 1], 'L');
+}
+
+TEST_F(YarnArrangementTest, BusySystemsSendTheCodeToTheNextPass) {
+    Occupy(3, 1);  // system 1 needs systems 2 and 3 free; 2 and 3 are not free
+    Occupy(2, 1);
+    ASSERT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::Placed);
+    // The carrier stands ready for page 1 only: page 2 fails it, page 3 takes it.
+    EXPECT_EQ(PagesWritten(), 2);
+    EXPECT_EQ(state.pageNumber, 3);
+    EXPECT_EQ(System(1).frontLine, 3);
+    EXPECT_EQ(System(2).frontLine, 0);
+}
+
+TEST_F(YarnArrangementTest, CarrierThatNeverTravelsIsAYarnError) {
+    Stand('?');
+    EXPECT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::YarnError);
+    EXPECT_EQ(PagesWritten(), 2);  // both fallback pages stay written
+    EXPECT_EQ(System(1).frontLine, 0);
+}
+
+TEST_F(YarnArrangementTest, RefusedPageIsNotAYarnError) {
+    Stand('R');
+    RefuseWrites();
+    EXPECT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::PageWriteFailed);
+
+    NextRowRequest(state.rowRequest, Row, Hidden);
+    Occupy(1, 1);
+    Occupy(2, 1);
+    Occupy(3, 1);
+    EXPECT_EQ(Knit({NoAction}, Line({0}), 3, true), ArrangeResult::PageWriteFailed);
+    EXPECT_FALSE(arrangement.FillIdleSystems(2));
+    EXPECT_FALSE(arrangement.FlushPendingPages());
+    EXPECT_EQ(arrangement.CloseRackingPass(true), std::nullopt);
+}
+
+TEST_F(YarnArrangementTest, FillIdleSystemsFillsAroundTheBusyOnes) {
+    struct Case {
+        int busy;  // bit k - 1: system k holds line 9
+        // Line of systems 1..3 in the request after the call, 0 none.
+        std::array<int, 3> after;
+    };
+    // Systems filled before the page write go out with it.
+    const Case cases[] = {
+        {0b000, {0, 0, 0}}, {0b001, {4, 0, 0}}, {0b011, {4, 4, 0}},
+        {0b010, {4, 4, 4}}, {0b111, {4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.busy);
+        cnt.clear();
+        cntDevice.seek(0);
+        NextRowRequest(state.rowRequest, Row, Hidden);
+        for (int system = 1; system <= 3; ++system) {
+            if ((c.busy >> (system - 1)) & 1) {
+                Occupy(system, 9);
+            }
+        }
+        ASSERT_TRUE(arrangement.FillIdleSystems(4));
+        EXPECT_EQ(PagesWritten(), 1);
+        for (int system = 1; system <= 3; ++system) {
+            EXPECT_EQ(System(system).frontLine, c.after[static_cast<std::size_t>(system - 1)]);
+        }
+        EXPECT_EQ(state.rowRequest.fillerPassMark, c.busy == 0 ? 0 : 1);
+    }
+}
+
+TEST_F(YarnArrangementTest, FillIdleSystemsReadsLineZeroAsOne) {
+    Occupy(1, 9);
+    ASSERT_TRUE(arrangement.FillIdleSystems(0));
+    EXPECT_EQ(System(1).frontLine, 1);
+    EXPECT_EQ(System(1).shownRow, Row - Hidden);
+}
+
+TEST_F(YarnArrangementTest, ClosingPassesWritesWhatIsPending) {
+    struct Case {
+        std::uint8_t rack;
+        int busySystem;  // holds line 2, 0 none
+        std::uint8_t systemOneState;
+        bool check;
+        int closePages;
+        std::optional<bool> closeAnswer;
+        int flushPages;
+    };
+    const Case cases[] = {
+        {0, 0, 0, true, 0, false, 0}, {5, 0, 0, true, 1, false, 1},  {0, 2, 0, true, 1, false, 1},
+        {0, 1, 2, true, 1, true, 1},  {0, 1, 2, false, 0, false, 1}, {0, 3, 0, true, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rack) + " " + std::to_string(c.busySystem));
+        const auto prepare = [&] {
+            cnt.clear();
+            cntDevice.seek(0);
+            NextRowRequest(state.rowRequest, Row, Hidden);
+            state.rowRequest.passRack = c.rack;
+            if (c.busySystem != 0) {
+                Occupy(c.busySystem, 2);
+            }
+            System(1).backState = c.systemOneState;
+        };
+        prepare();
+        EXPECT_EQ(arrangement.CloseRackingPass(c.check), c.closeAnswer);
+        EXPECT_EQ(PagesWritten(), c.closePages);
+        prepare();
+        EXPECT_TRUE(arrangement.FlushPendingPages());
+        EXPECT_EQ(PagesWritten(), c.flushPages);
+    }
+}
+
+}  // namespace
+}  // namespace pellok
