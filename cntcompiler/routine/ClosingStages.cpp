@@ -220,6 +220,10 @@ bool ClosingStages::ConvertPatFile() {
     }
     const std::size_t width = m_state.usedWidth;
     const std::size_t lineBytes = cntfile::PatLineBytes(width);
+    // The header line holds the two size words; the routine refuses narrower patterns.
+    if (lineBytes < sizeof(std::uint16_t) * 2) {
+        return ShowWriteFailed(pah);
+    }
     const std::size_t lines = old->size() / lineBytes;
     Bytes converted;
     converted.reserve(lines * width + 1);
