@@ -62,7 +62,7 @@ bool PatternChecks::CheckCamConflicts() const {
     if (knit == nullptr) {
         return true;
     }
-    const std::uint32_t width = knit->UsedWidth();
+    const std::uint32_t width = m_lookups.State().usedWidth;
     RowNumbers numbers(m_lookups);
     for (int row = 0; row < RowCount(); ++row) {
         const int shownRow = numbers.Shown(row);

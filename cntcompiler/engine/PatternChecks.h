@@ -14,7 +14,7 @@ public:
     PatternChecks(const OptionLookups& lookups, const ProgramMessages& messages);
 
     // Whether no row of the knit bitmap holds colours of two cam settings
-    // that exclude each other.
+    // that exclude each other, up to the used width the compile found.
     bool CheckCamConflicts() const;
 
     // Whether every row's option values lie in their ranges.

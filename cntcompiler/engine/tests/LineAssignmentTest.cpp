@@ -1,4 +1,5 @@
 #include "cntcompiler/engine/LineAssignment.h"
+#include "cntcompiler/fileset/PatFile.h"
 #include "cntcompiler/tests/TestBitmap.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,7 @@ constexpr std::uint8_t RackRight = 211;    // racked one needle to the right
 
 // A packed line with one code per needle.
 Bytes Line(std::initializer_list<std::uint8_t> codes) {
-    Bytes line((codes.size() + 1) / 2);
-    int needle = 0;
-    for (const auto code : codes) {
-        LineAssignment::SetNibble(line, needle++, code);
-    }
-    return line;
+    return cntfile::EncodePatLine(std::vector<std::uint8_t>(codes));
 }
 
 class LineAssignmentTest : public ::testing::Test {

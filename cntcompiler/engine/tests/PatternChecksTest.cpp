@@ -20,6 +20,7 @@ protected:
         m_knit = knit.Packed();
         m_option = option.Packed();
         state.knitBitmap = &*m_knit;
+        state.usedWidth = m_knit->UsedWidth();
         state.optionBitmap = &*m_option;
     }
 

@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/YarnArrangement.h"
 
 #include "cntcompiler/engine/LineAssignment.h"
+#include "cntcompiler/fileset/PatFile.h"
 #include "cntcompiler/tests/TestBitmap.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,7 @@ constexpr std::uint8_t NoAction = 203;
 constexpr std::uint8_t FrontAlt = 204;  // front action 5, no yarn
 
 Bytes Line(std::initializer_list<std::uint8_t> codes) {
-    Bytes line((codes.size() + 1) / 2);
-    int needle = 0;
-    for (const auto code : codes) {
-        LineAssignment::SetNibble(line, needle++, code);
-    }
-    return line;
+    return cntfile::EncodePatLine(std::vector<std::uint8_t>(codes));
 }
 
 class YarnArrangementTest : public ::testing::Test {
