@@ -10,7 +10,12 @@ if [ -x build/bin/tarvex ]; then
   exec build/bin/tarvex "$@"
 fi
 
-echo "The editor (tarvex) is not built yet. What exists so far is the foundation:"
-echo "the platform layer, the language dictionary and the machine-type base."
-echo "Running their tests instead:"
-exec ctest --test-dir build --output-on-failure -j "$(nproc)"
+# Until the editor exists, the main job is the compile of the sample swatch.
+sample=build/sample
+rm -rf "$sample"
+mkdir -p "$sample"
+cp samples/jersey-cable/* "$sample"/
+echo "The editor (tarvex) is not built yet: compiling the sample swatch instead."
+build/bin/pellok3 FILE="$PWD/$sample/SWATCH.BMP" QUIET=1 LANGUAGE=english "$@"
+echo "The machine files of the sample swatch are in $PWD/$sample:"
+ls -l "$sample"

@@ -5,11 +5,14 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/KnitLineBuilders.h"
 #include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/OptionLookups.h"
 #include "cntcompiler/engine/PageReadBack.h"
 #include "cntcompiler/engine/PatLineList.h"
+#include "cntcompiler/engine/RackedTransferArrangement.h"
 #include "cntcompiler/engine/RowRequestChecks.h"
+#include "cntcompiler/engine/TransferLineBuilders.h"
 #include "cntcompiler/engine/YarnArrangement.h"
 
 // The engine of one compile: every part of it works on the compile's shared
@@ -30,7 +33,10 @@ public:
           m_writer(state, m_lookups),
           m_readBack(state),
           m_assignment(state, m_colours, m_lines, m_checks, m_writer),
-          m_arrangement(state, m_checks, m_carriers, m_writer) {}
+          m_arrangement(state, m_checks, m_carriers, m_writer),
+          m_racked(state, m_cables, m_checks, m_assignment, m_writer),
+          m_knitLines(state, m_colours, m_cables, m_assignment, m_arrangement, m_racked),
+          m_transferLines(state, m_colours, m_cables, m_assignment, m_racked) {}
     CCntEngine(const CCntEngine&) = delete;
     CCntEngine& operator=(const CCntEngine&) = delete;
 
@@ -45,6 +51,9 @@ public:
     PageReadBack& ReadBack() { return m_readBack; }
     LineAssignment& Assignment() { return m_assignment; }
     YarnArrangement& Arrangement() { return m_arrangement; }
+    RackedTransferArrangement& RackedTransfers() { return m_racked; }
+    KnitLineBuilders& KnitLines() { return m_knitLines; }
+    TransferLineBuilders& TransferLines() { return m_transferLines; }
 
 private:
     CompileState& m_state;
@@ -58,6 +67,9 @@ private:
     PageReadBack m_readBack;
     LineAssignment m_assignment;
     YarnArrangement m_arrangement;
+    RackedTransferArrangement m_racked;
+    KnitLineBuilders m_knitLines;
+    TransferLineBuilders m_transferLines;
 };
 
 }  // namespace pellok

@@ -6,8 +6,10 @@
 #include "cntcompiler/fileset/LittleEndian.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class QIODevice;
@@ -19,6 +21,13 @@ namespace pellok {
 inline constexpr std::size_t CarrierCount = 16;
 inline constexpr std::size_t UserMicroRowBytes = 112;
 inline constexpr std::size_t RowEventFlagCount = 16000;
+
+// A row or line number as a 16-bit field of the row request holds it: cut
+// to 0..65535, so that a number beyond the field never names another row.
+inline std::uint16_t SaturatedWord(int value) {
+    return static_cast<std::uint16_t>(
+        std::clamp(value, 0, static_cast<int>(std::numeric_limits<std::uint16_t>::max())));
+}
 
 // What the page writer counts for the summary and the closing warnings.
 struct WriterCounters {
@@ -79,6 +88,12 @@ struct CompileState {
     QIODevice* patFile = nullptr;
 
     int ShownRow(int row) const { return row - hiddenRows + 1; }
+
+    // Names the current row in a system of the pending pass.
+    void StampRows(tagCntSystemEntry& entry) const {
+        entry.shownRow = SaturatedWord(currentRow - hiddenRows);
+        entry.sourceRow = SaturatedWord(currentRow);
+    }
 };
 
 }  // namespace pellok

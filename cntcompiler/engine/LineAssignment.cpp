@@ -3,7 +3,6 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <limits>
 
 namespace pellok {
 namespace {
@@ -15,11 +14,6 @@ int NextSystem(int system) {
     return system % SystemCount + 1;
 }
 
-std::uint16_t Saturated16(int value) {
-    return static_cast<std::uint16_t>(
-        std::clamp(value, 0, static_cast<int>(std::numeric_limits<std::uint16_t>::max())));
-}
-
 }  // namespace
 
 LineAssignment::LineAssignment(CompileState& state, const ColourActionQueries& colours,
@@ -29,16 +23,6 @@ LineAssignment::LineAssignment(CompileState& state, const ColourActionQueries& c
 
 std::size_t LineAssignment::PackedBytes(int width) {
     return width > 0 ? static_cast<std::size_t>(width + 1) / 2 : 0;
-}
-
-void LineAssignment::SetNibble(std::span<std::uint8_t> line, int needle, std::uint8_t code) {
-    if (needle < 0 || static_cast<std::size_t>(needle / 2) >= line.size()) {
-        return;
-    }
-    auto& byte = line[static_cast<std::size_t>(needle / 2)];
-    const auto low = static_cast<std::uint8_t>(code & 0x0F);
-    byte = needle % 2 == 0 ? static_cast<std::uint8_t>((low << 4) | (byte & 0x0F))
-                           : static_cast<std::uint8_t>((byte & 0xF0) | low);
 }
 
 bool LineAssignment::IsAllZero(std::span<const std::uint8_t> bytes, int count) {
@@ -225,10 +209,9 @@ void LineAssignment::Record(int system, int lineKind, Half half, std::uint8_t co
     }
     // Beyond 16 bits the page writer refuses the line number instead of
     // naming a wrong line.
-    entry.frontLine = Saturated16(lineNumber);
+    entry.frontLine = SaturatedWord(lineNumber);
     entry.backLine = entry.frontLine;
-    entry.sourceRow = Saturated16(m_state.currentRow);
-    entry.shownRow = Saturated16(m_state.currentRow - m_state.hiddenRows);
+    m_state.StampRows(entry);
     m_state.rowRequest.noRacking[static_cast<std::size_t>(system - 1)] =
         lineKind == linekind::BedChange ? 1 : 0;
 }
@@ -397,8 +380,8 @@ std::uint8_t LineAssignment::ColourAt(std::span<const std::uint8_t> rowColours, 
                : 0;
 }
 
-LineAssignment::Selection LineAssignment::Packed(std::span<const std::uint8_t> line, int width) {
-    Selection packed(PackedBytes(width));
+std::vector<std::uint8_t> LineAssignment::Packed(std::span<const std::uint8_t> line, int width) {
+    std::vector<std::uint8_t> packed(PackedBytes(width));
     std::copy_n(line.begin(), std::min(line.size(), packed.size()), packed.begin());
     if (width % 2 == 1) {
         SetNibble(packed, width, 0);
@@ -410,7 +393,7 @@ bool LineAssignment::HoldsCode(const Selection& selection) {
     return !IsAllZero(selection, static_cast<int>(selection.size()));
 }
 
-bool LineAssignment::Touches(const Selection& line, int width) {
+bool LineAssignment::Touches(std::span<const std::uint8_t> line, int width) {
     for (int i = 0; i + 1 < width; ++i) {
         if (PatLineList::GetNibble(line, i) != 0 && PatLineList::GetNibble(line, i + 1) != 0) {
             return true;

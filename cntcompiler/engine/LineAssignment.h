@@ -33,8 +33,20 @@ public:
     static std::size_t PackedBytes(int width);
     // Stores the low 4 bits of `code` for the needle; the needle's neighbour
     // in the byte keeps its code. A needle outside the line changes nothing.
-    static void SetNibble(std::span<std::uint8_t> line, int needle, std::uint8_t code);
+    static void SetNibble(std::span<std::uint8_t> line, int needle, std::uint8_t code) {
+        if (needle < 0 || static_cast<std::size_t>(needle / 2) >= line.size()) {
+            return;
+        }
+        auto& byte = line[static_cast<std::size_t>(needle / 2)];
+        const auto low = static_cast<std::uint8_t>(code & 0x0F);
+        byte = needle % 2 == 0 ? static_cast<std::uint8_t>((low << 4) | (byte & 0x0F))
+                               : static_cast<std::uint8_t>((byte & 0xF0) | low);
+    }
     static bool IsAllZero(std::span<const std::uint8_t> bytes, int count);
+    // The line's packed bytes for `width` needles, the unused nibble cleared.
+    static std::vector<std::uint8_t> Packed(std::span<const std::uint8_t> line, int width);
+    // Whether two neighbouring needles of the line both carry a code.
+    static bool Touches(std::span<const std::uint8_t> line, int width);
 
     // The needle offset of a racked colour: (16 - rackCode) / 2, negative
     // for side 'L'; 0 unless its rackKind is 1 or 2.
@@ -95,11 +107,8 @@ private:
     bool AssignIfAnyCode(int lineKind, std::span<const std::uint8_t> rowColours, int width,
                          const Selection& selection, int lineNumber, int& hint);
 
-    // The line's packed bytes for `width` needles, the unused nibble cleared.
-    static Selection Packed(std::span<const std::uint8_t> line, int width);
     static std::uint8_t ColourAt(std::span<const std::uint8_t> rowColours, int needle);
     static bool HoldsCode(const Selection& selection);
-    static bool Touches(const Selection& line, int width);
 
     CompileState& m_state;
     const ColourActionQueries& m_colours;

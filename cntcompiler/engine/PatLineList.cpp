@@ -24,12 +24,4 @@ std::span<std::uint8_t> PatLineList::MutableLine(int number) {
     return m_lines[static_cast<std::size_t>(number - 1)];
 }
 
-std::uint8_t PatLineList::GetNibble(std::span<const std::uint8_t> line, int i) {
-    if (i < 0 || static_cast<std::size_t>(i / 2) >= line.size()) {
-        return 0;
-    }
-    const std::uint8_t byte = line[static_cast<std::size_t>(i / 2)];
-    return static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F);
-}
-
 }  // namespace pellok

@@ -26,7 +26,13 @@ public:
     int Count() const { return static_cast<int>(m_lines.size()); }
 
     // The code of needle i; 0 for a needle outside the line.
-    static std::uint8_t GetNibble(std::span<const std::uint8_t> line, int i);
+    static std::uint8_t GetNibble(std::span<const std::uint8_t> line, int i) {
+        if (i < 0 || static_cast<std::size_t>(i / 2) >= line.size()) {
+            return 0;
+        }
+        const std::uint8_t byte = line[static_cast<std::size_t>(i / 2)];
+        return static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F);
+    }
 
 private:
     CompileState& m_state;

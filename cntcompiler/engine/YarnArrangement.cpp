@@ -251,12 +251,6 @@ bool YarnArrangement::HoldsTransfer(int system) {
     return entry.frontState == 2 || entry.backState == 2;
 }
 
-void YarnArrangement::RefreshRows(int system) {
-    auto& entry = System(system);
-    entry.shownRow = static_cast<std::uint16_t>(m_state.currentRow - m_state.hiddenRows);
-    entry.sourceRow = static_cast<std::uint16_t>(m_state.currentRow);
-}
-
 void YarnArrangement::Merge(int system, const Code& code) {
     auto& entry = System(system);
     const auto bit = Bit(code.code);
@@ -276,7 +270,7 @@ void YarnArrangement::Merge(int system, const Code& code) {
         entry.backAltMask = static_cast<std::uint16_t>(entry.backAltMask | bit);
         entry.backAltKind = static_cast<std::uint8_t>(b - 3);
     }
-    RefreshRows(system);
+    m_state.StampRows(entry);
 }
 
 bool YarnArrangement::PlaceEmptyLine(int lineNumber) {
@@ -301,7 +295,7 @@ void YarnArrangement::FillSystem(int system, int lineNumber) {
     auto& entry = System(system);
     entry.frontLine = static_cast<std::uint16_t>(lineNumber);
     entry.backLine = static_cast<std::uint16_t>(lineNumber);
-    RefreshRows(system);
+    m_state.StampRows(entry);
 }
 
 const tagCntColorAction& YarnArrangement::ActionAt(std::span<const std::uint8_t> rowColours,

@@ -56,7 +56,6 @@ private:
 
     tagCntSystemEntry& System(int system);
     bool HoldsTransfer(int system);
-    void RefreshRows(int system);
     void Merge(int system, const Code& code);
     bool PlaceEmptyLine(int lineNumber);
     bool Write();

@@ -69,6 +69,7 @@ ClosingStages::ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& ro
       m_outputs(outputs),
       m_rowDirectionFile(rowDirectionFile),
       m_messages(messages),
+      m_failures(messages, engine.Writer(), outputs),
       m_rowCount(rowCount) {}
 
 bool ClosingStages::Run() {
@@ -146,18 +147,7 @@ bool ClosingStages::CompletePrm() {
 }
 
 bool ClosingStages::WritePage(int mode) {
-    CntPageWriter& writer = m_engine.Writer();
-    if (writer.WritePage(mode)) {
-        return true;
-    }
-    if (const auto limit = writer.RefusedLimit()) {
-        m_messages.Show(
-            message::FormatLimitReached,
-            {QString::fromUtf8(cntfile::FormatLimitText(*limit).data(),
-                               static_cast<qsizetype>(cntfile::FormatLimitText(*limit).size()))});
-        return false;
-    }
-    return ShowWriteFailed(m_outputs.File(OutputFile::Cnt));
+    return m_engine.Writer().WritePage(mode) || m_failures.Page();
 }
 
 bool ClosingStages::WriteLastPages() {
@@ -222,7 +212,7 @@ bool ClosingStages::ConvertPatFile() {
     const std::size_t lineBytes = cntfile::PatLineBytes(width);
     // The header line holds the two size words; the routine refuses narrower patterns.
     if (lineBytes < sizeof(std::uint16_t) * 2) {
-        return ShowWriteFailed(pah);
+        return m_failures.File(pah);
     }
     const std::size_t lines = old->size() / lineBytes;
     Bytes converted;
@@ -279,7 +269,7 @@ bool ClosingStages::CompleteCntHeader() {
         }
     }
     if (!cntfile::CompleteCntHeader(*file)) {
-        return ShowWriteFailed(cnt);
+        return m_failures.File(cnt);
     }
     return WriteAt(cnt, 0, *file);
 }
@@ -354,16 +344,11 @@ bool ClosingStages::WriteAt(QFile& file, qint64 at, std::span<const std::uint8_t
     if (file.seek(at) && file.write(reinterpret_cast<const char*>(bytes.data()), size) == size) {
         return Flush(file);
     }
-    return ShowWriteFailed(file);
+    return m_failures.File(file);
 }
 
 bool ClosingStages::Flush(QFile& file) const {
-    return file.flush() || ShowWriteFailed(file);
-}
-
-bool ClosingStages::ShowWriteFailed(const QFile& file) const {
-    m_messages.Show(message::WriteFailed, {QDir::toNativeSeparators(file.fileName())});
-    return false;
+    return file.flush() || m_failures.File(file);
 }
 
 void ClosingStages::RemoveConvertedPat() {

@@ -3,6 +3,7 @@
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
 #include "cntcompiler/routine/OutputFiles.h"
+#include "cntcompiler/routine/WriteFailures.h"
 
 #include <QFile>
 #include <QString>
@@ -66,7 +67,6 @@ private:
     std::optional<Bytes> ReadAll(QFile& file) const;
     bool WriteAt(QFile& file, qint64 at, std::span<const std::uint8_t> bytes) const;
     bool Flush(QFile& file) const;
-    bool ShowWriteFailed(const QFile& file) const;
     void RemoveConvertedPat();
 
     CCntEngine& m_engine;
@@ -74,6 +74,7 @@ private:
     OutputFiles& m_outputs;
     QFile& m_rowDirectionFile;
     const ProgramMessages& m_messages;
+    WriteFailures m_failures;
     int m_rowCount;
     // The PAT file made from the .PAH file, when this run created it: a
     // later failure takes it away with the rest of the set.

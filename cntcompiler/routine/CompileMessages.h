@@ -27,8 +27,13 @@ inline constexpr MessagePair InvalidJqd{"JQD文件不是8位图形!", "JQD file 
 inline constexpr MessagePair NarrowPattern{"图形宽度不足7针!", "pattern narrower than 7 needles!"};
 inline constexpr MessagePair OptSize{"OPT参数文件比图形小!", "OPT file smaller than the pattern!"};
 inline constexpr MessagePair WriteFailed{"写入%s失败!", "error write %s!"};
-inline constexpr MessagePair RowsNotCompiled{"(%d行)本程序尚不能编译图形行!",
-                                             "(%d row) pattern rows cannot be compiled yet!"};
+inline constexpr MessagePair CableCrossing{"第%d行第%d列索股错!",
+                                           "(%d row,%d col) color 18 error!"};
+inline constexpr MessagePair YarnError{"第%d行纱嘴错!", "%d row yarn error!"};
+inline constexpr MessagePair KnitModeNotCompiled{"(%d行)本程序尚不能编译编织模式%d!",
+                                                 "(%d row) knit mode %d cannot be compiled yet!"};
+inline constexpr MessagePair EconomyNotCompiled{"(%d行)本程序尚不能编译节约循环!",
+                                                "(%d row) economy loops cannot be compiled yet!"};
 
 inline constexpr MessagePair YarnPosition{"严重警告!纱嘴没回到初始位置:%s",
                                           "waring! yarn position error:%s"};

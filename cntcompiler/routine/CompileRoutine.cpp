@@ -4,7 +4,10 @@
 #include "cntcompiler/engine/OptionColumns.h"
 #include "cntcompiler/engine/PatternChecks.h"
 #include "cntcompiler/fileset/CntRecords.h"
+#include "cntcompiler/routine/ClosingStages.h"
 #include "cntcompiler/routine/CompileMessages.h"
+#include "cntcompiler/routine/RowLoop.h"
+#include "cntcompiler/routine/WriteFailures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,9 +66,16 @@ CompileOutcome CompileRoutine::Run() {
         return Fail();
     }
     const int rowCount = CountRows();
-    if (!CompileRows(rowCount)) {
-        return Fail(rowCount);
+    const WriteFailures failures(m_env.messages, m_engine->Writer(), m_outputs);
+    RowLoop rows(*m_engine, m_userMicros.get(), m_env.progress, m_env.messages, failures);
+    if (!rows.Run(rowCount)) {
+        return Fail(rowCount, rows.RowsDone());
     }
+    ClosingStages closing(*m_engine, m_outputs, m_rowDirectionFile, m_env.messages, rowCount);
+    if (!closing.Run()) {
+        return Fail();
+    }
+    m_outputs.CloseAll();
     return CompileOutcome::Succeeded;
 }
 
@@ -164,6 +174,7 @@ bool CompileRoutine::LoadBitmaps() {
     m_engine = std::make_unique<CCntEngine>(*m_state);
     m_state->cntFile = &m_outputs.File(OutputFile::Cnt);
     m_state->ytxFile = &m_outputs.File(OutputFile::Ytx);
+    m_state->patFile = &m_outputs.File(OutputFile::Pat);
     const auto fail = [this](const MessagePair& message) {
         m_env.messages.Show(message);
         return false;
@@ -261,14 +272,6 @@ int CompileRoutine::CountRows() const {
         }
     }
     return static_cast<int>(height);
-}
-
-// Every pattern that passes the checks has a row: the row compiler is not
-// here yet, so the first row ends the compile as a failure.
-bool CompileRoutine::CompileRows(int rowCount) {
-    m_env.progress.SetProgress(1, 100 / rowCount, 0);
-    m_env.messages.Show(message::RowsNotCompiled, {m_state->ShownRow(0)});
-    return false;
 }
 
 // The failure summary only for a failure among the rows; then the partly

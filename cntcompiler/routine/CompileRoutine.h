@@ -54,7 +54,6 @@ private:
     bool CheckInputs();
     bool WriteHeaders();
     int CountRows() const;
-    bool CompileRows(int rowCount);
     CompileOutcome Fail(std::optional<int> rowCount = std::nullopt, int rowsDone = 0);
 
     const CompileEnvironment m_env;

@@ -18,9 +18,13 @@ constexpr std::size_t ColoursUsedField = 32;
 }  // namespace
 
 PackedBitmap::PackedBitmap(std::vector<std::uint8_t> block) : m_block(std::move(block)) {
+    const std::int32_t width = SignedField(WidthField);
+    const std::int32_t height = SignedField(HeightField);
+    m_width = width > 0 ? static_cast<std::uint32_t>(width) : 0;
+    m_height = height > 0 ? static_cast<std::uint32_t>(height) : 0;
     m_pixels = PixelOffset();
     if (m_pixels) {
-        m_stride = (std::size_t{Width()} + 3) / 4 * 4;
+        m_stride = (std::size_t{m_width} + 3) / 4 * 4;
     }
 }
 
@@ -73,16 +77,6 @@ std::uint32_t PackedBitmap::ColourCount() const {
     }
 }
 
-std::uint32_t PackedBitmap::Width() const {
-    const std::int32_t width = SignedField(WidthField);
-    return width > 0 ? static_cast<std::uint32_t>(width) : 0;
-}
-
-std::uint32_t PackedBitmap::Height() const {
-    const std::int32_t height = SignedField(HeightField);
-    return height > 0 ? static_cast<std::uint32_t>(height) : 0;
-}
-
 // The pixels of an 8-bit bitmap with the usual header follow the header and
 // a colour table of four bytes an entry; every row must lie in the block.
 std::optional<std::size_t> PackedBitmap::PixelOffset() const {
@@ -104,7 +98,7 @@ bool PackedBitmap::HasEightBitPixels() const {
 }
 
 std::uint8_t PackedBitmap::Pixel(std::uint32_t x, std::uint32_t y) const {
-    if (!m_pixels || x >= Width() || y >= Height()) {
+    if (!m_pixels || x >= m_width || y >= m_height) {
         return 0;
     }
     return m_block[*m_pixels + std::size_t{y} * m_stride + x];

@@ -25,8 +25,8 @@ public:
     // it. Only such a bitmap gives pixels.
     bool HasEightBitPixels() const;
 
-    std::uint32_t Width() const;
-    std::uint32_t Height() const;
+    std::uint32_t Width() const { return m_width; }
+    std::uint32_t Height() const { return m_height; }
 
     // The byte of column x in stored row y (row 0 is the bottom row of the
     // usual bottom-up bitmap); 0 outside the bitmap or for a bitmap without
@@ -47,6 +47,8 @@ private:
     std::optional<std::size_t> PixelOffset() const;
 
     std::vector<std::uint8_t> m_block;
+    std::uint32_t m_width = 0;  // 0 for a width field that is not positive
+    std::uint32_t m_height = 0;
     std::optional<std::size_t> m_pixels;  // offset of the first row, when 8-bit and whole
     std::size_t m_stride = 0;
 };

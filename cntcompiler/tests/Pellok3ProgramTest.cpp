@@ -1,3 +1,4 @@
+#include "cntcompiler/tests/Pellok3Child.h"
 #include "cntcompiler/tests/TestBitmap.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -6,28 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <optional>
 
+using pellok::test::RunPellok3;
+using pellok::test::RunResult;
 using pellok::test::TestBitmap;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    QString messages;  // standard error: messages and progress lines
-};
-
-// The compile program as the plug-in starts it, without windows.
-RunResult runPellok3(QStringList arguments) {
-    QProcess child;
-    arguments << u"QUIET=1"_qs;
-    child.start(QDir(vektest::programFolder()).filePath(u"pellok3"_qs), arguments);
-    EXPECT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    return {child.exitCode(), QString::fromUtf8(child.readAllStandardError())};
-}
 
 // A side file and the message its fault gives.
 struct FileMessage {
@@ -64,7 +51,7 @@ protected:
 
     RunResult Compile(QStringList more = {u"LANGUAGE=english"_qs}) const {
         more << u"FILE="_qs + Path(u"sweater.BMP"_qs);
-        return runPellok3(more);
+        return RunPellok3(more);
     }
 
     QDir m_folder;
@@ -74,13 +61,13 @@ TEST_F(Pellok3Program, WithoutAPatternItFailsAndCreatesNothing) {
     for (const QStringList& arguments :
          {QStringList{u"LANGUAGE=english"_qs},
           QStringList{u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"missing.BMP"_qs)}}) {
-        const RunResult result = runPellok3(arguments);
+        const RunResult result = RunPellok3(arguments);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.messages.contains(u"error open BMP file!"_qs))
             << result.messages.toStdString();
         EXPECT_FALSE(QFileInfo::exists(rowDirectionFile()));
     }
-    EXPECT_TRUE(runPellok3({}).messages.contains(u"打开BMP文件失败!"_qs));
+    EXPECT_TRUE(RunPellok3({}).messages.contains(u"打开BMP文件失败!"_qs));
 }
 
 TEST_F(Pellok3Program, MissingInputsAreNamedBeforeAnyOutputIsCreated) {
@@ -169,7 +156,7 @@ TEST_F(Pellok3Program, SideBitmapsMustBeEightBit) {
 
 TEST_F(Pellok3Program, PathsThatDerivedNamesCannotFollowAreRefused) {
     const RunResult longPath =
-        runPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(QString(124, u'a') + u".BMP"_qs)});
+        RunPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(QString(124, u'a') + u".BMP"_qs)});
     EXPECT_EQ(longPath.exitCode, 1);
     // A path that does not exist never reaches the length check.
     EXPECT_TRUE(longPath.messages.contains(u"error open BMP file!"_qs));
@@ -178,11 +165,11 @@ TEST_F(Pellok3Program, PathsThatDerivedNamesCannotFollowAreRefused) {
     ASSERT_TRUE(QDir().mkpath(nested));
     const QString tooLong = nested + u'/' + QString(123, u'p') + u".BMP"_qs;
     ASSERT_TRUE(QFile::copy(Path(u"sweater.BMP"_qs), tooLong));
-    EXPECT_TRUE(runPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + tooLong})
+    EXPECT_TRUE(RunPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + tooLong})
                     .messages.contains(u"pattern path longer than 123 characters!"_qs));
 
     ASSERT_TRUE(QFile::copy(Path(u"sweater.BMP"_qs), Path(u"sweater"_qs)));
-    EXPECT_TRUE(runPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"sweater"_qs)})
+    EXPECT_TRUE(RunPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"sweater"_qs)})
                     .messages.contains(u"pattern file name has no three-letter extension!"_qs));
 }
 
@@ -193,12 +180,11 @@ TEST_F(Pellok3Program, ExpandedInputsArePreferredWithExp) {
         Compile({u"LANGUAGE=english"_qs, u"EXP=1"_qs}).messages.contains(u"BMP color error..."_qs));
 }
 
-TEST_F(Pellok3Program, RowsFailClearlyUntilTheyCanBeCompiled) {
+TEST_F(Pellok3Program, AFailingRowRemovesTheFileSetOfThisRun) {
     vektest::writeFile(Path(u"sweater.SET"_qs), "older");  // the user's own file stays
-    const RunResult result = Compile();
+    const RunResult result = Compile();                    // knitting without a carrier
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.messages.contains(u"(1 row) pattern rows cannot be compiled yet!"_qs))
-        << result.messages.toStdString();
+    EXPECT_TRUE(result.messages.contains(u"1 row yarn error!"_qs)) << result.messages.toStdString();
     EXPECT_TRUE(result.messages.contains(u"2 row total, 0 row normal. error"_qs));
     EXPECT_TRUE(result.messages.contains(u"正在编译...."_qs));
     EXPECT_FALSE(Exists(u"sweater.CNT"_qs));

@@ -1,18 +1,15 @@
 #include "cntcompiler/engine/LineAssignment.h"
-#include "cntcompiler/fileset/PatFile.h"
-#include "cntcompiler/tests/TestBitmap.h"
+#include "cntcompiler/engine/tests/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-
-#include <optional>
 #include <vector>
 
 namespace pellok {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::Line;
 
 // Colours of this test's own table entries.
 constexpr std::uint8_t FrontColour = 201;  // coded and transfer bed 1
@@ -21,15 +18,8 @@ constexpr std::uint8_t PlainColour = 203;  // no bed
 constexpr std::uint8_t RackLeft = 210;     // racked one needle to the left
 constexpr std::uint8_t RackRight = 211;    // racked one needle to the right
 
-// A packed line with one code per needle.
-Bytes Line(std::initializer_list<std::uint8_t> codes) {
-    return cntfile::EncodePatLine(std::vector<std::uint8_t>(codes));
-}
-
-class LineAssignmentTest : public ::testing::Test {
+class LineAssignmentTest : public test::EngineFixture {
 protected:
-    static constexpr int Row = 3;
-
     LineAssignmentTest() {
         auto& table = state.colourActions;
         table[FrontColour] = {};
@@ -45,16 +35,6 @@ protected:
             table[colour].rackCode = 14;
             table[colour].rackSide = static_cast<std::uint8_t>(side);
         }
-        state.currentRow = Row;
-        NextRowRequest(state.rowRequest, Row, 0);
-        for (auto* device : {&cntDevice, &ytxDevice, &patDevice}) {
-            EXPECT_TRUE(device->open(QIODevice::ReadWrite));
-        }
-        state.cntFile = &cntDevice;
-        state.ytxFile = &ytxDevice;
-        state.patFile = &patDevice;
-        packed = options.Packed();
-        state.optionBitmap = &*packed;
     }
 
     // Emits the line in a fresh assignment, as a builder does.
@@ -62,42 +42,8 @@ protected:
         return assignment.EmitLine(kind, colours, width, line, oneByOne);
     }
 
-    tagCntSystemEntry& System(int system) { return state.rowRequest.System(system); }
-
-    // A system already holding another line's knitting.
-    void Occupy(int system, std::uint16_t line) {
-        System(system).frontLine = line;
-        System(system).backLine = line;
-        System(system).frontState = 1;
-        System(system).frontKnitMask = 0x0002;
-    }
-
-    int PagesWritten() const { return static_cast<int>(cnt.size() / 128); }
-
-    cntfile::tagPellokCntPage Page(int number) const {
-        cntfile::CntRecord page{};
-        const auto at = static_cast<qsizetype>(128 * (number - 1));
-        EXPECT_GE(cnt.size(), at + 128);
-        std::copy_n(cnt.constData() + at, 128, page.begin());
-        return cntfile::tagPellokCntPage::FromBytes(page);
-    }
-
-    CompileSettings settings;
-    CompileState state{settings, false};
-    OptionLookups lookups{state};
-    ColourActionQueries queries{state.colourActions};
-    PatLineList lines{state};
-    RowRequestChecks checks{state, lookups, lines};
-    CntPageWriter writer{state, lookups};
-    LineAssignment assignment{state, queries, lines, checks, writer};
-    test::TestBitmap options{110, 8};
-    std::optional<PackedBitmap> packed;
-    QByteArray cnt;
-    QByteArray ytx;
-    QByteArray pat;
-    QBuffer cntDevice{&cnt};
-    QBuffer ytxDevice{&ytx};
-    QBuffer patDevice{&pat};
+    PatLineList& lines = engine.Lines();
+    LineAssignment& assignment = engine.Assignment();
 };
 
 TEST(PackedLineTest, SetNibbleKeepsTheOtherNeedleOfTheByte) {

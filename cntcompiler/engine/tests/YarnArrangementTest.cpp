@@ -1,12 +1,9 @@
 #include "cntcompiler/engine/YarnArrangement.h"
 
 #include "cntcompiler/engine/LineAssignment.h"
-#include "cntcompiler/fileset/PatFile.h"
-#include "cntcompiler/tests/TestBitmap.h"
+#include "cntcompiler/engine/tests/EngineFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <QBuffer>
 
 #include <optional>
 #include <string>
@@ -15,7 +12,8 @@
 namespace pellok {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::Line;
 
 // Colours of this test's own table entries.
 constexpr std::uint8_t FrontKnit = 201;  // knits on the front bed with yarn
@@ -23,13 +21,9 @@ constexpr std::uint8_t BackKnit = 202;   // knits on the back bed with yarn
 constexpr std::uint8_t NoAction = 203;
 constexpr std::uint8_t FrontAlt = 204;  // front action 5, no yarn
 
-Bytes Line(std::initializer_list<std::uint8_t> codes) {
-    return cntfile::EncodePatLine(std::vector<std::uint8_t>(codes));
-}
-
-class YarnArrangementTest : public ::testing::Test {
+class YarnArrangementTest : public test::EngineFixture {
 protected:
-    static constexpr int Row = 4;
+    static constexpr int ArrangedRow = 4;
     static constexpr int Hidden = 1;
     static constexpr int Carrier = 3;
 
@@ -44,17 +38,9 @@ protected:
         table[NoAction] = {};
         table[FrontAlt] = {};
         table[FrontAlt].frontAction = 5;
-        state.currentRow = Row;
+        state.currentRow = ArrangedRow;
         state.hiddenRows = Hidden;
-        NextRowRequest(state.rowRequest, Row, Hidden);
-        for (auto* device : {&cntDevice, &ytxDevice, &patDevice}) {
-            EXPECT_TRUE(device->open(QIODevice::ReadWrite));
-        }
-        state.cntFile = &cntDevice;
-        state.ytxFile = &ytxDevice;
-        state.patFile = &patDevice;
-        packed = options.Packed();
-        state.optionBitmap = &*packed;
+        NextRowRequest(state.rowRequest, ArrangedRow, Hidden);
         Stand('L');  // ready for page 1, which runs from the left
     }
 
@@ -66,37 +52,13 @@ protected:
                                            line, lineNumber, Carrier, 7, 9);
     }
 
-    tagCntSystemEntry& System(int system) { return state.rowRequest.System(system); }
-
-    void Occupy(int system, std::uint16_t line) {
+    // A system holding another line, with nothing selected.
+    void OccupyLines(int system, std::uint16_t line) {
         System(system).frontLine = line;
         System(system).backLine = line;
     }
 
-    // The CNT file stops taking bytes, so every page write fails.
-    void RefuseWrites() {
-        cntDevice.close();
-        EXPECT_TRUE(cntDevice.open(QIODevice::ReadOnly));
-    }
-
-    int PagesWritten() const { return static_cast<int>(cnt.size() / 128); }
-
-    CompileSettings settings;
-    CompileState state{settings, false};
-    OptionLookups lookups{state};
-    PatLineList lines{state};
-    RowRequestChecks checks{state, lookups, lines};
-    CarrierTravel carriers{state};
-    CntPageWriter writer{state, lookups};
-    YarnArrangement arrangement{state, checks, carriers, writer};
-    test::TestBitmap options{110, 8};
-    std::optional<PackedBitmap> packed;
-    QByteArray cnt;
-    QByteArray ytx;
-    QByteArray pat;
-    QBuffer cntDevice{&cnt};
-    QBuffer ytxDevice{&ytx};
-    QBuffer patDevice{&pat};
+    YarnArrangement& arrangement = engine.Arrangement();
 };
 
 TEST_F(YarnArrangementTest, DistinctCodesTakeOneSystemAndMerge) {
@@ -118,8 +80,8 @@ TEST_F(YarnArrangementTest, DistinctCodesTakeOneSystemAndMerge) {
     EXPECT_EQ(one.frontAltMask, 1U << 6);
     EXPECT_EQ(one.frontAltKind, 2);
     EXPECT_EQ(one.carrierMask, 1U << (Carrier - 1));
-    EXPECT_EQ(one.shownRow, Row - Hidden);
-    EXPECT_EQ(one.sourceRow, Row);
+    EXPECT_EQ(one.shownRow, ArrangedRow - Hidden);
+    EXPECT_EQ(one.sourceRow, ArrangedRow);
     EXPECT_EQ(state.rowRequest.systemTagA[0], 7);
     EXPECT_EQ(state.rowRequest.systemTagB[0], 9);
     EXPECT_EQ(state.carrierSide[Carrier - 1], 'R');  // moved once, by the take
@@ -144,9 +106,9 @@ TEST_F(YarnArrangementTest, LineWithoutKnittingTakesTheFirstFreeSystemOnlyWhenAs
         SCOPED_TRACE(std::to_string(c.busy) + (c.placeEmpty ? " place" : " skip"));
         cnt.clear();
         cntDevice.seek(0);
-        NextRowRequest(state.rowRequest, Row, Hidden);
+        NextRowRequest(state.rowRequest, ArrangedRow, Hidden);
         for (int system = 1; system <= c.busy; ++system) {
-            Occupy(system, 1);
+            OccupyLines(system, 1);
         }
         ASSERT_EQ(Knit({FrontKnit, NoAction}, Line({0, 1}), 5, c.placeEmpty),
                   ArrangeResult::Placed);
@@ -172,8 +134,8 @@ TEST_F(YarnArrangementTest, CarrierOnTheWrongSideStartsTheNextPass) {
 }
 
 TEST_F(YarnArrangementTest, BusySystemsSendTheCodeToTheNextPass) {
-    Occupy(3, 1);  // system 1 needs systems 2 and 3 free; 2 and 3 are not free
-    Occupy(2, 1);
+    OccupyLines(3, 1);  // system 1 needs systems 2 and 3 free; 2 and 3 are not free
+    OccupyLines(2, 1);
     ASSERT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::Placed);
     // The carrier stands ready for page 1 only: page 2 fails it, page 3 takes it.
     EXPECT_EQ(PagesWritten(), 2);
@@ -194,10 +156,10 @@ TEST_F(YarnArrangementTest, RefusedPageIsNotAYarnError) {
     RefuseWrites();
     EXPECT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::PageWriteFailed);
 
-    NextRowRequest(state.rowRequest, Row, Hidden);
-    Occupy(1, 1);
-    Occupy(2, 1);
-    Occupy(3, 1);
+    NextRowRequest(state.rowRequest, ArrangedRow, Hidden);
+    OccupyLines(1, 1);
+    OccupyLines(2, 1);
+    OccupyLines(3, 1);
     EXPECT_EQ(Knit({NoAction}, Line({0}), 3, true), ArrangeResult::PageWriteFailed);
     EXPECT_FALSE(arrangement.FillIdleSystems(2));
     EXPECT_FALSE(arrangement.FlushPendingPages());
@@ -219,10 +181,10 @@ TEST_F(YarnArrangementTest, FillIdleSystemsFillsAroundTheBusyOnes) {
         SCOPED_TRACE(c.busy);
         cnt.clear();
         cntDevice.seek(0);
-        NextRowRequest(state.rowRequest, Row, Hidden);
+        NextRowRequest(state.rowRequest, ArrangedRow, Hidden);
         for (int system = 1; system <= 3; ++system) {
             if ((c.busy >> (system - 1)) & 1) {
-                Occupy(system, 9);
+                OccupyLines(system, 9);
             }
         }
         ASSERT_TRUE(arrangement.FillIdleSystems(4));
@@ -235,10 +197,10 @@ TEST_F(YarnArrangementTest, FillIdleSystemsFillsAroundTheBusyOnes) {
 }
 
 TEST_F(YarnArrangementTest, FillIdleSystemsReadsLineZeroAsOne) {
-    Occupy(1, 9);
+    OccupyLines(1, 9);
     ASSERT_TRUE(arrangement.FillIdleSystems(0));
     EXPECT_EQ(System(1).frontLine, 1);
-    EXPECT_EQ(System(1).shownRow, Row - Hidden);
+    EXPECT_EQ(System(1).shownRow, ArrangedRow - Hidden);
 }
 
 TEST_F(YarnArrangementTest, ClosingPassesWritesWhatIsPending) {
@@ -260,10 +222,10 @@ TEST_F(YarnArrangementTest, ClosingPassesWritesWhatIsPending) {
         const auto prepare = [&] {
             cnt.clear();
             cntDevice.seek(0);
-            NextRowRequest(state.rowRequest, Row, Hidden);
+            NextRowRequest(state.rowRequest, ArrangedRow, Hidden);
             state.rowRequest.passRack = c.rack;
             if (c.busySystem != 0) {
-                Occupy(c.busySystem, 2);
+                OccupyLines(c.busySystem, 2);
             }
             System(1).backState = c.systemOneState;
         };

@@ -1,0 +1,445 @@
+#include "cntcompiler/engine/KnitLineBuilders.h"
+
+#include "cntcompiler/engine/PatLineList.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace pellok {
+namespace {
+
+using Row = std::vector<std::uint8_t>;
+
+constexpr std::array<std::uint8_t, 8> NoYarnColours{15, 17, 249, 188, 189, 190, 250, 251};
+
+constexpr std::uint8_t FrontLoop = 0x01;
+constexpr std::uint8_t BackLoop = 0x02;
+
+constexpr int FirstNewCode = 4;
+constexpr int LastNewKnitCode = 10;
+// Past code 10 every further new odd-needle colour of a one-by-one coded-bed
+// line shares this code.
+constexpr std::uint8_t SharedOddCode = 15;
+// Colours below 18 are the basic stitches: they always knit in the stitch
+// pass and keep one code for both needle parities.
+constexpr std::uint8_t BasicColourLimit = 18;
+
+bool IsNoYarnColour(std::uint8_t colour) {
+    return std::ranges::find(NoYarnColours, colour) != NoYarnColours.end();
+}
+
+// The loops a needle keeps after its no-yarn stitch.
+std::uint8_t BedStateAfter(std::uint8_t colour, std::uint8_t bedState) {
+    switch (colour) {
+        case 15:
+        case 250:
+            return static_cast<std::uint8_t>(bedState & ~FrontLoop);
+        case 17:
+        case 251:
+            return static_cast<std::uint8_t>(bedState & ~BackLoop);
+        case 249:
+            return 0;
+        default:
+            return bedState;
+    }
+}
+
+// Codes 11 to 14 are given only when the new codes have run out.
+bool IsOverflowCode(std::uint8_t code) {
+    return code >= 11 && code <= 14;
+}
+
+std::size_t Needles(int width) {
+    return static_cast<std::size_t>(std::max(width, 0));
+}
+
+// The first `width` colours of the row; needles beyond it hold 0.
+Row WorkingRow(std::span<const std::uint8_t> row, int width) {
+    Row colours(Needles(width));
+    std::copy_n(row.begin(), std::min(row.size(), colours.size()), colours.begin());
+    return colours;
+}
+
+bool HoldsCode(const Row& line) {
+    return !LineAssignment::IsAllZero(line, static_cast<int>(line.size()));
+}
+
+bool HoldsColour(const Row& colours) {
+    return std::ranges::any_of(colours, [](std::uint8_t colour) { return colour != 0; });
+}
+
+// The code each colour has been given in one line; unset until it gets one.
+class CodeMap {
+public:
+    std::optional<std::uint8_t> Find(std::uint8_t colour) const { return m_codes[colour]; }
+    void Set(std::uint8_t colour, std::uint8_t code) { m_codes[colour] = code; }
+
+private:
+    std::array<std::optional<std::uint8_t>, 256> m_codes{};
+};
+
+// The colours whose codes are the same in every knit line of cable pass 0.
+CodeMap FixedKnitCodes() {
+    CodeMap codes;
+    for (const std::uint8_t colour : std::array<std::uint8_t, 4>{0, 1, 2, 3}) {
+        codes.Set(colour, colour);
+    }
+    codes.Set(16, 15);
+    return codes;
+}
+
+// The codes of one knit line: one map per cable pass, and in the one-by-one
+// form one per cable pass and needle parity, all drawing on one run of new
+// codes.
+class KnitCodes {
+public:
+    KnitCodes(const ColourActionTable& table, bool byParity)
+        : m_table(table), m_byParity(byParity) {
+        m_maps[0] = {FixedKnitCodes(), FixedKnitCodes()};
+    }
+
+    // The code of `colour` at `position` (a needle index or a place in a run:
+    // only its parity counts). A `shared` colour keeps one code for both
+    // parities.
+    std::uint8_t Give(int pass, std::uint8_t colour, int position, bool shared) {
+        // The plain form codes every needle as an odd one of one map.
+        const std::size_t parity =
+            m_byParity && !shared ? static_cast<std::size_t>(position % 2) : 1;
+        auto& maps = m_maps[static_cast<std::size_t>(pass)];
+        if (const auto known = maps[parity].Find(colour)) {
+            return *known;
+        }
+        const std::uint8_t code = m_next <= LastNewKnitCode ? static_cast<std::uint8_t>(m_next++)
+                                                            : OverflowCode(colour, parity);
+        maps[parity].Set(colour, code);
+        if (shared) {
+            maps[1 - parity].Set(colour, code);
+        }
+        return code;
+    }
+
+private:
+    std::uint8_t OverflowCode(std::uint8_t colour, std::size_t parity) const {
+        const bool back = m_table[colour].backAction != 0;
+        if (parity == 0) {
+            return back ? 12 : 11;
+        }
+        return back ? 14 : 13;
+    }
+
+    const ColourActionTable& m_table;
+    bool m_byParity;
+    std::array<std::array<CodeMap, 2>, 2> m_maps{};
+    int m_next = FirstNewCode;
+};
+
+struct CodedKnitLine {
+    Row line;
+    bool restOverflow = false;  // the rest pass ran out of new codes
+};
+
+// Codes the needles of both cable passes of a knit line: first the stitches,
+// then the rest of the knitting and the racked moves.
+class KnitLineCoder {
+public:
+    KnitLineCoder(const ColourActionTable& table, const ColourActionQueries& colours, bool byParity,
+                  int width)
+        : m_table(table),
+          m_colours(colours),
+          m_byParity(byParity),
+          m_width(width),
+          m_codes(table, byParity),
+          m_coded(Needles(width)) {
+        m_result.line.resize(LineAssignment::PackedBytes(width));
+    }
+
+    CodedKnitLine Code(const std::array<Row, 2>& passColours) && {
+        for (int pass = 0; pass < 2; ++pass) {
+            CodeStitches(pass, passColours[static_cast<std::size_t>(pass)]);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            CodeRest(pass, passColours[static_cast<std::size_t>(pass)]);
+        }
+        return std::move(m_result);
+    }
+
+private:
+    void CodeStitches(int pass, const Row& row) {
+        for (int i = 0; i < m_width; ++i) {
+            const std::uint8_t colour = row[static_cast<std::size_t>(i)];
+            if (TakesStitchPass(colour)) {
+                CodeNeedle(pass, i, colour, i, colour < BasicColourLimit);
+            }
+        }
+    }
+
+    void CodeRest(int pass, const Row& row) {
+        for (int i = 0; i < m_width; ++i) {
+            const std::uint8_t colour = row[static_cast<std::size_t>(i)];
+            if (m_coded[static_cast<std::size_t>(i)] || !TakesRestPass(colour)) {
+                continue;
+            }
+            const std::uint8_t side = m_table[colour].rackSide;
+            if (m_byParity && side == 'L') {
+                CodeRuns(pass, row, colour, m_width - 1, i - 1, -1);
+            } else if (m_byParity && side == 'R') {
+                CodeRuns(pass, row, colour, i, m_width, 1);
+            } else {
+                CodeRestNeedle(pass, i, colour, i);
+            }
+        }
+    }
+
+    // Racked colours of the one-by-one form are coded run by run, each run
+    // counted from the end its stitches move away from.
+    void CodeRuns(int pass, const Row& row, std::uint8_t colour, int from, int end, int step) {
+        int position = 0;
+        for (int j = from; j != end; j += step) {
+            if (row[static_cast<std::size_t>(j)] == colour) {
+                CodeRestNeedle(pass, j, colour, position++);
+            } else {
+                position = 0;
+            }
+        }
+    }
+
+    void CodeRestNeedle(int pass, int needle, std::uint8_t colour, int position) {
+        if (IsOverflowCode(CodeNeedle(pass, needle, colour, position, false))) {
+            m_result.restOverflow = true;
+        }
+    }
+
+    std::uint8_t CodeNeedle(int pass, int needle, std::uint8_t colour, int position, bool shared) {
+        const std::uint8_t code = m_codes.Give(pass, colour, position, shared);
+        LineAssignment::SetNibble(m_result.line, needle, code);
+        m_coded[static_cast<std::size_t>(needle)] = true;
+        return code;
+    }
+
+    bool TakesStitchPass(std::uint8_t colour) const {
+        const auto& action = m_table[colour];
+        if (colour == 0 || (action.frontAction == 0 && action.backAction == 0)) {
+            return false;
+        }
+        return colour < BasicColourLimit || m_colours.HasAction3(colour) ||
+               m_colours.HasAction8(colour) || action.codedBed != 0;
+    }
+
+    bool TakesRestPass(std::uint8_t colour) const {
+        const auto& action = m_table[colour];
+        return colour != 0 &&
+               (action.frontAction != 0 || action.backAction != 0 || action.rackCode != 0);
+    }
+
+    const ColourActionTable& m_table;
+    const ColourActionQueries& m_colours;
+    bool m_byParity;
+    int m_width;
+    KnitCodes m_codes;
+    std::vector<bool> m_coded;
+    CodedKnitLine m_result;
+};
+
+}  // namespace
+
+KnitLineBuilders::KnitLineBuilders(CompileState& state, const ColourActionQueries& colours,
+                                   const CableCrossings& cables, LineAssignment& assignment,
+                                   YarnArrangement& arrangement, RackedTransferArrangement& racked)
+    : m_state(state),
+      m_colours(colours),
+      m_cables(cables),
+      m_assignment(assignment),
+      m_arrangement(arrangement),
+      m_racked(racked) {}
+
+NoYarnResult KnitLineBuilders::BuildNoYarnLines(std::span<std::uint8_t> bedState,
+                                                std::span<const std::uint8_t> planRow,
+                                                std::span<std::uint8_t> rowColours,
+                                                std::span<std::uint8_t> savedRow, int width) {
+    const std::size_t needles = std::min(Needles(width), rowColours.size());
+    std::copy_n(rowColours.begin(), std::min(needles, savedRow.size()), savedRow.begin());
+    Row noYarn(Needles(width));
+    bool moved = false;
+    for (std::size_t i = 0; i < needles; ++i) {
+        const std::uint8_t colour = rowColours[i];
+        if (!IsNoYarnColour(colour)) {
+            continue;
+        }
+        noYarn[i] = colour;
+        rowColours[i] = 0;
+        moved = true;
+        if (i < bedState.size()) {
+            bedState[i] = BedStateAfter(colour, bedState[i]);
+        }
+    }
+    NoYarnResult result;
+    if (!moved) {
+        return result;
+    }
+    result.knitLine = BuildKnitLine(planRow, 0, noYarn, width, 0, 0, 0, 0).result;
+    result.onlyNoYarn =
+        std::all_of(rowColours.begin(), rowColours.begin() + static_cast<std::ptrdiff_t>(needles),
+                    [](std::uint8_t colour) { return colour == 0; });
+    return result;
+}
+
+bool KnitLineBuilders::BuildCodedBedLine(std::span<const std::uint8_t> rowColours, int width,
+                                         int oneByOne) {
+    if (oneByOne != 0) {
+        return BuildCodedBedLine1x1(rowColours, width, oneByOne);
+    }
+    const Row colours = WorkingRow(rowColours, width);
+    Row line(LineAssignment::PackedBytes(width));
+    int next = FirstNewCode;
+    CodeBedNeedles(colours, 0, 1, false, next, line);
+    return m_assignment.EmitLine(linekind::CodedBed, colours, width, line, 0);
+}
+
+// Even needles first, then odd ones with a map of their own; the codes run on
+// from the even walk, and once they pass the last new code every further odd
+// colour shares one.
+bool KnitLineBuilders::BuildCodedBedLine1x1(std::span<const std::uint8_t> rowColours, int width,
+                                            int oneByOne) {
+    const Row colours = WorkingRow(rowColours, width);
+    Row line(LineAssignment::PackedBytes(width));
+    int next = FirstNewCode;
+    CodeBedNeedles(colours, 0, 2, false, next, line);
+    CodeBedNeedles(colours, 1, 2, true, next, line);
+    return m_assignment.EmitLine(linekind::CodedBed, colours, width, line, oneByOne);
+}
+
+void KnitLineBuilders::CodeBedNeedles(std::span<const std::uint8_t> colours, std::size_t first,
+                                      std::size_t step, bool shareOverflow, int& next,
+                                      std::span<std::uint8_t> line) const {
+    CodeMap codes;
+    for (std::size_t i = first; i < colours.size(); i += step) {
+        const std::uint8_t colour = colours[i];
+        if (Action(colour).codedBed == 0) {
+            continue;
+        }
+        auto code = codes.Find(colour);
+        if (!code) {
+            code = static_cast<std::uint8_t>(next++);
+            codes.Set(colour, *code);
+            if (shareOverflow && next > LastNewKnitCode) {
+                next = SharedOddCode;
+            }
+        }
+        LineAssignment::SetNibble(line, static_cast<int>(i), *code);
+    }
+}
+
+KnitLineResult KnitLineBuilders::BuildKnitLine(std::span<const std::uint8_t> planRow, int column12,
+                                               std::span<const std::uint8_t> rowColours, int width,
+                                               int oneByOne, int carrier, std::uint8_t tagA,
+                                               std::uint8_t tagB) {
+    if (oneByOne != 0) {
+        return BuildKnitLine1x1(planRow, column12, rowColours, width, oneByOne, carrier, tagA,
+                                tagB);
+    }
+    return BuildKnitLineForm(false, planRow, column12, rowColours, width, oneByOne, carrier, tagA,
+                             tagB);
+}
+
+KnitLineResult KnitLineBuilders::BuildKnitLine1x1(std::span<const std::uint8_t> planRow,
+                                                  int column12,
+                                                  std::span<const std::uint8_t> rowColours,
+                                                  int width, int oneByOne, int carrier,
+                                                  std::uint8_t tagA, std::uint8_t tagB) {
+    return BuildKnitLineForm(true, planRow, column12, rowColours, width, oneByOne, carrier, tagA,
+                             tagB);
+}
+
+KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
+                                                   std::span<const std::uint8_t> planRow,
+                                                   int column12,
+                                                   std::span<const std::uint8_t> rowColours,
+                                                   int width, int oneByOne, int carrier,
+                                                   std::uint8_t tagA, std::uint8_t tagB) {
+    KnitLineResult result;
+    if (width <= 0) {
+        return result;
+    }
+    const std::size_t needles = Needles(width);
+    const Row colours = WorkingRow(rowColours, width);
+    Row rackingCodes(needles);
+    Row passMarks(needles);
+    // The driver has checked the crossings; a fault only leaves later
+    // needles in cable pass 0.
+    m_cables.PlanCableRacking(planRow, width, rackingCodes, passMarks);
+    std::array<Row, 2> passColours{Row(needles), Row(needles)};
+    for (int pass = 0; pass < 2; ++pass) {
+        CableCrossings::SplitCablePass(width, colours, passColours[static_cast<std::size_t>(pass)],
+                                       pass, passMarks);
+    }
+
+    CodedKnitLine coded =
+        KnitLineCoder(m_state.colourActions, m_colours, byParity, width).Code(passColours);
+    Row& line = coded.line;
+    const auto racked = [&](std::uint8_t colour) { return Action(colour).rackCode != 0; };
+    bool overflow = coded.restOverflow && std::ranges::any_of(colours, racked);
+    if (byParity && !overflow) {
+        overflow = m_colours.HasSharedRackMove(colours, width);
+    }
+    result.overflow = overflow;
+    const auto clearCodes = [&](Row& target, const auto& leavesLine) {
+        for (int i = 0; i < width; ++i) {
+            if (leavesLine(colours[static_cast<std::size_t>(i)])) {
+                LineAssignment::SetNibble(target, i, 0);
+            }
+        }
+    };
+    if (overflow) {
+        clearCodes(line, [&](std::uint8_t colour) {
+            return Action(colour).isStitch == 0 || (column12 == 1 && racked(colour));
+        });
+    }
+
+    const bool rowEmpty = !HoldsColour(colours);
+    if (!HoldsCode(line) && !rowEmpty) {
+        return result;
+    }
+    const int number = m_assignment.StoreLine(line, width);
+    if (number == 0) {
+        result.result = ArrangeResult::PageWriteFailed;
+        return result;
+    }
+    Row knitting = line;
+    if (column12 == 1) {
+        clearCodes(knitting, racked);
+    }
+    result.result = m_arrangement.ArrangeKnitLine(rowEmpty, colours, width, knitting, number,
+                                                  carrier, tagA, tagB);
+    if (result.result == ArrangeResult::PageWriteFailed || overflow) {
+        return result;
+    }
+
+    bool written = true;
+    if (byParity) {
+        written = m_assignment.AssignSplitLine(linekind::Transfer, colours, width, line, number,
+                                               oneByOne);
+    } else {
+        int hint = 0;
+        written = m_assignment.AssignLineToSystems(linekind::Transfer, colours, width, line, number,
+                                                   hint) != AssignResult::PageWriteFailed;
+    }
+    for (const Row& row : passColours) {
+        if (written && HoldsColour(row)) {
+            written = m_racked.ArrangeRackedTransfers(planRow, row, width, line, number,
+                                                      byParity ? oneByOne : 0);
+        }
+    }
+    if (!written) {
+        result.result = ArrangeResult::PageWriteFailed;
+    }
+    return result;
+}
+
+const tagCntColorAction& KnitLineBuilders::Action(std::uint8_t colour) const {
+    return m_state.colourActions[colour];
+}
+
+}  // namespace pellok

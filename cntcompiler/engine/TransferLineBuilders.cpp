@@ -1,0 +1,523 @@
+#include "cntcompiler/engine/TransferLineBuilders.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace pellok {
+namespace {
+
+using Row = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t FirstFreeCode = 4;
+constexpr std::uint8_t CodeLimit = 11;  // codes 4 to 10 go to colours one by one
+constexpr int HighestRackingCode = 14;
+
+std::size_t Needles(int width) {
+    return static_cast<std::size_t>(std::max(width, 0));
+}
+
+std::size_t Index(int needle) {
+    return static_cast<std::size_t>(needle);
+}
+
+// The first `width` bytes of `source`, 0 beyond its end.
+Row Padded(std::span<const std::uint8_t> source, int width) {
+    Row row(Needles(width));
+    std::copy_n(source.begin(), std::min(source.size(), row.size()), row.begin());
+    return row;
+}
+
+bool IsSided(const tagCntColorAction& action) {
+    return action.rackSide == 'L' || action.rackSide == 'R';
+}
+
+// Visits the needles of a run from `needle` on: from the right end of the
+// row down to it for a colour racked to the left, else up to the right end.
+template <typename Visit>
+void WalkRun(std::uint8_t rackSide, int needle, int width, Visit visit) {
+    if (rackSide == 'L') {
+        for (int j = width - 1; j >= needle; --j) {
+            visit(j);
+        }
+    } else {
+        for (int j = needle; j < width; ++j) {
+            visit(j);
+        }
+    }
+}
+
+// The shared code of a transfer colour once codes 4 to 10 are taken.
+std::uint8_t OverflowCode(std::uint8_t transferBed, bool odd) {
+    if (transferBed == 1) {
+        return odd ? 13 : 11;
+    }
+    return odd ? 14 : 12;
+}
+
+// The code of a needle whose front (or back) half acts in a rack-kind or
+// bed-change line; odd positions of a one-by-one line take the second pair.
+std::uint8_t HalfCode(bool back, bool odd) {
+    if (back) {
+        return odd ? 14 : 5;
+    }
+    return odd ? 13 : 4;
+}
+
+void SetInside(std::span<std::uint8_t> line, int width, int needle, std::uint8_t code) {
+    if (needle >= 0 && needle < width) {
+        LineAssignment::SetNibble(line, needle, code);
+    }
+}
+
+// Where a racked move of `action` takes the loop of `needle`; `reversed`
+// counts the move the other way.
+int RackMove(const tagCntColorAction& action, int needle, bool reversed) {
+    int side = 0;
+    if (action.rackSide == 'L') {
+        side = -1;
+    } else if (action.rackSide == 'R') {
+        side = 1;
+    }
+    return needle + (16 - action.rackCode) / 2 * (reversed ? -side : side);
+}
+
+constexpr std::uint8_t FrontLoop = 1;
+constexpr std::uint8_t BackLoop = 2;
+constexpr std::uint8_t BothLoops = FrontLoop | BackLoop;
+
+// The loops a stitch made without yarn drops off the needle; 0 for others.
+std::uint8_t DroppedLoops(std::uint8_t colour) {
+    switch (colour) {
+        case 15:
+            return FrontLoop;
+        case 17:
+            return BackLoop;
+        case 249:
+            return BothLoops;
+        default:
+            return 0;
+    }
+}
+
+std::uint8_t TargetForPassGroup(std::uint8_t passGroup) {
+    switch (passGroup) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case targetbed::Keep:
+            return passGroup;
+        case 5:
+        case 7:
+        case 9:
+            return targetbed::Back;
+        case 4:
+        case 6:
+        case 8:
+            return targetbed::Front;
+        default:
+            return targetbed::None;
+    }
+}
+
+// The codes of one line being built: each colour keeps the code it got
+// first, with one map for even and one for odd run positions.
+class LineCodes {
+public:
+    explicit LineCodes(int width) : m_line(LineAssignment::PackedBytes(width)) {}
+
+    std::span<const std::uint8_t> Line() const { return m_line; }
+    bool HoldsCode() const {
+        return std::ranges::any_of(m_line, [](std::uint8_t byte) { return byte != 0; });
+    }
+
+    // 0 while the colour has no code.
+    std::uint8_t& Entry(std::uint8_t colour, bool odd) { return m_maps[odd ? 1 : 0][colour]; }
+    bool HasFreeCode() const { return m_next < CodeLimit; }
+    // The next of codes 4 to 10, or 0 when they are taken.
+    std::uint8_t TakeFreeCode() { return HasFreeCode() ? m_next++ : std::uint8_t{0}; }
+    // The colour's code; a colour without one takes a free code, or
+    // `overflow` once they are taken, and keeps it.
+    std::uint8_t CodeOf(std::uint8_t colour, bool odd, std::uint8_t overflow) {
+        auto& entry = Entry(colour, odd);
+        if (entry == 0) {
+            entry = TakeFreeCode();
+        }
+        if (entry == 0) {
+            entry = overflow;
+        }
+        return entry;
+    }
+
+    void Set(int needle, std::uint8_t code) { LineAssignment::SetNibble(m_line, needle, code); }
+
+    void Reset() {
+        m_maps = {};
+        std::ranges::fill(m_line, std::uint8_t{0});
+        m_next = FirstFreeCode;
+    }
+
+private:
+    std::array<std::array<std::uint8_t, 256>, 2> m_maps{};
+    std::uint8_t m_next = FirstFreeCode;
+    Row m_line;
+};
+
+}  // namespace
+
+// The racking code each needle's move needs and its cable pass (0 or 1).
+struct TransferLineBuilders::CablePlan {
+    CablePlan(const CableCrossings& cables, std::span<const std::uint8_t> planRow, int width)
+        : needles(std::max(width, 0)), rackingCodes(Needles(width)), passMarks(Needles(width)) {
+        // A malformed crossing stopped the compile when the row was
+        // converted; here the plan keeps the crossings found before it.
+        static_cast<void>(cables.PlanCableRacking(planRow, width, rackingCodes, passMarks));
+    }
+
+    // The colours of `row` on the needles of cable pass `pass`, 0 elsewhere.
+    Row PassColours(const Row& row, int pass) const {
+        Row colours(row.size());
+        CableCrossings::SplitCablePass(needles, row, colours, pass, passMarks);
+        return colours;
+    }
+
+    int needles;
+    Row rackingCodes;
+    Row passMarks;
+};
+
+TransferLineBuilders::TransferLineBuilders(CompileState& state, const ColourActionQueries& colours,
+                                           const CableCrossings& cables, LineAssignment& assignment,
+                                           RackedTransferArrangement& racked)
+    : m_state(state),
+      m_colours(colours),
+      m_cables(cables),
+      m_assignment(assignment),
+      m_racked(racked) {}
+
+const tagCntColorAction& TransferLineBuilders::Action(int colour) const {
+    return m_state.colourActions[static_cast<std::size_t>(colour & 0xFF)];
+}
+
+bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> planRow,
+                                              std::span<const std::uint8_t> rowColours, int width,
+                                              int oneByOne) {
+    if (oneByOne != 0) {
+        return BuildTransferLines1x1(planRow, rowColours, width, oneByOne);
+    }
+    const CablePlan plan(m_cables, planRow, width);
+    const Row row = Padded(rowColours, width);
+    LineCodes codes(width);
+    for (int i = 0; i < plan.needles; ++i) {
+        const std::uint8_t colour = row[Index(i)];
+        const std::uint8_t transferBed = Action(colour).transferBed;
+        if (transferBed == 0) {
+            continue;
+        }
+        // Once the free codes are taken, later colours share the overflow
+        // code of their bed without keeping it.
+        auto& entry = codes.Entry(colour, false);
+        if (entry == 0) {
+            entry = codes.TakeFreeCode();
+        }
+        codes.Set(i, entry != 0 ? entry : OverflowCode(transferBed, true));
+    }
+    const bool assigned = codes.HoldsCode();
+    if (!m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), 0)) {
+        return false;
+    }
+    return BuildRackedLines(plan, planRow, row, width, assigned);
+}
+
+bool TransferLineBuilders::BuildRackedLines(const CablePlan& plan,
+                                            std::span<const std::uint8_t> planRow, const Row& row,
+                                            int width, bool lineAssigned) {
+    for (int pass = 0; pass <= 1; ++pass) {
+        const Row passColours = plan.PassColours(row, pass);
+        LineCodes codes(width);
+        const auto finish = [&] {
+            if (!FinishRackedLine(planRow, passColours, width, codes.Line(), 0, !lineAssigned)) {
+                return false;
+            }
+            lineAssigned = true;
+            codes.Reset();
+            return true;
+        };
+        for (int rackingCode = HighestRackingCode; rackingCode >= 1; --rackingCode) {
+            for (int i = 0; i < plan.needles; ++i) {
+                const std::uint8_t colour = passColours[Index(i)];
+                if (plan.rackingCodes[Index(i)] != rackingCode || colour == 0) {
+                    continue;
+                }
+                auto& entry = codes.Entry(colour, false);
+                if (entry == 0) {
+                    // The line is full: it goes out and this colour starts the next.
+                    if (!codes.HasFreeCode() && !finish()) {
+                        return false;
+                    }
+                    entry = codes.TakeFreeCode();
+                }
+                codes.Set(i, entry);
+            }
+        }
+        if (codes.HoldsCode() && !finish()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TransferLineBuilders::BuildTransferLines1x1(std::span<const std::uint8_t> planRow,
+                                                 std::span<const std::uint8_t> rowColours,
+                                                 int width, int oneByOne) {
+    const CablePlan plan(m_cables, planRow, width);
+    const Row row = Padded(rowColours, width);
+    LineCodes codes(width);
+    std::vector<bool> handled(row.size());
+    for (int i = 0; i < plan.needles; ++i) {
+        const std::uint8_t colour = row[Index(i)];
+        const auto& action = Action(colour);
+        if (handled[Index(i)] || action.transferBed == 0) {
+            continue;
+        }
+        int position = 0;
+        WalkRun(action.rackSide, i, plan.needles, [&](int j) {
+            if (!m_colours.SameTransferBed(row[Index(j)], colour)) {
+                position = 0;
+                return;
+            }
+            handled[Index(j)] = true;
+            const bool odd = position++ % 2 != 0;
+            const std::uint8_t overflow = OverflowCode(action.transferBed, odd);
+            if (IsSided(action)) {
+                codes.Set(j, codes.CodeOf(colour, odd, overflow));
+                return;
+            }
+            auto& entry = codes.Entry(colour, odd);
+            if (entry == 0) {
+                entry = overflow;
+            }
+            codes.Set(j, entry);
+        });
+    }
+    if (!m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), oneByOne)) {
+        return false;
+    }
+    return BuildRackedLines1x1(plan, planRow, row, width, oneByOne);
+}
+
+bool TransferLineBuilders::BuildRackedLines1x1(const CablePlan& plan,
+                                               std::span<const std::uint8_t> planRow,
+                                               const Row& row, int width, int oneByOne) {
+    for (int pass = 0; pass <= 1; ++pass) {
+        const Row passColours = plan.PassColours(row, pass);
+        std::vector<bool> done(row.size());
+        for (int rackingCode = HighestRackingCode; rackingCode >= 1; --rackingCode) {
+            LineCodes codes(width);
+            for (int i = 0; i < plan.needles; ++i) {
+                const std::uint8_t colour = passColours[Index(i)];
+                if (done[Index(i)] || plan.rackingCodes[Index(i)] != rackingCode || colour == 0) {
+                    continue;
+                }
+                const auto& action = Action(colour);
+                const auto code = [&](int needle, bool odd) {
+                    done[Index(needle)] = true;
+                    codes.Set(needle,
+                              codes.CodeOf(colour, odd, OverflowCode(action.transferBed, odd)));
+                };
+                if (!IsSided(action)) {
+                    code(i, i % 2 != 0);
+                    continue;
+                }
+                int position = 0;
+                WalkRun(action.rackSide, i, plan.needles, [&](int j) {
+                    const std::uint8_t other = passColours[Index(j)];
+                    if (plan.rackingCodes[Index(j)] != rackingCode || other == 0 ||
+                        !m_colours.SameMove(other, colour)) {
+                        position = 0;
+                        return;
+                    }
+                    code(j, position++ % 2 != 0);
+                });
+            }
+            if (codes.HoldsCode() &&
+                !FinishRackedLine(planRow, passColours, width, codes.Line(), oneByOne, false)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TransferLineBuilders::FinishRackedLine(std::span<const std::uint8_t> planRow,
+                                            std::span<const std::uint8_t> passColours, int width,
+                                            std::span<const std::uint8_t> line, int splitMode,
+                                            bool assignWhole) {
+    const int number = m_assignment.StoreLine(line, width);
+    if (number == 0) {
+        return false;
+    }
+    if (assignWhole) {
+        int hint = 0;
+        if (m_assignment.AssignLineToSystems(linekind::Transfer, passColours, width, line, number,
+                                             hint) == AssignResult::PageWriteFailed) {
+            return false;
+        }
+    }
+    return m_racked.ArrangeRackedTransfers(planRow, passColours, width, line, number, splitMode);
+}
+
+bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowColours, int width,
+                                             int oneByOne) {
+    if (oneByOne != 0) {
+        return BuildRackKindLine1x1(rowColours, width, oneByOne);
+    }
+    const Row row = Padded(rowColours, width);
+    Row line(LineAssignment::PackedBytes(width));
+    for (int i = 0; i < width; ++i) {
+        const std::uint8_t colour = row[Index(i)];
+        const std::uint8_t kind = Action(colour).rackKind;
+        if (kind == 1 || kind == 2) {
+            SetInside(line, width, i + m_assignment.GetRackOffset(colour),
+                      HalfCode(kind == 2, false));
+        }
+    }
+    return m_assignment.EmitLine(linekind::RackKind, row, width, line, 0);
+}
+
+bool TransferLineBuilders::BuildRackKindLine1x1(std::span<const std::uint8_t> rowColours, int width,
+                                                int oneByOne) {
+    const Row row = Padded(rowColours, width);
+    Row line(LineAssignment::PackedBytes(width));
+    std::vector<bool> handled(row.size());
+    for (int i = 0; i < width; ++i) {
+        const std::uint8_t colour = row[Index(i)];
+        const auto& action = Action(colour);
+        if (handled[Index(i)] || (action.rackKind != 1 && action.rackKind != 2)) {
+            continue;
+        }
+        const bool back = action.rackKind == 2;
+        const int offset = m_assignment.GetRackOffset(colour);
+        if (!IsSided(action)) {
+            handled[Index(i)] = true;
+            const int target = i + offset;
+            SetInside(line, width, target, HalfCode(back, target % 2 != 0));
+            continue;
+        }
+        int position = 0;
+        WalkRun(action.rackSide, i, width, [&](int j) {
+            if (row[Index(j)] != colour) {
+                position = 0;
+                return;
+            }
+            handled[Index(j)] = true;
+            SetInside(line, width, j + offset, HalfCode(back, position++ % 2 != 0));
+        });
+    }
+    return m_assignment.EmitLine(linekind::RackKind, row, width, line, oneByOne);
+}
+
+void TransferLineBuilders::GetTargetBeds(std::span<std::uint8_t> targetBeds,
+                                         std::span<const std::uint8_t> rowColours, bool enable,
+                                         int skipRacked, bool allBoth) const {
+    const auto count = std::min(targetBeds.size(), static_cast<std::size_t>(m_state.usedWidth));
+    std::fill_n(targetBeds.begin(), count, targetbed::None);
+    if (!enable) {
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t colour = i < rowColours.size() ? rowColours[i] : std::uint8_t{0};
+        if (allBoth && colour != 0) {
+            colour = targetbed::Both;
+        }
+        if (skipRacked == 1 && Action(colour).rackCode != 0) {
+            colour = 0;
+        }
+        targetBeds[i] = TargetForPassGroup(Action(colour).passGroup);
+    }
+}
+
+bool TransferLineBuilders::BuildBedChangeLine(std::span<const std::uint8_t> targetBeds,
+                                              std::span<std::uint8_t> bedState,
+                                              std::span<const std::uint8_t> rowColours, int width,
+                                              int oneByOne) {
+    if (oneByOne != 0) {
+        return BuildBedChangeLine1x1(targetBeds, bedState, rowColours, width, oneByOne);
+    }
+    return BedChange(targetBeds, bedState, rowColours, width, oneByOne, false);
+}
+
+bool TransferLineBuilders::BuildBedChangeLine1x1(std::span<const std::uint8_t> targetBeds,
+                                                 std::span<std::uint8_t> bedState,
+                                                 std::span<const std::uint8_t> rowColours,
+                                                 int width, int oneByOne) {
+    return BedChange(targetBeds, bedState, rowColours, width, oneByOne, true);
+}
+
+bool TransferLineBuilders::BedChange(std::span<const std::uint8_t> targetBeds,
+                                     std::span<std::uint8_t> bedState,
+                                     std::span<const std::uint8_t> rowColours, int width,
+                                     int oneByOne, bool alternateCodes) {
+    const Row row = Padded(rowColours, width);
+    const Row before = Padded(bedState, width);
+    const Row targets = Padded(targetBeds, width);
+    Row after(row.size());
+    const auto mark = [&](int needle, std::uint8_t loop) {
+        if (needle >= 0 && needle < width) {
+            after[Index(needle)] |= loop;
+        }
+    };
+
+    // Where this row's stitches and moves leave the loops.
+    for (int i = 0; i < width; ++i) {
+        const std::uint8_t state = before[Index(i)];
+        auto& next = after[Index(i)];
+        // An empty needle reads its loops as the plain knit colour 0 to 3.
+        const std::uint8_t colour = row[Index(i)] != 0 ? row[Index(i)] : state;
+        const auto& action = Action(colour);
+        const std::uint8_t group = action.passGroup;
+        if (group < 4) {
+            next |= group;
+        }
+        if (const std::uint8_t dropped = DroppedLoops(colour); dropped != 0) {
+            next = static_cast<std::uint8_t>(state & ~dropped);
+            continue;
+        }
+        if (action.rackSide == 0) {
+            if (group == 4 || group == 7) {
+                next = BackLoop;
+            } else if (group == 5 || group == 6) {
+                next = FrontLoop;
+            }
+        } else if (group == 4 || group == 7 || group == 11) {
+            mark(RackMove(action, i, false), BackLoop);
+        } else if (group == 5 || group == 6) {
+            mark(RackMove(action, i, false), FrontLoop);
+        } else if (group == 10) {
+            mark(RackMove(action, i, true), FrontLoop);
+        }
+        if (group == targetbed::Keep) {
+            next |= state;
+        }
+    }
+
+    // The transfers that bring each loop to the bed the next row needs.
+    Row line(LineAssignment::PackedBytes(width));
+    for (int i = 0; i < width; ++i) {
+        auto& state = after[Index(i)];
+        const std::uint8_t target = targets[Index(i)];
+        const bool odd = alternateCodes && i % 2 != 0;
+        if ((state == FrontLoop || state == BothLoops) && target == targetbed::Back) {
+            LineAssignment::SetNibble(line, i, HalfCode(false, odd));
+            state = BackLoop;
+        } else if ((state == BackLoop || state == BothLoops) && target == targetbed::Front) {
+            LineAssignment::SetNibble(line, i, HalfCode(true, odd));
+            state = FrontLoop;
+        }
+    }
+    std::copy_n(after.begin(), std::min(after.size(), bedState.size()), bedState.begin());
+    return m_assignment.EmitLine(linekind::BedChange, row, width, line, oneByOne);
+}
+
+}  // namespace pellok

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "cntcompiler/engine/CableCrossings.h"
+#include "cntcompiler/engine/ColourActionQueries.h"
+#include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/LineAssignment.h"
+#include "cntcompiler/engine/RackedTransferArrangement.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The lines that move loops between the beds: the transfers of a row whose
+// knit line ran out of codes, the line of the colours whose loops land on a
+// racked needle, and the bed-change line that brings every loop to the bed
+// the next row needs.
+//
+// Row colours hold one colour per needle; a needle beyond them counts as
+// colour 0. Each builder has a one-by-one form, chosen by a non-zero
+// `oneByOne` (option column 101), that codes alternate needles apart so that
+// touching needles can be placed in two selections. The builders answer
+// false only when the PAT file or a page write failed; the compile then stops.
+namespace pellok {
+
+// What the next row needs of each needle's loop.
+namespace targetbed {
+inline constexpr std::uint8_t None = 0;
+inline constexpr std::uint8_t Front = 1;
+inline constexpr std::uint8_t Back = 2;
+inline constexpr std::uint8_t Both = 3;
+inline constexpr std::uint8_t Keep = 12;
+}  // namespace targetbed
+
+class TransferLineBuilders {
+public:
+    TransferLineBuilders(CompileState& state, const ColourActionQueries& colours,
+                         const CableCrossings& cables, LineAssignment& assignment,
+                         RackedTransferArrangement& racked);
+
+    // One line of the row's transfer colours, then per cable pass the lines
+    // of the racked moves. `planRow` is the row as read, before the
+    // no-yarn stitches were taken out; it feeds the cable plan.
+    bool BuildTransferLines(std::span<const std::uint8_t> planRow,
+                            std::span<const std::uint8_t> rowColours, int width, int oneByOne);
+    bool BuildTransferLines1x1(std::span<const std::uint8_t> planRow,
+                               std::span<const std::uint8_t> rowColours, int width, int oneByOne);
+
+    // Codes the needle each rack-kind colour's loop lands on.
+    bool BuildRackKindLine(std::span<const std::uint8_t> rowColours, int width, int oneByOne);
+    bool BuildRackKindLine1x1(std::span<const std::uint8_t> rowColours, int width, int oneByOne);
+
+    // The beds the next row (`rowColours`) needs, for the used width; all
+    // None unless `enable`. `skipRacked` 1 treats racked colours as empty
+    // needles, `allBoth` every non-empty needle as one on both beds.
+    void GetTargetBeds(std::span<std::uint8_t> targetBeds, std::span<const std::uint8_t> rowColours,
+                       bool enable, int skipRacked, bool allBoth) const;
+
+    // Carries the bed state (bit 0 a loop on the front bed, bit 1 on the
+    // back) over this row's stitches and moves, then codes the transfers
+    // that bring each loop to its target bed and updates the state to match.
+    bool BuildBedChangeLine(std::span<const std::uint8_t> targetBeds,
+                            std::span<std::uint8_t> bedState,
+                            std::span<const std::uint8_t> rowColours, int width, int oneByOne);
+    bool BuildBedChangeLine1x1(std::span<const std::uint8_t> targetBeds,
+                               std::span<std::uint8_t> bedState,
+                               std::span<const std::uint8_t> rowColours, int width, int oneByOne);
+
+private:
+    struct CablePlan;
+    using Row = std::vector<std::uint8_t>;
+
+    // `lineAssigned`: a line of this call went to the systems already.
+    bool BuildRackedLines(const CablePlan& plan, std::span<const std::uint8_t> planRow,
+                          const Row& row, int width, bool lineAssigned);
+    bool BuildRackedLines1x1(const CablePlan& plan, std::span<const std::uint8_t> planRow,
+                             const Row& row, int width, int oneByOne);
+    // Stores a racked line and hands it to the racked transfer arrangement;
+    // `assignWhole` first gives it to the systems as a plain transfer line.
+    bool FinishRackedLine(std::span<const std::uint8_t> planRow,
+                          std::span<const std::uint8_t> passColours, int width,
+                          std::span<const std::uint8_t> line, int splitMode, bool assignWhole);
+    bool BedChange(std::span<const std::uint8_t> targetBeds, std::span<std::uint8_t> bedState,
+                   std::span<const std::uint8_t> rowColours, int width, int oneByOne,
+                   bool alternateCodes);
+
+    const tagCntColorAction& Action(int colour) const;
+
+    CompileState& m_state;
+    const ColourActionQueries& m_colours;
+    const CableCrossings& m_cables;
+    LineAssignment& m_assignment;
+    RackedTransferArrangement& m_racked;
+};
+
+}  // namespace pellok

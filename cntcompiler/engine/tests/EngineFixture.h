@@ -1,0 +1,98 @@
+#pragma once
+
+#include "cntcompiler/engine/CntEngine.h"
+#include "cntcompiler/fileset/CntRecords.h"
+#include "cntcompiler/fileset/PatFile.h"
+#include "cntcompiler/tests/TestBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+// One compile's engine over in-memory CNT, YTX and PAT files, with an option
+// bitmap of all zeros that a test may paint before it runs the engine.
+namespace pellok::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A packed PAT line with one code per needle.
+inline Bytes Line(std::initializer_list<std::uint8_t> codes) {
+    return cntfile::EncodePatLine(std::vector<std::uint8_t>(codes));
+}
+
+class EngineFixture : public ::testing::Test {
+protected:
+    static constexpr int Row = 3;
+
+    EngineFixture() {
+        state.currentRow = Row;
+        NextRowRequest(state.rowRequest, Row, 0);
+        for (auto* device : {&cntDevice, &ytxDevice, &patDevice}) {
+            EXPECT_TRUE(device->open(QIODevice::ReadWrite));
+        }
+        state.cntFile = &cntDevice;
+        state.ytxFile = &ytxDevice;
+        state.patFile = &patDevice;
+        RefreshOptions();
+    }
+
+    // Call after painting `options`.
+    void RefreshOptions() {
+        packed = options.Packed();
+        state.optionBitmap = &*packed;
+    }
+
+    tagCntColorAction& Action(std::uint8_t colour) { return state.colourActions[colour]; }
+    tagCntSystemEntry& System(int system) { return state.rowRequest.System(system); }
+
+    // A system already holding another line's front knitting.
+    void Occupy(int system, std::uint16_t line) {
+        System(system).frontLine = line;
+        System(system).backLine = line;
+        System(system).frontState = 1;
+        System(system).frontKnitMask = 0x0002;
+    }
+
+    // The CNT file stops taking bytes, so every page write fails.
+    void RefuseWrites() {
+        cntDevice.close();
+        EXPECT_TRUE(cntDevice.open(QIODevice::ReadOnly));
+    }
+
+    int PagesWritten() const { return static_cast<int>(cnt.size() / 128); }
+
+    cntfile::tagPellokCntPage Page(int number) const {
+        cntfile::CntRecord page{};
+        const auto at = static_cast<qsizetype>(128 * (number - 1));
+        EXPECT_GE(cnt.size(), at + 128);
+        if (cnt.size() >= at + 128) {
+            std::copy_n(cnt.constData() + at, 128, page.begin());
+        }
+        return cntfile::tagPellokCntPage::FromBytes(page);
+    }
+
+    // How many PAT lines of `width` needles the PAT file holds.
+    int PatLinesWritten(int width) const {
+        const auto bytes = static_cast<int>(LineAssignment::PackedBytes(width));
+        return bytes == 0 ? 0 : static_cast<int>(pat.size()) / bytes;
+    }
+
+    CompileSettings settings;
+    CompileState state{settings, false};
+    CCntEngine engine{state};
+    TestBitmap options{110, 8};
+    std::optional<PackedBitmap> packed;
+    QByteArray cnt;
+    QByteArray ytx;
+    QByteArray pat;
+    QBuffer cntDevice{&cnt};
+    QBuffer ytxDevice{&ytx};
+    QBuffer patDevice{&pat};
+};
+
+}  // namespace pellok::test

@@ -1,0 +1,47 @@
+#include "cntcompiler/routine/WriteFailures.h"
+
+#include "cntcompiler/fileset/FormatLimit.h"
+#include "cntcompiler/routine/CompileMessages.h"
+
+#include <QDir>
+
+namespace pellok {
+
+WriteFailures::WriteFailures(const ProgramMessages& messages, const CntPageWriter& writer,
+                             OutputFiles& outputs)
+    : m_messages(messages), m_writer(writer), m_outputs(outputs) {}
+
+bool WriteFailures::File(const QFile& file) const {
+    m_messages.Show(message::WriteFailed, {QDir::toNativeSeparators(file.fileName())});
+    return false;
+}
+
+bool WriteFailures::Page() const {
+    return !ShownLimit() && File(m_outputs.File(OutputFile::Cnt));
+}
+
+bool WriteFailures::AnyOutput() const {
+    if (ShownLimit()) {
+        return false;
+    }
+    for (const OutputFile which : {OutputFile::Pat, OutputFile::Cnt, OutputFile::Ytx}) {
+        const QFile& file = m_outputs.File(which);
+        if (file.error() != QFileDevice::NoError) {
+            return File(file);
+        }
+    }
+    return File(m_outputs.File(OutputFile::Cnt));
+}
+
+bool WriteFailures::ShownLimit() const {
+    const auto limit = m_writer.RefusedLimit();
+    if (!limit) {
+        return false;
+    }
+    const std::string_view text = cntfile::FormatLimitText(*limit);
+    m_messages.Show(message::FormatLimitReached,
+                    {QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
+    return true;
+}
+
+}  // namespace pellok

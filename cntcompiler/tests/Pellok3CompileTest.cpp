@@ -1,0 +1,187 @@
+#include "cntcompiler/fileset/CntFile.h"
+#include "cntcompiler/fileset/PatFile.h"
+#include "cntcompiler/fileset/SideFiles.h"
+#include "cntcompiler/tests/Pellok3Child.h"
+#include "cntcompiler/tests/TestBitmap.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace pellok::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t Needles = 16;
+constexpr std::uint32_t Rows = 8;
+constexpr std::uint32_t CableRow = 3;
+constexpr std::uint8_t Jersey = 1;  // knits on the front bed with yarn
+constexpr std::uint8_t Carrier = 3;
+constexpr int FirstCarrierColumn = 59;  // of knitting system 1
+constexpr int SecondCarrierColumn = 67;
+
+Bytes ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+QString RowDirectionFile() {
+    return QDir(qEnvironmentVariable("VEK_DATA_DIR")).filePath(u"AVAIL.YND"_qs);
+}
+
+// A jersey swatch knitted by carrier 3 from the left, with a two-by-two
+// cable crossing in its fourth row.
+struct Swatch {
+    Swatch() {
+        for (std::uint32_t row = 0; row < Rows; ++row) {
+            knit.FillRow(row, Jersey);
+            options.Set(FirstCarrierColumn, row, Carrier);
+        }
+        const std::uint8_t cable[] = {18, 18, 29, 29};
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            knit.Set(6 + i, CableRow, cable[i]);
+        }
+        carrierSides[Carrier - 1] = 1;
+    }
+
+    TestBitmap knit{Needles, Rows};
+    TestBitmap options{106, Rows};
+    TestBitmap intarsia{Needles, Rows};
+    QByteArray carrierSides = QByteArray(16, '\0');
+};
+
+class Pellok3Compile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = QDir(vektest::scratchFolder());
+        m_swatch = Swatch();
+    }
+
+    QString Path(const QString& extension) const {
+        return m_folder.filePath(u"swatch."_qs + extension);
+    }
+    bool Exists(const QString& extension) const { return QFileInfo::exists(Path(extension)); }
+
+    RunResult Compile() const {
+        for (const auto& [extension, bitmap] :
+             {std::pair{u"BMP"_qs, &m_swatch.knit}, std::pair{u"OPT"_qs, &m_swatch.options},
+              std::pair{u"INA"_qs, &m_swatch.intarsia}}) {
+            const Bytes file = bitmap->File();
+            vektest::writeFile(Path(extension),
+                               QByteArray(reinterpret_cast<const char*>(file.data()),
+                                          static_cast<qsizetype>(file.size())));
+        }
+        vektest::writeFile(Path(u"YSY"_qs), m_swatch.carrierSides);
+        return RunPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"BMP"_qs)});
+    }
+
+    Swatch m_swatch;
+    QDir m_folder;
+};
+
+TEST_F(Pellok3Compile, APlainPatternBecomesAWholeMachineFileSet) {
+    const RunResult result = Compile();
+    ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_TRUE(result.messages.contains(u"CNT rows:"_qs));
+    EXPECT_TRUE(result.messages.contains(u"Knit efficiency:"_qs));
+
+    const Bytes cntBytes = ReadBytes(Path(u"CNT"_qs));
+    EXPECT_TRUE(cntfile::HasValidCntChecksum(cntBytes));
+    const auto cnt = cntfile::ReadCntFile(cntBytes);
+    ASSERT_TRUE(cnt);
+    ASSERT_FALSE(cnt->pages.empty());
+    EXPECT_EQ(cnt->pages.size() % 2, 0u);
+    EXPECT_EQ(cntBytes.size(), cntfile::CntRecordBytes * (cnt->pages.size() + 1));
+    EXPECT_NE(cnt->pages.back().end, 0);
+
+    const auto pat = cntfile::ReadPatFile(ReadBytes(Path(u"PAT"_qs)));
+    ASSERT_TRUE(pat);
+    EXPECT_EQ(pat->width, Needles);
+    const cntfile::PatLine jerseyLine(Needles, 1);
+    EXPECT_NE(std::find(pat->lines.begin(), pat->lines.end(), jerseyLine), pat->lines.end());
+
+    std::set<int> knittedRows;
+    for (std::size_t i = 0; i < cnt->pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        const cntfile::tagPellokCntPage& page = cnt->pages[i];
+        EXPECT_EQ(page.end != 0, i + 1 == cnt->pages.size());
+        for (std::size_t s = 0; s < 3; ++s) {
+            const auto& area = page.systems[s];
+            EXPECT_LE(area.front.patLine, pat->lines.size());
+            EXPECT_LE(area.back.patLine, pat->lines.size());
+            const std::uint16_t carriers = page.carrierWord[s];
+            if (carriers != cntfile::tagPellokCntPage::NoCarrier) {
+                EXPECT_EQ(carriers, (1u << (Carrier - 1)) << 8 | 0x80);
+                knittedRows.insert(page.knitRow[s]);
+            }
+        }
+    }
+    EXPECT_EQ(knittedRows, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+    const Bytes set = ReadBytes(Path(u"SET"_qs));
+    ASSERT_EQ(set.size(), 512 * cntfile::SetRecordBytes);
+    EXPECT_EQ(set[0], 0x13);
+    EXPECT_EQ(ReadBytes(Path(u"PRM"_qs)), Bytes(cntfile::PrmFileRecords * cntfile::PrmRecordBytes));
+    EXPECT_FALSE(Exists(u"YTX"_qs));  // no page stops a yarn
+
+    const Bytes directions = ReadBytes(RowDirectionFile());
+    ASSERT_EQ(directions.size(), 6144u);
+    for (std::uint32_t row = 0; row < Rows; ++row) {
+        EXPECT_TRUE(directions[row] == 1 || directions[row] == 2) << row;
+    }
+}
+
+TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Swatch&);
+        QString message;
+    };
+    const Case cases[] = {
+        {"a cable crossing without its right run",
+         [](Swatch& c) { c.knit.Set(8, CableRow, 0).Set(9, CableRow, 0); },
+         u"(4 row,7 col) color 18 error!"_qs},
+        {"a pair of carriers on two sides",
+         [](Swatch& c) {
+             c.options.Set(SecondCarrierColumn, 0, 4);
+             c.carrierSides[3] = 2;
+         },
+         u"1 row yarn error!"_qs},
+        {"a carrier not in use", [](Swatch& c) { c.options.Set(FirstCarrierColumn, 2, 5); },
+         u"3 row yarn error!"_qs},
+        {"knitting without a carrier", [](Swatch& c) { c.options.Set(FirstCarrierColumn, 4, 0); },
+         u"5 row yarn error!"_qs},
+        {"an intarsia row", [](Swatch& c) { c.options.Set(54, 0, 81).Set(55, 0, 2); },
+         u"(1 row) knit mode 181 cannot be compiled yet!"_qs},
+        {"an economy loop", [](Swatch& c) { c.options.Set(1, 2, 4); },
+         u"(3 row) economy loops cannot be compiled yet!"_qs},
+    };
+    for (const Case& failing : cases) {
+        SCOPED_TRACE(failing.what);
+        SetUp();
+        failing.spoil(m_swatch);
+        const RunResult result = Compile();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.messages.contains(failing.message)) << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains(u" row total, "_qs));
+        EXPECT_FALSE(result.messages.contains(u"CNT rows:"_qs));
+        for (const QString& extension : {u"PAT"_qs, u"SET"_qs, u"PRM"_qs, u"CNT"_qs}) {
+            EXPECT_FALSE(Exists(extension)) << extension.toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pellok::test
