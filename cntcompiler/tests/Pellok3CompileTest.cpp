@@ -87,6 +87,13 @@ protected:
         return RunPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"BMP"_qs)});
     }
 
+    // How many lines of the PAT file hold exactly these codes.
+    long PatLinesLike(const cntfile::PatLine& codes) const {
+        const auto pat = cntfile::ReadPatFile(ReadBytes(Path(u"PAT"_qs)));
+        EXPECT_TRUE(pat);
+        return pat ? std::count(pat->lines.begin(), pat->lines.end(), codes) : 0;
+    }
+
     Swatch m_swatch;
     QDir m_folder;
 };
@@ -181,6 +188,56 @@ TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
             EXPECT_FALSE(Exists(extension)) << extension.toStdString();
         }
     }
+}
+
+TEST_F(Pellok3Compile, UserMicrosKnitEachOfTheirLinesAsASubRow) {
+    constexpr std::uint32_t MicroRow = 2;
+    constexpr int Micro = 5;  // user-micro colour 125
+    for (std::uint32_t needle = 4; needle < 8; ++needle) {
+        m_swatch.knit.Set(needle, MicroRow, 120 + Micro);
+    }
+    cntfile::PatLine microOnly(Needles, 0);
+    std::fill(microOnly.begin() + 4, microOnly.begin() + 8, 1);
+
+    struct Case {
+        const char* what;
+        int endLine;  // -1: none
+        long microOnlyLines;
+    };
+    for (const Case& c : {Case{"four lines", -1, 3}, Case{"ended at line 1", 1, 1}}) {
+        SCOPED_TRACE(c.what);
+        QByteArray record(64 * 112, '\0');
+        for (int line = 0; line < 4; ++line) {
+            record[line * 112 + Micro] = static_cast<char>(Jersey);
+        }
+        if (c.endLine >= 0) {
+            record[c.endLine * 112 + 110] = 1;
+        }
+        vektest::writeFile(Path(u"UWD"_qs), record);
+        const RunResult result = Compile();
+        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        // Sub-row 0 knits the whole row; the later ones only the micro's needles.
+        EXPECT_EQ(PatLinesLike(microOnly), c.microOnlyLines);
+    }
+}
+
+TEST_F(Pellok3Compile, RowsOfStitchesWithoutYarnNeedNoCarrier) {
+    m_swatch.knit.FillRow(3, 15);
+    m_swatch.options.Set(FirstCarrierColumn, 3, 0);
+    const RunResult result = Compile();
+    ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_EQ(PatLinesLike(cntfile::PatLine(Needles, 4)), 1);  // the no-yarn line of row 4
+}
+
+TEST_F(Pellok3Compile, ColumnOneHundredTwoKnitsColourTwoAsColourEighty) {
+    m_swatch.knit.FillRow(1, 2);
+    const cntfile::PatLine backKnit(Needles, 2);
+    ASSERT_EQ(Compile().exitCode, 0);
+    EXPECT_EQ(PatLinesLike(backKnit), 1);
+
+    m_swatch.options.Set(102, 1, 2);
+    ASSERT_EQ(Compile().exitCode, 0);
+    EXPECT_EQ(PatLinesLike(backKnit), 0);
 }
 
 }  // namespace
