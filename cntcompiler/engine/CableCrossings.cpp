@@ -30,13 +30,23 @@ constexpr std::array<CrossingFamily, 20> CrossingFamilies{{
 }};
 // clang-format on
 
+// Each colour's place in the cable colour list, or -1; the finder asks for
+// every needle it passes.
+constexpr std::array<int, 256> CableColourPlaces = [] {
+    std::array<int, 256> places{};
+    places.fill(-1);
+    for (std::size_t i = 0; i < CableColours.size(); ++i) {
+        places[CableColours[i]] = static_cast<int>(i);
+    }
+    return places;
+}();
+
 // Whether `colour` is among every `colourStep`-th cable colour.
 bool IsCableColour(std::uint8_t colour, std::size_t colourStep = 1) {
     // With runs on every other needle the left run of a rewrite is looked
     // for among every other cable colour only.
-    const auto found = std::ranges::find(CableColours, colour);
-    return found != CableColours.end() &&
-           static_cast<std::size_t>(found - CableColours.begin()) % colourStep == 0;
+    const int place = CableColourPlaces[colour];
+    return place >= 0 && static_cast<std::size_t>(place) % colourStep == 0;
 }
 
 std::size_t Bounded(int width, std::initializer_list<std::size_t> sizes) {

@@ -27,8 +27,17 @@ constexpr std::uint8_t SharedOddCode = 15;
 // pass and keep one code for both needle parities.
 constexpr std::uint8_t BasicColourLimit = 18;
 
+// Asked for every needle of every row: a table rather than a search.
+constexpr std::array<bool, 256> NoYarnColourTable = [] {
+    std::array<bool, 256> table{};
+    for (const std::uint8_t colour : NoYarnColours) {
+        table[colour] = true;
+    }
+    return table;
+}();
+
 bool IsNoYarnColour(std::uint8_t colour) {
-    return std::ranges::find(NoYarnColours, colour) != NoYarnColours.end();
+    return NoYarnColourTable[colour];
 }
 
 // The loops a needle keeps after its no-yarn stitch.

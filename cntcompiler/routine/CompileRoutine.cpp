@@ -122,11 +122,11 @@ bool CompileRoutine::OpenInputs(const PatternFileNames& names) {
     m_patternFile = std::move(*pattern);
     m_oneByOneFile = ReadWholeFile(names.Replaced(u"1X1"_qs));
 
+    // A short file leaves the carriers it does not cover out of use.
     QFile carrierSides(names.Replaced(u"YSY"_qs));
     if (!carrierSides.open(QIODevice::ReadOnly) ||
         carrierSides.read(reinterpret_cast<char*>(m_carrierStartSides.data()),
-                          static_cast<qint64>(m_carrierStartSides.size())) !=
-            static_cast<qint64>(m_carrierStartSides.size())) {
+                          static_cast<qint64>(m_carrierStartSides.size())) < 0) {
         return fail(message::OpenYsy);
     }
 

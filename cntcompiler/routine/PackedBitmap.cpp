@@ -97,13 +97,6 @@ bool PackedBitmap::HasEightBitPixels() const {
     return m_pixels.has_value();
 }
 
-std::uint8_t PackedBitmap::Pixel(std::uint32_t x, std::uint32_t y) const {
-    if (!m_pixels || x >= m_width || y >= m_height) {
-        return 0;
-    }
-    return m_block[*m_pixels + std::size_t{y} * m_stride + x];
-}
-
 std::uint32_t PackedBitmap::UsedWidth() const {
     std::uint32_t used = 0;
     for (std::uint32_t y = 0; y < Height() && m_pixels; ++y) {

@@ -31,7 +31,12 @@ public:
     // The byte of column x in stored row y (row 0 is the bottom row of the
     // usual bottom-up bitmap); 0 outside the bitmap or for a bitmap without
     // 8-bit pixels.
-    std::uint8_t Pixel(std::uint32_t x, std::uint32_t y) const;
+    std::uint8_t Pixel(std::uint32_t x, std::uint32_t y) const {
+        if (!m_pixels || x >= m_width || y >= m_height) {
+            return 0;
+        }
+        return m_block[*m_pixels + std::size_t{y} * m_stride + x];
+    }
 
     // One more than the highest column that holds a non-zero pixel in any row.
     std::uint32_t UsedWidth() const;

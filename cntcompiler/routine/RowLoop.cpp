@@ -155,7 +155,8 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
 
     SubRowValues values;
     values.moveClear = Value(MoveClear.column, row, MoveClear.overrideByte);
-    values.nextMoveClear = static_cast<std::uint32_t>(row + 1) < m_state.knitBitmap->Height()
+    // The option bitmap may reach beyond the pattern's last row.
+    values.nextMoveClear = static_cast<std::uint32_t>(row + 1) < m_state.optionBitmap->Height()
                                ? Value(MoveClear.column, row + 1, MoveClear.overrideByte)
                                : 0;
     const int subKind = Value(SubKind.column, row, SubKind.overrideByte);

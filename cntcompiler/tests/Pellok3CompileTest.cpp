@@ -168,6 +168,12 @@ TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
          u"1 row yarn error!"_qs},
         {"a carrier not in use", [](Swatch& c) { c.options.Set(FirstCarrierColumn, 2, 5); },
          u"3 row yarn error!"_qs},
+        {"a carrier beyond a short side file",
+         [](Swatch& c) {
+             c.carrierSides.truncate(Carrier + 1);
+             c.options.Set(FirstCarrierColumn, 1, Carrier + 2);
+         },
+         u"2 row yarn error!"_qs},
         {"knitting without a carrier", [](Swatch& c) { c.options.Set(FirstCarrierColumn, 4, 0); },
          u"5 row yarn error!"_qs},
         {"an intarsia row", [](Swatch& c) { c.options.Set(54, 0, 81).Set(55, 0, 2); },

@@ -83,8 +83,6 @@ TEST_F(Pellok3Program, MissingInputsAreNamedBeforeAnyOutputIsCreated) {
         EXPECT_FALSE(Exists(u"sweater.PAT"_qs));
         EXPECT_TRUE(QFileInfo::exists(rowDirectionFile()));
     }
-    vektest::writeFile(Path(u"sweater.YSY"_qs), QByteArray(15, '\1'));  // shorter than 16 bytes
-    EXPECT_TRUE(Compile().messages.contains(u"error open YSY file!"_qs));
 }
 
 TEST_F(Pellok3Program, AnOutputThatCannotBeCreatedLeavesTheEarlierOnesEmpty) {
