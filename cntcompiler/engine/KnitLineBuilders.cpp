@@ -447,8 +447,4 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
     return result;
 }
 
-const tagCntColorAction& KnitLineBuilders::Action(std::uint8_t colour) const {
-    return m_state.colourActions[colour];
-}
-
 }  // namespace pellok

@@ -74,7 +74,9 @@ private:
     // colour after the last new code shares one.
     void CodeBedNeedles(std::span<const std::uint8_t> colours, std::size_t first, std::size_t step,
                         bool shareOverflow, int& next, std::span<std::uint8_t> line) const;
-    const tagCntColorAction& Action(std::uint8_t colour) const;
+    const tagCntColorAction& Action(std::uint8_t colour) const {
+        return m_state.colourActions[colour];
+    }
 
     CompileState& m_state;
     const ColourActionQueries& m_colours;

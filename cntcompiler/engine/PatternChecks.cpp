@@ -1,7 +1,9 @@
 #include "cntcompiler/engine/PatternChecks.h"
 #include "cntcompiler/engine/OptionColumns.h"
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace pellok {
@@ -13,25 +15,39 @@ constexpr std::uint8_t RackingPlusMost = 3;
 constexpr std::uint8_t JacquardSubKind = 20;
 constexpr std::uint8_t JacquardThreeColours = 31;
 
-// The cam settings that the colours of one row ask for.
+// The cam settings that the colours of one row ask for, one bit each:
+// A 111, 116, 117; B 112, 118, 119; C 4, 7, 14; D 5, 6, 14; E 11, 13; F 12, 13.
+enum CamGroup : std::uint8_t { A = 1, B = 2, C = 4, D = 8, E = 16, F = 32 };
+
+// Asked for every pixel of the pattern: a table rather than comparisons.
+constexpr std::array<std::uint8_t, 256> CamGroups = [] {
+    std::array<std::uint8_t, 256> groups{};
+    const auto add = [&](std::initializer_list<std::uint8_t> colours, CamGroup group) {
+        for (const std::uint8_t colour : colours) {
+            groups[colour] = static_cast<std::uint8_t>(groups[colour] | group);
+        }
+    };
+    add({111, 116, 117}, A);
+    add({112, 118, 119}, B);
+    add({4, 7, 14}, C);
+    add({5, 6, 14}, D);
+    add({11, 13}, E);
+    add({12, 13}, F);
+    return groups;
+}();
+
 struct CamUse {
-    bool a = false;  // 111, 116, 117
-    bool b = false;  // 112, 118, 119
-    bool c = false;  // 4, 7, 14
-    bool d = false;  // 5, 6, 14
-    bool e = false;  // 11, 13
-    bool f = false;  // 12, 13
+    std::uint8_t groups = 0;
 
     void Add(std::uint8_t colour) {
-        a = a || colour == 111 || colour == 116 || colour == 117;
-        b = b || colour == 112 || colour == 118 || colour == 119;
-        c = c || colour == 4 || colour == 7 || colour == 14;
-        d = d || colour == 5 || colour == 6 || colour == 14;
-        e = e || colour == 11 || colour == 13;
-        f = f || colour == 12 || colour == 13;
+        groups = static_cast<std::uint8_t>(groups | CamGroups[colour]);
     }
 
-    bool Conflicts() const { return ((e || c) && b) || ((f || d) && a) || (e && c) || (f && d); }
+    bool Conflicts() const {
+        const auto has = [this](std::uint8_t group) { return (groups & group) != 0; };
+        return (has(E | C) && has(B)) || (has(F | D) && has(A)) || (has(E) && has(C)) ||
+               (has(F) && has(D));
+    }
 };
 
 }  // namespace

@@ -196,10 +196,6 @@ TransferLineBuilders::TransferLineBuilders(CompileState& state, const ColourActi
       m_assignment(assignment),
       m_racked(racked) {}
 
-const tagCntColorAction& TransferLineBuilders::Action(int colour) const {
-    return m_state.colourActions[static_cast<std::size_t>(colour & 0xFF)];
-}
-
 bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> planRow,
                                               std::span<const std::uint8_t> rowColours, int width,
                                               int oneByOne) {

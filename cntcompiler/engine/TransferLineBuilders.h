@@ -83,7 +83,9 @@ private:
                    std::span<const std::uint8_t> rowColours, int width, int oneByOne,
                    bool alternateCodes);
 
-    const tagCntColorAction& Action(int colour) const;
+    const tagCntColorAction& Action(int colour) const {
+        return m_state.colourActions[static_cast<std::size_t>(colour & 0xFF)];
+    }
 
     CompileState& m_state;
     const ColourActionQueries& m_colours;

@@ -38,6 +38,16 @@ public:
         return m_block[*m_pixels + std::size_t{y} * m_stride + x];
     }
 
+    // The Width() pixels of stored row y; empty outside the bitmap or for a
+    // bitmap without 8-bit pixels.
+    std::span<const std::uint8_t> Row(std::uint32_t y) const {
+        if (!m_pixels || y >= m_height) {
+            return {};
+        }
+        return std::span<const std::uint8_t>(m_block).subspan(*m_pixels + std::size_t{y} * m_stride,
+                                                              m_width);
+    }
+
     // One more than the highest column that holds a non-zero pixel in any row.
     std::uint32_t UsedWidth() const;
 

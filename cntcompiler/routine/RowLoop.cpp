@@ -101,10 +101,10 @@ bool RowLoop::Run(int rowCount) {
 }
 
 void RowLoop::ReadPatternRow(int row, std::span<std::uint8_t> colours) const {
-    for (std::size_t x = 0; x < colours.size(); ++x) {
-        colours[x] = m_state.knitBitmap->Pixel(static_cast<std::uint32_t>(x),
-                                               static_cast<std::uint32_t>(row));
-    }
+    const auto pixels = m_state.knitBitmap->Row(static_cast<std::uint32_t>(row));
+    const std::size_t count = std::min(pixels.size(), colours.size());
+    std::copy_n(pixels.begin(), count, colours.begin());
+    std::fill(colours.begin() + static_cast<std::ptrdiff_t>(count), colours.end(), 0);
 }
 
 bool RowLoop::CompileRow(int row) {

@@ -50,6 +50,10 @@ TEST(PackedBitmap, ColourCountAndPixelsOfEightBitRows) {
     EXPECT_EQ(bitmap->Pixel(13, 0), 0);  // outside
     EXPECT_EQ(bitmap->Pixel(0, 3), 0);
     EXPECT_EQ(bitmap->UsedWidth(), 13u);
+    const auto row = bitmap->Row(2);
+    ASSERT_EQ(row.size(), 13u);  // the padding is no pixel
+    EXPECT_EQ(row[12], bitmap->Pixel(12, 2));
+    EXPECT_TRUE(bitmap->Row(3).empty());
 
     EXPECT_EQ(PackedBitmap::FromFile(bmpFile(4, 4, 255))->ColourCount(), 255u);
     EXPECT_EQ(PackedBitmap::FromFile(bmpFile(4, 4, 0, 4))->ColourCount(), 16u);
@@ -69,6 +73,7 @@ TEST(PackedBitmap, RowsThatDoNotFitGiveNoPixels) {
     ASSERT_TRUE(tall);
     EXPECT_FALSE(tall->HasEightBitPixels());
     EXPECT_EQ(tall->Pixel(1, 1), 0);
+    EXPECT_TRUE(tall->Row(1).empty());
     EXPECT_EQ(tall->UsedWidth(), 0u);
     setHeight(0xFFFFFFFF);  // a top-down height
     EXPECT_FALSE(PackedBitmap::FromFile(file)->HasEightBitPixels());
