@@ -34,7 +34,7 @@ public:
           m_readBack(state),
           m_assignment(state, m_colours, m_lines, m_checks, m_writer),
           m_arrangement(state, m_checks, m_carriers, m_writer),
-          m_racked(state, m_cables, m_checks, m_assignment, m_writer),
+          m_racked(state, m_checks, m_assignment, m_writer),
           m_knitLines(state, m_colours, m_cables, m_assignment, m_arrangement, m_racked),
           m_transferLines(state, m_colours, m_cables, m_assignment, m_racked) {}
     CCntEngine(const CCntEngine&) = delete;

@@ -188,7 +188,7 @@ private:
     void CodeRest(int pass, const Row& row) {
         for (int i = 0; i < m_width; ++i) {
             const std::uint8_t colour = row[static_cast<std::size_t>(i)];
-            if (m_coded[static_cast<std::size_t>(i)] || !TakesRestPass(colour)) {
+            if (m_coded[static_cast<std::size_t>(i)] != 0 || !TakesRestPass(colour)) {
                 continue;
             }
             const std::uint8_t side = m_table[colour].rackSide;
@@ -224,7 +224,7 @@ private:
     std::uint8_t CodeNeedle(int pass, int needle, std::uint8_t colour, int position, bool shared) {
         const std::uint8_t code = m_codes.Give(pass, colour, position, shared);
         LineAssignment::SetNibble(m_result.line, needle, code);
-        m_coded[static_cast<std::size_t>(needle)] = true;
+        m_coded[static_cast<std::size_t>(needle)] = 1;
         return code;
     }
 
@@ -248,7 +248,7 @@ private:
     bool m_byParity;
     int m_width;
     KnitCodes m_codes;
-    std::vector<bool> m_coded;
+    std::vector<std::uint8_t> m_coded;  // bytes rather than bits: set for every needle
     CodedKnitLine m_result;
 };
 
@@ -437,7 +437,7 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
     }
     for (const Row& row : passColours) {
         if (written && HoldsColour(row)) {
-            written = m_racked.ArrangeRackedTransfers(planRow, row, width, line, number,
+            written = m_racked.ArrangeRackedTransfers(rackingCodes, row, width, line, number,
                                                       byParity ? oneByOne : 0);
         }
     }

@@ -81,19 +81,9 @@ AssignResult LineAssignment::AssignLineToSystems(int lineKind,
                                                  std::span<const std::uint8_t> rowColours,
                                                  int width, std::span<const std::uint8_t> line,
                                                  int lineNumber, int& hint) {
-    Selection remaining = Packed(line, width);
     AssignResult result = AssignResult::NothingAssigned;
     int lastSystem = hint;
-    for (int i = 0; i < width; ++i) {
-        const std::uint8_t code = PatLineList::GetNibble(remaining, i);
-        if (code == 0) {
-            continue;
-        }
-        for (int j = i; j < width; ++j) {
-            if (PatLineList::GetNibble(remaining, j) == code) {
-                SetNibble(remaining, j, 0);
-            }
-        }
+    for (const auto [code, i] : PatLineList::FirstNeedles(line, width)) {
         const Half half = HalfFor(lineKind, ColourAt(rowColours, i), code);
         if (half == Half::None) {
             continue;

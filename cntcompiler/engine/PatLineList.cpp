@@ -1,5 +1,8 @@
 #include "cntcompiler/engine/PatLineList.h"
 
+#include <algorithm>
+#include <array>
+
 namespace pellok {
 
 PatLineList::PatLineList(CompileState& state) : m_state(state) {}
@@ -22,6 +25,32 @@ std::span<std::uint8_t> PatLineList::MutableLine(int number) {
         return {};
     }
     return m_lines[static_cast<std::size_t>(number - 1)];
+}
+
+std::vector<PatLineList::FirstNeedle> PatLineList::FirstNeedles(std::span<const std::uint8_t> line,
+                                                                int width) {
+    std::vector<FirstNeedle> firsts;
+    unsigned seenCodes = 1;  // code 0 is never listed
+    // A byte seen before holds no new code: most lines repeat a few bytes.
+    std::array<bool, 256> seenBytes{};
+    const auto needles = static_cast<std::size_t>(std::max(width, 0));
+    const std::size_t bytes = std::min(line.size(), (needles + 1) / 2);
+    for (std::size_t at = 0; at < bytes; ++at) {
+        const std::uint8_t byte = line[at];
+        if (seenBytes[byte]) {
+            continue;
+        }
+        seenBytes[byte] = true;
+        const auto needle = static_cast<int>(at * 2);
+        for (const int i : {needle, needle + 1}) {
+            const std::uint8_t code = GetNibble(line, i);
+            if (i < width && (seenCodes >> code & 1U) == 0) {
+                seenCodes |= 1U << code;
+                firsts.push_back({code, i});
+            }
+        }
+    }
+    return firsts;
 }
 
 }  // namespace pellok

@@ -34,6 +34,14 @@ public:
         return static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F);
     }
 
+    struct FirstNeedle {
+        std::uint8_t code;
+        int needle;
+    };
+    // Each code other than 0 among the first `width` needles, once, in the
+    // order of the first needle that holds it.
+    static std::vector<FirstNeedle> FirstNeedles(std::span<const std::uint8_t> line, int width);
+
 private:
     CompileState& m_state;
     std::vector<std::vector<std::uint8_t>> m_lines;

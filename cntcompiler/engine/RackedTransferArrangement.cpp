@@ -20,37 +20,30 @@ std::uint8_t CodeAt(std::span<const std::uint8_t> line, int needle) {
 }  // namespace
 
 RackedTransferArrangement::RackedTransferArrangement(CompileState& state,
-                                                     const CableCrossings& cables,
                                                      const RowRequestChecks& checks,
                                                      const LineAssignment& assignment,
                                                      CntPageWriter& writer)
     : m_state(state),
       m_colours(state.colourActions),
-      m_cables(cables),
       m_checks(checks),
       m_assignment(assignment),
       m_writer(writer) {}
 
 bool RackedTransferArrangement::ArrangeRackedTransfers(
-    std::span<const std::uint8_t> rowColours, std::span<const std::uint8_t> transferColours,
+    std::span<const std::uint8_t> rackingCodes, std::span<const std::uint8_t> transferColours,
     int width, std::span<const std::uint8_t> codeLine, int lineNumber, int splitMode) {
     if (width <= 0) {
         return true;
     }
     const auto needles = static_cast<std::size_t>(width);
     Line remainder = LineAssignment::Packed(codeLine, width);
-    std::vector<std::uint8_t> rackingCodes(needles);
-    std::vector<std::uint8_t> passMarks(needles);
-    // A row with a malformed crossing never reaches a builder: the driver
-    // refuses it first, so the plan's fault answer needs no test here.
-    m_cables.PlanCableRacking(rowColours, width, rackingCodes, passMarks);
 
     // Grouping only takes codes away, so the racking codes of the needles
     // that could be placed at the start are the only ones worth a walk.
     std::array<bool, HighestRackCode + 1> walked{};
     for (int i = 0; i < width; ++i) {
-        const std::uint8_t rackCode = rackingCodes[static_cast<std::size_t>(i)];
-        if (rackCode <= HighestRackCode && CodeAt(remainder, i) != 0 &&
+        const std::uint8_t rackCode = ColourAt(rackingCodes, i);
+        if (rackCode >= 1 && rackCode <= HighestRackCode && CodeAt(remainder, i) != 0 &&
             ColourAt(transferColours, i) != 0) {
             walked[rackCode] = true;
         }
@@ -69,8 +62,7 @@ bool RackedTransferArrangement::ArrangeRackedTransfers(
             for (int i = 0; i < width; ++i) {
                 const std::uint8_t code = CodeAt(remainder, i);
                 const std::uint8_t colour = ColourAt(transferColours, i);
-                if (code == 0 || colour == 0 ||
-                    rackingCodes[static_cast<std::size_t>(i)] != rackCode ||
+                if (code == 0 || colour == 0 || ColourAt(rackingCodes, i) != rackCode ||
                     (byMoveBed && Action(colour).moveBed != bed)) {
                     continue;
                 }
@@ -103,18 +95,8 @@ bool RackedTransferArrangement::ArrangeTransferGroup(std::span<const std::uint8_
                                                      int width,
                                                      std::span<const std::uint8_t> groupLine,
                                                      int lineNumber, int& hint) {
-    Line codes = LineAssignment::Packed(groupLine, width);
     int lastSystem = 0;
-    for (int i = 0; i < width; ++i) {
-        const std::uint8_t code = CodeAt(codes, i);
-        if (code == 0) {
-            continue;
-        }
-        for (int j = i; j < width; ++j) {
-            if (CodeAt(codes, j) == code) {
-                LineAssignment::SetNibble(codes, j, 0);
-            }
-        }
+    for (const auto [code, i] : PatLineList::FirstNeedles(groupLine, width)) {
         const auto& action = Action(ColourAt(transferColours, i));
         int system = ChooseSystem(action.rackCode, action.moveBed, width, lineNumber, hint);
         if (system == 0) {

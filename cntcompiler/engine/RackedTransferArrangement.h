@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cntcompiler/engine/CableCrossings.h"
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
@@ -22,14 +21,13 @@ namespace pellok {
 
 class RackedTransferArrangement {
 public:
-    RackedTransferArrangement(CompileState& state, const CableCrossings& cables,
-                              const RowRequestChecks& checks, const LineAssignment& assignment,
-                              CntPageWriter& writer);
+    RackedTransferArrangement(CompileState& state, const RowRequestChecks& checks,
+                              const LineAssignment& assignment, CntPageWriter& writer);
 
-    // Groups `codeLine` (a packed PAT line) by the racking codes planned from
-    // `rowColours` and places every group; `splitMode` 0 places each group
-    // whole, any other value splits a group whose needles touch.
-    bool ArrangeRackedTransfers(std::span<const std::uint8_t> rowColours,
+    // Groups `codeLine` (a packed PAT line) by `rackingCodes`, the racking
+    // code the row's cable plan gives each needle, and places every group; `splitMode` 0 places
+    // each group whole, any other value splits a group whose needles touch.
+    bool ArrangeRackedTransfers(std::span<const std::uint8_t> rackingCodes,
                                 std::span<const std::uint8_t> transferColours, int width,
                                 std::span<const std::uint8_t> codeLine, int lineNumber,
                                 int splitMode);
@@ -69,7 +67,6 @@ private:
 
     CompileState& m_state;
     ColourActionQueries m_colours;
-    const CableCrossings& m_cables;
     const RowRequestChecks& m_checks;
     const LineAssignment& m_assignment;
     CntPageWriter& m_writer;

@@ -28,6 +28,11 @@ bool AltKindMoves(std::uint8_t kind) {
 // i + shift; needles beyond either edge face nothing.
 bool NeedlesMeet(std::span<const std::uint8_t> lineA, std::uint16_t maskA,
                  std::span<const std::uint8_t> lineB, std::uint16_t maskB, int shift, int width) {
+    // Code 0 marks a needle without a stitch.
+    constexpr std::uint16_t StitchCodes = 0xFFFE;
+    if ((maskA & StitchCodes) == 0 || (maskB & StitchCodes) == 0) {
+        return false;
+    }
     for (int i = 0; i < width; ++i) {
         const std::uint8_t a = PatLineList::GetNibble(lineA, i);
         const int j = i + shift;

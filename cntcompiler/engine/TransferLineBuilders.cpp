@@ -223,17 +223,17 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
     if (!m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), 0)) {
         return false;
     }
-    return BuildRackedLines(plan, planRow, row, width, assigned);
+    return BuildRackedLines(plan, row, width, assigned);
 }
 
-bool TransferLineBuilders::BuildRackedLines(const CablePlan& plan,
-                                            std::span<const std::uint8_t> planRow, const Row& row,
-                                            int width, bool lineAssigned) {
+bool TransferLineBuilders::BuildRackedLines(const CablePlan& plan, const Row& row, int width,
+                                            bool lineAssigned) {
     for (int pass = 0; pass <= 1; ++pass) {
         const Row passColours = plan.PassColours(row, pass);
         LineCodes codes(width);
         const auto finish = [&] {
-            if (!FinishRackedLine(planRow, passColours, width, codes.Line(), 0, !lineAssigned)) {
+            if (!FinishRackedLine(plan.rackingCodes, passColours, width, codes.Line(), 0,
+                                  !lineAssigned)) {
                 return false;
             }
             lineAssigned = true;
@@ -300,12 +300,11 @@ bool TransferLineBuilders::BuildTransferLines1x1(std::span<const std::uint8_t> p
     if (!m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), oneByOne)) {
         return false;
     }
-    return BuildRackedLines1x1(plan, planRow, row, width, oneByOne);
+    return BuildRackedLines1x1(plan, row, width, oneByOne);
 }
 
-bool TransferLineBuilders::BuildRackedLines1x1(const CablePlan& plan,
-                                               std::span<const std::uint8_t> planRow,
-                                               const Row& row, int width, int oneByOne) {
+bool TransferLineBuilders::BuildRackedLines1x1(const CablePlan& plan, const Row& row, int width,
+                                               int oneByOne) {
     for (int pass = 0; pass <= 1; ++pass) {
         const Row passColours = plan.PassColours(row, pass);
         std::vector<bool> done(row.size());
@@ -337,8 +336,8 @@ bool TransferLineBuilders::BuildRackedLines1x1(const CablePlan& plan,
                     code(j, position++ % 2 != 0);
                 });
             }
-            if (codes.HoldsCode() &&
-                !FinishRackedLine(planRow, passColours, width, codes.Line(), oneByOne, false)) {
+            if (codes.HoldsCode() && !FinishRackedLine(plan.rackingCodes, passColours, width,
+                                                       codes.Line(), oneByOne, false)) {
                 return false;
             }
         }
@@ -346,7 +345,7 @@ bool TransferLineBuilders::BuildRackedLines1x1(const CablePlan& plan,
     return true;
 }
 
-bool TransferLineBuilders::FinishRackedLine(std::span<const std::uint8_t> planRow,
+bool TransferLineBuilders::FinishRackedLine(std::span<const std::uint8_t> rackingCodes,
                                             std::span<const std::uint8_t> passColours, int width,
                                             std::span<const std::uint8_t> line, int splitMode,
                                             bool assignWhole) {
@@ -361,7 +360,8 @@ bool TransferLineBuilders::FinishRackedLine(std::span<const std::uint8_t> planRo
             return false;
         }
     }
-    return m_racked.ArrangeRackedTransfers(planRow, passColours, width, line, number, splitMode);
+    return m_racked.ArrangeRackedTransfers(rackingCodes, passColours, width, line, number,
+                                           splitMode);
 }
 
 bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowColours, int width,

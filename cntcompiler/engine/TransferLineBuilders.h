@@ -70,13 +70,11 @@ private:
     using Row = std::vector<std::uint8_t>;
 
     // `lineAssigned`: a line of this call went to the systems already.
-    bool BuildRackedLines(const CablePlan& plan, std::span<const std::uint8_t> planRow,
-                          const Row& row, int width, bool lineAssigned);
-    bool BuildRackedLines1x1(const CablePlan& plan, std::span<const std::uint8_t> planRow,
-                             const Row& row, int width, int oneByOne);
+    bool BuildRackedLines(const CablePlan& plan, const Row& row, int width, bool lineAssigned);
+    bool BuildRackedLines1x1(const CablePlan& plan, const Row& row, int width, int oneByOne);
     // Stores a racked line and hands it to the racked transfer arrangement;
     // `assignWhole` first gives it to the systems as a plain transfer line.
-    bool FinishRackedLine(std::span<const std::uint8_t> planRow,
+    bool FinishRackedLine(std::span<const std::uint8_t> rackingCodes,
                           std::span<const std::uint8_t> passColours, int width,
                           std::span<const std::uint8_t> line, int splitMode, bool assignWhole);
     bool BedChange(std::span<const std::uint8_t> targetBeds, std::span<std::uint8_t> bedState,

@@ -44,7 +44,7 @@ ArrangeResult YarnArrangement::ArrangeKnitLine(bool placeEmpty,
         if (colour == UncodedColour) {
             continue;
         }
-        const auto& action = ActionAt(rowColours, needle);
+        const auto& action = m_state.colourActions[colour];
         const auto code = PatLineList::GetNibble(codes, needle);
         frontMax = std::max(frontMax, action.frontAction);
         backMax = std::max(backMax, action.backAction);
@@ -69,16 +69,8 @@ ArrangeResult YarnArrangement::ArrangeKnitLine(bool placeEmpty,
     }
 
     const auto racked = [&] { return m_state.rowRequest.passRack != 0 && twoBeds; };
-    for (int needle = 0; needle < width; ++needle) {
-        const auto code = PatLineList::GetNibble(codes, needle);
-        if (code == 0) {
-            continue;
-        }
-        for (int later = needle; later < width; ++later) {
-            if (PatLineList::GetNibble(codes, later) == code) {
-                LineAssignment::SetNibble(codes, later, 0);
-            }
-        }
+    // Each code of the line is placed once, at the first needle that holds it.
+    for (const auto [code, needle] : PatLineList::FirstNeedles(codes, width)) {
         const Code current{code, &ActionAt(rowColours, needle)};
         const auto f = current.action->frontAction;
         const auto b = current.action->backAction;

@@ -30,6 +30,8 @@ inline constexpr MessagePair WriteFailed{"写入%s失败!", "error write %s!"};
 inline constexpr MessagePair CableCrossing{"第%d行第%d列索股错!",
                                            "(%d row,%d col) color 18 error!"};
 inline constexpr MessagePair YarnError{"第%d行纱嘴错!", "%d row yarn error!"};
+// No carrier could be brought to a knit line's system, even on a fresh page.
+inline constexpr MessagePair KnitLineCarriers{"纱嘴排放错2...", "yarn array error 2..."};
 inline constexpr MessagePair KnitModeNotCompiled{"(%d行)本程序尚不能编译编织模式%d!",
                                                  "(%d row) knit mode %d cannot be compiled yet!"};
 inline constexpr MessagePair EconomyNotCompiled{"(%d行)本程序尚不能编译节约循环!",

@@ -28,11 +28,11 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxInputBytes) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size()) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
+    if (file.read(reinterpret_cast<char*>(bytes.data()), file.size()) != file.size()) {
         return std::nullopt;
     }
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    return bytes;
 }
 
 bool Opens(const QString& path) {

@@ -182,7 +182,7 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
     const auto noYarn = m_engine.KnitLines().BuildNoYarnLines(m_needleState, m_unsubstituted,
                                                               m_current, m_full, m_width);
     if (noYarn.knitLine == ArrangeResult::YarnError) {
-        return YarnError(row);
+        return KnitLineYarnError(row);
     }
     if (noYarn.knitLine == ArrangeResult::PageWriteFailed) {
         return m_failures.AnyOutput();
@@ -296,7 +296,7 @@ bool RowLoop::BuildPlainRow(int row, const SubRowValues& values, bool connection
     const auto stitches = knit.BuildKnitLine(m_unsubstituted, values.moveClear, m_current, m_width,
                                              values.oneByOne, 0, 0, 0);
     if (stitches.result == ArrangeResult::YarnError) {
-        return YarnError(row);
+        return KnitLineYarnError(row);
     }
     if (stitches.result == ArrangeResult::PageWriteFailed ||
         (stitches.overflow &&
@@ -328,6 +328,11 @@ bool RowLoop::Connect(int row, const SubRowValues& values, std::span<const std::
 bool RowLoop::YarnError(int row) const {
     m_messages.Show(message::YarnError, {m_state.ShownRow(row)});
     return false;
+}
+
+bool RowLoop::KnitLineYarnError(int row) const {
+    m_messages.Show(message::KnitLineCarriers, {});
+    return YarnError(row);
 }
 
 }  // namespace pellok

@@ -78,6 +78,8 @@ private:
                  bool connectionCleared);
 
     bool YarnError(int row) const;
+    // The arrangement found no carrier for a knit line: its own message, then the row's.
+    bool KnitLineYarnError(int row) const;
 
     CCntEngine& m_engine;
     CompileState& m_state;

@@ -176,6 +176,12 @@ TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
          u"2 row yarn error!"_qs},
         {"knitting without a carrier", [](Swatch& c) { c.options.Set(FirstCarrierColumn, 4, 0); },
          u"5 row yarn error!"_qs},
+        {"stitches of the carrier-free colour 16 without a carrier",
+         [](Swatch& c) {
+             c.knit.FillRow(5, 16);
+             c.options.Set(FirstCarrierColumn, 5, 0);
+         },
+         u"yarn array error 2...\n6 row yarn error!"_qs},
         {"an intarsia row", [](Swatch& c) { c.options.Set(54, 0, 81).Set(55, 0, 2); },
          u"(1 row) knit mode 181 cannot be compiled yet!"_qs},
         {"an economy loop", [](Swatch& c) { c.options.Set(1, 2, 4); },

@@ -62,8 +62,7 @@ protected:
         EXPECT_TRUE(patDevice.open(QIODevice::ReadOnly));
     }
 
-    RackedTransferArrangement racked{state, engine.Cables(), engine.Checks(), engine.Assignment(),
-                                     engine.Writer()};
+    RackedTransferArrangement racked{state, engine.Checks(), engine.Assignment(), engine.Writer()};
     KnitLineBuilders builders{
         state, engine.Colours(), engine.Cables(), engine.Assignment(), engine.Arrangement(),
         racked};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace pellok {
@@ -59,6 +60,23 @@ TEST(PackedLineTest, SetNibbleKeepsTheOtherNeedleOfTheByte) {
     EXPECT_TRUE(LineAssignment::IsAllZero(Bytes{0, 0, 5}, 2));
     EXPECT_FALSE(LineAssignment::IsAllZero(Bytes{0, 0, 5}, 3));
     EXPECT_TRUE(LineAssignment::IsAllZero(Bytes{}, 4));
+}
+
+TEST(PackedLineTest, FirstNeedlesListEachCodeOnceInNeedleOrder) {
+    using First = std::vector<std::pair<int, int>>;  // code, needle
+    const auto firsts = [](const Bytes& line, int width) {
+        First found;
+        for (const auto [code, needle] : PatLineList::FirstNeedles(line, width)) {
+            found.emplace_back(code, needle);
+        }
+        return found;
+    };
+    const Bytes line = Line({3, 3, 0, 5, 3, 5, 0, 3, 9});
+    EXPECT_EQ(firsts(line, 9), (First{{3, 0}, {5, 3}, {9, 8}}));
+    EXPECT_EQ(firsts(line, 8), (First{{3, 0}, {5, 3}}));
+    EXPECT_EQ(firsts(Line({0, 7, 7, 0, 0, 7}), 6), (First{{7, 1}}));
+    EXPECT_EQ(firsts(line, 40), firsts(line, 9));  // needles beyond the line hold no code
+    EXPECT_TRUE(firsts(line, 0).empty());
 }
 
 TEST_F(LineAssignmentTest, RackOffsetFollowsKindCodeAndSide) {

@@ -71,8 +71,17 @@ protected:
 
     bool Arrange(const Bytes& colours, const Bytes& codes, int splitMode = 0) {
         const int width = static_cast<int>(colours.size());
-        return arrangement.ArrangeRackedTransfers(colours, colours, width, codes, LineNumber,
-                                                  splitMode);
+        return arrangement.ArrangeRackedTransfers(RackingCodes(colours), colours, width, codes,
+                                                  LineNumber, splitMode);
+    }
+
+    // The racking codes of the row's cable plan.
+    Bytes RackingCodes(const Bytes& colours) {
+        Bytes codes(colours.size());
+        Bytes passMarks(colours.size());
+        engine.Cables().PlanCableRacking(colours, static_cast<int>(colours.size()), codes,
+                                         passMarks);
+        return codes;
     }
 
     bool Split(const Bytes& colours, const Bytes& codes, int splitMode) {
@@ -216,8 +225,8 @@ TEST_F(RackedTransferArrangementTest, NeedlesOutsideTheRackingCodesPlaceNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
 
-        ASSERT_TRUE(
-            arrangement.ArrangeRackedTransfers(c.colours, c.colours, 2, c.codes, LineNumber, 0));
+        ASSERT_TRUE(arrangement.ArrangeRackedTransfers(RackingCodes(c.colours), c.colours, 2,
+                                                       c.codes, LineNumber, 0));
 
         EXPECT_EQ(System(1).frontLine, 0);
         EXPECT_EQ(state.rowRequest.passRack, 0);

@@ -62,8 +62,7 @@ protected:
 
     static int Width(const Bytes& row) { return static_cast<int>(row.size()); }
 
-    RackedTransferArrangement racked{state, engine.Cables(), engine.Checks(), engine.Assignment(),
-                                     engine.Writer()};
+    RackedTransferArrangement racked{state, engine.Checks(), engine.Assignment(), engine.Writer()};
     TransferLineBuilders builders{state, engine.Colours(), engine.Cables(), engine.Assignment(),
                                   racked};
 };
