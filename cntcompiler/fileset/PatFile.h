@@ -78,6 +78,9 @@ inline std::optional<PatFile> ReadPatFile(std::span<const std::uint8_t> file) {
     return pat;
 }
 
+// The header counts the lines in 16 bits.
+inline constexpr std::size_t MaxPatLines = 65535;
+
 // The compile's PAT file for lines of `width` needles: the header width is
 // rounded up to even and an odd file length is padded with one zero byte.
 // Lines narrower than 7 needles are refused, because their line slot could
@@ -90,7 +93,7 @@ inline Checked<Bytes> WritePatFile(std::size_t width, std::span<const PatLine> l
     if (width > 65534) {
         return FormatLimit::PatLineTooWide;
     }
-    if (lines.size() > 65535) {
+    if (lines.size() > MaxPatLines) {
         return FormatLimit::PatTooManyLines;
     }
     std::array<std::uint8_t, 4> sizes{};

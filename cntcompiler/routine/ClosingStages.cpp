@@ -107,6 +107,9 @@ bool ClosingStages::WriteSetFile() {
 }
 
 bool ClosingStages::WritePatClosingLines() {
+    if (static_cast<std::size_t>(m_state.patLineCount + ClosingLines) > cntfile::MaxPatLines) {
+        return m_failures.Limit(cntfile::FormatLimit::PatTooManyLines);
+    }
     QFile& pat = m_outputs.File(OutputFile::Pat);
     const std::size_t width = m_state.usedWidth;
     for (const std::size_t period : {std::size_t{6}, std::size_t{3}}) {
@@ -327,7 +330,15 @@ bool ClosingStages::FillRowDirections() {
             }
         }
     }
-    return WriteAt(m_rowDirectionFile, 0, cntfile::WriteRowDirections(directions));
+    // The machine files are complete without it: a row-direction file that
+    // did not open or cannot be written is not reported.
+    const Bytes bytes = cntfile::WriteRowDirections(directions);
+    if (m_rowDirectionFile.isOpen() && m_rowDirectionFile.seek(0)) {
+        m_rowDirectionFile.write(reinterpret_cast<const char*>(bytes.data()),
+                                 static_cast<qint64>(bytes.size()));
+        m_rowDirectionFile.flush();
+    }
+    return true;
 }
 
 std::optional<ClosingStages::Bytes> ClosingStages::ReadAll(QFile& file) const {

@@ -16,6 +16,13 @@ bool WriteFailures::File(const QFile& file) const {
     return false;
 }
 
+bool WriteFailures::Limit(cntfile::FormatLimit limit) const {
+    const std::string_view text = cntfile::FormatLimitText(limit);
+    m_messages.Show(message::FormatLimitReached,
+                    {QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
+    return false;
+}
+
 bool WriteFailures::Page() const {
     return !ShownLimit() && File(m_outputs.File(OutputFile::Cnt));
 }
@@ -38,9 +45,7 @@ bool WriteFailures::ShownLimit() const {
     if (!limit) {
         return false;
     }
-    const std::string_view text = cntfile::FormatLimitText(*limit);
-    m_messages.Show(message::FormatLimitReached,
-                    {QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
+    Limit(*limit);
     return true;
 }
 

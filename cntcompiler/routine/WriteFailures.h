@@ -17,6 +17,7 @@ public:
                   OutputFiles& outputs);
 
     bool File(const QFile& file) const;
+    bool Limit(cntfile::FormatLimit limit) const;
     // After a page the writer did not write.
     bool Page() const;
     // After a step that writes PAT lines and pages: the refused limit, else

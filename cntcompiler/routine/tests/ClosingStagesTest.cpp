@@ -140,6 +140,15 @@ TEST_F(ClosingStagesTest, ClosingLinesCountNeedlesInSixesAndThrees) {
     EXPECT_EQ(pat->lines[1], (cntfile::PatLine{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}));
 }
 
+TEST_F(ClosingStagesTest, ClosingLinesBeyondTheHeadersLineCountStopTheCompile) {
+    Open(12);
+    state.patLineCount = 65534;  // the two closing lines would make 65536
+
+    EXPECT_FALSE(Stages().WritePatClosingLines());
+
+    EXPECT_NE(Shown().find("a PAT file holds at most 65535 lines"), std::string::npos) << Shown();
+}
+
 TEST_F(ClosingStagesTest, NewOneByOneConversionDoublesNeedlesAndRacking) {
     Open(10, true);
     AppendPatLine({1, 2, 3, 0, 0, 0, 0, 0, 0, 4});
@@ -187,12 +196,25 @@ TEST_F(ClosingStagesTest, AFinalPatFileThatCannotBeCreatedFailsTheCompile) {
 
 TEST_F(ClosingStagesTest, AFailureAfterTheConversionTakesTheNewPatFileAway) {
     Open(10, true);
-    rowDirections.close();
+    QFile& cnt = outputs.File(OutputFile::Cnt);
+    cnt.close();
+    ASSERT_TRUE(cnt.open(QIODevice::WriteOnly | QIODevice::Append));  // the header cannot be read
 
     EXPECT_FALSE(Stages().Run());
 
-    EXPECT_NE(Shown().find("AVAIL.YND!"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("knit.CNT"), std::string::npos) << Shown();
+    EXPECT_FALSE(QFile::exists(Path(u"PAH"_qs)));  // the conversion ran
     EXPECT_FALSE(QFile::exists(Path(u"PAT"_qs)));
+}
+
+TEST_F(ClosingStagesTest, ARowDirectionFileThatDidNotOpenLeavesTheCompileGood) {
+    Open(10);
+    rowDirections.close();
+
+    EXPECT_TRUE(Stages().Run());
+
+    EXPECT_NE(Shown().find("CNT rows"), std::string::npos) << Shown();
+    EXPECT_EQ(Shown().find("AVAIL.YND"), std::string::npos) << Shown();
 }
 
 TEST_F(ClosingStagesTest, AWriteThatFailsNamesItsFile) {
