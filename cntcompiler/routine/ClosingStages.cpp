@@ -6,7 +6,6 @@
 #include "cntcompiler/routine/CompileMessages.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -73,14 +72,6 @@ ClosingStages::ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& ro
       m_rowCount(rowCount) {}
 
 bool ClosingStages::Run() {
-    if (RunInOrder()) {
-        return true;
-    }
-    RemoveConvertedPat();
-    return false;
-}
-
-bool ClosingStages::RunInOrder() {
     if (!WriteSetFile() || !WritePatClosingLines()) {
         return false;
     }
@@ -172,7 +163,7 @@ bool ClosingStages::WriteLastPages() {
         return false;
     }
     if (m_state.writer.ytxRecordsWritten == 0) {
-        ytx.remove();
+        m_outputs.Drop(OutputFile::Ytx);
     }
     return true;
 }
@@ -236,22 +227,14 @@ bool ClosingStages::ConvertPatFile() {
         converted.push_back(0);
     }
 
-    QString path = pah.fileName();
+    // The converted lines take the place of the .PAH lines, and the file set
+    // holds a PAT file of that name instead.
+    if (!pah.resize(0) || !WriteAt(pah, 0, converted)) {
+        return m_failures.File(pah);
+    }
+    QString path = m_outputs.NameOf(pah);
     path.back() = u'T';
-    const bool existed = QFileInfo::exists(path);
-    QFile finalPat(path);
-    if (!finalPat.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_messages.Show(message::CreatePat);
-        return false;
-    }
-    if (!existed) {
-        m_convertedPat = path;
-    }
-    if (!WriteAt(finalPat, 0, converted)) {
-        return false;
-    }
-    finalPat.close();
-    pah.remove();
+    m_outputs.Retarget(OutputFile::Pat, path);
     return true;
 }
 
@@ -344,7 +327,7 @@ bool ClosingStages::FillRowDirections() {
 std::optional<ClosingStages::Bytes> ClosingStages::ReadAll(QFile& file) const {
     const QByteArray bytes = file.seek(0) ? file.readAll() : QByteArray();
     if (bytes.size() != file.size() || !file.isReadable()) {
-        m_messages.Show(message::ReadFailed, {QDir::toNativeSeparators(file.fileName())});
+        m_messages.Show(message::ReadFailed, {QDir::toNativeSeparators(m_outputs.NameOf(file))});
         return std::nullopt;
     }
     return Bytes(bytes.begin(), bytes.end());
@@ -360,13 +343,6 @@ bool ClosingStages::WriteAt(QFile& file, qint64 at, std::span<const std::uint8_t
 
 bool ClosingStages::Flush(QFile& file) const {
     return file.flush() || m_failures.File(file);
-}
-
-void ClosingStages::RemoveConvertedPat() {
-    if (m_convertedPat) {
-        QFile::remove(*m_convertedPat);
-        m_convertedPat.reset();
-    }
 }
 
 }  // namespace pellok

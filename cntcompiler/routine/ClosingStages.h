@@ -40,7 +40,7 @@ public:
     // Pads the records written so far to the file's 64.
     bool CompletePrm();
     // The pending pass, an extra empty page for an even page count, the end
-    // mark; a YTX file without records is deleted.
+    // mark; a YTX file without records leaves the set.
     bool WriteLastPages();
     void WarnNipHeight() const;
     // With 1X1NEWCONVERSION the .PAH file becomes the PAT file at twice the
@@ -60,14 +60,12 @@ public:
 private:
     using Bytes = std::vector<std::uint8_t>;
 
-    bool RunInOrder();
     bool ConvertPatFile();
     bool PadPatFile();
     bool WritePage(int mode);
     std::optional<Bytes> ReadAll(QFile& file) const;
     bool WriteAt(QFile& file, qint64 at, std::span<const std::uint8_t> bytes) const;
     bool Flush(QFile& file) const;
-    void RemoveConvertedPat();
 
     CCntEngine& m_engine;
     CompileState& m_state;
@@ -76,9 +74,6 @@ private:
     const ProgramMessages& m_messages;
     WriteFailures m_failures;
     int m_rowCount;
-    // The PAT file made from the .PAH file, when this run created it: a
-    // later failure takes it away with the rest of the set.
-    std::optional<QString> m_convertedPat;
 };
 
 }  // namespace pellok

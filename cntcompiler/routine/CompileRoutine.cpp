@@ -10,7 +10,6 @@
 #include "cntcompiler/routine/WriteFailures.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <utility>
 
@@ -75,7 +74,10 @@ CompileOutcome CompileRoutine::Run() {
     if (!closing.Run()) {
         return Fail();
     }
-    m_outputs.CloseAll();
+    if (const std::optional<QString> blocked = m_outputs.Commit()) {
+        m_env.messages.Show(message::WriteFailed, {QDir::toNativeSeparators(*blocked)});
+        return Fail();
+    }
     return CompileOutcome::Succeeded;
 }
 
@@ -256,7 +258,8 @@ bool CompileRoutine::WriteHeaders() {
     for (const auto& [which, bytes] : writes) {
         QFile& file = m_outputs.File(which);
         if (file.write(bytes) != bytes.size()) {
-            m_env.messages.Show(message::WriteFailed, {QDir::toNativeSeparators(file.fileName())});
+            m_env.messages.Show(message::WriteFailed,
+                                {QDir::toNativeSeparators(m_outputs.NameOf(file))});
             return false;
         }
     }
@@ -274,13 +277,15 @@ int CompileRoutine::CountRows() const {
     return static_cast<int>(height);
 }
 
-// The failure summary only for a failure among the rows; then the partly
-// written file set goes, except YTX and the row-direction file.
+// The failure summary only for a failure among the rows; then the working
+// copies go, and the file set of an earlier compile stays as it was.
 CompileOutcome CompileRoutine::Fail(std::optional<int> rowCount, int rowsDone) {
     if (rowCount && *rowCount != rowsDone) {
         m_env.messages.Show(message::FailureSummary, {*rowCount, rowsDone});
     }
-    m_outputs.RemoveAfterFailure();
+    m_outputs.Abandon();
+    // Only a compile whose file set is in place leaves its row directions.
+    m_rowDirectionFile.resize(0);
     return CompileOutcome::Failed;
 }
 

@@ -12,7 +12,7 @@ WriteFailures::WriteFailures(const ProgramMessages& messages, const CntPageWrite
     : m_messages(messages), m_writer(writer), m_outputs(outputs) {}
 
 bool WriteFailures::File(const QFile& file) const {
-    m_messages.Show(message::WriteFailed, {QDir::toNativeSeparators(file.fileName())});
+    m_messages.Show(message::WriteFailed, {QDir::toNativeSeparators(m_outputs.NameOf(file))});
     return false;
 }
 

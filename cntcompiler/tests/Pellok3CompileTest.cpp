@@ -150,6 +150,19 @@ TEST_F(Pellok3Compile, APlainPatternBecomesAWholeMachineFileSet) {
     }
 }
 
+TEST_F(Pellok3Compile, AFileSetThatCannotBePutInPlaceFailsTheCompile) {
+    ASSERT_TRUE(m_folder.mkdir(u"swatch.CNT"_qs));
+
+    const RunResult result = Compile();
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.messages.contains(u"error write "_qs +
+                                         QDir::toNativeSeparators(Path(u"CNT"_qs)) + u"!"_qs))
+        << result.messages.toStdString();
+    EXPECT_EQ(ReadBytes(RowDirectionFile()), Bytes{});
+    EXPECT_TRUE(m_folder.entryList({u".*.part"_qs}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
     struct Case {
         const char* what;

@@ -85,19 +85,17 @@ TEST_F(Pellok3Program, MissingInputsAreNamedBeforeAnyOutputIsCreated) {
     }
 }
 
-TEST_F(Pellok3Program, AnOutputThatCannotBeCreatedLeavesTheEarlierOnesEmpty) {
-    ASSERT_TRUE(m_folder.mkdir(u"sweater.CNT"_qs));  // a folder is no file to write
+TEST_F(Pellok3Program, AnOutputThatCannotBeCreatedStopsTheCompileAndLeavesNoWorkingCopies) {
+    ASSERT_TRUE(m_folder.mkdir(u".sweater.CNT.part"_qs));  // a folder is no file to write
     const RunResult result = Compile();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.messages.contains(u"error create CNT file!"_qs));
-    for (const QString& name : {u"sweater.PAT"_qs, u"sweater.SET"_qs, u"sweater.PRM"_qs}) {
-        EXPECT_TRUE(Exists(name)) << name.toStdString();
-        EXPECT_EQ(QFileInfo(Path(name)).size(), 0);
-    }
-    EXPECT_FALSE(Exists(u"sweater.YTX"_qs));
+    EXPECT_EQ(
+        m_folder.entryList(QDir::Files | QDir::Hidden),
+        (QStringList{u"sweater.BMP"_qs, u"sweater.INA"_qs, u"sweater.OPT"_qs, u"sweater.YSY"_qs}));
 }
 
-TEST_F(Pellok3Program, RejectedPatternsRemoveTheOutputsOfThisRun) {
+TEST_F(Pellok3Program, RejectedPatternsLeaveNoOutputs) {
     struct Case {
         const char* what;
         TestBitmap pattern;
@@ -127,7 +125,7 @@ TEST_F(Pellok3Program, RejectedPatternsRemoveTheOutputsOfThisRun) {
              {u"sweater.PAT"_qs, u"sweater.SET"_qs, u"sweater.PRM"_qs, u"sweater.CNT"_qs}) {
             EXPECT_FALSE(Exists(name)) << name.toStdString();
         }
-        EXPECT_TRUE(Exists(u"sweater.YTX"_qs));
+        EXPECT_FALSE(Exists(u"sweater.YTX"_qs));
         EXPECT_TRUE(QFileInfo::exists(rowDirectionFile()));
     }
 }
@@ -178,17 +176,18 @@ TEST_F(Pellok3Program, ExpandedInputsArePreferredWithExp) {
         Compile({u"LANGUAGE=english"_qs, u"EXP=1"_qs}).messages.contains(u"BMP color error..."_qs));
 }
 
-TEST_F(Pellok3Program, AFailingRowRemovesTheFileSetOfThisRun) {
-    vektest::writeFile(Path(u"sweater.SET"_qs), "older");  // the user's own file stays
-    const RunResult result = Compile();                    // knitting without a carrier
+TEST_F(Pellok3Program, AFailingRowLeavesTheEarlierFileSetAsItWas) {
+    vektest::writeFile(Path(u"sweater.SET"_qs), "older");
+    const RunResult result = Compile();  // knitting without a carrier
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.messages.contains(u"1 row yarn error!"_qs)) << result.messages.toStdString();
     EXPECT_TRUE(result.messages.contains(u"2 row total, 0 row normal. error"_qs));
     EXPECT_TRUE(result.messages.contains(u"正在编译...."_qs));
     EXPECT_FALSE(Exists(u"sweater.CNT"_qs));
     EXPECT_FALSE(Exists(u"sweater.PAT"_qs));
-    EXPECT_TRUE(Exists(u"sweater.SET"_qs));
-    EXPECT_TRUE(Exists(u"sweater.YTX"_qs));
+    EXPECT_FALSE(Exists(u"sweater.YTX"_qs));
+    EXPECT_EQ(vektest::readFile(Path(u"sweater.SET"_qs)), "older");
+    EXPECT_TRUE(m_folder.entryList({u".*.part"_qs}, QDir::Files | QDir::Hidden).isEmpty());
 
     TestBitmap options(106, 2);
     options.Set(95, 0, 1);  // the first row ends the pattern

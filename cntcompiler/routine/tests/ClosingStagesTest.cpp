@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,8 @@ protected:
     }
 
     QString Path(const QString& extension) const { return folder + u"/knit."_qs + extension; }
+    // What the stages wrote so far, before the set is committed.
+    Bytes Written(OutputFile which) { return ReadBytes(outputs.File(which).fileName()); }
     std::string Shown() const { return shown.str(); }
 
     QString folder = vektest::scratchFolder();
@@ -97,13 +100,18 @@ protected:
 };
 
 TEST_F(ClosingStagesTest, ANineNeedlePatternEndsWithAWholeFileSet) {
+    vektest::writeFile(Path(u"YTX"_qs), "an earlier compile's records");
     Open(9);
     for (int line = 0; line < 100; ++line) {
         AppendPatLine(cntfile::PatLine(9, 5));
     }
 
     ASSERT_TRUE(Stages().Run()) << Shown();
+    ASSERT_EQ(outputs.Commit(), std::nullopt);
 
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"AVAIL.YND"_qs, u"knit.CNT"_qs, u"knit.PAT"_qs, u"knit.PRM"_qs,
+                           u"knit.SET"_qs}));
     const Bytes pat = ReadBytes(Path(u"PAT"_qs));
     ASSERT_EQ(pat.size(), 516u);  // 103 lines of 5 bytes, padded
     EXPECT_EQ(LoadU16(pat, 0), 10);
@@ -132,7 +140,7 @@ TEST_F(ClosingStagesTest, ANineNeedlePatternEndsWithAWholeFileSet) {
 TEST_F(ClosingStagesTest, ClosingLinesCountNeedlesInSixesAndThrees) {
     Open(12);
     ASSERT_TRUE(Stages().WritePatClosingLines());
-    const auto pat = cntfile::ReadPatFile(ReadBytes(Path(u"PAT"_qs)));
+    const auto pat = cntfile::ReadPatFile(Written(OutputFile::Pat));
     ASSERT_TRUE(pat);
     EXPECT_EQ(pat->width, 12);
     ASSERT_EQ(pat->lines.size(), 2u);
@@ -158,6 +166,7 @@ TEST_F(ClosingStagesTest, NewOneByOneConversionDoublesNeedlesAndRacking) {
     AppendPage(cntfile::tagPellokCntPage{});
 
     ASSERT_TRUE(Stages().Run()) << Shown();
+    ASSERT_EQ(outputs.Commit(), std::nullopt);
 
     EXPECT_FALSE(QFile::exists(Path(u"PAH"_qs)));
     const Bytes bytes = ReadBytes(Path(u"PAT"_qs));
@@ -181,20 +190,7 @@ TEST_F(ClosingStagesTest, NewOneByOneConversionDoublesNeedlesAndRacking) {
     EXPECT_TRUE(cntfile::HasValidCntChecksum(cnt));
 }
 
-// The set is not complete without its PAT file: the compile fails, and the
-// routine's failure end takes the rest away.
-TEST_F(ClosingStagesTest, AFinalPatFileThatCannotBeCreatedFailsTheCompile) {
-    Open(10, true);
-    ASSERT_TRUE(QDir(folder).mkdir(u"knit.PAT"_qs));
-
-    EXPECT_FALSE(Stages().Run());
-
-    EXPECT_NE(Shown().find("error create PAT file!"), std::string::npos) << Shown();
-    EXPECT_EQ(Shown().find("CNT rows"), std::string::npos);
-    EXPECT_EQ(ReadBytes(folder + u"/AVAIL.YND"_qs), Bytes{});
-}
-
-TEST_F(ClosingStagesTest, AFailureAfterTheConversionTakesTheNewPatFileAway) {
+TEST_F(ClosingStagesTest, AFailureAfterTheConversionLeavesNoPatFile) {
     Open(10, true);
     QFile& cnt = outputs.File(OutputFile::Cnt);
     cnt.close();
@@ -202,9 +198,11 @@ TEST_F(ClosingStagesTest, AFailureAfterTheConversionTakesTheNewPatFileAway) {
 
     EXPECT_FALSE(Stages().Run());
 
-    EXPECT_NE(Shown().find("knit.CNT"), std::string::npos) << Shown();
-    EXPECT_FALSE(QFile::exists(Path(u"PAH"_qs)));  // the conversion ran
-    EXPECT_FALSE(QFile::exists(Path(u"PAT"_qs)));
+    EXPECT_NE(Shown().find("error read " + folder.toStdString() + "/knit.CNT!"), std::string::npos)
+        << Shown();
+    EXPECT_EQ(Written(OutputFile::Pat).size(), 30u);  // converted: three lines of 20 needles
+    outputs.Abandon();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"AVAIL.YND"_qs});
 }
 
 TEST_F(ClosingStagesTest, ARowDirectionFileThatDidNotOpenLeavesTheCompileGood) {
@@ -218,9 +216,10 @@ TEST_F(ClosingStagesTest, ARowDirectionFileThatDidNotOpenLeavesTheCompileGood) {
 }
 
 TEST_F(ClosingStagesTest, AWriteThatFailsNamesItsFile) {
-    ASSERT_TRUE(outputs.Create(OutputFile::Set, u"/dev/full"_qs));
+    Open(10);
+    outputs.File(OutputFile::Set).close();
     EXPECT_FALSE(Stages().WriteSetFile());
-    EXPECT_EQ(Shown(), "error write /dev/full!\n");
+    EXPECT_EQ(Shown(), "error write " + Path(u"SET"_qs).toStdString() + "!\n");
 }
 
 TEST_F(ClosingStagesTest, APageBeyondTheFormatNamesTheLimit) {
@@ -252,7 +251,7 @@ TEST_F(ClosingStagesTest, AnOddPageCountGetsAnEmptyLastPage) {
 
         ASSERT_TRUE(Stages().WriteLastPages());
 
-        const Bytes cnt = ReadBytes(Path(u"CNT"_qs));
+        const Bytes cnt = Written(OutputFile::Cnt);
         ASSERT_EQ(cnt.size(), 128u * static_cast<std::size_t>(c.pagesAfter + 1));
         for (int page = 1; page <= c.pagesAfter; ++page) {
             EXPECT_EQ(cnt[128u * static_cast<std::size_t>(page) + 116],
@@ -271,7 +270,7 @@ TEST_F(ClosingStagesTest, PrmKeepsItsRecordsAndIsPaddedTo64) {
 
     ASSERT_TRUE(Stages().CompletePrm());
 
-    const Bytes prm = ReadBytes(Path(u"PRM"_qs));
+    const Bytes prm = Written(OutputFile::Prm);
     ASSERT_EQ(prm.size(), 512u);
     EXPECT_EQ(cntfile::ReadPrmFile(prm)[1], loops[1]);
     EXPECT_EQ(prm, written);

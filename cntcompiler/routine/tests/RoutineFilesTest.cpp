@@ -10,6 +10,8 @@
 #include <QFile>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using namespace pellok;
@@ -116,27 +118,79 @@ TEST(PatternFileNames, ExpandedInputsWhenTheyExist) {
     EXPECT_EQ(names.Input(u"OPT"_qs, false), folder.filePath(u"sweater.OPT"_qs));
 }
 
-TEST(OutputFiles, AFailureTakesAwayOnlyWhatThisRunCreated) {
-    const QDir folder(vektest::scratchFolder());
-    const QString earlierPat = folder.filePath(u"s.PAT"_qs);
-    {
-        QFile file(earlierPat);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+class OutputFilesTest : public ::testing::Test {
+protected:
+    OutputFilesTest() {
+        vektest::writeFile(Path(u"PAT"_qs), "earlier lines");
+        vektest::writeFile(Path(u"YTX"_qs), "earlier records");
     }
+
+    QString Path(const QString& extension) const { return folder.filePath(u"s."_qs + extension); }
+
+    void CreateAll(OutputFiles& outputs) {
+        for (const auto& [which, extension] : {std::pair{OutputFile::Pat, u"PAT"_qs},
+                                               {OutputFile::Set, u"SET"_qs},
+                                               {OutputFile::Prm, u"PRM"_qs},
+                                               {OutputFile::Cnt, u"CNT"_qs},
+                                               {OutputFile::Ytx, u"YTX"_qs}}) {
+            ASSERT_TRUE(outputs.Create(which, Path(extension)));
+            outputs.File(which).write("new");
+        }
+    }
+
+    QStringList Files() const { return folder.entryList(QDir::Files | QDir::Hidden); }
+
+    const QDir folder{vektest::scratchFolder()};
+    const QStringList earlierFiles{u"s.PAT"_qs, u"s.YTX"_qs};
+};
+
+TEST_F(OutputFilesTest, TheEarlierSetStaysWholeUntilTheCommitReplacesIt) {
     OutputFiles outputs;
-    ASSERT_TRUE(outputs.Create(OutputFile::Pat, earlierPat));
-    for (const auto& [which, name] : {std::pair{OutputFile::Set, u"s.SET"},
-                                      {OutputFile::Prm, u"s.PRM"},
-                                      {OutputFile::Cnt, u"s.CNT"},
-                                      {OutputFile::Ytx, u"s.YTX"}}) {
-        ASSERT_TRUE(outputs.Create(which, folder.filePath(QString::fromUtf16(name))));
+    CreateAll(outputs);
+    outputs.Drop(OutputFile::Ytx);
+    EXPECT_EQ(vektest::readFile(Path(u"PAT"_qs)), "earlier lines");
+    EXPECT_EQ(vektest::readFile(Path(u"YTX"_qs)), "earlier records");
+    EXPECT_EQ(outputs.NameOf(outputs.File(OutputFile::Cnt)), Path(u"CNT"_qs));
+
+    ASSERT_EQ(outputs.Commit(), std::nullopt);
+
+    EXPECT_EQ(Files(), (QStringList{u"s.CNT"_qs, u"s.PAT"_qs, u"s.PRM"_qs, u"s.SET"_qs}));
+    EXPECT_EQ(vektest::readFile(Path(u"PAT"_qs)), "new");
+}
+
+TEST_F(OutputFilesTest, ARetargetedCopyTakesItsNewName) {
+    OutputFiles outputs;
+    ASSERT_TRUE(outputs.Create(OutputFile::Pat, Path(u"PAH"_qs)));
+    outputs.File(OutputFile::Pat).write("doubled");
+    outputs.Retarget(OutputFile::Pat, Path(u"PAT"_qs));
+
+    ASSERT_EQ(outputs.Commit(), std::nullopt);
+
+    EXPECT_EQ(vektest::readFile(Path(u"PAT"_qs)), "doubled");
+    EXPECT_EQ(Files(), earlierFiles);
+}
+
+TEST_F(OutputFilesTest, AnAbandonedSetLeavesTheEarlierFilesAsTheyWere) {
+    for (const bool abandoned : {true, false}) {
+        SCOPED_TRACE(abandoned ? "abandoned" : "destroyed uncommitted");
+        {
+            OutputFiles outputs;
+            CreateAll(outputs);
+            if (abandoned) {
+                outputs.Abandon();
+                EXPECT_EQ(Files(), earlierFiles);
+            }
+        }
+        EXPECT_EQ(Files(), earlierFiles);
+        EXPECT_EQ(vektest::readFile(Path(u"PAT"_qs)), "earlier lines");
     }
-    outputs.RemoveAfterFailure();
-    EXPECT_TRUE(QFile::exists(earlierPat));
-    EXPECT_FALSE(QFile::exists(folder.filePath(u"s.SET"_qs)));
-    EXPECT_FALSE(QFile::exists(folder.filePath(u"s.PRM"_qs)));
-    EXPECT_FALSE(QFile::exists(folder.filePath(u"s.CNT"_qs)));
-    EXPECT_TRUE(QFile::exists(folder.filePath(u"s.YTX"_qs)));
+}
+
+TEST_F(OutputFilesTest, AFileThatCannotBeReplacedIsNamed) {
+    ASSERT_TRUE(folder.mkdir(u"s.CNT"_qs));
+    OutputFiles outputs;
+    CreateAll(outputs);
+    EXPECT_EQ(outputs.Commit(), Path(u"CNT"_qs));
 
     OutputFiles blocked;
     EXPECT_FALSE(blocked.Create(OutputFile::Cnt, folder.filePath(u"missing/s.CNT"_qs)));
