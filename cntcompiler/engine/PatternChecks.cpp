@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/PatternChecks.h"
 #include "cntcompiler/engine/OptionColumns.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -39,8 +40,11 @@ constexpr std::array<std::uint8_t, 256> CamGroups = [] {
 struct CamUse {
     std::uint8_t groups = 0;
 
-    void Add(std::uint8_t colour) {
+    // Whether the colour asks for a group the row did not use yet.
+    bool Add(std::uint8_t colour) {
+        const auto before = groups;
         groups = static_cast<std::uint8_t>(groups | CamGroups[colour]);
+        return groups != before;
     }
 
     bool Conflicts() const {
@@ -78,14 +82,15 @@ bool PatternChecks::CheckCamConflicts() const {
     if (knit == nullptr) {
         return true;
     }
-    const std::uint32_t width = m_lookups.State().usedWidth;
+    const std::size_t width = m_lookups.State().usedWidth;
     RowNumbers numbers(m_lookups);
     for (int row = 0; row < RowCount(); ++row) {
         const int shownRow = numbers.Shown(row);
+        const auto pixels = knit->Row(static_cast<std::uint32_t>(row));
         CamUse use;
-        for (std::uint32_t needle = 0; needle < width; ++needle) {
-            use.Add(knit->Pixel(needle, static_cast<std::uint32_t>(row)));
-            if (use.Conflicts()) {
+        for (std::size_t needle = 0; needle < std::min(width, pixels.size()); ++needle) {
+            // Only a cam group new to the row can make a conflict.
+            if (use.Add(pixels[needle]) && use.Conflicts()) {
                 m_messages.Show("%d行,%d列三角错误...", "(%d row,%d col) triangle error...",
                                 {shownRow, static_cast<int>(needle) + 1});
                 return false;

@@ -1,0 +1,137 @@
+// The whole compile over small patterns made from any bytes: it either
+// succeeds with a CNT file set that reads back with a valid checksum, or
+// fails and leaves no machine file behind.
+//
+// Input: width, height and settings bytes, then per row one byte of option
+// columns, then the pattern's pixels row by row (missing bytes are 0).
+
+#include "cntcompiler/CompileProgressDlg.h"
+#include "cntcompiler/CompileSettings.h"
+#include "cntcompiler/ProgramMessages.h"
+#include "cntcompiler/fileset/CntFileSet.h"
+#include "cntcompiler/routine/CompileRoutine.h"
+#include "cntcompiler/tests/TestBitmap.h"
+#include "fuzz/FuzzTarget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <span>
+#include <sstream>
+
+namespace {
+
+constexpr std::uint32_t OptionColumns = 110;
+constexpr std::uint8_t Carrier = 3;
+
+void require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+class Bytes {
+public:
+    explicit Bytes(std::span<const std::uint8_t> data) : m_data(data) {}
+    std::uint8_t Next() { return m_at < m_data.size() ? m_data[m_at++] : 0; }
+
+private:
+    std::span<const std::uint8_t> m_data;
+    std::size_t m_at = 0;
+};
+
+void WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
+    QFile file(path);
+    require(file.open(QIODevice::WriteOnly));
+    require(file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()));
+}
+
+std::vector<std::uint8_t> ReadFile(const QString& path) {
+    QFile file(path);
+    require(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+// The option columns one row byte sets; every row knits with carrier 3
+// unless bit 5 takes it away.
+void SetOptions(pellok::test::TestBitmap& options, std::uint32_t row, unsigned bits) {
+    options.Set(12, row, bits & 1U);
+    options.Set(101, row, (bits >> 1) & 1U);
+    options.Set(102, row, static_cast<std::uint8_t>(((bits >> 2) & 3U) % 3));
+    options.Set(18, row, (bits >> 4) & 1U);
+    options.Set(59, row, (bits >> 5) & 1U ? 0 : Carrier);
+    options.Set(15, row, (bits >> 6) & 1U);
+}
+
+QStringList Settings(unsigned bits, const QString& pattern) {
+    QStringList words{u"FILE="_qs + pattern, u"QUIET=1"_qs, u"LANGUAGE=english"_qs};
+    for (const auto& [bit, key] : {std::pair{0U, u"1X1CONVERSION=1"_qs},
+                                   {1U, u"1X1NEWCONVERSION=1"_qs},
+                                   {2U, u"FBTRANSFER=1"_qs}}) {
+        if ((bits >> bit) & 1U) {
+            words << key;
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static QTemporaryDir userData;
+    qputenv("VEK_DATA_DIR", userData.path().toUtf8());
+    qputenv("VEK_CONFIG_DIR", userData.path().toUtf8());
+
+    Bytes input(std::span(data, size));
+    const std::uint32_t width = 7 + input.Next() % 58U;
+    const std::uint32_t height = 1 + input.Next() % 24U;
+    const std::uint8_t settingBits = input.Next();
+    pellok::test::TestBitmap options(OptionColumns, height);
+    for (std::uint32_t row = 0; row < height; ++row) {
+        SetOptions(options, row, input.Next());
+    }
+    pellok::test::TestBitmap knit(width, height);
+    for (std::uint32_t row = 0; row < height; ++row) {
+        for (std::uint32_t needle = 0; needle < width; ++needle) {
+            knit.Set(needle, row, input.Next());
+        }
+    }
+
+    const QTemporaryDir folder;
+    const auto path = [&](const QString& extension) {
+        return QDir(folder.path()).filePath(u"f."_qs + extension);
+    };
+    WriteFile(path(u"BMP"_qs), knit.File());
+    WriteFile(path(u"OPT"_qs), options.File());
+    WriteFile(path(u"INA"_qs), pellok::test::TestBitmap(width, height).File());
+    std::vector<std::uint8_t> sides(16, 0);
+    sides[Carrier - 1] = 1;
+    WriteFile(path(u"YSY"_qs), sides);
+
+    const pellok::CompileSettings settings =
+        pellok::ParseCommandLine(Settings(settingBits, path(u"BMP"_qs)));
+    std::ostringstream log;
+    pellok::StreamProgress progress(log);
+    pellok::StreamMessages sink(log);
+    const pellok::ProgramMessages messages(sink, settings.chinese);
+    pellok::CompileRoutine routine({settings, false, progress, messages, {}});
+    const bool succeeded = routine.Run() == pellok::CompileOutcome::Succeeded;
+
+    if (succeeded) {
+        const std::vector<std::uint8_t> cnt = ReadFile(path(u"CNT"_qs));
+        require(cntfile::HasValidCntChecksum(cnt));
+        const auto file = cntfile::ReadCntFile(cnt);
+        require(file && file->pages.size() % 2 == 0);
+        require(cntfile::ReadPatFile(ReadFile(path(u"PAT"_qs))).has_value());
+    } else {
+        for (const QString& extension : {u"CNT"_qs, u"PAT"_qs, u"SET"_qs, u"PRM"_qs}) {
+            require(!QFile::exists(path(extension)));
+        }
+    }
+    require(QDir(folder.path()).entryList({u".*.part"_qs}, QDir::Files | QDir::Hidden).isEmpty());
+    return 0;
+}
