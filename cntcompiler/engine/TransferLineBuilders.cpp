@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace pellok {
 namespace {
@@ -70,21 +71,24 @@ void SetInside(std::span<std::uint8_t> line, int width, int needle, std::uint8_t
     }
 }
 
-// Where a racked move of `action` takes the loop of `needle`; `reversed`
-// counts the move the other way.
-int RackMove(const tagCntColorAction& action, int needle, bool reversed) {
+// How many needles a racked move of `action` takes a loop, to the right
+// when positive; `reversed` counts the move the other way.
+int MoveOffset(const tagCntColorAction& action, bool reversed) {
     int side = 0;
     if (action.rackSide == 'L') {
         side = -1;
     } else if (action.rackSide == 'R') {
         side = 1;
     }
-    return needle + (16 - action.rackCode) / 2 * (reversed ? -side : side);
+    return (16 - action.rackCode) / 2 * (reversed ? -side : side);
 }
 
 constexpr std::uint8_t FrontLoop = 1;
 constexpr std::uint8_t BackLoop = 2;
 constexpr std::uint8_t BothLoops = FrontLoop | BackLoop;
+// A target bed reads as the loop it asks for.
+static_assert(targetbed::Front == FrontLoop && targetbed::Back == BackLoop &&
+              targetbed::Both == BothLoops);
 
 // The loops a stitch made without yarn drops off the needle; 0 for others.
 std::uint8_t DroppedLoops(std::uint8_t colour) {
@@ -100,7 +104,118 @@ std::uint8_t DroppedLoops(std::uint8_t colour) {
     }
 }
 
-std::uint8_t TargetForPassGroup(std::uint8_t passGroup) {
+// What a needle's stitch or move does to its loops in the bed-change walk:
+// the needle keeps the `kept` loops marked on it so far and gains the
+// `added` ones and those of its state before the row in `fromState`; the
+// `moved` loops land `moveOffset` needles away.
+struct LoopEffect {
+    std::uint8_t kept = 0xFF;
+    std::uint8_t added = 0;
+    std::uint8_t fromState = 0;
+    std::uint8_t moved = 0;
+    int moveOffset = 0;
+};
+
+LoopEffect LoopEffectOf(std::uint8_t colour, const tagCntColorAction& action) {
+    LoopEffect effect;
+    if (const std::uint8_t dropped = DroppedLoops(colour); dropped != 0) {
+        effect.kept = 0;
+        effect.fromState = static_cast<std::uint8_t>(~dropped);
+        return effect;
+    }
+    const std::uint8_t group = action.passGroup;
+    if (group < 4) {
+        effect.added = group;
+    }
+    const auto move = [&](std::uint8_t loop, bool reversed) {
+        effect.moved = loop;
+        effect.moveOffset = MoveOffset(action, reversed);
+    };
+    if (action.rackSide == 0) {
+        if (group == 4 || group == 7) {
+            effect.kept = 0;
+            effect.added = BackLoop;
+        } else if (group == 5 || group == 6) {
+            effect.kept = 0;
+            effect.added = FrontLoop;
+        }
+    } else if (group == 4 || group == 7 || group == 11) {
+        move(BackLoop, false);
+    } else if (group == 5 || group == 6) {
+        move(FrontLoop, false);
+    } else if (group == 10) {
+        move(FrontLoop, true);
+    }
+    if (group == targetbed::Keep) {
+        effect.fromState = 0xFF;
+    }
+    return effect;
+}
+
+// The loop effect of each colour a row holds, worked out when first met:
+// a row holds few colours, and most of the 256 never need one.
+class LoopEffects {
+public:
+    explicit LoopEffects(const ColourActionTable& actions) : m_actions(actions) {}
+
+    const LoopEffect& Of(std::uint8_t colour) {
+        auto& effect = m_effects[colour];
+        if (!effect) {
+            effect = LoopEffectOf(colour, m_actions[colour]);
+        }
+        return *effect;
+    }
+
+private:
+    const ColourActionTable& m_actions;
+    std::array<std::optional<LoopEffect>, 256> m_effects{};
+};
+
+// Where this row's stitches and moves leave the loops (`after`, cleared),
+// from the needles' state `before` the row.
+void CarryLoops(const ColourActionTable& actions, std::span<const std::uint8_t> row,
+                std::span<const std::uint8_t> before, std::span<std::uint8_t> after) {
+    const int width = static_cast<int>(row.size());
+    LoopEffects effects(actions);
+    for (int i = 0; i < width; ++i) {
+        const std::uint8_t state = before[Index(i)];
+        // An empty needle reads its loops as the plain knit colour 0 to 3.
+        const std::uint8_t colour = row[Index(i)] != 0 ? row[Index(i)] : state;
+        const LoopEffect& effect = effects.Of(colour);
+        auto& next = after[Index(i)];
+        next = static_cast<std::uint8_t>((next & effect.kept) | effect.added |
+                                         (state & effect.fromState));
+        const int landing = i + effect.moveOffset;
+        if (effect.moved != 0 && landing >= 0 && landing < width) {
+            after[Index(landing)] |= effect.moved;
+        }
+    }
+}
+
+// Codes the transfers that bring each needle's `loops` to its target bed
+// and moves them there; answers whether the line got a code.
+bool CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t> targets,
+                    bool alternateCodes, std::span<std::uint8_t> line) {
+    const int width = static_cast<int>(loops.size());
+    bool coded = false;
+    for (int i = 0; i < width; ++i) {
+        auto& state = loops[Index(i)];
+        const std::uint8_t target = targets[Index(i)];
+        // A loop moves when the target is one bed and the needle holds a
+        // loop on the other bed only, or on both.
+        const bool oneBed = target == targetbed::Front || target == targetbed::Back;
+        if (!oneBed || (state | target) != BothLoops) {
+            continue;
+        }
+        const bool fromBack = target == targetbed::Front;
+        LineAssignment::SetNibble(line, i, HalfCode(fromBack, alternateCodes && i % 2 != 0));
+        state = target;
+        coded = true;
+    }
+    return coded;
+}
+
+constexpr std::uint8_t TargetForPassGroup(std::uint8_t passGroup) {
     switch (passGroup) {
         case 0:
         case 1:
@@ -119,6 +234,27 @@ std::uint8_t TargetForPassGroup(std::uint8_t passGroup) {
         default:
             return targetbed::None;
     }
+}
+
+// TargetForPassGroup of every pass group, for a lookup per needle.
+constexpr auto PassGroupTargets = [] {
+    std::array<std::uint8_t, 256> targets{};
+    for (std::size_t group = 0; group < targets.size(); ++group) {
+        targets[group] = TargetForPassGroup(static_cast<std::uint8_t>(group));
+    }
+    return targets;
+}();
+
+// The bed the next row needs of a needle of `colour`; see GetTargetBeds.
+std::uint8_t TargetBedOf(const ColourActionTable& actions, std::uint8_t colour, bool skipRacked,
+                         bool allBoth) {
+    if (allBoth && colour != 0) {
+        colour = targetbed::Both;
+    }
+    if (skipRacked && actions[colour].rackCode != 0) {
+        colour = 0;
+    }
+    return PassGroupTargets[actions[colour].passGroup];
 }
 
 // The codes of one line being built: each colour keeps the code it got
@@ -370,16 +506,21 @@ bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowCo
         return BuildRackKindLine1x1(rowColours, width, oneByOne);
     }
     const Row row = Padded(rowColours, width);
+    const ColourActionTable& actions = m_state.colourActions;
     Row line(LineAssignment::PackedBytes(width));
+    bool rackKindMet = false;
     for (int i = 0; i < width; ++i) {
         const std::uint8_t colour = row[Index(i)];
-        const std::uint8_t kind = Action(colour).rackKind;
+        const std::uint8_t kind = actions[colour].rackKind;
         if (kind == 1 || kind == 2) {
+            rackKindMet = true;
             SetInside(line, width, i + m_assignment.GetRackOffset(colour),
                       HalfCode(kind == 2, false));
         }
     }
-    return m_assignment.EmitLine(linekind::RackKind, row, width, line, 0);
+    // A row without rack-kind colours leaves the line empty, which the emit
+    // step would only scan to skip.
+    return !rackKindMet || m_assignment.EmitLine(linekind::RackKind, row, width, line, 0);
 }
 
 bool TransferLineBuilders::BuildRackKindLine1x1(std::span<const std::uint8_t> rowColours, int width,
@@ -417,21 +558,19 @@ bool TransferLineBuilders::BuildRackKindLine1x1(std::span<const std::uint8_t> ro
 void TransferLineBuilders::GetTargetBeds(std::span<std::uint8_t> targetBeds,
                                          std::span<const std::uint8_t> rowColours, bool enable,
                                          int skipRacked, bool allBoth) const {
-    const auto count = std::min(targetBeds.size(), static_cast<std::size_t>(m_state.usedWidth));
-    std::fill_n(targetBeds.begin(), count, targetbed::None);
+    const auto beds =
+        targetBeds.first(std::min(targetBeds.size(), static_cast<std::size_t>(m_state.usedWidth)));
     if (!enable) {
+        std::ranges::fill(beds, targetbed::None);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint8_t colour = i < rowColours.size() ? rowColours[i] : std::uint8_t{0};
-        if (allBoth && colour != 0) {
-            colour = targetbed::Both;
-        }
-        if (skipRacked == 1 && Action(colour).rackCode != 0) {
-            colour = 0;
-        }
-        targetBeds[i] = TargetForPassGroup(Action(colour).passGroup);
+    const ColourActionTable& actions = m_state.colourActions;
+    const bool skip = skipRacked == 1;
+    const std::size_t known = std::min(beds.size(), rowColours.size());
+    for (std::size_t i = 0; i < known; ++i) {
+        beds[i] = TargetBedOf(actions, rowColours[i], skip, allBoth);
     }
+    std::ranges::fill(beds.subspan(known), TargetBedOf(actions, 0, skip, allBoth));
 }
 
 bool TransferLineBuilders::BuildBedChangeLine(std::span<const std::uint8_t> targetBeds,
@@ -456,64 +595,14 @@ bool TransferLineBuilders::BedChange(std::span<const std::uint8_t> targetBeds,
                                      std::span<const std::uint8_t> rowColours, int width,
                                      int oneByOne, bool alternateCodes) {
     const Row row = Padded(rowColours, width);
-    const Row before = Padded(bedState, width);
-    const Row targets = Padded(targetBeds, width);
     Row after(row.size());
-    const auto mark = [&](int needle, std::uint8_t loop) {
-        if (needle >= 0 && needle < width) {
-            after[Index(needle)] |= loop;
-        }
-    };
-
-    // Where this row's stitches and moves leave the loops.
-    for (int i = 0; i < width; ++i) {
-        const std::uint8_t state = before[Index(i)];
-        auto& next = after[Index(i)];
-        // An empty needle reads its loops as the plain knit colour 0 to 3.
-        const std::uint8_t colour = row[Index(i)] != 0 ? row[Index(i)] : state;
-        const auto& action = Action(colour);
-        const std::uint8_t group = action.passGroup;
-        if (group < 4) {
-            next |= group;
-        }
-        if (const std::uint8_t dropped = DroppedLoops(colour); dropped != 0) {
-            next = static_cast<std::uint8_t>(state & ~dropped);
-            continue;
-        }
-        if (action.rackSide == 0) {
-            if (group == 4 || group == 7) {
-                next = BackLoop;
-            } else if (group == 5 || group == 6) {
-                next = FrontLoop;
-            }
-        } else if (group == 4 || group == 7 || group == 11) {
-            mark(RackMove(action, i, false), BackLoop);
-        } else if (group == 5 || group == 6) {
-            mark(RackMove(action, i, false), FrontLoop);
-        } else if (group == 10) {
-            mark(RackMove(action, i, true), FrontLoop);
-        }
-        if (group == targetbed::Keep) {
-            next |= state;
-        }
-    }
-
-    // The transfers that bring each loop to the bed the next row needs.
+    CarryLoops(m_state.colourActions, row, Padded(bedState, width), after);
     Row line(LineAssignment::PackedBytes(width));
-    for (int i = 0; i < width; ++i) {
-        auto& state = after[Index(i)];
-        const std::uint8_t target = targets[Index(i)];
-        const bool odd = alternateCodes && i % 2 != 0;
-        if ((state == FrontLoop || state == BothLoops) && target == targetbed::Back) {
-            LineAssignment::SetNibble(line, i, HalfCode(false, odd));
-            state = BackLoop;
-        } else if ((state == BackLoop || state == BothLoops) && target == targetbed::Front) {
-            LineAssignment::SetNibble(line, i, HalfCode(true, odd));
-            state = FrontLoop;
-        }
-    }
+    const bool coded = CodeBedChanges(after, Padded(targetBeds, width), alternateCodes, line);
     std::copy_n(after.begin(), std::min(after.size(), bedState.size()), bedState.begin());
-    return m_assignment.EmitLine(linekind::BedChange, row, width, line, oneByOne);
+    // Without a transfer the line is empty, which the emit step would only
+    // scan to skip.
+    return !coded || m_assignment.EmitLine(linekind::BedChange, row, width, line, oneByOne);
 }
 
 }  // namespace pellok
