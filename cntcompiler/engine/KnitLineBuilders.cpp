@@ -166,10 +166,12 @@ public:
     }
 
     CodedKnitLine Code(const std::array<Row, 2>& passColours) && {
-        for (int pass = 0; pass < 2; ++pass) {
+        // The second cable pass holds colours only in rows with crossings.
+        const bool secondPass = HoldsColour(passColours[1]);
+        for (int pass = 0; pass < 1 + int{secondPass}; ++pass) {
             CodeStitches(pass, passColours[static_cast<std::size_t>(pass)]);
         }
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < 1 + int{secondPass}; ++pass) {
             CodeRest(pass, passColours[static_cast<std::size_t>(pass)]);
         }
         return std::move(m_result);
