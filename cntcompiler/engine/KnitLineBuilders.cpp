@@ -381,10 +381,13 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
     // The driver has checked the crossings; a fault only leaves later
     // needles in cable pass 0.
     m_cables.PlanCableRacking(planRow, width, rackingCodes, passMarks);
-    std::array<Row, 2> passColours{Row(needles), Row(needles)};
-    for (int pass = 0; pass < 2; ++pass) {
-        CableCrossings::SplitCablePass(width, colours, passColours[static_cast<std::size_t>(pass)],
-                                       pass, passMarks);
+    // Without a crossing that moves first, every needle knits in cable pass 0.
+    std::array<Row, 2> passColours{colours, Row(needles)};
+    if (std::ranges::any_of(passMarks, [](std::uint8_t mark) { return mark != 0; })) {
+        for (int pass = 0; pass < 2; ++pass) {
+            CableCrossings::SplitCablePass(
+                width, colours, passColours[static_cast<std::size_t>(pass)], pass, passMarks);
+        }
     }
 
     CodedKnitLine coded =
