@@ -17,6 +17,26 @@ std::uint8_t CodeAt(std::span<const std::uint8_t> line, int needle) {
     return PatLineList::GetNibble(line, needle);
 }
 
+// Grouping only takes codes away, so the racking codes of the needles that
+// could be placed at the start are the only ones worth a walk. A needle
+// beyond the racking codes or the transfer colours has neither.
+std::array<bool, HighestRackCode + 1> RackCodesToWalk(std::span<const std::uint8_t> rackingCodes,
+                                                      std::span<const std::uint8_t> transferColours,
+                                                      int width,
+                                                      std::span<const std::uint8_t> codeLine) {
+    std::array<bool, HighestRackCode + 1> walked{};
+    const std::size_t needles =
+        std::min({static_cast<std::size_t>(width), rackingCodes.size(), transferColours.size()});
+    for (std::size_t i = 0; i < needles; ++i) {
+        const std::uint8_t rackCode = rackingCodes[i];
+        if (rackCode >= 1 && rackCode <= HighestRackCode && transferColours[i] != 0 &&
+            CodeAt(codeLine, static_cast<int>(i)) != 0) {
+            walked[rackCode] = true;
+        }
+    }
+    return walked;
+}
+
 }  // namespace
 
 RackedTransferArrangement::RackedTransferArrangement(CompileState& state,
@@ -35,19 +55,12 @@ bool RackedTransferArrangement::ArrangeRackedTransfers(
     if (width <= 0) {
         return true;
     }
+    const auto walked = RackCodesToWalk(rackingCodes, transferColours, width, codeLine);
+    if (std::none_of(walked.begin(), walked.end(), [](bool walk) { return walk; })) {
+        return true;
+    }
     const auto needles = static_cast<std::size_t>(width);
     Line remainder = LineAssignment::Packed(codeLine, width);
-
-    // Grouping only takes codes away, so the racking codes of the needles
-    // that could be placed at the start are the only ones worth a walk.
-    std::array<bool, HighestRackCode + 1> walked{};
-    for (int i = 0; i < width; ++i) {
-        const std::uint8_t rackCode = ColourAt(rackingCodes, i);
-        if (rackCode >= 1 && rackCode <= HighestRackCode && CodeAt(remainder, i) != 0 &&
-            ColourAt(transferColours, i) != 0) {
-            walked[rackCode] = true;
-        }
-    }
 
     const bool byMoveBed = m_state.settings.fbTransfer;
     const int bedGroups = byMoveBed ? 3 : 1;

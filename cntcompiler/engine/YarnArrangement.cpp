@@ -1,9 +1,9 @@
 #include "cntcompiler/engine/YarnArrangement.h"
 
-#include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/PatLineList.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace pellok {
@@ -20,6 +20,35 @@ bool KnitsOrTucks(std::uint8_t action) {
     return action == 1 || action == 4;
 }
 
+// The codes each colour holds among the first `width` needles.
+using CodesByColour = std::array<std::uint16_t, 256>;
+
+CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
+                                   std::span<const std::uint8_t> line, int width) {
+    CodesByColour codes{};
+    const int colouredNeedles = std::min(width, static_cast<int>(rowColours.size()));
+    const int codedNeedles = std::min(width, static_cast<int>(line.size() * 2));
+    const auto add = [&](std::size_t needle, std::uint8_t code) {
+        codes[rowColours[needle]] |= Bit(code);
+    };
+    // Both needles of a packed byte hold a colour.
+    const auto pairs =
+        static_cast<std::size_t>(std::max(0, std::min(colouredNeedles, codedNeedles)) / 2);
+    for (std::size_t at = 0; at < pairs; ++at) {
+        const std::uint8_t byte = line[at];
+        add(2 * at, static_cast<std::uint8_t>(byte >> 4));
+        add(2 * at + 1, static_cast<std::uint8_t>(byte & 0x0F));
+    }
+    // The rest: an odd last needle, and needles beyond the row colours (colour
+    // 0) or beyond the line (code 0).
+    for (auto needle = static_cast<int>(2 * pairs); needle < width; ++needle) {
+        const auto colour = needle < colouredNeedles ? rowColours[static_cast<std::size_t>(needle)]
+                                                     : std::uint8_t{0};
+        codes[colour] |= Bit(PatLineList::GetNibble(line, needle));
+    }
+    return codes;
+}
+
 }  // namespace
 
 YarnArrangement::YarnArrangement(CompileState& state, RowRequestChecks& checks,
@@ -30,47 +59,20 @@ ArrangeResult YarnArrangement::ArrangeKnitLine(bool placeEmpty,
                                                std::span<const std::uint8_t> rowColours, int width,
                                                std::span<const std::uint8_t> line, int lineNumber,
                                                int carrier, std::uint8_t tagA, std::uint8_t tagB) {
-    auto codes = Copy(line, width);
-    std::uint8_t frontMax = 0;
-    std::uint8_t backMax = 0;
-    std::uint16_t frontCodes = 0;
-    std::uint16_t backCodes = 0;
-    bool cross = false;
-    bool coded = false;
-    for (int needle = 0; needle < width; ++needle) {
-        const auto colour = needle < static_cast<int>(rowColours.size())
-                                ? rowColours[static_cast<std::size_t>(needle)]
-                                : std::uint8_t{0};
-        if (colour == UncodedColour) {
-            continue;
-        }
-        const auto& action = m_state.colourActions[colour];
-        const auto code = PatLineList::GetNibble(codes, needle);
-        frontMax = std::max(frontMax, action.frontAction);
-        backMax = std::max(backMax, action.backAction);
-        if (action.frontAction != 0) {
-            frontCodes |= Bit(code);
-        }
-        if (action.backAction != 0) {
-            backCodes |= Bit(code);
-        }
-        if (code != 0) {
-            cross = cross || (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
-            coded = coded || action.frontAction != 0 || action.backAction != 0;
-        }
-    }
+    const LineSummary summary = Summarise(rowColours, line, width);
     const bool exempt = m_checks.AnyRowExempt();
-    const bool selfClash = m_checks.LineClashesWithItself(codes, width, frontCodes, backCodes);
-    const bool twoBeds = frontMax != 0 && backMax != 0;
-    const bool crossing = cross || selfClash;
+    const bool selfClash =
+        m_checks.LineClashesWithItself(line, width, summary.frontCodes, summary.backCodes);
+    const bool twoBeds = summary.frontMax != 0 && summary.backMax != 0;
+    const bool crossing = summary.cross || selfClash;
 
-    if (placeEmpty && !coded) {
+    if (placeEmpty && !summary.coded) {
         return PlaceEmptyLine(lineNumber) ? ArrangeResult::Placed : ArrangeResult::PageWriteFailed;
     }
 
     const auto racked = [&] { return m_state.rowRequest.passRack != 0 && twoBeds; };
     // Each code of the line is placed once, at the first needle that holds it.
-    for (const auto [code, needle] : PatLineList::FirstNeedles(codes, width)) {
+    for (const auto [code, needle] : PatLineList::FirstNeedles(line, width)) {
         const Code current{code, &ActionAt(rowColours, needle)};
         const auto f = current.action->frontAction;
         const auto b = current.action->backAction;
@@ -167,6 +169,35 @@ ArrangeResult YarnArrangement::ArrangeKnitLine(bool placeEmpty,
         finish(1);
     }
     return ArrangeResult::Placed;
+}
+
+YarnArrangement::LineSummary YarnArrangement::Summarise(std::span<const std::uint8_t> rowColours,
+                                                        std::span<const std::uint8_t> line,
+                                                        int width) const {
+    constexpr std::uint16_t StitchCodes = 0xFFFE;  // code 0 marks a needle without a stitch
+    LineSummary summary;
+    const auto codesByColour = CollectCodesByColour(rowColours, line, width);
+    for (std::size_t colour = 0; colour < codesByColour.size(); ++colour) {
+        const auto codes = codesByColour[colour];
+        if (codes == 0 || colour == UncodedColour) {
+            continue;
+        }
+        const auto& action = m_state.colourActions[static_cast<std::uint8_t>(colour)];
+        summary.frontMax = std::max(summary.frontMax, action.frontAction);
+        summary.backMax = std::max(summary.backMax, action.backAction);
+        if (action.frontAction != 0) {
+            summary.frontCodes |= codes;
+        }
+        if (action.backAction != 0) {
+            summary.backCodes |= codes;
+        }
+        if ((codes & StitchCodes) != 0) {
+            summary.cross = summary.cross ||
+                            (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
+            summary.coded = summary.coded || action.frontAction != 0 || action.backAction != 0;
+        }
+    }
+    return summary;
 }
 
 bool YarnArrangement::FillIdleSystems(int lineNumber) {
@@ -296,12 +327,6 @@ const tagCntColorAction& YarnArrangement::ActionAt(std::span<const std::uint8_t>
                             ? rowColours[static_cast<std::size_t>(needle)]
                             : std::uint8_t{0};
     return m_state.colourActions[colour];
-}
-
-std::vector<std::uint8_t> YarnArrangement::Copy(std::span<const std::uint8_t> line, int width) {
-    std::vector<std::uint8_t> copy(LineAssignment::PackedBytes(width));
-    std::copy_n(line.begin(), std::min(copy.size(), line.size()), copy.begin());
-    return copy;
 }
 
 std::uint8_t YarnArrangement::YarnMask(int carrierByte) {

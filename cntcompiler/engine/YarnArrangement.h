@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 // Gives each selection code of a knitted line to a system of the pending
 // pass: which system takes it, which masks and actions it sets, which yarn
@@ -54,6 +53,16 @@ private:
         const tagCntColorAction* action = nullptr;
     };
 
+    // What the knitting colours of a line select, over its first `width` needles.
+    struct LineSummary {
+        std::uint8_t frontMax = 0;
+        std::uint8_t backMax = 0;
+        std::uint16_t frontCodes = 0;
+        std::uint16_t backCodes = 0;
+        bool cross = false;  // a coded needle knits or tucks on both beds
+        bool coded = false;  // a coded needle acts on a bed
+    };
+
     tagCntSystemEntry& System(int system);
     bool HoldsTransfer(int system);
     void Merge(int system, const Code& code);
@@ -61,8 +70,9 @@ private:
     bool Write();
     void FillSystem(int system, int lineNumber);
 
+    LineSummary Summarise(std::span<const std::uint8_t> rowColours,
+                          std::span<const std::uint8_t> line, int width) const;
     const tagCntColorAction& ActionAt(std::span<const std::uint8_t> rowColours, int needle) const;
-    static std::vector<std::uint8_t> Copy(std::span<const std::uint8_t> line, int width);
     static std::uint8_t YarnMask(int carrierByte);
 
     CompileState& m_state;

@@ -123,6 +123,23 @@ TEST_F(YarnArrangementTest, LineWithoutKnittingTakesTheFirstFreeSystemOnlyWhenAs
     }
 }
 
+TEST_F(YarnArrangementTest, NeedlesBeyondTheRowColoursHaveColourZero) {
+    // Only needle 4, past the two row colours, holds a code: colour 0 decides
+    // whether the line knits or is placed as an empty line.
+    for (const bool colourZeroKnits : {false, true}) {
+        SCOPED_TRACE(colourZeroKnits ? "knits" : "no action");
+        NextRowRequest(state.rowRequest, ArrangedRow, Hidden);
+        state.colourActions[0] = state.colourActions[colourZeroKnits ? FrontKnit : NoAction];
+        const Bytes colours{NoAction, NoAction};
+        const Bytes line = Line({0, 0, 0, 0, 3});
+        ASSERT_EQ(arrangement.ArrangeKnitLine(true, colours, 5, line, 6, Carrier, 7, 9),
+                  ArrangeResult::Placed);
+        EXPECT_EQ(System(1).frontLine, 6);
+        EXPECT_EQ(System(1).frontKnitMask, colourZeroKnits ? 1U << 3 : 0U);
+        EXPECT_EQ(System(1).carrierMask, colourZeroKnits ? 1U << (Carrier - 1) : 0U);
+    }
+}
+
 TEST_F(YarnArrangementTest, CarrierOnTheWrongSideStartsTheNextPass) {
     Stand('R');
     ASSERT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::Placed);
