@@ -1,9 +1,6 @@
 // Compiling a plain 1000-needle, 5000-row pattern into its machine file set,
 // against merely reading the same inputs and writing outputs of the same size.
-#include "cntcompiler/CompileProgressDlg.h"
-#include "cntcompiler/CompileSettings.h"
-#include "cntcompiler/ProgramMessages.h"
-#include "cntcompiler/routine/CompileRoutine.h"
+#include "cntcompiler/tests/InProcessCompile.h"
 #include "cntcompiler/tests/TestBitmap.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -62,17 +58,9 @@ public:
 
     // Answers the messages of a failed compile, empty on success.
     QString Compile() const {
-        const pellok::CompileSettings settings = pellok::ParseCommandLine(
+        const pellok::test::InProcessResult result = pellok::test::CompileInProcess(
             {u"FILE="_qs + Path(u"BMP"_qs), u"QUIET=1"_qs, u"LANGUAGE=english"_qs});
-        std::ostringstream log;
-        pellok::StreamProgress progress(log);
-        pellok::StreamMessages sink(log);
-        const pellok::ProgramMessages messages(sink, settings.chinese);
-        pellok::CompileRoutine routine({settings, false, progress, messages, {}});
-        if (routine.Run() == pellok::CompileOutcome::Succeeded) {
-            return {};
-        }
-        return QString::fromStdString(log.str()).right(400);
+        return result.succeeded ? QString() : QString::fromStdString(result.log).right(400);
     }
 
     qint64 OutputSize(const QString& extension) const { return QFile(Path(extension)).size(); }

@@ -5,11 +5,8 @@
 // Input: width, height and settings bytes, then per row one byte of option
 // columns, then the pattern's pixels row by row (missing bytes are 0).
 
-#include "cntcompiler/CompileProgressDlg.h"
-#include "cntcompiler/CompileSettings.h"
-#include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/fileset/CntFileSet.h"
-#include "cntcompiler/routine/CompileRoutine.h"
+#include "cntcompiler/tests/InProcessCompile.h"
 #include "cntcompiler/tests/TestBitmap.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -19,7 +16,6 @@
 
 #include <cstdlib>
 #include <span>
-#include <sstream>
 
 namespace {
 
@@ -112,16 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sides[Carrier - 1] = 1;
     WriteFile(path(u"YSY"_qs), sides);
 
-    const pellok::CompileSettings settings =
-        pellok::ParseCommandLine(Settings(settingBits, path(u"BMP"_qs)));
-    std::ostringstream log;
-    pellok::StreamProgress progress(log);
-    pellok::StreamMessages sink(log);
-    const pellok::ProgramMessages messages(sink, settings.chinese);
-    pellok::CompileRoutine routine({settings, false, progress, messages, {}});
-    const bool succeeded = routine.Run() == pellok::CompileOutcome::Succeeded;
-
-    if (succeeded) {
+    if (pellok::test::CompileInProcess(Settings(settingBits, path(u"BMP"_qs))).succeeded) {
         const std::vector<std::uint8_t> cnt = ReadFile(path(u"CNT"_qs));
         require(cntfile::HasValidCntChecksum(cnt));
         const auto file = cntfile::ReadCntFile(cnt);

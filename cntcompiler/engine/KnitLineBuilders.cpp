@@ -1,5 +1,6 @@
 #include "cntcompiler/engine/KnitLineBuilders.h"
 
+#include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/PatLineList.h"
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 
 namespace pellok {
 namespace {
+
+using needlerow::AnyNonZero;
+using needlerow::Needles;
+using needlerow::Padded;
 
 using Row = std::vector<std::uint8_t>;
 
@@ -59,25 +64,6 @@ std::uint8_t BedStateAfter(std::uint8_t colour, std::uint8_t bedState) {
 // Codes 11 to 14 are given only when the new codes have run out.
 bool IsOverflowCode(std::uint8_t code) {
     return code >= 11 && code <= 14;
-}
-
-std::size_t Needles(int width) {
-    return static_cast<std::size_t>(std::max(width, 0));
-}
-
-// The first `width` colours of the row; needles beyond it hold 0.
-Row WorkingRow(std::span<const std::uint8_t> row, int width) {
-    Row colours(Needles(width));
-    std::copy_n(row.begin(), std::min(row.size(), colours.size()), colours.begin());
-    return colours;
-}
-
-bool HoldsCode(const Row& line) {
-    return !LineAssignment::IsAllZero(line, static_cast<int>(line.size()));
-}
-
-bool HoldsColour(const Row& colours) {
-    return std::ranges::any_of(colours, [](std::uint8_t colour) { return colour != 0; });
 }
 
 // The code each colour has been given in one line; unset until it gets one.
@@ -167,7 +153,7 @@ public:
 
     CodedKnitLine Code(const std::array<Row, 2>& passColours) && {
         // The second cable pass holds colours only in rows with crossings.
-        const bool secondPass = HoldsColour(passColours[1]);
+        const bool secondPass = AnyNonZero(passColours[1]);
         for (int pass = 0; pass < 1 + int{secondPass}; ++pass) {
             CodeStitches(pass, passColours[static_cast<std::size_t>(pass)]);
         }
@@ -302,7 +288,7 @@ bool KnitLineBuilders::BuildCodedBedLine(std::span<const std::uint8_t> rowColour
     if (oneByOne != 0) {
         return BuildCodedBedLine1x1(rowColours, width, oneByOne);
     }
-    const Row colours = WorkingRow(rowColours, width);
+    const Row colours = Padded(rowColours, width);
     Row line(LineAssignment::PackedBytes(width));
     int next = FirstNewCode;
     CodeBedNeedles(colours, 0, 1, false, next, line);
@@ -314,7 +300,7 @@ bool KnitLineBuilders::BuildCodedBedLine(std::span<const std::uint8_t> rowColour
 // colour shares one.
 bool KnitLineBuilders::BuildCodedBedLine1x1(std::span<const std::uint8_t> rowColours, int width,
                                             int oneByOne) {
-    const Row colours = WorkingRow(rowColours, width);
+    const Row colours = Padded(rowColours, width);
     Row line(LineAssignment::PackedBytes(width));
     int next = FirstNewCode;
     CodeBedNeedles(colours, 0, 2, false, next, line);
@@ -375,7 +361,7 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
         return result;
     }
     const std::size_t needles = Needles(width);
-    const Row colours = WorkingRow(rowColours, width);
+    const Row colours = Padded(rowColours, width);
     Row rackingCodes(needles);
     Row passMarks(needles);
     // The driver has checked the crossings; a fault only leaves later
@@ -383,7 +369,7 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
     m_cables.PlanCableRacking(planRow, width, rackingCodes, passMarks);
     // Without a crossing that moves first, every needle knits in cable pass 0.
     std::array<Row, 2> passColours{colours, Row(needles)};
-    if (std::ranges::any_of(passMarks, [](std::uint8_t mark) { return mark != 0; })) {
+    if (AnyNonZero(passMarks)) {
         for (int pass = 0; pass < 2; ++pass) {
             CableCrossings::SplitCablePass(
                 width, colours, passColours[static_cast<std::size_t>(pass)], pass, passMarks);
@@ -412,8 +398,8 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
         });
     }
 
-    const bool rowEmpty = !HoldsColour(colours);
-    if (!HoldsCode(line) && !rowEmpty) {
+    const bool rowEmpty = !AnyNonZero(colours);
+    if (!LineAssignment::HoldsCode(line, width) && !rowEmpty) {
         return result;
     }
     const int number = m_assignment.StoreLine(line, width);
@@ -441,7 +427,7 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
                                                    hint) != AssignResult::PageWriteFailed;
     }
     for (const Row& row : passColours) {
-        if (written && HoldsColour(row)) {
+        if (written && AnyNonZero(row)) {
             written = m_racked.ArrangeRackedTransfers(rackingCodes, row, width, line, number,
                                                       byParity ? oneByOne : 0);
         }

@@ -1,5 +1,7 @@
 #include "cntcompiler/engine/LineAssignment.h"
 
+#include "cntcompiler/engine/NeedleRow.h"
+
 #include <QIODevice>
 
 #include <algorithm>
@@ -29,6 +31,12 @@ bool LineAssignment::IsAllZero(std::span<const std::uint8_t> bytes, int count) {
     const auto used = std::min(bytes.size(), static_cast<std::size_t>(std::max(count, 0)));
     return std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used),
                        [](std::uint8_t byte) { return byte == 0; });
+}
+
+bool LineAssignment::HoldsCode(std::span<const std::uint8_t> line, int width) {
+    const int wholeBytes = std::max(width, 0) / 2;
+    return !IsAllZero(line, wholeBytes) ||
+           (width % 2 == 1 && PatLineList::GetNibble(line, width - 1) != 0);
 }
 
 int LineAssignment::GetRackOffset(int colour) const {
@@ -62,7 +70,7 @@ int LineAssignment::StoreLine(std::span<const std::uint8_t> line, int width) {
 
 bool LineAssignment::EmitLine(int lineKind, std::span<const std::uint8_t> rowColours, int width,
                               std::span<const std::uint8_t> line, int oneByOne) {
-    if (!HoldsCode(Packed(line, width))) {
+    if (!HoldsCode(line, width)) {
         return true;
     }
     const int number = StoreLine(line, width);
@@ -84,7 +92,7 @@ AssignResult LineAssignment::AssignLineToSystems(int lineKind,
     AssignResult result = AssignResult::NothingAssigned;
     int lastSystem = hint;
     for (const auto [code, i] : PatLineList::FirstNeedles(line, width)) {
-        const Half half = HalfFor(lineKind, ColourAt(rowColours, i), code);
+        const Half half = HalfFor(lineKind, needlerow::At(rowColours, i), code);
         if (half == Half::None) {
             continue;
         }
@@ -278,10 +286,10 @@ LineAssignment::Selection LineAssignment::GroupSelection(int lineKind,
                                                          int width, const Selection& line) const {
     const bool rackKind = lineKind == linekind::RackKind;
     const auto action = [&](int needle) -> const tagCntColorAction& {
-        return m_state.colourActions[ColourAt(rowColours, needle)];
+        return m_state.colourActions[needlerow::At(rowColours, needle)];
     };
     const auto offset = [&](int needle) {
-        return rackKind ? GetRackOffset(ColourAt(rowColours, needle)) : 0;
+        return rackKind ? GetRackOffset(needlerow::At(rowColours, needle)) : 0;
     };
     Selection first(line.size());
     std::vector<bool> consumed(static_cast<std::size_t>(width));
@@ -292,11 +300,11 @@ LineAssignment::Selection LineAssignment::GroupSelection(int lineKind,
         if (PatLineList::GetNibble(line, i + offset(i)) == 0) {
             continue;
         }
-        const int x = ColourAt(rowColours, i);
+        const int x = needlerow::At(rowColours, i);
         const std::uint8_t side = action(i).rackSide;
         const auto isMember = [&](int j) {
             return !consumed[static_cast<std::size_t>(j)] &&
-                   m_colours.SameLineGroup(lineKind, ColourAt(rowColours, j), x) &&
+                   m_colours.SameLineGroup(lineKind, needlerow::At(rowColours, j), x) &&
                    (!rackKind || action(j).rackSide == side);
         };
         const auto take = [&](int j, std::uint8_t runCode) {
@@ -334,7 +342,7 @@ LineAssignment::Selection LineAssignment::GroupSelection(int lineKind,
 bool LineAssignment::AssignFirstSelection(int lineKind, std::span<const std::uint8_t> rowColours,
                                           int width, const Selection& first, int lineNumber,
                                           int& hint, bool hintSkipsSystemOne) {
-    if (!HoldsCode(first)) {
+    if (!HoldsCode(first, width)) {
         return true;
     }
     const AssignResult result =
@@ -357,17 +365,11 @@ bool LineAssignment::AssignFirstSelection(int lineKind, std::span<const std::uin
 bool LineAssignment::AssignIfAnyCode(int lineKind, std::span<const std::uint8_t> rowColours,
                                      int width, const Selection& selection, int lineNumber,
                                      int& hint) {
-    if (!HoldsCode(selection)) {
+    if (!HoldsCode(selection, width)) {
         return true;
     }
     return AssignLineToSystems(lineKind, rowColours, width, selection, lineNumber, hint) !=
            AssignResult::PageWriteFailed;
-}
-
-std::uint8_t LineAssignment::ColourAt(std::span<const std::uint8_t> rowColours, int needle) {
-    return needle >= 0 && static_cast<std::size_t>(needle) < rowColours.size()
-               ? rowColours[static_cast<std::size_t>(needle)]
-               : 0;
 }
 
 std::vector<std::uint8_t> LineAssignment::Packed(std::span<const std::uint8_t> line, int width) {
@@ -377,10 +379,6 @@ std::vector<std::uint8_t> LineAssignment::Packed(std::span<const std::uint8_t> l
         SetNibble(packed, width, 0);
     }
     return packed;
-}
-
-bool LineAssignment::HoldsCode(const Selection& selection) {
-    return !IsAllZero(selection, static_cast<int>(selection.size()));
 }
 
 bool LineAssignment::Touches(std::span<const std::uint8_t> line, int width) {

@@ -43,6 +43,8 @@ public:
                                : static_cast<std::uint8_t>((byte & 0xF0) | low);
     }
     static bool IsAllZero(std::span<const std::uint8_t> bytes, int count);
+    // Whether a needle below `width` carries a code other than 0.
+    static bool HoldsCode(std::span<const std::uint8_t> line, int width);
     // The line's packed bytes for `width` needles, the unused nibble cleared.
     static std::vector<std::uint8_t> Packed(std::span<const std::uint8_t> line, int width);
     // Whether two neighbouring needles of the line both carry a code.
@@ -106,9 +108,6 @@ private:
                               bool hintSkipsSystemOne);
     bool AssignIfAnyCode(int lineKind, std::span<const std::uint8_t> rowColours, int width,
                          const Selection& selection, int lineNumber, int& hint);
-
-    static std::uint8_t ColourAt(std::span<const std::uint8_t> rowColours, int needle);
-    static bool HoldsCode(const Selection& selection);
 
     CompileState& m_state;
     const ColourActionQueries& m_colours;

@@ -1,5 +1,6 @@
 #include "cntcompiler/engine/RackedTransferArrangement.h"
 
+#include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/PatLineList.h"
 
 #include <algorithm>
@@ -74,15 +75,16 @@ bool RackedTransferArrangement::ArrangeRackedTransfers(
             bool grouped = false;
             for (int i = 0; i < width; ++i) {
                 const std::uint8_t code = CodeAt(remainder, i);
-                const std::uint8_t colour = ColourAt(transferColours, i);
-                if (code == 0 || colour == 0 || ColourAt(rackingCodes, i) != rackCode ||
+                const std::uint8_t colour = needlerow::At(transferColours, i);
+                if (code == 0 || colour == 0 || needlerow::At(rackingCodes, i) != rackCode ||
                     (byMoveBed && Action(colour).moveBed != bed)) {
                     continue;
                 }
                 for (int j = 0; j < width; ++j) {
                     if (CodeAt(remainder, j) == code) {
                         LineAssignment::SetNibble(group, j, code);
-                        groupColours[static_cast<std::size_t>(j)] = ColourAt(transferColours, j);
+                        groupColours[static_cast<std::size_t>(j)] =
+                            needlerow::At(transferColours, j);
                         LineAssignment::SetNibble(remainder, j, 0);
                     }
                 }
@@ -110,7 +112,7 @@ bool RackedTransferArrangement::ArrangeTransferGroup(std::span<const std::uint8_
                                                      int lineNumber, int& hint) {
     int lastSystem = 0;
     for (const auto [code, i] : PatLineList::FirstNeedles(groupLine, width)) {
-        const auto& action = Action(ColourAt(transferColours, i));
+        const auto& action = Action(needlerow::At(transferColours, i));
         int system = ChooseSystem(action.rackCode, action.moveBed, width, lineNumber, hint);
         if (system == 0) {
             if (!m_writer.WritePage(0)) {
@@ -137,7 +139,7 @@ bool RackedTransferArrangement::SplitTransferGroup(std::span<const std::uint8_t>
         return ArrangeTransferGroup(transferColours, width, group, lineNumber, hint);
     }
     const Line first = FirstSelection(transferColours, width, group, lineNumber);
-    if (HoldsCode(first, width)) {
+    if (LineAssignment::HoldsCode(first, width)) {
         if (!ArrangeTransferGroup(transferColours, width, first, lineNumber, hint)) {
             return false;
         }
@@ -258,7 +260,7 @@ RackedTransferArrangement::Line RackedTransferArrangement::FirstSelection(
     Line first(group.size());
     std::vector<std::uint8_t> working(static_cast<std::size_t>(std::max(width, 0)));
     for (std::size_t i = 0; i < working.size(); ++i) {
-        working[i] = ColourAt(transferColours, static_cast<int>(i));
+        working[i] = needlerow::At(transferColours, static_cast<int>(i));
     }
     const auto workingAt = [&](int needle) -> std::uint8_t& {
         return working[static_cast<std::size_t>(needle)];
@@ -314,23 +316,12 @@ RackedTransferArrangement::Line RackedTransferArrangement::FirstSelection(
 bool RackedTransferArrangement::PlaceIfAnyCode(std::span<const std::uint8_t> transferColours,
                                                int width, const Line& group, int lineNumber,
                                                int& hint) {
-    return !HoldsCode(group, width) ||
+    return !LineAssignment::HoldsCode(group, width) ||
            ArrangeTransferGroup(transferColours, width, group, lineNumber, hint);
 }
 
 const tagCntColorAction& RackedTransferArrangement::Action(std::uint8_t colour) const {
     return m_state.colourActions[colour];
-}
-
-bool RackedTransferArrangement::HoldsCode(const Line& line, int width) {
-    return !LineAssignment::IsAllZero(line, static_cast<int>(LineAssignment::PackedBytes(width)));
-}
-
-std::uint8_t RackedTransferArrangement::ColourAt(std::span<const std::uint8_t> colours,
-                                                 int needle) {
-    return needle >= 0 && static_cast<std::size_t>(needle) < colours.size()
-               ? colours[static_cast<std::size_t>(needle)]
-               : 0;
 }
 
 }  // namespace pellok

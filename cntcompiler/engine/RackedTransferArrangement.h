@@ -62,8 +62,6 @@ private:
                         int lineNumber, int& hint);
 
     const tagCntColorAction& Action(std::uint8_t colour) const;
-    static bool HoldsCode(const Line& line, int width);
-    static std::uint8_t ColourAt(std::span<const std::uint8_t> colours, int needle);
 
     CompileState& m_state;
     ColourActionQueries m_colours;

@@ -1,5 +1,7 @@
 #include "cntcompiler/engine/TransferLineBuilders.h"
 
+#include "cntcompiler/engine/NeedleRow.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -9,24 +11,15 @@ namespace pellok {
 namespace {
 
 using Row = std::vector<std::uint8_t>;
+using needlerow::Needles;
+using needlerow::Padded;
 
 constexpr std::uint8_t FirstFreeCode = 4;
 constexpr std::uint8_t CodeLimit = 11;  // codes 4 to 10 go to colours one by one
 constexpr int HighestRackingCode = 14;
 
-std::size_t Needles(int width) {
-    return static_cast<std::size_t>(std::max(width, 0));
-}
-
 std::size_t Index(int needle) {
     return static_cast<std::size_t>(needle);
-}
-
-// The first `width` bytes of `source`, 0 beyond its end.
-Row Padded(std::span<const std::uint8_t> source, int width) {
-    Row row(Needles(width));
-    std::copy_n(source.begin(), std::min(source.size(), row.size()), row.begin());
-    return row;
 }
 
 bool IsSided(const tagCntColorAction& action) {
@@ -193,11 +186,10 @@ void CarryLoops(const ColourActionTable& actions, std::span<const std::uint8_t> 
 }
 
 // Codes the transfers that bring each needle's `loops` to its target bed
-// and moves them there; answers whether the line got a code.
-bool CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t> targets,
+// and moves them there.
+void CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t> targets,
                     bool alternateCodes, std::span<std::uint8_t> line) {
     const int width = static_cast<int>(loops.size());
-    bool coded = false;
     for (int i = 0; i < width; ++i) {
         auto& state = loops[Index(i)];
         const std::uint8_t target = targets[Index(i)];
@@ -210,9 +202,7 @@ bool CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t>
         const bool fromBack = target == targetbed::Front;
         LineAssignment::SetNibble(line, i, HalfCode(fromBack, alternateCodes && i % 2 != 0));
         state = target;
-        coded = true;
     }
-    return coded;
 }
 
 constexpr std::uint8_t TargetForPassGroup(std::uint8_t passGroup) {
@@ -264,9 +254,7 @@ public:
     explicit LineCodes(int width) : m_line(LineAssignment::PackedBytes(width)) {}
 
     std::span<const std::uint8_t> Line() const { return m_line; }
-    bool HoldsCode() const {
-        return std::ranges::any_of(m_line, [](std::uint8_t byte) { return byte != 0; });
-    }
+    bool HoldsCode() const { return needlerow::AnyNonZero(m_line); }
 
     // 0 while the colour has no code.
     std::uint8_t& Entry(std::uint8_t colour, bool odd) { return m_maps[odd ? 1 : 0][colour]; }
@@ -508,19 +496,15 @@ bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowCo
     const Row row = Padded(rowColours, width);
     const ColourActionTable& actions = m_state.colourActions;
     Row line(LineAssignment::PackedBytes(width));
-    bool rackKindMet = false;
     for (int i = 0; i < width; ++i) {
         const std::uint8_t colour = row[Index(i)];
         const std::uint8_t kind = actions[colour].rackKind;
         if (kind == 1 || kind == 2) {
-            rackKindMet = true;
             SetInside(line, width, i + m_assignment.GetRackOffset(colour),
                       HalfCode(kind == 2, false));
         }
     }
-    // A row without rack-kind colours leaves the line empty, which the emit
-    // step would only scan to skip.
-    return !rackKindMet || m_assignment.EmitLine(linekind::RackKind, row, width, line, 0);
+    return m_assignment.EmitLine(linekind::RackKind, row, width, line, 0);
 }
 
 bool TransferLineBuilders::BuildRackKindLine1x1(std::span<const std::uint8_t> rowColours, int width,
@@ -598,11 +582,9 @@ bool TransferLineBuilders::BedChange(std::span<const std::uint8_t> targetBeds,
     Row after(row.size());
     CarryLoops(m_state.colourActions, row, Padded(bedState, width), after);
     Row line(LineAssignment::PackedBytes(width));
-    const bool coded = CodeBedChanges(after, Padded(targetBeds, width), alternateCodes, line);
+    CodeBedChanges(after, Padded(targetBeds, width), alternateCodes, line);
     std::copy_n(after.begin(), std::min(after.size(), bedState.size()), bedState.begin());
-    // Without a transfer the line is empty, which the emit step would only
-    // scan to skip.
-    return !coded || m_assignment.EmitLine(linekind::BedChange, row, width, line, oneByOne);
+    return m_assignment.EmitLine(linekind::BedChange, row, width, line, oneByOne);
 }
 
 }  // namespace pellok

@@ -1,5 +1,6 @@
 #include "cntcompiler/engine/YarnArrangement.h"
 
+#include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/PatLineList.h"
 
 #include <algorithm>
@@ -42,9 +43,7 @@ CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
     // The rest: an odd last needle, and needles beyond the row colours (colour
     // 0) or beyond the line (code 0).
     for (auto needle = static_cast<int>(2 * pairs); needle < width; ++needle) {
-        const auto colour = needle < colouredNeedles ? rowColours[static_cast<std::size_t>(needle)]
-                                                     : std::uint8_t{0};
-        codes[colour] |= Bit(PatLineList::GetNibble(line, needle));
+        codes[needlerow::At(rowColours, needle)] |= Bit(PatLineList::GetNibble(line, needle));
     }
     return codes;
 }
@@ -323,10 +322,7 @@ void YarnArrangement::FillSystem(int system, int lineNumber) {
 
 const tagCntColorAction& YarnArrangement::ActionAt(std::span<const std::uint8_t> rowColours,
                                                    int needle) const {
-    const auto colour = needle >= 0 && static_cast<std::size_t>(needle) < rowColours.size()
-                            ? rowColours[static_cast<std::size_t>(needle)]
-                            : std::uint8_t{0};
-    return m_state.colourActions[colour];
+    return m_state.colourActions[needlerow::At(rowColours, needle)];
 }
 
 std::uint8_t YarnArrangement::YarnMask(int carrierByte) {

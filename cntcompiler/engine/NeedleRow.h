@@ -1,0 +1,35 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Rows of one byte a needle (colours, pass marks, racking codes), read the
+// way every builder and arrangement reads them: a needle outside the row
+// holds 0.
+namespace pellok::needlerow {
+
+inline std::size_t Needles(int width) {
+    return static_cast<std::size_t>(std::max(width, 0));
+}
+
+// The first `width` bytes of `row`, 0 beyond its end.
+inline std::vector<std::uint8_t> Padded(std::span<const std::uint8_t> row, int width) {
+    std::vector<std::uint8_t> padded(Needles(width));
+    std::copy_n(row.begin(), std::min(row.size(), padded.size()), padded.begin());
+    return padded;
+}
+
+inline std::uint8_t At(std::span<const std::uint8_t> row, int needle) {
+    return needle >= 0 && static_cast<std::size_t>(needle) < row.size()
+               ? row[static_cast<std::size_t>(needle)]
+               : std::uint8_t{0};
+}
+
+inline bool AnyNonZero(std::span<const std::uint8_t> row) {
+    return std::ranges::any_of(row, [](std::uint8_t byte) { return byte != 0; });
+}
+
+}  // namespace pellok::needlerow
