@@ -3,12 +3,19 @@
 find_program(VEK_CCACHE ccache)
 if(VEK_CCACHE)
   # Precompiled headers need the sloppiness settings, or ccache never hits.
-  set(_vek_launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${VEK_CCACHE})
+  # Paths are hashed relative to the checkout and the build folder is left
+  # out of the hash, so another clone or build folder reuses the same cache.
+  set(_vek_launcher ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true ${VEK_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${_vek_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_vek_launcher})
 endif()
 
 if(VEK_SANITIZE)
+  # The standard library's own checks make an unchecked index into a
+  # container or span trap in the tests as well.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
