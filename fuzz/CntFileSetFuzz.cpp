@@ -2,7 +2,7 @@
 // gives records that the writers turn back into the same bytes, and the
 // header completion always yields a valid checksum without touching a page.
 
-#include "cntcompiler/fileset/CntFileSet.h"
+#include "cntformat/CntFileSet.h"
 #include "fuzz/FuzzTarget.h"
 
 #include <algorithm>

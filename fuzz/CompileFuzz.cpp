@@ -5,9 +5,9 @@
 // Input: width, height and settings bytes, then per row one byte of option
 // columns, then the pattern's pixels row by row (missing bytes are 0).
 
-#include "cntcompiler/fileset/CntFileSet.h"
 #include "cntcompiler/tests/InProcessCompile.h"
 #include "cntcompiler/tests/TestBitmap.h"
+#include "cntformat/CntFileSet.h"
 #include "fuzz/FuzzTarget.h"
 
 #include <QDir>

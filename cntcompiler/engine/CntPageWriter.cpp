@@ -1,6 +1,6 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/OptionColumns.h"
-#include "cntcompiler/fileset/CntFile.h"
+#include "cntformat/CntFile.h"
 
 #include <QIODevice>
 

@@ -2,9 +2,9 @@
 
 #include "cntcompiler/engine/CompileState.h"
 #include "cntcompiler/engine/OptionLookups.h"
-#include "cntcompiler/fileset/CntRecords.h"
-#include "cntcompiler/fileset/FormatLimit.h"
-#include "cntcompiler/fileset/SideFiles.h"
+#include "cntformat/CntRecords.h"
+#include "cntformat/FormatLimit.h"
+#include "cntformat/SideFiles.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "cntcompiler/CompileSettings.h"
 #include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/RowRequest.h"
-#include "cntcompiler/fileset/LittleEndian.h"
 #include "cntcompiler/routine/PackedBitmap.h"
+#include "cntformat/LittleEndian.h"
 
 #include <algorithm>
 #include <array>

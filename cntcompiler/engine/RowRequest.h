@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cntcompiler/fileset/LittleEndian.h"
+#include "cntformat/LittleEndian.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "cntcompiler/routine/ClosingStages.h"
 
-#include "cntcompiler/fileset/CntFile.h"
-#include "cntcompiler/fileset/PatFile.h"
-#include "cntcompiler/fileset/SideFiles.h"
 #include "cntcompiler/routine/CompileMessages.h"
+#include "cntformat/CntFile.h"
+#include "cntformat/PatFile.h"
+#include "cntformat/SideFiles.h"
 
 #include <QDir>
 #include <QStringList>

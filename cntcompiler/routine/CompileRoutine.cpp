@@ -3,11 +3,11 @@
 #include "cntcompiler/BrandMode.h"
 #include "cntcompiler/engine/OptionColumns.h"
 #include "cntcompiler/engine/PatternChecks.h"
-#include "cntcompiler/fileset/CntRecords.h"
 #include "cntcompiler/routine/ClosingStages.h"
 #include "cntcompiler/routine/CompileMessages.h"
 #include "cntcompiler/routine/RowLoop.h"
 #include "cntcompiler/routine/WriteFailures.h"
+#include "cntformat/CntRecords.h"
 
 #include <QDir>
 

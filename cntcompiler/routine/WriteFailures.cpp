@@ -1,7 +1,7 @@
 #include "cntcompiler/routine/WriteFailures.h"
 
-#include "cntcompiler/fileset/FormatLimit.h"
 #include "cntcompiler/routine/CompileMessages.h"
+#include "cntformat/FormatLimit.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "compiler/records/MachineInfoFill.h"
 
-#include "cntcompiler/fileset/CntRecords.h"
+#include "cntformat/CntRecords.h"
 #include "compiler/cnt/CntFileHeader.h"
 
 #include <algorithm>

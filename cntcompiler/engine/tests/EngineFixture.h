@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cntcompiler/engine/CntEngine.h"
-#include "cntcompiler/fileset/CntRecords.h"
-#include "cntcompiler/fileset/PatFile.h"
 #include "cntcompiler/tests/TestBitmap.h"
+#include "cntformat/CntRecords.h"
+#include "cntformat/PatFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "cntcompiler/engine/PageReadBack.h"
-#include "cntcompiler/fileset/CntRecords.h"
+#include "cntformat/CntRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "cntcompiler/routine/ClosingStages.h"
 
-#include "cntcompiler/fileset/CntFile.h"
-#include "cntcompiler/fileset/PatFile.h"
-#include "cntcompiler/fileset/SideFiles.h"
+#include "cntformat/CntFile.h"
+#include "cntformat/PatFile.h"
+#include "cntformat/SideFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cntcompiler/fileset/FormatLimit.h"
-#include "cntcompiler/fileset/LittleEndian.h"
+#include "cntformat/FormatLimit.h"
+#include "cntformat/LittleEndian.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "cntcompiler/fileset/CntRecords.h"
+#include "cntformat/CntRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cntcompiler/fileset/CntFile.h"
+#include "cntformat/CntFile.h"
 
 #include <gtest/gtest.h>
 

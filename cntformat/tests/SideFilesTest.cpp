@@ -1,5 +1,5 @@
-#include "cntcompiler/fileset/PatFile.h"
-#include "cntcompiler/fileset/SideFiles.h"
+#include "cntformat/PatFile.h"
+#include "cntformat/SideFiles.h"
 
 #include <gtest/gtest.h>
 

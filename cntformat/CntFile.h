@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cntcompiler/fileset/CntRecords.h"
-#include "cntcompiler/fileset/FormatLimit.h"
-#include "cntcompiler/fileset/LittleEndian.h"
+#include "cntformat/CntRecords.h"
+#include "cntformat/FormatLimit.h"
+#include "cntformat/LittleEndian.h"
 
 #include <algorithm>
 #include <cstddef>
