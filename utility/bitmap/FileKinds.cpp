@@ -14,7 +14,7 @@ bool isFileOfKind(const QString& name, std::initializer_list<QStringView> extens
     }
     for (const QStringView extension : extensions) {
         if (name.endsWith(extension, Qt::CaseInsensitive)) {
-            return QFileInfo::exists(name);
+            return QFileInfo(name).isFile();
         }
     }
     return false;

@@ -5,7 +5,8 @@
 #include <QString>
 
 // True when `name` has at least 5 characters, ends with the kind's extension
-// (any case) and names an existing file.
+// (any case) and names an existing regular file, or a link to one; a folder,
+// pipe or device of that name is no file.
 VEK_EXPORT bool IsBmpFile(const QString& name);
 VEK_EXPORT bool IsJpgFile(const QString& name);  // .JPG, .JPEG
 VEK_EXPORT bool IsTifFile(const QString& name);  // .TIF, .TIFF

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString touch(const QString& folder, const QString& name) {
@@ -56,4 +58,19 @@ TEST(FileKinds, NamesShorterThanFiveCharactersAreNeverFiles) {
     EXPECT_FALSE(IsBmpFile(u".bmp"_qs));
     EXPECT_TRUE(IsBmpFile(u"a.bmp"_qs));
     QDir::setCurrent(previous);
+}
+
+TEST(FileKinds, OnlyFilesCountNotFoldersOrPipesOfThatName) {
+    const QDir folder(vektest::scratchFolder());
+    ASSERT_TRUE(folder.mkdir(u"folder.png"_qs));
+    const QString pipe = folder.filePath(u"pipe.gif"_qs);
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString picture = touch(folder.path(), u"picture.bmp"_qs);
+    const QString link = folder.filePath(u"link.bmp"_qs);
+    ASSERT_TRUE(QFile::link(picture, link));
+
+    EXPECT_FALSE(IsPngFile(folder.filePath(u"folder.png"_qs)));
+    EXPECT_FALSE(IsImageFile(folder.filePath(u"folder.png"_qs)));
+    EXPECT_FALSE(IsGifFile(pipe));
+    EXPECT_TRUE(IsBmpFile(link));
 }
