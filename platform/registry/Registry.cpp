@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace platform {
@@ -19,6 +20,9 @@ const QString kSource = QStringLiteral("Registry");
 // Settings are small; a file past this size is not a settings file, and the
 // store never writes one it would refuse to read back.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+// A writer holds the lock only while it reads and replaces the file.
+constexpr int kLockWaitMilliseconds = 5000;
 
 void report(int line, const QString& text) {
     String_Print(kSource, line, kJournalError, text);
@@ -47,62 +51,83 @@ RegistryChanges& RegistryChanges::deleteKey(const QString& key) {
     return *this;
 }
 
-void RegistryChanges::applyTo(RegistryTree& tree, const Change& change) {
-    std::visit(Overloaded{
-                   [&](const WriteValue& write) {
-                       tree.createKey(write.key).insert_or_assign(write.name, write.value);
-                   },
-                   [&](const DeleteValue& erase) {
-                       if (RegistryTree::Values* values = tree.values(erase.key)) {
-                           values->erase(erase.name);
-                       }
-                   },
-                   [&](const CreateKey& create) { tree.createKey(create.key); },
-                   [&](const DeleteKey& erase) { tree.deleteKey(erase.key); },
-               },
-               change);
+RegistryTree RegistryChanges::appliedTo(RegistryTree tree) const {
+    const Overloaded applyChange{
+        [&](const WriteValue& write) {
+            tree.createKey(write.key).insert_or_assign(write.name, write.value);
+        },
+        [&](const DeleteValue& erase) {
+            if (RegistryTree::Values* values = tree.values(erase.key)) {
+                values->erase(erase.name);
+            }
+        },
+        [&](const CreateKey& create) { tree.createKey(create.key); },
+        [&](const DeleteKey& erase) { tree.deleteKey(erase.key); },
+    };
+    for (const Change& change : m_changes) {
+        std::visit(applyChange, change);
+    }
+    return tree;
 }
 
-Registry::Registry(QString filePath) : m_filePath(std::move(filePath)) {
-    load();
+Registry::Registry(QString filePath) : m_filePath(std::move(filePath)), m_version(m_filePath) {
+    m_load = readVersion();
+    if (m_load.outcome == RegistryLoad::Outcome::Damaged) {
+        m_load.damagedCopy = keepDamagedFileAside().value_or(QString());
+    }
 }
 
 QString Registry::defaultFilePath() {
     return userConfigFolder() + QStringLiteral("registry.json");
 }
 
-void Registry::load() {
-    QFile file(m_filePath);
-    if (!file.exists()) {
-        return;
+const RegistryTree& Registry::tree() const {
+    refresh();
+    return m_tree;
+}
+
+void Registry::refresh() const {
+    if (!m_version.isCurrent(m_filePath)) {
+        m_version = FileVersion(m_filePath);
+        readVersion();
     }
-    std::optional<RegistryTree> tree;
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_load.problem = file.errorString();
-    } else if (file.size() > kMaxFileSize) {
-        m_load.problem = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileSize);
+}
+
+RegistryLoad Registry::readVersion() const {
+    RegistryLoad load;
+    m_tree = RegistryTree();
+    m_damagedFileInPlace = false;
+    QFile* file = m_version.file();
+    std::optional<RegistryTree> parsed;
+    if (file == nullptr) {
+        if (m_version.openError().isEmpty()) {
+            return load;
+        }
+        load.problem = m_version.openError();
+    } else if (file->size() > kMaxFileSize) {
+        load.problem = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileSize);
     } else {
-        tree = parseRegistry(file.readAll(), &m_load.problem);
+        parsed = parseRegistry(file->readAll(), &load.problem);
     }
-    file.close();
-    if (tree) {
-        m_load.outcome = RegistryLoad::Outcome::Loaded;
-        m_tree = std::move(*tree);
-        return;
+    if (parsed) {
+        load.outcome = RegistryLoad::Outcome::Loaded;
+        m_tree = std::move(*parsed);
+        return load;
     }
-    m_load.outcome = RegistryLoad::Outcome::Damaged;
+    load.outcome = RegistryLoad::Outcome::Damaged;
     m_damagedFileInPlace = true;
     report(__LINE__, QStringLiteral("%1 is damaged (%2); starting with empty settings")
-                         .arg(m_filePath, m_load.problem));
-    keepDamagedFileAside();
+                         .arg(m_filePath, load.problem));
+    return load;
 }
 
 // Moves the damaged file to a name that no earlier damaged copy has, so that
-// the next write cannot replace it.
-bool Registry::keepDamagedFileAside() {
+// the next write cannot replace it. Returns where it went (nothing when it was
+// gone already); no value when it could not be moved.
+std::optional<QString> Registry::keepDamagedFileAside() {
     if (!QFileInfo::exists(m_filePath)) {  // someone else moved it already
         m_damagedFileInPlace = false;
-        return true;
+        return QString();
     }
     const QString stem =
         m_filePath + u".damaged-"_qs + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_qs);
@@ -112,24 +137,23 @@ bool Registry::keepDamagedFileAside() {
     }
     if (!QFile::rename(m_filePath, copy)) {
         report(__LINE__, QStringLiteral("cannot keep the damaged %1 as %2").arg(m_filePath, copy));
-        return false;
+        return std::nullopt;
     }
     m_damagedFileInPlace = false;
-    m_load.damagedCopy = copy;
-    return true;
+    return copy;
 }
 
 bool Registry::keyExists(const QString& key) const {
-    return m_tree.hasKey(normalizedKeyPath(key));
+    return tree().hasKey(normalizedKeyPath(key));
 }
 
 QStringList Registry::subkeyNames(const QString& key) const {
-    return m_tree.subkeyNames(normalizedKeyPath(key));
+    return tree().subkeyNames(normalizedKeyPath(key));
 }
 
 QStringList Registry::valueNames(const QString& key) const {
     QStringList names;
-    if (const RegistryTree::Values* values = m_tree.values(normalizedKeyPath(key))) {
+    if (const RegistryTree::Values* values = tree().values(normalizedKeyPath(key))) {
         for (const auto& entry : *values) {
             names.append(entry.first);
         }
@@ -138,7 +162,7 @@ QStringList Registry::valueNames(const QString& key) const {
 }
 
 std::optional<RegistryValue> Registry::readValue(const QString& key, const QString& name) const {
-    const RegistryTree::Values* values = m_tree.values(normalizedKeyPath(key));
+    const RegistryTree::Values* values = tree().values(normalizedKeyPath(key));
     if (values == nullptr) {
         return std::nullopt;
     }
@@ -187,10 +211,20 @@ bool Registry::deleteKey(const QString& key) {
 }
 
 bool Registry::apply(const RegistryChanges& changes) {
-    RegistryTree changed = m_tree;
-    for (const RegistryChanges::Change& change : changes.m_changes) {
-        RegistryChanges::applyTo(changed, change);
+    if (changes.appliedTo(tree()) == m_tree) {
+        return true;
     }
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QLockFile lock(m_filePath + u".lock"_qs);
+    if (!lock.tryLock(kLockWaitMilliseconds)) {
+        report(
+            __LINE__,
+            QStringLiteral("cannot write %1: its lock is held by another program or cannot be made")
+                .arg(m_filePath));
+        return false;
+    }
+    // Another process may have written since the check above.
+    RegistryTree changed = changes.appliedTo(tree());
     if (changed == m_tree) {
         return true;
     }
@@ -198,6 +232,7 @@ bool Registry::apply(const RegistryChanges& changes) {
         return false;
     }
     m_tree = std::move(changed);
+    m_version = FileVersion(m_filePath);
     return true;
 }
 
@@ -212,7 +247,6 @@ bool Registry::store(const RegistryTree& tree) {
                              .arg(kMaxFileSize));
         return false;
     }
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count:
     // the buffered flush inside commit() would drop the rest and still succeed.

@@ -2,6 +2,7 @@
 
 #include "platform/support/Export.h"
 
+#include "platform/registry/FileVersion.h"
 #include "platform/registry/RegistryTree.h"
 
 #include <QByteArray>
@@ -38,7 +39,8 @@ struct RegistryRead {
 
 // How the file was found when the store was opened. A damaged file is reported
 // here once: the next store opened on the same path finds no file (or the one
-// written since), since the damaged one has been moved aside.
+// written since), since the damaged one has been moved aside. A file found
+// damaged later, when it is read again, goes only to the journal.
 struct RegistryLoad {
     enum class Outcome {
         Loaded,
@@ -47,7 +49,7 @@ struct RegistryLoad {
     };
     Outcome outcome = Outcome::NoFile;
     QString problem;      // why a damaged file was not used
-    QString damagedCopy;  // where the damaged file was kept; empty while it could not be moved
+    QString damagedCopy;  // where the damaged file was kept; empty when it could not be moved
 };
 
 // Changes stored together: all of them or none reach the file.
@@ -82,18 +84,20 @@ private:
     };
     using Change = std::variant<WriteValue, DeleteValue, CreateKey, DeleteKey>;
 
-    static void applyTo(RegistryTree& tree, const Change& change);
+    RegistryTree appliedTo(RegistryTree tree) const;
 
     std::vector<Change> m_changes;
 };
 
 // The hierarchical key store that the suite's settings live in, kept in one
-// JSON file. The file is read once, when the store is made; reads are answered
-// from memory, so changes that another process makes afterwards are not seen
-// (and are overwritten by this store's next write: a single writer is assumed).
-// Every write replaces the whole file atomically (a temporary file in the same
-// folder renamed over it), so a reader never sees a half-written file and a
-// failed or interrupted write leaves the old file as it was. A write that
+// JSON file that several programs may use at once. Reads are answered from
+// memory, which is read again whenever the file on disk is no longer the
+// version read last, so every read sees what other processes have written.
+// A write takes the lock beside the file ("<file>.lock"), brings the store up
+// to the file, applies only its own changes and replaces the whole file
+// atomically (a temporary file in the same folder renamed over it): writers
+// never lose each other's changes, a reader never sees a half-written file,
+// and a failed or interrupted write leaves the old file as it was. A write that
 // fails is logged and returns false, and the store keeps what the file holds.
 class VEK_EXPORT Registry {
 public:
@@ -127,8 +131,13 @@ public:
     bool apply(const RegistryChanges& changes);
 
 private:
-    void load();
-    bool keepDamagedFileAside();
+    // The tree as the file holds it now.
+    const RegistryTree& tree() const;
+    // Reads the file again when it is not the version read last.
+    void refresh() const;
+    // Takes the tree from the file that m_version holds open.
+    RegistryLoad readVersion() const;
+    std::optional<QString> keepDamagedFileAside();
     bool store(const RegistryTree& tree);
 
     template <typename T>
@@ -136,8 +145,11 @@ private:
 
     QString m_filePath;
     RegistryLoad m_load;
-    bool m_damagedFileInPlace = false;
-    RegistryTree m_tree;
+    // The file as it was read last: its version, its tree (empty when it was
+    // damaged) and whether that damaged file still stands at the path.
+    mutable FileVersion m_version;
+    mutable RegistryTree m_tree;
+    mutable bool m_damagedFileInPlace = false;
 };
 
 }  // namespace platform

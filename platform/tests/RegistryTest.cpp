@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -23,6 +28,26 @@ using vektest::writeFile;
 
 QString freshStore() {
     return vektest::scratchFolder() + u"registry.json"_qs;
+}
+
+void listKeys(const Registry& registry, const QString& key, QStringList& lines) {
+    QStringList values;
+    for (const QString& name : registry.valueNames(key)) {
+        values.append(name + u'=' + QString::number(registry.readDword(key, name).value));
+    }
+    if (!key.isEmpty()) {
+        lines.append((key + u": "_qs + values.join(u' ')).trimmed());
+    }
+    for (const QString& subkey : registry.subkeyNames(key)) {
+        listKeys(registry, key.isEmpty() ? subkey : key + u'\\' + subkey, lines);
+    }
+}
+
+// Every key below the root with its DWORD values: "Main: A=1 B=2; Main\Sub: C=3".
+std::string listing(const Registry& registry) {
+    QStringList lines;
+    listKeys(registry, QString(), lines);
+    return lines.join(u"; "_qs).toStdString();
 }
 
 TEST(Registry, EveryTypeSurvivesAFreshStoreExactly) {
@@ -241,6 +266,116 @@ TEST(Registry, TheDefaultFileLivesInTheConfigurationFolder) {
     qputenv("VEK_CONFIG_DIR", saved);
     EXPECT_EQ(Registry(folder + u"/registry.json"_qs).readString(u"Machine"_qs, u"Name"_qs).value,
               u"Velmar"_qs);
+}
+
+// Two programs have the same file open; the other one changes it before this
+// one's next change.
+TEST(Registry, ChangesOfTwoStoresOnOneFileMergeAndReadsSeeTheOthers) {
+    using Change = std::function<bool(Registry&)>;
+    struct Interleaving {
+        const char* name;
+        Change other;
+        Change own;
+        std::string expected;
+    };
+    const std::vector<Interleaving> cases = {
+        {.name = "writes of different values",
+         .other = [](Registry& r) { return r.writeValue(u"Main"_qs, u"FromOther"_qs, 5u); },
+         .own = [](Registry& r) { return r.writeValue(u"Main"_qs, u"FromOwn"_qs, 6u); },
+         .expected = "Main: FromOther=5 FromOwn=6 Kept=1 Shared=1; Main\\Sub: Deep=3"},
+        {.name = "a value the other deleted stays deleted",
+         .other = [](Registry& r) { return r.deleteValue(u"Main"_qs, u"Shared"_qs); },
+         .own = [](Registry& r) { return r.writeValue(u"Main"_qs, u"FromOwn"_qs, 6u); },
+         .expected = "Main: FromOwn=6 Kept=1; Main\\Sub: Deep=3"},
+        {.name = "a key the other deleted stays deleted",
+         .other = [](Registry& r) { return r.deleteKey(u"Main\\Sub"_qs); },
+         .own = [](Registry& r) { return r.writeValue(u"Main"_qs, u"FromOwn"_qs, 6u); },
+         .expected = "Main: FromOwn=6 Kept=1 Shared=1"},
+        {.name = "a value deleted here keeps the other's new value",
+         .other = [](Registry& r) { return r.writeValue(u"Main"_qs, u"FromOther"_qs, 5u); },
+         .own = [](Registry& r) { return r.deleteValue(u"Main"_qs, u"Shared"_qs); },
+         .expected = "Main: FromOther=5 Kept=1; Main\\Sub: Deep=3"},
+        {.name = "a key deleted here keeps the other's new key",
+         .other = [](Registry& r) { return r.createKey(u"Other"_qs); },
+         .own = [](Registry& r) { return r.deleteKey(u"Main\\Sub"_qs); },
+         .expected = "Main: Kept=1 Shared=1; Other:"},
+        {.name = "the value this store saw last is written over the other's",
+         .other = [](Registry& r) { return r.writeValue(u"Main"_qs, u"Shared"_qs, 2u); },
+         .own = [](Registry& r) { return r.writeValue(u"Main"_qs, u"Shared"_qs, 1u); },
+         .expected = "Main: Kept=1 Shared=1; Main\\Sub: Deep=3"},
+    };
+    for (const Interleaving& interleaving : cases) {
+        SCOPED_TRACE(interleaving.name);
+        const QString path = freshStore();
+        {
+            platform::RegistryChanges fixture;
+            fixture.writeValue(u"Main"_qs, u"Kept"_qs, 1u)
+                .writeValue(u"Main"_qs, u"Shared"_qs, 1u)
+                .writeValue(u"Main\\Sub"_qs, u"Deep"_qs, 3u);
+            ASSERT_TRUE(Registry(path).apply(fixture));
+        }
+        Registry own(path);
+        Registry other(path);
+        ASSERT_EQ(listing(own), "Main: Kept=1 Shared=1; Main\\Sub: Deep=3");
+
+        ASSERT_TRUE(interleaving.other(other));
+        EXPECT_EQ(listing(own), listing(Registry(path)));
+        ASSERT_TRUE(interleaving.own(own));
+        EXPECT_EQ(listing(Registry(path)), interleaving.expected);
+        EXPECT_EQ(listing(other), interleaving.expected);
+    }
+}
+
+TEST(Registry, TwoProcessesWritingAtOnceKeepEachOthersChanges) {
+    constexpr int kCount = 30;
+    const QString path = freshStore();
+    Registry editor(path);  // open before the others start, as a running editor
+    ASSERT_TRUE(editor.writeValue(kSettings, u"Editor"_qs, u"before"_qs));
+
+    std::array<QProcess, 2> writers;
+    const std::array<QString, 2> prefixes = {u"A"_qs, u"B"_qs};
+    for (std::size_t index = 0; index < writers.size(); ++index) {
+        writers[index].start(QStringLiteral(VEK_TEST_REGISTRY_WRITER),
+                             {path, kSettings, prefixes[index], QString::number(kCount)});
+    }
+    for (QProcess& writer : writers) {
+        ASSERT_TRUE(writer.waitForFinished(60'000));
+        EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(editor.readDword(kSettings, u"B29"_qs).value, 29u);
+    ASSERT_TRUE(editor.writeValue(kSettings, u"Editor"_qs, u"after"_qs));
+
+    QStringList expected{u"Editor"_qs};
+    for (const QString& prefix : prefixes) {
+        for (int number = 1; number < kCount; number += 2) {
+            expected.append(prefix + QString::number(number));
+        }
+    }
+    expected.sort(Qt::CaseInsensitive);
+    Registry reopened(path);
+    EXPECT_EQ(reopened.valueNames(kSettings).join(u' ').toStdString(),
+              expected.join(u' ').toStdString());
+    EXPECT_EQ(reopened.readDword(kSettings, u"A7"_qs).value, 7u);
+    EXPECT_EQ(reopened.readString(kSettings, u"Editor"_qs).value, u"after"_qs);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+              QStringList{u"registry.json"_qs});
+}
+
+TEST(Registry, AFileDamagedSinceItWasReadIsKeptAsideByTheNextWrite) {
+    const QString path = freshStore();
+    Registry registry(path);
+    ASSERT_TRUE(registry.writeValue(kSettings, u"Old"_qs, 1u));
+    writeFile(path, "{ edited by hand");
+
+    EXPECT_EQ(registry.readDword(kSettings, u"Old"_qs).status, ReadStatus::Missing);
+    EXPECT_EQ(readFile(path), "{ edited by hand");
+    ASSERT_TRUE(registry.writeValue(kSettings, u"New"_qs, 2u));
+    EXPECT_EQ(Registry(path).valueNames(kSettings), QStringList{u"New"_qs});
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList copies = folder.entryList({u"registry.json.damaged-*"_qs}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(folder.filePath(copies[0])), "{ edited by hand");
 }
 
 }  // namespace
