@@ -1,8 +1,9 @@
 #pragma once
 
+#include "cntformat/CntBytes.h"
 #include "cntformat/CntRecords.h"
 #include "cntformat/FormatLimit.h"
-#include "cntformat/LittleEndian.h"
+#include "platform/support/ByteOrder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -67,7 +68,7 @@ inline Checked<Bytes> WriteCntFile(const CntFile& cnt) {
 // Adds the 32 dwords of a 128-byte block to a running sum, wrapping.
 inline std::uint32_t AddBlockSum(CntRecordView block, std::uint32_t sum) {
     for (std::size_t at = 0; at < CntRecordBytes; at += 4) {
-        sum += detail::LoadU32(block, at);
+        sum += platform::loadLe32(block, at);
     }
     return sum;
 }

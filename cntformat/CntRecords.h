@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cntformat/LittleEndian.h"
+#include "cntformat/CntBytes.h"
+#include "platform/support/ByteOrder.h"
 
 #include <array>
 #include <cassert>
@@ -44,7 +45,7 @@ struct tagPellokCntHeader {
         tagPellokCntHeader header;
         std::array<std::uint32_t, 32> words{};
         for (std::size_t i = 0; i < words.size(); ++i) {
-            words[i] = detail::LoadU32(bytes, 4 * i);
+            words[i] = platform::loadLe32(bytes, 4 * i);
         }
         header.makerMark = words[0];
         header.word1 = words[1];
@@ -64,10 +65,10 @@ struct tagPellokCntHeader {
         const std::array<std::uint32_t, 7> named{makerMark, word1,      checksum, oneByOne,
                                                  word4,     actionFlag, word6};
         for (std::size_t i = 0; i < named.size(); ++i) {
-            detail::StoreU32(bytes, 4 * i, named[i]);
+            platform::storeLe32(bytes, 4 * i, named[i]);
         }
         for (std::size_t i = 0; i < reserved.size(); ++i) {
-            detail::StoreU32(bytes, 4 * (7 + i), reserved[i]);
+            platform::storeLe32(bytes, 4 * (7 + i), reserved[i]);
         }
         return bytes;
     }
@@ -150,7 +151,7 @@ struct tagPellokSysPage {
         Archive bytes{};
         std::size_t at = 0;
         const auto word = [&](std::uint16_t value) {
-            detail::StoreU16(bytes, at, value);
+            platform::storeLe16(bytes, at, value);
             at += 2;
         };
         const auto byte = [&](std::uint8_t value) { bytes[at++] = value; };
@@ -178,7 +179,7 @@ struct tagPellokSysPage {
         tagPellokSysPage page;
         std::size_t at = 0;
         const auto word = [&](std::uint16_t& field) {
-            field = detail::LoadU16(bytes, at);
+            field = platform::loadLe16(bytes, at);
             at += 2;
         };
         const auto byte = [&](std::uint8_t& field) { field = bytes[at++]; };
@@ -352,15 +353,16 @@ inline constexpr std::array<std::size_t, 3> KnitRowOffsets{109, 111, 105};
 inline constexpr std::array<std::size_t, 4> AreaByte5Offsets{5, 25, 45, 65};
 
 inline tagPellokCntBedHalf LoadHalf(std::span<const std::uint8_t> half) {
-    return {LoadU16(half, 0), half[2], LoadU16(half, 3), half[6], LoadU16(half, 7)};
+    return {platform::loadLe16(half, 0), half[2], platform::loadLe16(half, 3), half[6],
+            platform::loadLe16(half, 7)};
 }
 
 inline void StoreHalf(std::span<std::uint8_t> half, const tagPellokCntBedHalf& value) {
-    StoreU16(half, 0, value.patLine);
+    platform::storeLe16(half, 0, value.patLine);
     half[2] = value.actionCode;
-    StoreU16(half, 3, value.selectWord0);
+    platform::storeLe16(half, 3, value.selectWord0);
     half[6] = value.actionCodeBuilt;
-    StoreU16(half, 7, value.selectWord1);
+    platform::storeLe16(half, 7, value.selectWord1);
 }
 
 // The page's own bytes among those of the areas and at 80 to 127.
@@ -419,7 +421,7 @@ inline tagPellokCntPage tagPellokCntPage::FromBytes(CntRecordView bytes) {
     }
     detail::VisitPageBytes(page, [&](std::size_t at, auto& field) {
         if constexpr (sizeof(field) == 2) {
-            field = detail::LoadU16(bytes, at);
+            field = platform::loadLe16(bytes, at);
         } else {
             field = bytes[at];
         }
@@ -439,7 +441,7 @@ inline CntRecord tagPellokCntPage::ToBytes() const {
     }
     detail::VisitPageBytes(*this, [&](std::size_t at, const auto& field) {
         if constexpr (sizeof(field) == 2) {
-            detail::StoreU16(bytes, at, field);
+            platform::storeLe16(bytes, at, field);
         } else {
             bytes[at] = field;
         }

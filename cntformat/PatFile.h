@@ -1,7 +1,8 @@
 #pragma once
 
+#include "cntformat/CntBytes.h"
 #include "cntformat/FormatLimit.h"
-#include "cntformat/LittleEndian.h"
+#include "platform/support/ByteOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -65,8 +66,8 @@ inline std::optional<PatFile> ReadPatFile(std::span<const std::uint8_t> file) {
         return std::nullopt;
     }
     PatFile pat;
-    pat.width = detail::LoadU16(file, 0);
-    const std::size_t count = detail::LoadU16(file, 2);
+    pat.width = platform::loadLe16(file, 0);
+    const std::size_t count = platform::loadLe16(file, 2);
     const std::size_t lineBytes = PatLineBytes(pat.width);
     if (file.size() < (count + 1) * lineBytes) {
         return std::nullopt;
@@ -97,8 +98,8 @@ inline Checked<Bytes> WritePatFile(std::size_t width, std::span<const PatLine> l
         return FormatLimit::PatTooManyLines;
     }
     std::array<std::uint8_t, 4> sizes{};
-    detail::StoreU16(sizes, 0, static_cast<std::uint16_t>(2 * lineBytes));
-    detail::StoreU16(sizes, 2, static_cast<std::uint16_t>(lines.size()));
+    platform::storeLe16(sizes, 0, static_cast<std::uint16_t>(2 * lineBytes));
+    platform::storeLe16(sizes, 2, static_cast<std::uint16_t>(lines.size()));
     Bytes file(sizes.begin(), sizes.end());
     file.reserve((lines.size() + 1) * lineBytes + 1);
     file.resize(lineBytes, 0);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "cntformat/CntBytes.h"
 #include "cntformat/FormatLimit.h"
-#include "cntformat/LittleEndian.h"
+#include "platform/support/ByteOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -35,8 +36,8 @@ inline std::vector<tagPrmData> ReadPrmFile(std::span<const std::uint8_t> file) {
     std::vector<tagPrmData> records(file.size() / PrmRecordBytes);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto at = PrmRecordBytes * i;
-        records[i] = {detail::LoadU16(file, at), detail::LoadU16(file, at + 2),
-                      detail::LoadU16(file, at + 4), detail::LoadU16(file, at + 6)};
+        records[i] = {platform::loadLe16(file, at), platform::loadLe16(file, at + 2),
+                      platform::loadLe16(file, at + 4), platform::loadLe16(file, at + 6)};
     }
     return records;
 }
@@ -46,10 +47,10 @@ inline Bytes WritePrmFile(std::span<const tagPrmData> records) {
     Bytes file(PrmRecordBytes * std::max(records.size(), PrmFileRecords), 0);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto at = PrmRecordBytes * i;
-        detail::StoreU16(file, at, records[i].startPage);
-        detail::StoreU16(file, at + 2, records[i].endPage);
-        detail::StoreU16(file, at + 4, records[i].times);
-        detail::StoreU16(file, at + 6, records[i].level);
+        platform::storeLe16(file, at, records[i].startPage);
+        platform::storeLe16(file, at + 2, records[i].endPage);
+        platform::storeLe16(file, at + 4, records[i].times);
+        platform::storeLe16(file, at + 6, records[i].level);
     }
     return file;
 }
@@ -82,9 +83,9 @@ inline std::optional<std::vector<tagSetRecord>> ReadSetFile(std::span<const std:
         const auto record = file.subspan(SetRecordBytes * i, SetRecordBytes);
         tagSetRecord& out = records[i];
         out.code = record[0];
-        out.word1 = detail::LoadU16(record, 1);
-        out.width = detail::LoadU16(record, 3);
-        out.word3 = detail::LoadU16(record, 5);
+        out.word1 = platform::loadLe16(record, 1);
+        out.width = platform::loadLe16(record, 3);
+        out.word3 = platform::loadLe16(record, 5);
         std::copy(record.begin() + 7, record.end(), out.spare.begin());
     }
     return records;
@@ -95,9 +96,9 @@ inline std::optional<std::vector<tagSetRecord>> ReadSetFile(std::span<const std:
 inline Bytes WriteSetFile(std::uint16_t usedWidth) {
     Bytes file(SetFileBytes, 0);
     file[0] = 0x13;
-    detail::StoreU16(file, 1, 1);
-    detail::StoreU16(file, 3, usedWidth);
-    detail::StoreU16(file, 5, 1);
+    platform::storeLe16(file, 1, 1);
+    platform::storeLe16(file, 3, usedWidth);
+    platform::storeLe16(file, 5, 1);
     return file;
 }
 

@@ -4,21 +4,15 @@
 
 #include "compiler/compression/PartCompression.h"
 #include "fuzz/FuzzTarget.h"
+#include "platform/support/ByteOrder.h"
 
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t HeadSize = 6;
-
-std::uint32_t littleEndian(const std::uint8_t* bytes, std::size_t count) {
-    std::uint32_t value = 0;
-    for (std::size_t i = count; i-- > 0;) {
-        value = (value << 8) | bytes[i];
-    }
-    return value;
-}
 
 void require(bool condition) {
     if (!condition) {
@@ -34,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     compile::tagDataBufferInfo part;
     part.Alloc(static_cast<std::uint32_t>(size - HeadSize), data + HeadSize);
-    part.method = static_cast<std::uint16_t>(littleEndian(data, 2));
-    part.size = littleEndian(data + 2, 4);
+    const std::span<const std::uint8_t> head(data, HeadSize);
+    part.method = platform::loadLe16(head, 0);
+    part.size = platform::loadLe32(head, 2);
     const std::uint16_t method = part.method;
     const std::uint32_t statedSize = part.size;
     const auto stream = part.bytes();

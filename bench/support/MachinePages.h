@@ -4,6 +4,8 @@
 // carriage settings, then needle codes in runs, the pattern repeating with
 // small changes from page to page.
 
+#include "platform/support/ByteOrder.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +34,7 @@ inline std::vector<std::uint8_t> machinePages(std::size_t byteCount) {
         }
         row[generator() % row.size()] = static_cast<std::uint8_t>(generator() % 6);
         std::array<std::uint8_t, pageHead> head{};
-        head[0] = static_cast<std::uint8_t>(page);
-        head[1] = static_cast<std::uint8_t>(page >> 8);
+        platform::storeLe16(head, 0, static_cast<std::uint16_t>(page));
         head[4] = static_cast<std::uint8_t>(page % 2 + 1);
         head[6] = static_cast<std::uint8_t>(generator() % 16);
         bytes.insert(bytes.end(), head.begin(), head.end());

@@ -4,7 +4,7 @@
 #include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/RowRequest.h"
 #include "cntcompiler/routine/PackedBitmap.h"
-#include "cntformat/LittleEndian.h"
+#include "cntformat/CntBytes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cntformat/LittleEndian.h"
+#include "cntformat/CntBytes.h"
 
 #include <array>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
 #include "cntformat/SideFiles.h"
+#include "platform/support/ByteOrder.h"
 
 #include <QDir>
 #include <QStringList>
@@ -111,8 +112,8 @@ bool ClosingStages::WritePatClosingLines() {
     m_state.usedWidth += m_state.usedWidth % 2;
     m_state.patLineCount += ClosingLines;
     std::array<std::uint8_t, 4> sizes{};
-    cntfile::detail::StoreU16(sizes, 0, static_cast<std::uint16_t>(m_state.usedWidth));
-    cntfile::detail::StoreU16(sizes, 2, static_cast<std::uint16_t>(m_state.patLineCount));
+    platform::storeLe16(sizes, 0, static_cast<std::uint16_t>(m_state.usedWidth));
+    platform::storeLe16(sizes, 2, static_cast<std::uint16_t>(m_state.patLineCount));
     return WriteAt(pat, 0, sizes);
 }
 
@@ -216,7 +217,7 @@ bool ClosingStages::ConvertPatFile() {
         if (index == 0) {
             Bytes header(width, 0);
             std::copy(line.begin(), line.end(), header.begin());
-            cntfile::detail::StoreU16(header, 0, static_cast<std::uint16_t>(2 * width));
+            platform::storeLe16(header, 0, static_cast<std::uint16_t>(2 * width));
             converted.insert(converted.end(), header.begin(), header.end());
         } else {
             const Bytes doubled = DoubledPatLine(line, width, index + ClosingLines >= lines);

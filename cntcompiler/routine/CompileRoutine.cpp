@@ -8,9 +8,11 @@
 #include "cntcompiler/routine/RowLoop.h"
 #include "cntcompiler/routine/WriteFailures.h"
 #include "cntformat/CntRecords.h"
+#include "platform/support/ByteOrder.h"
 
 #include <QDir>
 
+#include <span>
 #include <utility>
 
 namespace pellok {
@@ -243,10 +245,10 @@ bool CompileRoutine::WriteHeaders() {
     const std::uint32_t width = m_state->usedWidth;
     QByteArray headerLine((width + 1) / 2, '\0');
     const std::uint32_t height = m_pattern->Height();
-    for (const auto& [at, value] : {std::pair{0, width}, std::pair{2, height}}) {
-        headerLine[at] = static_cast<char>(value & 0xFF);
-        headerLine[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-    }
+    const std::span line(reinterpret_cast<std::uint8_t*>(headerLine.data()),
+                         static_cast<std::size_t>(headerLine.size()));
+    platform::storeLe16(line, 0, static_cast<std::uint16_t>(width));
+    platform::storeLe16(line, 2, static_cast<std::uint16_t>(height));
     const cntfile::CntRecord cntHeader =
         cntfile::tagPellokCntHeader::ForCompile(m_env.brandMode, m_env.settings.oneByOneConversion)
             .ToBytes();

@@ -1,5 +1,7 @@
 #include "cntcompiler/routine/PackedBitmap.h"
 
+#include "platform/support/ByteOrder.h"
+
 #include <limits>
 #include <utility>
 
@@ -35,15 +37,13 @@ std::optional<PackedBitmap> PackedBitmap::FromFile(std::span<const std::uint8_t>
     return PackedBitmap(std::vector<std::uint8_t>(file.begin() + FileHeaderBytes, file.end()));
 }
 
+// A field that the block does not hold whole reads as 0.
 std::uint16_t PackedBitmap::Field16(std::size_t at) const {
-    if (at + 2 > m_block.size()) {
-        return 0;
-    }
-    return static_cast<std::uint16_t>(m_block[at] | m_block[at + 1] << 8);
+    return at + 2 <= m_block.size() ? platform::loadLe16(m_block, at) : 0;
 }
 
 std::uint32_t PackedBitmap::Field32(std::size_t at) const {
-    return std::uint32_t{Field16(at)} | std::uint32_t{Field16(at + 2)} << 16;
+    return at + 4 <= m_block.size() ? platform::loadLe32(m_block, at) : 0;
 }
 
 std::int32_t PackedBitmap::SignedField(std::size_t at) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cntcompiler/routine/PackedBitmap.h"
+#include "platform/support/ByteOrder.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,14 +43,14 @@ public:
         Bytes file(pixelsAt + std::size_t{stride} * m_height);
         file[0] = 'B';
         file[1] = 'M';
-        Put32(file, 2, static_cast<std::uint32_t>(file.size()));
-        Put32(file, 10, pixelsAt);
-        Put32(file, 14, 40);
-        Put32(file, 18, m_width);
-        Put32(file, 22, m_height);
-        Put16(file, 26, 1);
-        Put16(file, 28, m_bitCount);
-        Put32(file, 46, m_coloursUsed);
+        platform::storeLe32(file, 2, static_cast<std::uint32_t>(file.size()));
+        platform::storeLe32(file, 10, pixelsAt);
+        platform::storeLe32(file, 14, 40);
+        platform::storeLe32(file, 18, m_width);
+        platform::storeLe32(file, 22, m_height);
+        platform::storeLe16(file, 26, 1);
+        platform::storeLe16(file, 28, m_bitCount);
+        platform::storeLe32(file, 46, m_coloursUsed);
         for (std::uint32_t y = 0; y < m_height; ++y) {
             for (std::uint32_t x = 0; x < m_width; ++x) {
                 file[pixelsAt + std::size_t{y} * stride + x] =
@@ -62,15 +63,6 @@ public:
     PackedBitmap Packed() const { return *PackedBitmap::FromFile(File()); }
 
 private:
-    static void Put16(Bytes& bytes, std::size_t at, std::uint32_t value) {
-        bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
-        bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-    }
-    static void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-        Put16(bytes, at, value & 0xFFFF);
-        Put16(bytes, at + 2, value >> 16);
-    }
-
     std::uint32_t m_width;
     std::uint32_t m_height;
     std::vector<std::uint8_t> m_pixels;

@@ -1,4 +1,5 @@
 #include "cntformat/CntFile.h"
+#include "platform/support/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ Bytes fileOf(std::vector<tagPellokCntPage> pages) {
 std::uint32_t sumOfDwords(const Bytes& file) {
     std::uint32_t sum = 0;
     for (std::size_t at = 0; at + 4 <= file.size(); at += 4) {
-        sum += static_cast<std::uint32_t>(file[at] | (file[at + 1] << 8) | (file[at + 2] << 16)) +
-               (static_cast<std::uint32_t>(file[at + 3]) << 24);
+        sum += platform::loadLe32(file, at);
     }
     return sum;
 }

@@ -1,4 +1,5 @@
 #include "cntformat/CntRecords.h"
+#include "platform/support/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,9 @@ using cntfile::CntRecord;
 using cntfile::tagPellokCntHeader;
 using cntfile::tagPellokCntPage;
 using cntfile::tagPellokSysPage;
+using platform::storeLe16;
 
 namespace {
-
-void put16(CntRecord& bytes, std::size_t at, std::uint16_t value) {
-    bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 TEST(CntHeader, CompileHeaderBytes) {
     CntRecord expected{};
@@ -69,35 +66,35 @@ TEST(CntHeader, NativeTest) {
 // A page with distinct values at documented offsets.
 CntRecord samplePage() {
     CntRecord bytes{};
-    put16(bytes, 20, 0x0123);  // system 2 front PAT line
-    bytes[22] = 9;             // front action code as used
-    put16(bytes, 23, 0x8002);  // front select word 0
-    bytes[25] = 0x05;          // sink enabled
-    bytes[26] = 8;             // front action code as built
-    put16(bytes, 27, 0x0004);  // front select word 1
-    bytes[29] = 0x33;          // system byte
-    put16(bytes, 30, 0x4007);  // back PAT line with the "+" mark
+    storeLe16(bytes, 20, 0x0123);  // system 2 front PAT line
+    bytes[22] = 9;                 // front action code as used
+    storeLe16(bytes, 23, 0x8002);  // front select word 0
+    bytes[25] = 0x05;              // sink enabled
+    bytes[26] = 8;                 // front action code as built
+    storeLe16(bytes, 27, 0x0004);  // front select word 1
+    bytes[29] = 0x33;              // system byte
+    storeLe16(bytes, 30, 0x4007);  // back PAT line with the "+" mark
     bytes[32] = 13;
-    put16(bytes, 33, 0x0010);
+    storeLe16(bytes, 33, 0x0010);
     bytes[36] = 13;
-    put16(bytes, 37, 0x0020);
+    storeLe16(bytes, 37, 0x0020);
     bytes[5] = 0x44;
     bytes[45] = 0x46;  // zero as written, kept as read
-    put16(bytes, 80, 0x0081);
-    put16(bytes, 86, 0x0580);
+    storeLe16(bytes, 80, 0x0081);
+    storeLe16(bytes, 86, 0x0580);
     bytes[92] = 11;
     bytes[125] = 12;
     bytes[108] = 13;
-    put16(bytes, 109, 501);
-    put16(bytes, 111, 502);
-    put16(bytes, 105, 503);
+    storeLe16(bytes, 109, 501);
+    storeLe16(bytes, 111, 502);
+    storeLe16(bytes, 105, 503);
     bytes[100] = 0xC4;
     bytes[101] = 3;
     bytes[113] = 0x81;
-    put16(bytes, 114, 0x0201);
+    storeLe16(bytes, 114, 0x0201);
     bytes[116] = 1;
-    put16(bytes, 117, 0x0301);
-    put16(bytes, 119, 0x0005);
+    storeLe16(bytes, 117, 0x0301);
+    storeLe16(bytes, 119, 0x0005);
     bytes[126] = 0x81;
     bytes[127] = 0x7E;
     return bytes;

@@ -1,6 +1,6 @@
 #include "compiler/cnt/CntDataPage.h"
 
-#include "compiler/hcd/HcdBytes.h"
+#include "platform/support/ByteOrder.h"
 
 #include <algorithm>
 
@@ -39,21 +39,21 @@ tagCntDataPage::tagCntDataPage(std::span<const std::uint8_t, CntPageBytes> image
 }
 
 std::uint16_t tagCntDataPage::GetWord(std::size_t index) const {
-    return index < CntPageBytes / 2 ? hcdbytes::get16(m_image, 2 * index) : 0;
+    return index < CntPageBytes / 2 ? platform::loadLe16(m_image, 2 * index) : 0;
 }
 
 void tagCntDataPage::SetWord(std::size_t index, std::uint16_t value) {
     if (index < CntPageBytes / 2) {
-        hcdbytes::put16(m_image, 2 * index, value);
+        platform::storeLe16(m_image, 2 * index, value);
     }
 }
 
 std::uint32_t tagCntDataPage::GetDword(std::size_t index) const {
-    return hcdbytes::get32(m_image, 4 * index);
+    return platform::loadLe32(m_image, 4 * index);
 }
 
 void tagCntDataPage::SetDword(std::size_t index, std::uint32_t value) {
-    hcdbytes::put32(m_image, 4 * index, value);
+    platform::storeLe32(m_image, 4 * index, value);
 }
 
 std::uint32_t tagCntDataPage::GetYarnMask(int system) const {

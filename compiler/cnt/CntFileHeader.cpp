@@ -1,6 +1,6 @@
 #include "compiler/cnt/CntFileHeader.h"
 
-#include "compiler/hcd/HcdBytes.h"
+#include "platform/support/ByteOrder.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ tagCntFileHeader tagCntFileHeader::Read(std::span<const std::uint8_t> part) {
     std::copy_n(part.begin(), std::min(part.size(), bytes.size()), bytes.begin());
     tagCntFileHeader header;
     for (std::size_t k = 0; k < CntHeaderDwords; ++k) {
-        header.dwords[k] = hcdbytes::get32(bytes, 4 * k);
+        header.dwords[k] = platform::loadLe32(bytes, 4 * k);
     }
     return header;
 }
@@ -51,7 +51,7 @@ void tagCntFileHeader::WriteTo(std::span<std::uint8_t> part) const {
     std::fill(record.begin(), record.end(), std::uint8_t{0});
     std::array<std::uint8_t, CntHeaderBytes> bytes{};
     for (std::size_t k = 0; k < CntHeaderDwords; ++k) {
-        hcdbytes::put32(bytes, 4 * k, dwords[k]);
+        platform::storeLe32(bytes, 4 * k, dwords[k]);
     }
     std::copy_n(bytes.begin(), std::min(record.size(), bytes.size()), record.begin());
 }

@@ -1,5 +1,7 @@
 #include "compiler/compression/WordScramble.h"
 
+#include "platform/support/ByteOrder.h"
+
 #include <array>
 
 namespace compile {
@@ -11,19 +13,10 @@ constexpr std::uint32_t KeyWords = 32;
 
 using KeyTable = std::array<std::uint16_t, KeyWords>;
 
-std::uint16_t wordAt(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-void putWord(std::uint8_t* bytes, std::uint16_t word) {
-    bytes[0] = static_cast<std::uint8_t>(word);
-    bytes[1] = static_cast<std::uint8_t>(word >> 8);
-}
-
 KeyTable keyTableOf(KeyBlock keyBlock) {
     KeyTable table{};
     for (std::size_t j = 0; j < KeyWords; ++j) {
-        table[j] = wordAt(keyBlock.data() + KeyTableOffset + 2 * j);
+        table[j] = platform::loadLe16(keyBlock, KeyTableOffset + 2 * j);
     }
     return table;
 }
@@ -48,10 +41,11 @@ std::uint16_t scramble(std::uint16_t w, std::uint16_t k, std::uint32_t i) {
 template <std::uint32_t Variant>
 void scrambleRun(const KeyTable& key, std::uint32_t start, std::span<std::uint8_t> bytes) {
     const std::size_t words = bytes.size() / 2;
-    std::uint8_t* at = bytes.data();
-    for (std::size_t i = 0; i < words; ++i, at += 2) {
+    for (std::size_t i = 0; i < words; ++i) {
         const auto position = static_cast<std::uint32_t>(i);
-        putWord(at, scramble<Variant>(wordAt(at), key[(position + start) % KeyWords], position));
+        const std::uint16_t word = platform::loadLe16(bytes, 2 * i);
+        platform::storeLe16(bytes, 2 * i,
+                            scramble<Variant>(word, key[(position + start) % KeyWords], position));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "compiler/crypto/KeyedCipher.h"
 
 #include "compiler/crypto/KeyedCipherSettings.h"
+#include "platform/support/ByteOrder.h"
 
 #include <utility>
 
@@ -13,21 +14,6 @@ constexpr int kGroupShifts = 29;
 
 using Words = std::array<std::uint16_t, 4>;
 
-std::uint64_t readBigEndian(std::span<const std::uint8_t, 8> bytes) {
-    std::uint64_t x = 0;
-    for (const std::uint8_t byte : bytes) {
-        x = x << 8 | byte;
-    }
-    return x;
-}
-
-void writeBigEndian(std::uint64_t x, std::span<std::uint8_t, 8> bytes) {
-    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
-        *byte = static_cast<std::uint8_t>(x);
-        x >>= 8;
-    }
-}
-
 Words toWords(std::uint64_t x) {
     return {static_cast<std::uint16_t>(x >> 48), static_cast<std::uint16_t>(x >> 32),
             static_cast<std::uint16_t>(x >> 16), static_cast<std::uint16_t>(x)};
@@ -39,10 +25,6 @@ std::uint64_t fromWords(const Words& words) {
         x = x << 16 | word;
     }
     return x;
-}
-
-std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
 }
 
 // IDEA's multiplication modulo 65537, with 0 standing for 65536.
@@ -76,8 +58,7 @@ std::uint64_t KeyedCipher::feedLeft(std::uint64_t x) const {
 }
 
 KeyedCipher::Subkeys KeyedCipher::subkeys(DoubleKey key) const {
-    std::array<std::uint64_t, 2> halves{readBigEndian(key.first<8>()),
-                                        readBigEndian(key.last<8>())};
+    std::array<std::uint64_t, 2> halves{platform::loadBe64(key, 0), platform::loadBe64(key, 8)};
     Subkeys subkeys{};
     auto next = subkeys.begin();
     while (next != subkeys.end()) {
@@ -95,7 +76,7 @@ KeyedCipher::Subkeys KeyedCipher::subkeys(DoubleKey key) const {
 
 void KeyedCipher::encryptBlock(DoubleKey key, WhiteningTable table, Block8 block) const {
     const Subkeys z = subkeys(key);
-    Words x = toWords(readBigEndian(block));
+    Words x = toWords(platform::loadBe64(block, 0));
     for (std::size_t round = 0; round < kRounds; ++round) {
         const auto* zr = &z[kSubkeysPerRound * round];
         x[0] = multiply(x[0], zr[0]);
@@ -104,8 +85,8 @@ void KeyedCipher::encryptBlock(DoubleKey key, WhiteningTable table, Block8 block
         x[3] = multiply(x[3], zr[3]);
         x = toWords(feedRight(fromWords(x)));
 
-        const std::uint16_t w0 = wordAt(table, 4 * round);
-        const std::uint16_t w1 = wordAt(table, 4 * round + 2);
+        const std::uint16_t w0 = platform::loadBe16(table, 4 * round);
+        const std::uint16_t w1 = platform::loadBe16(table, 4 * round + 2);
         const std::uint16_t t0 = multiply(x[0] ^ x[2] ^ w0, zr[4]);
         const std::uint16_t t1 = multiply(add(t0, x[1] ^ x[3] ^ w1), zr[5]);
         x[0] ^= t1;
@@ -121,7 +102,7 @@ void KeyedCipher::encryptBlock(DoubleKey key, WhiteningTable table, Block8 block
     x[1] = add(x[1], zo[1]);
     x[2] = add(x[2], zo[2]);
     x[3] = multiply(x[3], zo[3]);
-    writeBigEndian(fromWords(x), block);
+    platform::storeBe64(block, 0, fromWords(x));
 }
 
 void KeyedEncryptBlock(DoubleKey key, WhiteningTable table, Block8 block) {

@@ -1,7 +1,7 @@
 #include "compiler/hcd/HcdFrame.h"
 
 #include "compiler/compression/WordSum.h"
-#include "compiler/hcd/HcdBytes.h"
+#include "platform/support/ByteOrder.h"
 
 #include <QLatin1StringView>
 
@@ -12,7 +12,7 @@ namespace compile {
 
 namespace {
 
-using hcdbytes::get32;
+using platform::loadLe32;
 
 constexpr QLatin1StringView HcdSuffix(".HCD");
 
@@ -28,13 +28,13 @@ std::optional<tagHcdDirectory> readDirectory(std::span<const std::uint8_t> file,
     std::array<std::uint8_t, HcdDirectoryHeadSize> head{};
     std::copy_n(bytes.begin(), head.size(), head.begin());
     ScrambleWords(keyBlock, 0, HcdDefaultVariant, head);
-    const std::uint32_t count = get32(head, 0);
+    const std::uint32_t count = loadLe32(head, 0);
     if (count < 1 || count > HcdDirectoryEntrySlots) {
         return std::nullopt;
     }
     const std::size_t summed = HcdDirectoryHeadSize + count * HcdPartEntrySize;
     ScrambleWords(keyBlock, 0, HcdDefaultVariant, plain.first(summed + 4));
-    if (WordSum(plain.first(summed)) != get32(plain, summed)) {
+    if (WordSum(plain.first(summed)) != loadLe32(plain, summed)) {
         return std::nullopt;
     }
     tagHcdDirectory directory;
@@ -57,14 +57,14 @@ HcdFrameCheck CheckHcdFrame(std::span<const std::uint8_t> file) {
         return HcdFrameCheck::TooShort;
     }
     const std::uint64_t length = file.size();
-    if (get32(file, 524) != length && get32(file, 4) != length) {
+    if (loadLe32(file, 524) != length && loadLe32(file, 4) != length) {
         return HcdFrameCheck::LengthMismatch;
     }
-    if (get32(file, 0) != HcdMagic) {
+    if (loadLe32(file, 0) != HcdMagic) {
         return HcdFrameCheck::BadMagic;
     }
     const std::size_t sumAt = file.size() - HcdFileSumSize;
-    if (WordSum(file.first(sumAt)) != get32(file, sumAt)) {
+    if (WordSum(file.first(sumAt)) != loadLe32(file, sumAt)) {
         return HcdFrameCheck::BadFileSum;
     }
     return HcdFrameCheck::Valid;
@@ -75,7 +75,7 @@ void StoreHcdFileSum(std::span<std::uint8_t> file) {
         return;
     }
     const std::size_t sumAt = file.size() - HcdFileSumSize;
-    hcdbytes::put32(file, sumAt, WordSum(file.first(sumAt)));
+    platform::storeLe32(file, sumAt, WordSum(file.first(sumAt)));
 }
 
 std::optional<tagHcdHeader> ReadHcdHeader(std::span<const std::uint8_t> file) {

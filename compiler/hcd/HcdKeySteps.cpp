@@ -4,6 +4,7 @@
 #include "compiler/crypto/BlockCiphers.h"
 #include "compiler/crypto/KeyedCipher.h"
 #include "compiler/crypto/KeyedCipherSettings.h"
+#include "platform/support/ByteOrder.h"
 
 #include <algorithm>
 #include <span>
@@ -231,9 +232,7 @@ HcdKeyBlock RecoverHcdKeyBlock(const tagHcdHeader& header) {
     const PositionRule rule = HiddenCopyRules.of(header.hiddenCopyVariant);
     HiddenCopy copy{};
     for (std::size_t i = 0; i < TableWords; ++i) {
-        const std::uint16_t word = header.keyAreaD[position(rule, i, AreaDWords)];
-        copy[2 * i] = static_cast<std::uint8_t>(word);
-        copy[2 * i + 1] = static_cast<std::uint8_t>(word >> 8);
+        platform::storeLe16(copy, 2 * i, header.keyAreaD[position(rule, i, AreaDWords)]);
     }
     maskHiddenCopy(header.hiddenCopyVariant, EncodeHcdHeader(header), copy);
     HcdKeyBlock keyBlock{};
@@ -247,8 +246,7 @@ HcdKeyBlock RunHcdKeySteps(tagHcdHeader& header) {
     maskHiddenCopy(header.hiddenCopyVariant, EncodeHcdHeader(header), copy);
     const PositionRule rule = HiddenCopyRules.of(header.hiddenCopyVariant);
     for (std::size_t i = 0; i < TableWords; ++i) {
-        header.keyAreaD[position(rule, i, AreaDWords)] =
-            static_cast<std::uint16_t>(copy[2 * i] | copy[2 * i + 1] << 8);
+        header.keyAreaD[position(rule, i, AreaDWords)] = platform::loadLe16(copy, 2 * i);
     }
     return keyBlock;
 }

@@ -2,8 +2,8 @@
 
 #include "compiler/compression/HcdRandom.h"
 #include "compiler/compression/WordSum.h"
-#include "compiler/hcd/HcdBytes.h"
 #include "compiler/hcd/HcdPartTypes.h"
+#include "platform/support/ByteOrder.h"
 
 #include <algorithm>
 #include <limits>
@@ -57,7 +57,7 @@ std::optional<HcdPackedPart> PackHcdPartRecord(const tagDataBufferInfo& part,
     std::copy(headBytes.begin(), headBytes.end(), record.begin());
     std::copy(data.begin(), data.end(), record.begin() + HcdPartHeadSize);
     const std::size_t sumAt = HcdPartHeadSize + padded;
-    hcdbytes::put32(record, sumAt, WordSum(record.first(sumAt)));
+    platform::storeLe32(record, sumAt, WordSum(record.first(sumAt)));
     ScrambleWords(keyBlock, scramble.start, scramble.variant, record);
 
     packed.entry = {
@@ -87,7 +87,7 @@ bool ReadHcdPartRecord(std::span<const std::uint8_t> file, const HcdKeyBlock& ke
     const std::vector<std::uint8_t> record =
         descrambled(file.subspan(offset, padded + HcdPartFrameSize), keyBlock, entry);
     const std::size_t sumAt = HcdPartHeadSize + padded;
-    if (WordSum(std::span(record).first(sumAt)) != hcdbytes::get32(record, sumAt)) {
+    if (WordSum(std::span(record).first(sumAt)) != platform::loadLe32(record, sumAt)) {
         return false;
     }
     tagDataBufferInfo read;

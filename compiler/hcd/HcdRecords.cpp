@@ -1,7 +1,7 @@
 #include "compiler/hcd/HcdRecords.h"
 
 #include "compiler/compression/WordSum.h"
-#include "compiler/hcd/HcdBytes.h"
+#include "platform/support/ByteOrder.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -10,22 +10,22 @@ namespace compile {
 
 namespace {
 
-using hcdbytes::get16;
-using hcdbytes::get32;
-using hcdbytes::put16;
-using hcdbytes::put32;
+using platform::loadLe16;
+using platform::loadLe32;
+using platform::storeLe16;
+using platform::storeLe32;
 
 // Writes each field it is shown at its offset.
 class FieldWriter {
 public:
     explicit FieldWriter(std::span<std::uint8_t> bytes) : m_bytes(bytes) {}
 
-    void operator()(std::size_t at, std::uint32_t value) { put32(m_bytes, at, value); }
-    void operator()(std::size_t at, std::uint16_t value) { put16(m_bytes, at, value); }
+    void operator()(std::size_t at, std::uint32_t value) { storeLe32(m_bytes, at, value); }
+    void operator()(std::size_t at, std::uint16_t value) { storeLe16(m_bytes, at, value); }
     template <std::size_t N>
     void operator()(std::size_t at, const std::array<std::uint16_t, N>& words) {
         for (std::size_t i = 0; i < N; ++i) {
-            put16(m_bytes, at + 2 * i, words[i]);
+            storeLe16(m_bytes, at + 2 * i, words[i]);
         }
     }
     template <std::size_t N>
@@ -42,12 +42,12 @@ class FieldReader {
 public:
     explicit FieldReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
 
-    void operator()(std::size_t at, std::uint32_t& value) { value = get32(m_bytes, at); }
-    void operator()(std::size_t at, std::uint16_t& value) { value = get16(m_bytes, at); }
+    void operator()(std::size_t at, std::uint32_t& value) { value = loadLe32(m_bytes, at); }
+    void operator()(std::size_t at, std::uint16_t& value) { value = loadLe16(m_bytes, at); }
     template <std::size_t N>
     void operator()(std::size_t at, std::array<std::uint16_t, N>& words) {
         for (std::size_t i = 0; i < N; ++i) {
-            words[i] = get16(m_bytes, at + 2 * i);
+            words[i] = loadLe16(m_bytes, at + 2 * i);
         }
     }
     template <std::size_t N>
@@ -142,7 +142,7 @@ void visitPartHead(Head& h, Field&& field) {
 HcdHeaderBytes EncodeHcdHeader(const tagHcdHeader& header) {
     HcdHeaderBytes bytes{};
     visitHeader(header, FieldWriter(bytes));
-    put32(bytes, HcdHeaderSumOffset, WordSum(std::span(bytes).first(HcdHeaderSumOffset)));
+    storeLe32(bytes, HcdHeaderSumOffset, WordSum(std::span(bytes).first(HcdHeaderSumOffset)));
     return bytes;
 }
 
@@ -166,14 +166,14 @@ tagHcdPartEntry DecodeHcdPartEntry(std::span<const std::uint8_t, HcdPartEntrySiz
 
 HcdDirectoryBytes EncodeHcdDirectory(const tagHcdDirectory& directory) {
     HcdDirectoryBytes bytes{};
-    put32(bytes, 0, directory.entryCount);
+    storeLe32(bytes, 0, directory.entryCount);
     for (std::size_t k = 0; k < HcdDirectoryEntrySlots; ++k) {
         const HcdPartEntryBytes entry = EncodeHcdPartEntry(directory.entries[k]);
         std::copy(entry.begin(), entry.end(),
                   bytes.begin() +
                       static_cast<std::ptrdiff_t>(HcdDirectoryHeadSize + k * HcdPartEntrySize));
     }
-    put32(bytes, HcdDirectorySumOffset, WordSum(std::span(bytes).first(HcdDirectorySumOffset)));
+    storeLe32(bytes, HcdDirectorySumOffset, WordSum(std::span(bytes).first(HcdDirectorySumOffset)));
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "compiler/hcd/HcdThumbnail.h"
 
+#include "platform/support/ByteOrder.h"
 #include "utility/bitmap/BitmapBounds.h"
 #include "utility/bitmap/BitmapConvert.h"
 
@@ -20,9 +21,7 @@ QList<QRgb> colourTableOf(const tagDataBufferInfo& palette) {
     const std::span<const std::uint8_t> bytes = palette.bytes();
     QList<QRgb> colours;
     for (std::size_t at = 0; at + 4 <= bytes.size() && colours.size() < 256; at += 4) {
-        colours.append(static_cast<QRgb>(bytes[at]) | static_cast<QRgb>(bytes[at + 1]) << 8 |
-                       static_cast<QRgb>(bytes[at + 2]) << 16 |
-                       static_cast<QRgb>(bytes[at + 3]) << 24);
+        colours.append(platform::loadLe32(bytes, at));
     }
     return colours;
 }

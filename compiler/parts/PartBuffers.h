@@ -4,6 +4,8 @@
 // across its boundary. The flat-machine plug-in includes this same header, so
 // both sides share one set of operations.
 
+#include "platform/support/ByteOrder.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -201,7 +203,8 @@ struct tagDataBufferInfo {
     std::uint8_t GetByte(std::uint32_t index) const { return Holds(index, 1) ? data[index] : 0; }
     // Little-endian 16-bit word `index` of the block; 0 where it is not held.
     std::uint16_t GetWord(std::uint32_t index) const {
-        return static_cast<std::uint16_t>(GetByte(2 * index) | GetByte(2 * index + 1) << 8);
+        const std::array<std::uint8_t, 2> word{GetByte(2 * index), GetByte(2 * index + 1)};
+        return platform::loadLe16(word, 0);
     }
     void SetByte(std::uint32_t index, std::uint8_t value) {
         if (Holds(index, 1)) {

@@ -1,11 +1,11 @@
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/exports/CompileExports.h"
 #include "compiler/exports/CompileImpl.h"
-#include "compiler/hcd/HcdBytes.h"
 #include "compiler/hcd/HcdFrame.h"
 #include "compiler/hcd/HcdRead.h"
 #include "compiler/records/MachineInfoFill.h"
 #include "compiler/workparams/WorkParams.h"
+#include "platform/support/ByteOrder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +27,16 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t PellokRecord = 128;
 
-void put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    hcdbytes::put32(bytes, at, value);
-}
-
 // A CNT file as the three-system compile program writes it: marks "ZD",
 // pages of 128 bytes, the last one with the end mark.
 Bytes pellokCnt(std::size_t pages, std::uint32_t plainPages) {
     Bytes cnt(PellokRecord * (pages + 1));
     cnt[0] = 'Z';
     cnt[1] = 'D';
-    put32(cnt, 4, 1);
-    put32(cnt, 16, 2);
-    put32(cnt, 20, plainPages);
-    put32(cnt, 24, 0x03131010);
+    platform::storeLe32(cnt, 4, 1);
+    platform::storeLe32(cnt, 16, 2);
+    platform::storeLe32(cnt, 20, plainPages);
+    platform::storeLe32(cnt, 24, 0x03131010);
     for (std::size_t page = 1; page <= pages; ++page) {
         cnt[PellokRecord * page] = static_cast<std::uint8_t>(page);
         cnt[PellokRecord * page + 80] = 0x81;

@@ -1,6 +1,5 @@
 #include "compiler/compression/PartCompression.h"
 #include "compiler/hcd/HcdBuild.h"
-#include "compiler/hcd/HcdBytes.h"
 #include "compiler/hcd/HcdFrame.h"
 #include "compiler/hcd/HcdLayout.h"
 #include "compiler/hcd/HcdRead.h"
@@ -8,6 +7,7 @@
 #include "compiler/hcd/HcdWholeFile.h"
 #include "compiler/tests/HcdTestFile.h"
 #include "compiler/workparams/WorkParams.h"
+#include "platform/support/ByteOrder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -259,8 +259,8 @@ TEST(HcdModify, EmptyTextsChangeOnlyTheStampTheCountAndTheSums) {
     ASSERT_EQ(BuildHcdFile(path, parts.set, machineFields(), {}), HcdBuildStatus::Built);
     std::vector<std::uint8_t> before = openValid(path);
     // A stamp that the clock cannot give, so that the rewrite shows.
-    hcdbytes::put32(before, 512, 1);
-    hcdbytes::put32(before, 516, 1);
+    platform::storeLe32(before, 512, 1);
+    platform::storeLe32(before, 516, 1);
     resealHeader(before, *ReadHcdHeader(before));
     ASSERT_TRUE(WriteWholeFile(path, before));
 
@@ -360,8 +360,8 @@ TEST(HcdOpen, DamagedFilesAreRefused) {
     badMagic[0] = 'X';
     StoreHcdFileSum(badMagic);
     std::vector<std::uint8_t> badLength = good.bytes;
-    hcdbytes::put32(badLength, 4, 1);
-    hcdbytes::put32(badLength, 524, 2);
+    platform::storeLe32(badLength, 4, 1);
+    platform::storeLe32(badLength, 524, 2);
     StoreHcdFileSum(badLength);
     const Case cases[] = {
         {"short.hcd", shortFile, HcdOpenStatus::TooShort},

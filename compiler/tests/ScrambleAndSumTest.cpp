@@ -1,6 +1,7 @@
 #include "compiler/compression/HcdRandom.h"
 #include "compiler/compression/WordScramble.h"
 #include "compiler/compression/WordSum.h"
+#include "platform/support/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ KeyBlockBytes distinctKeyBlock() {
 }
 
 std::uint16_t wordOf(const Bytes& bytes, std::size_t i) {
-    return static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return platform::loadLe16(bytes, 2 * i);
 }
 
 constexpr std::uint32_t Variants[] = {0, HCD_VARIANT_1, HCD_VARIANT_2, HCD_VARIANT_3};

@@ -1,4 +1,5 @@
 #include "compiler/workparams/WorkParams.h"
+#include "platform/support/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,14 @@ struct ByteWriter {
         return *this;
     }
     ByteWriter& u16(std::uint16_t v) {
-        bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+        bytes.resize(bytes.size() + 2);
+        platform::storeLe16(bytes, bytes.size() - 2, v);
         return *this;
     }
     ByteWriter& u32(std::uint32_t v) {
-        u16(static_cast<std::uint16_t>(v & 0xFFFF));
-        return u16(static_cast<std::uint16_t>(v >> 16));
+        bytes.resize(bytes.size() + 4);
+        platform::storeLe32(bytes, bytes.size() - 4, v);
+        return *this;
     }
     ByteWriter& zeros(std::size_t n) {
         bytes.insert(bytes.end(), n, 0);
@@ -304,7 +306,7 @@ TEST(SectionedForm, DefaultsGiveElevenSectionsThatTheDataReaderRefuses) {
     ASSERT_GE(sectioned.size(), 32u);
     EXPECT_EQ(sectioned[12], 11);
     const std::size_t total = sectioned.size() - 32;
-    EXPECT_EQ(sectioned[8] | (sectioned[9] << 8) | (sectioned[10] << 16), total);
+    EXPECT_EQ(platform::loadLe32(sectioned, 8), total);
 
     // The export then falls back to the block.
     tagWorkParamData data;

@@ -1,5 +1,7 @@
 #include "compiler/workparams/WorkParams.h"
 
+#include "platform/support/ByteOrder.h"
+
 #include <algorithm>
 
 namespace compile {
@@ -11,34 +13,16 @@ constexpr std::size_t HeadValueOffset = 6;
 constexpr std::size_t HeadTotalOffset = 8;
 constexpr std::size_t HeadCountOffset = 12;
 
-std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-std::uint32_t dwordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(wordAt(bytes, offset)) |
-           (static_cast<std::uint32_t>(wordAt(bytes, offset + 2)) << 16);
-}
-
-void putWord(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
-    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void putDword(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
-    putWord(bytes, offset, static_cast<std::uint16_t>(value & 0xFFFF));
-    putWord(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
-}
-
 void appendWord(WorkBytes& buffer, std::uint16_t value) {
-    const std::array<std::uint8_t, 2> bytes{static_cast<std::uint8_t>(value & 0xFF),
-                                            static_cast<std::uint8_t>(value >> 8)};
+    std::array<std::uint8_t, 2> bytes{};
+    platform::storeLe16(bytes, 0, value);
     AppendBytes(buffer, bytes);
 }
 
 void appendDword(WorkBytes& buffer, std::uint32_t value) {
-    appendWord(buffer, static_cast<std::uint16_t>(value & 0xFFFF));
-    appendWord(buffer, static_cast<std::uint16_t>(value >> 16));
+    std::array<std::uint8_t, 4> bytes{};
+    platform::storeLe32(bytes, 0, value);
+    AppendBytes(buffer, bytes);
 }
 
 std::uint8_t lowByte(std::uint16_t word) {
@@ -86,7 +70,7 @@ WorkBytes writeSectioned(std::uint16_t value, const std::vector<SectionSource>& 
     WorkBytes buffer(SectionedHeadBytes);
     InitSectionedHead(
         std::span<std::uint8_t, SectionedHeadBytes>(buffer.data(), SectionedHeadBytes));
-    putWord(buffer, HeadValueOffset, value);
+    platform::storeLe16(buffer, HeadValueOffset, value);
     std::uint16_t count = 0;
     for (const SectionSource& table : tables) {
         if (allZero(table.values)) {
@@ -99,9 +83,9 @@ WorkBytes writeSectioned(std::uint16_t value, const std::vector<SectionSource>& 
         }
         ++count;
     }
-    putDword(buffer, HeadTotalOffset,
-             static_cast<std::uint32_t>(buffer.size() - SectionedHeadBytes));
-    putWord(buffer, HeadCountOffset, count);
+    platform::storeLe32(buffer, HeadTotalOffset,
+                        static_cast<std::uint32_t>(buffer.size() - SectionedHeadBytes));
+    platform::storeLe16(buffer, HeadCountOffset, count);
     return buffer;
 }
 
@@ -134,7 +118,7 @@ std::optional<WorkParamBlock> WorkParamBlock::FromBytes(std::span<const std::uin
     }
     WorkParamBlock block;
     for (std::size_t i = 0; i < WorkBlockWords; ++i) {
-        block.words[i] = wordAt(bytes, 2 * i);
+        block.words[i] = platform::loadLe16(bytes, 2 * i);
     }
     return block;
 }
@@ -142,7 +126,7 @@ std::optional<WorkParamBlock> WorkParamBlock::FromBytes(std::span<const std::uin
 WorkBytes WorkParamBlock::ToBytes() const {
     WorkBytes bytes(WorkBlockBytes);
     for (std::size_t i = 0; i < WorkBlockWords; ++i) {
-        putWord(bytes, 2 * i, words[i]);
+        platform::storeLe16(bytes, 2 * i, words[i]);
     }
     return bytes;
 }
@@ -173,11 +157,11 @@ std::optional<OlderWorkLayout> ReadOlderLayout(std::span<const std::uint8_t> byt
     std::copy_n(bytes.begin(), std::min(bytes.size(), padded.size()), padded.begin());
 
     OlderWorkLayout layout;
-    layout.value = wordAt(padded, 0);
+    layout.value = platform::loadLe16(padded, 0);
     std::size_t offset = 2;
     for (std::size_t n = 0; n < *tableWords; ++n, offset += 2) {
         const std::size_t word = *tableWords == OlderTableWords ? n : groupedTableWord(n);
-        layout.firstTable[word] = wordAt(padded, offset);
+        layout.firstTable[word] = platform::loadLe16(padded, offset);
     }
     for (auto& table : layout.byteTables) {
         std::copy_n(padded.begin() + static_cast<std::ptrdiff_t>(offset), table.size(),
@@ -230,32 +214,32 @@ void OlderFromWorkBlock(WorkBytes& buffer) {
 // --- Sectioned form -------------------------------------------------------
 
 bool IsSectioned(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= 2 && wordAt(bytes, 0) == SectionedMagic;
+    return bytes.size() >= 2 && platform::loadLe16(bytes, 0) == SectionedMagic;
 }
 
 std::optional<SectionedWorkParams> ReadSectioned(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < SectionedHeadBytes || wordAt(bytes, 0) != SectionedMagic ||
-        wordAt(bytes, 2) != SectionedVersion) {
+    if (bytes.size() < SectionedHeadBytes || platform::loadLe16(bytes, 0) != SectionedMagic ||
+        platform::loadLe16(bytes, 2) != SectionedVersion) {
         return std::nullopt;
     }
     SectionedWorkParams form;
-    form.value = wordAt(bytes, HeadValueOffset);
-    const std::uint16_t count = wordAt(bytes, HeadCountOffset);
+    form.value = platform::loadLe16(bytes, HeadValueOffset);
+    const std::uint16_t count = platform::loadLe16(bytes, HeadCountOffset);
     std::size_t offset = SectionedHeadBytes;
     for (std::uint16_t s = 0; s < count; ++s) {
         if (bytes.size() - offset < SectionHeadBytes) {
             return std::nullopt;
         }
         WorkSection section;
-        section.id = dwordAt(bytes, offset);
-        const std::uint64_t valueCount = dwordAt(bytes, offset + 4);
+        section.id = platform::loadLe32(bytes, offset);
+        const std::uint64_t valueCount = platform::loadLe32(bytes, offset + 4);
         offset += SectionHeadBytes;
         if ((bytes.size() - offset) / 2 < valueCount) {
             return std::nullopt;
         }
         section.values.resize(static_cast<std::size_t>(valueCount));
         for (std::uint16_t& v : section.values) {
-            v = wordAt(bytes, offset);
+            v = platform::loadLe16(bytes, offset);
             offset += 2;
         }
         form.sections.push_back(std::move(section));
@@ -265,8 +249,8 @@ std::optional<SectionedWorkParams> ReadSectioned(std::span<const std::uint8_t> b
 
 void InitSectionedHead(std::span<std::uint8_t, SectionedHeadBytes> head) {
     std::fill(head.begin(), head.end(), std::uint8_t{0});
-    putWord(head, 0, SectionedMagic);
-    putWord(head, 2, SectionedVersion);
+    platform::storeLe16(head, 0, SectionedMagic);
+    platform::storeLe16(head, 2, SectionedVersion);
 }
 
 void SectionedFromWorkBlock(const WorkParamBlock& block, WorkBytes& sectioned) {

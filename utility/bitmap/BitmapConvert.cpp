@@ -1,5 +1,6 @@
 #include "utility/bitmap/BitmapConvert.h"
 
+#include "platform/support/ByteOrder.h"
 #include "utility/bitmap/Plane.h"
 
 #include <algorithm>
@@ -69,12 +70,12 @@ QRgb colourAt(PixelFormat format, const std::uint8_t* row, int x) {
     const auto cell = static_cast<std::size_t>(x);
     switch (format) {
         case PixelFormat::Rgb565: {
-            const int v = row[2 * cell] | row[2 * cell + 1] << 8;
+            const int v = platform::loadLe16({row + 2 * cell, 2}, 0);
             return qRgb((v >> 11) << 3, ((v & 0x7E0) >> 5) << 2, (v & 0x1F) << 3);
         }
         case PixelFormat::Rgb555:
         case PixelFormat::Argb1555: {
-            const int v = row[2 * cell] | row[2 * cell + 1] << 8;
+            const int v = platform::loadLe16({row + 2 * cell, 2}, 0);
             return qRgb(((v & 0x7C00) >> 10) << 3, ((v & 0x3E0) >> 5) << 3, (v & 0x1F) << 3);
         }
         case PixelFormat::Rgb24:
@@ -109,8 +110,7 @@ std::optional<Rect> sourceArea(const QImage& source, const Rect& rect) {
 void writeArgb1555(QRgb colour, std::uint8_t* cell) {
     const int value = (qAlpha(colour) >= 128 ? 0x8000 : 0) | (qRed(colour) >> 3) << 10 |
                       (qGreen(colour) >> 3) << 5 | qBlue(colour) >> 3;
-    cell[0] = static_cast<std::uint8_t>(value);
-    cell[1] = static_cast<std::uint8_t>(value >> 8);
+    platform::storeLe16({cell, 2}, 0, static_cast<std::uint16_t>(value));
 }
 
 // Inks for blue, green and red, then black, in percent; black takes the

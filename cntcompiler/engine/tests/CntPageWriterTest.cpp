@@ -1,5 +1,6 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/tests/TestBitmap.h"
+#include "platform/support/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 namespace pellok {
 namespace {
 
-using cntfile::detail::LoadU16;
+using platform::loadLe16;
 
 class CntPageWriterTest : public ::testing::Test {
 protected:
@@ -85,7 +86,7 @@ TEST_F(CntPageWriterTest, AnEmptyRequestGivesAnEmptyPageAndResetsForTheNextPass)
         EXPECT_EQ(page[at], 0) << at;
     }
     for (const std::size_t at : {80u, 83u, 86u}) {
-        EXPECT_EQ(LoadU16(page, at), 0x0081) << at;
+        EXPECT_EQ(loadLe16(page, at), 0x0081) << at;
     }
     EXPECT_EQ(page[100], 0x80);
     EXPECT_EQ(page[101], 0);
@@ -94,8 +95,8 @@ TEST_F(CntPageWriterTest, AnEmptyRequestGivesAnEmptyPageAndResetsForTheNextPass)
     EXPECT_EQ(page[126], 0x80);
     EXPECT_EQ(page[127], 0);
     EXPECT_EQ(page[116], 0);
-    EXPECT_EQ(LoadU16(page, 109), 7);
-    EXPECT_EQ(LoadU16(page, 111), Row + 1);
+    EXPECT_EQ(loadLe16(page, 109), 7);
+    EXPECT_EQ(loadLe16(page, 111), Row + 1);
     EXPECT_EQ(ytx.size(), 0);
 
     EXPECT_EQ(state.writer.pagesWritten, 1);
@@ -138,14 +139,14 @@ TEST_F(CntPageWriterTest, TheArrangementAndThePageParityOrderTheSlots) {
         constexpr std::array<std::size_t, 3> knitRowAt{109, 111, 105};
         for (std::size_t k = 0; k < 3; ++k) {
             const int s = c.systemInSlot[k];
-            EXPECT_EQ(LoadU16(page, 20 * k), 10 * s) << k;
+            EXPECT_EQ(loadLe16(page, 20 * k), 10 * s) << k;
             EXPECT_EQ(page[20 * k + 9], 40 + s) << k;
             EXPECT_EQ(page[carrierAt[k] + 1], 1 << s) << k;
             EXPECT_EQ(page[stitchAt[k]], 30 + s) << k;
-            EXPECT_EQ(LoadU16(page, knitRowAt[k]), 21 + s) << k;
+            EXPECT_EQ(loadLe16(page, knitRowAt[k]), 21 + s) << k;
         }
         // The image itself stays in system order.
-        EXPECT_EQ(LoadU16(state.pageImage, 0), 10);
+        EXPECT_EQ(loadLe16(state.pageImage, 0), 10);
     }
 }
 
@@ -245,7 +246,7 @@ TEST_F(CntPageWriterTest, ActionCodesAndTheirModifiers) {
         const std::size_t half = 20 + (c.back ? 10 : 0);
         EXPECT_EQ(page[half + 2], c.used);
         EXPECT_EQ(page[half + 6], c.built);
-        EXPECT_EQ(LoadU16(page, half + 3), c.knitMask);
+        EXPECT_EQ(loadLe16(page, half + 3), c.knitMask);
     }
 }
 
@@ -443,14 +444,14 @@ TEST_F(CntPageWriterTest, PassValuesAndTheUserMicroOverride) {
     const auto page = Page(1);
     EXPECT_EQ(page[92], 55);
     EXPECT_EQ(page[125], 44);
-    EXPECT_EQ(LoadU16(page, 0), 1);  // in system order
+    EXPECT_EQ(loadLe16(page, 0), 1);  // in system order
     EXPECT_EQ(page[91], 6);
     EXPECT_EQ(page[127], 83);
     EXPECT_EQ(page[5], 84);
     EXPECT_EQ(page[107], 91);
     EXPECT_EQ(page[88], 0x30);
-    EXPECT_EQ(LoadU16(page, 117), 0x1234);
-    EXPECT_EQ(LoadU16(page, 119), 9);
+    EXPECT_EQ(loadLe16(page, 117), 0x1234);
+    EXPECT_EQ(loadLe16(page, 119), 9);
     EXPECT_EQ(page[126], PassMarkSet);
 }
 
@@ -485,10 +486,10 @@ TEST_F(CntPageWriterTest, YtxRecordsAreNumberedAndTheirStopsArranged) {
     EXPECT_EQ(record[80 + 8], record[8]);  // the stops as written stay in the request
 
     EXPECT_EQ(Page(1)[113], PassMarkSet);
-    EXPECT_EQ(LoadU16(Page(1), 114), 0);
+    EXPECT_EQ(loadLe16(Page(1), 114), 0);
     EXPECT_EQ(Page(2)[113], PassMarkNone);
-    EXPECT_EQ(LoadU16(Page(2), 114), 0);
-    EXPECT_EQ(LoadU16(Page(3), 114), 1);
+    EXPECT_EQ(loadLe16(Page(2), 114), 0);
+    EXPECT_EQ(loadLe16(Page(3), 114), 1);
     EXPECT_EQ(state.writer.ytxRecordsWritten, 2);
 }
 

@@ -3,6 +3,7 @@
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
 #include "cntformat/SideFiles.h"
+#include "platform/support/ByteOrder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@
 namespace pellok {
 namespace {
 
-using cntfile::detail::LoadU16;
+using platform::loadLe16;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadBytes(const QString& path) {
@@ -48,8 +49,8 @@ protected:
         state.cntFile = &outputs.File(OutputFile::Cnt);
         state.ytxFile = &outputs.File(OutputFile::Ytx);
         Bytes headerLine(cntfile::PatLineBytes(width), 0);
-        cntfile::detail::StoreU16(headerLine, 0, static_cast<std::uint16_t>(width));
-        cntfile::detail::StoreU16(headerLine, 2, 200);
+        platform::storeLe16(headerLine, 0, static_cast<std::uint16_t>(width));
+        platform::storeLe16(headerLine, 2, 200);
         Append(OutputFile::Pat, headerLine);
         const cntfile::CntRecord header =
             cntfile::tagPellokCntHeader::ForCompile(false, false).ToBytes();
@@ -114,8 +115,8 @@ TEST_F(ClosingStagesTest, ANineNeedlePatternEndsWithAWholeFileSet) {
                            u"knit.SET"_qs}));
     const Bytes pat = ReadBytes(Path(u"PAT"_qs));
     ASSERT_EQ(pat.size(), 516u);  // 103 lines of 5 bytes, padded
-    EXPECT_EQ(LoadU16(pat, 0), 10);
-    EXPECT_EQ(LoadU16(pat, 2), 102);
+    EXPECT_EQ(loadLe16(pat, 0), 10);
+    EXPECT_EQ(loadLe16(pat, 2), 102);
     const auto parsed = cntfile::ReadPatFile(pat);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->lines[99], (cntfile::PatLine{5, 5, 5, 5, 5, 5, 5, 5, 5, 0}));
@@ -171,8 +172,8 @@ TEST_F(ClosingStagesTest, NewOneByOneConversionDoublesNeedlesAndRacking) {
     EXPECT_FALSE(QFile::exists(Path(u"PAH"_qs)));
     const Bytes bytes = ReadBytes(Path(u"PAT"_qs));
     ASSERT_EQ(bytes.size(), 40u);  // header and three lines of 10 bytes
-    EXPECT_EQ(LoadU16(bytes, 0), 20);
-    EXPECT_EQ(LoadU16(bytes, 2), 3);
+    EXPECT_EQ(loadLe16(bytes, 0), 20);
+    EXPECT_EQ(loadLe16(bytes, 2), 3);
     const auto pat = cntfile::ReadPatFile(bytes);
     ASSERT_TRUE(pat);
     EXPECT_EQ(pat->lines[0],
