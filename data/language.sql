@@ -163,6 +163,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'New Width', 'New Width', '新宽度'),
     (0, 'New Height', 'New Height', '新高度'),
     (0, 'Invalid Data', 'Invalid Data', '无效数据'),
+    (0, 'The new size has more cells than a canvas can hold (at most %1).', 'The new size has more cells than a canvas can hold (at most %1).', '新尺寸的单元格数超过画布的容量（最多 %1 个）。'),
     (0, 'The insertion would push pattern rows past the edge of the canvas. Enlarge the canvas first.', 'The insertion would push pattern rows past the edge of the canvas. Enlarge the canvas first.', '插入会把花型行推出画布边缘。请先扩大画布。'),
     (0, 'The insertion would push pattern columns past the edge of the canvas. Enlarge the canvas first.', 'The insertion would push pattern columns past the edge of the canvas. Enlarge the canvas first.', '插入会把花型列推出画布边缘。请先扩大画布。'),
     (0, 'The pattern cannot be made at this size. Choose a smaller width or height.', 'The pattern cannot be made at this size. Choose a smaller width or height.', '无法按此尺寸建立花型。请选择较小的宽度或高度。'),

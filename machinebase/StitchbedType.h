@@ -202,8 +202,9 @@ public:
     // Appends the bitmaps of the library template `id`: the picture, the
     // function lines and the machine's further canvases. With `count` the use
     // is counted and a base unit is tiled to a size the user chooses; false
-    // when there is no such template or the user cancelled the size. The
-    // appended bitmaps stay in `bitmaps` whatever the result.
+    // when there is no such template or the user cancelled the size or it
+    // could not be tiled. The appended bitmaps stay in `bitmaps` whatever the
+    // result.
     virtual bool TemplateSelect(std::uint32_t id, std::list<BitmapInfoTag>& bitmaps, bool count);
     // Appends the canvas of `viewType` that the template row `row` holds in
     // `column`; false when the machine, the table or the row has none.

@@ -1,6 +1,8 @@
 #include "machinebase/templates/ModifySizeDialog.h"
 
 #include "language/LanguageHelper.h"
+#include "machinebase/CanvasLimits.h"
+#include "machinebase/templates/BaseUnitSize.h"
 #include "settings/boxes/Message.h"
 
 #include <QDialogButtonBox>
@@ -13,6 +15,10 @@
 
 namespace stitchbed {
 namespace {
+
+const QString kInvalidData = u"Invalid Data"_qs;
+const QString kBeyondCanvas =
+    u"The new size has more cells than a canvas can hold (at most %1)."_qs;
 
 QLineEdit* sizeBox(int value, QWidget* parent) {
     auto* box = new QLineEdit(QString::number(value), parent);
@@ -72,15 +78,21 @@ CModifySizeDlg::CModifySizeDlg(int oldWidth, int oldHeight, QWidget* parent)
 }
 
 bool CModifySizeDlg::CheckSize() {
-    if (m_nNewWidth < m_nOldWidth) {
-        refuse(m_editNewWidth);
-        return false;
+    switch (checkBaseUnitSize({m_nOldWidth, m_nOldHeight}, {m_nNewWidth, m_nNewHeight})) {
+        case BaseUnitSizeRefusal::None:
+            return true;
+        case BaseUnitSizeRefusal::Narrower:
+            refuse(m_editNewWidth, kInvalidData);
+            return false;
+        case BaseUnitSizeRefusal::Lower:
+            refuse(m_editNewHeight, kInvalidData);
+            return false;
+        case BaseUnitSizeRefusal::BeyondCanvas:
+            refuse(m_editNewWidth,
+                   CLanguageHelper::GetLangString(kBeyondCanvas).arg(kMaxCanvasCells));
+            return false;
     }
-    if (m_nNewHeight < m_nOldHeight) {
-        refuse(m_editNewHeight);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void CModifySizeDlg::OnOkButton() {
@@ -92,12 +104,12 @@ void CModifySizeDlg::OnOkButton() {
 bool CModifySizeDlg::DoDataExchange() {
     const std::optional<int> width = wholeNumberIn(*m_editNewWidth);
     if (!width) {
-        refuse(m_editNewWidth);
+        refuse(m_editNewWidth, kInvalidData);
         return false;
     }
     const std::optional<int> height = wholeNumberIn(*m_editNewHeight);
     if (!height) {
-        refuse(m_editNewHeight);
+        refuse(m_editNewHeight, kInvalidData);
         return false;
     }
     m_nNewWidth = *width;
@@ -105,8 +117,8 @@ bool CModifySizeDlg::DoDataExchange() {
     return true;
 }
 
-void CModifySizeDlg::refuse(QLineEdit* box) {
-    Message(u"Invalid Data"_qs, {}, MB_OK | MB_ICONINFORMATION);
+void CModifySizeDlg::refuse(QLineEdit* box, const QString& text) {
+    Message(text, {}, MB_OK | MB_ICONINFORMATION);
     box->setFocus();
 }
 

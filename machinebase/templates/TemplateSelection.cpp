@@ -62,7 +62,7 @@ bool CStitchbedType::TemplateSelect(std::uint32_t id, std::list<BitmapInfoTag>& 
         return false;
     }
     return !(count && baseUnit) ||
-           ResizeBaseUnit(bitmaps, width, height) != BaseUnitResize::Cancelled;
+           ResizeBaseUnit(bitmaps, width, height) == BaseUnitResize::Confirmed;
 }
 
 bool CStitchbedType::appendTemplateFuncLines(const CanvasInfoTag& funcCanvas, int height,

@@ -1,4 +1,5 @@
 #include "machinebase/StitchbedType.h"
+#include "machinebase/templates/BaseUnitSize.h"
 #include "machinebase/templates/ModifySizeDialog.h"
 #include "machinebase/tests/EditMachine.h"
 #include "settings/tests/ShippedDictionary.h"
@@ -167,18 +168,52 @@ TEST(BaseUnitResize, TheOldSizeIsAcceptedAndGivesEveryEntryAFreshCopy) {
     }
 }
 
-TEST(BaseUnitResize, ASmallerSideOrOneThatIsNoWholeNumberIsRefusedInTheOpenDialog) {
+TEST(BaseUnitSize, MayOnlyGrowAndNoFurtherThanACanvas) {
+    using stitchbed::BaseUnitSizeRefusal;
+    struct Case {
+        const char* name;
+        QSize newSize;
+        BaseUnitSizeRefusal refusal;
+    };
+    // From a unit of 4 x 3; a canvas holds 2^28 cells.
+    const Case cases[] = {
+        {.name = "the old size", .newSize = {4, 3}, .refusal = BaseUnitSizeRefusal::None},
+        {.name = "narrower", .newSize = {3, 7}, .refusal = BaseUnitSizeRefusal::Narrower},
+        {.name = "lower", .newSize = {10, 2}, .refusal = BaseUnitSizeRefusal::Lower},
+        {.name = "narrower and lower", .newSize = {0, 0}, .refusal = BaseUnitSizeRefusal::Narrower},
+        {.name = "a whole canvas", .newSize = {16384, 16384}, .refusal = BaseUnitSizeRefusal::None},
+        {.name = "one row more than a canvas",
+         .newSize = {16384, 16385},
+         .refusal = BaseUnitSizeRefusal::BeyondCanvas},
+        {.name = "one long row",
+         .newSize = {1 << 28, 3},
+         .refusal = BaseUnitSizeRefusal::BeyondCanvas},
+        {.name = "30000 x 30000",
+         .newSize = {30000, 30000},
+         .refusal = BaseUnitSizeRefusal::BeyondCanvas},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stitchbed::checkBaseUnitSize({4, 3}, c.newSize), c.refusal) << c.name;
+    }
+}
+
+TEST(BaseUnitResize, ARefusedSizeIsToldAndKeepsTheDialogOpen) {
+    const QString invalid = u"Invalid Data"_qs;
+    const QString beyondCanvas =
+        u"The new size has more cells than a canvas can hold (at most 268435456)."_qs;
     struct Case {
         QString width;
         QString height;
         QString focused;
+        QString text;
     };
-    const Case cases[] = {{u"3"_qs, u"7"_qs, u"newWidth"_qs},
-                          {u"10"_qs, u"2"_qs, u"newHeight"_qs},
-                          {u"0"_qs, u"0"_qs, u"newWidth"_qs},
-                          {u""_qs, u"7"_qs, u"newWidth"_qs},
-                          {u"10"_qs, u"99999999999"_qs, u"newHeight"_qs},
-                          {u"1 0"_qs, u"7"_qs, u"newWidth"_qs}};
+    const Case cases[] = {{u"3"_qs, u"7"_qs, u"newWidth"_qs, invalid},
+                          {u"10"_qs, u"2"_qs, u"newHeight"_qs, invalid},
+                          {u"0"_qs, u"0"_qs, u"newWidth"_qs, invalid},
+                          {u""_qs, u"7"_qs, u"newWidth"_qs, invalid},
+                          {u"10"_qs, u"99999999999"_qs, u"newHeight"_qs, invalid},
+                          {u"1 0"_qs, u"7"_qs, u"newWidth"_qs, invalid},
+                          {u"30000"_qs, u"30000"_qs, u"newWidth"_qs, beyondCanvas}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << '"' << c.width.toStdString() << "\" x \"" << c.height.toStdString() << '"');
@@ -204,7 +239,7 @@ TEST(BaseUnitResize, ASmallerSideOrOneThatIsNoWholeNumberIsRefusedInTheOpenDialo
         EXPECT_EQ(focused, c.focused);
         const auto& boxes = vektest::presenter().boxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, u"Invalid Data"_qs);
+        EXPECT_EQ(boxes[0].text, c.text);
         EXPECT_EQ(boxes[0].caption, u"Hint"_qs);
         EXPECT_EQ(boxes[0].icon, platform::BoxIcon::Information);
         EXPECT_EQ(bitmapsOf(bitmaps), before);
@@ -241,14 +276,6 @@ TEST(BaseUnitResize, AFailingEntryAndThoseAfterItKeepTheirBitmaps) {
         EXPECT_EQ(after[1], before[1]);
         EXPECT_EQ(after[2], before[2]);
     }
-
-    // A size that no bitmap can have fails on the first entry.
-    ResizeMachine machine;
-    std::list<BitmapInfoTag> bitmaps = {entry(u"VIEW_TYPE_INVALID"_qs, kUnit)};
-    const std::vector<const QImage*> before = bitmapsOf(bitmaps);
-    answer(u"100000"_qs, u"100000"_qs);
-    EXPECT_EQ(machine.ResizeBaseUnit(bitmaps, 4, 3), Result::Failed);
-    EXPECT_EQ(bitmapsOf(bitmaps), before);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "machinebase/StitchbedType.h"
 #include "machinebase/templates/ModifySizeDialog.h"
+#include "machinebase/templates/TemplateBitmaps.h"
 #include "machinebase/templates/TemplateColumns.h"
 #include "machinebase/templates/TemplateMenu.h"
 #include "machinebase/tests/EditMachine.h"
@@ -267,6 +268,51 @@ TEST_F(TemplateSelection, ACountedBaseUnitIsTiledToTheSizeTheUserChooses) {
     EXPECT_FALSE(machine.TemplateSelect(static_cast<std::uint32_t>(id), cancelled, true));
     EXPECT_EQ(entriesOf(cancelled), entriesOf(uncounted)) << "kept at the stored size";
     EXPECT_EQ(useTimes(id), Value(6)) << "both counted selections were counted";
+}
+
+TEST_F(TemplateSelection, ACountedBaseUnitThatIsNotTiledIsNotChosen) {
+    const std::int64_t id = insertRib(1);
+    SelectMachine machine(&m_db);
+    bool stayedOpen = false;
+    vektest::whenModal<stitchbed::CModifySizeDlg>([&](stitchbed::CModifySizeDlg& dialog) {
+        dialog.findChild<QLineEdit*>(u"newWidth"_qs)->setText(u"30000"_qs);
+        dialog.findChild<QLineEdit*>(u"newHeight"_qs)->setText(u"30000"_qs);
+        dialog.findChild<QPushButton*>(u"ok"_qs)->click();
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+    });
+    std::list<BitmapInfoTag> pastACanvas;
+    EXPECT_FALSE(machine.TemplateSelect(static_cast<std::uint32_t>(id), pastACanvas, true));
+    EXPECT_TRUE(stayedOpen) << "more cells than a canvas holds";
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1U);
+    EXPECT_EQ(vektest::presenter().boxes()[0].text,
+              u"The new size has more cells than a canvas can hold (at most 268435456)."_qs);
+    EXPECT_EQ(pastACanvas.front().pBitmap->size(), QSize(3, 2));
+
+    // A further canvas that the machine hands back in 32 bits cannot be tiled.
+    class UntileableMachine : public SelectMachine {
+    public:
+        using SelectMachine::SelectMachine;
+        using SelectMachine::TemplateSelectView;
+        bool TemplateSelectView(const Recordset& row, std::list<BitmapInfoTag>& bitmaps, int width,
+                                int height) override {
+            SelectMachine::TemplateSelectView(row, bitmaps, width, height);
+            bitmaps.push_back(stitchbed::templateEntry(
+                std::make_shared<QImage>(width, height, QImage::Format_RGB32),
+                u"VIEW_TYPE_STITCH"_qs));
+            return true;
+        }
+    };
+    UntileableMachine untileable(&m_db);
+    vektest::whenModal<stitchbed::CModifySizeDlg>([](stitchbed::CModifySizeDlg& dialog) {
+        dialog.findChild<QLineEdit*>(u"newWidth"_qs)->setText(u"5"_qs);
+        dialog.findChild<QPushButton*>(u"ok"_qs)->click();
+    });
+    std::list<BitmapInfoTag> untiled;
+    EXPECT_FALSE(untileable.TemplateSelect(static_cast<std::uint32_t>(id), untiled, true));
+    ASSERT_EQ(untiled.size(), 4U);
+    EXPECT_EQ(untiled.front().pBitmap->size(), QSize(5, 2)) << "tiled before the failure";
+    EXPECT_EQ(untiled.back().pBitmap->size(), QSize(3, 2));
 }
 
 }  // namespace
