@@ -192,7 +192,8 @@ bool CLanguageHelper::AcceleratorImport() {
     if (path.isEmpty()) {
         return false;
     }
-    std::optional<platform::ArchiveReader> archive = platform::readArchiveFile(path);
+    std::optional<platform::ArchiveReader> archive =
+        platform::readArchiveFile(path, lexicor::kMaxShortcutFileBytes);
     if (!archive) {
         return false;
     }

@@ -22,6 +22,12 @@ struct ShortcutRecord {
 // records back to back, each KeyValue, KeyMask, KeyCommand, KeyType (not in
 // version 256) and five reserved i32 (written 0, ignored on reading).
 
+// The largest shortcut file read: the version and the count, then one
+// 36-byte record per binding. A table holds one binding per command and key
+// set, commands are 16 bits wide in an accelerator, and the sets are 0 for
+// the drawing actions and the machine kinds 1 to 6 for their menus.
+inline constexpr qint64 kMaxShortcutFileBytes = 2 * 4 + qint64{7} * 65536 * 36;
+
 // Appends a version-257 file holding `records` in their order.
 VEK_EXPORT void writeShortcutFile(platform::ArchiveWriter& archive,
                                   const std::vector<ShortcutRecord>& records);

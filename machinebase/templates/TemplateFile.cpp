@@ -20,6 +20,15 @@ bool readFlag(ArchiveReader& archive) {
     return archive.readU8() != 0;
 }
 
+qsizetype cellsOfBlock(std::uint64_t width, std::uint64_t height) {
+    const std::optional<qsizetype> cells = templateCellCount(width, height);
+    if (!cells) {
+        throw ArchiveError(ArchiveError::Cause::BadFormat,
+                           "template block beyond the largest canvas");
+    }
+    return *cells;
+}
+
 // Sizes that are never a block's side are refused even when the block is
 // empty, so that no later product of them can overflow.
 std::uint32_t readSide(ArchiveReader& archive) {
@@ -105,12 +114,13 @@ std::optional<qsizetype> templateCellCount(std::uint64_t width, std::uint64_t he
 }
 
 QByteArray readTemplateCells(ArchiveReader& archive, std::uint64_t width, std::uint64_t height) {
-    const std::optional<qsizetype> cells = templateCellCount(width, height);
-    if (!cells) {
-        throw ArchiveError(ArchiveError::Cause::BadFormat,
-                           "template block beyond the largest canvas");
+    return archive.readBytes(cellsOfBlock(width, height));
+}
+
+void requireTemplateCells(const ArchiveReader& archive, std::uint64_t width, std::uint64_t height) {
+    if (cellsOfBlock(width, height) > archive.remaining()) {
+        throw ArchiveError(ArchiveError::Cause::EndOfFile, "template file ends inside a block");
     }
-    return archive.readBytes(*cells);
 }
 
 void writeTemplateFile(ArchiveWriter& archive, std::int32_t version,

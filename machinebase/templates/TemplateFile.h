@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machinebase/CanvasLimits.h"
 #include "platform/archive/Archive.h"
 #include "platform/support/Export.h"
 
@@ -18,6 +19,20 @@ namespace stitchbed {
 inline constexpr std::int32_t kTemplateFileVersion = 0x405;
 // What a flat machine writes when it exports a single view.
 inline constexpr std::int32_t kSingleViewTemplateFileVersion = 0x301;
+
+// The most bytes that one template takes in a file. Its cells are its
+// picture, its function lines and the machine's further canvases, each no
+// larger than a canvas; saving a template keeps room for 20 further canvases
+// (the flat machine has five). The rest, 256 KiB, is ample for the fixed
+// fields, the presence bytes and two names as long as a name box takes
+// (32767 UTF-16 units each).
+inline constexpr qint64 kMaxTemplateCanvases = 2 + 20;
+inline constexpr qint64 kMaxTemplateBytes =
+    kMaxTemplateCanvases * kMaxCanvasCells + (qint64{1} << 18);
+// The largest template file read. The format does not bound the number of
+// templates; as many bytes as one template at full size hold a library of
+// real templates, each far below a canvas, many times over.
+inline constexpr qint64 kMaxTemplateFileBytes = kMaxTemplateBytes;
 
 // Before this version a record has a reserved block in place of the
 // function-line fields.
@@ -97,5 +112,9 @@ VEK_EXPORT void readTemplateViewBlock(platform::ArchiveReader& archive, Template
 // file ends first.
 QByteArray readTemplateCells(platform::ArchiveReader& archive, std::uint64_t width,
                              std::uint64_t height);
+// Throws as readTemplateCells would, but reads nothing: for making a bitmap
+// of a block's size only once the file is known to hold the block.
+void requireTemplateCells(const platform::ArchiveReader& archive, std::uint64_t width,
+                          std::uint64_t height);
 
 }  // namespace stitchbed

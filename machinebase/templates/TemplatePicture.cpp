@@ -51,7 +51,8 @@ bool CStitchbedType::GetBitmapFromTPF(const QString& path, std::list<BitmapInfoT
     if (!GetCanvasInfo(funcCanvas, kViewTypeFuncLine.toString())) {
         return false;
     }
-    std::optional<ArchiveReader> archive = platform::readArchiveFile(path);
+    std::optional<ArchiveReader> archive =
+        platform::readArchiveFile(path, kMaxTemplatePictureFileBytes);
     if (!archive) {
         return false;
     }
@@ -64,6 +65,7 @@ bool CStitchbedType::GetBitmapFromTPF(const QString& path, std::list<BitmapInfoT
         }
         const int width = static_cast<int>(header.width);
         const int height = static_cast<int>(header.height);
+        requireTemplateCells(*archive, header.width, header.height);
         std::shared_ptr<QImage> picture =
             newTemplateBitmap(width, height, *GetCanvasPalette(kViewTypeInvalid.toString()));
         if (!GetBitmapFromTPF(*archive, picture.get(), width, height,
@@ -106,6 +108,8 @@ bool CStitchbedType::GetBitmapFromTPF(const QString& path, std::list<BitmapInfoT
 bool CStitchbedType::GetBitmapViewFromTPF(ArchiveReader& archive, std::list<BitmapInfoTag>& bitmaps,
                                           int width, int height, const QString& viewType,
                                           const QString& /*column*/) {
+    requireTemplateCells(archive, static_cast<std::uint64_t>(width),
+                         static_cast<std::uint64_t>(height));
     std::shared_ptr<QImage> bitmap = newTemplateBitmap(width, height, *GetCanvasPalette(viewType));
     if (!GetBitmapFromTPF(archive, bitmap.get(), width, height, viewType)) {
         return false;

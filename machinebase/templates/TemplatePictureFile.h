@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machinebase/templates/TemplateFile.h"
 #include "platform/archive/Archive.h"
 #include "platform/support/Export.h"
 
@@ -14,6 +15,9 @@ namespace stitchbed {
 // funcWidth function-line cells when `func` is set and funcWidth is not 0,
 // then the machine's further canvases, width x height cells each.
 inline constexpr std::uint32_t kTemplatePictureVersion = 0x205;
+
+// The largest template picture file read: it holds one template.
+inline constexpr qint64 kMaxTemplatePictureFileBytes = kMaxTemplateBytes;
 
 // The versions a reader accepts.
 constexpr bool isTemplatePictureVersion(std::uint32_t version) {

@@ -199,7 +199,7 @@ bool CStitchbedType::TemplateImport(bool replace) {
     if (path.isEmpty()) {
         return false;
     }
-    std::optional<ArchiveReader> archive = platform::readArchiveFile(path);
+    std::optional<ArchiveReader> archive = platform::readArchiveFile(path, kMaxTemplateFileBytes);
     if (!archive) {
         Message(u"can not open file"_qs, {}, MB_OK | MB_ICONINFORMATION);
         return false;

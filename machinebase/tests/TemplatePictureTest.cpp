@@ -1,5 +1,6 @@
 #include "machinebase/StitchbedType.h"
 #include "machinebase/templates/ModifySizeDialog.h"
+#include "machinebase/templates/TemplatePictureFile.h"
 #include "machinebase/tests/EditMachine.h"
 #include "machinebase/tests/TemplateBytes.h"
 #include "machinebase/tests/TemplateEntries.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -153,6 +156,37 @@ private:
     QTimer m_timer;
 };
 
+// A line "<name> <number> kB" of the process's status.
+long statusKiB(const QByteArray& name) {
+    QFile status(u"/proc/self/status"_qs);
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name + ':')) {
+            return line.mid(name.size() + 1).trimmed().split(' ').front().toLong();
+        }
+    }
+    return -1;
+}
+
+// How far the peak resident memory of the process rose while `work` ran, in
+// KiB; none where the peak cannot be reset first.
+std::optional<long> peakMemoryGrowthKiB(const std::function<void()>& work) {
+    QFile clearRefs(u"/proc/self/clear_refs"_qs);
+    if (!clearRefs.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        clearRefs.write("5") != 1) {
+        return std::nullopt;
+    }
+    const long before = statusKiB("VmHWM");
+    work();
+    const long after = statusKiB("VmHWM");
+    if (before < 0 || after < 0) {
+        return std::nullopt;
+    }
+    return after - before;
+}
+
 class TemplatePicture : public ::testing::Test {
 protected:
     bool read(PictureMachine& machine, const QByteArray& bytes, bool resize = false) {
@@ -255,6 +289,34 @@ TEST_F(TemplatePicture, AMachineWithoutFunctionLinesOrAMissingFileReadsNothing) 
 
     EXPECT_TRUE(bitmaps.empty());
     EXPECT_TRUE(vektest::presenter().boxes().empty());
+}
+
+TEST_F(TemplatePicture, AFileLargerThanOneTemplateIsNotRead) {
+    const QString path = vektest::scratchFolder() + u"large.TPF"_qs;
+    vektest::writeFile(path, pictureFile({}));
+    // Sparse: the padding behind the template takes no room on the disk.
+    ASSERT_TRUE(QFile::resize(path, stitchbed::kMaxTemplatePictureFileBytes + 1));
+    PictureMachine machine;
+    EXPECT_FALSE(machine.GetBitmapFromTPF(path, bitmaps, false));
+    EXPECT_TRUE(bitmaps.empty());
+}
+
+TEST_F(TemplatePicture, AHeaderClaimingMoreCellsThanTheFileHoldsIsRefusedBeforeAnyBitmap) {
+    // A whole canvas, 16384 x 16384 cells, claimed by a file of 50 bytes.
+    LayoutBytes out;
+    out.u32(0x205).i32(kFlatMachine).text(u"Rib"_qs).u32(16384).u32(16384);
+    out.i32(4).i32(1).i32(0).i32(0).u32(0).raw(kPicture.first(4));
+    ASSERT_EQ(out.bytes.size(), 50);
+    PictureMachine machine;
+    bool wasRead = true;
+    const std::optional<long> growth =
+        peakMemoryGrowthKiB([&] { wasRead = read(machine, out.bytes); });
+    EXPECT_FALSE(wasRead);
+    EXPECT_TRUE(bitmaps.empty());
+    if (!growth) {
+        GTEST_SKIP() << "the peak memory of the process cannot be reset here";
+    }
+    EXPECT_LT(*growth, 16 * 1024) << "KiB taken to refuse the file";
 }
 
 TEST_F(TemplatePicture, AFailedReadingKeepsWhatItHadAppendedExceptAPictureLeftAlone) {

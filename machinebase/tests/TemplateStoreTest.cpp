@@ -406,6 +406,24 @@ TEST_F(TemplateStore, TheCommandsAskForTheFileAndKeepItsFolder) {
     EXPECT_EQ(names().size(), 3U);
 }
 
+TEST_F(TemplateStore, TheImportCommandOpensOnlyARegularFileNoLargerThanAnyTemplateFile) {
+    fillLibrary();
+    TemplateMachine machine(&m_db, 0);
+    const QString tooLarge = vektest::scratchFolder() + u"large.TPL"_qs;
+    vektest::writeFile(tooLarge, LayoutBytes{}.i32(0x405).i32(0).bytes);
+    // Sparse: the padding behind the empty file takes no room on the disk.
+    ASSERT_TRUE(QFile::resize(tooLarge, stitchbed::kMaxTemplateFileBytes + 1));
+    for (const QString& path : {tooLarge, u"/dev/null"_qs}) {
+        SCOPED_TRACE(path.toStdString());
+        vektest::presenter().clear();
+        vektest::presenter().scriptFile(path);
+        EXPECT_FALSE(machine.TemplateImport(true));
+        ASSERT_EQ(vektest::presenter().boxes().size(), 1U);
+        EXPECT_EQ(vektest::presenter().boxes()[0].text, u"can not open file"_qs);
+    }
+    EXPECT_EQ(names().size(), 3U);
+}
+
 TEST_F(TemplateStore, WithoutAConnectionEveryOperationFailsWithAMessage) {
     TemplateMachine machine(nullptr, 0);
     std::list<tagTemplateType> types;

@@ -11,8 +11,10 @@
 
 namespace platform {
 
-// The whole file as an archive to read; empty when it cannot be opened or read.
-VEK_EXPORT std::optional<ArchiveReader> readArchiveFile(const QString& path);
+// The whole file as an archive to read; empty when it is no regular file (a
+// folder, a device or a pipe), holds more than `maxBytes` or cannot be read.
+// Each kind of file states the most it can legally hold beside its reader.
+VEK_EXPORT std::optional<ArchiveReader> readArchiveFile(const QString& path, qint64 maxBytes);
 
 // Writes the archive through a temporary file renamed over `path`, so a failed
 // write leaves an existing file as it was.

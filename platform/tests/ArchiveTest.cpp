@@ -9,9 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 using platform::ArchiveError;
@@ -218,10 +227,54 @@ TEST(ArchiveFile, WritesReplacesAndReadsBack) {
     second.writeI32(-7);
     ASSERT_TRUE(platform::writeArchiveFile(path, second));
 
-    auto reader = platform::readArchiveFile(path);
+    auto reader = platform::readArchiveFile(path, 4);
     ASSERT_TRUE(reader.has_value());
     EXPECT_EQ(reader->readI32(), -7);
     EXPECT_TRUE(reader->atEnd());
+}
+
+// A named pipe that nobody writes. Should a reader wait on it, a writer comes
+// and goes after two seconds, so that the reader fails instead of hanging.
+class UnwrittenPipe {
+public:
+    explicit UnwrittenPipe(const QString& path) : m_path(path) {
+        const QByteArray name = QFile::encodeName(path);
+        EXPECT_EQ(mkfifo(name.constData(), 0600), 0);
+        m_rescue = std::jthread([name](const std::stop_token& stop) {
+            std::mutex mutex;
+            std::condition_variable_any stopped;
+            std::unique_lock lock(mutex);
+            stopped.wait_for(lock, stop, std::chrono::seconds(2), [] { return false; });
+            if (stop.stop_requested()) {
+                return;
+            }
+            if (const int writer = open(name.constData(), O_WRONLY | O_NONBLOCK); writer >= 0) {
+                close(writer);
+            }
+        });
+    }
+
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    std::jthread m_rescue;
+};
+
+TEST(ArchiveFile, ReadsOnlyARegularFileNoLargerThanItsLimit) {
+    const QString folder = vektest::scratchFolder();
+    const QString path = folder + u"ten.bin"_qs;
+    vektest::writeFile(path, "0123456789");
+    auto atLimit = platform::readArchiveFile(path, 10);
+    ASSERT_TRUE(atLimit.has_value());
+    EXPECT_EQ(atLimit->readBytes(10), QByteArray("0123456789"));
+    EXPECT_FALSE(platform::readArchiveFile(path, 9).has_value());
+
+    const UnwrittenPipe pipe(folder + u"pipe"_qs);
+    for (const QString& notAFile : {u"/dev/null"_qs, pipe.path(), folder}) {
+        EXPECT_FALSE(platform::readArchiveFile(notAFile, 1024).has_value())
+            << notAFile.toStdString();
+    }
 }
 
 TEST(ArchiveFile, AWriteThatRunsOutOfRoomLeavesTheOldFile) {
@@ -239,7 +292,7 @@ TEST(ArchiveFile, AWriteThatRunsOutOfRoomLeavesTheOldFile) {
 
 TEST(ArchiveFile, MissingFileOrFolderFails) {
     const QString folder = vektest::scratchFolder();
-    EXPECT_FALSE(platform::readArchiveFile(folder + u"missing.bin"_qs).has_value());
+    EXPECT_FALSE(platform::readArchiveFile(folder + u"missing.bin"_qs, 1024).has_value());
     EXPECT_FALSE(platform::writeArchiveFile(folder + u"missing/test.bin"_qs, ArchiveWriter()));
     EXPECT_FALSE(QFile::exists(folder + u"missing"_qs));
 }
