@@ -352,22 +352,29 @@ inline constexpr std::array<std::size_t, 3> StitchOffsets{92, 125, 108};
 inline constexpr std::array<std::size_t, 3> KnitRowOffsets{109, 111, 105};
 inline constexpr std::array<std::size_t, 4> AreaByte5Offsets{5, 25, 45, 65};
 
-inline tagPellokCntBedHalf LoadHalf(std::span<const std::uint8_t> half) {
-    return {platform::loadLe16(half, 0), half[2], platform::loadLe16(half, 3), half[6],
-            platform::loadLe16(half, 7)};
+// A bed half's fields at their offsets from `at`, the half's first byte.
+template <class Half, class Visit>
+void VisitBedHalf(Half& half, std::size_t at, Visit& visit) {
+    visit(at, half.patLine);
+    visit(at + 2, half.actionCode);
+    visit(at + 3, half.selectWord0);
+    visit(at + 6, half.actionCodeBuilt);
+    visit(at + 7, half.selectWord1);
 }
 
-inline void StoreHalf(std::span<std::uint8_t> half, const tagPellokCntBedHalf& value) {
-    platform::storeLe16(half, 0, value.patLine);
-    half[2] = value.actionCode;
-    platform::storeLe16(half, 3, value.selectWord0);
-    half[6] = value.actionCodeBuilt;
-    platform::storeLe16(half, 7, value.selectWord1);
-}
-
-// The page's own bytes among those of the areas and at 80 to 127.
+// Every field of the page at its byte offset: the one list that both the
+// reader and the writer walk.
 template <class Page, class Visit>
-void VisitPageBytes(Page& page, Visit&& visit) {
+void VisitPage(Page& page, Visit&& visit) {
+    for (std::size_t s = 0; s < page.systems.size(); ++s) {
+        auto& area = page.systems[s];
+        const std::size_t at = tagPellokCntPage::AreaBytes * s;
+        VisitBedHalf(area.front, at, visit);
+        visit(at + 9, area.systemByte);
+        VisitBedHalf(area.back, at + 10, visit);
+        visit(at + 15, area.reserved15);
+        visit(at + 19, area.reserved19);
+    }
     visit(AreaByte5Offsets[0], page.funcLine18Item2);
     visit(AreaByte5Offsets[1], page.sinkEnabled);
     visit(AreaByte5Offsets[2], page.reserved45);
@@ -407,45 +414,35 @@ void VisitPageBytes(Page& page, Visit&& visit) {
     visit(127, page.funcLine18Item1);
 }
 
+// Walked over a page, FieldReader fills each field from its bytes and
+// FieldWriter puts each field into them, little-endian.
+struct FieldReader {
+    CntRecordView bytes;
+    void operator()(std::size_t at, std::uint8_t& field) const { field = bytes[at]; }
+    void operator()(std::size_t at, std::uint16_t& field) const {
+        field = platform::loadLe16(bytes, at);
+    }
+};
+
+struct FieldWriter {
+    std::span<std::uint8_t, CntRecordBytes> bytes;
+    void operator()(std::size_t at, std::uint8_t field) const { bytes[at] = field; }
+    void operator()(std::size_t at, std::uint16_t field) const {
+        platform::storeLe16(bytes, at, field);
+    }
+};
+
 }  // namespace detail
 
 inline tagPellokCntPage tagPellokCntPage::FromBytes(CntRecordView bytes) {
     tagPellokCntPage page;
-    for (std::size_t s = 0; s < SystemCount; ++s) {
-        const auto area = bytes.subspan(AreaBytes * s, AreaBytes);
-        page.systems[s].front = detail::LoadHalf(area.first(10));
-        page.systems[s].systemByte = area[9];
-        page.systems[s].back = detail::LoadHalf(area.subspan(10));
-        page.systems[s].reserved15 = area[15];
-        page.systems[s].reserved19 = area[19];
-    }
-    detail::VisitPageBytes(page, [&](std::size_t at, auto& field) {
-        if constexpr (sizeof(field) == 2) {
-            field = platform::loadLe16(bytes, at);
-        } else {
-            field = bytes[at];
-        }
-    });
+    detail::VisitPage(page, detail::FieldReader{bytes});
     return page;
 }
 
 inline CntRecord tagPellokCntPage::ToBytes() const {
     CntRecord bytes{};
-    for (std::size_t s = 0; s < SystemCount; ++s) {
-        const auto area = std::span(bytes).subspan(AreaBytes * s, AreaBytes);
-        detail::StoreHalf(area.first(10), systems[s].front);
-        area[9] = systems[s].systemByte;
-        detail::StoreHalf(area.subspan(10), systems[s].back);
-        area[15] = systems[s].reserved15;
-        area[19] = systems[s].reserved19;
-    }
-    detail::VisitPageBytes(*this, [&](std::size_t at, const auto& field) {
-        if constexpr (sizeof(field) == 2) {
-            platform::storeLe16(bytes, at, field);
-        } else {
-            bytes[at] = field;
-        }
-    });
+    detail::VisitPage(*this, detail::FieldWriter{bytes});
     return bytes;
 }
 
