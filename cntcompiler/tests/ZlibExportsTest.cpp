@@ -57,6 +57,7 @@ TEST(ZlibExports, BoundIsEnoughAndRoundTrips) {
 TEST(ZlibExports, FailuresAnswerFalse) {
     const Bytes source = RandomBytes(1000);
     const Bytes packed = Compress(source);
+    ASSERT_FALSE(packed.empty());
     const auto packedSize = static_cast<std::uint32_t>(packed.size());
 
     Bytes small(source.size() - 1);

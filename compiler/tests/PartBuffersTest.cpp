@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -131,7 +132,9 @@ TEST(PartBuffers, PatternRowsCountFromTheBottom) {
     EXPECT_EQ(grid.data[9], 99);
     grid.SetCell(0, 3, 77);
     EXPECT_EQ(grid.GetAt(2, 3), 77);
-    grid.GetRowPtr(1)[0] = 55;
+    const std::span<std::uint8_t> middle = grid.GetRowPtr(1);
+    ASSERT_EQ(middle.size(), 4u);
+    middle[0] = 55;
     EXPECT_EQ(grid.data[4], 55);
 }
 

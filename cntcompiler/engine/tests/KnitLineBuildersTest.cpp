@@ -26,6 +26,8 @@ constexpr std::uint8_t BackSlip = 12;          // back action 5
 // Colours 4 to 10 take the seven new codes 4 to 10 in needle order.
 Bytes WithNewCodesUsed(std::initializer_list<std::uint8_t> rest) {
     Bytes row{4, 5, 6, 7, 8, 9, 10};
+    // Room first: GCC's -O3 bounds check misreads an insert that grows the row.
+    row.reserve(row.size() + rest.size());
     row.insert(row.end(), rest);
     return row;
 }

@@ -273,7 +273,9 @@ TEST_F(ClosingStagesTest, PrmKeepsItsRecordsAndIsPaddedTo64) {
 
     const Bytes prm = Written(OutputFile::Prm);
     ASSERT_EQ(prm.size(), 512u);
-    EXPECT_EQ(cntfile::ReadPrmFile(prm)[1], loops[1]);
+    const std::vector<cntfile::tagPrmData> read = cntfile::ReadPrmFile(prm);
+    ASSERT_EQ(read.size(), cntfile::PrmFileRecords);
+    EXPECT_EQ(read[1], loops[1]);
     EXPECT_EQ(prm, written);
 }
 
