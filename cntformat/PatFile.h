@@ -81,6 +81,8 @@ inline std::optional<PatFile> ReadPatFile(std::span<const std::uint8_t> file) {
 
 // The header counts the lines in 16 bits.
 inline constexpr std::size_t MaxPatLines = 65535;
+// The header's 16-bit width word holds the needles of a line rounded up to even.
+inline constexpr std::size_t MaxPatLineNeedles = 65534;
 
 // The compile's PAT file for lines of `width` needles: the header width is
 // rounded up to even and an odd file length is padded with one zero byte.
@@ -91,7 +93,7 @@ inline Checked<Bytes> WritePatFile(std::size_t width, std::span<const PatLine> l
     if (lineBytes < 4) {
         return FormatLimit::PatLineTooNarrow;
     }
-    if (width > 65534) {
+    if (width > MaxPatLineNeedles) {
         return FormatLimit::PatLineTooWide;
     }
     if (lines.size() > MaxPatLines) {
