@@ -6,13 +6,9 @@
 
 namespace pellok {
 
-// The per-user data folder, ending in '/': $VEK_DATA_DIR, else
-// $XDG_DATA_HOME/Morvalt VEK/, else ~/.local/share/Morvalt VEK/. Created
-// when it does not exist yet.
-QString UserDataFolder();
-
-// The brand-mode flag as the marker file decides it: on unless "Pellok.ini"
-// opens for reading in the per-user data folder or in `programFolder`.
+// The brand-mode flag as the marker file decides it: on unless a marker
+// stands in the per-user data folder or in `programFolder`
+// (platform/folders/BrandMarkerRule.h).
 bool ProbeBrandMode(const QString& programFolder);
 
 // The brand-mode flag a compile starts with: the probe beside the running

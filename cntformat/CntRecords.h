@@ -19,6 +19,10 @@ inline constexpr std::uint32_t MakerMarkZD = 'Z' | ('D' << 8);
 inline constexpr std::uint32_t MakerMarkCX = 'C' | ('X' << 8);
 inline constexpr std::uint32_t HeaderWord6 = 0x03131010;
 
+// The knitting systems of a three-system machine. They fill the first three
+// system areas of a page and the three values of each per-system field.
+inline constexpr std::size_t PassSystems = 3;
+
 struct tagPellokCntHeader {
     std::uint32_t makerMark = 0;  // word 0
     std::uint32_t word1 = 0;
@@ -225,9 +229,9 @@ struct tagPellokCntPage {
     std::uint8_t reserved65 = 0;
 
     std::array<std::uint16_t, SystemCount> carrierWord{};  // 80, 83, 86, 89
-    std::array<std::uint8_t, 3>
+    std::array<std::uint8_t, PassSystems>
         stitch{};  // 92, 125, 108 (108: "Rotator" off three-system machines)
-    std::array<std::uint16_t, 3> knitRow{};  // 109, 111, 105
+    std::array<std::uint16_t, PassSystems> knitRow{};  // 109, 111, 105
 
     std::uint8_t yarnOut = 0;            // 82
     std::uint8_t clampExpand = 0;        // 85: bit 2i clamp i + 1, bit 2i + 1 expand i + 1
@@ -348,8 +352,8 @@ private:
 namespace detail {
 
 inline constexpr std::array<std::size_t, 4> CarrierWordOffsets{80, 83, 86, 89};
-inline constexpr std::array<std::size_t, 3> StitchOffsets{92, 125, 108};
-inline constexpr std::array<std::size_t, 3> KnitRowOffsets{109, 111, 105};
+inline constexpr std::array<std::size_t, PassSystems> StitchOffsets{92, 125, 108};
+inline constexpr std::array<std::size_t, PassSystems> KnitRowOffsets{109, 111, 105};
 inline constexpr std::array<std::size_t, 4> AreaByte5Offsets{5, 25, 45, 65};
 
 // A bed half's fields at their offsets from `at`, the half's first byte.
@@ -451,7 +455,7 @@ inline CntRecord tagPellokCntPage::ToBytes() const {
 // order on odd and on even pages respectively, mode 2 exchanges slots 0 and
 // 1, every other mode keeps the order.
 constexpr std::size_t SystemForSlot(int mode, std::uint32_t cntPage, std::size_t slot) {
-    assert(slot < 3);
+    assert(slot < PassSystems);
     const bool oddPage = cntPage % 2 == 1;
     if ((mode == 1 && oddPage) || (mode == 3 && !oddPage)) {
         return 3 - slot;
@@ -464,7 +468,7 @@ constexpr std::size_t SystemForSlot(int mode, std::uint32_t cntPage, std::size_t
 
 template <class T>
 constexpr T PickSystemValue(int mode, std::uint32_t cntPage, std::size_t slot, T a, T b, T c) {
-    const std::array<T, 3> values{a, b, c};
+    const std::array<T, PassSystems> values{a, b, c};
     return values[SystemForSlot(mode, cntPage, slot) - 1];
 }
 

@@ -11,9 +11,9 @@
 namespace pellok {
 namespace {
 
+using cntfile::PassSystems;
 using cntfile::tagPellokCntPage;
 
-constexpr std::size_t PassSystems = 3;
 constexpr std::uint16_t MaxPatLineNumber = 0x3FFF;
 
 // An option column read with its user-micro value byte.

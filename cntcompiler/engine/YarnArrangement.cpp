@@ -10,7 +10,7 @@
 namespace pellok {
 namespace {
 
-constexpr int SystemCount = 3;
+constexpr int SystemCount = static_cast<int>(cntfile::PassSystems);
 constexpr std::uint8_t UncodedColour = 16;
 
 std::uint16_t Bit(std::uint8_t code) {

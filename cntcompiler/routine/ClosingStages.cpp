@@ -14,7 +14,8 @@
 namespace pellok {
 namespace {
 
-constexpr std::size_t PassSystems = 3;
+using cntfile::PassSystems;
+
 constexpr int ClosingLines = 2;
 constexpr int ShortNipLimit = 80;
 constexpr int LongNipLimit = 120;

@@ -1,6 +1,5 @@
 #include "cntcompiler/routine/CompileRoutine.h"
 
-#include "cntcompiler/BrandMode.h"
 #include "cntcompiler/engine/OptionColumns.h"
 #include "cntcompiler/engine/PatternChecks.h"
 #include "cntcompiler/routine/ClosingStages.h"
@@ -8,6 +7,7 @@
 #include "cntcompiler/routine/RowLoop.h"
 #include "cntcompiler/routine/WriteFailures.h"
 #include "cntformat/CntRecords.h"
+#include "platform/folders/FolderRules.h"
 #include "platform/support/ByteOrder.h"
 
 #include <QDir>
@@ -108,7 +108,7 @@ std::optional<PatternFileNames> CompileRoutine::ChoosePattern() {
 
 // Emptied at the start of every compile; only a successful one fills it.
 void CompileRoutine::CreateRowDirectionFile() {
-    m_rowDirectionFile.setFileName(UserDataFolder() + u"AVAIL.YND"_qs);
+    m_rowDirectionFile.setFileName(platform::userDataFolder() + u"AVAIL.YND"_qs);
     m_rowDirectionFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 

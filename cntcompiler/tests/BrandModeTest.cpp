@@ -1,4 +1,5 @@
 #include "cntcompiler/BrandMode.h"
+#include "platform/folders/FolderRules.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -10,13 +11,12 @@
 using pellok::BrandModeAtStart;
 using pellok::CompileSettings;
 using pellok::ProbeBrandMode;
-using pellok::UserDataFolder;
 
 namespace {
 
 class BrandMode : public testing::Test {
 protected:
-    void TearDown() override { QFile::remove(UserDataFolder() + "Pellok.ini"); }
+    void TearDown() override { QFile::remove(platform::userDataFolder() + "Pellok.ini"); }
 
     const QString programFolder_ = vektest::scratchFolder();
 };
@@ -27,7 +27,7 @@ TEST_F(BrandMode, OnWithoutMarker) {
 }
 
 TEST_F(BrandMode, EmptyMarkerInEitherFolderTurnsItOff) {
-    for (const QString& folder : {programFolder_, UserDataFolder()}) {
+    for (const QString& folder : {programFolder_, platform::userDataFolder()}) {
         vektest::writeFile(folder + "Pellok.ini", {});
         EXPECT_FALSE(ProbeBrandMode(programFolder_)) << folder.toStdString();
         EXPECT_FALSE(BrandModeAtStart(CompileSettings{}, programFolder_));
@@ -35,23 +35,16 @@ TEST_F(BrandMode, EmptyMarkerInEitherFolderTurnsItOff) {
     }
 }
 
+// As for the settings: a marker that cannot be removed keeps counting.
+TEST_F(BrandMode, AMarkerThatDoesNotOpenCountsToo) {
+    ASSERT_TRUE(QDir().mkpath(programFolder_ + "Pellok.ini"));
+    EXPECT_FALSE(ProbeBrandMode(programFolder_));
+}
+
 TEST_F(BrandMode, BrevaneTurnsItOnAgain) {
     vektest::writeFile(programFolder_ + "Pellok.ini", "[x]\n");
     EXPECT_TRUE(BrandModeAtStart(pellok::ParseCommandLine({"BREVANE=1"}), programFolder_));
     EXPECT_FALSE(BrandModeAtStart(pellok::ParseCommandLine({"BREVANE=0"}), programFolder_));
-}
-
-TEST(UserDataFolder, FollowsTheVariables) {
-    const QByteArray dataDir = qgetenv("VEK_DATA_DIR");
-    EXPECT_EQ(UserDataFolder(), QDir(QString::fromLocal8Bit(dataDir)).path() + '/');
-
-    const QString xdg = vektest::scratchFolder();
-    qputenv("VEK_DATA_DIR", "");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
-    const QString folder = UserDataFolder();
-    qputenv("VEK_DATA_DIR", dataDir);
-    EXPECT_EQ(folder, xdg + "Morvalt VEK/");
-    EXPECT_TRUE(QDir(folder).exists());
 }
 
 }  // namespace

@@ -22,6 +22,17 @@ TEST(Folders, UserFoldersFollowTheEnvironmentAndEndInASeparator) {
               QDir(qEnvironmentVariable("XDG_STATE_HOME")).absolutePath() + u"/Morvalt VEK/"_qs);
 }
 
+TEST(Folders, WithoutItsOwnVariableTheDataFolderIsCreatedInTheXdgFolder) {
+    const QByteArray dataDir = qgetenv("VEK_DATA_DIR");
+    const QString xdg = vektest::scratchFolder();
+    qputenv("VEK_DATA_DIR", "");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
+    const QString folder = platform::userDataFolder();
+    qputenv("VEK_DATA_DIR", dataDir);
+    EXPECT_EQ(folder, xdg + u"Morvalt VEK/"_qs);
+    EXPECT_TRUE(QDir(folder).exists());
+}
+
 TEST(Folders, SeedingCopiesAMissingFileOnceAndNeverOverwritesTheUsersCopy) {
     const QString shipped = vektest::scratchFolder();
     writeFile(shipped + u"seed.db"_qs, "shipped");

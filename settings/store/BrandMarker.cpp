@@ -1,7 +1,7 @@
 #include "settings/store/BrandMarker.h"
 
 #include "language/LanguageHelper.h"
-#include "platform/folders/Folders.h"
+#include "platform/folders/BrandMarkerRule.h"
 #include "platform/journal/Journal.h"
 #include "settings/boxes/Message.h"
 
@@ -9,19 +9,9 @@
 #include <QFileInfo>
 
 namespace prefsmith {
-namespace {
-
-const QString kMarkerName = QStringLiteral("Pellok.ini");
-
-// No folder, no marker (never one in the working folder).
-QString markerIn(const QString& folder) {
-    return folder.isEmpty() ? QString() : folder + kMarkerName;
-}
-
-}  // namespace
 
 BrandMarker::BrandMarker(const QString& userFolder, const QString& installFolder)
-    : m_userMarker(markerIn(userFolder)), m_installMarker(markerIn(installFolder)) {}
+    : m_userFolder(userFolder), m_installFolder(installFolder) {}
 
 BrandMarker BrandMarker::ofThisProgram() {
     return BrandMarker(platform::userDataFolder(), platform::programFolder());
@@ -38,17 +28,16 @@ void BrandMarker::setMode(int mode) const {
         }
         return;
     }
-    remove(m_userMarker);
-    remove(m_installMarker);
+    remove(platform::brandMarkerIn(m_userFolder));
+    remove(platform::brandMarkerIn(m_installFolder));
 }
 
-// Whatever stands under the marker's name counts, readable or not.
 bool BrandMarker::isPresent() const {
-    return QFileInfo::exists(m_userMarker) || QFileInfo::exists(m_installMarker);
+    return platform::brandMarkerPresent(m_userFolder, m_installFolder);
 }
 
 void BrandMarker::create() const {
-    QFile marker(m_userMarker);
+    QFile marker(platform::brandMarkerIn(m_userFolder));
     if (marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         marker.close();
     }

@@ -7,9 +7,10 @@
 namespace prefsmith {
 
 // The brand mode of the flat-machine type (Velmar key 1), kept as a marker
-// file "Pellok.ini": 0, the suite's own mode, while a marker exists; 1, Brevane
-// mode, while none does. The marker is written in the user's folder; one that
-// an installation placed in the install folder counts too.
+// file (platform/folders/BrandMarkerRule.h): 0, the suite's own mode, while a
+// marker exists; 1, Brevane mode, while none does. The marker is written in
+// the user's folder; one that an installation placed in the install folder
+// counts too.
 class VEK_EXPORT BrandMarker {
 public:
     // Both folders end in '/'; an empty folder holds no marker.
@@ -29,8 +30,8 @@ private:
     void create() const;
     static void remove(const QString& marker);
 
-    QString m_userMarker;
-    QString m_installMarker;
+    QString m_userFolder;
+    QString m_installFolder;
 };
 
 }  // namespace prefsmith
