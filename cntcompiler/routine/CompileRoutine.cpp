@@ -7,6 +7,7 @@
 #include "cntcompiler/routine/RowLoop.h"
 #include "cntcompiler/routine/WriteFailures.h"
 #include "cntformat/CntRecords.h"
+#include "cntformat/PatFile.h"
 #include "platform/folders/FolderRules.h"
 #include "platform/support/ByteOrder.h"
 
@@ -39,6 +40,13 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const QString& path) {
 bool Opens(const QString& path) {
     QFile file(path);
     return !path.isEmpty() && file.open(QIODevice::ReadOnly);
+}
+
+// The needles of a line as the PAT width word gives them: the used width up
+// to even, doubled when the 1X1 new conversion doubles every line.
+std::uint64_t PatLineNeedles(std::uint32_t usedWidth, bool doubled) {
+    const std::uint64_t even = std::uint64_t{usedWidth} + usedWidth % 2;
+    return doubled ? 2 * even : even;
 }
 
 bool IsEightBitBitmap(const std::optional<PackedBitmap>& bitmap) {
@@ -217,7 +225,8 @@ bool CompileRoutine::LoadBitmaps() {
     return true;
 }
 
-// No pixel of the pattern is read before its palette has passed.
+// No pixel of the pattern is read before its palette has passed, and no
+// file is written before the pattern's width fits the PAT width word.
 bool CompileRoutine::CheckInputs() {
     if (m_pattern->ColourCount() != 256 || !m_pattern->HasEightBitPixels()) {
         m_env.messages.Show(message::BmpColour);
@@ -235,6 +244,11 @@ bool CompileRoutine::CheckInputs() {
     if (m_state->usedWidth < MinPatternWidth) {
         m_env.messages.Show(message::NarrowPattern);
         return false;
+    }
+    if (PatLineNeedles(m_state->usedWidth, m_env.settings.oneByOneNewConversion) >
+        cntfile::MaxPatLineNeedles) {
+        return WriteFailures(m_env.messages, m_engine->Writer(), m_outputs)
+            .Limit(cntfile::FormatLimit::PatLineTooWide);
     }
     return true;
 }

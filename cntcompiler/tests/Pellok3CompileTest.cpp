@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -44,8 +45,9 @@ QString RowDirectionFile() {
 // A jersey swatch knitted by carrier 3 from the left, with a two-by-two
 // cable crossing in its fourth row.
 struct Swatch {
-    Swatch() {
-        for (std::uint32_t row = 0; row < Rows; ++row) {
+    explicit Swatch(std::uint32_t needles = Needles, std::uint32_t rows = Rows)
+        : knit(needles, rows), options(106, rows), intarsia(needles, rows) {
+        for (std::uint32_t row = 0; row < rows; ++row) {
             knit.FillRow(row, Jersey);
             options.Set(FirstCarrierColumn, row, Carrier);
         }
@@ -56,9 +58,9 @@ struct Swatch {
         carrierSides[Carrier - 1] = 1;
     }
 
-    TestBitmap knit{Needles, Rows};
-    TestBitmap options{106, Rows};
-    TestBitmap intarsia{Needles, Rows};
+    TestBitmap knit;
+    TestBitmap options;
+    TestBitmap intarsia;
     QByteArray carrierSides = QByteArray(16, '\0');
 };
 
@@ -74,7 +76,7 @@ protected:
     }
     bool Exists(const QString& extension) const { return QFileInfo::exists(Path(extension)); }
 
-    RunResult Compile() const {
+    RunResult Compile(const QStringList& words = {}) const {
         for (const auto& [extension, bitmap] :
              {std::pair{u"BMP"_qs, &m_swatch.knit}, std::pair{u"OPT"_qs, &m_swatch.options},
               std::pair{u"INA"_qs, &m_swatch.intarsia}}) {
@@ -84,7 +86,8 @@ protected:
                                           static_cast<qsizetype>(file.size())));
         }
         vektest::writeFile(Path(u"YSY"_qs), m_swatch.carrierSides);
-        return RunPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"BMP"_qs)});
+        return RunPellok3(QStringList{u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"BMP"_qs)} +
+                          words);
     }
 
     // How many lines of the PAT file hold exactly these codes.
@@ -161,6 +164,58 @@ TEST_F(Pellok3Compile, AFileSetThatCannotBePutInPlaceFailsTheCompile) {
         << result.messages.toStdString();
     EXPECT_EQ(ReadBytes(RowDirectionFile()), Bytes{});
     EXPECT_TRUE(m_folder.entryList({u".*.part"_qs}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The PAT width word holds the used width rounded up to even, doubled by the
+// 1X1 new conversion; a pattern beyond it leaves the earlier file set as it was.
+TEST_F(Pellok3Compile, ThePatWidthWordBoundsThePatternWidth) {
+    struct Case {
+        const char* what;
+        std::uint32_t needles;
+        QStringList words;
+        std::optional<std::uint16_t> patWidth;  // none: refused
+    };
+    const QString doubled = u"1X1NEWCONVERSION=1"_qs;
+    const Case cases[] = {
+        {"the widest line", 65534, {}, 65534},
+        {"rounded up past the word", 65535, {}, std::nullopt},
+        {"far past the word", 65541, {}, std::nullopt},
+        {"the widest doubled line", 32766, {doubled}, 65532},
+        {"doubled past the word", 32767, {doubled}, std::nullopt},
+    };
+    const QStringList set{u"PAT"_qs, u"SET"_qs, u"PRM"_qs, u"CNT"_qs, u"YTX"_qs};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_EQ(Compile().exitCode, 0);
+        std::vector<Bytes> earlier;
+        for (const QString& extension : set) {
+            earlier.push_back(ReadBytes(Path(extension)));
+        }
+
+        m_swatch = Swatch(c.needles);
+        const RunResult result = Compile(c.words);
+
+        if (c.patWidth) {
+            ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+            const auto pat = cntfile::ReadPatFile(ReadBytes(Path(u"PAT"_qs)));
+            ASSERT_TRUE(pat);
+            EXPECT_EQ(pat->width, *c.patWidth);
+            const auto setFile = cntfile::ReadSetFile(ReadBytes(Path(u"SET"_qs)));
+            ASSERT_TRUE(setFile);
+            EXPECT_EQ(setFile->front().width, c.needles);
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.messages.contains(
+            u"machine file limit reached: PAT lines hold at most 65534 needles"_qs))
+            << result.messages.toStdString();
+        for (qsizetype i = 0; i < set.size(); ++i) {
+            EXPECT_EQ(ReadBytes(Path(set[i])), earlier[static_cast<std::size_t>(i)])
+                << set[i].toStdString();
+        }
+        EXPECT_TRUE(m_folder.entryList({u".*.part"_qs}, QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
