@@ -12,7 +12,10 @@ if(VEK_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_vek_launcher})
 endif()
 
-if(VEK_SANITIZE)
+# The fuzz build is a sanitizer build whose code also carries libFuzzer's
+# coverage instrumentation, so one build serves the tests under the sanitizers
+# and the fuzz targets.
+if(VEK_SANITIZE OR VEK_FUZZ)
   # The standard library's own checks make an unchecked index into a
   # container or span trap in the tests as well.
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
@@ -24,8 +27,7 @@ if(VEK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "VEK_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Our own code builds without a single warning; third-party headers come in as system headers.

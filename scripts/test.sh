@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a plain build,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz
-# targets over their seed inputs with libFuzzer.
+# Installs what is missing, builds, and runs every test: once in a plain build
+# (the one the run command and the benchmarks use), once in a clang build under
+# AddressSanitizer and UndefinedBehaviorSanitizer whose code also carries
+# libFuzzer's instrumentation, and the fuzz targets of that build over their
+# seed inputs, side by side. Prints how long each phase took and how many
+# compiles the compiler cache answered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/phases.sh
 
-scripts/setup.sh
+trap print_phases EXIT
+phase "install" scripts/setup.sh
+cache_before=$(cache_counts)
+trap 'print_phases; print_cache_hits "$cache_before"' EXIT
 
 jobs=$(nproc)
 
-scripts/build.sh build -DVEK_BENCH=ON
-ctest --test-dir build --output-on-failure -j "$jobs"
+phase "plain build" scripts/build.sh build -DVEK_BENCH=ON
+phase "plain tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
-scripts/build.sh build-asan -DVEK_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
-
-scripts/build.sh build-fuzz -DVEK_FUZZ=ON -DVEK_TESTS=OFF \
+phase "sanitizer build" scripts/build.sh build-check -DVEK_SANITIZE=ON -DVEK_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-scripts/fuzz.sh build-fuzz 20
+phase "sanitizer tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-check --output-on-failure -j "$jobs"
+
+phase "fuzzing" scripts/fuzz.sh build-check 20
