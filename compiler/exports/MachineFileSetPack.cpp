@@ -83,8 +83,8 @@ bool PackMachineFileSet(const QString& basePath, tagMachineCompileInfo& info,
             return false;
         }
         if (member.slot == KnitImageSlot) {
-            BuildThumbnail(parts.parts[KnitImageSlot], parts.parts[PaletteSlot],
-                           info.thumbnailWidth, info.thumbnailHeight, parts.parts[ThumbnailSlot]);
+            BuildThumbnail(parts.parts[KnitImageSlot], info.thumbnailWidth, info.thumbnailHeight,
+                           parts.parts[ThumbnailSlot]);
         }
     }
 

@@ -1,13 +1,11 @@
 #include "compiler/hcd/HcdThumbnail.h"
 
-#include "platform/support/ByteOrder.h"
 #include "utility/bitmap/BitmapBounds.h"
-#include "utility/bitmap/BitmapConvert.h"
 
 #include <QImage>
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 namespace compile {
 namespace {
@@ -17,60 +15,30 @@ std::uint32_t fittedSide(std::uint32_t requested) {
                                                                               : requested;
 }
 
-QList<QRgb> colourTableOf(const tagDataBufferInfo& palette) {
-    const std::span<const std::uint8_t> bytes = palette.bytes();
-    QList<QRgb> colours;
-    for (std::size_t at = 0; at + 4 <= bytes.size() && colours.size() < 256; at += 4) {
-        colours.append(platform::loadLe32(bytes, at));
-    }
-    return colours;
-}
-
-// The knit image as a picture: a grid becomes an 8-bit picture of its rows in
-// memory order, anything else is read as a BMP file.
-QImage pictureOf(const tagDataBufferInfo& knitImage, const tagDataBufferInfo& palette) {
+// The knit image as an 8-bit canvas of its own indices: a grid is read in
+// place, rows in memory order; anything else is read as a BMP file, which
+// needs a palette to give indices.
+QImage canvasOf(const tagDataBufferInfo& knitImage) {
     const std::span<const std::uint8_t> bytes = knitImage.bytes();
     if (knitImage.kind != KindGrid) {
-        return QImage::fromData(bytes, "BMP");
+        const QImage picture = QImage::fromData(bytes, "BMP");
+        return picture.colorCount() == 0 ? QImage()
+                                         : picture.convertToFormat(QImage::Format_Indexed8);
     }
     if (knitImage.width == 0 || knitImage.height == 0 || knitImage.width > 0x7FFFFFFF ||
         knitImage.height > 0x7FFFFFFF ||
         std::uint64_t{knitImage.width} * knitImage.height > bytes.size()) {
         return {};
     }
-    QImage picture(static_cast<int>(knitImage.width), static_cast<int>(knitImage.height),
-                   QImage::Format_Indexed8);
-    if (picture.isNull()) {
-        return {};
-    }
-    QList<QRgb> colours = colourTableOf(palette);
-    while (colours.size() < 256) {
-        const int level = static_cast<int>(colours.size());
-        colours.append(qRgb(level, level, level));
-    }
-    picture.setColorTable(colours);
-    for (std::uint32_t y = 0; y < knitImage.height; ++y) {
-        std::memcpy(picture.scanLine(static_cast<int>(y)),
-                    bytes.data() + knitImage.GetLineOffset(y), knitImage.width);
-    }
-    return picture;
+    return QImage(bytes.data(), static_cast<int>(knitImage.width),
+                  static_cast<int>(knitImage.height), static_cast<qsizetype>(knitImage.width),
+                  QImage::Format_Indexed8);
 }
 
-}  // namespace
-
-void BuildThumbnail(const tagDataBufferInfo& knitImage, const tagDataBufferInfo& palette,
-                    std::uint32_t requestedWidth, std::uint32_t requestedHeight,
-                    tagDataBufferInfo& thumbnail) {
-    if (knitImage.IsEmpty() || knitImage.method != MethodPlain) {
-        return;
-    }
-    thumbnail.Release();
-    const QImage picture = pictureOf(knitImage, palette);
-    if (picture.isNull() || picture.colorTable().isEmpty()) {
-        return;
-    }
-    platform::Rect content{0, 0, picture.width(), picture.height()};
-    GetBitmapRect(picture, content);
+// The requested box narrowed to the proportions of the content.
+std::pair<std::uint32_t, std::uint32_t> fittedSize(std::uint32_t requestedWidth,
+                                                   std::uint32_t requestedHeight,
+                                                   const platform::Rect& content) {
     std::uint32_t width = fittedSide(requestedWidth);
     std::uint32_t height = fittedSide(requestedHeight);
     const auto contentWidth = static_cast<std::uint32_t>(content.width());
@@ -80,20 +48,46 @@ void BuildThumbnail(const tagDataBufferInfo& knitImage, const tagDataBufferInfo&
     } else {
         width = std::max(1u, height * contentWidth / contentHeight);
     }
-    const QImage drawn = picture.copy(content.left, content.top, content.width(), content.height())
-                             .convertToFormat(QImage::Format_ARGB32)
-                             .scaled(static_cast<int>(width), static_cast<int>(height),
-                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage indices;
-    if (drawn.isNull() || !BitmapOtherTo8(drawn, picture.colorTable(), indices) ||
-        !thumbnail.Create(width, height, 0)) {
-        thumbnail.Release();
+    return {width, height};
+}
+
+// The one of `extent` cells under the centre of cell `at` of `count` cells
+// laid over them.
+int sampledCell(std::uint32_t at, std::uint32_t count, std::int64_t extent) {
+    return static_cast<int>((2 * std::int64_t{at} + 1) * extent / (2 * std::int64_t{count}));
+}
+
+// Each thumbnail cell takes the index of the content cell under its centre.
+void sampleInto(const QImage& canvas, const platform::Rect& content, tagDataBufferInfo& thumbnail) {
+    for (std::uint32_t y = 0; y < thumbnail.height; ++y) {
+        const uchar* row =
+            canvas.constScanLine(content.top + sampledCell(y, thumbnail.height, content.height()));
+        std::uint8_t* cells = thumbnail.data.get() + thumbnail.GetLineOffset(y);
+        for (std::uint32_t x = 0; x < thumbnail.width; ++x) {
+            cells[x] = row[content.left + sampledCell(x, thumbnail.width, content.width())];
+        }
+    }
+}
+
+}  // namespace
+
+void BuildThumbnail(const tagDataBufferInfo& knitImage, std::uint32_t requestedWidth,
+                    std::uint32_t requestedHeight, tagDataBufferInfo& thumbnail) {
+    if (knitImage.IsEmpty() || knitImage.method != MethodPlain) {
         return;
     }
-    for (std::uint32_t y = 0; y < height; ++y) {
-        std::memcpy(thumbnail.data.get() + thumbnail.GetLineOffset(y),
-                    indices.constScanLine(static_cast<int>(y)), width);
+    thumbnail.Release();
+    const QImage canvas = canvasOf(knitImage);
+    if (canvas.isNull()) {
+        return;
     }
+    platform::Rect content{0, 0, canvas.width(), canvas.height()};
+    GetBitmapRect(canvas, content);
+    const auto [width, height] = fittedSize(requestedWidth, requestedHeight, content);
+    if (!thumbnail.Create(width, height, 0)) {
+        return;
+    }
+    sampleInto(canvas, content, thumbnail);
 }
 
 void CopyTextToArray(std::span<char16_t> array, std::size_t count, const QString& text) {

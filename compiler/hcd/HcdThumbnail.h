@@ -15,15 +15,14 @@ namespace compile {
 inline constexpr std::uint32_t HcdThumbnailMinSide = 32;
 inline constexpr std::uint32_t HcdThumbnailMaxSide = 64;
 
-// Makes `thumbnail` the preview of the knit image: a grid of palette indices
-// of the knit image's own palette, fitted into `requestedWidth` x
-// `requestedHeight` with the proportions of the image's content. The knit
-// image is a grid of indices whose colours `palette` holds as 32-bit ARGB
-// values (none: grey levels), or the bytes of a BMP file. Nothing happens for
-// an empty or compressed knit image; any failure leaves `thumbnail` empty.
-VEK_EXPORT void BuildThumbnail(const tagDataBufferInfo& knitImage, const tagDataBufferInfo& palette,
-                               std::uint32_t requestedWidth, std::uint32_t requestedHeight,
-                               tagDataBufferInfo& thumbnail);
+// Makes `thumbnail` the preview of the knit image: a grid of the image's own
+// palette indices, fitted into `requestedWidth` x `requestedHeight` with the
+// proportions of the image's content, each cell the index of the content
+// cell under its centre. The knit image is a grid of indices or the bytes of
+// a BMP file with a palette. Nothing happens for an empty or compressed knit
+// image; any failure leaves `thumbnail` empty.
+VEK_EXPORT void BuildThumbnail(const tagDataBufferInfo& knitImage, std::uint32_t requestedWidth,
+                               std::uint32_t requestedHeight, tagDataBufferInfo& thumbnail);
 
 // Copies the first `count` characters of `text` (fewer when the text or the
 // array is shorter) into `array`, with no terminator; the rest of the array

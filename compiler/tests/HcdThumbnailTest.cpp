@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <vector>
 
 using namespace compile;
 
@@ -25,20 +24,6 @@ tagDataBufferInfo knitGrid(std::uint32_t width, std::uint32_t height, std::uint3
         }
     }
     return grid;
-}
-
-// Black, then one clear colour per index.
-tagDataBufferInfo argbPalette() {
-    std::vector<std::uint8_t> bytes;
-    for (std::uint32_t i = 0; i < 16; ++i) {
-        const std::uint32_t argb = i == 0 ? 0xFF000000 : 0xFF000000 | (i * 0x0F1D2B);
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<std::uint8_t>(argb >> shift));
-        }
-    }
-    tagDataBufferInfo palette;
-    EXPECT_TRUE(palette.Alloc(static_cast<std::uint32_t>(bytes.size()), bytes.data()));
-    return palette;
 }
 
 bool allCells(const tagDataBufferInfo& grid, std::uint8_t index) {
@@ -58,18 +43,44 @@ TEST(HcdThumbnail, FitsTheContentIntoTheRequestedBoxKeepingItsIndices) {
         {100, 200, 48, 40, 20, 40},  // higher than wide: the height holds
         {90, 30, 33, 100, 33, 11},   // a side outside 32-64 asks for 64, the other is kept
     };
-    const tagDataBufferInfo palette = argbPalette();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.blockWidth << 'x' << c.blockHeight);
         const tagDataBufferInfo knit =
             knitGrid(c.blockWidth + 20, c.blockHeight + 9, c.blockWidth, c.blockHeight, 7);
         tagDataBufferInfo thumbnail;
-        BuildThumbnail(knit, palette, c.requestWidth, c.requestHeight, thumbnail);
+        BuildThumbnail(knit, c.requestWidth, c.requestHeight, thumbnail);
         EXPECT_EQ(thumbnail.kind, KindGrid);
         EXPECT_EQ(thumbnail.width, c.width);
         EXPECT_EQ(thumbnail.height, c.height);
         EXPECT_EQ(thumbnail.length, c.width * c.height);
         EXPECT_TRUE(allCells(thumbnail, 7)) << "drawn from the content alone";
+    }
+}
+
+TEST(HcdThumbnail, EachCellTakesTheIndexUnderItsCentre) {
+    // A content of 100 x 50 cells at (5, 3): quadrants 1 and 2 above 3 and 4,
+    // each column of the right half striped with 6 in every second row.
+    tagDataBufferInfo knit = knitGrid(120, 60, 100, 50, 1);
+    for (std::uint32_t y = 0; y < 50; ++y) {
+        for (std::uint32_t x = 0; x < 100; ++x) {
+            const bool right = x >= 50;
+            const auto quadrant = static_cast<std::uint8_t>((y >= 25 ? 3 : 1) + (right ? 1 : 0));
+            knit.SetCell(y + 3, x + 5, right && y % 2 == 1 ? 6 : quadrant);
+        }
+    }
+    tagDataBufferInfo thumbnail;
+    BuildThumbnail(knit, 0, 0, thumbnail);
+    ASSERT_EQ(thumbnail.width, 64U);
+    ASSERT_EQ(thumbnail.height, 32U);
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const std::uint32_t row = (2 * y + 1) * 50 / 64;
+            const bool right = x >= 32;
+            const auto quadrant = static_cast<std::uint8_t>((y >= 16 ? 3 : 1) + (right ? 1 : 0));
+            EXPECT_EQ(thumbnail.GetCell(y, x), right && row % 2 == 1 ? 6 : quadrant)
+                << "no blend of neighbouring cells";
+        }
     }
 }
 
@@ -85,7 +96,7 @@ TEST(HcdThumbnail, ABmpKnitImageIsReadAsAFile) {
     ASSERT_TRUE(knit.Alloc(static_cast<std::uint32_t>(bmp.size()),
                            reinterpret_cast<const std::uint8_t*>(bmp.constData())));
     tagDataBufferInfo thumbnail;
-    BuildThumbnail(knit, {}, 40, 40, thumbnail);
+    BuildThumbnail(knit, 40, 40, thumbnail);
     EXPECT_EQ(thumbnail.width, 40U);
     EXPECT_EQ(thumbnail.height, 40U);
     EXPECT_TRUE(allCells(thumbnail, 2));
@@ -94,17 +105,17 @@ TEST(HcdThumbnail, ABmpKnitImageIsReadAsAFile) {
 TEST(HcdThumbnail, NothingIsDoneWithoutAPlainKnitImageAndAFailureLeavesNone) {
     tagDataBufferInfo kept;
     ASSERT_TRUE(kept.Create(2, 2, 9));
-    BuildThumbnail({}, {}, 64, 64, kept);
+    BuildThumbnail({}, 64, 64, kept);
     EXPECT_EQ(kept.length, 4U) << "an empty knit image changes nothing";
     tagDataBufferInfo compressed = knitGrid(40, 40, 10, 10, 3);
     compressed.method = MethodLzo;
-    BuildThumbnail(compressed, {}, 64, 64, kept);
+    BuildThumbnail(compressed, 64, 64, kept);
     EXPECT_EQ(kept.length, 4U) << "a compressed knit image changes nothing";
 
     const std::array<std::uint8_t, 6> notABmp{'B', 'M', 1, 2, 3, 4};
     tagDataBufferInfo broken;
     ASSERT_TRUE(broken.Alloc(notABmp.size(), notABmp.data()));
-    BuildThumbnail(broken, {}, 64, 64, kept);
+    BuildThumbnail(broken, 64, 64, kept);
     EXPECT_TRUE(kept.IsEmpty());
 }
 
