@@ -56,6 +56,10 @@ void tagCntFileHeader::WriteTo(std::span<std::uint8_t> part) const {
     std::copy_n(bytes.begin(), std::min(record.size(), bytes.size()), record.begin());
 }
 
+bool IsCompilerCntPart(std::span<const std::uint8_t> part) {
+    return tagCntFileHeader::Read(part)[0] == CntPartMagic;
+}
+
 std::uint32_t CntPageCountOf(std::size_t length) {
     return length < CntPageBytes ? 0 : static_cast<std::uint32_t>(length / CntPageBytes - 1);
 }

@@ -34,6 +34,11 @@ struct VEK_EXPORT tagCntFileHeader {
     void WriteTo(std::span<std::uint8_t> part) const;
 };
 
+// A CNT part of the compiler's layout starts with the header's magic word;
+// the CNT file of the three-system compile program (128-byte records) and
+// anything else do not.
+VEK_EXPORT bool IsCompilerCntPart(std::span<const std::uint8_t> part);
+
 // The pages a CNT part of `length` bytes holds; none when it is shorter than
 // its header record.
 VEK_EXPORT std::uint32_t CntPageCountOf(std::size_t length);

@@ -108,10 +108,13 @@ bool ReplaceHcdPart(const QString& path, std::uint32_t number, const tagDataBuff
         return false;
     }
     tagHcdHeader old = DecodeHcdHeader(headerBytes);
+    // A file packed from the three-system program's set keeps that layout:
+    // its CNT part has no header record of ours to count afresh.
+    const bool compilerLayout = IsCompilerCntPart(parts.parts[CntSlot].bytes());
     if (plain) {
         tagDataBufferInfo& slot = parts.parts[plain->slot];
         slot = std::move(given);
-        if (number == CntPart && !refreshCntHeader(slot, old)) {
+        if (number == CntPart && compilerLayout && !refreshCntHeader(slot, old)) {
             return false;
         }
     } else if (!replaceWorkParameters(parts, number, given)) {

@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::size_t PellokRecordBytes = cntfile::CntRecordBytes;
 
-// The compiler's CNT part starts with its header's magic word.
-bool isCompilerCntPart(std::span<const std::uint8_t> bytes) {
-    return tagCntFileHeader::Read(bytes)[0] == CntPartMagic;
-}
-
 std::uint32_t pellokPlainPageFlag(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < cntfile::CntRecordBytes) {
         return 0;
@@ -67,7 +62,7 @@ void fillFromCntPart(tagMachineCompileInfo& info, std::span<const std::uint8_t> 
 void FillFromCntAndPatHeaders(tagMachineCompileInfo& info, const tagHcdBufferInfo& parts) {
     const tagDataBufferInfo& cnt = parts.parts[CntSlot];
     if (cnt.method == MethodPlain) {
-        if (isCompilerCntPart(cnt.bytes())) {
+        if (IsCompilerCntPart(cnt.bytes())) {
             fillFromCntPart(info, cnt.bytes());
         } else {
             fillFromPellokCnt(info, cnt.bytes());

@@ -344,6 +344,21 @@ TEST_F(MachineFileSet, ANewCntPartIsCountedIntoAFreshHeader) {
     EXPECT_EQ(CCompileImpl::CF_4(m_hcd, 1, tooShort, m_build), 0);
 }
 
+TEST_F(MachineFileSet, ANewCntPartOfTheProgramsFileSetKeepsItsLayout) {
+    write(u".CNT"_qs, pellokCnt(2, 1));
+    write(u".PAT"_qs, patFile(1));
+    ASSERT_EQ(pack(), 1);
+
+    const Bytes cnt = pellokCnt(6, 0);  // more than one 580-byte record
+    tagDataBufferInfo replacement;
+    ASSERT_TRUE(replacement.Alloc(static_cast<std::uint32_t>(cnt.size()), cnt.data()));
+    ASSERT_EQ(CCompileImpl::CF_4(m_hcd, 1, replacement, m_build), 1);
+
+    EXPECT_EQ(part(1), cnt);
+    EXPECT_EQ(summary().cntPageCount, 6u);
+    EXPECT_EQ(header().machineInfo163, 0u);
+}
+
 TEST_F(MachineFileSet, WorkParametersGoInInTheFormTheyAreGiven) {
     write(u".CNT"_qs, pellokCnt(2, 1));
     write(u".PAT"_qs, patFile(1));
