@@ -20,7 +20,6 @@ namespace pellok {
 
 inline constexpr std::size_t CarrierCount = 16;
 inline constexpr std::size_t UserMicroRowBytes = 112;
-inline constexpr std::size_t RowEventFlagCount = 16000;
 
 // A row or line number as a 16-bit field of the row request holds it: cut
 // to 0..65535, so that a number beyond the field never names another row.
@@ -80,7 +79,9 @@ struct CompileState {
     int patLineCount = 0;
     int pageNumber = 1;  // of the next page; odd pages run left to right
     WriterCounters writer;
-    std::vector<std::uint8_t> rowEventFlags = std::vector<std::uint8_t>(RowEventFlagCount);
+    // One per option-bitmap row: set while the row's clamp, expand and
+    // scissor events have not reached a page yet.
+    std::vector<std::uint8_t> rowEventFlags;
 
     // Open while the compile writes pages: CNT body, YTX records and PAT lines.
     QIODevice* cntFile = nullptr;

@@ -87,7 +87,8 @@ bool RowLoop::Run(int rowCount) {
                      &m_needleState}) {
         row->assign(width, 0);
     }
-    std::fill(m_state.rowEventFlags.begin(), m_state.rowEventFlags.end(), 0xFF);
+    // Every row of the option bitmap but row 0 may still give its row events.
+    m_state.rowEventFlags.assign(m_state.optionBitmap->Height(), 0xFF);
     m_state.rowEventFlags.front() = 0;
 
     for (int row = 0; row < rowCount; ++row) {

@@ -218,6 +218,24 @@ TEST_F(Pellok3Compile, ThePatWidthWordBoundsThePatternWidth) {
     }
 }
 
+TEST_F(Pellok3Compile, ARowEventNearTheTopOfATallPatternReachesItsPage) {
+    constexpr std::uint32_t TallRows = 16010;
+    constexpr std::uint32_t EventRow = 16005;
+    m_swatch = Swatch(Needles, TallRows);
+    m_swatch.options.Set(75, EventRow, 1).Set(76, EventRow, 2);
+
+    const RunResult result = Compile();
+    ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+
+    const auto cnt = cntfile::ReadCntFile(ReadBytes(Path(u"CNT"_qs)));
+    ASSERT_TRUE(cnt);
+    const auto page = std::find_if(cnt->pages.begin(), cnt->pages.end(), [](const auto& p) {
+        return std::find(p.knitRow.begin(), p.knitRow.end(), EventRow + 1) != p.knitRow.end();
+    });
+    ASSERT_NE(page, cnt->pages.end());
+    EXPECT_EQ(page->clampExpand, 0x09);  // clamp of carrier 1, expand of carrier 2
+}
+
 TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
     struct Case {
         const char* what;

@@ -18,7 +18,7 @@ protected:
     static constexpr int Row = 2;
 
     CntPageWriterTest() {
-        state.rowEventFlags.assign(RowEventFlagCount, 1);
+        state.rowEventFlags.assign(options.Height(), 1);
         state.rowEventFlags[0] = 0;
         state.currentRow = Row;
         NextRowRequest(state.rowRequest, Row, 0);
@@ -280,7 +280,7 @@ TEST_F(CntPageWriterTest, ClampExpandAndScissorReachOnlyTheFirstPageOfTheRow) {
 
 TEST_F(CntPageWriterTest, BrandModeTakesTheScissorFromTheClampAndTheFourthYarnOutColumn) {
     CompileState brand(settings, true);
-    brand.rowEventFlags.assign(RowEventFlagCount, 1);
+    brand.rowEventFlags.assign(options.Height(), 1);
     NextRowRequest(brand.rowRequest, Row, 0);
     brand.cntFile = &cntDevice;
     brand.rowRequest.System(1).frontLine = 1;
