@@ -48,9 +48,7 @@ QString memberPath(const QString& basePath, const SetMember& member) {
 }
 
 bool readMember(const QString& basePath, const SetMember& member, tagHcdBufferInfo& parts) {
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        ReadWholeFile(memberPath(basePath, member));
-    return bytes && parts.parts[member.slot].Alloc(*bytes);
+    return ReadWholeFile(memberPath(basePath, member), parts.parts[member.slot]);
 }
 
 // A member that is there is packed; an empty file has nothing to pack.

@@ -9,8 +9,11 @@
 
 namespace compile {
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const QString& path) {
-    QFile file(path);
+namespace {
+
+// Opens the file for reading and gives its length; nothing when it cannot be
+// opened, is empty or is longer than a block can hold.
+std::optional<std::uint32_t> openedLength(QFile& file) {
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
@@ -18,16 +21,46 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const QString& path) {
     if (length <= 0 || static_cast<std::uint64_t>(length) > MaxBlockBytes) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    qint64 done = 0;
-    while (done < length) {
-        const qint64 read = file.read(reinterpret_cast<char*>(bytes.data()) + done, length - done);
+    return static_cast<std::uint32_t>(length);
+}
+
+// False when the file ends or a read fails before `bytes` is full.
+bool readExactly(QFile& file, std::span<std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const qint64 read = file.read(reinterpret_cast<char*>(bytes.data() + done),
+                                      static_cast<qint64>(bytes.size() - done));
         if (read <= 0) {
-            return std::nullopt;
+            return false;
         }
-        done += read;
+        done += static_cast<std::size_t>(read);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const QString& path) {
+    QFile file(path);
+    const std::optional<std::uint32_t> length = openedLength(file);
+    if (!length) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(*length);
+    if (!readExactly(file, bytes)) {
+        return std::nullopt;
     }
     return bytes;
+}
+
+bool ReadWholeFile(const QString& path, tagDataBufferInfo& buffer) {
+    QFile file(path);
+    const std::optional<std::uint32_t> length = openedLength(file);
+    if (!length || !buffer.Alloc(*length) || !readExactly(file, buffer.bytes())) {
+        buffer.Release();
+        return false;
+    }
+    return true;
 }
 
 bool WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes) {

@@ -16,6 +16,9 @@ namespace compile {
 // Every byte of the file; nothing when it cannot be read whole, is empty or
 // is longer than a 32-bit length can say.
 VEK_EXPORT std::optional<std::vector<std::uint8_t>> ReadWholeFile(const QString& path);
+// The same bytes read straight into `buffer` as a flat block; false, with the
+// buffer empty, when they cannot be had.
+VEK_EXPORT bool ReadWholeFile(const QString& path, tagDataBufferInfo& buffer);
 
 // Writes the bytes to a temporary file in the same folder and renames it over
 // `path` only once every byte is written, so a failed write leaves an
