@@ -56,11 +56,6 @@ platform::Rect readRect(platform::ArchiveReader& archive) {
     return rect;
 }
 
-// Whether a rectangle holds no cell, for any values it may hold.
-bool holdsNoCell(const platform::Rect& rect) {
-    return std::int64_t{rect.right} - rect.left <= 0 || std::int64_t{rect.bottom} - rect.top <= 0;
-}
-
 // A data rectangle need not lie inside its own canvas (a canvas sized by
 // another one's data rectangle does not), but it lies inside the largest
 // canvas, so that its width and height never overflow.
@@ -100,7 +95,7 @@ void checkStorable(const CanvasInfoTag* canvas) {
     const QSize size = canvas->szCanvas;
     const platform::Rect& data = canvas->rcData;
     // Checked first: the other tests take the rectangle's width and height.
-    const bool dataInside = holdsNoCell(data) || dataWithinLimit(data);
+    const bool dataInside = data.isEmpty() || dataWithinLimit(data);
     const bool bodyAgrees =
         dataInside && (hasBody(bitmap) ? expectsBody(size, data) && bitmap->size() == size &&
                                              bitmap->format() == QImage::Format_Indexed8
@@ -266,7 +261,7 @@ void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t v
             failRead(__LINE__, viewError);
         }
         const platform::Rect data = readRect(archive);
-        const bool noData = holdsNoCell(data);
+        const bool noData = data.isEmpty();
         if (!noData && !dataWithinLimit(data)) {
             failRead(__LINE__, viewError);
         }
@@ -283,7 +278,7 @@ void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t v
         }
         if (noData) {
             canvas->rcData = reference;
-            canvas->szCanvas = {reference.width(), reference.height()};
+            canvas->szCanvas = reference.toQRect().size();
             newBitmap(*canvas);
         } else {
             newBitmap(*canvas);

@@ -26,11 +26,10 @@ QImage copyCells(const QImage* bitmap, const platform::Rect& rc) {
     if (!bitmap || bitmap->format() != QImage::Format_Indexed8) {
         return {};
     }
-    const QRect area(rc.left, rc.top, rc.width(), rc.height());
-    if (area.isEmpty() || !bitmap->rect().contains(area)) {
+    if (rc.isEmpty() || rc.intersected({0, 0, bitmap->width(), bitmap->height()}) != rc) {
         return {};
     }
-    return bitmap->copy(area);
+    return bitmap->copy(rc.toQRect());
 }
 
 // Writes `image` as a BMP file through a temporary file beside `path`, so the

@@ -21,7 +21,7 @@ QImage CStitchbedType::GetThumbImage(const QString& viewType, std::uint32_t& wid
     if (!GetBitmapRect(*canvas->pBitmap, used)) {
         return {};
     }
-    QImage copy = canvas->pBitmap->copy(used.left, used.top, used.width(), used.height());
+    QImage copy = canvas->pBitmap->copy(used.toQRect());
     if (copy.format() != QImage::Format_Indexed8) {
         return {};
     }
@@ -33,7 +33,7 @@ QImage CStitchbedType::GetBitmapThumbImage(const QImage& bitmap, std::uint32_t& 
     if (bitmap.isNull()) {
         return {};
     }
-    const platform::Rect fitted = StretchRect(kThumbBox, bitmap.width(), bitmap.height());
+    const QRect fitted = StretchRect(kThumbBox, bitmap.width(), bitmap.height()).toQRect();
     width = static_cast<std::uint32_t>(bitmap.width());
     height = static_cast<std::uint32_t>(bitmap.height());
     // A long thin picture still shows as one cell across.

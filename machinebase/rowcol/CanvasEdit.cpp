@@ -101,7 +101,8 @@ LineRegion::LineRegion(const platform::Rect& region, const platform::Rect& bound
 }
 
 int LineRegion::lines() const {
-    return m_rows ? m_region.height() : m_region.width();
+    const QRect cells = m_region.toQRect();
+    return m_rows ? cells.height() : cells.width();
 }
 
 void LineRegion::widen(std::int64_t count) {
@@ -121,7 +122,7 @@ bool LineRegion::keepsData(std::span<const LineStep> steps) const {
 
 std::unique_ptr<QImage> blankCopy(const QImage& bitmap, const platform::Rect& region) {
     auto copy = std::make_unique<QImage>(
-        platform::newZeroedImage(QSize(region.width(), region.height()), QImage::Format_Indexed8));
+        platform::newZeroedImage(region.toQRect().size(), QImage::Format_Indexed8));
     if (copy->isNull()) {
         return nullptr;
     }
@@ -148,8 +149,9 @@ CellPlane planeOf(QImage& image, bool originAtTop) {
 
 ConstCellPlane viewOf(const QImage& bitmap, const platform::Rect& region, bool originAtTop) {
     const qsizetype stride = bitmap.bytesPerLine();
-    return {{bitmap.constBits() + stride * region.top + region.left, stride, region.width(),
-             region.height()},
+    const QRect cells = region.toQRect();
+    return {{bitmap.constBits() + stride * cells.top() + cells.left(), stride, cells.width(),
+             cells.height()},
             originAtTop};
 }
 

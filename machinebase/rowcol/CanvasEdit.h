@@ -59,13 +59,13 @@ private:
     int m_room;  // lines from the origin-side edge to the canvas edge
 };
 
-// A new bitmap of `region`'s size with `bitmap`'s palette, all cells 0; null
-// when the memory cannot be had.
+// A new bitmap of the size of `region` (inside `bitmap`) with `bitmap`'s
+// palette, all cells 0; null when the memory cannot be had.
 std::unique_ptr<QImage> blankCopy(const QImage& bitmap, const platform::Rect& region);
 // The same holding the cells of `region` (inside `bitmap`).
 std::unique_ptr<QImage> copyCells(const QImage& bitmap, const platform::Rect& region);
 CellPlane planeOf(QImage& image, bool originAtTop);
-// The cells of `region` of `bitmap` for reading.
+// The cells of `region` (inside `bitmap`) for reading.
 ConstCellPlane viewOf(const QImage& bitmap, const platform::Rect& region, bool originAtTop);
 
 bool isFuncLineCanvas(const CanvasInfoTag& canvas);

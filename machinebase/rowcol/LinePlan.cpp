@@ -37,7 +37,7 @@ bool stepsForward(const SplitParamTag& split) {
     return split.insertNumber >= 1 && (split.insertByColor != 0 || split.passNumber >= 1);
 }
 
-int insertedLineCount(const SplitParamTag& split, int length) {
+int insertedLineCount(const SplitParamTag& split, std::int64_t length) {
     if (!stepsForward(split)) {
         return 0;
     }
@@ -75,7 +75,7 @@ std::optional<std::int64_t> colourGap(std::span<const std::uint32_t> positions, 
     return below - at(count - index - 1);
 }
 
-std::vector<LineStep> insertSteps(const SplitParamTag& split, int length, int lines,
+std::vector<LineStep> insertSteps(const SplitParamTag& split, std::int64_t length, int lines,
                                   const std::vector<std::int64_t>* colourGaps) {
     std::vector<LineStep> steps;
     if (!stepsForward(split)) {
@@ -110,7 +110,7 @@ std::vector<LineStep> insertSteps(const SplitParamTag& split, int length, int li
     return steps;
 }
 
-std::vector<LineStep> deleteSteps(const SplitParamTag& split, int length, int lines) {
+std::vector<LineStep> deleteSteps(const SplitParamTag& split, std::int64_t length, int lines) {
     std::vector<LineStep> steps;
     if (!stepsForward(split)) {
         return steps;

@@ -21,7 +21,7 @@ bool stepsForward(const SplitParamTag& split);
 // The lines a split insert adds: n at each colour line, or n every p lines of
 // a rectangle `length` lines long; n and p grow after each step under their
 // flags. Stops at the largest int.
-int insertedLineCount(const SplitParamTag& split, int length);
+int insertedLineCount(const SplitParamTag& split, std::int64_t length);
 
 // How far the next colour line lies past `index` colour lines: from the
 // region's origin-side edge for the first, else from the colour line before.
@@ -33,11 +33,11 @@ std::optional<std::int64_t> colourGap(std::span<const std::uint32_t> positions, 
 // The inserts of a split edit in a copy of `lines` lines over a rectangle
 // `length` lines long. With `colourGaps` (colour mode) the first step lands
 // past the first colour line and each later one past the next.
-std::vector<LineStep> insertSteps(const SplitParamTag& split, int length, int lines,
+std::vector<LineStep> insertSteps(const SplitParamTag& split, std::int64_t length, int lines,
                                   const std::vector<std::int64_t>* colourGaps);
 
 // The deletes of n lines every p lines, within the first `length` lines.
-std::vector<LineStep> deleteSteps(const SplitParamTag& split, int length, int lines);
+std::vector<LineStep> deleteSteps(const SplitParamTag& split, std::int64_t length, int lines);
 
 // The deletes of every one of the first `lines` lines that `deletable` (given
 // the line's place before any delete) accepts.

@@ -45,7 +45,7 @@ bool deletesByColour(const SplitParamTag& split) {
 }
 
 // The lines of the rectangle that the edit steps through.
-int stepLength(const platform::Rect& rect, const SplitParamTag& split) {
+std::int64_t stepLength(const platform::Rect& rect, const SplitParamTag& split) {
     return isRowEdit(split) ? rect.height() : rect.width();
 }
 
@@ -113,13 +113,14 @@ std::optional<rowcol::LineRegion> splitRegion(const CanvasInfoTag& canvas,
 // The lines of `region` on `canvas` that consist of the delete colour alone,
 // as deletes, within the rectangle's length.
 std::vector<rowcol::LineStep> colourDeletes(const CanvasInfoTag& canvas,
-                                            const rowcol::LineRegion& region, int length,
+                                            const rowcol::LineRegion& region, std::int64_t length,
                                             const SplitParamTag& split, bool originAtTop) {
     const rowcol::ConstCellPlane cells =
         rowcol::viewOf(*canvas.pBitmap, region.rect(), originAtTop);
     const bool rows = isRowEdit(split);
     const int colour = split.deleteColor;
-    return rowcol::deleteStepsWhere(std::min(length, region.lines()), [&](int line) {
+    const auto lines = static_cast<int>(std::clamp<std::int64_t>(length, 0, region.lines()));
+    return rowcol::deleteStepsWhere(lines, [&](int line) {
         return rows ? rowcol::isRowOf(cells, line, 0, cells.width, colour)
                     : rowcol::isColOf(cells, line, 0, cells.height, colour);
     });
@@ -131,7 +132,7 @@ std::vector<rowcol::LineStep> splitSteps(const CanvasInfoTag& canvas,
                                          const rowcol::LineRegion& region,
                                          const platform::Rect& rect, const SplitParamTag& split,
                                          bool originAtTop) {
-    const int length = stepLength(rect, split);
+    const std::int64_t length = stepLength(rect, split);
     if (deletesByColour(split)) {
         return colourDeletes(canvas, region, length, split, originAtTop);
     }
@@ -302,7 +303,7 @@ bool CStitchbedType::GetSplitParamInsertRows(const platform::Rect& rect, SplitPa
             }
         }
     } else if (isColInsertShape(split.shape)) {
-        std::vector<bool> hit(static_cast<std::size_t>(std::max(area.width(), 0)));
+        std::vector<bool> hit(static_cast<std::size_t>(std::max<std::int64_t>(area.width(), 0)));
         for (int y = area.top; y < area.bottom; ++y) {
             const std::uint8_t* row = bitmap.constScanLine(y);
             for (int x = area.left; x < area.right; ++x) {
@@ -322,7 +323,7 @@ bool CStitchbedType::GetSplitParamInsertRows(const platform::Rect& rect, SplitPa
 }
 
 int CStitchbedType::GetInsertNum(const platform::Rect& rect, const SplitParamTag& split) {
-    int length = 0;
+    std::int64_t length = 0;
     if (isRowInsertShape(split.shape)) {
         length = rect.height();
     } else if (isColInsertShape(split.shape)) {

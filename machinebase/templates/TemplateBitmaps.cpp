@@ -37,7 +37,7 @@ std::optional<QByteArray> takeTemplateCells(const QImage& canvas, const platform
         rect.top < 0 || rect.right > canvas.width() || rect.bottom > canvas.height()) {
         return std::nullopt;
     }
-    const int width = rect.width();
+    const int width = rect.toQRect().width();
     QByteArray cells(qsizetype{width} * rect.height(), Qt::Uninitialized);
     char* out = cells.data();
     for (int y = rect.top; y < rect.bottom; ++y, out += width) {

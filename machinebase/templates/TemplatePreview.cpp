@@ -36,7 +36,7 @@ void CTemplatePreview::paintEvent(QPaintEvent* event) {
         m_picture->width(), m_picture->height());
     // Cells stay sharp when the picture is shrunk or shown as it is.
     QPainter painter(this);
-    painter.drawImage(QRect(box.left, box.top, box.width(), box.height()), *m_picture);
+    painter.drawImage(box.toQRect(), *m_picture);
 }
 
 }  // namespace stitchbed

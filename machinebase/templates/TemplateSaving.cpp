@@ -82,13 +82,13 @@ bool CStitchbedType::TemplateSave(const platform::Rect& rect, const CanvasInfoTa
         return false;
     }
     tagTemplateSaveData data;
-    const QImage preview =
-        canvas->pBitmap->copy(QRect(rect.left, rect.top, rect.width(), rect.height()));
+    const QRect area = rect.toQRect();
+    const QImage preview = canvas->pBitmap->copy(area);
     if (!InputTemplateName(&preview, data)) {
         return false;
     }
 
-    TemplateCells cells{rect.width(), rect.height(), std::move(*picture), std::nullopt, 0};
+    TemplateCells cells{area.width(), area.height(), std::move(*picture), std::nullopt, 0};
     CanvasInfoTag* funcCanvas = nullptr;
     GetCanvasInfo(funcCanvas, kViewTypeFuncLine.toString());
     data.bFunc = data.bFunc && funcCanvas != nullptr;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace edittest;
@@ -13,6 +15,9 @@ using platform::Rect;
 // Data in rows 2 to 4 and columns 0 to 2 of a canvas 4 wide and 8 high.
 const Cells kKnit = {"0000", "0000", "1200", "3400", "5060", "0000", "0000", "0000"};
 const QSize kKnitSize(4, 8);
+
+constexpr int Min = std::numeric_limits<int>::min();
+constexpr int Max = std::numeric_limits<int>::max();
 
 TEST(PointEdit, MovesTheRowsOrColumnsFromThePointToTheEndOfTheData) {
     const struct {
@@ -180,6 +185,44 @@ TEST(PointEdit, KeepsToTheBitmapWhenTheDataRectangleLiesOutsideIt) {
     }
 }
 
+TEST(PointEdit, FarCornersOfTheDataOrThePointStopAtTheCanvasEdge) {
+    const struct {
+        const char* name;
+        Rect data;
+        QPoint at;
+        bool insert;
+        bool rows;
+        std::vector<Placed> placed;
+    } cases[] = {
+        {"data whose bottom lies far above its top", {0, 2, 6, Min}, {0, 2}, false, true, {}},
+        {"data whose right lies far left of its left", {Max, 0, Min, 8}, {0, 2}, false, true, {}},
+        {"data of every int",
+         {Min, Min, Max, Max},
+         {0, 2},
+         false,
+         true,
+         {{0, {0, 2, 3, 5}, {"340", "506", "000"}}}},
+        {"data of every row, insert",
+         {0, Min, 4, Max},
+         {0, 2},
+         true,
+         true,
+         {{0, {0, 2, 3, 6}, {"120", "120", "340", "506"}}}},
+        {"point at the smallest int",
+         {0, 0, 4, 8},
+         {Min, 0},
+         false,
+         false,
+         {{0, {0, 2, 3, 5}, {"200", "400", "060"}}}},
+    };
+    for (const auto& edit : cases) {
+        SCOPED_TRACE(edit.name);
+        EditMachine machine;
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit).rcData = edit.data;
+        EXPECT_EQ(machine.point(edit.at, edit.insert, edit.rows, false, 1, kKnitSize), edit.placed);
+    }
+}
+
 TEST(ValidRect, TrimsToTheDataAsTheEditDirectionAndOriginSay) {
     const struct {
         const char* name;
@@ -200,6 +243,8 @@ TEST(ValidRect, TrimsToTheDataAsTheEditDirectionAndOriginSay) {
         {"clipped to the bitmap", true, true, {-9, -9, 99, 99}, true, {0, 0, 3, 5}},
         {"no data", true, true, {0, 5, 4, 8}, false, {0, 5, 4, 8}},
         {"outside the bitmap", true, true, {10, 10, 20, 20}, false, {10, 10, 20, 20}},
+        {"bottom far above the top", true, true, {0, 2, 6, Min}, false, {0, 2, 6, Min}},
+        {"every int", true, true, {Min, Min, Max, Max}, true, {0, 0, 3, 5}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 using namespace edittest;
@@ -35,6 +38,9 @@ SplitParamTag rowDelete(int n, int p) {
 // Five data rows over a canvas twelve high.
 const Cells kKnit = {"11", "22", "33", "44", "55", "00", "00", "00", "00", "00", "00", "00"};
 const QSize kKnitSize(2, 12);
+
+constexpr int Min = std::numeric_limits<int>::min();
+constexpr int Max = std::numeric_limits<int>::max();
 
 TEST(SplitEdit, InsertsNRowsOrColumnsEveryPLinesOfTheRectangle) {
     SplitParamTag blank = rowInsert(1, 2);
@@ -124,6 +130,7 @@ TEST(SplitEdit, CountsTheInsertedLinesOfTheWholeRectangle) {
         {"no pass", {0, 0, 2, 5}, rowInsert(1, 0), 0},
         {"no insert number", {0, 0, 2, 5}, rowInsert(0, 1), 0},
         {"the count stops at the largest int", {0, 0, 2, 5}, rowInsert(INT32_MAX, 1), INT32_MAX},
+        {"a rectangle of every int's height", {0, Min, 2, Max}, rowInsert(1 << 20, 1), INT32_MAX},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -342,6 +349,43 @@ TEST(SplitEdit, SkipsEveryCanvasWhenTheRectangleIsLargerThanTheEditedCanvas) {
     machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
     SplitParamTag split = rowInsert(1, 1);
     EXPECT_TRUE(machine.split({0, 0, 2, 13}, split, kKnitSize).empty());
+}
+
+TEST(SplitEdit, RectanglesWithFarCornersActAsTheirPartOnTheCanvasOrChangeNothing) {
+    const struct {
+        const char* name;
+        Rect rect;
+        SplitParamTag split;
+        std::optional<Rect> actsAs;  // none: taller or wider than the canvas
+    } cases[] = {
+        {"rows, across every int", {Min, 0, Max, 5}, rowInsert(1, 2), Rect{0, 0, 2, 5}},
+        {"rows, bottom far above the top", {0, 2, 2, Min}, rowDelete(1, 1), Rect{0, 2, 2, 2}},
+        {"rows, every int high", {0, Min, 2, Max}, rowInsert(1, 2), std::nullopt},
+        {"columns, from the smallest int", {Min, 0, 2, 5}, colInsert(1, 1), std::nullopt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EditMachine machine;
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+        SplitParamTag split = test.split;
+        const std::vector<Placed> placed = machine.split(test.rect, split, kKnitSize);
+        if (!test.actsAs) {
+            EXPECT_TRUE(placed.empty());
+            continue;
+        }
+        SplitParamTag same = test.split;
+        EXPECT_EQ(placed, machine.split(*test.actsAs, same, kKnitSize));
+    }
+}
+
+TEST(SplitEdit, ALocalSplitWithFarCornersKeepsToTheCanvas) {
+    EditMachine machine;
+    stitchbed::CanvasInfoTag& canvas = machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+    SplitParamTag split = colInsert(1, 1);
+    split.localSplit = 1;
+    stitchbed::BitmapPlaceTag place;
+    EXPECT_FALSE(machine.ModifyCanvasRowCol({0, 2, 2, Min}, split, &canvas, place));
+    EXPECT_FALSE(machine.ModifyCanvasRowCol({Max, 0, Min, 5}, split, &canvas, place));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -13,9 +15,11 @@ struct Rect {
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 
-    std::int32_t width() const { return right - left; }
-    std::int32_t height() const { return bottom - top; }
-    bool isEmpty() const { return width() <= 0 || height() <= 0; }
+    // 64-bit, so that no pair of corners overflows them; a rectangle inside an
+    // image has sides that fit an int.
+    std::int64_t width() const { return std::int64_t{right} - left; }
+    std::int64_t height() const { return std::int64_t{bottom} - top; }
+    bool isEmpty() const { return right <= left || bottom <= top; }
     bool isNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
 
     // The same cells with left <= right and top <= bottom.
@@ -27,6 +31,11 @@ struct Rect {
     Rect intersected(const Rect& other) const {
         return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
                 std::min(bottom, other.bottom)};
+    }
+
+    // The same cells as a QRect; only for a rectangle whose sides fit an int.
+    QRect toQRect() const {
+        return {left, top, static_cast<int>(width()), static_cast<int>(height())};
     }
 
     bool operator==(const Rect&) const = default;

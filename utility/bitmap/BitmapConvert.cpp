@@ -97,14 +97,13 @@ QRgb colourAt(PixelFormat format, const std::uint8_t* row, int x) {
 }
 
 // The rectangle of a canvas to copy: normalised, not empty, inside the canvas.
-std::optional<Rect> sourceArea(const QImage& source, const Rect& rect) {
+std::optional<QRect> sourceArea(const QImage& source, const Rect& rect) {
     const Rect area = rect.normalized();
-    // Inside first, so that the size of a far-flung rectangle is never computed.
     if (!handykit::isCanvas(source) ||
         area.intersected({0, 0, source.width(), source.height()}) != area || area.isEmpty()) {
         return std::nullopt;
     }
-    return area;
+    return area.toQRect();
 }
 
 void writeArgb1555(QRgb colour, std::uint8_t* cell) {
@@ -165,12 +164,11 @@ private:
 
 bool Bitmap8ToOther(const QImage& source, const Rect& rect, QImage& result, PixelFormat format) {
     const std::optional<QImage::Format> target = drawableFormat(format);
-    const std::optional<Rect> area = sourceArea(source, rect);
+    const std::optional<QRect> area = sourceArea(source, rect);
     if (!target || !area) {
         return false;
     }
-    QImage picture =
-        source.copy(area->left, area->top, area->width(), area->height()).convertToFormat(*target);
+    QImage picture = source.copy(*area).convertToFormat(*target);
     if (picture.isNull()) {
         return false;
     }
@@ -179,7 +177,7 @@ bool Bitmap8ToOther(const QImage& source, const Rect& rect, QImage& result, Pixe
 }
 
 bool Bitmap8ToOther(const QImage& source, const Rect& rect, RawBitmap& result, PixelFormat format) {
-    const std::optional<Rect> area = sourceArea(source, rect);
+    const std::optional<QRect> area = sourceArea(source, rect);
     if ((format != PixelFormat::Argb1555 && format != PixelFormat::Cmyk32) || !area) {
         return false;
     }
@@ -189,7 +187,7 @@ bool Bitmap8ToOther(const QImage& source, const Rect& rect, RawBitmap& result, P
     picture.bytes.resize(static_cast<std::size_t>(picture.stride * picture.height));
     const QList<QRgb> colours = source.colorTable();
     for (int y = 0; y < picture.height; ++y) {
-        const uchar* from = source.constScanLine(area->top + y) + area->left;
+        const uchar* from = source.constScanLine(area->top() + y) + area->left();
         std::uint8_t* to = picture.bytes.data() + picture.stride * y;
         for (int x = 0; x < picture.width; ++x, to += cellBytes) {
             const QRgb colour = from[x] < colours.size() ? colours[from[x]] : 0;

@@ -15,7 +15,8 @@ namespace {
 
 enum class Protect { Nothing, Source, SourceAndTarget };
 
-// The source cells whose place after a shift by (dx, dy) lies inside the target.
+// The source cells whose place after a shift by (dx, dy) lies inside the
+// target; all zero when none does.
 struct ShiftPlan {
     Rect source;
     int dx = 0;
@@ -45,7 +46,7 @@ ShiftPlan planShift(const Rect& rect, const QPoint& point, const Rect& sourceBou
 void copyCells(const ConstPlane& source, const MutablePlane& target, const Rect& rect,
                const QPoint& point, Protect protect) {
     const ShiftPlan plan = planShift(rect, point, source.bounds(), target.bounds());
-    const auto width = static_cast<std::size_t>(std::max(plan.source.width(), 0));
+    const auto width = static_cast<std::size_t>(plan.source.width());
     for (int y = plan.source.top; y < plan.source.bottom; ++y) {
         const std::uint8_t* from = source.row(y) + plan.source.left;
         std::uint8_t* to = target.row(y + plan.dy) + plan.source.left + plan.dx;
@@ -113,7 +114,7 @@ int MoveBitmap(QImage& canvas, const Rect& rect, const QPoint& point, bool clear
     // Rows are visited so that a row is read before any other row's cells land
     // on it; within a row the cells go through a copy of the row.
     const bool down = point.y() > rect.top;
-    std::vector<std::uint8_t> cells(static_cast<std::size_t>(std::max(plan.source.width(), 0)));
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(plan.source.width()));
     for (int step = 0; step < clipped.height(); ++step) {
         const int y = down ? clipped.bottom - 1 - step : clipped.top + step;
         std::uint8_t* row = plane.row(y);

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using platform::Rect;
 
 namespace {
 
 const Rect Untouched{-7, -7, -7, -7};
+constexpr int Min = std::numeric_limits<int>::min();
+constexpr int Max = std::numeric_limits<int>::max();
 
 }  // namespace
 
@@ -26,6 +30,8 @@ TEST(GetBitmapRect, FindsContentOfCanvasesInsideTheClippedArea) {
         {"content outside the area", {"1...", "...."}, {1, 0, 4, 2}, false, {1, 0, 4, 2}},
         {"area beyond the canvas", {"....", ".2.."}, {-5, -5, 50, 50}, true, {1, 1, 2, 2}},
         {"area wholly outside", {"1111", "1111"}, {10, 10, 20, 20}, false, {10, 10, 20, 20}},
+        {"area of every int", {"....", ".2.."}, {Min, Min, Max, Max}, true, {1, 1, 2, 2}},
+        {"bottom far above the top", {"1111", "1111"}, {0, 1, 4, Min}, false, {0, 1, 4, Min}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);

@@ -116,3 +116,45 @@ TEST(MoveBitmap, ReportsNothingToDoAndInvalidBitmaps) {
     QImage picture(2, 1, QImage::Format_RGB32);
     EXPECT_EQ(MoveBitmap(picture, {0, 0, 2, 1}, {1, 0}, true), MoveInvalidBitmap);
 }
+
+TEST(CopyAndMoveBitmap, ClipOrRefuseRectanglesWithFarCorners) {
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr int Max = std::numeric_limits<int>::max();
+    const Rows canvas{"123.", "456.", "789."};
+    const struct {
+        const char* name;
+        Rect rect;
+        Rows copied;  // onto a blank canvas, the rectangle's top-left at (1, 0)
+        Rows moved;   // to (1, 0), its old place cleared
+    } cases[] = {
+        {"bottom far above the top", {0, 2, 6, Min}, {"....", "....", "...."}, canvas},
+        {"right far left of the left", {Max, 0, Min, 3}, {"....", "....", "...."}, canvas},
+        {"every int, landing far away",
+         {Min, Min, Max, Max},
+         {"....", "....", "...."},
+         {"....", "....", "...."}},
+        {"left at the smallest int",
+         {Min, 1, 2, 2},
+         {"....", "....", "...."},
+         {"123.", "..6.", "789."}},
+        {"right and bottom at the largest int",
+         {1, 1, Max, Max},
+         {".56.", ".89.", "...."},
+         {"156.", "489.", "7..."}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QImage source = canvasFrom(canvas);
+        QImage target = canvasFrom({"....", "....", "...."});
+        CopyBitmap(source, target, test.rect, {1, 0}, true);
+        EXPECT_EQ(textOf(target), test.copied);
+
+        std::vector<std::uint8_t> cells(12, 0);
+        CopyBitmapData({source.constBits(), 12}, cells, test.rect, {4, 3}, {1, 0}, {4, 3}, true);
+        EXPECT_EQ(cells, (std::vector<std::uint8_t>(target.constBits(), target.constBits() + 12)));
+
+        QImage moved = canvasFrom(canvas);
+        EXPECT_EQ(MoveBitmap(moved, test.rect, {1, 0}, true), MoveDone);
+        EXPECT_EQ(textOf(moved), test.moved);
+    }
+}

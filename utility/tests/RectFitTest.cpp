@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using platform::Rect;
 
 TEST(RectFit, StretchCentresSmallPicturesAndShrinksLargeOnes) {
@@ -21,6 +23,12 @@ TEST(RectFit, StretchCentresSmallPicturesAndShrinksLargeOnes) {
         {"as high as the area", area, 100, 200, {60, 20, 160, 220}},
         {"odd shrink truncates", {0, 0, 100, 100}, 300, 200, {0, 17, 100, 83}},
         {"no width anywhere", {0, 0, 0, 10}, 0, 5, {0, 5, 0, 5}},
+        {"area of every int",
+         {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+          std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+         100,
+         50,
+         {-51, -26, 49, 24}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
