@@ -4,6 +4,7 @@
 #include "utility/bitmap/ReservedIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -43,29 +44,58 @@ ShiftPlan planShift(const Rect& rect, const QPoint& point, const Rect& sourceBou
             static_cast<int>(dy)};
 }
 
+// Protected cells go through in blocks of one SSE2 vector: a loop of a fixed
+// count over local copies, which cannot alias, is one the compiler vectorises
+// at -O2; every cell is written, kept or copied, so the select has no branch.
+constexpr std::size_t BlockCells = 16;
+using Block = std::array<std::uint8_t, BlockCells>;
+
+template <Protect protect>
+void selectBlock(const Block& from, Block& to) {
+    for (std::size_t x = 0; x < BlockCells; ++x) {
+        bool keep = handykit::isReservedIndex(from[x]);
+        if constexpr (protect == Protect::SourceAndTarget) {
+            keep = keep || handykit::isReservedIndex(to[x]);
+        }
+        to[x] = keep ? to[x] : from[x];
+    }
+}
+
+// Copies `count` cells, at most a block; inline, so that whole blocks move
+// by copies of a fixed size.
+template <Protect protect>
+inline void copyBlock(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+    Block source{};
+    Block target{};
+    std::memcpy(source.data(), from, count);
+    std::memcpy(target.data(), to, count);
+    selectBlock<protect>(source, target);
+    std::memcpy(to, target.data(), count);
+}
+
+template <Protect protect>
+void copyRow(const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
+    if constexpr (protect == Protect::Nothing) {
+        std::memmove(to, from, width);
+    } else {
+        std::size_t x = 0;
+        for (; x + BlockCells <= width; x += BlockCells) {
+            copyBlock<protect>(from + x, to + x, BlockCells);
+        }
+        if (x < width) {
+            copyBlock<protect>(from + x, to + x, width - x);
+        }
+    }
+}
+
+template <Protect protect>
 void copyCells(const ConstPlane& source, const MutablePlane& target, const Rect& rect,
-               const QPoint& point, Protect protect) {
+               const QPoint& point) {
     const ShiftPlan plan = planShift(rect, point, source.bounds(), target.bounds());
     const auto width = static_cast<std::size_t>(plan.source.width());
     for (int y = plan.source.top; y < plan.source.bottom; ++y) {
-        const std::uint8_t* from = source.row(y) + plan.source.left;
-        std::uint8_t* to = target.row(y + plan.dy) + plan.source.left + plan.dx;
-        if (protect == Protect::Nothing) {
-            std::memmove(to, from, width);
-            continue;
-        }
-        // Every cell is written, kept or copied, so that the loops vectorise.
-        if (protect == Protect::Source) {
-            for (std::size_t x = 0; x < width; ++x) {
-                to[x] = handykit::isReservedIndex(from[x]) ? to[x] : from[x];
-            }
-            continue;
-        }
-        for (std::size_t x = 0; x < width; ++x) {
-            const bool keep =
-                handykit::isReservedIndex(from[x]) || handykit::isReservedIndex(to[x]);
-            to[x] = keep ? to[x] : from[x];
-        }
+        copyRow<protect>(source.row(y) + plan.source.left,
+                         target.row(y + plan.dy) + plan.source.left + plan.dx, width);
     }
 }
 
@@ -81,8 +111,13 @@ void CopyBitmap(const QImage& source, QImage& target, const Rect& rect, const QP
     if (!handykit::isCanvas(source) || !handykit::isCanvas(target)) {
         return;
     }
-    copyCells(handykit::constPlaneOf(source), handykit::planeOf(target), rect, point,
-              protect ? Protect::SourceAndTarget : Protect::Nothing);
+    const ConstPlane from = handykit::constPlaneOf(source);
+    const MutablePlane to = handykit::planeOf(target);
+    if (protect) {
+        copyCells<Protect::SourceAndTarget>(from, to, rect, point);
+    } else {
+        copyCells<Protect::Nothing>(from, to, rect, point);
+    }
 }
 
 void CopyBitmapData(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
@@ -95,7 +130,11 @@ void CopyBitmapData(std::span<const std::uint8_t> source, std::span<std::uint8_t
                           sourceSize.height()};
     const MutablePlane to{target.data(), targetSize.width(), targetSize.width(),
                           targetSize.height()};
-    copyCells(from, to, rect, point, protect ? Protect::Source : Protect::Nothing);
+    if (protect) {
+        copyCells<Protect::Source>(from, to, rect, point);
+    } else {
+        copyCells<Protect::Nothing>(from, to, rect, point);
+    }
 }
 
 int MoveBitmap(QImage& canvas, const Rect& rect, const QPoint& point, bool clear) {

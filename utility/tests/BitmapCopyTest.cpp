@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <numeric>
 
 using platform::Rect;
 using Rows = std::vector<std::string>;
@@ -156,5 +158,49 @@ TEST(CopyAndMoveBitmap, ClipOrRefuseRectanglesWithFarCorners) {
         QImage moved = canvasFrom(canvas);
         EXPECT_EQ(MoveBitmap(moved, test.rect, {1, 0}, true), MoveDone);
         EXPECT_EQ(textOf(moved), test.moved);
+    }
+}
+
+// Every pair of source and target index, over runs of cells of many offsets
+// and widths, against the rule cell by cell.
+TEST(CopyBitmap, ProtectedCopiesKeepTheRuleForEveryPairOfIndicesAndRunLength) {
+    constexpr int Side = 256;
+    QImage source(Side, Side, QImage::Format_Indexed8);
+    QImage before(Side, Side, QImage::Format_Indexed8);
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            source.scanLine(y)[x] = static_cast<std::uint8_t>(x);
+            before.scanLine(y)[x] = static_cast<std::uint8_t>(y);
+        }
+    }
+    const auto cellsOf = [](const QImage& image) {
+        return std::vector<std::uint8_t>(image.constBits(), image.constBits() + Side * Side);
+    };
+    const auto reserved = [](int index) { return index > 200; };
+    for (const int left : {0, 7, 211}) {
+        // Short runs, a block or two and a tail, and the rest of the row.
+        std::vector<int> widths(static_cast<std::size_t>(std::min(41, Side - left)));
+        std::iota(widths.begin(), widths.end(), 0);
+        widths.push_back(Side - left);
+        for (const int width : widths) {
+            SCOPED_TRACE(testing::Message() << "columns " << left << " to " << left + width);
+            std::vector<std::uint8_t> both = cellsOf(before);
+            std::vector<std::uint8_t> sourceOnly = both;
+            for (int y = 0; y < Side; ++y) {
+                for (int x = left; x < left + width; ++x) {
+                    const auto cell = static_cast<std::size_t>(y * Side + x);
+                    sourceOnly[cell] = static_cast<std::uint8_t>(reserved(x) ? y : x);
+                    both[cell] = static_cast<std::uint8_t>(reserved(x) || reserved(y) ? y : x);
+                }
+            }
+            const Rect rect{left, 0, left + width, Side};
+            QImage target = before.copy();
+            CopyBitmap(source, target, rect, {left, 0}, true);
+            EXPECT_EQ(cellsOf(target), both);
+            std::vector<std::uint8_t> data = cellsOf(before);
+            CopyBitmapData(cellsOf(source), data, rect, {Side, Side}, {left, 0}, {Side, Side},
+                           true);
+            EXPECT_EQ(data, sourceOnly);
+        }
     }
 }
