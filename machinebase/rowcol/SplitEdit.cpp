@@ -295,6 +295,9 @@ bool CStitchbedType::GetSplitParamInsertRows(const platform::Rect& rect, SplitPa
     const platform::Rect area = rect.intersected({0, 0, bitmap.width(), bitmap.height()});
     const auto isListed = [&listed](std::uint8_t cell) { return listed[cell]; };
     split.positions.clear();
+    if (area.isEmpty()) {
+        return false;
+    }
     if (isRowInsertShape(split.shape)) {
         for (int y = area.top; y < area.bottom; ++y) {
             const std::uint8_t* row = bitmap.constScanLine(y);
@@ -303,7 +306,7 @@ bool CStitchbedType::GetSplitParamInsertRows(const platform::Rect& rect, SplitPa
             }
         }
     } else if (isColInsertShape(split.shape)) {
-        std::vector<bool> hit(static_cast<std::size_t>(std::max<std::int64_t>(area.width(), 0)));
+        std::vector<bool> hit(static_cast<std::size_t>(area.width()));
         for (int y = area.top; y < area.bottom; ++y) {
             const std::uint8_t* row = bitmap.constScanLine(y);
             for (int x = area.left; x < area.right; ++x) {

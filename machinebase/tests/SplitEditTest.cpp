@@ -197,6 +197,22 @@ TEST(SplitEdit, ColourModeWithoutAColourCanvasOrColourChangesNothing) {
     }
 }
 
+TEST(SplitEdit, ColourModeFindsNoLineInARectangleWithFarCorners) {
+    for (const std::int32_t shape : {32, 34}) {
+        SCOPED_TRACE(shape == 32 ? "rows" : "columns");
+        EditMachine machine;
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+        SplitParamTag split = rowInsert(1, 1);
+        split.shape = shape;
+        split.insertByColor = 1;
+        split.viewType = u"VIEW_TYPE_KNIT"_qs;
+        split.insertColors = {1};
+        split.positions = {3};
+        EXPECT_FALSE(machine.GetSplitParamInsertRows({Max, 0, Min, 12}, split));
+        EXPECT_TRUE(split.positions.empty());
+    }
+}
+
 TEST(SplitEdit, ColourOffsetsLandJustPastEachColourLine) {
     SplitParamTag split = rowInsert(1, 1);
     split.insertByColor = 1;
