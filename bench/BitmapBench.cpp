@@ -1,5 +1,6 @@
 // Copying, moving and flood-filling a full canvas, each against a plain memcpy
 // of the canvas's bytes.
+#include "bench/support/ColdAndWarm.h"
 #include "utility/bitmap/BitmapCopy.h"
 #include "utility/bitmap/FloodFill.h"
 
@@ -11,6 +12,8 @@
 #include <cstring>
 
 namespace {
+
+using vekbench::Start;
 
 constexpr int Width = 2000;
 constexpr int Height = 10000;
@@ -34,60 +37,58 @@ void countCells(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t{Width} * Height);
 }
 
-void Memcpy(benchmark::State& state) {
+void Memcpy(benchmark::State& state, Start start) {
     const QImage source = stripedCanvas();
     QImage target(Width, Height, QImage::Format_Indexed8);
-    for (auto _ : state) {
+    vekbench::RunRounds(state, start, [&] {
         std::memcpy(target.bits(), source.constBits(),
                     static_cast<std::size_t>(source.sizeInBytes()));
         benchmark::ClobberMemory();
-    }
+    });
     countCells(state);
 }
 
-void Copy(benchmark::State& state) {
+void Copy(benchmark::State& state, Start start, bool protect) {
     const QImage source = stripedCanvas();
     QImage target(Width, Height, QImage::Format_Indexed8);
-    const bool protect = state.range(0) != 0;
-    for (auto _ : state) {
+    vekbench::RunRounds(state, start, [&] {
         CopyBitmap(source, target, Whole, {0, 0}, protect);
         benchmark::ClobberMemory();
-    }
+    });
     countCells(state);
 }
 
 // Shifts all but one column right and back again, so that every round moves
 // the same cells.
-void Move(benchmark::State& state) {
+void Move(benchmark::State& state, Start start) {
     QImage canvas = stripedCanvas();
     const platform::Rect leftPart{0, 0, Width - 1, Height};
     const platform::Rect rightPart{1, 0, Width, Height};
     bool right = true;
-    for (auto _ : state) {
+    vekbench::RunRounds(state, start, [&] {
         MoveBitmap(canvas, right ? leftPart : rightPart, {right ? 1 : 0, 0}, false);
         right = !right;
         benchmark::ClobberMemory();
-    }
+    });
     countCells(state);
 }
 
-void FloodFill(benchmark::State& state) {
+void FloodFill(benchmark::State& state, Start start) {
     const QImage canvas = stripedCanvas();
-    for (auto _ : state) {
+    vekbench::RunRounds(state, start, [&] {
         QRegion region;
         GetFloodFill(canvas, {0, 0}, region);
         benchmark::DoNotOptimize(region);
-    }
+    });
     countCells(state);
 }
 
-BENCHMARK(Copy)->Name("CopyBitmap")->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(Memcpy)->Name("CopyBitmap/0/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(Copy)->Name("CopyBitmapProtected")->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Memcpy)->Name("CopyBitmapProtected/1/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(Move)->Name("MoveBitmap")->Unit(benchmark::kMillisecond);
-BENCHMARK(Memcpy)->Name("MoveBitmap/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(FloodFill)->Name("GetFloodFill")->Unit(benchmark::kMillisecond);
-BENCHMARK(Memcpy)->Name("GetFloodFill/baseline")->Unit(benchmark::kMillisecond);
+const vekbench::ColdAndWarm CopyPlain{
+    "CopyBitmap", [](benchmark::State& state, Start start) { Copy(state, start, false); }, Memcpy};
+const vekbench::ColdAndWarm CopyProtected{
+    "CopyBitmapProtected", [](benchmark::State& state, Start start) { Copy(state, start, true); },
+    Memcpy};
+const vekbench::WarmOnly MoveCells{"MoveBitmap", Move, Memcpy};
+const vekbench::ColdAndWarm Fill{"GetFloodFill", FloodFill, Memcpy};
 
 }  // namespace

@@ -1,89 +1,121 @@
-// Packing a CNT file set of 10000 pages into an HCD file and reading it back
-// (open, read the parts, uncompress them), against compressing the same bytes
-// with zlib alone.
-#include "bench/support/MachinePages.h"
-#include "compiler/compression/PartCompression.h"
-#include "compiler/hcd/HcdBuild.h"
-#include "compiler/hcd/HcdRead.h"
+// Packing the machine file set of a compiled 1000 x 5000 swatch into an HCD
+// file (every file read, its part compressed, the thumbnail made, the file
+// built and written), against zlib's one-call compression of the same files.
+#include "bench/support/ColdAndWarm.h"
+#include "bench/support/CompiledSwatch.h"
+#include "compiler/exports/CompileImpl.h"
 
-#include <QTemporaryDir>
+#include <QFile>
 
 #include <zlib.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t Pages = 10000;
-constexpr std::size_t PatBytes = Pages * 64;
+using vekbench::CompiledSwatch;
+using vekbench::Start;
 
-struct FileSet {
-    // A header record and the pages.
-    std::vector<std::uint8_t> cnt = vekbench::machinePages((Pages + 1) * vekbench::MachinePageSize);
-    std::vector<std::uint8_t> pat = vekbench::machinePages(PatBytes);
+constexpr compile::PellokTypeEnum ThreeSystems{3};
+
+// The swatch compiled once for the whole run, with the bytes of every file
+// of its set.
+class CompiledFileSet {
+public:
+    CompiledFileSet() : m_failure(m_swatch.Compile()) {
+        for (const QStringList& extensions : {CompiledSwatch::Inputs, CompiledSwatch::Outputs}) {
+            for (const QString& extension : extensions) {
+                QFile file(m_swatch.Path(extension));
+                if (!file.open(QIODevice::ReadOnly)) {
+                    m_failure = u"cannot read the swatch's "_qs + extension;
+                    return;
+                }
+                m_files.push_back(file.readAll());
+            }
+        }
+    }
+
+    // What went wrong making the set; empty when it is whole.
+    const QString& Failure() const { return m_failure; }
+    QString BasePath() const { return m_swatch.BasePath(); }
+    const std::vector<QByteArray>& Files() const { return m_files; }
+
+    std::int64_t ByteCount() const {
+        std::int64_t count = 0;
+        for (const QByteArray& file : m_files) {
+            count += file.size();
+        }
+        return count;
+    }
+
+private:
+    CompiledSwatch m_swatch;
+    QString m_failure;
+    std::vector<QByteArray> m_files;
 };
 
-const FileSet& fileSet() {
-    static const FileSet files;
+const CompiledFileSet& TheFileSet() {
+    static const CompiledFileSet files;
     return files;
 }
 
-void countBytes(benchmark::State& state) {
-    const FileSet& files = fileSet();
-    state.SetBytesProcessed(state.iterations() *
-                            static_cast<std::int64_t>(files.cnt.size() + files.pat.size()));
-}
-
-void HcdPackAndRead(benchmark::State& state) {
-    const FileSet& files = fileSet();
-    const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("pattern.HCD"));
-    compile::tagMachineCompileInfo machine;
-    machine.knittingSystems = 3;
-    machine.cntRecordSize = vekbench::MachinePageSize;
-    for (auto _ : state) {
-        compile::tagHcdBufferInfo parts;
-        parts.parts[0].Alloc(files.cnt);
-        parts.parts[1].Alloc(files.pat);
-        if (compile::BuildHcdFile(path, parts, machine, {}) != compile::HcdBuildStatus::Built) {
-            state.SkipWithError("build failed");
-            break;
-        }
-        std::vector<std::uint8_t> file;
-        compile::tagHcdBufferInfo read;
-        if (compile::OpenHcdFile(path, file) != compile::HcdOpenStatus::Opened ||
-            !compile::ReadHcdParts(file, read) || !compile::UncompressBuffer(read.parts[0]) ||
-            !compile::UncompressBuffer(read.parts[1]) || read.parts[0].length != files.cnt.size()) {
-            state.SkipWithError("read back failed");
-            break;
-        }
-        benchmark::DoNotOptimize(read.parts[0].data.get());
+// The file set, or nothing with the benchmark skipped.
+const CompiledFileSet* FileSetFor(benchmark::State& state) {
+    const CompiledFileSet& files = TheFileSet();
+    if (!files.Failure().isEmpty()) {
+        state.SkipWithError(qPrintable(files.Failure()));
+        return nullptr;
     }
-    countBytes(state);
+    return &files;
 }
 
-void HcdPackAndReadBaseline(benchmark::State& state) {
-    const FileSet& files = fileSet();
-    std::vector<std::uint8_t> destination(
-        compressBound(static_cast<uLong>(files.cnt.size() + files.pat.size())));
-    for (auto _ : state) {
-        for (const std::vector<std::uint8_t>* source : {&files.cnt, &files.pat}) {
+void CountBytes(benchmark::State& state, const CompiledFileSet& files) {
+    state.SetBytesProcessed(state.iterations() * files.ByteCount());
+}
+
+void HcdPack(benchmark::State& state, Start start) {
+    const CompiledFileSet* files = FileSetFor(state);
+    if (files == nullptr) {
+        return;
+    }
+    vekbench::RunRounds(state, start, [&] {
+        compile::tagMachineCompileInfo info;
+        if (compile::CCompileImpl::CF_1(files->BasePath(), info, {}, {}, ThreeSystems) != 1) {
+            state.SkipWithError("the pack failed");
+        }
+    });
+    CountBytes(state, *files);
+}
+
+void HcdPackBaseline(benchmark::State& state, Start start) {
+    const CompiledFileSet* files = FileSetFor(state);
+    if (files == nullptr) {
+        return;
+    }
+    qsizetype largest = 0;
+    for (const QByteArray& file : files->Files()) {
+        largest = std::max(largest, file.size());
+    }
+    std::vector<Bytef> destination(compressBound(static_cast<uLong>(largest)));
+    vekbench::RunRounds(state, start, [&] {
+        for (const QByteArray& file : files->Files()) {
             uLongf length = static_cast<uLongf>(destination.size());
-            if (compress2(destination.data(), &length, source->data(),
-                          static_cast<uLong>(source->size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+            if (compress2(destination.data(), &length,
+                          reinterpret_cast<const Bytef*>(file.constData()),
+                          static_cast<uLong>(file.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
                 state.SkipWithError("compression failed");
                 return;
             }
+            benchmark::DoNotOptimize(destination.data());
         }
-        benchmark::DoNotOptimize(destination.data());
-    }
-    countBytes(state);
+    });
+    CountBytes(state, *files);
 }
 
-}  // namespace
+const vekbench::ColdAndWarm Pack{"HcdPack", HcdPack, HcdPackBaseline};
 
-BENCHMARK(HcdPackAndRead)->Name("HcdPackAndRead")->Unit(benchmark::kMillisecond);
-BENCHMARK(HcdPackAndReadBaseline)->Name("HcdPackAndRead/baseline")->Unit(benchmark::kMillisecond);
+}  // namespace

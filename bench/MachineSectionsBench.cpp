@@ -35,20 +35,19 @@ private:
     bool m_filled;
 };
 
-void WriteAndRead(benchmark::State& state) {
+void WriteAndRead(benchmark::State& state, Start start) {
     SixCanvasMachine saved(true);
-    for (auto _ : state) {
+    RunRounds(state, start, [&] {
         platform::ArchiveWriter writer;
         saved.Serialize(writer, kVersion, kMainView, nullptr);
         SixCanvasMachine read(false);
         platform::ArchiveReader reader(writer.data());
         read.Serialize(reader, kVersion, kMainView, nullptr);
         benchmark::DoNotOptimize(read.GetCanvasList());
-    }
+    });
     countCanvasCells(state);
 }
 
-BENCHMARK(MemcpyCanvasCells)->Name("MachineSections/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteAndRead)->Name("MachineSections")->Unit(benchmark::kMillisecond);
+const ColdAndWarm Sections{"MachineSections", WriteAndRead, MemcpyCanvasCells};
 
 }  // namespace

@@ -25,7 +25,7 @@ public:
     }
 };
 
-void SplitInsert(benchmark::State& state) {
+void SplitInsert(benchmark::State& state, Start start) {
     SixCanvasMachine machine;
     stitchbed::SplitParamTag split;
     split.rowFlag = 1;
@@ -34,18 +34,17 @@ void SplitInsert(benchmark::State& state) {
     split.insertNumber = 1;
     split.passNumber = kPass;
     const platform::Rect rect{0, 0, kCanvasWidth, kDataRows};
-    for (auto _ : state) {
+    RunRounds(state, start, [&] {
         std::list<stitchbed::BitmapPlaceTag> results;
         machine.ModifyRowCol(rect, split, QSize(kCanvasWidth, kCanvasHeight), results);
         if (results.size() != kCanvasCount) {
             state.SkipWithError("the split insert was refused");
         }
         benchmark::DoNotOptimize(results);
-    }
+    });
     countCanvasCells(state);
 }
 
-BENCHMARK(MemcpyCanvasCells)->Name("RowColSplit/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(SplitInsert)->Name("RowColSplit")->Unit(benchmark::kMillisecond);
+const ColdAndWarm Split{"RowColSplit", SplitInsert, MemcpyCanvasCells};
 
 }  // namespace

@@ -1,23 +1,34 @@
 // Runs the benchmarks, then prints every benchmark named "<case>" as a ratio
 // to the one named "<case>/baseline" of the same run, so that results compare
-// across machines and loads.
+// across machines and loads. Names are taken without the iteration count that
+// a fixed count adds to them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 
 namespace {
+
+// glibc's upper limit for the size of blocks taken from the heap.
+constexpr int LargestHeapBlock = 32 << 20;
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            // Of repeated runs, their mean stands for the case.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") {
+                continue;
+            }
+            m_times[nameOf(run)] = run.GetAdjustedRealTime();
         }
     }
 
@@ -33,12 +44,22 @@ public:
     }
 
 private:
+    static std::string nameOf(const Run& run) {
+        const std::string& args = run.run_name.args;
+        return args.empty() ? run.run_name.function_name : run.run_name.function_name + '/' + args;
+    }
+
     std::map<std::string, double> m_times;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Freed blocks stay with the process, as in a program that runs on, so
+    // that warm rounds reuse memory instead of meeting fresh pages each time
+    // (support/ColdAndWarm.h).
+    mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     QCoreApplication application(argc, argv);
     // Benchmarks never touch the user's own settings, data or logs.
     QTemporaryDir root;

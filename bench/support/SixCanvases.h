@@ -3,6 +3,7 @@
 // The workload of the machine-type benchmarks: six canvases of 2000 x 10000
 // cells, and the baseline they are measured against, a plain memcpy of as
 // many bytes.
+#include "bench/support/ColdAndWarm.h"
 #include "machinebase/MachineRecords.h"
 
 #include <QImage>
@@ -47,13 +48,13 @@ inline void countCanvasCells(benchmark::State& state) {
                             kCanvasCount);
 }
 
-inline void MemcpyCanvasCells(benchmark::State& state) {
+inline void MemcpyCanvasCells(benchmark::State& state, Start start) {
     std::vector<char> source(std::size_t{kCanvasWidth} * kCanvasHeight * kCanvasCount, 3);
     std::vector<char> target(source.size());
-    for (auto _ : state) {
+    RunRounds(state, start, [&] {
         std::memcpy(target.data(), source.data(), source.size());
         benchmark::ClobberMemory();
-    }
+    });
     countCanvasCells(state);
 }
 
