@@ -138,6 +138,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, '...', '...', '...'),
     (0, 'please input name', 'please input name', '请输入名称'),
     (0, 'please input type', 'please input type', '请输入类型'),
+    (0, 'There is no template type to save the template under.', 'There is no template type to save the template under.', '没有可用于保存模板的模板类型。'),
     (0, 'Plain', 'Plain', '平针'),
     (0, 'Rib', 'Rib', '罗纹'),
     (0, 'Tuck', 'Tuck', '集圈'),

@@ -234,7 +234,7 @@ public:
     virtual bool TemplateImport(bool replace);
     // Asks for the name, type and options of a template to be saved, showing
     // `preview`; false, with `data` unchanged, when the user cancelled or no
-    // template type exists.
+    // template type exists (the user is told so).
     virtual bool InputTemplateName(const QImage* preview, tagTemplateSaveData& data);
     // Appends the templates of `type`: with `all` every one in ID order, else
     // the short list of at most 17, pinned ones first, then the most used.
@@ -349,6 +349,15 @@ protected:
     bool TemplateImport(platform::ArchiveReader& archive, bool replace);
     // Rewrites the default template file with every user template.
     bool TemplateExportDefault();
+
+    enum class TemplateTypesRead {
+        Found,        // at least one type was appended
+        NoneDefined,  // the library has no template type
+        Failed,       // the database failed; its message has been shown
+    };
+    // The reading behind `GetTemplateType`, telling an empty library from a
+    // failed read.
+    TemplateTypesRead ReadTemplateTypes(std::list<tagTemplateType>& types);
 
     enum class BaseUnitResize { Confirmed, Cancelled, Failed };
     // Asks for the new size of a base unit of `width` x `height` and replaces

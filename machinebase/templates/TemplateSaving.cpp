@@ -160,8 +160,15 @@ bool CStitchbedType::TemplateSaveView(const platform::Rect& /*rect*/, Recordset&
 
 bool CStitchbedType::InputTemplateName(const QImage* preview, tagTemplateSaveData& data) {
     std::list<tagTemplateType> types;
-    if (!GetTemplateType(types)) {
-        return false;
+    switch (ReadTemplateTypes(types)) {
+        case TemplateTypesRead::Found:
+            break;
+        case TemplateTypesRead::NoneDefined:
+            Message(u"There is no template type to save the template under."_qs, {},
+                    MB_OK | MB_ICONINFORMATION);
+            return false;
+        case TemplateTypesRead::Failed:
+            return false;
     }
     CPropertySetting sheet(CLanguageHelper::GetLangString(u"Template"_qs));
     auto page = std::make_unique<CPropertySave>(preview, &types);

@@ -25,23 +25,36 @@ QString textOf(const platform::db::Value& value) {
 
 }  // namespace
 
-bool CStitchbedType::GetTemplateType(std::list<tagTemplateType>& types) {
-    return guardMachineDatabase(m_pConnection, [&types](Connection& connection) {
-        Recordset rows = Recordset::open(connection, u"SELECT * FROM TemplateType ORDER BY ID"_qs);
-        if (rows.isBOF()) {
-            return false;
-        }
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-            tagTemplateType type;
-            type.nId = rows.field(u"ID"_qs).toInt();
-            const QString name = textOf(rows.field(u"TypeName"_qs));
-            if (!name.isEmpty()) {
-                type.strName = CLanguageHelper::GetLangString(name);
+CStitchbedType::TemplateTypesRead CStitchbedType::ReadTemplateTypes(
+    std::list<tagTemplateType>& types) {
+    bool noneDefined = false;
+    const bool found =
+        guardMachineDatabase(m_pConnection, [&types, &noneDefined](Connection& connection) {
+            Recordset rows =
+                Recordset::open(connection, u"SELECT * FROM TemplateType ORDER BY ID"_qs);
+            if (rows.isBOF()) {
+                noneDefined = true;
+                return false;
             }
-            types.push_back(type);
-        }
-        return true;
-    });
+            for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+                tagTemplateType type;
+                type.nId = rows.field(u"ID"_qs).toInt();
+                const QString name = textOf(rows.field(u"TypeName"_qs));
+                if (!name.isEmpty()) {
+                    type.strName = CLanguageHelper::GetLangString(name);
+                }
+                types.push_back(type);
+            }
+            return true;
+        });
+    if (found) {
+        return TemplateTypesRead::Found;
+    }
+    return noneDefined ? TemplateTypesRead::NoneDefined : TemplateTypesRead::Failed;
+}
+
+bool CStitchbedType::GetTemplateType(std::list<tagTemplateType>& types) {
+    return ReadTemplateTypes(types) == TemplateTypesRead::Found;
 }
 
 bool CStitchbedType::GetTemplateName(long type, std::list<tagTemplateInfo>& templates, bool all) {

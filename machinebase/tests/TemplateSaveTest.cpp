@@ -270,7 +270,7 @@ TEST_F(TemplateSaving, NothingIsStoredWhenTheSaveCannotGoAhead) {
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 
-TEST_F(TemplateSaving, WithoutTemplateTypesNoPageIsShown) {
+TEST_F(TemplateSaving, WithoutTemplateTypesTheUserIsToldAndNoPageIsShown) {
     m_db.execute(u"DELETE FROM TemplateType"_qs);
     SaveMachine machine(&m_db);
     tagTemplateSaveData data;
@@ -278,7 +278,20 @@ TEST_F(TemplateSaving, WithoutTemplateTypesNoPageIsShown) {
     EXPECT_FALSE(showsSheet([&] { EXPECT_FALSE(machine.InputTemplateName(nullptr, data)); }));
     EXPECT_EQ(data.strName, u"kept"_qs);
     EXPECT_EQ(data.nTypeId, -1);
-    EXPECT_TRUE(vektest::presenter().boxes().empty());
+    const auto& boxes = vektest::presenter().boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"There is no template type to save the template under."_qs);
+    EXPECT_EQ(boxes[0].icon, platform::BoxIcon::Information);
+}
+
+TEST_F(TemplateSaving, AFailedReadOfTheTypesShowsOnlyTheDatabaseMessage) {
+    m_db.execute(u"DROP TABLE TemplateType"_qs);
+    SaveMachine machine(&m_db);
+    tagTemplateSaveData data;
+    EXPECT_FALSE(showsSheet([&] { EXPECT_FALSE(machine.InputTemplateName(nullptr, data)); }));
+    const auto& boxes = vektest::presenter().boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text, u"There is no template type to save the template under."_qs);
 }
 
 TEST_F(TemplateSaving, ThePageAsksForTheNameFirstThenTheType) {
