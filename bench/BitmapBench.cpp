@@ -1,5 +1,5 @@
 // Copying, moving and flood-filling a full canvas, each against a plain memcpy
-// of the canvas's bytes.
+// of the canvas's bytes; the protected copy also against the plain copy.
 #include "bench/support/ColdAndWarm.h"
 #include "utility/bitmap/BitmapCopy.h"
 #include "utility/bitmap/FloodFill.h"
@@ -58,6 +58,14 @@ void Copy(benchmark::State& state, Start start, bool protect) {
     countCells(state);
 }
 
+void CopyPlainCells(benchmark::State& state, Start start) {
+    Copy(state, start, false);
+}
+
+void CopyProtectedCells(benchmark::State& state, Start start) {
+    Copy(state, start, true);
+}
+
 // Shifts all but one column right and back again, so that every round moves
 // the same cells.
 void Move(benchmark::State& state, Start start) {
@@ -83,11 +91,11 @@ void FloodFill(benchmark::State& state, Start start) {
     countCells(state);
 }
 
-const vekbench::ColdAndWarm CopyPlain{
-    "CopyBitmap", [](benchmark::State& state, Start start) { Copy(state, start, false); }, Memcpy};
-const vekbench::ColdAndWarm CopyProtected{
-    "CopyBitmapProtected", [](benchmark::State& state, Start start) { Copy(state, start, true); },
-    Memcpy};
+const vekbench::ColdAndWarm CopyPlain{"CopyBitmap", CopyPlainCells, Memcpy};
+const vekbench::ColdAndWarm CopyProtected{"CopyBitmapProtected", CopyProtectedCells, Memcpy};
+// What keeping the reserved indices costs over the plain copy.
+const vekbench::WarmOnly ProtectedOverPlain{"CopyBitmapProtected/plain", CopyProtectedCells,
+                                            CopyPlainCells};
 const vekbench::WarmOnly MoveCells{"MoveBitmap", Move, Memcpy};
 const vekbench::ColdAndWarm Fill{"GetFloodFill", FloodFill, Memcpy};
 
