@@ -19,8 +19,10 @@ jobs=$(nproc)
 phase "plain build" scripts/build.sh build -DVEK_BENCH=ON
 phase "plain tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
+# clang's precompiled headers hold absolute paths and a time stamp, so every
+# object built with them would miss the cache in another clone: none here.
 phase "sanitizer build" scripts/build.sh build-check -DVEK_SANITIZE=ON -DVEK_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 phase "sanitizer tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-check --output-on-failure -j "$jobs"
 
