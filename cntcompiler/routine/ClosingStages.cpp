@@ -90,7 +90,6 @@ bool ClosingStages::Run() {
         return false;
     }
     WarnYarnOut();
-    ShowSummary();
     return FillRowDirections();
 }
 

@@ -15,8 +15,8 @@
 
 // What a compile does after its last row: it finishes the CNT machine file
 // set (SET, PAT, PRM, the last CNT pages, YTX, the CNT header), warns about
-// what the machine's operator should look at, shows the summary and, when
-// all went well, fills the row-direction file.
+// what the machine's operator should look at and, when all went well, fills
+// the row-direction file. The summary is shown once the file set is in place.
 namespace pellok {
 
 class ClosingStages {

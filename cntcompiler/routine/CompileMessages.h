@@ -22,6 +22,11 @@ inline constexpr MessagePair PathTooLong{"图形文件路径超过123个字符!"
                                          "pattern path longer than 123 characters!"};
 inline constexpr MessagePair NoExtension{"图形文件名没有三个字符的扩展名!",
                                          "pattern file name has no three-letter extension!"};
+inline constexpr MessagePair PatternBusy{"另一个编译正在使用该图形: %s",
+                                         "another compile is using this pattern: %s"};
+inline constexpr MessagePair RepairFailed{
+    "无法恢复上次中断编译留下的机器文件: %s",
+    "cannot restore the machine files an interrupted compile left in %s"};
 inline constexpr MessagePair Invalid1x1{"1X1文件不是8位图形!", "1X1 file is not an 8-bit bitmap!"};
 inline constexpr MessagePair InvalidJqd{"JQD文件不是8位图形!", "JQD file is not an 8-bit bitmap!"};
 inline constexpr MessagePair NarrowPattern{"图形宽度不足7针!", "pattern narrower than 7 needles!"};

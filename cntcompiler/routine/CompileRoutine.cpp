@@ -12,6 +12,7 @@
 #include "platform/support/ByteOrder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <span>
 #include <utility>
@@ -66,6 +67,11 @@ CompileOutcome CompileRoutine::Run() {
     if (!names) {
         return m_env.choosePattern ? CompileOutcome::Cancelled : CompileOutcome::Failed;
     }
+    const PatternLock lock(names->Pattern());
+    if (lock.Status() != PatternLock::State::Held) {
+        ShowLockRefused(lock.Status(), names->Pattern());
+        return CompileOutcome::Failed;
+    }
     CreateRowDirectionFile();
     m_env.progress.Create();
     if (!OpenInputs(*names) || !CreateOutputs(*names)) {
@@ -88,6 +94,7 @@ CompileOutcome CompileRoutine::Run() {
         m_env.messages.Show(message::WriteFailed, {QDir::toNativeSeparators(*blocked)});
         return Fail();
     }
+    closing.ShowSummary();
     return CompileOutcome::Succeeded;
 }
 
@@ -161,7 +168,20 @@ bool CompileRoutine::OpenInputs(const PatternFileNames& names) {
     return true;
 }
 
+void CompileRoutine::ShowLockRefused(PatternLock::State state, const QString& pattern) const {
+    if (state == PatternLock::State::HeldElsewhere) {
+        m_env.messages.Show(message::PatternBusy, {QDir::toNativeSeparators(pattern)});
+    } else {
+        m_env.messages.Show(message::OpenBmp);
+    }
+}
+
 bool CompileRoutine::CreateOutputs(const PatternFileNames& names) {
+    if (!m_outputs.Repair(names.Replaced({}))) {
+        m_env.messages.Show(message::RepairFailed,
+                            {QDir::toNativeSeparators(QFileInfo(names.Pattern()).path())});
+        return false;
+    }
     const QString pat = m_env.settings.oneByOneNewConversion ? u"PAH"_qs : u"PAT"_qs;
     const std::array outputs{
         std::tuple{OutputFile::Pat, pat, message::CreatePat},

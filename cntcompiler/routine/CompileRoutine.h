@@ -8,6 +8,7 @@
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntcompiler/routine/PatternFileNames.h"
+#include "cntcompiler/routine/PatternLock.h"
 
 #include <QFile>
 #include <QString>
@@ -47,6 +48,7 @@ private:
     using Bytes = std::vector<std::uint8_t>;
 
     std::optional<PatternFileNames> ChoosePattern();
+    void ShowLockRefused(PatternLock::State state, const QString& pattern) const;
     void CreateRowDirectionFile();
     bool OpenInputs(const PatternFileNames& names);
     bool CreateOutputs(const PatternFileNames& names);

@@ -1,29 +1,30 @@
 #include "cntcompiler/routine/OutputFiles.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
-#include <filesystem>
-#include <system_error>
+#include <unistd.h>
+
+#include <vector>
 
 namespace pellok {
 namespace {
 
-// Hidden beside the file it stands for, so that the rename stays within one
-// file system and replaces the file in one step.
-QString WorkingCopyOf(const QString& path) {
-    const QFileInfo info(path);
-    return info.dir().filePath(u"."_qs + info.fileName() + u".part"_qs);
+// Tells this compile's working copies from those of any other.
+QString UniqueTag() {
+    return QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
 }
 
-bool Replace(const QString& from, const QString& to) {
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(),
-                            QFile::encodeName(to).toStdString(), error);
-    return !error;
+DiskSteps& Disk() {
+    static DiskSteps steps;
+    return steps;
 }
 
 }  // namespace
+
+OutputFiles::OutputFiles() : OutputFiles(Disk()) {}
+
+OutputFiles::OutputFiles(FileSteps& steps) : m_steps(steps) {}
 
 OutputFiles::~OutputFiles() {
     Abandon();
@@ -38,8 +39,8 @@ bool OutputFiles::Create(OutputFile which, const QString& path) {
     output.target = path;
     output.dropped = false;
     output.committed = false;
-    output.file = std::make_unique<QFile>(WorkingCopyOf(path));
-    return output.file->open(QIODevice::ReadWrite | QIODevice::Truncate);
+    output.file = std::make_unique<QFile>(FileSetReplacement::WorkingCopyName(path, UniqueTag()));
+    return output.file->open(QIODevice::ReadWrite | QIODevice::NewOnly);
 }
 
 QFile& OutputFiles::File(OutputFile which) {
@@ -66,21 +67,47 @@ void OutputFiles::Drop(OutputFile which) {
     output.dropped = true;
 }
 
-std::optional<QString> OutputFiles::Commit() {
-    for (const OutputFile which :
-         {OutputFile::Pat, OutputFile::Set, OutputFile::Prm, OutputFile::Ytx, OutputFile::Cnt}) {
-        Output& output = Slot(which);
-        if (!output.file || output.committed) {
+bool OutputFiles::Repair(const QString& stem) {
+    return FileSetReplacement(stem, m_steps).Repair();
+}
+
+std::optional<QString> OutputFiles::WriteToDisk() {
+    for (Output& output : m_outputs) {
+        if (!output.file || output.dropped) {
             continue;
         }
+        const bool written = output.file->flush() && ::fsync(output.file->handle()) == 0;
         output.file->close();
-        const bool placed = output.dropped
-                                ? !QFileInfo::exists(output.target) || QFile::remove(output.target)
-                                : Replace(output.file->fileName(), output.target);
-        if (!placed) {
+        if (!written) {
             return output.target;
         }
-        output.committed = true;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> OutputFiles::Commit() {
+    if (const std::optional<QString> refused = WriteToDisk()) {
+        return refused;
+    }
+    std::vector<Placement> placements;
+    for (const Output& output : m_outputs) {
+        if (output.file) {
+            placements.push_back({output.target, output.dropped
+                                                     ? std::nullopt
+                                                     : std::optional(output.file->fileName())});
+        }
+    }
+    if (placements.empty()) {
+        return std::nullopt;
+    }
+    // Every file of the set shares the stem of the first.
+    const QString& member = placements.front().target;
+    FileSetReplacement replacement(member.chopped(QFileInfo(member).suffix().size()), m_steps);
+    if (const std::optional<QString> refused = replacement.Replace(placements)) {
+        return refused;
+    }
+    for (Output& output : m_outputs) {
+        output.committed = output.file != nullptr;
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cntcompiler/routine/FileSetReplacement.h"
+
 #include <QFile>
 #include <QString>
 
@@ -8,22 +10,30 @@
 #include <optional>
 
 // The files a compile writes beside the pattern. Each is written as a working
-// copy in the same folder, and only Commit puts the copies in place of the
-// files they stand for: a compile that fails, or stops half way, leaves the
-// file set of an earlier compile as it was.
+// copy of its own name in the same folder, and only Commit puts the copies in
+// place of the files they stand for, as one set: a compile that fails, or
+// stops half way, leaves the file set of an earlier compile as it was.
 namespace pellok {
 
 enum class OutputFile { Pat, Set, Prm, Cnt, Ytx };
 
 class OutputFiles {
 public:
-    OutputFiles() = default;
+    OutputFiles();
+    // `steps` outlives the set.
+    explicit OutputFiles(FileSteps& steps);
     OutputFiles(const OutputFiles&) = delete;
     OutputFiles& operator=(const OutputFiles&) = delete;
     ~OutputFiles();
 
-    // Creates (or empties) the working copy of `path`, open for reading and
-    // writing. False when it cannot be.
+    // Finishes or undoes what a compile of the same files that stopped half
+    // way left, before any working copy is created; `stem` is the path the
+    // files share without their extension. False when it cannot: a commit
+    // would then lose the earlier set.
+    bool Repair(const QString& stem);
+
+    // Creates a new working copy of `path`, open for reading and writing.
+    // False when it cannot be.
     bool Create(OutputFile which, const QString& path);
 
     // The working copy; the object lives as long as this set.
@@ -39,8 +49,9 @@ public:
     // earlier file of that name at the commit.
     void Drop(OutputFile which);
 
-    // Closes the working copies and puts each in place of its file, the CNT
-    // file last. Answers the name of a file that could not be replaced.
+    // Writes the working copies to the disk, closes them and puts the whole
+    // set in place of the earlier one. Answers the name of a file (or the
+    // folder) that refused, with the earlier set left in place.
     std::optional<QString> Commit();
 
     // Closes and removes every working copy that was not committed.
@@ -55,7 +66,9 @@ private:
     };
 
     Output& Slot(OutputFile which);
+    std::optional<QString> WriteToDisk();
 
+    FileSteps& m_steps;
     std::array<Output, 5> m_outputs;
 };
 

@@ -1,3 +1,4 @@
+#include "cntcompiler/routine/PatternLock.h"
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "cntcompiler/tests/TestBitmap.h"
 #include "cntformat/CntFile.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <algorithm>
 #include <optional>
@@ -77,6 +79,15 @@ protected:
     bool Exists(const QString& extension) const { return QFileInfo::exists(Path(extension)); }
 
     RunResult Compile(const QStringList& words = {}) const {
+        WriteInputs();
+        return RunPellok3(Arguments(words));
+    }
+
+    QStringList Arguments(const QStringList& words = {}) const {
+        return QStringList{u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"BMP"_qs)} + words;
+    }
+
+    void WriteInputs() const {
         for (const auto& [extension, bitmap] :
              {std::pair{u"BMP"_qs, &m_swatch.knit}, std::pair{u"OPT"_qs, &m_swatch.options},
               std::pair{u"INA"_qs, &m_swatch.intarsia}}) {
@@ -86,8 +97,6 @@ protected:
                                           static_cast<qsizetype>(file.size())));
         }
         vektest::writeFile(Path(u"YSY"_qs), m_swatch.carrierSides);
-        return RunPellok3(QStringList{u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"BMP"_qs)} +
-                          words);
     }
 
     // How many lines of the PAT file hold exactly these codes.
@@ -153,6 +162,70 @@ TEST_F(Pellok3Compile, APlainPatternBecomesAWholeMachineFileSet) {
     }
 }
 
+// Working copies that a killed compile left, of this program and of its
+// earlier versions, neither block the next compile nor stay.
+TEST_F(Pellok3Compile, WorkingCopiesThatAKilledCompileLeftAreCleared) {
+    for (const QString& leftover : {u".swatch.CNT.part"_qs, u".swatch.PAT.0123456789abcdef.part"_qs,
+                                    u".swatch.PRM.earlier"_qs}) {
+        vektest::writeFile(m_folder.filePath(leftover), "left behind");
+    }
+    const QString otherPattern = u".swatch.x.PAT.0123456789abcdef.part"_qs;
+    vektest::writeFile(m_folder.filePath(otherPattern), "another pattern's");
+
+    const RunResult result = Compile();
+
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_EQ(m_folder.entryList({u".*"_qs}, QDir::Files | QDir::Hidden),
+              QStringList{otherPattern});
+}
+
+TEST_F(Pellok3Compile, ASecondCompileOfThePatternFailsAtOnceAndTouchesNothing) {
+    ASSERT_EQ(Compile().exitCode, 0);
+    const Bytes earlierPat = ReadBytes(Path(u"PAT"_qs));
+    vektest::writeFile(RowDirectionFile(), "earlier directions");
+    const QStringList files = m_folder.entryList(QDir::Files | QDir::Hidden);
+
+    const PatternLock running(Path(u"BMP"_qs));
+    ASSERT_EQ(running.Status(), PatternLock::State::Held);
+    const RunResult result = RunPellok3(Arguments());
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.messages.contains(u"another compile is using this pattern: "_qs +
+                                         QDir::toNativeSeparators(Path(u"BMP"_qs))))
+        << result.messages.toStdString();
+    EXPECT_FALSE(result.messages.contains(u"CNT rows"_qs));
+    EXPECT_EQ(ReadBytes(Path(u"PAT"_qs)), earlierPat);
+    EXPECT_EQ(vektest::readFile(RowDirectionFile()), "earlier directions");
+    EXPECT_EQ(m_folder.entryList(QDir::Files | QDir::Hidden), files);
+}
+
+TEST_F(Pellok3Compile, CompilesOfOnePatternAtOnceNeverMixTheirFiles) {
+    m_swatch = Swatch(Needles, 3000);  // long enough for the two to overlap
+    ASSERT_EQ(Compile().exitCode, 0);
+    const Bytes pat = ReadBytes(Path(u"PAT"_qs));
+    const Bytes cnt = ReadBytes(Path(u"CNT"_qs));
+    for (int round = 0; round < 3; ++round) {
+        QProcess first;
+        QProcess second;
+        StartPellok3(first, Arguments());
+        StartPellok3(second, Arguments());
+        int compiled = 0;
+        for (QProcess* child : {&first, &second}) {
+            const RunResult result = Finished(*child);
+            if (result.exitCode == 0) {
+                ++compiled;
+            } else {
+                EXPECT_TRUE(result.messages.contains(u"another compile is using this pattern"_qs))
+                    << result.messages.toStdString();
+            }
+        }
+        EXPECT_GE(compiled, 1);
+        EXPECT_EQ(ReadBytes(Path(u"PAT"_qs)), pat);
+        EXPECT_EQ(ReadBytes(Path(u"CNT"_qs)), cnt);
+        EXPECT_TRUE(m_folder.entryList({u".*"_qs}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST_F(Pellok3Compile, AFileSetThatCannotBePutInPlaceFailsTheCompile) {
     ASSERT_TRUE(m_folder.mkdir(u"swatch.CNT"_qs));
 
@@ -162,6 +235,8 @@ TEST_F(Pellok3Compile, AFileSetThatCannotBePutInPlaceFailsTheCompile) {
     EXPECT_TRUE(result.messages.contains(u"error write "_qs +
                                          QDir::toNativeSeparators(Path(u"CNT"_qs)) + u"!"_qs))
         << result.messages.toStdString();
+    EXPECT_FALSE(result.messages.contains(u"CNT rows"_qs)) << result.messages.toStdString();
+    EXPECT_TRUE(QFileInfo(Path(u"CNT"_qs)).isDir());
     EXPECT_EQ(ReadBytes(RowDirectionFile()), Bytes{});
     EXPECT_TRUE(m_folder.entryList({u".*.part"_qs}, QDir::Files | QDir::Hidden).isEmpty());
 }

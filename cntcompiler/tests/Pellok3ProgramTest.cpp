@@ -85,16 +85,6 @@ TEST_F(Pellok3Program, MissingInputsAreNamedBeforeAnyOutputIsCreated) {
     }
 }
 
-TEST_F(Pellok3Program, AnOutputThatCannotBeCreatedStopsTheCompileAndLeavesNoWorkingCopies) {
-    ASSERT_TRUE(m_folder.mkdir(u".sweater.CNT.part"_qs));  // a folder is no file to write
-    const RunResult result = Compile();
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.messages.contains(u"error create CNT file!"_qs));
-    EXPECT_EQ(
-        m_folder.entryList(QDir::Files | QDir::Hidden),
-        (QStringList{u"sweater.BMP"_qs, u"sweater.INA"_qs, u"sweater.OPT"_qs, u"sweater.YSY"_qs}));
-}
-
 TEST_F(Pellok3Program, RejectedPatternsLeaveNoOutputs) {
     struct Case {
         const char* what;

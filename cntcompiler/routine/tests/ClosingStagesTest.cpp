@@ -134,8 +134,8 @@ TEST_F(ClosingStagesTest, ANineNeedlePatternEndsWithAWholeFileSet) {
     EXPECT_TRUE(cntfile::HasValidCntChecksum(cnt));
     EXPECT_EQ(cntfile::tagPellokCntHeader::FromBytes(cntfile::CntBlockAt(cnt, 0)).actionFlag, 1u);
     EXPECT_EQ(ReadBytes(folder + u"/AVAIL.YND"_qs), Bytes(6144, 0));
-    EXPECT_NE(Shown().find("CNT rows:0\n\nPAR rows:0\n\nKnit efficiency:0%"), std::string::npos)
-        << Shown();
+    // The summary waits until the file set is in place.
+    EXPECT_EQ(Shown().find("CNT rows"), std::string::npos) << Shown();
 }
 
 TEST_F(ClosingStagesTest, ClosingLinesCountNeedlesInSixesAndThrees) {
@@ -212,7 +212,6 @@ TEST_F(ClosingStagesTest, ARowDirectionFileThatDidNotOpenLeavesTheCompileGood) {
 
     EXPECT_TRUE(Stages().Run());
 
-    EXPECT_NE(Shown().find("CNT rows"), std::string::npos) << Shown();
     EXPECT_EQ(Shown().find("AVAIL.YND"), std::string::npos) << Shown();
 }
 

@@ -191,6 +191,7 @@ TEST_F(OutputFilesTest, AFileThatCannotBeReplacedIsNamed) {
     OutputFiles outputs;
     CreateAll(outputs);
     EXPECT_EQ(outputs.Commit(), Path(u"CNT"_qs));
+    EXPECT_EQ(vektest::readFile(Path(u"PAT"_qs)), "earlier lines");  // nothing moved
 
     OutputFiles blocked;
     EXPECT_FALSE(blocked.Create(OutputFile::Cnt, folder.filePath(u"missing/s.CNT"_qs)));
