@@ -1,0 +1,109 @@
+#include "flatmachine/VelmarType.h"
+
+#include "language/LanguageHelper.h"
+#include "platform/folders/Folders.h"
+#include "platform/journal/Journal.h"
+#include "settings/boxes/Message.h"
+
+#include <QFileInfo>
+
+namespace velmar {
+namespace {
+
+const char insideThisPlugin = 0;
+
+constexpr int kFlatMachineType = 2;
+constexpr int kFileNameLength = 8;
+constexpr int kFuncIndIndex = 15;
+
+// The suite's own factory, by the name the language shows.
+const QString kFactoryLatin = QStringLiteral("Morvalt");
+const QString kFactoryChinese = QStringLiteral("莫尔瓦特");
+
+}  // namespace
+
+CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName) {
+    GetModulePath();
+    InitDatabase();
+    if (!InitFactoryId(factoryName)) {
+        return;
+    }
+    if (!machineName.isEmpty()) {
+        InitMachineId(machineName);
+    }
+    if (m_nMachineId < 0) {
+        InitMachineId();
+    }
+    if (m_nMachineId < 0) {
+        platform::String_Print(u".\\VelmarType"_qs, 143, platform::kJournalError,
+                               QString::asprintf("CVelmarType err. type=[%d]", m_nMachineId));
+    }
+    LoadYarnPos();
+    LoadWorkParam(m_nMachineId);
+}
+
+CVelmarType::~CVelmarType() {
+    m_pConnection = nullptr;
+}
+
+void CVelmarType::GetModulePath() {
+    const QFileInfo module(platform::modulePath(&insideThisPlugin));
+    m_strDllPath = module.absolutePath() + u'/';
+    m_strModuleName = module.completeBaseName();
+}
+
+// The database is the user's copy of the one shipped beside the plug-in,
+// made on first use, since dialogs of the plug-in write to it.
+void CVelmarType::InitDatabase() {
+    QString error;
+    const QString path = platform::seedUserFile(m_strDllPath, u"Velmar.db"_qs, &error);
+    if (path.isEmpty()) {
+        Message(error, {}, MB_OK);
+        return;
+    }
+    auto connection = std::make_unique<platform::db::Connection>();
+    try {
+        connection->open(path);
+    } catch (const platform::db::DatabaseError& failure) {
+        Message(failure.message(), {}, MB_OK);
+        return;
+    }
+    m_connection = std::move(connection);
+    m_pConnection = m_connection.get();
+}
+
+int CVelmarType::GetMachineType() {
+    return kFlatMachineType;
+}
+
+int CVelmarType::GetMachineDetail() {
+    return m_flatInfo[tagFlatMachineInfo::Gloves] != 0 ? 1 : 0;
+}
+
+platform::ModuleHandle CVelmarType::GetMachineHinstance() {
+    return platform::ModuleHandle::containing(&insideThisPlugin);
+}
+
+int CVelmarType::GetFileNameLength() {
+    return kFileNameLength;
+}
+
+QString CVelmarType::GetFactoryName() {
+    const bool chinese =
+        CLanguageHelper::GetCurLanguage().compare(u"Chinese"_qs, Qt::CaseInsensitive) == 0;
+    return chinese ? kFactoryChinese : kFactoryLatin;
+}
+
+bool CVelmarType::OriginIsTop() {
+    return false;
+}
+
+bool CVelmarType::HasFuncView() {
+    return true;
+}
+
+int CVelmarType::GetFuncIndIndex() {
+    return kFuncIndIndex;
+}
+
+}  // namespace velmar

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "compiler/workparams/WorkParams.h"
+#include "flatmachine/FlatMachineInfo.h"
+#include "machinebase/StitchbedType.h"
+#include "platform/database/Database.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace velmar {
+
+// Where a carrier waits before its first row.
+enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
+
+// The flat knitting machine: its identity, its description and work
+// parameters from the machine database. Every object answers for its own
+// machine; nothing of one object is kept where another could read it.
+class CVelmarType : public stitchbed::CStitchbedType {
+public:
+    static constexpr int kYarnPositions = 128;
+    static constexpr int kStitchColumns = 16;
+    static constexpr int kWorkParamRows = 32;
+
+    CVelmarType(const QString& factoryName, const QString& machineName);
+    ~CVelmarType() override;
+
+    int GetMachineType() override;
+    int GetMachineDetail() override;
+    platform::ModuleHandle GetMachineHinstance() override;
+    int GetFileNameLength() override;
+    QString GetMachineName() override;
+    QString GetFactoryName() override;
+    bool OriginIsTop() override;
+    bool HasFuncView() override;
+    int GetFuncIndIndex() override;
+
+    // Sets the module folder and the module name from the plug-in's file.
+    void GetModulePath();
+
+    const tagFlatMachineInfo& FlatInfo() const { return m_flatInfo; }
+    const compile::tagWorkParamData& WorkParams() const { return m_workParam; }
+    const std::array<std::uint8_t, kYarnPositions>& YarnPositions() const { return m_yarnPos; }
+    // The plug-in file's name without folder and extension.
+    const QString& ModuleName() const { return m_strModuleName; }
+
+    // The machine row `machineId` of the database; false, with `info` at
+    // its reset values and the settings' defaults, when there is none.
+    bool GetFlatMachineInfo(int machineId, tagFlatMachineInfo& info);
+    // The machine row of that factory and model name.
+    bool GetFlatMachineInfo(int factoryId, const QString& machineName, tagFlatMachineInfo& info);
+
+protected:
+    void InitMachineId(const QString& machineName) override;
+    void InitMachineId() override;
+
+    void InitDatabase();
+    void LoadYarnPos();
+    void LoadWorkParam(int machineId);
+
+private:
+    bool ReadFlatMachineInfo(const QString& where, const platform::db::Parameters& parameters,
+                             tagFlatMachineInfo& info);
+    // The first machine row that `where` selects becomes the machine.
+    void TakeFirstMachine(const QString& where, const platform::db::Parameters& parameters);
+
+    std::unique_ptr<platform::db::Connection> m_connection;
+    compile::tagWorkParamData m_workParam;
+    std::array<QString, 3> m_strWorkText;
+    std::array<std::uint8_t, kYarnPositions> m_yarnPos{};
+    tagFlatMachineInfo m_flatInfo;
+    QString m_strModuleName;
+};
+
+}  // namespace velmar
