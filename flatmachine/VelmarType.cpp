@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <array>
+
 namespace velmar {
 namespace {
 
@@ -16,6 +18,14 @@ constexpr int kFlatMachineType = 2;
 constexpr int kFileNameLength = 8;
 constexpr int kFuncIndIndex = 15;
 
+// The bitmap resources of the colour bars and the tool bar, for large and
+// small icons.
+const std::array<stitchbed::ResourceIdEntry, 3> kResourceIds{{
+    {5000, 3004, QStringLiteral("VIEW_TYPE_ALL")},
+    {3003, 3025, QStringLiteral("IDB_BITMAP_TOOLS")},
+    {3040, 3041, QStringLiteral("IDB_BITMAP_SKETCHKITS")},
+}};
+
 // The suite's own factory, by the name the language shows.
 const QString kFactoryLatin = QStringLiteral("Morvalt");
 const QString kFactoryChinese = QStringLiteral("莫尔瓦特");
@@ -23,6 +33,8 @@ const QString kFactoryChinese = QStringLiteral("莫尔瓦特");
 }  // namespace
 
 CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName) {
+    m_pResourceIds = kResourceIds.data();
+    m_nResourceIds = static_cast<std::uint32_t>(kResourceIds.size());
     GetModulePath();
     InitDatabase();
     if (!InitFactoryId(factoryName)) {

@@ -38,8 +38,24 @@ public:
     bool HasFuncView() override;
     int GetFuncIndIndex() override;
 
+    bool Shaping() override;
+    stitchbed::ColorItemMap* GetColorItemDefMap(const QString& view) override;
+    stitchbed::ColorBarList* GetColorBarList() override;
+    stitchbed::ToolBarList* GetCustomToolBarList() override;
+    // Tells the main window that a machine command starts, then runs the
+    // button's command.
+    void ExecCustomToolBar(std::uint32_t button, std::uint32_t reserved,
+                           const QString& documentPath, QWidget* mainWindow,
+                           QToolBar& toolBar) override;
+
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();
+
+    // The display colour of a colour item; opaque black when there is none.
+    QRgb GetColor(std::uint32_t colour);
+    // The menu type of the function-line queries: 1 with a jacquard
+    // attachment, else 2 for a gloves machine, else 0.
+    int GetMenuTypeId() const;
 
     const tagFlatMachineInfo& FlatInfo() const { return m_flatInfo; }
     const compile::tagWorkParamData& WorkParams() const { return m_workParam; }
@@ -54,6 +70,7 @@ public:
     bool GetFlatMachineInfo(int factoryId, const QString& machineName, tagFlatMachineInfo& info);
 
 protected:
+    void InitCanvasList() override;
     void InitMachineId(const QString& machineName) override;
     void InitMachineId() override;
 
@@ -70,6 +87,8 @@ private:
     std::unique_ptr<platform::db::Connection> m_connection;
     compile::tagWorkParamData m_workParam;
     std::array<QString, 3> m_strWorkText;
+    int m_nCanvasHeight = 0;
+    int m_nCanvasWidth = 0;
     std::array<std::uint8_t, kYarnPositions> m_yarnPos{};
     tagFlatMachineInfo m_flatInfo;
     QString m_strModuleName;

@@ -1,42 +1,28 @@
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "language/LanguageHelper.h"
-#include "platform/database/Database.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
-#include "settings/tests/StartedStore.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-
 namespace {
 
-using platform::db::Connection;
 using velmar::CVelmarType;
 using velmar::tagFlatMachineInfo;
 
 constexpr int kMainLanguage = 5;
 
-// The machine database as shipped, as the user's copy that the plug-in
-// opens, with the changes a test makes to it.
-class MachineLookups : public StartedStore {
+class MachineLookups : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
-        const QString copy = QDir(qEnvironmentVariable("VEK_DATA_DIR")).filePath(u"Velmar.db"_qs);
-        QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(vektest::programFolder() + u"Velmar.db"_qs, copy));
-        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        m_db.open(copy);
+        MachineDatabaseCopy::SetUp();
         for (const VelmarSettings key :
              {VelmarMachineWidth, VelmarMachineNeedle, VelmarMachineHead}) {
             SetVelmarParameters(key, 0);
         }
         SetMainStringParameters(kMainLanguage, u"English"_qs);
     }
-
-    Connection m_db;
 };
 
 TEST_F(MachineLookups, WorkParametersFallBackToTheDefaultMachinePerParameter) {

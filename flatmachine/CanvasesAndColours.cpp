@@ -1,0 +1,296 @@
+// What the flat machine gives a pattern document: its five canvases and two
+// work pages, the colour items that give every colour index its meaning and
+// colours, the colour bars and the machine's own tool bar.
+
+#include "flatmachine/ShapeCanvasSize.h"
+#include "flatmachine/VelmarType.h"
+
+#include "language/LanguageHelper.h"
+#include "machinebase/MachineDatabase.h"
+#include "machinebase/shaping/BaseShapeFactory.h"
+#include "platform/folders/FolderRules.h"
+#include "platform/ini/IniFile.h"
+#include "platform/messages/WindowMessage.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/groups/VelmarSettings.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+namespace velmar {
+namespace {
+
+using platform::db::Connection;
+using platform::db::Recordset;
+using stitchbed::CanvasInfoTag;
+
+constexpr int kMainSelect = 8;
+constexpr int kMainBigGrid = 13;
+constexpr int kMainLargeIcons = 69;
+constexpr int kDefaultMachine = 0;
+constexpr int kFuncLineColumns = 106;
+constexpr int kMessageMachineCommand = 3057;
+
+struct CanvasRow {
+    const char16_t* viewType;
+    const char16_t* caption;
+    bool cycleView;
+    bool colourBar;
+    const char16_t* attachedView;
+};
+constexpr std::array<CanvasRow, 5> kCanvases{{
+    {u"VIEW_TYPE_KNIT", u"Knit View", true, true, u"VIEW_TYPE_INTARSIA"},
+    {u"VIEW_TYPE_INTARSIA", u"Intarsia View", true, false, u"VIEW_TYPE_KNIT"},
+    {u"VIEW_TYPE_FUNC_LINE", u"Function Line View", false, false, u"VIEW_TYPE_INVALID"},
+    {u"VIEW_TYPE_JACQUARD", u"JQD View", false, false, u"VIEW_TYPE_INTARSIA"},
+    {u"VIEW_TYPE_PAT", u"PAT View", false, false, u"VIEW_TYPE_INVALID"},
+}};
+
+struct ToolButton {
+    const char16_t* tooltip;
+    std::uint32_t command;
+};
+constexpr std::array<ToolButton, 20> kToolButtons{{
+    {u"Knit->Intarsia", 42813},    {u"Knit->Jacquard", 42846},
+    {u"Intarsia->Knit", 42814},    {u"Intarsia->Jacquard", 42847},
+    {u"Jacquard->Knit", 42848},    {u"Jacquard->Intarsia", 42849},
+    {u"User Micro", 42816},        {u"Expand Knit", 42917},
+    {u"Yarn Split", 42895},        {u"Yarn -> Weave Mode", 42930},
+    {u"Yarn Fill Colors", 42950},  {u"Shape Setting", 42922},
+    {u"1x1 Conversion", 42926},    {u"Compress,Separate", 42928},
+    {u"Slide and Draw", 42931},    {u"Narrowing Split", 42934},
+    {u"Import CNT File", 42948},   {u"Change To Background", 42965},
+    {u"Display Yarn Stop", 42976}, {u"Change To CNT File", 42978},
+}};
+
+QString Translated(const char16_t* base) {
+    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
+}
+
+bool LargeIcons() {
+    return GetMainParameters(kMainLargeIcons) != 0;
+}
+
+// The marker drawn around an item: black on request, else light for
+// foreground items and dark for the others.
+QRgb MarkerColour(bool blackCircle, bool foreground) {
+    if (blackCircle) {
+        return qRgb(0, 0, 0);
+    }
+    return foreground ? qRgb(192, 192, 192) : qRgb(64, 64, 64);
+}
+
+// A COLORREF holds 0x00BBGGRR.
+QRgb FromColorRef(std::uint32_t colorRef) {
+    return qRgb(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
+                static_cast<int>((colorRef >> 16) & 0xFF));
+}
+
+}  // namespace
+
+// The settings name the scheme; only its file name counts, so that a stored
+// value can never reach outside the scheme folder.
+QString GetColorSchemeFile(const QString& name) {
+    return platform::userDataFolder() + u"CfgFiles/"_qs + QFileInfo(name).fileName();
+}
+
+void CVelmarType::InitCanvasList() {
+    const int bigGrid = GetMainParameters(kMainBigGrid);
+    for (const CanvasRow& row : kCanvases) {
+        auto canvas = std::make_unique<CanvasInfoTag>();
+        canvas->strViewType = QString::fromUtf16(row.viewType);
+        canvas->strCaption = Translated(row.caption);
+        canvas->bCycleView = row.cycleView;
+        canvas->bColorItems = row.colourBar;
+        canvas->strAttachView = QString::fromUtf16(row.attachedView);
+        const bool funcLine = canvas->isViewType(stitchbed::kViewTypeFuncLine);
+        canvas->szCanvas = {funcLine ? kFuncLineColumns : m_nCanvasWidth, m_nCanvasHeight};
+        canvas->rcData = {0, 0, canvas->szCanvas.width(), canvas->szCanvas.height()};
+        canvas->szBigGrid = {bigGrid, bigGrid};
+        m_canvases.push_back(std::move(canvas));
+    }
+    for (const char16_t* page : {u"Work Parameters", u"View CNT"}) {
+        stitchbed::tagPageParam entry;
+        entry.strPageName = QString::fromUtf16(page);
+        entry.strWorkName = Translated(page);
+        m_workPages.push_back(std::move(entry));
+    }
+}
+
+bool CVelmarType::Shaping() {
+    m_nCanvasHeight = 0;
+    m_nCanvasWidth = 0;
+    if (GetMainParameters(kMainSelect) != 0) {
+        const QSize size = GetShapeCanvasSize();
+        m_nCanvasWidth = size.width();
+        m_nCanvasHeight = size.height();
+    }
+    if (m_nCanvasWidth == 0 || m_nCanvasHeight == 0) {
+        QSize asked;
+        if (!AskShapeSize(asked)) {
+            return false;
+        }
+        m_nCanvasWidth = asked.width();
+        m_nCanvasHeight = asked.height();
+    }
+    if (m_nCanvasWidth <= 0 || m_nCanvasHeight <= 0) {
+        return false;
+    }
+    InitCanvasList();
+    for (const std::unique_ptr<CanvasInfoTag>& canvas : m_canvases) {
+        canvas->pBitmap = stitchbed::CBaseShapeFactory::NoShape(
+            static_cast<std::uint32_t>(canvas->szCanvas.width()),
+            static_cast<std::uint32_t>(canvas->szCanvas.height()),
+            GetCanvasPalette(canvas->strViewType), 0);
+        if (!canvas->pBitmap) {
+            m_canvases.clear();
+            m_workPages.clear();
+            return false;
+        }
+        if (canvas->isViewType(stitchbed::kViewTypeFuncLine)) {
+            FillFuncLine(canvas.get(), true);
+        }
+    }
+    return true;
+}
+
+// Filled once from machine 0's rows; a colour-scheme file named in the
+// settings then replaces display colours and foreground flags.
+stitchbed::ColorItemMap* CVelmarType::GetColorItemDefMap(const QString&) {
+    if (!m_colorItems.empty()) {
+        return &m_colorItems;
+    }
+    const bool blackCircle = GetVelmarParameters(VelmarBlackCircle) != 0;
+    const QString unnamed = CLanguageHelper::GetLangString(u"Color %d"_qs);
+    stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
+        for (Recordset rows = Recordset::open(
+                 database, u"SELECT * FROM ColorItemAndDef WHERE MachineId = ? ORDER BY ColorID"_qs,
+                 {kDefaultMachine});
+             !rows.isEOF(); rows.moveNext()) {
+            auto item = std::make_unique<stitchbed::ColorItemDefineTag>();
+            item->byIndex = static_cast<std::uint8_t>(rows.field(u"ColorID"_qs).toInt());
+            item->byFore = static_cast<std::uint8_t>(rows.field(u"ColorFore"_qs).toInt());
+            const QString name = rows.field(u"ColorName"_qs).toString();
+            item->strName = name.isEmpty()
+                                ? QString(unnamed).replace(u"%d"_qs, QString::number(item->byIndex))
+                                : CLanguageHelper::GetLangString(name);
+            item->strType = rows.field(u"ColorType"_qs).toString();
+            item->clrValue =
+                static_cast<QRgb>(rows.field(u"ColorValue"_qs).toInt64()) | 0xFF000000u;
+            item->clrMark = MarkerColour(blackCircle, item->byFore != 0);
+            m_colorItems[item->byIndex] = std::move(item);
+        }
+        return true;
+    });
+
+    QString scheme;
+    GetVelmarStringParameters(VelmarFileCsf, scheme);
+    if (scheme.isEmpty()) {
+        return &m_colorItems;
+    }
+    const std::optional<platform::IniFile> file =
+        platform::IniFile::read(GetColorSchemeFile(scheme + u".CSF"_qs));
+    if (!file) {
+        return &m_colorItems;
+    }
+    for (auto& [index, item] : m_colorItems) {
+        const std::optional<QString> value =
+            file->value(u"Scheme", QStringLiteral("%1_%2").arg(u"Item"_qs).arg(index));
+        const qsizetype comma = value ? value->indexOf(u',') : -1;
+        if (comma < 0) {
+            continue;
+        }
+        item->clrValue = FromColorRef(value->first(comma).trimmed().toUInt());
+        item->byFore = value->sliced(comma + 1).trimmed().toInt() != 0 ? 1 : 0;
+        item->clrMark = MarkerColour(blackCircle, item->byFore != 0);
+    }
+    return &m_colorItems;
+}
+
+QRgb CVelmarType::GetColor(std::uint32_t colour) {
+    const stitchbed::ColorItemMap& items = *GetColorItemDefMap({});
+    const auto item = colour <= 0xFF ? items.find(static_cast<std::uint8_t>(colour)) : items.end();
+    return item == items.end() ? qRgb(0, 0, 0) : item->second->clrValue;
+}
+
+// Filled once: one bar per view type of machine 0, with its colours in
+// database order; a view type without colours still gives a bar.
+stitchbed::ColorBarList* CVelmarType::GetColorBarList() {
+    if (!m_colorBars.empty()) {
+        return &m_colorBars;
+    }
+    stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
+        std::vector<QString> viewTypes;
+        for (Recordset rows = Recordset::open(
+                 database, u"SELECT ViewType FROM ColorBar WHERE MachineId = ? ORDER BY rowid"_qs,
+                 {kDefaultMachine});
+             !rows.isEOF(); rows.moveNext()) {
+            viewTypes.push_back(rows.field(u"ViewType"_qs).toString());
+        }
+        for (const QString& viewType : viewTypes) {
+            auto bar = std::make_unique<stitchbed::ColorBarInfoTag>();
+            Recordset items = Recordset::open(
+                database,
+                u"SELECT * FROM ViewColorBarItem WHERE MachineId = ? AND ViewType = ? ORDER BY rowid"_qs,
+                {kDefaultMachine, viewType});
+            for (; !items.isEOF() && bar->nCount < static_cast<int>(bar->byColors.size());
+                 items.moveNext()) {
+                bar->strViewType = items.field(u"ViewType"_qs).toString();
+                bar->strName = items.field(u"BarName"_qs).toString();
+                bar->byColors[static_cast<std::size_t>(bar->nCount++)] =
+                    static_cast<std::uint8_t>(items.field(u"ColorID"_qs).toInt());
+            }
+            if (bar->nCount > 0) {
+                bar->nBitmapId = GetResourceId(bar->strViewType, LargeIcons());
+                if (bar->nBitmapId == 0) {
+                    bar->nBitmapId = GetResourceId(u"VIEW_TYPE_ALL"_qs, LargeIcons());
+                }
+                bar->nIconSize = GetMainIconSize(GetMainParameters(kMainLargeIcons), true);
+                bar->nSelection = 1;
+            }
+            m_colorBars.push_back(std::move(bar));
+        }
+        return true;
+    });
+    return &m_colorBars;
+}
+
+stitchbed::ToolBarList* CVelmarType::GetCustomToolBarList() {
+    if (!m_toolBars.empty()) {
+        return &m_toolBars;
+    }
+    auto bar = std::make_unique<stitchbed::ToolBarInfoTag>();
+    bar->strViewType = u"VIEW_TYPE_ALL"_qs;
+    bar->nBitmapId = GetResourceId(u"IDB_BITMAP_SKETCHKITS"_qs, LargeIcons());
+    bar->strCaption = CLanguageHelper::GetLangString(u"Flat Machine Tools"_qs);
+    bar->nIconSize = GetMainIconSize(GetMainParameters(kMainLargeIcons), false);
+    bar->nCount = static_cast<int>(kToolButtons.size());
+    for (std::size_t i = 0; i < kToolButtons.size(); ++i) {
+        bar->strTips[i] = Translated(kToolButtons[i].tooltip);
+        bar->nStates[i] = 0;
+    }
+    m_toolBars.push_back(std::move(bar));
+    return &m_toolBars;
+}
+
+void CVelmarType::ExecCustomToolBar(std::uint32_t button, std::uint32_t,
+                                    const QString& documentPath, QWidget* mainWindow,
+                                    QToolBar& toolBar) {
+    if (button >= kToolButtons.size()) {
+        return;
+    }
+    platform::sendWindowMessage(mainWindow, kMessageMachineCommand, 0, 0, nullptr);
+    ExecMachineMenu(kToolButtons[button].command, mainWindow, documentPath, toolBar);
+}
+
+int CVelmarType::GetMenuTypeId() const {
+    if (m_flatInfo[tagFlatMachineInfo::Jacquard] != 0) {
+        return 1;
+    }
+    return m_flatInfo[tagFlatMachineInfo::Gloves] != 0 ? 2 : 0;
+}
+
+}  // namespace velmar
