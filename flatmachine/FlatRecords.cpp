@@ -1,0 +1,53 @@
+#include "flatmachine/FlatRecords.h"
+
+#include <algorithm>
+
+namespace velmar {
+
+void ClampCompileParameter(compile::tagMachineCompileParameter& parameter) {
+    for (const compile::CompileOption option :
+         {compile::OptionJacquardTuckInterval, compile::OptionJacquardTuckNumber}) {
+        parameter[option] = std::max(parameter[option], 1);
+    }
+    parameter[compile::OptionAutoYarnFollow] =
+        std::max(parameter[compile::OptionAutoYarnFollow], 0);
+}
+
+void tagYarnExpand::MarkYarn(std::size_t yarn) {
+    if (yarn >= kYarns || used[yarn] != 0) {
+        return;
+    }
+    used[yarn] = 1;
+    expandYarn[yarn] = static_cast<std::uint8_t>(19 - yarn);
+    value2[yarn] = 0;
+    value3[yarn] = 0;
+}
+
+void tagYarnExpand::ClearYarn(std::size_t yarn) {
+    if (yarn >= kYarns) {
+        return;
+    }
+    used[yarn] = expandYarn[yarn] = value2[yarn] = value3[yarn] = 0;
+}
+
+// The digits stop at the end of the field, so that a field without its
+// terminating byte is never read past; a value beyond 32 bits is refused.
+std::optional<std::uint32_t> ReadOctalField(std::span<const std::uint8_t> field) {
+    const auto isBlank = [](std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    auto at = std::find_if_not(field.begin(), field.end(), isBlank);
+    std::uint64_t value = 0;
+    bool digits = false;
+    for (; at != field.end() && *at >= '0' && *at <= '7'; ++at) {
+        value = value * 8 + static_cast<std::uint64_t>(*at - '0');
+        if (value > 0xFFFFFFFFu) {
+            return std::nullopt;
+        }
+        digits = true;
+    }
+    if (!digits) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace velmar
