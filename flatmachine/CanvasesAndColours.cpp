@@ -98,6 +98,8 @@ QString GetColorSchemeFile(const QString& name) {
 }
 
 void CVelmarType::InitCanvasList() {
+    m_canvases.clear();
+    m_workPages.clear();
     const int bigGrid = GetMainParameters(kMainBigGrid);
     for (const CanvasRow& row : kCanvases) {
         auto canvas = std::make_unique<CanvasInfoTag>();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace velmar {
 
@@ -24,6 +25,12 @@ public:
     static constexpr int kYarnPositions = 128;
     static constexpr int kStitchColumns = 16;
     static constexpr int kWorkParamRows = 32;
+    static constexpr std::size_t kYarnRecords = 32;
+    static constexpr std::size_t kYarnRecordBytes = 1024;
+    static constexpr int kBackIntarsiaSide = 64;
+    using YarnRecord = std::array<std::uint8_t, kYarnRecordBytes>;
+    using BackIntarsiaGrid =
+        std::array<std::array<std::int32_t, kBackIntarsiaSide>, kBackIntarsiaSide>;
 
     CVelmarType(const QString& factoryName, const QString& machineName);
     ~CVelmarType() override;
@@ -37,6 +44,15 @@ public:
     bool OriginIsTop() override;
     bool HasFuncView() override;
     int GetFuncIndIndex() override;
+
+    // The flat machine's part of a pattern document, then the machine-type
+    // base's sections. Reading throws platform::ArchiveError on a document it
+    // cannot take: a section out of place, a size outside its bounds or
+    // beyond the bytes left, a function-line canvas of another width.
+    void Serialize(platform::ArchiveWriter& archive, std::uint32_t version, const QString& mainView,
+                   QObject* document) override;
+    void Serialize(platform::ArchiveReader& archive, std::uint32_t version, const QString& mainView,
+                   QObject* document) override;
 
     bool Shaping() override;
     stitchbed::ColorItemMap* GetColorItemDefMap(const QString& view) override;
@@ -60,6 +76,14 @@ public:
     const tagFlatMachineInfo& FlatInfo() const { return m_flatInfo; }
     const compile::tagWorkParamData& WorkParams() const { return m_workParam; }
     const std::array<std::uint8_t, kYarnPositions>& YarnPositions() const { return m_yarnPos; }
+    std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarnSettings; }
+    std::vector<std::uint8_t>& UserMicros() { return m_uwdData; }
+    // The back-intarsia grid in use: rows and columns, each 0 to 64.
+    void SetBackIntarsia(int rows, int columns, const BackIntarsiaGrid& grid);
+    int BackIntarsiaRows() const { return m_nBackIntarsiaRows; }
+    int BackIntarsiaCols() const { return m_nBackIntarsiaCols; }
+    const BackIntarsiaGrid& BackIntarsia() const { return m_backIntarsia; }
+    QSize CanvasSize() const { return {m_nCanvasWidth, m_nCanvasHeight}; }
     // The plug-in file's name without folder and extension.
     const QString& ModuleName() const { return m_strModuleName; }
 
@@ -79,6 +103,9 @@ protected:
     void LoadWorkParam(int machineId);
 
 private:
+    // The one field list of the flat machine's part, for writing and reading.
+    template <typename Io>
+    void VisitFlatPart(Io& io, std::uint32_t version);
     bool ReadFlatMachineInfo(const QString& where, const platform::db::Parameters& parameters,
                              tagFlatMachineInfo& info);
     // The first machine row that `where` selects becomes the machine.
@@ -89,6 +116,11 @@ private:
     std::array<QString, 3> m_strWorkText;
     int m_nCanvasHeight = 0;
     int m_nCanvasWidth = 0;
+    std::array<YarnRecord, kYarnRecords> m_yarnSettings{};
+    std::vector<std::uint8_t> m_uwdData;
+    int m_nBackIntarsiaRows = 0;
+    int m_nBackIntarsiaCols = 0;
+    BackIntarsiaGrid m_backIntarsia{};
     std::array<std::uint8_t, kYarnPositions> m_yarnPos{};
     tagFlatMachineInfo m_flatInfo;
     QString m_strModuleName;

@@ -1,7 +1,7 @@
 #include "machinebase/CanvasLimits.h"
+#include "machinebase/SectionReading.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/archive/Archive.h"
-#include "platform/journal/Journal.h"
 #include "platform/memory/LargeBlocks.h"
 
 #include <algorithm>
@@ -20,25 +20,7 @@ constexpr std::int32_t kRectBytes = 16;
 constexpr std::uint8_t kFirstBlankFuncValue = 201;
 constexpr std::int32_t kMaxCanvasSide = 1 << 28;
 
-[[noreturn]] void failRead(int line, const QString& text) {
-    platform::String_Print(QStringLiteral("StitchbedType"), line, platform::kJournalError, text);
-    throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat, text.toStdString());
-}
-
-void expectTag(platform::ArchiveReader& archive, const QString& tag, int line,
-               const QString& error) {
-    if (archive.readString() != tag) {
-        failRead(line, error);
-    }
-}
-
-std::int32_t readCount(platform::ArchiveReader& archive, int line, const QString& error) {
-    const std::int32_t count = archive.readI32();
-    if (count < 0) {
-        failRead(line, error);
-    }
-    return count;
-}
+const QString kSource = QStringLiteral("StitchbedType");
 
 void writeRect(platform::ArchiveWriter& archive, const platform::Rect& rect) {
     archive.writeI32(rect.left);
@@ -152,7 +134,7 @@ void readRuns(platform::ArchiveReader& archive, QImage& bitmap) {
         const std::int32_t count = archive.readI32();
         if (y < 0 || y >= bitmap.height() || x < 0 || count < 0 ||
             std::int64_t{x} + count > bitmap.width()) {
-            failRead(__LINE__, QStringLiteral("bitmap run err."));
+            failSectionRead(kSource, __LINE__, QStringLiteral("bitmap run err."));
         }
         const QByteArrayView cells = archive.viewBytes(count);
         std::memcpy(bitmap.scanLine(y) + x, cells.data(), static_cast<std::size_t>(count));
@@ -208,17 +190,18 @@ void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t v
                                const QString& mainView, QObject*) {
     if (hasPaletteSection(version)) {
         const QString error = QStringLiteral("palette section err.");
-        expectTag(archive, kPaletteTag, __LINE__, error);
+        expectSectionTag(archive, kPaletteTag, kSource, __LINE__, error);
         // The palette is always rebuilt from the colour items.
-        const std::int32_t count = readCount(archive, __LINE__, error);
+        const std::int32_t count = readSectionCount(archive, kSource, __LINE__, error);
         if (count > CanvasPalette::kCount) {
-            failRead(__LINE__, error);
+            failSectionRead(kSource, __LINE__, error);
         }
         archive.skip(qsizetype{count} * 4);
     }
     InitCanvasList();
     if (hasSectionTags(version)) {
-        expectTag(archive, kCanvasTag, __LINE__, QStringLiteral("canvas section err."));
+        expectSectionTag(archive, kCanvasTag, kSource, __LINE__,
+                         QStringLiteral("canvas section err."));
     }
 
     const auto newBitmap = [this](CanvasInfoTag& canvas) {
@@ -228,23 +211,23 @@ void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t v
         }
         // Sizes taken over from another canvas's rectangle are bounded here too.
         if (!sizeWithinLimit(canvas.szCanvas.width(), canvas.szCanvas.height())) {
-            failRead(__LINE__, QStringLiteral("bitmap new err."));
+            failSectionRead(kSource, __LINE__, QStringLiteral("bitmap new err."));
         }
         auto bitmap = std::make_unique<QImage>(
             platform::newZeroedImage(canvas.szCanvas, QImage::Format_Indexed8));
         if (bitmap->isNull()) {
-            failRead(__LINE__, QStringLiteral("bitmap new err."));
+            failSectionRead(kSource, __LINE__, QStringLiteral("bitmap new err."));
         }
         bitmap->setColorTable(GetCanvasPalette(canvas.strViewType)->colorTable());
         canvas.pBitmap = std::move(bitmap);
     };
 
     const QString viewError = QStringLiteral("view section err.");
-    const std::int32_t count = readCount(archive, __LINE__, viewError);
+    const std::int32_t count = readSectionCount(archive, kSource, __LINE__, viewError);
     platform::Rect reference;
     for (std::int32_t record = 0; record < count; ++record) {
         if (hasSectionTags(version)) {
-            expectTag(archive, kViewTag, __LINE__, viewError);
+            expectSectionTag(archive, kViewTag, kSource, __LINE__, viewError);
         }
         const QString viewType = archive.readString();
         CanvasInfoTag* canvas = nullptr;
@@ -258,23 +241,24 @@ void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t v
         const std::int32_t width = archive.readI32();
         const std::int32_t height = archive.readI32();
         if (!sizeWithinLimit(width, height)) {
-            failRead(__LINE__, viewError);
+            failSectionRead(kSource, __LINE__, viewError);
         }
         const platform::Rect data = readRect(archive);
         const bool noData = data.isEmpty();
         if (!noData && !dataWithinLimit(data)) {
-            failRead(__LINE__, viewError);
+            failSectionRead(kSource, __LINE__, viewError);
         }
         canvas->szCanvas = {width, height};
         canvas->rcData = data;
         if (reference.isEmpty() && !noData) {
             reference = data;
         }
-        const std::int32_t columns = readCount(archive, __LINE__, viewError);
+        const std::int32_t columns = readSectionCount(archive, kSource, __LINE__, viewError);
         archive.skip(qsizetype{columns} * kRectBytes);
 
         if (hasSectionTags(version)) {
-            expectTag(archive, kBitmapTag, __LINE__, QStringLiteral("bitmap section err."));
+            expectSectionTag(archive, kBitmapTag, kSource, __LINE__,
+                             QStringLiteral("bitmap section err."));
         }
         if (noData) {
             canvas->rcData = reference;

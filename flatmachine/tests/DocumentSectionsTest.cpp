@@ -1,0 +1,139 @@
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "platform/archive/Archive.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/groups/VelmarSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+using platform::ArchiveError;
+using platform::ArchiveReader;
+using platform::ArchiveWriter;
+using velmar::CVelmarType;
+using velmar::tagFlatMachineInfo;
+
+constexpr int kMainSelect = 8;
+constexpr std::uint32_t kCurrent = 0x108;
+
+class DocumentSections : public velmartest::MachineDatabaseCopy {
+protected:
+    void SetUp() override {
+        MachineDatabaseCopy::SetUp();
+        SetMainParameters(kMainSelect, 1);
+        SetVelmarParameters(VelmarShapeSelect, 0);
+    }
+
+    // A pattern of the 60-inch machine with something in every section.
+    static std::unique_ptr<CVelmarType> Pattern() {
+        auto machine = std::make_unique<CVelmarType>(u"Morvalt"_qs, u"MV-60 3S"_qs);
+        EXPECT_TRUE(machine->Shaping());
+        machine->YarnSettings()[31][255] = 7;
+        machine->YarnSettings()[31][256] = 9;  // beyond what a document keeps
+        machine->YarnSettings()[0][0] = 1;
+        machine->UserMicros() = {1, 2, 3, 4, 5};
+        CVelmarType::BackIntarsiaGrid grid{};
+        grid[2][1] = 42;
+        machine->SetBackIntarsia(3, 2, grid);
+        return machine;
+    }
+
+    static QByteArray Written(CVelmarType& machine, std::uint32_t version) {
+        ArchiveWriter archive;
+        machine.Serialize(archive, version, {}, nullptr);
+        return archive.data();
+    }
+
+    static std::unique_ptr<CVelmarType> Read(const QByteArray& bytes, std::uint32_t version) {
+        auto machine = std::make_unique<CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
+        ArchiveReader archive(bytes);
+        machine->Serialize(archive, version, {}, nullptr);
+        EXPECT_TRUE(archive.atEnd());
+        return machine;
+    }
+};
+
+TEST_F(DocumentSections, ADocumentReadBackHoldsWhatWasWritten) {
+    const std::unique_ptr<CVelmarType> written = Pattern();
+    const QByteArray bytes = Written(*written, kCurrent);
+    // The pattern size, then the description of the 60-inch machine.
+    ArchiveReader head(bytes);
+    EXPECT_EQ(head.readI32(), 512);
+    EXPECT_EQ(head.readI32(), 512);
+    for (int field = 0; field < tagFlatMachineInfo::FieldCount; ++field) {
+        EXPECT_EQ(head.readI32(), written->FlatInfo().values[static_cast<std::size_t>(field)]);
+    }
+    EXPECT_EQ(head.readBytes(10), QByteArray("\xFF\xFE\xFF\x03Y\0S\0Y\0", 10));
+
+    const std::unique_ptr<CVelmarType> read = Read(bytes, kCurrent);
+    EXPECT_EQ(read->CanvasSize(), QSize(512, 512));
+    EXPECT_EQ(read->FlatInfo().values, written->FlatInfo().values);
+    EXPECT_EQ(read->FlatInfo()[tagFlatMachineInfo::BedWidth], 60);
+    EXPECT_EQ(read->YarnSettings()[31][255], 7);
+    EXPECT_EQ(read->YarnSettings()[31][256], 0);
+    EXPECT_EQ(read->YarnSettings()[0][0], 1);
+    EXPECT_EQ(read->UserMicros(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(read->BackIntarsiaRows(), 3);
+    EXPECT_EQ(read->BackIntarsiaCols(), 2);
+    EXPECT_EQ(read->BackIntarsia()[2][1], 42);
+    EXPECT_EQ(read->GetCanvasList()->size(), 5u);
+    EXPECT_EQ(Written(*read, kCurrent), bytes);
+}
+
+TEST_F(DocumentSections, OlderDocumentsLackTheirLaterItems) {
+    const std::unique_ptr<CVelmarType> written = Pattern();
+    struct Case {
+        std::uint32_t version;
+        int bedWidth;  // 60 when the description is stored, else the database's 52
+    };
+    for (const Case c : {Case{0x104, 52}, Case{0x106, 60}, Case{0x107, 60}}) {
+        const std::unique_ptr<CVelmarType> read = Read(Written(*written, c.version), c.version);
+        EXPECT_EQ(read->CanvasSize(), QSize(512, 512)) << c.version;
+        EXPECT_EQ(read->FlatInfo()[tagFlatMachineInfo::BedWidth], c.bedWidth) << c.version;
+        EXPECT_EQ(read->BackIntarsia()[2][1], 42) << c.version;
+    }
+}
+
+TEST_F(DocumentSections, SizesBeyondTheirBoundsOrTheStreamAreRefused) {
+    const std::unique_ptr<CVelmarType> written = Pattern();
+    const QByteArray bytes = Written(*written, kCurrent);
+    // Offsets from the start: width, height, 16 fields, "YSY", 16 + 32 x 256
+    // bytes, "UWD", the user-micro count.
+    const qsizetype uwdCount = 8 + 64 + 10 + 16 + 32 * 256 + 10;
+    const qsizetype gridRows = uwdCount + 4 + 5 + 10;
+    const auto patched = [&bytes](qsizetype at, std::int32_t value) {
+        QByteArray copy = bytes;
+        for (int i = 0; i < 4; ++i) {
+            copy[at + i] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
+        }
+        return copy;
+    };
+    ASSERT_EQ(ArchiveReader(bytes.sliced(uwdCount)).readI32(), 5);
+    ASSERT_EQ(ArchiveReader(bytes.sliced(gridRows)).readI32(), 3);
+    for (const QByteArray& hostile :
+         {patched(uwdCount, -1), patched(uwdCount, 0x7FFFFFFF), patched(gridRows, 65),
+          patched(gridRows, -1), patched(gridRows + 4, 65), bytes.first(uwdCount + 6)}) {
+        CVelmarType machine(u"Morvalt"_qs, {});
+        ArchiveReader archive(hostile);
+        EXPECT_THROW(machine.Serialize(archive, kCurrent, {}, nullptr), ArchiveError);
+    }
+}
+
+TEST_F(DocumentSections, AFunctionLineCanvasOfAnotherWidthIsRefused) {
+    const std::unique_ptr<CVelmarType> written = Pattern();
+    stitchbed::CanvasInfoTag* funcLine = nullptr;
+    ASSERT_TRUE(written->GetCanvasInfo(funcLine, stitchbed::kViewTypeFuncLine.toString()));
+    funcLine->szCanvas = {100, 512};
+    funcLine->rcData = {0, 0, 100, 512};
+    *funcLine->pBitmap = funcLine->pBitmap->copy(0, 0, 100, 512);
+    const QByteArray bytes = Written(*written, kCurrent);
+
+    CVelmarType machine(u"Morvalt"_qs, {});
+    ArchiveReader archive(bytes);
+    EXPECT_THROW(machine.Serialize(archive, kCurrent, {}, nullptr), ArchiveError);
+}
+
+}  // namespace
