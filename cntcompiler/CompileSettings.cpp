@@ -13,6 +13,7 @@ struct FlagKey {
     std::string_view key;
     bool CompileSettings::*member;
     std::u16string_view switchingValue;  // the exact value that moves the flag off its default
+    bool alsoYesOrTrue = false;          // "yes" and "true" in any ASCII case move it too
 };
 
 struct NumberKey {
@@ -34,7 +35,10 @@ constexpr std::array kFlagKeys{
     FlagKey{"TUCKCONNECTION", &CompileSettings::tuckConnection, u"1"},
     FlagKey{"SINKENABLED", &CompileSettings::sinkEnabled, u"1"},
     FlagKey{"BREVANE", &CompileSettings::brevane, u"1"},
-    FlagKey{"QUIET", &CompileSettings::quiet, u"1"},
+    FlagKey{.key = "QUIET",
+            .member = &CompileSettings::quiet,
+            .switchingValue = u"1",
+            .alsoYesOrTrue = true},
 };
 
 constexpr std::array kNumberKeys{
@@ -66,6 +70,14 @@ bool EqualsIgnoringAsciiCase(QStringView text, std::string_view word) {
         }
     }
     return true;
+}
+
+bool Switches(const FlagKey& flag, QStringView value) {
+    if (value == flag.switchingValue) {
+        return true;
+    }
+    return flag.alsoYesOrTrue &&
+           (EqualsIgnoringAsciiCase(value, "YES") || EqualsIgnoringAsciiCase(value, "TRUE"));
 }
 
 constexpr bool IsCSpace(char16_t c) {
@@ -106,7 +118,7 @@ void ApplyWord(CompileSettings& settings, QStringView key, QStringView value) {
     }
     for (const FlagKey& flag : kFlagKeys) {
         if (EqualsIgnoringAsciiCase(key, flag.key)) {
-            if (value == flag.switchingValue) {
+            if (Switches(flag, value)) {
                 settings.*flag.member = !(CompileSettings{}.*flag.member);
             }
             return;
