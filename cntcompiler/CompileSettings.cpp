@@ -105,12 +105,14 @@ int ReadDecimal(QStringView text) {
     return static_cast<int>(std::min(magnitude, kLimit - 1));
 }
 
+constexpr std::string_view kLanguageKey = "LANGUAGE";
+
 void ApplyWord(CompileSettings& settings, QStringView key, QStringView value) {
     if (EqualsIgnoringAsciiCase(key, "FILE")) {
         settings.file = value.toString();
         return;
     }
-    if (EqualsIgnoringAsciiCase(key, "LANGUAGE")) {
+    if (EqualsIgnoringAsciiCase(key, kLanguageKey)) {
         if (!EqualsIgnoringAsciiCase(value, "CHINESE")) {
             settings.chinese = false;
         }
@@ -144,6 +146,17 @@ CompileSettings ParseCommandLine(const QStringList& words) {
         ApplyWord(settings, QStringView(word).left(equals), QStringView(word).mid(equals + 1));
     }
     return settings;
+}
+
+QStringList OptionKeys() {
+    QStringList keys{QString::fromLatin1(kLanguageKey)};
+    for (const FlagKey& flag : kFlagKeys) {
+        keys << QString::fromLatin1(flag.key);
+    }
+    for (const NumberKey& number : kNumberKeys) {
+        keys << QString::fromLatin1(number.key);
+    }
+    return keys;
 }
 
 }  // namespace pellok

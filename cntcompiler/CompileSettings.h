@@ -50,4 +50,8 @@ struct CompileSettings {
 // FILE keeps the path exactly as given, so that it stays a valid file name.
 CompileSettings ParseCommandLine(const QStringList& words);
 
+// Every key ParseCommandLine reads besides FILE: LANGUAGE, the flags, then
+// the numbers.
+QStringList OptionKeys();
+
 }  // namespace pellok
