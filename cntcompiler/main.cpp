@@ -5,6 +5,7 @@
 #include "cntcompiler/ScreenPresence.h"
 #include "cntcompiler/Usage.h"
 #include "cntcompiler/routine/CompileRoutine.h"
+#include "platform/fonts/ChineseFonts.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Pellok3"_qs);
+    platform::substituteChineseFonts();
 
     const std::unique_ptr<pellok::ProgressSink> progress = pellok::MakeProgressSink(windows);
     const bool brandMode = pellok::BrandModeAtStart(settings);
