@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <iostream>
+#include <utility>
 
 namespace pellok {
 
@@ -18,8 +20,11 @@ QString ProgressText(int value, int percent, int checking) {
 
 // Without a parent the window is a top-level one and takes the application
 // icon, if the program has set one.
-CCompileProgressDlg::CCompileProgressDlg()
-    : m_bar(new QProgressBar(this)), m_text(new QLabel(QStringLiteral("0"), this)) {
+CCompileProgressDlg::CCompileProgressDlg(UpdatePacer::Clock clock)
+    : m_bar(new QProgressBar(this)),
+      m_text(new QLabel(QStringLiteral("0"), this)),
+      m_heldBack(new QTimer(this)),
+      m_pacer(UpdateInterval, std::move(clock)) {
     setWindowTitle(QCoreApplication::applicationName());
     setModal(false);
 
@@ -36,6 +41,10 @@ CCompileProgressDlg::CCompileProgressDlg()
     layout->addWidget(m_text);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_bar->setMinimumWidth(330);
+
+    m_heldBack->setSingleShot(true);
+    m_heldBack->setInterval(0);
+    connect(m_heldBack, &QTimer::timeout, this, &CCompileProgressDlg::ShowLatest);
 }
 
 void CCompileProgressDlg::Create() {
@@ -46,11 +55,24 @@ void CCompileProgressDlg::Create() {
 // The compile runs on the only thread: let the window repaint here, without
 // taking user input in the middle of it.
 void CCompileProgressDlg::SetProgress(int value, int percent, int checking) {
-    m_bar->setValue(percent);
-    m_text->setText(ProgressText(value, percent, checking));
+    m_latest = {value, percent, checking};
+    if (percent < 100 && !m_pacer.Due()) {
+        if (!m_heldBack->isActive()) {
+            m_heldBack->start();
+        }
+        return;
+    }
+    ShowLatest();
     if (isVisible()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+void CCompileProgressDlg::ShowLatest() {
+    m_heldBack->stop();
+    m_pacer.Updated();
+    m_bar->setValue(m_latest.percent);
+    m_text->setText(ProgressText(m_latest.value, m_latest.percent, m_latest.checking));
 }
 
 StreamProgress::StreamProgress(std::ostream& out) : m_out(out) {}

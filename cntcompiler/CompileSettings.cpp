@@ -13,6 +13,7 @@ struct FlagKey {
     std::string_view key;
     bool CompileSettings::*member;
     std::u16string_view switchingValue;  // the exact value that moves the flag off its default
+    bool alsoYesOrTrue = false;          // "yes" and "true" in any ASCII case move it too
 };
 
 struct NumberKey {
@@ -34,7 +35,10 @@ constexpr std::array kFlagKeys{
     FlagKey{"TUCKCONNECTION", &CompileSettings::tuckConnection, u"1"},
     FlagKey{"SINKENABLED", &CompileSettings::sinkEnabled, u"1"},
     FlagKey{"BREVANE", &CompileSettings::brevane, u"1"},
-    FlagKey{"QUIET", &CompileSettings::quiet, u"1"},
+    FlagKey{.key = "QUIET",
+            .member = &CompileSettings::quiet,
+            .switchingValue = u"1",
+            .alsoYesOrTrue = true},
 };
 
 constexpr std::array kNumberKeys{
@@ -68,6 +72,14 @@ bool EqualsIgnoringAsciiCase(QStringView text, std::string_view word) {
     return true;
 }
 
+bool Switches(const FlagKey& flag, QStringView value) {
+    if (value == flag.switchingValue) {
+        return true;
+    }
+    return flag.alsoYesOrTrue &&
+           (EqualsIgnoringAsciiCase(value, "YES") || EqualsIgnoringAsciiCase(value, "TRUE"));
+}
+
 constexpr bool IsCSpace(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
@@ -93,12 +105,14 @@ int ReadDecimal(QStringView text) {
     return static_cast<int>(std::min(magnitude, kLimit - 1));
 }
 
+constexpr std::string_view kLanguageKey = "LANGUAGE";
+
 void ApplyWord(CompileSettings& settings, QStringView key, QStringView value) {
     if (EqualsIgnoringAsciiCase(key, "FILE")) {
         settings.file = value.toString();
         return;
     }
-    if (EqualsIgnoringAsciiCase(key, "LANGUAGE")) {
+    if (EqualsIgnoringAsciiCase(key, kLanguageKey)) {
         if (!EqualsIgnoringAsciiCase(value, "CHINESE")) {
             settings.chinese = false;
         }
@@ -106,7 +120,7 @@ void ApplyWord(CompileSettings& settings, QStringView key, QStringView value) {
     }
     for (const FlagKey& flag : kFlagKeys) {
         if (EqualsIgnoringAsciiCase(key, flag.key)) {
-            if (value == flag.switchingValue) {
+            if (Switches(flag, value)) {
                 settings.*flag.member = !(CompileSettings{}.*flag.member);
             }
             return;
@@ -132,6 +146,17 @@ CompileSettings ParseCommandLine(const QStringList& words) {
         ApplyWord(settings, QStringView(word).left(equals), QStringView(word).mid(equals + 1));
     }
     return settings;
+}
+
+QStringList OptionKeys() {
+    QStringList keys{QString::fromLatin1(kLanguageKey)};
+    for (const FlagKey& flag : kFlagKeys) {
+        keys << QString::fromLatin1(flag.key);
+    }
+    for (const NumberKey& number : kNumberKeys) {
+        keys << QString::fromLatin1(number.key);
+    }
+    return keys;
 }
 
 }  // namespace pellok

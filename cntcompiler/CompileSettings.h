@@ -41,12 +41,17 @@ struct CompileSettings {
 // Reads KEY=value words (the command line without the program path). Keys
 // are compared without regard to ASCII case; only the first "=" splits. A
 // flag changes from its default only by the exact value "1" (KNITTRANSFER
-// only by "0") and then stays changed; a number or path given again replaces
+// only by "0"; QUIET also by "yes" or "true" in any ASCII case) and then
+// stays changed; a number or path given again replaces
 // the earlier one. Numbers read as the C library's atoi does (leading white
 // space, a sign, digits up to the first non-digit, none gives 0), except that
 // a value beyond the int range saturates. Words without a key, and unknown
 // keys, are skipped.
 // FILE keeps the path exactly as given, so that it stays a valid file name.
 CompileSettings ParseCommandLine(const QStringList& words);
+
+// Every key ParseCommandLine reads besides FILE: LANGUAGE, the flags, then
+// the numbers.
+QStringList OptionKeys();
 
 }  // namespace pellok

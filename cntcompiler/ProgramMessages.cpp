@@ -29,16 +29,16 @@ QString FormatMessage(QStringView format, std::initializer_list<MessageArgument>
     return text;
 }
 
-// The framework's default for an OK-only box is the warning icon.
-void MessageBoxSink::Show(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
-                    QMessageBox::Ok);
+void MessageBoxSink::Show(const QString& text, MessageKind kind) {
+    const QMessageBox::Icon icon =
+        kind == MessageKind::Information ? QMessageBox::Information : QMessageBox::Warning;
+    QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok);
     box.exec();
 }
 
 StreamMessages::StreamMessages(std::ostream& out) : m_out(out) {}
 
-void StreamMessages::Show(const QString& text) {
+void StreamMessages::Show(const QString& text, MessageKind /*kind*/) {
     m_out << text.toStdString() << '\n' << std::flush;
 }
 
@@ -54,7 +54,12 @@ ProgramMessages::ProgramMessages(MessageSink& sink, bool chinese)
 
 void ProgramMessages::Show(const char* chinese, const char* english,
                            std::initializer_list<MessageArgument> arguments) const {
-    m_sink.Show(Text(chinese, english, arguments));
+    m_sink.Show(Text(chinese, english, arguments), MessageKind::Warning);
+}
+
+void ProgramMessages::ShowInformation(const MessagePair& message,
+                                      std::initializer_list<MessageArgument> arguments) const {
+    m_sink.Show(Text(message.chinese, message.english, arguments), MessageKind::Information);
 }
 
 QString ProgramMessages::Text(const char* chinese, const char* english,

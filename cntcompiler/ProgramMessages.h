@@ -29,24 +29,31 @@ private:
 // stands, so that no text can read past its arguments.
 QString FormatMessage(QStringView format, std::initializer_list<MessageArgument> arguments);
 
+// What a message tells the user, which a box shows by its icon.
+enum class MessageKind {
+    Warning,      // a failure, or something to look at
+    Information,  // how a compile that went well came out
+};
+
 // Where the program's messages go.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    virtual void Show(const QString& text) = 0;
+    virtual void Show(const QString& text, MessageKind kind) = 0;
 };
 
-// A message box with an OK button, captioned with the program's name.
+// A message box with an OK button and the icon of its kind, captioned with
+// the program's name.
 class MessageBoxSink final : public MessageSink {
 public:
-    void Show(const QString& text) override;
+    void Show(const QString& text, MessageKind kind) override;
 };
 
-// One line on the stream for each message.
+// One line on the stream for each message, whatever its kind.
 class StreamMessages final : public MessageSink {
 public:
     explicit StreamMessages(std::ostream& out);
-    void Show(const QString& text) override;
+    void Show(const QString& text, MessageKind kind) override;
 
 private:
     std::ostream& m_out;
@@ -62,7 +69,8 @@ struct MessagePair {
 };
 
 // The program's bilingual messages: the text of the selected language,
-// filled with the arguments, goes to the sink.
+// filled with the arguments, goes to the sink. Show gives a warning;
+// ShowInformation tells of a success.
 class ProgramMessages {
 public:
     ProgramMessages(MessageSink& sink, bool chinese);
@@ -76,6 +84,8 @@ public:
               std::initializer_list<MessageArgument> arguments = {}) const {
         Show(message.chinese, message.english, arguments);
     }
+    void ShowInformation(const MessagePair& message,
+                         std::initializer_list<MessageArgument> arguments = {}) const;
 
 private:
     MessageSink& m_sink;

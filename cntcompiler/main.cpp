@@ -3,11 +3,14 @@
 #include "cntcompiler/CompileSettings.h"
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/ScreenPresence.h"
+#include "cntcompiler/Usage.h"
 #include "cntcompiler/routine/CompileRoutine.h"
+#include "platform/fonts/ChineseFonts.h"
 
 #include <QApplication>
 #include <QFileDialog>
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -47,13 +50,20 @@ int ExitCodeOf(pellok::CompileOutcome outcome) {
 // One compile per run: the exit code is 0 only when the machine files were
 // written, so that the caller can tell a failure from a success.
 int main(int argc, char* argv[]) {
-    const pellok::CompileSettings settings = pellok::ParseCommandLine(ArgumentWords(argc, argv));
+    const QStringList words = ArgumentWords(argc, argv);
+    const pellok::CompileSettings settings = pellok::ParseCommandLine(words);
+    if (pellok::AsksForUsage(words)) {
+        pellok::StreamMessages standardOutput(std::cout);
+        pellok::ShowUsage(pellok::ProgramMessages(standardOutput, settings.chinese));
+        return CompiledExit;
+    }
     const bool windows = pellok::ShowsWindows(settings);
     if (!windows) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Pellok3"_qs);
+    platform::substituteChineseFonts();
 
     const std::unique_ptr<pellok::ProgressSink> progress = pellok::MakeProgressSink(windows);
     const bool brandMode = pellok::BrandModeAtStart(settings);
@@ -63,5 +73,12 @@ int main(int argc, char* argv[]) {
     pellok::CompileRoutine routine(
         {settings, brandMode, *progress, messages,
          windows ? pellok::PatternChooser(AskForPattern) : pellok::PatternChooser()});
-    return ExitCodeOf(routine.Run());
+    const pellok::CompileOutcome outcome = routine.Run();
+    // Without windows no one was asked for the pattern that no FILE named:
+    // the compile has failed for want of it.
+    if (!windows && settings.file.isEmpty()) {
+        pellok::StreamMessages standardError(std::cerr);
+        pellok::ShowUsage(pellok::ProgramMessages(standardError, settings.chinese));
+    }
+    return ExitCodeOf(outcome);
 }

@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev liblzo2-dev libcrypto++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  fonts-noto-cjk  # without a Chinese font every Chinese text shows as boxes
 )
 
 missing=()

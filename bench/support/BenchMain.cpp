@@ -2,10 +2,18 @@
 // to the one named "<case>/baseline" of the same run, so that results compare
 // across machines and loads. Names are taken without the iteration count that
 // a fixed count adds to them.
+//
+// Built twice: with VEK_BENCH_WIDGETS for benchmarks of windows, which need a
+// widget application (on the offscreen platform unless QT_QPA_PLATFORM names
+// another), and without it for all others.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
+#ifdef VEK_BENCH_WIDGETS
+#include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
 
 #include <malloc.h>
 
@@ -60,7 +68,14 @@ int main(int argc, char** argv) {
     // (support/ColdAndWarm.h).
     mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#ifdef VEK_BENCH_WIDGETS
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+#else
     QCoreApplication application(argc, argv);
+#endif
     // Benchmarks never touch the user's own settings, data or logs.
     QTemporaryDir root;
     qputenv("VEK_CONFIG_DIR", QFile::encodeName(root.filePath(QStringLiteral("config"))));

@@ -285,9 +285,9 @@ int ClosingStages::KnitEfficiency(int pages, int idleSlots) {
 
 void ClosingStages::ShowSummary() const {
     const WriterCounters& counters = m_state.writer;
-    m_messages.Show(message::Summary,
-                    {counters.pagesWritten, m_engine.Lines().Count(),
-                     KnitEfficiency(counters.pagesWritten, counters.emptySystemSlots)});
+    m_messages.ShowInformation(message::Summary,
+                               {counters.pagesWritten, m_engine.Lines().Count(),
+                                KnitEfficiency(counters.pagesWritten, counters.emptySystemSlots)});
 }
 
 // The first page that knits a row with yarn on the second bed half gives

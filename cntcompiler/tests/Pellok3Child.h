@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <utility>
@@ -16,17 +17,34 @@ namespace pellok::test {
 struct RunResult {
     int exitCode = -1;
     QString messages;  // standard error: messages and progress lines
+    QString output;    // standard output
 };
 
+// Started with exactly these arguments, in this environment.
+inline void StartPellok3In(QProcess& child, const QProcessEnvironment& environment,
+                           const QStringList& arguments) {
+    child.setProcessEnvironment(environment);
+    child.start(QDir(vektest::programFolder()).filePath(u"pellok3"_qs), arguments);
+}
+
+// As the plug-in starts it: without windows.
 inline void StartPellok3(QProcess& child, QStringList arguments) {
     arguments << u"QUIET=1"_qs;
-    child.start(QDir(vektest::programFolder()).filePath(u"pellok3"_qs), arguments);
+    StartPellok3In(child, QProcessEnvironment::systemEnvironment(), arguments);
 }
 
 inline RunResult Finished(QProcess& child) {
     EXPECT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    return {child.exitCode(), QString::fromUtf8(child.readAllStandardError())};
+    return {child.exitCode(), QString::fromUtf8(child.readAllStandardError()),
+            QString::fromUtf8(child.readAllStandardOutput())};
+}
+
+inline RunResult RunPellok3In(const QProcessEnvironment& environment,
+                              const QStringList& arguments) {
+    QProcess child;
+    StartPellok3In(child, environment, arguments);
+    return Finished(child);
 }
 
 inline RunResult RunPellok3(QStringList arguments) {

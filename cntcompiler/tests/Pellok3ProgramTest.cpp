@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include <optional>
 
 using pellok::test::RunPellok3;
+using pellok::test::RunPellok3In;
 using pellok::test::RunResult;
 using pellok::test::TestBitmap;
 
@@ -68,6 +70,55 @@ TEST_F(Pellok3Program, WithoutAPatternItFailsAndCreatesNothing) {
         EXPECT_FALSE(QFileInfo::exists(rowDirectionFile()));
     }
     EXPECT_TRUE(RunPellok3({}).messages.contains(u"打开BMP文件失败!"_qs));
+}
+
+TEST_F(Pellok3Program, WithoutFileTheErrorIsFollowedByTheUsage) {
+    const QString errorAndUsage =
+        u"error open BMP file!\nusage: pellok3 FILE=pattern.BMP KEY=value ... (KEY: LANGUAGE EXP "_qs;
+    struct Case {
+        const char* what;
+        QStringList words;
+        bool usage;
+    };
+    const Case cases[] = {
+        {"no FILE", {}, true},
+        {"a path without FILE=", {Path(u"sweater.BMP"_qs)}, true},
+        {"an empty FILE", {u"FILE="_qs}, true},
+        {"a FILE that does not open", {u"FILE="_qs + Path(u"missing.BMP"_qs)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult result = RunPellok3(QStringList{u"LANGUAGE=english"_qs} + c.words);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.messages.contains(errorAndUsage), c.usage)
+            << result.messages.toStdString();
+        EXPECT_EQ(
+            result.messages.endsWith(u"the machine files are written beside the pattern\n"_qs),
+            c.usage);
+    }
+    EXPECT_TRUE(RunPellok3({}).messages.contains(
+        u"打开BMP文件失败!\n用法: pellok3 FILE=pattern.BMP KEY=value ..."_qs));
+}
+
+TEST_F(Pellok3Program, HelpPrintsTheUsageWithoutCompilingOrAWindow) {
+    // A display that does not exist: a run that opened a window would fail.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QT_QPA_PLATFORM"_qs);
+    environment.remove(u"WAYLAND_DISPLAY"_qs);
+    environment.insert(u"DISPLAY"_qs, u":379"_qs);
+    for (const QString& help : {u"--help"_qs, u"-h"_qs}) {
+        SCOPED_TRACE(help.toStdString());
+        const RunResult result = RunPellok3In(
+            environment, {u"LANGUAGE=english"_qs, help, u"FILE="_qs + Path(u"sweater.BMP"_qs)});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.output.startsWith(u"usage: pellok3 FILE=pattern.BMP KEY=value ..."_qs))
+            << result.output.toStdString();
+        EXPECT_EQ(result.output.count(u'\n'), 1);
+        EXPECT_TRUE(result.messages.isEmpty()) << result.messages.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(rowDirectionFile()));
+    }
+    EXPECT_TRUE(RunPellok3In(environment, {u"-h"_qs})
+                    .output.startsWith(u"用法: pellok3 FILE=pattern.BMP KEY=value ..."_qs));
 }
 
 TEST_F(Pellok3Program, MissingInputsAreNamedBeforeAnyOutputIsCreated) {

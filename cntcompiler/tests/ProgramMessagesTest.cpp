@@ -1,5 +1,6 @@
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/ScreenPresence.h"
+#include "cntcompiler/tests/RecordingSink.h"
 
 #include <QStringList>
 
@@ -8,15 +9,11 @@
 #include <sstream>
 
 using pellok::FormatMessage;
+using pellok::MessageKind;
 using pellok::ProgramMessages;
+using pellok::test::RecordingSink;
 
 namespace {
-
-class RecordingSink final : public pellok::MessageSink {
-public:
-    void Show(const QString& text) override { shown.append(text); }
-    QStringList shown;
-};
 
 TEST(FormatMessage, FillsSpecifiersInOrder) {
     EXPECT_EQ(FormatMessage(u"%d行,%d列三角错误...", {3, 17}), "3行,17列三角错误...");
@@ -34,8 +31,19 @@ TEST(ProgramMessages, PicksTheLanguage) {
     ProgramMessages(sink, true).Show("第%d行纱嘴错!", "%d row yarn error", {12});
     ProgramMessages(sink, false).Show("第%d行纱嘴错!", "%d row yarn error", {12});
     ProgramMessages(sink, false).Show("打开BMP文件失败!", "error open BMP file!");
-    EXPECT_EQ(sink.shown,
+    EXPECT_EQ(sink.texts,
               QStringList({"第12行纱嘴错!", "12 row yarn error", "error open BMP file!"}));
+}
+
+TEST(ProgramMessages, WarnsUnlessItInforms) {
+    RecordingSink sink;
+    const ProgramMessages messages(sink, false);
+    messages.Show("纱嘴错!", "yarn error");
+    messages.ShowInformation({"花样总行数:%d", "PAR rows:%d"}, {7});
+    messages.Show({"撞针!", "needle clash!"});
+    EXPECT_EQ(sink.texts, QStringList({"yarn error", "PAR rows:7", "needle clash!"}));
+    EXPECT_EQ(sink.kinds,
+              (std::vector{MessageKind::Warning, MessageKind::Information, MessageKind::Warning}));
 }
 
 TEST(ProgramMessages, StreamSinkWritesUtf8Lines) {

@@ -1,14 +1,18 @@
 #include "cntcompiler/CompileProgressDlg.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <string>
 
 using pellok::CCompileProgressDlg;
 using pellok::StreamProgress;
+using std::chrono::milliseconds;
 
 namespace {
 
@@ -39,15 +43,55 @@ TEST(CompileProgressDlg, StartsEmptyAndModeless) {
     EXPECT_FALSE(dialog.isModal());
 }
 
-TEST(CompileProgressDlg, CompileAndCheckTexts) {
-    CCompileProgressDlg dialog;
-    dialog.Create();
+// A shown progress window on a clock that moves only when told to.
+class PacedWindow : public ::testing::Test {
+protected:
+    void SetUp() override { dialog.Create(); }
+
+    // The bar's value and the text line, as the window shows them.
+    std::string Shown() const {
+        return std::to_string(BarOf(dialog)) + ' ' + TextOf(dialog).toStdString();
+    }
+
+    std::chrono::steady_clock::time_point now;
+    CCompileProgressDlg dialog{[this] { return now; }};
+};
+
+TEST_F(PacedWindow, CompileAndCheckTexts) {
     dialog.SetProgress(12, 40, 0);
-    EXPECT_EQ(BarOf(dialog), 40);
-    EXPECT_EQ(TextOf(dialog), "正在编译....40,12");
+    EXPECT_EQ(Shown(), "40 正在编译....40,12");
+    now += CCompileProgressDlg::UpdateInterval;
     dialog.SetProgress(3, 75, 1);
-    EXPECT_EQ(BarOf(dialog), 75);
-    EXPECT_EQ(TextOf(dialog), "撞针检测....75");
+    EXPECT_EQ(Shown(), "75 撞针检测....75");
+}
+
+TEST_F(PacedWindow, ShowsAValueAtMostOncePerIntervalAndTheEndAtOnce) {
+    dialog.SetProgress(1, 0, 0);
+    dialog.SetProgress(2, 0, 0);
+    now += CCompileProgressDlg::UpdateInterval - milliseconds(1);
+    dialog.SetProgress(3, 1, 0);
+    EXPECT_EQ(Shown(), "0 正在编译....0,1");
+
+    now += milliseconds(1);
+    dialog.SetProgress(4, 1, 0);
+    EXPECT_EQ(Shown(), "1 正在编译....1,4");
+    dialog.SetProgress(5, 99, 0);
+    EXPECT_EQ(Shown(), "1 正在编译....1,4");
+    dialog.SetProgress(6, 100, 0);
+    EXPECT_EQ(Shown(), "100 正在编译....100,6");
+}
+
+TEST_F(PacedWindow, AHeldBackValueShowsWhenTheEventLoopRuns) {
+    dialog.SetProgress(1, 0, 0);
+    dialog.SetProgress(700, 42, 0);
+    EXPECT_EQ(Shown(), "0 正在编译....0,1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), "42 正在编译....42,700");
+
+    // That showing starts a new interval.
+    now += CCompileProgressDlg::UpdateInterval - milliseconds(1);
+    dialog.SetProgress(701, 43, 0);
+    EXPECT_EQ(Shown(), "42 正在编译....42,700");
 }
 
 TEST(StreamProgress, OneLinePerPercentOrPhaseChange) {

@@ -1,5 +1,6 @@
 #include "cntcompiler/routine/ClosingStages.h"
 
+#include "cntcompiler/tests/RecordingSink.h"
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
 #include "cntformat/SideFiles.h"
@@ -350,6 +351,15 @@ TEST_F(ClosingStagesTest, KnitEfficiencyIsRoundedDown) {
     engine.Lines().AddPatLine(line);
     Stages().ShowSummary();
     EXPECT_EQ(Shown(), "CNT rows:40\n\nPAR rows:1\n\nKnit efficiency:91%\n");
+}
+
+TEST_F(ClosingStagesTest, TheSummaryInformsInsteadOfWarning) {
+    Open(10);
+    test::RecordingSink recorded;
+    const ProgramMessages recordedMessages(recorded, false);
+    ClosingStages(engine, outputs, rowDirections, recordedMessages, 10).ShowSummary();
+    EXPECT_EQ(recorded.texts, QStringList{u"CNT rows:0\n\nPAR rows:0\n\nKnit efficiency:0%"_qs});
+    EXPECT_EQ(recorded.kinds, std::vector{MessageKind::Information});
 }
 
 TEST_F(ClosingStagesTest, RowDirectionsComeFromTheFirstPageKnittingEachRowWithYarn) {
