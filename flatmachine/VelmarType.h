@@ -67,6 +67,8 @@ public:
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();
 
+    // The action word of a colour index.
+    static std::uint32_t GetActionType(std::uint8_t colour);
     // The display colour of a colour item; opaque black when there is none.
     QRgb GetColor(std::uint32_t colour);
     // The menu type of the function-line queries: 1 with a jacquard
