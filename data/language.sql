@@ -210,4 +210,6 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Import CNT File', 'Import CNT File', '导入CNT文件'),
     (0, 'Change To Background', 'Change To Background', '转为背景'),
     (0, 'Display Yarn Stop', 'Display Yarn Stop', '显示停纱'),
-    (0, 'Change To CNT File', 'Change To CNT File', '转为CNT文件');
+    (0, 'Change To CNT File', 'Change To CNT File', '转为CNT文件'),
+    (0, 'The machine database holds %1 function lines; a pattern can show at most 100, so it shows none.', 'The machine database holds %1 function lines; a pattern can show at most 100, so it shows none.', '机器数据库中有 %1 条功能线；一个花样最多可显示 100 条，因此不显示任何功能线。'),
+    (0, 'These function-line values cannot be offered in the menu: %1. A menu holds 16 function lines of 15 entries with values 0 to 30.', 'These function-line values cannot be offered in the menu: %1. A menu holds 16 function lines of 15 entries with values 0 to 30.', '以下功能线取值无法在菜单中提供：%1。菜单最多容纳 16 条功能线，每条 15 项，取值为 0 到 30。');

@@ -31,7 +31,6 @@ constexpr int kMainSelect = 8;
 constexpr int kMainBigGrid = 13;
 constexpr int kMainLargeIcons = 69;
 constexpr int kDefaultMachine = 0;
-constexpr int kFuncLineColumns = 106;
 constexpr int kMessageMachineCommand = 3057;
 
 struct CanvasRow {
@@ -108,10 +107,12 @@ void CVelmarType::InitCanvasList() {
         canvas->bCycleView = row.cycleView;
         canvas->bColorItems = row.colourBar;
         canvas->strAttachView = QString::fromUtf16(row.attachedView);
-        const bool funcLine = canvas->isViewType(stitchbed::kViewTypeFuncLine);
-        canvas->szCanvas = {funcLine ? kFuncLineColumns : m_nCanvasWidth, m_nCanvasHeight};
-        canvas->rcData = {0, 0, canvas->szCanvas.width(), canvas->szCanvas.height()};
+        canvas->szCanvas = {m_nCanvasWidth, m_nCanvasHeight};
+        canvas->rcData = {0, 0, m_nCanvasWidth, m_nCanvasHeight};
         canvas->szBigGrid = {bigGrid, bigGrid};
+        if (canvas->isViewType(stitchbed::kViewTypeFuncLine)) {
+            InitFuncLine(canvas.get(), m_nCanvasHeight, 0);
+        }
         m_canvases.push_back(std::move(canvas));
     }
     for (const char16_t* page : {u"Work Parameters", u"View CNT"}) {

@@ -2,9 +2,12 @@
 
 #include "compiler/workparams/WorkParams.h"
 #include "flatmachine/FlatMachineInfo.h"
+#include "flatmachine/FuncLineMenu.h"
+#include "flatmachine/FuncLineTables.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
 
+#include <QMenu>
 #include <QString>
 
 #include <array>
@@ -67,6 +70,27 @@ public:
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();
 
+    void GetCurPtInfo(QPoint point, int canvasIndex, QString& text) override;
+    // 1 or 2 when the row's yarn-direction function line says left or right.
+    int GetYarnDirection(QPoint point, int canvasIndex) override;
+    // The menu of the function lines of `typeName`; owned by this object
+    // until the next call.
+    QMenu* GetFuncLineMenu(const QString& view, const QString& typeName,
+                           std::uint32_t baseId) override;
+    int GetFuncOwnerId(const QString& typeName, int group, int entry, int& optionValue,
+                       int& subOrder) override;
+    int GetFuncLineCaption(const QString& typeName, int group, int entry, QString& caption,
+                           int& minValue, int& maxValue) override;
+    FuncLineMenu BuildFuncLineMenu(const QString& typeName, std::uint32_t base);
+    // Lays out the function lines of the database in `canvas`, `rows` high.
+    void InitFuncLine(stitchbed::CanvasInfoTag* canvas, int rows, int margin);
+    // The translated name of a value; `name` stays when there is none.
+    void GetFuncOptionName(int typeId, const QString& funcName, int optionValue, QString& name);
+    void GetFuncOptionName(int valueType, int optionValue, QString& name);
+    int GetFuncSubNumber(int typeId, int optionValue);
+    // The mask of a function line by name, or of a whole canvas.
+    bool SetColorMask(std::uint8_t mask, const QString& viewType, const QString& funcName);
+
     // The action word of a colour index.
     static std::uint32_t GetActionType(std::uint8_t colour);
     // The display colour of a colour item; opaque black when there is none.
@@ -97,6 +121,9 @@ public:
 
 protected:
     void InitCanvasList() override;
+    void FillFuncLine(stitchbed::CanvasInfoTag* canvas, bool clear) override;
+    // A copied row keeps no yarn carrier columns.
+    void DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn) override;
     void InitMachineId(const QString& machineName) override;
     void InitMachineId() override;
 
@@ -105,6 +132,10 @@ protected:
     void LoadWorkParam(int machineId);
 
 private:
+    template <typename Visit>
+    void WalkFuncLineValues(const QString& typeName, Visit visit);
+    std::uint8_t GetFuncLineValue(const stitchbed::CanvasInfoTag& canvas, int row,
+                                  std::uint8_t typeId, std::uint8_t subIndex) const;
     // The one field list of the flat machine's part, for writing and reading.
     template <typename Io>
     void VisitFlatPart(Io& io, std::uint32_t version);
@@ -126,6 +157,8 @@ private:
     std::array<std::uint8_t, kYarnPositions> m_yarnPos{};
     tagFlatMachineInfo m_flatInfo;
     QString m_strModuleName;
+    FuncLineTables m_funcTables;
+    std::unique_ptr<QMenu> m_machineMenu;
 };
 
 }  // namespace velmar
