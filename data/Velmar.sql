@@ -139,12 +139,14 @@ INSERT INTO WorkParam
 
 -- The colour items: what each colour code of a canvas stands for. Every
 -- flat machine shows machine 0's items, whatever machine is chosen. ColorFore
--- is 1 for a code that acts on the front bed and 0 for one that acts on the
--- back bed only; ColorValue is the display colour as 0xRRGGBB. The families
--- have a palette each (knits, tucks, transfers, splits, cables); moves get a
--- hue per bed and direction that lightens with the distance, the user micros
--- run round the colour wheel dark and light in turn. ColorName is the base
--- text that the language database translates.
+-- is 1 for a front-bed code and 0 for a back-bed one: a code that acts on one
+-- bed belongs to it, and of the compiler's front and back counterparts (1 and
+-- 2, 6 and 7, 68 and 69, ...) the second is the back's. ColorValue is the
+-- display colour as 0xRRGGBB. The families have a palette each (knits, tucks,
+-- transfers, splits, cables); moves get a hue per bed and direction that
+-- lightens with the distance, the user micros run round the colour wheel dark
+-- and light in turn. ColorName is the base text that the language database
+-- translates.
 CREATE TABLE ColorItemAndDef (
     MachineId  INTEGER NOT NULL,
     ColorID    INTEGER NOT NULL CHECK (ColorID BETWEEN 0 AND 255),
@@ -184,7 +186,7 @@ VALUES
     (0, 4, 1, 'Front tuck', 'Tuck', 0x3070E0),
     (0, 5, 0, 'Back tuck', 'Tuck', 0x40C8E8),
     (0, 6, 1, 'Front knit, back tuck', 'Tuck', 0xC050C0),
-    (0, 7, 1, 'Front tuck, back knit', 'Tuck', 0x94D050),
+    (0, 7, 0, 'Front tuck, back knit', 'Tuck', 0x94D050),
     (0, 8, 1, 'Front knit, cast-on', 'Knit', 0xF49090),
     (0, 9, 0, 'Back knit, cast-on', 'Knit', 0x8CD8A0),
     (0, 10, 1, 'Knit both beds, cast-on', 'Knit', 0xF8E49A),
@@ -246,7 +248,7 @@ VALUES
     (0, 66, 1, 'Front knit to back, move right 6', 'Move', 0xEF92C1),
     (0, 67, 1, 'Front knit to back, move right 7', 'Move', 0xF6C1DB),
     (0, 68, 1, 'Knit both beds, transfer front to back', 'Transfer', 0x406080),
-    (0, 69, 1, 'Knit both beds, transfer back to front', 'Transfer', 0xC08040),
+    (0, 69, 0, 'Knit both beds, transfer back to front', 'Transfer', 0xC08040),
     (0, 70, 1, 'Front knit, single transfer back to front', 'Transfer', 0x80C000),
     (0, 71, 1, 'Front knit to back, move left 1', 'Move', 0x0F4C6B),
     (0, 72, 1, 'Front knit to back, move left 2', 'Move', 0x166D99),
@@ -256,7 +258,7 @@ VALUES
     (0, 76, 1, 'Front knit to back, move left 6', 'Move', 0x92D0EF),
     (0, 77, 1, 'Front knit to back, move left 7', 'Move', 0xC1E4F6),
     (0, 78, 1, 'Knit both beds, single transfer front to back', 'Transfer', 0x5A3C8C),
-    (0, 79, 1, 'Knit both beds, single transfer back to front', 'Transfer', 0xC8A0E0),
+    (0, 79, 0, 'Knit both beds, single transfer back to front', 'Transfer', 0xC8A0E0),
     (0, 80, 0, 'Back knit, transfer to front and return', 'Transfer', 0x008060),
     (0, 81, 0, 'Back knit to front, move left 1', 'Move', 0x366B0F),
     (0, 82, 0, 'Back knit to front, move left 2', 'Move', 0x4D9916),
@@ -421,7 +423,7 @@ VALUES
     (0, 244, 1, 'Front tuck, second stitch', 'Tuck', 0x1E4AA0),
     (0, 245, 0, 'Back tuck, second stitch', 'Tuck', 0x1C8CA8),
     (0, 246, 1, 'Front knit, back tuck, second stitch', 'Tuck', 0x8A2A8A),
-    (0, 247, 1, 'Front tuck, back knit, second stitch', 'Tuck', 0x5E9028),
+    (0, 247, 0, 'Front tuck, back knit, second stitch', 'Tuck', 0x5E9028),
     (0, 248, 1, 'Tuck both beds, second stitch', 'Tuck', 0x4A30A8),
     (0, 249, 1, 'Drop both beds', 'Drop', 0x8C8C8C),
     (0, 250, 1, 'Front drop, back tuck without yarn', 'Drop', 0x484860),
