@@ -19,15 +19,6 @@ protected:
         ASSERT_TRUE(QFile::copy(vektest::programFolder() + u"Velmar.db"_qs, copy));
         QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         m_db.open(copy);
-        // Until the shipped database has them: the colour tables the tests fill.
-        for (const char16_t* table :
-             {u"CREATE TABLE IF NOT EXISTS ColorItemAndDef (MachineId INTEGER, ColorID INTEGER, "
-              u"ColorFore INTEGER, ColorName TEXT, ColorType TEXT, ColorValue INTEGER)",
-              u"CREATE TABLE IF NOT EXISTS ColorBar (MachineId INTEGER, ViewType TEXT)",
-              u"CREATE TABLE IF NOT EXISTS ViewColorBarItem (MachineId INTEGER, ViewType TEXT, "
-              u"BarName TEXT, ColorID INTEGER)"}) {
-            m_db.execute(QString::fromUtf16(table));
-        }
     }
 
     platform::db::Connection m_db;
