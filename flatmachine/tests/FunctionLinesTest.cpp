@@ -120,8 +120,6 @@ TEST_F(FunctionLines, PaintingMarksEveryTypeAndKeepsValuesUnlessCleared) {
     EXPECT_EQ(bitmap.pixelIndex(4, 0), 202);  // in front of C1, after the empty column 3
     EXPECT_EQ(bitmap.pixelIndex(7, 0), 203);
     EXPECT_EQ(bitmap.pixelIndex(3, 0), 0);
-    EXPECT_EQ(bitmap.pixelIndex(13, 0), 255);   // beyond the data
-    EXPECT_EQ(bitmap.pixelIndex(0, 512), 255);  // below it
 
     bitmap.setPixel(1, 2, 7);
     bitmap.setPixel(0, 2, 9);
@@ -131,6 +129,15 @@ TEST_F(FunctionLines, PaintingMarksEveryTypeAndKeepsValuesUnlessCleared) {
     EXPECT_EQ(bitmap.pixelIndex(0, 2), 201);
     m_machine->FillFuncLine(&canvas, true);
     EXPECT_EQ(bitmap.pixelIndex(1, 2), 0);
+
+    CanvasInfoTag margined;
+    margined.strViewType = stitchbed::kViewTypeFuncLine.toString();
+    m_machine->InitFuncLine(&margined, kRows, 2);
+    margined.pBitmap = std::make_unique<QImage>(margined.szCanvas, QImage::Format_Indexed8);
+    m_machine->FillFuncLine(&margined, true);
+    EXPECT_EQ(margined.pBitmap->pixelIndex(13, 0), 255);     // beyond the data
+    EXPECT_EQ(margined.pBitmap->pixelIndex(0, kRows), 255);  // below it
+    EXPECT_EQ(margined.pBitmap->pixelIndex(0, 0), 201);
 }
 
 TEST_F(FunctionLines, MenuIdsCarryGroupEntryAndValue) {
