@@ -226,6 +226,28 @@ TEST_F(Pellok3Compile, CompilesOfOnePatternAtOnceNeverMixTheirFiles) {
     }
 }
 
+// Bitmaps other programs write may leave a gap between the colour table and
+// the rows; the file header's pixel offset says where the rows start.
+TEST_F(Pellok3Compile, BitmapsWithAGapBeforeTheirRowsCompileAsWithout) {
+    const QStringList set{u"PAT"_qs, u"SET"_qs, u"PRM"_qs, u"CNT"_qs};
+    ASSERT_EQ(Compile().exitCode, 0);
+    std::vector<Bytes> packed;
+    for (const QString& extension : set) {
+        packed.push_back(ReadBytes(Path(extension)));
+    }
+
+    m_swatch.knit.PixelGap(6);
+    m_swatch.options.PixelGap(30);
+    m_swatch.intarsia.PixelGap(1);
+    const RunResult result = Compile();
+
+    ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    for (qsizetype i = 0; i < set.size(); ++i) {
+        EXPECT_EQ(ReadBytes(Path(set[i])), packed[static_cast<std::size_t>(i)])
+            << set[i].toStdString();
+    }
+}
+
 TEST_F(Pellok3Compile, AFileSetThatCannotBePutInPlaceFailsTheCompile) {
     ASSERT_TRUE(m_folder.mkdir(u"swatch.CNT"_qs));
 
