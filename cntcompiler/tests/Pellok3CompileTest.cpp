@@ -248,6 +248,24 @@ TEST_F(Pellok3Compile, BitmapsWithAGapBeforeTheirRowsCompileAsWithout) {
     }
 }
 
+// Files copied from other systems often keep their names in another case.
+TEST_F(Pellok3Compile, SideFilesAreFoundWhateverTheCaseOfTheirNames) {
+    ASSERT_EQ(Compile().exitCode, 0);
+    const Bytes cnt = ReadBytes(Path(u"CNT"_qs));
+    for (const auto& [extension, name] : {std::pair{u"OPT"_qs, u"swatch.opt"_qs},
+                                          {u"INA"_qs, u"SWATCH.INA"_qs},
+                                          {u"YSY"_qs, u"Swatch.Ysy"_qs}}) {
+        ASSERT_TRUE(QFile::rename(Path(extension), m_folder.filePath(name)));
+    }
+    ASSERT_TRUE(QFile::remove(Path(u"CNT"_qs)));
+
+    const RunResult result = RunPellok3(Arguments());
+
+    ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_EQ(ReadBytes(Path(u"CNT"_qs)), cnt);
+    EXPECT_FALSE(Exists(u"OPT"_qs));  // a reader never renames what it reads
+}
+
 TEST_F(Pellok3Compile, AFileSetThatCannotBePutInPlaceFailsTheCompile) {
     ASSERT_TRUE(m_folder.mkdir(u"swatch.CNT"_qs));
 

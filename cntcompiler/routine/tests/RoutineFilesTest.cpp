@@ -1,3 +1,4 @@
+#include "cntcompiler/routine/InputName.h"
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntcompiler/routine/PatternFileNames.h"
@@ -31,6 +32,11 @@ Bytes bmpFile(std::uint32_t width, std::uint32_t height, std::uint32_t coloursUs
         }
     }
     return bitmap.Header(coloursUsed, bits).PixelGap(pixelGap).File();
+}
+
+void touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
 }  // namespace
@@ -190,17 +196,52 @@ TEST(PatternFileNames, NamesBesideThePattern) {
 
 TEST(PatternFileNames, ExpandedInputsWhenTheyExist) {
     const QDir folder(vektest::scratchFolder());
-    for (const char16_t* name : {u"sweater.BMP", u"sweater_EXP.BMP", u"sweater_EXP.OPT"}) {
-        QFile file(folder.filePath(QString::fromUtf16(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const char16_t* name :
+         {u"sweater.BMP", u"sweater_exp.bmp", u"sweater_EXP.OPT", u"SWEATER.ina"}) {
+        touch(folder.filePath(QString::fromUtf16(name)));
     }
     const PatternFileNames names =
         *PatternFileNames::FromPattern(folder.filePath(u"sweater.BMP"_qs));
-    EXPECT_EQ(names.PatternInput(true), folder.filePath(u"sweater_EXP.BMP"_qs));
-    EXPECT_EQ(names.PatternInput(false), folder.filePath(u"sweater.BMP"_qs));
-    EXPECT_EQ(names.Input(u"OPT"_qs, true), folder.filePath(u"sweater_EXP.OPT"_qs));
-    EXPECT_EQ(names.Input(u"INA"_qs, true), folder.filePath(u"sweater.INA"_qs));
-    EXPECT_EQ(names.Input(u"OPT"_qs, false), folder.filePath(u"sweater.OPT"_qs));
+    EXPECT_EQ(names.PatternInput(true).Path(), folder.filePath(u"sweater_exp.bmp"_qs));
+    EXPECT_EQ(names.PatternInput(false).Path(), folder.filePath(u"sweater.BMP"_qs));
+    EXPECT_EQ(names.Input(u"OPT"_qs, true).Path(), folder.filePath(u"sweater_EXP.OPT"_qs));
+    EXPECT_EQ(names.Input(u"INA"_qs, true).Path(), folder.filePath(u"SWEATER.ina"_qs));
+    EXPECT_EQ(names.Input(u"OPT"_qs, false).Path(), folder.filePath(u"sweater.OPT"_qs));
+    EXPECT_FALSE(names.Input(u"OPT"_qs, false).Named());
+}
+
+TEST(InputName, AnExactNameWinsElseTheOneNameThatDiffersOnlyInCase) {
+    const QDir folder(vektest::scratchFolder());
+    for (const char16_t* name :
+         {u"s.OPT", u"s.opt", u"S.INA", u"s.ysy", u"S.YSY", u"s.JQDX", u".s.uwd"}) {
+        touch(folder.filePath(QString::fromUtf16(name)));
+    }
+    ASSERT_TRUE(folder.mkdir(u"S.1X1"_qs));
+    struct Case {
+        const char16_t* wanted;
+        QStringList matches;
+    };
+    const Case cases[] = {
+        {u"s.OPT", {u"s.OPT"_qs}},
+        {u"s.ina", {u"S.INA"_qs}},
+        {u"s.YSY", {u"S.YSY"_qs, u"s.ysy"_qs}},
+        {u"s.1x1", {u"S.1X1"_qs}},  // a folder, for the reader to refuse
+        {u"s.JQD", {}},
+        {u".S.UWD", {u".s.uwd"_qs}},
+    };
+    for (const Case& c : cases) {
+        const QString wanted = folder.filePath(QString::fromUtf16(c.wanted));
+        SCOPED_TRACE(wanted.toStdString());
+        const InputName name = InputName::Find(wanted);
+        QStringList expected;
+        for (const QString& match : c.matches) {
+            expected << folder.filePath(match);
+        }
+        EXPECT_EQ(name.matches, expected);
+        EXPECT_EQ(name.Named(), !expected.isEmpty());
+        EXPECT_EQ(name.Clashes(), expected.size() > 1);
+        EXPECT_EQ(name.Path(), expected.size() == 1 ? expected.front() : wanted);
+    }
 }
 
 class OutputFilesTest : public ::testing::Test {
