@@ -1,5 +1,6 @@
 // The compile program's bitmap reader over any bytes: a bitmap either gives
-// pixels that lie inside its own rows, or none at all.
+// pixels that lie inside its own rows, wherever its pixel offset puts them,
+// or none at all.
 
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "fuzz/FuzzTarget.h"
@@ -23,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::uint32_t x = 0; x <= bitmap->Width() && x < 64; ++x) {
                 sum += bitmap->Pixel(x, y);
             }
+            const std::span<const std::uint8_t> row = bitmap->Row(y);
+            if (row.size() != bitmap->Width()) {
+                std::abort();
+            }
+            sum += row.back();
         }
         static_cast<void>(sum);
     }

@@ -9,6 +9,7 @@ inline constexpr MessagePair OpenBmp{"打开BMP文件失败!", "error open BMP f
 inline constexpr MessagePair OpenYsy{"打开YSY纱嘴文件失败!", "error open YSY file!"};
 inline constexpr MessagePair OpenOpt{"打开OPT参数文件失败!", "error open OPT file!"};
 inline constexpr MessagePair OpenIna{"打开INA背景文件失败!", "error open INA file!"};
+inline constexpr MessagePair OpenUwd{"打开UWD用户小程序文件失败!", "error open UWD file!"};
 inline constexpr MessagePair CreatePat{"创建PAT文件失败!", "error create PAT file!"};
 inline constexpr MessagePair CreateSet{"创建SET文件失败!", "error create SET file!"};
 inline constexpr MessagePair CreatePrm{"创建PRM文件失败!", "error create PRM file!"};
@@ -29,6 +30,20 @@ inline constexpr MessagePair RepairFailed{
     "cannot restore the machine files an interrupted compile left in %s"};
 inline constexpr MessagePair Invalid1x1{"1X1文件不是8位图形!", "1X1 file is not an 8-bit bitmap!"};
 inline constexpr MessagePair InvalidJqd{"JQD文件不是8位图形!", "JQD file is not an 8-bit bitmap!"};
+inline constexpr MessagePair NameClash{"有两个文件与%s相符: %s和%s",
+                                       "two files match %s: %s and %s"};
+
+// Why an input file was refused: the line beside its message.
+inline constexpr MessagePair NoPatternNamed{"没有指定图形文件", "no pattern file named"};
+inline constexpr MessagePair FileMissing{"文件不存在", "missing"};
+inline constexpr MessagePair NotRegularFile{"不是普通文件", "not a regular file"};
+inline constexpr MessagePair FileUnreadable{"无法读取", "unreadable"};
+inline constexpr MessagePair FileTooLarge{"文件太大", "too large"};
+inline constexpr MessagePair NotEightBitBitmap{"不是8位图形", "not an 8-bit bitmap"};
+inline constexpr MessagePair NoBitmapRows{"图形宽度或高度不是正数", "width or height not positive"};
+inline constexpr MessagePair PaletteNot256{"调色板不是256色", "palette not of 256 colours"};
+inline constexpr MessagePair RowsInHeaders{"图形行从文件头内开始", "rows start inside the headers"};
+inline constexpr MessagePair RowsOutsideFile{"图形行超出文件", "rows outside the file"};
 inline constexpr MessagePair NarrowPattern{"图形宽度不足7针!", "pattern narrower than 7 needles!"};
 inline constexpr MessagePair OptSize{"OPT参数文件比图形小!", "OPT file smaller than the pattern!"};
 inline constexpr MessagePair WriteFailed{"写入%s失败!", "error write %s!"};

@@ -14,34 +14,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iostream>
 #include <span>
 #include <utility>
 
 namespace pellok {
 namespace {
 
-// Far beyond any pattern a machine knits; a larger file is not read into memory.
-constexpr qint64 MaxInputBytes = qint64{256} << 20;
 constexpr std::uint32_t MinPatternWidth = 7;  // the PAT header line needs its four bytes
 constexpr std::uint32_t OptionColumns = 105;
 constexpr std::uint8_t EndRowMark = 1;
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxInputBytes) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
-    if (file.read(reinterpret_cast<char*>(bytes.data()), file.size()) != file.size()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool Opens(const QString& path) {
-    QFile file(path);
-    return !path.isEmpty() && file.open(QIODevice::ReadOnly);
-}
 
 // The needles of a line as the PAT width word gives them: the used width up
 // to even, doubled when the 1X1 new conversion doubles every line.
@@ -50,17 +33,12 @@ std::uint64_t PatLineNeedles(std::uint32_t usedWidth, bool doubled) {
     return doubled ? 2 * even : even;
 }
 
-bool IsEightBitBitmap(const std::optional<PackedBitmap>& bitmap) {
-    return bitmap && bitmap->HasEightBitPixels();
-}
-
-std::optional<PackedBitmap> BitmapOf(const std::optional<std::vector<std::uint8_t>>& file) {
-    return file ? PackedBitmap::FromFile(*file) : std::nullopt;
-}
-
 }  // namespace
 
-CompileRoutine::CompileRoutine(CompileEnvironment environment) : m_env(std::move(environment)) {}
+CompileRoutine::CompileRoutine(CompileEnvironment environment)
+    : m_env(std::move(environment)),
+      m_inputFaults(m_env.messages, std::cerr),
+      m_inputs(m_inputFaults) {}
 
 CompileOutcome CompileRoutine::Run() {
     const std::optional<PatternFileNames> names = ChoosePattern();
@@ -98,13 +76,17 @@ CompileOutcome CompileRoutine::Run() {
     return CompileOutcome::Succeeded;
 }
 
-// The FILE path when it opens, else the user's choice; a path whose derived
-// names would not fit, or would leave the pattern's folder, is refused.
+// The FILE path when it opens as a regular file, else the user's choice; a
+// path whose derived names would not fit, or would leave the pattern's
+// folder, is refused.
 std::optional<PatternFileNames> CompileRoutine::ChoosePattern() {
     QString path = m_env.settings.file;
-    if (!Opens(path)) {
+    QFile pattern;
+    if (const std::optional<platform::RegularFileFault> fault =
+            platform::openRegularFile(pattern, path)) {
         if (!m_env.choosePattern) {
-            m_env.messages.Show(message::OpenBmp);
+            m_inputFaults.Refuse(message::OpenBmp, path,
+                                 path.isEmpty() ? message::NoPatternNamed : ReasonOf(*fault));
             return std::nullopt;
         }
         const std::optional<QString> chosen = m_env.choosePattern();
@@ -127,44 +109,30 @@ void CompileRoutine::CreateRowDirectionFile() {
     m_rowDirectionFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
+// Every input is read before any output is created; an optional one is left
+// out only when nothing answers its name.
 bool CompileRoutine::OpenInputs(const PatternFileNames& names) {
     const bool expanded = m_env.settings.exp;
-    const auto fail = [this](const MessagePair& message) {
-        m_env.messages.Show(message);
+    return m_inputs.Read(names.PatternInput(expanded), message::OpenBmp, m_patternFile) &&
+           m_inputs.ReadIfNamed(names.Input(u"1X1"_qs, false), message::Invalid1x1,
+                                m_oneByOneFile) &&
+           ReadCarrierSides(names.Input(u"YSY"_qs, false)) &&
+           m_inputs.Read(names.Input(u"OPT"_qs, expanded), message::OpenOpt, m_optionFile) &&
+           m_inputs.Read(names.Input(u"INA"_qs, expanded), message::OpenIna, m_intarsiaFile) &&
+           m_inputs.OpenIfNamed(names.Input(u"UWD"_qs, false), message::OpenUwd, m_userMicros) &&
+           m_inputs.ReadIfNamed(names.Input(u"JQD"_qs, expanded), message::InvalidJqd,
+                                m_jacquardFile);
+}
+
+// A short file leaves the carriers it does not cover out of use.
+bool CompileRoutine::ReadCarrierSides(const InputName& name) {
+    std::optional<InputFile> sides;
+    if (!m_inputs.Read(name, message::OpenYsy, sides)) {
         return false;
-    };
-
-    std::optional<Bytes> pattern = ReadWholeFile(names.PatternInput(expanded));
-    if (!pattern) {
-        return fail(message::OpenBmp);
     }
-    m_patternFile = std::move(*pattern);
-    m_oneByOneFile = ReadWholeFile(names.Replaced(u"1X1"_qs));
-
-    // A short file leaves the carriers it does not cover out of use.
-    QFile carrierSides(names.Replaced(u"YSY"_qs));
-    if (!carrierSides.open(QIODevice::ReadOnly) ||
-        carrierSides.read(reinterpret_cast<char*>(m_carrierStartSides.data()),
-                          static_cast<qint64>(m_carrierStartSides.size())) < 0) {
-        return fail(message::OpenYsy);
-    }
-
-    std::optional<Bytes> option = ReadWholeFile(names.Input(u"OPT"_qs, expanded));
-    if (!option) {
-        return fail(message::OpenOpt);
-    }
-    m_optionFile = std::move(*option);
-    std::optional<Bytes> intarsia = ReadWholeFile(names.Input(u"INA"_qs, expanded));
-    if (!intarsia) {
-        return fail(message::OpenIna);
-    }
-    m_intarsiaFile = std::move(*intarsia);
-
-    auto userMicros = std::make_unique<QFile>(names.Replaced(u"UWD"_qs));
-    if (userMicros->open(QIODevice::ReadOnly)) {
-        m_userMicros = std::move(userMicros);
-    }
-    m_jacquardFile = ReadWholeFile(names.Input(u"JQD"_qs, expanded));
+    const std::span<const std::uint8_t> bytes = sides->Bytes();
+    std::copy_n(bytes.begin(), std::min(bytes.size(), m_carrierStartSides.size()),
+                m_carrierStartSides.begin());
     return true;
 }
 
@@ -207,33 +175,12 @@ bool CompileRoutine::LoadBitmaps() {
     m_state->cntFile = &m_outputs.File(OutputFile::Cnt);
     m_state->ytxFile = &m_outputs.File(OutputFile::Ytx);
     m_state->patFile = &m_outputs.File(OutputFile::Pat);
-    const auto fail = [this](const MessagePair& message) {
-        m_env.messages.Show(message);
+    m_pattern = m_inputs.Bitmap(*m_patternFile, message::OpenBmp);
+    if (!m_pattern || !LoadSideBitmap(m_optionFile, message::OpenOpt, m_option) ||
+        !LoadSideBitmap(m_intarsiaFile, message::OpenIna, m_intarsia) ||
+        !LoadSideBitmap(m_oneByOneFile, message::Invalid1x1, m_oneByOne) ||
+        !LoadSideBitmap(m_jacquardFile, message::InvalidJqd, m_jacquard)) {
         return false;
-    };
-    m_pattern = PackedBitmap::FromFile(m_patternFile);
-    if (!m_pattern) {
-        return fail(message::OpenBmp);
-    }
-    m_option = PackedBitmap::FromFile(m_optionFile);
-    if (!IsEightBitBitmap(m_option)) {
-        return fail(message::OpenOpt);
-    }
-    m_intarsia = PackedBitmap::FromFile(m_intarsiaFile);
-    if (!IsEightBitBitmap(m_intarsia)) {
-        return fail(message::OpenIna);
-    }
-    if (m_oneByOneFile) {
-        m_oneByOne = BitmapOf(m_oneByOneFile);
-        if (!IsEightBitBitmap(m_oneByOne)) {
-            return fail(message::Invalid1x1);
-        }
-    }
-    if (m_jacquardFile) {
-        m_jacquard = BitmapOf(m_jacquardFile);
-        if (!IsEightBitBitmap(m_jacquard)) {
-            return fail(message::InvalidJqd);
-        }
     }
     m_state->knitBitmap = &*m_pattern;
     m_state->optionBitmap = &*m_option;
@@ -245,11 +192,21 @@ bool CompileRoutine::LoadBitmaps() {
     return true;
 }
 
+// A side file left out gives no bitmap.
+bool CompileRoutine::LoadSideBitmap(const std::optional<InputFile>& file,
+                                    const MessagePair& failure,
+                                    std::optional<PackedBitmap>& bitmap) const {
+    if (!file) {
+        return true;
+    }
+    bitmap = m_inputs.EightBitBitmap(*file, failure);
+    return bitmap.has_value();
+}
+
 // No pixel of the pattern is read before its palette has passed, and no
 // file is written before the pattern's width fits the PAT width word.
 bool CompileRoutine::CheckInputs() {
-    if (m_pattern->ColourCount() != 256 || !m_pattern->HasEightBitPixels()) {
-        m_env.messages.Show(message::BmpColour);
+    if (!CheckPatternPalette()) {
         return false;
     }
     if (m_option->Width() < OptionColumns || m_option->Height() < m_pattern->Height()) {
@@ -269,6 +226,17 @@ bool CompileRoutine::CheckInputs() {
         cntfile::MaxPatLineNeedles) {
         return WriteFailures(m_env.messages, m_engine->Writer(), m_outputs)
             .Limit(cntfile::FormatLimit::PatLineTooWide);
+    }
+    return true;
+}
+
+bool CompileRoutine::CheckPatternPalette() const {
+    if (const std::optional<PackedBitmap::PixelFault> fault = m_pattern->Fault()) {
+        return m_inputFaults.Refuse(message::BmpColour, m_patternFile->path, ReasonOf(*fault));
+    }
+    if (m_pattern->ColourCount() != 256) {
+        return m_inputFaults.Refuse(message::BmpColour, m_patternFile->path,
+                                    message::PaletteNot256);
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/routine/InputFaults.h"
+#include "cntcompiler/routine/InputReader.h"
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntcompiler/routine/PatternFileNames.h"
@@ -17,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 // One compile: the pattern bitmap and its side files in, the CNT machine
 // file set beside the pattern out.
@@ -45,29 +46,33 @@ public:
     CompileOutcome Run();
 
 private:
-    using Bytes = std::vector<std::uint8_t>;
-
     std::optional<PatternFileNames> ChoosePattern();
     void ShowLockRefused(PatternLock::State state, const QString& pattern) const;
     void CreateRowDirectionFile();
     bool OpenInputs(const PatternFileNames& names);
+    bool ReadCarrierSides(const InputName& name);
     bool CreateOutputs(const PatternFileNames& names);
     bool LoadBitmaps();
+    bool LoadSideBitmap(const std::optional<InputFile>& file, const MessagePair& failure,
+                        std::optional<PackedBitmap>& bitmap) const;
     bool CheckInputs();
+    bool CheckPatternPalette() const;
     bool WriteHeaders();
     int CountRows() const;
     CompileOutcome Fail(std::optional<int> rowCount = std::nullopt, int rowsDone = 0);
 
     const CompileEnvironment m_env;
+    const InputFaults m_inputFaults;
+    const InputReader m_inputs;
 
     QFile m_rowDirectionFile;
-    Bytes m_patternFile;
-    std::optional<Bytes> m_oneByOneFile;
+    std::optional<InputFile> m_patternFile;
+    std::optional<InputFile> m_oneByOneFile;
     std::array<std::uint8_t, CarrierCount> m_carrierStartSides{};
-    Bytes m_optionFile;
-    Bytes m_intarsiaFile;
+    std::optional<InputFile> m_optionFile;
+    std::optional<InputFile> m_intarsiaFile;
     std::unique_ptr<QFile> m_userMicros;
-    std::optional<Bytes> m_jacquardFile;
+    std::optional<InputFile> m_jacquardFile;
     OutputFiles m_outputs;
 
     std::optional<PackedBitmap> m_pattern;

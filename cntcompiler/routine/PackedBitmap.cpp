@@ -10,6 +10,7 @@ namespace pellok {
 namespace {
 
 constexpr std::size_t FileHeaderBytes = 14;
+constexpr std::size_t PixelOffsetField = 10;  // of the file header
 constexpr std::uint32_t InfoHeaderBytes = 40;
 constexpr std::size_t WidthField = 4;
 constexpr std::size_t HeightField = 8;
@@ -19,13 +20,15 @@ constexpr std::size_t ColoursUsedField = 32;
 
 }  // namespace
 
-PackedBitmap::PackedBitmap(std::vector<std::uint8_t> block) : m_block(std::move(block)) {
+PackedBitmap::PackedBitmap(std::vector<std::uint8_t> block, std::uint32_t pixelOffset)
+    : m_block(std::move(block)) {
     const std::int32_t width = SignedField(WidthField);
     const std::int32_t height = SignedField(HeightField);
     m_width = width > 0 ? static_cast<std::uint32_t>(width) : 0;
     m_height = height > 0 ? static_cast<std::uint32_t>(height) : 0;
-    m_pixels = PixelOffset();
-    if (m_pixels) {
+    m_fault = FaultOfRowsAt(pixelOffset);
+    if (!m_fault) {
+        m_pixels = pixelOffset - FileHeaderBytes;
         m_stride = (std::size_t{m_width} + 3) / 4 * 4;
     }
 }
@@ -34,7 +37,8 @@ std::optional<PackedBitmap> PackedBitmap::FromFile(std::span<const std::uint8_t>
     if (file.size() < FileHeaderBytes || file[0] != 'B' || file[1] != 'M') {
         return std::nullopt;
     }
-    return PackedBitmap(std::vector<std::uint8_t>(file.begin() + FileHeaderBytes, file.end()));
+    return PackedBitmap(std::vector<std::uint8_t>(file.begin() + FileHeaderBytes, file.end()),
+                        platform::loadLe32(file, PixelOffsetField));
 }
 
 // A field that the block does not hold whole reads as 0.
@@ -77,24 +81,30 @@ std::uint32_t PackedBitmap::ColourCount() const {
     }
 }
 
-// The pixels of an 8-bit bitmap with the usual header follow the header and
-// a colour table of four bytes an entry; every row must lie in the block.
-std::optional<std::size_t> PackedBitmap::PixelOffset() const {
-    if (HeaderSize() != InfoHeaderBytes || BitCount() != 8 || Width() == 0 || Height() == 0 ||
-        ColourCount() > 256) {
-        return std::nullopt;
+// The rows of an 8-bit bitmap with the usual header start at `pixelOffset`
+// (counted from the start of the file, as the file header counts it), at or
+// after the end of the colour table of four bytes an entry; every row must
+// lie in the block. The products stay far inside 64 bits.
+std::optional<PackedBitmap::PixelFault> PackedBitmap::FaultOfRowsAt(
+    std::uint64_t pixelOffset) const {
+    if (HeaderSize() != InfoHeaderBytes || BitCount() != 8) {
+        return PixelFault::NotEightBit;
     }
-    const std::uint64_t offset = std::uint64_t{InfoHeaderBytes} + 4ull * ColourCount();
+    if (Width() == 0 || Height() == 0) {
+        return PixelFault::NoRows;
+    }
+    if (ColourCount() > 256) {
+        return PixelFault::ColourTable;
+    }
+    const std::uint64_t tableEnd = FileHeaderBytes + InfoHeaderBytes + 4ull * ColourCount();
+    if (pixelOffset < tableEnd) {
+        return PixelFault::RowsInHeaders;
+    }
     const std::uint64_t stride = (std::uint64_t{Width()} + 3) / 4 * 4;
-    const std::uint64_t end = offset + stride * Height();
-    if (end > m_block.size()) {
-        return std::nullopt;
+    if (pixelOffset - FileHeaderBytes + stride * Height() > m_block.size()) {
+        return PixelFault::RowsOutside;
     }
-    return static_cast<std::size_t>(offset);
-}
-
-bool PackedBitmap::HasEightBitPixels() const {
-    return m_pixels.has_value();
+    return std::nullopt;
 }
 
 std::uint32_t PackedBitmap::UsedWidth() const {

@@ -7,11 +7,22 @@
 #include <vector>
 
 // A BMP file held without its 14-byte file header: the information header,
-// the colour table and the pixel rows, as the compile works on them.
+// the colour table and the pixel rows, as the compile works on them. The rows
+// lie where the file header's pixel offset puts them, which may be after a
+// gap behind the colour table.
 namespace pellok {
 
 class PackedBitmap {
 public:
+    // Why a bitmap gives no pixels.
+    enum class PixelFault {
+        NotEightBit,    // not the 40-byte header, or not 8 bits a pixel
+        NoRows,         // a width or height that is not positive (top-down rows too)
+        ColourTable,    // more than the 256 colours an 8-bit pixel can name
+        RowsInHeaders,  // the pixel offset lies before the end of the colour table
+        RowsOutside,    // the rows from the pixel offset run past the end of the file
+    };
+
     // The rest of a BMP file whose file header begins with "BM"; nothing for
     // a shorter file or another header.
     static std::optional<PackedBitmap> FromFile(std::span<const std::uint8_t> file);
@@ -23,7 +34,10 @@ public:
 
     // Whether the block is an 8-bit bitmap whose every pixel row lies inside
     // it. Only such a bitmap gives pixels.
-    bool HasEightBitPixels() const;
+    bool HasEightBitPixels() const { return !m_fault; }
+
+    // Why the bitmap gives no pixels; nothing when it gives them.
+    std::optional<PixelFault> Fault() const { return m_fault; }
 
     std::uint32_t Width() const { return m_width; }
     std::uint32_t Height() const { return m_height; }
@@ -52,18 +66,19 @@ public:
     std::uint32_t UsedWidth() const;
 
 private:
-    explicit PackedBitmap(std::vector<std::uint8_t> block);
+    PackedBitmap(std::vector<std::uint8_t> block, std::uint32_t pixelOffset);
 
     std::uint32_t HeaderSize() const;
     std::uint16_t BitCount() const;
     std::int32_t SignedField(std::size_t at) const;
     std::uint32_t Field32(std::size_t at) const;
     std::uint16_t Field16(std::size_t at) const;
-    std::optional<std::size_t> PixelOffset() const;
+    std::optional<PixelFault> FaultOfRowsAt(std::uint64_t pixelOffset) const;
 
     std::vector<std::uint8_t> m_block;
     std::uint32_t m_width = 0;  // 0 for a width field that is not positive
     std::uint32_t m_height = 0;
+    std::optional<PixelFault> m_fault;
     std::optional<std::size_t> m_pixels;  // offset of the first row, when 8-bit and whole
     std::size_t m_stride = 0;
 };

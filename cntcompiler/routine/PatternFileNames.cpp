@@ -34,14 +34,30 @@ QString PatternFileNames::Expanded(const QString& extension) const {
     return m_pattern.first(m_pattern.size() - ExtensionLength - 1) + u"_EXP."_qs + extension;
 }
 
-QString PatternFileNames::Input(const QString& extension, bool preferExpanded) const {
-    const QString expanded = Expanded(extension);
-    return preferExpanded && QFileInfo(expanded).isFile() ? expanded : Replaced(extension);
+InputName PatternFileNames::Input(const QString& extension, bool preferExpanded) const {
+    if (std::optional<InputName> expanded = ExpandedInput(extension, preferExpanded)) {
+        return std::move(*expanded);
+    }
+    return InputName::Find(Replaced(extension));
 }
 
-QString PatternFileNames::PatternInput(bool preferExpanded) const {
-    const QString expanded = Expanded(u"BMP"_qs);
-    return preferExpanded && QFileInfo(expanded).isFile() ? expanded : m_pattern;
+InputName PatternFileNames::PatternInput(bool preferExpanded) const {
+    if (std::optional<InputName> expanded = ExpandedInput(u"BMP"_qs, preferExpanded)) {
+        return std::move(*expanded);
+    }
+    return {m_pattern, {m_pattern}};
+}
+
+std::optional<InputName> PatternFileNames::ExpandedInput(const QString& extension,
+                                                         bool preferExpanded) const {
+    if (!preferExpanded) {
+        return std::nullopt;
+    }
+    InputName expanded = InputName::Find(Expanded(extension));
+    if (!expanded.Named()) {
+        return std::nullopt;
+    }
+    return expanded;
 }
 
 }  // namespace pellok

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cntcompiler/routine/InputName.h"
+
 #include <QString>
 
 #include <optional>
@@ -28,15 +30,19 @@ public:
     QString Expanded(const QString& extension) const;
 
     // The input to read for `extension`: with `preferExpanded` its "_EXP"
-    // name when that file exists, else the replaced name.
-    QString Input(const QString& extension, bool preferExpanded) const;
+    // name when the folder answers it, else the replaced name; either found
+    // without regard to case when the exact name is not there.
+    InputName Input(const QString& extension, bool preferExpanded) const;
 
     // The pattern bitmap itself: with `preferExpanded` its "_EXP" name with
-    // the extension "BMP" when that file exists.
-    QString PatternInput(bool preferExpanded) const;
+    // the extension "BMP" when the folder answers it, else the pattern path
+    // exactly as given.
+    InputName PatternInput(bool preferExpanded) const;
 
 private:
     explicit PatternFileNames(QString pattern);
+
+    std::optional<InputName> ExpandedInput(const QString& extension, bool preferExpanded) const;
 
     QString m_pattern;
 };

@@ -226,6 +226,46 @@ TEST_F(Pellok3Compile, CompilesOfOnePatternAtOnceNeverMixTheirFiles) {
     }
 }
 
+// Bitmaps other programs write may leave a gap between the colour table and
+// the rows; the file header's pixel offset says where the rows start.
+TEST_F(Pellok3Compile, BitmapsWithAGapBeforeTheirRowsCompileAsWithout) {
+    const QStringList set{u"PAT"_qs, u"SET"_qs, u"PRM"_qs, u"CNT"_qs};
+    ASSERT_EQ(Compile().exitCode, 0);
+    std::vector<Bytes> packed;
+    for (const QString& extension : set) {
+        packed.push_back(ReadBytes(Path(extension)));
+    }
+
+    m_swatch.knit.PixelGap(6);
+    m_swatch.options.PixelGap(30);
+    m_swatch.intarsia.PixelGap(1);
+    const RunResult result = Compile();
+
+    ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    for (qsizetype i = 0; i < set.size(); ++i) {
+        EXPECT_EQ(ReadBytes(Path(set[i])), packed[static_cast<std::size_t>(i)])
+            << set[i].toStdString();
+    }
+}
+
+// Files copied from other systems often keep their names in another case.
+TEST_F(Pellok3Compile, SideFilesAreFoundWhateverTheCaseOfTheirNames) {
+    ASSERT_EQ(Compile().exitCode, 0);
+    const Bytes cnt = ReadBytes(Path(u"CNT"_qs));
+    for (const auto& [extension, name] : {std::pair{u"OPT"_qs, u"swatch.opt"_qs},
+                                          {u"INA"_qs, u"SWATCH.INA"_qs},
+                                          {u"YSY"_qs, u"Swatch.Ysy"_qs}}) {
+        ASSERT_TRUE(QFile::rename(Path(extension), m_folder.filePath(name)));
+    }
+    ASSERT_TRUE(QFile::remove(Path(u"CNT"_qs)));
+
+    const RunResult result = RunPellok3(Arguments());
+
+    ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_EQ(ReadBytes(Path(u"CNT"_qs)), cnt);
+    EXPECT_FALSE(Exists(u"OPT"_qs));  // a reader never renames what it reads
+}
+
 TEST_F(Pellok3Compile, AFileSetThatCannotBePutInPlaceFailsTheCompile) {
     ASSERT_TRUE(m_folder.mkdir(u"swatch.CNT"_qs));
 

@@ -1,5 +1,6 @@
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "cntcompiler/tests/TestBitmap.h"
+#include "platform/support/ByteOrder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 using pellok::test::RunPellok3;
 using pellok::test::RunPellok3In;
@@ -74,7 +78,8 @@ TEST_F(Pellok3Program, WithoutAPatternItFailsAndCreatesNothing) {
 
 TEST_F(Pellok3Program, WithoutFileTheErrorIsFollowedByTheUsage) {
     const QString errorAndUsage =
-        u"error open BMP file!\nusage: pellok3 FILE=pattern.BMP KEY=value ... (KEY: LANGUAGE EXP "_qs;
+        u"error open BMP file!\nno pattern file named\n"
+        u"usage: pellok3 FILE=pattern.BMP KEY=value ... (KEY: LANGUAGE EXP "_qs;
     struct Case {
         const char* what;
         QStringList words;
@@ -97,7 +102,7 @@ TEST_F(Pellok3Program, WithoutFileTheErrorIsFollowedByTheUsage) {
             c.usage);
     }
     EXPECT_TRUE(RunPellok3({}).messages.contains(
-        u"打开BMP文件失败!\n用法: pellok3 FILE=pattern.BMP KEY=value ..."_qs));
+        u"打开BMP文件失败!\n没有指定图形文件\n用法: pellok3 FILE=pattern.BMP KEY=value ..."_qs));
 }
 
 TEST_F(Pellok3Program, HelpPrintsTheUsageWithoutCompilingOrAWindow) {
@@ -189,6 +194,147 @@ TEST_F(Pellok3Program, SideBitmapsMustBeEightBit) {
         vektest::writeFile(Path(invalid.file), "BM not a bitmap");
         EXPECT_TRUE(Compile().messages.contains(invalid.message)) << invalid.file.toStdString();
     }
+}
+
+// Faults that share one message are told apart by the line beside it.
+TEST_F(Pellok3Program, ARefusedInputIsNamedWithItsReason) {
+    using Spoil = std::function<void(const QString& path)>;
+    const Spoil pipe = [](const QString& path) {
+        QFile::remove(path);
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    const Spoil removed = [](const QString& path) { QFile::remove(path); };
+    const auto holding = [this](std::vector<std::uint8_t> bytes) -> Spoil {
+        return [this, bytes](const QString& path) { Write(QFileInfo(path).fileName(), bytes); };
+    };
+    // The 32-bit field at `at` of a 12-by-2 bitmap set to `value`.
+    const auto changed = [](std::size_t at, std::uint32_t value) {
+        std::vector<std::uint8_t> file = TestBitmap(12, 2).File();
+        platform::storeLe32(file, at, value);
+        return file;
+    };
+    const Spoil tooLarge = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize((qint64{256} << 20) + 1));  // sparse, so quickly made
+    };
+    struct Case {
+        const char* what;
+        QString file;
+        Spoil spoil;
+        QString message;
+        QString reason;
+    };
+    const Case cases[] = {
+        {.what = "a missing pattern",
+         .file = u"sweater.BMP"_qs,
+         .spoil = removed,
+         .message = u"error open BMP file!"_qs,
+         .reason = u"missing"_qs},
+        {.what = "a pipe as pattern",
+         .file = u"sweater.BMP"_qs,
+         .spoil = pipe,
+         .message = u"error open BMP file!"_qs,
+         .reason = u"not a regular file"_qs},
+        {.what = "a pattern that is no BMP file",
+         .file = u"sweater.BMP"_qs,
+         .spoil = holding({'P', 'K', 3, 4}),
+         .message = u"error open BMP file!"_qs,
+         .reason = u"not an 8-bit bitmap"_qs},
+        {.what = "a 4-bit pattern",
+         .file = u"sweater.BMP"_qs,
+         .spoil = holding(Knit().Header(0, 4).File()),
+         .message = u"BMP color error..."_qs,
+         .reason = u"not an 8-bit bitmap"_qs},
+        {.what = "a pattern of 255 colours",
+         .file = u"sweater.BMP"_qs,
+         .spoil = holding(Knit().Header(255, 8).File()),
+         .message = u"BMP color error..."_qs,
+         .reason = u"palette not of 256 colours"_qs},
+        {.what = "pattern rows beyond the end",
+         .file = u"sweater.BMP"_qs,
+         .spoil = holding(changed(22, 3)),
+         .message = u"BMP color error..."_qs,
+         .reason = u"rows outside the file"_qs},
+        {.what = "a folder as carrier sides",
+         .file = u"sweater.YSY"_qs,
+         .spoil =
+             [](const QString& path) {
+                 QFile::remove(path);
+                 ASSERT_TRUE(QDir().mkdir(path));
+             },
+         .message = u"error open YSY file!"_qs,
+         .reason = u"not a regular file"_qs},
+        {.what = "a pipe as options",
+         .file = u"sweater.OPT"_qs,
+         .spoil = pipe,
+         .message = u"error open OPT file!"_qs,
+         .reason = u"not a regular file"_qs},
+        {.what = "options too large to read",
+         .file = u"sweater.OPT"_qs,
+         .spoil = tooLarge,
+         .message = u"error open OPT file!"_qs,
+         .reason = u"too large"_qs},
+        {.what = "24-bit options",
+         .file = u"sweater.OPT"_qs,
+         .spoil = holding(TestBitmap(106, 2).Header(0, 24).File()),
+         .message = u"error open OPT file!"_qs,
+         .reason = u"not an 8-bit bitmap"_qs},
+        {.what = "missing intarsia",
+         .file = u"sweater.INA"_qs,
+         .spoil = removed,
+         .message = u"error open INA file!"_qs,
+         .reason = u"missing"_qs},
+        {.what = "intarsia rows inside its palette",
+         .file = u"sweater.INA"_qs,
+         .spoil = holding(changed(10, 14 + 40)),
+         .message = u"error open INA file!"_qs,
+         .reason = u"rows start inside the headers"_qs},
+        {.what = "a pipe as 1X1 file",
+         .file = u"sweater.1X1"_qs,
+         .spoil = pipe,
+         .message = u"1X1 file is not an 8-bit bitmap!"_qs,
+         .reason = u"not a regular file"_qs},
+        {.what = "a pipe as user micros",
+         .file = u"sweater.UWD"_qs,
+         .spoil = pipe,
+         .message = u"error open UWD file!"_qs,
+         .reason = u"not a regular file"_qs},
+        {.what = "a top-down JQD file",
+         .file = u"sweater.JQD"_qs,
+         .spoil = holding(changed(22, 0xFFFFFFFE)),
+         .message = u"JQD file is not an 8-bit bitmap!"_qs,
+         .reason = u"width or height not positive"_qs},
+        {.what = "a JQD file of 257 colours",
+         .file = u"sweater.JQD"_qs,
+         .spoil = holding(TestBitmap(12, 2).Header(257, 8).File()),
+         .message = u"JQD file is not an 8-bit bitmap!"_qs,
+         .reason = u"palette not of 256 colours"_qs},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.what);
+        SetUp();
+        refused.spoil(Path(refused.file));
+        const RunResult result = Compile();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.messages.contains(refused.message + u"\n"_qs +
+                                             QDir::toNativeSeparators(Path(refused.file)) +
+                                             u": "_qs + refused.reason))
+            << result.messages.toStdString();
+        EXPECT_FALSE(Exists(u"sweater.CNT"_qs));
+    }
+}
+
+TEST_F(Pellok3Program, TwoSideFilesWhoseNamesDifferOnlyInCaseAreRefused) {
+    ASSERT_TRUE(QFile::rename(Path(u"sweater.OPT"_qs), Path(u"Sweater.opt"_qs)));
+    ASSERT_TRUE(QFile::copy(Path(u"Sweater.opt"_qs), Path(u"SWEATER.OPT"_qs)));
+    const RunResult result = Compile();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.messages.contains(u"two files match "_qs +
+                                         QDir::toNativeSeparators(Path(u"sweater.OPT"_qs)) +
+                                         u": SWEATER.OPT and Sweater.opt"_qs))
+        << result.messages.toStdString();
+    EXPECT_FALSE(Exists(u"sweater.PAT"_qs));
 }
 
 TEST_F(Pellok3Program, PathsThatDerivedNamesCannotFollowAreRefused) {

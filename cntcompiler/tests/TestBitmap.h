@@ -3,6 +3,7 @@
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "platform/support/ByteOrder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,19 +33,28 @@ public:
         m_bitCount = bitCount;
         return *this;
     }
+    // Puts `bytes` of filler between the palette and the rows, as some
+    // programs write them; the file header's pixel offset points past it.
+    TestBitmap& PixelGap(std::size_t bytes) {
+        m_pixelGap = bytes;
+        return *this;
+    }
 
     std::uint32_t Width() const { return m_width; }
     std::uint32_t Height() const { return m_height; }
 
-    // Stored rows bottom-up, each padded to 4 bytes, after a 256-entry palette.
+    // Stored rows bottom-up, each padded to 4 bytes, after a 256-entry palette
+    // and the pixel gap.
     Bytes File() const {
         const std::uint32_t stride = (m_width + 3) / 4 * 4;
-        constexpr std::size_t pixelsAt = 14 + 40 + 4 * 256;
+        constexpr std::size_t paletteEnd = 14 + 40 + 4 * 256;
+        const std::size_t pixelsAt = paletteEnd + m_pixelGap;
         Bytes file(pixelsAt + std::size_t{stride} * m_height);
+        std::fill(file.data() + paletteEnd, file.data() + pixelsAt, GapFiller);
         file[0] = 'B';
         file[1] = 'M';
         platform::storeLe32(file, 2, static_cast<std::uint32_t>(file.size()));
-        platform::storeLe32(file, 10, pixelsAt);
+        platform::storeLe32(file, 10, static_cast<std::uint32_t>(pixelsAt));
         platform::storeLe32(file, 14, 40);
         platform::storeLe32(file, 18, m_width);
         platform::storeLe32(file, 22, m_height);
@@ -63,11 +73,15 @@ public:
     PackedBitmap Packed() const { return *PackedBitmap::FromFile(File()); }
 
 private:
+    // A value no row of the tests holds, so that rows read from the gap show.
+    static constexpr std::uint8_t GapFiller = 0xEE;
+
     std::uint32_t m_width;
     std::uint32_t m_height;
     std::vector<std::uint8_t> m_pixels;
     std::uint32_t m_coloursUsed = 0;
     std::uint16_t m_bitCount = 8;
+    std::size_t m_pixelGap = 0;
 };
 
 }  // namespace pellok::test

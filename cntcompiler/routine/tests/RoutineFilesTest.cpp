@@ -1,3 +1,4 @@
+#include "cntcompiler/routine/InputName.h"
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntcompiler/routine/PatternFileNames.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -22,14 +24,19 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A BMP file whose pixel (x, y) is x + 16 y.
 Bytes bmpFile(std::uint32_t width, std::uint32_t height, std::uint32_t coloursUsed = 0,
-              std::uint16_t bits = 8) {
+              std::uint16_t bits = 8, std::size_t pixelGap = 0) {
     test::TestBitmap bitmap(width, height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
             bitmap.Set(x, y, static_cast<std::uint8_t>(x + 16 * y));
         }
     }
-    return bitmap.Header(coloursUsed, bits).File();
+    return bitmap.Header(coloursUsed, bits).PixelGap(pixelGap).File();
+}
+
+void touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
 }  // namespace
@@ -81,6 +88,90 @@ TEST(PackedBitmap, RowsThatDoNotFitGiveNoPixels) {
     EXPECT_FALSE(PackedBitmap::FromFile(file)->HasEightBitPixels());
 }
 
+TEST(PackedBitmap, RowsStartWhereTheFileHeaderPutsThem) {
+    const PackedBitmap packed = *PackedBitmap::FromFile(bmpFile(13, 3));
+    for (const std::size_t gap : {std::size_t{1}, std::size_t{6}, std::size_t{4096}}) {
+        SCOPED_TRACE(gap);
+        const std::optional<PackedBitmap> gapped =
+            PackedBitmap::FromFile(bmpFile(13, 3, 0, 8, gap));
+        ASSERT_TRUE(gapped);
+        ASSERT_TRUE(gapped->HasEightBitPixels());
+        for (std::uint32_t y = 0; y < 3; ++y) {
+            EXPECT_TRUE(std::ranges::equal(gapped->Row(y), packed.Row(y))) << y;
+        }
+        EXPECT_EQ(gapped->UsedWidth(), 13u);
+    }
+}
+
+TEST(PackedBitmap, WhyABitmapGivesNoPixels) {
+    using Fault = PackedBitmap::PixelFault;
+    constexpr std::size_t pixelOffsetField = 10;
+    constexpr std::uint32_t packedRows = 14 + 40 + 4 * 256;
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::size_t at = 0;  // of the 32-bit field changed; 0 for none
+        std::uint32_t value = 0;
+        std::optional<Fault> fault;
+    };
+    const Case cases[] = {
+        {.what = "24 bits", .file = bmpFile(8, 4, 0, 24), .fault = Fault::NotEightBit},
+        {.what = "a 12-byte header",
+         .file = bmpFile(8, 4),
+         .at = 14,
+         .value = 12,
+         .fault = Fault::NotEightBit},
+        {.what = "no columns", .file = bmpFile(8, 4), .at = 18, .value = 0, .fault = Fault::NoRows},
+        {.what = "top-down rows",
+         .file = bmpFile(8, 4),
+         .at = 22,
+         .value = 0xFFFFFFFC,
+         .fault = Fault::NoRows},
+        {.what = "257 colours", .file = bmpFile(8, 4, 257), .fault = Fault::ColourTable},
+        {.what = "rows inside the colour table",
+         .file = bmpFile(8, 4),
+         .at = pixelOffsetField,
+         .value = packedRows - 1,
+         .fault = Fault::RowsInHeaders},
+        {.what = "rows inside the file header",
+         .file = bmpFile(8, 4),
+         .at = pixelOffsetField,
+         .value = 0,
+         .fault = Fault::RowsInHeaders},
+        {.what = "rows one byte beyond the end",
+         .file = bmpFile(8, 4),
+         .at = pixelOffsetField,
+         .value = packedRows + 1,
+         .fault = Fault::RowsOutside},
+        {.what = "rows far beyond the end",
+         .file = bmpFile(8, 4),
+         .at = pixelOffsetField,
+         .value = 0xFFFFFFFF,
+         .fault = Fault::RowsOutside},
+        {.what = "more rows than the file holds",
+         .file = bmpFile(8, 4),
+         .at = 22,
+         .value = 0x7FFFFFFF,
+         .fault = Fault::RowsOutside},
+        {.what = "rows behind a colour table of 255",
+         .file = bmpFile(8, 4, 255),
+         .at = pixelOffsetField,
+         .value = packedRows - 4,
+         .fault = std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = c.file;
+        if (c.at != 0) {
+            platform::storeLe32(file, c.at, c.value);
+        }
+        const std::optional<PackedBitmap> bitmap = PackedBitmap::FromFile(file);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->Fault(), c.fault);
+        EXPECT_EQ(bitmap->HasEightBitPixels(), !c.fault);
+    }
+}
+
 TEST(PackedBitmap, UsedWidthIsOneBeyondTheLastMarkedColumn) {
     Bytes file = bmpFile(10, 2);
     std::fill(file.begin() + 14 + 40 + 1024, file.end(), std::uint8_t{0});
@@ -105,17 +196,52 @@ TEST(PatternFileNames, NamesBesideThePattern) {
 
 TEST(PatternFileNames, ExpandedInputsWhenTheyExist) {
     const QDir folder(vektest::scratchFolder());
-    for (const char16_t* name : {u"sweater.BMP", u"sweater_EXP.BMP", u"sweater_EXP.OPT"}) {
-        QFile file(folder.filePath(QString::fromUtf16(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const char16_t* name :
+         {u"sweater.BMP", u"sweater_exp.bmp", u"sweater_EXP.OPT", u"SWEATER.ina"}) {
+        touch(folder.filePath(QString::fromUtf16(name)));
     }
     const PatternFileNames names =
         *PatternFileNames::FromPattern(folder.filePath(u"sweater.BMP"_qs));
-    EXPECT_EQ(names.PatternInput(true), folder.filePath(u"sweater_EXP.BMP"_qs));
-    EXPECT_EQ(names.PatternInput(false), folder.filePath(u"sweater.BMP"_qs));
-    EXPECT_EQ(names.Input(u"OPT"_qs, true), folder.filePath(u"sweater_EXP.OPT"_qs));
-    EXPECT_EQ(names.Input(u"INA"_qs, true), folder.filePath(u"sweater.INA"_qs));
-    EXPECT_EQ(names.Input(u"OPT"_qs, false), folder.filePath(u"sweater.OPT"_qs));
+    EXPECT_EQ(names.PatternInput(true).Path(), folder.filePath(u"sweater_exp.bmp"_qs));
+    EXPECT_EQ(names.PatternInput(false).Path(), folder.filePath(u"sweater.BMP"_qs));
+    EXPECT_EQ(names.Input(u"OPT"_qs, true).Path(), folder.filePath(u"sweater_EXP.OPT"_qs));
+    EXPECT_EQ(names.Input(u"INA"_qs, true).Path(), folder.filePath(u"SWEATER.ina"_qs));
+    EXPECT_EQ(names.Input(u"OPT"_qs, false).Path(), folder.filePath(u"sweater.OPT"_qs));
+    EXPECT_FALSE(names.Input(u"OPT"_qs, false).Named());
+}
+
+TEST(InputName, AnExactNameWinsElseTheOneNameThatDiffersOnlyInCase) {
+    const QDir folder(vektest::scratchFolder());
+    for (const char16_t* name :
+         {u"s.OPT", u"s.opt", u"S.INA", u"s.ysy", u"S.YSY", u"s.JQDX", u".s.uwd"}) {
+        touch(folder.filePath(QString::fromUtf16(name)));
+    }
+    ASSERT_TRUE(folder.mkdir(u"S.1X1"_qs));
+    struct Case {
+        const char16_t* wanted;
+        QStringList matches;
+    };
+    const Case cases[] = {
+        {u"s.OPT", {u"s.OPT"_qs}},
+        {u"s.ina", {u"S.INA"_qs}},
+        {u"s.YSY", {u"S.YSY"_qs, u"s.ysy"_qs}},
+        {u"s.1x1", {u"S.1X1"_qs}},  // a folder, for the reader to refuse
+        {u"s.JQD", {}},
+        {u".S.UWD", {u".s.uwd"_qs}},
+    };
+    for (const Case& c : cases) {
+        const QString wanted = folder.filePath(QString::fromUtf16(c.wanted));
+        SCOPED_TRACE(wanted.toStdString());
+        const InputName name = InputName::Find(wanted);
+        QStringList expected;
+        for (const QString& match : c.matches) {
+            expected << folder.filePath(match);
+        }
+        EXPECT_EQ(name.matches, expected);
+        EXPECT_EQ(name.Named(), !expected.isEmpty());
+        EXPECT_EQ(name.Clashes(), expected.size() > 1);
+        EXPECT_EQ(name.Path(), expected.size() == 1 ? expected.front() : wanted);
+    }
 }
 
 class OutputFilesTest : public ::testing::Test {
