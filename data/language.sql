@@ -637,4 +637,9 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Float jacquard', 'Float jacquard', '浮线提花'),
     (0, 'No backing', 'No backing', '无背面'),
     (0, 'Knit Actions', 'Knit Actions', '编织动作'),
-    (0, 'Jacquard Structures', 'Jacquard Structures', '提花组织');
+    (0, 'Jacquard Structures', 'Jacquard Structures', '提花组织'),
+    (0, 'this docment version is too lower, open it?', 'this docment version is too lower, open it?', '该文档版本过低，是否打开？'),
+    (0, 'The machine library %1 cannot be loaded: %2', 'The machine library %1 cannot be loaded: %2', '无法加载机器库 %1：%2'),
+    (0, 'The factory %1 of this pattern is not in the machine database.', 'The factory %1 of this pattern is not in the machine database.', '该花样的厂家 %1 不在机器数据库中。'),
+    (0, 'This pattern was made for another kind of machine (%1) than %2 drives.', 'This pattern was made for another kind of machine (%1) than %2 drives.', '该花样是为另一种机器（%1）制作的，不是 %2 所驱动的机器。'),
+    (0, 'The machine %1 of this pattern is not in the machine database; the pattern opens with the machine %2.', 'The machine %1 of this pattern is not in the machine database; the pattern opens with the machine %2.', '该花样的机型 %1 不在机器数据库中；花样将以机型 %2 打开。');

@@ -1,0 +1,67 @@
+#include "app/document/MachineBinding.h"
+
+#include "language/LanguageHelper.h"
+#include "machinebase/StitchbedType.h"
+#include "settings/boxes/Message.h"
+
+namespace tarvex {
+namespace {
+
+void Tell(const QString& text) {
+    Message(text, {}, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+std::unique_ptr<MachineBinding> MachineBinding::Bind(const QString& programFolder,
+                                                     const StoredMachine& stored) {
+    std::unique_ptr<MachineBinding> binding(new MachineBinding);
+    platform::PluginLibrary& library = binding->m_library;
+    if (!library.loadFromFolder(programFolder, stored.pluginFile)) {
+        Tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded: %2"_qs)
+                 .arg(stored.pluginFile, library.errorString()));
+        return nullptr;
+    }
+    const auto create = library.resolve<stitchbed::CreateStitchbedFn>(stitchbed::kCreateStitchbed);
+    const auto create2 =
+        library.resolve<stitchbed::CreateStitchbed2Fn>(stitchbed::kCreateStitchbed2);
+    const auto free = library.resolve<stitchbed::FreeStitchbedFn>(stitchbed::kFreeStitchbed);
+    if (create == nullptr || create2 == nullptr || free == nullptr) {
+        Tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded: %2"_qs)
+                 .arg(stored.pluginFile, library.errorString()));
+        return nullptr;
+    }
+    // Documents from before the factory was stored belong to the plug-in's
+    // own factory.
+    QString factory = stored.factoryName;
+    if (factory.isEmpty()) {
+        const stitchbed::MachineTypePtr probe(create({}), free);
+        factory = probe ? probe->GetFactoryName() : QString();
+    }
+    binding->m_machine = stitchbed::MachineTypePtr(create2(factory, stored.machineName), free);
+    stitchbed::CStitchbedType* machine = binding->m_machine.get();
+    if (machine == nullptr || machine->GetFactoryId() < 0) {
+        Tell(CLanguageHelper::GetLangString(u"The factory %1 of this pattern is not in the machine "
+                                            u"database."_qs)
+                 .arg(factory));
+        return nullptr;
+    }
+    if (machine->GetMachineType() != stored.machineType) {
+        Tell(CLanguageHelper::GetLangString(
+                 u"This pattern was made for another kind of machine (%1) than %2 drives."_qs)
+                 .arg(stored.machineType)
+                 .arg(stored.pluginFile));
+        return nullptr;
+    }
+    const QString used = machine->GetMachineName();
+    if (!stored.machineName.isEmpty() &&
+        used.compare(stored.machineName, Qt::CaseInsensitive) != 0) {
+        binding->m_replaced = true;
+        Tell(CLanguageHelper::GetLangString(u"The machine %1 of this pattern is not in the machine "
+                                            u"database; the pattern opens with the machine %2."_qs)
+                 .arg(stored.machineName, used));
+    }
+    return binding;
+}
+
+}  // namespace tarvex
