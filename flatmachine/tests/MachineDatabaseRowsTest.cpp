@@ -3,6 +3,10 @@
 // lines on the columns the compiler reads, and a Chinese text for every name
 // the plug-in shows.
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/FuncLineMenu.h"
+#include "flatmachine/FuncLineTables.h"
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "platform/database/Database.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -22,12 +26,18 @@ namespace {
 
 using compile::CCompileAssist;
 using platform::db::Connection;
-using platform::db::Parameters;
 using platform::db::Recordset;
+using velmar::FuncLineTables;
+using velmar::FuncLineTypeRow;
+using velmar::FuncLineValueRow;
+using velmar::ValueTypeRow;
 
 constexpr int kDefaultMachine = 0;
 // Menu types of the function lines: plain, jacquard and gloves machines.
-constexpr int kMenuTypes[] = {0, 1, 2};
+constexpr int kPlainMenu = 0;
+constexpr int kJacquardMenu = 1;
+constexpr int kGlovesMenu = 2;
+constexpr int kMenuTypes[] = {kPlainMenu, kJacquardMenu, kGlovesMenu};
 
 struct ColourItem {
     int fore;
@@ -35,32 +45,8 @@ struct ColourItem {
     std::uint32_t value;
 };
 
-struct FuncLine {
-    int typeId;
-    int id;
-    QString typeName;
-    QString funcName;
-    bool micro;
-    bool addEmptyColumn;
-};
-
-// The rows of `table` that a machine of `menuType` reads: its menu type's
-// rows, and menu type 0's of every group that its menu type has none of.
-Recordset MenuRows(Connection& db, const QString& table, int menuType, const QString& condition,
-                   const Parameters& conditionValues, const QString& order) {
-    const QString select = u"SELECT * FROM "_qs + table;
-    const QString ofMenu = u" WHERE MachineId = ? AND MenuTypeId = ?"_qs + condition;
-    const QString sql = select + ofMenu + u" UNION ALL "_qs + select +
-                        u" WHERE MachineId = ? AND MenuTypeId = 0"_qs + condition +
-                        u" AND MenuTypeGroup NOT IN (SELECT MenuTypeGroup FROM "_qs + table +
-                        ofMenu + u") ORDER BY "_qs + order;
-    Parameters parameters;
-    for (const Parameters& part :
-         {Parameters{kDefaultMachine, menuType}, conditionValues, Parameters{kDefaultMachine},
-          conditionValues, Parameters{kDefaultMachine, menuType}, conditionValues}) {
-        parameters.insert(parameters.end(), part.begin(), part.end());
-    }
-    return Recordset::open(db, sql, parameters);
+bool SameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 class VelmarDatabase : public ::testing::Test {
@@ -82,21 +68,6 @@ protected:
         return items;
     }
 
-    // The function lines in layout order.
-    std::vector<FuncLine> FuncLines(int menuType) {
-        std::vector<FuncLine> lines;
-        for (Recordset rows =
-                 MenuRows(m_db, u"FuncLineAndType"_qs, menuType, {}, {}, u"TypeId, ID"_qs);
-             !rows.isEOF(); rows.moveNext()) {
-            lines.push_back({rows.field(u"TypeId"_qs).toInt(), rows.field(u"ID"_qs).toInt(),
-                             rows.field(u"TypeName"_qs).toString(),
-                             rows.field(u"FuncName"_qs).toString(),
-                             rows.field(u"FuncMicro"_qs).toInt() != 0,
-                             rows.field(u"AddEmptyCol"_qs).toInt() != 0});
-        }
-        return lines;
-    }
-
     // The values of one column over every row of a query.
     QStringList Texts(const QString& sql) {
         QStringList texts;
@@ -108,10 +79,6 @@ protected:
 
     Connection m_db;
 };
-
-bool SameText(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 TEST_F(VelmarDatabase, EveryMachineIsDrivenByThisPlugin) {
     const QStringList plugins = Texts(u"SELECT dllname FROM machine ORDER BY ID"_qs);
@@ -204,115 +171,120 @@ TEST_F(VelmarDatabase, EveryBarShowsItemsOfItsOwn) {
         << "a bar has one name";
 }
 
-// The canvas gives each function's group its marker in the column in front of
-// its first item (and an empty column before the marker after an item that
-// asks for one). The compiler reads every item at its fixed column, so the
-// marker of a function must fall on the column after the previous function's
-// last item.
-TEST_F(VelmarDatabase, FunctionLinesLieOnTheColumnsTheCompilerReads) {
+// The layout is the machine type's own, read from the user's copy of the
+// shipped database as the plug-in reads it.
+class VelmarFunctionLineLayout : public velmartest::MachineDatabaseCopy {};
+
+// The canvas gives each type of function lines a marker in the column in
+// front of its first line (and an empty column before that after a line that
+// asks for one). The compiler reads every line at its fixed column, so a
+// function's marker must fall on the column after the previous function's
+// last line.
+TEST_F(VelmarFunctionLineLayout, FunctionLinesLieOnTheColumnsTheCompilerReads) {
     const std::span<const compile::tagUwdTypeOrder> micros = CCompileAssist::GetUwdTypeOrder();
-    for (const int menuType : kMenuTypes) {
+    for (const auto& [model, menuType] :
+         {std::pair{u"MV-52 3S", kPlainMenu}, std::pair{u"MV-72 3SJ", kJacquardMenu}}) {
         SCOPED_TRACE(menuType);
-        const std::vector<FuncLine> lines = FuncLines(menuType);
-        ASSERT_FALSE(lines.empty());
-        ASSERT_LE(lines.size(), 100U) << "the canvas holds at most 100 function lines";
+        velmar::CVelmarType machine(u"Morvalt"_qs, QString::fromUtf16(model));
+        ASSERT_EQ(machine.GetMenuTypeId(), menuType);
+        stitchbed::CanvasInfoTag canvas;
+        machine.InitFuncLine(&canvas, 1, 0);
+        ASSERT_GT(canvas.nFuncCount, 0);
+        EXPECT_EQ(canvas.rcData.width(), compile::FuncLineColumns);
 
         std::vector<int> holders(compile::FuncLineColumns, 0);
-        const auto hold = [&holders](std::uint32_t column) {
-            ASSERT_LT(column, holders.size());
+        for (const stitchbed::FuncLineItem& item : canvas.funcItemsInUse()) {
+            const std::string name = item.strFuncName.toStdString();
+            const auto column = static_cast<std::uint32_t>(item.rcColumn.left);
+            ASSERT_LT(column, holders.size()) << name;
+            EXPECT_EQ(column, CCompileAssist::GetFuncOffset(item.byTypeId, item.byTypeIndex))
+                << name;
             ++holders[column];
-        };
-        std::uint32_t gap = 0;
-        std::uint32_t item = 0;
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            const FuncLine& line = lines[k];
-            if (k == 0 || !SameText(line.typeName, lines[k - 1].typeName)) {
-                gap += k > 0 && lines[k - 1].addEmptyColumn ? 2U : 1U;
-                item = 0;
-                hold(static_cast<std::uint32_t>(k) + gap - 1);
+            if (item.byTypeIndex == 1 && column > 0) {
+                ++holders[column - 1];  // the type's marker
             }
-            ++item;
-            const std::uint32_t column = static_cast<std::uint32_t>(k) + gap;
-            const auto function = static_cast<std::uint32_t>(line.typeId);
-            EXPECT_EQ(column, CCompileAssist::GetFuncOffset(function, item))
-                << line.funcName.toStdString();
-            hold(column);
-            const bool micro =
-                std::ranges::find(micros, compile::tagUwdTypeOrder{function, item}) != micros.end();
-            EXPECT_EQ(line.micro, micro) << line.funcName.toStdString();
+            const compile::tagUwdTypeOrder line{item.byTypeId, item.byTypeIndex};
+            EXPECT_EQ(item.bFuncMicro, std::ranges::find(micros, line) != micros.end()) << name;
         }
-        gap += lines.back().addEmptyColumn ? 1U : 0U;
-        EXPECT_EQ(lines.size() + gap, compile::FuncLineColumns);
         EXPECT_EQ(std::ranges::count(holders, 1), std::ssize(holders))
-            << "every column holds one item or one marker";
+            << "every column holds one line or one marker";
+    }
+
+    // A gloves machine's lines stand where the plain machine's do.
+    const std::vector<FuncLineTypeRow> plain = FuncLineTables::ReadLayout(m_db, kPlainMenu);
+    const std::vector<FuncLineTypeRow> gloves = FuncLineTables::ReadLayout(m_db, kGlovesMenu);
+    ASSERT_EQ(gloves.size(), plain.size());
+    for (std::size_t k = 0; k < plain.size(); ++k) {
+        EXPECT_TRUE(gloves[k].typeId == plain[k].typeId &&
+                    SameText(gloves[k].typeName, plain[k].typeName) &&
+                    gloves[k].micro == plain[k].micro &&
+                    gloves[k].addEmptyColumn == plain[k].addEmptyColumn)
+            << gloves[k].funcName.toStdString();
     }
 }
 
 // A menu entry's command id carries a named value in five bits, and the
 // canvas holds a byte; a value list must exist to be opened.
-void ExpectTheMenuCanCarry(Connection& db, const Recordset& value) {
-    constexpr int kLargestMenuValue = 30;
-    const std::string funcName = value.field(u"FuncName"_qs).toString().toStdString();
-    const int subNumber = value.field(u"SubNumber"_qs).toInt();
-    if (value.field(u"IsOption"_qs).toInt() == 0) {
-        EXPECT_GE(value.field(u"MinValue"_qs).toInt(), 1) << funcName;
-        EXPECT_LE(value.field(u"MinValue"_qs).toInt(), value.field(u"MaxValue"_qs).toInt())
-            << funcName;
-        EXPECT_LE(value.field(u"MaxValue"_qs).toInt(), 0xFF) << funcName;
-    } else if (subNumber == 0) {
-        EXPECT_LE(value.field(u"OptionValue"_qs).toInt(), kLargestMenuValue) << funcName;
-    } else {
-        Recordset list =
-            Recordset::open(db, u"SELECT * FROM FuncValueType WHERE TypeId = ?"_qs, {subNumber});
-        EXPECT_FALSE(list.isEOF()) << funcName << " opens no value list " << subNumber;
-        for (; !list.isEOF(); list.moveNext()) {
-            if (list.field(u"IsOption"_qs).toInt() != 0) {
-                EXPECT_LE(list.field(u"OptionValue"_qs).toInt(), kLargestMenuValue) << subNumber;
-            } else {
-                EXPECT_LE(list.field(u"MinValue"_qs).toInt(), list.field(u"MaxValue"_qs).toInt())
-                    << subNumber;
-            }
+void ExpectTheMenuCanCarry(const FuncLineValueRow& value, const std::vector<ValueTypeRow>& lists) {
+    const std::string name = value.funcName.toStdString();
+    if (!value.isOption) {
+        EXPECT_TRUE(1 <= value.minValue && value.minValue <= value.maxValue &&
+                    value.maxValue <= 0xFF)
+            << name << " takes " << value.minValue << " to " << value.maxValue;
+        return;
+    }
+    if (value.subNumber == 0) {
+        EXPECT_LE(value.optionValue, velmar::kMaxFuncLineValue) << name;
+        return;
+    }
+    int listed = 0;
+    for (const ValueTypeRow& entry : lists) {
+        if (entry.typeId != value.subNumber) {
+            continue;
+        }
+        ++listed;
+        if (entry.isOption) {
+            EXPECT_LE(entry.optionValue, velmar::kMaxFuncLineValue) << value.subNumber;
+        } else {
+            EXPECT_LE(entry.minValue, entry.maxValue) << value.subNumber;
         }
     }
+    EXPECT_GT(listed, 0) << name << " opens no value list " << value.subNumber;
 }
 
 // The menu of a type counts a group for each change of function name among
 // its values, so each function line needs values, in layout order.
 TEST_F(VelmarDatabase, EveryFunctionLineHasValuesTheMenuCanCarry) {
-    constexpr std::size_t kMenuGroups = 16;
-    constexpr int kMenuEntries = 15;
+    FuncLineTables tables;
+    const std::vector<ValueTypeRow>& lists = tables.ValueTypes(&m_db);
     for (const int menuType : kMenuTypes) {
         SCOPED_TRACE(menuType);
-        std::map<QString, QStringList> linesOfType;
-        std::map<int, FuncLine> lineOfId;
-        for (const FuncLine& line : FuncLines(menuType)) {
-            linesOfType[line.typeName.toLower()].push_back(line.funcName);
-            lineOfId[line.id] = line;
+        std::map<QString, std::vector<FuncLineTypeRow>> linesOfType;
+        for (const FuncLineTypeRow& line : FuncLineTables::ReadLayout(m_db, menuType)) {
+            linesOfType[line.typeName.toLower()].push_back(line);
         }
-        for (const auto& [typeName, funcNames] : linesOfType) {
+        for (const auto& [typeName, lines] : linesOfType) {
             SCOPED_TRACE(typeName.toStdString());
-            QStringList groups;
             std::vector<int> entries;
-            for (Recordset rows =
-                     MenuRows(m_db, u"FuncLineAndValueType"_qs, menuType, u" AND TypeName = ?"_qs,
-                              {typeName}, u"ID, OptionValue"_qs);
-                 !rows.isEOF(); rows.moveNext()) {
-                const QString funcName = rows.field(u"FuncName"_qs).toString();
-                if (groups.empty() || !SameText(groups.back(), funcName)) {
-                    groups.push_back(funcName);
+            for (const FuncLineValueRow& value :
+                 FuncLineTables::ReadValues(m_db, menuType, typeName)) {
+                if (entries.empty() ||
+                    !SameText(lines[entries.size() - 1].funcName, value.funcName)) {
                     entries.push_back(0);
                 }
+                ASSERT_LE(entries.size(), lines.size()) << value.funcName.toStdString();
+                const FuncLineTypeRow& line = lines[entries.size() - 1];
+                EXPECT_TRUE(SameText(line.funcName, value.funcName) && line.typeId == value.typeId)
+                    << value.funcName.toStdString() << " where " << line.funcName.toStdString()
+                    << " is laid out";
                 ++entries.back();
-                const auto line = lineOfId.find(rows.field(u"ID"_qs).toInt());
-                EXPECT_TRUE(line != lineOfId.end() && SameText(line->second.funcName, funcName) &&
-                            line->second.typeId == rows.field(u"TypeId"_qs).toInt())
-                    << funcName.toStdString() << " is not the line of its ID";
-                ExpectTheMenuCanCarry(m_db, rows);
+                ExpectTheMenuCanCarry(value, lists);
             }
-            EXPECT_EQ(groups.join(u", "_qs).toStdString(), funcNames.join(u", "_qs).toStdString());
-            EXPECT_LE(groups.size(), kMenuGroups);
-            EXPECT_TRUE(std::ranges::all_of(entries, [](int n) { return n <= kMenuEntries; }))
-                << "a function line has more entries than its menu can number";
+            EXPECT_EQ(entries.size(), lines.size()) << "function lines without values";
+            EXPECT_LE(entries.size(), std::size_t{velmar::kMaxFuncLineGroup + 1});
+            EXPECT_TRUE(std::ranges::all_of(entries, [](int count) {
+                return count <= velmar::kMaxFuncLineEntry;
+            })) << "a function line has more entries than its menu can number";
         }
     }
 }
@@ -343,7 +315,7 @@ TEST_F(VelmarDatabase, EveryNameShownHasItsChineseText) {
     }
     for (const int menuType : kMenuTypes) {
         std::set<QString> funcNames;
-        for (const FuncLine& line : FuncLines(menuType)) {
+        for (const FuncLineTypeRow& line : FuncLineTables::ReadLayout(m_db, menuType)) {
             EXPECT_TRUE(funcNames.insert(chinese(line.funcName)).second)
                 << line.funcName.toStdString();
         }
