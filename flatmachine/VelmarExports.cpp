@@ -5,15 +5,29 @@
 #include "flatmachine/VelmarType.h"
 #include "machinebase/StitchbedExports.h"
 
-#include <new>
+#include <exception>
+
+namespace {
+
+// Nothing thrown inside the plug-in crosses into the editor: a machine type
+// that cannot be made is nullptr.
+stitchbed::CStitchbedType* MakeMachine(const QString& factoryName, const QString& machineName) {
+    try {
+        return new velmar::CVelmarType(factoryName, machineName);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 stitchbed::CStitchbedType* CreateStitchbed(const QString& factoryName) {
-    return new (std::nothrow) velmar::CVelmarType(factoryName, {});
+    return MakeMachine(factoryName, {});
 }
 
 stitchbed::CStitchbedType* CreateStitchbed2(const QString& factoryName,
                                             const QString& machineName) {
-    return new (std::nothrow) velmar::CVelmarType(factoryName, machineName);
+    return MakeMachine(factoryName, machineName);
 }
 
 void FreeStitchbed(stitchbed::CStitchbedType* machine) {
