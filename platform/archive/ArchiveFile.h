@@ -4,6 +4,7 @@
 
 #include "platform/archive/Archive.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -11,9 +12,14 @@
 
 namespace platform {
 
-// The whole file as an archive to read; empty when it is no regular file (a
-// folder, a device or a pipe), holds more than `maxBytes` or cannot be read.
-// Each kind of file states the most it can legally hold beside its reader.
+// The whole content of a file; empty, with `problem` (when given) saying why,
+// when it is no regular file (a folder, a device or a pipe), holds more than
+// `maxBytes` or cannot be read. Each kind of file states the most it can
+// legally hold beside its reader.
+VEK_EXPORT std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes,
+                                                     QString* problem = nullptr);
+
+// The whole file as an archive to read; empty when readRegularFile gives nothing.
 VEK_EXPORT std::optional<ArchiveReader> readArchiveFile(const QString& path, qint64 maxBytes);
 
 // Writes the archive through a temporary file renamed over `path`, so a failed
@@ -21,7 +27,9 @@ VEK_EXPORT std::optional<ArchiveReader> readArchiveFile(const QString& path, qin
 VEK_EXPORT bool writeArchiveFile(const QString& path, const ArchiveWriter& archive);
 
 // Writes `bytes` through a temporary file renamed over `path` only when every
-// byte reached the disk; a failed write leaves an existing file as it was.
-VEK_EXPORT bool writeFileAtomically(const QString& path, QByteArrayView bytes);
+// byte reached the disk; a failed write leaves an existing file as it was and
+// says why in `problem` (when given).
+VEK_EXPORT bool writeFileAtomically(const QString& path, QByteArrayView bytes,
+                                    QString* problem = nullptr);
 
 }  // namespace platform
