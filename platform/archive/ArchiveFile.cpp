@@ -7,6 +7,29 @@
 #include <utility>
 
 namespace platform {
+namespace {
+
+void tell(QString* problem, const QString& text) {
+    if (problem != nullptr) {
+        *problem = text;
+    }
+}
+
+// Writes every byte and flushes. A write that runs out of room takes what
+// fits without an error; writing the rest again makes what stopped it (a full
+// disk, a size limit) the file's error.
+bool writeAll(QFileDevice& file, QByteArrayView bytes) {
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0) {
+            return false;
+        }
+        bytes = bytes.sliced(written);
+    }
+    return file.flush();
+}
+
+}  // namespace
 
 std::optional<ArchiveReader> readArchiveFile(const QString& path, qint64 maxBytes) {
     std::variant<QByteArray, RegularFileFault> file = readRegularFile(path, maxBytes);
@@ -21,18 +44,24 @@ bool writeArchiveFile(const QString& path, const ArchiveWriter& archive) {
     return writeFileAtomically(path, archive.data());
 }
 
-bool writeFileAtomically(const QString& path, QByteArrayView bytes) {
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* problem) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
+        tell(problem, file.errorString());
         return false;
     }
     // A write that runs out of room shows only in the flush; commit() alone
     // would rename the incomplete file over the old one.
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
+    if (!writeAll(file, bytes)) {
+        tell(problem, file.errorString());
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        tell(problem, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

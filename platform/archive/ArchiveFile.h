@@ -21,7 +21,9 @@ VEK_EXPORT std::optional<ArchiveReader> readArchiveFile(const QString& path, qin
 VEK_EXPORT bool writeArchiveFile(const QString& path, const ArchiveWriter& archive);
 
 // Writes `bytes` through a temporary file renamed over `path` only when every
-// byte reached the disk; a failed write leaves an existing file as it was.
-VEK_EXPORT bool writeFileAtomically(const QString& path, QByteArrayView bytes);
+// byte reached the disk; a failed write leaves an existing file as it was and
+// says why in `problem` (when given).
+VEK_EXPORT bool writeFileAtomically(const QString& path, QByteArrayView bytes,
+                                    QString* problem = nullptr);
 
 }  // namespace platform

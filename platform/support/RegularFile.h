@@ -24,6 +24,21 @@ enum class RegularFileFault {
     TooLarge,    // more bytes than the reader allows
 };
 
+// The fault as words for a message.
+inline QString describeRegularFileFault(RegularFileFault fault) {
+    switch (fault) {
+        case RegularFileFault::Missing:
+            return QStringLiteral("no such file");
+        case RegularFileFault::NotRegular:
+            return QStringLiteral("not a regular file");
+        case RegularFileFault::Unreadable:
+            return QStringLiteral("the file cannot be read");
+        case RegularFileFault::TooLarge:
+            return QStringLiteral("the file is too large");
+    }
+    return {};
+}
+
 // Opens `path` into `file` for reading only when it is a regular file; nothing
 // when it is open. A device is never opened knowingly (opening some has effects
 // of its own), and opening does not wait: a pipe put in the file's place after

@@ -1,6 +1,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveFile.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/UnwrittenPipe.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -9,18 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <condition_variable>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <mutex>
-#include <stop_token>
-#include <thread>
 #include <vector>
 
 using platform::ArchiveError;
@@ -233,34 +226,6 @@ TEST(ArchiveFile, WritesReplacesAndReadsBack) {
     EXPECT_TRUE(reader->atEnd());
 }
 
-// A named pipe that nobody writes. Should a reader wait on it, a writer comes
-// and goes after two seconds, so that the reader fails instead of hanging.
-class UnwrittenPipe {
-public:
-    explicit UnwrittenPipe(const QString& path) : m_path(path) {
-        const QByteArray name = QFile::encodeName(path);
-        EXPECT_EQ(mkfifo(name.constData(), 0600), 0);
-        m_rescue = std::jthread([name](const std::stop_token& stop) {
-            std::mutex mutex;
-            std::condition_variable_any stopped;
-            std::unique_lock lock(mutex);
-            stopped.wait_for(lock, stop, std::chrono::seconds(2), [] { return false; });
-            if (stop.stop_requested()) {
-                return;
-            }
-            if (const int writer = open(name.constData(), O_WRONLY | O_NONBLOCK); writer >= 0) {
-                close(writer);
-            }
-        });
-    }
-
-    const QString& path() const { return m_path; }
-
-private:
-    QString m_path;
-    std::jthread m_rescue;
-};
-
 TEST(ArchiveFile, ReadsOnlyARegularFileNoLargerThanItsLimit) {
     const QString folder = vektest::scratchFolder();
     const QString path = folder + u"ten.bin"_qs;
@@ -270,7 +235,7 @@ TEST(ArchiveFile, ReadsOnlyARegularFileNoLargerThanItsLimit) {
     EXPECT_EQ(atLimit->readBytes(10), QByteArray("0123456789"));
     EXPECT_FALSE(platform::readArchiveFile(path, 9).has_value());
 
-    const UnwrittenPipe pipe(folder + u"pipe"_qs);
+    const vektest::UnwrittenPipe pipe(folder + u"pipe"_qs);
     for (const QString& notAFile : {u"/dev/null"_qs, pipe.path(), folder}) {
         EXPECT_FALSE(platform::readArchiveFile(notAFile, 1024).has_value())
             << notAFile.toStdString();
@@ -283,7 +248,9 @@ TEST(ArchiveFile, AWriteThatRunsOutOfRoomLeavesTheOldFile) {
     vektest::writeFile(path, "old");
     {
         const vektest::FileSizeLimit limit(4096);
-        EXPECT_FALSE(platform::writeFileAtomically(path, QByteArray(64 * 1024, 'x')));
+        QString problem;
+        EXPECT_FALSE(platform::writeFileAtomically(path, QByteArray(64 * 1024, 'x'), &problem));
+        EXPECT_EQ(problem, qt_error_string(EFBIG));
     }
     EXPECT_EQ(vektest::readFile(path), QByteArray("old"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"test.bin"_qs})

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+// The storage service's hold on libgsf, for its own sources only. This header
+// names no glib type (glib's headers clash with Qt's keywords); the sources
+// that use it include libgsf's headers themselves.
+namespace platform::gsf {
+
+// Drops one reference to a GObject.
+struct ObjectUnref {
+    void operator()(void* object) const noexcept;
+};
+
+// Owns one reference to a libgsf object, dropped when it goes.
+template <typename T>
+using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
+
+// Registers libgsf's types once for the whole process, before the first use
+// of any of them: libgsf registers a type lazily and not thread-safely, at
+// its first use, otherwise.
+void initialize();
+
+}  // namespace platform::gsf
