@@ -1,9 +1,12 @@
 #include "app/document/MachineBinding.h"
 #include "app/document/PatternDocumentFile.h"
+#include "app/document/PatternDocumentStore.h"
 #include "machinebase/StitchbedType.h"
 #include "machinebase/action/BaseActionPage.h"
 #include "platform/archive/Archive.h"
 #include "platform/journal/Journal.h"
+#include "platform/storage/CompoundFileReader.h"
+#include "platform/storage/CompoundFileWriter.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 namespace {
@@ -243,6 +247,53 @@ TEST_F(PatternDocumentFileTest, AWorkPageWithoutItsWindowIsNeitherWrittenNorRead
     } read;
     ArchiveReader reader(bytes);
     EXPECT_THROW(PatternDocumentFile::Read(reader, read), ArchiveError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PatternDocumentFileTest, ADocumentFileIsACompoundFileWithItsContentsStream) {
+    const QString path = vektest::scratchFolder() + u"swatch.VEK"_qs;
+    const platform::StorageStatus saved = tarvex::PatternDocumentStore::Save(
+        path, u"Velmar.dll"_qs, m_written.binding->Machine(), m_written);
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    platform::StorageResult<platform::CompoundFileReader> file =
+        platform::CompoundFileReader::open(path, tarvex::kMaxDocumentBytes);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->streamNames(), QStringList{u"Contents"_qs});
+    EXPECT_EQ(*file->readStream(u"Contents", tarvex::kMaxDocumentBytes), Written());
+
+    Document read;
+    const auto opened = tarvex::PatternDocumentStore::Open(path, read);
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    EXPECT_EQ(*opened, PatternDocumentFile::Outcome::Read);
+    EXPECT_EQ(read.pages.begin()->second->number, 1234u);
+
+    std::uint32_t width = 7;
+    std::uint32_t height = 7;
+    std::uint32_t colours = 7;
+    EXPECT_TRUE(tarvex::PatternDocumentStore::ReadThumbnail(path, width, height, colours).isNull());
+    EXPECT_EQ(width + height + colours, 0u);
+    width = 7;
+    EXPECT_TRUE(tarvex::PatternDocumentStore::ReadThumbnail(vektest::scratchFolder() + u"a.BMP"_qs,
+                                                            width, height, colours)
+                    .isNull());
+    EXPECT_EQ(width, 7u);
+}
+
+TEST_F(PatternDocumentFileTest, AFileThatIsNoDocumentSaysWhy) {
+    const QString path = vektest::scratchFolder() + u"notes.VEK"_qs;
+    vektest::writeFile(path, "plain text, no compound file");
+    Document read;
+    const auto opened = tarvex::PatternDocumentStore::Open(path, read);
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().contains(path)) << opened.error().toStdString();
+    EXPECT_FALSE(read.binding);
+
+    const std::array truncated{platform::CompoundStream{u"Contents"_qs, Written().first(100)}};
+    ASSERT_TRUE(platform::writeCompoundFile(path, truncated));
+    EXPECT_FALSE(tarvex::PatternDocumentStore::Open(path, read));
 }
 
 }  // namespace
