@@ -1,0 +1,125 @@
+// Saving and opening a pattern document of a 2000 x 10000 knit canvas and
+// the flat machine's other canvases, against writing and reading the same
+// number of bytes as one plain file.
+#include "app/document/PatternDocumentFile.h"
+#include "app/document/PatternDocumentStore.h"
+#include "bench/support/ColdAndWarm.h"
+#include "bench/support/SixCanvases.h"
+#include "flatmachine/VelmarType.h"
+#include "machinebase/action/BaseActionPage.h"
+#include "platform/archive/ArchiveFile.h"
+#include "platform/presenter/MessagePresenter.h"
+#include "platform/support/RegularFile.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using vekbench::Start;
+
+// The flat machine with its five canvases filled, without a machine
+// database: its boxes go to a presenter that keeps none.
+class BenchMachine : public velmar::CVelmarType {
+public:
+    BenchMachine() : CVelmarType(QStringLiteral("Morvalt"), {}) {
+        m_canvases.clear();
+        int index = 0;
+        for (const char16_t* view :
+             {u"VIEW_TYPE_KNIT", u"VIEW_TYPE_INTARSIA", u"VIEW_TYPE_FUNC_LINE",
+              u"VIEW_TYPE_JACQUARD", u"VIEW_TYPE_PAT"}) {
+            const bool knit = index < 2;
+            auto canvas = vekbench::stripedCanvas(QString::fromUtf16(view), index++,
+                                                  knit ? vekbench::kCanvasHeight : 0, 1);
+            if (canvas->isViewType(stitchbed::kViewTypeFuncLine)) {
+                canvas->szCanvas = {106, vekbench::kCanvasHeight};
+                canvas->rcData = {0, 0, 106, vekbench::kCanvasHeight};
+                *canvas->pBitmap = canvas->pBitmap->copy(0, 0, 106, vekbench::kCanvasHeight);
+            }
+            m_canvases.push_back(std::move(canvas));
+        }
+    }
+};
+
+class Page : public stitchbed::CBaseActionPage {};
+
+class Document : public tarvex::DocumentParts {
+public:
+    Document() { BuildViews(); }
+
+    stitchbed::CStitchbedType* BindMachine(const tarvex::StoredMachine&) override {
+        return &machine;
+    }
+    void BuildViews() override {
+        for (const char16_t* page : {u"Work Parameters", u"View CNT"}) {
+            pages.try_emplace(QString::fromUtf16(page));
+        }
+    }
+    stitchbed::CBaseActionPage* WorkPageWindow(const QString& workName) override {
+        const auto page = pages.find(workName);
+        return page == pages.end() ? nullptr : &page->second;
+    }
+
+    BenchMachine machine;
+    std::map<QString, Page> pages;
+};
+
+Document& TheDocument() {
+    static Document* document = [] {
+        platform::installMessagePresenter(std::make_unique<platform::RecordingPresenter>());
+        return new Document;
+    }();
+    return *document;
+}
+
+QString PathOf(const QString& name) {
+    static const QTemporaryDir folder;
+    return folder.filePath(name);
+}
+
+void DocumentRoundTrip(benchmark::State& state, Start start) {
+    Document& document = TheDocument();
+    const QString path = PathOf(QStringLiteral("pattern.VEK"));
+    vekbench::RunRounds(state, start, [&] {
+        const platform::StorageStatus saved =
+            tarvex::PatternDocumentStore::Save(path, u"Velmar.dll"_qs, document.machine, document);
+        if (!saved) {
+            state.SkipWithError(qPrintable(saved.error()));
+            return;
+        }
+        const auto opened = tarvex::PatternDocumentStore::Open(path, document);
+        if (!opened) {
+            state.SkipWithError(qPrintable(opened.error()));
+        }
+    });
+}
+
+// As many bytes as the document file holds.
+void PlainFileRoundTrip(benchmark::State& state, Start start) {
+    Document& document = TheDocument();
+    const QString sized = PathOf(QStringLiteral("sized.VEK"));
+    if (!tarvex::PatternDocumentStore::Save(sized, u"Velmar.dll"_qs, document.machine, document)) {
+        state.SkipWithError("the document cannot be saved");
+        return;
+    }
+    const QByteArray bytes(QFileInfo(sized).size(), 'x');
+    const QString path = PathOf(QStringLiteral("plain.bin"));
+    vekbench::RunRounds(state, start, [&] {
+        if (!platform::writeFileAtomically(path, bytes)) {
+            state.SkipWithError("the plain file cannot be written");
+            return;
+        }
+        const auto read = platform::readRegularFile(path, bytes.size());
+        benchmark::DoNotOptimize(std::get_if<QByteArray>(&read));
+    });
+}
+
+const vekbench::WarmOnly RoundTrip{"PatternDocumentSaveAndOpen", DocumentRoundTrip,
+                                   PlainFileRoundTrip};
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The pattern document reader over any bytes: a whole compound file, or a
+// "Contents" stream alone, read into a flat machine. It either reads the
+// document or refuses it, and never reads or allocates past what it holds.
+
+#include "app/document/PatternDocumentFile.h"
+#include "flatmachine/VelmarType.h"
+#include "fuzz/FuzzTarget.h"
+#include "machinebase/action/BaseActionPage.h"
+#include "platform/archive/Archive.h"
+#include "platform/presenter/MessagePresenter.h"
+#include "platform/storage/CompoundFileReader.h"
+#include "platform/storage/CompoundStream.h"
+
+#include <QApplication>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr qint64 kMaxContentsBytes = qint64{64} << 20;
+
+// Every box is answered at once and forgotten.
+platform::RecordingPresenter& Presenter() {
+    static platform::RecordingPresenter* presenter = [] {
+        auto installed = std::make_unique<platform::RecordingPresenter>();
+        platform::RecordingPresenter* kept = installed.get();
+        platform::installMessagePresenter(std::move(installed));
+        return kept;
+    }();
+    return *presenter;
+}
+
+class Page : public stitchbed::CBaseActionPage {};
+
+// One flat machine for every input; it has no machine database, so its
+// function lines are empty, and each document replaces its canvases.
+class Document : public tarvex::DocumentParts {
+public:
+    stitchbed::CStitchbedType* BindMachine(const tarvex::StoredMachine&) override {
+        return &m_machine;
+    }
+    void BuildViews() override {
+        for (const stitchbed::tagPageParam& page : m_machine.GetWorkPageList()) {
+            m_pages.try_emplace(page.strWorkName);
+        }
+    }
+    stitchbed::CBaseActionPage* WorkPageWindow(const QString& workName) override {
+        const auto page = m_pages.find(workName);
+        return page == m_pages.end() ? nullptr : &page->second;
+    }
+
+private:
+    velmar::CVelmarType m_machine{QStringLiteral("Morvalt"), {}};
+    std::map<QString, Page> m_pages;
+};
+
+// Work pages are widgets: they need an application, which needs no screen.
+Document& TheDocument() {
+    static int argc = 1;
+    static char name[] = "fuzz_pattern_document";
+    static char* argv[] = {name, nullptr};
+    static QApplication application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return QApplication(argc, argv);
+    }();
+    static Document document;
+    return document;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Presenter().clear();
+    Document& document = TheDocument();
+    QByteArray contents(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (contents.startsWith("\xD0\xCF\x11\xE0")) {
+        platform::StorageResult<platform::CompoundFileReader> file =
+            platform::CompoundFileReader::fromBytes(contents);
+        if (!file) {
+            return 0;
+        }
+        platform::StorageResult<QByteArray> stream =
+            file->readStream(platform::kContentsStream, kMaxContentsBytes);
+        if (!stream) {
+            return 0;
+        }
+        contents = std::move(*stream);
+    }
+    platform::ArchiveReader archive(std::move(contents));
+    try {
+        tarvex::PatternDocumentFile::Read(archive, document);
+    } catch (const platform::ArchiveError&) {
+        return 0;
+    }
+    return 0;
+}
