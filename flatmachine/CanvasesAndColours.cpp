@@ -2,6 +2,7 @@
 // work pages, the colour items that give every colour index its meaning and
 // colours, the colour bars and the machine's own tool bar.
 
+#include "flatmachine/MachineFileHolder.h"
 #include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
 
@@ -287,6 +288,16 @@ void CVelmarType::ExecCustomToolBar(std::uint32_t button, std::uint32_t,
     }
     platform::sendWindowMessage(mainWindow, kMessageMachineCommand, 0, 0, nullptr);
     ExecMachineMenu(kToolButtons[button].command, mainWindow, documentPath, toolBar);
+}
+
+bool CVelmarType::HasWorkPage(const QString& pageName) {
+    for (const stitchbed::tagPageParam& page : m_workPages) {
+        if (page.pPage && page.strPageName.compare(pageName, Qt::CaseInsensitive) == 0) {
+            const auto* holder = dynamic_cast<const MachineFileHolder*>(page.pPage.get());
+            return holder != nullptr && holder->HoldsMachineFile();
+        }
+    }
+    return false;
 }
 
 int CVelmarType::GetMenuTypeId() const {

@@ -57,6 +57,8 @@ public:
     void Serialize(platform::ArchiveReader& archive, std::uint32_t version, const QString& mainView,
                    QObject* document) override;
 
+    // True when the page's window holds a loaded machine file.
+    bool HasWorkPage(const QString& pageName) override;
     bool Shaping() override;
     stitchbed::ColorItemMap* GetColorItemDefMap(const QString& view) override;
     stitchbed::ColorBarList* GetColorBarList() override;

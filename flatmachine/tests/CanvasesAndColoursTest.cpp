@@ -1,3 +1,4 @@
+#include "flatmachine/MachineFileHolder.h"
 #include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
@@ -84,6 +85,27 @@ TEST_F(CanvasesAndColours, ANewPatternGetsFiveCanvasesAndTwoWorkPages) {
         pages << page.strPageName;
     }
     EXPECT_EQ(pages, (QStringList{u"Work Parameters"_qs, u"View CNT"_qs}));
+}
+
+// The machine-file page as far as the machine type asks it.
+class MachineFilePage : public QWidget, public velmar::MachineFileHolder {
+public:
+    bool loaded = false;
+    bool HoldsMachineFile() const override { return loaded; }
+};
+
+TEST_F(CanvasesAndColours, AWorkPageCountsWhenItsWindowHoldsAMachineFile) {
+    SetMainParameters(kMainSelect, 1);
+    CVelmarType machine(u"Morvalt"_qs, {});
+    ASSERT_TRUE(machine.Shaping());
+    EXPECT_FALSE(machine.HasWorkPage(u"view cnt"_qs));  // no window yet
+    auto page = std::make_unique<MachineFilePage>();
+    MachineFilePage& window = *page;
+    machine.GetWorkPageList().back().pPage = std::move(page);
+    EXPECT_FALSE(machine.HasWorkPage(u"view cnt"_qs));
+    window.loaded = true;
+    EXPECT_TRUE(machine.HasWorkPage(u"view cnt"_qs));
+    EXPECT_FALSE(machine.HasWorkPage(u"Work Parameters"_qs));
 }
 
 TEST_F(CanvasesAndColours, TheSettingsChooseTheSizeOfANewPattern) {
