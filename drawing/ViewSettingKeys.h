@@ -1,0 +1,22 @@
+#pragma once
+
+// The settings keys the library's views read, each at the time it is used.
+
+namespace sketchkit::settingkeys {
+
+// Main group.
+inline constexpr int kDisplayCross = 12;
+inline constexpr int kBigGrid = 13;
+inline constexpr int kSmallGridColor = 14;
+inline constexpr int kBigGridColor = 15;
+inline constexpr int kCrossColor = 16;
+inline constexpr int kMiddleColor = 17;
+inline constexpr int kGridSize = 64;
+inline constexpr int kIconMode = 69;
+
+// Hint group.
+inline constexpr int kHintScale = 1;
+inline constexpr int kHintGrid = 2;
+inline constexpr int kHintMiddle = 3;
+
+}  // namespace sketchkit::settingkeys

@@ -1,0 +1,320 @@
+#include "drawing/document/DrawDoc.h"
+
+#include "platform/journal/Journal.h"
+#include "utility/bitmap/BitmapBounds.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace sketchkit {
+namespace {
+
+using stitchbed::CanvasInfoTag;
+
+const QString kJournalSource = u".\\DRAWDOC"_qs;
+
+// A picture whose rows hold 32-bit colours, read as they are.
+bool holdsColours(const QImage& picture) {
+    return picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+}
+
+QRgb colourAt(const QImage& colours, int x, int y) {
+    QRgb value = 0;
+    std::memcpy(&value, colours.constScanLine(y) + std::size_t{4} * static_cast<std::size_t>(x),
+                sizeof value);
+    return value;
+}
+
+QImage asColours(const QImage& picture) {
+    return holdsColours(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
+}
+
+platform::Rect cellAt(QPoint cell) {
+    return {cell.x(), cell.y(), cell.x() + 1, cell.y() + 1};
+}
+
+}  // namespace
+
+CDrawDoc::CDrawDoc() = default;
+
+CDrawDoc::~CDrawDoc() = default;
+
+stitchbed::ColorItemMap* CDrawDoc::GetColorItemDefMap(const QString& /*viewType*/) {
+    return nullptr;
+}
+
+int CDrawDoc::GetMachineType() {
+    return 0;
+}
+
+stitchbed::CStitchbedType* CDrawDoc::GetStitchbed() {
+    return nullptr;
+}
+
+CanvasInfoTag* CDrawDoc::GetCanvasInfo(int index) const {
+    if (!m_pCanvases || index < 0 || static_cast<std::size_t>(index) >= m_pCanvases->size()) {
+        return nullptr;
+    }
+    return std::next(m_pCanvases->begin(), index)->get();
+}
+
+CanvasInfoTag* CDrawDoc::GetCanvasInfo(const QString& viewType) const {
+    if (!m_pCanvases) {
+        return nullptr;
+    }
+    const auto found = std::find_if(
+        m_pCanvases->begin(), m_pCanvases->end(),
+        [&viewType](const auto& canvas) { return canvas && canvas->strViewType == viewType; });
+    return found == m_pCanvases->end() ? nullptr : found->get();
+}
+
+bool CDrawDoc::GetCanvasInfo(const QString& viewType, CanvasInfoTag*& canvas) const {
+    canvas = nullptr;
+    if (!m_pCanvases) {
+        return false;
+    }
+    const auto found = std::find_if(
+        m_pCanvases->begin(), m_pCanvases->end(),
+        [&viewType](const auto& entry) { return entry && entry->isViewType(viewType); });
+    if (found == m_pCanvases->end()) {
+        return false;
+    }
+    canvas = found->get();
+    return true;
+}
+
+QImage* CDrawDoc::GetCanvas(int index) const {
+    const CanvasInfoTag* canvas = GetCanvasInfo(index);
+    return canvas ? canvas->pBitmap.get() : nullptr;
+}
+
+QSize CDrawDoc::GetSize(int index) const {
+    const CanvasInfoTag* canvas = GetCanvasInfo(index);
+    return canvas ? canvas->szCanvas : QSize(0, 0);
+}
+
+QSize CDrawDoc::GetPageSize(int index) const {
+    return GetSize(index);
+}
+
+platform::Rect CDrawDoc::GetCanvasRect(int index) const {
+    const CanvasInfoTag* canvas = GetCanvasInfo(index);
+    return canvas ? canvas->rcData : platform::Rect{};
+}
+
+QString CDrawDoc::GetPageType(int page, int attach) const {
+    const CanvasInfoTag* canvas = GetCanvasInfo(page);
+    if (!canvas) {
+        return stitchbed::kViewTypeInvalid.toString();
+    }
+    // A count read from a document may exceed the pages a canvas can hold.
+    const int pages = std::min<int>(canvas->nPageCount, CanvasInfoTag::kMaxPages);
+    if (attach >= 0 && attach < pages) {
+        return canvas->pages[static_cast<std::size_t>(attach)].strPageType;
+    }
+    return canvas->strViewType;
+}
+
+CDrawObj* CDrawDoc::Add(std::unique_ptr<CDrawObj> object, int page, int attach) {
+    if (!object) {
+        return nullptr;
+    }
+    if (!object->IsOrdinaryObject()) {
+        RemoveRangeObj(page, attach);
+    }
+    object->m_pDocument = this;
+    object->m_nPage = page;
+    object->m_nAttach = attach;
+    return m_objects.emplace_back(std::move(object)).get();
+}
+
+std::unique_ptr<CDrawObj> CDrawDoc::Remove(const CDrawObj* object) {
+    const auto found = std::find_if(m_objects.begin(), m_objects.end(),
+                                    [object](const auto& entry) { return entry.get() == object; });
+    if (found == m_objects.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<CDrawObj> removed = std::move(*found);
+    m_objects.erase(found);
+    return removed;
+}
+
+void CDrawDoc::RemoveRangeObj(int page, int attach) {
+    for (auto entry = m_objects.begin(); entry != m_objects.end();) {
+        CDrawObj& object = **entry;
+        if (object.IsOrdinaryObject() || !object.IsOn(page, attach)) {
+            ++entry;
+            continue;
+        }
+        UpdateAllViews(nullptr, UpdateHint::Object, &object);
+        entry = m_objects.erase(entry);
+    }
+}
+
+template <typename Match>
+CDrawObj* CDrawDoc::topmost(int page, int attach, Match match) const {
+    const auto found = std::find_if(m_objects.rbegin(), m_objects.rend(), [&](const auto& object) {
+        return object->IsOn(page, attach) && match(*object);
+    });
+    return found == m_objects.rend() ? nullptr : found->get();
+}
+
+CDrawObj* CDrawDoc::GetRangeObject(int page, int attach) const {
+    return topmost(page, attach, [](const CDrawObj& object) { return object.IsRangeObject(); });
+}
+
+CDrawObj* CDrawDoc::GetMagicObject(int page, int attach) const {
+    return topmost(page, attach, [](const CDrawObj& object) { return object.IsMagicObject(); });
+}
+
+CDrawObj* CDrawDoc::ObjectAt(QPoint cell, int page, int attach) const {
+    return topmost(page, attach, [&cell](const CDrawObj& object) {
+        return object.IsOrdinaryObject() && object.Intersects(cellAt(cell));
+    });
+}
+
+CDrawObj* CDrawDoc::RangeObjectAt(QPoint cell, int page, int attach) const {
+    return topmost(page, attach, [&cell](const CDrawObj& object) {
+        return object.IsRangeObject() && object.Intersects(cellAt(cell));
+    });
+}
+
+CDrawObj* CDrawDoc::MagicObjectAt(QPoint cell, int page, int attach) const {
+    return topmost(page, attach, [&cell](const CDrawObj& object) {
+        return object.IsMagicObject() && object.Intersects(cellAt(cell));
+    });
+}
+
+ItemPalette CDrawDoc::GetPalette(const QString& viewType) {
+    const stitchbed::ColorItemMap* items = GetColorItemDefMap(viewType);
+    return items ? ItemPalette(*items) : ItemPalette();
+}
+
+std::uint8_t CDrawDoc::GetColorIndex(const QString& viewType, QRgb colour) {
+    return GetPalette(viewType).indexOf(colour);
+}
+
+void CDrawDoc::GetItemColor(std::uint8_t index, QRgb& colour) {
+    const stitchbed::ColorItemMap* items = GetColorItemDefMap(QString());
+    if (!items) {
+        return;
+    }
+    const auto item = items->find(index);
+    if (item != items->end() && item->second) {
+        colour = item->second->clrValue;
+    }
+}
+
+bool CDrawDoc::CopyBitmapColor(const QString& viewType, const QImage& picture, QImage& indexes) {
+    if (picture.isNull()) {
+        return false;
+    }
+    const QImage colours = asColours(picture);
+    QImage result(picture.size(), QImage::Format_Indexed8);
+    if (colours.isNull() || result.isNull()) {
+        platform::String_Print(kJournalSource, __LINE__, platform::kJournalError,
+                               u"CopyBitmapColor err."_qs);
+        return false;
+    }
+    ItemPalette palette = GetPalette(viewType);
+    for (int y = 0; y < colours.height(); ++y) {
+        uchar* row = result.scanLine(y);
+        for (int x = 0; x < colours.width(); ++x) {
+            row[x] = palette.indexOf(colourAt(colours, x, y));
+        }
+    }
+    indexes = std::move(result);
+    return true;
+}
+
+bool CDrawDoc::CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QImage& picture) {
+    CanvasInfoTag* canvas = GetCanvasInfo(canvasIndex);
+    if (!canvas || !canvas->pBitmap || picture.isNull()) {
+        return false;
+    }
+    QImage& bitmap = *canvas->pBitmap;
+    const stitchbed::ColorItemMap* items = GetColorItemDefMap(canvas->strViewType);
+    const QRect target(destination, picture.size());
+    if (!items || bitmap.format() != QImage::Format_Indexed8 || !bitmap.rect().contains(target)) {
+        return false;
+    }
+    const QImage colours = asColours(picture);
+    if (colours.isNull()) {
+        return false;
+    }
+    ItemPalette palette(*items);
+    for (int y = 0; y < colours.height(); ++y) {
+        const int cellY = target.top() + y;
+        uchar* row = bitmap.scanLine(cellY);
+        for (int x = 0; x < colours.width(); ++x) {
+            const int cellX = target.left() + x;
+            if (InCanWriteRgn(canvas, cellX, cellY)) {
+                row[cellX] = palette.indexOf(colourAt(colours, x, y));
+            }
+        }
+    }
+    return true;
+}
+
+bool CDrawDoc::InCanWriteRgn(const CanvasInfoTag* canvas, int x, int y) {
+    if (!canvas) {
+        return false;
+    }
+    // Only the exact spelling marks the function-line canvas here.
+    if (canvas->strViewType == stitchbed::kViewTypeFuncLine) {
+        const auto items = canvas->funcItemsInUse();
+        return std::any_of(items.begin(), items.end(), [x, y](const stitchbed::FuncLineItem& item) {
+            return item.rcColumn.left <= x && x < item.rcColumn.right && y < item.rcColumn.bottom;
+        });
+    }
+    return x < canvas->rcData.right && y < canvas->rcData.bottom;
+}
+
+void CDrawDoc::DrawCanvas(QPainter& painter, const QRect& target, int page) const {
+    const CanvasInfoTag* canvas = GetCanvasInfo(page);
+    if (!canvas || !canvas->pBitmap || target.isEmpty()) {
+        return;
+    }
+    platform::Rect used = canvas->rcData;
+    if (!GetBitmapRect(*canvas->pBitmap, used)) {
+        return;
+    }
+    const QImage cells = canvas->pBitmap->copy(used.toQRect());
+    QRect fitted(QPoint(), cells.size().scaled(target.size(), Qt::KeepAspectRatio));
+    fitted.moveCenter(target.center());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(fitted, cells);
+    painter.restore();
+}
+
+void CDrawDoc::AddView(DocumentView* view) {
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) {
+        m_views.push_back(view);
+    }
+}
+
+void CDrawDoc::RemoveView(DocumentView* view) {
+    std::erase(m_views, view);
+}
+
+void CDrawDoc::UpdateAllViews(DocumentView* sender, UpdateHint hint, CDrawObj* object) {
+    for (DocumentView* view : m_views) {
+        if (view != sender) {
+            view->OnUpdate(sender, hint, object);
+        }
+    }
+}
+
+void CDrawDoc::OnTimer(CNetworkView& view, int page) {
+    for (const auto& object : m_objects) {
+        if (object->GetPageIndex() == page) {
+            object->Animate(view);
+        }
+    }
+}
+
+}  // namespace sketchkit

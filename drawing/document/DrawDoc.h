@@ -1,0 +1,134 @@
+#pragma once
+
+#include "drawing/document/DocumentView.h"
+#include "drawing/document/DrawObj.h"
+#include "drawing/document/ItemPalette.h"
+#include "machinebase/StitchbedType.h"
+#include "platform/geometry/Rect.h"
+#include "platform/support/Export.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace sketchkit {
+
+// The drawing document under every pattern document: the machine type's
+// canvases (borrowed), the drawing objects on them (owned), colour-index
+// look-ups, and the views that show it. It holds no widget; the pattern
+// document derives from it and supplies the machine type.
+class VEK_EXPORT CDrawDoc : public QObject {
+public:
+    // Bottom to top: the order in which objects are stacked.
+    using ObjectList = std::list<std::unique_ptr<CDrawObj>>;
+
+    CDrawDoc();
+    ~CDrawDoc() override;
+    CDrawDoc(const CDrawDoc&) = delete;
+    CDrawDoc& operator=(const CDrawDoc&) = delete;
+
+    // What the pattern document supplies; the base has none of them.
+    virtual stitchbed::ColorItemMap* GetColorItemDefMap(const QString& viewType);
+    virtual int GetMachineType();
+    // The views paint nothing while this is null.
+    virtual stitchbed::CStitchbedType* GetStitchbed();
+
+    // Canvases. An index is a position in the canvas list from 0; every
+    // look-up answers its empty value without a list, for an index outside
+    // it, or for an empty entry.
+    // Borrows `canvases`, which must outlive their use here; null for none.
+    void SetCanvases(stitchbed::CanvasList* canvases) { m_pCanvases = canvases; }
+    stitchbed::CanvasList* GetCanvases() const { return m_pCanvases; }
+    stitchbed::CanvasInfoTag* GetCanvasInfo(int index) const;
+    // The first canvas of `viewType`, compared with case.
+    stitchbed::CanvasInfoTag* GetCanvasInfo(const QString& viewType) const;
+    // The first canvas of `viewType` compared without case, or null, through
+    // `canvas`; false when there is none.
+    bool GetCanvasInfo(const QString& viewType, stitchbed::CanvasInfoTag*& canvas) const;
+    QImage* GetCanvas(int index) const;
+    // The canvas size in cells; (0, 0) when there is no canvas.
+    QSize GetSize(int index) const;
+    QSize GetPageSize(int index) const;
+    platform::Rect GetCanvasRect(int index) const;
+    // The view type of attach canvas `attach` of canvas `page`, the page's own
+    // for an attach index it does not have, "VIEW_TYPE_INVALID" without the
+    // canvas.
+    QString GetPageType(int page, int attach) const;
+
+    // Objects. Each belongs to one page and attach index (-1 for none).
+    const ObjectList& GetObjects() const { return m_objects; }
+    // Puts the object on top, on `page` and `attach`; a range or magic-wand
+    // object first replaces the range and magic-wand objects there. Null adds
+    // nothing. Answers the object added.
+    CDrawObj* Add(std::unique_ptr<CDrawObj> object, int page, int attach);
+    // Takes the object out of the list and hands it back; null when it is
+    // not in the list.
+    std::unique_ptr<CDrawObj> Remove(const CDrawObj* object);
+    // Deletes the range and magic-wand objects of the page and attach index,
+    // after the views have given up their area.
+    void RemoveRangeObj(int page, int attach);
+    // The topmost object of that kind on the page and attach index, or null.
+    CDrawObj* GetRangeObject(int page, int attach) const;
+    CDrawObj* GetMagicObject(int page, int attach) const;
+    // The topmost object of that kind on the page and attach index that
+    // covers `cell`, or null; ObjectAt answers neither range nor magic-wand
+    // objects.
+    CDrawObj* ObjectAt(QPoint cell, int page, int attach) const;
+    CDrawObj* RangeObjectAt(QPoint cell, int page, int attach) const;
+    CDrawObj* MagicObjectAt(QPoint cell, int page, int attach) const;
+
+    // Colours. Each look-up builds the palette from the colour items as they
+    // are at the call, so that a changed item counts at once.
+    ItemPalette GetPalette(const QString& viewType);
+    std::uint8_t GetColorIndex(const QString& viewType, QRgb colour);
+    // The display colour of item `index` of the empty view type; `colour` is
+    // left alone without that item.
+    void GetItemColor(std::uint8_t index, QRgb& colour);
+    // `indexes` becomes an 8-bit picture of the nearest item index of every
+    // pixel of `picture`. False, `indexes` unchanged, for a null picture or
+    // when memory runs out (logged).
+    bool CopyBitmapColor(const QString& viewType, const QImage& picture, QImage& indexes);
+    // Writes the nearest item index of every pixel of `picture` into the cells
+    // of canvas `canvasIndex` from `destination` on, where InCanWriteRgn lets
+    // it. False, nothing written, without the canvas, its bitmap or its colour
+    // items, or when the picture does not lie wholly inside the canvas.
+    bool CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QImage& picture);
+    // Whether a tool may write cell (x, y): on the function-line canvas inside
+    // a function line's column and above its bottom, elsewhere left of the
+    // data rectangle's right edge and above its bottom.
+    static bool InCanWriteRgn(const stitchbed::CanvasInfoTag* canvas, int x, int y);
+
+    // Prints the cells in use within the data rectangle of `page` over as
+    // much of `target` as they fill with square cells, centred; nothing when
+    // no cell is in use.
+    void DrawCanvas(QPainter& painter, const QRect& target, int page) const;
+
+    // Views.
+    void AddView(DocumentView* view);
+    void RemoveView(DocumentView* view);
+    // Tells every view but `sender`.
+    void UpdateAllViews(DocumentView* sender, UpdateHint hint, CDrawObj* object = nullptr);
+    // Animates every object of `page` in `view`.
+    void OnTimer(CNetworkView& view, int page);
+
+private:
+    template <typename Match>
+    CDrawObj* topmost(int page, int attach, Match match) const;
+
+    stitchbed::CanvasList* m_pCanvases = nullptr;
+    ObjectList m_objects;
+    std::vector<DocumentView*> m_views;
+};
+
+}  // namespace sketchkit

@@ -1,0 +1,95 @@
+#include "drawing/view/CellPainter.h"
+#include "utility/tests/CanvasFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Rect;
+using sketchkit::CellMapping;
+using sketchkit::CellPainter;
+
+constexpr QRgb kBackground = 0xFF808080;
+
+// Index n shows as the opaque grey n x 20 (the canvas text form gives 0 to 9).
+QImage greyCanvas(const std::vector<std::string>& rows) {
+    QImage canvas = canvasFrom(rows);
+    for (int index = 0; index < 10; ++index) {
+        canvas.setColor(index, qRgb(index * 20, index * 20, index * 20));
+    }
+    return canvas;
+}
+
+// The frame written back as one character a pixel: the cell's index, or '-'
+// for the background.
+std::vector<std::string> textOfFrame(const QImage& frame) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < frame.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb pixel = frame.pixel(x, y);
+            row += pixel == kBackground ? '-' : static_cast<char>('0' + qRed(pixel) / 20);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> paint(const QImage& picture, QSize frameSize, QPoint origin, int extent,
+                               const Rect& cells) {
+    QImage frame(frameSize, QImage::Format_RGB32);
+    CellPainter painter;
+    painter.paint(frame, origin, CellMapping(extent), picture, cells, kBackground);
+    return textOfFrame(frame);
+}
+
+const std::vector<std::string> kCanvas = {"123", "456"};
+const Rect kAll{0, 0, 3, 2};
+
+TEST(CellPainter, PaintsEveryPixelWithTheCellThatOwnsIt) {
+    const QImage canvas = greyCanvas(kCanvas);
+    EXPECT_EQ(paint(canvas, {5, 3}, {0, 0}, 100, kAll),
+              (std::vector<std::string>{"123--", "456--", "-----"}));
+    EXPECT_EQ(paint(canvas, {8, 4}, {0, 0}, 300, kAll),
+              (std::vector<std::string>{"11122233", "11122233", "11122233", "44455566"}));
+    // Scrolled: the frame starts at device pixel (4, 2).
+    EXPECT_EQ(paint(canvas, {6, 5}, {4, 2}, 300, kAll),
+              (std::vector<std::string>{"22333-", "55666-", "55666-", "55666-", "------"}));
+    // Zoom 1.5: cells of one and two pixels in turn.
+    EXPECT_EQ(paint(canvas, {5, 3}, {0, 0}, 150, kAll),
+              (std::vector<std::string>{"11233", "11233", "44566"}));
+    // Zoom 0.5: each pixel shows the first cell at or after its start.
+    EXPECT_EQ(paint(greyCanvas({"1234", "5678"}), {3, 2}, {0, 0}, 50, {0, 0, 4, 2}),
+              (std::vector<std::string>{"13-", "---"}));
+}
+
+TEST(CellPainter, CellsOutsideTheRectangleOrThePictureShowTheBackground) {
+    const QImage canvas = greyCanvas(kCanvas);
+    EXPECT_EQ(paint(canvas, {4, 2}, {0, 0}, 100, {1, 1, 3, 2}),
+              (std::vector<std::string>{"----", "-56-"}));
+    // A rectangle larger than the picture reads no row or column past it.
+    EXPECT_EQ(paint(canvas, {4, 3}, {0, 0}, 100, {-2, -2, 40, 40}),
+              (std::vector<std::string>{"123-", "456-", "----"}));
+    EXPECT_EQ(paint(canvas, {2, 2}, {0, 0}, 100, {}), (std::vector<std::string>{"--", "--"}));
+}
+
+TEST(CellPainter, ShortColourTablesAndColourPicturesAreRead) {
+    QImage shortTable = greyCanvas(kCanvas);
+    shortTable.setColorTable({qRgb(0, 0, 0), qRgb(20, 20, 20)});
+    // Indexes past the table show black.
+    EXPECT_EQ(paint(shortTable, {3, 2}, {0, 0}, 100, kAll),
+              (std::vector<std::string>{"100", "000"}));
+
+    const QImage canvas = greyCanvas(kCanvas);
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888}) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(paint(canvas.convertToFormat(format), {7, 4}, {2, 0}, 200, kAll),
+                  (std::vector<std::string>{"2233---", "2233---", "5566---", "5566---"}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+#include "drawing/tests/DrawFixture.h"
+#include "drawing/tests/TestObjects.h"
+#include "drawing/view/NetworkView.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/tests/StartedStore.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace drawtest;
+using platform::Rect;
+using sketchkit::CNetworkView;
+using sketchkit::UpdateHint;
+
+const QString kKnit = u"VIEW_TYPE_KNIT"_qs;
+const QSize kViewSize(200, 150);
+constexpr QRgb kOutside = 0xFF808080;
+// The defaults of the main settings' grid colours, which store red lowest.
+constexpr QRgb kSmallGrid = 0xFF708090;
+constexpr QRgb kBigGrid = 0xFFFFFFFF;
+constexpr QRgb kEdge = 0xFF00FFFF;
+constexpr QRgb kMiddle = 0xFFFF0000;
+constexpr QRgb kIconBackground = 0xFFFF00FF;
+
+// Main and hint keys the view reads.
+constexpr int kMainDisplayCross = 12;
+constexpr int kMainGridSize = 64;
+constexpr int kHintGrid = 2;
+constexpr int kHintMiddle = 3;
+
+QRgb itemColor(int index) {
+    return kItemColors[static_cast<std::size_t>(index)];
+}
+
+// The index of cell (x, y) of the test canvas.
+int patternAt(int x, int y) {
+    return (x + 2 * y) % 5;
+}
+
+// A derived view as the pattern views are: it may put the origin at the
+// bottom, load tip icons and count its attach-view updates.
+class TestView : public CNetworkView {
+public:
+    using CNetworkView::SetAttachImage;
+
+    bool OriginIsTop() override { return originIsTop; }
+    void UpdateAttachView() override { ++attachUpdates; }
+    bool LoadTipIconList() override {
+        m_tipIcons = icons;
+        return !icons.empty();
+    }
+    QColor GetRGB_Color(std::uint8_t index) override {
+        return index == 0 ? QColor::fromRgb(kIconBackground) : QColor(Qt::black);
+    }
+    void NotifyCross(QPoint client) override { crossNotices.push_back(client); }
+
+    bool originIsTop = true;
+    int attachUpdates = 0;
+    std::vector<QImage> icons;
+    std::vector<QPoint> crossNotices;
+};
+
+class NetworkView : public StartedStore {
+protected:
+    // A knit canvas of `size` cells in the pattern above, shown at `zoom`.
+    void show(QSize size, float zoom, bool originIsTop = true) {
+        CanvasInfoTag& canvas = m_document.addCanvas(kKnit, size);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                canvas.pBitmap->scanLine(y)[x] = static_cast<uchar>(patternAt(x, y));
+            }
+        }
+        m_view = std::make_unique<TestView>();
+        m_view->originIsTop = originIsTop;
+        m_view->SetDocument(&m_document);
+        m_view->SetPageIndex(0);
+        m_view->resize(kViewSize);
+        m_view->show();
+        m_view->OnInitialUpdate();
+        m_view->SetZoom(zoom);
+        QCoreApplication::processEvents();
+    }
+
+    CanvasInfoTag& canvas() { return *m_document.m_canvases.front(); }
+
+    QImage render() {
+        return m_view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The pixel at the centre of a cell of a whole zoom.
+    static QRgb centreOf(const QImage& frame, int zoom, int x, int y) {
+        return frame.pixel(x * zoom + zoom / 2, y * zoom + zoom / 2);
+    }
+
+    TestDocument m_document;
+    std::unique_ptr<TestView> m_view;
+};
+
+TEST_F(NetworkView, PaintsNothingOfTheDocumentWithoutAMachineType) {
+    m_document.dropMachine();
+    show({20, 12}, 1.0f);
+    const QImage frame = render();
+    const QRgb background =
+        m_view->viewport()->palette().color(m_view->viewport()->backgroundRole()).rgb();
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            ASSERT_EQ(frame.pixel(x, y), background) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(NetworkView, PaintsCellsGridAndDataEdgesAtEachZoom) {
+    show({20, 12}, 1.0f);
+    canvas().rcData = {2, 1, 15, 10};
+    for (const int zoom : {1, 3, 12}) {
+        SCOPED_TRACE(zoom);
+        m_view->SetZoom(static_cast<float>(zoom));
+        const QImage frame = render();
+        for (const QPoint cell : {QPoint(0, 0), QPoint(1, 0), QPoint(4, 3), QPoint(13, 9)}) {
+            EXPECT_EQ(centreOf(frame, zoom, cell.x(), cell.y()),
+                      itemColor(patternAt(cell.x(), cell.y())));
+        }
+        if (20 * zoom < frame.width()) {
+            EXPECT_EQ(frame.pixel(20 * zoom + 1, 1), kOutside);  // right of the canvas
+        }
+        if (zoom < 5) {
+            // No grid below the grid size: the first pixel of a cell is the cell.
+            EXPECT_EQ(frame.pixel(zoom, 0), itemColor(patternAt(1, 0)));
+            EXPECT_EQ(frame.pixel(2 * zoom, 5 * zoom), itemColor(patternAt(2, 5)));
+            continue;
+        }
+        EXPECT_EQ(frame.pixel(zoom, 5), kSmallGrid);
+        EXPECT_EQ(frame.pixel(10 * zoom, 5), kBigGrid);
+        EXPECT_EQ(frame.pixel(2 * zoom, 5 * zoom + 5), kEdge);
+        EXPECT_EQ(frame.pixel(15 * zoom, 5 * zoom + 5), kEdge);
+        EXPECT_EQ(frame.pixel(5, zoom), kEdge);
+        EXPECT_EQ(frame.pixel(5, 10 * zoom), kEdge);
+        EXPECT_EQ(frame.pixel(5, 5 * zoom), kSmallGrid);
+        // Nothing along column and row 0.
+        EXPECT_EQ(frame.pixel(0, 5), itemColor(patternAt(0, 0)));
+        EXPECT_EQ(frame.pixel(5, 0), itemColor(patternAt(0, 0)));
+    }
+}
+
+TEST_F(NetworkView, DrawsTheGridFromTheGridSizeWhileTheFlagAndTheHintAllowIt) {
+    show({20, 12}, 5.0f);
+    EXPECT_EQ(render().pixel(5, 2), kSmallGrid);
+    m_view->SetGridFlag(false);
+    EXPECT_EQ(render().pixel(5, 2), itemColor(patternAt(1, 0)));
+    m_view->SetGridFlag(true);
+    SetHintParameters(kHintGrid, 0);
+    EXPECT_EQ(render().pixel(5, 2), itemColor(patternAt(1, 0)));
+    SetHintParameters(kHintGrid, 1);
+    m_view->SetZoom(3.0f);
+    EXPECT_EQ(render().pixel(3, 2), itemColor(patternAt(1, 0)));
+    SetMainParameters(kMainGridSize, 3);
+    EXPECT_EQ(render().pixel(3, 2), kSmallGrid);
+}
+
+TEST_F(NetworkView, BigGridRowsCountFromTheBottomWhenTheOriginIsThere) {
+    show({20, 30}, 5.0f, false);
+    canvas().rcData = {0, 0, 20, 25};
+    const QImage frame = render();
+    EXPECT_EQ(frame.pixel(7, 5 * 5), kBigGrid);
+    EXPECT_EQ(frame.pixel(7, 15 * 5), kBigGrid);
+    EXPECT_EQ(frame.pixel(7, 10 * 5), kSmallGrid);
+    EXPECT_EQ(frame.pixel(7, 20 * 5), kSmallGrid);
+    EXPECT_EQ(frame.pixel(7, 25 * 5), kEdge);
+}
+
+TEST_F(NetworkView, ClientPointsAndCellsConvertAsTheCellsArePainted) {
+    show({100, 100}, 3.0f);
+    EXPECT_EQ(m_view->ClientToDoc(QPoint(5, 5)), QPoint(1, 1));
+    EXPECT_EQ(m_view->ClientToDoc(QPoint(6, 2)), QPoint(2, 0));
+    m_view->horizontalScrollBar()->setValue(30);
+    EXPECT_EQ(m_view->ClientToDoc(QPoint(5, 5)), QPoint(11, 1));
+    EXPECT_EQ(m_view->DocToClient(QPoint(11, 1)), QPoint(3, 3));
+    m_view->horizontalScrollBar()->setValue(0);
+
+    m_view->SetZoom(0.5f);
+    EXPECT_EQ(m_view->ClientToDoc(QPoint(10, 3)), QPoint(20, 6));
+    EXPECT_EQ(m_view->DocToClient(QPoint(20, 6)), QPoint(10, 3));
+    EXPECT_EQ(m_view->ClientToDoc(QRect(0, 0, 10, 4)), (Rect{0, 0, 19, 7}));
+
+    // At a fractional zoom the pixel of a cell shows that cell.
+    m_view->SetZoom(1.5f);
+    const QImage frame = render();
+    for (const QPoint cell : {QPoint(1, 1), QPoint(2, 3), QPoint(7, 4), QPoint(33, 20)}) {
+        SCOPED_TRACE(cell.x());
+        const QPoint client = m_view->DocToClient(cell);
+        EXPECT_EQ(m_view->ClientToDoc(client), cell);
+        EXPECT_EQ(frame.pixel(client), itemColor(patternAt(cell.x(), cell.y())));
+    }
+}
+
+TEST_F(NetworkView, PagesScrollByTheBigGridAtAnyZoom) {
+    show({20, 400}, 3.0f);
+    QScrollBar& bar = *m_view->verticalScrollBar();
+    EXPECT_EQ(bar.singleStep(), 3);
+    bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar.value(), 30);
+    m_view->SetZoom(0.5f);
+    bar.setValue(0);
+    bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar.value(), 10);
+}
+
+TEST_F(NetworkView, AttachAndPageSizeHintsReadThePageSizeAgain) {
+    show({20, 12}, 3.0f);
+    for (const UpdateHint hint : {UpdateHint::AttachView, UpdateHint::PageSize}) {
+        SCOPED_TRACE(static_cast<int>(hint));
+        canvas().szCanvas = {150, 90};
+        m_view->OnUpdate(nullptr, hint, nullptr);
+        // The scroll bars come and go after the change.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_view->horizontalScrollBar()->maximum(), 450 - m_view->viewport()->width());
+        EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 3.0f);
+        EXPECT_EQ(m_view->DocToClient(QPoint(1, 1)), QPoint(3, 3));
+        canvas().szCanvas = {20, 12};
+        m_view->OnUpdate(nullptr, hint, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_view->horizontalScrollBar()->maximum(), 0);
+    }
+    // The attach hint composes the attach image in any case; the size hint
+    // only with an attach canvas.
+    EXPECT_EQ(m_view->attachUpdates, 2);
+    m_view->SetAttachIndex(0);
+    m_view->OnUpdate(nullptr, UpdateHint::PageSize, nullptr);
+    EXPECT_EQ(m_view->attachUpdates, 3);
+}
+
+TEST_F(NetworkView, AnAttachImageShowsInTheDataRectangleInPlaceOfThePage) {
+    show({20, 12}, 2.0f);
+    canvas().rcData = {2, 1, 15, 10};
+    QImage composite(20, 12, QImage::Format_RGB32);
+    composite.fill(qRgb(10, 200, 30));
+    m_view->SetAttachIndex(0);
+    m_view->SetAttachImage(&composite, 1);
+    const QImage frame = render();
+    EXPECT_EQ(centreOf(frame, 2, 2, 1), qRgb(10, 200, 30));
+    EXPECT_EQ(centreOf(frame, 2, 14, 9), qRgb(10, 200, 30));
+    EXPECT_EQ(centreOf(frame, 2, 1, 1), kOutside);
+    EXPECT_EQ(centreOf(frame, 2, 15, 9), kOutside);
+}
+
+TEST_F(NetworkView, TheCrossFollowsThePointerUnlessTheSettingsHideIt) {
+    show({100, 100}, 1.0f);
+    const QImage before = render();
+    const QPoint pointer(30, 40);
+    QMouseEvent move(QEvent::MouseMove, QPointF(pointer), QPointF(pointer), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_view->viewport(), &move);
+    EXPECT_EQ(m_view->crossNotices, std::vector<QPoint>{pointer});
+    EXPECT_EQ(m_view->GetOldDocCrossPoint(), pointer);
+    const QImage after = render();
+    for (const QPoint onLine : {QPoint(5, 40), QPoint(30, 7), QPoint(90, 40)}) {
+        EXPECT_EQ(after.pixel(onLine), before.pixel(onLine) ^ 0x00C0C0C0U);
+    }
+    // Inverted twice where the lines cross; elsewhere untouched.
+    EXPECT_EQ(after.pixel(pointer), before.pixel(pointer));
+    EXPECT_EQ(after.pixel(31, 41), before.pixel(31, 41));
+
+    SetMainParameters(kMainDisplayCross, 0);
+    EXPECT_FALSE(m_view->DrawCross({60, 60}, CNetworkView::kCrossBoth));
+    EXPECT_EQ(render().pixel(5, 40), before.pixel(5, 40));
+}
+
+TEST_F(NetworkView, MiddleLinesRunDownTheirColumns) {
+    show({40, 40}, 3.0f);
+    m_view->SetOldDocMiddleLinePoint({4, 0}, {-1, 3});
+    EXPECT_EQ(m_view->GetOldDocMiddleLinePoint(1), QPoint(4, 0));
+    EXPECT_EQ(m_view->GetOldDocMiddleLinePoint(2), QPoint(-1, 3));
+    QImage frame = render();
+    EXPECT_EQ(frame.pixel(12, 0), kMiddle);
+    EXPECT_EQ(frame.pixel(12, 110), kMiddle);
+    EXPECT_EQ(frame.pixel(13, 110), itemColor(patternAt(4, 36)));
+    SetHintParameters(kHintMiddle, 0);
+    EXPECT_EQ(render().pixel(12, 0), itemColor(patternAt(4, 0)));
+    SetHintParameters(kHintMiddle, 1);
+    m_view->ResetOldDocMiddleLinePoint();
+    EXPECT_EQ(render().pixel(12, 0), itemColor(patternAt(4, 0)));
+}
+
+TEST_F(NetworkView, CellsBecomeTipIconsFromTheHintScale) {
+    show({10, 7}, 20.0f);
+    m_view->SetHintScale(18);
+    // Icons for indexes 1 and 3; index 2 has none.
+    for (const QRgb colour : {qRgb(0, 0, 0), qRgb(1, 2, 3), qRgb(0, 0, 0), qRgb(40, 50, 60)}) {
+        QImage icon(4, 4, QImage::Format_RGB32);
+        icon.fill(colour);
+        m_view->icons.push_back(icon);
+    }
+    m_view->icons[2] = QImage();
+    const QImage frame = render();
+    const struct {
+        int index;
+        QRgb shown;
+    } cases[] = {{0, kIconBackground},
+                 {1, qRgb(1, 2, 3)},
+                 {2, kIconBackground},
+                 {3, qRgb(40, 50, 60)},
+                 // No icon for index 4 in the list.
+                 {4, kIconBackground}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.index);
+        // Row 0 holds the indexes in column order.
+        EXPECT_EQ(centreOf(frame, 20, test.index, 0), test.shown);
+    }
+    m_view->SetHintScale(21);
+    EXPECT_EQ(centreOf(render(), 20, 1, 0), itemColor(1));
+}
+
+TEST_F(NetworkView, TheAnimationTimerAnimatesTheObjectsOfThePage) {
+    show({20, 12}, 1.0f);
+    auto* onPage = static_cast<TestObject*>(
+        m_document.Add(std::make_unique<TestObject>(Rect{0, 0, 2, 2}), 0, -1));
+    auto* elsewhere = static_cast<TestObject*>(
+        m_document.Add(std::make_unique<TestObject>(Rect{0, 0, 2, 2}), 1, -1));
+    QElapsedTimer waited;
+    waited.start();
+    while (onPage->animations < 2 && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_EQ(onPage->animations, 2);
+    // Two ticks of a third of a second.
+    EXPECT_GE(waited.elapsed(), 600);
+    EXPECT_EQ(elsewhere->animations, 0);
+}
+
+TEST_F(NetworkView, PrintsThePageToPdfAndOntoAnyPainter) {
+    show({20, 12}, 1.0f);
+    const QString path = vektest::scratchFolder() + u"page.pdf"_qs;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(m_view->Print(printer));
+    EXPECT_TRUE(vektest::readFile(path).startsWith("%PDF-"));
+
+    // 20 x 12 cells in 240 x 180 less the margins: 10 pixels a cell from
+    // (20, 30), the rows centred.
+    QImage page(240, 180, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    m_view->OnPrint(painter, page.rect());
+    painter.end();
+    EXPECT_EQ(page.pixel(10, 90), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(120, 25), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(25, 35), itemColor(patternAt(0, 0)));
+    EXPECT_EQ(page.pixel(215, 145), itemColor(patternAt(19, 11)));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "drawing/view/CellPainter.h"
+
+#include "drawing/view/FrameBuffer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace sketchkit {
+namespace {
+
+constexpr QRgb kOpaque = 0xFF000000;
+
+bool holdsColours(const QImage& picture) {
+    switch (picture.format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The colour table of an 8-bit picture, opaque, black where it has no entry.
+std::array<QRgb, 256> colourTableOf(const QImage& picture) {
+    std::array<QRgb, 256> table;
+    table.fill(kOpaque);
+    const QList<QRgb> colours = picture.colorTable();
+    const auto count = std::min<qsizetype>(colours.size(), 256);
+    for (qsizetype index = 0; index < count; ++index) {
+        table[static_cast<std::size_t>(index)] = colours[index] | kOpaque;
+    }
+    return table;
+}
+
+// The colours of `count` indexes. Pairs of pixels go out as one 64-bit
+// store: the loop is bound by its stores.
+void lookUpRow(const uchar* indexes, QRgb* pixels, int count,
+               const std::array<QRgb, 256>& colours) {
+    int x = 0;
+    for (; x + 1 < count; x += 2) {
+        const std::uint64_t pair =
+            colours[indexes[x]] | (std::uint64_t{colours[indexes[x + 1]]} << 32);
+        std::memcpy(pixels + x, &pair, sizeof pair);
+    }
+    if (x < count) {
+        pixels[x] = colours[indexes[x]];
+    }
+}
+
+}  // namespace
+
+bool CellPainter::oneCellAPixel(const std::vector<Run>& runs) {
+    return runs.back().cell - runs.front().cell == runs.back().end - runs.front().begin - 1 &&
+           static_cast<std::size_t>(runs.back().end - runs.front().begin) == runs.size();
+}
+
+void CellPainter::layOut(std::vector<Run>& runs, const Layout& layout) {
+    const auto& [origin, length, firstCell, endCell, mapping] = layout;
+    runs.clear();
+    // Cell by cell from the one that owns the first pixel: finding a cell's
+    // first pixel costs a multiplication, finding a pixel's cell a division.
+    std::int64_t cell = std::max<std::int64_t>(firstCell, mapping.toCell(origin));
+    std::int64_t begin = mapping.toDevice(cell) - origin;
+    for (; cell < endCell && begin < length; ++cell) {
+        const std::int64_t end = mapping.toDevice(cell + 1) - origin;
+        if (end > begin && end > 0) {
+            runs.push_back({static_cast<int>(cell),
+                            static_cast<int>(std::max<std::int64_t>(begin, 0)),
+                            static_cast<int>(std::min<std::int64_t>(end, length))});
+        }
+        begin = end;
+    }
+}
+
+template <typename SampleRow>
+void CellPainter::paintRows(QImage& frame, QRgb background, SampleRow sampleRow) const {
+    const FrameRows rows(frame);
+    const int width = frame.width();
+    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+    const int left = m_columns.front().begin;
+    const int right = m_columns.back().end;
+    int y = 0;
+    const auto fillRows = [&](int end) {
+        for (; y < end; ++y) {
+            std::fill_n(rows[y], width, background);
+        }
+    };
+    for (const Run& row : m_rows) {
+        fillRows(row.begin);
+        QRgb* line = rows[row.begin];
+        std::fill(line, line + left, background);
+        std::fill(line + right, line + width, background);
+        sampleRow(row.cell, line);
+        for (y = row.begin + 1; y < row.end; ++y) {
+            std::memcpy(rows[y], line, rowBytes);
+        }
+    }
+    fillRows(frame.height());
+}
+
+void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping,
+                        const QImage& picture, const platform::Rect& cells, QRgb background) {
+    const platform::Rect inside = cells.intersected({0, 0, picture.width(), picture.height()});
+    const Layout columns{origin.x(), frame.width(), inside.left, inside.right, mapping};
+    if (m_columnLayout != columns) {
+        layOut(m_columns, columns);
+        m_columnLayout = columns;
+    }
+    layOut(m_rows, {origin.y(), frame.height(), inside.top, inside.bottom, mapping});
+    if (m_columns.empty() || m_rows.empty()) {
+        frame.fill(background);
+        return;
+    }
+    if (picture.format() == QImage::Format_Indexed8) {
+        const std::array<QRgb, 256> colours = colourTableOf(picture);
+        if (oneCellAPixel(m_columns)) {
+            const int first = m_columns.front().cell;
+            const int left = m_columns.front().begin;
+            const auto count = static_cast<int>(m_columns.size());
+            paintRows(frame, background, [&](int row, QRgb* line) {
+                lookUpRow(picture.constScanLine(row) + first, line + left, count, colours);
+            });
+            return;
+        }
+        paintRows(frame, background, [&](int row, QRgb* line) {
+            const uchar* indexes = picture.constScanLine(row);
+            for (const Run& column : m_columns) {
+                std::fill(line + column.begin, line + column.end, colours[indexes[column.cell]]);
+            }
+        });
+        return;
+    }
+    // Pictures of other formats are read through a 32-bit copy of the cells
+    // the frame shows.
+    const int firstColumn = m_columns.front().cell;
+    const int firstRow = m_rows.front().cell;
+    const QImage shown = holdsColours(picture) ? picture
+                                               : picture
+                                                     .copy(firstColumn, firstRow,
+                                                           m_columns.back().cell - firstColumn + 1,
+                                                           m_rows.back().cell - firstRow + 1)
+                                                     .convertToFormat(QImage::Format_RGB32);
+    const QPoint offset = holdsColours(picture) ? QPoint() : QPoint(firstColumn, firstRow);
+    paintRows(frame, background, [&](int row, QRgb* line) {
+        const uchar* pixels = shown.constScanLine(row - offset.y());
+        for (const Run& column : m_columns) {
+            QRgb colour = 0;
+            std::memcpy(&colour,
+                        pixels + sizeof(QRgb) * static_cast<std::size_t>(column.cell - offset.x()),
+                        sizeof colour);
+            std::fill(line + column.begin, line + column.end, colour | kOpaque);
+        }
+    });
+}
+
+}  // namespace sketchkit

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "drawing/zoom/ZoomState.h"
+#include "platform/geometry/Rect.h"
+#include "platform/support/Export.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRgb>
+
+#include <optional>
+#include <vector>
+
+namespace sketchkit {
+
+// Paints the cells of a picture into a frame of device pixels, each pixel
+// showing the cell that owns it: straight from the picture's rows and, for an
+// 8-bit picture, its colour table, touching only the cells the frame shows.
+class VEK_EXPORT CellPainter {
+public:
+    // `frame` (32-bit RGB) shows the device pixels from `origin` on. Pixels
+    // whose cell lies outside `cells` or outside the picture get `background`.
+    void paint(QImage& frame, QPoint origin, const CellMapping& mapping, const QImage& picture,
+               const platform::Rect& cells, QRgb background);
+
+private:
+    // The frame pixels from `begin` to `end` that show one cell.
+    struct Run {
+        int cell;
+        int begin;
+        int end;
+    };
+
+    // Each run one pixel of the next cell: the mapping of zoom 1.
+    static bool oneCellAPixel(const std::vector<Run>& runs);
+    // What a layout of runs depends on.
+    struct Layout {
+        std::int64_t origin;
+        int length;
+        int firstCell;
+        int endCell;
+        CellMapping mapping;
+
+        bool operator==(const Layout&) const = default;
+    };
+
+    static void layOut(std::vector<Run>& runs, const Layout& layout);
+    template <typename SampleRow>
+    void paintRows(QImage& frame, QRgb background, SampleRow sampleRow) const;
+
+    // The columns are laid out again only when they change: the bands of one
+    // paint share them.
+    std::vector<Run> m_columns;
+    std::optional<Layout> m_columnLayout;
+    std::vector<Run> m_rows;
+};
+
+}  // namespace sketchkit

@@ -1,0 +1,350 @@
+#include "drawing/view/NetworkView.h"
+
+#include "drawing/ViewSettingKeys.h"
+#include "drawing/document/DrawDoc.h"
+#include "drawing/view/ColorRef.h"
+#include "drawing/view/GridLines.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace sketchkit {
+namespace {
+
+constexpr int kAnimationInterval = 333;  // ms: the range frames march at this pace
+constexpr QRgb kOutsideCanvas = 0xFF808080;
+constexpr QRgb kDataEdgeColor = 0xFF00FFFF;
+// A view whose attach-image flag is this composes no attach image.
+constexpr int kNoAttachImage = 255;
+// Printing keeps this much off each side of a page wide (high) enough.
+constexpr int kPrintMargin = 20;
+// Rows of device pixels painted at a time.
+constexpr int kBandHeight = 32;
+// The redrawn margin round an object, beyond one cell, for its outline.
+constexpr int kObjectMargin = 5;
+
+}  // namespace
+
+CNetworkView::CNetworkView(QWidget* parent)
+    : CZoomView(parent),
+      m_smallGridColor(fromColorRef(GetMainParameters(settingkeys::kSmallGridColor)).rgb()),
+      m_bigGridColor(fromColorRef(GetMainParameters(settingkeys::kBigGridColor)).rgb()),
+      m_nHintScale(GetHintParameters(settingkeys::kHintScale)),
+      m_szBigGrid(GetMainParameters(settingkeys::kBigGrid),
+                  GetMainParameters(settingkeys::kBigGrid)) {
+    // Every pixel is painted, so Qt need not clear the viewport first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
+    m_animationTimer.setInterval(kAnimationInterval);
+    connect(&m_animationTimer, &QTimer::timeout, this, [this] {
+        if (CDrawDoc* document = GetDocument()) {
+            document->OnTimer(*this, m_nPage);
+        }
+    });
+}
+
+CNetworkView::~CNetworkView() {
+    SetDocument(nullptr);
+}
+
+void CNetworkView::SetDocument(CDrawDoc* document) {
+    if (m_pDocument) {
+        m_pDocument->RemoveView(this);
+    }
+    m_pDocument = document;
+    if (document) {
+        document->AddView(this);
+    }
+}
+
+void CNetworkView::SetLayer(int layer) {
+    if (GetDocument()) {
+        m_nLayer = layer;
+        viewport()->update();
+    }
+}
+
+void CNetworkView::RemoveLayer() {
+    m_nLayer = -1;
+    viewport()->update();
+}
+
+void CNetworkView::SetBigGrid(QSize cells) {
+    m_szBigGrid = cells;
+    viewport()->update();
+}
+
+void CNetworkView::SetHintScale(int scale) {
+    m_nHintScale = scale;
+    viewport()->update();
+}
+
+void CNetworkView::SetGridFlag(bool shown) {
+    m_bGrid = shown;
+    viewport()->update();
+}
+
+void CNetworkView::SetAttachImage(const QImage* image, int flag) {
+    m_pAttachImage = image;
+    m_nAttachImageFlag = flag;
+    viewport()->update();
+}
+
+void CNetworkView::OnInitialUpdate() {
+    const CDrawDoc* document = GetDocument();
+    if (!document) {
+        SetZoomSizes({100, 100});
+        return;
+    }
+    const QSize cells = document->GetPageSize(m_nPage);
+    if (cells.isEmpty()) {
+        return;
+    }
+    SetZoomSizes(cells);
+    m_animationTimer.start();
+}
+
+void CNetworkView::OnUpdate(DocumentView* /*sender*/, UpdateHint hint, CDrawObj* object) {
+    switch (hint) {
+        case UpdateHint::Redraw:
+            viewport()->update();
+            break;
+        case UpdateHint::Object:
+            if (object) {
+                InvalObj(*object);
+            }
+            break;
+        case UpdateHint::AttachView:
+            readPageSize();
+            if (m_nAttach >= 0 || m_nLayer >= 0 || m_nAttachImageFlag != kNoAttachImage) {
+                UpdateAttachView();
+            }
+            break;
+        case UpdateHint::PageSize:
+            readPageSize();
+            if (m_nAttach >= 0) {
+                UpdateAttachView();
+            }
+            break;
+    }
+}
+
+void CNetworkView::readPageSize() {
+    if (const CDrawDoc* document = GetDocument()) {
+        SetPageSize(document->GetPageSize(m_nPage));
+    }
+}
+
+void CNetworkView::SetPageSize(QSize cells) {
+    SetZoomSizes(cells);
+    if (CDrawDoc* document = GetDocument()) {
+        document->UpdateAllViews(nullptr, UpdateHint::Redraw);
+    }
+}
+
+void CNetworkView::InvalObj(const CDrawObj& object) {
+    const int margin = std::max(1, static_cast<int>(GetZoomRatio())) + kObjectMargin;
+    viewport()->update(DocToClient(object.GetRect()).adjusted(-margin, -margin, margin, margin));
+}
+
+bool CNetworkView::DrawCross(QPoint client, int flags) {
+    if (GetMainParameters(settingkeys::kDisplayCross) == 0) {
+        return false;
+    }
+    invalidateCross(flags);
+    if (flags & kCrossHorizontal) {
+        m_ptCross.setY(client.y());
+    }
+    if (flags & kCrossVertical) {
+        m_ptCross.setX(client.x());
+    }
+    invalidateCross(flags);
+    m_ptCrossCell = ClientToDoc(m_ptCross);
+    return true;
+}
+
+void CNetworkView::invalidateCross(int flags) {
+    const QSize client = viewport()->size();
+    if (flags & kCrossHorizontal) {
+        viewport()->update(0, m_ptCross.y(), client.width(), 1);
+    }
+    if (flags & kCrossVertical) {
+        viewport()->update(m_ptCross.x(), 0, 1, client.height());
+    }
+}
+
+void CNetworkView::SetOldDocMiddleLinePoint(QPoint first, QPoint second) {
+    m_ptMiddle1 = first;
+    m_ptMiddle2 = second;
+    viewport()->update();
+}
+
+void CNetworkView::ResetOldDocMiddleLinePoint() {
+    SetOldDocMiddleLinePoint({-1, -1}, {-1, -1});
+}
+
+QPoint CNetworkView::GetOldDocMiddleLinePoint(int line) const {
+    return line == 1 ? m_ptMiddle1 : m_ptMiddle2;
+}
+
+void CNetworkView::OnPrint(QPainter& painter, QRect drawingRect) {
+    if (drawingRect.width() > 2 * kPrintMargin) {
+        drawingRect.adjust(kPrintMargin, 0, -kPrintMargin, 0);
+    }
+    if (drawingRect.height() > 2 * kPrintMargin) {
+        drawingRect.adjust(0, kPrintMargin, 0, -kPrintMargin);
+    }
+    if (const CDrawDoc* document = GetDocument()) {
+        document->DrawCanvas(painter, drawingRect, m_nPage);
+    }
+}
+
+bool CNetworkView::Print(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    OnPrint(painter, painter.viewport());
+    return painter.end();
+}
+
+bool CNetworkView::OriginIsTop() {
+    return true;
+}
+
+void CNetworkView::UpdateAttachView() {}
+
+bool CNetworkView::LoadTipIconList() {
+    return false;
+}
+
+QColor CNetworkView::GetRGB_Color(std::uint8_t /*index*/) {
+    return Qt::black;
+}
+
+void CNetworkView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint client = event->position().toPoint();
+    DrawCross(client, kCrossBoth);
+    NotifyCross(client);
+}
+
+void CNetworkView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    // Band by band, so that the frame of a band is still in the processor's
+    // cache when it goes to the window.
+    for (const QRect& exposed : event->region()) {
+        for (int top = exposed.top(); top <= exposed.bottom(); top += kBandHeight) {
+            OnDraw(painter, QRect(exposed.left(), top, exposed.width(),
+                                  std::min(kBandHeight, exposed.bottom() + 1 - top)));
+        }
+    }
+}
+
+bool CNetworkView::showsAttachImage() const {
+    return m_nAttach >= 0 || m_nLayer >= 0 || m_nAttachImageFlag != 0;
+}
+
+CNetworkView::ShownCells CNetworkView::shownCells(const CDrawDoc& document) const {
+    const stitchbed::CanvasInfoTag* page = document.GetCanvasInfo(m_nPage);
+    if (!page) {
+        return {};
+    }
+    const QImage* picture = showsAttachImage() ? m_pAttachImage : page->pBitmap.get();
+    const QSize size = page->szCanvas;
+    return {picture,
+            m_nAttach >= 0 ? page->rcData : platform::Rect{0, 0, size.width(), size.height()}};
+}
+
+bool CNetworkView::drawsIcons(const QImage& picture) {
+    return m_nLayer == -1 && m_nHintScale > 0 &&
+           GetZoomRatio() >= static_cast<float>(m_nHintScale) &&
+           picture.format() == QImage::Format_Indexed8 && LoadTipIconList();
+}
+
+bool CNetworkView::drawsGrid() const {
+    return m_bGrid && GetHintParameters(settingkeys::kHintGrid) != 0 &&
+           GetZoomRatio() >= static_cast<float>(GetMainParameters(settingkeys::kGridSize));
+}
+
+void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
+    CDrawDoc* document = GetDocument();
+    QImage frame = m_frames.frame(client.size());
+    if (!document || !document->GetStitchbed() || frame.isNull()) {
+        painter.fillRect(client, viewport()->palette().color(viewport()->backgroundRole()));
+        return;
+    }
+    const QPoint origin = client.topLeft() + GetScrollPosition();
+    const CellMapping mapping = GetZoomState().mapping();
+    const ShownCells shown = shownCells(*document);
+    if (!shown.picture) {
+        frame.fill(kOutsideCanvas);
+    } else {
+        m_cellPainter.paint(frame, origin, mapping, *shown.picture, shown.cells, kOutsideCanvas);
+        if (drawsIcons(*shown.picture)) {
+            m_iconPainter.paint(frame, origin, mapping, *shown.picture, shown.cells,
+                                document->GetCanvasRect(m_nPage), m_tipIcons, GetRGB_Color0());
+        }
+        if (drawsGrid()) {
+            drawGrid(frame, origin, shown.cells.intersected(ClientToDoc(client)));
+        }
+    }
+    drawMiddleLine(frame, client, m_ptMiddle1);
+    drawMiddleLine(frame, client, m_ptMiddle2);
+    drawCross(frame, client);
+    painter.drawImage(client.topLeft(), frame);
+}
+
+void CNetworkView::drawGrid(QImage& frame, QPoint origin, const platform::Rect& cells) {
+    if (cells.isEmpty()) {
+        return;
+    }
+    const std::vector<GridLine> lines =
+        gridLines(cells, GetDocument()->GetCanvasRect(m_nPage), m_szBigGrid, OriginIsTop());
+    drawGridLines(frame, lines, cells, origin, GetZoomState().mapping(),
+                  {m_smallGridColor, m_bigGridColor, kDataEdgeColor});
+}
+
+void CNetworkView::drawMiddleLine(QImage& frame, const QRect& client, QPoint cell) const {
+    if (cell.x() < 0 || cell.y() < 0 || GetHintParameters(settingkeys::kHintMiddle) == 0) {
+        return;
+    }
+    const int x = DocToClient(cell).x();
+    if (x < 0 || x >= viewport()->width() || x < client.left() || x > client.right()) {
+        return;
+    }
+    const QRgb colour = fromColorRef(GetMainParameters(settingkeys::kMiddleColor)).rgb();
+    const FrameRows rows(frame);
+    for (int y = 0; y < frame.height(); ++y) {
+        rows[y][x - client.left()] = colour;
+    }
+}
+
+void CNetworkView::drawCross(QImage& frame, const QRect& client) const {
+    if (GetMainParameters(settingkeys::kDisplayCross) == 0) {
+        return;
+    }
+    // The lines invert the colour bits they cross, so that they show on any
+    // cell; where they cross, the pixel is inverted twice.
+    const QRgb bits = fromColorRef(GetMainParameters(settingkeys::kCrossColor)).rgb() & 0xFFFFFF;
+    const FrameRows rows(frame);
+    if (m_ptCross.y() >= client.top() && m_ptCross.y() <= client.bottom()) {
+        QRgb* row = rows[m_ptCross.y() - client.top()];
+        for (int x = 0; x < frame.width(); ++x) {
+            row[x] ^= bits;
+        }
+    }
+    if (m_ptCross.x() >= client.left() && m_ptCross.x() <= client.right()) {
+        const int x = m_ptCross.x() - client.left();
+        for (int y = 0; y < frame.height(); ++y) {
+            rows[y][x] ^= bits;
+        }
+    }
+}
+
+}  // namespace sketchkit

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "drawing/document/DocumentView.h"
+#include "drawing/document/DrawDoc.h"
+#include "drawing/view/CellIconPainter.h"
+#include "drawing/view/CellPainter.h"
+#include "drawing/view/FrameBuffer.h"
+#include "drawing/zoom/ZoomView.h"
+#include "platform/geometry/Rect.h"
+#include "platform/support/Export.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <QRgb>
+#include <QSize>
+#include <QTimer>
+
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace sketchkit {
+
+// The grid view of one canvas of a drawing document: the canvas cell by cell
+// at the zoom, with the grid, the data rectangle's edges, the cross that
+// follows the pointer and the middle lines; cells as tip icons from the hint
+// scale on. Every pattern view derives from it.
+class VEK_EXPORT CNetworkView : public CZoomView, public DocumentView {
+    Q_OBJECT
+
+public:
+    // The bits of a cross: its vertical and its horizontal line.
+    static constexpr int kCrossVertical = 1;
+    static constexpr int kCrossHorizontal = 2;
+    static constexpr int kCrossBoth = kCrossVertical | kCrossHorizontal;
+
+    explicit CNetworkView(QWidget* parent = nullptr);
+    ~CNetworkView() override;
+
+    // Shows `document`, which the view does not own; null for none.
+    void SetDocument(CDrawDoc* document);
+    CDrawDoc* GetDocument() const { return m_pDocument.data(); }
+
+    // Set by the derived view before the initial update.
+    int GetPageIndex() const { return m_nPage; }
+    void SetPageIndex(int page) { m_nPage = page; }
+    int GetAttachIndex() const { return m_nAttach; }
+    void SetAttachIndex(int attach) { m_nAttach = attach; }
+    // Taken only while the view has a document.
+    void SetLayer(int layer);
+    void RemoveLayer();
+
+    QSize GetBigGrid() const { return m_szBigGrid; }
+    void SetBigGrid(QSize cells);
+    void SetHintScale(int scale);
+    // The grid is drawn only while the flag is set.
+    void SetGridFlag(bool shown);
+
+    // The scroll range for the page canvas and the animation timer.
+    void OnInitialUpdate();
+    void OnUpdate(DocumentView* sender, UpdateHint hint, CDrawObj* object) override;
+    // The area of the page canvas changed size: the scroll range follows and
+    // every view redraws.
+    void SetPageSize(QSize cells);
+    // Redraws the object's cells and a margin round them.
+    void InvalObj(const CDrawObj& object);
+
+    // Moves the lines of the cross that `flags` names to `client`; false, with
+    // nothing moved, while the main settings hide the cross.
+    bool DrawCross(QPoint client, int flags);
+    QPoint GetOldDocCrossPoint() const { return m_ptCrossCell; }
+    // Vertical lines through the cells' columns; a negative x shows none.
+    void SetOldDocMiddleLinePoint(QPoint first, QPoint second);
+    void ResetOldDocMiddleLinePoint();
+    // The first middle line for 1, the second for anything else.
+    QPoint GetOldDocMiddleLinePoint(int line) const;
+
+    // Prints the page canvas's cells in use onto one page: `drawingRect` less
+    // 20 pixels each side where it is wide (high) enough.
+    void OnPrint(QPainter& painter, QRect drawingRect);
+    // False when the printer cannot start.
+    bool Print(QPrinter& printer);
+
+protected:
+    // Row 0 is at the top; big-grid rows are then counted from the top.
+    virtual bool OriginIsTop();
+    // Composes the attach image again; the base has none.
+    virtual void UpdateAttachView();
+    // Fills m_tipIcons (icon n for colour index n); false when the view has
+    // no tip icons, and cells are then never drawn as icons.
+    virtual bool LoadTipIconList();
+    virtual QColor GetRGB_Color(std::uint8_t index);
+    QColor GetRGB_Color0() { return GetRGB_Color(0); }
+
+    // A composite of the page that the derived view draws in place of the
+    // page canvas while an attach index or layer is set or `flag` is not 0:
+    // 8-bit indexed or 32-bit, in the page's cells, not owned.
+    void SetAttachImage(const QImage* image, int flag);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    std::vector<QImage> m_tipIcons;
+
+private:
+    // The picture shown and its cells that may be drawn.
+    struct ShownCells {
+        const QImage* picture = nullptr;
+        platform::Rect cells;
+    };
+
+    void OnDraw(QPainter& painter, const QRect& client);
+    ShownCells shownCells(const CDrawDoc& document) const;
+    bool showsAttachImage() const;
+    bool drawsIcons(const QImage& picture);
+    bool drawsGrid() const;
+    void drawGrid(QImage& frame, QPoint origin, const platform::Rect& cells);
+    void drawMiddleLine(QImage& frame, const QRect& client, QPoint cell) const;
+    void drawCross(QImage& frame, const QRect& client) const;
+    void invalidateCross(int flags);
+    void readPageSize();
+
+    QPointer<CDrawDoc> m_pDocument;
+    QRgb m_smallGridColor;
+    QRgb m_bigGridColor;
+    bool m_bGrid = true;
+    int m_nHintScale;
+    int m_nPage = -1;
+    int m_nAttach = -1;
+    const QImage* m_pAttachImage = nullptr;
+    int m_nLayer = -1;
+    int m_nAttachImageFlag = 0;
+    QSize m_szBigGrid;
+    QPoint m_ptCross{-1, -1};
+    QPoint m_ptCrossCell{0, 0};
+    QPoint m_ptMiddle1{-1, -1};
+    QPoint m_ptMiddle2{-1, -1};
+    QTimer m_animationTimer;
+    FrameBuffer m_frames;
+    CellPainter m_cellPainter;
+    CellIconPainter m_iconPainter;
+};
+
+}  // namespace sketchkit

@@ -1,0 +1,185 @@
+#include "drawing/zoom/ZoomView.h"
+
+#include "drawing/ViewSettingKeys.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+#include <limits>
+
+namespace sketchkit {
+namespace {
+
+// NotifyScroll's code after recentring.
+constexpr int kScrollRecentred = 3;
+
+int clampedToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+CZoomView::CZoomView(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_zoom(GetMainIconSize(GetMainParameters(settingkeys::kIconMode), true)) {
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, bar](int action) { stepPage(*bar, action); });
+    }
+}
+
+CZoomView::~CZoomView() = default;
+
+void CZoomView::SetZoomSizes(QSize cells) {
+    m_zoom.setLogicalSize(cells);
+    UpdateScrollSizes();
+}
+
+void CZoomView::updateScrollBar(QScrollBar& bar, int total, int client) {
+    bar.setRange(0, std::max(0, total - client));
+    bar.setPageStep(std::max(1, client));
+    bar.setSingleStep(m_zoom.lineStep());
+}
+
+void CZoomView::UpdateScrollSizes() {
+    const QSize client = viewport()->size();
+    const QSize total = m_zoom.totalDeviceSize(client);
+    updateScrollBar(*horizontalScrollBar(), total.width(), client.width());
+    updateScrollBar(*verticalScrollBar(), total.height(), client.height());
+    viewport()->update();
+}
+
+void CZoomView::SetZoomMargin(QSize margin) {
+    m_zoom.setMargin(margin);
+    UpdateScrollSizes();
+}
+
+void CZoomView::SetZoom(float zoom) {
+    m_zoom.setZoom(zoom);
+    UpdateScrollSizes();
+}
+
+void CZoomView::afterZoom(QPoint centre) {
+    UpdateScrollSizes();
+    NotifyZoom();
+    CenterOnLogical(centre);
+}
+
+void CZoomView::ZoomIn(std::optional<QPoint> cell, float factor) {
+    const QPoint centre = cell.value_or(ClientCenter());
+    m_zoom.zoomIn(factor);
+    afterZoom(centre);
+}
+
+void CZoomView::ZoomOut(std::optional<QPoint> cell, float factor) {
+    const QPoint centre = cell.value_or(ClientCenter());
+    m_zoom.zoomOut(factor);
+    afterZoom(centre);
+}
+
+void CZoomView::ZoomInStep(float step, std::optional<QPoint> cell) {
+    const QPoint centre = cell.value_or(ClientCenter());
+    if (m_zoom.zoomInStep(step)) {
+        afterZoom(centre);
+    }
+}
+
+void CZoomView::ZoomOutStep(float step, std::optional<QPoint> cell) {
+    const QPoint centre = cell.value_or(ClientCenter());
+    if (m_zoom.zoomOutStep(step)) {
+        afterZoom(centre);
+    }
+}
+
+void CZoomView::ZoomFull() {
+    if (m_zoom.zoomFull(maximumViewportSize())) {
+        UpdateScrollSizes();
+        NotifyZoom();
+    }
+}
+
+void CZoomView::ZoomFitAxis(bool fitWidth) {
+    if (m_zoom.zoomFitAxis(fitWidth, maximumViewportSize())) {
+        UpdateScrollSizes();
+        NotifyZoom();
+    }
+}
+
+QPoint CZoomView::ClientCenter() const {
+    const QSize client = viewport()->size();
+    return ClientToDoc(QPoint(client.width() / 2, client.height() / 2));
+}
+
+void CZoomView::CenterOnLogical(QPoint cell) {
+    const CellMapping mapping = m_zoom.mapping();
+    const QSize client = viewport()->size();
+    horizontalScrollBar()->setValue(clampedToInt(mapping.toDevice(cell.x()) - client.width() / 2));
+    verticalScrollBar()->setValue(clampedToInt(mapping.toDevice(cell.y()) - client.height() / 2));
+    NotifyScroll(kScrollRecentred);
+}
+
+QPoint CZoomView::GetScrollPosition() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+QPoint CZoomView::DocToClient(QPoint cell) const {
+    const CellMapping mapping = m_zoom.mapping();
+    const QPoint scroll = GetScrollPosition();
+    return {clampedToInt(mapping.toDevice(cell.x()) - scroll.x()),
+            clampedToInt(mapping.toDevice(cell.y()) - scroll.y())};
+}
+
+QRect CZoomView::DocToClient(const platform::Rect& cells) const {
+    const platform::Rect normal = cells.normalized();
+    const QPoint topLeft = DocToClient(QPoint(normal.left, normal.top));
+    const QPoint bottomRight = DocToClient(QPoint(normal.right, normal.bottom));
+    return {topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())};
+}
+
+QPoint CZoomView::ClientToDoc(QPoint client) const {
+    const CellMapping mapping = m_zoom.mapping();
+    const QPoint scroll = GetScrollPosition();
+    return {clampedToInt(mapping.toCell(std::int64_t{client.x()} + scroll.x())),
+            clampedToInt(mapping.toCell(std::int64_t{client.y()} + scroll.y()))};
+}
+
+platform::Rect CZoomView::ClientToDoc(const QRect& client) const {
+    if (client.isEmpty()) {
+        return {};
+    }
+    const QPoint first = ClientToDoc(client.topLeft());
+    const QPoint last = ClientToDoc(client.bottomRight());
+    return {first.x(), first.y(), last.x() + 1, last.y() + 1};
+}
+
+void CZoomView::NotifyZoom() {}
+
+void CZoomView::NotifyScroll(int /*code*/) {}
+
+void CZoomView::NotifyCross(QPoint /*client*/) {}
+
+void CZoomView::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    viewport()->update();
+}
+
+void CZoomView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollSizes();
+}
+
+void CZoomView::stepPage(QScrollBar& bar, int action) {
+    int direction = 0;
+    if (action == QAbstractSlider::SliderPageStepAdd) {
+        direction = 1;
+    } else if (action == QAbstractSlider::SliderPageStepSub) {
+        direction = -1;
+    } else {
+        return;
+    }
+    const int step = m_zoom.pageStep(GetMainParameters(settingkeys::kBigGrid));
+    bar.setSliderPosition(bar.value() + direction * step);
+}
+
+}  // namespace sketchkit
