@@ -52,6 +52,7 @@ int patternAt(int x, int y) {
 // bottom, load tip icons and count its attach-view updates.
 class TestView : public CNetworkView {
 public:
+    using CNetworkView::GetZoomState;
     using CNetworkView::SetAttachImage;
 
     bool OriginIsTop() override { return originIsTop; }
@@ -358,6 +359,38 @@ TEST_F(NetworkView, PrintsThePageToPdfAndOntoAnyPainter) {
     EXPECT_EQ(page.pixel(120, 25), qRgb(255, 255, 255));
     EXPECT_EQ(page.pixel(25, 35), itemColor(patternAt(0, 0)));
     EXPECT_EQ(page.pixel(215, 145), itemColor(patternAt(19, 11)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetworkView, TheZoomToolClicksAndTheTwoFixedZooms) {
+    show({40, 30}, 3.0f);
+    m_view->ZoomOriginal();
+    EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 1.0f);
+    m_view->ZoomMax();
+    EXPECT_FLOAT_EQ(m_view->GetZoomRatio(),
+                    static_cast<float>(m_view->GetZoomState().maximumZoom()));
+
+    m_view->ZoomOriginal();
+    const auto click = [this](QPoint client) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(client), QPointF(client),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view->viewport(), &press);
+    };
+    click({10, 10});
+    EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 1.0f);  // no zoom tool: a plain click
+    m_view->SetZoomClick(sketchkit::CZoomView::ZoomClick::In);
+    click({10, 10});
+    EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 1.5f);
+    m_view->SetZoomClick(sketchkit::CZoomView::ZoomClick::Out);
+    click({10, 10});
+    EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 1.0f);
+
+    const QCursor cursor = sketchkit::CZoomView::ZoomCursor();
+    EXPECT_FALSE(cursor.pixmap().isNull());
+    EXPECT_EQ(cursor.hotSpot(), QPoint(11, 11));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "drawing/ViewSettingKeys.h"
 #include "settings/groups/MainSettings.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -10,6 +13,9 @@
 
 namespace sketchkit {
 namespace {
+
+// The zoom of one click of the zoom tool.
+constexpr float kClickFactor = 1.5f;
 
 // NotifyScroll's code after recentring.
 constexpr int kScrollRecentred = 3;
@@ -91,6 +97,48 @@ void CZoomView::ZoomOutStep(float step, std::optional<QPoint> cell) {
     if (m_zoom.zoomOutStep(step)) {
         afterZoom(centre);
     }
+}
+
+void CZoomView::ZoomOriginal(std::optional<QPoint> cell) {
+    m_zoom.setZoom(1.0f);
+    ZoomIn(cell, kClickFactor);
+    ZoomOut(cell, kClickFactor);
+}
+
+void CZoomView::ZoomMax(std::optional<QPoint> cell) {
+    m_zoom.setZoom(static_cast<float>(m_zoom.maximumZoom()));
+    ZoomIn(cell, 1.0f);
+    ZoomOut(cell, 1.0f);
+}
+
+void CZoomView::mousePressEvent(QMouseEvent* event) {
+    QAbstractScrollArea::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || m_zoomClick == ZoomClick::None) {
+        return;
+    }
+    const QPoint cell = ClientToDoc(event->position().toPoint());
+    if (m_zoomClick == ZoomClick::In) {
+        ZoomIn(cell, kClickFactor);
+    } else {
+        ZoomOut(cell, kClickFactor);
+    }
+}
+
+// A magnifying glass, its lens transparent, the hot spot at the lens centre.
+QCursor CZoomView::ZoomCursor() {
+    QPixmap glass(32, 32);
+    glass.fill(Qt::transparent);
+    QPainter painter(&glass);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 4));
+    painter.drawEllipse(QRectF(3, 3, 17, 17));
+    painter.drawLine(QPointF(18, 18), QPointF(28, 28));
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawEllipse(QRectF(3, 3, 17, 17));
+    painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(18, 18), QPointF(28, 28));
+    painter.end();
+    return QCursor(glass, 11, 11);
 }
 
 void CZoomView::ZoomFull() {

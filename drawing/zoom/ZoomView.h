@@ -5,6 +5,7 @@
 #include "platform/support/Export.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -46,6 +47,17 @@ public:
     // maximum zoom; no recentring.
     void ZoomFull();
     void ZoomFitAxis(bool fitWidth);
+    // Zoom 1, or the maximum zoom, with the recentring of the other zooms
+    // run twice.
+    void ZoomOriginal(std::optional<QPoint> cell = std::nullopt);
+    void ZoomMax(std::optional<QPoint> cell = std::nullopt);
+
+    // What a click does while the zoom tool is active.
+    enum class ZoomClick { None = 0, In = 1, Out = 2 };
+    void SetZoomClick(ZoomClick mode) { m_zoomClick = mode; }
+    ZoomClick GetZoomClick() const { return m_zoomClick; }
+    // The magnifier the zoom tool shows.
+    static QCursor ZoomCursor();
 
     // The cell at the centre of the viewport.
     QPoint ClientCenter() const;
@@ -71,6 +83,8 @@ protected:
 
     const ZoomState& GetZoomState() const { return m_zoom; }
 
+    // A click of the zoom tool zooms by 1.5 about the clicked cell.
+    void mousePressEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -81,6 +95,7 @@ private:
     void updateScrollBar(QScrollBar& bar, int total, int client);
 
     ZoomState m_zoom;
+    ZoomClick m_zoomClick = ZoomClick::None;
 };
 
 }  // namespace sketchkit
