@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QSize>
+
+#include <optional>
+
 namespace sketchkit {
 
 class CDrawObj;
@@ -18,6 +22,16 @@ class DocumentView {
 public:
     // `sender` is the view the change came from, or null.
     virtual void OnUpdate(DocumentView* sender, UpdateHint hint, CDrawObj* object) = 0;
+
+    // What the document needs to keep the views of a pattern in step.
+    // The size in cells of the canvas the view shows.
+    virtual QSize PageCells() const = 0;
+    // The zoom, without notification or recentring.
+    virtual void SyncToZoom(float zoom) = 0;
+    // The scroll position along the axes given, redrawn.
+    virtual void SyncToScroll(std::optional<int> x, std::optional<int> y) = 0;
+    // Paints again, without erasing first.
+    virtual void Refresh() = 0;
 
 protected:
     DocumentView() = default;

@@ -291,6 +291,39 @@ void CDrawDoc::DrawCanvas(QPainter& painter, const QRect& target, int page) cons
     painter.restore();
 }
 
+void CDrawDoc::SyncZoom(float zoom, DocumentView* source) {
+    for (DocumentView* view : m_views) {
+        if (view != source) {
+            view->SyncToZoom(zoom);
+        }
+    }
+}
+
+void CDrawDoc::SyncScroll(QPoint position, DocumentView* source) {
+    const QSize cells = source != nullptr ? source->PageCells() : QSize();
+    for (DocumentView* view : m_views) {
+        if (view == source) {
+            continue;
+        }
+        const QSize own = view->PageCells();
+        const std::optional<int> x =
+            own.width() == cells.width() ? std::optional(position.x()) : std::nullopt;
+        const std::optional<int> y =
+            own.height() == cells.height() ? std::optional(position.y()) : std::nullopt;
+        if (x || y) {
+            view->SyncToScroll(x, y);
+        }
+    }
+}
+
+void CDrawDoc::SyncRefresh(DocumentView* source) {
+    for (DocumentView* view : m_views) {
+        if (view != source) {
+            view->Refresh();
+        }
+    }
+}
+
 void CDrawDoc::AddView(DocumentView* view) {
     if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) {
         m_views.push_back(view);

@@ -2,6 +2,7 @@
 
 #include "drawing/document/DocumentView.h"
 #include "drawing/document/DrawObj.h"
+#include "drawing/document/DrawObjProp.h"
 #include "drawing/document/ItemPalette.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/geometry/Rect.h"
@@ -115,6 +116,22 @@ public:
     void DrawCanvas(QPainter& painter, const QRect& target, int page) const;
 
     // Views.
+    // Views of one pattern follow each other: the zoom; the scroll along an
+    // axis where their canvases have the same size in cells; a refresh.
+    // `source` is the view that changed, which is left alone.
+    virtual void SyncZoom(float zoom, DocumentView* source);
+    virtual void SyncScroll(QPoint position, DocumentView* source);
+    virtual void SyncRefresh(DocumentView* source);
+
+    const DrawObjPropTag& GetDrawObjProp() const { return m_drawObjProp; }
+    void SetDrawObjProp(const DrawObjPropTag& properties) { m_drawObjProp = properties; }
+    // An auto-saved document can be saved even when unmodified.
+    bool IsAutoSave() const { return m_autoSave; }
+    void SetAutoSave(bool autoSave) { m_autoSave = autoSave; }
+    // The views refuse their editing commands while drawing is disabled.
+    bool GetEnabledDraw() const { return m_enabledDraw; }
+    void SetEnabledDraw(bool enabled) { m_enabledDraw = enabled; }
+
     void AddView(DocumentView* view);
     void RemoveView(DocumentView* view);
     // Tells every view but `sender`.
@@ -129,6 +146,9 @@ private:
     stitchbed::CanvasList* m_pCanvases = nullptr;
     ObjectList m_objects;
     std::vector<DocumentView*> m_views;
+    DrawObjPropTag m_drawObjProp;
+    bool m_autoSave = false;
+    bool m_enabledDraw = true;
 };
 
 }  // namespace sketchkit

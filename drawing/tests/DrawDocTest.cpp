@@ -135,8 +135,66 @@ public:
     void OnUpdate(DocumentView* /*sender*/, UpdateHint hint, CDrawObj* object) override {
         told.push_back({hint, object});
     }
+    QSize PageCells() const override { return cells; }
+    void SyncToZoom(float to) override { zoom = to; }
+    void SyncToScroll(std::optional<int> x, std::optional<int> y) override {
+        scrolledX = x;
+        scrolledY = y;
+    }
+    void Refresh() override { ++refreshes; }
+
     std::vector<Told> told;
+    QSize cells;
+    float zoom = 1.0f;
+    std::optional<int> scrolledX;
+    std::optional<int> scrolledY;
+    int refreshes = 0;
 };
+
+TEST(DrawDocViews, ViewsFollowTheZoomAndTheScrollOfCanvasesOfTheirSize) {
+    CDrawDoc document;
+    RecordingView source;
+    RecordingView sameWidth;
+    RecordingView sameHeight;
+    RecordingView other;
+    source.cells = {40, 30};
+    sameWidth.cells = {40, 99};
+    sameHeight.cells = {106, 30};
+    other.cells = {7, 7};
+    for (RecordingView* view : {&source, &sameWidth, &sameHeight, &other}) {
+        document.AddView(view);
+    }
+    document.SyncZoom(4.0f, &source);
+    EXPECT_EQ(source.zoom, 1.0f);
+    for (const RecordingView* view : {&sameWidth, &sameHeight, &other}) {
+        EXPECT_EQ(view->zoom, 4.0f);
+    }
+
+    document.SyncScroll({12, 34}, &source);
+    EXPECT_EQ(sameWidth.scrolledX, 12);
+    EXPECT_EQ(sameWidth.scrolledY, std::nullopt);
+    EXPECT_EQ(sameHeight.scrolledX, std::nullopt);
+    EXPECT_EQ(sameHeight.scrolledY, 34);
+    EXPECT_EQ(other.scrolledX, std::nullopt);
+    EXPECT_EQ(source.scrolledX, std::nullopt);
+
+    document.SyncRefresh(&source);
+    EXPECT_EQ(source.refreshes, 0);
+    EXPECT_EQ(other.refreshes, 1);
+}
+
+TEST(DrawDocViews, DrawingPropertiesAndFlagsStartAsNewObjectsNeedThem) {
+    CDrawDoc document;
+    EXPECT_EQ(document.GetDrawObjProp(), sketchkit::DrawObjPropTag{});
+    EXPECT_EQ(document.GetDrawObjProp().lineWidth, 1);
+    EXPECT_FALSE(document.IsAutoSave());
+    EXPECT_TRUE(document.GetEnabledDraw());
+    sketchkit::DrawObjPropTag properties;
+    properties.colourIndex = 7;
+    properties.filled = true;
+    document.SetDrawObjProp(properties);
+    EXPECT_EQ(document.GetDrawObjProp(), properties);
+}
 
 TEST(DrawDocObjects, ARangeReplacesTheRangeAndMagicWandOfItsPageOnly) {
     // The flags outlive the document, which deletes the objects that set them.

@@ -1,5 +1,7 @@
 #include "drawing/view/NetworkView.h"
 
+#include <QScrollBar>
+
 #include "drawing/ViewSettingKeys.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/view/ColorRef.h"
@@ -133,6 +135,29 @@ void CNetworkView::OnUpdate(DocumentView* /*sender*/, UpdateHint hint, CDrawObj*
             }
             break;
     }
+}
+
+QSize CNetworkView::PageCells() const {
+    const CDrawDoc* document = GetDocument();
+    return document != nullptr ? document->GetPageSize(m_nPage) : QSize();
+}
+
+void CNetworkView::SyncToZoom(float zoom) {
+    SetZoom(zoom);
+}
+
+void CNetworkView::SyncToScroll(std::optional<int> x, std::optional<int> y) {
+    if (x) {
+        horizontalScrollBar()->setValue(*x);
+    }
+    if (y) {
+        verticalScrollBar()->setValue(*y);
+    }
+    viewport()->update();
+}
+
+void CNetworkView::Refresh() {
+    viewport()->update();
 }
 
 void CNetworkView::readPageSize() {

@@ -63,6 +63,10 @@ public:
     // The scroll range for the page canvas and the animation timer.
     void OnInitialUpdate();
     void OnUpdate(DocumentView* sender, UpdateHint hint, CDrawObj* object) override;
+    QSize PageCells() const override;
+    void SyncToZoom(float zoom) override;
+    void SyncToScroll(std::optional<int> x, std::optional<int> y) override;
+    void Refresh() override;
     // The area of the page canvas changed size: the scroll range follows and
     // every view redraws.
     void SetPageSize(QSize cells);
