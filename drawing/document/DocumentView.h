@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QRgb>
 #include <QSize>
 
 #include <optional>
+#include <vector>
 
 namespace sketchkit {
 
@@ -32,6 +34,9 @@ public:
     virtual void SyncToScroll(std::optional<int> x, std::optional<int> y) = 0;
     // Paints again, without erasing first.
     virtual void Refresh() = 0;
+    // The display colours that drawing objects must leave as they are, as
+    // the user marked them; none by default.
+    virtual std::vector<QRgb> GetShieldColor() const { return {}; }
 
 protected:
     DocumentView() = default;

@@ -291,6 +291,40 @@ void CDrawDoc::DrawCanvas(QPainter& painter, const QRect& target, int page) cons
     painter.restore();
 }
 
+std::optional<CDrawDoc::ShieldOverlay> CDrawDoc::GetShieldBitmap(const DocumentView* view, int page,
+                                                                 platform::Rect cells,
+                                                                 bool grow) const {
+    const QImage* canvas = GetCanvas(page);
+    if (view == nullptr || !m_drawObjProp.shield || canvas == nullptr) {
+        return std::nullopt;
+    }
+    const std::vector<QRgb> shielded = view->GetShieldColor();
+    if (shielded.empty()) {
+        return std::nullopt;
+    }
+    platform::Rect area = cells.normalized();
+    if (grow) {
+        area = platform::Rect{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1}
+                   .intersected(GetCanvasRect(page));
+    }
+    QImage overlay = canvas->copy(area.toQRect()).convertToFormat(QImage::Format_ARGB32);
+    bool any = false;
+    for (int y = 0; y < overlay.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(overlay.scanLine(y));
+        for (int x = 0; x < overlay.width(); ++x) {
+            if (std::find(shielded.begin(), shielded.end(), row[x]) != shielded.end()) {
+                any = true;
+            } else {
+                row[x] &= 0x00FFFFFFu;
+            }
+        }
+    }
+    if (!any) {
+        return std::nullopt;
+    }
+    return ShieldOverlay{std::move(overlay), area};
+}
+
 void CDrawDoc::SyncZoom(float zoom, DocumentView* source) {
     for (DocumentView* view : m_views) {
         if (view != source) {

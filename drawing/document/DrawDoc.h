@@ -16,6 +16,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -122,6 +124,18 @@ public:
     virtual void SyncZoom(float zoom, DocumentView* source);
     virtual void SyncScroll(QPoint position, DocumentView* source);
     virtual void SyncRefresh(DocumentView* source);
+
+    // The shielded cells of `cells` on canvas `page` (grown by one cell each
+    // side within the data rectangle with `grow`) as an ARGB image in which
+    // every other cell is transparent, and where it lies; nothing while the
+    // drawing properties do not shield, the view has no shield colours or
+    // no cell has one.
+    struct ShieldOverlay {
+        QImage image;
+        platform::Rect place;
+    };
+    std::optional<ShieldOverlay> GetShieldBitmap(const DocumentView* view, int page,
+                                                 platform::Rect cells, bool grow) const;
 
     const DrawObjPropTag& GetDrawObjProp() const { return m_drawObjProp; }
     void SetDrawObjProp(const DrawObjPropTag& properties) { m_drawObjProp = properties; }

@@ -394,3 +394,44 @@ TEST(DrawDocPrinting, PrintsTheCellsInUseWithSquareCellsCentred) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view whose user shielded the display colour of item 2.
+class ShieldingView : public RecordingView {
+public:
+    std::vector<QRgb> GetShieldColor() const override { return shielded; }
+    std::vector<QRgb> shielded{drawtest::kItemColors[2]};
+};
+
+TEST(DrawDocShield, OnlyShieldedCellsStayOpaqueWithinTheGrownArea) {
+    drawtest::TestDocument document;
+    stitchbed::CanvasInfoTag& canvas = document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {6, 4});
+    canvas.pBitmap->setPixel(1, 1, 2);
+    canvas.pBitmap->setPixel(3, 2, 2);
+    canvas.pBitmap->setPixel(2, 2, 1);
+    ShieldingView view;
+    EXPECT_FALSE(document.GetShieldBitmap(&view, 0, {1, 1, 3, 3}, true));  // not shielding yet
+
+    sketchkit::DrawObjPropTag properties;
+    properties.shield = true;
+    document.SetDrawObjProp(properties);
+    const auto overlay = document.GetShieldBitmap(&view, 0, {3, 3, 1, 1}, true);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->place, (platform::Rect{0, 0, 4, 4}));  // grown, kept inside the data
+    EXPECT_EQ(overlay->image.size(), QSize(4, 4));
+    EXPECT_EQ(overlay->image.pixel(1, 1), drawtest::kItemColors[2]);
+    EXPECT_EQ(overlay->image.pixel(3, 2), drawtest::kItemColors[2]);
+    EXPECT_EQ(qAlpha(overlay->image.pixel(2, 2)), 0);
+    EXPECT_EQ(qAlpha(overlay->image.pixel(0, 0)), 0);
+
+    const auto ungrown = document.GetShieldBitmap(&view, 0, {1, 1, 2, 2}, false);
+    ASSERT_TRUE(ungrown);
+    EXPECT_EQ(ungrown->place, (platform::Rect{1, 1, 2, 2}));
+    EXPECT_FALSE(document.GetShieldBitmap(&view, 0, {4, 0, 6, 1}, false));  // no shielded cell
+    EXPECT_FALSE(document.GetShieldBitmap(nullptr, 0, {1, 1, 3, 3}, true));
+    view.shielded.clear();
+    EXPECT_FALSE(document.GetShieldBitmap(&view, 0, {1, 1, 3, 3}, true));
+}
+
+}  // namespace
