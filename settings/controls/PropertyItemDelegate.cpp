@@ -35,12 +35,17 @@ QWidget* PropertyItemDelegate::createEditor(QWidget* parent, const QStyleOptionV
     if (editor == nullptr) {
         editor = QStyledItemDelegate::createEditor(parent, option, index);
     }
+    // Qt makes editors in a const member; neither the signal nor the filter
+    // changes the delegate.
+    auto* self = const_cast<PropertyItemDelegate*>(this);
     // A choice in a drop-down list counts at once, as the cell shows it.
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        // Qt makes editors in a const member; the signal does not change the delegate.
-        auto* self = const_cast<PropertyItemDelegate*>(this);
         connect(combo, &QComboBox::activated, self,
                 [self, combo] { emit self->commitData(combo); });
+    }
+    // Keys go to the part of a composed editor that has the focus.
+    if (QWidget* inner = editor->focusProxy()) {
+        inner->installEventFilter(self);
     }
     m_open = editor;
     return editor;
@@ -75,5 +80,5 @@ bool PropertyItemDelegate::eventFilter(QObject* watched, QEvent* event) {
         m_keys(*static_cast<const QKeyEvent*>(event))) {
         return true;
     }
-    return QStyledItemDelegate::eventFilter(watched, event);
+    return watched == m_open ? QStyledItemDelegate::eventFilter(watched, event) : false;
 }

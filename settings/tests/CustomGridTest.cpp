@@ -3,6 +3,7 @@
 #include "settings/controls/PropertyItems.h"
 #include "settings/tests/SentKeys.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,22 @@ TEST_F(CustomGridTest, AClickStoresThePendingEditAndOpensTheClickedCell) {
     EXPECT_EQ(grid.currentRow(), 1);
     EXPECT_EQ(grid.currentColumn(), 1);
     ASSERT_NE(openEdit(), nullptr);
+}
+
+TEST_F(CustomGridTest, KeysTravelFromTheTextOfAnEditorWithAButton) {
+    grid.setItem(0, 0, new PathItem(PathItem::Target::File, "/tmp/a"));
+    grid.setCurrentCell(0, 0);
+    grid.edit(grid.currentIndex());
+    QLineEdit* line = nullptr;
+    for (auto* edit : grid.findChildren<QLineEdit*>()) {
+        line = edit->isVisible() ? edit : line;
+    }
+    ASSERT_NE(line, nullptr);
+    typeText(*line, "b");
+    pressKey(*line, Qt::Key_Down);
+    EXPECT_EQ(grid.item(0, 0)->text(), "b");
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentColumn(), 0);
 }
 
 TEST_F(CustomGridTest, OptionValueComparesWithoutCase) {
