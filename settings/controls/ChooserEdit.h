@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/support/Export.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+// An in-place editor of a text with an ellipsis button beside it; the button
+// runs the owner's chooser, which gives the editor's new text when it chose.
+class VEK_EXPORT ChooserEdit : public QWidget {
+public:
+    using Chooser = std::function<std::optional<QString>(QWidget* parent)>;
+
+    ChooserEdit(Chooser chooser, bool typed, QWidget* parent);
+
+    QLineEdit& line() { return *m_line; }
+
+private:
+    void choose();
+
+    Chooser m_chooser;
+    QLineEdit* m_line;
+};

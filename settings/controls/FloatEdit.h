@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/support/Export.h"
+#include "settings/controls/FloatInput.h"
+
+#include <QLineEdit>
+
+// A line edit for a decimal number: every key and every paste is checked by
+// the FloatInput rules; a refused one beeps and leaves the text as it was.
+class VEK_EXPORT FloatEdit : public QLineEdit {
+public:
+    FloatEdit(int decimals, bool negatives, QWidget* parent = nullptr);
+
+    const prefsmith::FloatRules& rules() const { return m_rules; }
+
+    // Pastes the clipboard's text, cleaned to a number.
+    void pasteNumber();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    prefsmith::FloatRules m_rules;
+};

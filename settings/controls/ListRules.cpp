@@ -1,0 +1,58 @@
+#include "settings/controls/ListRules.h"
+
+#include "settings/controls/ColorRef.h"
+
+namespace prefsmith {
+namespace {
+
+constexpr int boldColumn = 2;
+constexpr int firstBoldRow = 4;
+constexpr int lastBoldRow = 8;
+
+}  // namespace
+
+ListCellLook listCellLook(const ListLookOptions& options, int row, int column, bool sorted) {
+    ListCellLook look;
+    if (options.zebraRows) {
+        const bool odd = row % 2 != 0;
+        look.text = odd ? colorRef(0, 0, 0) : colorRef(128, 37, 0);
+        if (sorted) {
+            look.back = odd ? colorRef(176, 218, 234) : colorRef(233, 221, 229);
+        } else {
+            look.back = odd ? colorRef(196, 238, 254) : colorRef(253, 241, 249);
+        }
+    }
+    look.bold =
+        options.boldBlock && column == boldColumn && row >= firstBoldRow && row <= lastBoldRow;
+    return look;
+}
+
+std::optional<GridCell> nextEditorCell(GridCell start, bool backwards, int rows, int columns,
+                                       const std::function<bool(int column)>& hasEditor) {
+    const int stepBy = backwards ? -1 : 1;
+    GridCell cell = start;
+    for (;;) {
+        cell.column += stepBy;
+        if (cell.column >= columns) {
+            cell = {.row = cell.row + 1, .column = 0};
+        } else if (cell.column < 0) {
+            cell = {.row = cell.row - 1, .column = columns - 1};
+        }
+        if (cell.row < 0 || cell.row >= rows || columns <= 0) {
+            return std::nullopt;
+        }
+        if (hasEditor(cell.column)) {
+            return cell;
+        }
+    }
+}
+
+int rowAbove(int row, int rows) {
+    return row <= 0 ? rows - 1 : row - 1;
+}
+
+int rowBelow(int row, int rows) {
+    return row + 1 >= rows ? 0 : row + 1;
+}
+
+}  // namespace prefsmith

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/support/Export.h"
+#include "settings/controls/GridTravel.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// The look of the shared list's cells and the travel of its in-place
+// editors, apart from any window.
+namespace prefsmith {
+
+struct ListLookOptions {
+    bool zebraRows = false;
+    bool boldBlock = false;
+};
+
+// Colours as 0x00BBGGRR; none leaves the list's own.
+struct ListCellLook {
+    std::optional<std::uint32_t> text;
+    std::optional<std::uint32_t> back;
+    bool bold = false;
+};
+
+// `sorted`: the cell lies in the column the list marks as sorted.
+VEK_EXPORT ListCellLook listCellLook(const ListLookOptions& options, int row, int column,
+                                     bool sorted);
+
+// The next cell with an editor after `start`, along the rows and on to the
+// following row (backwards: to the end of the previous row); none past the
+// last cell (backwards: before the first).
+VEK_EXPORT std::optional<GridCell> nextEditorCell(GridCell start, bool backwards, int rows,
+                                                  int columns,
+                                                  const std::function<bool(int column)>& hasEditor);
+
+// The row above or below, wrapping around the list.
+VEK_EXPORT int rowAbove(int row, int rows);
+VEK_EXPORT int rowBelow(int row, int rows);
+
+}  // namespace prefsmith

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "platform/support/Export.h"
+
+#include <QFont>
+#include <QStringList>
+#include <QTableWidgetItem>
+
+#include <cstdint>
+#include <optional>
+
+class QPainter;
+class QStyleOptionViewItem;
+
+// Cells of a property grid. Each keeps its value in the item's edit role and
+// offers its own display text and in-place editor; PropertyItemDelegate asks
+// for them. The grid's rows own the items.
+class VEK_EXPORT PropertyItem : public QTableWidgetItem {
+public:
+    // An editor of the item's own; none lets the table use its default one.
+    virtual QWidget* createEditor(QWidget* /*parent*/) { return nullptr; }
+    virtual void setEditorData(QWidget* /*editor*/) const {}
+    virtual void setModelData(QWidget* /*editor*/) {}
+    // Draws the cell where the item paints itself; false leaves it to the table.
+    virtual bool paint(QPainter& painter, const QStyleOptionViewItem& option) const;
+    // The texts a value may take; the grid's option lookup searches them.
+    virtual QStringList options() const { return {}; }
+
+protected:
+    explicit PropertyItem(int kind) : QTableWidgetItem(kind) {}
+};
+
+// A number shown and stored cut to its decimal places.
+class VEK_EXPORT NumericItem : public PropertyItem {
+public:
+    static constexpr int kind = UserType + 1;
+
+    NumericItem(int decimals, bool negatives);
+
+    double number() const { return data(Qt::EditRole).toDouble(); }
+
+    QVariant data(int role) const override;
+    void setData(int role, const QVariant& value) override;
+    QWidget* createEditor(QWidget* parent) override;
+    void setEditorData(QWidget* editor) const override;
+    void setModelData(QWidget* editor) override;
+
+private:
+    int m_decimals;
+    bool m_negatives;
+};
+
+// An index into a fixed list of entries, shown as the entry's text.
+class VEK_EXPORT ComboBoxItem : public PropertyItem {
+public:
+    static constexpr int kind = UserType + 2;
+
+    explicit ComboBoxItem(QStringList entries);
+
+    const QStringList& entries() const { return m_entries; }
+    // New entries; the value goes back to 0.
+    void replaceEntries(QStringList entries);
+
+    QVariant data(int role) const override;
+    QWidget* createEditor(QWidget* parent) override;
+    void setEditorData(QWidget* editor) const override;
+    void setModelData(QWidget* editor) override;
+    // The entry indices as text, so that an option's number is its entry.
+    QStringList options() const override;
+
+private:
+    QStringList m_entries;
+};
+
+// A position out of a total, drawn as a bar with its percentage; not edited.
+class VEK_EXPORT ProgressItem : public PropertyItem {
+public:
+    static constexpr int kind = UserType + 3;
+
+    ProgressItem(long position, long total);
+
+    long total() const { return m_total; }
+
+    QVariant data(int role) const override;
+    bool paint(QPainter& painter, const QStyleOptionViewItem& option) const override;
+
+private:
+    long m_total;
+};
+
+// A text shown and edited as one "*" per character.
+class VEK_EXPORT PasswordItem : public PropertyItem {
+public:
+    static constexpr int kind = UserType + 4;
+
+    explicit PasswordItem(const QString& password);
+
+    QVariant data(int role) const override;
+    QWidget* createEditor(QWidget* parent) override;
+    void setEditorData(QWidget* editor) const override;
+    void setModelData(QWidget* editor) override;
+};
+
+// A value chosen through a dialog behind the cell's ellipsis button.
+class VEK_EXPORT ChooserItem : public PropertyItem {
+public:
+    QWidget* createEditor(QWidget* parent) override;
+    void setEditorData(QWidget* editor) const override;
+    void setModelData(QWidget* editor) override;
+
+protected:
+    ChooserItem(int kind, bool typed) : PropertyItem(kind), m_typed(typed) {}
+    // Runs the dialog; the editor's new text when the user chose.
+    virtual std::optional<QString> choose(QWidget* parent) = 0;
+
+private:
+    bool m_typed;  // the text may also be typed in the cell
+};
+
+// The path of a file to open or of a folder.
+class VEK_EXPORT PathItem : public ChooserItem {
+public:
+    static constexpr int kind = UserType + 5;
+    enum class Target { File, Folder };
+
+    PathItem(Target target, const QString& path);
+
+protected:
+    std::optional<QString> choose(QWidget* parent) override;
+
+private:
+    Target m_target;
+};
+
+// A font, shown as its face name and point size.
+class VEK_EXPORT FontItem : public ChooserItem {
+public:
+    static constexpr int kind = UserType + 6;
+
+    explicit FontItem(const QFont& font);
+
+    const QFont& font() const { return m_font; }
+    void setFont(const QFont& font);
+    // Whether face or size differ from the font the item was made with.
+    bool isValueChanged() const;
+
+    QVariant data(int role) const override;
+
+protected:
+    std::optional<QString> choose(QWidget* parent) override;
+
+private:
+    QFont m_font;
+    QFont m_initial;
+};
+
+// A colour, kept as 0x00BBGGRR and shown as a swatch.
+class VEK_EXPORT ColourItem : public ChooserItem {
+public:
+    static constexpr int kind = UserType + 7;
+
+    explicit ColourItem(std::uint32_t colour);
+
+    std::uint32_t colour() const { return data(Qt::EditRole).toUInt(); }
+
+    QVariant data(int role) const override;
+
+protected:
+    std::optional<QString> choose(QWidget* parent) override;
+};

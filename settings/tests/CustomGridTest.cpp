@@ -1,0 +1,113 @@
+#include "settings/controls/CustomGrid.h"
+#include "settings/controls/FloatEdit.h"
+#include "settings/controls/PropertyItems.h"
+#include "settings/tests/SentKeys.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 2 x 2 grid of numeric cells; cell (0, 1) may not be edited.
+class CustomGridTest : public testing::Test {
+protected:
+    CustomGridTest() : grid(2, 2) {
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                grid.setItem(row, column, new NumericItem(2, true));
+            }
+        }
+        grid.item(0, 1)->setFlags(grid.item(0, 1)->flags() & ~Qt::ItemIsEditable);
+        grid.show();
+    }
+
+    // A closed editor lingers until deleted later; the open one is shown.
+    FloatEdit* openEdit() const {
+        for (FloatEdit* edit : grid.findChildren<FloatEdit*>()) {
+            if (edit->isVisible()) {
+                return edit;
+            }
+        }
+        return nullptr;
+    }
+
+    void click(int row, int column) {
+        const QPoint at = grid.visualRect(grid.model()->index(row, column)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &press);
+    }
+
+    CustomGrid grid;
+};
+
+TEST_F(CustomGridTest, TabFromAnOpenEditorStoresItAndTravelsOverCellsThatAreNotEditable) {
+    grid.setCurrentCell(0, 0);
+    grid.activatePage();
+    ASSERT_NE(openEdit(), nullptr);
+    typeText(*openEdit(), "4.5");
+    pressKey(*openEdit(), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(static_cast<NumericItem*>(grid.item(0, 0))->number(), 4.5);
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentColumn(), 0);
+    ASSERT_NE(openEdit(), nullptr);
+    pressKey(*openEdit(), Qt::Key_Up);
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.currentColumn(), 0);
+    pressKey(*openEdit(), Qt::Key_Left);  // back past row 0 to the last cell
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentColumn(), 1);
+}
+
+TEST_F(CustomGridTest, TabOnTheOnlyEditableCellCommitsAndLeavesNoCellCurrent) {
+    for (const auto& [row, column] : {std::pair{1, 0}, std::pair{1, 1}}) {
+        grid.item(row, column)->setFlags(Qt::ItemIsEnabled);
+    }
+    grid.setCurrentCell(0, 0);
+    grid.activatePage();
+    typeText(*openEdit(), "7");
+    pressKey(*openEdit(), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(static_cast<NumericItem*>(grid.item(0, 0))->number(), 7.0);
+    EXPECT_EQ(grid.currentRow(), -1);
+}
+
+TEST_F(CustomGridTest, AClickStoresThePendingEditAndOpensTheClickedCell) {
+    grid.setCurrentCell(0, 0);
+    grid.activatePage();
+    typeText(*openEdit(), "2.25");
+    click(1, 1);
+    EXPECT_DOUBLE_EQ(static_cast<NumericItem*>(grid.item(0, 0))->number(), 2.25);
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentColumn(), 1);
+    ASSERT_NE(openEdit(), nullptr);
+}
+
+TEST_F(CustomGridTest, KeysTravelFromTheTextOfAnEditorWithAButton) {
+    grid.setItem(0, 0, new PathItem(PathItem::Target::File, "/tmp/a"));
+    grid.setCurrentCell(0, 0);
+    grid.edit(grid.currentIndex());
+    QLineEdit* line = nullptr;
+    for (auto* edit : grid.findChildren<QLineEdit*>()) {
+        line = edit->isVisible() ? edit : line;
+    }
+    ASSERT_NE(line, nullptr);
+    typeText(*line, "b");
+    pressKey(*line, Qt::Key_Down);
+    EXPECT_EQ(grid.item(0, 0)->text(), "b");
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentColumn(), 0);
+}
+
+TEST_F(CustomGridTest, OptionValueComparesWithoutCase) {
+    auto* combo = new ComboBoxItem({"No", "YES"});
+    grid.setItem(1, 1, combo);
+    combo->setData(Qt::EditRole, 1);
+    EXPECT_EQ(grid.optionValue(1, 1), 1);
+    combo->setData(Qt::EditRole, 7);
+    EXPECT_EQ(grid.optionValue(1, 1), -1);
+    EXPECT_EQ(grid.optionValue(5, 5), -1);
+}
+
+}  // namespace
