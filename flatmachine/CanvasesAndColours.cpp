@@ -12,6 +12,7 @@
 #include "platform/folders/FolderRules.h"
 #include "platform/ini/IniFile.h"
 #include "platform/messages/WindowMessage.h"
+#include "settings/controls/ColorRef.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
@@ -81,12 +82,6 @@ QRgb MarkerColour(bool blackCircle, bool foreground) {
         return qRgb(0, 0, 0);
     }
     return foreground ? qRgb(192, 192, 192) : qRgb(64, 64, 64);
-}
-
-// A COLORREF holds 0x00BBGGRR.
-QRgb FromColorRef(std::uint32_t colorRef) {
-    return qRgb(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
-                static_cast<int>((colorRef >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -207,7 +202,7 @@ stitchbed::ColorItemMap* CVelmarType::GetColorItemDefMap(const QString&) {
         if (comma < 0) {
             continue;
         }
-        item->clrValue = FromColorRef(value->first(comma).trimmed().toUInt());
+        item->clrValue = prefsmith::toQColor(value->first(comma).trimmed().toUInt()).rgb();
         item->byFore = value->sliced(comma + 1).trimmed().toInt() != 0 ? 1 : 0;
         item->clrMark = MarkerColour(blackCircle, item->byFore != 0);
     }

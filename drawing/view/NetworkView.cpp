@@ -4,8 +4,8 @@
 
 #include "drawing/ViewSettingKeys.h"
 #include "drawing/document/DrawDoc.h"
-#include "drawing/view/ColorRef.h"
 #include "drawing/view/GridLines.h"
+#include "settings/controls/ColorRef.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QMouseEvent>
@@ -34,8 +34,12 @@ constexpr int kObjectMargin = 5;
 
 CNetworkView::CNetworkView(QWidget* parent)
     : CZoomView(parent),
-      m_smallGridColor(fromColorRef(GetMainParameters(settingkeys::kSmallGridColor)).rgb()),
-      m_bigGridColor(fromColorRef(GetMainParameters(settingkeys::kBigGridColor)).rgb()),
+      m_smallGridColor(prefsmith::toQColor(static_cast<std::uint32_t>(
+                                               GetMainParameters(settingkeys::kSmallGridColor)))
+                           .rgb()),
+      m_bigGridColor(prefsmith::toQColor(
+                         static_cast<std::uint32_t>(GetMainParameters(settingkeys::kBigGridColor)))
+                         .rgb()),
       m_nHintScale(GetHintParameters(settingkeys::kHintScale)),
       m_szBigGrid(GetMainParameters(settingkeys::kBigGrid),
                   GetMainParameters(settingkeys::kBigGrid)) {
@@ -343,7 +347,9 @@ void CNetworkView::drawMiddleLine(QImage& frame, const QRect& client, QPoint cel
     if (x < 0 || x >= viewport()->width() || x < client.left() || x > client.right()) {
         return;
     }
-    const QRgb colour = fromColorRef(GetMainParameters(settingkeys::kMiddleColor)).rgb();
+    const QRgb colour = prefsmith::toQColor(static_cast<std::uint32_t>(
+                                                GetMainParameters(settingkeys::kMiddleColor)))
+                            .rgb();
     const FrameRows rows(frame);
     for (int y = 0; y < frame.height(); ++y) {
         rows[y][x - client.left()] = colour;
@@ -356,7 +362,10 @@ void CNetworkView::drawCross(QImage& frame, const QRect& client) const {
     }
     // The lines invert the colour bits they cross, so that they show on any
     // cell; where they cross, the pixel is inverted twice.
-    const QRgb bits = fromColorRef(GetMainParameters(settingkeys::kCrossColor)).rgb() & 0xFFFFFF;
+    const QRgb bits =
+        prefsmith::toQColor(static_cast<std::uint32_t>(GetMainParameters(settingkeys::kCrossColor)))
+            .rgb() &
+        0xFFFFFF;
     const FrameRows rows(frame);
     if (m_ptCross.y() >= client.top() && m_ptCross.y() <= client.bottom()) {
         QRgb* row = rows[m_ptCross.y() - client.top()];
