@@ -5,6 +5,7 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/JacquardLineBuilder.h"
 #include "cntcompiler/engine/KnitLineBuilders.h"
 #include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/OptionLookups.h"
@@ -36,7 +37,8 @@ public:
           m_arrangement(state, m_checks, m_carriers, m_writer),
           m_racked(state, m_checks, m_assignment, m_writer),
           m_knitLines(state, m_colours, m_cables, m_assignment, m_arrangement, m_racked),
-          m_transferLines(state, m_colours, m_cables, m_assignment, m_racked) {}
+          m_transferLines(state, m_colours, m_cables, m_assignment, m_racked),
+          m_jacquardLines(state, m_assignment, m_arrangement) {}
     CCntEngine(const CCntEngine&) = delete;
     CCntEngine& operator=(const CCntEngine&) = delete;
 
@@ -54,6 +56,7 @@ public:
     RackedTransferArrangement& RackedTransfers() { return m_racked; }
     KnitLineBuilders& KnitLines() { return m_knitLines; }
     TransferLineBuilders& TransferLines() { return m_transferLines; }
+    JacquardLineBuilder& JacquardLines() { return m_jacquardLines; }
 
 private:
     CompileState& m_state;
@@ -70,6 +73,7 @@ private:
     RackedTransferArrangement m_racked;
     KnitLineBuilders m_knitLines;
     TransferLineBuilders m_transferLines;
+    JacquardLineBuilder m_jacquardLines;
 };
 
 }  // namespace pellok

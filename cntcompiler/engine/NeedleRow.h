@@ -32,4 +32,11 @@ inline bool AnyNonZero(std::span<const std::uint8_t> row) {
     return std::ranges::any_of(row, [](std::uint8_t byte) { return byte != 0; });
 }
 
+// The place of `position` in a repeat of `period` (positive) needles or
+// rows, counted so that positions before 0 wrap round too.
+inline int Wrap(int position, int period) {
+    const int rest = position % period;
+    return rest < 0 ? rest + period : rest;
+}
+
 }  // namespace pellok::needlerow

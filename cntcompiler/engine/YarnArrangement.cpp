@@ -48,6 +48,34 @@ CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
     return codes;
 }
 
+// What a code of a jacquard pass's lines does on its bed: knit, or one of
+// the two alternative actions. Codes the jacquard builder never writes do
+// nothing.
+struct PairCodeAction {
+    bool knit = false;
+    std::uint8_t altKind = 0;  // 0 none
+};
+
+// Each back code is its front code plus one: 2 knits, 5 and 12 take the
+// alternatives; 15 knits on either bed.
+PairCodeAction PairAction(std::uint8_t code, bool back) {
+    const int shift = back ? 1 : 0;
+    if (code == 15 || code == 1 + shift) {
+        return {.knit = true};
+    }
+    if (code == 4 + shift) {
+        return {.altKind = 1};
+    }
+    if (code == 11 + shift) {
+        return {.altKind = 2};
+    }
+    return {};
+}
+
+bool Acts(const PairCodeAction& action) {
+    return action.knit || action.altKind != 0;
+}
+
 }  // namespace
 
 YarnArrangement::YarnArrangement(CompileState& state, RowRequestChecks& checks,
@@ -66,7 +94,8 @@ ArrangeResult YarnArrangement::ArrangeKnitLine(bool placeEmpty,
     const bool crossing = summary.cross || selfClash;
 
     if (placeEmpty && !summary.coded) {
-        return PlaceEmptyLine(lineNumber) ? ArrangeResult::Placed : ArrangeResult::PageWriteFailed;
+        return PlaceEmptyLines(lineNumber, lineNumber) ? ArrangeResult::Placed
+                                                       : ArrangeResult::PageWriteFailed;
     }
 
     const auto racked = [&] { return m_state.rowRequest.passRack != 0 && twoBeds; };
@@ -153,21 +182,151 @@ ArrangeResult YarnArrangement::ArrangeKnitLine(bool placeEmpty,
         if (placed) {
             continue;
         }
-        if (!Write()) {
-            return ArrangeResult::PageWriteFailed;
-        }
-        if (!takeCarriers()) {
-            if (!Write()) {
-                return ArrangeResult::PageWriteFailed;
-            }
-            if (!takeCarriers()) {
-                return ArrangeResult::YarnError;
-            }
+        if (const ArrangeResult fallback = TravelOnNextPages(takeCarriers);
+            fallback != ArrangeResult::Placed) {
+            return fallback;
         }
         take(1);
         finish(1);
     }
     return ArrangeResult::Placed;
+}
+
+ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierByte,
+                                               std::span<const std::uint8_t> frontLine,
+                                               std::span<const std::uint8_t> backLine, int width,
+                                               int lineNumber) {
+    bool bothKnit = false;
+    bool crossing = false;
+    bool coded = false;
+    for (int i = 0; i < width; ++i) {
+        const std::uint8_t front = PatLineList::GetNibble(frontLine, i);
+        const std::uint8_t back = PatLineList::GetNibble(backLine, i);
+        // A needle knitting on both beds shows as front code 1 with back code 2.
+        bothKnit = bothKnit || (front == 1 && back == 2);
+        crossing = crossing || ((front == 1 || front == 4) && (back == 2 || back == 5));
+        coded = coded || front != 0 || back != 0;
+    }
+    if (!coded) {
+        return PlaceEmptyLines(lineNumber, lineNumber + 1) ? ArrangeResult::Placed
+                                                           : ArrangeResult::PageWriteFailed;
+    }
+    const bool exempt = m_checks.AnyRowExempt();
+    const auto line16 = static_cast<std::uint16_t>(lineNumber);
+    for (const PairCodes& codes : FirstPairCodes(frontLine, backLine, width)) {
+        if (!Acts(PairAction(codes.front, false)) && !Acts(PairAction(codes.back, true))) {
+            continue;
+        }
+        bool placed = false;
+        for (int system = 1; system <= SystemCount && !placed; ++system) {
+            if (!PairFits(system, preferredSystem, crossing, exempt)) {
+                continue;
+            }
+            const auto& entry = System(system);
+            const bool free = system == 1 ? entry.frontLine == 0 : entry.backLine == 0;
+            if (entry.frontLine == line16) {
+                MergePair(system, codes);
+                placed = true;
+            } else if (free && m_carriers.MoveCarriers(carrierByte, m_state.pageNumber)) {
+                TakeForPair(system, codes, lineNumber, carrierByte);
+                placed = true;
+            }
+        }
+        if (!placed) {
+            const ArrangeResult fallback = TravelOnNextPages(
+                [&] { return m_carriers.MoveCarriers(carrierByte, m_state.pageNumber); });
+            if (fallback != ArrangeResult::Placed) {
+                return fallback;
+            }
+            if (m_state.settings.speedOptimization) {
+                preferredSystem = 1;
+            }
+            TakeForPair(preferredSystem, codes, lineNumber, carrierByte);
+        }
+        if (bothKnit) {
+            m_state.rowRequest.bothBedsMark = PassMarkSet;
+        }
+    }
+    return ArrangeResult::Placed;
+}
+
+std::vector<YarnArrangement::PairCodes> YarnArrangement::FirstPairCodes(
+    std::span<const std::uint8_t> frontLine, std::span<const std::uint8_t> backLine, int width) {
+    const auto fronts = PatLineList::FirstNeedles(frontLine, width);
+    const auto backs = PatLineList::FirstNeedles(backLine, width);
+    std::vector<PairCodes> pairs;
+    auto front = fronts.begin();
+    auto back = backs.begin();
+    while (front != fronts.end() || back != backs.end()) {
+        const int needle = std::min(front != fronts.end() ? front->needle : width,
+                                    back != backs.end() ? back->needle : width);
+        PairCodes& codes = pairs.emplace_back();
+        if (front != fronts.end() && front->needle == needle) {
+            codes.front = (front++)->code;
+        }
+        if (back != backs.end() && back->needle == needle) {
+            codes.back = (back++)->code;
+        }
+    }
+    return pairs;
+}
+
+ArrangeResult YarnArrangement::TravelOnNextPages(const std::function<bool()>& travel) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!Write()) {
+            return ArrangeResult::PageWriteFailed;
+        }
+        if (travel()) {
+            return ArrangeResult::Placed;
+        }
+    }
+    return ArrangeResult::YarnError;
+}
+
+bool YarnArrangement::PairFits(int system, int preferredSystem, bool crossing, bool exempt) {
+    if (m_state.rowRequest.passRack != 0 ||
+        (!m_state.settings.speedOptimization && system != preferredSystem) ||
+        (system > 1 && m_state.arrangementFlag != 0)) {
+        return false;
+    }
+    for (int other = system + 1; other <= SystemCount; ++other) {
+        if (System(other).frontLine != 0) {
+            return false;
+        }
+    }
+    for (int other = 1; other < system; ++other) {
+        if (crossing && !exempt && HoldsTransfer(other)) {
+            return false;
+        }
+    }
+    return !HoldsTransfer(system) && m_checks.SameArrangementAsOthers(system) &&
+           m_checks.KnitTransferAllowed(system, false);
+}
+
+void YarnArrangement::TakeForPair(int system, const PairCodes& codes, int lineNumber,
+                                  int carrierByte) {
+    FillSystem(system, lineNumber, lineNumber + 1);
+    System(system).carrierMask = YarnMask(carrierByte);
+    MergePair(system, codes);
+}
+
+void YarnArrangement::MergePair(int system, const PairCodes& codes) {
+    auto& entry = System(system);
+    const auto set = [](const PairCodeAction& action, std::uint8_t code, std::uint16_t& knitMask,
+                        std::uint8_t& state, std::uint16_t& altMask, std::uint8_t& altKind) {
+        if (action.knit) {
+            knitMask = static_cast<std::uint16_t>(knitMask | Bit(code));
+            state = 1;
+        } else if (action.altKind != 0) {
+            altMask = static_cast<std::uint16_t>(altMask | Bit(code));
+            altKind = action.altKind;
+        }
+    };
+    set(PairAction(codes.front, false), codes.front, entry.frontKnitMask, entry.frontState,
+        entry.frontAltMask, entry.frontAltKind);
+    set(PairAction(codes.back, true), codes.back, entry.backKnitMask, entry.backState,
+        entry.backAltMask, entry.backAltKind);
+    m_state.StampRows(entry);
 }
 
 YarnArrangement::LineSummary YarnArrangement::Summarise(std::span<const std::uint8_t> rowColours,
@@ -204,7 +363,7 @@ bool YarnArrangement::FillIdleSystems(int lineNumber) {
     const auto busy = [this](int system) { return System(system).frontLine != 0; };
     const auto fillAndMark = [&](std::initializer_list<int> systems) {
         for (const int system : systems) {
-            FillSystem(system, fill);
+            FillSystem(system, fill, fill);
         }
         m_state.rowRequest.fillerPassMark = 1;
     };
@@ -213,8 +372,8 @@ bool YarnArrangement::FillIdleSystems(int lineNumber) {
         return Write();
     }
     if (busy(1) && !busy(2) && !busy(3)) {
-        FillSystem(2, fill);
-        FillSystem(3, fill);
+        FillSystem(2, fill, fill);
+        FillSystem(3, fill, fill);
         if (!Write()) {
             return false;
         }
@@ -222,7 +381,7 @@ bool YarnArrangement::FillIdleSystems(int lineNumber) {
         return true;
     }
     if (busy(1) && busy(2) && !busy(3)) {
-        FillSystem(3, fill);
+        FillSystem(3, fill, fill);
         if (!Write()) {
             return false;
         }
@@ -295,17 +454,17 @@ void YarnArrangement::Merge(int system, const Code& code) {
     m_state.StampRows(entry);
 }
 
-bool YarnArrangement::PlaceEmptyLine(int lineNumber) {
+bool YarnArrangement::PlaceEmptyLines(int frontLine, int backLine) {
     for (int system = 1; system <= SystemCount; ++system) {
         if (System(system).frontLine == 0) {
-            FillSystem(system, lineNumber);
+            FillSystem(system, frontLine, backLine);
             return true;
         }
     }
     if (!Write()) {
         return false;
     }
-    FillSystem(1, lineNumber);
+    FillSystem(1, frontLine, backLine);
     return true;
 }
 
@@ -313,10 +472,10 @@ bool YarnArrangement::Write() {
     return m_writer.WritePage(0);
 }
 
-void YarnArrangement::FillSystem(int system, int lineNumber) {
+void YarnArrangement::FillSystem(int system, int frontLine, int backLine) {
     auto& entry = System(system);
-    entry.frontLine = static_cast<std::uint16_t>(lineNumber);
-    entry.backLine = static_cast<std::uint16_t>(lineNumber);
+    entry.frontLine = static_cast<std::uint16_t>(frontLine);
+    entry.backLine = static_cast<std::uint16_t>(backLine);
     m_state.StampRows(entry);
 }
 

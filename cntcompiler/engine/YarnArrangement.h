@@ -6,8 +6,10 @@
 #include "cntcompiler/engine/RowRequestChecks.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 // Gives each selection code of a knitted line to a system of the pending
 // pass: which system takes it, which masks and actions it sets, which yarn
@@ -26,6 +28,17 @@ class YarnArrangement {
 public:
     YarnArrangement(CompileState& state, RowRequestChecks& checks, CarrierTravel& carriers,
                     CntPageWriter& writer);
+
+    // The arrangement of a jacquard colour pass: its front line
+    // `lineNumber` and back line `lineNumber + 1` go to one system, knitted
+    // by the carriers of `carrierByte` (low nibble the carrier, high nibble
+    // its doubling carrier). Only `preferredSystem` (1 to 3) may take them
+    // unless SPEEDOPTIMIZATION lets every system try. Lines without a code
+    // still take a free system, without masks or yarn.
+    ArrangeResult ArrangeLinePair(int preferredSystem, int carrierByte,
+                                  std::span<const std::uint8_t> frontLine,
+                                  std::span<const std::uint8_t> backLine, int width,
+                                  int lineNumber);
 
     // The arrangement of one knit line. `carrier` (low 4 bits) is the carrier
     // to knit with, 0 for the row's carrier history. With `placeEmpty` a line
@@ -63,12 +76,33 @@ private:
         bool coded = false;  // a coded needle acts on a bed
     };
 
+    // The codes a jacquard pass's two lines first hold at one needle; 0 for
+    // a line whose code there appeared at an earlier needle.
+    struct PairCodes {
+        std::uint8_t front = 0;
+        std::uint8_t back = 0;
+    };
+    // Each needle where either line holds a code for the first time, in
+    // needle order.
+    static std::vector<PairCodes> FirstPairCodes(std::span<const std::uint8_t> frontLine,
+                                                 std::span<const std::uint8_t> backLine, int width);
+
     tagCntSystemEntry& System(int system);
     bool HoldsTransfer(int system);
     void Merge(int system, const Code& code);
-    bool PlaceEmptyLine(int lineNumber);
+    void MergePair(int system, const PairCodes& codes);
+    // Gives the pair's lines and yarn to `system`, then its codes.
+    void TakeForPair(int system, const PairCodes& codes, int lineNumber, int carrierByte);
+    // Whether `system` may join the pending pass with a jacquard pair; a
+    // `crossing` pair keeps out of a pass whose other systems transfer.
+    bool PairFits(int system, int preferredSystem, bool crossing, bool exempt);
+    // Writes the pending pass and lets the carriers `travel` in the next one;
+    // when they cannot, writes that pass too and tries once more.
+    ArrangeResult TravelOnNextPages(const std::function<bool()>& travel);
+    // The lines of a pass without knitting go to the first free system.
+    bool PlaceEmptyLines(int frontLine, int backLine);
     bool Write();
-    void FillSystem(int system, int lineNumber);
+    void FillSystem(int system, int frontLine, int backLine);
 
     LineSummary Summarise(std::span<const std::uint8_t> rowColours,
                           std::span<const std::uint8_t> line, int width) const;

@@ -64,6 +64,12 @@ protected:
         EXPECT_TRUE(cntDevice.open(QIODevice::ReadOnly));
     }
 
+    // The PAT file stops taking bytes.
+    void RefusePatWrites() {
+        patDevice.close();
+        EXPECT_TRUE(patDevice.open(QIODevice::ReadOnly));
+    }
+
     int PagesWritten() const { return static_cast<int>(cnt.size() / 128); }
 
     cntfile::tagPellokCntPage Page(int number) const {
@@ -80,6 +86,26 @@ protected:
     int PatLinesWritten(int width) const {
         const auto bytes = static_cast<int>(LineAssignment::PackedBytes(width));
         return bytes == 0 ? 0 : static_cast<int>(pat.size()) / bytes;
+    }
+
+    // The codes of PAT line `number` (from 1).
+    Bytes PatLine(int number, int width) const {
+        const auto bytes = LineAssignment::PackedBytes(width);
+        const auto at = bytes * static_cast<std::size_t>(number - 1);
+        EXPECT_GE(static_cast<std::size_t>(pat.size()), at + bytes);
+        if (static_cast<std::size_t>(pat.size()) < at + bytes) {
+            return {};
+        }
+        const auto* data = reinterpret_cast<const std::uint8_t*>(pat.constData()) + at;
+        return cntfile::DecodePatLine(std::span(data, bytes), static_cast<std::size_t>(width));
+    }
+
+    std::vector<Bytes> PatLines(int width) const {
+        std::vector<Bytes> lines;
+        for (int number = 1; number <= PatLinesWritten(width); ++number) {
+            lines.push_back(PatLine(number, width));
+        }
+        return lines;
     }
 
     CompileSettings settings;

@@ -34,32 +34,6 @@ protected:
         Action(ToFrontUnsided).passGroup = 6;
     }
 
-    // The codes of PAT line `number` (from 1).
-    Bytes PatLine(int number, int width) const {
-        const auto bytes = LineAssignment::PackedBytes(width);
-        const auto at = bytes * static_cast<std::size_t>(number - 1);
-        EXPECT_GE(static_cast<std::size_t>(pat.size()), at + bytes);
-        if (static_cast<std::size_t>(pat.size()) < at + bytes) {
-            return {};
-        }
-        const auto* data = reinterpret_cast<const std::uint8_t*>(pat.constData()) + at;
-        return cntfile::DecodePatLine(std::span(data, bytes), static_cast<std::size_t>(width));
-    }
-
-    std::vector<Bytes> PatLines(int width) const {
-        std::vector<Bytes> lines;
-        for (int number = 1; number <= PatLinesWritten(width); ++number) {
-            lines.push_back(PatLine(number, width));
-        }
-        return lines;
-    }
-
-    // The PAT file stops taking bytes.
-    void RefusePatWrites() {
-        patDevice.close();
-        EXPECT_TRUE(patDevice.open(QIODevice::ReadOnly));
-    }
-
     static int Width(const Bytes& row) { return static_cast<int>(row.size()); }
 
     RackedTransferArrangement racked{state, engine.Checks(), engine.Assignment(), engine.Writer()};

@@ -255,5 +255,145 @@ TEST_F(YarnArrangementTest, ClosingPassesWritesWhatIsPending) {
     }
 }
 
+class LinePairTest : public YarnArrangementTest {
+protected:
+    // The carriers of a jacquard pass: carrier 3 doubled by carrier 5.
+    static constexpr int DoubledCarrier = 5;
+    static constexpr int PairCarriers = DoubledCarrier << 4 | Carrier;
+
+    LinePairTest() { StandDoubled('L'); }
+
+    void StandDoubled(char side) {
+        state.carrierSide[DoubledCarrier - 1] = static_cast<std::uint8_t>(side);
+    }
+
+    // An empty pending pass on page `page`, no page written yet, with the
+    // carrier and its doubling carrier at these sides.
+    void StartPass(int page, char carrierSide, char doubledSide) {
+        cnt.clear();
+        cntDevice.seek(0);
+        state.pageNumber = page;
+        Stand(carrierSide);
+        StandDoubled(doubledSide);
+        NextRowRequest(state.rowRequest, ArrangedRow, Hidden);
+    }
+
+    ArrangeResult Pair(int preferred, const Bytes& front, const Bytes& back, int lineNumber = 7) {
+        return arrangement.ArrangeLinePair(preferred, PairCarriers, cntfile::EncodePatLine(front),
+                                           cntfile::EncodePatLine(back),
+                                           static_cast<int>(front.size()), lineNumber);
+    }
+};
+
+TEST_F(LinePairTest, EveryCodeOfBothLinesSetsItsMaskInOneSystem) {
+    ASSERT_EQ(Pair(1, {1, 4, 11, 0, 1}, {2, 0, 5, 12, 15}), ArrangeResult::Placed);
+
+    EXPECT_EQ(PagesWritten(), 0);
+    const auto& one = System(1);
+    EXPECT_EQ(one.frontLine, 7);
+    EXPECT_EQ(one.backLine, 8);
+    EXPECT_EQ(one.frontKnitMask, 1U << 1);
+    EXPECT_EQ(one.frontState, 1);
+    EXPECT_EQ(one.frontAltMask, 1U << 4 | 1U << 11);
+    EXPECT_EQ(one.frontAltKind, 2);  // of code 11, the last alternative met
+    EXPECT_EQ(one.backKnitMask, 1U << 2 | 1U << 15);
+    EXPECT_EQ(one.backState, 1);
+    EXPECT_EQ(one.backAltMask, 1U << 5 | 1U << 12);
+    EXPECT_EQ(one.backAltKind, 2);
+    EXPECT_EQ(one.carrierMask, 1U << (Carrier - 1) | 1U << (DoubledCarrier - 1));
+    EXPECT_EQ(one.shownRow, ArrangedRow - Hidden);
+    // Both carriers travelled once, with the take.
+    EXPECT_EQ(state.carrierSide[Carrier - 1], 'R');
+    EXPECT_EQ(state.carrierSide[DoubledCarrier - 1], 'R');
+    // Needle 0 knits on both beds.
+    EXPECT_EQ(state.rowRequest.bothBedsMark, PassMarkSet);
+}
+
+TEST_F(LinePairTest, LinesWithoutCodesTakeAFreeSystemWithoutYarn) {
+    OccupyLines(1, 1);
+    ASSERT_EQ(Pair(1, {0, 0}, {0, 0}), ArrangeResult::Placed);
+    EXPECT_EQ(System(2).frontLine, 7);
+    EXPECT_EQ(System(2).backLine, 8);
+    EXPECT_EQ(System(2).frontKnitMask, 0);
+    EXPECT_EQ(System(2).carrierMask, 0);
+    EXPECT_EQ(state.carrierSide[Carrier - 1], 'L');
+    EXPECT_EQ(state.rowRequest.bothBedsMark, PassMarkNone);
+}
+
+TEST_F(LinePairTest, OnlyThePreferredSystemTakesAPairUnlessSpeedOptimised) {
+    struct Case {
+        std::string what;
+        bool speed;
+        int preferred;
+        int pages;   // written before the pair found its system
+        int system;  // that holds line 7
+    };
+    const Case cases[] = {
+        {"preferred system 2 is free", false, 2, 0, 2},
+        // System 3 holds a line, so system 2 is never tried; the next page
+        // starts with the carriers on the other side, the one after takes it.
+        {"preferred system 2 behind a busy system 3", false, 2, 2, 2},
+        {"any system when speed optimised", true, 2, 0, 1},
+        {"speed optimised fallback uses system 1", true, 3, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartPass(1, 'L', 'L');
+        settings.speedOptimization = c.speed;
+        if (c.pages != 0) {
+            OccupyLines(3, 1);
+        }
+        ASSERT_EQ(Pair(c.preferred, {1, 0}, {0, 2}), ArrangeResult::Placed);
+        EXPECT_EQ(PagesWritten(), c.pages);
+        EXPECT_EQ(System(c.system).frontLine, 7);
+        EXPECT_EQ(System(c.system).backKnitMask, 1U << 2);
+    }
+}
+
+TEST_F(LinePairTest, CarriersOnTwoSidesTravelOneAfterTheOther) {
+    // Carrier 3 at the left, its doubling carrier at the right; system 3
+    // holds a line, so only the fallback pages can take the pair.
+    struct Case {
+        std::string what;
+        int firstPage;
+        ArrangeResult result;
+    };
+    const Case cases[] = {
+        {"first fallback page odd: the pair travels on the even page after it", 2,
+         ArrangeResult::Placed},
+        {"first fallback page even: neither page takes it", 1, ArrangeResult::YarnError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartPass(c.firstPage, 'L', 'R');
+        OccupyLines(3, 1);
+        EXPECT_EQ(Pair(2, {1}, {0}), c.result);
+        EXPECT_EQ(PagesWritten(), 2);
+    }
+}
+
+TEST_F(LinePairTest, ACrossingPairStaysOutOfAPassWhoseLowerSystemTransfers) {
+    struct Case {
+        std::string what;
+        Bytes back;
+        int pages;
+    };
+    const Case cases[] = {
+        {"knitting on both beds at one needle crosses", {2}, 1},
+        {"front knitting alone joins the pass", {0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A pair sent to the next page finds its carriers ready there.
+        const char side = c.pages != 0 ? 'R' : 'L';
+        StartPass(1, side, side);
+        OccupyLines(1, 1);
+        System(1).frontState = 2;
+        ASSERT_EQ(Pair(2, {1}, c.back), ArrangeResult::Placed);
+        EXPECT_EQ(PagesWritten(), c.pages);
+        EXPECT_EQ(System(2).frontLine, 7);
+    }
+}
+
 }  // namespace
 }  // namespace pellok

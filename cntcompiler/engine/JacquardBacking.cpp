@@ -1,0 +1,352 @@
+#include "cntcompiler/engine/JacquardBacking.h"
+
+#include "cntcompiler/engine/NeedleRow.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace pellok {
+namespace {
+
+using Bed = JacquardPassLines::Bed;
+using needlerow::At;
+using needlerow::Wrap;
+
+constexpr int LastPlainKind = 20;
+constexpr int MirrorOffset = 100;
+constexpr int KindsPerForm = 21;  // kinds 0 to 20, and 100 to 120 mirrored
+
+// The selection of one backing kind in one pass.
+class KindSelection {
+public:
+    KindSelection(const JacquardPass& pass, JacquardPassLines& lines,
+                  const CompileSettings& settings, const ColourActionTable& actions, int kind,
+                  BackingPhase& phase)
+        : m_pass(pass),
+          m_lines(lines),
+          m_actions(actions),
+          m_newBackground(settings.newBackground),
+          m_unit(settings.oneByOneConversion ? 2 : 1),
+          m_kind(kind),
+          m_over100(kind > MirrorOffset),
+          m_phase(phase) {}
+
+    void Select() {
+        const int m = m_kind % MirrorOffset;
+        switch (m) {
+            case 2:
+                CodeFrom(0, 1);
+                break;
+            case 3:
+            case 4:
+                // Kind 3 starts one unit in on an even phase, kind 4 on an odd one.
+                CodeOffsets(
+                    Wrap(m_phase.repeat + m_phase.order, 2) == (m == 3 ? 0 : 1) ? m_unit : 0,
+                    2 * m_unit);
+                break;
+            case 5:
+                CodeOffsets(Wrap(m_phase.repeat + m_phase.order, Colours()) * m_unit,
+                            Colours() * m_unit);
+                break;
+            case 6:
+                if (m_newBackground) {
+                    CountedByColour(0);
+                } else {
+                    OtherColoursSpread();
+                }
+                break;
+            case 7:
+                if (m_newBackground) {
+                    CountedByColour(m_phase.repeat);
+                } else {
+                    SortedSpread();
+                }
+                break;
+            case 8:
+            case 9:
+            case 10:
+            case 11:
+            case 12:
+                EveryNth(m - 6);
+                ClearSingleBedStitches();
+                break;
+            case 13:
+            case 14:
+            case 15:
+            case 17:
+                Stripes(StripeUnits(m));
+                ClearSingleBedStitches();
+                break;
+            case 16:
+                UserDrawn();
+                break;
+            case 18:
+                AwayFromPassColour();
+                ClearSingleBedStitches();
+                break;
+            case 20:
+                ThreeColourTucks();
+                break;
+            default:  // 1 and 19 select nothing
+                break;
+        }
+    }
+
+private:
+    using Filter = std::function<bool(int needle)>;
+
+    int Colours() const { return m_pass.colours; }
+    // The step between the needles of one colour among the other colours.
+    int OtherColours() const { return std::max(m_pass.colours - 1, 1); }
+
+    bool Eligible(int needle) const {
+        return m_lines.RowCopy(needle) != 0 && m_lines.Jacquard(needle) != 0 &&
+               At(m_pass.backingKinds, needle) == m_kind;
+    }
+    // Whether the pass colour makes no front stitch at the needle.
+    bool NoFaceStitch(int needle) const {
+        return m_actions[At(m_pass.passKnit, needle)].frontAction == 0;
+    }
+    // A needle of `colour` that the pass colour does not knit on the front.
+    bool BacksColour(int needle, std::uint8_t colour) const {
+        return Eligible(needle) && m_lines.Jacquard(needle) == colour && NoFaceStitch(needle);
+    }
+
+    // A needle beyond the mark row can take no mark.
+    bool Unmarked(int needle) const {
+        return static_cast<std::size_t>(needle) < m_pass.marks.size() &&
+               m_pass.marks[static_cast<std::size_t>(needle)] == 0;
+    }
+
+    void Code(int needle) { m_lines.CodeBacking(m_over100, needle); }
+
+    // Codes the eligible needles first, first + step, ... that pass `filter`.
+    void CodeFrom(int first, int step, const Filter& filter = {}) {
+        for (int i = std::max(first, 0); i < m_pass.width; i += step) {
+            if (Eligible(i) && (!filter || filter(i))) {
+                Code(i);
+            }
+        }
+    }
+    // CodeFrom for each needle of a unit: start + o for o below the unit.
+    void CodeOffsets(int start, int step, const Filter& filter = {}) {
+        for (int o = 0; o < m_unit; ++o) {
+            CodeFrom(start + o, step, filter);
+        }
+    }
+
+    // Kind 6: each other colour of the sequence on every (N - 1)-th needle,
+    // from a start on either side of the pass colour's place.
+    void OtherColoursSpread() {
+        m_phase.repeat = 0;
+        const int q = m_phase.order;
+        for (int j = 0; j < Colours(); ++j) {
+            if (j == q) {
+                continue;
+            }
+            const std::uint8_t colour = At(m_pass.sequence, j);
+            const int start = j < q ? Wrap(q - 1, OtherColours()) : Wrap(q, OtherColours());
+            CodeFrom(start, OtherColours(), [&](int i) { return BacksColour(i, colour); });
+        }
+    }
+
+    // Kind 7: as kind 6 over the sorted sequence, each needle taken once.
+    void SortedSpread() {
+        std::vector<std::uint8_t> sorted(m_pass.sequence.begin(), m_pass.sequence.end());
+        std::ranges::sort(sorted);
+        const auto found = std::ranges::find(sorted, m_pass.colour);
+        m_phase.slot = static_cast<int>(found - sorted.begin());
+        m_phase.order = m_phase.slot;
+        const int ip = m_phase.slot;
+        const int step = OtherColours() * m_unit;
+        for (int o = 0; o < m_unit; ++o) {
+            for (int j = 0; j < static_cast<int>(sorted.size()); ++j) {
+                if (j == ip) {
+                    continue;
+                }
+                const int phase = j > ip ? m_phase.repeat + ip : m_phase.repeat - 1 + ip;
+                const std::uint8_t colour = sorted[static_cast<std::size_t>(j)];
+                for (int i = Wrap(phase, OtherColours()) * m_unit + o; i < m_pass.width;
+                     i += step) {
+                    if (Unmarked(i) && BacksColour(i, colour)) {
+                        Code(i);
+                        m_pass.marks[static_cast<std::size_t>(i)] = 1;
+                    }
+                }
+            }
+        }
+    }
+
+    // Kinds 6 and 7 with NEWBACKGROUND: the pass's order position is its
+    // rank among the sequence colours; each other colour's needles are
+    // counted and every (N - 1)-th of them, shifted by `shift`, is coded.
+    void CountedByColour(int shift) {
+        const std::uint8_t own = m_pass.colour;
+        const int rank = static_cast<int>(
+            std::ranges::count_if(m_pass.sequence, [&](std::uint8_t c) { return c < own; }));
+        m_phase.order = rank;
+        for (int j = 0; j < Colours(); ++j) {
+            if (j == m_phase.slot) {
+                continue;
+            }
+            const std::uint8_t colour = At(m_pass.sequence, j);
+            const int chosen = Wrap((colour < own ? rank - 1 : rank) + shift, OtherColours());
+            int count = 0;
+            for (int i = 0; i < m_pass.width; ++i) {
+                if (BacksColour(i, colour) && Wrap(count++, OtherColours()) == chosen) {
+                    Code(i);
+                }
+            }
+        }
+    }
+
+    // Kinds 8 to 12: every h-th unit.
+    void EveryNth(int h) {
+        if (!m_newBackground) {
+            CodeOffsets(0, h * m_unit);
+            return;
+        }
+        const int cycle = OtherColours() * h;
+        for (int o = 0; o < m_unit; ++o) {
+            CodeFrom(Wrap(o + (m_phase.order + m_phase.repeat) * h, cycle), cycle * m_unit);
+        }
+    }
+
+    static int StripeUnits(int m) {
+        switch (m) {
+            case 13:
+                return 2;
+            case 14:
+                return 4;
+            case 15:
+                return 6;
+            default:  // 17
+                return 3;
+        }
+    }
+
+    // Kinds 13, 14, 15 and 17: stripes h units wide, every other stripe.
+    void Stripes(int h) {
+        const int phase = Wrap(m_phase.repeat + m_phase.order, 2);
+        CodeOffsets(phase * h * m_unit, 2 * h * m_unit);
+    }
+
+    // Kind 16: where the user's backing bitmap, repeated, holds a pixel.
+    void UserDrawn() {
+        const PackedBitmap* bitmap = m_pass.userBacking;
+        if (bitmap == nullptr || !bitmap->HasEightBitPixels()) {
+            return;
+        }
+        const auto width = static_cast<int>(bitmap->Width());
+        const auto height = static_cast<int>(bitmap->Height());
+        const auto row =
+            static_cast<std::uint32_t>(Wrap(m_phase.repeat * Colours() + m_phase.order, height));
+        CodeFrom(0, 1, [&](int i) {
+            return bitmap->Pixel(static_cast<std::uint32_t>(Wrap(i / m_unit, width)), row) != 0;
+        });
+    }
+
+    // Kind 18: every (N - 1)-th unit of the needles of other colours.
+    void AwayFromPassColour() {
+        const std::uint8_t own = At(m_pass.sequence, m_phase.slot);
+        CodeOffsets(Wrap(m_phase.order + m_phase.repeat, OtherColours()) * m_unit,
+                    OtherColours() * m_unit, [&](int i) { return m_lines.Jacquard(i) != own; });
+    }
+
+    // Kind 20, for three colours: every needle of the other two; the colour
+    // two places on also gets tucks on both beds.
+    void ThreeColourTucks() {
+        if (Colours() != 3) {
+            return;
+        }
+        for (int j = 0; j < Colours(); ++j) {
+            if (j == m_phase.slot) {
+                continue;
+            }
+            const std::uint8_t colour = At(m_pass.sequence, j);
+            const bool tucked = Wrap(j + 3 - m_phase.slot, 3) == 2;
+            for (int i = 0; i < m_pass.width; ++i) {
+                if (!BacksColour(i, colour)) {
+                    continue;
+                }
+                const std::uint8_t code = m_lines.CodeBacking(m_over100, i);
+                if (tucked) {
+                    AddTucks(i, code);
+                }
+            }
+        }
+    }
+
+    void AddTucks(int needle, std::uint8_t code) {
+        constexpr std::uint8_t FrontTuck = 4;
+        constexpr std::uint8_t BackTuck = 5;
+        const bool frontFree = m_actions[m_lines.RowCopy(needle)].frontAction == 0;
+        if (code == 2 && frontFree) {
+            m_lines.Set(m_lines.PickJacquardLine(m_over100, needle), needle, BackTuck);
+        } else if (code == 1 || code == 2) {
+            m_lines.Set(Bed::Front, needle, FrontTuck);
+            m_lines.Set(Bed::Back, needle, BackTuck);
+        }
+    }
+
+    // After the kinds that clear: a needle whose pass colour knits on one
+    // bed only keeps no backing code.
+    void ClearSingleBedStitches() {
+        for (int i = 0; i < m_pass.width; ++i) {
+            if (At(m_pass.backingKinds, i) != m_kind) {
+                continue;
+            }
+            const auto& action = m_actions[At(m_pass.passKnit, i)];
+            const bool front = action.frontAction != 0;
+            const bool back = action.backAction != 0;
+            if (m_over100 ? front != back : front && !back) {
+                m_lines.Set(m_lines.PickJacquardLine(m_over100, i), i, 0);
+            }
+        }
+    }
+
+    const JacquardPass& m_pass;
+    JacquardPassLines& m_lines;
+    const ColourActionTable& m_actions;
+    bool m_newBackground;
+    int m_unit;
+    int m_kind;
+    bool m_over100;
+    BackingPhase& m_phase;
+};
+
+}  // namespace
+
+JacquardBacking::JacquardBacking(const CompileSettings& settings, const ColourActionTable& actions)
+    : m_settings(settings), m_actions(actions) {}
+
+BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
+                                             JacquardPassLines& lines) const {
+    BackingPhase phase{
+        .order = At(pass.colourOrder, pass.colour), .slot = pass.slot, .repeat = pass.repeat};
+    // Which kinds the jacquard needles hold: plain ones at 0 to 20, mirrored
+    // ones at 21 to 41.
+    std::array<bool, 2 * KindsPerForm> present{};
+    for (int i = 0; i < pass.width; ++i) {
+        const int kind = At(pass.backingKinds, i);
+        const bool plain = kind >= 1 && kind <= LastPlainKind;
+        const bool mirrored = kind > MirrorOffset && kind <= MirrorOffset + LastPlainKind;
+        if (lines.Jacquard(i) != 0 && (plain || mirrored)) {
+            present[static_cast<std::size_t>(plain ? kind : kind - MirrorOffset + KindsPerForm)] =
+                true;
+        }
+    }
+    for (std::size_t at = 0; at < present.size(); ++at) {
+        if (!present[at]) {
+            continue;
+        }
+        const int index = static_cast<int>(at);
+        const int kind = index < KindsPerForm ? index : index - KindsPerForm + MirrorOffset;
+        KindSelection(pass, lines, m_settings, m_actions, kind, phase).Select();
+    }
+    return phase;
+}
+
+}  // namespace pellok

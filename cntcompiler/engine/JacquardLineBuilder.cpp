@@ -1,0 +1,125 @@
+#include "cntcompiler/engine/JacquardLineBuilder.h"
+
+#include "cntcompiler/engine/NeedleRow.h"
+
+namespace pellok {
+namespace {
+
+using Bed = JacquardPassLines::Bed;
+using needlerow::At;
+
+constexpr std::uint8_t UncodedColour = 16;
+constexpr std::uint8_t SpecialCode = 15;
+
+bool IsMirrored(int kind) {
+    return kind > 100;
+}
+
+}  // namespace
+
+JacquardLineBuilder::JacquardLineBuilder(CompileState& state, LineAssignment& assignment,
+                                         YarnArrangement& arrangement)
+    : m_state(state),
+      m_assignment(assignment),
+      m_arrangement(arrangement),
+      m_backing(state.settings, state.colourActions),
+      m_floatTucks(state.settings, state.colourActions) {}
+
+ArrangeResult JacquardLineBuilder::BuildJacquardLines(const JacquardPass& pass) {
+    JacquardPassLines lines(pass, m_state.colourActions);
+    const BackingPhase phase = m_backing.SelectBackings(pass, lines);
+    CodeFaceStitches(pass, lines);
+    if (m_floatTucks.Applies(pass, lines)) {
+        m_floatTucks.Insert(pass, lines, phase.repeat);
+    }
+    FillIsolatedHoles(pass, lines);
+    FillEmptyPass(pass, lines);
+    if (lines.IsEmpty()) {
+        return ArrangeResult::Placed;
+    }
+    const int front = m_assignment.StoreLine(lines.Line(Bed::Front), pass.width);
+    if (front == 0 || m_assignment.StoreLine(lines.Line(Bed::Back), pass.width) == 0) {
+        return ArrangeResult::PageWriteFailed;
+    }
+    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, lines.Line(Bed::Front),
+                                         lines.Line(Bed::Back), pass.width, front);
+}
+
+void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
+                                           JacquardPassLines& lines) const {
+    for (int i = 0; i < pass.width; ++i) {
+        const std::uint8_t colour = At(pass.passKnit, i);
+        if (colour != 0) {
+            const tagCntColorAction& action = m_state.colourActions[colour];
+            if (action.frontAction == 1 && colour == UncodedColour) {
+                if (lines.Get(Bed::Back, i) == 0) {
+                    lines.Set(Bed::Back, i, SpecialCode);
+                }
+            } else if (action.frontAction == 1 || action.frontAction == 4 ||
+                       action.frontAction == 5) {
+                lines.Set(Bed::Front, i, action.frontAction == 5 ? 11 : action.frontAction);
+            }
+            if (action.backAction == 1 || action.backAction == 4 || action.backAction == 5) {
+                lines.Set(
+                    Bed::Back, i,
+                    static_cast<std::uint8_t>(action.backAction == 5 ? 12 : action.backAction + 1));
+            }
+        }
+        if (lines.Jacquard(i) == UncodedColour && lines.Get(Bed::Back, i) == 0) {
+            lines.Set(Bed::Back, i, SpecialCode);
+        }
+    }
+}
+
+// A needle that no line selects between two needles whose knitting would
+// leave it a hole is knitted on the backing line. Its backing code is that
+// line's own knit code, 1 on the front and 2 on the back.
+void JacquardLineBuilder::FillIsolatedHoles(const JacquardPass& pass,
+                                            JacquardPassLines& lines) const {
+    const CompileSettings& settings = m_state.settings;
+    if ((pass.subKind != 7 && pass.subKind != 107) || settings.oneByOneConversion ||
+        settings.newBackground) {
+        return;
+    }
+    const auto inJacquard = [&](int i) { return lines.RowCopy(i) != 0 && lines.Jacquard(i) != 0; };
+    for (int i = 0; i < pass.width; ++i) {
+        const int kind = At(pass.backingKinds, i) != 0 ? At(pass.backingKinds, i) : pass.subKind;
+        const Bed face = IsMirrored(kind) ? Bed::Back : Bed::Front;
+        const Bed backing = IsMirrored(kind) ? Bed::Front : Bed::Back;
+        const auto encloses = [&](int neighbour) {
+            if (neighbour < 0 || neighbour >= pass.width || !inJacquard(neighbour)) {
+                return true;
+            }
+            const std::uint8_t code = lines.Get(face, neighbour);
+            return code != 0 && code != SpecialCode;
+        };
+        const bool open = lines.Get(face, i) == 0 && lines.Get(backing, i) == 0;
+        if (!inJacquard(i) || !open || At(pass.marks, i) != 0 || !encloses(i - 1) ||
+            !encloses(i + 1)) {
+            continue;
+        }
+        lines.Set(backing, i, backing == Bed::Front ? 1 : 2);
+        if (static_cast<std::size_t>(i) < pass.marks.size()) {
+            pass.marks[static_cast<std::size_t>(i)] = 1;
+        }
+    }
+}
+
+// BACKMODE 1 backs every jacquard needle of a pass that selects nothing,
+// 2 and 3 every other unit from the first or the second needle.
+void JacquardLineBuilder::FillEmptyPass(const JacquardPass& pass, JacquardPassLines& lines) const {
+    const int mode = m_state.settings.backMode;
+    if (!lines.IsEmpty() || pass.subKind == 1 || pass.subKind == 101 || mode < 1 || mode > 3) {
+        return;
+    }
+    const int unit = m_state.settings.oneByOneConversion ? 2 : 1;
+    const int first = mode == 3 ? 1 : 0;
+    const int step = mode == 1 ? 1 : 2 * unit;
+    for (int i = first; i < pass.width; i += step) {
+        if (lines.RowCopy(i) != 0 && lines.Jacquard(i) != 0) {
+            lines.Set(Bed::Back, i, 2);
+        }
+    }
+}
+
+}  // namespace pellok

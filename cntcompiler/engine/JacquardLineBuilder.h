@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/JacquardBacking.h"
+#include "cntcompiler/engine/JacquardFloatTucks.h"
+#include "cntcompiler/engine/JacquardPass.h"
+#include "cntcompiler/engine/LineAssignment.h"
+#include "cntcompiler/engine/YarnArrangement.h"
+
+// Builds the front and back PAT line of a jacquard colour pass: the backing
+// structures, the pass colour's face stitches, the float tucks, the filling
+// of isolated holes and, for a pass that selects nothing, the BACKMODE
+// backing; then writes both lines and places them with the pass's carriers.
+//
+// Front line codes: 1 knit, 4 and 11 the front's alternative actions, 15
+// special; back line codes: 2 knit, 5 and 12 the back's alternative actions,
+// 15 special.
+namespace pellok {
+
+class JacquardLineBuilder {
+public:
+    JacquardLineBuilder(CompileState& state, LineAssignment& assignment,
+                        YarnArrangement& arrangement);
+
+    // Placed, without writing a line, when both lines stay empty.
+    ArrangeResult BuildJacquardLines(const JacquardPass& pass);
+
+private:
+    void CodeFaceStitches(const JacquardPass& pass, JacquardPassLines& lines) const;
+    void FillIsolatedHoles(const JacquardPass& pass, JacquardPassLines& lines) const;
+    void FillEmptyPass(const JacquardPass& pass, JacquardPassLines& lines) const;
+
+    CompileState& m_state;
+    LineAssignment& m_assignment;
+    YarnArrangement& m_arrangement;
+    JacquardBacking m_backing;
+    JacquardFloatTucks m_floatTucks;
+};
+
+}  // namespace pellok
