@@ -50,8 +50,19 @@ inline constexpr MessagePair WriteFailed{"写入%s失败!", "error write %s!"};
 inline constexpr MessagePair CableCrossing{"第%d行第%d列索股错!",
                                            "(%d row,%d col) color 18 error!"};
 inline constexpr MessagePair YarnError{"第%d行纱嘴错!", "%d row yarn error!"};
+// The same after the second backing pass of back mode 7.
+inline constexpr MessagePair YarnErrorInSecondBacking{"第%d行纱嘴错!", "%d row yarn error"};
 // No carrier could be brought to a knit line's system, even on a fresh page.
 inline constexpr MessagePair KnitLineCarriers{"纱嘴排放错2...", "yarn array error 2..."};
+// The same for the two lines of a jacquard colour pass.
+inline constexpr MessagePair PairCarriers{"纱嘴排放错1...", "yarn array error 1..."};
+inline constexpr MessagePair DoubledCarrierSides{"第%d行双纱嘴错!", "%d row wild yarn error!"};
+inline constexpr MessagePair CarrierRecordTooLong{
+    "(%d行)提花纱嘴记录%d的纱嘴超过%d个!",
+    "(%d row) jacquard carrier record %d holds more than %d carriers!"};
+inline constexpr MessagePair CarrierRecordOnlyBacking{
+    "(%d行)提花纱嘴记录%d只有背面纱嘴!",
+    "(%d row) jacquard carrier record %d holds only backing carriers!"};
 inline constexpr MessagePair KnitModeNotCompiled{"(%d行)本程序尚不能编译编织模式%d!",
                                                  "(%d row) knit mode %d cannot be compiled yet!"};
 inline constexpr MessagePair EconomyNotCompiled{"(%d行)本程序尚不能编译节约循环!",

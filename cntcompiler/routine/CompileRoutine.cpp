@@ -60,7 +60,12 @@ CompileOutcome CompileRoutine::Run() {
     }
     const int rowCount = CountRows();
     const WriteFailures failures(m_env.messages, m_engine->Writer(), m_outputs);
-    RowLoop rows(*m_engine, m_userMicros.get(), m_env.progress, m_env.messages, failures);
+    const JacquardInputs jacquardInputs{.intarsia = &*m_intarsia,
+                                        .jacquard = m_jacquard ? &*m_jacquard : nullptr,
+                                        .userBacking = m_oneByOne ? &*m_oneByOne : nullptr,
+                                        .carrierFile = m_carrierFile->Bytes()};
+    RowLoop rows(*m_engine, m_userMicros.get(), jacquardInputs, m_env.progress, m_env.messages,
+                 failures);
     if (!rows.Run(rowCount)) {
         return Fail(rowCount, rows.RowsDone());
     }
@@ -124,13 +129,13 @@ bool CompileRoutine::OpenInputs(const PatternFileNames& names) {
                                 m_jacquardFile);
 }
 
-// A short file leaves the carriers it does not cover out of use.
+// A short file leaves the carriers it does not cover out of use. The jacquard
+// rows read their carrier records from the same file.
 bool CompileRoutine::ReadCarrierSides(const InputName& name) {
-    std::optional<InputFile> sides;
-    if (!m_inputs.Read(name, message::OpenYsy, sides)) {
+    if (!m_inputs.Read(name, message::OpenYsy, m_carrierFile)) {
         return false;
     }
-    const std::span<const std::uint8_t> bytes = sides->Bytes();
+    const std::span<const std::uint8_t> bytes = m_carrierFile->Bytes();
     std::copy_n(bytes.begin(), std::min(bytes.size(), m_carrierStartSides.size()),
                 m_carrierStartSides.begin());
     return true;

@@ -68,6 +68,7 @@ private:
     QFile m_rowDirectionFile;
     std::optional<InputFile> m_patternFile;
     std::optional<InputFile> m_oneByOneFile;
+    std::optional<InputFile> m_carrierFile;
     std::array<std::uint8_t, CarrierCount> m_carrierStartSides{};
     std::optional<InputFile> m_optionFile;
     std::optional<InputFile> m_intarsiaFile;

@@ -43,14 +43,16 @@ bool IsCarrierFree(std::uint8_t colour) {
 
 }  // namespace
 
-RowLoop::RowLoop(CCntEngine& engine, QIODevice* userMicros, ProgressSink& progress,
-                 const ProgramMessages& messages, const WriteFailures& failures)
+RowLoop::RowLoop(CCntEngine& engine, QIODevice* userMicros, const JacquardInputs& jacquardInputs,
+                 ProgressSink& progress, const ProgramMessages& messages,
+                 const WriteFailures& failures)
     : m_engine(engine),
       m_state(engine.State()),
       m_userMicros(userMicros),
       m_progress(progress),
       m_messages(messages),
-      m_failures(failures) {}
+      m_failures(failures),
+      m_jacquard(engine, jacquardInputs, messages, failures) {}
 
 std::optional<int> RowLoop::KnitModeOf(int mode, int subKind) {
     switch (mode) {
@@ -162,13 +164,16 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
                                : 0;
     const int subKind = Value(SubKind.column, row, SubKind.overrideByte);
     const int mode = Value(KnitMode.column, row, KnitMode.overrideByte);
-    if (const auto knitMode = KnitModeOf(mode, subKind)) {
+    const std::optional<int> knitMode = KnitModeOf(mode, subKind);
+    if (knitMode && !JacquardRows::IsJacquard(*knitMode)) {
         m_messages.Show(message::KnitModeNotCompiled, {m_state.ShownRow(row), *knitMode});
         return false;
     }
-    values.carriers = CarriersOf(row);
-    if (values.carriers == CarrierPairs{} && KnitsWithoutCarrier(values.moveClear)) {
-        return YarnError(row);
+    if (!knitMode) {
+        values.carriers = CarriersOf(row);
+        if (values.carriers == CarrierPairs{} && KnitsWithoutCarrier(values.moveClear)) {
+            return YarnError(row);
+        }
     }
     values.moreRows = lookups.Pixel(optioncolumn::EndRow, row) != EndRowMark;
     values.oneByOne = lookups.Pixel(OneByOne, row);
@@ -190,6 +195,9 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
     }
     if (noYarn.onlyNoYarn) {
         return Connect(row, values, m_full, connectionCleared);
+    }
+    if (knitMode) {
+        return BuildJacquardRow(row, values, *knitMode, subKind, connectionCleared);
     }
     return BuildPlainRow(row, values, connectionCleared);
 }
@@ -304,6 +312,25 @@ bool RowLoop::BuildPlainRow(int row, const SubRowValues& values, bool connection
          !transfers.BuildTransferLines(m_unsubstituted, m_current, m_width, values.oneByOne)) ||
         !transfers.BuildRackKindLine(m_current, m_width, values.oneByOne)) {
         return m_failures.AnyOutput();
+    }
+    return Connect(row, values, m_current, connectionCleared);
+}
+
+// A jacquard row connects to the next one only with JACQUARDCONNECT.
+bool RowLoop::BuildJacquardRow(int row, const SubRowValues& values, int kind, int modifier,
+                               bool connectionCleared) {
+    const JacquardSubRow subRow{.row = row,
+                                .kind = kind,
+                                .modifier = modifier,
+                                .moveClear = values.moveClear,
+                                .oneByOne = values.oneByOne,
+                                .colours = m_current,
+                                .unsubstituted = m_unsubstituted};
+    if (!m_jacquard.Build(subRow)) {
+        return false;
+    }
+    if (!connectionCleared && !m_state.settings.jacquardConnect) {
+        return true;
     }
     return Connect(row, values, m_current, connectionCleared);
 }

@@ -3,6 +3,7 @@
 #include "cntcompiler/CompileProgressDlg.h"
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
+#include "cntcompiler/routine/JacquardRows.h"
 #include "cntcompiler/routine/UserMicroRecord.h"
 #include "cntcompiler/routine/WriteFailures.h"
 
@@ -16,15 +17,16 @@
 
 // The compile's row loop: every pattern row from the bottom, split into the
 // sub-rows its user micros knit, each sub-row checked and built into PAT
-// lines and CNT pages. Plain rows are built here; a row of another knit mode
-// or with an economy loop ends the compile with a message saying so.
+// lines and CNT pages. Plain rows are built here, jacquard rows by their
+// own builder; a row of another knit mode or with an economy loop ends the
+// compile with a message saying so.
 namespace pellok {
 
 class RowLoop {
 public:
     // `userMicros` is the open user-micro file, or null without one.
-    RowLoop(CCntEngine& engine, QIODevice* userMicros, ProgressSink& progress,
-            const ProgramMessages& messages, const WriteFailures& failures);
+    RowLoop(CCntEngine& engine, QIODevice* userMicros, const JacquardInputs& jacquardInputs,
+            ProgressSink& progress, const ProgramMessages& messages, const WriteFailures& failures);
     RowLoop(const RowLoop&) = delete;
     RowLoop& operator=(const RowLoop&) = delete;
 
@@ -74,6 +76,8 @@ private:
     bool CarriersUsable(const CarrierPairs& carriers) const;
 
     bool BuildPlainRow(int row, const SubRowValues& values, bool connectionCleared);
+    bool BuildJacquardRow(int row, const SubRowValues& values, int kind, int modifier,
+                          bool connectionCleared);
     bool Connect(int row, const SubRowValues& values, std::span<const std::uint8_t> colours,
                  bool connectionCleared);
 
@@ -87,6 +91,7 @@ private:
     ProgressSink& m_progress;
     const ProgramMessages& m_messages;
     const WriteFailures& m_failures;
+    JacquardRows m_jacquard;
     int m_rowCount = 0;
     int m_rowsDone = 0;
 

@@ -66,6 +66,13 @@ struct Swatch {
     QByteArray carrierSides = QByteArray(16, '\0');
 };
 
+// Makes `row` of the swatch a two-colour jacquard row knitted by carrier
+// record 1, which the carrier file then holds.
+void JacquardRow(Swatch& swatch, std::uint32_t row, const QByteArray& record) {
+    swatch.options.Set(54, row, 21).Set(55, row, 2).Set(56, row, 1);
+    swatch.carrierSides.append(record.leftJustified(256, '\0'));
+}
+
 class Pellok3Compile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -385,6 +392,15 @@ TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
          u"yarn array error 2...\n6 row yarn error!"_qs},
         {"an intarsia row", [](Swatch& c) { c.options.Set(54, 0, 81).Set(55, 0, 2); },
          u"(1 row) knit mode 181 cannot be compiled yet!"_qs},
+        {"a jacquard carrier doubled by one on the other side",
+         [](Swatch& c) {
+             c.carrierSides[3] = 2;  // carrier 4 at the right
+             JacquardRow(c, 2, QByteArray("\x13\x23\x99\x00\x34", 5));
+         },
+         u"3 row wild yarn error!"_qs},
+        {"a jacquard carrier record of backing carriers only",
+         [](Swatch& c) { JacquardRow(c, 2, QByteArray("\x93\x93", 2)); },
+         u"(3 row) jacquard carrier record 1 holds only backing carriers!"_qs},
         {"an economy loop", [](Swatch& c) { c.options.Set(1, 2, 4); },
          u"(3 row) economy loops cannot be compiled yet!"_qs},
     };
@@ -451,6 +467,23 @@ TEST_F(Pellok3Compile, ColumnOneHundredTwoKnitsColourTwoAsColourEighty) {
     m_swatch.options.Set(102, 1, 2);
     ASSERT_EQ(Compile().exitCode, 0);
     EXPECT_EQ(PatLinesLike(backKnit), 0);
+}
+
+TEST_F(Pellok3Compile, AJacquardRowConnectsToTheNextRowOnlyWithJacquardConnect) {
+    constexpr std::uint32_t Jacquard = 1;
+    for (std::uint32_t x = 0; x < Needles; ++x) {
+        m_swatch.intarsia.Set(x, Jacquard, static_cast<std::uint8_t>(1 + x % 2));
+    }
+    JacquardRow(m_swatch, Jacquard, QByteArray("\x13\x23", 2));
+    m_swatch.knit.FillRow(Jacquard + 1, 2);  // the next row knits on the back
+    const cntfile::PatLine toBack(Needles, 4);
+    for (const auto& [words, lines] :
+         {std::pair{QStringList{}, 0L}, std::pair{QStringList{u"JACQUARDCONNECT=1"_qs}, 1L}}) {
+        SCOPED_TRACE(words.join(u' ').toStdString());
+        const RunResult result = Compile(words);
+        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        EXPECT_EQ(PatLinesLike(toBack), lines);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "cntcompiler/routine/PackedBitmap.h"
+#include "cntcompiler/tests/Pellok3Child.h"
+#include "cntformat/CntFile.h"
+#include "cntformat/PatFile.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+// The patterns of samples/, compiled as the plug-in compiles them.
+namespace pellok::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadBytes(const QString& path) {
+    const QByteArray bytes = vektest::readFile(path);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// A copy of sample `name` in a scratch folder, and its compile.
+class Sample {
+public:
+    explicit Sample(const QString& name) : m_folder(vektest::scratchFolder()) {
+        const QDir source(QStringLiteral(VEK_SAMPLES_FOLDER) + u'/' + name);
+        for (const QString& file : source.entryList(QDir::Files)) {
+            vektest::writeFile(m_folder.filePath(file), vektest::readFile(source.filePath(file)));
+        }
+    }
+
+    RunResult Compile() const {
+        return RunPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + Path(u"BMP"_qs)});
+    }
+
+    QString Path(const QString& extension) const {
+        return m_folder.filePath(u"SWATCH."_qs + extension);
+    }
+
+private:
+    QDir m_folder;
+};
+
+QStringList SampleNames() {
+    return QDir(QStringLiteral(VEK_SAMPLES_FOLDER)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+TEST(Pellok3Samples, EverySampleCompilesIntoAWholeFileSet) {
+    ASSERT_TRUE(SampleNames().contains(u"jacquard"_qs));
+    for (const QString& name : SampleNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const Sample sample(name);
+        const RunResult result = sample.Compile();
+        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains(u"CNT rows:"_qs));
+        EXPECT_FALSE(result.messages.contains(u"warning"_qs, Qt::CaseInsensitive) ||
+                     result.messages.contains(u"waring"_qs))
+            << result.messages.toStdString();
+
+        const Bytes cntBytes = ReadBytes(sample.Path(u"CNT"_qs));
+        EXPECT_TRUE(cntfile::HasValidCntChecksum(cntBytes));
+        const auto cnt = cntfile::ReadCntFile(cntBytes);
+        ASSERT_TRUE(cnt);
+        ASSERT_FALSE(cnt->pages.empty());
+        EXPECT_EQ(cnt->pages.size() % 2, 0u);
+        EXPECT_NE(cnt->pages.back().end, 0);
+        EXPECT_TRUE(cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs))));
+    }
+}
+
+// The jacquard swatch: 24 jersey needles, rows 1 to 12 a two-colour
+// bird's-eye (knit mode 21, backing kind 3, carrier record 1), rows 13 to 24
+// a three-colour jacquard (knit mode 31, backing kind 5, record 2). Record 1
+// knits colour 1 with carrier 3 on system 1 and colour 2 with carrier 4 on
+// system 2; record 2 adds colour 3 with carrier 5 on system 3.
+class JacquardSample : public ::testing::Test {
+protected:
+    static constexpr int Needles = 24;
+    static constexpr int Rows = 24;
+    static constexpr int BirdsEyeRows = 12;
+
+    void SetUp() override {
+        const RunResult result = sample.Compile();
+        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        cnt = cntfile::ReadCntFile(ReadBytes(sample.Path(u"CNT"_qs)));
+        pat = cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs)));
+        jacquard = PackedBitmap::FromFile(ReadBytes(sample.Path(u"INA"_qs)));
+        ASSERT_TRUE(cnt && pat && jacquard);
+    }
+
+    // What the backing kind of the row selects behind the pass of the
+    // colour in `slot`: kind 3 alternate needles, moving on by row and by
+    // slot; kind 5 every third needle, likewise.
+    static bool Backed(int needle, int row, int slot) {
+        if (row < BirdsEyeRows) {
+            return (needle + row + slot) % 2 != 0;
+        }
+        const int repeat = row - BirdsEyeRows;
+        return (needle + 3 * Needles - repeat - slot) % 3 == 0;
+    }
+
+    Sample sample{u"jacquard"_qs};
+    std::optional<cntfile::CntFile> cnt;
+    std::optional<cntfile::PatFile> pat;
+    std::optional<PackedBitmap> jacquard;
+};
+
+TEST_F(JacquardSample, EachRowIsOnePassOfItsColoursSystemsAndCarriers) {
+    ASSERT_EQ(cnt->pages.size(), static_cast<std::size_t>(Rows));
+    ASSERT_EQ(pat->width, static_cast<std::size_t>(Needles));
+    for (int row = 0; row < Rows; ++row) {
+        SCOPED_TRACE(row);
+        const cntfile::tagPellokCntPage& page = cnt->pages[static_cast<std::size_t>(row)];
+        const int colours = row < BirdsEyeRows ? 2 : 3;
+        for (int slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(slot);
+            const auto s = static_cast<std::size_t>(slot);
+            const cntfile::tagPellokCntSystemArea& area = page.systems[s];
+            if (slot >= colours) {
+                EXPECT_EQ(area.front.patLine, 0);
+                EXPECT_EQ(page.carrierWord[s], cntfile::tagPellokCntPage::NoCarrier);
+                continue;
+            }
+            // Carriers 3, 4 and 5 for systems 1, 2 and 3.
+            EXPECT_EQ(page.carrierWord[s], (1U << (2 + slot)) << 8 | 0x80);
+            EXPECT_EQ(page.knitRow[s], row + 1);
+            ASSERT_NE(area.front.patLine, 0);
+            EXPECT_EQ(area.back.patLine, area.front.patLine + 1);
+
+            // The face of the pass colour on the front, its backing on the back.
+            const auto colour = static_cast<std::uint8_t>(slot + 1);
+            cntfile::PatLine face(Needles);
+            cntfile::PatLine backing(Needles);
+            for (int x = 0; x < Needles; ++x) {
+                const auto needle = static_cast<std::size_t>(x);
+                const bool own = jacquard->Pixel(static_cast<std::uint32_t>(x),
+                                                 static_cast<std::uint32_t>(row)) == colour;
+                face[needle] = own ? 1 : 0;
+                backing[needle] = Backed(x, row, slot) ? 2 : 0;
+            }
+            EXPECT_EQ(pat->lines[area.front.patLine - 1u], face);
+            EXPECT_EQ(pat->lines[area.back.patLine - 1u], backing);
+            // Front code 1 and back code 2 knit; colour 2 has rows without a dot.
+            const auto selects = [](const cntfile::PatLine& line, std::uint8_t code) {
+                return std::ranges::find(line, code) != line.end() ? 1U << code : 0U;
+            };
+            EXPECT_EQ(area.front.selectWord0, selects(face, 1));
+            EXPECT_EQ(area.back.selectWord0, selects(backing, 2));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pellok::test
