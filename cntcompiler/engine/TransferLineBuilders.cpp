@@ -299,6 +299,14 @@ struct TransferLineBuilders::CablePlan {
         static_cast<void>(cables.PlanCableRacking(planRow, width, rackingCodes, passMarks));
     }
 
+    // Whether a needle needs a racking code 1 to 14: a row without one has
+    // no racked line.
+    bool HasRackedMove() const {
+        return std::ranges::any_of(rackingCodes, [](std::uint8_t code) {
+            return code >= 1 && code <= HighestRackingCode;
+        });
+    }
+
     // The colours of `row` on the needles of cable pass `pass`, 0 elsewhere.
     Row PassColours(const Row& row, int pass) const {
         Row colours(row.size());
@@ -352,6 +360,9 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
 
 bool TransferLineBuilders::BuildRackedLines(const CablePlan& plan, const Row& row, int width,
                                             bool lineAssigned) {
+    if (!plan.HasRackedMove()) {
+        return true;
+    }
     for (int pass = 0; pass <= 1; ++pass) {
         const Row passColours = plan.PassColours(row, pass);
         LineCodes codes(width);
