@@ -1,5 +1,6 @@
-// Compiling a plain 1000-needle, 5000-row pattern into its machine file set,
-// against merely reading the same inputs and writing outputs of the same size.
+// Compiling a 1000-needle pattern into its machine file set, 5000 rows of
+// plain jersey and 2700 rows of a three-colour jacquard, each against merely
+// reading the same inputs and writing outputs of the same size.
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/CompiledSwatch.h"
 
@@ -8,37 +9,45 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <string>
+
 #include <vector>
 
 namespace {
 
 using vekbench::CompiledSwatch;
 using vekbench::Start;
+using vekbench::SwatchKind;
 
-const CompiledSwatch& TheSwatch() {
-    static const CompiledSwatch swatch;
-    return swatch;
+// Made at the first use, so that a filtered run makes only the swatch it runs.
+const CompiledSwatch& TheSwatch(SwatchKind kind) {
+    if (kind == SwatchKind::Jacquard) {
+        static const CompiledSwatch jacquard(SwatchKind::Jacquard);
+        return jacquard;
+    }
+    static const CompiledSwatch plain;
+    return plain;
 }
 
-void CountCells(benchmark::State& state) {
+void CountCells(benchmark::State& state, const CompiledSwatch& swatch) {
     state.counters["cells/s"] =
-        benchmark::Counter(static_cast<double>(CompiledSwatch::Needles) * CompiledSwatch::Rows,
+        benchmark::Counter(static_cast<double>(CompiledSwatch::Needles) * swatch.Rows(),
                            benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Pellok3Compile(benchmark::State& state, Start start) {
-    const CompiledSwatch& swatch = TheSwatch();
+void Pellok3Compile(benchmark::State& state, Start start, SwatchKind kind) {
+    const CompiledSwatch& swatch = TheSwatch(kind);
     vekbench::RunRounds(state, start, [&] {
         if (const QString failure = swatch.Compile(); !failure.isEmpty()) {
             state.SkipWithError(qPrintable(failure));
         }
     });
-    CountCells(state);
+    CountCells(state, swatch);
 }
 
 // Reads every input whole and writes as many bytes as the compile writes.
-void Pellok3CompileBaseline(benchmark::State& state, Start start) {
-    const CompiledSwatch& swatch = TheSwatch();
+void Pellok3CompileBaseline(benchmark::State& state, Start start, SwatchKind kind) {
+    const CompiledSwatch& swatch = TheSwatch(kind);
     if (const QString failure = swatch.Compile(); !failure.isEmpty()) {
         state.SkipWithError(qPrintable(failure));
         return;
@@ -62,9 +71,20 @@ void Pellok3CompileBaseline(benchmark::State& state, Start start) {
                 QByteArray(sizes[i], '\1'));
         }
     });
-    CountCells(state);
+    CountCells(state, swatch);
 }
 
-const vekbench::ColdAndWarm Compile{"Pellok3Compile", Pellok3Compile, Pellok3CompileBaseline};
+// Each compile and its baseline for one kind of swatch.
+vekbench::ColdAndWarm CompileOf(const std::string& name, SwatchKind kind) {
+    return {name,
+            [kind](benchmark::State& state, Start start) { Pellok3Compile(state, start, kind); },
+            [kind](benchmark::State& state, Start start) {
+                Pellok3CompileBaseline(state, start, kind);
+            }};
+}
+
+const vekbench::ColdAndWarm Compile = CompileOf("Pellok3Compile", SwatchKind::Plain);
+const vekbench::ColdAndWarm CompileJacquard =
+    CompileOf("Pellok3CompileJacquard", SwatchKind::Jacquard);
 
 }  // namespace

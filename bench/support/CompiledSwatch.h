@@ -1,7 +1,10 @@
 #pragma once
 
-// A plain 1000-needle, 5000-row swatch in a folder of its own, and its
-// compile in this process into the machine file set beside it.
+// A 1000-needle swatch in a folder of its own, and its compile in this
+// process into the machine file set beside it: 5000 rows of plain jersey, or
+// a three-colour jacquard with backing kind 2 over the same jersey. Each
+// jacquard row writes six PAT lines, and CNT pages name PAT lines up to
+// 16383 only: the jacquard swatch has the 2700 rows that fit.
 #include "cntcompiler/tests/InProcessCompile.h"
 #include "cntcompiler/tests/TestBitmap.h"
 
@@ -24,29 +27,51 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
+enum class SwatchKind { Plain, Jacquard };
+
 class CompiledSwatch {
 public:
     static constexpr std::uint32_t Needles = 1000;
-    static constexpr std::uint32_t Rows = 5000;
+    static constexpr std::uint32_t PlainRows = 5000;
+    static constexpr std::uint32_t JacquardRows = 2700;
 
     // The files the compile reads and those it writes, by extension.
     inline static const QStringList Inputs{u"BMP"_qs, u"OPT"_qs, u"INA"_qs, u"YSY"_qs};
     inline static const QStringList Outputs{u"PAT"_qs, u"SET"_qs, u"PRM"_qs, u"CNT"_qs};
 
-    CompiledSwatch() {
-        pellok::test::TestBitmap knit(Needles, Rows);
-        pellok::test::TestBitmap options(110, Rows);
-        for (std::uint32_t row = 0; row < Rows; ++row) {
+    explicit CompiledSwatch(SwatchKind kind = SwatchKind::Plain)
+        : m_rows(kind == SwatchKind::Jacquard ? JacquardRows : PlainRows) {
+        pellok::test::TestBitmap knit(Needles, m_rows);
+        pellok::test::TestBitmap options(110, m_rows);
+        pellok::test::TestBitmap jacquard(Needles, m_rows);
+        const bool jacquardRows = kind == SwatchKind::Jacquard;
+        for (std::uint32_t row = 0; row < m_rows; ++row) {
             knit.FillRow(row, Jersey);
             options.Set(FirstCarrierColumn, row, Carrier);
+            if (jacquardRows) {
+                options.Set(KnitModeColumn, row, ThreeColours)
+                    .Set(SubKindColumn, row, FullBacking)
+                    .Set(RecordColumn, row, 1);
+                for (std::uint32_t x = 0; x < Needles; ++x) {
+                    jacquard.Set(x, row, static_cast<std::uint8_t>(1 + (x / 4 + row / 4) % 3));
+                }
+            }
         }
         WriteFile(Path(u"BMP"_qs), Bytes(knit.File()));
         WriteFile(Path(u"OPT"_qs), Bytes(options.File()));
-        WriteFile(Path(u"INA"_qs), Bytes(pellok::test::TestBitmap(Needles, Rows).File()));
+        WriteFile(Path(u"INA"_qs), Bytes(jacquard.File()));
         QByteArray sides(16, '\0');
         sides[Carrier - 1] = 1;
+        if (jacquardRows) {
+            // Record 1: colours 1, 2 and 3 with carriers 3, 4 and 5 on systems 1, 2 and 3.
+            sides[Carrier] = 1;
+            sides[Carrier + 1] = 1;
+            sides.append(QByteArray("\x13\x24\x35", 3).leftJustified(256, '\0'));
+        }
         WriteFile(Path(u"YSY"_qs), sides);
     }
+
+    std::uint32_t Rows() const { return m_rows; }
 
     // The swatch's files share this path and differ in their extension.
     QString BasePath() const { return QDir(m_folder.path()).filePath(u"swatch"_qs); }
@@ -63,12 +88,18 @@ private:
     static constexpr std::uint8_t Jersey = 1;
     static constexpr std::uint8_t Carrier = 3;
     static constexpr std::uint32_t FirstCarrierColumn = 59;
+    static constexpr std::uint32_t KnitModeColumn = 54;
+    static constexpr std::uint32_t SubKindColumn = 55;
+    static constexpr std::uint32_t RecordColumn = 56;
+    static constexpr std::uint8_t ThreeColours = 31;
+    static constexpr std::uint8_t FullBacking = 2;
 
     static QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
         return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<qsizetype>(bytes.size()));
     }
 
+    std::uint32_t m_rows;
     QTemporaryDir m_folder;
 };
 
