@@ -3,7 +3,9 @@
 // fails and leaves no machine file behind.
 //
 // Input: width, height and settings bytes, then per row one byte of option
-// columns, then the pattern's pixels row by row (missing bytes are 0).
+// columns, then the pattern's pixels row by row; then per row a knit-mode
+// byte and a backing-kind byte (0 knits the row plain), carrier record 1 of
+// the carrier file, and the jacquard colours row by row (missing bytes are 0).
 
 #include "cntcompiler/tests/InProcessCompile.h"
 #include "cntcompiler/tests/TestBitmap.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <span>
 
@@ -21,6 +24,7 @@ namespace {
 
 constexpr std::uint32_t OptionColumns = 110;
 constexpr std::uint8_t Carrier = 3;
+constexpr std::size_t CarrierRecordBytes = 64;  // of the record's 256; the rest read 0
 
 void require(bool condition) {
     if (!condition) {
@@ -63,16 +67,35 @@ void SetOptions(pellok::test::TestBitmap& options, std::uint32_t row, unsigned b
     options.Set(15, row, (bits >> 6) & 1U);
 }
 
+// A non-zero knit-mode byte makes the row a jacquard row of 2 to 6 colours
+// knitted by carrier record 1, with its back mode; the kind byte gives its
+// backing kind, mirrored when its top bit is set.
+void SetJacquard(pellok::test::TestBitmap& options, std::uint32_t row, unsigned mode,
+                 unsigned kind) {
+    if (mode == 0) {
+        return;
+    }
+    options.Set(54, row, static_cast<std::uint8_t>(21 + 10 * (mode % 5)));
+    options.Set(55, row, static_cast<std::uint8_t>(kind % 21 + ((kind & 0x80U) != 0 ? 100 : 0)));
+    options.Set(56, row, 1);
+    options.Set(104, row, static_cast<std::uint8_t>((mode >> 4) % 8));
+}
+
 QStringList Settings(unsigned bits, const QString& pattern) {
     QStringList words{u"FILE="_qs + pattern, u"QUIET=1"_qs, u"LANGUAGE=english"_qs};
     for (const auto& [bit, key] : {std::pair{0U, u"1X1CONVERSION=1"_qs},
                                    {1U, u"1X1NEWCONVERSION=1"_qs},
-                                   {2U, u"FBTRANSFER=1"_qs}}) {
+                                   {2U, u"FBTRANSFER=1"_qs},
+                                   {3U, u"NEWBACKGROUND=1"_qs},
+                                   {4U, u"JACQUARDCONNECT=1"_qs},
+                                   {5U, u"TUCKPOSITION=1"_qs},
+                                   {6U, u"SPEEDOPTIMIZATION=1"_qs},
+                                   {7U, u"BACKMODE=1"_qs}}) {
         if ((bits >> bit) & 1U) {
             words << key;
         }
     }
-    return words;
+    return words << u"TUCKDISTANCE=4"_qs << u"TUCKINTERVAL=2"_qs;
 }
 
 }  // namespace
@@ -97,16 +120,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    for (std::uint32_t row = 0; row < height; ++row) {
+        const unsigned mode = input.Next();
+        SetJacquard(options, row, mode, input.Next());
+    }
+    std::vector<std::uint8_t> carrierFile(16, 0);
+    std::fill_n(carrierFile.begin(), 8, 1);  // carriers 1 to 8 from the left
+    for (std::size_t at = 0; at < CarrierRecordBytes; ++at) {
+        carrierFile.push_back(input.Next());
+    }
+    pellok::test::TestBitmap jacquard(width, height);
+    for (std::uint32_t row = 0; row < height; ++row) {
+        for (std::uint32_t needle = 0; needle < width; ++needle) {
+            jacquard.Set(needle, row, input.Next());
+        }
+    }
+
     const QTemporaryDir folder;
     const auto path = [&](const QString& extension) {
         return QDir(folder.path()).filePath(u"f."_qs + extension);
     };
     WriteFile(path(u"BMP"_qs), knit.File());
     WriteFile(path(u"OPT"_qs), options.File());
-    WriteFile(path(u"INA"_qs), pellok::test::TestBitmap(width, height).File());
-    std::vector<std::uint8_t> sides(16, 0);
-    sides[Carrier - 1] = 1;
-    WriteFile(path(u"YSY"_qs), sides);
+    WriteFile(path(u"INA"_qs), jacquard.File());
+    WriteFile(path(u"YSY"_qs), carrierFile);
 
     if (pellok::test::CompileInProcess(Settings(settingBits, path(u"BMP"_qs))).succeeded) {
         const std::vector<std::uint8_t> cnt = ReadFile(path(u"CNT"_qs));
