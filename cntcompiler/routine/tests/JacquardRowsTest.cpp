@@ -242,14 +242,17 @@ protected:
         options.Set(RecordColumn, Row, 1);
     }
 
-    bool Build(const Bytes& record, int backMode) {
+    bool Build(const Bytes& record, int backMode, int modifier = 2) {
         options.Set(BackModeColumn, Row, static_cast<std::uint8_t>(backMode));
         RefreshOptions();
         carrierFile = CarrierFile({record});
         const JacquardInputs inputs{.intarsia = &*packedIntarsia, .carrierFile = carrierFile};
         JacquardRows rows(engine, inputs, messages, failures);
-        return rows.Build(
-            {.row = Row, .kind = 21, .modifier = 2, .colours = colours, .unsubstituted = colours});
+        return rows.Build({.row = Row,
+                           .kind = 21,
+                           .modifier = modifier,
+                           .colours = colours,
+                           .unsubstituted = colours});
     }
 
     // The system area of the page that holds PAT line `line` on its front.
@@ -327,6 +330,28 @@ TEST_F(JacquardRowsTest, EveryColourKnitsOnceWhateverBackingEntriesTheRowMeets) 
         ASSERT_TRUE(Build(c.record, 5));
         EXPECT_EQ(state.patLineCount, c.lines);
     }
+}
+
+TEST_F(JacquardRowsTest, TheMarkPassKnitsTheNeedlesTheColourPassesMarked) {
+    // Colour 1 at both ends: its pass floats over needles 1 to 6, tucked on
+    // the back at needle 3 and marked there for a drop (colour 17).
+    for (std::uint32_t x = 0; x < Width; ++x) {
+        intarsia.Set(x, Row, x == 0 || x == Width - 1 ? 1 : 2);
+    }
+    packedIntarsia = intarsia.Packed();
+    settings.tuckDistance = 4;
+    settings.tuckInterval = 4;
+    settings.tuckMode = 3;
+    const Bytes record{0x13, 0, 0, 0, 0x23};
+    const Bytes tuck{0, 0, 0, 5, 0, 0, 0, 0};
+    for (const auto& [modifier, lines] : {std::pair{1, 5}, std::pair{101, 4}}) {
+        SCOPED_TRACE(modifier);
+        const int before = engine.Lines().Count();
+        ASSERT_TRUE(Build(record, 0, modifier));
+        ASSERT_EQ(engine.Lines().Count() - before, lines);
+        EXPECT_EQ(PatLine(before + 2, Width), tuck);  // the back line of colour 1's pass
+    }
+    EXPECT_EQ(PatLine(5, Width), (Bytes{0, 0, 0, 4, 0, 0, 0, 0}));  // modifier 1 drops it
 }
 
 TEST_F(JacquardRowsTest, RecordFaultsStopTheRowWithTheirMessage) {
