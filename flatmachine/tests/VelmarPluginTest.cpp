@@ -83,3 +83,21 @@ TEST_F(VelmarPlugin, UnknownNamesFallBackOrLeaveAProbeWithoutFactory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VelmarPlugin, EveryMachineOfTheDatabaseAnswersForItself) {
+    const MachineTypePtr probe = Create(u"Morvalt"_qs);
+    QStringList names;
+    probe->GetMachineNames(names);
+    ASSERT_GE(names.size(), 5);
+    for (const QString& name : names) {
+        const MachineTypePtr machine = Create(u"Morvalt"_qs, name);
+        EXPECT_EQ(machine->GetMachineName(), name);
+        EXPECT_GT(machine->GetMachineId(), 0) << name.toStdString();
+        EXPECT_EQ(machine->GetMachineType(), 2);
+    }
+    EXPECT_TRUE(vektest::presenter().boxes().empty());
+}
+
+}  // namespace
