@@ -32,7 +32,6 @@ using stitchbed::CanvasInfoTag;
 constexpr int kMainSelect = 8;
 constexpr int kMainBigGrid = 13;
 constexpr int kMainLargeIcons = 69;
-constexpr int kDefaultMachine = 0;
 constexpr int kMessageMachineCommand = 3057;
 
 struct CanvasRow {
@@ -167,7 +166,7 @@ stitchbed::ColorItemMap* CVelmarType::GetColorItemDefMap(const QString&) {
     stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
         for (Recordset rows = Recordset::open(
                  database, u"SELECT * FROM ColorItemAndDef WHERE MachineId = ? ORDER BY ColorID"_qs,
-                 {kDefaultMachine});
+                 {kDefaultMachineId});
              !rows.isEOF(); rows.moveNext()) {
             auto item = std::make_unique<stitchbed::ColorItemDefineTag>();
             item->byIndex = static_cast<std::uint8_t>(rows.field(u"ColorID"_qs).toInt());
@@ -225,7 +224,7 @@ stitchbed::ColorBarList* CVelmarType::GetColorBarList() {
         std::vector<QString> viewTypes;
         for (Recordset rows = Recordset::open(
                  database, u"SELECT ViewType FROM ColorBar WHERE MachineId = ? ORDER BY rowid"_qs,
-                 {kDefaultMachine});
+                 {kDefaultMachineId});
              !rows.isEOF(); rows.moveNext()) {
             viewTypes.push_back(rows.field(u"ViewType"_qs).toString());
         }
@@ -234,7 +233,7 @@ stitchbed::ColorBarList* CVelmarType::GetColorBarList() {
             Recordset items = Recordset::open(
                 database,
                 u"SELECT * FROM ViewColorBarItem WHERE MachineId = ? AND ViewType = ? ORDER BY rowid"_qs,
-                {kDefaultMachine, viewType});
+                {kDefaultMachineId, viewType});
             for (; !items.isEOF() && bar->nCount < static_cast<int>(bar->byColors.size());
                  items.moveNext()) {
                 bar->strViewType = items.field(u"ViewType"_qs).toString();

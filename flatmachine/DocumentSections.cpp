@@ -4,6 +4,7 @@
 
 #include "flatmachine/VelmarType.h"
 
+#include "compiler/assist/CompileAssist.h"
 #include "machinebase/SectionReading.h"
 #include "platform/archive/Archive.h"
 
@@ -19,7 +20,6 @@ constexpr std::uint32_t kSizedVersion = 0x107;
 constexpr std::uint32_t kDescribedVersion = 0x105;
 constexpr std::size_t kStoredYarnPositions = 16;
 constexpr std::size_t kStoredYarnRecordBytes = 256;
-constexpr int kFuncLineColumns = 106;
 
 const QString kKnitView = QStringLiteral("VIEW_TYPE_KNIT");
 
@@ -162,7 +162,7 @@ void CVelmarType::Serialize(platform::ArchiveReader& archive, std::uint32_t vers
     }
     canvas = nullptr;
     if (GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()) && canvas != nullptr &&
-        canvas->szCanvas.width() != kFuncLineColumns) {
+        canvas->szCanvas.width() != static_cast<int>(compile::FuncLineColumns)) {
         stitchbed::failSectionRead(
             kSource, 1973,
             QString::asprintf("Serialize() func view width = [%d] err.", canvas->szCanvas.width()));

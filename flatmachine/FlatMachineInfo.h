@@ -6,6 +6,10 @@
 
 namespace velmar {
 
+// Machine 0 of the machine database holds what every machine falls back to:
+// its colour items and bars, its function lines and its work parameters.
+inline constexpr int kDefaultMachineId = 0;
+
 // The description of one flat machine. The sixteen numbers are stored in
 // pattern documents in this order.
 struct tagFlatMachineInfo {

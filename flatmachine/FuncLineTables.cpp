@@ -1,5 +1,7 @@
 #include "flatmachine/FuncLineTables.h"
 
+#include "flatmachine/FlatMachineInfo.h"
+
 namespace velmar {
 namespace {
 
@@ -8,7 +10,6 @@ using platform::db::DatabaseError;
 using platform::db::Parameters;
 using platform::db::Recordset;
 
-constexpr int kDefaultMachine = 0;
 constexpr int kDefaultMenuType = 0;
 
 // The rows of `table` that `where` selects, of the machine's menu type and,
@@ -23,11 +24,11 @@ Recordset FallbackRows(Connection& database, const QString& table, int menuType,
                         u" AND MenuTypeGroup NOT IN (SELECT MenuTypeGroup FROM "_qs + table +
                         u" WHERE MachineId = ? AND MenuTypeId = ?"_qs + where + u") ORDER BY "_qs +
                         order;
-    Parameters parameters{kDefaultMachine, menuType};
+    Parameters parameters{kDefaultMachineId, menuType};
     parameters.insert(parameters.end(), values.begin(), values.end());
-    parameters.insert(parameters.end(), {kDefaultMachine, kDefaultMenuType});
+    parameters.insert(parameters.end(), {kDefaultMachineId, kDefaultMenuType});
     parameters.insert(parameters.end(), values.begin(), values.end());
-    parameters.insert(parameters.end(), {kDefaultMachine, menuType});
+    parameters.insert(parameters.end(), {kDefaultMachineId, menuType});
     parameters.insert(parameters.end(), values.begin(), values.end());
     return Recordset::open(database, sql, parameters);
 }

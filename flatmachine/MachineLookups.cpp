@@ -21,7 +21,6 @@ using platform::db::Parameters;
 using platform::db::Recordset;
 
 constexpr int kMainLanguage = 5;
-constexpr int kDefaultMachine = 0;
 constexpr std::size_t kYarnStopEntries = 128;
 
 // The sixteen stitch columns of a work-parameter row, in table order.
@@ -185,7 +184,7 @@ void CVelmarType::LoadWorkParam(int machineId) {
         u"UNION ALL SELECT * FROM WorkParam WHERE MachineId = ? AND ParamID NOT IN "
         u"(SELECT ParamID FROM WorkParam WHERE MachineId = ?) ORDER BY ParamID"_qs;
     const auto load = [&](Connection& database) {
-        for (Recordset rows = Rows(database, sql, {machineId, kDefaultMachine, machineId});
+        for (Recordset rows = Rows(database, sql, {machineId, kDefaultMachineId, machineId});
              !rows.isEOF(); rows.moveNext()) {
             const int paramId = rows.field(u"ParamID"_qs).toInt();
             if (paramId < 1 || paramId > kWorkParamRows) {
@@ -210,7 +209,7 @@ void CVelmarType::LoadWorkParam(int machineId) {
         }
         return true;
     };
-    if (machineId == kDefaultMachine) {
+    if (machineId == kDefaultMachineId) {
         stitchbed::guardMachineDatabase(m_pConnection, load);
     } else if (m_pConnection != nullptr) {
         try {
