@@ -14,6 +14,10 @@ inline constexpr int kMiddleColor = 17;
 inline constexpr int kGridSize = 64;
 inline constexpr int kIconMode = 69;
 
+// Draw group.
+inline constexpr int kDrawCellRange = 17;  // 0: objects, else cell ranges
+inline constexpr int kDrawEnabledEmbed = 52;
+
 // Hint group.
 inline constexpr int kHintScale = 1;
 inline constexpr int kHintGrid = 2;

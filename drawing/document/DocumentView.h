@@ -10,10 +10,15 @@ namespace sketchkit {
 
 class CDrawObj;
 
+// Drawing objects named, not owned.
+using ObjectRefs = std::vector<CDrawObj*>;
+
 // What a document tells its views through UpdateAllViews.
 enum class UpdateHint {
     Redraw = 0,      // everything
     Object = 1,      // the area of the hint object
+    Objects = 2,     // the areas of the hint objects
+    Removed = 3,     // the hint objects leave the document
     AttachView = 5,  // the attach image is to be composed again
     PageSize = 6,    // the page canvases changed size
 };
@@ -24,6 +29,9 @@ class DocumentView {
 public:
     // `sender` is the view the change came from, or null.
     virtual void OnUpdate(DocumentView* sender, UpdateHint hint, CDrawObj* object) = 0;
+    // A hint about several objects; null `objects` means the view's selection.
+    virtual void OnUpdateObjects(DocumentView* sender, UpdateHint hint,
+                                 const ObjectRefs* objects) = 0;
 
     // What the document needs to keep the views of a pattern in step.
     // The size in cells of the canvas the view shows.

@@ -1,5 +1,7 @@
 #include "drawing/document/DrawDoc.h"
 
+#include "drawing/app/SketchkitApp.h"
+
 #include "platform/journal/Journal.h"
 #include "utility/bitmap/BitmapBounds.h"
 
@@ -38,9 +40,20 @@ platform::Rect cellAt(QPoint cell) {
 
 }  // namespace
 
-CDrawDoc::CDrawDoc() = default;
+CDrawDoc::CDrawDoc() {
+    RegisterUndo();
+}
 
-CDrawDoc::~CDrawDoc() = default;
+CDrawDoc::~CDrawDoc() {
+    CUndoManager& undo = CSketchkitApp::instance().GetUndoManager();
+    undo.RemoveAllActions(this);
+    undo.Unregister(this);
+}
+
+void CDrawDoc::RegisterUndo() {
+    CSketchkitApp::instance().GetUndoManager().Register(
+        this, [this](const UndoNotifyInfo& /*info*/) { SetModifiedFlag(true); });
+}
 
 stitchbed::ColorItemMap* CDrawDoc::GetColorItemDefMap(const QString& /*viewType*/) {
     return nullptr;
@@ -140,6 +153,33 @@ std::unique_ptr<CDrawObj> CDrawDoc::Remove(const CDrawObj* object) {
     std::unique_ptr<CDrawObj> removed = std::move(*found);
     m_objects.erase(found);
     return removed;
+}
+
+int CDrawDoc::IndexOf(const CDrawObj* object) const {
+    int index = 0;
+    for (const auto& entry : m_objects) {
+        if (entry.get() == object) {
+            return index;
+        }
+        ++index;
+    }
+    return -1;
+}
+
+CDrawObj* CDrawDoc::Insert(std::unique_ptr<CDrawObj> object, std::size_t index) {
+    if (!object) {
+        return nullptr;
+    }
+    object->m_pDocument = this;
+    auto place = m_objects.begin();
+    std::advance(place, std::min(index, m_objects.size()));
+    return m_objects.insert(place, std::move(object))->get();
+}
+
+void CDrawDoc::MoveObject(const CDrawObj* object, std::size_t index) {
+    if (std::unique_ptr<CDrawObj> removed = Remove(object)) {
+        Insert(std::move(removed), index);
+    }
 }
 
 void CDrawDoc::RemoveRangeObj(int page, int attach) {
@@ -372,6 +412,14 @@ void CDrawDoc::UpdateAllViews(DocumentView* sender, UpdateHint hint, CDrawObj* o
     for (DocumentView* view : m_views) {
         if (view != sender) {
             view->OnUpdate(sender, hint, object);
+        }
+    }
+}
+
+void CDrawDoc::UpdateAllViews(DocumentView* sender, UpdateHint hint, const ObjectRefs& objects) {
+    for (DocumentView* view : m_views) {
+        if (view != sender) {
+            view->OnUpdateObjects(sender, hint, &objects);
         }
     }
 }

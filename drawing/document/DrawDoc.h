@@ -78,6 +78,13 @@ public:
     // Takes the object out of the list and hands it back; null when it is
     // not in the list.
     std::unique_ptr<CDrawObj> Remove(const CDrawObj* object);
+    // The object's place in the list from 0 at the bottom, -1 when absent.
+    int IndexOf(const CDrawObj* object) const;
+    // Puts the object back below the one at `index` (on top past the end),
+    // keeping its page and attach index. Answers the object.
+    CDrawObj* Insert(std::unique_ptr<CDrawObj> object, std::size_t index);
+    // Moves a listed object to `index` of the list as it is without it.
+    void MoveObject(const CDrawObj* object, std::size_t index);
     // Deletes the range and magic-wand objects of the page and attach index,
     // after the views have given up their area.
     void RemoveRangeObj(int page, int attach);
@@ -137,6 +144,13 @@ public:
     std::optional<ShieldOverlay> GetShieldBitmap(const DocumentView* view, int page,
                                                  platform::Rect cells, bool grow) const;
 
+    // Every edit that reaches the undo queue marks the document modified.
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified) { m_modified = modified; }
+    // Registers the undo queue again, taking the undo depth the settings
+    // give now; the constructor registers it first.
+    void RegisterUndo();
+
     const DrawObjPropTag& GetDrawObjProp() const { return m_drawObjProp; }
     void SetDrawObjProp(const DrawObjPropTag& properties) { m_drawObjProp = properties; }
     // An auto-saved document can be saved even when unmodified.
@@ -150,6 +164,7 @@ public:
     void RemoveView(DocumentView* view);
     // Tells every view but `sender`.
     void UpdateAllViews(DocumentView* sender, UpdateHint hint, CDrawObj* object = nullptr);
+    void UpdateAllViews(DocumentView* sender, UpdateHint hint, const ObjectRefs& objects);
     // Animates every object of `page` in `view`.
     void OnTimer(CNetworkView& view, int page);
 
@@ -163,6 +178,7 @@ private:
     DrawObjPropTag m_drawObjProp;
     bool m_autoSave = false;
     bool m_enabledDraw = true;
+    bool m_modified = false;
 };
 
 }  // namespace sketchkit

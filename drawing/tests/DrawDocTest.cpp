@@ -135,6 +135,10 @@ public:
     void OnUpdate(DocumentView* /*sender*/, UpdateHint hint, CDrawObj* object) override {
         told.push_back({hint, object});
     }
+    void OnUpdateObjects(DocumentView* /*sender*/, UpdateHint hint,
+                         const sketchkit::ObjectRefs* /*objects*/) override {
+        told.push_back({hint, nullptr});
+    }
     QSize PageCells() const override { return cells; }
     void SyncToZoom(float to) override { zoom = to; }
     void SyncToScroll(std::optional<int> x, std::optional<int> y) override {

@@ -6,6 +6,7 @@
 #include "drawing/document/DrawDoc.h"
 #include "drawing/view/GridLines.h"
 #include "settings/controls/ColorRef.h"
+#include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QMouseEvent>
@@ -126,6 +127,12 @@ void CNetworkView::OnUpdate(DocumentView* /*sender*/, UpdateHint hint, CDrawObj*
                 InvalObj(*object);
             }
             break;
+        case UpdateHint::Objects:
+        case UpdateHint::Removed: {
+            const ObjectRefs objects{object};
+            OnUpdateObjects(nullptr, hint, object != nullptr ? &objects : nullptr);
+            break;
+        }
         case UpdateHint::AttachView:
             readPageSize();
             if (m_nAttach >= 0 || m_nLayer >= 0 || m_nAttachImageFlag != kNoAttachImage) {
@@ -138,6 +145,27 @@ void CNetworkView::OnUpdate(DocumentView* /*sender*/, UpdateHint hint, CDrawObj*
                 UpdateAttachView();
             }
             break;
+    }
+}
+
+void CNetworkView::OnUpdateObjects(DocumentView* /*sender*/, UpdateHint hint,
+                                   const ObjectRefs* objects) {
+    CDrawDoc* document = GetDocument();
+    if (document == nullptr || (hint != UpdateHint::Objects && hint != UpdateHint::Removed)) {
+        return;
+    }
+    if (hint == UpdateHint::Objects && GetDrawParameters(settingkeys::kDrawCellRange) != 0) {
+        if (const CDrawObj* range = document->GetRangeObject(m_nPage, m_nAttach)) {
+            InvalObj(*range);
+        }
+        return;
+    }
+    if (objects != nullptr) {
+        for (const CDrawObj* object : *objects) {
+            if (object != nullptr) {
+                InvalObj(*object);
+            }
+        }
     }
 }
 

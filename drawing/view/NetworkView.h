@@ -63,6 +63,9 @@ public:
     // The scroll range for the page canvas and the animation timer.
     void OnInitialUpdate();
     void OnUpdate(DocumentView* sender, UpdateHint hint, CDrawObj* object) override;
+    // Redraws the objects named; in cell-range mode the page's range object
+    // stands for them.
+    void OnUpdateObjects(DocumentView* sender, UpdateHint hint, const ObjectRefs* objects) override;
     QSize PageCells() const override;
     void SyncToZoom(float zoom) override;
     void SyncToScroll(std::optional<int> x, std::optional<int> y) override;

@@ -1,0 +1,95 @@
+#pragma once
+
+// A view to edit a test document in: it keeps a selection, counts what the
+// edits ask of it, and maps cells to client pixels at a fixed zoom.
+
+#include "drawing/document/DrawDoc.h"
+#include "drawing/document/EditView.h"
+
+#include <QMimeData>
+
+#include <utility>
+#include <vector>
+
+namespace drawtest {
+
+class TestEditView : public sketchkit::EditView {
+public:
+    using UpdateHint = sketchkit::UpdateHint;
+
+    struct Told {
+        UpdateHint hint;
+        std::vector<sketchkit::CDrawObj*> objects;  // empty for the selection
+    };
+
+    explicit TestEditView(sketchkit::CDrawDoc& document, int page = 0, int attach = -1)
+        : m_document(document), m_page(page), m_attach(attach) {
+        m_document.AddView(this);
+    }
+    ~TestEditView() override { m_document.RemoveView(this); }
+    TestEditView(const TestEditView&) = delete;
+    TestEditView& operator=(const TestEditView&) = delete;
+
+    void OnUpdate(DocumentView* /*sender*/, UpdateHint hint, sketchkit::CDrawObj* object) override {
+        told.push_back({hint, {object}});
+    }
+    void OnUpdateObjects(DocumentView* /*sender*/, UpdateHint hint,
+                         const sketchkit::ObjectRefs* objects) override {
+        told.push_back({hint, objects != nullptr ? *objects : sketchkit::ObjectRefs{}});
+    }
+    QSize PageCells() const override { return m_document.GetPageSize(m_page); }
+    void SyncToZoom(float /*zoom*/) override {}
+    void SyncToScroll(std::optional<int> /*x*/, std::optional<int> /*y*/) override {}
+    void Refresh() override {}
+    std::vector<QRgb> GetShieldColor() const override { return shieldColours; }
+
+    sketchkit::CDrawDoc* GetDocument() const override { return &m_document; }
+    const void* GetActionTarget() const override { return &m_document; }
+    int GetPageIndex() const override { return m_page; }
+    int GetAttachIndex() const override { return m_attach; }
+    QPoint DocToClient(QPoint cell) const override { return cell * kZoom; }
+    void InvalObj(const sketchkit::CDrawObj& object) override { invalidated.push_back(&object); }
+    void TakeFocus() override { ++focused; }
+
+    const sketchkit::ObjectRefs& GetSelection() const override { return selection; }
+    void Select(sketchkit::CDrawObj* object, bool add) override {
+        if (!add) {
+            selection.clear();
+        }
+        selection.push_back(object);
+    }
+    void ClearSelection() override { selection.clear(); }
+
+    int GetPasteCount() const override { return pasteCount; }
+    void SetPasteCount(int count) override { pasteCount = count; }
+    std::vector<std::unique_ptr<sketchkit::CDrawObj>> PasteNative(
+        const QMimeData& /*data*/) override {
+        return std::exchange(clipboardObjects, {});
+    }
+    void PasteEmbedded(const QMimeData& /*data*/) override { ++embeddedPastes; }
+
+    void ModifyCanvasSize(QPoint anchor, QSize change) override {
+        canvasSizeChanges.emplace_back(anchor, change);
+    }
+    QColor GetRGB_Color0() override { return colourZero; }
+
+    static constexpr int kZoom = 10;
+
+    std::vector<Told> told;
+    std::vector<const sketchkit::CDrawObj*> invalidated;
+    sketchkit::ObjectRefs selection;
+    std::vector<std::unique_ptr<sketchkit::CDrawObj>> clipboardObjects;
+    std::vector<std::pair<QPoint, QSize>> canvasSizeChanges;
+    std::vector<QRgb> shieldColours;
+    QColor colourZero{0x14, 0x14, 0x14};
+    int focused = 0;
+    int pasteCount = 0;
+    int embeddedPastes = 0;
+
+private:
+    sketchkit::CDrawDoc& m_document;
+    int m_page;
+    int m_attach;
+};
+
+}  // namespace drawtest
