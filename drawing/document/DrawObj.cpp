@@ -428,6 +428,8 @@ void CDrawObj::Animate(CNetworkView& /*view*/) {}
 
 void CDrawObj::SetTextColor(QRgb /*colour*/) {}
 
+void CDrawObj::SetCharFormat(const CharFormat& /*format*/, EditView* /*view*/) {}
+
 void CDrawObj::SetArrow(int end, int cap) {
     if (end == kStartArrow) {
         m_startCap = cap;

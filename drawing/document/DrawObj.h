@@ -27,6 +27,14 @@ class CNetworkView;
 class EditView;
 struct DrawObjPropTag;
 
+// The character format of text objects: face and size.
+struct CharFormat {
+    QString face = QStringLiteral("Arial");
+    int heightTwips = 240;
+
+    bool operator==(const CharFormat&) const = default;
+};
+
 // What a drawing tool leaves on a page: geometry and style in cells on one
 // page canvas (and optionally one of its attach canvases). The document owns
 // it once it is added; embedding turns it into cells. Every object class
@@ -83,6 +91,12 @@ public:
     // Called by every view of the page on its animation timer.
     virtual void Animate(CNetworkView& view);
     virtual void SetTextColor(QRgb colour);
+    virtual QRgb GetTextColor() const { return 0; }
+    virtual void SetCharFormat(const CharFormat& format, EditView* view);
+    virtual CharFormat GetCharFormat() const { return {}; }
+    // Row and column objects write their cells into the canvas themselves
+    // (CopyToBitmap) instead of being drawn.
+    virtual bool CopiesItsCells() const { return false; }
     virtual void SetArrow(int end, int cap);
     virtual int GetArrow(int end) const;
     virtual void CopyProperties(const CDrawObj* other);

@@ -54,6 +54,12 @@ CMAction::CMAction(EditView& view, int type)
       m_nPage(view.GetPageIndex()),
       m_nAttach(view.GetAttachIndex()) {}
 
+CDrawDoc& CMAction::GetDocument() const {
+    CDrawDoc* document = m_view.GetDocument();
+    Q_ASSERT(document != nullptr);
+    return *document;
+}
+
 void CMAction::Undo() {
     CAction::Undo();
     m_view.TakeFocus();

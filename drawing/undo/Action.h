@@ -4,10 +4,12 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 namespace sketchkit {
 
+class CDrawDoc;
 class CDrawObj;
 class EditView;
 
@@ -31,6 +33,8 @@ public:
     virtual bool IsUndone() const { return m_undone; }
     // The drawing object the edit is about, if any.
     virtual CDrawObj* GetObject() const { return nullptr; }
+    // The bytes of canvas state the edit keeps to be undone.
+    virtual std::size_t GetMemorySize() const { return 0; }
 
     bool IsFinished() const { return m_finished; }
     bool IsDone() const { return m_done; }
@@ -66,6 +70,8 @@ public:
     void Redo() override;
 
     EditView& GetView() const { return m_view; }
+    // The view's document: a view edits only while it has one.
+    CDrawDoc& GetDocument() const;
     int GetPageIndex() const { return m_nPage; }
     int GetAttachIndex() const { return m_nAttach; }
 
