@@ -270,7 +270,8 @@ bool CDrawDoc::CopyBitmapColor(const QString& viewType, const QImage& picture, Q
     return true;
 }
 
-bool CDrawDoc::CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QImage& picture) {
+bool CDrawDoc::CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QImage& picture,
+                                   const QImage* original) {
     CanvasInfoTag* canvas = GetCanvasInfo(canvasIndex);
     if (!canvas || !canvas->pBitmap || picture.isNull()) {
         return false;
@@ -282,6 +283,8 @@ bool CDrawDoc::CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QI
         return false;
     }
     const QImage colours = asColours(picture);
+    const QImage before =
+        original != nullptr && original->size() == picture.size() ? asColours(*original) : QImage();
     if (colours.isNull()) {
         return false;
     }
@@ -291,7 +294,9 @@ bool CDrawDoc::CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QI
         uchar* row = bitmap.scanLine(cellY);
         for (int x = 0; x < colours.width(); ++x) {
             const int cellX = target.left() + x;
-            if (InCanWriteRgn(canvas, cellX, cellY)) {
+            const bool untouched =
+                !before.isNull() && colourAt(before, x, y) == colourAt(colours, x, y);
+            if (!untouched && InCanWriteRgn(canvas, cellX, cellY)) {
                 row[cellX] = palette.indexOf(colourAt(colours, x, y));
             }
         }

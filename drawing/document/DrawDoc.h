@@ -111,9 +111,13 @@ public:
     bool CopyBitmapColor(const QString& viewType, const QImage& picture, QImage& indexes);
     // Writes the nearest item index of every pixel of `picture` into the cells
     // of canvas `canvasIndex` from `destination` on, where InCanWriteRgn lets
-    // it. False, nothing written, without the canvas, its bitmap or its colour
-    // items, or when the picture does not lie wholly inside the canvas.
-    bool CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QImage& picture);
+    // it; with `original`, a picture of the same size that `picture` was drawn
+    // over, only the pixels that differ from it, so that untouched cells keep
+    // their codes. False, nothing written, without the canvas, its bitmap or
+    // its colour items, or when the picture does not lie wholly inside the
+    // canvas.
+    bool CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QImage& picture,
+                             const QImage* original = nullptr);
     // Whether a tool may write cell (x, y): on the function-line canvas inside
     // a function line's column and above its bottom, elsewhere left of the
     // data rectangle's right edge and above its bottom.

@@ -2,6 +2,8 @@
 
 #include "drawing/document/DrawObj.h"
 
+#include <QPainter>
+
 namespace drawtest {
 
 enum class ObjectKind { Ordinary, Range, Magic };
@@ -26,6 +28,18 @@ public:
 
 private:
     bool* m_destroyed;
+};
+
+// An object that paints its cells in one colour, as a filled shape does.
+class FilledObject : public sketchkit::CDrawObj {
+public:
+    FilledObject(const platform::Rect& position, QRgb colour) : CDrawObj(position) {
+        SetLineWidth(0);
+        SetFillColor(colour);
+    }
+    void Draw(QPainter& painter, QPoint /*offset*/, bool /*gamma*/, bool /*noTracker*/) override {
+        painter.fillRect(GetRect().normalized().toQRect(), QColor::fromRgba(GetFillColor()));
+    }
 };
 
 }  // namespace drawtest
