@@ -11,16 +11,20 @@ inline constexpr int kSmallGridColor = 14;
 inline constexpr int kBigGridColor = 15;
 inline constexpr int kCrossColor = 16;
 inline constexpr int kMiddleColor = 17;
+inline constexpr int kFringeScroll = 34;
 inline constexpr int kGridSize = 64;
+inline constexpr int kCursorDir = 65;
 inline constexpr int kIconMode = 69;
 
 // Draw group.
 inline constexpr int kDrawCellRange = 17;  // 0: objects, else cell ranges
+inline constexpr int kDrawDeleteOnHide = 51;
 inline constexpr int kDrawEnabledEmbed = 52;
 
 // Hint group.
 inline constexpr int kHintScale = 1;
 inline constexpr int kHintGrid = 2;
 inline constexpr int kHintMiddle = 3;
+inline constexpr int kHintSymmetry = 4;
 
 }  // namespace sketchkit::settingkeys

@@ -1,14 +1,23 @@
 #pragma once
 
 #include "drawing/document/DocumentView.h"
+#include "drawing/document/DrawObjProp.h"
+#include "drawing/undo/Action.h"
+#include "platform/geometry/Rect.h"
+#include "platform/support/Export.h"
 
 #include <QColor>
 #include <QPoint>
+#include <QRect>
+#include <QRgb>
 #include <QSize>
+#include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+class QCursor;
 class QMimeData;
 
 namespace sketchkit {
@@ -16,20 +25,34 @@ namespace sketchkit {
 class CDrawDoc;
 class CDrawObj;
 
-// What drawing objects and undoable edits need of the view they are edited in:
-// its page, its cell-to-client mapping, its selection and the commands an edit
-// hands back to it. The grid view is one; tests use their own.
-class EditView : public DocumentView {
+// What drawing objects, undoable edits and drawing tools need of the view
+// they work in: its page, its mapping between cells and client pixels, its
+// selection, its scrolling and the commands an edit hands back to it. It
+// keeps the view's pending edit and offers the undo entry points and the
+// tool dispatch, so that all of it works without a window; the grid view is
+// one, tests use their own.
+class VEK_EXPORT EditView : public DocumentView {
 public:
+    // The flags of a pointer event.
+    static constexpr unsigned kLeftButton = 1;
+    static constexpr unsigned kRightButton = 2;
+    static constexpr unsigned kShift = 4;
+    static constexpr unsigned kControl = 8;
+
     virtual CDrawDoc* GetDocument() const = 0;
     // The key of the undo queue this view's edits go to: its document.
     virtual const void* GetActionTarget() const = 0;
     virtual int GetPageIndex() const = 0;
     virtual int GetAttachIndex() const = 0;
     virtual QPoint DocToClient(QPoint cell) const = 0;
+    virtual QPoint ClientToDoc(QPoint client) const = 0;
     // Redraws the object's cells and a margin round them.
     virtual void InvalObj(const CDrawObj& object) = 0;
     virtual void TakeFocus() = 0;
+    // Set in the function-line view, whose strokes run down one column.
+    virtual bool IsFuncView() const { return false; }
+    // The drawing properties of the document; the defaults without one.
+    DrawObjPropTag GetDrawObjProp() const;
 
     // The selected objects, which the view does not own.
     virtual const ObjectRefs& GetSelection() const = 0;
@@ -40,22 +63,82 @@ public:
     // How many pastes in a row have been made: each lands further off.
     virtual int GetPasteCount() const = 0;
     virtual void SetPasteCount(int count) = 0;
-    // The objects of the library's own clipboard format in `data`.
-    virtual std::vector<std::unique_ptr<CDrawObj>> PasteNative(const QMimeData& data) = 0;
-    // Inserts what else `data` holds as an embedded object.
-    virtual void PasteEmbedded(const QMimeData& data) = 0;
+    // The objects of the library's own clipboard format in `data`; the base
+    // view pastes none.
+    virtual std::vector<std::unique_ptr<CDrawObj>> PasteNative(const QMimeData& data);
+    // Inserts what else `data` holds as an embedded object; the base view
+    // inserts nothing.
+    virtual void PasteEmbedded(const QMimeData& data);
 
     // Grows (or with negative sides shrinks) every canvas of the page from
-    // `anchor`; the pattern view knows how.
-    virtual void ModifyCanvasSize(QPoint anchor, QSize change) = 0;
+    // `anchor`; the pattern view knows how, the base view does nothing.
+    virtual void ModifyCanvasSize(QPoint anchor, QSize change);
     // The display colour of colour code 0: what cleared cells look like.
     virtual QColor GetRGB_Color0() = 0;
+
+    // Tools' side of the view.
+    // Told when a tool falls back to another shape.
+    virtual void OnNotifyDrawShapeChange(int oldShape, int newShape);
+    // 1 or 2 for a direction cursor at the cell, 0 for none.
+    virtual int GetCursorDirection(QPoint cell);
+    // The cell mirrored about the view's middle lines; false when there are
+    // none or the mirror falls outside the data rectangle.
+    virtual bool GetSymmetryPoint(QPoint& cell) const = 0;
+    virtual bool GetSymmetryRect(platform::Rect& cells) const;
+    // The partner of a colour code for a mirrored copy.
+    virtual void GetSymmetryColor(std::uint8_t& index, QRgb& colour) const = 0;
+    virtual QPoint GetScrollPosition() const = 0;
+    // Scrolls to `position` (clamped at 0) and repaints at once.
+    virtual void ScrollToPosition(QPoint position) = 0;
+    virtual QRect GetClientRect() const = 0;
+    virtual void SetToolCursor(const QCursor& cursor) = 0;
+
+    // The pending edit: started by this view or its tool and not yet
+    // finished or cancelled.
+    CAction* GetPendingAction() const { return m_pending.get(); }
+    // Makes `action` pending and runs it; an edit still pending is
+    // finished first.
+    void StartAction(std::unique_ptr<CAction> action);
+    bool ActionRuning() const;
+    bool CanAddNewAction() const;
+    // Finishes a running edit into the undo queue: false when none runs.
+    bool ActionFinish(bool update, bool embedObjects);
+    // Undoes and deletes a running edit.
+    void ActionCancel();
+    // Embeds every object of the page; the grid view's command.
+    virtual void OnEmbedObjects();
+
+    // Undo entry points for the action target; none while an edit runs.
+    void EditUndo(int count);
+    void EditRedo(int count);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void GetUndoActionList(QStringList& names) const;
+    void GetRedoActionList(QStringList& names) const;
+    void RemoveAllAction();
+    void RemoveLastAction();
+
+    // Tool dispatch: the current tool of the tool layer gets the events
+    // while it accepts this view. Points are in client pixels.
+    // Chooses the tool; nothing when only `hideRange` differs.
+    virtual void SetSketchkit(int shape, bool keepTool, bool hideRange, bool embed);
+    void EditCancel(bool removeRange);
+    bool CanCancel();
+    void OnToolLButtonDown(unsigned flags, QPoint client);
+    void OnToolLButtonUp(unsigned flags, QPoint client);
+    void OnToolLButtonDblClk(unsigned flags, QPoint client);
+    void OnToolRButtonDown(unsigned flags, QPoint client);
+    void OnToolMouseMove(unsigned flags, QPoint client);
+    void OnToolCancel(QPoint client);
 
 protected:
     EditView() = default;
     ~EditView() override = default;
-    EditView(const EditView&) = default;
-    EditView& operator=(const EditView&) = default;
+    EditView(const EditView&) = delete;
+    EditView& operator=(const EditView&) = delete;
+
+private:
+    PendingAction m_pending;
 };
 
 }  // namespace sketchkit

@@ -19,6 +19,7 @@ public:
 
     // The picture's cells over the position's size, placed at its top-left.
     void CopyToBitmap(QImage& target, bool protect) override;
+    bool CopiesItsCells() const override { return true; }
     void Draw(QPainter& painter, QPoint offset = {}, bool gammaCorrection = false,
               bool noTracker = false) override;
 
