@@ -133,7 +133,8 @@ public:
 
 protected:
     EditView() = default;
-    ~EditView() override = default;
+    // No tool keeps working in a view that is gone.
+    ~EditView() override;
     EditView(const EditView&) = delete;
     EditView& operator=(const EditView&) = delete;
 

@@ -6,7 +6,10 @@
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/EditView.h"
 
+#include <QCursor>
 #include <QMimeData>
+
+#include <optional>
 
 #include <utility>
 #include <vector>
@@ -47,7 +50,8 @@ public:
     const void* GetActionTarget() const override { return &m_document; }
     int GetPageIndex() const override { return m_page; }
     int GetAttachIndex() const override { return m_attach; }
-    QPoint DocToClient(QPoint cell) const override { return cell * kZoom; }
+    QPoint DocToClient(QPoint cell) const override { return cell * kZoom - scroll; }
+    QPoint ClientToDoc(QPoint pixel) const override { return (pixel + scroll) / kZoom; }
     void InvalObj(const sketchkit::CDrawObj& object) override { invalidated.push_back(&object); }
     void TakeFocus() override { ++focused; }
 
@@ -73,7 +77,28 @@ public:
     }
     QColor GetRGB_Color0() override { return colourZero; }
 
+    void OnNotifyDrawShapeChange(int oldShape, int newShape) override {
+        shapeChanges.emplace_back(oldShape, newShape);
+    }
+    bool IsFuncView() const override { return funcView; }
+    // Mirrors about the left edge of column `mirrorAxis`, when set.
+    bool GetSymmetryPoint(QPoint& cell) const override {
+        if (!mirrorAxis) {
+            return false;
+        }
+        cell.setX(2 * *mirrorAxis - cell.x() - 1);
+        return cell.x() >= 0;
+    }
+    void GetSymmetryColor(std::uint8_t& /*index*/, QRgb& /*colour*/) const override {}
+    QPoint GetScrollPosition() const override { return scroll; }
+    void ScrollToPosition(QPoint position) override { scroll = position; }
+    QRect GetClientRect() const override { return clientRect; }
+    void SetToolCursor(const QCursor& cursor) override { cursorShape = cursor.shape(); }
+
     static constexpr int kZoom = 10;
+
+    // Client pixels of a cell's first pixel: where a test clicks a cell.
+    static QPoint at(int x, int y) { return QPoint(x, y) * kZoom + QPoint(kZoom / 2, kZoom / 2); }
 
     std::vector<Told> told;
     std::vector<const sketchkit::CDrawObj*> invalidated;
@@ -82,6 +107,12 @@ public:
     std::vector<std::pair<QPoint, QSize>> canvasSizeChanges;
     std::vector<QRgb> shieldColours;
     QColor colourZero{0x14, 0x14, 0x14};
+    std::vector<std::pair<int, int>> shapeChanges;
+    std::optional<int> mirrorAxis;
+    QPoint scroll;
+    QRect clientRect{0, 0, 400, 300};
+    Qt::CursorShape cursorShape = Qt::ArrowCursor;
+    bool funcView = false;
     int focused = 0;
     int pasteCount = 0;
     int embeddedPastes = 0;

@@ -8,13 +8,16 @@
 #include "settings/controls/ColorRef.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
+#include "settings/groups/MirrorSettings.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <utility>
 
 namespace sketchkit {
 namespace {
@@ -30,6 +33,25 @@ constexpr int kPrintMargin = 20;
 constexpr int kBandHeight = 32;
 // The redrawn margin round an object, beyond one cell, for its outline.
 constexpr int kObjectMargin = 5;
+// The machine type whose mirrored copies swap their colour codes.
+constexpr int kMirroredColourMachine = 2;
+
+unsigned pointerFlags(const QMouseEvent& event) {
+    unsigned flags = 0;
+    if ((event.buttons() & Qt::LeftButton) != 0) {
+        flags |= EditView::kLeftButton;
+    }
+    if ((event.buttons() & Qt::RightButton) != 0) {
+        flags |= EditView::kRightButton;
+    }
+    if ((event.modifiers() & Qt::ShiftModifier) != 0) {
+        flags |= EditView::kShift;
+    }
+    if ((event.modifiers() & Qt::ControlModifier) != 0) {
+        flags |= EditView::kControl;
+    }
+    return flags;
+}
 
 }  // namespace
 
@@ -57,6 +79,7 @@ CNetworkView::CNetworkView(QWidget* parent)
 }
 
 CNetworkView::~CNetworkView() {
+    EditCancel(false);
     SetDocument(nullptr);
 }
 
@@ -105,6 +128,9 @@ void CNetworkView::SetAttachImage(const QImage* image, int flag) {
 
 void CNetworkView::OnInitialUpdate() {
     const CDrawDoc* document = GetDocument();
+    if (m_pActionTarget == nullptr) {
+        m_pActionTarget = document;
+    }
     if (!document) {
         SetZoomSizes({100, 100});
         return;
@@ -285,10 +311,104 @@ QColor CNetworkView::GetRGB_Color(std::uint8_t /*index*/) {
     return Qt::black;
 }
 
+void CNetworkView::mousePressEvent(QMouseEvent* event) {
+    if (GetZoomClick() != ZoomClick::None) {
+        CZoomView::mousePressEvent(event);
+        return;
+    }
+    const QPoint client = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        OnToolLButtonDown(pointerFlags(*event), client);
+    } else if (event->button() == Qt::RightButton) {
+        OnToolRButtonDown(pointerFlags(*event), client);
+    }
+}
+
+void CNetworkView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        OnToolLButtonUp(pointerFlags(*event), event->position().toPoint());
+    }
+}
+
+void CNetworkView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        OnToolLButtonDblClk(pointerFlags(*event), event->position().toPoint());
+    }
+}
+
 void CNetworkView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint client = event->position().toPoint();
     DrawCross(client, kCrossBoth);
     NotifyCross(client);
+    OnToolMouseMove(pointerFlags(*event), client);
+}
+
+void CNetworkView::contextMenuEvent(QContextMenuEvent* event) {
+    OnToolCancel(event->globalPos());
+}
+
+void CNetworkView::TakeFocus() {
+    setFocus(Qt::MouseFocusReason);
+}
+
+void CNetworkView::Select(CDrawObj* object, bool add) {
+    if (!add) {
+        ClearSelection();
+    }
+    if (object != nullptr &&
+        std::find(m_selection.begin(), m_selection.end(), object) == m_selection.end()) {
+        m_selection.push_back(object);
+        InvalObj(*object);
+    }
+}
+
+void CNetworkView::ClearSelection() {
+    for (const CDrawObj* object : std::exchange(m_selection, {})) {
+        InvalObj(*object);
+    }
+}
+
+bool CNetworkView::GetSymmetryPoint(QPoint& cell) const {
+    const auto unset = [](QPoint line) { return line.x() < 0 && line.y() < 0; };
+    const CDrawDoc* document = GetDocument();
+    if ((unset(m_ptMiddle1) && unset(m_ptMiddle2)) || document == nullptr) {
+        return false;
+    }
+    const platform::Rect dataCells = document->GetCanvasRect(m_nPage).normalized();
+    if (dataCells.isEmpty()) {
+        return false;
+    }
+    // One middle line runs between two cells; two lines mirror about the
+    // middle between them.
+    cell.setX(2 * m_ptMiddle1.x() - cell.x() - (unset(m_ptMiddle2) ? 1 : 0));
+    return cell.x() >= 0 && cell.x() < dataCells.width();
+}
+
+void CNetworkView::GetSymmetryColor(std::uint8_t& index, QRgb& colour) const {
+    CDrawDoc* document = GetDocument();
+    if (document == nullptr || document->GetMachineType() != kMirroredColourMachine) {
+        return;
+    }
+    const auto partner = static_cast<std::uint8_t>(GetHoriMirrorColor(index));
+    if (partner != index) {
+        index = partner;
+        document->GetItemColor(partner, colour);
+    }
+}
+
+void CNetworkView::ScrollToPosition(QPoint position) {
+    horizontalScrollBar()->setValue(position.x());
+    verticalScrollBar()->setValue(position.y());
+    NotifyScroll(3);
+    viewport()->repaint();
+}
+
+QRect CNetworkView::GetClientRect() const {
+    return viewport()->rect();
+}
+
+void CNetworkView::SetToolCursor(const QCursor& cursor) {
+    viewport()->setCursor(cursor);
 }
 
 void CNetworkView::paintEvent(QPaintEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "drawing/document/DocumentView.h"
 #include "drawing/document/DrawDoc.h"
+#include "drawing/document/EditView.h"
 #include "drawing/view/CellIconPainter.h"
 #include "drawing/view/CellPainter.h"
 #include "drawing/view/FrameBuffer.h"
@@ -28,8 +29,9 @@ namespace sketchkit {
 // The grid view of one canvas of a drawing document: the canvas cell by cell
 // at the zoom, with the grid, the data rectangle's edges, the cross that
 // follows the pointer and the middle lines; cells as tip icons from the hint
-// scale on. Every pattern view derives from it.
-class VEK_EXPORT CNetworkView : public CZoomView, public DocumentView {
+// scale on. Its pointer input goes to the current drawing tool. Every pattern
+// view derives from it.
+class VEK_EXPORT CNetworkView : public CZoomView, public EditView {
     Q_OBJECT
 
 public:
@@ -43,13 +45,38 @@ public:
 
     // Shows `document`, which the view does not own; null for none.
     void SetDocument(CDrawDoc* document);
-    CDrawDoc* GetDocument() const { return m_pDocument.data(); }
+    CDrawDoc* GetDocument() const override { return m_pDocument.data(); }
+    // The document unless set otherwise before the initial update.
+    const void* GetActionTarget() const override { return m_pActionTarget; }
+    void SetActionTarget(const void* target) { m_pActionTarget = target; }
 
     // Set by the derived view before the initial update.
-    int GetPageIndex() const { return m_nPage; }
+    int GetPageIndex() const override { return m_nPage; }
     void SetPageIndex(int page) { m_nPage = page; }
-    int GetAttachIndex() const { return m_nAttach; }
+    int GetAttachIndex() const override { return m_nAttach; }
     void SetAttachIndex(int attach) { m_nAttach = attach; }
+
+    using CZoomView::ClientToDoc;
+    using CZoomView::DocToClient;
+    QPoint DocToClient(QPoint cell) const override { return CZoomView::DocToClient(cell); }
+    QPoint ClientToDoc(QPoint client) const override { return CZoomView::ClientToDoc(client); }
+    void TakeFocus() override;
+
+    const ObjectRefs& GetSelection() const override { return m_selection; }
+    void Select(CDrawObj* object, bool add) override;
+    void ClearSelection() override;
+    int GetPasteCount() const override { return m_nPasteCount; }
+    void SetPasteCount(int count) override { m_nPasteCount = count; }
+    QColor GetRGB_Color0() override { return GetRGB_Color(0); }
+
+    // Mirrors about the middle lines: about the first alone, or about the
+    // middle between both.
+    bool GetSymmetryPoint(QPoint& cell) const override;
+    void GetSymmetryColor(std::uint8_t& index, QRgb& colour) const override;
+    QPoint GetScrollPosition() const override { return CZoomView::GetScrollPosition(); }
+    void ScrollToPosition(QPoint position) override;
+    QRect GetClientRect() const override;
+    void SetToolCursor(const QCursor& cursor) override;
     // Taken only while the view has a document.
     void SetLayer(int layer);
     void RemoveLayer();
@@ -74,7 +101,7 @@ public:
     // every view redraws.
     void SetPageSize(QSize cells);
     // Redraws the object's cells and a margin round them.
-    void InvalObj(const CDrawObj& object);
+    void InvalObj(const CDrawObj& object) override;
 
     // Moves the lines of the cross that `flags` names to `client`; false, with
     // nothing moved, while the main settings hide the cross.
@@ -101,7 +128,6 @@ protected:
     // no tip icons, and cells are then never drawn as icons.
     virtual bool LoadTipIconList();
     virtual QColor GetRGB_Color(std::uint8_t index);
-    QColor GetRGB_Color0() { return GetRGB_Color(0); }
 
     // A composite of the page that the derived view draws in place of the
     // page canvas while an attach index or layer is set or `flag` is not 0:
@@ -109,7 +135,11 @@ protected:
     void SetAttachImage(const QImage* image, int flag);
 
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     std::vector<QImage> m_tipIcons;
 
@@ -132,6 +162,9 @@ private:
     void readPageSize();
 
     QPointer<CDrawDoc> m_pDocument;
+    const void* m_pActionTarget = nullptr;
+    ObjectRefs m_selection;
+    int m_nPasteCount = 0;
     QRgb m_smallGridColor;
     QRgb m_bigGridColor;
     bool m_bGrid = true;

@@ -1,0 +1,211 @@
+#include "drawing/document/EditView.h"
+
+#include "drawing/ViewSettingKeys.h"
+#include "drawing/app/SketchkitApp.h"
+#include "drawing/document/DrawDoc.h"
+#include "drawing/tools/Sketchkit.h"
+#include "settings/groups/DrawingToolSettings.h"
+
+namespace sketchkit {
+namespace {
+
+constexpr int kArrowMoveType = 61479;
+
+CUndoManager& undoManager() {
+    return CSketchkitApp::instance().GetUndoManager();
+}
+
+// Hands an event of `view` to the current tool while it accepts the view.
+template <typename Event>
+void toCurrentTool(const EditView& view, Event event) {
+    CSketchkit* tool = FindTool(CSketchkit::CurrentShape());
+    if (tool != nullptr && tool->Accepts(view)) {
+        event(*tool);
+    }
+}
+
+}  // namespace
+
+EditView::~EditView() {
+    ForgetView(*this);
+}
+
+DrawObjPropTag EditView::GetDrawObjProp() const {
+    const CDrawDoc* document = GetDocument();
+    return document != nullptr ? document->GetDrawObjProp() : DrawObjPropTag{};
+}
+
+std::vector<std::unique_ptr<CDrawObj>> EditView::PasteNative(const QMimeData& /*data*/) {
+    return {};
+}
+
+void EditView::PasteEmbedded(const QMimeData& /*data*/) {}
+
+void EditView::ModifyCanvasSize(QPoint /*anchor*/, QSize /*change*/) {}
+
+void EditView::OnNotifyDrawShapeChange(int /*oldShape*/, int /*newShape*/) {}
+
+int EditView::GetCursorDirection(QPoint /*cell*/) {
+    return 0;
+}
+
+bool EditView::GetSymmetryRect(platform::Rect& cells) const {
+    QPoint topLeft(cells.left, cells.top);
+    QPoint bottomRight(cells.right, cells.bottom);
+    if (!GetSymmetryPoint(topLeft) || !GetSymmetryPoint(bottomRight)) {
+        return false;
+    }
+    // The mirror leaves left right of right, as the mirrored object has it.
+    cells.left = topLeft.x();
+    cells.right = bottomRight.x();
+    return true;
+}
+
+void EditView::StartAction(std::unique_ptr<CAction> action) {
+    m_pending.Start(std::move(action));
+}
+
+bool EditView::ActionRuning() const {
+    return m_pending.get() != nullptr && !m_pending.get()->IsFinished();
+}
+
+bool EditView::CanAddNewAction() const {
+    return !ActionRuning();
+}
+
+bool EditView::ActionFinish(bool update, bool embedObjects) {
+    if (!ActionRuning()) {
+        return false;
+    }
+    m_pending.Finish();
+    if (embedObjects) {
+        OnEmbedObjects();
+    }
+    if (update) {
+        if (CDrawDoc* document = GetDocument()) {
+            document->UpdateAllViews(this, UpdateHint::Redraw);
+        }
+    }
+    return true;
+}
+
+void EditView::ActionCancel() {
+    m_pending.Cancel();
+}
+
+void EditView::OnEmbedObjects() {}
+
+void EditView::EditUndo(int count) {
+    undoManager().Undo(GetActionTarget(), count);
+}
+
+void EditView::EditRedo(int count) {
+    undoManager().Redo(GetActionTarget(), count);
+}
+
+bool EditView::CanUndo() const {
+    return !ActionRuning() && undoManager().CanUndo(GetActionTarget(), 1);
+}
+
+bool EditView::CanRedo() const {
+    return !ActionRuning() && undoManager().CanRedo(GetActionTarget(), 1);
+}
+
+void EditView::GetUndoActionList(QStringList& names) const {
+    if (const CActionManager* manager = undoManager().GetActionManager(GetActionTarget())) {
+        manager->GetActionNames(0, names);
+    }
+}
+
+void EditView::GetRedoActionList(QStringList& names) const {
+    if (const CActionManager* manager = undoManager().GetActionManager(GetActionTarget())) {
+        manager->GetActionNames(1, names);
+    }
+}
+
+void EditView::RemoveAllAction() {
+    undoManager().RemoveAllActions(GetDocument());
+}
+
+void EditView::RemoveLastAction() {
+    undoManager().RemoveLastAction(GetDocument());
+}
+
+void EditView::SetSketchkit(int shape, bool keepTool, bool hideRange, bool embed) {
+    if (shape == CSketchkit::CurrentShape() && keepTool == CSketchkit::KeepTool() &&
+        embed == CSketchkit::EmbedNewObjects()) {
+        return;
+    }
+    EditCancel(false);
+    CSketchkit::SetCurrentShape(shape);
+    CSketchkit::SetKeepTool(keepTool);
+    CSketchkit::SetEmbedNewObjects(embed);
+    CDrawDoc* document = GetDocument();
+    CDrawObj* range =
+        document != nullptr ? document->GetRangeObject(GetPageIndex(), GetAttachIndex()) : nullptr;
+    if (range == nullptr) {
+        return;
+    }
+    if (range->IsShown() == hideRange) {
+        range->SetShown(!hideRange);
+        InvalObj(*range);
+    }
+    if (hideRange && GetDrawParameters(settingkeys::kDrawDeleteOnHide) != 0) {
+        document->RemoveRangeObj(GetPageIndex(), GetAttachIndex());
+    }
+}
+
+void EditView::EditCancel(bool removeRange) {
+    CSketchkit* tool = FindTool(CSketchkit::CurrentShape());
+    if (tool == nullptr) {
+        return;
+    }
+    EditView& view = tool->GetActiveView() != nullptr ? *tool->GetActiveView() : *this;
+    if (!tool->CancelAction(view, true) && removeRange) {
+        if (CDrawDoc* document = GetDocument()) {
+            document->RemoveRangeObj(GetPageIndex(), GetAttachIndex());
+        }
+    }
+}
+
+bool EditView::CanCancel() {
+    CSketchkit* tool = FindTool(CSketchkit::CurrentShape());
+    if (tool == nullptr) {
+        return false;
+    }
+    return tool->CanCancel(tool->GetActiveView() != nullptr ? *tool->GetActiveView() : *this);
+}
+
+void EditView::OnToolLButtonDown(unsigned flags, QPoint client) {
+    TakeFocus();
+    if (ActionRuning() && m_pending.get()->GetType() == kArrowMoveType) {
+        m_pending.Finish();
+    }
+    toCurrentTool(*this, [&](CSketchkit& tool) { tool.OnLButtonDown(*this, flags, client); });
+}
+
+void EditView::OnToolLButtonUp(unsigned flags, QPoint client) {
+    toCurrentTool(*this, [&](CSketchkit& tool) { tool.OnLButtonUp(*this, flags, client); });
+}
+
+void EditView::OnToolLButtonDblClk(unsigned flags, QPoint client) {
+    TakeFocus();
+    toCurrentTool(*this, [&](CSketchkit& tool) { tool.OnLButtonDblClk(*this, flags, client); });
+}
+
+void EditView::OnToolRButtonDown(unsigned flags, QPoint client) {
+    TakeFocus();
+    toCurrentTool(*this, [&](CSketchkit& tool) { tool.SetScrollAnchor(*this, flags, client); });
+}
+
+void EditView::OnToolMouseMove(unsigned flags, QPoint client) {
+    toCurrentTool(*this, [&](CSketchkit& tool) { tool.OnMouseMove(*this, flags, client); });
+}
+
+void EditView::OnToolCancel(QPoint client) {
+    if (CSketchkit* tool = FindTool(CSketchkit::CurrentShape())) {
+        tool->OnCancel(*this, client);
+    }
+}
+
+}  // namespace sketchkit
