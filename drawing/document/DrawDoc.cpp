@@ -1,6 +1,9 @@
 #include "drawing/document/DrawDoc.h"
 
+#include "drawing/ViewSettingKeys.h"
 #include "drawing/app/SketchkitApp.h"
+#include "drawing/document/EditView.h"
+#include "settings/groups/DrawingToolSettings.h"
 
 #include "platform/journal/Journal.h"
 #include "utility/bitmap/BitmapBounds.h"
@@ -316,6 +319,40 @@ bool CDrawDoc::InCanWriteRgn(const CanvasInfoTag* canvas, int x, int y) {
         });
     }
     return x < canvas->rcData.right && y < canvas->rcData.bottom;
+}
+
+void CDrawDoc::DrawObject(QPainter& painter, const DocumentView* view, int page) const {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const auto& object : m_objects) {
+        if (object->GetPageIndex() != page) {
+            continue;
+        }
+        const std::optional<ShieldOverlay> shield =
+            GetShieldBitmap(view, page, object->GetRect(), true);
+        object->Draw(painter);
+        if (shield) {
+            painter.drawImage(QPoint(shield->place.left, shield->place.top), shield->image);
+        }
+    }
+}
+
+void CDrawDoc::DrawTracker(QPainter& painter, EditView& view, int page, bool viewActive) const {
+    const bool objectMode = GetDrawParameters(settingkeys::kDrawCellRange) == 0;
+    const ObjectRefs& selection = view.GetSelection();
+    for (const auto& entry : m_objects) {
+        CDrawObj& object = *entry;
+        if (object.GetPageIndex() != page || (!object.IsRangeObject() && !objectMode)) {
+            continue;
+        }
+        if (viewActive &&
+            std::find(selection.begin(), selection.end(), &object) != selection.end()) {
+            object.DrawTracker(painter, CDrawObj::TrackerState::Selected, view);
+        }
+        if (!object.IsOrdinaryObject() || object.HasResult()) {
+            object.DrawTracker(painter, CDrawObj::TrackerState::Outline, view);
+        }
+    }
 }
 
 void CDrawDoc::DrawCanvas(QPainter& painter, const QRect& target, int page) const {

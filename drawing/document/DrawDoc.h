@@ -26,6 +26,10 @@
 class QPainter;
 
 namespace sketchkit {
+class EditView;
+}
+
+namespace sketchkit {
 
 // The drawing document under every pattern document: the machine type's
 // canvases (borrowed), the drawing objects on them (owned), colour-index
@@ -122,6 +126,13 @@ public:
     // a function line's column and above its bottom, elsewhere left of the
     // data rectangle's right edge and above its bottom.
     static bool InCanWriteRgn(const stitchbed::CanvasInfoTag* canvas, int x, int y);
+
+    // Draws the objects of `page` in stacking order in cells, each with the
+    // shielded cells round it on top.
+    void DrawObject(QPainter& painter, const DocumentView* view, int page) const;
+    // The selected objects' handles (while the view is active) and the
+    // outlines of ranges, magic-wand areas and held copies, in client pixels.
+    void DrawTracker(QPainter& painter, EditView& view, int page, bool viewActive) const;
 
     // Prints the cells in use within the data rectangle of `page` over as
     // much of `target` as they fill with square cells, centred; nothing when

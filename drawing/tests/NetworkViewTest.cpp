@@ -1,6 +1,8 @@
+#include "drawing/ViewSettingKeys.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestObjects.h"
 #include "drawing/view/NetworkView.h"
+#include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
@@ -391,6 +393,27 @@ TEST_F(NetworkView, TheZoomToolClicksAndTheTwoFixedZooms) {
     const QCursor cursor = sketchkit::CZoomView::ZoomCursor();
     EXPECT_FALSE(cursor.pixmap().isNull());
     EXPECT_EQ(cursor.hotSpot(), QPoint(11, 11));
+}
+
+TEST_F(NetworkView, ObjectsShowOverTheirCellsAndSelectedOnesShowTheirHandles) {
+    show({20, 12}, 4.0f);
+    sketchkit::CDrawObj* object = m_document.Add(
+        std::make_unique<drawtest::FilledObject>(platform::Rect{2, 2, 10, 8}, kItemColors[4]), 0,
+        -1);
+    m_view->viewport()->repaint();
+    QImage frame = render();
+    EXPECT_EQ(centreOf(frame, 4, 3, 3), kItemColors[4] | 0xFF000000);
+    EXPECT_EQ(centreOf(frame, 4, 12, 3), itemColor(patternAt(12, 3))) << "beside the object";
+    EXPECT_EQ(canvas().pBitmap->pixelIndex(3, 3), patternAt(3, 3)) << "the cells stay as they are";
+
+    SetDrawParameters(sketchkit::settingkeys::kDrawCellRange, 0);  // object mode
+    m_view->Select(object, false);
+    m_view->viewport()->repaint();
+    frame = render();
+    // Handle 1 sits on the corner of cell (2, 2), at pixel (8, 8): the
+    // square round it shows the object's colour inverted.
+    EXPECT_EQ(frame.pixel(10, 10), ~kItemColors[4] | 0xFF000000);
+    EXPECT_EQ(centreOf(frame, 4, 4, 4), kItemColors[4] | 0xFF000000) << "no handle there";
 }
 
 }  // namespace

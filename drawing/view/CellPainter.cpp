@@ -101,8 +101,12 @@ void CellPainter::paintRows(QImage& frame, QRgb background, SampleRow sampleRow)
 }
 
 void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping,
-                        const QImage& picture, const platform::Rect& cells, QRgb background) {
-    const platform::Rect inside = cells.intersected({0, 0, picture.width(), picture.height()});
+                        const QImage& picture, const platform::Rect& cells, QRgb background,
+                        QPoint pictureOrigin) {
+    const int ox = pictureOrigin.x();
+    const int oy = pictureOrigin.y();
+    const platform::Rect inside =
+        cells.intersected({ox, oy, ox + picture.width(), oy + picture.height()});
     const Layout columns{origin.x(), frame.width(), inside.left, inside.right, mapping};
     if (m_columnLayout != columns) {
         layOut(m_columns, columns);
@@ -120,14 +124,16 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
             const int left = m_columns.front().begin;
             const auto count = static_cast<int>(m_columns.size());
             paintRows(frame, background, [&](int row, QRgb* line) {
-                lookUpRow(picture.constScanLine(row) + first, line + left, count, colours);
+                lookUpRow(picture.constScanLine(row - oy) + (first - ox), line + left, count,
+                          colours);
             });
             return;
         }
         paintRows(frame, background, [&](int row, QRgb* line) {
-            const uchar* indexes = picture.constScanLine(row);
+            const uchar* indexes = picture.constScanLine(row - oy);
             for (const Run& column : m_columns) {
-                std::fill(line + column.begin, line + column.end, colours[indexes[column.cell]]);
+                std::fill(line + column.begin, line + column.end,
+                          colours[indexes[column.cell - ox]]);
             }
         });
         return;
@@ -138,11 +144,11 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
     const int firstRow = m_rows.front().cell;
     const QImage shown = holdsColours(picture) ? picture
                                                : picture
-                                                     .copy(firstColumn, firstRow,
+                                                     .copy(firstColumn - ox, firstRow - oy,
                                                            m_columns.back().cell - firstColumn + 1,
                                                            m_rows.back().cell - firstRow + 1)
                                                      .convertToFormat(QImage::Format_RGB32);
-    const QPoint offset = holdsColours(picture) ? QPoint() : QPoint(firstColumn, firstRow);
+    const QPoint offset = holdsColours(picture) ? pictureOrigin : QPoint(firstColumn, firstRow);
     paintRows(frame, background, [&](int row, QRgb* line) {
         const uchar* pixels = shown.constScanLine(row - offset.y());
         for (const Run& column : m_columns) {

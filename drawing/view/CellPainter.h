@@ -18,10 +18,11 @@ namespace sketchkit {
 // 8-bit picture, its colour table, touching only the cells the frame shows.
 class VEK_EXPORT CellPainter {
 public:
-    // `frame` (32-bit RGB) shows the device pixels from `origin` on. Pixels
-    // whose cell lies outside `cells` or outside the picture get `background`.
+    // `frame` (32-bit RGB) shows the device pixels from `origin` on. The
+    // picture's first pixel shows cell `pictureOrigin`. Pixels whose cell
+    // lies outside `cells` or outside the picture get `background`.
     void paint(QImage& frame, QPoint origin, const CellMapping& mapping, const QImage& picture,
-               const platform::Rect& cells, QRgb background);
+               const platform::Rect& cells, QRgb background, QPoint pictureOrigin = {});
 
 private:
     // The frame pixels from `begin` to `end` that show one cell.

@@ -462,7 +462,14 @@ void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
     if (!shown.picture) {
         frame.fill(kOutsideCanvas);
     } else {
-        m_cellPainter.paint(frame, origin, mapping, *shown.picture, shown.cells, kOutsideCanvas);
+        const platform::Rect visible = shown.cells.intersected(ClientToDoc(client));
+        if (const std::optional<QImage> drawn = withObjects(*document, *shown.picture, visible)) {
+            m_cellPainter.paint(frame, origin, mapping, *drawn, shown.cells, kOutsideCanvas,
+                                {visible.left, visible.top});
+        } else {
+            m_cellPainter.paint(frame, origin, mapping, *shown.picture, shown.cells,
+                                kOutsideCanvas);
+        }
         if (drawsIcons(*shown.picture)) {
             m_iconPainter.paint(frame, origin, mapping, *shown.picture, shown.cells,
                                 document->GetCanvasRect(m_nPage), m_tipIcons, GetRGB_Color0());
@@ -474,7 +481,29 @@ void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
     drawMiddleLine(frame, client, m_ptMiddle1);
     drawMiddleLine(frame, client, m_ptMiddle2);
     drawCross(frame, client);
+    {
+        QPainter trackers(&frame);
+        trackers.translate(-client.topLeft());
+        document->DrawTracker(trackers, *this, m_nPage, true);
+    }
     painter.drawImage(client.topLeft(), frame);
+}
+
+std::optional<QImage> CNetworkView::withObjects(const CDrawDoc& document, const QImage& picture,
+                                                const platform::Rect& visible) const {
+    const auto& objects = document.GetObjects();
+    const bool any = std::any_of(objects.begin(), objects.end(), [&](const auto& object) {
+        return object->GetPageIndex() == m_nPage && object->Intersects(visible);
+    });
+    if (!any || visible.isEmpty()) {
+        return std::nullopt;
+    }
+    QImage cells = picture.copy(visible.toQRect()).convertToFormat(QImage::Format_ARGB32);
+    QPainter painter(&cells);
+    painter.translate(-visible.left, -visible.top);
+    document.DrawObject(painter, this, m_nPage);
+    painter.end();
+    return cells;
 }
 
 void CNetworkView::drawGrid(QImage& frame, QPoint origin, const platform::Rect& cells) {

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -152,6 +153,10 @@ private:
 
     void OnDraw(QPainter& painter, const QRect& client);
     ShownCells shownCells(const CDrawDoc& document) const;
+    // The `visible` cells of the picture with the page's objects drawn over
+    // them, one pixel a cell; nothing when no object touches them.
+    std::optional<QImage> withObjects(const CDrawDoc& document, const QImage& picture,
+                                      const platform::Rect& visible) const;
     bool showsAttachImage() const;
     bool drawsIcons(const QImage& picture);
     bool drawsGrid() const;
