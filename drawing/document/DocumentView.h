@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRgb>
 #include <QSize>
 
@@ -40,6 +41,8 @@ public:
     virtual void SyncToZoom(float zoom) = 0;
     // The scroll position along the axes given, redrawn.
     virtual void SyncToScroll(std::optional<int> x, std::optional<int> y) = 0;
+    // Moves the horizontal line of the cross to `client`.
+    virtual void SyncToCross(QPoint client) = 0;
     // Paints again, without erasing first.
     virtual void Refresh() = 0;
     // The display colours that drawing objects must leave as they are, as

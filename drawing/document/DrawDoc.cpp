@@ -432,6 +432,15 @@ void CDrawDoc::SyncScroll(QPoint position, DocumentView* source) {
     }
 }
 
+void CDrawDoc::SyncCross(QPoint client, DocumentView* source) {
+    const int rows = source != nullptr ? source->PageCells().height() : 0;
+    for (DocumentView* view : m_views) {
+        if (view != source && view->PageCells().height() == rows) {
+            view->SyncToCross(client);
+        }
+    }
+}
+
 void CDrawDoc::SyncRefresh(DocumentView* source) {
     for (DocumentView* view : m_views) {
         if (view != source) {

@@ -146,6 +146,8 @@ public:
     virtual void SyncZoom(float zoom, DocumentView* source);
     virtual void SyncScroll(QPoint position, DocumentView* source);
     virtual void SyncRefresh(DocumentView* source);
+    // The cross's row, in views whose canvases have the source's height.
+    virtual void SyncCross(QPoint client, DocumentView* source);
 
     // The shielded cells of `cells` on canvas `page` (grown by one cell each
     // side within the data rectangle with `grow`) as an ARGB image in which

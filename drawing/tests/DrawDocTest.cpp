@@ -145,6 +145,7 @@ public:
         scrolledX = x;
         scrolledY = y;
     }
+    void SyncToCross(QPoint client) override { cross = client; }
     void Refresh() override { ++refreshes; }
 
     std::vector<Told> told;
@@ -153,6 +154,7 @@ public:
     std::optional<int> scrolledX;
     std::optional<int> scrolledY;
     int refreshes = 0;
+    std::optional<QPoint> cross;
 };
 
 TEST(DrawDocViews, ViewsFollowTheZoomAndTheScrollOfCanvasesOfTheirSize) {
@@ -181,6 +183,11 @@ TEST(DrawDocViews, ViewsFollowTheZoomAndTheScrollOfCanvasesOfTheirSize) {
     EXPECT_EQ(sameHeight.scrolledY, 34);
     EXPECT_EQ(other.scrolledX, std::nullopt);
     EXPECT_EQ(source.scrolledX, std::nullopt);
+
+    document.SyncCross({5, 6}, &source);
+    EXPECT_EQ(sameHeight.cross, QPoint(5, 6));
+    EXPECT_EQ(sameWidth.cross, std::nullopt) << "only rows of the same height line up";
+    EXPECT_EQ(source.cross, std::nullopt);
 
     document.SyncRefresh(&source);
     EXPECT_EQ(source.refreshes, 0);

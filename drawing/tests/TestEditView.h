@@ -43,6 +43,7 @@ public:
     QSize PageCells() const override { return m_document.GetPageSize(m_page); }
     void SyncToZoom(float /*zoom*/) override {}
     void SyncToScroll(std::optional<int> /*x*/, std::optional<int> /*y*/) override {}
+    void SyncToCross(QPoint /*client*/) override {}
     void Refresh() override {}
     std::vector<QRgb> GetShieldColor() const override { return shieldColours; }
 

@@ -97,6 +97,7 @@ public:
     QSize PageCells() const override;
     void SyncToZoom(float zoom) override;
     void SyncToScroll(std::optional<int> x, std::optional<int> y) override;
+    void SyncToCross(QPoint client) override { DrawCross(client, kCrossHorizontal); }
     void Refresh() override;
     // The area of the page canvas changed size: the scroll range follows and
     // every view redraws.
