@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 // Shortcut-table flag pairs: virtual key without modifier, and with Ctrl.
@@ -86,6 +88,7 @@ AcceleratorGrid::AcceleratorGrid(QWidget* parent, int keyColumn, const QStringLi
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSortingEnabled(false);
     verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
     setItemDelegateForColumn(keyColumn, new KeyDelegate(*this, keys));
 }
 
@@ -124,6 +127,11 @@ bool AcceleratorGrid::heldElsewhere(int row, const QString& key) const {
     return false;
 }
 
+// A name longer than its column's width widens the column rather than being cut.
+void AcceleratorGrid::fitNames() {
+    setColumnWidth(0, std::max(columnWidth(0), sizeHintForColumn(0)));
+}
+
 int AcceleratorGrid::addRow(const QStringList& texts, const QString& key) {
     const int row = rowCount();
     insertRow(row);
@@ -151,6 +159,7 @@ void CAcceleratorGridCtrl::FillActionKeys() {
         CLanguageHelper::GetAcceleratorKey(tool.command, key, 0);
         AddActionRow(CLanguageHelper::GetLangString(tool.name), key);
     }
+    fitNames();
 }
 
 int CAcceleratorGridCtrl::AddActionRow(const QString& name, const QString& key) {
@@ -191,6 +200,7 @@ void CAcceleratorMachineGridCtrl::FillMenuKeys() {
     if (m_menu != nullptr) {
         addMenuRows(*m_menu);
     }
+    fitNames();
 }
 
 // Depth first in menu order; separators and items without text give no row.

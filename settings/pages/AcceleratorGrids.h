@@ -37,6 +37,7 @@ protected:
     virtual std::optional<QString> accepted(const QString& value) const = 0;
     // Adds a row of read-only texts ending in the key; returns its index.
     int addRow(const QStringList& texts, const QString& key);
+    void fitNames();
 
 private:
     bool heldElsewhere(int row, const QString& key) const;

@@ -22,4 +22,7 @@ bool CColorButton::ChooseColor() {
 void CColorButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), prefsmith::toQColor(m_colour));
+    // A frame, so that a swatch of the page's own colour still shows.
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

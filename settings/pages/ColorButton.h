@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// A button drawn as a plain swatch of its colour, kept as 0x00BBGGRR.
+// A button drawn as a framed swatch of its colour, kept as 0x00BBGGRR.
 class VEK_EXPORT CColorButton : public QPushButton {
     Q_OBJECT
 

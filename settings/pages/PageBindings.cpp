@@ -106,6 +106,8 @@ QLineEdit* newNumberEdit(QWidget* parent) {
 
 void fillTranslated(QComboBox& combo, const QStringList& items) {
     const QSignalBlocker quiet(combo);
+    // Translations are longer or shorter than the base texts.
+    combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo.clear();
     for (const QString& item : items) {
         combo.addItem(CLanguageHelper::GetLangString(item));

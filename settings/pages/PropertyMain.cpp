@@ -139,6 +139,7 @@ void CPropertyMain::addControls() {
     const std::vector<QFormLayout*> forms = addFrames({u"View"_qs, u"System"_qs, u"Grid"_qs});
 
     m_tempPathEdit = new QLineEdit;
+    m_tempPathEdit->setMinimumWidth(120);
     auto* browse = new QPushButton(u"..."_qs);
     browse->setFixedWidth(30);
     auto* pathRow = new QHBoxLayout;
