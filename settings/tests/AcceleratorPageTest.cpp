@@ -117,4 +117,33 @@ TEST_F(AcceleratorPageTest, WithoutAMenuOnlyTheActionGridIsMadeAndNoMachineKeyIs
     EXPECT_EQ(keyOf(42809, 2), u"F1"_qs);
 }
 
+TEST_F(AcceleratorPageTest, MenuItemsThatTranslateAlikeKeepTheirOwnKeys) {
+    QMenu twins;
+    twins.addAction(u"Check"_qs)->setData(42811);
+    twins.addAction(u"Check"_qs)->setData(42812);
+    CPropertyAccelerator& page = showPage(&twins);
+    page.machineGrid()->OnItemChanged(0, u"F2"_qs);
+    page.machineGrid()->OnItemChanged(1, u"F3"_qs);
+    ASSERT_TRUE(page.OnApply());
+    EXPECT_EQ(keyOf(42811, 2), u"F2"_qs);
+    EXPECT_EQ(keyOf(42812, 2), u"F3"_qs);
+}
+
+TEST_F(AcceleratorPageTest, ImportRefillsTheGridsFromTheStoredTable) {
+    CLanguageHelper::SetAcceleratorKey('P', 3, kPen, 0);
+    CPropertyAccelerator& page = showPage(&m_menu);
+    const QString file = vektest::scratchFolder() + u"keys.ACK"_qs;
+    vektest::presenter().scriptFile(file);
+    page.OnExport();
+
+    page.actionGrid()->OnItemChanged(1, u"Z"_qs);
+    CLanguageHelper::DelAcceleratorKey(-1);
+    vektest::presenter().scriptFile(file);
+    page.OnImport();
+    EXPECT_EQ(page.actionGrid()->keyText(1), u"P"_qs);
+    ASSERT_EQ(vektest::presenter().boxes().size(), 2u);
+    EXPECT_EQ(vektest::presenter().boxes()[0].text, u"导出成功！"_qs);
+    EXPECT_EQ(vektest::presenter().boxes()[1].text, u"导入成功！"_qs);
+}
+
 }  // namespace
