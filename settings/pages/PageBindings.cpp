@@ -97,6 +97,13 @@ void PageBindings::onChange(QObject* control, const std::function<void()>& handl
     }
 }
 
+void PageBindings::onChange(std::initializer_list<QObject*> controls,
+                            const std::function<void()>& handler) {
+    for (QObject* control : controls) {
+        onChange(control, handler);
+    }
+}
+
 QLineEdit* newNumberEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), edit));

@@ -43,6 +43,8 @@ public:
     // Runs `handler` whenever the user changes `control` (a check box or radio
     // button clicked, an edit's text changed, a combo's selection changed).
     static void onChange(QObject* control, const std::function<void()>& handler);
+    static void onChange(std::initializer_list<QObject*> controls,
+                         const std::function<void()>& handler);
 
 private:
     struct Binding {

@@ -127,10 +127,8 @@ CPenBrushLineDlg::CPenBrushLineDlg(prefsmith::PropertyPage* owner)
     m_bindings.number(m_size, m_sizeValue);
     m_bindings.check(transparency, m_transparency);
     m_bindings.show();
-    for (QObject* control : {static_cast<QObject*>(&fill()), static_cast<QObject*>(&blank()),
-                             static_cast<QObject*>(m_size), static_cast<QObject*>(transparency)}) {
-        prefsmith::PageBindings::onChange(control, [this] { OnChange(); });
-    }
+    prefsmith::PageBindings::onChange({&fill(), &blank(), m_size, transparency},
+                                      [this] { OnChange(); });
     connect(up, &QToolButton::clicked, this, [this] { OnSpin(1); });
     connect(down, &QToolButton::clicked, this, [this] { OnSpin(-1); });
     connect(one, &QPushButton::clicked, this, &CPenBrushLineDlg::OnSizeOne);
@@ -209,12 +207,8 @@ CPenBrushRectDlg::CPenBrushRectDlg(prefsmith::PropertyPage* owner)
     m_bindings.show();
     prefsmith::PageBindings::onChange(m_isMesh, [this] { OnIsMesh(); });
     prefsmith::PageBindings::onChange(&fill(), [this] { OnFillChange(); });
-    for (QObject* control :
-         {static_cast<QObject*>(&blank()), static_cast<QObject*>(normalMesh),
-          static_cast<QObject*>(transparency), static_cast<QObject*>(symmetryHorz),
-          static_cast<QObject*>(symmetryVert)}) {
-        prefsmith::PageBindings::onChange(control, [this] { OnChange(); });
-    }
+    prefsmith::PageBindings::onChange(
+        {&blank(), normalMesh, transparency, symmetryHorz, symmetryVert}, [this] { OnChange(); });
 }
 
 void CPenBrushRectDlg::OnInitDialog() {

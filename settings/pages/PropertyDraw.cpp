@@ -139,11 +139,9 @@ CPropertyDraw::CPropertyDraw(QWidget* parent)
     PageBindings::onChange(m_deleteCols, [this] { couple(m_deleteColValue, m_insertColValue); });
     PageBindings::onChange(m_equal, [this] { OnEqualClicked(); });
     connect(m_selectionColor, &QPushButton::clicked, this, &CPropertyDraw::OnSelectionColor);
-    for (QObject* control : std::initializer_list<QObject*>{
-             m_border, m_upDown, m_leftRight, copyFuncLine, mirror, deleteOnHide, hideRange,
-             m_selectionType, m_pastePointCombo}) {
-        PageBindings::onChange(control, [this] { OnChange(); });
-    }
+    prefsmith::PageBindings::onChange({m_border, m_upDown, m_leftRight, copyFuncLine, mirror,
+                                       deleteOnHide, hideRange, m_selectionType, m_pastePointCombo},
+                                      [this] { OnChange(); });
 }
 
 void CPropertyDraw::OnInitDialog() {

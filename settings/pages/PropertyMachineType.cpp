@@ -79,9 +79,7 @@ CPropertyMachineType::CPropertyMachineType(QWidget* parent)
     m_bindings.radios(m_kinds, m_kind);
     m_bindings.check(m_pullBoard, m_pullBoardValue);
     m_bindings.show();
-    for (QObject* control : {static_cast<QObject*>(m_kinds), static_cast<QObject*>(m_pullBoard)}) {
-        prefsmith::PageBindings::onChange(control, [this] { OnChange(); });
-    }
+    prefsmith::PageBindings::onChange({m_kinds, m_pullBoard}, [this] { OnChange(); });
 }
 
 void CPropertyMachineType::OnInitDialog() {

@@ -33,21 +33,32 @@ constexpr std::array<Pattern, 10> kBrushPatterns{{{1, 0, 0},
                                                   {2, 2, 1},
                                                   {1, 0, 0}}};
 
-// PenBrushLine keys.
-constexpr int kLineStyle = 0;
-constexpr int kLineFill = 1;
-constexpr int kLineBlank = 2;
+// Where a group keeps the style and the custom counts; no mesh key: -1.
+struct PatternKeys {
+    int (*read)(int key);
+    int style;
+    int fill;
+    int blank;
+    int mesh;
+};
+
+constexpr PatternKeys kLineKeys{GetPenBrushLineParameters, 0, 1, 2, -1};
+constexpr PatternKeys kRectKeys{GetPenBrushRectParameters, 0, 2, 3, 1};
 constexpr int kLineSize = 3;
 
-// PenBrushRect keys.
-constexpr int kRectStyle = 0;
-constexpr int kRectIsMesh = 1;
-constexpr int kRectFill = 2;
-constexpr int kRectBlank = 3;
-
+// The stored style clamped to the table, and what it draws with.
 template <std::size_t N>
-int clampedStyle(int style, const std::array<Pattern, N>&) {
-    return std::clamp(style, 0, static_cast<int>(N) - 1);
+Pattern effectivePattern(const std::array<Pattern, N>& patterns, const PatternKeys& keys,
+                         int& style) {
+    const int custom = static_cast<int>(N) - 1;
+    style = std::clamp(keys.read(keys.style), 0, custom);
+    const Pattern& pattern = patterns[static_cast<std::size_t>(style)];
+    if (style != custom) {
+        return pattern;
+    }
+    return {.fill = std::max(keys.read(keys.fill), pattern.fill),
+            .blank = std::max(keys.read(keys.blank), pattern.blank),
+            .mesh = keys.mesh < 0 ? pattern.mesh : keys.read(keys.mesh)};
 }
 
 }  // namespace
@@ -76,22 +87,18 @@ bool CPropertyPenBrush::OnApply() {
 }
 
 void CPropertyPenBrush::GetPenBrushLine(int& style, int& fill, int& blank, int& mesh, int& size) {
-    style = clampedStyle(GetPenBrushLineParameters(kLineStyle), kLinePatterns);
-    const Pattern& pattern = kLinePatterns[static_cast<std::size_t>(style)];
-    const bool custom = style == static_cast<int>(kLinePatterns.size()) - 1;
-    fill = custom ? std::max(GetPenBrushLineParameters(kLineFill), pattern.fill) : pattern.fill;
-    blank = custom ? std::max(GetPenBrushLineParameters(kLineBlank), pattern.blank) : pattern.blank;
+    const Pattern pattern = effectivePattern(kLinePatterns, kLineKeys, style);
+    fill = pattern.fill;
+    blank = pattern.blank;
     mesh = 0;
     size = GetPenBrushLineParameters(kLineSize);
 }
 
 void CPropertyPenBrush::GetPenBrushRect(int& style, int& fill, int& blank, int& mesh, int& size) {
-    style = clampedStyle(GetPenBrushRectParameters(kRectStyle), kBrushPatterns);
-    const Pattern& pattern = kBrushPatterns[static_cast<std::size_t>(style)];
-    const bool custom = style == static_cast<int>(kBrushPatterns.size()) - 1;
-    fill = custom ? std::max(GetPenBrushRectParameters(kRectFill), pattern.fill) : pattern.fill;
-    blank = custom ? std::max(GetPenBrushRectParameters(kRectBlank), pattern.blank) : pattern.blank;
-    mesh = custom ? GetPenBrushRectParameters(kRectIsMesh) : pattern.mesh;
+    const Pattern pattern = effectivePattern(kBrushPatterns, kRectKeys, style);
+    fill = pattern.fill;
+    blank = pattern.blank;
+    mesh = pattern.mesh;
     size = 1;
 }
 

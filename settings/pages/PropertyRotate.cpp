@@ -93,10 +93,7 @@ CPropertyRotate::CPropertyRotate(QWidget* parent)
     prefsmith::PageBindings::onChange(m_direction, [this] { OnClockClicked(); });
     prefsmith::PageBindings::onChange(m_angle, [this] { OnAngleChange(); });
     connect(m_dial, &CRoundSliderCtrl::positionMoved, this, &CPropertyRotate::OnDialMoved);
-    for (QObject* control : {static_cast<QObject*>(m_original), static_cast<QObject*>(clear),
-                             static_cast<QObject*>(rect), static_cast<QObject*>(notShow)}) {
-        prefsmith::PageBindings::onChange(control, [this] { OnChange(); });
-    }
+    prefsmith::PageBindings::onChange({m_original, clear, rect, notShow}, [this] { OnChange(); });
 }
 
 void CPropertyRotate::OnInitDialog() {
