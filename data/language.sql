@@ -778,7 +778,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'View Grids Size', 'View Grids Size', '视图网格大小'),
     (0, 'Wheel Mode', 'Wheel Mode', '滚轮方式'),
     (0, 'WorkSpace Align', 'WorkSpace Align', '工作区对齐'),
-    (0, 'Yarn', 'Yarn', '纱嘴'),
+    (0, 'Yarn', 'Yarn', '纱线'),
     (0, 'Zoom', 'Zoom', '缩放'),
     (0, 'clockwise', 'clockwise', '顺时针'),
     (0, 'counter-clockwise', 'counter-clockwise', '逆时针'),
