@@ -6,7 +6,7 @@
 #include "machinebase/MachineDatabase.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
-#include "settings/sheet/PropertyMachineType.h"
+#include "settings/pages/PropertyMachineType.h"
 
 #include <array>
 #include <optional>

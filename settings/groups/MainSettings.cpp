@@ -1,6 +1,6 @@
 #include "settings/groups/MainSettings.h"
 
-#include "settings/sheet/PropertyMachineType.h"
+#include "settings/pages/PropertyMachineType.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QLocale>

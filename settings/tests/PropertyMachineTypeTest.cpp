@@ -1,4 +1,4 @@
-#include "settings/sheet/PropertyMachineType.h"
+#include "settings/pages/PropertyMachineType.h"
 
 #include "language/LanguageHelper.h"
 #include "settings/groups/VelmarSettings.h"

@@ -1,9 +1,14 @@
-#include "settings/sheet/PropertyMachineType.h"
+#include "settings/pages/PropertyMachineType.h"
 
 #include "language/LanguageHelper.h"
 #include "settings/groups/VelmarSettings.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QStringView>
+#include <QVBoxLayout>
 
 #include <array>
 
@@ -52,6 +57,40 @@ QString translated(QStringView base) {
 }
 
 }  // namespace
+
+CPropertyMachineType::CPropertyMachineType(QWidget* parent)
+    : BoundPage(u"Machine Type"_qs, parent),
+      m_kind(GetVelmarParameters(VelmarSystem)),
+      m_pullBoardValue(GetVelmarParameters(VelmarPullBoard)),
+      m_kinds(new QButtonGroup(this)),
+      m_pullBoard(new QCheckBox(u"Pull Board"_qs)) {
+    auto* frame = new QGroupBox;
+    auto* frameLayout = new QVBoxLayout(frame);
+    for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {
+        auto* button = new QRadioButton(kKinds[kind].name.toString());
+        m_kinds->addButton(button, static_cast<int>(kind));
+        frameLayout->addWidget(button);
+    }
+    frameLayout->addWidget(m_pullBoard);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addStretch(1);
+
+    m_bindings.radios(m_kinds, m_kind);
+    m_bindings.check(m_pullBoard, m_pullBoardValue);
+    m_bindings.show();
+    prefsmith::PageBindings::onChange({m_kinds, m_pullBoard}, [this] { OnChange(); });
+}
+
+void CPropertyMachineType::OnInitDialog() {
+    prefsmith::translateCaptions(*this);
+}
+
+bool CPropertyMachineType::OnApply() {
+    SetVelmarParameters(VelmarSystem, m_kind);
+    SetVelmarParameters(VelmarPullBoard, m_pullBoardValue);
+    return true;
+}
 
 int CPropertyMachineType::GetSystemNumber() {
     return kindOf(storedKind()).systems;
