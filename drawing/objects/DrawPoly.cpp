@@ -1,0 +1,414 @@
+#include "drawing/objects/DrawPoly.h"
+
+#include "drawing/objects/ObjectBrush.h"
+#include "drawing/objects/ObjectPaint.h"
+#include "drawing/objects/PolySplines.h"
+#include "platform/archive/Archive.h"
+#include "platform/journal/Journal.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <span>
+
+namespace sketchkit {
+namespace {
+
+const QString kJournalSource = u".\\DRAWOBJ"_qs;
+// Main setting "CurvenMode": curves take three points, the middle one dragged.
+constexpr int kCurveModeKey = 32;
+constexpr int kTextureStyle = 2;
+constexpr int kOnceWrap = 4;
+// x and y as 32-bit integers.
+constexpr qsizetype kPointBytes = 8;
+
+void logError(int line, const QString& text) {
+    platform::String_Print(kJournalSource, line, platform::kJournalError, text);
+}
+
+QString brushErrorText(int fillStyle) {
+    switch (fillStyle) {
+        case 0:
+            return u"CDrawPoly::Draw err2."_qs;
+        case 1:
+        case 2:
+            return u"CDrawPoly::Draw err3."_qs;
+        case 3:
+            return u"CDrawPoly::Draw err4."_qs;
+        default:
+            return u"CDrawPoly::Draw err5."_qs;
+    }
+}
+
+int saturated(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+bool areaTouches(const QPolygonF& polygon, Qt::FillRule rule, const QRectF& area) {
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    path.setFillRule(rule);
+    return path.intersects(area);
+}
+
+QPolygonF polygonOf(std::span<const QPoint> points) {
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const QPoint point : points) {
+        polygon.append(point);
+    }
+    return polygon;
+}
+
+// The quadrilateral `halfWidth` to each side of the segment; a segment of
+// no length (a joint the spline repeats, or a lone point) has no side, so
+// it gets the square round its point.
+QPolygonF band(QPoint from, QPoint to, int halfWidth) {
+    const QPoint along = from - to;
+    const double length = std::hypot(along.x(), along.y());
+    if (length == 0) {
+        const QPointF centre(from);
+        const QPointF reach(halfWidth, halfWidth);
+        return QPolygonF(QRectF(centre - reach, centre + reach));
+    }
+    const auto ox = static_cast<int>(std::trunc(along.y() * halfWidth / length));
+    const auto oy = static_cast<int>(std::trunc(along.x() * halfWidth / length));
+    return QPolygonF({QPointF(from.x() - ox, from.y() + oy), QPointF(from.x() + ox, from.y() - oy),
+                      QPointF(to.x() + ox, to.y() - oy), QPointF(to.x() - ox, to.y() + oy)});
+}
+
+// Whether the band round the line through `points` touches `probe`.
+bool bandsTouch(std::span<const QPoint> points, int lineWidth, const QRectF& probe) {
+    const int halfWidth = (lineWidth + 10) / 2;
+    if (points.size() == 1) {
+        return areaTouches(band(points[0], points[0], halfWidth), Qt::WindingFill, probe);
+    }
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (areaTouches(band(points[i], points[i + 1], halfWidth), Qt::WindingFill, probe)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CDrawPoly::CDrawPoly() = default;
+
+CDrawPoly::CDrawPoly(const platform::Rect& position) : CDrawObj(position) {}
+
+CDrawPoly::~CDrawPoly() = default;
+
+void CDrawPoly::Serialize(platform::ArchiveWriter& archive) const {
+    CDrawObj::Serialize(archive);
+    // AddPoint keeps the count and the capacity within kMaxPoints, so both
+    // fit their 16 bits.
+    archive.writeU16(static_cast<std::uint16_t>(m_points.size()));
+    archive.writeU16(static_cast<std::uint16_t>(m_capacity));
+    archive.writeU8(static_cast<std::uint8_t>(m_kind));
+    for (const QPoint point : m_points) {
+        archive.writeI32(point.x());
+        archive.writeI32(point.y());
+    }
+}
+
+void CDrawPoly::Serialize(platform::ArchiveReader& archive, CDrawDoc* document) {
+    CDrawObj::Serialize(archive, document);
+    const int count = archive.readU16();
+    const int capacity = archive.readU16();
+    const std::uint8_t kind = archive.readU8();
+    if (count * kPointBytes > archive.remaining()) {
+        throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat,
+                                     "poly object with more points than its record holds");
+    }
+    m_capacity = std::max(count, capacity);
+    m_points.clear();
+    m_points.reserve(static_cast<std::size_t>(m_capacity));
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t x = archive.readI32();
+        m_points.emplace_back(x, archive.readI32());
+    }
+    m_kind = static_cast<Kind>(kind);
+}
+
+int CDrawPoly::GetHandleCount() const {
+    return m_kind == Kind::Pencil ? 0 : GetPointCount();
+}
+
+QPoint CDrawPoly::GetHandle(int handle) const {
+    if (handle < 1 || handle > GetPointCount()) {
+        return {m_position.left, m_position.top};
+    }
+    return m_points[static_cast<std::size_t>(handle - 1)];
+}
+
+Qt::CursorShape CDrawPoly::GetHandleCursor(int /*handle*/) const {
+    return Qt::ArrowCursor;
+}
+
+void CDrawPoly::Draw(QPainter& painter, QPoint /*offset*/, bool gammaCorrection,
+                     bool /*noTracker*/) {
+    if (m_points.empty()) {
+        return;
+    }
+    std::vector<QPointF> cells;
+    cells.reserve(m_points.size() + 1);
+    std::transform(m_points.begin(), m_points.end(), std::back_inserter(cells), CellPoint);
+    cells.push_back(cells.front());
+    const std::span<const QPointF> line(cells.data(), m_points.size());
+    const QPen pen = MakeObjectPen(m_lineColor, m_lineWidth, m_dashStyle, m_dashCap);
+
+    painter.save();
+    switch (m_kind) {
+        case Kind::Polygon:
+        case Kind::ClosedCurve: {
+            const QPainterPath path = outline(cells);
+            if ((m_flags & kOutline) != 0) {
+                painter.strokePath(path, pen);
+            }
+            if ((m_flags & kFill) != 0) {
+                fillInside(painter, path, gammaCorrection);
+            }
+            break;
+        }
+        case Kind::Pencil:
+            if (m_points.size() < 2) {
+                DrawDot(painter, m_points.front(), pen);
+                break;
+            }
+            [[fallthrough]];
+        case Kind::Scribble:
+            painter.setPen(pen);
+            painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+            break;
+        case Kind::Curve:
+            painter.strokePath(CardinalCurve(line), pen);
+            break;
+    }
+    painter.restore();
+}
+
+QPainterPath CDrawPoly::outline(const std::vector<QPointF>& cells) const {
+    if (m_kind == Kind::ClosedCurve) {
+        return CardinalCurve(cells);
+    }
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(cells.begin(), cells.end())));
+    path.closeSubpath();
+    return path;
+}
+
+void CDrawPoly::fillInside(QPainter& painter, const QPainterPath& path,
+                           bool gammaCorrection) const {
+    const platform::Rect box = m_position.normalized();
+    const QRect area = box.toQRect();
+    const bool picture = m_fillStyle == kTextureStyle;
+    if (picture && m_stretchPicture != 0) {
+        painter.save();
+        painter.setClipPath(path, Qt::IntersectClip);
+        painter.drawImage(area, m_image);
+        painter.restore();
+        return;
+    }
+    if (picture && m_wrapMode == kOnceWrap) {
+        painter.save();
+        if (m_kind == Kind::Polygon) {
+            painter.setClipPath(path, Qt::IntersectClip);
+        } else {
+            painter.setClipRect(area, Qt::IntersectClip);
+        }
+        const QPoint corner(area.left() + area.width() / 2 - m_image.width() / 2,
+                            area.top() + area.height() / 2 - m_image.height() / 2);
+        painter.drawImage(corner, m_image);
+        painter.restore();
+        return;
+    }
+    const std::optional<QBrush> brush =
+        MakeObjectBrush(fillStyle(), QRectF(area), path, gammaCorrection);
+    if (!brush) {
+        logError(__LINE__, brushErrorText(m_fillStyle));
+        return;
+    }
+    painter.fillPath(path, *brush);
+}
+
+FillStyle CDrawPoly::fillStyle() const {
+    return {.style = m_fillStyle,
+            .fillColor = m_fillColor,
+            .secondColor = m_secondColor,
+            // A poly object's solid fill keeps the fill colour as it is.
+            .transparency = std::nullopt,
+            .hatchStyle = m_hatchStyle,
+            .gradientDirection = m_gradientDirection,
+            .swapGradientCentre = m_swapGradientCentre != 0,
+            .stretchPicture = m_stretchPicture != 0,
+            .wrapMode = m_wrapMode,
+            .picture = m_backImage.isNull() ? m_image : m_backImage};
+}
+
+void CDrawPoly::MoveTo(const platform::Rect& position, EditView* view) {
+    if (position == m_position) {
+        return;
+    }
+    const QPoint shift(position.left - m_position.left, position.top - m_position.top);
+    for (QPoint& point : m_points) {
+        point += shift;
+    }
+    CDrawObj::MoveTo(position, view);
+}
+
+bool CDrawPoly::Intersects(const platform::Rect& cells) const {
+    if (!CDrawObj::Intersects(cells)) {
+        return false;
+    }
+    const platform::Rect area = cells.normalized();
+    const QRectF probe(area.left - 1, area.top - 1, 2, 2);
+    switch (m_kind) {
+        case Kind::Polygon:
+            return areaTouches(polygonOf(m_points), Qt::OddEvenFill, QRectF(area.toQRect()));
+        case Kind::Pencil:
+        case Kind::Scribble:
+            return bandsTouch(m_points, m_lineWidth, probe);
+        case Kind::Curve:
+        case Kind::ClosedCurve:
+            if (bandsTouch(SplinePoints(m_points), m_lineWidth, probe)) {
+                return true;
+            }
+            return m_kind == Kind::ClosedCurve &&
+                   areaTouches(polygonOf(m_points), Qt::OddEvenFill, QRectF(area.toQRect()));
+    }
+    return false;
+}
+
+void CDrawPoly::MoveHandleTo(int handle, QPoint cell, bool /*square*/, EditView* view) {
+    if (m_kind == Kind::Curve && GetMainParameters(kCurveModeKey) != 0) {
+        SetCurveControlPoint(cell);
+    } else if (handle >= 1 && handle <= GetPointCount()) {
+        const auto index = static_cast<std::size_t>(handle - 1);
+        const std::size_t first = index == 0 ? 0 : index - 1;
+        const std::size_t last = std::min(index + 1, m_points.size() - 1);
+        const auto begin = m_points.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end = m_points.begin() + static_cast<std::ptrdiff_t>(last) + 1;
+        if (std::find(begin, end, cell) == end) {
+            m_points[index] = cell;
+        }
+    }
+    RecalcBounds(view);
+    Invalidate();
+}
+
+std::unique_ptr<CDrawObj> CDrawPoly::Clone() const {
+    auto clone = std::make_unique<CDrawPoly>(m_position);
+    clone->CopyProperties(this);
+    clone->m_points = m_points;
+    clone->m_capacity = m_capacity;
+    return clone;
+}
+
+void CDrawPoly::Offset(int dx, int dy) {
+    CDrawObj::Offset(dx, dy);
+    for (QPoint& point : m_points) {
+        point += QPoint(dx, dy);
+    }
+}
+
+void CDrawPoly::CopyProperties(const CDrawObj* other) {
+    CDrawObj::CopyProperties(other);
+    if (const auto* poly = dynamic_cast<const CDrawPoly*>(other)) {
+        m_kind = poly->m_kind;
+    }
+}
+
+void CDrawPoly::AddPoint(QPoint point, bool keepX, EditView* view) {
+    if (!makeRoom()) {
+        logError(__LINE__, u"AddPoint err."_qs);
+        return;
+    }
+    if (!m_points.empty()) {
+        if (keepX) {
+            point.setX(m_points.back().x());
+        }
+        if (point == m_points.back()) {
+            return;
+        }
+    }
+    m_points.push_back(point);
+    if (!RecalcBounds(view)) {
+        Invalidate();
+    }
+}
+
+bool CDrawPoly::makeRoom() {
+    if (GetPointCount() < m_capacity) {
+        return true;
+    }
+    if (m_capacity >= kMaxPoints) {
+        return false;
+    }
+    const int grown = std::min(m_capacity + kGrowBy, kMaxPoints);
+    try {
+        m_points.reserve(static_cast<std::size_t>(grown));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_capacity = grown;
+    return true;
+}
+
+bool CDrawPoly::RemoveLastPoint(EditView* view) {
+    if (m_points.size() < 3) {
+        return false;
+    }
+    m_points.pop_back();
+    Invalidate();
+    RecalcBounds(view);
+    return true;
+}
+
+bool CDrawPoly::ContainsPoint(QPoint point) const {
+    if (m_points.size() < 3) {
+        return false;
+    }
+    const auto end = m_points.end() - 2;
+    return std::find(m_points.begin(), end, point) != end;
+}
+
+void CDrawPoly::SetCurveControlPoint(QPoint point) {
+    if (m_points.size() == 2 && makeRoom()) {
+        m_points.insert(m_points.begin() + 1, point);
+    } else if (m_points.size() == 3) {
+        m_points[1] = point;
+    }
+}
+
+bool CDrawPoly::RecalcBounds(EditView* view) {
+    if (m_points.empty()) {
+        return false;
+    }
+    const bool curve = m_kind == Kind::Curve || m_kind == Kind::ClosedCurve;
+    const std::vector<QPoint> reached =
+        curve && m_points.size() > 3 ? SplinePoints(m_points) : m_points;
+    const auto [minX, maxX] = std::minmax_element(reached.begin(), reached.end(),
+                                                  [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    const auto [minY, maxY] = std::minmax_element(reached.begin(), reached.end(),
+                                                  [](QPoint a, QPoint b) { return a.y() < b.y(); });
+    const platform::Rect box{saturated(std::int64_t{minX->x()} - kBoundsMargin),
+                             saturated(std::int64_t{minY->y()} - kBoundsMargin),
+                             saturated(std::int64_t{maxX->x()} + kBoundsMargin),
+                             saturated(std::int64_t{maxY->y()} + kBoundsMargin)};
+    if (box == m_position) {
+        return false;
+    }
+    CDrawObj::MoveTo(box, view);
+    return true;
+}
+
+}  // namespace sketchkit
