@@ -52,7 +52,10 @@ public:
     int GetPageIndex() const override { return m_page; }
     int GetAttachIndex() const override { return m_attach; }
     QPoint DocToClient(QPoint cell) const override { return cell * kZoom - scroll; }
-    QPoint ClientToDoc(QPoint pixel) const override { return (pixel + scroll) / kZoom; }
+    QPoint ClientToDoc(QPoint pixel) const override {
+        const QPoint scrolled = pixel + scroll;
+        return {scrolled.x() / kZoom, scrolled.y() / kZoom};
+    }
     void InvalObj(const sketchkit::CDrawObj& object) override { invalidated.push_back(&object); }
     void TakeFocus() override { ++focused; }
 
@@ -82,12 +85,12 @@ public:
         shapeChanges.emplace_back(oldShape, newShape);
     }
     bool IsFuncView() const override { return funcView; }
-    // Mirrors about the left edge of column `mirrorAxis`, when set.
+    // Mirrors about column `mirrorAxis`, when set.
     bool GetSymmetryPoint(QPoint& cell) const override {
         if (!mirrorAxis) {
             return false;
         }
-        cell.setX(2 * *mirrorAxis - cell.x() - 1);
+        cell.setX(2 * *mirrorAxis - cell.x());
         return cell.x() >= 0;
     }
     void GetSymmetryColor(std::uint8_t& /*index*/, QRgb& /*colour*/) const override {}

@@ -142,8 +142,13 @@ TEST_F(ToolDispatch, ACancelledEditIsUndoneAndAContextRequestFallsBack) {
     EXPECT_TRUE(document.GetObjects().empty());
     EXPECT_FALSE(view.ActionFinish(false, false)) << "nothing runs any more";
 
+    // A drawing tool falls back only for a request where it was last pressed.
     view.SetSketchkit(sketchkit::kShapePencil, true, false, false);
-    view.OnToolCancel({3, 3});
+    view.OnToolLButtonDown(EditView::kLeftButton, {33, 33});
+    view.OnToolLButtonUp(0, {33, 33});
+    view.OnToolCancel({50, 33});
+    EXPECT_EQ(CSketchkit::CurrentShape(), sketchkit::kShapePencil);
+    view.OnToolCancel({33, 33});
     EXPECT_EQ(CSketchkit::CurrentShape(), sketchkit::kShapeSelect);
     ASSERT_FALSE(view.shapeChanges.empty());
     EXPECT_EQ(view.shapeChanges.back(), std::make_pair(1, 0));

@@ -1,5 +1,7 @@
 #include "drawing/tools/Sketchkit.h"
 
+#include "drawing/tools/PointTools.h"
+
 #include <QHash>
 
 #include <memory>
@@ -36,7 +38,20 @@ constexpr int kToolShapes[] = {
 // The tool of `shape`. Shapes whose tool has not its own class yet get
 // the base behaviour: press, panning and the fall-back on a context request.
 std::unique_ptr<CSketchkit> makeTool(int shape) {
-    return std::make_unique<CSketchkit>(shape);
+    switch (shape) {
+        case kShapePencil:
+            return std::make_unique<CPencilTool>();
+        case kShapePolygon:
+            return std::make_unique<CPolyTool>();
+        case kShapeScribble:
+            return std::make_unique<CScribbleTool>();
+        case kShapeCurve:
+            return std::make_unique<CCurveTool>();
+        case kShapeClosedCurve:
+            return std::make_unique<CClosedCurveTool>();
+        default:
+            return std::make_unique<CSketchkit>(shape);
+    }
 }
 
 std::vector<std::unique_ptr<CSketchkit>> makeTools() {

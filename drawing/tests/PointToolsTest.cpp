@@ -1,0 +1,160 @@
+#include "drawing/ViewSettingKeys.h"
+#include "drawing/app/SketchkitApp.h"
+#include "drawing/objects/DrawPoly.h"
+#include "drawing/tests/DrawFixture.h"
+#include "drawing/tests/TestEditView.h"
+#include "drawing/tools/Sketchkit.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/tests/StartedStore.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using drawtest::TestEditView;
+using sketchkit::CDrawPoly;
+using sketchkit::CSketchkit;
+using sketchkit::EditView;
+
+constexpr unsigned kLeft = EditView::kLeftButton;
+constexpr std::uint8_t kInk = 2;
+
+class PointTools : public StartedStore {
+protected:
+    PointTools() : canvas(*document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {30, 20}).pBitmap) {
+        sketchkit::DrawObjPropTag properties;
+        properties.colourIndex = kInk;
+        properties.colour = drawtest::kItemColors[kInk];
+        document.SetDrawObjProp(properties);
+        CSketchkit::SetCurrentShape(sketchkit::kShapeSelect);
+        CSketchkit::SetKeepTool(false);
+        CSketchkit::SetEmbedNewObjects(false);
+        SetHintParameters(sketchkit::settingkeys::kHintSymmetry, 0);
+    }
+    ~PointTools() override { view.EditCancel(false); }
+
+    void choose(int shape) { view.SetSketchkit(shape, true, false, false); }
+    void press(int x, int y) { view.OnToolLButtonDown(kLeft, TestEditView::at(x, y)); }
+    void drag(int x, int y) { view.OnToolMouseMove(kLeft, TestEditView::at(x, y)); }
+    void hover(int x, int y) { view.OnToolMouseMove(0, TestEditView::at(x, y)); }
+    void release(int x, int y) { view.OnToolLButtonUp(0, TestEditView::at(x, y)); }
+    void doubleClick(int x, int y) { view.OnToolLButtonDblClk(kLeft, TestEditView::at(x, y)); }
+
+    // The cells of the given code.
+    std::vector<QPoint> cellsOf(std::uint8_t code) const {
+        std::vector<QPoint> cells;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (canvas.pixelIndex(x, y) == code) {
+                    cells.emplace_back(x, y);
+                }
+            }
+        }
+        return cells;
+    }
+    const CDrawPoly& drawnObject() const {
+        return dynamic_cast<const CDrawPoly&>(*document.GetObjects().back());
+    }
+    QStringList undoNames() const {
+        QStringList names;
+        view.GetUndoActionList(names);
+        return names;
+    }
+
+    drawtest::TestDocument document;
+    QImage& canvas;
+    TestEditView view{document};
+};
+
+TEST_F(PointTools, APencilClickLeavesOneCellAsOneUndoStep) {
+    choose(sketchkit::kShapePencil);
+    press(4, 5);
+    release(4, 5);
+    EXPECT_EQ(cellsOf(kInk), std::vector<QPoint>{QPoint(4, 5)});
+    EXPECT_TRUE(document.GetObjects().empty()) << "the stroke became cells";
+    EXPECT_EQ(undoNames(), QStringList{u"Draw pencil"_qs});
+    view.EditUndo(1);
+    EXPECT_TRUE(cellsOf(kInk).empty());
+}
+
+TEST_F(PointTools, APencilStrokeInTheFunctionLineViewRunsDownItsColumn) {
+    view.funcView = true;
+    choose(sketchkit::kShapePencil);
+    press(3, 2);
+    drag(4, 3);
+    drag(5, 4);
+    release(5, 4);
+    EXPECT_EQ(cellsOf(kInk), (std::vector<QPoint>{{3, 2}, {3, 3}, {3, 4}}));
+}
+
+TEST_F(PointTools, APolygonsDoubleClickDropsThePointOfItsLastPress) {
+    choose(sketchkit::kShapePolygon);
+    press(5, 5);
+    hover(9, 5);
+    press(9, 5);
+    doubleClick(9, 5);
+    ASSERT_EQ(document.GetObjects().size(), 1u) << "without the embed flag it stays an object";
+    EXPECT_EQ(drawnObject().GetPoints(), (std::vector<QPoint>{{5, 5}, {9, 5}}));
+    EXPECT_EQ(undoNames(), QStringList{u"Draw polyline"_qs});
+}
+
+TEST_F(PointTools, APressOnAnEarlierVertexAddsNothing) {
+    choose(sketchkit::kShapePolygon);
+    press(2, 2);
+    hover(8, 2);
+    press(8, 2);
+    hover(8, 8);
+    press(8, 8);
+    press(2, 2);
+    hover(4, 9);
+    doubleClick(4, 9);
+    EXPECT_EQ(drawnObject().GetPoints(), (std::vector<QPoint>{{2, 2}, {8, 2}, {8, 8}, {4, 9}}));
+}
+
+TEST_F(PointTools, AThreePointCurveEndsAtTheThirdPress) {
+    SetMainParameters(32, 1);
+    choose(sketchkit::kShapeCurve);
+    press(2, 10);
+    hover(6, 4);
+    press(12, 10);  // the end
+    hover(7, 2);
+    doubleClick(7, 2);
+    ASSERT_EQ(document.GetObjects().size(), 1u);
+    EXPECT_NE(view.GetPendingAction(), nullptr) << "double clicks do not end it";
+    press(7, 2);  // the bend
+    EXPECT_EQ(view.GetPendingAction(), nullptr);
+    EXPECT_EQ(drawnObject().GetPoints(), (std::vector<QPoint>{{2, 10}, {7, 2}, {12, 10}}));
+}
+
+TEST_F(PointTools, TheMirroredStrokeIsAnUndoStepOfItsOwnUnlessOnTheAxis) {
+    SetHintParameters(sketchkit::settingkeys::kHintSymmetry, 1);
+    SetHintParameters(sketchkit::settingkeys::kHintMiddle, 1);
+    view.mirrorAxis = 10;
+    choose(sketchkit::kShapePencil);
+    press(4, 3);
+    drag(5, 3);
+    release(5, 3);
+    EXPECT_EQ(cellsOf(kInk), (std::vector<QPoint>{{4, 3}, {5, 3}, {15, 3}, {16, 3}}));
+    EXPECT_EQ(undoNames().size(), 2);
+    view.EditUndo(1);
+    EXPECT_EQ(cellsOf(kInk), (std::vector<QPoint>{{4, 3}, {5, 3}}));
+
+    press(10, 8);
+    release(10, 8);
+    EXPECT_EQ(undoNames().size(), 2) << "a dot on the axis has no mirror";
+}
+
+TEST_F(PointTools, ChoosingAnotherToolCancelsTheObjectInProgress) {
+    choose(sketchkit::kShapeScribble);
+    press(2, 2);
+    hover(6, 6);
+    EXPECT_TRUE(view.CanCancel());
+    choose(sketchkit::kShapeSelect);
+    EXPECT_TRUE(document.GetObjects().empty());
+    EXPECT_EQ(view.GetPendingAction(), nullptr);
+    EXPECT_FALSE(view.CanUndo());
+}
+
+}  // namespace
