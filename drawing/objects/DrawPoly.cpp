@@ -393,9 +393,10 @@ bool CDrawPoly::RecalcBounds(EditView* view) {
     if (m_points.empty()) {
         return false;
     }
-    const bool curve = m_kind == Kind::Curve || m_kind == Kind::ClosedCurve;
-    const std::vector<QPoint> reached =
-        curve && m_points.size() > 3 ? SplinePoints(m_points) : m_points;
+    const bool onSpline =
+        (m_kind == Kind::Curve || m_kind == Kind::ClosedCurve) && m_points.size() > 3;
+    const std::vector<QPoint> spline = onSpline ? SplinePoints(m_points) : std::vector<QPoint>{};
+    const std::span<const QPoint> reached = onSpline ? spline : std::span<const QPoint>(m_points);
     const auto [minX, maxX] = std::minmax_element(reached.begin(), reached.end(),
                                                   [](QPoint a, QPoint b) { return a.x() < b.x(); });
     const auto [minY, maxY] = std::minmax_element(reached.begin(), reached.end(),

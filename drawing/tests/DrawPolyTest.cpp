@@ -315,6 +315,18 @@ TEST(DrawPolyDrawing, APencilTracePaintsTheCellsOfItsPoints) {
               (std::vector<std::string>{"##....", "..##..", "....#.", "....#.", "....#."}));
 }
 
+TEST(DrawPolyDrawing, ACurvePassesThroughTheCellsOfItsPoints) {
+    const auto straight = polyOf(Kind::Curve, {{1, 1}, {3, 1}, {6, 1}});
+    EXPECT_EQ(paintedCells(*straight, {8, 3}),
+              (std::vector<std::string>{"........", ".######.", "........"}));
+    const auto arch = polyOf(Kind::Curve, {{0, 6}, {5, 0}, {10, 6}});
+    const std::vector<std::string> cells = paintedCells(*arch, {11, 7});
+    EXPECT_EQ(cells[6][0], '#');
+    EXPECT_EQ(cells[0], ".....#.....") << "the arch peaks at its middle point";
+    EXPECT_EQ(cells[6][10], '#');
+    EXPECT_EQ(cells[6][5], '.');
+}
+
 TEST(DrawPolyDrawing, AFilledPolygonCoversItsCellsLeftAndTopEdgesIn) {
     const auto polygon = polyOf(Kind::Polygon, {{1, 1}, {5, 1}, {5, 4}, {1, 4}});
     polygon->SetFillColor(qRgb(255, 0, 0));
