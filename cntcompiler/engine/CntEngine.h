@@ -5,6 +5,7 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/IntarsiaLineCoders.h"
 #include "cntcompiler/engine/JacquardLineBuilder.h"
 #include "cntcompiler/engine/KnitLineBuilders.h"
 #include "cntcompiler/engine/LineAssignment.h"
@@ -38,7 +39,8 @@ public:
           m_racked(state, m_checks, m_assignment, m_writer),
           m_knitLines(state, m_colours, m_cables, m_assignment, m_arrangement, m_racked),
           m_transferLines(state, m_colours, m_cables, m_assignment, m_racked),
-          m_jacquardLines(state, m_assignment, m_arrangement) {}
+          m_jacquardLines(state, m_assignment, m_arrangement),
+          m_intarsiaLines(state, m_assignment, m_arrangement) {}
     CCntEngine(const CCntEngine&) = delete;
     CCntEngine& operator=(const CCntEngine&) = delete;
 
@@ -57,6 +59,7 @@ public:
     KnitLineBuilders& KnitLines() { return m_knitLines; }
     TransferLineBuilders& TransferLines() { return m_transferLines; }
     JacquardLineBuilder& JacquardLines() { return m_jacquardLines; }
+    IntarsiaLineCoders& IntarsiaLines() { return m_intarsiaLines; }
 
 private:
     CompileState& m_state;
@@ -74,6 +77,7 @@ private:
     KnitLineBuilders m_knitLines;
     TransferLineBuilders m_transferLines;
     JacquardLineBuilder m_jacquardLines;
+    IntarsiaLineCoders m_intarsiaLines;
 };
 
 }  // namespace pellok
