@@ -6,6 +6,7 @@
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
 #include "cntcompiler/engine/IntarsiaLineCoders.h"
+#include "cntcompiler/engine/IntarsiaSafety.h"
 #include "cntcompiler/engine/JacquardLineBuilder.h"
 #include "cntcompiler/engine/KnitLineBuilders.h"
 #include "cntcompiler/engine/LineAssignment.h"
@@ -40,7 +41,8 @@ public:
           m_knitLines(state, m_colours, m_cables, m_assignment, m_arrangement, m_racked),
           m_transferLines(state, m_colours, m_cables, m_assignment, m_racked),
           m_jacquardLines(state, m_assignment, m_arrangement),
-          m_intarsiaLines(state, m_assignment, m_arrangement) {}
+          m_intarsiaLines(state, m_assignment, m_arrangement),
+          m_intarsiaSafety(state, m_cables) {}
     CCntEngine(const CCntEngine&) = delete;
     CCntEngine& operator=(const CCntEngine&) = delete;
 
@@ -60,6 +62,7 @@ public:
     TransferLineBuilders& TransferLines() { return m_transferLines; }
     JacquardLineBuilder& JacquardLines() { return m_jacquardLines; }
     IntarsiaLineCoders& IntarsiaLines() { return m_intarsiaLines; }
+    const IntarsiaSafety& Safety() const { return m_intarsiaSafety; }
 
 private:
     CompileState& m_state;
@@ -78,6 +81,7 @@ private:
     TransferLineBuilders m_transferLines;
     JacquardLineBuilder m_jacquardLines;
     IntarsiaLineCoders m_intarsiaLines;
+    IntarsiaSafety m_intarsiaSafety;
 };
 
 }  // namespace pellok
