@@ -68,6 +68,8 @@ inline constexpr MessagePair IntarsiaPositionsFull{
 inline constexpr MessagePair IntarsiaNeedleTooFar{
     "(%d行)嵌花纱嘴位置需要第%d针以上的针!",
     "(%d row) an intarsia carrier position needs a needle from %d on!"};
+inline constexpr MessagePair IntarsiaRunsWithoutCarrier{
+    "(%d行)嵌花编织段多于纱嘴!", "(%d row) an intarsia pass has more runs than carriers!"};
 inline constexpr MessagePair IntarsiaTooManyBlocks{"(%d行)嵌花色块超过%d个!",
                                                    "(%d row) more than %d intarsia blocks!"};
 inline constexpr MessagePair DoubledCarrierSides{"第%d行双纱嘴错!", "%d row wild yarn error!"};

@@ -3,6 +3,7 @@
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
 #include "cntcompiler/routine/ConnectingPass.h"
+#include "cntcompiler/routine/IntarsiaBlocks.h"
 #include "cntcompiler/routine/IntarsiaCarriers.h"
 #include "cntcompiler/routine/JacquardRows.h"
 #include "cntcompiler/routine/WriteFailures.h"
@@ -26,6 +27,7 @@ struct IntarsiaSubRow {
     int kind = 0;  // 81, 181 or 182
     int moveClear = 0;
     int nextMoveClear = 0;
+    bool lastRow = false;             // the last row of the compile
     std::span<std::uint8_t> colours;  // the sub-row's colours; moves may be cleared
     std::span<std::uint8_t> raw;      // before the colour substitution; kind 81 changes it
     std::span<const std::uint8_t> substituted;  // after the substitution, before the crossings
@@ -38,7 +40,9 @@ public:
     IntarsiaRows(CCntEngine& engine, const JacquardInputs& inputs, const ProgramMessages& messages,
                  const WriteFailures& failures);
 
-    static bool IsIntarsia(int knitMode) { return knitMode == 81 || knitMode == 182; }
+    static bool IsIntarsia(int knitMode) {
+        return knitMode == 81 || knitMode == 181 || knitMode == 182;
+    }
 
     // Builds the sub-row's passes; false after the message of its failure.
     bool Build(const IntarsiaSubRow& subRow);
@@ -48,6 +52,19 @@ private:
 
     bool BuildAreaRow(const IntarsiaSubRow& subRow);
     bool BuildCarrierListRow(const IntarsiaSubRow& subRow);
+    bool BuildBlockRow(const IntarsiaSubRow& subRow);
+    // The row's carriers stand on one side, which the page then starts from.
+    bool BlockCarriersReady(const IntarsiaSubRow& subRow);
+    std::vector<intarsia::tagIntarsiaBlock> BlocksOf(int row, bool oddPage) const;
+    bool KnitGroup(const IntarsiaSubRow& subRow, const intarsia::IntarsiaBlockPlan& planner,
+                   std::span<const intarsia::tagIntarsiaBlock> blocks,
+                   const intarsia::GroupMasks& masks);
+    intarsia::IntarsiaBlockPlan::ShiftRule ShiftRuleOf(const IntarsiaSubRow& subRow,
+                                                       const intarsia::IntarsiaBlockPlan& planner,
+                                                       bool passA) const;
+    bool RowIsIntarsia(int row) const;
+    std::uint8_t PatternColour(int needle, int row) const;
+    std::uint8_t IntarsiaValue(int needle, int row) const;
 
     // Keeps the colours for the closing passes, takes the moves out when the
     // row asks and makes the coded-bed pass.
@@ -68,6 +85,8 @@ private:
     bool FinishAreaEarly(const IntarsiaSubRow& subRow);
 
     // The transfer, move and connecting passes of `colours`.
+    bool KnitCarrierList(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> carriers,
+                         std::span<const std::uint8_t> plan, const MessagePair& yarnError);
     bool EndPasses(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> planRow,
                    std::span<const std::uint8_t> colours, std::span<const std::uint8_t> next);
     bool PositionFault(int row, intarsia::PositionList::Fault fault) const;

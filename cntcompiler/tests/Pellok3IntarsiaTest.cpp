@@ -239,6 +239,77 @@ TEST_F(Pellok3Intarsia, CarriersOnTheRightEnterEachRunAtItsRightEnd) {
     }
 }
 
+// Twelve needles of block row: carrier 3 on 0 to 3, 5 on 4 to 7, 7 on 8 to
+// 11, all from the left. On the odd page the blocks are 7, 5 and 3 from the
+// right: 7 and 3 knit in pass A, 5 between them in pass B.
+IntarsiaPattern ThreeBlocks() {
+    IntarsiaPattern pattern(12, 1, 2);
+    pattern.Area(0, 0, 3, 3).Area(0, 4, 7, 5).Area(0, 8, 11, 7);
+    pattern.Stand(3, 'L').Stand(5, 'L').Stand(7, 'L');
+    return pattern;
+}
+
+TEST_F(Pellok3Intarsia, BlockRowsKnitEachGroupAsTwoPasses) {
+    constexpr int SafetyColumn = 10;
+    constexpr int LinkShiftColumn = 22;
+    // Codes of the carrier-list line: links of colour 244 take code 6,
+    // colour 19 where a link moved out takes 15.
+    const PatLine passB{0, 0, 0, 6, 1, 1, 1, 1, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::uint8_t safety;  // option column 10
+        bool linkShift;
+        int page;  // of the group holding carriers 3 and 5
+        PatLine passA;
+    };
+    const Case cases[] = {
+        // On the first row pass A's link into carrier 5's area moves out.
+        {.name = "one group",
+         .safety = 3,
+         .linkShift = true,
+         .page = 1,
+         .passA = {1, 1, 1, 1, 0, 0, 6, 15, 1, 1, 1, 1}},
+        {.name = "without the link shift",
+         .safety = 3,
+         .linkShift = false,
+         .page = 1,
+         .passA = {1, 1, 1, 1, 0, 0, 0, 6, 1, 1, 1, 1}},
+        // Carrier 5's block is narrower than the default distance of 10:
+        // carrier 7 knits alone, and two pages later the next group.
+        {.name = "a narrow block between closes the group",
+         .safety = 0,
+         .linkShift = true,
+         .page = 3,
+         .passA = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IntarsiaPattern pattern = ThreeBlocks();
+        pattern.options.Set(SafetyColumn, 0, c.safety).Set(LinkShiftColumn, 0, c.linkShift ? 0 : 1);
+        const Compiled compiled = Compile(pattern);
+        ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+        EXPECT_EQ(compiled.SystemLine(c.page, 1), c.passA);
+        EXPECT_EQ(compiled.SystemLine(c.page, 2), passB);
+        EXPECT_EQ(compiled.Page(c.page).carrierWord[1], 1U << 4 << 8 | 0x80);
+        EXPECT_EQ(compiled.Page(c.page).intarsia, cntfile::tagPellokCntPage::IntarsiaYtx);
+        if (c.page == 3) {
+            EXPECT_EQ(compiled.SystemLine(1, 1), (PatLine{0, 0, 0, 0, 0, 0, 6, 15, 1, 1, 1, 1}));
+            EXPECT_EQ(compiled.Page(2).systems[0].front.patLine, 0);
+        }
+    }
+}
+
+TEST_F(Pellok3Intarsia, AnEvenBlockCountKnitsTheLaterBlocksInPassA) {
+    IntarsiaPattern pattern(12, 1, 2);
+    pattern.Area(0, 0, 5, 3).Area(0, 6, 11, 5).Stand(3, 'L').Stand(5, 'L');
+    pattern.options.Set(10, 0, 3);
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    // Carrier 5's block is found first, from the right; carrier 3 knits in pass A.
+    EXPECT_EQ(compiled.Page(1).carrierWord[0], 1U << 2 << 8 | 0x80);
+    EXPECT_EQ(compiled.Page(1).carrierWord[1], 1U << 4 << 8 | 0x80);
+}
+
 TEST_F(Pellok3Intarsia, RowsThatCannotBeKnittedFailWithTheirMessage) {
     struct Case {
         const char* name;
@@ -268,6 +339,11 @@ TEST_F(Pellok3Intarsia, RowsThatCannotBeKnittedFailWithTheirMessage) {
                  }
              },
          .message = u"(1 row) more than 20 intarsia carrier positions!"_qs},
+        // Listed in columns 83 to 88, every needle of carriers 3 and 5 is a block.
+        {.name = "more blocks than a row may have",
+         .subKind = 2,
+         .spoil = [](IntarsiaPattern& p) { p.options.Set(89, 0, 1).Set(83, 0, 5).Set(84, 0, 3); },
+         .message = u"(1 row) more than 8 intarsia blocks!"_qs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
