@@ -15,6 +15,7 @@
 #include "cntcompiler/engine/PatLineList.h"
 #include "cntcompiler/engine/RackedTransferArrangement.h"
 #include "cntcompiler/engine/RowRequestChecks.h"
+#include "cntcompiler/engine/RowSegmentCompile.h"
 #include "cntcompiler/engine/TransferLineBuilders.h"
 #include "cntcompiler/engine/YarnArrangement.h"
 
@@ -42,7 +43,8 @@ public:
           m_transferLines(state, m_colours, m_cables, m_assignment, m_racked),
           m_jacquardLines(state, m_assignment, m_arrangement),
           m_intarsiaLines(state, m_assignment, m_arrangement),
-          m_intarsiaSafety(state, m_cables) {}
+          m_intarsiaSafety(state, m_cables),
+          m_segments(state, m_knitLines, m_transferLines) {}
     CCntEngine(const CCntEngine&) = delete;
     CCntEngine& operator=(const CCntEngine&) = delete;
 
@@ -63,6 +65,7 @@ public:
     JacquardLineBuilder& JacquardLines() { return m_jacquardLines; }
     IntarsiaLineCoders& IntarsiaLines() { return m_intarsiaLines; }
     const IntarsiaSafety& Safety() const { return m_intarsiaSafety; }
+    RowSegmentCompile& Segments() { return m_segments; }
 
 private:
     CompileState& m_state;
@@ -82,6 +85,7 @@ private:
     JacquardLineBuilder m_jacquardLines;
     IntarsiaLineCoders m_intarsiaLines;
     IntarsiaSafety m_intarsiaSafety;
+    RowSegmentCompile m_segments;
 };
 
 }  // namespace pellok
