@@ -166,6 +166,18 @@ TEST_F(Pellok3Intarsia, AreasAreKnittedFromWhereTheCarriageStarts) {
     }
 }
 
+TEST_F(Pellok3Intarsia, ADoublingCarrierKnitsBesideItsCarrier) {
+    IntarsiaPattern pattern = TwoAreas('L');
+    pattern.Stand(6, 'L').Stand(7, 'L');
+    // Record 1: carrier 5 doubled by 6, then by 7 (the first byte wins).
+    pattern.records = QByteArray("\x56\x57", 2).leftJustified(256, '\0');
+    pattern.options.Set(56, 0, 1);
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    EXPECT_EQ(compiled.Page(1).carrierWord[0], (1U << 4 | 1U << 5) << 8 | 0x80);
+    EXPECT_EQ(compiled.Page(1).carrierWord[1], 1U << 2 << 8 | 0x80);
+}
+
 TEST_F(Pellok3Intarsia, AnAreaBesideATransferIsFinishedRightAfterItsPass) {
     struct Case {
         const char* name;
