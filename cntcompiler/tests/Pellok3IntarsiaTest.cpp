@@ -50,7 +50,7 @@ public:
         return *this;
     }
     IntarsiaPattern& Stand(int carrier, char side) {
-        sides[static_cast<std::size_t>(carrier - 1)] = side == 'L' ? 1 : 2;
+        sides[carrier - 1] = side == 'L' ? 1 : 2;
         return *this;
     }
 
@@ -164,6 +164,19 @@ TEST_F(Pellok3Intarsia, AreasAreKnittedFromWhereTheCarriageStarts) {
         }
         EXPECT_EQ(compiled.pat->lines.size(), 2u + ClosingLines);
     }
+}
+
+// A first area knitting on both beds asks whether the pending pass still
+// transfers; on the fresh page of a new area row it does not, and the list
+// keeps its order.
+TEST_F(Pellok3Intarsia, AFirstAreaOnBothBedsKeepsTheListOnAFreshPage) {
+    IntarsiaPattern pattern = TwoAreas('L');
+    pattern.knit.Set(7, 0, 3);  // knits front and back in carrier 5's area
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    EXPECT_EQ(compiled.SystemLine(1, 1), (PatLine{0, 0, 0, 0, 4, 1, 1, 3, 1, 1}));
+    EXPECT_EQ(compiled.Page(1).carrierWord[0], 1U << 4 << 8 | 0x80);
+    EXPECT_EQ(compiled.Page(1).bothBedsMark, 0x81);
 }
 
 TEST_F(Pellok3Intarsia, ADoublingCarrierKnitsBesideItsCarrier) {
