@@ -2,7 +2,6 @@
 
 #include "cntcompiler/engine/NeedleRow.h"
 
-
 namespace pellok {
 namespace {
 
