@@ -250,6 +250,39 @@ TEST_F(Pellok3Intarsia, CarrierListRowsDescribeEveryRunOfTheirCarriers) {
     }
 }
 
+TEST_F(Pellok3Intarsia, APageShareSwitchStartsTheRowOnAPageOfItsOwn) {
+    constexpr int PageShareColumn = 65;
+    IntarsiaPattern pattern(8, 2, 3);
+    pattern.Area(0, 0, 3, 2).Area(0, 4, 7, 4).Stand(2, 'L').Stand(4, 'L');
+    pattern.Area(1, 0, 3, 3).Area(1, 4, 7, 5).Stand(3, 'L').Stand(5, 'L');
+    pattern.options.Set(PageShareColumn, 1, 1);
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    // Written after the first row, then once more to start from the left.
+    EXPECT_EQ(compiled.Page(1).systems[1].front.patLine, 0);
+    EXPECT_EQ(compiled.Page(2).systems[0].front.patLine, 0);
+    // Its list holds its own four entries only (the page writer moves a
+    // list by the system order that column 65 also sets).
+    const auto& page = compiled.Page(3);
+    std::vector<std::uint8_t> firsts;
+    for (std::size_t entry = 0; entry < cntfile::CarrierPositions; ++entry) {
+        if (const auto first = compiled.Position(page.ytxIndex, entry).first; first != 0) {
+            firsts.push_back(first);
+        }
+    }
+    EXPECT_EQ(firsts, (std::vector<std::uint8_t>{0xCC, 0x8C, 0xD4, 0x94}));
+}
+
+TEST_F(Pellok3Intarsia, APositionBeyondNeedle1023IsRefused) {
+    IntarsiaPattern pattern(1030, 1, 3);
+    pattern.Area(0, 0, 1029, 3).Stand(3, 'L');
+    const Compiled compiled = Compile(pattern);
+    EXPECT_EQ(compiled.run.exitCode, 1);
+    EXPECT_TRUE(compiled.run.messages.contains(
+        u"(1 row) an intarsia carrier position needs a needle from 1024 on!"_qs))
+        << compiled.run.messages.toStdString();
+}
+
 TEST_F(Pellok3Intarsia, CarriersOnTheRightEnterEachRunAtItsRightEnd) {
     IntarsiaPattern pattern(8, 1, 3);
     pattern.Area(0, 0, 3, 2).Area(0, 4, 7, 4).Stand(2, 'R').Stand(4, 'R');
