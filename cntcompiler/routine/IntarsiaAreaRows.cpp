@@ -44,15 +44,23 @@ bool IntarsiaAreaRows::Build(const IntarsiaSubRow& subRow) {
     if (carriers.empty()) {
         return finish();
     }
-    auto codes = AreaCarrierCodes(subRow, carriers);
+    std::optional<std::vector<std::uint8_t>> codes = AreaCarrierCodes(subRow, carriers);
     if (!codes) {
         return false;
     }
 
-    FillAreaRow(subRow.colours, CarrierOfCode(codes->front()));
+    return OrderCarriers(subRow, *codes) && KnitAreas(subRow, *codes) && finish();
+}
+
+// A first area knitting on both beds after a pass that still transfers
+// turns the list, as does a first carrier standing on the far side; each
+// turn writes one page.
+bool IntarsiaAreaRows::OrderCarriers(const IntarsiaSubRow& subRow,
+                                     std::vector<std::uint8_t>& codes) {
+    FillAreaRow(subRow.colours, CarrierOfCode(codes.front()));
     bool doubleBed = false;
-    for (int x = 0; x < m_width; ++x) {
-        const auto& action = m_state.colourActions[m_area[static_cast<std::size_t>(x)]];
+    for (const std::uint8_t colour : m_area) {
+        const auto& action = m_state.colourActions[colour];
         doubleBed =
             doubleBed || (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
     }
@@ -63,30 +71,32 @@ bool IntarsiaAreaRows::Build(const IntarsiaSubRow& subRow) {
         }
         doubleBed = *closed;
     }
-    if (doubleBed && codes->size() > 1) {
-        std::ranges::reverse(*codes);
+    if (doubleBed && codes.size() > 1) {
+        std::ranges::reverse(codes);
         if (!Write()) {
             return false;
         }
     }
-    if (!m_engine.Carriers().CarriersReady(codes->front(), m_state.pageNumber)) {
-        std::ranges::reverse(*codes);
-        if (!Write()) {
-            return false;
-        }
+    if (!m_engine.Carriers().CarriersReady(codes.front(), m_state.pageNumber)) {
+        std::ranges::reverse(codes);
+        return Write();
     }
+    return true;
+}
 
-    const int restCarrier = CarrierOfCode(codes->front());
+bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
+                                 std::span<const std::uint8_t> codes) {
+    const int restCarrier = CarrierOfCode(codes.front());
     const bool rightwards = SideOf(restCarrier) == 'L';
-    for (std::size_t entry = 0; entry < codes->size(); ++entry) {
-        FillAreaRow(subRow.colours, CarrierOfCode((*codes)[entry]));
+    for (std::size_t entry = 0; entry < codes.size(); ++entry) {
+        FillAreaRow(subRow.colours, CarrierOfCode(codes[entry]));
         m_areaCopy = m_area;
-        AddEntryTuck(subRow.colours, CarrierOfCode((*codes)[entry]), rightwards);
-        if (!KnitArea(subRow, (*codes)[entry])) {
+        AddEntryTuck(subRow.colours, CarrierOfCode(codes[entry]), rightwards);
+        if (!KnitArea(subRow, codes[entry])) {
             return false;
         }
         // The last of several areas always waits for the closing passes.
-        const bool mayFinishEarly = entry == 0 || entry + 1 < codes->size();
+        const bool mayFinishEarly = entry == 0 || entry + 1 < codes.size();
         if (mayFinishEarly &&
             !m_engine.Safety().IntarsiaEdgeSafe(m_areaCopy, subRow.next, subRow.connect.needleState,
                                                 restCarrier, m_width, subRow.nextMoveClear) &&
@@ -94,7 +104,7 @@ bool IntarsiaAreaRows::Build(const IntarsiaSubRow& subRow) {
             return false;
         }
     }
-    return finish();
+    return true;
 }
 
 std::optional<std::vector<std::uint8_t>> IntarsiaAreaRows::AreaCarrierCodes(

@@ -15,29 +15,13 @@ bool IntarsiaListRows::Build(const IntarsiaSubRow& subRow) {
     if (!HasStitches(subRow.colours)) {
         return StitchPassWithoutCarrier(subRow, message::CarrierListYarnError) && finish();
     }
-    // A row shares the pending page with the rows before it only where the
-    // list's systems 1 and 2 leave it a place.
-    const auto& request = m_state.rowRequest;
-    bool newList = request.System(1).backLine == 0;
-    if (!newList && (request.System(2).backLine != 0 || request.intarsiaMark != PassMarkSet ||
-                     m_state.arrangementFlag != 0)) {
-        if (!Write()) {
-            return false;
-        }
-        newList = true;
-    }
-
-    std::vector<std::uint8_t> carriers = intarsia::RowCarriers(m_intarsiaRow, false);
-    if (!CarriersFit(subRow.row, carriers)) {
+    std::optional<bool> newList = SharesNoPage();
+    if (!newList) {
         return false;
     }
-    for (const std::uint8_t carrier : carriers) {
-        if (SideOf(carrier) == 0) {
-            return YarnError(subRow.row, message::CarrierListYarnError);
-        }
-        if (SideOf(carrier) != SideOf(carriers.front())) {
-            return YarnError(subRow.row, message::CarrierListSides);
-        }
+    std::vector<std::uint8_t> carriers = intarsia::RowCarriers(m_intarsiaRow, false);
+    if (!CarriersStandTogether(subRow.row, carriers)) {
+        return false;
     }
     const bool fromLeft = carriers.empty() || SideOf(carriers.front()) == 'L';
     if (!carriers.empty() && fromLeft != (m_state.pageNumber % 2 != 0)) {
@@ -49,7 +33,44 @@ bool IntarsiaListRows::Build(const IntarsiaSubRow& subRow) {
     if (!fromLeft) {
         std::ranges::reverse(carriers);
     }
+    return AddPositions(subRow.row, carriers, *newList, fromLeft) &&
+           KnitCarrierList(subRow, carriers, subRow.colours, message::CarrierListYarnError) &&
+           finish();
+}
 
+// A row shares the pending page with the rows before it only where the
+// list's systems 1 and 2 leave it a place.
+std::optional<bool> IntarsiaListRows::SharesNoPage() {
+    const auto& request = m_state.rowRequest;
+    if (request.System(1).backLine == 0) {
+        return true;
+    }
+    if (request.System(2).backLine == 0 && request.intarsiaMark == PassMarkSet &&
+        m_state.arrangementFlag == 0) {
+        return false;
+    }
+    return Write() ? std::optional<bool>{true} : std::nullopt;
+}
+
+bool IntarsiaListRows::CarriersStandTogether(int row, std::span<const std::uint8_t> carriers) {
+    if (!CarriersFit(row, carriers)) {
+        return false;
+    }
+    for (const std::uint8_t carrier : carriers) {
+        if (SideOf(carrier) == 0) {
+            return YarnError(row, message::CarrierListYarnError);
+        }
+        if (SideOf(carrier) != SideOf(carriers.front())) {
+            return YarnError(row, message::CarrierListSides);
+        }
+    }
+    return true;
+}
+
+// The page's list counts its entries in the writer's count, which every
+// page write sets to 0.
+bool IntarsiaListRows::AddPositions(int row, std::span<const std::uint8_t> carriers, bool newList,
+                                    bool fromLeft) {
     int& count = m_state.writer.yarnStopEntryCount;
     auto fault = intarsia::PositionList::Fault::None;
     if (newList) {
@@ -61,11 +82,7 @@ bool IntarsiaListRows::Build(const IntarsiaSubRow& subRow) {
     if (fault == intarsia::PositionList::Fault::None) {
         fault = intarsia::AddCarrierRuns(m_positions, count, m_intarsiaRow, carriers, fromLeft);
     }
-    if (fault != intarsia::PositionList::Fault::None) {
-        return PositionFault(subRow.row, fault);
-    }
-    return KnitCarrierList(subRow, carriers, subRow.colours, message::CarrierListYarnError) &&
-           finish();
+    return fault == intarsia::PositionList::Fault::None || PositionFault(row, fault);
 }
 
 }  // namespace pellok
