@@ -5,7 +5,8 @@
 // Input: width, height and settings bytes, then per row one byte of option
 // columns, then the pattern's pixels row by row; then per row a knit-mode
 // byte and a backing-kind byte (0 knits the row plain), carrier record 1 of
-// the carrier file, and the jacquard colours row by row (missing bytes are 0).
+// the carrier file, and the jacquard colours or intarsia carriers row by
+// row (missing bytes are 0).
 
 #include "cntcompiler/tests/InProcessCompile.h"
 #include "cntcompiler/tests/TestBitmap.h"
@@ -69,15 +70,25 @@ void SetOptions(pellok::test::TestBitmap& options, std::uint32_t row, unsigned b
 
 // A non-zero knit-mode byte makes the row a jacquard row of 2 to 6 colours
 // knitted by carrier record 1, with its back mode; the kind byte gives its
-// backing kind, mirrored when its top bit is set.
-void SetJacquard(pellok::test::TestBitmap& options, std::uint32_t row, unsigned mode,
+// backing kind, mirrored when its top bit is set. Three of eight modes make
+// it an intarsia row of kind 81, 181 or 182 instead, the kind byte giving
+// its safety distance and links.
+void SetKnitMode(pellok::test::TestBitmap& options, std::uint32_t row, unsigned mode,
                  unsigned kind) {
     if (mode == 0) {
         return;
     }
+    options.Set(56, row, 1);
+    if (const unsigned intarsia = mode % 8; intarsia >= 5) {
+        options.Set(54, row, 81);
+        options.Set(55, row, static_cast<std::uint8_t>(intarsia - 4));
+        options.Set(10, row, static_cast<std::uint8_t>(kind % 16));
+        options.Set(21, row, (kind >> 4) & 1U);
+        options.Set(22, row, (kind >> 5) & 1U);
+        return;
+    }
     options.Set(54, row, static_cast<std::uint8_t>(21 + 10 * (mode % 5)));
     options.Set(55, row, static_cast<std::uint8_t>(kind % 21 + ((kind & 0x80U) != 0 ? 100 : 0)));
-    options.Set(56, row, 1);
     options.Set(104, row, static_cast<std::uint8_t>((mode >> 4) % 8));
 }
 
@@ -95,7 +106,7 @@ QStringList Settings(unsigned bits, const QString& pattern) {
             words << key;
         }
     }
-    return words << u"TUCKDISTANCE=4"_qs << u"TUCKINTERVAL=2"_qs;
+    return words << u"TUCKDISTANCE=4"_qs << u"TUCKINTERVAL=2"_qs << u"INTARSIASAFE=3"_qs;
 }
 
 }  // namespace
@@ -122,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (std::uint32_t row = 0; row < height; ++row) {
         const unsigned mode = input.Next();
-        SetJacquard(options, row, mode, input.Next());
+        SetKnitMode(options, row, mode, input.Next());
     }
     std::vector<std::uint8_t> carrierFile(16, 0);
     std::fill_n(carrierFile.begin(), 8, 1);  // carriers 1 to 8 from the left

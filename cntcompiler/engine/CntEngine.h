@@ -5,6 +5,8 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/IntarsiaLineCoders.h"
+#include "cntcompiler/engine/IntarsiaSafety.h"
 #include "cntcompiler/engine/JacquardLineBuilder.h"
 #include "cntcompiler/engine/KnitLineBuilders.h"
 #include "cntcompiler/engine/LineAssignment.h"
@@ -13,6 +15,7 @@
 #include "cntcompiler/engine/PatLineList.h"
 #include "cntcompiler/engine/RackedTransferArrangement.h"
 #include "cntcompiler/engine/RowRequestChecks.h"
+#include "cntcompiler/engine/RowSegmentCompile.h"
 #include "cntcompiler/engine/TransferLineBuilders.h"
 #include "cntcompiler/engine/YarnArrangement.h"
 
@@ -38,7 +41,10 @@ public:
           m_racked(state, m_checks, m_assignment, m_writer),
           m_knitLines(state, m_colours, m_cables, m_assignment, m_arrangement, m_racked),
           m_transferLines(state, m_colours, m_cables, m_assignment, m_racked),
-          m_jacquardLines(state, m_assignment, m_arrangement) {}
+          m_jacquardLines(state, m_assignment, m_arrangement),
+          m_intarsiaLines(state, m_assignment, m_arrangement),
+          m_intarsiaSafety(state, m_cables),
+          m_segments(state, m_knitLines, m_transferLines) {}
     CCntEngine(const CCntEngine&) = delete;
     CCntEngine& operator=(const CCntEngine&) = delete;
 
@@ -57,6 +63,9 @@ public:
     KnitLineBuilders& KnitLines() { return m_knitLines; }
     TransferLineBuilders& TransferLines() { return m_transferLines; }
     JacquardLineBuilder& JacquardLines() { return m_jacquardLines; }
+    IntarsiaLineCoders& IntarsiaLines() { return m_intarsiaLines; }
+    const IntarsiaSafety& Safety() const { return m_intarsiaSafety; }
+    RowSegmentCompile& Segments() { return m_segments; }
 
 private:
     CompileState& m_state;
@@ -74,6 +83,9 @@ private:
     KnitLineBuilders m_knitLines;
     TransferLineBuilders m_transferLines;
     JacquardLineBuilder m_jacquardLines;
+    IntarsiaLineCoders m_intarsiaLines;
+    IntarsiaSafety m_intarsiaSafety;
+    RowSegmentCompile m_segments;
 };
 
 }  // namespace pellok

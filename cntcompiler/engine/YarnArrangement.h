@@ -47,6 +47,27 @@ public:
                                   int width, std::span<const std::uint8_t> line, int lineNumber,
                                   int carrier, std::uint8_t tagA, std::uint8_t tagB);
 
+    // The arrangements of an intarsia area's line. The carriers of
+    // `carrierByte` (both nibbles) travel whole or not at all, and a line
+    // that no system of the pending pass takes starts the next one.
+    // ArrangeLineWithStops gives the pass the 40-byte `yarnStops` block.
+    ArrangeResult ArrangeLineWithStops(std::span<const std::uint8_t> yarnStops, int carrierByte,
+                                       std::span<const std::uint8_t> rowColours, int width,
+                                       std::span<const std::uint8_t> line, int lineNumber);
+    ArrangeResult ArrangeTaggedLine(int carrierByte, std::span<const std::uint8_t> rowColours,
+                                    int width, std::span<const std::uint8_t> line, int lineNumber,
+                                    std::uint8_t tagB);
+
+    // The line of one pass that every carrier of `carriers` knits, each in
+    // its own stretch as `yarnStops` (40 bytes) tells: systems 1 and 2 may
+    // take it, the carriers are not tested, and afterwards each stands on
+    // its other side. A line that neither system of the pending pass can
+    // take starts the next pass; YarnError when not even that one can.
+    ArrangeResult ArrangeCarrierListLine(std::span<const std::uint8_t> yarnStops,
+                                         std::span<const std::uint8_t> carriers,
+                                         std::span<const std::uint8_t> rowColours, int width,
+                                         std::span<const std::uint8_t> line, int lineNumber);
+
     // Fills the free systems with `lineNumber` (0 reads as 1) and closes the
     // pass as a filler pass. False when a page write failed.
     bool FillIdleSystems(int lineNumber);
@@ -86,6 +107,45 @@ private:
     // needle order.
     static std::vector<PairCodes> FirstPairCodes(std::span<const std::uint8_t> frontLine,
                                                  std::span<const std::uint8_t> backLine, int width);
+
+    // How one of the intarsia members places its line.
+    struct IntarsiaLine {
+        std::span<const std::uint8_t> rowColours;
+        int width = 0;
+        std::span<const std::uint8_t> line;
+        int lineNumber = 0;
+        int systems = 3;            // tried from system 1
+        std::uint8_t yarnMask = 0;  // of every system the line takes
+        // Moves the line's carriers into the pass; empty for a carrier list.
+        std::function<bool()> travel;
+        std::optional<std::uint8_t> tagB;
+        // After the walk over a coded line: the pass's yarn stops, and the
+        // carriers that then stand on their other side.
+        std::optional<std::span<const std::uint8_t>> yarnStops;
+        std::span<const std::uint8_t> turnedCarriers;
+    };
+    // What an intarsia line's knitting codes do together.
+    struct IntarsiaSummary {
+        bool bothKnit = false;  // a coded needle knits on both beds
+        bool crossing = false;  // a coded needle knits or tucks on both beds
+        bool coded = false;
+        bool exempt = false;  // the rows of the pass may cross transfers
+    };
+    // The line of an area knitted by the two carriers of `carrierByte`.
+    IntarsiaLine CarrierPairLine(int carrierByte, std::span<const std::uint8_t> rowColours,
+                                 int width, std::span<const std::uint8_t> line, int lineNumber);
+    ArrangeResult ArrangeIntarsiaLine(const IntarsiaLine& request);
+    IntarsiaSummary SummariseIntarsia(const IntarsiaLine& request) const;
+    // Merges the code into the system holding the line, or gives the line
+    // to a free system of the pending pass; false when no system may.
+    bool TryPlaceIntarsiaCode(const IntarsiaLine& request, const Code& code,
+                              const IntarsiaSummary& summary);
+    bool IntarsiaFits(int system, const IntarsiaSummary& summary);
+    void TakeIntarsia(int system, const IntarsiaLine& request, const Code& code,
+                      const IntarsiaSummary& summary);
+    void MergeIntarsia(int system, const IntarsiaLine& request, const Code& code,
+                       const IntarsiaSummary& summary);
+    void FinishIntarsiaPass(const IntarsiaLine& request);
 
     tagCntSystemEntry& System(int system);
     bool HoldsTransfer(int system);

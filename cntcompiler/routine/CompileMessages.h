@@ -56,6 +56,22 @@ inline constexpr MessagePair YarnErrorInSecondBacking{"第%d行纱嘴错!", "%d 
 inline constexpr MessagePair KnitLineCarriers{"纱嘴排放错2...", "yarn array error 2..."};
 // The same for the two lines of a jacquard colour pass.
 inline constexpr MessagePair PairCarriers{"纱嘴排放错1...", "yarn array error 1..."};
+// The same for the line of an intarsia area.
+inline constexpr MessagePair AreaCarriers{"纱嘴排放错3...", "yarn array error 3..."};
+// The yarn errors of the rows knitted by one list of carriers.
+inline constexpr MessagePair CarrierListYarnError{"第%d行纱嘴错!", "%d row yarn error"};
+inline constexpr MessagePair CarrierListSides{"第%d行纱??嘴错!", "%d row yarn error"};
+inline constexpr MessagePair IntarsiaCarrierTooHigh{"(%d行)嵌花纱嘴%d超过%d!",
+                                                    "(%d row) intarsia carrier %d is above %d!"};
+inline constexpr MessagePair IntarsiaPositionsFull{
+    "(%d行)嵌花纱嘴位置超过%d个!", "(%d row) more than %d intarsia carrier positions!"};
+inline constexpr MessagePair IntarsiaNeedleTooFar{
+    "(%d行)嵌花纱嘴位置需要第%d针以上的针!",
+    "(%d row) an intarsia carrier position needs a needle from %d on!"};
+inline constexpr MessagePair IntarsiaRunsWithoutCarrier{
+    "(%d行)嵌花编织段多于纱嘴!", "(%d row) an intarsia pass has more runs than carriers!"};
+inline constexpr MessagePair IntarsiaTooManyBlocks{"(%d行)嵌花色块超过%d个!",
+                                                   "(%d row) more than %d intarsia blocks!"};
 inline constexpr MessagePair DoubledCarrierSides{"第%d行双纱嘴错!", "%d row wild yarn error!"};
 inline constexpr MessagePair CarrierRecordTooLong{
     "(%d行)提花纱嘴记录%d的纱嘴超过%d个!",

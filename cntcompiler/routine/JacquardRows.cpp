@@ -2,6 +2,7 @@
 
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/routine/CompileMessages.h"
+#include "cntcompiler/routine/RowStart.h"
 
 #include <algorithm>
 #include <utility>
@@ -40,14 +41,7 @@ bool JacquardRows::IsJacquard(int knitMode) {
 
 bool JacquardRows::Build(const JacquardSubRow& subRow) {
     const int width = static_cast<int>(subRow.colours.size());
-    m_saved.assign(subRow.colours.begin(), subRow.colours.end());
-    if (subRow.moveClear == 1) {
-        std::ranges::replace_if(
-            subRow.colours,
-            [this](std::uint8_t colour) { return m_state.colourActions[colour].rackCode != 0; },
-            std::uint8_t{0});
-    }
-    if (!m_engine.KnitLines().BuildCodedBedLine(m_saved, width, subRow.oneByOne)) {
+    if (!StartRowPasses(m_engine, subRow.colours, subRow.moveClear, subRow.oneByOne, m_saved)) {
         return m_failures.AnyOutput();
     }
     const int colours = subRow.kind / 10;

@@ -52,7 +52,8 @@ RowLoop::RowLoop(CCntEngine& engine, QIODevice* userMicros, const JacquardInputs
       m_progress(progress),
       m_messages(messages),
       m_failures(failures),
-      m_jacquard(engine, jacquardInputs, messages, failures) {}
+      m_jacquard(engine, jacquardInputs, messages, failures),
+      m_intarsia(engine, jacquardInputs, messages, failures) {}
 
 std::optional<int> RowLoop::KnitModeOf(int mode, int subKind) {
     switch (mode) {
@@ -85,8 +86,8 @@ bool RowLoop::Run(int rowCount) {
     m_rowCount = rowCount;
     m_width = static_cast<int>(m_state.usedWidth);
     const auto width = static_cast<std::size_t>(m_width);
-    for (Row* row : {&m_rowColours, &m_current, &m_unsubstituted, &m_full, &m_next, &m_bedPlan,
-                     &m_needleState}) {
+    for (Row* row : {&m_rowColours, &m_current, &m_unsubstituted, &m_substituted, &m_full, &m_next,
+                     &m_bedPlan, &m_needleState}) {
         row->assign(width, 0);
     }
     // Every row of the option bitmap but row 0 may still give its row events.
@@ -165,8 +166,11 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
     const int subKind = Value(SubKind.column, row, SubKind.overrideByte);
     const int mode = Value(KnitMode.column, row, KnitMode.overrideByte);
     const std::optional<int> knitMode = KnitModeOf(mode, subKind);
-    if (knitMode && !JacquardRows::IsJacquard(*knitMode)) {
+    if (knitMode && !JacquardRows::IsJacquard(*knitMode) && !IntarsiaRows::IsIntarsia(*knitMode)) {
         m_messages.Show(message::KnitModeNotCompiled, {m_state.ShownRow(row), *knitMode});
+        return false;
+    }
+    if (!EnterKind(knitMode.value_or(1))) {
         return false;
     }
     if (!knitMode) {
@@ -195,6 +199,9 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
     }
     if (noYarn.onlyNoYarn) {
         return Connect(row, values, m_full, connectionCleared);
+    }
+    if (knitMode && IntarsiaRows::IsIntarsia(*knitMode)) {
+        return BuildIntarsiaRow(row, values, *knitMode, connectionCleared);
     }
     if (knitMode) {
         return BuildJacquardRow(row, values, *knitMode, subKind, connectionCleared);
@@ -225,6 +232,7 @@ void RowLoop::PrepareColours(int row, const Micros& micros, int subRow) {
     }
     m_unsubstituted = m_current;
     SubstituteColours(row);
+    m_substituted = m_current;
 }
 
 void RowLoop::SubstituteColours(int row) {
@@ -335,21 +343,41 @@ bool RowLoop::BuildJacquardRow(int row, const SubRowValues& values, int kind, in
     return Connect(row, values, m_current, connectionCleared);
 }
 
-// The pass that brings every loop to the bed the next sub-row needs.
+bool RowLoop::BuildIntarsiaRow(int row, const SubRowValues& values, int kind,
+                               bool connectionCleared) {
+    const IntarsiaSubRow subRow{.row = row,
+                                .kind = kind,
+                                .moveClear = values.moveClear,
+                                .nextMoveClear = values.nextMoveClear,
+                                .lastRow = row + 1 == m_rowCount,
+                                .colours = m_current,
+                                .raw = m_unsubstituted,
+                                .substituted = m_substituted,
+                                .next = m_next,
+                                .connect = ConnectionOf(row, values, connectionCleared)};
+    return m_intarsia.Build(subRow);
+}
+
+bool RowLoop::EnterKind(int kind) {
+    const bool entering = kind == 81 && m_rowKind != 81;
+    m_rowKind = kind;
+    return !entering || m_engine.Arrangement().FlushPendingPages() || m_failures.Page();
+}
+
+ConnectInputs RowLoop::ConnectionOf(int row, const SubRowValues& values, bool connectionCleared) {
+    return {.bedPlan = m_bedPlan,
+            .needleState = m_needleState,
+            .cleared = connectionCleared,
+            .suppressed = Value(NoConnect.column, row, NoConnect.overrideByte) != 0,
+            .moreRows = values.moreRows,
+            .nextMoveClear = values.nextMoveClear,
+            .oneByOne = values.oneByOne};
+}
+
 bool RowLoop::Connect(int row, const SubRowValues& values, std::span<const std::uint8_t> colours,
                       bool connectionCleared) {
-    if (connectionCleared) {
-        std::fill(m_bedPlan.begin(), m_bedPlan.end(), 0);
-        std::fill(m_needleState.begin(), m_needleState.end(), 0);
-        return true;
-    }
-    if (Value(NoConnect.column, row, NoConnect.overrideByte) != 0) {
-        return true;
-    }
-    TransferLineBuilders& transfers = m_engine.TransferLines();
-    transfers.GetTargetBeds(m_bedPlan, m_next, values.moreRows, values.nextMoveClear, false);
-    return transfers.BuildBedChangeLine(m_bedPlan, m_needleState, colours, m_width,
-                                        values.oneByOne) ||
+    return BuildConnectingPass(m_engine.TransferLines(),
+                               ConnectionOf(row, values, connectionCleared), m_next, colours) ||
            m_failures.AnyOutput();
 }
 

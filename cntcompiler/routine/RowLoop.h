@@ -3,6 +3,8 @@
 #include "cntcompiler/CompileProgressDlg.h"
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
+#include "cntcompiler/routine/ConnectingPass.h"
+#include "cntcompiler/routine/IntarsiaRows.h"
 #include "cntcompiler/routine/JacquardRows.h"
 #include "cntcompiler/routine/UserMicroRecord.h"
 #include "cntcompiler/routine/WriteFailures.h"
@@ -17,9 +19,9 @@
 
 // The compile's row loop: every pattern row from the bottom, split into the
 // sub-rows its user micros knit, each sub-row checked and built into PAT
-// lines and CNT pages. Plain rows are built here, jacquard rows by their
-// own builder; a row of another knit mode or with an economy loop ends the
-// compile with a message saying so.
+// lines and CNT pages. Plain rows are built here, jacquard and intarsia
+// rows by their own builders; a row of another knit mode or with an economy
+// loop ends the compile with a message saying so.
 namespace pellok {
 
 class RowLoop {
@@ -78,6 +80,11 @@ private:
     bool BuildPlainRow(int row, const SubRowValues& values, bool connectionCleared);
     bool BuildJacquardRow(int row, const SubRowValues& values, int kind, int modifier,
                           bool connectionCleared);
+    bool BuildIntarsiaRow(int row, const SubRowValues& values, int kind, bool connectionCleared);
+    // A row of kind 81 after one of another kind starts on a fresh page.
+    bool EnterKind(int kind);
+    ConnectInputs ConnectionOf(int row, const SubRowValues& values, bool connectionCleared);
+    // The pass that brings every loop to the bed the next sub-row needs.
     bool Connect(int row, const SubRowValues& values, std::span<const std::uint8_t> colours,
                  bool connectionCleared);
 
@@ -92,6 +99,8 @@ private:
     const ProgramMessages& m_messages;
     const WriteFailures& m_failures;
     JacquardRows m_jacquard;
+    IntarsiaRows m_intarsia;
+    int m_rowKind = 1;  // of the sub-row before; 1 a plain row
     int m_rowCount = 0;
     int m_rowsDone = 0;
 
@@ -99,6 +108,7 @@ private:
     Row m_rowColours;
     Row m_current;
     Row m_unsubstituted;
+    Row m_substituted;  // before the crossings are rewritten
     Row m_full;
     Row m_next;
     Row m_bedPlan;

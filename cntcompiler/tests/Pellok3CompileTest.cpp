@@ -390,8 +390,8 @@ TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
              c.options.Set(FirstCarrierColumn, 5, 0);
          },
          u"yarn array error 2...\n6 row yarn error!"_qs},
-        {"an intarsia row", [](Swatch& c) { c.options.Set(54, 0, 81).Set(55, 0, 2); },
-         u"(1 row) knit mode 181 cannot be compiled yet!"_qs},
+        {"a V-neck row", [](Swatch& c) { c.options.Set(54, 0, 91).Set(55, 0, 1); },
+         u"(1 row) knit mode 91 cannot be compiled yet!"_qs},
         {"a jacquard carrier doubled by one on the other side",
          [](Swatch& c) {
              c.carrierSides[3] = 2;  // carrier 4 at the right

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,7 @@ QStringList SampleNames() {
 
 TEST(Pellok3Samples, EverySampleCompilesIntoAWholeFileSet) {
     ASSERT_TRUE(SampleNames().contains(u"jacquard"_qs));
+    ASSERT_TRUE(SampleNames().contains(u"intarsia"_qs));
     for (const QString& name : SampleNames()) {
         SCOPED_TRACE(name.toStdString());
         const Sample sample(name);
@@ -151,6 +153,76 @@ TEST_F(JacquardSample, EachRowIsOnePassOfItsColoursSystemsAndCarriers) {
             };
             EXPECT_EQ(area.front.selectWord0, selects(face, 1));
             EXPECT_EQ(area.back.selectWord0, selects(backing, 2));
+        }
+    }
+}
+
+// The intarsia swatch: 24 jersey rows of knit mode 81 in three colour
+// areas, carrier 3 on the left, 4 in the middle and 5 on the right, all
+// starting from the left. The middle area widens by one needle on each side
+// every four rows: on row r it runs from 6 + r / 4 to 17 - r / 4.
+class IntarsiaSample : public ::testing::Test {
+protected:
+    static constexpr int Needles = 24;
+    static constexpr int Rows = 24;
+
+    void SetUp() override {
+        const RunResult result = sample.Compile();
+        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        cnt = cntfile::ReadCntFile(ReadBytes(sample.Path(u"CNT"_qs)));
+        pat = cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs)));
+        ASSERT_TRUE(cnt && pat);
+    }
+
+    static int CarrierAt(int needle, int row) {
+        return needle < 6 + row / 4 ? 3 : needle < 18 - row / 4 ? 4 : 5;
+    }
+
+    // The area of `carrier` on `row`, coming in with a front tuck (code 4)
+    // on the needle before it, seen from where the carriage starts.
+    static cntfile::PatLine AreaLine(int carrier, int row) {
+        cntfile::PatLine line(Needles, 0);
+        int first = Needles;
+        int last = -1;
+        for (int x = 0; x < Needles; ++x) {
+            if (CarrierAt(x, row) == carrier) {
+                line[static_cast<std::size_t>(x)] = 1;
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        const bool fromLeft = row % 2 == 0;
+        const int tuck = fromLeft ? first - 1 : last + 1;
+        if (tuck >= 0 && tuck < Needles) {
+            line[static_cast<std::size_t>(tuck)] = 4;
+        }
+        return line;
+    }
+
+    Sample sample{u"intarsia"_qs};
+    std::optional<cntfile::CntFile> cnt;
+    std::optional<cntfile::PatFile> pat;
+};
+
+TEST_F(IntarsiaSample, EachRowIsOnePassOfItsThreeAreas) {
+    ASSERT_EQ(cnt->pages.size(), static_cast<std::size_t>(Rows));
+    ASSERT_EQ(pat->width, static_cast<std::size_t>(Needles));
+    for (int row = 0; row < Rows; ++row) {
+        SCOPED_TRACE(row);
+        const cntfile::tagPellokCntPage& page = cnt->pages[static_cast<std::size_t>(row)];
+        // The carriers are listed from the right edge on odd pages, from the
+        // left edge on even ones, and take systems 1 to 3 in that order.
+        const std::array<int, 3> carriers =
+            row % 2 == 0 ? std::array{5, 4, 3} : std::array{3, 4, 5};
+        for (std::size_t slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(slot);
+            const int carrier = carriers[slot];
+            EXPECT_EQ(page.carrierWord[slot], (1U << (carrier - 1)) << 8 | 0x80);
+            EXPECT_EQ(page.knitRow[slot], row + 1);
+            const auto line = page.systems[slot].front.patLine;
+            ASSERT_NE(line, 0);
+            EXPECT_EQ(page.systems[slot].back.patLine, line);
+            EXPECT_EQ(pat->lines[line - 1u], AreaLine(carrier, row));
         }
     }
 }

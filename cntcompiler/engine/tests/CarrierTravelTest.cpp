@@ -84,6 +84,17 @@ TEST_F(CarrierTravelTest, HistoryWithoutATravellingPairMovesNothing) {
     EXPECT_EQ(Sides(2), "RL");
 }
 
+// A slot's carrier 0 names no carrier and passes; a carrier whose side
+// entry is 0 stands nowhere and keeps its pair out of every pass.
+TEST_F(CarrierTravelTest, HistoryCarrierWithoutASideNeverTravels) {
+    Stand("L");
+    m_state.carrierHistory = {0x0102, 0x0100, 0};  // carrier 2 has side entry 0
+    EXPECT_TRUE(m_travel.TakeHistoryCarriers(1, 0));
+    EXPECT_EQ(m_state.currentCarrierPair, 0x10);  // the middle slot: carrier 1 alone
+    EXPECT_EQ(m_state.carrierSide[0], 'R');
+    EXPECT_EQ(m_state.carrierSide[1], 0);
+}
+
 TEST_F(CarrierTravelTest, RotationKeepsEveryPairWhole) {
     m_state.carrierHistory = {0x0102, 0x0304, 0x0506};
     m_travel.RotateCarrierHistory();

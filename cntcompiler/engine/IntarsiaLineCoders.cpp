@@ -1,0 +1,149 @@
+#include "cntcompiler/engine/IntarsiaLineCoders.h"
+
+#include "cntcompiler/engine/NeedleRow.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace pellok {
+namespace {
+
+struct FixedCode {
+    std::uint8_t colour;
+    std::uint8_t code;
+};
+
+constexpr std::array<FixedCode, 5> StopsCodes{{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {16, 15}}};
+constexpr std::array<FixedCode, 6> TaggedCodes{
+    {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {16, 15}, {255, 15}}};
+// The cable colours keep the codes the racked moves of their crossing use.
+constexpr std::array<FixedCode, 10> CarrierListCodes{
+    {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {16, 15}, {18, 11}, {19, 15}, {28, 4}, {38, 12}, {48, 5}}};
+
+constexpr int LastNewCode = 10;
+// Colours below it are the basic stitches, coded before every other colour.
+constexpr std::uint8_t BasicColourLimit = 18;
+
+struct CodePlan {
+    std::span<const FixedCode> fixed;
+    int firstNewCode;
+    bool twoPasses;
+};
+
+CodePlan PlanOf(IntarsiaLineCoders::Plan plan) {
+    switch (plan) {
+        case IntarsiaLineCoders::Plan::Stops:
+            return {StopsCodes, 4, true};
+        case IntarsiaLineCoders::Plan::Tagged:
+            return {TaggedCodes, 4, true};
+        case IntarsiaLineCoders::Plan::CarrierList:
+            break;
+    }
+    return {CarrierListCodes, 6, false};
+}
+
+// Gives each acting colour its code: a fixed one, else the next new code,
+// and once those have run out 13, or 14 for a colour acting on the back.
+class PartCoder {
+public:
+    PartCoder(const ColourActionTable& table, const CodePlan& plan)
+        : m_table(table), m_next(plan.firstNewCode) {
+        for (const FixedCode& fixed : plan.fixed) {
+            m_codes[fixed.colour] = fixed.code;
+        }
+    }
+
+    std::uint8_t CodeOf(std::uint8_t colour) {
+        auto& code = m_codes[colour];
+        if (!code) {
+            code = m_next <= LastNewCode             ? static_cast<std::uint8_t>(m_next++)
+                   : m_table[colour].backAction == 0 ? std::uint8_t{13}
+                                                     : std::uint8_t{14};
+        }
+        return *code;
+    }
+
+private:
+    const ColourActionTable& m_table;
+    std::array<std::optional<std::uint8_t>, 256> m_codes{};
+    int m_next;
+};
+
+}  // namespace
+
+IntarsiaLineCoders::IntarsiaLineCoders(CompileState& state, LineAssignment& assignment,
+                                       YarnArrangement& arrangement)
+    : m_state(state), m_assignment(assignment), m_arrangement(arrangement) {}
+
+std::vector<std::uint8_t> IntarsiaLineCoders::CodeLine(Plan plan,
+                                                       std::span<const std::uint8_t> partColours,
+                                                       int width) const {
+    const CodePlan codePlan = PlanOf(plan);
+    const ColourActionTable& table = m_state.colourActions;
+    PartCoder coder(table, codePlan);
+    std::vector<std::uint8_t> line(LineAssignment::PackedBytes(width));
+    std::vector<bool> coded(needlerow::Needles(width));
+    const auto acts = [&](std::uint8_t colour) {
+        return table[colour].frontAction != 0 || table[colour].backAction != 0;
+    };
+    // The basic stitches and the coded-bed colours first, so that they take
+    // the first new codes.
+    const auto firstPass = [&](std::uint8_t colour) {
+        return !codePlan.twoPasses || colour < BasicColourLimit || table[colour].codedBed != 0;
+    };
+    for (const bool first : {true, false}) {
+        for (int i = 0; i < width; ++i) {
+            const std::uint8_t colour = needlerow::At(partColours, i);
+            const auto needle = static_cast<std::size_t>(i);
+            if (coded[needle] || !acts(colour) || (first && !firstPass(colour))) {
+                continue;
+            }
+            LineAssignment::SetNibble(line, i, coder.CodeOf(colour));
+            coded[needle] = true;
+        }
+        if (!codePlan.twoPasses) {
+            break;
+        }
+    }
+    return line;
+}
+
+ArrangeResult IntarsiaLineCoders::BuildStopsLine(std::span<const std::uint8_t> yarnStops,
+                                                 int carrierByte,
+                                                 std::span<const std::uint8_t> partColours,
+                                                 int width) {
+    const auto line = CodeLine(Plan::Stops, partColours, width);
+    const int number = m_assignment.StoreLine(line, width);
+    if (number == 0) {
+        return ArrangeResult::PageWriteFailed;
+    }
+    return m_arrangement.ArrangeLineWithStops(yarnStops, carrierByte, partColours, width, line,
+                                              number);
+}
+
+ArrangeResult IntarsiaLineCoders::BuildTaggedLine(int carrierByte,
+                                                  std::span<const std::uint8_t> partColours,
+                                                  int width, std::uint8_t tagB) {
+    const auto line = CodeLine(Plan::Tagged, partColours, width);
+    const int number = m_assignment.StoreLine(line, width);
+    if (number == 0) {
+        return ArrangeResult::PageWriteFailed;
+    }
+    return m_arrangement.ArrangeTaggedLine(carrierByte, partColours, width, line, number, tagB);
+}
+
+ArrangeResult IntarsiaLineCoders::BuildCarrierListLine(std::span<const std::uint8_t> yarnStops,
+                                                       std::span<const std::uint8_t> carriers,
+                                                       std::span<const std::uint8_t> partColours,
+                                                       int width) {
+    const auto line = CodeLine(Plan::CarrierList, partColours, width);
+    const int number = m_assignment.StoreLine(line, width);
+    if (number == 0) {
+        return ArrangeResult::PageWriteFailed;
+    }
+    return m_arrangement.ArrangeCarrierListLine(yarnStops, carriers, partColours, width, line,
+                                                number);
+}
+
+}  // namespace pellok

@@ -1,0 +1,223 @@
+#include "cntcompiler/routine/IntarsiaAreaRows.h"
+
+#include "cntcompiler/routine/CompileMessages.h"
+
+#include <algorithm>
+
+namespace pellok {
+namespace {
+
+constexpr int RecordColumn = 56;
+constexpr std::uint8_t CarrierAreaColour = 254;  // a needle of the area without a stitch of its own
+constexpr std::uint8_t FrontTuck = 4;
+constexpr std::uint8_t BackTuck = 5;
+
+bool KnitsOrTucks(std::uint8_t action) {
+    return action == 1 || action == 4;
+}
+
+int CarrierOfCode(std::uint8_t code) {
+    return code >> 4;
+}
+
+}  // namespace
+
+// Kind 81: one area pass per carrier of the row, in the order the carriage
+// meets them.
+bool IntarsiaAreaRows::Build(const IntarsiaSubRow& subRow) {
+    if (!StartRow(subRow)) {
+        return false;
+    }
+    const auto finish = [&] {
+        std::ranges::copy(m_saved, subRow.raw.begin());
+        CableCrossings::RestoreCableColors(subRow.raw, subRow.substituted, m_width);
+        return EndPasses(subRow, subRow.raw, m_saved, subRow.next);
+    };
+    if (!HasStitches(subRow.colours)) {
+        return StitchPassWithoutCarrier(subRow, message::YarnError) && finish();
+    }
+    if (HasPendingSystems() && !Write()) {
+        return false;
+    }
+    const std::vector<std::uint8_t> carriers =
+        intarsia::RowCarriers(m_intarsiaRow, m_state.pageNumber % 2 != 0);
+    if (carriers.empty()) {
+        return finish();
+    }
+    std::optional<std::vector<std::uint8_t>> codes = AreaCarrierCodes(subRow, carriers);
+    if (!codes) {
+        return false;
+    }
+
+    return OrderCarriers(subRow, *codes) && KnitAreas(subRow, *codes) && finish();
+}
+
+// A first area knitting on both beds after a pass that still transfers
+// turns the list, as does a first carrier standing on the far side; each
+// turn writes one page.
+bool IntarsiaAreaRows::OrderCarriers(const IntarsiaSubRow& subRow,
+                                     std::vector<std::uint8_t>& codes) {
+    FillAreaRow(subRow.colours, CarrierOfCode(codes.front()));
+    bool doubleBed = false;
+    for (const std::uint8_t colour : m_area) {
+        const auto& action = m_state.colourActions[colour];
+        doubleBed =
+            doubleBed || (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
+    }
+    if (doubleBed) {
+        const std::optional<bool> closed = m_engine.Arrangement().CloseRackingPass(true);
+        if (!closed) {
+            return m_failures.Page();
+        }
+        doubleBed = *closed;
+    }
+    if (doubleBed && codes.size() > 1) {
+        std::ranges::reverse(codes);
+        if (!Write()) {
+            return false;
+        }
+    }
+    if (!m_engine.Carriers().CarriersReady(codes.front(), m_state.pageNumber)) {
+        std::ranges::reverse(codes);
+        return Write();
+    }
+    return true;
+}
+
+bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
+                                 std::span<const std::uint8_t> codes) {
+    const int restCarrier = CarrierOfCode(codes.front());
+    const bool rightwards = SideOf(restCarrier) == 'L';
+    for (std::size_t entry = 0; entry < codes.size(); ++entry) {
+        FillAreaRow(subRow.colours, CarrierOfCode(codes[entry]));
+        m_areaCopy = m_area;
+        AddEntryTuck(subRow.colours, CarrierOfCode(codes[entry]), rightwards);
+        if (!KnitArea(subRow, codes[entry])) {
+            return false;
+        }
+        // The last of several areas always waits for the closing passes.
+        const bool mayFinishEarly = entry == 0 || entry + 1 < codes.size();
+        if (mayFinishEarly &&
+            !m_engine.Safety().IntarsiaEdgeSafe(m_areaCopy, subRow.next, subRow.connect.needleState,
+                                                restCarrier, m_width, subRow.nextMoveClear) &&
+            !FinishAreaEarly(subRow)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> IntarsiaAreaRows::AreaCarrierCodes(
+    const IntarsiaSubRow& subRow, std::span<const std::uint8_t> carriers) {
+    if (!CarriersFit(subRow.row, carriers)) {
+        return std::nullopt;
+    }
+    const intarsia::DoublingTable doubling = intarsia::DoublingCarriers(
+        m_inputs.carrierFile, m_engine.Lookups().Pixel(RecordColumn, subRow.row));
+    std::vector<std::uint8_t> codes;
+    for (const std::uint8_t carrier : carriers) {
+        const std::uint8_t doubler =
+            carrier <= doubling.size() ? doubling[static_cast<std::size_t>(carrier - 1)] : 0;
+        if (SideOf(carrier) == 0 || (doubler != 0 && SideOf(doubler) == 0)) {
+            YarnError(subRow.row, message::YarnError);
+            return std::nullopt;
+        }
+        codes.push_back(static_cast<std::uint8_t>(carrier << 4 | doubler));
+    }
+    return codes;
+}
+
+void IntarsiaAreaRows::FillAreaRow(std::span<const std::uint8_t> colours, int carrier) {
+    m_area.assign(m_intarsiaRow.size(), 0);
+    for (std::size_t x = 0; x < m_area.size(); ++x) {
+        if (m_intarsiaRow[x] == carrier) {
+            m_area[x] = colours[x] != 0 ? colours[x] : CarrierAreaColour;
+        }
+    }
+}
+
+// The carrier comes into its area with a tuck on the needle before it,
+// seen from where the carriage starts.
+void IntarsiaAreaRows::AddEntryTuck(std::span<const std::uint8_t> colours, int carrier,
+                                    bool rightwards) {
+    const auto inArea = [&](int x) {
+        return m_intarsiaRow[static_cast<std::size_t>(x)] == carrier;
+    };
+    const auto coloured = [&](int x) { return colours[static_cast<std::size_t>(x)] != 0; };
+    int tuck = -1;
+    if (rightwards) {
+        int first = 0;
+        while (first < m_width && !coloured(first)) {
+            ++first;
+        }
+        int entry = 0;
+        for (int x = first; x < m_width; x += m_step) {
+            if (inArea(x)) {
+                entry = x;
+                break;
+            }
+        }
+        tuck = entry >= m_step ? entry - m_step : -1;
+    } else {
+        int last = m_width - 1;
+        while (last > 0 && !coloured(last)) {
+            --last;
+        }
+        last = std::max(last, 0);
+        int entry = m_width - 1;
+        for (int x = last; x >= m_step; x -= m_step) {
+            if (inArea(x)) {
+                entry = x;
+                break;
+            }
+        }
+        tuck = entry + m_step < m_width ? entry + m_step : -1;
+    }
+    if (tuck < 0 || !coloured(tuck) || m_intarsiaRow[static_cast<std::size_t>(tuck)] == 0) {
+        return;
+    }
+    const auto& action = m_state.colourActions[colours[static_cast<std::size_t>(tuck)]];
+    if (action.frontAction != 0) {
+        m_area[static_cast<std::size_t>(tuck)] = FrontTuck;
+    } else if (action.backAction != 0) {
+        m_area[static_cast<std::size_t>(tuck)] = BackTuck;
+    }
+}
+
+bool IntarsiaAreaRows::KnitArea(const IntarsiaSubRow& subRow, std::uint8_t code) {
+    switch (m_engine.IntarsiaLines().BuildTaggedLine(code, m_area, m_width, 0)) {
+        case ArrangeResult::Placed:
+            return true;
+        case ArrangeResult::YarnError:
+            m_messages.Show(message::AreaCarriers);
+            return YarnError(subRow.row, message::YarnError);
+        case ArrangeResult::PageWriteFailed:
+            break;
+    }
+    return m_failures.AnyOutput();
+}
+
+// The area's transfers, moves and connection right after its pass; the
+// closing passes then leave its needles alone.
+bool IntarsiaAreaRows::FinishAreaEarly(const IntarsiaSubRow& subRow) {
+    std::ranges::copy(m_areaCopy, subRow.raw.begin());
+    CableCrossings::RestoreCableColors(subRow.raw, subRow.substituted, m_width);
+    m_scratch.assign(m_areaCopy.size(), 0);
+    for (std::size_t x = 0; x < m_areaCopy.size(); ++x) {
+        if (m_areaCopy[x] != 0) {
+            m_scratch[x] = subRow.next[x];
+        }
+    }
+    if (!EndPasses(subRow, subRow.raw, m_areaCopy, m_scratch)) {
+        return false;
+    }
+    for (std::size_t x = 0; x < m_areaCopy.size(); ++x) {
+        if (m_areaCopy[x] != 0) {
+            m_saved[x] = 0;
+            subRow.next[x] = 0;
+        }
+    }
+    return true;
+}
+
+}  // namespace pellok

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cntcompiler/routine/IntarsiaRowBuilder.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Intarsia rows of kind 81: one area pass per carrier of the row, in the
+// order the carriage meets them, each carrier doubled as its carrier record
+// says and coming in with a tuck on its neighbour's needle. With a safety
+// distance an area whose carrier would stop beside a transfer is finished
+// at once; the rest wait for the row's closing passes.
+namespace pellok {
+
+class IntarsiaAreaRows : public IntarsiaRowBuilder {
+public:
+    using IntarsiaRowBuilder::IntarsiaRowBuilder;
+
+    // Builds the sub-row's passes; false after the message of its failure.
+    bool Build(const IntarsiaSubRow& subRow);
+
+private:
+    // Carrier codes (carrier x 16 + doubling carrier) of the row's carriers;
+    // nothing after the message when one is refused.
+    std::optional<std::vector<std::uint8_t>> AreaCarrierCodes(
+        const IntarsiaSubRow& subRow, std::span<const std::uint8_t> carriers);
+    bool OrderCarriers(const IntarsiaSubRow& subRow, std::vector<std::uint8_t>& codes);
+    bool KnitAreas(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> codes);
+    void FillAreaRow(std::span<const std::uint8_t> colours, int carrier);
+    void AddEntryTuck(std::span<const std::uint8_t> colours, int carrier, bool rightwards);
+    bool KnitArea(const IntarsiaSubRow& subRow, std::uint8_t code);
+    bool FinishAreaEarly(const IntarsiaSubRow& subRow);
+
+    Row m_area;
+    Row m_areaCopy;  // the area before its entry tuck
+    Row m_scratch;
+};
+
+}  // namespace pellok

@@ -1,0 +1,127 @@
+#include "cntcompiler/routine/IntarsiaRowBuilder.h"
+
+#include "cntcompiler/engine/NeedleRow.h"
+#include "cntcompiler/routine/CompileMessages.h"
+#include "cntcompiler/routine/RowStart.h"
+
+#include <algorithm>
+
+namespace pellok {
+
+IntarsiaRowBuilder::IntarsiaRowBuilder(CCntEngine& engine, const JacquardInputs& inputs,
+                                       const ProgramMessages& messages,
+                                       const WriteFailures& failures,
+                                       intarsia::PositionList& positions)
+    : m_engine(engine),
+      m_state(engine.State()),
+      m_inputs(inputs),
+      m_messages(messages),
+      m_failures(failures),
+      m_positions(positions) {}
+
+bool IntarsiaRowBuilder::StartRow(const IntarsiaSubRow& subRow) {
+    m_width = static_cast<int>(subRow.colours.size());
+    m_step = m_state.settings.oneByOneConversion ? 2 : 1;
+    m_intarsiaRow =
+        needlerow::Padded(m_inputs.intarsia->Row(static_cast<std::uint32_t>(subRow.row)), m_width);
+    return StartRowPasses(m_engine, subRow.colours, subRow.moveClear, subRow.connect.oneByOne,
+                          m_saved) ||
+           m_failures.AnyOutput();
+}
+
+bool IntarsiaRowBuilder::HasStitches(std::span<const std::uint8_t> colours) const {
+    return std::ranges::any_of(colours, [this](std::uint8_t colour) {
+        const auto& action = m_state.colourActions[colour];
+        return action.frontAction != 0 || action.backAction != 0;
+    });
+}
+
+bool IntarsiaRowBuilder::StitchPassWithoutCarrier(const IntarsiaSubRow& subRow,
+                                                  const MessagePair& yarnError) {
+    const KnitLineResult stitches = m_engine.KnitLines().BuildKnitLine(
+        subRow.raw, subRow.moveClear, subRow.colours, m_width, subRow.connect.oneByOne, 0, 0, 0);
+    if (stitches.result == ArrangeResult::YarnError) {
+        m_messages.Show(message::KnitLineCarriers);
+        return YarnError(subRow.row, yarnError);
+    }
+    return stitches.result == ArrangeResult::Placed || m_failures.AnyOutput();
+}
+
+bool IntarsiaRowBuilder::HasPendingSystems() const {
+    for (int system = 1; system <= 3; ++system) {
+        if (m_state.rowRequest.System(system).backLine != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IntarsiaRowBuilder::Write() const {
+    return m_engine.Writer().WritePage(0) || m_failures.Page();
+}
+
+bool IntarsiaRowBuilder::CarriersFit(int row, std::span<const std::uint8_t> carriers) const {
+    for (const std::uint8_t carrier : carriers) {
+        if (carrier > intarsia::HighestCarrier) {
+            m_messages.Show(message::IntarsiaCarrierTooHigh,
+                            {m_state.ShownRow(row), carrier, intarsia::HighestCarrier});
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IntarsiaRowBuilder::KnitCarrierList(const IntarsiaSubRow& subRow,
+                                         std::span<const std::uint8_t> carriers,
+                                         std::span<const std::uint8_t> plan,
+                                         const MessagePair& yarnError) {
+    switch (m_engine.IntarsiaLines().BuildCarrierListLine(m_positions.Bytes(), carriers, plan,
+                                                          m_width)) {
+        case ArrangeResult::Placed:
+            return true;
+        case ArrangeResult::YarnError:
+            m_messages.Show(message::AreaCarriers);
+            return YarnError(subRow.row, yarnError);
+        case ArrangeResult::PageWriteFailed:
+            break;
+    }
+    return m_failures.AnyOutput();
+}
+
+bool IntarsiaRowBuilder::EndPasses(const IntarsiaSubRow& subRow,
+                                   std::span<const std::uint8_t> planRow,
+                                   std::span<const std::uint8_t> colours,
+                                   std::span<const std::uint8_t> next) {
+    TransferLineBuilders& transfers = m_engine.TransferLines();
+    const int oneByOne = subRow.connect.oneByOne;
+    return (transfers.BuildTransferLines(planRow, colours, m_width, oneByOne) &&
+            transfers.BuildRackKindLine(colours, m_width, oneByOne) &&
+            BuildConnectingPass(transfers, subRow.connect, next, colours)) ||
+           m_failures.AnyOutput();
+}
+
+bool IntarsiaRowBuilder::PositionFault(int row, intarsia::PositionList::Fault fault) const {
+    if (fault == intarsia::PositionList::Fault::Full) {
+        m_messages.Show(message::IntarsiaPositionsFull,
+                        {m_state.ShownRow(row), intarsia::PositionList::Entries});
+    } else {
+        m_messages.Show(message::IntarsiaNeedleTooFar,
+                        {m_state.ShownRow(row), intarsia::PositionList::NeedleLimit});
+    }
+    return false;
+}
+
+bool IntarsiaRowBuilder::YarnError(int row, const MessagePair& message) const {
+    m_messages.Show(message, {m_state.ShownRow(row)});
+    return false;
+}
+
+std::uint8_t IntarsiaRowBuilder::SideOf(int carrier) const {
+    if (carrier < 1 || carrier > static_cast<int>(CarrierCount)) {
+        return 0;
+    }
+    const std::uint8_t side = m_state.carrierSide[static_cast<std::size_t>(carrier - 1)];
+    return side == 'L' || side == 'R' ? side : std::uint8_t{0};
+}
+
+}  // namespace pellok

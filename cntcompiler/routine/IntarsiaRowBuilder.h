@@ -1,0 +1,74 @@
+#pragma once
+
+#include "cntcompiler/ProgramMessages.h"
+#include "cntcompiler/engine/CntEngine.h"
+#include "cntcompiler/routine/ConnectingPass.h"
+#include "cntcompiler/routine/IntarsiaCarriers.h"
+#include "cntcompiler/routine/JacquardRows.h"
+#include "cntcompiler/routine/WriteFailures.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// What the builders of the intarsia row kinds share: the start of a row
+// (the colours kept for the closing passes, the coded-bed pass), the stitch
+// pass of a row without stitches, the carrier-list passes, the closing
+// transfer, move and connecting passes, and their messages.
+namespace pellok {
+
+// One sub-row of an intarsia knit mode.
+struct IntarsiaSubRow {
+    int row = 0;
+    int kind = 0;  // 81, 181 or 182
+    int moveClear = 0;
+    int nextMoveClear = 0;
+    bool lastRow = false;             // the last row of the compile
+    std::span<std::uint8_t> colours;  // the sub-row's colours; moves may be cleared
+    std::span<std::uint8_t> raw;      // before the colour substitution; kind 81 changes it
+    std::span<const std::uint8_t> substituted;  // after the substitution, before the crossings
+    std::span<std::uint8_t> next;               // the next sub-row's colours
+    ConnectInputs connect;
+};
+
+class IntarsiaRowBuilder {
+public:
+    // `positions` lives from row to row; the rows of kinds 181 and 182 share it.
+    IntarsiaRowBuilder(CCntEngine& engine, const JacquardInputs& inputs,
+                       const ProgramMessages& messages, const WriteFailures& failures,
+                       intarsia::PositionList& positions);
+
+protected:
+    using Row = std::vector<std::uint8_t>;
+
+    // Reads the sub-row's carriers and makes its first passes.
+    bool StartRow(const IntarsiaSubRow& subRow);
+    bool HasStitches(std::span<const std::uint8_t> colours) const;
+    bool StitchPassWithoutCarrier(const IntarsiaSubRow& subRow, const MessagePair& yarnError);
+    bool HasPendingSystems() const;
+    bool Write() const;
+    // A carrier byte and a position entry hold carriers in four bits.
+    bool CarriersFit(int row, std::span<const std::uint8_t> carriers) const;
+    bool KnitCarrierList(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> carriers,
+                         std::span<const std::uint8_t> plan, const MessagePair& yarnError);
+    // The transfer, move and connecting passes of `colours`.
+    bool EndPasses(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> planRow,
+                   std::span<const std::uint8_t> colours, std::span<const std::uint8_t> next);
+    bool PositionFault(int row, intarsia::PositionList::Fault fault) const;
+    bool YarnError(int row, const MessagePair& message) const;
+    std::uint8_t SideOf(int carrier) const;
+
+    CCntEngine& m_engine;
+    CompileState& m_state;
+    JacquardInputs m_inputs;
+    const ProgramMessages& m_messages;
+    const WriteFailures& m_failures;
+    intarsia::PositionList& m_positions;
+
+    int m_width = 0;
+    int m_step = 1;     // needles between the stitches of one bed
+    Row m_saved;        // what the closing passes finish
+    Row m_intarsiaRow;  // the carrier of each needle
+};
+
+}  // namespace pellok

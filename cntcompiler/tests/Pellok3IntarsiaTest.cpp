@@ -1,0 +1,419 @@
+#include "cntcompiler/tests/Pellok3Child.h"
+#include "cntcompiler/tests/TestBitmap.h"
+#include "cntformat/CntFile.h"
+#include "cntformat/PatFile.h"
+#include "cntformat/SideFiles.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+// Intarsia rows compiled by the program: the lines and pages of each area
+// or carrier list.
+namespace pellok::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using cntfile::PatLine;
+
+constexpr std::uint8_t Jersey = 1;
+constexpr std::uint8_t Transfer = 20;  // knits on the front, then goes to the back
+constexpr int KnitModeColumn = 54;
+constexpr int SubKindColumn = 55;
+constexpr std::size_t ClosingLines = 2;  // end every PAT file
+
+// A pattern of `needles` jersey needles whose rows are intarsia rows of
+// one kind, each needle's carrier painted into the intarsia view.
+class IntarsiaPattern {
+public:
+    IntarsiaPattern(std::uint32_t needles, std::uint32_t rows, int subKind)
+        : knit(needles, rows), options(106, rows), intarsia(needles, rows) {
+        for (std::uint32_t row = 0; row < rows; ++row) {
+            knit.FillRow(row, Jersey);
+            options.Set(KnitModeColumn, row, 81)
+                .Set(SubKindColumn, row, static_cast<std::uint8_t>(subKind));
+        }
+    }
+
+    // Carrier `carrier` knits needles `first` to `last` of `row`.
+    IntarsiaPattern& Area(std::uint32_t row, std::uint32_t first, std::uint32_t last,
+                          std::uint8_t carrier) {
+        for (std::uint32_t x = first; x <= last; ++x) {
+            intarsia.Set(x, row, carrier);
+        }
+        return *this;
+    }
+    IntarsiaPattern& Stand(int carrier, char side) {
+        sides[carrier - 1] = side == 'L' ? 1 : 2;
+        return *this;
+    }
+
+    TestBitmap knit;
+    TestBitmap options;
+    TestBitmap intarsia;
+    QByteArray sides = QByteArray(16, '\0');
+    QByteArray records;  // after the sides
+};
+
+struct Compiled {
+    RunResult run;
+    std::optional<cntfile::CntFile> cnt;
+    std::optional<cntfile::PatFile> pat;
+    Bytes ytx;
+
+    const cntfile::tagPellokCntPage& Page(int number) const {
+        return cnt->pages.at(static_cast<std::size_t>(number - 1));
+    }
+    // The codes system `system` (from 1) of page `number` knits.
+    PatLine SystemLine(int page, int system) const {
+        const auto line = Page(page).systems.at(static_cast<std::size_t>(system - 1)).front.patLine;
+        return line == 0 ? PatLine{} : pat->lines.at(line - 1u);
+    }
+    long IndexOf(const PatLine& line) const {
+        const auto found = std::ranges::find(pat->lines, line);
+        return found == pat->lines.end() ? -1 : found - pat->lines.begin();
+    }
+    // Entry `entry` of YTX record `record` (from 0), as the page writer widened it.
+    std::pair<std::uint8_t, std::uint8_t> Position(std::size_t record, std::size_t entry) const {
+        const std::size_t at = cntfile::YtxRecordBytes * record + 4 * entry;
+        return {ytx.at(at), ytx.at(at + 2)};
+    }
+};
+
+class Pellok3Intarsia : public ::testing::Test {
+protected:
+    Compiled Compile(const IntarsiaPattern& pattern, const QStringList& words = {}) const {
+        const QDir folder(vektest::scratchFolder());
+        const auto path = [&](const char* extension) {
+            return folder.filePath(u"intarsia."_qs + QString::fromLatin1(extension));
+        };
+        for (const auto& [extension, bitmap] :
+             {std::pair{"BMP", &pattern.knit}, std::pair{"OPT", &pattern.options},
+              std::pair{"INA", &pattern.intarsia}}) {
+            const Bytes file = bitmap->File();
+            vektest::writeFile(path(extension),
+                               QByteArray(reinterpret_cast<const char*>(file.data()),
+                                          static_cast<qsizetype>(file.size())));
+        }
+        vektest::writeFile(path("YSY"), pattern.sides + pattern.records);
+        Compiled compiled;
+        compiled.run =
+            RunPellok3(QStringList{u"LANGUAGE=english"_qs, u"FILE="_qs + path("BMP")} + words);
+        const auto bytes = [&](const char* extension) {
+            const QByteArray read = vektest::readFile(path(extension));
+            return Bytes(read.begin(), read.end());
+        };
+        if (compiled.run.exitCode == 0) {
+            compiled.cnt = cntfile::ReadCntFile(bytes("CNT"));
+            compiled.pat = cntfile::ReadPatFile(bytes("PAT"));
+            if (QFile::exists(path("YTX"))) {
+                compiled.ytx = bytes("YTX");
+            }
+        }
+        return compiled;
+    }
+};
+
+// Ten jersey needles: carrier 3 on needles 0 to 4, carrier 5 on 5 to 9.
+IntarsiaPattern TwoAreas(char side) {
+    IntarsiaPattern pattern(10, 1, 1);
+    pattern.Area(0, 0, 4, 3).Area(0, 5, 9, 5).Stand(3, side).Stand(5, side);
+    return pattern;
+}
+
+TEST_F(Pellok3Intarsia, AreasAreKnittedFromWhereTheCarriageStarts) {
+    struct Case {
+        const char* name;
+        char side;
+        int page;  // of the areas
+        PatLine first;
+        PatLine second;
+        std::uint16_t firstCarrier;  // the carrier word of the first area's system
+    };
+    const Case cases[] = {
+        // Scanned from the right: 5 first, coming in with a tuck on needle 4.
+        {.name = "carriers on the left, an odd page",
+         .side = 'L',
+         .page = 1,
+         .first = {0, 0, 0, 0, 4, 1, 1, 1, 1, 1},
+         .second = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+         .firstCarrier = 1U << 4 << 8 | 0x80},
+        // The list turns and one page is written: 3 first, tucking needle 5.
+        {.name = "carriers on the right, an odd page",
+         .side = 'R',
+         .page = 2,
+         .first = {1, 1, 1, 1, 1, 4, 0, 0, 0, 0},
+         .second = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1},
+         .firstCarrier = 1U << 2 << 8 | 0x80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Compiled compiled = Compile(TwoAreas(c.side));
+        ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+        EXPECT_EQ(compiled.SystemLine(c.page, 1), c.first);
+        EXPECT_EQ(compiled.SystemLine(c.page, 2), c.second);
+        EXPECT_EQ(compiled.Page(c.page).carrierWord[0], c.firstCarrier);
+        for (int page = 1; page < c.page; ++page) {
+            EXPECT_EQ(compiled.Page(page).systems[0].front.patLine, 0);
+        }
+        EXPECT_EQ(compiled.pat->lines.size(), 2u + ClosingLines);
+    }
+}
+
+// A first area knitting on both beds asks whether the pending pass still
+// transfers; on the fresh page of a new area row it does not, and the list
+// keeps its order.
+TEST_F(Pellok3Intarsia, AFirstAreaOnBothBedsKeepsTheListOnAFreshPage) {
+    IntarsiaPattern pattern = TwoAreas('L');
+    pattern.knit.Set(7, 0, 3);  // knits front and back in carrier 5's area
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    EXPECT_EQ(compiled.SystemLine(1, 1), (PatLine{0, 0, 0, 0, 4, 1, 1, 3, 1, 1}));
+    EXPECT_EQ(compiled.Page(1).carrierWord[0], 1U << 4 << 8 | 0x80);
+    EXPECT_EQ(compiled.Page(1).bothBedsMark, 0x81);
+}
+
+TEST_F(Pellok3Intarsia, ADoublingCarrierKnitsBesideItsCarrier) {
+    IntarsiaPattern pattern = TwoAreas('L');
+    pattern.Stand(6, 'L').Stand(7, 'L');
+    // Record 1: carrier 5 doubled by 6, then by 7 (the first byte wins).
+    pattern.records = QByteArray("\x56\x57", 2).leftJustified(256, '\0');
+    pattern.options.Set(56, 0, 1);
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    EXPECT_EQ(compiled.Page(1).carrierWord[0], (1U << 4 | 1U << 5) << 8 | 0x80);
+    EXPECT_EQ(compiled.Page(1).carrierWord[1], 1U << 2 << 8 | 0x80);
+}
+
+TEST_F(Pellok3Intarsia, AnAreaBesideATransferIsFinishedRightAfterItsPass) {
+    struct Case {
+        const char* name;
+        std::uint32_t transferNeedle;
+        QStringList words;
+        bool early;
+    };
+    const Case cases[] = {
+        {.name = "within the safety distance of the first area",
+         .transferNeedle = 6,
+         .words = {u"INTARSIASAFE=3"_qs},
+         .early = true},
+        {.name = "without a safety distance", .transferNeedle = 6, .words = {}, .early = false},
+        // The first area is safe; the last one is never finished early.
+        {.name = "in the last area",
+         .transferNeedle = 2,
+         .words = {u"INTARSIASAFE=3"_qs},
+         .early = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IntarsiaPattern pattern = TwoAreas('L');
+        pattern.knit.Set(c.transferNeedle, 0, Transfer);
+        const Compiled compiled = Compile(pattern, c.words);
+        ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+        // Line 0 is carrier 5's area and carrier 3's follows; the transfer
+        // line comes between them or after both.
+        const auto& lines = compiled.pat->lines;
+        ASSERT_EQ(lines.size(), 3u + ClosingLines);
+        const std::size_t transfer = c.early ? 1 : 2;
+        EXPECT_NE(lines[transfer][c.transferNeedle], 0);
+        EXPECT_EQ(std::ranges::count(lines[transfer], 0), 9);
+        // Carrier 3's area line.
+        EXPECT_NE(lines[3 - transfer][0], 0);
+        EXPECT_EQ(lines[3 - transfer][9], 0);
+    }
+}
+
+TEST_F(Pellok3Intarsia, CarrierListRowsDescribeEveryRunOfTheirCarriers) {
+    IntarsiaPattern pattern(8, 2, 3);
+    pattern.Area(0, 0, 3, 2).Area(0, 4, 7, 4).Stand(2, 'L').Stand(4, 'L');
+    // The second row's carriers stand on the left too: it shares the page.
+    pattern.Area(1, 0, 3, 3).Area(1, 4, 7, 5).Stand(3, 'L').Stand(5, 'L');
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    const auto& page = compiled.Page(1);
+    EXPECT_EQ(page.intarsia, cntfile::tagPellokCntPage::IntarsiaYtx);
+    EXPECT_NE(page.systems[0].front.patLine, 0);
+    EXPECT_NE(page.systems[1].front.patLine, 0);
+    const std::pair<std::uint8_t, std::uint8_t> expected[] = {
+        {0xC8, 0x00}, {0x88, 0x03}, {0xD0, 0x04}, {0x90, 0x07}, {0x00, 0x00},
+        {0xCC, 0x00}, {0x8C, 0x03}, {0xD4, 0x04}, {0x94, 0x07},
+    };
+    for (std::size_t entry = 0; entry < std::size(expected); ++entry) {
+        SCOPED_TRACE(entry);
+        EXPECT_EQ(compiled.Position(page.ytxIndex, entry), expected[entry]);
+    }
+}
+
+TEST_F(Pellok3Intarsia, APageShareSwitchStartsTheRowOnAPageOfItsOwn) {
+    constexpr int PageShareColumn = 65;
+    IntarsiaPattern pattern(8, 2, 3);
+    pattern.Area(0, 0, 3, 2).Area(0, 4, 7, 4).Stand(2, 'L').Stand(4, 'L');
+    pattern.Area(1, 0, 3, 3).Area(1, 4, 7, 5).Stand(3, 'L').Stand(5, 'L');
+    pattern.options.Set(PageShareColumn, 1, 1);
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    // Written after the first row, then once more to start from the left.
+    EXPECT_EQ(compiled.Page(1).systems[1].front.patLine, 0);
+    EXPECT_EQ(compiled.Page(2).systems[0].front.patLine, 0);
+    // Its list holds its own four entries only (the page writer moves a
+    // list by the system order that column 65 also sets).
+    const auto& page = compiled.Page(3);
+    std::vector<std::uint8_t> firsts;
+    for (std::size_t entry = 0; entry < cntfile::CarrierPositions; ++entry) {
+        if (const auto first = compiled.Position(page.ytxIndex, entry).first; first != 0) {
+            firsts.push_back(first);
+        }
+    }
+    EXPECT_EQ(firsts, (std::vector<std::uint8_t>{0xCC, 0x8C, 0xD4, 0x94}));
+}
+
+TEST_F(Pellok3Intarsia, APositionBeyondNeedle1023IsRefused) {
+    IntarsiaPattern pattern(1030, 1, 3);
+    pattern.Area(0, 0, 1029, 3).Stand(3, 'L');
+    const Compiled compiled = Compile(pattern);
+    EXPECT_EQ(compiled.run.exitCode, 1);
+    EXPECT_TRUE(compiled.run.messages.contains(
+        u"(1 row) an intarsia carrier position needs a needle from 1024 on!"_qs))
+        << compiled.run.messages.toStdString();
+}
+
+TEST_F(Pellok3Intarsia, CarriersOnTheRightEnterEachRunAtItsRightEnd) {
+    IntarsiaPattern pattern(8, 1, 3);
+    pattern.Area(0, 0, 3, 2).Area(0, 4, 7, 4).Stand(2, 'R').Stand(4, 'R');
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    const auto& page = compiled.Page(2);  // page 1 is written empty first
+    EXPECT_EQ(page.intarsia, cntfile::tagPellokCntPage::IntarsiaYtx);
+    const std::pair<std::uint8_t, std::uint8_t> expected[] = {
+        {0xD0, 0x07}, {0x90, 0x04}, {0xC8, 0x03}, {0x88, 0x00}};
+    for (std::size_t entry = 0; entry < std::size(expected); ++entry) {
+        EXPECT_EQ(compiled.Position(page.ytxIndex, entry), expected[entry]);
+    }
+}
+
+// Twelve needles of block row: carrier 3 on 0 to 3, 5 on 4 to 7, 7 on 8 to
+// 11, all from the left. On the odd page the blocks are 7, 5 and 3 from the
+// right: 7 and 3 knit in pass A, 5 between them in pass B.
+IntarsiaPattern ThreeBlocks() {
+    IntarsiaPattern pattern(12, 1, 2);
+    pattern.Area(0, 0, 3, 3).Area(0, 4, 7, 5).Area(0, 8, 11, 7);
+    pattern.Stand(3, 'L').Stand(5, 'L').Stand(7, 'L');
+    return pattern;
+}
+
+TEST_F(Pellok3Intarsia, BlockRowsKnitEachGroupAsTwoPasses) {
+    constexpr int SafetyColumn = 10;
+    constexpr int LinkShiftColumn = 22;
+    // Codes of the carrier-list line: links of colour 244 take code 6,
+    // colour 19 where a link moved out takes 15.
+    const PatLine passB{0, 0, 0, 6, 1, 1, 1, 1, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::uint8_t safety;  // option column 10
+        bool linkShift;
+        int page;  // of the group holding carriers 3 and 5
+        PatLine passA;
+    };
+    const Case cases[] = {
+        // On the first row pass A's link into carrier 5's area moves out.
+        {.name = "one group",
+         .safety = 3,
+         .linkShift = true,
+         .page = 1,
+         .passA = {1, 1, 1, 1, 0, 0, 6, 15, 1, 1, 1, 1}},
+        {.name = "without the link shift",
+         .safety = 3,
+         .linkShift = false,
+         .page = 1,
+         .passA = {1, 1, 1, 1, 0, 0, 0, 6, 1, 1, 1, 1}},
+        // Carrier 5's block is narrower than the default distance of 10:
+        // carrier 7 knits alone, and two pages later the next group.
+        {.name = "a narrow block between closes the group",
+         .safety = 0,
+         .linkShift = true,
+         .page = 3,
+         .passA = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IntarsiaPattern pattern = ThreeBlocks();
+        pattern.options.Set(SafetyColumn, 0, c.safety).Set(LinkShiftColumn, 0, c.linkShift ? 0 : 1);
+        const Compiled compiled = Compile(pattern);
+        ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+        EXPECT_EQ(compiled.SystemLine(c.page, 1), c.passA);
+        EXPECT_EQ(compiled.SystemLine(c.page, 2), passB);
+        EXPECT_EQ(compiled.Page(c.page).carrierWord[1], 1U << 4 << 8 | 0x80);
+        EXPECT_EQ(compiled.Page(c.page).intarsia, cntfile::tagPellokCntPage::IntarsiaYtx);
+        if (c.page == 3) {
+            EXPECT_EQ(compiled.SystemLine(1, 1), (PatLine{0, 0, 0, 0, 0, 0, 6, 15, 1, 1, 1, 1}));
+            EXPECT_EQ(compiled.Page(2).systems[0].front.patLine, 0);
+        }
+    }
+}
+
+TEST_F(Pellok3Intarsia, AnEvenBlockCountKnitsTheLaterBlocksInPassA) {
+    IntarsiaPattern pattern(12, 1, 2);
+    pattern.Area(0, 0, 5, 3).Area(0, 6, 11, 5).Stand(3, 'L').Stand(5, 'L');
+    pattern.options.Set(10, 0, 3);
+    const Compiled compiled = Compile(pattern);
+    ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+    // Carrier 5's block is found first, from the right; carrier 3 knits in pass A.
+    EXPECT_EQ(compiled.Page(1).carrierWord[0], 1U << 2 << 8 | 0x80);
+    EXPECT_EQ(compiled.Page(1).carrierWord[1], 1U << 4 << 8 | 0x80);
+}
+
+TEST_F(Pellok3Intarsia, RowsThatCannotBeKnittedFailWithTheirMessage) {
+    struct Case {
+        const char* name;
+        int subKind;
+        void (*spoil)(IntarsiaPattern&);
+        QString message;
+    };
+    const Case cases[] = {
+        {.name = "an area carrier without a side",
+         .subKind = 1,
+         .spoil = [](IntarsiaPattern& p) { p.Area(0, 0, 2, 6); },
+         .message = u"1 row yarn error!"_qs},
+        {.name = "a carrier above 15",
+         .subKind = 1,
+         .spoil = [](IntarsiaPattern& p) { p.Area(0, 0, 2, 16).Stand(16, 'L'); },
+         .message = u"(1 row) intarsia carrier 16 is above 15!"_qs},
+        {.name = "a list's carriers on two sides",
+         .subKind = 3,
+         .spoil = [](IntarsiaPattern& p) { p.Stand(5, 'R'); },
+         .message = u"1 row yarn error"_qs},
+        {.name = "more carrier positions than a list holds",
+         .subKind = 3,
+         .spoil =
+             [](IntarsiaPattern& p) {
+                 for (std::uint32_t x = 0; x < 11; ++x) {
+                     p.Area(0, x, x, static_cast<std::uint8_t>(x % 2 == 0 ? 3 : 5));
+                 }
+             },
+         .message = u"(1 row) more than 20 intarsia carrier positions!"_qs},
+        // Listed in columns 83 to 88, every needle of carriers 3 and 5 is a block.
+        {.name = "more blocks than a row may have",
+         .subKind = 2,
+         .spoil = [](IntarsiaPattern& p) { p.options.Set(89, 0, 1).Set(83, 0, 5).Set(84, 0, 3); },
+         .message = u"(1 row) more than 8 intarsia blocks!"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IntarsiaPattern pattern(12, 1, c.subKind);
+        pattern.Area(0, 0, 5, 3).Area(0, 6, 11, 5).Stand(3, 'L').Stand(5, 'L');
+        c.spoil(pattern);
+        const Compiled compiled = Compile(pattern);
+        EXPECT_EQ(compiled.run.exitCode, 1);
+        EXPECT_TRUE(compiled.run.messages.contains(c.message))
+            << compiled.run.messages.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace pellok::test
