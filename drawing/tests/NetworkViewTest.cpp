@@ -1,6 +1,7 @@
 #include "drawing/ViewSettingKeys.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestObjects.h"
+#include "drawing/tools/Sketchkit.h"
 #include "drawing/view/NetworkView.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -414,6 +416,39 @@ TEST_F(NetworkView, ObjectsShowOverTheirCellsAndSelectedOnesShowTheirHandles) {
     // square round it shows the object's colour inverted.
     EXPECT_EQ(frame.pixel(10, 10), ~kItemColors[4] | 0xFF000000);
     EXPECT_EQ(centreOf(frame, 4, 4, 4), kItemColors[4] | 0xFF000000) << "no handle there";
+}
+
+TEST_F(NetworkView, APencilStrokeThroughTheViewChangesTheCellsUnderItAndCtrlZRestoresThem) {
+    show({20, 12}, 4.0f);
+    const QImage before = canvas().pBitmap->copy();
+    sketchkit::DrawObjPropTag properties;
+    properties.colourIndex = 4;
+    properties.colour = kItemColors[4];
+    m_document.SetDrawObjProp(properties);
+    m_view->SetSketchkit(sketchkit::kShapePencil, false, false, false);
+    const auto send = [this](QEvent::Type type, QPoint client, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(client), QPointF(m_view->viewport()->mapToGlobal(client)),
+                          Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view->viewport(), &event);
+    };
+    // Cell (x, y) shows at zoom 4 from pixel (4x, 4y).
+    send(QEvent::MouseButtonPress, {9, 9}, Qt::LeftButton);
+    send(QEvent::MouseMove, {13, 9}, Qt::LeftButton);
+    send(QEvent::MouseMove, {17, 9}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {17, 9}, Qt::NoButton);
+
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const bool stroked = y == 2 && x >= 2 && x <= 4;
+            EXPECT_EQ(canvas().pBitmap->pixelIndex(x, y), stroked ? 4 : before.pixelIndex(x, y))
+                << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(sketchkit::CSketchkit::CurrentShape(), sketchkit::kShapeSelect)
+        << "the pencil was not kept";
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(m_view.get(), &undo);
+    EXPECT_EQ(*canvas().pBitmap, before);
 }
 
 }  // namespace

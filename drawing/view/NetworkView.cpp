@@ -4,6 +4,8 @@
 
 #include "drawing/ViewSettingKeys.h"
 #include "drawing/document/DrawDoc.h"
+#include "drawing/tools/Sketchkit.h"
+#include "drawing/tools/ToolCursors.h"
 #include "drawing/view/GridLines.h"
 #include "settings/controls/ColorRef.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -11,6 +13,7 @@
 #include "settings/groups/MirrorSettings.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -344,7 +347,27 @@ void CNetworkView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CNetworkView::contextMenuEvent(QContextMenuEvent* event) {
-    OnToolCancel(event->globalPos());
+    // The tools compare the request with their last press, in client pixels.
+    OnToolCancel(event->pos());
+}
+
+void CNetworkView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo) && CanUndo()) {
+        EditUndo(1);
+        return;
+    }
+    if (event->matches(QKeySequence::Redo) && CanRedo()) {
+        EditRedo(1);
+        return;
+    }
+    const bool selecting = CSketchkit::CurrentShape() == kShapeSelect &&
+                           viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
+    if (selecting && event->key() == Qt::Key_Shift) {
+        SetToolCursor(ToolCursor(kCursorAddObjects));
+    } else if (selecting && event->key() == Qt::Key_Control) {
+        SetToolCursor(ToolCursor(kCursorCopyObjects));
+    }
+    CZoomView::keyPressEvent(event);
 }
 
 void CNetworkView::TakeFocus() {

@@ -142,6 +142,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Undo and redo keys; Shift and Ctrl show what a selection click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
     std::vector<QImage> m_tipIcons;
 
