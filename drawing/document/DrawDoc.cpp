@@ -8,6 +8,8 @@
 #include "platform/journal/Journal.h"
 #include "utility/bitmap/BitmapBounds.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -48,9 +50,37 @@ CDrawDoc::CDrawDoc() {
 }
 
 CDrawDoc::~CDrawDoc() {
+    dropUndoQueue();
+}
+
+bool CDrawDoc::OnNewDocument() {
+    RegisterUndo();
+    return true;
+}
+
+bool CDrawDoc::OnOpenDocument(const QString& path) {
+    RegisterUndo();
+    if (!ReadDocument(path)) {
+        return false;
+    }
+    m_folder = QFileInfo(path).absolutePath();
+    QDir::setCurrent(m_folder);
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDrawDoc::OnCloseDocument() {
+    dropUndoQueue();
+}
+
+void CDrawDoc::dropUndoQueue() {
     CUndoManager& undo = CSketchkitApp::instance().GetUndoManager();
     undo.RemoveAllActions(this);
     undo.Unregister(this);
+}
+
+bool CDrawDoc::ReadDocument(const QString& /*path*/) {
+    return false;
 }
 
 void CDrawDoc::RegisterUndo() {

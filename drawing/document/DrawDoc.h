@@ -161,6 +161,17 @@ public:
     std::optional<ShieldOverlay> GetShieldBitmap(const DocumentView* view, int page,
                                                  platform::Rect cells, bool grow) const;
 
+    // The document's life. A new document and an opened one each register
+    // their undo queue again, with the depth the settings give now; an
+    // opened one is read by the derived document, then its folder becomes
+    // the current directory and it counts as unmodified. False when the
+    // file cannot be read. Closing empties and drops the undo queue.
+    virtual bool OnNewDocument();
+    bool OnOpenDocument(const QString& path);
+    virtual void OnCloseDocument();
+    // The folder of the document opened last.
+    const QString& GetDocumentFolder() const { return m_folder; }
+
     // Every edit that reaches the undo queue marks the document modified.
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified) { m_modified = modified; }
@@ -185,7 +196,12 @@ public:
     // Animates every object of `page` in `view`.
     void OnTimer(CNetworkView& view, int page);
 
+protected:
+    // Reads the document at `path`; the base reads nothing.
+    virtual bool ReadDocument(const QString& path);
+
 private:
+    void dropUndoQueue();
     template <typename Match>
     CDrawObj* topmost(int page, int attach, Match match) const;
 
@@ -196,6 +212,7 @@ private:
     bool m_autoSave = false;
     bool m_enabledDraw = true;
     bool m_modified = false;
+    QString m_folder;
 };
 
 }  // namespace sketchkit

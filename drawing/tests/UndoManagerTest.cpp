@@ -5,6 +5,9 @@
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -181,6 +184,33 @@ TEST_F(UndoQueues, EveryChangeOfADocumentsQueueMarksItModified) {
     document.SetModifiedFlag(false);
     shared.Undo(&document, 1);
     EXPECT_TRUE(document.IsModified()) << "even back at the state it was opened in";
+}
+
+// A document that reads any path it is given.
+class OpenedDocument : public drawtest::TestDocument {
+protected:
+    bool ReadDocument(const QString& path) override { return !path.endsWith(u".missing"); }
+};
+
+TEST_F(UndoQueues, OpeningADocumentTakesTheNewDepthAndLeavesItUnmodified) {
+    OpenedDocument document;
+    sketchkit::CUndoManager& shared = sketchkit::CSketchkitApp::instance().GetUndoManager();
+    for (int edit = 0; edit < 4; ++edit) {
+        shared.AddAction(&document, std::make_unique<LoggedAction>(&document, "e", log));
+    }
+    SetMainParameters(kUndoNumber, 2);
+    const QString folder = vektest::scratchFolder();
+    ASSERT_TRUE(document.OnOpenDocument(folder + u"/pattern.vek"_qs));
+    EXPECT_EQ(shared.GetActionManager(&document)->GetActionCount(0), 2);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(document.GetDocumentFolder(), QFileInfo(folder + u"/x"_qs).absolutePath());
+    EXPECT_EQ(QDir::currentPath(), document.GetDocumentFolder());
+
+    document.SetModifiedFlag(true);
+    EXPECT_FALSE(document.OnOpenDocument(folder + u"/pattern.missing"_qs));
+    EXPECT_TRUE(document.IsModified()) << "a failed open changes nothing";
+    document.OnCloseDocument();
+    EXPECT_EQ(shared.GetActionManager(&document), nullptr);
 }
 
 }  // namespace
