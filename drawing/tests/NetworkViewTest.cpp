@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -448,6 +449,107 @@ TEST_F(NetworkView, APencilStrokeThroughTheViewChangesTheCellsUnderItAndCtrlZRes
         << "the pencil was not kept";
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::sendEvent(m_view.get(), &undo);
+    EXPECT_EQ(*canvas().pBitmap, before);
+}
+
+TEST_F(NetworkView, PageMovesStepByTheMoveSettingsTimesTheWholeZoom) {
+    SetMoveParameters(0, 7);   // up and down
+    SetMoveParameters(1, 10);  // left and right
+    show({400, 300}, 2.7f);
+    QScrollBar& across = *m_view->horizontalScrollBar();
+    QScrollBar& down = *m_view->verticalScrollBar();
+    m_view->OnMovePageRight(false);
+    EXPECT_EQ(across.value(), 20) << "zoom 2.7 steps twice the setting";
+    m_view->OnMovePageXY(1, -1);
+    EXPECT_EQ(across.value(), 0) << "positive moves go towards the origin";
+    EXPECT_EQ(down.value(), 14);
+    m_view->OnMovePageLeft(false);
+    EXPECT_EQ(across.value(), 0);
+    m_view->OnMovePageRight(true);
+    EXPECT_EQ(across.value(), across.maximum());
+    m_view->OnMovePageLeftUp();
+    EXPECT_EQ(across.value(), across.maximum() - 20);
+    EXPECT_EQ(down.value(), 0);
+
+    m_view->SetZoom(1.5f);
+    down.setValue(0);
+    m_view->OnMovePageDown(false);
+    EXPECT_EQ(down.value(), 7) << "below zoom 2 the step is the setting";
+}
+
+TEST_F(NetworkView, CentringOnACellDoesNotDependOnTheScrollBefore) {
+    show({400, 300}, 3.0f);
+    m_view->OnMovePageMiddle(QPoint(100, 80));
+    const QPoint first = m_view->GetScrollPosition();
+    m_view->horizontalScrollBar()->setValue(0);
+    m_view->verticalScrollBar()->setValue(500);
+    m_view->OnMovePageMiddle(QPoint(100, 80));
+    EXPECT_EQ(m_view->GetScrollPosition(), first);
+    const QSize client = m_view->viewport()->size();
+    const QPoint half((client.width() + 1) / 2, (client.height() + 1) / 2);
+    EXPECT_EQ(m_view->GetOldScreenCrossPoint(), half);
+
+    const QPoint before = m_view->GetScrollPosition();
+    m_view->OnMovePageMiddle(false, true, false);
+    EXPECT_EQ(m_view->GetScrollPosition(), before - half) << "left and up by half";
+}
+
+TEST_F(NetworkView, ExactZoomsAndTheWheelAboutThePointer) {
+    show({400, 300}, 1.0f);
+    m_view->OnZoom(3.5f);
+    EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 3.5f);
+    m_view->OnViewZoom100();
+    const auto wheel = [this](int delta) {
+        QWheelEvent event(QPointF(50, 40), QPointF(m_view->viewport()->mapToGlobal(QPoint(50, 40))),
+                          {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_view->viewport(), &event);
+    };
+    wheel(-120);
+    EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 1.0f) << "never below 1";
+    wheel(120);
+    EXPECT_GT(m_view->GetZoomRatio(), 1.0f);
+}
+
+// A pattern view that changes its canvas size by what it is asked.
+class SizedView : public TestView {
+public:
+    void ModifyCanvasSize(QPoint anchor, QSize change) override {
+        asked.emplace_back(anchor, change);
+    }
+    std::vector<std::pair<QPoint, QSize>> asked;
+};
+
+TEST_F(NetworkView, ACanvasSizeChangeIsOneUndoStep) {
+    m_document.addCanvas(kKnit, {20, 12});
+    SizedView view;
+    view.SetDocument(&m_document);
+    view.SetPageIndex(0);
+    view.OnInitialUpdate();
+    view.AddCanvasSize(4, -2);
+    EXPECT_EQ(view.GetPendingAction(), nullptr);
+    QStringList names;
+    view.GetUndoActionList(names);
+    EXPECT_EQ(names, QStringList{u"Do modify canvas size"_qs});
+    view.EditUndo(1);
+    ASSERT_EQ(view.asked.size(), 2u);
+    EXPECT_EQ(view.asked[0], std::make_pair(QPoint(0, 0), QSize(4, -2)));
+    EXPECT_EQ(view.asked[1], std::make_pair(QPoint(0, 0), QSize(-4, 2)));
+}
+
+TEST_F(NetworkView, ExpandedCellsOfSeveralPlacesAreOneUndoStep) {
+    show({20, 12}, 1.0f);
+    const QImage before = canvas().pBitmap->copy();
+    QImage cells(2, 2, QImage::Format_Indexed8);
+    cells.setColorTable(canvasColorTable());
+    cells.fill(4);
+    m_view->DoExpandKnit(
+        {{m_view.get(), {1, 1, 3, 3}, cells}, {m_view.get(), {10, 5, 12, 7}, cells}});
+    EXPECT_EQ(canvas().pBitmap->pixelIndex(2, 2), 4);
+    EXPECT_EQ(canvas().pBitmap->pixelIndex(11, 6), 4);
+    QStringList names;
+    m_view->GetUndoActionList(names);
+    EXPECT_EQ(names, QStringList{u"Expand Knit"_qs});
+    m_view->EditUndo(1);
     EXPECT_EQ(*canvas().pBitmap, before);
 }
 

@@ -31,6 +31,7 @@ const QHash<int, QString>& actionTexts() {
         {61486, u"Do fill"_qs},
         {61490, u"Do clear color block"_qs},
         {61491, u"Do shadow"_qs},
+        {61492, u"Expand Knit"_qs},
         {61493, u"Draw selection"_qs},
         {61494, u"Draw pencil"_qs},
         {61495, u"Draw scribble"_qs},

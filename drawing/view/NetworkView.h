@@ -7,6 +7,7 @@
 #include "drawing/view/CellPainter.h"
 #include "drawing/view/FrameBuffer.h"
 #include "drawing/zoom/ZoomView.h"
+#include "machinebase/SplitParam.h"
 #include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
 
@@ -32,6 +33,14 @@ namespace sketchkit {
 // follows the pointer and the middle lines; cells as tip icons from the hint
 // scale on. Its pointer input goes to the current drawing tool. Every pattern
 // view derives from it.
+// The new cells of one page: the view that shows it, where they go and
+// the cells themselves (8-bit, the canvas's format).
+struct ViewBitmapTag {
+    EditView* view = nullptr;
+    platform::Rect rect;
+    QImage bitmap;
+};
+
 class VEK_EXPORT CNetworkView : public CZoomView, public EditView {
     Q_OBJECT
 
@@ -115,6 +124,57 @@ public:
     // The first middle line for 1, the second for anything else.
     QPoint GetOldDocMiddleLinePoint(int line) const;
 
+    // Page moves: by the Move settings' steps (in cells, times the whole
+    // zoom from 2 on), or to an end. Positive arguments of OnMovePageXY move
+    // the window towards the origin.
+    virtual void OnMovePageXY(int dx, int dy);
+    void OnMovePageRight(bool toEnd);
+    void OnMovePageLeft(bool toStart);
+    void OnMovePageUp(bool toStart);
+    void OnMovePageDown(bool toEnd);
+    void OnMovePageRightDown();
+    void OnMovePageRightUp();
+    void OnMovePageLeftDown();
+    void OnMovePageLeftUp();
+    // Brings column `column`'s left edge to the window's right border.
+    void OnMoveToRight(int column);
+    // Centres the window on the cell's lower-right corner and puts the
+    // cross and the pointer there.
+    void OnMovePageMiddle(QPoint cell);
+    // Centres the window on the cross (or, without `useCross`, moves it by
+    // half a window), with the cross at the centre afterwards.
+    void OnMovePageMiddle(bool useCross, bool originIsTop, bool movePointer);
+
+    // Zoom commands about the cross cell; with `setCross` the cross and the
+    // pointer follow the cell.
+    void OnZoomIn(float step, bool setCross);
+    void OnZoomOut(float step, bool setCross);
+    void OnZoomOriginal(bool setCross);
+    void OnZoominMax(bool setCross);
+    void OnViewZoom100();
+    // Exactly `ratio`, without the cap of the step zooms.
+    void OnZoom(float ratio);
+    void OnZoomFull();
+    void OnZoomXFull();
+    void OnZoomYFull();
+
+    // Moves the cross and the pointer to the cell; `cell` ends in screen
+    // coordinates.
+    void SetCross(QPoint& cell);
+    void SetOldDocCrossPoint() { m_ptCrossCell = ClientToDoc(m_ptCross); }
+    QPoint GetOldScreenCrossPoint() const { return m_ptCross; }
+
+    // One undoable step that grows (or shrinks) the page's canvases from
+    // their origin.
+    void AddCanvasSize(int dx, int dy);
+    // The new cells of several pages as one undoable step.
+    void DoExpandKnit(const std::vector<ViewBitmapTag>& pages);
+    // Row and column edits of the click tool: the pattern view appends a
+    // record per changed page; the grid view changes nothing.
+    virtual void ModifyRowCol(QPoint cell, int shape, std::vector<ViewBitmapTag>& pages);
+    virtual void ModifyRowCol(const platform::Rect& cells, stitchbed::SplitParamTag* split,
+                              int shape, std::vector<ViewBitmapTag>& pages);
+
     // Prints the page canvas's cells in use onto one page: `drawingRect` less
     // 20 pixels each side where it is wide (high) enough.
     void OnPrint(QPainter& painter, QRect drawingRect);
@@ -142,6 +202,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The wheel zooms about the cell under the pointer; it never scrolls.
+    void wheelEvent(QWheelEvent* event) override;
     // Undo and redo keys; Shift and Ctrl show what a selection click does.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -168,6 +230,13 @@ private:
     void drawCross(QImage& frame, const QRect& client) const;
     void invalidateCross(int flags);
     void readPageSize();
+    // The cells a move takes: the Move setting times the whole zoom from 2.
+    QPoint moveStep() const;
+    QPoint scrollEnd() const;
+    // Scrolls to `position`, tells NotifyScroll and keeps the cross at its
+    // place in the window.
+    void movePage(QPoint position, int code);
+    void centreCross(QPoint half, bool movePointer);
 
     QPointer<CDrawDoc> m_pDocument;
     const void* m_pActionTarget = nullptr;
