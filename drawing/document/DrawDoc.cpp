@@ -351,6 +351,18 @@ bool CDrawDoc::InCanWriteRgn(const CanvasInfoTag* canvas, int x, int y) {
     return x < canvas->rcData.right && y < canvas->rcData.bottom;
 }
 
+void CDrawDoc::DrawLayer(QPainter& painter, int page, const platform::Rect& cells) const {
+    const QImage* canvas = GetCanvas(page);
+    if (canvas == nullptr || cells.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.setOpacity(0.5);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPoint(0, 0), *canvas, cells.toQRect());
+    painter.restore();
+}
+
 void CDrawDoc::DrawObject(QPainter& painter, const DocumentView* view, int page) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -127,6 +127,9 @@ public:
     // data rectangle's right edge and above its bottom.
     static bool InCanWriteRgn(const stitchbed::CanvasInfoTag* canvas, int x, int y);
 
+    // Draws the cells of `page` in `cells` at the painter's origin, one pixel
+    // a cell, half transparent: a layer under or over another page.
+    void DrawLayer(QPainter& painter, int page, const platform::Rect& cells) const;
     // Draws the objects of `page` in stacking order in cells, each with the
     // shielded cells round it on top.
     void DrawObject(QPainter& painter, const DocumentView* view, int page) const;

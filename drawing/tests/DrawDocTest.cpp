@@ -445,4 +445,18 @@ TEST(DrawDocShield, OnlyShieldedCellsStayOpaqueWithinTheGrownArea) {
     EXPECT_FALSE(document.GetShieldBitmap(&view, 0, {1, 1, 3, 3}, true));
 }
 
+TEST(DrawDocPainting, ALayerShowsItsCellsHalfTransparentAtTheOrigin) {
+    TestDocument document;
+    CanvasInfoTag& knit = document.addCanvas(kKnit, {6, 4}, 1);
+    knit.pBitmap->setPixel(3, 2, 2);
+    QImage layer(2, 2, QImage::Format_ARGB32);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    document.DrawLayer(painter, 0, Rect{3, 2, 5, 4});
+    painter.end();
+    EXPECT_NEAR(qAlpha(layer.pixel(0, 0)), 128, 1);
+    EXPECT_EQ(qGreen(layer.pixel(0, 0)), qGreen(kItemColors[2])) << "cell (3, 2) at the origin";
+    EXPECT_EQ(qRed(layer.pixel(1, 0)), qRed(kItemColors[1]));
+}
+
 }  // namespace
