@@ -72,17 +72,20 @@ QPolygonF polygonOf(std::span<const QPoint> points) {
 // no length (a joint the spline repeats, or a lone point) has no side, so
 // it gets the square round its point.
 QPolygonF band(QPoint from, QPoint to, int halfWidth) {
-    const QPoint along = from - to;
+    // In floating point: points far apart overflow an int difference.
+    const QPointF start(from);
+    const QPointF end(to);
+    const QPointF along = start - end;
     const double length = std::hypot(along.x(), along.y());
     if (length == 0) {
-        const QPointF centre(from);
         const QPointF reach(halfWidth, halfWidth);
-        return QPolygonF(QRectF(centre - reach, centre + reach));
+        return QPolygonF(QRectF(start - reach, start + reach));
     }
-    const auto ox = static_cast<int>(std::trunc(along.y() * halfWidth / length));
-    const auto oy = static_cast<int>(std::trunc(along.x() * halfWidth / length));
-    return QPolygonF({QPointF(from.x() - ox, from.y() + oy), QPointF(from.x() + ox, from.y() - oy),
-                      QPointF(to.x() + ox, to.y() - oy), QPointF(to.x() - ox, to.y() + oy)});
+    const double ox = std::trunc(along.y() * halfWidth / length);
+    const double oy = std::trunc(along.x() * halfWidth / length);
+    return QPolygonF({QPointF(start.x() - ox, start.y() + oy),
+                      QPointF(start.x() + ox, start.y() - oy), QPointF(end.x() + ox, end.y() - oy),
+                      QPointF(end.x() - ox, end.y() + oy)});
 }
 
 // Whether the band round the line through `points` touches `probe`.
