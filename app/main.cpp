@@ -1,6 +1,9 @@
 #include "app/frame/DocumentManager.h"
 #include "app/frame/MainFrame.h"
+#include "app/startup/PendingUpdate.h"
 #include "app/startup/Services.h"
+#include "app/startup/SingleInstance.h"
+#include "platform/folders/FolderRules.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/WidgetPresenter.h"
@@ -10,11 +13,13 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
-// The pattern files named on the command line, as absolute paths.
+// The pattern files named on the command line, as absolute paths, so that the
+// running editor finds them whatever its own working folder.
 QStringList fileArguments(const QStringList& arguments) {
     QStringList files;
     for (const QString& argument : arguments.mid(1)) {
@@ -36,6 +41,23 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("ZdVEK"));
     QApplication::setDesktopFileName(QStringLiteral("tarvex"));
 
+    const QStringList files = fileArguments(QApplication::arguments());
+    tarvex::SingleInstance instance(
+        tarvex::SingleInstance::socketName(platform::userConfigFolder()));
+    switch (instance.claim(files)) {
+        case tarvex::SingleInstance::Outcome::HandedOver:
+            return 0;
+        case tarvex::SingleInstance::Outcome::NoAnswer:
+            std::fputs("tarvex: an editor is running but does not answer\n", stderr);
+            return 1;
+        case tarvex::SingleInstance::Outcome::First:
+            break;
+    }
+
+    const QString programFolder = platform::programFolder();
+    tarvex::DeleteTempFiles(programFolder);
+    tarvex::FinishPendingUpdate(programFolder, {programFolder, platform::userDataFolder()});
+
     tarvex::Services services;
     platform::installMessagePresenter(std::make_unique<WidgetPresenter>());
     platform::substituteChineseFonts();
@@ -46,6 +68,8 @@ int main(int argc, char** argv) {
 
     tarvex::UnavailableDocuments documents;
     tarvex::MainFrame frame(documents);
+    QObject::connect(&instance, &tarvex::SingleInstance::filesRequested, &frame,
+                     &tarvex::MainFrame::openFiles);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &frame,
                      &tarvex::MainFrame::commitData);
     // Without a window manager a maximised window keeps its first size.
@@ -53,7 +77,7 @@ int main(int argc, char** argv) {
         frame.setGeometry(screen->availableGeometry());
     }
     frame.showMaximized();
-    for (const QString& file : fileArguments(QApplication::arguments())) {
+    for (const QString& file : files) {
         documents.openDocumentFile(file);
     }
     return QApplication::exec();
