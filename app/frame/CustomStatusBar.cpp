@@ -31,6 +31,8 @@ CustomStatusBar::CustomStatusBar(QWidget* parent) : QStatusBar(parent) {
         auto* label = new QLabel(indicatorText(id), this);
         label->setObjectName(QStringLiteral("pane%1").arg(id));
         label->setTextFormat(Qt::PlainText);
+        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        label->setMargin(1);
         if (!label->text().isEmpty()) {
             label->setEnabled(false);
         }

@@ -323,7 +323,9 @@ void MainFrame::OnDestroy() {
 }
 
 void MainFrame::showAbout() {
-    Message(QStringLiteral("Tarvex 1.1.8.950\n2014.02.17 12:45:32"), QStringLiteral("About ZdVEK"));
+    // The name, version and build time are the same in every language.
+    const QString about = u"Tarvex %1\n%2"_qs.arg(u"1.1.8.950"_qs, u"2014.02.17 12:45:32"_qs);
+    Message(about, QStringLiteral("About ZdVEK"));
 }
 
 }  // namespace tarvex
