@@ -15,9 +15,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSessionManager>
 
@@ -313,6 +316,21 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     }
     OnDestroy();
     event->accept();
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            m_documents.openDocumentFile(url.toLocalFile());
+        }
+    }
+    event->acceptProposedAction();
 }
 
 void MainFrame::OnDestroy() {

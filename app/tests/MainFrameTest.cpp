@@ -14,9 +14,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QImage>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
+#include <QUrl>
 
 #include <memory>
 
@@ -177,6 +180,19 @@ TEST_F(MainFrameTest, FileCommandsAndLaterStartsReachTheDocuments) {
     EXPECT_EQ(m_documents.made, 1);
     EXPECT_EQ(m_documents.opened, (QStringList{u"/patterns/a.vek"_qs, u"/patterns/b.vek"_qs}));
     EXPECT_FALSE(frame().action(command::Save)->isEnabled());  // comes with the documents
+}
+
+TEST_F(MainFrameTest, DroppedFilesAreOpened) {
+    QMimeData files;
+    files.setUrls(
+        {QUrl::fromLocalFile(u"/patterns/a.vek"_qs), QUrl(u"https://example.org/b.vek"_qs)});
+    frame().show();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame(), &drop);
+    EXPECT_EQ(m_documents.opened, QStringList{u"/patterns/a.vek"_qs});
 }
 
 // An image that shows something: some pixels drawn, some left clear.
