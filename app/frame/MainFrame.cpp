@@ -3,6 +3,7 @@
 #include "app/frame/Commands.h"
 #include "app/frame/CustomStatusBar.h"
 #include "app/frame/DocumentManager.h"
+#include "app/frame/MainMenuBar.h"
 #include "app/frame/MainToolBar.h"
 #include "app/frame/SettingsMigration.h"
 #include "app/frame/ToolBarChoice.h"
@@ -79,10 +80,11 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     setCentralWidget(m_mdiArea);
 
     createActions();
-    createMenuBar();
+    createMenus();
     createToolBars();
     createStatusBar();
     createDocks();
+    m_menuBar->CreateFromMenu(m_menus);
 
     m_timers = new FrameTimers(this);
     connect(m_timers, &FrameTimers::fired, this, &MainFrame::onTimer);
@@ -92,7 +94,9 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
 
 void MainFrame::createActions() {
     for (const FrameCommand& frameCommand : frameCommands()) {
-        auto* made = new QAction(lang(frameCommand.text), this);
+        // The menu bar translates the texts as it builds itself.
+        auto* made = new QAction(frameCommand.text.toString(), this);
+        made->setData(frameCommand.id);
         made->setToolTip(lang(frameCommand.tip));
         if (!frameCommand.icon.isEmpty()) {
             made->setIcon(QIcon(u":/icons/"_qs + frameCommand.icon.toString() + u".svg"_qs));
@@ -120,23 +124,29 @@ QAction* MainFrame::action(std::uint32_t id) const {
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-void MainFrame::createMenuBar() {
-    QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu(lang(u"&File"));
+void MainFrame::createMenus() {
+    m_menuBar = new MainMenuBar(this);
+    setMenuBar(m_menuBar);
+    QMenu* file = addMenu(u"&File"_qs);
     file->addActions({action(command::New), action(command::Open), action(command::Save)});
     file->addSeparator();
     file->addAction(action(command::PrintSetup));
     file->addSeparator();
     file->addAction(action(command::Exit));
 
-    QMenu* edit = bar->addMenu(lang(u"&Edit"));
+    QMenu* edit = addMenu(u"&Edit"_qs);
     edit->addActions({action(57643), action(57644)});
     edit->addSeparator();
     edit->addActions({action(57635), action(57634), action(57637)});
 
-    bar->addMenu(lang(u"&View"))->setObjectName(QStringLiteral("viewMenu"));
-    QMenu* help = bar->addMenu(lang(u"&Help"));
-    help->addAction(action(command::About));
+    addMenu(u"&View"_qs);
+    addMenu(u"&Help"_qs)->addAction(action(command::About));
+}
+
+QMenu* MainFrame::addMenu(const QString& title) {
+    auto* menu = new QMenu(title, this);
+    m_menus.append(menu);
+    return menu;
 }
 
 void MainFrame::createToolBars() {
@@ -207,8 +217,8 @@ void MainFrame::createDocks() {
     m_colorSpace->setVisible(GetMainParameters(kColorSpaceAutoHide) == 0);
     m_drawTools->setVisible(GetMainParameters(kDrawToolsAutoHide) == 0);
 
-    QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("viewMenu"));
-    QMenu* bars = view->addMenu(lang(u"&Toolbars"));
+    QMenu* view = m_menus[2];
+    QMenu* bars = view->addMenu(u"&Toolbars"_qs);
     bars->addActions({m_mainToolBar->toggleViewAction(), m_machineToolBar->toggleViewAction()});
     view->addAction(action(command::StatusBar));
     view->addSeparator();

@@ -11,6 +11,7 @@
 #include <map>
 
 class QDockWidget;
+class QMenu;
 class QMdiArea;
 class QSessionManager;
 
@@ -18,6 +19,7 @@ namespace tarvex {
 
 class CustomStatusBar;
 class DocumentManager;
+class MainMenuBar;
 class MainToolBar;
 
 // The editor's main window: the menu bar, the standard and the machine tool
@@ -73,7 +75,8 @@ protected:
 
 private:
     void createActions();
-    void createMenuBar();
+    void createMenus();
+    QMenu* addMenu(const QString& title);
     void createToolBars();
     void createStatusBar();
     void createDocks();
@@ -88,6 +91,9 @@ private:
     StatusTexts m_statusTexts;
     MachineCommandMap m_machineCommands;
     std::map<std::uint32_t, QAction*> m_actions;
+    MainMenuBar* m_menuBar = nullptr;
+    // File, Edit, View and Help, in English until the menu bar translates them.
+    QList<QMenu*> m_menus;
     QMdiArea* m_mdiArea = nullptr;
     CustomStatusBar* m_statusBar = nullptr;
     MainToolBar* m_mainToolBar = nullptr;

@@ -1,5 +1,7 @@
 #include "app/startup/SingleInstance.h"
 
+#include "platform/journal/Journal.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QLocalServer>
@@ -38,7 +40,12 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList& files) {
     QLocalServer::removeServer(m_name);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    m_server->listen(m_name);
+    if (!m_server->listen(m_name)) {
+        // The editor runs all the same; later starts just cannot reach it.
+        platform::String_Print(
+            QStringLiteral("Tarvex"), __LINE__, platform::kJournalError,
+            QStringLiteral("cannot listen for later starts: %1").arg(m_server->errorString()));
+    }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             serve(socket);

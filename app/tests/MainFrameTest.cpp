@@ -3,6 +3,7 @@
 #include "app/frame/DocumentManager.h"
 #include "app/frame/MachineCommandMap.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/MainMenuBar.h"
 #include "app/frame/MainToolBar.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -16,6 +17,7 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
@@ -220,6 +222,28 @@ TEST_F(MainFrameTest, EveryButtonImageIsDrawnAtEverySize) {
                 << command.icon.toString().toStdString() << " at " << size;
         }
     }
+}
+
+TEST(MainMenuBar, AppendsTheMachineMenusPullDownsAndNamesTheAboutItem) {
+    QMenu help(u"&Help"_qs);
+    QMenu more(u"More"_qs);
+    more.addAction(u"About"_qs)->setData(command::About);
+    help.addMenu(&more);
+    QMenu machine;
+    QMenu knit(u"Knit"_qs);
+    knit.addAction(u"Compile"_qs);
+    machine.addMenu(&knit);
+    machine.addAction(u"not a pull-down"_qs);
+
+    MainMenuBar bar;
+    bar.setMachineMenu(&machine);
+    bar.CreateFromMenu({&help});
+    QStringList titles;
+    for (const QAction* menu : bar.actions()) {
+        titles.append(menu->text());
+    }
+    EXPECT_EQ(titles, (QStringList{u"&Help"_qs, u"Knit"_qs}));
+    EXPECT_EQ(more.actions()[0]->text(), u"&About Tarvex..."_qs);
 }
 
 TEST(MainToolBar, ABoundBarShowsTheMappedFrameCommands) {
