@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("tarvex"));
 
     const QStringList files = fileArguments(QApplication::arguments());
-    tarvex::SingleInstance instance(
-        tarvex::SingleInstance::socketName(platform::userConfigFolder()));
+    tarvex::SingleInstance instance(tarvex::SingleInstance::socketName(
+        platform::userConfigFolder(), qEnvironmentVariable("XDG_RUNTIME_DIR")));
     switch (instance.claim(files)) {
         case tarvex::SingleInstance::Outcome::HandedOver:
             return 0;

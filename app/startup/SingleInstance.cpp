@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -19,12 +20,14 @@ constexpr char kAccepted = 'A';
 
 }  // namespace
 
-QString SingleInstance::socketName(const QString& configFolder) {
+QString SingleInstance::socketName(const QString& configFolder, const QString& runtimeFolder) {
     const QByteArray digest =
         QCryptographicHash::hash(configFolder.toUtf8(), QCryptographicHash::Sha256)
             .toHex()
             .left(16);
-    return QStringLiteral("tarvex-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest));
+    const QString name =
+        QStringLiteral("tarvex-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest));
+    return runtimeFolder.isEmpty() ? name : QDir(runtimeFolder).filePath(name);
 }
 
 SingleInstance::SingleInstance(QString name, QObject* parent)

@@ -22,8 +22,10 @@ public:
         NoAnswer,    // an editor holds the socket but did not answer
     };
 
-    // The socket name of the settings store in `configFolder`.
-    static QString socketName(const QString& configFolder);
+    // The socket of the settings store in `configFolder`: a file in the
+    // user's private `runtimeFolder` ($XDG_RUNTIME_DIR), or with none a name
+    // that Qt places in the temporary folder.
+    static QString socketName(const QString& configFolder, const QString& runtimeFolder);
 
     explicit SingleInstance(QString name, QObject* parent = nullptr);
 

@@ -15,11 +15,16 @@ namespace {
 // Two real editors on one settings store of their own.
 class SecondStartTest : public testing::Test {
 protected:
-    SecondStartTest() : m_config(vektest::scratchFolder()), m_state(vektest::scratchFolder()) {
+    SecondStartTest()
+        : m_config(vektest::scratchFolder()),
+          m_state(vektest::scratchFolder()),
+          m_runtime(vektest::scratchFolder()) {
         m_environment.insert(u"VEK_CONFIG_DIR"_qs, m_config);
         m_environment.insert(u"VEK_DATA_DIR"_qs, vektest::scratchFolder());
         m_environment.insert(u"XDG_STATE_HOME"_qs, m_state);
         m_environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        // The socket lands in the test's folder, removed with it.
+        m_environment.insert(u"XDG_RUNTIME_DIR"_qs, m_runtime);
     }
 
     ~SecondStartTest() override {
@@ -37,7 +42,8 @@ protected:
 
     // Waits until the first editor listens for later starts.
     bool firstListens() {
-        const QString name = SingleInstance::socketName(platform::withSeparator(m_config));
+        const QString name =
+            SingleInstance::socketName(platform::withSeparator(m_config), m_runtime);
         for (int attempt = 0; attempt < 200; ++attempt) {
             QLocalSocket probe;
             probe.connectToServer(name);
@@ -55,6 +61,7 @@ protected:
 
     QString m_config;
     QString m_state;
+    QString m_runtime;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     QProcess m_first;
 };
@@ -90,9 +97,11 @@ TEST_F(SecondStartTest, ASocketLeftByACrashedEditorDoesNotStopTheNextStart) {
 }
 
 TEST(SingleInstance, EachSettingsStoreHasItsOwnName) {
-    EXPECT_NE(SingleInstance::socketName(u"/home/a/.config/Morvalt VEK/"_qs),
-              SingleInstance::socketName(u"/home/b/.config/Morvalt VEK/"_qs));
-    EXPECT_EQ(SingleInstance::socketName(u"/x/"_qs), SingleInstance::socketName(u"/x/"_qs));
+    EXPECT_NE(SingleInstance::socketName(u"/home/a/.config/Morvalt VEK/"_qs, {}),
+              SingleInstance::socketName(u"/home/b/.config/Morvalt VEK/"_qs, {}));
+    EXPECT_EQ(SingleInstance::socketName(u"/x/"_qs, {}), SingleInstance::socketName(u"/x/"_qs, {}));
+    EXPECT_TRUE(SingleInstance::socketName(u"/x/"_qs, u"/run/user/1000"_qs)
+                    .startsWith(u"/run/user/1000/tarvex-"_qs));
 }
 
 }  // namespace
