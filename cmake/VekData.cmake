@@ -18,4 +18,5 @@ function(vek_add_database target sql_file db_name)
     COMMENT "Building ${db_name}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${db_file})
+  install(FILES ${db_file} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

@@ -32,6 +32,17 @@ function(vek_embed_version target)
   target_sources(${target} PRIVATE ${source})
 endfunction()
 
+# An installed suite keeps the build's layout: every deliverable and database
+# in one program folder, the prefix's bin, finding its libraries beside
+# itself (Qt's project set-up would add ../lib to the search path).
+include(GNUInstallDirs)
+function(vek_install_in_program_folder target)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
 # A deliverable shared library of the suite. Its symbols are hidden but for
 # those marked VEK_EXPORT (platform/support/Export.h).
 function(vek_add_library target)
@@ -41,6 +52,7 @@ function(vek_add_library target)
   vek_qt_pch(${target})
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   vek_embed_version(${target})
+  vek_install_in_program_folder(${target})
 endfunction()
 
 # A machine plug-in: a module without the lib prefix, loaded at run time,
@@ -63,4 +75,5 @@ function(vek_add_program target)
   vek_qt_pch(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   vek_embed_version(${target})
+  vek_install_in_program_folder(${target})
 endfunction()

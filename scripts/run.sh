@@ -1,21 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the suite's main job: the editor.
+# Installs what is missing, builds what the suite needs to run (no tests,
+# benchmarks or fuzz targets) and starts the editor; arguments go to the
+# editor (pattern files to open).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-scripts/build.sh build
-
-if [ -x build/bin/tarvex ]; then
-  exec build/bin/tarvex "$@"
-fi
-
-# Until the editor exists, the main job is the compile of the sample swatch.
-sample=build/sample
-rm -rf "$sample"
-mkdir -p "$sample"
-cp samples/jersey-cable/* "$sample"/
-echo "The editor (tarvex) is not built yet: compiling the sample swatch instead."
-build/bin/pellok3 FILE="$PWD/$sample/SWATCH.BMP" QUIET=1 LANGUAGE=english "$@"
-echo "The machine files of the sample swatch are in $PWD/$sample:"
-ls -l "$sample"
+scripts/build.sh build -DVEK_TESTS=OFF -DVEK_BENCH=OFF -DVEK_FUZZ=OFF -DVEK_SANITIZE=OFF
+exec build/bin/tarvex "$@"

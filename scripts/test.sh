@@ -16,7 +16,8 @@ trap 'print_phases; print_cache_hits "$cache_before"' EXIT
 
 jobs=$(nproc)
 
-phase "plain build" scripts/build.sh build -DVEK_BENCH=ON
+# The run command builds the same folder without tests: switch them back on.
+phase "plain build" scripts/build.sh build -DVEK_TESTS=ON -DVEK_BENCH=ON
 phase "plain tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
 # clang's precompiled headers hold absolute paths and a time stamp, so every

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace tarvex {
+
+// A command of the frame's menus and tool bars: its id, its English text (the
+// base text that is translated), its tool tip and the name of its image in
+// the resources (":/icons/<name>.svg"); empty when it has none.
+struct FrameCommand {
+    std::uint16_t id;
+    QStringView text;
+    QStringView tip;
+    QStringView icon;
+};
+
+// Every command of the frame's menus and tool bars.
+std::span<const FrameCommand> frameCommands();
+
+// The ids of the commands the frame itself carries out today.
+namespace command {
+inline constexpr std::uint16_t New = 57600;
+inline constexpr std::uint16_t Open = 57601;
+inline constexpr std::uint16_t Save = 57603;
+inline constexpr std::uint16_t PrintSetup = 57606;
+inline constexpr std::uint16_t Exit = 57665;
+inline constexpr std::uint16_t About = 57664;
+inline constexpr std::uint16_t StatusBar = 59393;
+}  // namespace command
+
+}  // namespace tarvex

@@ -1,0 +1,359 @@
+#include "app/frame/MainFrame.h"
+
+#include "app/frame/Commands.h"
+#include "app/frame/CustomStatusBar.h"
+#include "app/frame/DocumentManager.h"
+#include "app/frame/MainMenuBar.h"
+#include "app/frame/MainToolBar.h"
+#include "app/frame/SettingsMigration.h"
+#include "app/frame/ToolBarChoice.h"
+#include "language/LanguageHelper.h"
+#include "platform/messages/WindowMessage.h"
+#include "settings/boxes/Message.h"
+#include "settings/groups/DrawingToolSettings.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSessionManager>
+
+namespace tarvex {
+namespace {
+
+// Main keys read here.
+constexpr int kDrawToolsAutoHide = 9;
+constexpr int kWorkSpaceAutoHide = 10;
+constexpr int kColorSpaceAutoHide = 11;
+constexpr int kClearClipboard = 19;
+constexpr int kDrawToolsWidth = 22;
+constexpr int kWorkSpaceWidth = 23;
+constexpr int kDrawToolsRight = 29;
+constexpr int kWorkSpaceRight = 30;
+constexpr int kLanguage = 5;
+constexpr int kLargeIcons = 69;
+// Draw keys read here.
+constexpr int kObjectCommands = 52;
+
+// The Selection group's stitch densities: needles and rows per 10 cm x 100.
+constexpr int kHorizontalDensity = 1;
+constexpr int kVerticalDensity = 2;
+
+QString lang(QStringView base) {
+    return CLanguageHelper::GetLangString(base.toString());
+}
+
+StatusTexts::Formats translatedFormats() {
+    StatusTexts::Formats formats;
+    for (QString* format : {&formats.canvas, &formats.colour, &formats.plain, &formats.selection}) {
+        *format = lang(*format);
+    }
+    return formats;
+}
+
+Qt::DockWidgetArea sideOf(int rightKey) {
+    return GetMainParameters(rightKey) != 0 ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+}
+
+}  // namespace
+
+MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
+    : QMainWindow(parent), m_documents(documents), m_statusTexts(StatusTexts::Formats()) {
+    CheckHintScale();
+    QString language;
+    GetMainStringParameters(kLanguage, language);
+    CLanguageHelper::SetCurLanguage(language);
+    m_statusTexts = StatusTexts(translatedFormats());
+
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("ZdVEK"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tarvex.svg")));
+    setAcceptDrops(true);
+    m_mdiArea = new QMdiArea(this);
+    setCentralWidget(m_mdiArea);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    createDocks();
+    m_menuBar->CreateFromMenu(m_menus);
+
+    m_timers = new FrameTimers(this);
+    connect(m_timers, &FrameTimers::fired, this, &MainFrame::onTimer);
+    m_timers->startFrameTimers();
+    MigrateSettings();
+}
+
+void MainFrame::createActions() {
+    for (const FrameCommand& frameCommand : frameCommands()) {
+        // The menu bar translates the texts as it builds itself.
+        auto* made = new QAction(frameCommand.text.toString(), this);
+        made->setData(frameCommand.id);
+        made->setToolTip(lang(frameCommand.tip));
+        if (!frameCommand.icon.isEmpty()) {
+            made->setIcon(QIcon(u":/icons/"_qs + frameCommand.icon.toString() + u".svg"_qs));
+        }
+        // Commands whose handlers come with the pattern document and the
+        // tools stay greyed until then.
+        made->setEnabled(false);
+        m_actions.emplace(frameCommand.id, made);
+    }
+    for (const std::uint16_t id :
+         {command::New, command::Open, command::Exit, command::About, command::StatusBar}) {
+        action(id)->setEnabled(true);
+    }
+    connect(action(command::New), &QAction::triggered, this, [this] { m_documents.newDocument(); });
+    connect(action(command::Open), &QAction::triggered, this,
+            [this] { m_documents.openDocument(); });
+    connect(action(command::Exit), &QAction::triggered, this, &QWidget::close);
+    connect(action(command::About), &QAction::triggered, this, &MainFrame::showAbout);
+    action(command::New)->setShortcut(QKeySequence::New);
+    action(command::Open)->setShortcut(QKeySequence::Open);
+}
+
+QAction* MainFrame::action(std::uint32_t id) const {
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void MainFrame::createMenus() {
+    m_menuBar = new MainMenuBar(this);
+    setMenuBar(m_menuBar);
+    QMenu* file = addMenu(u"&File"_qs);
+    file->addActions({action(command::New), action(command::Open), action(command::Save)});
+    file->addSeparator();
+    file->addAction(action(command::PrintSetup));
+    file->addSeparator();
+    file->addAction(action(command::Exit));
+
+    QMenu* edit = addMenu(u"&Edit"_qs);
+    edit->addActions({action(57643), action(57644)});
+    edit->addSeparator();
+    edit->addActions({action(57635), action(57634), action(57637)});
+
+    addMenu(u"&View"_qs);
+    addMenu(u"&Help"_qs)->addAction(action(command::About));
+}
+
+QMenu* MainFrame::addMenu(const QString& title) {
+    auto* menu = new QMenu(title, this);
+    m_menus.append(menu);
+    return menu;
+}
+
+void MainFrame::createToolBars() {
+    const ToolBarLayout layout =
+        chooseMainToolBar(GetDrawParameters(kObjectCommands), GetMainParameters(kLargeIcons));
+    m_mainToolBar = new MainToolBar(QStringLiteral("StandardToolBar"), this);
+    m_mainToolBar->setWindowTitle(lang(u"Standard ToolBar"));
+    m_mainToolBar->setIconSize(QSize(layout.buttonSize, layout.buttonSize));
+    m_mainToolBar->SetButtons(layout.buttons, [this](std::uint32_t id) { return action(id); });
+    addToolBar(Qt::TopToolBarArea, m_mainToolBar);
+
+    m_machineToolBar = new MainToolBar(QStringLiteral("MachineToolBar"), this);
+    m_machineToolBar->setWindowTitle(lang(u"Machine Toolbar"));
+    m_machineToolBar->setIconSize(m_mainToolBar->iconSize());
+    m_machineToolBar->bindCommandMap(&m_machineCommands);
+    addToolBar(Qt::TopToolBarArea, m_machineToolBar);
+}
+
+void MainFrame::createStatusBar() {
+    m_statusBar = new CustomStatusBar(this);
+    setStatusBar(m_statusBar);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->geometry().width() : 0;
+    for (const PaneWidth& pane : statusPaneWidths(width(), screenWidth)) {
+        m_statusBar->setPaneWidth(pane.index, pane.width);
+    }
+    showInitialPaneTexts();
+    QAction* toggle = action(command::StatusBar);
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, m_statusBar, &QWidget::setVisible);
+}
+
+void MainFrame::showInitialPaneTexts() {
+    SetMachineNamePane(QStringLiteral("Machine"));
+    SetZoomPane(1.0F);
+    SetCanvasSizePane(0, 0);
+    SetCurrentColorPane(0);
+    SetCursorPosPane(QStringLiteral("0, 0"));
+    SetSelectionSizePane(0, 0);
+}
+
+QDockWidget* MainFrame::addPane(const QString& caption, const QString& name,
+                                Qt::DockWidgetAreas areas) {
+    auto* dock = new QDockWidget(lang(caption), this);
+    dock->setObjectName(name);
+    dock->setAllowedAreas(areas);
+    dock->setWidget(new QWidget(dock));
+    return dock;
+}
+
+void MainFrame::createDocks() {
+    const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
+    m_workSpace = addPane(QStringLiteral("Work Space"), QStringLiteral("WorkSpace"), sides);
+    m_drawTools = addPane(QStringLiteral("Draw Tools"), QStringLiteral("DrawTools"), sides);
+    m_colorSpace = addPane(QStringLiteral("Color and Pen"), QStringLiteral("ColorSpace"),
+                           Qt::BottomDockWidgetArea);
+    m_colorSpace->widget()->setMinimumHeight(GetMainIconSize(GetMainParameters(kLargeIcons), true) +
+                                             48);
+
+    addDockWidget(sideOf(kWorkSpaceRight), m_workSpace);
+    addDockWidget(Qt::BottomDockWidgetArea, m_colorSpace);
+    addDockWidget(sideOf(kDrawToolsRight), m_drawTools);
+
+    // A pane set to hide itself starts hidden; its entry in the View menu
+    // brings it back.
+    m_workSpace->setVisible(GetMainParameters(kWorkSpaceAutoHide) == 0);
+    m_colorSpace->setVisible(GetMainParameters(kColorSpaceAutoHide) == 0);
+    m_drawTools->setVisible(GetMainParameters(kDrawToolsAutoHide) == 0);
+
+    QMenu* view = m_menus[2];
+    QMenu* bars = view->addMenu(u"&Toolbars"_qs);
+    bars->addActions({m_mainToolBar->toggleViewAction(), m_machineToolBar->toggleViewAction()});
+    view->addAction(action(command::StatusBar));
+    view->addSeparator();
+    view->addActions({m_workSpace->toggleViewAction(), m_drawTools->toggleViewAction(),
+                      m_colorSpace->toggleViewAction()});
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_docksSized) {
+        return;
+    }
+    m_docksSized = true;
+    resizeDocks({m_workSpace, m_drawTools},
+                {GetMainParameters(kWorkSpaceWidth), GetMainParameters(kDrawToolsWidth)},
+                Qt::Horizontal);
+}
+
+void MainFrame::openFiles(const QStringList& files) {
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+    for (const QString& file : files) {
+        m_documents.openDocumentFile(file);
+    }
+}
+
+void MainFrame::SetZoomPane(float zoom) {
+    m_statusBar->UpdatePaneText(GetPaneIndex(41001), StatusTexts::zoomText(zoom));
+}
+
+void MainFrame::SetCanvasSizePane(int width, int height) {
+    m_statusBar->UpdatePaneText(GetPaneIndex(41002), m_statusTexts.canvasText(width, height));
+}
+
+void MainFrame::SetMachineNamePane(const QString& name) {
+    m_statusBar->UpdatePaneText(GetPaneIndex(41003), lang(name));
+}
+
+void MainFrame::SetCurrentColorPane(std::uint8_t colour) {
+    if (const auto text = m_statusTexts.colourText(colour)) {
+        m_statusBar->UpdatePaneText(GetPaneIndex(41005), *text);
+    }
+}
+
+void MainFrame::SetCursorPosPane(const QString& text) {
+    m_statusBar->UpdatePaneText(GetPaneIndex(41006), text);
+}
+
+void MainFrame::SetSelectionSizePane(int width, int height) {
+    if (const auto text =
+            m_statusTexts.selectionText(width, height, GetSelectionParameters(kHorizontalDensity),
+                                        GetSelectionParameters(kVerticalDensity))) {
+        m_statusBar->UpdatePaneText(GetPaneIndex(41007), *text);
+    }
+}
+
+void MainFrame::onTimer(FrameTimer timer) {
+    switch (timer) {
+        case FrameTimer::AutoSave:
+            m_documents.autoSave();
+            break;
+        case FrameTimer::StartupBox:
+            emit startupBoxDue();
+            break;
+        case FrameTimer::UpdateCheck:
+            emit updateCheckDue();
+            break;
+        case FrameTimer::UpdateReminder:
+            emit updateReminderDue();
+            break;
+    }
+}
+
+void MainFrame::customEvent(QEvent* event) {
+    platform::WindowMessage* message = platform::WindowMessage::from(event);
+    if (message != nullptr && message->number() == WM_SET_FRAME_STATE) {
+        message->setResult(m_reminderMask.OnSetFrameState(message->wParam(), message->lParam()));
+        return;
+    }
+    QMainWindow::customEvent(event);
+}
+
+bool MainFrame::OnQueryEndSession() {
+    return m_documents.saveAllModified();
+}
+
+void MainFrame::commitData(QSessionManager& manager) {
+    if (!manager.allowsInteraction()) {
+        return;
+    }
+    const bool mayEnd = OnQueryEndSession();
+    manager.release();
+    if (!mayEnd) {
+        manager.cancel();
+    }
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    if (!OnQueryEndSession()) {
+        event->ignore();
+        return;
+    }
+    OnDestroy();
+    event->accept();
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            m_documents.openDocumentFile(url.toLocalFile());
+        }
+    }
+    event->acceptProposedAction();
+}
+
+void MainFrame::OnDestroy() {
+    m_timers->stop(FrameTimer::AutoSave);
+    if (GetMainParameters(kClearClipboard) != 0) {
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
+void MainFrame::showAbout() {
+    // The name, version and build time are the same in every language.
+    const QString about = u"Tarvex %1\n%2"_qs.arg(u"1.1.8.950"_qs, u"2014.02.17 12:45:32"_qs);
+    Message(about, QStringLiteral("About ZdVEK"));
+}
+
+}  // namespace tarvex

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/frame/FrameTimers.h"
+#include "app/frame/MachineCommandMap.h"
+#include "app/frame/ReminderMask.h"
+#include "app/frame/StatusPanes.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <map>
+
+class QDockWidget;
+class QMenu;
+class QMdiArea;
+class QSessionManager;
+
+namespace tarvex {
+
+class CustomStatusBar;
+class DocumentManager;
+class MainMenuBar;
+class MainToolBar;
+
+// The editor's main window: the menu bar, the standard and the machine tool
+// bars, the status bar with its pattern panes, the docks "Work Space", "Draw
+// Tools" and "Color and Pen", and the frame's timers.
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainFrame(DocumentManager& documents, QWidget* parent = nullptr);
+
+    // Brings the window to the front and opens `files` (a later start's
+    // arguments).
+    void openFiles(const QStringList& files);
+
+    void SetZoomPane(float zoom);
+    void SetCanvasSizePane(int width, int height);
+    void SetMachineNamePane(const QString& name);
+    void SetCurrentColorPane(std::uint8_t colour);
+    void SetCursorPosPane(const QString& text);
+    void SetSelectionSizePane(int width, int height);
+
+    // Asks the documents to save, as before a log-off; false keeps the
+    // program running.
+    bool OnQueryEndSession();
+    void commitData(QSessionManager& manager);
+
+    QAction* action(std::uint32_t command) const;
+    CustomStatusBar& statusPanes() const { return *m_statusBar; }
+    MainToolBar& mainToolBar() const { return *m_mainToolBar; }
+    MainToolBar& machineToolBar() const { return *m_machineToolBar; }
+    FrameTimers& timers() const { return *m_timers; }
+    const ReminderMask& reminderMask() const { return m_reminderMask; }
+    QDockWidget& workSpace() const { return *m_workSpace; }
+    QDockWidget& drawTools() const { return *m_drawTools; }
+    QDockWidget& colorSpace() const { return *m_colorSpace; }
+
+signals:
+    // Timer 230: the start-up box has been shown long enough.
+    void startupBoxDue();
+    // Timer 232: the one update check of this run.
+    void updateCheckDue();
+    // Timer 233: time for the update reminder.
+    void updateReminderDue();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    // Each dropped file is opened as a pattern.
+    void dropEvent(QDropEvent* event) override;
+    void customEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    QMenu* addMenu(const QString& title);
+    void createToolBars();
+    void createStatusBar();
+    void createDocks();
+    QDockWidget* addPane(const QString& caption, const QString& name, Qt::DockWidgetAreas areas);
+    void showInitialPaneTexts();
+    void onTimer(FrameTimer timer);
+    void OnDestroy();
+    void showAbout();
+
+    DocumentManager& m_documents;
+    ReminderMask m_reminderMask;
+    StatusTexts m_statusTexts;
+    MachineCommandMap m_machineCommands;
+    std::map<std::uint32_t, QAction*> m_actions;
+    MainMenuBar* m_menuBar = nullptr;
+    // File, Edit, View and Help, in English until the menu bar translates them.
+    QList<QMenu*> m_menus;
+    QMdiArea* m_mdiArea = nullptr;
+    CustomStatusBar* m_statusBar = nullptr;
+    MainToolBar* m_mainToolBar = nullptr;
+    MainToolBar* m_machineToolBar = nullptr;
+    QDockWidget* m_workSpace = nullptr;
+    QDockWidget* m_drawTools = nullptr;
+    QDockWidget* m_colorSpace = nullptr;
+    FrameTimers* m_timers = nullptr;
+    bool m_docksSized = false;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,29 @@
+#include "app/frame/MainToolBar.h"
+
+#include "app/frame/MachineCommandMap.h"
+
+namespace tarvex {
+
+MainToolBar::MainToolBar(const QString& objectName, QWidget* parent) : QToolBar(parent) {
+    setObjectName(objectName);
+}
+
+void MainToolBar::SetButtons(std::span<const std::uint16_t> ids, const ActionOf& actionOf) {
+    clear();
+    for (const std::uint16_t id : ids) {
+        if (id == 0) {
+            addSeparator();
+            continue;
+        }
+        const std::optional<std::uint32_t> frameCommand =
+            m_pCommandMap != nullptr ? m_pCommandMap->MapMachineCommand(id) : id;
+        if (!frameCommand) {
+            continue;
+        }
+        if (QAction* action = actionOf(*frameCommand)) {
+            addAction(action);
+        }
+    }
+}
+
+}  // namespace tarvex

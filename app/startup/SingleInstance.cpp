@@ -1,0 +1,104 @@
+#include "app/startup/SingleInstance.h"
+
+#include "platform/journal/Journal.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+namespace tarvex {
+namespace {
+
+constexpr int kAnswerWaitMs = 5000;
+// A request is a list of paths; more than this is no request of ours.
+constexpr qint64 kMaxRequestBytes = 1 << 20;
+constexpr char kAccepted = 'A';
+
+}  // namespace
+
+QString SingleInstance::socketName(const QString& configFolder, const QString& runtimeFolder) {
+    const QByteArray digest =
+        QCryptographicHash::hash(configFolder.toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    const QString name =
+        QStringLiteral("tarvex-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest));
+    return runtimeFolder.isEmpty() ? name : QDir(runtimeFolder).filePath(name);
+}
+
+SingleInstance::SingleInstance(QString name, QObject* parent)
+    : QObject(parent), m_name(std::move(name)) {}
+
+SingleInstance::Outcome SingleInstance::claim(const QStringList& files) {
+    const Outcome outcome = handOver(files);
+    if (outcome != Outcome::First) {
+        return outcome;
+    }
+    // Nobody answered the name: a socket file left by an editor that crashed
+    // is removed before listening.
+    QLocalServer::removeServer(m_name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name)) {
+        // The editor runs all the same; later starts just cannot reach it.
+        platform::String_Print(
+            QStringLiteral("Tarvex"), __LINE__, platform::kJournalError,
+            QStringLiteral("cannot listen for later starts: %1").arg(m_server->errorString()));
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            serve(socket);
+        }
+    });
+    return Outcome::First;
+}
+
+SingleInstance::Outcome SingleInstance::handOver(const QStringList& files) {
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(kAnswerWaitMs)) {
+        return Outcome::First;
+    }
+    QByteArray request;
+    QDataStream requestOut(&request, QIODevice::WriteOnly);
+    requestOut << files;
+    QDataStream out(&socket);
+    out << request;
+    socket.flush();
+    while (socket.bytesAvailable() == 0) {
+        if (!socket.waitForReadyRead(kAnswerWaitMs)) {
+            return Outcome::NoAnswer;
+        }
+    }
+    char answer = 0;
+    return socket.getChar(&answer) && answer == kAccepted ? Outcome::HandedOver : Outcome::NoAnswer;
+}
+
+void SingleInstance::serve(QLocalSocket* socket) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        if (socket->bytesAvailable() > kMaxRequestBytes + 4) {
+            socket->abort();
+            return;
+        }
+        QDataStream in(socket);
+        in.startTransaction();
+        QByteArray request;
+        in >> request;
+        if (!in.commitTransaction()) {
+            return;  // the rest is still on its way
+        }
+        QStringList files;
+        QDataStream requestIn(request);
+        requestIn >> files;
+        socket->putChar(kAccepted);
+        socket->disconnectFromServer();
+        emit filesRequested(files);
+    });
+}
+
+}  // namespace tarvex
