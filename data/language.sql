@@ -806,3 +806,11 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'try to speed optimization', 'try to speed optimization', '尝试速度优化'),
     (0, 'two point', 'two point', '两点'),
     (0, 'v neck', 'v neck', 'V领');
+
+-- The property-grid items: the select dialog, and the font dialog with the
+-- colour kept with the font.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Color', 'Color', '颜色'),
+    (0, 'Font', 'Font', '字体'),
+    (0, 'Please Select...', 'Please Select...', '请选择...'),
+    (0, 'selection...', 'selection...', '选择...');
