@@ -340,7 +340,8 @@ ButtonItem::ButtonItem(const QString& caption, unsigned command, Sender send)
 
 bool ButtonItem::paint(QPainter& painter, const QStyleOptionViewItem& option) const {
     QStyleOptionButton button;
-    button.initFrom(option.widget);
+    button.palette = option.palette;
+    button.direction = option.direction;
     button.rect = option.rect.adjusted(1, 1, -1, -1);
     button.state = QStyle::State_Raised | (option.state & QStyle::State_Enabled);
     button.text = text();

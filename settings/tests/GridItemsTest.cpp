@@ -140,6 +140,7 @@ TEST_F(OneCell, AClickOnAButtonItemSendsItsCommand) {
     auto* button = new ButtonItem(u"Reset"_qs, 42810, [&](unsigned id) { sent.push_back(id); });
     table.setItem(0, 0, button);
     EXPECT_FALSE(button->flags().testFlag(Qt::ItemIsEditable));
+    painted(*button);  // drawn outside any table too
     clickCell();
     EXPECT_EQ(sent, std::vector<unsigned>{42810});
     EXPECT_EQ(static_cast<PropertyItemDelegate*>(table.itemDelegate())->openEditor(), nullptr);
