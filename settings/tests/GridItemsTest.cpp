@@ -1,3 +1,4 @@
+#include "settings/controls/CustomGrid.h"
 #include "settings/controls/FontColourDialog.h"
 #include "settings/controls/IconCombo.h"
 #include "settings/controls/ItemSliderCtrl.h"
@@ -43,11 +44,10 @@ QImage painted(const PropertyItem& item) {
     return cell;
 }
 
-// A one-cell table that edits its item through the item's own editor.
+// A one-cell grid that edits its item through the item's own editor.
 class OneCell : public testing::Test {
 protected:
     OneCell() : table(1, 1) {
-        table.setItemDelegate(new PropertyItemDelegate(table));
         table.setColumnWidth(0, 200);
         table.show();
     }
@@ -87,7 +87,7 @@ protected:
         }
     }
 
-    QTableWidget table;
+    CustomGrid table;
 };
 
 TEST(GridItems, IconListItemShowsImageAndNameOfAValidIndexOnly) {
