@@ -883,3 +883,11 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Pattern documents are not available in this version.', 'Pattern documents are not available in this version.', '此版本尚不能使用花样文档。'),
     (0, 'About ZdVEK', 'About ZdVEK', '关于 ZdVEK'),
     (0, 'please change desktop color to 32 bits', 'please change desktop color to 32 bits', '请把桌面颜色改为32位');
+
+-- The property-grid items: the select dialog, and the font dialog with the
+-- colour kept with the font.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Color', 'Color', '颜色'),
+    (0, 'Font', 'Font', '字体'),
+    (0, 'Please Select...', 'Please Select...', '请选择...'),
+    (0, 'selection...', 'selection...', '选择...');

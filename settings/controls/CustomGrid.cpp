@@ -69,6 +69,12 @@ int CustomGrid::optionValue(int row, int column) const {
     return prefsmith::optionIndex(property->options(), property->data(Qt::EditRole).toString());
 }
 
+int CustomGrid::insertRowBefore(int before) {
+    const int row = before >= 0 && before < rowCount() ? before : rowCount();
+    insertRow(row);
+    return row;
+}
+
 void CustomGrid::keyPressEvent(QKeyEvent* event) {
     if (!travelKey(*event)) {
         QTableWidget::keyPressEvent(event);

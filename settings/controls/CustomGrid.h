@@ -25,6 +25,9 @@ public:
     // The index of the option of the cell's item that equals its value's
     // text without regard to case; -1 when none does or there is no item.
     int optionValue(int row, int column) const;
+    // Inserts an empty row before `before`, or at the end when there is no
+    // such row; gives the new row's number.
+    int insertRowBefore(int before);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

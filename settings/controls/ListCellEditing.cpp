@@ -52,7 +52,7 @@ void ListCellEditing::showAt(int row, int column) {
     m_list.scrollTo(index);
     QRect cell = m_list.visualRect(index).adjusted(1, 0, 0, 0);
     cell.setRight(std::min(cell.right(), m_list.viewport()->rect().right()));
-    m_editor.setGeometry(cell);
+    place(cell);
     m_editor.show();
     const QTableWidgetItem* item = m_list.item(row, column);
     showCellText(item != nullptr ? item->text() : QString());
@@ -76,6 +76,10 @@ void ListCellEditing::commit() {
     } else {
         m_list.setItem(m_row, m_column, new QTableWidgetItem(*text));
     }
+}
+
+void ListCellEditing::place(const QRect& cell) {
+    m_editor.setGeometry(cell);
 }
 
 bool ListCellEditing::handleKey(const QKeyEvent& event) {

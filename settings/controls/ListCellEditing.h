@@ -7,6 +7,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QRect;
 class QTableWidget;
 class QWidget;
 
@@ -52,6 +53,8 @@ protected:
     virtual std::optional<QString> editorText() const = 0;
     // Fills the editor from the cell's text, selected.
     virtual void showCellText(const QString& text) = 0;
+    // Puts the editor over the cell, given in the list's viewport.
+    virtual void place(const QRect& cell);
     // Up and Down leave the cell; false lets the editor keep them.
     virtual bool arrowsTravel() const { return true; }
 

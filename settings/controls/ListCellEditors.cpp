@@ -1,5 +1,8 @@
 #include "settings/controls/ListCellEditors.h"
 
+#include "settings/controls/ListRules.h"
+
+#include <QAbstractItemView>
 #include <QRegularExpressionValidator>
 
 ListIntegerEdit::ListIntegerEdit(QTableWidget& list) : ListLineEditor<QLineEdit>(list) {
@@ -46,4 +49,10 @@ std::optional<QString> ListComboBox::editorText() const {
 
 void ListComboBox::showCellText(const QString& text) {
     setCurrentIndex(std::max(0, findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive)));
+}
+
+void ListComboBox::place(const QRect& cell) {
+    const QRect field = prefsmith::dropDownField(cell);
+    setGeometry(field);
+    setMaxVisibleItems(prefsmith::dropDownLines(field.height(), view()->sizeHintForRow(0)));
 }

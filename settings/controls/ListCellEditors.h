@@ -79,5 +79,7 @@ protected:
     std::optional<QString> editorText() const override;
     // Selects the entry that equals the text, or the first.
     void showCellText(const QString& text) override;
+    // A little higher than the cell, with a drop-down of about eleven cells.
+    void place(const QRect& cell) override;
     bool arrowsTravel() const override { return false; }
 };

@@ -2,12 +2,16 @@
 
 #include "settings/controls/ColorRef.h"
 
+#include <algorithm>
+
 namespace prefsmith {
 namespace {
 
 constexpr int boldColumn = 2;
 constexpr int firstBoldRow = 4;
 constexpr int lastBoldRow = 8;
+constexpr int dropDownRaise = 2;
+constexpr int dropDownSpan = 12;  // field heights, the field's own included
 
 }  // namespace
 
@@ -45,6 +49,19 @@ std::optional<GridCell> nextEditorCell(GridCell start, bool backwards, int rows,
             return cell;
         }
     }
+}
+
+QRect dropDownField(const QRect& cell) {
+    QRect field = cell;
+    field.setTop(std::max(0, cell.top() - dropDownRaise));
+    return field;
+}
+
+int dropDownLines(int fieldHeight, int lineHeight) {
+    if (lineHeight <= 0) {
+        return 1;
+    }
+    return std::max(1, (dropDownSpan - 1) * fieldHeight / lineHeight);
 }
 
 int rowAbove(int row, int rows) {

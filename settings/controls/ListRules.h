@@ -3,6 +3,8 @@
 #include "platform/support/Export.h"
 #include "settings/controls/GridTravel.h"
 
+#include <QRect>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,6 +35,13 @@ VEK_EXPORT ListCellLook listCellLook(const ListLookOptions& options, int row, in
 VEK_EXPORT std::optional<GridCell> nextEditorCell(GridCell start, bool backwards, int rows,
                                                   int columns,
                                                   const std::function<bool(int column)>& hasEditor);
+
+// Where a drop-down editor goes over a cell of `cell` (in the list's
+// coordinates): two pixels higher, but not above the list's top.
+VEK_EXPORT QRect dropDownField(const QRect& cell);
+// How many lines the open drop-down shows: together with the field it
+// spans twelve field heights, at least one line.
+VEK_EXPORT int dropDownLines(int fieldHeight, int lineHeight);
 
 // The row above or below, wrapping around the list.
 VEK_EXPORT int rowAbove(int row, int rows);

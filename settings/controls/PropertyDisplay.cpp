@@ -38,6 +38,14 @@ QString entryText(const QStringList& entries, const QVariant& value) {
     return read && index >= 0 && index < entries.size() ? entries[index] : QString();
 }
 
+QStringList indexOptions(qsizetype count) {
+    QStringList indices;
+    for (qsizetype index = 0; index < count; ++index) {
+        indices += QString::number(index);
+    }
+    return indices;
+}
+
 QString progressText(long position, long total) {
     return total > 0 ? QStringLiteral("%1%").arg(position * 100 / total) : QString();
 }

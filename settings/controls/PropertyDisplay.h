@@ -21,6 +21,9 @@ VEK_EXPORT CutNumber cutNumber(double value, int decimals, bool negatives);
 // The entry at an index value, or nothing for a value that is no valid index.
 VEK_EXPORT QString entryText(const QStringList& entries, const QVariant& value);
 
+// One option per entry, its index as text.
+VEK_EXPORT QStringList indexOptions(qsizetype count);
+
 // "%d%%" of position * 100 / total; empty for a total of 0 or below, which
 // has no share to show.
 VEK_EXPORT QString progressText(long position, long total);

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 PropertyItemDelegate::PropertyItemDelegate(QTableWidget& table, KeyHandler keys)
@@ -73,6 +74,26 @@ void PropertyItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void PropertyItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                const QModelIndex& index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (const PropertyItem* item = itemAt(index)) {
+        editor->setGeometry(item->editorRect(editor->geometry()));
+    }
+}
+
+bool PropertyItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                       const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (PropertyItem* item = itemAt(index); item != nullptr && item->click()) {
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 bool PropertyItemDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -3,15 +3,21 @@
 #include "settings/controls/ChooserEdit.h"
 #include "settings/controls/ColorRef.h"
 #include "settings/controls/FloatEdit.h"
+#include "settings/controls/FontColourDialog.h"
+#include "settings/controls/IconCombo.h"
+#include "settings/controls/ItemSliderCtrl.h"
 #include "settings/controls/PropertyDisplay.h"
+#include "settings/controls/SelectDlg.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 
 namespace {
@@ -25,6 +31,32 @@ constexpr std::uint32_t progressInk = prefsmith::colorRef(0, 0, 208);
 void showSelected(QLineEdit& line, const QString& text) {
     line.setText(text);
     line.selectAll();
+}
+
+constexpr int nameGap = 6;
+// The number of a slider item stays visible in this much room beside the
+// square at the cell's left.
+constexpr int sliderNumberRoom = 5;
+
+QStyle& styleOf(const QStyleOptionViewItem& option) {
+    return option.widget != nullptr ? *option.widget->style() : *QApplication::style();
+}
+
+// The cell's background, selected or not, as the table draws it.
+void drawCellPanel(QPainter& painter, const QStyleOptionViewItem& option) {
+    styleOf(option).drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, option.widget);
+}
+
+// Image `index` scaled into a square at the cell's left, a pixel inside it;
+// gives the square, drawn or not.
+QRect drawImageSquare(QPainter& painter, const QRect& cell, const QList<QPixmap>& images,
+                      int index) {
+    const QRect square =
+        QRect(cell.left(), cell.top(), cell.height(), cell.height()).adjusted(1, 1, -1, -1);
+    if (index >= 0 && index < images.size()) {
+        painter.drawPixmap(square, images[index]);
+    }
+    return square;
 }
 
 }  // namespace
@@ -74,8 +106,23 @@ void NumericItem::setModelData(QWidget* editor) {
     setData(Qt::EditRole, text.toDouble());
 }
 
+void IndexListItem::setEditorData(QWidget* editor) const {
+    static_cast<QComboBox*>(editor)->setCurrentIndex(data(Qt::EditRole).toInt());
+}
+
+void IndexListItem::setModelData(QWidget* editor) {
+    const int chosen = static_cast<QComboBox*>(editor)->currentIndex();
+    if (chosen >= 0) {
+        setData(Qt::EditRole, chosen);
+    }
+}
+
+QStringList IndexListItem::options() const {
+    return prefsmith::indexOptions(choiceCount());
+}
+
 ComboBoxItem::ComboBoxItem(QStringList entries)
-    : PropertyItem(kind), m_entries(std::move(entries)) {
+    : IndexListItem(kind), m_entries(std::move(entries)) {
     QTableWidgetItem::setData(Qt::EditRole, 0);
 }
 
@@ -95,25 +142,6 @@ QWidget* ComboBoxItem::createEditor(QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->addItems(m_entries);
     return combo;
-}
-
-void ComboBoxItem::setEditorData(QWidget* editor) const {
-    static_cast<QComboBox*>(editor)->setCurrentIndex(data(Qt::EditRole).toInt());
-}
-
-void ComboBoxItem::setModelData(QWidget* editor) {
-    const int chosen = static_cast<QComboBox*>(editor)->currentIndex();
-    if (chosen >= 0) {
-        setData(Qt::EditRole, chosen);
-    }
-}
-
-QStringList ComboBoxItem::options() const {
-    QStringList indices;
-    for (qsizetype index = 0; index < m_entries.size(); ++index) {
-        indices += QString::number(index);
-    }
-    return indices;
 }
 
 ProgressItem::ProgressItem(long position, long total) : PropertyItem(kind), m_total(total) {
@@ -225,11 +253,12 @@ QVariant FontItem::data(int role) const {
 }
 
 std::optional<QString> FontItem::choose(QWidget* parent) {
-    QFontDialog dialog(m_font, parent);
+    FontColourDialog dialog(m_font, m_colour, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
     setFont(dialog.selectedFont());
+    m_colour = dialog.selectedColour();
     return data(Qt::DisplayRole).toString();
 }
 
@@ -254,4 +283,123 @@ std::optional<QString> ColourItem::choose(QWidget* parent) {
     }
     setData(Qt::EditRole, prefsmith::fromQColor(chosen));
     return QString();
+}
+
+IconListItem::IconListItem(const QVariant& value, QList<QPixmap> images, QStringList names)
+    : IndexListItem(kind), m_images(std::move(images)), m_names(std::move(names)) {
+    QTableWidgetItem::setData(Qt::EditRole, value);
+}
+
+QVariant IconListItem::data(int role) const {
+    if (role == Qt::DisplayRole) {
+        return prefsmith::entryText(m_names, QTableWidgetItem::data(Qt::EditRole));
+    }
+    return QTableWidgetItem::data(role);
+}
+
+bool IconListItem::paint(QPainter& painter, const QStyleOptionViewItem& option) const {
+    drawCellPanel(painter, option);
+    bool read = false;
+    const int index = QTableWidgetItem::data(Qt::EditRole).toInt(&read);
+    if (!read || index < 0 || m_images.isEmpty()) {
+        return true;
+    }
+    painter.save();
+    QRect name = option.rect;
+    name.setLeft(drawImageSquare(painter, option.rect, m_images, index).right() + nameGap);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    painter.setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.setFont(option.font);
+    painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     data(Qt::DisplayRole).toString());
+    painter.restore();
+    return true;
+}
+
+QWidget* IconListItem::createEditor(QWidget* parent) {
+    return new IconCombo(m_images, m_names, parent);
+}
+
+IconGridItem::IconGridItem(QList<QPixmap> images, int icon)
+    : PropertyItem(kind), m_images(std::move(images)), m_icon(icon) {
+    QTableWidgetItem::setData(Qt::EditRole, QString());
+    setFlags(flags() & ~Qt::ItemIsEditable);
+}
+
+bool IconGridItem::paint(QPainter& painter, const QStyleOptionViewItem& option) const {
+    drawCellPanel(painter, option);
+    drawImageSquare(painter, option.rect, m_images, m_icon);
+    return true;
+}
+
+ButtonItem::ButtonItem(const QString& caption, unsigned command, Sender send)
+    : PropertyItem(kind), m_command(command), m_send(std::move(send)) {
+    QTableWidgetItem::setData(Qt::EditRole, caption);
+    setFlags(flags() & ~Qt::ItemIsEditable);
+}
+
+bool ButtonItem::paint(QPainter& painter, const QStyleOptionViewItem& option) const {
+    QStyleOptionButton button;
+    button.palette = option.palette;
+    button.direction = option.direction;
+    button.rect = option.rect.adjusted(1, 1, -1, -1);
+    button.state = QStyle::State_Raised | (option.state & QStyle::State_Enabled);
+    button.text = text();
+    button.fontMetrics = option.fontMetrics;
+    styleOf(option).drawControl(QStyle::CE_PushButton, &button, &painter, option.widget);
+    return true;
+}
+
+bool ButtonItem::click() {
+    if (m_send) {
+        m_send(m_command);
+    }
+    return true;
+}
+
+SelectItem::SelectItem(QStringList entries)
+    : ChooserItem(kind, false), m_entries(std::move(entries)) {
+    setData(Qt::EditRole, QString());
+}
+
+std::optional<QString> SelectItem::choose(QWidget* parent) {
+    SelectDlg dialog(static_cast<int>(m_entries.indexOf(text())), m_entries, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenRow() < 0) {
+        return std::nullopt;
+    }
+    setData(Qt::EditRole, m_entries[dialog.chosenRow()]);
+    return text();
+}
+
+SliderItem::SliderItem(int value) : PropertyItem(kind) {
+    QTableWidgetItem::setData(Qt::EditRole, value);
+}
+
+void SliderItem::setData(int role, const QVariant& value) {
+    if (role != Qt::EditRole && role != Qt::DisplayRole) {
+        QTableWidgetItem::setData(role, value);
+        return;
+    }
+    bool whole = false;
+    const int number = value.toInt(&whole);
+    if (whole) {
+        QTableWidgetItem::setData(Qt::EditRole, number);
+    }
+}
+
+QRect SliderItem::editorRect(const QRect& cell) const {
+    return cell.adjusted(cell.height() + sliderNumberRoom, 0, 0, 0);
+}
+
+QWidget* SliderItem::createEditor(QWidget* parent) {
+    // The parent is the grid's cell area.
+    return new ItemSliderCtrl(*this, parent->palette().color(QPalette::Base), parent);
+}
+
+void SliderItem::setEditorData(QWidget* editor) const {
+    static_cast<ItemSliderCtrl*>(editor)->setValue(number());
+}
+
+void SliderItem::setModelData(QWidget* editor) {
+    setData(Qt::EditRole, static_cast<ItemSliderCtrl*>(editor)->value());
 }

@@ -3,10 +3,12 @@
 #include "platform/support/Export.h"
 
 #include <QFont>
+#include <QPixmap>
 #include <QStringList>
 #include <QTableWidgetItem>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -25,6 +27,10 @@ public:
     virtual bool paint(QPainter& painter, const QStyleOptionViewItem& option) const;
     // The texts a value may take; the grid's option lookup searches them.
     virtual QStringList options() const { return {}; }
+    // Where the in-place editor goes within the cell.
+    virtual QRect editorRect(const QRect& cell) const { return cell; }
+    // A click released on the cell; true when the item acted on it.
+    virtual bool click() { return false; }
 
 protected:
     explicit PropertyItem(int kind) : QTableWidgetItem(kind) {}
@@ -50,8 +56,22 @@ private:
     bool m_negatives;
 };
 
+// An index into a fixed list, chosen in a drop-down list whose line numbers
+// are the indices.
+class VEK_EXPORT IndexListItem : public PropertyItem {
+public:
+    void setEditorData(QWidget* editor) const override;
+    void setModelData(QWidget* editor) override;
+    // The indices as text, so that an option's number is its index.
+    QStringList options() const override;
+
+protected:
+    using PropertyItem::PropertyItem;
+    virtual qsizetype choiceCount() const = 0;
+};
+
 // An index into a fixed list of entries, shown as the entry's text.
-class VEK_EXPORT ComboBoxItem : public PropertyItem {
+class VEK_EXPORT ComboBoxItem : public IndexListItem {
 public:
     static constexpr int kind = UserType + 2;
 
@@ -63,10 +83,9 @@ public:
 
     QVariant data(int role) const override;
     QWidget* createEditor(QWidget* parent) override;
-    void setEditorData(QWidget* editor) const override;
-    void setModelData(QWidget* editor) override;
-    // The entry indices as text, so that an option's number is its entry.
-    QStringList options() const override;
+
+protected:
+    qsizetype choiceCount() const override { return m_entries.size(); }
 
 private:
     QStringList m_entries;
@@ -132,7 +151,7 @@ private:
     Target m_target;
 };
 
-// A font, shown as its face name and point size.
+// A font with its colour, shown as its face name and point size.
 class VEK_EXPORT FontItem : public ChooserItem {
 public:
     static constexpr int kind = UserType + 6;
@@ -141,6 +160,9 @@ public:
 
     const QFont& font() const { return m_font; }
     void setFont(const QFont& font);
+    // As 0x00BBGGRR; none until the font dialog has given one.
+    std::optional<std::uint32_t> colour() const { return m_colour; }
+    void setColour(std::uint32_t colour) { m_colour = colour; }
     // Whether face or size differ from the font the item was made with.
     bool isValueChanged() const;
 
@@ -152,6 +174,7 @@ protected:
 private:
     QFont m_font;
     QFont m_initial;
+    std::optional<std::uint32_t> m_colour;
 };
 
 // A colour, kept as 0x00BBGGRR and shown as a swatch.
@@ -167,4 +190,89 @@ public:
 
 protected:
     std::optional<QString> choose(QWidget* parent) override;
+};
+
+// An image of a list with its name, chosen from a drop-down list of them.
+// The value is the creator's until a choice makes it the chosen index.
+class VEK_EXPORT IconListItem : public IndexListItem {
+public:
+    static constexpr int kind = UserType + 8;
+
+    IconListItem(const QVariant& value, QList<QPixmap> images, QStringList names);
+
+    QVariant data(int role) const override;
+    bool paint(QPainter& painter, const QStyleOptionViewItem& option) const override;
+    QWidget* createEditor(QWidget* parent) override;
+
+protected:
+    qsizetype choiceCount() const override { return m_images.size(); }
+
+private:
+    QList<QPixmap> m_images;
+    QStringList m_names;
+};
+
+// One image of a list, shown and not edited.
+class VEK_EXPORT IconGridItem : public PropertyItem {
+public:
+    static constexpr int kind = UserType + 9;
+
+    IconGridItem(QList<QPixmap> images, int icon);
+
+    bool paint(QPainter& painter, const QStyleOptionViewItem& option) const override;
+
+private:
+    QList<QPixmap> m_images;
+    int m_icon;
+};
+
+// A push button with a caption; a click sends the item's command to the owner.
+class VEK_EXPORT ButtonItem : public PropertyItem {
+public:
+    static constexpr int kind = UserType + 10;
+    using Sender = std::function<void(unsigned command)>;
+
+    ButtonItem(const QString& caption, unsigned command, Sender send);
+
+    unsigned command() const { return m_command; }
+
+    bool paint(QPainter& painter, const QStyleOptionViewItem& option) const override;
+    bool click() override;
+
+private:
+    unsigned m_command;
+    Sender m_send;
+};
+
+// One of a list of texts, chosen in a dialog behind the cell's button.
+class VEK_EXPORT SelectItem : public ChooserItem {
+public:
+    static constexpr int kind = UserType + 11;
+
+    explicit SelectItem(QStringList entries);
+
+    const QStringList& entries() const { return m_entries; }
+
+protected:
+    std::optional<QString> choose(QWidget* parent) override;
+
+private:
+    QStringList m_entries;
+};
+
+// A whole number set with a slider; the number stays visible left of it.
+class VEK_EXPORT SliderItem : public PropertyItem {
+public:
+    static constexpr int kind = UserType + 12;
+
+    explicit SliderItem(int value);
+
+    int number() const { return data(Qt::EditRole).toInt(); }
+
+    // Only whole numbers are taken; anything else leaves the value.
+    void setData(int role, const QVariant& value) override;
+    QRect editorRect(const QRect& cell) const override;
+    QWidget* createEditor(QWidget* parent) override;
+    void setEditorData(QWidget* editor) const override;
+    void setModelData(QWidget* editor) override;
 };

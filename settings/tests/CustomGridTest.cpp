@@ -100,6 +100,17 @@ TEST_F(CustomGridTest, KeysTravelFromTheTextOfAnEditorWithAButton) {
     EXPECT_EQ(grid.currentColumn(), 0);
 }
 
+TEST_F(CustomGridTest, InsertRowBeforeARowOrAtTheEnd) {
+    EXPECT_EQ(grid.insertRowBefore(1), 1);
+    EXPECT_EQ(grid.item(1, 0), nullptr);
+    EXPECT_NE(grid.item(2, 0), nullptr);
+    for (const int missing : {-1, 40}) {
+        const int rows = grid.rowCount();
+        EXPECT_EQ(grid.insertRowBefore(missing), rows);
+        EXPECT_EQ(grid.rowCount(), rows + 1);
+    }
+}
+
 TEST_F(CustomGridTest, OptionValueComparesWithoutCase) {
     auto* combo = new ComboBoxItem({"No", "YES"});
     grid.setItem(1, 1, combo);

@@ -104,6 +104,8 @@ TEST(ListComboBox, ShowsTheFirstEntryForATextNotAmongThem) {
     list.show();
     combo.showAt(0, 0);
     EXPECT_EQ(combo.currentText(), "Index");
+    EXPECT_EQ(combo.geometry().top(), 0);  // not above the list
+    EXPECT_EQ(combo.geometry().bottom(), list.visualItemRect(list.item(0, 0)).bottom());
     combo.setCurrentIndex(1);
     combo.commit();
     EXPECT_EQ(list.item(0, 0)->text(), "Middle");

@@ -58,4 +58,13 @@ TEST(ListRules, TravelsToTheNextCellWithAnEditor) {
     EXPECT_EQ(prefsmith::rowBelow(2, 3), 0);
 }
 
+TEST(ListRules, TheDropDownSitsHigherButNotAboveTheListAndSpansTwelveFields) {
+    EXPECT_EQ(prefsmith::dropDownField(QRect(10, 30, 50, 20)), QRect(10, 28, 50, 22));
+    EXPECT_EQ(prefsmith::dropDownField(QRect(10, 1, 50, 20)), QRect(10, 0, 50, 21));
+    EXPECT_EQ(prefsmith::dropDownLines(22, 22), 11);
+    EXPECT_EQ(prefsmith::dropDownLines(20, 16), 13);
+    EXPECT_EQ(prefsmith::dropDownLines(1, 30), 1);
+    EXPECT_EQ(prefsmith::dropDownLines(20, 0), 1);
+}
+
 }  // namespace
