@@ -2,6 +2,7 @@
 
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
+#include "cntcompiler/routine/EconomyLoops.h"
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/WriteFailures.h"
 
@@ -22,9 +23,10 @@ namespace pellok {
 class ClosingStages {
 public:
     // `rowCount` is the number of pattern rows the loop compiled;
-    // `rowDirectionFile` is the routine's AVAIL.YND, open for writing.
+    // `rowDirectionFile` is the routine's AVAIL.YND, open for writing;
+    // `economy` holds the loops the rows opened and closed.
     ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& rowDirectionFile,
-                  const ProgramMessages& messages, int rowCount);
+                  const ProgramMessages& messages, EconomyLoops& economy, int rowCount);
     ClosingStages(const ClosingStages&) = delete;
     ClosingStages& operator=(const ClosingStages&) = delete;
 
@@ -37,12 +39,16 @@ public:
     // here on.
     bool WritePatClosingLines();
     void WarnYarnPosition() const;
-    // Pads the records written so far to the file's 64.
+    // Closes the economy loops still open and writes every record, padded
+    // to the file's 64.
     bool CompletePrm();
     // The pending pass, an extra empty page for an even page count, the end
     // mark; a YTX file without records leaves the set.
     bool WriteLastPages();
     void WarnNipHeight() const;
+    // The needle-collision check and the PAT line-number check over the
+    // written pages.
+    bool CheckPages();
     // With 1X1NEWCONVERSION the .PAH file becomes the PAT file at twice the
     // needles; otherwise the PAT file is padded to an even length.
     bool FinishPatFile();
@@ -72,6 +78,7 @@ private:
     OutputFiles& m_outputs;
     QFile& m_rowDirectionFile;
     const ProgramMessages& m_messages;
+    EconomyLoops& m_economy;
     WriteFailures m_failures;
     int m_rowCount;
 };

@@ -6,7 +6,8 @@ IntarsiaRows::IntarsiaRows(CCntEngine& engine, const JacquardInputs& inputs,
                            const ProgramMessages& messages, const WriteFailures& failures)
     : m_areas(engine, inputs, messages, failures, m_positions),
       m_blocks(engine, inputs, messages, failures, m_positions),
-      m_lists(engine, inputs, messages, failures, m_positions) {}
+      m_lists(engine, inputs, messages, failures, m_positions),
+      m_vneck(engine, inputs, messages, failures, m_positions) {}
 
 bool IntarsiaRows::Build(const IntarsiaSubRow& subRow) {
     switch (subRow.kind) {
@@ -14,6 +15,8 @@ bool IntarsiaRows::Build(const IntarsiaSubRow& subRow) {
             return m_areas.Build(subRow);
         case 181:
             return m_blocks.Build(subRow);
+        case 91:
+            return m_vneck.Build(subRow);
         default:
             return m_lists.Build(subRow);
     }
