@@ -79,8 +79,6 @@ inline constexpr MessagePair CarrierRecordTooLong{
 inline constexpr MessagePair CarrierRecordOnlyBacking{
     "(%d行)提花纱嘴记录%d只有背面纱嘴!",
     "(%d row) jacquard carrier record %d holds only backing carriers!"};
-inline constexpr MessagePair KnitModeNotCompiled{"(%d行)本程序尚不能编译编织模式%d!",
-                                                 "(%d row) knit mode %d cannot be compiled yet!"};
 inline constexpr MessagePair NotStandardVNeck{"第%d行非标准V领!",
                                               "%d row yarn is not standard v neck!"};
 // A side of a V-neck row whose knit line found no carrier.

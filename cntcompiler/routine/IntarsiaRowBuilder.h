@@ -21,7 +21,7 @@ namespace pellok {
 // One sub-row of an intarsia knit mode.
 struct IntarsiaSubRow {
     int row = 0;
-    int kind = 0;  // 81, 181, 182 or 91
+    int kind = 0;  // 81, 181, 182, 91 or 191
     int moveClear = 0;
     int nextMoveClear = 0;
     bool lastRow = false;             // the last row of the compile

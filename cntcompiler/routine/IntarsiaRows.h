@@ -4,6 +4,7 @@
 #include "cntcompiler/routine/IntarsiaBlockRows.h"
 #include "cntcompiler/routine/IntarsiaListRows.h"
 #include "cntcompiler/routine/VNeckRows.h"
+#include "cntcompiler/routine/VNeckStopRows.h"
 
 // The intarsia and V-neck rows, in which the intarsia view names the
 // carrier of every needle: each kind goes to its own builder.
@@ -17,7 +18,8 @@ public:
     IntarsiaRows& operator=(const IntarsiaRows&) = delete;
 
     static bool IsIntarsia(int knitMode) {
-        return knitMode == 81 || knitMode == 181 || knitMode == 182 || knitMode == 91;
+        return knitMode == 81 || knitMode == 181 || knitMode == 182 || knitMode == 91 ||
+               knitMode == 191;
     }
 
     // Builds the sub-row's passes; false after the message of its failure.
@@ -30,6 +32,7 @@ private:
     IntarsiaBlockRows m_blocks;
     IntarsiaListRows m_lists;
     VNeckRows m_vneck;
+    VNeckStopRows m_vneckStops;
 };
 
 }  // namespace pellok

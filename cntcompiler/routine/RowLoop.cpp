@@ -164,10 +164,6 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
     const int subKind = Value(SubKind.column, row, SubKind.overrideByte);
     const int mode = Value(KnitMode.column, row, KnitMode.overrideByte);
     const std::optional<int> knitMode = KnitModeOf(mode, subKind);
-    if (knitMode && !JacquardRows::IsJacquard(*knitMode) && !IntarsiaRows::IsIntarsia(*knitMode)) {
-        m_messages.Show(message::KnitModeNotCompiled, {m_state.ShownRow(row), *knitMode});
-        return false;
-    }
     if (!EnterKind(knitMode.value_or(1))) {
         return false;
     }
@@ -357,7 +353,7 @@ bool RowLoop::BuildIntarsiaRow(int row, const SubRowValues& values, int kind,
 }
 
 bool RowLoop::EnterKind(int kind) {
-    const bool entering = kind == 81 && m_rowKind != 81;
+    const bool entering = (kind == 81 || kind == 191) && m_rowKind != kind;
     m_rowKind = kind;
     return !entering || m_engine.Arrangement().FlushPendingPages() || m_failures.Page();
 }

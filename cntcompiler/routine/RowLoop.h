@@ -82,7 +82,7 @@ private:
     bool BuildJacquardRow(int row, const SubRowValues& values, int kind, int modifier,
                           bool connectionCleared);
     bool BuildIntarsiaRow(int row, const SubRowValues& values, int kind, bool connectionCleared);
-    // A row of kind 81 after one of another kind starts on a fresh page.
+    // A row of kind 81 or 191 after one of another kind starts on a fresh page.
     bool EnterKind(int kind);
     ConnectInputs ConnectionOf(int row, const SubRowValues& values, bool connectionCleared);
     // The pass that brings every loop to the bed the next sub-row needs.

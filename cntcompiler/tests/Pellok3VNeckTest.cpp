@@ -163,5 +163,80 @@ TEST_F(Pellok3VNeck, TheFirstCarrierIsAAndTheLastOtherCarrierB) {
     EXPECT_EQ(Spans(whole), (std::vector<std::pair<int, int>>{{16, 23}, {0, 7}}));
 }
 
+// Kind 191: carrier 3 knits needles 0 to 9 and carrier 5 needles 14 to 23.
+IntarsiaPattern StopNeck(std::uint32_t bEnd = 13) {
+    IntarsiaPattern pattern(24, 1, 2, VNeck);
+    pattern.Area(0, 0, 9, 3).Area(0, bEnd + 1, 23, 5);
+    return pattern;
+}
+
+std::pair<std::uint8_t, std::uint8_t> Entry(bool enter, int carrier, int needle) {
+    return {static_cast<std::uint8_t>(0x80 | (enter ? 0x40 : 0) | carrier << 2),
+            static_cast<std::uint8_t>(needle)};
+}
+
+TEST_F(Pellok3VNeck, BothSidesKnitInOnePassThatStopsEachCarrierAtItsEdges) {
+    struct Case {
+        const char* name;
+        IntarsiaPattern pattern;
+        int first;  // carrier of the left side's entries
+        int second;
+    };
+    IntarsiaPattern own = StopNeck();
+    own.Stand(3, 'L').Stand(5, 'L').Stand(4, 'R').Stand(6, 'R');
+    own.options.Set(56, 0, 4).Set(57, 0, 6);
+    IntarsiaPattern partners = StopNeck();
+    partners.Stand(3, 'R').Stand(5, 'R').Stand(4, 'L').Stand(6, 'L');
+    partners.options.Set(56, 0, 4).Set(57, 0, 6);
+    IntarsiaPattern recorded = partners;
+    recorded.options.Set(56, 0, 1).Set(57, 0, 0);
+    recorded.records = QByteArray("\x93\x34\x38\x56", 4);  // doubles 3 by 4 and 5 by 6
+    const Case cases[] = {
+        {"the side carriers on the left of an odd page", own, 3, 5},
+        {"the partners from columns 56 and 57 when the side carriers stand right", partners, 4, 6},
+        {"the partners from the carrier record of column 56", recorded, 4, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Compiled compiled = Compile(c.pattern);
+        ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+        EXPECT_EQ(compiled.Page(1).intarsia, 0x81);
+        EXPECT_EQ(compiled.Position(0, 0), Entry(true, c.first, 0));
+        EXPECT_EQ(compiled.Position(0, 1), Entry(false, c.first, 10));
+        EXPECT_EQ(compiled.Position(0, 2), Entry(true, c.second, 14));
+        EXPECT_EQ(compiled.Position(0, 3), Entry(false, c.second, 23));
+        EXPECT_EQ(compiled.Position(0, 4), (std::pair<std::uint8_t, std::uint8_t>{0, 0}));
+    }
+}
+
+TEST_F(Pellok3VNeck, StopRowsWhoseSidesCannotBeToldApartFail) {
+    struct Case {
+        const char* name;
+        IntarsiaPattern pattern;
+    };
+    IntarsiaPattern touching = StopNeck(9);
+    IntarsiaPattern oneCarrier = StopNeck();
+    oneCarrier.Area(0, 14, 23, 3);
+    IntarsiaPattern apart = StopNeck();
+    apart.Stand(5, 'R');
+    const Case cases[] = {
+        {"sides that touch", touching},
+        {"a single carrier", oneCarrier},
+        {"side carriers on two sides", apart},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pattern.Stand(3, 'L').Stand(4, 'L').Stand(6, 'L');
+        if (c.pattern.sides[4] == 0) {
+            c.pattern.Stand(5, 'L');
+        }
+        c.pattern.options.Set(56, 0, 4).Set(57, 0, 6);
+        const Compiled compiled = Compile(c.pattern);
+        EXPECT_EQ(compiled.run.exitCode, 1);
+        EXPECT_TRUE(compiled.run.messages.contains(u"1 row yarn error!"_qs))
+            << compiled.run.messages.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace pellok::test
