@@ -2,6 +2,7 @@
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
+#include "cntformat/SideFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ QStringList SampleNames() {
 TEST(Pellok3Samples, EverySampleCompilesIntoAWholeFileSet) {
     ASSERT_TRUE(SampleNames().contains(u"jacquard"_qs));
     ASSERT_TRUE(SampleNames().contains(u"intarsia"_qs));
+    ASSERT_TRUE(SampleNames().contains(u"fully-fashioned"_qs));
     for (const QString& name : SampleNames()) {
         SCOPED_TRACE(name.toStdString());
         const Sample sample(name);
@@ -223,6 +225,105 @@ TEST_F(IntarsiaSample, EachRowIsOnePassOfItsThreeAreas) {
             ASSERT_NE(line, 0);
             EXPECT_EQ(page.systems[slot].back.patLine, line);
             EXPECT_EQ(pat->lines[line - 1u], AreaLine(carrier, row));
+        }
+    }
+}
+
+// The fully-fashioned swatch: a front of 24 needles. Rows 1 to 8 are a
+// one-by-one rib knitted by carrier 3, rows 3 to 6 of it an economy loop
+// repeated twice; rows 9 to 12 jersey; rows 13 to 24 a V-neck (knit mode
+// 91) whose neck widens by one needle on each side every second row:
+// carrier 3 knits needles 0 to 10 - i / 2 and carrier 4 needles 13 + i / 2
+// to 23 on V-neck row i, the needles between out of work.
+class FullyFashionedSample : public ::testing::Test {
+protected:
+    static constexpr int Needles = 24;
+    static constexpr int Rows = 24;
+    static constexpr int RibRows = 8;
+    static constexpr int NeckRow = 12;
+
+    void SetUp() override {
+        const RunResult result = sample.Compile();
+        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        cnt = cntfile::ReadCntFile(ReadBytes(sample.Path(u"CNT"_qs)));
+        pat = cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs)));
+        ASSERT_TRUE(cnt && pat);
+    }
+
+    static std::uint16_t CarrierWord(int carrier) {
+        return static_cast<std::uint16_t>((1U << (carrier - 1)) << 8 | 0x80);
+    }
+
+    // Code 1 on needles `first` to `last`.
+    static cntfile::PatLine Knit(int first, int last) {
+        cntfile::PatLine line(Needles, 0);
+        for (int x = first; x <= last; ++x) {
+            line[static_cast<std::size_t>(x)] = 1;
+        }
+        return line;
+    }
+
+    // One pass of a row: its carrier and its PAT line.
+    struct Pass {
+        int carrier;
+        cntfile::PatLine line;
+    };
+
+    static std::vector<Pass> PassesOf(int row) {
+        if (row < RibRows) {
+            cntfile::PatLine rib(Needles);
+            for (std::size_t x = 0; x < rib.size(); ++x) {
+                rib[x] = x % 2 == 0 ? 1 : 2;
+            }
+            return {{3, rib}};
+        }
+        if (row < NeckRow) {
+            return {{3, Knit(0, Needles - 1)}};
+        }
+        const int i = row - NeckRow;
+        const Pass left{3, Knit(0, 10 - i / 2)};
+        const Pass right{4, Knit(13 + i / 2, Needles - 1)};
+        // From the left the carriage meets B's side first in the list.
+        return row % 2 == 0 ? std::vector{right, left} : std::vector{left, right};
+    }
+
+    Sample sample{u"fully-fashioned"_qs};
+    std::optional<cntfile::CntFile> cnt;
+    std::optional<cntfile::PatFile> pat;
+};
+
+TEST_F(FullyFashionedSample, TheRibLoopsTwiceAndTheNeckKnitsBothSidesOnEachPage) {
+    const auto prm = cntfile::ReadPrmFile(ReadBytes(sample.Path(u"PRM"_qs)));
+    ASSERT_EQ(prm.size(), cntfile::PrmFileRecords);
+    EXPECT_EQ(prm[0], (cntfile::tagPrmData{.startPage = 3, .endPage = 6, .times = 2, .level = 0}));
+    EXPECT_EQ(prm[1], cntfile::tagPrmData{});
+
+    ASSERT_EQ(cnt->pages.size(), static_cast<std::size_t>(Rows));
+    for (int row = 0; row < Rows; ++row) {
+        SCOPED_TRACE(row);
+        const cntfile::tagPellokCntPage& page = cnt->pages[static_cast<std::size_t>(row)];
+        // The loop's last page names its first page and repeat count.
+        EXPECT_EQ(page.cycleFirstPage, row == 5 ? 3 : 0);
+        EXPECT_EQ(page.cycleCount, row == 5 ? 2 : 0);
+        const std::vector<Pass> passes = PassesOf(row);
+        for (std::size_t slot = 0; slot < passes.size(); ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(page.carrierWord[slot], CarrierWord(passes[slot].carrier));
+            EXPECT_EQ(page.knitRow[slot], row + 1);
+            const auto line = page.systems[slot].front.patLine;
+            ASSERT_NE(line, 0);
+            EXPECT_EQ(pat->lines[line - 1u], passes[slot].line);
+        }
+        // The last rib row's back loops go to the front for the jersey.
+        if (row == RibRows - 1) {
+            const auto line = page.systems[1].front.patLine;
+            ASSERT_NE(line, 0);
+            EXPECT_EQ(page.carrierWord[1], cntfile::tagPellokCntPage::NoCarrier);
+            cntfile::PatLine transfer(Needles);
+            for (std::size_t x = 1; x < transfer.size(); x += 2) {
+                transfer[x] = 5;
+            }
+            EXPECT_EQ(pat->lines[line - 1u], transfer);
         }
     }
 }
