@@ -77,24 +77,41 @@ TEST(Pellok3Samples, EverySampleCompilesIntoAWholeFileSet) {
     }
 }
 
-// The jacquard swatch: 24 jersey needles, rows 1 to 12 a two-colour
-// bird's-eye (knit mode 21, backing kind 3, carrier record 1), rows 13 to 24
-// a three-colour jacquard (knit mode 31, backing kind 5, record 2). Record 1
-// knits colour 1 with carrier 3 on system 1 and colour 2 with carrier 4 on
-// system 2; record 2 adds colour 3 with carrier 5 on system 3.
-class JacquardSample : public ::testing::Test {
+// A sample compiled once for its test, with the CNT and PAT files it wrote.
+class CompiledSample : public ::testing::Test {
 protected:
-    static constexpr int Needles = 24;
-    static constexpr int Rows = 24;
-    static constexpr int BirdsEyeRows = 12;
+    explicit CompiledSample(const QString& name) : sample(name) {}
 
     void SetUp() override {
         const RunResult result = sample.Compile();
         ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
         cnt = cntfile::ReadCntFile(ReadBytes(sample.Path(u"CNT"_qs)));
         pat = cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs)));
+        ASSERT_TRUE(cnt && pat);
+    }
+
+    Sample sample;
+    std::optional<cntfile::CntFile> cnt;
+    std::optional<cntfile::PatFile> pat;
+};
+
+// The jacquard swatch: 24 jersey needles, rows 1 to 12 a two-colour
+// bird's-eye (knit mode 21, backing kind 3, carrier record 1), rows 13 to 24
+// a three-colour jacquard (knit mode 31, backing kind 5, record 2). Record 1
+// knits colour 1 with carrier 3 on system 1 and colour 2 with carrier 4 on
+// system 2; record 2 adds colour 3 with carrier 5 on system 3.
+class JacquardSample : public CompiledSample {
+protected:
+    static constexpr int Needles = 24;
+    static constexpr int Rows = 24;
+    static constexpr int BirdsEyeRows = 12;
+
+    JacquardSample() : CompiledSample(u"jacquard"_qs) {}
+
+    void SetUp() override {
+        CompiledSample::SetUp();
         jacquard = PackedBitmap::FromFile(ReadBytes(sample.Path(u"INA"_qs)));
-        ASSERT_TRUE(cnt && pat && jacquard);
+        ASSERT_TRUE(jacquard);
     }
 
     // What the backing kind of the row selects behind the pass of the
@@ -108,9 +125,6 @@ protected:
         return (needle + 3 * Needles - repeat - slot) % 3 == 0;
     }
 
-    Sample sample{u"jacquard"_qs};
-    std::optional<cntfile::CntFile> cnt;
-    std::optional<cntfile::PatFile> pat;
     std::optional<PackedBitmap> jacquard;
 };
 
@@ -163,18 +177,12 @@ TEST_F(JacquardSample, EachRowIsOnePassOfItsColoursSystemsAndCarriers) {
 // areas, carrier 3 on the left, 4 in the middle and 5 on the right, all
 // starting from the left. The middle area widens by one needle on each side
 // every four rows: on row r it runs from 6 + r / 4 to 17 - r / 4.
-class IntarsiaSample : public ::testing::Test {
+class IntarsiaSample : public CompiledSample {
 protected:
     static constexpr int Needles = 24;
     static constexpr int Rows = 24;
 
-    void SetUp() override {
-        const RunResult result = sample.Compile();
-        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
-        cnt = cntfile::ReadCntFile(ReadBytes(sample.Path(u"CNT"_qs)));
-        pat = cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs)));
-        ASSERT_TRUE(cnt && pat);
-    }
+    IntarsiaSample() : CompiledSample(u"intarsia"_qs) {}
 
     static int CarrierAt(int needle, int row) {
         return needle < 6 + row / 4 ? 3 : needle < 18 - row / 4 ? 4 : 5;
@@ -200,10 +208,6 @@ protected:
         }
         return line;
     }
-
-    Sample sample{u"intarsia"_qs};
-    std::optional<cntfile::CntFile> cnt;
-    std::optional<cntfile::PatFile> pat;
 };
 
 TEST_F(IntarsiaSample, EachRowIsOnePassOfItsThreeAreas) {
@@ -235,20 +239,14 @@ TEST_F(IntarsiaSample, EachRowIsOnePassOfItsThreeAreas) {
 // 91) whose neck widens by one needle on each side every second row:
 // carrier 3 knits needles 0 to 10 - i / 2 and carrier 4 needles 13 + i / 2
 // to 23 on V-neck row i, the needles between out of work.
-class FullyFashionedSample : public ::testing::Test {
+class FullyFashionedSample : public CompiledSample {
 protected:
     static constexpr int Needles = 24;
     static constexpr int Rows = 24;
     static constexpr int RibRows = 8;
     static constexpr int NeckRow = 12;
 
-    void SetUp() override {
-        const RunResult result = sample.Compile();
-        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
-        cnt = cntfile::ReadCntFile(ReadBytes(sample.Path(u"CNT"_qs)));
-        pat = cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs)));
-        ASSERT_TRUE(cnt && pat);
-    }
+    FullyFashionedSample() : CompiledSample(u"fully-fashioned"_qs) {}
 
     static std::uint16_t CarrierWord(int carrier) {
         return static_cast<std::uint16_t>((1U << (carrier - 1)) << 8 | 0x80);
@@ -286,10 +284,6 @@ protected:
         // From the left the carriage meets B's side first in the list.
         return row % 2 == 0 ? std::vector{right, left} : std::vector{left, right};
     }
-
-    Sample sample{u"fully-fashioned"_qs};
-    std::optional<cntfile::CntFile> cnt;
-    std::optional<cntfile::PatFile> pat;
 };
 
 TEST_F(FullyFashionedSample, TheRibLoopsTwiceAndTheNeckKnitsBothSidesOnEachPage) {
