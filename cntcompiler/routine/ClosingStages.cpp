@@ -55,13 +55,15 @@ QString CarrierName(int carrier) {
 }  // namespace
 
 ClosingStages::ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& rowDirectionFile,
-                             const ProgramMessages& messages, EconomyLoops& economy, int rowCount)
+                             const ProgramMessages& messages, EconomyLoops& economy,
+                             ProgressSink& progress, int rowCount)
     : m_engine(engine),
       m_state(engine.State()),
       m_outputs(outputs),
       m_rowDirectionFile(rowDirectionFile),
       m_messages(messages),
       m_economy(economy),
+      m_progress(progress),
       m_failures(messages, engine.Writer(), outputs),
       m_rowCount(rowCount) {}
 
@@ -180,11 +182,17 @@ bool ClosingStages::CheckPages() {
     if (!cnt || !pat) {
         return m_failures.File(m_outputs.File(cnt ? OutputFile::Pat : OutputFile::Cnt));
     }
-    if (const auto collision = pagechecks::FindNeedleCollision(*cnt, *pat)) {
-        m_messages.Show(message::NeedleCollision, {collision->row, collision->column});
-        return false;
+    const pagechecks::PageProgress progress = [this](std::size_t page) {
+        constexpr int Checking = 1;
+        m_progress.SetProgress(0, static_cast<int>(page + 1) * 100 / m_state.pageNumber, Checking);
+    };
+    if (pagechecks::HasRackedPage(*cnt)) {
+        if (const auto collision = pagechecks::FindNeedleCollision(*cnt, *pat, progress)) {
+            m_messages.Show(message::NeedleCollision, {collision->row, collision->column});
+            return false;
+        }
     }
-    if (const std::optional<int> row = pagechecks::FindPatLineJump(*cnt)) {
+    if (const std::optional<int> row = pagechecks::FindPatLineJump(*cnt, progress)) {
         m_messages.Show(message::PatLineJump, {*row});
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cntcompiler/CompileProgressDlg.h"
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
 #include "cntcompiler/routine/EconomyLoops.h"
@@ -24,9 +25,11 @@ class ClosingStages {
 public:
     // `rowCount` is the number of pattern rows the loop compiled;
     // `rowDirectionFile` is the routine's AVAIL.YND, open for writing;
-    // `economy` holds the loops the rows opened and closed.
+    // `economy` holds the loops the rows opened and closed; `progress`
+    // shows how far the page checks are.
     ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& rowDirectionFile,
-                  const ProgramMessages& messages, EconomyLoops& economy, int rowCount);
+                  const ProgramMessages& messages, EconomyLoops& economy, ProgressSink& progress,
+                  int rowCount);
     ClosingStages(const ClosingStages&) = delete;
     ClosingStages& operator=(const ClosingStages&) = delete;
 
@@ -79,6 +82,7 @@ private:
     QFile& m_rowDirectionFile;
     const ProgramMessages& m_messages;
     EconomyLoops& m_economy;
+    ProgressSink& m_progress;
     WriteFailures m_failures;
     int m_rowCount;
 };

@@ -71,7 +71,7 @@ CompileOutcome CompileRoutine::Run() {
         return Fail(rowCount, rows.RowsDone());
     }
     ClosingStages closing(*m_engine, m_outputs, m_rowDirectionFile, m_env.messages, economy,
-                          rowCount);
+                          m_env.progress, rowCount);
     if (!closing.Run()) {
         return Fail();
     }

@@ -28,13 +28,30 @@ std::vector<std::uint8_t> Selected(const cntfile::PatFile& pat,
     return needles;
 }
 
+bool IsRacked(const cntfile::tagPellokCntPage& page) {
+    return page.rockingBoard == RackedRight || page.rockingBoard == RackedLeft;
+}
+
+void Tell(const PageProgress& progress, std::size_t page) {
+    if (progress) {
+        progress(page);
+    }
+}
+
 }  // namespace
 
+bool HasRackedPage(const cntfile::CntFile& cnt) {
+    return std::ranges::any_of(cnt.pages, IsRacked);
+}
+
 std::optional<Collision> FindNeedleCollision(const cntfile::CntFile& cnt,
-                                             const cntfile::PatFile& pat) {
+                                             const cntfile::PatFile& pat,
+                                             const PageProgress& progress) {
     const int width = pat.width;
-    for (const cntfile::tagPellokCntPage& page : cnt.pages) {
-        if (page.rockingBoard != RackedRight && page.rockingBoard != RackedLeft) {
+    for (std::size_t index = 0; index < cnt.pages.size(); ++index) {
+        Tell(progress, index);
+        const cntfile::tagPellokCntPage& page = cnt.pages[index];
+        if (!IsRacked(page)) {
             continue;
         }
         const int racking = page.rockingBoard == RackedLeft ? -page.racking : page.racking;
@@ -56,9 +73,11 @@ std::optional<Collision> FindNeedleCollision(const cntfile::CntFile& cnt,
     return std::nullopt;
 }
 
-std::optional<int> FindPatLineJump(const cntfile::CntFile& cnt) {
+std::optional<int> FindPatLineJump(const cntfile::CntFile& cnt, const PageProgress& progress) {
     int previous = 0;
-    for (const cntfile::tagPellokCntPage& page : cnt.pages) {
+    for (std::size_t index = 0; index < cnt.pages.size(); ++index) {
+        Tell(progress, index);
+        const cntfile::tagPellokCntPage& page = cnt.pages[index];
         std::vector<int> lines;
         for (std::size_t slot = 0; slot < cntfile::PassSystems; ++slot) {
             for (const auto* half : {&page.systems[slot].front, &page.systems[slot].back}) {

@@ -82,7 +82,7 @@ protected:
     }
 
     ClosingStages Stages(int rowCount = 10) {
-        return ClosingStages(engine, outputs, rowDirections, messages, economy, rowCount);
+        return ClosingStages(engine, outputs, rowDirections, messages, economy, progress, rowCount);
     }
 
     QString Path(const QString& extension) const { return folder + u"/knit."_qs + extension; }
@@ -101,6 +101,8 @@ protected:
     ProgramMessages messages{sink, false};
     WriteFailures failures{messages, engine.Writer(), outputs};
     EconomyLoops economy{engine, messages, failures};
+    std::ostringstream progressLines;
+    StreamProgress progress{progressLines};
 };
 
 TEST_F(ClosingStagesTest, ANineNeedlePatternEndsWithAWholeFileSet) {
@@ -230,6 +232,8 @@ TEST_F(ClosingStagesTest, ANeedleCollisionFailsAndKeepsTheEarlierFileSet) {
     EXPECT_FALSE(Stages().Run());
 
     EXPECT_TRUE(Shown().ends_with("(17 row, 6 col) error!(*)\n")) << Shown();
+    // The check shows its progress until the colliding first of two pages.
+    EXPECT_NE(progressLines.str().find("....33"), std::string::npos) << progressLines.str();
     outputs.Abandon();
     EXPECT_EQ(vektest::readFile(Path(u"CNT"_qs)), "an earlier compile's pages");
     EXPECT_FALSE(QFile::exists(Path(u"PAT"_qs)));
@@ -377,7 +381,8 @@ TEST_F(ClosingStagesTest, TheSummaryInformsInsteadOfWarning) {
     Open(10);
     test::RecordingSink recorded;
     const ProgramMessages recordedMessages(recorded, false);
-    ClosingStages(engine, outputs, rowDirections, recordedMessages, economy, 10).ShowSummary();
+    ClosingStages(engine, outputs, rowDirections, recordedMessages, economy, progress, 10)
+        .ShowSummary();
     EXPECT_EQ(recorded.texts, QStringList{u"CNT rows:0\n\nPAR rows:0\n\nKnit efficiency:0%"_qs});
     EXPECT_EQ(recorded.kinds, std::vector{MessageKind::Information});
 }
