@@ -1,6 +1,7 @@
 // Compiling a 1000-needle pattern into its machine file set, 5000 rows of
-// plain jersey and 2700 rows of a three-colour jacquard, each against merely
-// reading the same inputs and writing outputs of the same size.
+// plain jersey, 2700 rows of a three-colour jacquard and 4000 rows of three
+// intarsia areas, each against merely reading the same inputs and writing
+// outputs of the same size.
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/CompiledSwatch.h"
 
@@ -24,6 +25,10 @@ const CompiledSwatch& TheSwatch(SwatchKind kind) {
     if (kind == SwatchKind::Jacquard) {
         static const CompiledSwatch jacquard(SwatchKind::Jacquard);
         return jacquard;
+    }
+    if (kind == SwatchKind::Intarsia) {
+        static const CompiledSwatch intarsia(SwatchKind::Intarsia);
+        return intarsia;
     }
     static const CompiledSwatch plain;
     return plain;
@@ -86,5 +91,7 @@ vekbench::ColdAndWarm CompileOf(const std::string& name, SwatchKind kind) {
 const vekbench::ColdAndWarm Compile = CompileOf("Pellok3Compile", SwatchKind::Plain);
 const vekbench::ColdAndWarm CompileJacquard =
     CompileOf("Pellok3CompileJacquard", SwatchKind::Jacquard);
+const vekbench::ColdAndWarm CompileIntarsia =
+    CompileOf("Pellok3CompileIntarsia", SwatchKind::Intarsia);
 
 }  // namespace

@@ -6,7 +6,8 @@
 // columns, then the pattern's pixels row by row; then per row a knit-mode
 // byte and a backing-kind byte (0 knits the row plain), carrier record 1 of
 // the carrier file, and the jacquard colours or intarsia carriers row by
-// row (missing bytes are 0).
+// row (missing bytes are 0). Option byte bit 7 marks the row in economy
+// loop 1.
 
 #include "cntcompiler/tests/InProcessCompile.h"
 #include "cntcompiler/tests/TestBitmap.h"
@@ -66,19 +67,26 @@ void SetOptions(pellok::test::TestBitmap& options, std::uint32_t row, unsigned b
     options.Set(18, row, (bits >> 4) & 1U);
     options.Set(59, row, (bits >> 5) & 1U ? 0 : Carrier);
     options.Set(15, row, (bits >> 6) & 1U);
+    options.Set(1, row, (bits >> 7) & 1U);
 }
 
 // A non-zero knit-mode byte makes the row a jacquard row of 2 to 6 colours
 // knitted by carrier record 1, with its back mode; the kind byte gives its
 // backing kind, mirrored when its top bit is set. Three of eight modes make
 // it an intarsia row of kind 81, 181 or 182 instead, the kind byte giving
-// its safety distance and links.
+// its safety distance and links; with bit 6 of the kind byte they make it a
+// V-neck row of kind 91 or 191 (partners from carrier record 1).
 void SetKnitMode(pellok::test::TestBitmap& options, std::uint32_t row, unsigned mode,
                  unsigned kind) {
     if (mode == 0) {
         return;
     }
     options.Set(56, row, 1);
+    if (const unsigned intarsia = mode % 8; intarsia >= 5 && (kind & 0x40U) != 0) {
+        options.Set(54, row, 91);
+        options.Set(55, row, static_cast<std::uint8_t>(intarsia % 2 + 1));
+        return;
+    }
     if (const unsigned intarsia = mode % 8; intarsia >= 5) {
         options.Set(54, row, 81);
         options.Set(55, row, static_cast<std::uint8_t>(intarsia - 4));
@@ -106,7 +114,8 @@ QStringList Settings(unsigned bits, const QString& pattern) {
             words << key;
         }
     }
-    return words << u"TUCKDISTANCE=4"_qs << u"TUCKINTERVAL=2"_qs << u"INTARSIASAFE=3"_qs;
+    return words << u"TUCKDISTANCE=4"_qs << u"TUCKINTERVAL=2"_qs << u"INTARSIASAFE=3"_qs
+                 << u"VNECKSAFE=3"_qs;
 }
 
 }  // namespace

@@ -18,4 +18,14 @@ bool CarriersDiffer(const CarrierSideTable& sides, int a, int b) {
     return !sameSide;
 }
 
+std::uint16_t LeftMask(const CarrierSideTable& sides) {
+    std::uint16_t mask = 0;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        if (sides[i] == 'L') {
+            mask = static_cast<std::uint16_t>(mask | (1u << i));
+        }
+    }
+    return mask;
+}
+
 }  // namespace pellok

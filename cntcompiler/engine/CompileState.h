@@ -6,10 +6,8 @@
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntformat/CntBytes.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 class QIODevice;
@@ -20,13 +18,6 @@ namespace pellok {
 
 inline constexpr std::size_t CarrierCount = 16;
 inline constexpr std::size_t UserMicroRowBytes = 112;
-
-// A row or line number as a 16-bit field of the row request holds it: cut
-// to 0..65535, so that a number beyond the field never names another row.
-inline std::uint16_t SaturatedWord(int value) {
-    return static_cast<std::uint16_t>(
-        std::clamp(value, 0, static_cast<int>(std::numeric_limits<std::uint16_t>::max())));
-}
 
 // What the page writer counts for the summary and the closing warnings.
 struct WriterCounters {

@@ -9,8 +9,8 @@ void NextRowRequest(tagCntRowRequest& request, int currentRow, int hiddenRows) {
     for (std::size_t s = 0; s < fresh.systems.size(); ++s) {
         auto& entry = fresh.systems[s];
         if (s < 3) {
-            entry.shownRow = static_cast<std::uint16_t>(currentRow - hiddenRows);
-            entry.sourceRow = static_cast<std::uint16_t>(currentRow);
+            entry.shownRow = SaturatedWord(currentRow - hiddenRows);
+            entry.sourceRow = SaturatedWord(currentRow);
         } else {
             entry.shownRow = request.systems[s].shownRow;
             entry.sourceRow = request.systems[s].sourceRow;

@@ -2,12 +2,21 @@
 
 #include "cntformat/CntBytes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 // The carriage pass being planned: what each knitting system selects, with
 // which codes and carriers, until the page writer turns it into a CNT page.
 namespace pellok {
+
+// A row or line number as a 16-bit field of the row request holds it: cut
+// to 0..65535, so that a number beyond the field never names another row.
+inline std::uint16_t SaturatedWord(int value) {
+    return static_cast<std::uint16_t>(
+        std::clamp(value, 0, static_cast<int>(std::numeric_limits<std::uint16_t>::max())));
+}
 
 struct tagCntSystemEntry {
     std::uint8_t backAltKind = 0;    // variant 0..5 of the back bed's alternative action

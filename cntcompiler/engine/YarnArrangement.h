@@ -18,7 +18,7 @@
 // beyond them counts as colour 0.
 namespace pellok {
 
-enum class ArrangeResult {
+enum class [[nodiscard]] ArrangeResult{
     Placed,
     YarnError,        // the carriers cannot travel even after the fallback pages
     PageWriteFailed,  // the compile must stop

@@ -1,6 +1,8 @@
 #include "cntcompiler/routine/ClosingStages.h"
 
+#include "cntcompiler/engine/CarrierSides.h"
 #include "cntcompiler/routine/CompileMessages.h"
+#include "cntcompiler/routine/PageChecks.h"
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
 #include "cntformat/SideFiles.h"
@@ -50,26 +52,18 @@ QString CarrierName(int carrier) {
     return QString::number(carrier <= 8 ? carrier : carrier + 2);
 }
 
-// Bit i set: carrier i + 1 stands on the left.
-std::uint16_t LeftMask(const std::array<std::uint8_t, CarrierCount>& sides) {
-    std::uint16_t mask = 0;
-    for (std::size_t i = 0; i < CarrierCount; ++i) {
-        if (sides[i] == 'L') {
-            mask = static_cast<std::uint16_t>(mask | (1u << i));
-        }
-    }
-    return mask;
-}
-
 }  // namespace
 
 ClosingStages::ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& rowDirectionFile,
-                             const ProgramMessages& messages, int rowCount)
+                             const ProgramMessages& messages, EconomyLoops& economy,
+                             ProgressSink& progress, int rowCount)
     : m_engine(engine),
       m_state(engine.State()),
       m_outputs(outputs),
       m_rowDirectionFile(rowDirectionFile),
       m_messages(messages),
+      m_economy(economy),
+      m_progress(progress),
       m_failures(messages, engine.Writer(), outputs),
       m_rowCount(rowCount) {}
 
@@ -84,9 +78,8 @@ bool ClosingStages::Run() {
         return false;
     }
     WarnNipHeight();
-    // The needle-collision check and the PAT line-number check over the
-    // written pages come here, before the PAT file changes.
-    if (!FinishPatFile() || !CompleteCntHeader()) {
+    // The pages are checked against the PAT lines before the PAT file changes.
+    if (!CheckPages() || !FinishPatFile() || !CompleteCntHeader()) {
         return false;
     }
     WarnYarnOut();
@@ -132,13 +125,8 @@ void ClosingStages::WarnYarnPosition() const {
 }
 
 bool ClosingStages::CompletePrm() {
-    QFile& prm = m_outputs.File(OutputFile::Prm);
-    const std::optional<Bytes> written = ReadAll(prm);
-    if (!written) {
-        return false;
-    }
-    const std::vector<cntfile::tagPrmData> records = cntfile::ReadPrmFile(*written);
-    return WriteAt(prm, 0, cntfile::WritePrmFile(records));
+    return m_economy.CloseOpenLoops(m_state.ShownRow(m_state.currentRow)) &&
+           WriteAt(m_outputs.File(OutputFile::Prm), 0, cntfile::WritePrmFile(m_economy.Records()));
 }
 
 bool ClosingStages::WritePage(int mode) {
@@ -180,6 +168,35 @@ void ClosingStages::WarnNipHeight() const {
     if (counters.firstClampRow - counters.lastExpandRow < limit) {
         m_messages.Show(message::NipHeight);
     }
+}
+
+bool ClosingStages::CheckPages() {
+    const std::optional<Bytes> cntBytes = ReadAll(m_outputs.File(OutputFile::Cnt));
+    const std::optional<Bytes> patBytes =
+        cntBytes ? ReadAll(m_outputs.File(OutputFile::Pat)) : std::nullopt;
+    if (!patBytes) {
+        return false;
+    }
+    const std::optional<cntfile::CntFile> cnt = cntfile::ReadCntFile(*cntBytes);
+    const std::optional<cntfile::PatFile> pat = cntfile::ReadPatFile(*patBytes);
+    if (!cnt || !pat) {
+        return m_failures.File(m_outputs.File(cnt ? OutputFile::Pat : OutputFile::Cnt));
+    }
+    const pagechecks::PageProgress progress = [this](std::size_t page) {
+        constexpr int Checking = 1;
+        m_progress.SetProgress(0, static_cast<int>(page + 1) * 100 / m_state.pageNumber, Checking);
+    };
+    if (pagechecks::HasRackedPage(*cnt)) {
+        if (const auto collision = pagechecks::FindNeedleCollision(*cnt, *pat, progress)) {
+            m_messages.Show(message::NeedleCollision, {collision->row, collision->column});
+            return false;
+        }
+    }
+    if (const std::optional<int> row = pagechecks::FindPatLineJump(*cnt, progress)) {
+        m_messages.Show(message::PatLineJump, {*row});
+        return false;
+    }
+    return true;
 }
 
 bool ClosingStages::FinishPatFile() {

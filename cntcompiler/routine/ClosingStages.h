@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cntcompiler/CompileProgressDlg.h"
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
+#include "cntcompiler/routine/EconomyLoops.h"
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/WriteFailures.h"
 
@@ -22,9 +24,12 @@ namespace pellok {
 class ClosingStages {
 public:
     // `rowCount` is the number of pattern rows the loop compiled;
-    // `rowDirectionFile` is the routine's AVAIL.YND, open for writing.
+    // `rowDirectionFile` is the routine's AVAIL.YND, open for writing;
+    // `economy` holds the loops the rows opened and closed; `progress`
+    // shows how far the page checks are.
     ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& rowDirectionFile,
-                  const ProgramMessages& messages, int rowCount);
+                  const ProgramMessages& messages, EconomyLoops& economy, ProgressSink& progress,
+                  int rowCount);
     ClosingStages(const ClosingStages&) = delete;
     ClosingStages& operator=(const ClosingStages&) = delete;
 
@@ -37,12 +42,16 @@ public:
     // here on.
     bool WritePatClosingLines();
     void WarnYarnPosition() const;
-    // Pads the records written so far to the file's 64.
+    // Closes the economy loops still open and writes every record, padded
+    // to the file's 64.
     bool CompletePrm();
     // The pending pass, an extra empty page for an even page count, the end
     // mark; a YTX file without records leaves the set.
     bool WriteLastPages();
     void WarnNipHeight() const;
+    // The needle-collision check and the PAT line-number check over the
+    // written pages.
+    bool CheckPages();
     // With 1X1NEWCONVERSION the .PAH file becomes the PAT file at twice the
     // needles; otherwise the PAT file is padded to an even length.
     bool FinishPatFile();
@@ -72,6 +81,8 @@ private:
     OutputFiles& m_outputs;
     QFile& m_rowDirectionFile;
     const ProgramMessages& m_messages;
+    EconomyLoops& m_economy;
+    ProgressSink& m_progress;
     WriteFailures m_failures;
     int m_rowCount;
 };

@@ -79,10 +79,36 @@ inline constexpr MessagePair CarrierRecordTooLong{
 inline constexpr MessagePair CarrierRecordOnlyBacking{
     "(%d行)提花纱嘴记录%d只有背面纱嘴!",
     "(%d row) jacquard carrier record %d holds only backing carriers!"};
-inline constexpr MessagePair KnitModeNotCompiled{"(%d行)本程序尚不能编译编织模式%d!",
-                                                 "(%d row) knit mode %d cannot be compiled yet!"};
-inline constexpr MessagePair EconomyNotCompiled{"(%d行)本程序尚不能编译节约循环!",
-                                                "(%d row) economy loops cannot be compiled yet!"};
+inline constexpr MessagePair NotStandardVNeck{"第%d行非标准V领!",
+                                              "%d row yarn is not standard v neck!"};
+// A side of a V-neck row whose knit line found no carrier.
+inline constexpr MessagePair VNeckSideYarnError{"第%d行纱嘴错!", "%d row yarn error"};
+
+// Why an economy loop cannot repeat; one English text per loop kind.
+inline constexpr MessagePair Economy1EvenStart{"第%d行节约1错(循环起始页不是奇数)!",
+                                               "%d row economy 1 error!"};
+inline constexpr MessagePair Economy1OddEnd{"第%d行节约1错(循环结束页不是偶数)!",
+                                            "%d row economy 1 error!"};
+inline constexpr MessagePair Economy1Carriers{"第%d行节约1错(纱嘴没形成循环)!",
+                                              "%d row economy 1 error!"};
+inline constexpr MessagePair Economy2EvenStart{"第%d行节约2错(循环起始页不是奇数)!",
+                                               "%d row economy 2 error!"};
+inline constexpr MessagePair Economy2Enclosure{"第%d行节约2错(大循环没包住小循环)!",
+                                               "%d row economy 2 error!"};
+inline constexpr MessagePair Economy2OddEnd{"第%d行节约2错(循环结束页不是偶数)!",
+                                            "%d row economy 2 error!"};
+inline constexpr MessagePair Economy2Carriers{"第%d行节约2错(纱嘴没形成循环)!",
+                                              "%d row economy 2 error!"};
+// A loop still open after the last row whose carriers did not come back.
+inline constexpr MessagePair Economy1CarriersAtEnd{"第%d行节约1错(纱嘴没形成循环)!",
+                                                   "%d row economy 1 error"};
+inline constexpr MessagePair Economy2CarriersAtEnd{"第%d行节约2错(纱嘴没形成循环)!",
+                                                   "%d row economy 2 error"};
+
+inline constexpr MessagePair NeedleCollision{"第%d行第%d列错!(有撞针)",
+                                             "(%d row, %d col) error!(*)"};
+inline constexpr MessagePair PatLineJump{"第%d行花版行号错，请联系我们",
+                                         "%d row pat row err, please contact us."};
 
 inline constexpr MessagePair YarnPosition{"严重警告!纱嘴没回到初始位置:%s",
                                           "waring! yarn position error:%s"};

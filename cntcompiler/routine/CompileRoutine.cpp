@@ -64,12 +64,14 @@ CompileOutcome CompileRoutine::Run() {
                                         .jacquard = m_jacquard ? &*m_jacquard : nullptr,
                                         .userBacking = m_oneByOne ? &*m_oneByOne : nullptr,
                                         .carrierFile = m_carrierFile->Bytes()};
-    RowLoop rows(*m_engine, m_userMicros.get(), jacquardInputs, m_env.progress, m_env.messages,
-                 failures);
+    EconomyLoops economy(*m_engine, m_env.messages, failures);
+    RowLoop rows(*m_engine, m_userMicros.get(), jacquardInputs, economy, m_env.progress,
+                 m_env.messages, failures);
     if (!rows.Run(rowCount)) {
         return Fail(rowCount, rows.RowsDone());
     }
-    ClosingStages closing(*m_engine, m_outputs, m_rowDirectionFile, m_env.messages, rowCount);
+    ClosingStages closing(*m_engine, m_outputs, m_rowDirectionFile, m_env.messages, economy,
+                          m_env.progress, rowCount);
     if (!closing.Run()) {
         return Fail();
     }

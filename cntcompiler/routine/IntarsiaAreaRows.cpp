@@ -7,7 +7,6 @@
 namespace pellok {
 namespace {
 
-constexpr int RecordColumn = 56;
 constexpr std::uint8_t CarrierAreaColour = 254;  // a needle of the area without a stitch of its own
 constexpr std::uint8_t FrontTuck = 4;
 constexpr std::uint8_t BackTuck = 5;
@@ -92,7 +91,7 @@ bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
         FillAreaRow(subRow.colours, CarrierOfCode(codes[entry]));
         m_areaCopy = m_area;
         AddEntryTuck(subRow.colours, CarrierOfCode(codes[entry]), rightwards);
-        if (!KnitArea(subRow, codes[entry])) {
+        if (!KnitArea(subRow.row, codes[entry], m_area, 0)) {
             return false;
         }
         // The last of several areas always waits for the closing passes.
@@ -105,26 +104,6 @@ bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
         }
     }
     return true;
-}
-
-std::optional<std::vector<std::uint8_t>> IntarsiaAreaRows::AreaCarrierCodes(
-    const IntarsiaSubRow& subRow, std::span<const std::uint8_t> carriers) {
-    if (!CarriersFit(subRow.row, carriers)) {
-        return std::nullopt;
-    }
-    const intarsia::DoublingTable doubling = intarsia::DoublingCarriers(
-        m_inputs.carrierFile, m_engine.Lookups().Pixel(RecordColumn, subRow.row));
-    std::vector<std::uint8_t> codes;
-    for (const std::uint8_t carrier : carriers) {
-        const std::uint8_t doubler =
-            carrier <= doubling.size() ? doubling[static_cast<std::size_t>(carrier - 1)] : 0;
-        if (SideOf(carrier) == 0 || (doubler != 0 && SideOf(doubler) == 0)) {
-            YarnError(subRow.row, message::YarnError);
-            return std::nullopt;
-        }
-        codes.push_back(static_cast<std::uint8_t>(carrier << 4 | doubler));
-    }
-    return codes;
 }
 
 void IntarsiaAreaRows::FillAreaRow(std::span<const std::uint8_t> colours, int carrier) {
@@ -182,19 +161,6 @@ void IntarsiaAreaRows::AddEntryTuck(std::span<const std::uint8_t> colours, int c
     } else if (action.backAction != 0) {
         m_area[static_cast<std::size_t>(tuck)] = BackTuck;
     }
-}
-
-bool IntarsiaAreaRows::KnitArea(const IntarsiaSubRow& subRow, std::uint8_t code) {
-    switch (m_engine.IntarsiaLines().BuildTaggedLine(code, m_area, m_width, 0)) {
-        case ArrangeResult::Placed:
-            return true;
-        case ArrangeResult::YarnError:
-            m_messages.Show(message::AreaCarriers);
-            return YarnError(subRow.row, message::YarnError);
-        case ArrangeResult::PageWriteFailed:
-            break;
-    }
-    return m_failures.AnyOutput();
 }
 
 // The area's transfers, moves and connection right after its pass; the

@@ -22,15 +22,10 @@ public:
     bool Build(const IntarsiaSubRow& subRow);
 
 private:
-    // Carrier codes (carrier x 16 + doubling carrier) of the row's carriers;
-    // nothing after the message when one is refused.
-    std::optional<std::vector<std::uint8_t>> AreaCarrierCodes(
-        const IntarsiaSubRow& subRow, std::span<const std::uint8_t> carriers);
     bool OrderCarriers(const IntarsiaSubRow& subRow, std::vector<std::uint8_t>& codes);
     bool KnitAreas(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> codes);
     void FillAreaRow(std::span<const std::uint8_t> colours, int carrier);
     void AddEntryTuck(std::span<const std::uint8_t> colours, int carrier, bool rightwards);
-    bool KnitArea(const IntarsiaSubRow& subRow, std::uint8_t code);
     bool FinishAreaEarly(const IntarsiaSubRow& subRow);
 
     Row m_area;

@@ -7,6 +7,11 @@
 #include <algorithm>
 
 namespace pellok {
+namespace {
+
+constexpr int RecordColumn = 56;
+
+}  // namespace
 
 IntarsiaRowBuilder::IntarsiaRowBuilder(CCntEngine& engine, const JacquardInputs& inputs,
                                        const ProgramMessages& messages,
@@ -19,11 +24,15 @@ IntarsiaRowBuilder::IntarsiaRowBuilder(CCntEngine& engine, const JacquardInputs&
       m_failures(failures),
       m_positions(positions) {}
 
-bool IntarsiaRowBuilder::StartRow(const IntarsiaSubRow& subRow) {
+void IntarsiaRowBuilder::ReadRow(const IntarsiaSubRow& subRow) {
     m_width = static_cast<int>(subRow.colours.size());
     m_step = m_state.settings.oneByOneConversion ? 2 : 1;
     m_intarsiaRow =
         needlerow::Padded(m_inputs.intarsia->Row(static_cast<std::uint32_t>(subRow.row)), m_width);
+}
+
+bool IntarsiaRowBuilder::StartRow(const IntarsiaSubRow& subRow) {
+    ReadRow(subRow);
     return StartRowPasses(m_engine, subRow.colours, subRow.moveClear, subRow.connect.oneByOne,
                           m_saved) ||
            m_failures.AnyOutput();
@@ -71,6 +80,26 @@ bool IntarsiaRowBuilder::CarriersFit(int row, std::span<const std::uint8_t> carr
     return true;
 }
 
+std::optional<std::vector<std::uint8_t>> IntarsiaRowBuilder::AreaCarrierCodes(
+    const IntarsiaSubRow& subRow, std::span<const std::uint8_t> carriers) {
+    if (!CarriersFit(subRow.row, carriers)) {
+        return std::nullopt;
+    }
+    const intarsia::DoublingTable doubling = intarsia::DoublingCarriers(
+        m_inputs.carrierFile, m_engine.Lookups().Pixel(RecordColumn, subRow.row));
+    std::vector<std::uint8_t> codes;
+    for (const std::uint8_t carrier : carriers) {
+        const std::uint8_t doubler =
+            carrier <= doubling.size() ? doubling[static_cast<std::size_t>(carrier - 1)] : 0;
+        if (SideOf(carrier) == 0 || (doubler != 0 && SideOf(doubler) == 0)) {
+            YarnError(subRow.row, message::YarnError);
+            return std::nullopt;
+        }
+        codes.push_back(static_cast<std::uint8_t>(carrier << 4 | doubler));
+    }
+    return codes;
+}
+
 bool IntarsiaRowBuilder::KnitCarrierList(const IntarsiaSubRow& subRow,
                                          std::span<const std::uint8_t> carriers,
                                          std::span<const std::uint8_t> plan,
@@ -88,16 +117,37 @@ bool IntarsiaRowBuilder::KnitCarrierList(const IntarsiaSubRow& subRow,
     return m_failures.AnyOutput();
 }
 
+bool IntarsiaRowBuilder::KnitArea(int row, std::uint8_t code, std::span<const std::uint8_t> area,
+                                  std::uint8_t tagB) {
+    switch (m_engine.IntarsiaLines().BuildTaggedLine(code, area, m_width, tagB)) {
+        case ArrangeResult::Placed:
+            return true;
+        case ArrangeResult::YarnError:
+            m_messages.Show(message::AreaCarriers);
+            return YarnError(row, message::YarnError);
+        case ArrangeResult::PageWriteFailed:
+            break;
+    }
+    return m_failures.AnyOutput();
+}
+
+bool IntarsiaRowBuilder::TransferPasses(const IntarsiaSubRow& subRow,
+                                        std::span<const std::uint8_t> planRow,
+                                        std::span<const std::uint8_t> colours) {
+    TransferLineBuilders& transfers = m_engine.TransferLines();
+    const int oneByOne = subRow.connect.oneByOne;
+    return (transfers.BuildTransferLines(planRow, colours, m_width, oneByOne) &&
+            transfers.BuildRackKindLine(colours, m_width, oneByOne)) ||
+           m_failures.AnyOutput();
+}
+
 bool IntarsiaRowBuilder::EndPasses(const IntarsiaSubRow& subRow,
                                    std::span<const std::uint8_t> planRow,
                                    std::span<const std::uint8_t> colours,
                                    std::span<const std::uint8_t> next) {
-    TransferLineBuilders& transfers = m_engine.TransferLines();
-    const int oneByOne = subRow.connect.oneByOne;
-    return (transfers.BuildTransferLines(planRow, colours, m_width, oneByOne) &&
-            transfers.BuildRackKindLine(colours, m_width, oneByOne) &&
-            BuildConnectingPass(transfers, subRow.connect, next, colours)) ||
-           m_failures.AnyOutput();
+    return TransferPasses(subRow, planRow, colours) &&
+           (BuildConnectingPass(m_engine.TransferLines(), subRow.connect, next, colours) ||
+            m_failures.AnyOutput());
 }
 
 bool IntarsiaRowBuilder::PositionFault(int row, intarsia::PositionList::Fault fault) const {

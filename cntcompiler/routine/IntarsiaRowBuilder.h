@@ -8,6 +8,7 @@
 #include "cntcompiler/routine/WriteFailures.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace pellok {
 // One sub-row of an intarsia knit mode.
 struct IntarsiaSubRow {
     int row = 0;
-    int kind = 0;  // 81, 181 or 182
+    int kind = 0;  // 81, 181, 182, 91 or 191
     int moveClear = 0;
     int nextMoveClear = 0;
     bool lastRow = false;             // the last row of the compile
@@ -43,14 +44,26 @@ protected:
 
     // Reads the sub-row's carriers and makes its first passes.
     bool StartRow(const IntarsiaSubRow& subRow);
+    // Reads the sub-row's width, needle step and carriers.
+    void ReadRow(const IntarsiaSubRow& subRow);
     bool HasStitches(std::span<const std::uint8_t> colours) const;
     bool StitchPassWithoutCarrier(const IntarsiaSubRow& subRow, const MessagePair& yarnError);
     bool HasPendingSystems() const;
     bool Write() const;
     // A carrier byte and a position entry hold carriers in four bits.
     bool CarriersFit(int row, std::span<const std::uint8_t> carriers) const;
+    // Carrier codes (carrier x 16 + doubling carrier) of the row's carriers;
+    // nothing after the message when one is refused.
+    std::optional<std::vector<std::uint8_t>> AreaCarrierCodes(
+        const IntarsiaSubRow& subRow, std::span<const std::uint8_t> carriers);
     bool KnitCarrierList(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> carriers,
                          std::span<const std::uint8_t> plan, const MessagePair& yarnError);
+    // The pass of one carrier's area; `tagB` names the system the row asks for.
+    bool KnitArea(int row, std::uint8_t code, std::span<const std::uint8_t> area,
+                  std::uint8_t tagB);
+    // The transfer and move passes of `colours`.
+    bool TransferPasses(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> planRow,
+                        std::span<const std::uint8_t> colours);
     // The transfer, move and connecting passes of `colours`.
     bool EndPasses(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> planRow,
                    std::span<const std::uint8_t> colours, std::span<const std::uint8_t> next);

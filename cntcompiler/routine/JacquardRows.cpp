@@ -186,15 +186,25 @@ bool JacquardRows::ColourPass(const JacquardSubRow& subRow, const JacquardCarrie
     return m_failures.AnyOutput();
 }
 
-// The needles the colour passes marked are knitted after them; their
-// carriers are not checked, a failed write still stops the compile.
+// The needles the colour passes marked are knitted after them. A pass whose
+// carriers cannot be placed stops the compile like every other pass, so
+// that a row knitted short is never reported as compiled.
 bool JacquardRows::MarkPass(const JacquardSubRow& subRow) {
     if (subRow.modifier != 1 || !needlerow::AnyNonZero(m_marks)) {
         return true;
     }
     const KnitLineResult marks = m_engine.KnitLines().BuildKnitLine(
         subRow.unsubstituted, 0, m_marks, static_cast<int>(m_marks.size()), 0, 0, 0, 0);
-    return marks.result != ArrangeResult::PageWriteFailed || m_failures.AnyOutput();
+    switch (marks.result) {
+        case ArrangeResult::Placed:
+            return true;
+        case ArrangeResult::YarnError:
+            m_messages.Show(message::KnitLineCarriers);
+            return YarnError(subRow.row);
+        case ArrangeResult::PageWriteFailed:
+            break;
+    }
+    return m_failures.AnyOutput();
 }
 
 std::vector<std::uint8_t> JacquardRows::BackingRow(std::span<const std::uint8_t> intarsiaRow,

@@ -26,8 +26,6 @@ constexpr std::array<std::array<Item, 2>, 3> SystemCarriers{{
     {{{61, 24}, {69, 30}}},
 }};
 
-constexpr int Economy1 = 1;
-constexpr int Economy2 = 2;
 constexpr int OneByOne = 101;
 constexpr int ColourSubstitution = 102;
 constexpr std::uint8_t EndRowMark = 1;
@@ -44,11 +42,12 @@ bool IsCarrierFree(std::uint8_t colour) {
 }  // namespace
 
 RowLoop::RowLoop(CCntEngine& engine, QIODevice* userMicros, const JacquardInputs& jacquardInputs,
-                 ProgressSink& progress, const ProgramMessages& messages,
+                 EconomyLoops& economy, ProgressSink& progress, const ProgramMessages& messages,
                  const WriteFailures& failures)
     : m_engine(engine),
       m_state(engine.State()),
       m_userMicros(userMicros),
+      m_economy(economy),
       m_progress(progress),
       m_messages(messages),
       m_failures(failures),
@@ -151,11 +150,10 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
         m_messages.Show(message::CableCrossing, {m_state.ShownRow(row), column});
         return false;
     }
-    const OptionLookups& lookups = m_engine.Lookups();
-    if (lookups.Pixel(Economy1, row) != 0 || lookups.Pixel(Economy2, row) != 0) {
-        m_messages.Show(message::EconomyNotCompiled, {m_state.ShownRow(row)});
+    if (!m_economy.Check(row)) {
         return false;
     }
+    const OptionLookups& lookups = m_engine.Lookups();
 
     SubRowValues values;
     values.moveClear = Value(MoveClear.column, row, MoveClear.overrideByte);
@@ -166,10 +164,6 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
     const int subKind = Value(SubKind.column, row, SubKind.overrideByte);
     const int mode = Value(KnitMode.column, row, KnitMode.overrideByte);
     const std::optional<int> knitMode = KnitModeOf(mode, subKind);
-    if (knitMode && !JacquardRows::IsJacquard(*knitMode) && !IntarsiaRows::IsIntarsia(*knitMode)) {
-        m_messages.Show(message::KnitModeNotCompiled, {m_state.ShownRow(row), *knitMode});
-        return false;
-    }
     if (!EnterKind(knitMode.value_or(1))) {
         return false;
     }
@@ -359,7 +353,7 @@ bool RowLoop::BuildIntarsiaRow(int row, const SubRowValues& values, int kind,
 }
 
 bool RowLoop::EnterKind(int kind) {
-    const bool entering = kind == 81 && m_rowKind != 81;
+    const bool entering = (kind == 81 || kind == 191) && m_rowKind != kind;
     m_rowKind = kind;
     return !entering || m_engine.Arrangement().FlushPendingPages() || m_failures.Page();
 }

@@ -4,6 +4,7 @@
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
 #include "cntcompiler/routine/ConnectingPass.h"
+#include "cntcompiler/routine/EconomyLoops.h"
 #include "cntcompiler/routine/IntarsiaRows.h"
 #include "cntcompiler/routine/JacquardRows.h"
 #include "cntcompiler/routine/UserMicroRecord.h"
@@ -19,16 +20,16 @@
 
 // The compile's row loop: every pattern row from the bottom, split into the
 // sub-rows its user micros knit, each sub-row checked and built into PAT
-// lines and CNT pages. Plain rows are built here, jacquard and intarsia
-// rows by their own builders; a row of another knit mode or with an economy
-// loop ends the compile with a message saying so.
+// lines and CNT pages. Plain rows are built here, jacquard, intarsia and
+// V-neck rows by their own builders.
 namespace pellok {
 
 class RowLoop {
 public:
     // `userMicros` is the open user-micro file, or null without one.
     RowLoop(CCntEngine& engine, QIODevice* userMicros, const JacquardInputs& jacquardInputs,
-            ProgressSink& progress, const ProgramMessages& messages, const WriteFailures& failures);
+            EconomyLoops& economy, ProgressSink& progress, const ProgramMessages& messages,
+            const WriteFailures& failures);
     RowLoop(const RowLoop&) = delete;
     RowLoop& operator=(const RowLoop&) = delete;
 
@@ -81,7 +82,7 @@ private:
     bool BuildJacquardRow(int row, const SubRowValues& values, int kind, int modifier,
                           bool connectionCleared);
     bool BuildIntarsiaRow(int row, const SubRowValues& values, int kind, bool connectionCleared);
-    // A row of kind 81 after one of another kind starts on a fresh page.
+    // A row of kind 81 or 191 after one of another kind starts on a fresh page.
     bool EnterKind(int kind);
     ConnectInputs ConnectionOf(int row, const SubRowValues& values, bool connectionCleared);
     // The pass that brings every loop to the bed the next sub-row needs.
@@ -95,6 +96,7 @@ private:
     CCntEngine& m_engine;
     CompileState& m_state;
     QIODevice* m_userMicros;
+    EconomyLoops& m_economy;
     ProgressSink& m_progress;
     const ProgramMessages& m_messages;
     const WriteFailures& m_failures;

@@ -390,8 +390,9 @@ TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
              c.options.Set(FirstCarrierColumn, 5, 0);
          },
          u"yarn array error 2...\n6 row yarn error!"_qs},
-        {"a V-neck row", [](Swatch& c) { c.options.Set(54, 0, 91).Set(55, 0, 1); },
-         u"(1 row) knit mode 91 cannot be compiled yet!"_qs},
+        {"a V-neck row without two carriers",
+         [](Swatch& c) { c.options.Set(54, 0, 91).Set(55, 0, 1); },
+         u"1 row yarn is not standard v neck!"_qs},
         {"a jacquard carrier doubled by one on the other side",
          [](Swatch& c) {
              c.carrierSides[3] = 2;  // carrier 4 at the right
@@ -401,8 +402,8 @@ TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
         {"a jacquard carrier record of backing carriers only",
          [](Swatch& c) { JacquardRow(c, 2, QByteArray("\x93\x93", 2)); },
          u"(3 row) jacquard carrier record 1 holds only backing carriers!"_qs},
-        {"an economy loop", [](Swatch& c) { c.options.Set(1, 2, 4); },
-         u"(3 row) economy loops cannot be compiled yet!"_qs},
+        {"a one-row economy loop ending on an odd page", [](Swatch& c) { c.options.Set(1, 2, 4); },
+         u"4 row economy 1 error!"_qs},
     };
     for (const Case& failing : cases) {
         SCOPED_TRACE(failing.what);

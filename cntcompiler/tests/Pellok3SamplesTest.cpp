@@ -2,6 +2,7 @@
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
+#include "cntformat/SideFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ QStringList SampleNames() {
 TEST(Pellok3Samples, EverySampleCompilesIntoAWholeFileSet) {
     ASSERT_TRUE(SampleNames().contains(u"jacquard"_qs));
     ASSERT_TRUE(SampleNames().contains(u"intarsia"_qs));
+    ASSERT_TRUE(SampleNames().contains(u"fully-fashioned"_qs));
     for (const QString& name : SampleNames()) {
         SCOPED_TRACE(name.toStdString());
         const Sample sample(name);
@@ -75,24 +77,41 @@ TEST(Pellok3Samples, EverySampleCompilesIntoAWholeFileSet) {
     }
 }
 
-// The jacquard swatch: 24 jersey needles, rows 1 to 12 a two-colour
-// bird's-eye (knit mode 21, backing kind 3, carrier record 1), rows 13 to 24
-// a three-colour jacquard (knit mode 31, backing kind 5, record 2). Record 1
-// knits colour 1 with carrier 3 on system 1 and colour 2 with carrier 4 on
-// system 2; record 2 adds colour 3 with carrier 5 on system 3.
-class JacquardSample : public ::testing::Test {
+// A sample compiled once for its test, with the CNT and PAT files it wrote.
+class CompiledSample : public ::testing::Test {
 protected:
-    static constexpr int Needles = 24;
-    static constexpr int Rows = 24;
-    static constexpr int BirdsEyeRows = 12;
+    explicit CompiledSample(const QString& name) : sample(name) {}
 
     void SetUp() override {
         const RunResult result = sample.Compile();
         ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
         cnt = cntfile::ReadCntFile(ReadBytes(sample.Path(u"CNT"_qs)));
         pat = cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs)));
+        ASSERT_TRUE(cnt && pat);
+    }
+
+    Sample sample;
+    std::optional<cntfile::CntFile> cnt;
+    std::optional<cntfile::PatFile> pat;
+};
+
+// The jacquard swatch: 24 jersey needles, rows 1 to 12 a two-colour
+// bird's-eye (knit mode 21, backing kind 3, carrier record 1), rows 13 to 24
+// a three-colour jacquard (knit mode 31, backing kind 5, record 2). Record 1
+// knits colour 1 with carrier 3 on system 1 and colour 2 with carrier 4 on
+// system 2; record 2 adds colour 3 with carrier 5 on system 3.
+class JacquardSample : public CompiledSample {
+protected:
+    static constexpr int Needles = 24;
+    static constexpr int Rows = 24;
+    static constexpr int BirdsEyeRows = 12;
+
+    JacquardSample() : CompiledSample(u"jacquard"_qs) {}
+
+    void SetUp() override {
+        CompiledSample::SetUp();
         jacquard = PackedBitmap::FromFile(ReadBytes(sample.Path(u"INA"_qs)));
-        ASSERT_TRUE(cnt && pat && jacquard);
+        ASSERT_TRUE(jacquard);
     }
 
     // What the backing kind of the row selects behind the pass of the
@@ -106,9 +125,6 @@ protected:
         return (needle + 3 * Needles - repeat - slot) % 3 == 0;
     }
 
-    Sample sample{u"jacquard"_qs};
-    std::optional<cntfile::CntFile> cnt;
-    std::optional<cntfile::PatFile> pat;
     std::optional<PackedBitmap> jacquard;
 };
 
@@ -161,18 +177,12 @@ TEST_F(JacquardSample, EachRowIsOnePassOfItsColoursSystemsAndCarriers) {
 // areas, carrier 3 on the left, 4 in the middle and 5 on the right, all
 // starting from the left. The middle area widens by one needle on each side
 // every four rows: on row r it runs from 6 + r / 4 to 17 - r / 4.
-class IntarsiaSample : public ::testing::Test {
+class IntarsiaSample : public CompiledSample {
 protected:
     static constexpr int Needles = 24;
     static constexpr int Rows = 24;
 
-    void SetUp() override {
-        const RunResult result = sample.Compile();
-        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
-        cnt = cntfile::ReadCntFile(ReadBytes(sample.Path(u"CNT"_qs)));
-        pat = cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs)));
-        ASSERT_TRUE(cnt && pat);
-    }
+    IntarsiaSample() : CompiledSample(u"intarsia"_qs) {}
 
     static int CarrierAt(int needle, int row) {
         return needle < 6 + row / 4 ? 3 : needle < 18 - row / 4 ? 4 : 5;
@@ -198,10 +208,6 @@ protected:
         }
         return line;
     }
-
-    Sample sample{u"intarsia"_qs};
-    std::optional<cntfile::CntFile> cnt;
-    std::optional<cntfile::PatFile> pat;
 };
 
 TEST_F(IntarsiaSample, EachRowIsOnePassOfItsThreeAreas) {
@@ -223,6 +229,95 @@ TEST_F(IntarsiaSample, EachRowIsOnePassOfItsThreeAreas) {
             ASSERT_NE(line, 0);
             EXPECT_EQ(page.systems[slot].back.patLine, line);
             EXPECT_EQ(pat->lines[line - 1u], AreaLine(carrier, row));
+        }
+    }
+}
+
+// The fully-fashioned swatch: a front of 24 needles. Rows 1 to 8 are a
+// one-by-one rib knitted by carrier 3, rows 3 to 6 of it an economy loop
+// repeated twice; rows 9 to 12 jersey; rows 13 to 24 a V-neck (knit mode
+// 91) whose neck widens by one needle on each side every second row:
+// carrier 3 knits needles 0 to 10 - i / 2 and carrier 4 needles 13 + i / 2
+// to 23 on V-neck row i, the needles between out of work.
+class FullyFashionedSample : public CompiledSample {
+protected:
+    static constexpr int Needles = 24;
+    static constexpr int Rows = 24;
+    static constexpr int RibRows = 8;
+    static constexpr int NeckRow = 12;
+
+    FullyFashionedSample() : CompiledSample(u"fully-fashioned"_qs) {}
+
+    static std::uint16_t CarrierWord(int carrier) {
+        return static_cast<std::uint16_t>((1U << (carrier - 1)) << 8 | 0x80);
+    }
+
+    // Code 1 on needles `first` to `last`.
+    static cntfile::PatLine Knit(int first, int last) {
+        cntfile::PatLine line(Needles, 0);
+        for (int x = first; x <= last; ++x) {
+            line[static_cast<std::size_t>(x)] = 1;
+        }
+        return line;
+    }
+
+    // One pass of a row: its carrier and its PAT line.
+    struct Pass {
+        int carrier;
+        cntfile::PatLine line;
+    };
+
+    static std::vector<Pass> PassesOf(int row) {
+        if (row < RibRows) {
+            cntfile::PatLine rib(Needles);
+            for (std::size_t x = 0; x < rib.size(); ++x) {
+                rib[x] = x % 2 == 0 ? 1 : 2;
+            }
+            return {{3, rib}};
+        }
+        if (row < NeckRow) {
+            return {{3, Knit(0, Needles - 1)}};
+        }
+        const int i = row - NeckRow;
+        const Pass left{3, Knit(0, 10 - i / 2)};
+        const Pass right{4, Knit(13 + i / 2, Needles - 1)};
+        // From the left the carriage meets B's side first in the list.
+        return row % 2 == 0 ? std::vector{right, left} : std::vector{left, right};
+    }
+};
+
+TEST_F(FullyFashionedSample, TheRibLoopsTwiceAndTheNeckKnitsBothSidesOnEachPage) {
+    const auto prm = cntfile::ReadPrmFile(ReadBytes(sample.Path(u"PRM"_qs)));
+    ASSERT_EQ(prm.size(), cntfile::PrmFileRecords);
+    EXPECT_EQ(prm[0], (cntfile::tagPrmData{.startPage = 3, .endPage = 6, .times = 2, .level = 0}));
+    EXPECT_EQ(prm[1], cntfile::tagPrmData{});
+
+    ASSERT_EQ(cnt->pages.size(), static_cast<std::size_t>(Rows));
+    for (int row = 0; row < Rows; ++row) {
+        SCOPED_TRACE(row);
+        const cntfile::tagPellokCntPage& page = cnt->pages[static_cast<std::size_t>(row)];
+        // The loop's last page names its first page and repeat count.
+        EXPECT_EQ(page.cycleFirstPage, row == 5 ? 3 : 0);
+        EXPECT_EQ(page.cycleCount, row == 5 ? 2 : 0);
+        const std::vector<Pass> passes = PassesOf(row);
+        for (std::size_t slot = 0; slot < passes.size(); ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(page.carrierWord[slot], CarrierWord(passes[slot].carrier));
+            EXPECT_EQ(page.knitRow[slot], row + 1);
+            const auto line = page.systems[slot].front.patLine;
+            ASSERT_NE(line, 0);
+            EXPECT_EQ(pat->lines[line - 1u], passes[slot].line);
+        }
+        // The last rib row's back loops go to the front for the jersey.
+        if (row == RibRows - 1) {
+            const auto line = page.systems[1].front.patLine;
+            ASSERT_NE(line, 0);
+            EXPECT_EQ(page.carrierWord[1], cntfile::tagPellokCntPage::NoCarrier);
+            cntfile::PatLine transfer(Needles);
+            for (std::size_t x = 1; x < transfer.size(); x += 2) {
+                transfer[x] = 5;
+            }
+            EXPECT_EQ(pat->lines[line - 1u], transfer);
         }
     }
 }

@@ -39,6 +39,14 @@ TEST(RowRequest, NextRowRequestNamesTheRowAndKeepsTheYarnStops) {
     EXPECT_EQ(request.yarnStops[0], 0x85);
 }
 
+TEST(RowRequest, NextRowRequestSaturatesRowsBeyondTheWord) {
+    tagCntRowRequest request;
+    NextRowRequest(request, 70000, 1);
+
+    EXPECT_EQ(request.System(1).shownRow, 65535);
+    EXPECT_EQ(request.System(1).sourceRow, 65535);
+}
+
 TEST(RowRequest, ResetPageImageKeepsTheCarriedBytes) {
     cntfile::CntRecord page;
     page.fill(0x33);

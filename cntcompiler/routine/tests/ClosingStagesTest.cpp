@@ -82,7 +82,7 @@ protected:
     }
 
     ClosingStages Stages(int rowCount = 10) {
-        return ClosingStages(engine, outputs, rowDirections, messages, rowCount);
+        return ClosingStages(engine, outputs, rowDirections, messages, economy, progress, rowCount);
     }
 
     QString Path(const QString& extension) const { return folder + u"/knit."_qs + extension; }
@@ -99,6 +99,10 @@ protected:
     std::ostringstream shown;
     StreamMessages sink{shown};
     ProgramMessages messages{sink, false};
+    WriteFailures failures{messages, engine.Writer(), outputs};
+    EconomyLoops economy{engine, messages, failures};
+    std::ostringstream progressLines;
+    StreamProgress progress{progressLines};
 };
 
 TEST_F(ClosingStagesTest, ANineNeedlePatternEndsWithAWholeFileSet) {
@@ -192,7 +196,7 @@ TEST_F(ClosingStagesTest, NewOneByOneConversionDoublesNeedlesAndRacking) {
     EXPECT_TRUE(cntfile::HasValidCntChecksum(cnt));
 }
 
-TEST_F(ClosingStagesTest, AFailureAfterTheConversionLeavesNoPatFile) {
+TEST_F(ClosingStagesTest, PagesThatCannotBeReadBackLeaveNoPatFile) {
     Open(10, true);
     QFile& cnt = outputs.File(OutputFile::Cnt);
     cnt.close();
@@ -202,9 +206,37 @@ TEST_F(ClosingStagesTest, AFailureAfterTheConversionLeavesNoPatFile) {
 
     EXPECT_NE(Shown().find("error read " + folder.toStdString() + "/knit.CNT!"), std::string::npos)
         << Shown();
-    EXPECT_EQ(Written(OutputFile::Pat).size(), 30u);  // converted: three lines of 20 needles
+    EXPECT_EQ(Written(OutputFile::Pat).size(), 15u);  // not converted: three lines of 10 needles
     outputs.Abandon();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"AVAIL.YND"_qs});
+}
+
+TEST_F(ClosingStagesTest, ANeedleCollisionFailsAndKeepsTheEarlierFileSet) {
+    vektest::writeFile(Path(u"CNT"_qs), "an earlier compile's pages");
+    Open(10);
+    cntfile::PatLine front(10, 0);
+    front[5] = 1;
+    AppendPatLine(front);
+    cntfile::PatLine back(10, 0);
+    back[7] = 1;
+    AppendPatLine(back);
+    // Racked right by two: front needle 5 faces back needle 7.
+    cntfile::tagPellokCntPage page;
+    page.rockingBoard = 0x81;
+    page.racking = 2;
+    page.systems[0].front = {.patLine = 1, .selectWord0 = 0x0002};
+    page.systems[0].back = {.patLine = 2, .selectWord0 = 0x0002};
+    page.knitRow = {17, 17, 17};
+    AppendPage(page);
+
+    EXPECT_FALSE(Stages().Run());
+
+    EXPECT_TRUE(Shown().ends_with("(17 row, 6 col) error!(*)\n")) << Shown();
+    // The check shows its progress until the colliding first of two pages.
+    EXPECT_NE(progressLines.str().find("....33"), std::string::npos) << progressLines.str();
+    outputs.Abandon();
+    EXPECT_EQ(vektest::readFile(Path(u"CNT"_qs)), "an earlier compile's pages");
+    EXPECT_FALSE(QFile::exists(Path(u"PAT"_qs)));
 }
 
 TEST_F(ClosingStagesTest, ARowDirectionFileThatDidNotOpenLeavesTheCompileGood) {
@@ -263,20 +295,12 @@ TEST_F(ClosingStagesTest, AnOddPageCountGetsAnEmptyLastPage) {
     }
 }
 
-TEST_F(ClosingStagesTest, PrmKeepsItsRecordsAndIsPaddedTo64) {
+TEST_F(ClosingStagesTest, PrmWithoutLoopsHoldsItsZeroRecords) {
     Open(10);
-    const std::vector<cntfile::tagPrmData> loops{{3, 9, 4, 0}, {12, 20, 2, 1}};
-    const Bytes written = cntfile::WritePrmFile(loops);
-    Append(OutputFile::Prm, std::span(written).first(16));
 
     ASSERT_TRUE(Stages().CompletePrm());
 
-    const Bytes prm = Written(OutputFile::Prm);
-    ASSERT_EQ(prm.size(), 512u);
-    const std::vector<cntfile::tagPrmData> read = cntfile::ReadPrmFile(prm);
-    ASSERT_EQ(read.size(), cntfile::PrmFileRecords);
-    EXPECT_EQ(read[1], loops[1]);
-    EXPECT_EQ(prm, written);
+    EXPECT_EQ(Written(OutputFile::Prm), Bytes(512, 0));
 }
 
 TEST_F(ClosingStagesTest, WarningsAndTheirThresholds) {
@@ -357,7 +381,8 @@ TEST_F(ClosingStagesTest, TheSummaryInformsInsteadOfWarning) {
     Open(10);
     test::RecordingSink recorded;
     const ProgramMessages recordedMessages(recorded, false);
-    ClosingStages(engine, outputs, rowDirections, recordedMessages, 10).ShowSummary();
+    ClosingStages(engine, outputs, rowDirections, recordedMessages, economy, progress, 10)
+        .ShowSummary();
     EXPECT_EQ(recorded.texts, QStringList{u"CNT rows:0\n\nPAR rows:0\n\nKnit efficiency:0%"_qs});
     EXPECT_EQ(recorded.kinds, std::vector{MessageKind::Information});
 }

@@ -1,0 +1,104 @@
+#include "cntcompiler/routine/PageChecks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace pellok::pagechecks {
+namespace {
+
+constexpr std::uint8_t RackedRight = 0x81;
+constexpr std::uint8_t RackedLeft = 0xC1;
+// Bit 15 of a selection word is no PAT code.
+constexpr std::uint16_t CodeBits = 0x7FFF;
+constexpr int LinesOnOnePage = 6;
+
+// 1 where the needle's code is selected by the bed half.
+std::vector<std::uint8_t> Selected(const cntfile::PatFile& pat,
+                                   const cntfile::tagPellokCntBedHalf& half) {
+    std::vector<std::uint8_t> needles(pat.width, 0);
+    const auto line = pat.Line(half.patLine);
+    if (!line) {
+        return needles;
+    }
+    const unsigned selection = (half.selectWord0 | half.selectWord1) & CodeBits;
+    for (std::size_t x = 0; x < needles.size(); ++x) {
+        needles[x] = static_cast<std::uint8_t>((selection >> (*line)[x]) & 1u);
+    }
+    return needles;
+}
+
+bool IsRacked(const cntfile::tagPellokCntPage& page) {
+    return page.rockingBoard == RackedRight || page.rockingBoard == RackedLeft;
+}
+
+void Tell(const PageProgress& progress, std::size_t page) {
+    if (progress) {
+        progress(page);
+    }
+}
+
+}  // namespace
+
+bool HasRackedPage(const cntfile::CntFile& cnt) {
+    return std::ranges::any_of(cnt.pages, IsRacked);
+}
+
+std::optional<Collision> FindNeedleCollision(const cntfile::CntFile& cnt,
+                                             const cntfile::PatFile& pat,
+                                             const PageProgress& progress) {
+    const int width = pat.width;
+    for (std::size_t index = 0; index < cnt.pages.size(); ++index) {
+        Tell(progress, index);
+        const cntfile::tagPellokCntPage& page = cnt.pages[index];
+        if (!IsRacked(page)) {
+            continue;
+        }
+        const int racking = page.rockingBoard == RackedLeft ? -page.racking : page.racking;
+        for (std::size_t slot = 0; slot < cntfile::PassSystems; ++slot) {
+            const auto& system = page.systems[slot];
+            if (system.front.patLine == 0 || system.back.patLine == 0) {
+                continue;
+            }
+            const std::vector<std::uint8_t> back = Selected(pat, system.back);
+            const std::vector<std::uint8_t> front = Selected(pat, system.front);
+            for (int j = std::max(0, -racking); j < std::min(width, width - racking); ++j) {
+                if (front[static_cast<std::size_t>(j)] != 0 &&
+                    back[static_cast<std::size_t>(j + racking)] != 0) {
+                    return Collision{.row = page.knitRow[slot], .column = j + 1};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> FindPatLineJump(const cntfile::CntFile& cnt, const PageProgress& progress) {
+    int previous = 0;
+    for (std::size_t index = 0; index < cnt.pages.size(); ++index) {
+        Tell(progress, index);
+        const cntfile::tagPellokCntPage& page = cnt.pages[index];
+        std::vector<int> lines;
+        for (std::size_t slot = 0; slot < cntfile::PassSystems; ++slot) {
+            for (const auto* half : {&page.systems[slot].front, &page.systems[slot].back}) {
+                if (half->patLine != 0) {
+                    lines.push_back(half->patLine);
+                }
+            }
+        }
+        if (lines.empty()) {
+            continue;
+        }
+        const auto [lowest, highest] = std::ranges::minmax(lines);
+        if (previous != 0 && lowest != previous && lowest != previous + 1) {
+            return page.knitRow[0];
+        }
+        if (highest > lowest + LinesOnOnePage) {
+            return page.knitRow[0];
+        }
+        previous = highest;
+    }
+    return std::nullopt;
+}
+
+}  // namespace pellok::pagechecks
