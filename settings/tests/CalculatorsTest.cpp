@@ -7,7 +7,7 @@
 #include "settings/calculators/StandardCalculatorPopup.h"
 #include "settings/tests/BoxTexts.h"
 #include "settings/tests/KeyPresses.h"
-#include "settings/tests/ModalDriver.h"
+#include "tests/support/ModalWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -112,15 +112,14 @@ TEST(StandardCalculatorDlg, RefusesOutOfRangeAndTypesDigitsUntilClicked) {
 
 TEST(DoCalculator, FullCalculatorTruncatesAndRefusesOutOfRange) {
     int value = -5;
-    whenModal([](QWidget& modal) {
+    vektest::whenModal<QDialog>([](QDialog& modal) {
         EXPECT_EQ(modal.windowTitle(), u"Color(0-255)"_qs);
         static_cast<QDialog&>(modal).reject();
     });
     EXPECT_FALSE(DoCalculator(u"Color"_qs, 0, 255, &value, true));
     EXPECT_EQ(value, -5);
 
-    whenModal([](QWidget& modal) {
-        auto& dialog = static_cast<CCalculatorDlg&>(modal);
+    vektest::whenModal<CCalculatorDlg>([](CCalculatorDlg& dialog) {
         dialog.calculator().SetValue(0.5);
         dialog.OnOK();
         EXPECT_EQ(dialog.calculator().GetValue(), 0.0);
@@ -151,8 +150,7 @@ TEST(DoCalculator, FullCalculatorWorksOutAFormula) {
 
 TEST(DoCalculator, KeypadVariantReturnsItsNumber) {
     int value = 0;
-    whenModal([](QWidget& modal) {
-        auto& dialog = static_cast<CStandardCalculatorDlg&>(modal);
+    vektest::whenModal<CStandardCalculatorDlg>([](CStandardCalculatorDlg& dialog) {
         dialog.keypad().keyButton(KeyKind::Digit, 7)->click();
         dialog.keypad().keyButton(KeyKind::Ok)->click();
     });
@@ -195,16 +193,16 @@ TEST(EasyCalculatorDlg, LimitGreysOutHigherValues) {
 
 TEST(EasyCalculatorDlg, EscButtonGivesMinusOneAndEscapeKeyNothing) {
     int value = 3;
-    whenModal(
-        [](QWidget& modal) { static_cast<CEasyCalculatorDlg&>(modal).buttons().back()->click(); });
+    vektest::whenModal<CEasyCalculatorDlg>(
+        [](CEasyCalculatorDlg& pad) { pad.buttons().back()->click(); });
     EXPECT_TRUE(DoEasyCalculator(0, &value, 5));
     EXPECT_EQ(value, -1);
-    whenModal([](QWidget& modal) { pressKey(modal, Qt::Key_Escape); });
+    vektest::whenModal<QDialog>([](QDialog& modal) { pressKey(modal, Qt::Key_Escape); });
     value = 3;
     EXPECT_FALSE(DoEasyCalculator(7, &value, 5));
     EXPECT_EQ(value, 3);
-    whenModal(
-        [](QWidget& modal) { static_cast<CEasyCalculatorDlg&>(modal).buttons().front()->click(); });
+    vektest::whenModal<CEasyCalculatorDlg>(
+        [](CEasyCalculatorDlg& pad) { pad.buttons().front()->click(); });
     EXPECT_TRUE(DoEasyCalculator(2, &value, -1));
     EXPECT_EQ(value, 15);
 }
