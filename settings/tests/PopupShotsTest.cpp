@@ -5,6 +5,8 @@
 #include "settings/calculators/StandardCalculatorDlg.h"
 #include "settings/calculators/StandardCalculatorPopup.h"
 #include "settings/popups/BitmapToolTipCtrl.h"
+#include "settings/popups/HotComboBox.h"
+#include "settings/popups/TipWnd.h"
 #include "settings/tests/StartedStore.h"
 
 #include <QCoreApplication>
@@ -71,6 +73,23 @@ TEST_F(PopupShots, DISABLED_EveryPopupInBothLanguages) {
             CEasyCalculatorDlg pad(mode, nullptr, 5);
             save(pad, language, u"easy-pad-%1"_qs.arg(mode));
         }
+        CTipWnd single;
+        single.ShowTips({100, 100}, CLanguageHelper::GetLangString(u"Color"_qs), 0);
+        save(single, language, u"tip-single"_qs);
+        CTipWnd multi;
+        multi.ShowTips({100, 100}, u"Rib|1x1 rib, both beds|every needle"_qs, 0);
+        save(multi, language, u"tip-multi"_qs);
+
+        QWidget holder;
+        holder.resize(220, 40);
+        auto* combo = new CHotComboBox(&holder);
+        combo->setGeometry(10, 8, 200, 24);
+        combo->Init();
+        combo->AddItem(CLanguageHelper::GetLangString(u"Color"_qs), u"Rib|1x1"_qs);
+        save(holder, language, u"hot-combo-flat"_qs);
+        combo->setFocus();
+        QCoreApplication::processEvents();
+        save(holder, language, u"hot-combo-sunken"_qs);
         CLanguageHelper::StopLanguageManager();
     }
 }
