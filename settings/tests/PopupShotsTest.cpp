@@ -6,6 +6,8 @@
 #include "settings/calculators/StandardCalculatorPopup.h"
 #include "settings/popups/BitmapToolTipCtrl.h"
 #include "settings/popups/HotComboBox.h"
+#include "settings/popups/MsnWnd.h"
+#include "settings/popups/QQWnd.h"
 #include "settings/popups/TipWnd.h"
 #include "settings/tests/StartedStore.h"
 
@@ -90,6 +92,24 @@ TEST_F(PopupShots, DISABLED_EveryPopupInBothLanguages) {
         combo->setFocus();
         QCoreApplication::processEvents();
         save(holder, language, u"hot-combo-sunken"_qs);
+        auto* sliding = new CMsnWnd;
+        sliding->CreateMsgWindow();
+        sliding->SetPromptMessage(u"Hint"_qs);
+        sliding->SetPromptMessage(u"export success!"_qs);
+        sliding->SetPromptMessage(u"import success!"_qs);
+        while (sliding->rising()) {
+            sliding->OnRiseTick();
+        }
+        save(*sliding, language, u"notice-sliding"_qs);
+        // Sliding notices share their height: this one goes all the way down.
+        sliding->onStayOver();
+        while (sliding->falling()) {
+            sliding->OnFallTick();
+        }
+        auto* fading = new CQQWnd;
+        fading->CreateMsgWindow();
+        save(*fading, language, u"notice-fading"_qs);
+        fading->close();
         CLanguageHelper::StopLanguageManager();
     }
 }
