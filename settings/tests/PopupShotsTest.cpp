@@ -6,6 +6,7 @@
 #include "settings/calculators/StandardCalculatorPopup.h"
 #include "settings/popups/BitmapToolTipCtrl.h"
 #include "settings/popups/HotComboBox.h"
+#include "settings/popups/ImgDialogBase.h"
 #include "settings/popups/MsnWnd.h"
 #include "settings/popups/QQWnd.h"
 #include "settings/popups/TipWnd.h"
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 
 namespace {
 
@@ -110,6 +113,16 @@ TEST_F(PopupShots, DISABLED_EveryPopupInBothLanguages) {
         fading->CreateMsgWindow();
         save(*fading, language, u"notice-fading"_qs);
         fading->close();
+        QImage picture(300, 200, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setBrush(QColor(60, 110, 170));
+        painter.drawRoundedRect(picture.rect().adjusted(0, 0, -1, -1), 24, 24);
+        painter.end();
+        CImgDialogBase face(picture, 1);
+        auto* ok = new QPushButton(CLanguageHelper::GetLangString(u"OK"_qs), &face);
+        ok->setGeometry(110, 80, 80, 28);
+        save(face, language, u"image-dialog"_qs);
         CLanguageHelper::StopLanguageManager();
     }
 }
