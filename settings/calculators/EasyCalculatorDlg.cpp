@@ -34,7 +34,7 @@ void CEasyCalculatorDlg::showEvent(QShowEvent* event) {
 }
 
 bool DoEasyCalculator(int mode, int* value, int limit) {
-    CEasyCalculatorDlg dialog(mode == 1 || mode == 2 ? mode : 0, nullptr, limit);
+    CEasyCalculatorDlg dialog(mode, nullptr, limit);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "settings/popups/Split.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace prefsmith::tip {
