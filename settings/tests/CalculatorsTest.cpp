@@ -5,8 +5,11 @@
 #include "settings/calculators/StandardCalculator.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
 #include "settings/calculators/StandardCalculatorPopup.h"
+#include "settings/controls/FloatEdit.h"
+#include "settings/groups/MainSettings.h"
 #include "settings/tests/BoxTexts.h"
-#include "settings/tests/KeyPresses.h"
+#include "settings/tests/SentKeys.h"
+#include "settings/tests/StartedStore.h"
 #include "tests/support/ModalWindow.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <algorithm>
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using prefsmith::KeyKind;
@@ -83,7 +87,7 @@ TEST(StandardCalculatorPopup, OkWritesTheOwnerAndEscapeLeavesIt) {
     CStandardCalculator& keypad = popup->keypad();
     keypad.keyButton(KeyKind::Ok)->click();  // 0 is below the minimum: stays open
     EXPECT_TRUE(popup->isVisible());
-    typeKeys(keypad, u"42"_qs);
+    typeText(keypad, u"42"_qs);
     pressKey(keypad, Qt::Key_Return);
     EXPECT_EQ(owner.text(), u"42"_qs);
     EXPECT_FALSE(popup->isVisible());
@@ -93,10 +97,35 @@ TEST(StandardCalculatorPopup, OkWritesTheOwnerAndEscapeLeavesIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     popup = owner.findChild<CStandardCalculatorPopup*>();
     ASSERT_NE(popup, nullptr);
-    typeKeys(popup->keypad(), u"5"_qs);
+    typeText(popup->keypad(), u"5"_qs);
     pressKey(popup->keypad(), Qt::Key_Escape);
     EXPECT_EQ(owner.text(), u"untouched"_qs);
     EXPECT_FALSE(popup->isVisible());
+}
+
+using FloatEditCalculator = StartedStore;
+
+TEST_F(FloatEditCalculator, DoubleClickOpensTheKeypadWhenAllowedAndSwitchedOn) {
+    const auto doubleClick = [](FloatEdit& edit) {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &click);
+        return edit.findChild<CStandardCalculatorPopup*>() != nullptr;
+    };
+    SetMainParameters(20, 0);
+    FloatEdit off(2, false);
+    EXPECT_FALSE(doubleClick(off));
+    SetMainParameters(20, 1);
+    FloatEdit notAllowed(2, false);
+    notAllowed.setCalculatorAllowed(false);
+    EXPECT_FALSE(doubleClick(notAllowed));
+    FloatEdit on(2, false);
+    ASSERT_TRUE(doubleClick(on));
+    CStandardCalculatorPopup& popup = *on.findChild<CStandardCalculatorPopup*>();
+    typeText(popup.keypad(), u"123456789"_qs);
+    pressKey(popup.keypad(), Qt::Key_Return);
+    // The keypad's own limit of 100000000 refuses the ninth digit.
+    EXPECT_EQ(on.text(), u"12345678"_qs);
 }
 
 TEST(StandardCalculatorDlg, RefusesOutOfRangeAndTypesDigitsUntilClicked) {
@@ -105,7 +134,7 @@ TEST(StandardCalculatorDlg, RefusesOutOfRangeAndTypesDigitsUntilClicked) {
     dialog.OnOK();
     EXPECT_EQ(boxTexts(), std::vector<QString>{u"out of range"_qs});
     EXPECT_EQ(dialog.QDialog::result(), 0);
-    typeKeys(dialog.keypad(), u"12"_qs);
+    typeText(dialog.keypad(), u"12"_qs);
     EXPECT_EQ(dialog.keypad().GetValue(), 12);
     dialog.OnOK();
     EXPECT_EQ(dialog.QDialog::result(), QDialog::Accepted);
@@ -143,7 +172,7 @@ TEST(DoCalculator, FullCalculatorWorksOutAFormula) {
             key->click();
         }
     }
-    typeKeys(calculator, u"*(2+4)/4"_qs);
+    typeText(calculator, u"*(2+4)/4"_qs);
     EXPECT_EQ(calculator.formula(), u"7*(2+4)/4"_qs);
     EXPECT_EQ(calculator.GetValue(), 10.5);
     calculator.press(u"="_qs);
