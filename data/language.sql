@@ -891,3 +891,18 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Font', 'Font', '字体'),
     (0, 'Please Select...', 'Please Select...', '请选择...'),
     (0, 'selection...', 'selection...', '选择...');
+
+-- The texts of the pop-ups and calculators (tooltips, tip window, notifiers,
+-- image-faced dialogs, the three calculators) and of the template browser pages.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'All', 'All', '全部'),
+    (0, 'Append', 'Append', '追加'),
+    (0, 'Clear', 'Clear', '清空'),
+    (0, 'Delete', 'Delete', '删除'),
+    (0, 'Designed for 8''s yarn', 'Designed for 8''s yarn', '专为8纱嘴设计'),
+    (0, 'ESC', 'ESC', '取消'),
+    (0, 'Monitor Messager', 'Monitor Messager', '消息监视器'),
+    (0, 'Select', 'Select', '选择'),
+    (0, 'The Message To Prompt...', 'The Message To Prompt...', '提示信息...'),
+    (0, 'export failure!', 'export failure!', '导出失败！'),
+    (0, 'out of range', 'out of range', '超出范围');

@@ -206,6 +206,11 @@ public:
     // could not be tiled. The appended bitmaps stay in `bitmaps` whatever the
     // result.
     virtual bool TemplateSelect(std::uint32_t id, std::list<BitmapInfoTag>& bitmaps, bool count);
+    // Lets the user choose a template in the Template sheet, from the library
+    // or from a template picture file, and appends its bitmaps counted (see
+    // above); false when the sheet was cancelled, nothing was chosen or the
+    // choice could not be read.
+    virtual bool TemplateSelect(std::list<BitmapInfoTag>& bitmaps);
     // Appends the canvas of `viewType` that the template row `row` holds in
     // `column`; false when the machine, the table or the row has none.
     virtual bool TemplateSelectView(const platform::db::Recordset& row,

@@ -18,9 +18,6 @@
 namespace stitchbed {
 namespace {
 
-// Where the last template picture file was chosen.
-constexpr int kTpfPathKey = 53;
-
 template <typename Widget>
 Widget* named(Widget* widget, const QString& name) {
     widget->setObjectName(name);

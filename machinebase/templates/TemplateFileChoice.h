@@ -6,6 +6,10 @@
 
 namespace stitchbed {
 
+// The main string setting that keeps where the last template picture file
+// was chosen.
+inline constexpr int kTpfPathKey = 53;
+
 // Asks for a template file of `extension` ("TPL", "TPF"), starting in the
 // folder of main string setting `folderKey`, and keeps the chosen file's
 // folder there for the next time; empty when the user cancelled.

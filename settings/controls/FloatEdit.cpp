@@ -1,11 +1,15 @@
 #include "settings/controls/FloatEdit.h"
 
+#include "settings/calculators/StandardCalculatorPopup.h"
+#include "settings/groups/MainSettings.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <memory>
 
@@ -14,6 +18,19 @@ FloatEdit::FloatEdit(int decimals, bool negatives, QWidget* parent)
       m_rules{.decimals = decimals,
               .negatives = negatives,
               .characters = prefsmith::localeCharacters()} {}
+
+namespace {
+
+constexpr int kMainCalculator = 20;
+
+}  // namespace
+
+void FloatEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (m_calculatorAllowed && GetMainParameters(kMainCalculator) != 0) {
+        DoStandardCalculator(this, 0, -1);
+    }
+}
 
 void FloatEdit::pasteNumber() {
     const QString cleaned =

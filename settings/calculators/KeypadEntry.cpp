@@ -1,0 +1,106 @@
+#include "settings/calculators/KeypadEntry.h"
+
+#include <array>
+
+namespace prefsmith {
+namespace {
+
+constexpr std::uint32_t kBackKey = 8;
+constexpr std::uint32_t kEnterKey = 13;
+constexpr std::uint32_t kEscapeKey = 27;
+constexpr int kColumns = 4;
+
+KeypadKey digitKey(int digit) {
+    return {QString::number(digit), digit, KeyKind::Digit, static_cast<std::uint32_t>('0' + digit),
+            false};
+}
+
+KeypadKey commandKey(const QString& label, KeyKind kind, std::uint32_t code) {
+    return {label, -1, kind, code, true};
+}
+
+// The number at the start of `text`, as "%ld" reads it; 0 when there is none.
+long leadingNumber(const QString& text) {
+    int end = 0;
+    if (end < text.size() && (text[end] == u'-' || text[end] == u'+')) {
+        ++end;
+    }
+    while (end < text.size() && text[end].isDigit()) {
+        ++end;
+    }
+    return text.left(end).toLong();
+}
+
+}  // namespace
+
+std::span<const KeypadKey> keypadKeys() {
+    static const std::array<KeypadKey, 14> keys{
+        digitKey(7), digitKey(8),
+        digitKey(9), commandKey(u"<-"_qs, KeyKind::Back, kBackKey),
+        digitKey(4), digitKey(5),
+        digitKey(6), commandKey(u"C"_qs, KeyKind::Clear, kEscapeKey),
+        digitKey(1), digitKey(2),
+        digitKey(3), commandKey(u"OK"_qs, KeyKind::Ok, kEnterKey),
+        digitKey(0), commandKey(u"Cancel"_qs, KeyKind::Cancel, kEscapeKey),
+    };
+    return keys;
+}
+
+KeypadCell keypadCell(int keyIndex) {
+    const KeypadKey& key = keypadKeys()[static_cast<std::size_t>(keyIndex)];
+    // The keys fill the rows in order; the wide Cancel key pushes none aside
+    // since the tall OK key above it takes the last cell of its row.
+    return {keyIndex / kColumns, keyIndex % kColumns, key.kind == KeyKind::Ok ? 2 : 1,
+            key.kind == KeyKind::Cancel ? 2 : 1};
+}
+
+const KeypadKey* keypadKeyFor(std::uint32_t code, bool keyDown) {
+    for (const KeypadKey& key : keypadKeys()) {
+        if (key.keyDown == keyDown && key.keyCode == code) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+KeypadEntry::KeypadEntry(int minimum, int maximum)
+    : m_minimum(minimum), m_maximum(maximum < 0 ? kNoMaximum : maximum) {
+    format();
+}
+
+void KeypadEntry::SetValue(int value) {
+    if (value > m_maximum) {
+        return;
+    }
+    m_value = value;
+    format();
+}
+
+void KeypadEntry::PushDigit(int digit) {
+    // The display never shows a leading zero.
+    const QString candidate = (m_text == u"0" ? QString() : m_text) + QString::number(digit);
+    const long number = leadingNumber(candidate);
+    if (number > m_maximum) {
+        return;
+    }
+    m_value = static_cast<int>(number);
+    m_text = candidate;
+}
+
+void KeypadEntry::Clear() {
+    m_value = 0;
+    format();
+}
+
+void KeypadEntry::Back() {
+    m_text = m_text.size() >= 2 ? m_text.chopped(1) : u"0"_qs;
+    m_value = static_cast<int>(leadingNumber(m_text));
+}
+
+void KeypadEntry::format() {
+    if (m_value <= m_maximum) {
+        m_text = QString::number(m_value);
+    }
+}
+
+}  // namespace prefsmith

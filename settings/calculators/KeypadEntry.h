@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/support/Export.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace prefsmith {
+
+// What a key of the integer keypad does.
+enum class KeyKind { Digit = 0, Clear = 2, Ok = 14, Back = 16, Cancel = 100 };
+
+// One key of the integer keypad. A digit key answers the typed character of
+// its digit; a command key answers the key-down code it carries.
+struct KeypadKey {
+    QString label;  // a base text for the command keys OK and Cancel
+    int digit;      // -1 for a command key
+    KeyKind kind;
+    std::uint32_t keyCode;
+    bool keyDown;
+};
+
+// The keys in their order on the pad: 7 8 9 <-, 4 5 6 C, 1 2 3 OK, 0 Cancel.
+VEK_EXPORT std::span<const KeypadKey> keypadKeys();
+
+// Where a key sits on the four-column pad below the display: OK is two rows
+// high, Cancel two columns wide.
+struct KeypadCell {
+    int row;
+    int column;
+    int rowSpan;
+    int columnSpan;
+};
+VEK_EXPORT KeypadCell keypadCell(int keyIndex);
+
+// The key that a key press stands for: a typed character (`keyDown` false)
+// or a key-down code; null for none.
+VEK_EXPORT const KeypadKey* keypadKeyFor(std::uint32_t code, bool keyDown);
+
+// The number being typed on the integer keypad and its display text. Digits
+// that would take the number above the maximum are refused; the minimum is
+// only checked when the number is taken.
+class VEK_EXPORT KeypadEntry {
+public:
+    // A negative maximum allows every number up to kNoMaximum.
+    static constexpr int kNoMaximum = 100000000;
+    KeypadEntry(int minimum, int maximum);
+
+    int value() const { return m_value; }
+    const QString& text() const { return m_text; }
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+    bool inRange() const { return m_value >= m_minimum && m_value <= m_maximum; }
+
+    // A value above the maximum is ignored.
+    void SetValue(int value);
+    void PushDigit(int digit);
+    void Clear();
+    void Back();
+
+private:
+    void format();
+
+    int m_value = 0;
+    int m_minimum;
+    int m_maximum;
+    QString m_text;
+};
+
+}  // namespace prefsmith
