@@ -1,0 +1,63 @@
+#include "app/document/MachinePluginScan.h"
+
+#include "machinebase/StitchbedType.h"
+
+#include <QDir>
+
+#include <array>
+
+namespace tarvex {
+namespace {
+
+constexpr std::array<QStringView, 6> kMachineKinds = {u"velmar",       u"gloves",    u"circular",
+                                                      u"quiltedstock", u"silkstock", u"underwear"};
+
+std::unique_ptr<MachinePluginEntry> probe(const QString& path, const QString& factory) {
+    auto entry = std::make_unique<MachinePluginEntry>();
+    if (!entry->library.load(path)) {
+        return nullptr;
+    }
+    const auto create =
+        entry->library.resolve<stitchbed::CreateStitchbedFn>(stitchbed::kCreateStitchbed);
+    const auto free = entry->library.resolve<stitchbed::FreeStitchbedFn>(stitchbed::kFreeStitchbed);
+    if (create == nullptr || free == nullptr) {
+        return nullptr;
+    }
+    entry->probe = stitchbed::MachineTypePtr(create(factory), free);
+    if (!entry->probe || entry->probe->GetFactoryId() == -1) {
+        return nullptr;
+    }
+    entry->probe->GetMachineNames(entry->names);
+    if (entry->names.isEmpty()) {
+        return nullptr;
+    }
+    entry->path = entry->library.path();
+    return entry;
+}
+
+}  // namespace
+
+bool NamesMachineKind(const QString& fileName) {
+    const QString lower = fileName.toLower();
+    return std::any_of(kMachineKinds.begin(), kMachineKinds.end(),
+                       [&lower](QStringView kind) { return lower.contains(kind); });
+}
+
+std::vector<std::unique_ptr<MachinePluginEntry>> ScanMachinePlugins(const QString& programFolder,
+                                                                    const QString& factory) {
+    std::vector<std::unique_ptr<MachinePluginEntry>> entries;
+    const QDir folder(programFolder);
+    const QStringList libraries =
+        folder.entryList({u"*.so"_qs}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& fileName : libraries) {
+        if (!NamesMachineKind(fileName)) {
+            continue;
+        }
+        if (std::unique_ptr<MachinePluginEntry> entry = probe(folder.filePath(fileName), factory)) {
+            entries.push_back(std::move(entry));
+        }
+    }
+    return entries;
+}
+
+}  // namespace tarvex
