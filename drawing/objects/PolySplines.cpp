@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace sketchkit {
@@ -10,6 +11,8 @@ namespace {
 constexpr qreal kTension = 0.5;
 constexpr int kJacobiSteps = 10;
 constexpr int kCellsPerStep = 8;
+// The most samples a spline takes in all: far more than a canvas needs.
+constexpr std::int64_t kSampleBudget = std::int64_t{1} << 20;
 // Samples are kept this far inside the int range, so a band round them or a
 // box widened from them cannot overflow.
 constexpr float kCellLimit = 1073741824.0f;
@@ -133,15 +136,28 @@ std::vector<QPoint> SplinePoints(std::span<const QPoint> points) {
     const std::vector<float> tx = solveJacobi(system, rightHandSide(dx, r));
     const std::vector<float> ty = solveJacobi(system, rightHandSide(dy, r));
 
+    std::vector<std::int64_t> steps(n - 1);
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const int span = std::max(std::abs(toCell(dx[i])), std::abs(toCell(dy[i])));
+        steps[i] = std::max(1, span / kCellsPerStep);
+        total += steps[i];
+    }
+    // Curves far beyond any canvas would ask for billions of samples: past
+    // the budget every segment is sampled more coarsely, in proportion.
+    if (total > kSampleBudget) {
+        for (std::int64_t& segment : steps) {
+            segment = std::max<std::int64_t>(1, segment * kSampleBudget / total);
+        }
+    }
     std::vector<QPoint> samples;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const float endX = r[i] * tx[i + 1];
         const float endY = r[i] * ty[i + 1];
-        const int span = std::max(std::abs(toCell(dx[i])), std::abs(toCell(dy[i])));
-        const int steps = std::max(1, span / kCellsPerStep);
+        const auto segmentSteps = static_cast<int>(steps[i]);
         samples.emplace_back(toCell(x[i]), toCell(y[i]));
-        for (int k = 1; k <= steps; ++k) {
-            const float t = static_cast<float>(k) / static_cast<float>(steps);
+        for (int k = 1; k <= segmentSteps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(segmentSteps);
             const float h1 = t * t * (3 - 2 * t);
             const float h2 = t * (t - 1) * (t - 1);
             const float h3 = t * t * (t - 1);

@@ -113,6 +113,15 @@ TEST(DrawPolyBounds, ViewSeesTheOldAndTheNewBox) {
     EXPECT_EQ(poly->GetRect(), (Rect{10, 10, 50, 50}));
 }
 
+TEST(DrawPolySpline, ACurveFarBeyondAnyCanvasKeepsToTheSampleBudget) {
+    constexpr int far = 1 << 29;
+    const std::vector<QPoint> points = {{0, 0}, {far, 0}, {0, far}, {far, far}};
+    const std::vector<QPoint> samples = sketchkit::SplinePoints(points);
+    EXPECT_LE(samples.size(), (std::size_t{1} << 20) + points.size());
+    EXPECT_EQ(samples.front(), QPoint(0, 0));
+    EXPECT_EQ(samples.back(), QPoint(far, far));
+}
+
 TEST(DrawPolySpline, SamplesEachSegmentInStepsOfEightCells) {
     using sketchkit::SplinePoints;
     const std::vector<QPoint> shortSegment = {{0, 0}, {5, 7}};
