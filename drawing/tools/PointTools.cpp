@@ -74,15 +74,20 @@ void CPointTool::OnCancel(EditView& view, QPoint point) {
 }
 
 void CPointTool::CompleteDrawing(EditView& view) {
-    CDrawPoly* drawn = PendingObject(view);
-    if (drawn == nullptr) {
-        return;
+    if (finishDrawing(view)) {
+        ReleaseShape(view);
+    }
+}
+
+bool CPointTool::finishDrawing(EditView& view) {
+    if (PendingObject(view) == nullptr) {
+        return false;
     }
     view.ActionFinish(false, false);
     // The finished edit keeps the object alive in the undo queue.
     DrawSymmetryBitmap(view);
     Forget();
-    ReleaseShape(view);
+    return true;
 }
 
 void CPointTool::Forget() {
@@ -94,18 +99,13 @@ bool CPointTool::CancelAction(EditView& view, bool /*all*/) {
     if (PendingObject(view) == nullptr) {
         return false;
     }
-    m_pObject = nullptr;
+    Forget();
     view.ActionCancel();
-    SetActiveView(nullptr);
     return true;
 }
 
 void CPointTool::FinishAction(EditView& view) {
-    if (PendingObject(view) != nullptr) {
-        view.ActionFinish(false, false);
-        DrawSymmetryBitmap(view);
-        Forget();
-    }
+    finishDrawing(view);
 }
 
 bool CPointTool::CanCancel(EditView& view) {
@@ -161,10 +161,10 @@ void CPencilTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
     if (view.ClientToDoc(point) != stroke->GetPoints().front()) {
         return;
     }
-    if (stroke->RemoveLastPoint(&view)) {
-        Forget();
-    } else {
-        Forget();
+    // Too short a stroke to keep is cancelled with its edit.
+    const bool kept = stroke->RemoveLastPoint(&view);
+    Forget();
+    if (!kept) {
         view.ActionCancel();
     }
     ReleaseShape(view);

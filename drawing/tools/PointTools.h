@@ -37,6 +37,8 @@ protected:
     virtual void FollowPointer(EditView& view, unsigned flags, QPoint cell) = 0;
 
 private:
+    // Finishes the object's edit and its mirrored copy; false without one.
+    bool finishDrawing(EditView& view);
     // Adds the mirror of the finished object as an edit of its own; false
     // when the view cannot mirror one of its points.
     bool addMirroredCopy(EditView& view, const CDrawPoly& drawn);

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -237,6 +238,8 @@ private:
     // place in the window.
     void movePage(QPoint position, int code);
     void centreCross(QPoint half, bool movePointer);
+    // Zooms about the cross cell; with `setCross` the cross follows it.
+    void zoomAboutCross(bool setCross, const std::function<void(QPoint)>& zoom);
 
     QPointer<CDrawDoc> m_pDocument;
     const void* m_pActionTarget = nullptr;

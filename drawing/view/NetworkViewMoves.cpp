@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace sketchkit {
 namespace {
@@ -136,36 +137,28 @@ void CNetworkView::OnMovePageMiddle(bool useCross, bool originIsTop, bool movePo
     centreCross(half, movePointer);
 }
 
-void CNetworkView::OnZoomIn(float step, bool setCross) {
+void CNetworkView::zoomAboutCross(bool setCross, const std::function<void(QPoint)>& zoom) {
     QPoint cell = GetOldDocCrossPoint();
-    ZoomInStep(step, cell);
+    zoom(cell);
     if (setCross) {
         SetCross(cell);
     }
+}
+
+void CNetworkView::OnZoomIn(float step, bool setCross) {
+    zoomAboutCross(setCross, [&](QPoint cell) { ZoomInStep(step, cell); });
 }
 
 void CNetworkView::OnZoomOut(float step, bool setCross) {
-    QPoint cell = GetOldDocCrossPoint();
-    ZoomOutStep(step, cell);
-    if (setCross) {
-        SetCross(cell);
-    }
+    zoomAboutCross(setCross, [&](QPoint cell) { ZoomOutStep(step, cell); });
 }
 
 void CNetworkView::OnZoomOriginal(bool setCross) {
-    QPoint cell = GetOldDocCrossPoint();
-    ZoomOriginal(cell);
-    if (setCross) {
-        SetCross(cell);
-    }
+    zoomAboutCross(setCross, [&](QPoint cell) { ZoomOriginal(cell); });
 }
 
 void CNetworkView::OnZoominMax(bool setCross) {
-    QPoint cell = GetOldDocCrossPoint();
-    ZoomMax(cell);
-    if (setCross) {
-        SetCross(cell);
-    }
+    zoomAboutCross(setCross, [&](QPoint cell) { ZoomMax(cell); });
 }
 
 void CNetworkView::OnViewZoom100() {
