@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class QWidget;
+
+namespace sketchkit {
+class CDrawObj;
+class DocumentView;
+enum class UpdateHint;
+}  // namespace sketchkit
+
+namespace stitchbed {
+struct FuncLineItem;
+}  // namespace stitchbed
+
+namespace tarvex {
+
+class CPicView;
+class CTarvexDoc;
+
+// What pattern documents and their windows ask of the main window: the
+// status panes, the workspace's document list and pages, the navigators and
+// the function-line list, the machine menu, the machine's tool group and the
+// colour bar. The main window implements it; tests record the calls.
+class FrameServices {
+public:
+    virtual ~FrameServices() = default;
+
+    virtual void SetZoomPane(float zoom) = 0;
+    virtual void SetCanvasSizePane(int width, int height) = 0;
+    virtual void SetMachineNamePane(const QString& name) = 0;
+    virtual void SetCurrentColorPane(std::uint8_t colour) = 0;
+    virtual void SetCursorPosPane(const QString& text) = 0;
+    virtual void SetSelectionSizePane(int width, int height) = 0;
+
+    // The workspace's list of open documents, an entry per document with its
+    // canvases and pattern views.
+    virtual void AddDocumentEntry(const QString& title, CTarvexDoc& document,
+                                  const std::vector<CPicView*>& views) = 0;
+    virtual void RemoveDocumentEntry(const QString& title, CTarvexDoc& document) = 0;
+    virtual void RenameDocumentEntry(const QString& oldTitle, const QString& newTitle) = 0;
+
+    // The machine's work pages in the workspace, each under its work name.
+    virtual QWidget* AddWorkPage(const QString& workName, QWidget* page) = 0;
+    virtual void RemoveWorkPage(const QString& workName) = 0;
+    virtual void ActivateWorkPage(const QString& workName) = 0;
+
+    // The machine menu and tool bar of the active document; all zero and no
+    // document empties them.
+    virtual void LoadMachineMenu(std::uint32_t menuId, std::uint32_t toolBarId,
+                                 std::uint32_t toolBarBitmap, CTarvexDoc* document) = 0;
+    virtual void ClearFuncToolGroup() = 0;
+    virtual void UpdateCustomToolBar(const QString& pageType, CTarvexDoc* document) = 0;
+    virtual void UpdateColorBar(const QString& pageType, int page, int attach,
+                                CTarvexDoc* document) = 0;
+
+    // The navigators show `view`'s page; an empty caption and no document
+    // empty them.
+    virtual void SetNaviPage(const QString& caption, int page, CTarvexDoc* document,
+                             CPicView* view) = 0;
+    virtual void UpdateNaviViews(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
+                                 sketchkit::CDrawObj* object) = 0;
+    // The function lines of the active view; none empties the list when
+    // `view` filled it.
+    virtual void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem> items,
+                                    CPicView* view) = 0;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/document/MachineBinding.h"
+#include "app/document/PatternDocumentFile.h"
+#include "drawing/document/DrawDoc.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace tarvex {
+
+class ApplicationProfile;
+class CChildFrame;
+class CFuncIndView;
+class CFuncView;
+class CMirrorView;
+class CPicView;
+class CSelMachineDlg;
+class CTarvexView;
+class FrameServices;
+
+// The pattern document: the drawing document over the canvases of one
+// machine type, which a machine plug-in makes for it and which it frees
+// through that plug-in. It binds the machine on new and open, saves the
+// document file and the compile input files beside it, keeps a recovery copy
+// on auto-save, and offers its views the services that keep them in step.
+class CTarvexDoc : public sketchkit::CDrawDoc, private DocumentParts {
+public:
+    // What the document needs of the running editor.
+    struct Environment {
+        ApplicationProfile* profile = nullptr;
+        // Where the machine plug-ins are loaded from, and nowhere else.
+        QString programFolder;
+        FrameServices* frame = nullptr;
+    };
+
+    explicit CTarvexDoc(Environment environment);
+    ~CTarvexDoc() override;
+
+    // The window that shows the document, made before new or open.
+    void SetWindow(CChildFrame* window);
+    CChildFrame* GetWindow() const { return m_window.data(); }
+    FrameServices* GetFrame() const { return m_environment.frame; }
+
+    // Life. New asks for the machine when none is stored (false when the
+    // user cancelled or the machine cannot be bound); open reads the file at
+    // `path`; save writes the document to `path` and then the compile input
+    // files beside it; false, after telling the user, when it failed.
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path);
+    bool OnSaveDocument(const QString& path);
+    // Asks to save a modified document; false keeps it open.
+    bool SaveModified();
+    void OnCloseDocument() override;
+    // Writes a recovery copy of a modified, saved document beside its file.
+    void AutoSave();
+
+    const QString& GetPathName() const { return m_strPathName; }
+    // The full path once the document has one, else `title`.
+    void SetTitle(const QString& title);
+    const QString& GetTitle() const { return m_strTitle; }
+    // Where auto-save keeps the copy of the document at `path`.
+    static QString RecoveryPath(const QString& path);
+
+    // Machine.
+    bool InitMachine(const QString& path, const QString& machineName, int machineType,
+                     CSelMachineDlg* dialog);
+    void ReleaseMachine(bool freeLibrary);
+    stitchbed::CStitchbedType* GetStitchbed() override;
+    int GetMachineType() override;
+    const QString& GetMachineDll() const { return m_strMachineDll; }
+    bool ViewsBuilt() const { return m_bViewsBuilt; }
+
+    // Views.
+    bool BuildViews(stitchbed::CanvasList* canvases);
+    void RefreshCanvasList();
+    void ShowWorkPages();
+    void RemoveWorkPages();
+
+    // An empty view type stands for the active pattern view's.
+    stitchbed::ColorItemMap* GetColorItemDefMap(const QString& viewType) override;
+
+    CTarvexView* GetTabView() const;
+    CMirrorView* GetMirrorView() const;
+    CFuncView* GetFuncView() const;
+    CFuncIndView* GetFuncIndView() const;
+    // The pattern view of the active tab; none when that tab holds none.
+    CPicView* GetActivePicView() const;
+    // Pattern, mirror and function-line views, in the order they came.
+    std::vector<CPicView*> GetPicViews() const;
+    CPicView* GetViewOfPage(int page) const;
+    // The first pattern or function-line view of exactly `viewType`.
+    CPicView* GetPicViewOfType(const QString& viewType) const;
+    bool IsRulerSource(const CPicView* view) const;
+
+    void SyncScroll(QPoint position, sketchkit::DocumentView* source) override;
+    void SyncCross(QPoint client, sketchkit::DocumentView* source) override;
+    void UpdateAllPatternViews();
+
+    void EmbedAllFloatingObjects();
+    void StopViewBlink();
+    void ActivateNextTab();
+    void ShowFuncLine(const QString& typeName);
+    void SelectFuncIndicator(int entry, bool onlyWhenNone);
+    void MoveFuncIndicator(int entry);
+
+private:
+    bool ReadDocument(const QString& path) override;
+    // The document file's side of reading and writing.
+    stitchbed::CStitchbedType* BindMachine(const StoredMachine& stored) override;
+    void BuildViews() override;
+    stitchbed::CBaseActionPage* WorkPageWindow(const QString& workName) override;
+
+    bool saveFile(const QString& path);
+    bool offerRecovery(const QString& path);
+    QString displayName() const;
+
+    Environment m_environment;
+    QPointer<CChildFrame> m_window;
+    std::unique_ptr<MachineBinding> m_machine;
+    QString m_strMachineDll;
+    QString m_strPathName;
+    QString m_strTitle;
+    bool m_bViewsBuilt = false;
+    bool m_bConverted = false;
+    bool m_bContentRead = false;
+};
+
+}  // namespace tarvex
