@@ -45,8 +45,9 @@ public:
     virtual void RemoveDocumentEntry(const QString& title, CTarvexDoc& document) = 0;
     virtual void RenameDocumentEntry(const QString& oldTitle, const QString& newTitle) = 0;
 
-    // The machine's work pages in the workspace, each under its work name.
-    virtual QWidget* AddWorkPage(const QString& workName, QWidget* page) = 0;
+    // The machine's work pages in the workspace, each under its work name;
+    // the machine type keeps owning them.
+    virtual void ShowWorkPage(const QString& workName, QWidget& page) = 0;
     virtual void RemoveWorkPage(const QString& workName) = 0;
     virtual void ActivateWorkPage(const QString& workName) = 0;
 

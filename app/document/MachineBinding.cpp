@@ -5,20 +5,18 @@
 #include "settings/boxes/Message.h"
 
 namespace tarvex {
-namespace {
-
-void Tell(const QString& text) {
-    Message(text, {}, MB_OK | MB_ICONWARNING);
-}
-
-}  // namespace
 
 std::unique_ptr<MachineBinding> MachineBinding::Bind(const QString& programFolder,
-                                                     const StoredMachine& stored) {
+                                                     const StoredMachine& stored, Report report) {
+    const auto tell = [report](const QString& text) {
+        if (report == Report::Tell) {
+            Message(text, {}, MB_OK | MB_ICONWARNING);
+        }
+    };
     std::unique_ptr<MachineBinding> binding(new MachineBinding);
     platform::PluginLibrary& library = binding->m_library;
     if (!library.loadFromFolder(programFolder, stored.pluginFile)) {
-        Tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded: %2"_qs)
+        tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded: %2"_qs)
                  .arg(stored.pluginFile, library.errorString()));
         return nullptr;
     }
@@ -27,7 +25,7 @@ std::unique_ptr<MachineBinding> MachineBinding::Bind(const QString& programFolde
         library.resolve<stitchbed::CreateStitchbed2Fn>(stitchbed::kCreateStitchbed2);
     const auto free = library.resolve<stitchbed::FreeStitchbedFn>(stitchbed::kFreeStitchbed);
     if (create == nullptr || create2 == nullptr || free == nullptr) {
-        Tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded: %2"_qs)
+        tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded: %2"_qs)
                  .arg(stored.pluginFile, library.errorString()));
         return nullptr;
     }
@@ -41,13 +39,13 @@ std::unique_ptr<MachineBinding> MachineBinding::Bind(const QString& programFolde
     binding->m_machine = stitchbed::MachineTypePtr(create2(factory, stored.machineName), free);
     stitchbed::CStitchbedType* machine = binding->m_machine.get();
     if (machine == nullptr || machine->GetFactoryId() < 0) {
-        Tell(CLanguageHelper::GetLangString(u"The factory %1 of this pattern is not in the machine "
+        tell(CLanguageHelper::GetLangString(u"The factory %1 of this pattern is not in the machine "
                                             u"database."_qs)
                  .arg(factory));
         return nullptr;
     }
     if (machine->GetMachineType() != stored.machineType) {
-        Tell(CLanguageHelper::GetLangString(
+        tell(CLanguageHelper::GetLangString(
                  u"This pattern was made for another kind of machine (%1) than %2 drives."_qs)
                  .arg(stored.machineType)
                  .arg(stored.pluginFile));
@@ -57,7 +55,7 @@ std::unique_ptr<MachineBinding> MachineBinding::Bind(const QString& programFolde
     if (!stored.machineName.isEmpty() &&
         used.compare(stored.machineName, Qt::CaseInsensitive) != 0) {
         binding->m_replaced = true;
-        Tell(CLanguageHelper::GetLangString(u"The machine %1 of this pattern is not in the machine "
+        tell(CLanguageHelper::GetLangString(u"The machine %1 of this pattern is not in the machine "
                                             u"database; the pattern opens with the machine %2."_qs)
                  .arg(stored.machineName, used));
     }

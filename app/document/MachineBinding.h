@@ -19,11 +19,17 @@ public:
     // from `programFolder`, lacks its exports, or knows no such factory, or
     // when its machine type is of another kind than the stored one. A stored
     // machine that the factory lacks is replaced by the factory's first, and
-    // the user is told so.
+    // the user is told so. Quietly, the caller tells the user instead.
+    enum class Report { Tell, Quiet };
     static std::unique_ptr<MachineBinding> Bind(const QString& programFolder,
-                                                const StoredMachine& stored);
+                                                const StoredMachine& stored,
+                                                Report report = Report::Tell);
 
-    stitchbed::CStitchbedType& Machine() { return *m_machine; }
+    // Null once released.
+    stitchbed::CStitchbedType* Machine() const { return m_machine.get(); }
+    // Frees the machine type; the library stays loaded until the binding
+    // goes.
+    void ReleaseMachine() { m_machine.reset(); }
     // True when the machine type is not the one the document names.
     bool Replaced() const { return m_replaced; }
 

@@ -4,21 +4,23 @@
 #include "app/document/PatternDocumentFile.h"
 #include "drawing/document/DrawDoc.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <memory>
 
+namespace stitchbed {
+class CBaseActionView;
+}
+
 namespace tarvex {
 
 class ApplicationProfile;
-class CChildFrame;
 class CFuncIndView;
 class CFuncView;
 class CMirrorView;
 class CPicView;
 class CSelMachineDlg;
-class CTarvexView;
+class DocumentWindow;
 class FrameServices;
 
 // The pattern document: the drawing document over the canvases of one
@@ -39,9 +41,10 @@ public:
     explicit CTarvexDoc(Environment environment);
     ~CTarvexDoc() override;
 
-    // The window that shows the document, made before new or open.
-    void SetWindow(CChildFrame* window);
-    CChildFrame* GetWindow() const { return m_window.data(); }
+    // The window that shows the document, made before new or open and
+    // gone before the document; null while there is none.
+    void SetWindow(DocumentWindow* window) { m_window = window; }
+    DocumentWindow* GetWindow() const { return m_window; }
     FrameServices* GetFrame() const { return m_environment.frame; }
 
     // Life. New asks for the machine when none is stored (false when the
@@ -51,6 +54,9 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path);
     bool OnSaveDocument(const QString& path);
+    // Saves to the document's path, asking for one when it has none; false
+    // when the user cancelled or the save failed.
+    bool DoFileSave();
     // Asks to save a modified document; false keeps it open.
     bool SaveModified();
     void OnCloseDocument() override;
@@ -82,7 +88,6 @@ public:
     // An empty view type stands for the active pattern view's.
     stitchbed::ColorItemMap* GetColorItemDefMap(const QString& viewType) override;
 
-    CTarvexView* GetTabView() const;
     CMirrorView* GetMirrorView() const;
     CFuncView* GetFuncView() const;
     CFuncIndView* GetFuncIndView() const;
@@ -114,18 +119,19 @@ private:
     stitchbed::CBaseActionPage* WorkPageWindow(const QString& workName) override;
 
     bool saveFile(const QString& path);
+    stitchbed::CBaseActionView* FindActionView() const;
     bool offerRecovery(const QString& path);
     QString displayName() const;
 
     Environment m_environment;
-    QPointer<CChildFrame> m_window;
+    DocumentWindow* m_window = nullptr;
     std::unique_ptr<MachineBinding> m_machine;
     QString m_strMachineDll;
     QString m_strPathName;
     QString m_strTitle;
     bool m_bViewsBuilt = false;
     bool m_bConverted = false;
-    bool m_bContentRead = false;
+    bool m_syncing = false;
 };
 
 }  // namespace tarvex

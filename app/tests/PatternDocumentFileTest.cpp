@@ -45,10 +45,10 @@ class Document : public tarvex::DocumentParts {
 public:
     stitchbed::CStitchbedType* BindMachine(const tarvex::StoredMachine& stored) override {
         binding = tarvex::MachineBinding::Bind(vektest::programFolder(), stored);
-        return binding ? &binding->Machine() : nullptr;
+        return binding ? binding->Machine() : nullptr;
     }
     void BuildViews() override {
-        for (const stitchbed::tagPageParam& page : binding->Machine().GetWorkPageList()) {
+        for (const stitchbed::tagPageParam& page : binding->Machine()->GetWorkPageList()) {
             pages[page.strWorkName] = std::make_unique<NumberPage>();
         }
     }
@@ -69,21 +69,21 @@ protected:
         tarvex::StoredMachine stored{
             u"Velmar.dll"_qs, tarvex::kDocumentVersion, 2, u"MV-60 3S"_qs, u"Morvalt"_qs, 10, 2};
         ASSERT_TRUE(m_written.BindMachine(stored));
-        ASSERT_TRUE(m_written.binding->Machine().Shaping());
+        ASSERT_TRUE(m_written.binding->Machine()->Shaping());
         m_written.BuildViews();
         m_written.pages.begin()->second->number = 1234;
     }
 
     QByteArray Written() {
         ArchiveWriter archive;
-        PatternDocumentFile::Write(archive, u"Velmar.dll"_qs, m_written.binding->Machine(),
+        PatternDocumentFile::Write(archive, u"Velmar.dll"_qs, *m_written.binding->Machine(),
                                    m_written);
         return archive.data();
     }
 
     // The document in an older version's layout, as the program once wrote it.
     QByteArray WrittenAs(std::uint32_t version, std::int32_t machineType = 2) {
-        stitchbed::CStitchbedType& machine = m_written.binding->Machine();
+        stitchbed::CStitchbedType& machine = *m_written.binding->Machine();
         ArchiveWriter archive;
         archive.writeString(u"Velmar.dll");
         archive.writeU32(version);
@@ -137,11 +137,11 @@ TEST_F(PatternDocumentFileTest, ADocumentReadAndWrittenAgainIsTheSameBytes) {
 
     Document read;
     EXPECT_EQ(Read(bytes, read), PatternDocumentFile::Outcome::Read);
-    EXPECT_EQ(read.binding->Machine().GetMachineName(), u"MV-60 3S"_qs);
+    EXPECT_EQ(read.binding->Machine()->GetMachineName(), u"MV-60 3S"_qs);
     EXPECT_EQ(read.pages.size(), 2u);
     EXPECT_EQ(read.pages.begin()->second->number, 1234u);
     ArchiveWriter again;
-    PatternDocumentFile::Write(again, u"Velmar.dll"_qs, read.binding->Machine(), read);
+    PatternDocumentFile::Write(again, u"Velmar.dll"_qs, *read.binding->Machine(), read);
     EXPECT_EQ(again.data(), bytes);
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
@@ -224,7 +224,7 @@ TEST_F(PatternDocumentFileTest, TheStoredMachineIsBoundOrTheUserIsTold) {
             << QString::fromUtf16(c.plugin).toStdString();
         if (c.told == nullptr) {
             EXPECT_TRUE(vektest::presenter().boxes().empty());
-            EXPECT_EQ(document.binding->Machine().GetMachineName(), QString::fromUtf16(c.machine));
+            EXPECT_EQ(document.binding->Machine()->GetMachineName(), QString::fromUtf16(c.machine));
         } else {
             ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
             EXPECT_TRUE(
@@ -237,7 +237,7 @@ TEST_F(PatternDocumentFileTest, AWorkPageWithoutItsWindowIsNeitherWrittenNorRead
     const QByteArray bytes = Written();
     m_written.pages.clear();
     ArchiveWriter archive;
-    EXPECT_THROW(PatternDocumentFile::Write(archive, u"Velmar.dll"_qs, m_written.binding->Machine(),
+    EXPECT_THROW(PatternDocumentFile::Write(archive, u"Velmar.dll"_qs, *m_written.binding->Machine(),
                                             m_written),
                  ArchiveError);
     EXPECT_TRUE(archive.data().isEmpty());
@@ -256,7 +256,7 @@ namespace {
 TEST_F(PatternDocumentFileTest, ADocumentFileIsACompoundFileWithItsContentsStream) {
     const QString path = vektest::scratchFolder() + u"swatch.VEK"_qs;
     const platform::StorageStatus saved = tarvex::PatternDocumentStore::Save(
-        path, u"Velmar.dll"_qs, m_written.binding->Machine(), m_written);
+        path, u"Velmar.dll"_qs, *m_written.binding->Machine(), m_written);
     ASSERT_TRUE(saved) << saved.error().toStdString();
     platform::StorageResult<platform::CompoundFileReader> file =
         platform::CompoundFileReader::open(path, tarvex::kMaxDocumentBytes);

@@ -193,6 +193,8 @@ public:
 
     void AddView(DocumentView* view);
     void RemoveView(DocumentView* view);
+    // In the order they were added.
+    const std::vector<DocumentView*>& GetViews() const { return m_views; }
     // Tells every view but `sender`.
     void UpdateAllViews(DocumentView* sender, UpdateHint hint, CDrawObj* object = nullptr);
     void UpdateAllViews(DocumentView* sender, UpdateHint hint, const ObjectRefs& objects);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QWidget;
+struct QMetaObject;
+
+namespace tarvex {
+
+class CFuncIndView;
+class CFuncView;
+class CMirrorView;
+class CPicView;
+
+// The window of a pattern document as the document sees it: the tabs of its
+// pattern views and the views of its other columns. The child frame is one;
+// tests use their own.
+class DocumentWindow {
+public:
+    virtual ~DocumentWindow() = default;
+
+    // The tab view, which also owns the machine's work pages.
+    virtual QWidget* TabView() = 0;
+    virtual CMirrorView* MirrorView() = 0;
+    virtual CFuncView* FuncView() = 0;
+    virtual CFuncIndView* FuncIndView() = 0;
+
+    // A pattern view of canvas `page` (`attach` -1 for the page itself) as
+    // the last tab; null when it cannot be made.
+    virtual CPicView* AddPatternTab(const QString& caption, int page, int attach, QSize bigGrid,
+                                    const QString& viewType) = 0;
+    // The machine's action view of class `viewClass` as the last tab;
+    // negative when it cannot be made.
+    virtual int AddActionTab(const QMetaObject& viewClass, const QString& caption) = 0;
+    // The pattern view of the current tab; null when that tab holds none.
+    virtual CPicView* ActivePicView() = 0;
+    // How far the tab strip pushes the tabs' rows down.
+    virtual int TabStripOffset() = 0;
+    // Activates the current tab's view again, so that the main window
+    // follows it.
+    virtual void ReactivateTab() = 0;
+    // To the next (+1) or previous (-1) tab whose canvas takes part in
+    // stepping.
+    virtual void StepTab(int step) = 0;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,569 @@
+#include "app/document/TarvexDoc.h"
+
+#include "app/document/DocumentWindow.h"
+#include "app/document/FrameServices.h"
+#include "app/document/PatternDocumentStore.h"
+#include "app/views/FuncIndView.h"
+#include "app/views/MirrorView.h"
+#include "app/views/PicView.h"
+#include "language/LanguageHelper.h"
+#include "machinebase/action/BaseActionPage.h"
+#include "machinebase/action/BaseActionView.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/journal/Journal.h"
+#include "platform/presenter/MessagePresenter.h"
+#include "settings/boxes/Message.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace tarvex {
+namespace {
+
+constexpr int kMainMirror = 6;
+constexpr int kMainLongName = 66;
+constexpr int kMaxExtraViews = 10;
+
+QString lang(const char16_t* text) {
+    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
+}
+
+void logFailure(int line, const QString& text) {
+    platform::String_Print(u".\\TarvexDoc"_qs, line, platform::kJournalError, text);
+}
+
+// Mirror views, and the function-line view derived from them, never take or
+// give a horizontal scroll position.
+bool isMirror(const sketchkit::DocumentView* view) {
+    return dynamic_cast<const CMirrorView*>(view) != nullptr;
+}
+
+bool isFuncView(const sketchkit::DocumentView* view) {
+    return dynamic_cast<const CFuncView*>(view) != nullptr;
+}
+
+int pageOf(const sketchkit::DocumentView* view) {
+    const auto* grid = dynamic_cast<const sketchkit::CNetworkView*>(view);
+    return grid != nullptr ? grid->GetPageIndex() : -1;
+}
+
+bool FileNameFitsMachine(const QString& path, int maxBytes) {
+    const std::optional<QByteArray> name = platform::encodeAnsi(QFileInfo(path).completeBaseName());
+    return name && name->size() <= maxBytes;
+}
+
+}  // namespace
+
+CTarvexDoc::CTarvexDoc(Environment environment) : m_environment(std::move(environment)) {}
+
+CTarvexDoc::~CTarvexDoc() {
+    ReleaseMachine(true);
+}
+
+// Life ------------------------------------------------------------------
+
+bool CTarvexDoc::OnNewDocument() {
+    EmbedAllFloatingObjects();
+    m_bViewsBuilt = false;
+    CDrawDoc::OnNewDocument();
+    return false;
+}
+
+bool CTarvexDoc::OnOpenDocument(const QString& path) {
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(m_strPathName);
+    m_bConverted = false;
+    const bool recovered = offerRecovery(m_strPathName);
+    if (!CDrawDoc::OnOpenDocument(recovered ? RecoveryPath(m_strPathName) : m_strPathName)) {
+        m_bViewsBuilt = false;
+        return false;
+    }
+    CLanguageHelper::SetLanguageType(static_cast<std::uint32_t>(GetMachineType()));
+    m_bViewsBuilt = true;
+    SetModifiedFlag(m_bConverted || recovered);
+    return true;
+}
+
+bool CTarvexDoc::ReadDocument(const QString& path) {
+    const platform::StorageResult<PatternDocumentFile::Outcome> read =
+        PatternDocumentStore::Open(path, *this);
+    if (!read) {
+        logFailure(__LINE__, read.error());
+        Message(lang(u"The pattern %1 cannot be opened: %2").arg(path, read.error()));
+        return false;
+    }
+    m_bConverted = *read == PatternDocumentFile::Outcome::Converted;
+    return true;
+}
+
+bool CTarvexDoc::offerRecovery(const QString& path) {
+    const QFileInfo recovery(RecoveryPath(path));
+    if (!recovery.isFile() || recovery.lastModified() <= QFileInfo(path).lastModified()) {
+        return false;
+    }
+    return MessageOkCancel(
+        lang(u"An automatic save of %1 is newer than the pattern. Open the saved copy instead?")
+            .arg(path));
+}
+
+QString CTarvexDoc::RecoveryPath(const QString& path) {
+    return path + u".recovery"_qs;
+}
+
+bool CTarvexDoc::OnSaveDocument(const QString& path) {
+    StopViewBlink();
+    stitchbed::CStitchbedType* machine = GetStitchbed();
+    if (machine == nullptr) {
+        return false;
+    }
+    if (GetMainParameters(kMainLongName) == 0 &&
+        !FileNameFitsMachine(path, machine->GetFileNameLength())) {
+        Message(u"file name is more than 8 character"_qs);
+        return false;
+    }
+    EmbedAllFloatingObjects();
+    const QString oldTitle = m_strTitle;
+    if (!saveFile(path)) {
+        return false;
+    }
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(m_strPathName);
+    QFile::remove(RecoveryPath(m_strPathName));
+    if (m_environment.frame != nullptr) {
+        m_environment.frame->RenameDocumentEntry(oldTitle, m_strTitle);
+    }
+    // The compile input files follow the document only once it is safely
+    // written, so that they never describe another pattern than the file.
+    bool saved = machine->CompileCanvas(m_strPathName);
+    if (auto* actionView = FindActionView()) {
+        machine->CompileAction(m_strPathName, actionView);
+    }
+    SetModifiedFlag(!saved);
+    SetAutoSave(!saved);
+    return saved;
+}
+
+bool CTarvexDoc::saveFile(const QString& path) {
+    const platform::StorageStatus written =
+        PatternDocumentStore::Save(path, m_strMachineDll, *GetStitchbed(), *this);
+    if (!written) {
+        logFailure(__LINE__, written.error());
+        Message(lang(u"The pattern %1 cannot be saved: %2").arg(path, written.error()), {},
+                MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+bool CTarvexDoc::DoFileSave() {
+    QString path = m_strPathName;
+    if (path.isEmpty()) {
+        platform::FileRequest request;
+        request.kind = platform::FileDialogKind::Save;
+        request.filter = lang(u"Pattern Files (*.vek)");
+        request.defaultSuffix = u"vek"_qs;
+        path = platform::presentFileDialog(request);
+        if (path.isEmpty()) {
+            return false;
+        }
+    }
+    return OnSaveDocument(path);
+}
+
+QString CTarvexDoc::displayName() const {
+    if (!m_strPathName.isEmpty()) {
+        return QFileInfo(m_strPathName).fileName();
+    }
+    return m_strTitle.isEmpty() ? lang(u"Untitled") : m_strTitle;
+}
+
+bool CTarvexDoc::SaveModified() {
+    if (!IsModified()) {
+        return true;
+    }
+    platform::MessageBox box;
+    box.text = lang(u"Save Changes to %s?").replace(u"%s"_qs, displayName());
+    box.caption = lang(u"Hint");
+    box.buttons = platform::BoxButtons::YesNoCancel;
+    box.icon = platform::BoxIcon::Question;
+    switch (platform::presentMessage(box)) {
+        case platform::BoxAnswer::Yes:
+            return DoFileSave();
+        case platform::BoxAnswer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CTarvexDoc::AutoSave() {
+    if (m_strTitle.size() <= 4 || !m_strTitle.endsWith(u".VEK"_qs, Qt::CaseInsensitive) ||
+        !IsModified() || !QFileInfo(QFileInfo(m_strTitle).absolutePath()).isDir() ||
+        GetStitchbed() == nullptr) {
+        return;
+    }
+    const QString recovery = RecoveryPath(m_strTitle);
+    const platform::StorageStatus written =
+        PatternDocumentStore::Save(recovery, m_strMachineDll, *GetStitchbed(), *this);
+    if (!written) {
+        logFailure(__LINE__, u"auto-save to %1: %2"_qs.arg(recovery, written.error()));
+    }
+    // The pattern itself is still unsaved: closing asks, and Save stays on.
+    SetModifiedFlag(true);
+    SetAutoSave(true);
+}
+
+void CTarvexDoc::OnCloseDocument() {
+    if (m_bViewsBuilt && m_environment.frame != nullptr) {
+        m_environment.frame->RemoveDocumentEntry(m_strTitle, *this);
+        RemoveWorkPages();
+        m_environment.frame->LoadMachineMenu(0, 0, 0, nullptr);
+        m_environment.frame->ClearFuncToolGroup();
+    }
+    EmbedAllFloatingObjects();
+    ReleaseMachine(false);
+    CDrawDoc::OnCloseDocument();
+}
+
+void CTarvexDoc::SetTitle(const QString& title) {
+    m_strTitle = m_strPathName.isEmpty() ? title : m_strPathName;
+}
+
+// Machine ---------------------------------------------------------------
+
+bool CTarvexDoc::InitMachine(const QString& path, const QString& machineName, int machineType,
+                             CSelMachineDlg* dialog) {
+    m_strMachineDll = QFileInfo(path).completeBaseName() + u".dll"_qs;
+    if (m_machine) {
+        return false;
+    }
+    StoredMachine stored;
+    stored.pluginFile = m_strMachineDll;
+    stored.machineName = machineName;
+    stored.machineType = machineType;
+    m_machine =
+        MachineBinding::Bind(m_environment.programFolder, stored, MachineBinding::Report::Quiet);
+    if (!m_machine) {
+        return false;
+    }
+    static_cast<void>(dialog);
+    return true;
+}
+
+stitchbed::CStitchbedType* CTarvexDoc::BindMachine(const StoredMachine& stored) {
+    if (m_machine) {
+        return nullptr;
+    }
+    m_strMachineDll = stored.pluginFile;
+    m_machine = MachineBinding::Bind(m_environment.programFolder, stored);
+    return GetStitchbed();
+}
+
+void CTarvexDoc::ReleaseMachine(bool freeLibrary) {
+    if (GetStitchbed() != nullptr) {
+        SetCanvases(nullptr);
+        if (m_window != nullptr && m_window->TabView() != nullptr) {
+            for (auto* view : m_window->TabView()->findChildren<stitchbed::CBaseActionView*>()) {
+                view->SetOwnerMachine(nullptr);
+            }
+        }
+        m_machine->ReleaseMachine();
+    }
+    if (freeLibrary) {
+        m_machine.reset();
+    }
+}
+
+stitchbed::CStitchbedType* CTarvexDoc::GetStitchbed() {
+    return m_machine ? m_machine->Machine() : nullptr;
+}
+
+int CTarvexDoc::GetMachineType() {
+    stitchbed::CStitchbedType* machine = GetStitchbed();
+    return machine != nullptr ? machine->GetMachineType() : 0;
+}
+
+// Views -----------------------------------------------------------------
+
+void CTarvexDoc::RefreshCanvasList() {
+    stitchbed::CStitchbedType* machine = GetStitchbed();
+    SetCanvases(machine != nullptr ? machine->GetCanvasList() : nullptr);
+}
+
+void CTarvexDoc::BuildViews() {
+    RefreshCanvasList();
+    m_bViewsBuilt = BuildViews(GetCanvases());
+    ShowWorkPages();
+}
+
+bool CTarvexDoc::BuildViews(stitchbed::CanvasList* canvases) {
+    CFuncView* funcView = GetFuncView();
+    CFuncIndView* funcIndView = GetFuncIndView();
+    if (m_window == nullptr || m_window->TabView() == nullptr || funcView == nullptr ||
+        funcIndView == nullptr || canvases == nullptr) {
+        return false;
+    }
+    const int tabStripOffset = m_window->TabStripOffset();
+    std::vector<CPicView*> views;
+    int page = 0;
+    for (const std::unique_ptr<stitchbed::CanvasInfoTag>& canvas : *canvases) {
+        if (!canvas) {
+            ++page;
+            continue;
+        }
+        if (canvas->isViewType(stitchbed::kViewTypeFuncLine)) {
+            funcView->SetPageIndex(page);
+            funcView->SetViewType(canvas->strViewType);
+            funcView->AddMarginY(tabStripOffset);
+            funcView->UpdateScrollSizes();
+            funcIndView->InitFuncIndex(canvas->funcItemsInUse());
+        } else {
+            const auto addTab = [&](const QString& caption, int attach, const QString& viewType) {
+                if (CPicView* view = m_window->AddPatternTab(caption, page, attach,
+                                                             canvas->szBigGrid, viewType)) {
+                    views.push_back(view);
+                }
+            };
+            addTab(canvas->strCaption, -1, canvas->strViewType);
+            const int extraViews = std::min<int>(canvas->nPageCount, kMaxExtraViews);
+            for (int attach = 0; attach < extraViews; ++attach) {
+                const stitchbed::CanvasPageTag& extra = canvas->pages.at(static_cast<std::size_t>(attach));
+                addTab(extra.strPageCaption, attach, extra.strPageType);
+            }
+        }
+        ++page;
+    }
+    if (m_environment.frame != nullptr) {
+        m_environment.frame->AddDocumentEntry(m_strTitle, *this, views);
+    }
+    if (CMirrorView* mirror = GetMirrorView()) {
+        mirror->AddMarginY(tabStripOffset);
+    }
+    m_window->ReactivateTab();
+    if (const QMetaObject* actionView = GetStitchbed()->GetActionViewClass()) {
+        m_window->AddActionTab(*actionView, lang(u"Action View"));
+    }
+    return true;
+}
+
+void CTarvexDoc::ShowWorkPages() {
+    stitchbed::CStitchbedType* machine = GetStitchbed();
+    FrameServices* frame = m_environment.frame;
+    if (machine == nullptr || frame == nullptr || m_window == nullptr ||
+        m_window->TabView() == nullptr) {
+        return;
+    }
+    for (stitchbed::tagPageParam& page : machine->GetWorkPageList()) {
+        if (!page.pPage && page.pPageClass != nullptr) {
+            std::unique_ptr<QObject> made(page.pPageClass->newInstance());
+            auto* actionPage = dynamic_cast<stitchbed::CBaseActionPage*>(made.get());
+            if (actionPage == nullptr) {
+                continue;
+            }
+            made.release();
+            page.pPage.reset(actionPage);
+            actionPage->SetOwnerView(m_window->TabView());
+            actionPage->SetOwnerMachine(machine);
+        }
+        if (page.pPage) {
+            frame->RemoveWorkPage(page.strWorkName);
+            frame->ShowWorkPage(page.strWorkName, *page.pPage);
+        }
+    }
+}
+
+void CTarvexDoc::RemoveWorkPages() {
+    stitchbed::CStitchbedType* machine = GetStitchbed();
+    if (machine == nullptr || m_environment.frame == nullptr || m_window == nullptr ||
+        m_window->TabView() == nullptr) {
+        return;
+    }
+    for (const stitchbed::tagPageParam& page : machine->GetWorkPageList()) {
+        m_environment.frame->RemoveWorkPage(page.strWorkName);
+    }
+}
+
+stitchbed::CBaseActionPage* CTarvexDoc::WorkPageWindow(const QString& workName) {
+    stitchbed::CStitchbedType* machine = GetStitchbed();
+    if (machine == nullptr) {
+        return nullptr;
+    }
+    for (const stitchbed::tagPageParam& page : machine->GetWorkPageList()) {
+        if (page.strWorkName == workName) {
+            return dynamic_cast<stitchbed::CBaseActionPage*>(page.pPage.get());
+        }
+    }
+    return nullptr;
+}
+
+stitchbed::ColorItemMap* CTarvexDoc::GetColorItemDefMap(const QString& viewType) {
+    stitchbed::CStitchbedType* machine = GetStitchbed();
+    if (machine == nullptr) {
+        return nullptr;
+    }
+    if (!viewType.isEmpty()) {
+        return machine->GetColorItemDefMap(viewType);
+    }
+    const CPicView* active = GetActivePicView();
+    return active != nullptr ? machine->GetColorItemDefMap(active->GetViewType()) : nullptr;
+}
+
+// View look-up ----------------------------------------------------------
+
+CMirrorView* CTarvexDoc::GetMirrorView() const {
+    return m_window != nullptr ? m_window->MirrorView() : nullptr;
+}
+
+CFuncView* CTarvexDoc::GetFuncView() const {
+    return m_window != nullptr ? m_window->FuncView() : nullptr;
+}
+
+CFuncIndView* CTarvexDoc::GetFuncIndView() const {
+    return m_window != nullptr ? m_window->FuncIndView() : nullptr;
+}
+
+CPicView* CTarvexDoc::GetActivePicView() const {
+    return m_window != nullptr ? m_window->ActivePicView() : nullptr;
+}
+
+stitchbed::CBaseActionView* CTarvexDoc::FindActionView() const {
+    if (m_window == nullptr || m_window->TabView() == nullptr) {
+        return nullptr;
+    }
+    return m_window->TabView()->findChild<stitchbed::CBaseActionView*>();
+}
+
+std::vector<CPicView*> CTarvexDoc::GetPicViews() const {
+    std::vector<CPicView*> views;
+    for (sketchkit::DocumentView* view : GetViews()) {
+        if (auto* picture = dynamic_cast<CPicView*>(view)) {
+            views.push_back(picture);
+        }
+    }
+    return views;
+}
+
+CPicView* CTarvexDoc::GetViewOfPage(int page) const {
+    for (CPicView* view : GetPicViews()) {
+        if (view->GetPageIndex() == page) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+CPicView* CTarvexDoc::GetPicViewOfType(const QString& viewType) const {
+    for (CPicView* view : GetPicViews()) {
+        if ((!isMirror(view) || isFuncView(view)) && view->GetViewType() == viewType) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+bool CTarvexDoc::IsRulerSource(const CPicView* view) const {
+    return view != nullptr && (isMirror(view) || view == GetActivePicView());
+}
+
+// Keeping the views in step ------------------------------------------------
+
+void CTarvexDoc::SyncScroll(QPoint position, sketchkit::DocumentView* source) {
+    CPicView* active = GetActivePicView();
+    if (active == nullptr || m_syncing) {
+        return;
+    }
+    const QScopedValueRollback syncing(m_syncing, true);
+    const QSize cells = GetSize(pageOf(source));
+    for (CPicView* view : GetPicViews()) {
+        if (view == source) {
+            continue;
+        }
+        const QSize own = GetSize(view->GetPageIndex());
+        const bool horizontal =
+            own.width() == cells.width() && !isMirror(view) && !isMirror(source);
+        view->SyncToScroll(
+            horizontal ? std::optional(position.x()) : std::nullopt,
+            own.height() == cells.height() ? std::optional(position.y()) : std::nullopt);
+    }
+    if (CFuncIndView* indicator = GetFuncIndView()) {
+        indicator->OnSelChange();
+    }
+}
+
+void CTarvexDoc::SyncCross(QPoint client, sketchkit::DocumentView* source) {
+    CPicView* active = GetActivePicView();
+    if (active == nullptr) {
+        return;
+    }
+    const int rows = GetSize(pageOf(source)).height();
+    const bool mirrorsFollow = GetMainParameters(kMainMirror) != 0;
+    for (CPicView* view : GetPicViews()) {
+        if (view != source && GetSize(view->GetPageIndex()).height() == rows &&
+            (view == active || (mirrorsFollow && isMirror(view)))) {
+            view->DrawCross(client, sketchkit::CNetworkView::kCrossHorizontal);
+        }
+    }
+}
+
+void CTarvexDoc::UpdateAllPatternViews() {
+    UpdateAllViews(nullptr, sketchkit::UpdateHint::PageSize);
+}
+
+void CTarvexDoc::EmbedAllFloatingObjects() {
+    for (CPicView* view : GetPicViews()) {
+        if (view->CanCancel()) {
+            view->EditCancel(true);
+        }
+        view->OnEmbedObjects();
+    }
+}
+
+void CTarvexDoc::StopViewBlink() {
+    for (CPicView* view : GetPicViews()) {
+        view->StopBlink();
+    }
+}
+
+void CTarvexDoc::ActivateNextTab() {
+    if (m_window != nullptr) {
+        m_window->StepTab(1);
+    }
+}
+
+void CTarvexDoc::ShowFuncLine(const QString& typeName) {
+    CFuncView* view = GetFuncView();
+    stitchbed::CanvasInfoTag* canvas = nullptr;
+    if (view == nullptr || !GetCanvasInfo(stitchbed::kViewTypeFuncLine.toString(), canvas)) {
+        return;
+    }
+    const auto items = canvas->funcItemsInUse();
+    const auto item = std::find_if(items.begin(), items.end(), [&](const auto& candidate) {
+        return candidate.strTypeName.compare(typeName, Qt::CaseInsensitive) == 0;
+    });
+    if (item == items.end()) {
+        return;
+    }
+    view->horizontalScrollBar()->setValue(
+        static_cast<int>(static_cast<float>(item->rcColumn.left - 1) * view->GetZoomRatio()));
+    view->Refresh();
+}
+
+void CTarvexDoc::SelectFuncIndicator(int entry, bool onlyWhenNone) {
+    if (CFuncIndView* indicator = GetFuncIndView()) {
+        indicator->SelectEntry(entry, onlyWhenNone);
+    }
+}
+
+void CTarvexDoc::MoveFuncIndicator(int entry) {
+    if (CFuncIndView* indicator = GetFuncIndView()) {
+        indicator->MoveToEntry(entry);
+    }
+}
+
+}  // namespace tarvex

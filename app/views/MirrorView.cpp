@@ -1,0 +1,14 @@
+#include "app/views/MirrorView.h"
+
+namespace tarvex {
+
+CMirrorView::CMirrorView(QWidget* parent) : CPicView(parent) {}
+
+void CMirrorView::AddMarginY(int pixels) {
+    m_nMarginY += pixels;
+    setViewportMargins(0, m_nMarginY, 0, 0);
+}
+
+CFuncView::CFuncView(QWidget* parent) : CMirrorView(parent) {}
+
+}  // namespace tarvex

@@ -1,0 +1,215 @@
+#include "app/views/PicView.h"
+
+#include "app/document/FrameServices.h"
+#include "app/document/TarvexDoc.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+namespace tarvex {
+namespace {
+
+constexpr QSize kScrollMargin{3, 3};
+// The zoom from which direction cursors show, and the machine kind that has
+// them.
+constexpr int kDirectionZoom = 8;
+constexpr int kDirectionMachine = 2;
+
+}  // namespace
+
+CPicView::CPicView(QWidget* parent)
+    : CNetworkView(parent), m_strViewType(stitchbed::kViewTypeInvalid.toString()) {
+    SetZoomMargin(kScrollMargin);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        connect(bar, &QAbstractSlider::valueChanged, this, [this] { NotifyScroll(0); });
+    }
+}
+
+CPicView::~CPicView() {
+    CTarvexDoc* document = GetTarvexDoc();
+    if (FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr) {
+        frame->SetNaviPage({}, 0, nullptr, this);
+        frame->UpdateFuncLineList({}, this);
+    }
+}
+
+CTarvexDoc* CPicView::GetTarvexDoc() const {
+    return dynamic_cast<CTarvexDoc*>(GetDocument());
+}
+
+bool CPicView::OriginIsTop() {
+    CTarvexDoc* document = GetTarvexDoc();
+    stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;
+    return machine == nullptr || machine->OriginIsTop();
+}
+
+int CPicView::GetCursorDirection(QPoint cell) {
+    CTarvexDoc* document = GetTarvexDoc();
+    stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;
+    if (machine == nullptr || static_cast<int>(GetZoomRatio()) < kDirectionZoom ||
+        machine->GetMachineType() != kDirectionMachine) {
+        return 0;
+    }
+    const int direction = machine->GetYarnDirection(cell, GetPageIndex());
+    return direction == 1 || direction == 2 ? direction : 0;
+}
+
+void CPicView::OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
+                        sketchkit::CDrawObj* object) {
+    CNetworkView::OnUpdate(sender, hint, object);
+    CTarvexDoc* document = GetTarvexDoc();
+    if (document != nullptr && document->GetStitchbed() != nullptr && document->GetFrame()) {
+        document->GetFrame()->UpdateNaviViews(sender, hint, object);
+    }
+}
+
+void CPicView::OnPageActivate() {
+    CTarvexDoc* document = GetTarvexDoc();
+    if (document == nullptr) {
+        return;
+    }
+    if (FrameServices* frame = document->GetFrame()) {
+        frame->SetNaviPage(windowTitle(), GetPageIndex(), document, this);
+        stitchbed::CanvasInfoTag* funcLines = nullptr;
+        if (document->GetCanvasInfo(stitchbed::kViewTypeFuncLine.toString(), funcLines)) {
+            frame->UpdateFuncLineList(funcLines->funcItemsInUse(), this);
+        }
+        frame->SetZoomPane(GetZoomRatio());
+        const QSize cells = document->GetSize(GetPageIndex());
+        frame->SetCanvasSizePane(cells.width(), cells.height());
+    }
+    UpdateScrollSizes();
+    UpdateAttachView();
+}
+
+void CPicView::UpdateScrollSizes() {
+    if (CTarvexDoc* document = GetTarvexDoc()) {
+        SetZoomSizes(document->GetSize(GetPageIndex()));
+    }
+}
+
+void CPicView::MoveToOrigin() {
+    const int bottom = OriginIsTop() ? 0 : verticalScrollBar()->maximum();
+    ScrollToPosition({0, bottom});
+}
+
+void CPicView::NotifyZoom() {
+    CTarvexDoc* document = GetTarvexDoc();
+    if (document == nullptr) {
+        return;
+    }
+    if (FrameServices* frame = document->GetFrame()) {
+        frame->SetZoomPane(GetZoomRatio());
+    }
+    document->SyncZoom(GetZoomRatio(), this);
+}
+
+void CPicView::NotifyScroll(int /*code*/) {
+    if (CTarvexDoc* document = GetTarvexDoc()) {
+        document->SyncScroll(GetScrollPosition(), this);
+    }
+}
+
+void CPicView::NotifyCross(QPoint client) {
+    if (CTarvexDoc* document = GetTarvexDoc()) {
+        document->SyncCross(client, this);
+    }
+}
+
+void CPicView::SetBlinkRow(int row) {
+    SetBlinkRows({row});
+}
+
+void CPicView::SetBlinkRows(const std::vector<int>& rows) {
+    m_blinkRows.clear();
+    for (const int row : rows) {
+        if (std::find(m_blinkRows.begin(), m_blinkRows.end(), row) == m_blinkRows.end()) {
+            m_blinkRows.push_back(row);
+        }
+    }
+}
+
+void CPicView::StartBlink() {
+    m_nBlinkTicks = 0;
+    m_blinkTimer.start(kBlinkIntervalMs, this);
+    viewport()->update();
+}
+
+void CPicView::StopBlink() {
+    if (m_nBlinkTicks > 0 && m_nBlinkTicks < kBlinkTicks) {
+        m_blinkTimer.stop();
+        if (IsBlinkShown()) {
+            viewport()->update();
+        }
+    }
+    m_nBlinkTicks = 0;
+}
+
+void CPicView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_blinkTimer.timerId()) {
+        blinkTick();
+        return;
+    }
+    CNetworkView::timerEvent(event);
+}
+
+void CPicView::blinkTick() {
+    if (++m_nBlinkTicks == kBlinkTicks) {
+        m_nBlinkTicks = 0;
+        m_blinkTimer.stop();
+    }
+    viewport()->update();
+}
+
+void CPicView::paintEvent(QPaintEvent* event) {
+    CNetworkView::paintEvent(event);
+    if (IsBlinkShown()) {
+        QPainter painter(viewport());
+        paintBlinkRows(painter, event->rect());
+    }
+}
+
+std::vector<int> CPicView::blinkBitmapRows(int height) {
+    const bool originIsTop = OriginIsTop();
+    std::vector<int> rows;
+    for (const int row : m_blinkRows) {
+        if (row >= 0 && row < height) {
+            rows.push_back(originIsTop ? row : height - 1 - row);
+        }
+    }
+    return rows;
+}
+
+void CPicView::paintBlinkRows(QPainter& painter, const QRect& client) {
+    CTarvexDoc* document = GetTarvexDoc();
+    const stitchbed::CanvasInfoTag* canvas =
+        document != nullptr && document->GetStitchbed() != nullptr
+            ? document->GetCanvasInfo(m_strViewType)
+            : nullptr;
+    if (canvas == nullptr || !canvas->pBitmap || canvas->pBitmap->isNull()) {
+        return;
+    }
+    const QImage& bitmap = *canvas->pBitmap;
+    const platform::Rect visible =
+        ClientToDoc(client).intersected({0, 0, bitmap.width(), bitmap.height()});
+    if (visible.isEmpty()) {
+        return;
+    }
+    for (const int y : blinkBitmapRows(bitmap.height())) {
+        if (y < visible.top || y >= visible.bottom) {
+            continue;
+        }
+        QImage inverted = bitmap.copy(visible.left, y, static_cast<int>(visible.width()), 1);
+        uchar* codes = inverted.bits();
+        std::transform(codes, codes + inverted.width(), codes,
+                       [](uchar code) { return static_cast<uchar>(code ^ 0xFF); });
+        painter.drawImage(DocToClient(platform::Rect{visible.left, y, visible.right, y + 1}),
+                          inverted);
+    }
+}
+
+}  // namespace tarvex
