@@ -1,0 +1,505 @@
+#include "app/document/FrameServices.h"
+#include "app/document/TarvexDoc.h"
+#include "app/views/MirrorView.h"
+#include "app/views/PicView.h"
+#include "app/window/ChildFrame.h"
+#include "app/window/TarvexView.h"
+#include "app/window/VekSplitterWnd.h"
+#include "drawing/tests/DrawFixture.h"
+#include "machinebase/StitchbedType.h"
+#include "machinebase/action/BaseActionView.h"
+#include "platform/messages/WindowMessage.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/tests/StartedStore.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using tarvex::CChildFrame;
+using tarvex::CPicView;
+using tarvex::CTarvexDoc;
+using tarvex::CTarvexView;
+using tarvex::CVekSplitterWnd;
+
+constexpr int kMainMirror = 6;
+constexpr int kMainFunction = 7;
+constexpr int kMainSplitterWidth = 70;
+
+const QString kKnit = u"VIEW_TYPE_KNIT"_qs;
+const QString kIntarsia = u"VIEW_TYPE_INTARSIA"_qs;
+const QString kJacquard = u"VIEW_TYPE_JACQUARD"_qs;
+const QString kPat = u"VIEW_TYPE_PAT"_qs;
+const QString kFuncLine = u"VIEW_TYPE_FUNC_LINE"_qs;
+
+// The main window's side of a document window: what it was asked to show.
+class RecordingFrame : public tarvex::FrameServices {
+public:
+    void SetZoomPane(float) override {}
+    void SetCanvasSizePane(int width, int height) override {
+        canvasSizes.emplace_back(width, height);
+    }
+    void SetMachineNamePane(const QString& name) override { machineNames.push_back(name); }
+    void SetCurrentColorPane(std::uint8_t) override {}
+    void SetCursorPosPane(const QString&) override {}
+    void SetSelectionSizePane(int, int) override {}
+    void AddDocumentEntry(const QString&, CTarvexDoc&, const std::vector<CPicView*>&) override {}
+    void RemoveDocumentEntry(const QString&, CTarvexDoc&) override {}
+    void RenameDocumentEntry(const QString&, const QString&) override {}
+    void ShowWorkPage(const QString&, QWidget&) override {}
+    void RemoveWorkPage(const QString&) override {}
+    void ActivateWorkPage(const QString& workName) override { workPages.push_back(workName); }
+    void LoadMachineMenu(std::uint32_t, std::uint32_t, std::uint32_t,
+                         CTarvexDoc* document) override {
+        menuDocuments.push_back(document);
+    }
+    void ClearFuncToolGroup() override {}
+    void UpdateCustomToolBar(const QString&, CTarvexDoc*) override {}
+    void UpdateColorBar(const QString& pageType, int, int, CTarvexDoc*) override {
+        colorBarTypes.push_back(pageType);
+    }
+    void SetNaviPage(const QString&, int, CTarvexDoc*, CPicView*) override {}
+    void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
+                         sketchkit::CDrawObj*) override {}
+    void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, CPicView*) override {}
+
+    std::vector<QSize> canvasSizes;
+    std::vector<QString> machineNames;
+    std::vector<QString> workPages;
+    std::vector<CTarvexDoc*> menuDocuments;
+    std::vector<QString> colorBarTypes;
+};
+
+// A machine whose pattern row 0 is the bottom row, as the flat machine's is.
+class BottomOriginMachine : public stitchbed::CStitchbedType {
+public:
+    bool OriginIsTop() override { return false; }
+};
+
+// A pattern document over canvases the test makes, bound to the test
+// machine while `bound` holds.
+class TestDocument : public CTarvexDoc {
+public:
+    explicit TestDocument(tarvex::FrameServices& frame)
+        : CTarvexDoc({.profile = nullptr, .programFolder = {}, .frame = &frame}) {
+        SetCanvases(&canvases);
+    }
+
+    stitchbed::CStitchbedType* GetStitchbed() override { return bound ? &machine : nullptr; }
+
+    stitchbed::CanvasInfoTag& addCanvas(const QString& viewType, QSize size, bool stepped = true) {
+        stitchbed::CanvasInfoTag& canvas =
+            *canvases.emplace_back(drawtest::makeCanvas(viewType, size));
+        canvas.strCaption = viewType.mid(10);
+        canvas.bCycleView = stepped;
+        return canvas;
+    }
+
+    stitchbed::CanvasList canvases;
+    BottomOriginMachine machine;
+    bool bound = true;
+};
+
+// A machine's own view as a plug-in declares one.
+class MachineView : public stitchbed::CBaseActionView {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit MachineView(QWidget* parent = nullptr) : CBaseActionView(parent) {}
+    stitchbed::CStitchbedType* owner() const { return m_pOwnerMachine; }
+};
+
+std::intptr_t send(QObject* receiver, int number, std::uintptr_t wParam = 0,
+                   std::intptr_t lParam = 0) {
+    return platform::sendWindowMessage(receiver, number, wParam, lParam, nullptr);
+}
+
+std::uintptr_t address(const void* pointee) {
+    return reinterpret_cast<std::uintptr_t>(pointee);
+}
+
+class DocumentWindow : public StartedStore {
+protected:
+    // A window of the document in the MDI area, its splitter `width` pixels
+    // wide, with the views the document builds in it.
+    CChildFrame& OpenWindow(TestDocument& document, int width = 1200) {
+        auto* window = new CChildFrame(document);
+        m_area.addSubWindow(window);
+        EXPECT_TRUE(document.BuildViews(&document.canvases));
+        m_area.show();
+        window->show();
+        window->OnChildActivate();
+        SetSplitterWidth(*window, width);
+        return *window;
+    }
+
+    void SetSplitterWidth(CChildFrame& window, int width) {
+        for (int attempt = 0; attempt < 3 && window.Splitter().width() != width; ++attempt) {
+            m_area.resize(m_area.width() + width - window.Splitter().width(), 700);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(window.Splitter().width(), width);
+    }
+
+    static std::vector<int> Widths(CChildFrame& window) {
+        const QList<int> sizes = window.Splitter().sizes();
+        return {sizes.begin(), sizes.end()};
+    }
+
+    RecordingFrame m_frame;
+    TestDocument m_document{m_frame};
+    QMdiArea m_area;
+};
+
+TEST_F(DocumentWindow, BarWidthFollowsTheSetting) {
+    const struct {
+        int setting;
+        int bar;
+    } cases[] = {{6, 10}, {2, 6}, {1, 5}, {0, 5}, {-3, 5}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.setting);
+        SetMainParameters(kMainSplitterWidth, entry.setting);
+        EXPECT_EQ(CVekSplitterWnd().handleWidth(), entry.bar);
+    }
+}
+
+TEST_F(DocumentWindow, ColumnsShareTheWidthByTheMirrorSetting) {
+    m_document.addCanvas(kKnit, {40, 30});
+    m_document.addCanvas(kFuncLine, {10, 30});
+    const int bar = CVekSplitterWnd::BarWidth();
+    const struct {
+        bool mirror;
+        std::vector<int> widths;
+    } cases[] = {
+        {.mirror = true, .widths = {600, 300, 1200 - 900 - 2 * bar}},
+        {.mirror = false, .widths = {900, 0, 1200 - 900 - bar}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.mirror);
+        SetMainParameters(kMainMirror, entry.mirror ? 1 : 0);
+        std::unique_ptr<CChildFrame> window(&OpenWindow(m_document));
+        EXPECT_EQ(Widths(*window), entry.widths);
+        EXPECT_EQ(window->Splitter().IsColumnHidden(1), !entry.mirror);
+    }
+}
+
+TEST_F(DocumentWindow, HiddenMirrorLendsItsWidthToTheTabs) {
+    m_document.addCanvas(kKnit, {40, 30});
+    m_document.addCanvas(kFuncLine, {10, 30});
+    SetMainParameters(kMainMirror, 1);
+    CVekSplitterWnd& splitter = OpenWindow(m_document).Splitter();
+    const int bar = CVekSplitterWnd::BarWidth();
+
+    splitter.HideColumn(1);
+    EXPECT_TRUE(splitter.IsColumnHidden(1));
+    EXPECT_EQ(splitter.sizes(), QList<int>({900, 0, 1200 - 900 - bar}));
+    splitter.HideColumn(1);
+    EXPECT_EQ(splitter.sizes(), QList<int>({900, 0, 1200 - 900 - bar}));
+
+    splitter.ShowColumn(1);
+    EXPECT_FALSE(splitter.IsColumnHidden(1));
+    EXPECT_EQ(splitter.sizes(), QList<int>({600, 300, 1200 - 900 - 2 * bar}));
+
+    // The tabs' column and columns that do not exist are never hidden.
+    for (const int column : {0, 3, -1}) {
+        splitter.HideColumn(column);
+        EXPECT_FALSE(splitter.IsColumnHidden(column));
+    }
+    EXPECT_EQ(splitter.sizes(), QList<int>({600, 300, 1200 - 900 - 2 * bar}));
+}
+
+TEST_F(DocumentWindow, FunctionColumnNeedsTheSettingAndAFunctionLineCanvas) {
+    const struct {
+        const char* name;
+        bool funcCanvas;
+        bool setting;
+        bool hidden;
+    } cases[] = {
+        {.name = "both", .funcCanvas = true, .setting = true, .hidden = false},
+        {.name = "setting off", .funcCanvas = true, .setting = false, .hidden = true},
+        {.name = "no canvas", .funcCanvas = false, .setting = true, .hidden = true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        TestDocument document(m_frame);
+        document.addCanvas(kKnit, {40, 30});
+        if (entry.funcCanvas) {
+            document.addCanvas(kFuncLine, {10, 30});
+        }
+        SetMainParameters(kMainFunction, entry.setting ? 1 : 0);
+        std::unique_ptr<CChildFrame> window(&OpenWindow(document));
+        EXPECT_EQ(window->Splitter().IsColumnHidden(2), entry.hidden);
+    }
+}
+
+TEST_F(DocumentWindow, FunctionColumnStaysWhileTheDocumentHasNoMachine) {
+    m_document.addCanvas(kKnit, {40, 30});
+    m_document.addCanvas(kFuncLine, {10, 30});
+    CChildFrame& window = OpenWindow(m_document);
+    ASSERT_FALSE(window.Splitter().IsColumnHidden(2));
+
+    m_document.bound = false;
+    SetMainParameters(kMainFunction, 0);
+    window.OnChildActivate();
+    EXPECT_FALSE(window.Splitter().IsColumnHidden(2));
+}
+
+TEST_F(DocumentWindow, AddsPatternAndActionTabs) {
+    m_document.addCanvas(kKnit, {40, 30});
+    CChildFrame& window = OpenWindow(m_document);
+    CTarvexView& tabs = *window.TabView();
+
+    const int index = tabs.AddPicView(u"Intarsia"_qs, 0, 2, {12, 6}, kIntarsia);
+    ASSERT_EQ(index, 1);
+    auto* view = qobject_cast<CPicView*>(tabs.GetTabView(index));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument(), &m_document);
+    EXPECT_EQ(view->GetPageIndex(), 0);
+    EXPECT_EQ(view->GetAttachIndex(), 2);
+    EXPECT_EQ(view->GetBigGrid(), QSize(12, 6));
+    EXPECT_EQ(view->GetViewType(), kIntarsia);
+
+    EXPECT_LT(tabs.AddActionView(QWidget::staticMetaObject, u"Plain"_qs), 0);
+    const int action = tabs.AddActionView(MachineView::staticMetaObject, u"Action View"_qs);
+    ASSERT_EQ(action, 2);
+    auto* machineView = qobject_cast<MachineView*>(tabs.GetTabView(action));
+    ASSERT_NE(machineView, nullptr);
+    EXPECT_EQ(machineView->owner(), &m_document.machine);
+    EXPECT_EQ(tabs.GetTabView(3), nullptr);
+
+    std::map<int, CPicView*> views{{7, nullptr}};
+    tabs.GetPicViewMap(views);
+    EXPECT_EQ(views, (std::map<int, CPicView*>{{0, tabs.GetActivePicView()}, {1, view}}));
+}
+
+TEST_F(DocumentWindow, ActiveTabIsTheMirrorSource) {
+    m_document.addCanvas(kKnit, {40, 30});
+    m_document.addCanvas(kIntarsia, {40, 30});
+    CChildFrame& window = OpenWindow(m_document);
+    m_frame.colorBarTypes.clear();
+
+    window.StepTab(1);
+    EXPECT_EQ(window.ActivePicView(), window.TabView()->GetTabView(1));
+    EXPECT_EQ(window.MirrorView()->GetPageIndex(), 1);
+    EXPECT_EQ(window.MirrorView()->GetViewType(), kIntarsia);
+    EXPECT_EQ(m_frame.colorBarTypes, std::vector<QString>{kIntarsia});
+}
+
+TEST_F(DocumentWindow, StepsOnlyToTabsThatTakePart) {
+    m_document.addCanvas(kKnit, {40, 30});
+    m_document.addCanvas(kIntarsia, {40, 30});
+    m_document.addCanvas(kJacquard, {40, 30}, false);
+    m_document.addCanvas(kPat, {40, 30}, false);
+    CChildFrame& window = OpenWindow(m_document);
+    CTarvexView& tabs = *window.TabView();
+    const auto activeType = [&] { return tabs.GetActivePicView()->GetViewType(); };
+
+    std::vector<QString> visited;
+    for (int press = 0; press < 4; ++press) {
+        m_document.ActivateNextTab();
+        visited.push_back(activeType());
+    }
+    EXPECT_EQ(visited, (std::vector<QString>{kIntarsia, kKnit, kIntarsia, kKnit}));
+
+    tabs.StepTab(-1);
+    EXPECT_EQ(activeType(), kIntarsia) << "backwards past the first tab";
+
+    ASSERT_EQ(send(&tabs, CTarvexView::kShowPatCanvas), 0);
+    ASSERT_EQ(activeType(), kPat);
+    tabs.StepTab(1);
+    EXPECT_EQ(activeType(), kKnit) << "past the last tab";
+}
+
+TEST_F(DocumentWindow, ScrollTargetCentresTheRow) {
+    const struct {
+        int row;
+        int height;
+        int zoom;
+        int client;
+        bool originIsTop;
+        int target;
+    } cases[] = {
+        {.row = 0, .height = 100, .zoom = 10, .client = 400, .originIsTop = false, .target = 790},
+        {.row = 99, .height = 100, .zoom = 10, .client = 400, .originIsTop = false, .target = 0},
+        {.row = 50, .height = 100, .zoom = 10, .client = 400, .originIsTop = true, .target = 300},
+        {.row = 5, .height = 100, .zoom = 10, .client = 401, .originIsTop = true, .target = 0},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.row);
+        EXPECT_EQ(tarvex::RowScrollTarget(entry.row, entry.height, entry.zoom, entry.client,
+                                          entry.originIsTop),
+                  entry.target);
+    }
+}
+
+TEST_F(DocumentWindow, ShowRowsScrollsToTheFirstAndBlinksThemAll) {
+    m_document.addCanvas(kKnit, {40, 300});
+    m_document.addCanvas(kPat, {400, 300});
+    CChildFrame& window = OpenWindow(m_document);
+    auto* view = qobject_cast<CPicView*>(window.TabView()->GetTabView(1));
+    view->OnZoom(10);
+    view->ScrollToPosition({30, 0});
+
+    const std::vector<int> rows{150, 5};
+    const QString lowerCase = u"view_type_pat"_qs;
+    ASSERT_EQ(send(window.TabView(), CTarvexView::kShowRows, address(&rows),
+                   static_cast<std::intptr_t>(address(&lowerCase))),
+              0);
+    const int client = view->GetClientRect().height();
+    const int target = (299 - 150) * 10 - client / 2;
+    ASSERT_LT(target, view->verticalScrollBar()->maximum());
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(30, target));
+    EXPECT_EQ(view->GetBlinkRows(), rows);
+
+    view->OnZoom(1);
+    EXPECT_EQ(send(window.TabView(), CTarvexView::kShowRows, address(&rows)), 0)
+        << "no view type stands for the PAT view";
+}
+
+TEST_F(DocumentWindow, ShowRowsRefusesWhatItCannotShow) {
+    m_document.addCanvas(kKnit, {40, 30});
+    CChildFrame& window = OpenWindow(m_document);
+    const std::vector<int> rows{3};
+    const std::vector<int> none;
+    const QString knit = kKnit;
+    const QString jacquard = kJacquard;
+    const auto showRows = [&](const std::vector<int>* list, const QString* type) {
+        return send(window.TabView(), CTarvexView::kShowRows, address(list),
+                    static_cast<std::intptr_t>(address(type)));
+    };
+
+    EXPECT_EQ(showRows(&none, &knit), -1) << "no rows";
+    EXPECT_EQ(showRows(nullptr, &knit), -1) << "no list";
+    EXPECT_EQ(showRows(&rows, &jacquard), -1) << "no tab of the type";
+    EXPECT_EQ(showRows(&rows, nullptr), -1) << "no PAT tab";
+    m_document.bound = false;
+    EXPECT_EQ(showRows(&rows, &knit), -1) << "no machine";
+    m_document.bound = true;
+    EXPECT_EQ(showRows(&rows, &knit), 0);
+}
+
+TEST_F(DocumentWindow, ShowPatCanvasZoomsItsTab) {
+    m_document.addCanvas(kKnit, {40, 30});
+    CChildFrame& window = OpenWindow(m_document);
+    EXPECT_EQ(send(window.TabView(), CTarvexView::kShowPatCanvas), -1);
+
+    m_document.addCanvas(kPat, {64, 48});
+    window.AddPatternTab(u"PAT"_qs, 1, -1, {8, 8}, u"view_type_pat"_qs);
+    m_frame.canvasSizes.clear();
+    EXPECT_EQ(send(window.TabView(), CTarvexView::kShowPatCanvas), 0);
+    EXPECT_EQ(window.ActivePicView(), window.TabView()->GetTabView(1));
+    EXPECT_FLOAT_EQ(window.ActivePicView()->GetZoomRatio(), 8.0F);
+    EXPECT_EQ(m_frame.canvasSizes.back(), QSize(64, 48));
+}
+
+TEST_F(DocumentWindow, AnswersTheWorkPagesMessages) {
+    m_document.addCanvas(kKnit, {40, 30});
+    CChildFrame& window = OpenWindow(m_document);
+    CTarvexView* tabs = window.TabView();
+
+    EXPECT_EQ(send(tabs, platform::WM_SET_MODIFIED), 0);
+    EXPECT_TRUE(m_document.IsModified());
+
+    const QString page = u"View CNT"_qs;
+    EXPECT_EQ(send(tabs, CTarvexView::kActivateWorkPage, address(&page)), 0);
+    EXPECT_EQ(send(tabs, CTarvexView::kActivateWorkPage), 0);
+    EXPECT_EQ(m_frame.workPages, std::vector<QString>{page});
+
+    CPicView* view = tabs->GetActivePicView();
+    view->SetBlinkRows({1});
+    view->StartBlink();
+    QElapsedTimer waited;
+    waited.start();
+    while (view->GetBlinkTicks() == 0 && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    ASSERT_GT(view->GetBlinkTicks(), 0);
+    EXPECT_EQ(send(tabs, CTarvexView::kStopViewBlink), 0);
+    EXPECT_EQ(view->GetBlinkTicks(), 0);
+}
+
+TEST_F(DocumentWindow, TabsOutlivingTheirDocumentAnswerWithoutIt) {
+    auto document = std::make_unique<TestDocument>(m_frame);
+    CTarvexView tabs(*document, nullptr);
+    document.reset();
+
+    EXPECT_EQ(send(&tabs, platform::WM_SET_MODIFIED), -1);
+    EXPECT_EQ(send(&tabs, CTarvexView::kStopViewBlink), -1);
+    const QString page = u"View CNT"_qs;
+    EXPECT_EQ(send(&tabs, CTarvexView::kActivateWorkPage, address(&page)), 0);
+}
+
+TEST_F(DocumentWindow, OnlyAnotherDocumentRebuildsTheMachineParts) {
+    m_document.addCanvas(kKnit, {40, 30});
+    TestDocument other(m_frame);
+    other.addCanvas(kIntarsia, {40, 30});
+    SetMainParameters(kMainMirror, 1);
+    CChildFrame& first = OpenWindow(m_document);
+    CChildFrame& second = OpenWindow(other);
+    EXPECT_EQ(CChildFrame::LastActiveDocument(), &other);
+
+    first.OnChildActivate();
+    EXPECT_EQ(m_frame.menuDocuments.back(), &m_document);
+    EXPECT_EQ(m_frame.colorBarTypes.back(), kKnit);
+    EXPECT_EQ(m_frame.canvasSizes.back(), QSize(40, 30));
+    const std::size_t menus = m_frame.menuDocuments.size();
+
+    SetMainParameters(kMainMirror, 0);
+    first.OnChildActivate();
+    EXPECT_EQ(m_frame.menuDocuments.size(), menus);
+    EXPECT_TRUE(first.Splitter().IsColumnHidden(1)) << "the columns are checked every time";
+
+    second.OnChildActivate();
+    EXPECT_EQ(m_frame.menuDocuments.back(), &other);
+}
+
+TEST_F(DocumentWindow, LastActiveDocumentNeverOutlivesIt) {
+    auto document = std::make_unique<TestDocument>(m_frame);
+    document->addCanvas(kKnit, {40, 30});
+    std::unique_ptr<CChildFrame> window(&OpenWindow(*document));
+    EXPECT_EQ(CChildFrame::LastActiveDocument(), document.get());
+    document.reset();
+    EXPECT_EQ(CChildFrame::LastActiveDocument(), nullptr);
+}
+
+TEST_F(DocumentWindow, ClosesOnlyWhenTheDocumentAgrees) {
+    m_document.addCanvas(kKnit, {40, 30});
+    QPointer<CChildFrame> window = &OpenWindow(m_document);
+    std::vector<CTarvexDoc*> closed;
+    QObject::connect(window, &CChildFrame::closing,
+                     [&](CTarvexDoc* document) { closed.push_back(document); });
+    m_document.SetModifiedFlag(true);
+
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(closed.empty());
+    EXPECT_EQ(CChildFrame::LastActiveDocument(), nullptr);
+
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(closed, std::vector<CTarvexDoc*>{&m_document});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(m_document.GetWindow(), nullptr);
+}
+
+TEST_F(DocumentWindow, CannotBeMinimisedAndShowsMaximised) {
+    m_document.addCanvas(kKnit, {40, 30});
+    CChildFrame& window = OpenWindow(m_document);
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(window.isMaximized());
+}
+
+}  // namespace
+
+#include "DocumentWindowTest.moc"
