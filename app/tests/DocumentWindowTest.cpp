@@ -1,5 +1,6 @@
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
+#include "app/views/FuncIndView.h"
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
@@ -293,6 +294,19 @@ TEST_F(DocumentWindow, ActiveTabIsTheMirrorSource) {
     EXPECT_EQ(window.MirrorView()->GetPageIndex(), 1);
     EXPECT_EQ(window.MirrorView()->GetViewType(), kIntarsia);
     EXPECT_EQ(m_frame.colorBarTypes, std::vector<QString>{kIntarsia});
+}
+
+TEST_F(DocumentWindow, RowsOfAllColumnsAreLevel) {
+    m_document.addCanvas(kKnit, {40, 30});
+    m_document.addCanvas(kFuncLine, {10, 30});
+    SetMainParameters(kMainMirror, 1);
+    CChildFrame& window = OpenWindow(m_document);
+    const auto top = [&](const QWidget& widget) { return widget.mapTo(&window, QPoint(0, 0)).y(); };
+    const int rows = top(*window.ActivePicView()->viewport());
+    EXPECT_EQ(top(*window.MirrorView()->viewport()), rows);
+    EXPECT_EQ(top(*window.FuncView()->viewport()), rows);
+    EXPECT_LE(top(*window.FuncIndView()) + window.FuncIndView()->height(), rows)
+        << "the type list covers no function line";
 }
 
 TEST_F(DocumentWindow, StepsOnlyToTabsThatTakePart) {

@@ -9,7 +9,7 @@
 #include "settings/groups/MainSettings.h"
 
 #include <QCloseEvent>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 #include <cstdint>
 
@@ -63,15 +63,16 @@ CChildFrame::~CChildFrame() {
 
 QWidget* CChildFrame::CreateFuncColumn(CTarvexDoc& document) {
     auto* column = new QWidget(m_splitter);
-    auto* layout = new QVBoxLayout(column);
+    auto* layout = new QGridLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_funcIndView = new CFuncIndView(document, column);
     m_funcView = new CFuncView(column);
     m_funcView->SetDocument(&document);
     m_funcView->OnInitialUpdate();
-    layout->addWidget(m_funcIndView);
-    layout->addWidget(m_funcView, 1);
+    // The indicator lies over the view's top margin, beside the tab strip,
+    // so that the function lines stay level with the pattern rows.
+    m_funcIndView = new CFuncIndView(document, column);
+    layout->addWidget(m_funcView, 0, 0);
+    layout->addWidget(m_funcIndView, 0, 0, Qt::AlignTop);
     return column;
 }
 

@@ -86,7 +86,12 @@ CPicView* CTarvexView::GetActivePicView() const {
 }
 
 int CTarvexView::GetTabStripOffset() const {
-    return m_tabs->tabBar()->sizeHint().height() - 2;
+    // The strip is measured with a tab in it, as high as it is once the
+    // tabs are there: the document asks before it adds them.
+    QTabBar strip;
+    strip.setFont(m_tabs->tabBar()->font());
+    strip.addTab(QStringLiteral(" "));
+    return strip.sizeHint().height();
 }
 
 void CTarvexView::StepTab(int step) {

@@ -57,7 +57,8 @@ public:
     QWidget* GetActiveTabView() const;
     // The active tab's view when it is a pattern view.
     CPicView* GetActivePicView() const;
-    // How far the tabs' views lie below the top of the tab view, less 2.
+    // How far the tab strip pushes the tabs' views down, with or without
+    // tabs yet.
     int GetTabStripOffset() const;
     // Activates the next tab in the direction of `step` (1 or -1) whose
     // canvas is stepped to; past either end it goes on at the other, and it
