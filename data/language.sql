@@ -906,3 +906,10 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The Message To Prompt...', 'The Message To Prompt...', '提示信息...'),
     (0, 'export failure!', 'export failure!', '导出失败！'),
     (0, 'out of range', 'out of range', '超出范围');
+
+-- The texts of the editor's machine choice.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Config Machine', 'Config Machine', '机型配置'),
+    (0, 'Machine Name', 'Machine Name', '机型名称'),
+    (0, 'Next', 'Next', '下一步'),
+    (0, 'Select Machine', 'Select Machine', '选择机型');
