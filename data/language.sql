@@ -906,3 +906,22 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The Message To Prompt...', 'The Message To Prompt...', '提示信息...'),
     (0, 'export failure!', 'export failure!', '导出失败！'),
     (0, 'out of range', 'out of range', '超出范围');
+
+-- The texts of the editor's machine choice.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Config Machine', 'Config Machine', '机型配置'),
+    (0, 'Machine Name', 'Machine Name', '机型名称'),
+    (0, 'Next', 'Next', '下一步'),
+    (0, 'Select Machine', 'Select Machine', '选择机型');
+
+-- The pattern document: making, saving, auto-saving and closing it.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'machine type err.', 'machine type err.', '机型错误。'),
+    (0, 'file name is more than 8 character', 'file name is more than 8 character', '文件名超过8个字符'),
+    (0, 'Save Changes to %s?', 'Save Changes to %s?', '保存对 %s 的修改吗？'),
+    (0, 'Untitled', 'Untitled', '无标题'),
+    (0, 'Action View', 'Action View', '动作视图'),
+    (0, 'Pattern Files (*.vek)', 'Pattern Files (*.vek)', '花样文件 (*.vek)'),
+    (0, 'The pattern %1 cannot be opened: %2', 'The pattern %1 cannot be opened: %2', '无法打开花样 %1：%2'),
+    (0, 'The pattern %1 cannot be saved: %2', 'The pattern %1 cannot be saved: %2', '无法保存花样 %1：%2'),
+    (0, 'An automatic save of %1 is newer than the pattern. Open the saved copy instead?', 'An automatic save of %1 is newer than the pattern. Open the saved copy instead?', '%1 的自动保存副本比花样更新。要改为打开该副本吗？');

@@ -15,7 +15,8 @@ class CPicView;
 
 // The window of a pattern document as the document sees it: the tabs of its
 // pattern views and the views of its other columns. The child frame is one;
-// tests use their own.
+// tests use their own. A window that goes before its document tells it with
+// CTarvexDoc::SetWindow(nullptr).
 class DocumentWindow {
 public:
     virtual ~DocumentWindow() = default;

@@ -46,18 +46,21 @@ void ExpectTag(platform::ArchiveReader& archive, std::uint32_t version, const Ta
     }
 }
 
-// The windows of the machine's work pages, in list order; a page without a
-// window refuses the document, since its data could be neither stored nor
-// read back.
+// The windows of the machine's work pages, in list order. Reading needs one
+// for every page, since a page's data can be read only by its window;
+// writing leaves out a page without a window, which holds no data.
+enum class Missing { Refuse, LeaveOut };
+
 std::vector<std::pair<QString, stitchbed::CBaseActionPage*>> PageWindows(
-    stitchbed::CStitchbedType& machine, DocumentParts& parts, int line) {
+    stitchbed::CStitchbedType& machine, DocumentParts& parts, Missing missing, int line) {
     std::vector<std::pair<QString, stitchbed::CBaseActionPage*>> windows;
     for (const stitchbed::tagPageParam& page : machine.GetWorkPageList()) {
         stitchbed::CBaseActionPage* window = parts.WorkPageWindow(page.strWorkName);
-        if (window == nullptr) {
+        if (window != nullptr) {
+            windows.emplace_back(page.strPageName, window);
+        } else if (missing == Missing::Refuse) {
             stitchbed::failSectionRead(kSource, line, QStringLiteral("work page err."));
         }
-        windows.emplace_back(page.strPageName, window);
     }
     return windows;
 }
@@ -66,7 +69,7 @@ std::vector<std::pair<QString, stitchbed::CBaseActionPage*>> PageWindows(
 
 void PatternDocumentFile::Write(platform::ArchiveWriter& archive, const QString& pluginFile,
                                 stitchbed::CStitchbedType& machine, DocumentParts& parts) {
-    const auto pages = PageWindows(machine, parts, __LINE__);
+    const auto pages = PageWindows(machine, parts, Missing::LeaveOut, __LINE__);
     archive.writeString(pluginFile);
     archive.writeU32(kDocumentVersion);
     WriteTag(archive, kStart);
@@ -129,7 +132,7 @@ PatternDocumentFile::Outcome PatternDocumentFile::Read(platform::ArchiveReader& 
     ExpectTag(archive, version, kAction, __LINE__);
 
     if (version < kPageNamesVersion) {
-        for (const auto& [name, window] : PageWindows(*machine, parts, __LINE__)) {
+        for (const auto& [name, window] : PageWindows(*machine, parts, Missing::Refuse, __LINE__)) {
             window->Serialize(archive, version);
         }
     } else {

@@ -51,9 +51,8 @@ public:
 
 class PatternDocumentFile {
 public:
-    // Writes the whole document at the current version. Throws
-    // platform::ArchiveError, before writing anything, when a work page has
-    // no window to store its data.
+    // Writes the whole document at the current version; a work page without
+    // a window has no data and is left out.
     static void Write(platform::ArchiveWriter& archive, const QString& pluginFile,
                       stitchbed::CStitchbedType& machine, DocumentParts& parts);
 

@@ -1,20 +1,23 @@
 #include "app/document/TarvexDoc.h"
 
+#include "app/document/ApplicationProfile.h"
 #include "app/document/DocumentWindow.h"
 #include "app/document/FrameServices.h"
+#include "app/document/MachineChoice.h"
 #include "app/document/PatternDocumentStore.h"
+#include "app/document/SelMachineDlg.h"
 #include "app/views/FuncIndView.h"
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/action/BaseActionPage.h"
 #include "machinebase/action/BaseActionView.h"
-#include "platform/codepage/CodePage.h"
 #include "platform/journal/Journal.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/MainSettings.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -53,11 +56,6 @@ int pageOf(const sketchkit::DocumentView* view) {
     return grid != nullptr ? grid->GetPageIndex() : -1;
 }
 
-bool FileNameFitsMachine(const QString& path, int maxBytes) {
-    const std::optional<QByteArray> name = platform::encodeAnsi(QFileInfo(path).completeBaseName());
-    return name && name->size() <= maxBytes;
-}
-
 }  // namespace
 
 CTarvexDoc::CTarvexDoc(Environment environment) : m_environment(std::move(environment)) {}
@@ -71,8 +69,30 @@ CTarvexDoc::~CTarvexDoc() {
 bool CTarvexDoc::OnNewDocument() {
     EmbedAllFloatingObjects();
     m_bViewsBuilt = false;
-    CDrawDoc::OnNewDocument();
-    return false;
+    if (!CDrawDoc::OnNewDocument()) {
+        return false;
+    }
+    ApplicationProfile& profile = *m_environment.profile;
+    std::optional<MachineChoice> choice = StoredMachineChoice(profile, m_environment.programFolder);
+    CSelMachineDlg dialog(profile, m_environment.programFolder, QApplication::activeWindow());
+    if (!choice) {
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        choice = MachineChoice{dialog.machinePath(), dialog.machineName(), dialog.machineType()};
+    }
+    if (!InitMachine(choice->path, choice->name, choice->type, &dialog)) {
+        Message(u"machine type err."_qs);
+        return false;
+    }
+    if (!GetStitchbed()->Shaping()) {
+        return false;
+    }
+    CLanguageHelper::SetLanguageType(static_cast<std::uint32_t>(GetMachineType()));
+    RefreshCanvasList();
+    m_bViewsBuilt = BuildViews(GetCanvases());
+    SetModifiedFlag(m_bViewsBuilt);
+    return m_bViewsBuilt;
 }
 
 bool CTarvexDoc::OnOpenDocument(const QString& path) {
@@ -333,7 +353,8 @@ bool CTarvexDoc::BuildViews(stitchbed::CanvasList* canvases) {
             addTab(canvas->strCaption, -1, canvas->strViewType);
             const int extraViews = std::min<int>(canvas->nPageCount, kMaxExtraViews);
             for (int attach = 0; attach < extraViews; ++attach) {
-                const stitchbed::CanvasPageTag& extra = canvas->pages.at(static_cast<std::size_t>(attach));
+                const stitchbed::CanvasPageTag& extra =
+                    canvas->pages.at(static_cast<std::size_t>(attach));
                 addTab(extra.strPageCaption, attach, extra.strPageType);
             }
         }

@@ -11,7 +11,7 @@ constexpr int kEditorDictionary = 1;
 
 }  // namespace
 
-Services::Services() : m_workspace(m_registry) {
+Services::Services() : m_workspace(m_registry), m_profile(m_registry) {
     CLanguageHelper::StartLanguageManager(kEditorDictionary);
     StartPrefsmith(&m_workspace);
     SetSettingsRegistry(nullptr);

@@ -233,20 +233,20 @@ TEST_F(PatternDocumentFileTest, TheStoredMachineIsBoundOrTheUserIsTold) {
     }
 }
 
-TEST_F(PatternDocumentFileTest, AWorkPageWithoutItsWindowIsNeitherWrittenNorRead) {
-    const QByteArray bytes = Written();
+TEST_F(PatternDocumentFileTest, AWorkPageWithoutItsWindowIsLeftOutAndItsDataIsNeverSkipped) {
+    const QByteArray withPages = Written();
     m_written.pages.clear();
-    ArchiveWriter archive;
-    EXPECT_THROW(PatternDocumentFile::Write(archive, u"Velmar.dll"_qs, *m_written.binding->Machine(),
-                                            m_written),
-                 ArchiveError);
-    EXPECT_TRUE(archive.data().isEmpty());
+    const QByteArray withoutPages = Written();
 
     struct Viewless : Document {
         void BuildViews() override {}
-    } read;
-    ArchiveReader reader(bytes);
-    EXPECT_THROW(PatternDocumentFile::Read(reader, read), ArchiveError);
+    };
+    Viewless read;
+    EXPECT_EQ(Read(withoutPages, read), PatternDocumentFile::Outcome::Read);
+    Viewless unreadable;
+    ArchiveReader reader(withPages);
+    EXPECT_THROW(PatternDocumentFile::Read(reader, unreadable), ArchiveError)
+        << "a page's data can only be read by its window";
 }
 
 }  // namespace

@@ -151,13 +151,13 @@ void CPicView::StopBlink() {
 
 void CPicView::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_blinkTimer.timerId()) {
-        blinkTick();
+        OnBlinkTimer();
         return;
     }
     CNetworkView::timerEvent(event);
 }
 
-void CPicView::blinkTick() {
+void CPicView::OnBlinkTimer() {
     if (++m_nBlinkTicks == kBlinkTicks) {
         m_nBlinkTicks = 0;
         m_blinkTimer.stop();

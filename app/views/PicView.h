@@ -58,6 +58,9 @@ public:
     void StopBlink();
     bool IsBlinkShown() const { return m_nBlinkTicks % 2 == 1; }
     int GetBlinkTicks() const { return m_nBlinkTicks; }
+    // One tick of the blink: the rows show inverted and plain in turn, and
+    // the twelfth tick ends the blink.
+    void OnBlinkTimer();
 
 protected:
     bool OriginIsTop() override;
@@ -68,7 +71,6 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void blinkTick();
     // The blinking rows drawn with every code inverted, over what the grid
     // view drew.
     void paintBlinkRows(QPainter& painter, const QRect& client);

@@ -1,0 +1,283 @@
+#include "app/document/ApplicationProfile.h"
+#include "app/document/MachineChoice.h"
+#include "app/document/TarvexDoc.h"
+#include "app/tests/DocumentDoubles.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/groups/VelmarSettings.h"
+#include "settings/tests/StartedStore.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tarvex::CPicView;
+using tarvex::CTarvexDoc;
+
+constexpr int kMainLongName = 66;
+constexpr int kFlatMachine = 2;
+
+// A pattern document of the flat machine with its views built, as a new
+// pattern leaves one.
+class TarvexDocTest : public StartedStore {
+protected:
+    void SetUp() override {
+        SetVelmarParameters(VelmarShapeSelect, 0);
+        tarvex::StoreMachineChoice(m_profile, {Plugin(), u"MV-60 3S"_qs, kFlatMachine}, true);
+        ASSERT_TRUE(m_document.OnNewDocument());
+        EXPECT_TRUE(m_document.IsModified()) << "a new pattern is born modified";
+        vektest::presenter().clear();
+    }
+
+    static QString Plugin() { return QDir(vektest::programFolder()).filePath(u"Velmar.so"_qs); }
+    static QString PatternPath(const QString& name) {
+        return QDir(vektest::scratchFolder()).filePath(name);
+    }
+    CTarvexDoc::Environment Environment(vektest::RecordingFrame& frame) {
+        return {&m_profile, vektest::programFolder(), &frame};
+    }
+    std::uint8_t& Cell(CTarvexDoc& document, int x, int y) {
+        return document.GetCanvas(0)->scanLine(y)[x];
+    }
+
+    tarvex::ApplicationProfile m_profile{registry()};
+    vektest::RecordingFrame m_frame;
+    CTarvexDoc m_document{Environment(m_frame)};
+    vektest::PlainWindow m_window{m_document};
+};
+
+TEST_F(TarvexDocTest, EveryCanvasButTheFunctionLinesGetsATab) {
+    const stitchbed::CanvasList& canvases = *m_document.GetCanvases();
+    ASSERT_EQ(m_window.tabs.size() + 1, canvases.size());
+    EXPECT_TRUE(m_document.GetCanvasInfo(m_window.FuncView()->GetPageIndex())
+                    ->isViewType(stitchbed::kViewTypeFuncLine));
+    EXPECT_EQ(m_window.FuncView()->GetMarginY(), 20);
+    EXPECT_EQ(m_window.MirrorView()->GetMarginY(), 20);
+    EXPECT_GT(m_window.FuncIndView()->GetEntryCount(), 0);
+    EXPECT_TRUE(m_frame.calls.contains(u"add entry  with %1 views"_qs.arg(m_window.tabs.size())));
+
+    EXPECT_EQ(m_document.GetPicViewOfType(u"VIEW_TYPE_KNIT"_qs), m_window.tabs.front());
+    EXPECT_EQ(m_document.GetPicViewOfType(u"view_type_knit"_qs), nullptr) << "case matters";
+    EXPECT_EQ(m_document.GetPicViewOfType(stitchbed::kViewTypeFuncLine.toString()),
+              m_window.FuncView());
+}
+
+TEST_F(TarvexDocTest, AMachineOfAnotherKindOrALibraryThatIsNoneIsRefused) {
+    CTarvexDoc other(Environment(m_frame));
+    EXPECT_FALSE(other.InitMachine(Plugin(), u"MV-60 3S"_qs, kFlatMachine + 1, nullptr));
+    EXPECT_EQ(other.GetStitchbed(), nullptr);
+    CTarvexDoc missing(Environment(m_frame));
+    EXPECT_FALSE(missing.InitMachine(u"/elsewhere/Nothing.so"_qs, {}, kFlatMachine, nullptr));
+    EXPECT_TRUE(vektest::presenter().boxes().empty()) << "the caller tells the user";
+}
+
+TEST_F(TarvexDocTest, ASavedPatternOpensWithItsCellsUnmodified) {
+    Cell(m_document, 3, 4) = 7;
+    const QString path = PatternPath(u"SWEATER.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    EXPECT_FALSE(m_document.IsModified());
+    EXPECT_EQ(m_document.GetTitle(), path);
+    EXPECT_TRUE(m_frame.calls.contains(u"rename entry  to "_qs + path));
+
+    vektest::RecordingFrame frame;
+    CTarvexDoc opened(Environment(frame));
+    vektest::PlainWindow window(opened);
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    EXPECT_FALSE(opened.IsModified());
+    EXPECT_EQ(Cell(opened, 3, 4), 7);
+    EXPECT_EQ(window.tabs.size(), m_window.tabs.size());
+}
+
+TEST_F(TarvexDocTest, AFailedSaveSaysWhichFileAndKeepsTheDocumentModified) {
+    m_document.SetModifiedFlag(true);
+    const QString path = PatternPath(u"missing/SWEATER.VEK"_qs);
+    EXPECT_FALSE(m_document.OnSaveDocument(path));
+    EXPECT_TRUE(m_document.IsModified());
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(path));
+}
+
+TEST_F(TarvexDocTest, FileNamesLongerThanTheMachineAllowsAreRefusedUnlessLongNamesAreOn) {
+    struct Case {
+        const char16_t* name;
+        int longNames;
+        bool saved;
+    };
+    for (const Case& c : {Case{u"ABCDEFGHI.VEK", 0, false},
+                          {u"ABCDEFGH.VEK", 0, true},
+                          {u"毛衣花样.VEK", 0, true},
+                          {u"毛衣花样二.VEK", 0, false},
+                          {u"ABCDEFGHIJKL.VEK", 1, true}}) {
+        SetMainParameters(kMainLongName, c.longNames);
+        vektest::presenter().clear();
+        const QString path = PatternPath(QString::fromUtf16(c.name));
+        EXPECT_EQ(m_document.OnSaveDocument(path), c.saved) << path.toStdString();
+        EXPECT_EQ(QFileInfo::exists(path), c.saved);
+        EXPECT_EQ(vektest::presenter().boxes().size(), c.saved ? 0u : 1u);
+    }
+}
+
+TEST_F(TarvexDocTest, AutoSaveKeepsACopyBesideTheFileAndLeavesTheLastSaveAlone) {
+    const QString path = PatternPath(u"AUTO.VEK"_qs);
+    m_document.SetModifiedFlag(true);
+    m_document.AutoSave();
+    EXPECT_FALSE(QFileInfo::exists(CTarvexDoc::RecoveryPath(m_document.GetTitle())))
+        << "a pattern never saved is not auto-saved";
+
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray lastSave = saved.readAll();
+    saved.close();
+    m_document.AutoSave();
+    EXPECT_FALSE(QFileInfo::exists(CTarvexDoc::RecoveryPath(path))) << "nothing changed";
+
+    Cell(m_document, 1, 1) = 9;
+    m_document.SetModifiedFlag(true);
+    m_document.AutoSave();
+    ASSERT_TRUE(QFileInfo::exists(CTarvexDoc::RecoveryPath(path)));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), lastSave);
+    saved.close();
+    EXPECT_TRUE(m_document.IsModified()) << "closing still asks";
+
+    QFile copy(CTarvexDoc::RecoveryPath(path));
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copy.setFileTime(QFileInfo(path).lastModified().addSecs(60),
+                                 QFileDevice::FileModificationTime));
+    copy.close();
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
+    vektest::RecordingFrame frame;
+    CTarvexDoc recovered(Environment(frame));
+    vektest::PlainWindow window(recovered);
+    ASSERT_TRUE(recovered.OnOpenDocument(path));
+    EXPECT_EQ(Cell(recovered, 1, 1), 9);
+    EXPECT_TRUE(recovered.IsModified());
+    EXPECT_EQ(recovered.GetPathName(), path) << "saving goes to the pattern, not the copy";
+
+    ASSERT_TRUE(recovered.OnSaveDocument(path));
+    EXPECT_FALSE(QFileInfo::exists(CTarvexDoc::RecoveryPath(path)));
+}
+
+TEST_F(TarvexDocTest, ClosingAskedToSaveFollowsTheAnswer) {
+    m_document.SetModifiedFlag(true);
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Cancel);
+    EXPECT_FALSE(m_document.SaveModified());
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    EXPECT_TRUE(m_document.SaveModified());
+    const QString path = PatternPath(u"ASKED.VEK"_qs);
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Yes);
+    vektest::presenter().scriptFile(path);
+    EXPECT_TRUE(m_document.SaveModified());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(vektest::presenter().boxes().front().text, u"Save Changes to Untitled?"_qs);
+}
+
+TEST_F(TarvexDocTest, ClosingTakesTheDocumentOutOfTheMainWindowOnlyWhenItHadViews) {
+    m_document.OnCloseDocument();
+    EXPECT_TRUE(m_frame.calls.contains(u"machine menu 0"_qs));
+    EXPECT_EQ(m_document.GetStitchbed(), nullptr);
+    EXPECT_EQ(m_document.GetCanvases(), nullptr);
+
+    vektest::RecordingFrame frame;
+    CTarvexDoc never(Environment(frame));
+    never.OnCloseDocument();
+    EXPECT_TRUE(frame.calls.isEmpty());
+}
+
+TEST_F(TarvexDocTest, BlinkingRowsNeverChangeTheCanvas) {
+    CPicView& view = *m_window.tabs.front();
+    const QImage before = *m_document.GetCanvas(0);
+    view.SetBlinkRows({0, 5, 0, -1, 100000});
+    EXPECT_EQ(view.GetBlinkRows(), (std::vector<int>{0, 5, -1, 100000}));
+    view.StartBlink();
+    for (int tick = 1; tick <= CPicView::kBlinkTicks; ++tick) {
+        view.OnBlinkTimer();
+        EXPECT_EQ(view.IsBlinkShown(), tick % 2 == 1 && tick < CPicView::kBlinkTicks);
+        EXPECT_EQ(*m_document.GetCanvas(0), before);
+    }
+    EXPECT_EQ(view.GetBlinkTicks(), 0);
+
+    view.StartBlink();
+    view.OnBlinkTimer();
+    view.OnBlinkTimer();
+    view.OnBlinkTimer();
+    m_document.StopViewBlink();
+    EXPECT_FALSE(view.IsBlinkShown());
+    EXPECT_EQ(*m_document.GetCanvas(0), before);
+}
+
+TEST_F(TarvexDocTest, TheBlinkShowsTheRowInvertedOnScreen) {
+    CPicView& view = *m_window.tabs.front();
+    m_window.TabView()->show();
+    view.OnZoom(8);
+    view.OnPageActivate();
+    view.MoveToOrigin();
+    const auto bottomRowPixel = [&] {
+        const QImage shot = view.viewport()->grab().toImage();
+        const QPoint client = view.DocToClient(QPoint(0, m_document.GetSize(0).height() - 1));
+        return shot.pixel(client + QPoint(4, 4));
+    };
+    const QRgb plain = bottomRowPixel();
+    view.SetBlinkRow(0);
+    view.StartBlink();
+    view.OnBlinkTimer();
+    EXPECT_NE(bottomRowPixel(), plain) << "row 0 of the flat machine is the bottom row";
+    view.OnBlinkTimer();
+    EXPECT_EQ(bottomRowPixel(), plain);
+}
+
+TEST_F(TarvexDocTest, TheCursorDirectionShowsOnlyFromZoom8) {
+    CPicView& view = *m_window.tabs.front();
+    view.OnZoom(4);
+    EXPECT_EQ(view.GetCursorDirection({0, 0}), 0);
+}
+
+// Views of canvases of different sizes, without a machine.
+class SyncScrollTest : public StartedStore {
+protected:
+    void SetUp() override {
+        for (const QSize size :
+             {QSize(200, 300), QSize(200, 300), QSize(40, 300), QSize(200, 150)}) {
+            auto canvas = std::make_unique<stitchbed::CanvasInfoTag>();
+            canvas->szCanvas = size;
+            canvas->rcData = {0, 0, size.width(), size.height()};
+            canvas->strViewType = u"VIEW_TYPE_%1"_qs.arg(m_canvases.size());
+            m_canvases.push_back(std::move(canvas));
+        }
+        m_document.SetCanvases(&m_canvases);
+        for (int page = 0; page < 4; ++page) {
+            CPicView* view = page == 2 ? m_window.FuncView()
+                                       : m_window.AddPatternTab({}, page, -1, {10, 10}, {});
+            view->SetPageIndex(page);
+            view->resize(100, 100);
+            view->UpdateScrollSizes();
+            m_views.push_back(view);
+        }
+        tarvex::CMirrorView* mirror = m_window.MirrorView();
+        mirror->SetPageIndex(0);
+        mirror->resize(100, 100);
+        mirror->UpdateScrollSizes();
+    }
+
+    stitchbed::CanvasList m_canvases;
+    vektest::RecordingFrame m_frame;
+    CTarvexDoc m_document{{nullptr, vektest::programFolder(), &m_frame}};
+    vektest::PlainWindow m_window{m_document};
+    std::vector<CPicView*> m_views;
+};
+
+TEST_F(SyncScrollTest, ViewsFollowAlongTheAxesWhereTheirCanvasesAreAsLarge) {
+    m_views[0]->ScrollToPosition({50, 60});
+    EXPECT_EQ(m_views[1]->GetScrollPosition(), QPoint(50, 60)) << "same size: both ways";
+    EXPECT_EQ(m_views[2]->GetScrollPosition(), QPoint(0, 60)) << "function lines: rows only";
+    EXPECT_EQ(m_views[3]->GetScrollPosition(), QPoint(50, 0)) << "half as high: columns only";
+    EXPECT_EQ(m_window.MirrorView()->GetScrollPosition(), QPoint(0, 60))
+        << "a mirror never takes a column position";
+}
+
+}  // namespace
