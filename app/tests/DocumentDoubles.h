@@ -53,7 +53,9 @@ public:
     }
     void ClearFuncToolGroup() override { calls << u"clear tool group"_qs; }
     void UpdateCustomToolBar(const QString&, tarvex::CTarvexDoc*) override {}
-    void UpdateColorBar(const QString&, int, int, tarvex::CTarvexDoc*) override {}
+    void UpdateColorBar(const QString& pageType, int, int, tarvex::CTarvexDoc*) override {
+        calls << u"colour bar "_qs + pageType;
+    }
     void SetNaviPage(const QString&, int, tarvex::CTarvexDoc*, tarvex::CPicView*) override {}
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}

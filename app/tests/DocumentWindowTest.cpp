@@ -1,5 +1,5 @@
-#include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
+#include "app/tests/DocumentDoubles.h"
 #include "app/views/FuncIndView.h"
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
@@ -43,48 +43,19 @@ const QString kJacquard = u"VIEW_TYPE_JACQUARD"_qs;
 const QString kPat = u"VIEW_TYPE_PAT"_qs;
 const QString kFuncLine = u"VIEW_TYPE_FUNC_LINE"_qs;
 
-// The main window's side of a document window: what it was asked to show.
-class RecordingFrame : public tarvex::FrameServices {
-public:
-    void SetZoomPane(float) override {}
-    void SetCanvasSizePane(int width, int height) override {
-        canvasSizes.emplace_back(width, height);
-    }
-    void SetMachineNamePane(const QString& name) override { machineNames.push_back(name); }
-    void SetCurrentColorPane(std::uint8_t) override {}
-    void SetCursorPosPane(const QString&) override {}
-    void SetSelectionSizePane(int, int) override {}
-    void AddDocumentEntry(const QString&, CTarvexDoc&, const std::vector<CPicView*>&) override {}
-    void RemoveDocumentEntry(const QString&, CTarvexDoc&) override {}
-    void RenameDocumentEntry(const QString&, const QString&) override {}
-    void ShowWorkPage(const QString&, QWidget&) override {}
-    void RemoveWorkPage(const QString&) override {}
-    void ActivateWorkPage(const QString& workName) override { workPages.push_back(workName); }
-    void LoadMachineMenu(std::uint32_t, std::uint32_t, std::uint32_t,
-                         CTarvexDoc* document) override {
-        menuDocuments.push_back(document);
-    }
-    void ClearFuncToolGroup() override {}
-    void UpdateCustomToolBar(const QString&, CTarvexDoc*) override {}
-    void UpdateColorBar(const QString& pageType, int, int, CTarvexDoc*) override {
-        colorBarTypes.push_back(pageType);
-    }
-    void SetNaviPage(const QString&, int, CTarvexDoc*, CPicView*) override {}
-    void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
-                         sketchkit::CDrawObj*) override {}
-    void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, CPicView*) override {}
-
-    std::vector<QSize> canvasSizes;
-    std::vector<QString> machineNames;
-    std::vector<QString> workPages;
-    std::vector<CTarvexDoc*> menuDocuments;
-    std::vector<QString> colorBarTypes;
-};
-
 // A machine whose pattern row 0 is the bottom row, as the flat machine's is.
+// Its machine menu has the number `menuId`.
 class BottomOriginMachine : public stitchbed::CStitchbedType {
 public:
     bool OriginIsTop() override { return false; }
+    void GetMachineMenu(std::uint32_t& menu, std::uint32_t& toolBar,
+                        std::uint32_t& bitmap) override {
+        menu = menuId;
+        toolBar = 0;
+        bitmap = 0;
+    }
+
+    std::uint32_t menuId = 1;
 };
 
 // A pattern document over canvases the test makes, bound to the test
@@ -157,7 +128,7 @@ protected:
         return {sizes.begin(), sizes.end()};
     }
 
-    RecordingFrame m_frame;
+    vektest::RecordingFrame m_frame;
     TestDocument m_document{m_frame};
     QMdiArea m_area;
 };
@@ -287,13 +258,13 @@ TEST_F(DocumentWindow, ActiveTabIsTheMirrorSource) {
     m_document.addCanvas(kKnit, {40, 30});
     m_document.addCanvas(kIntarsia, {40, 30});
     CChildFrame& window = OpenWindow(m_document);
-    m_frame.colorBarTypes.clear();
+    m_frame.calls.clear();
 
     window.StepTab(1);
     EXPECT_EQ(window.ActivePicView(), window.TabView()->GetTabView(1));
     EXPECT_EQ(window.MirrorView()->GetPageIndex(), 1);
     EXPECT_EQ(window.MirrorView()->GetViewType(), kIntarsia);
-    EXPECT_EQ(m_frame.colorBarTypes, std::vector<QString>{kIntarsia});
+    EXPECT_TRUE(m_frame.calls.contains(u"colour bar "_qs + kIntarsia));
 }
 
 TEST_F(DocumentWindow, RowsOfAllColumnsAreLevel) {
@@ -409,11 +380,11 @@ TEST_F(DocumentWindow, ShowPatCanvasZoomsItsTab) {
 
     m_document.addCanvas(kPat, {64, 48});
     window.AddPatternTab(u"PAT"_qs, 1, -1, {8, 8}, u"view_type_pat"_qs);
-    m_frame.canvasSizes.clear();
+    m_frame.calls.clear();
     EXPECT_EQ(send(window.TabView(), CTarvexView::kShowPatCanvas), 0);
     EXPECT_EQ(window.ActivePicView(), window.TabView()->GetTabView(1));
     EXPECT_FLOAT_EQ(window.ActivePicView()->GetZoomRatio(), 8.0F);
-    EXPECT_EQ(m_frame.canvasSizes.back(), QSize(64, 48));
+    EXPECT_EQ(m_frame.calls.back(), u"size 64x48"_qs);
 }
 
 TEST_F(DocumentWindow, AnswersTheWorkPagesMessages) {
@@ -427,7 +398,7 @@ TEST_F(DocumentWindow, AnswersTheWorkPagesMessages) {
     const QString page = u"View CNT"_qs;
     EXPECT_EQ(send(tabs, CTarvexView::kActivateWorkPage, address(&page)), 0);
     EXPECT_EQ(send(tabs, CTarvexView::kActivateWorkPage), 0);
-    EXPECT_EQ(m_frame.workPages, std::vector<QString>{page});
+    EXPECT_EQ(m_frame.calls.filter(u"activate page"_qs), QStringList{u"activate page View CNT"_qs});
 
     CPicView* view = tabs->GetActivePicView();
     view->SetBlinkRows({1});
@@ -455,26 +426,29 @@ TEST_F(DocumentWindow, TabsOutlivingTheirDocumentAnswerWithoutIt) {
 
 TEST_F(DocumentWindow, OnlyAnotherDocumentRebuildsTheMachineParts) {
     m_document.addCanvas(kKnit, {40, 30});
+    m_document.machine.menuId = 7;
     TestDocument other(m_frame);
-    other.addCanvas(kIntarsia, {40, 30});
+    other.addCanvas(kIntarsia, {50, 20});
+    other.machine.menuId = 8;
     SetMainParameters(kMainMirror, 1);
     CChildFrame& first = OpenWindow(m_document);
     CChildFrame& second = OpenWindow(other);
     EXPECT_EQ(CChildFrame::LastActiveDocument(), &other);
 
+    m_frame.calls.clear();
     first.OnChildActivate();
-    EXPECT_EQ(m_frame.menuDocuments.back(), &m_document);
-    EXPECT_EQ(m_frame.colorBarTypes.back(), kKnit);
-    EXPECT_EQ(m_frame.canvasSizes.back(), QSize(40, 30));
-    const std::size_t menus = m_frame.menuDocuments.size();
+    EXPECT_TRUE(m_frame.calls.contains(u"colour bar "_qs + kKnit));
+    EXPECT_TRUE(m_frame.calls.contains(u"size 40x30"_qs));
+    EXPECT_EQ(m_frame.calls.filter(u"machine menu"_qs), QStringList{u"machine menu 7"_qs});
 
+    m_frame.calls.clear();
     SetMainParameters(kMainMirror, 0);
     first.OnChildActivate();
-    EXPECT_EQ(m_frame.menuDocuments.size(), menus);
+    EXPECT_EQ(m_frame.calls, QStringList()) << "the same document again";
     EXPECT_TRUE(first.Splitter().IsColumnHidden(1)) << "the columns are checked every time";
 
     second.OnChildActivate();
-    EXPECT_EQ(m_frame.menuDocuments.back(), &other);
+    EXPECT_EQ(m_frame.calls.filter(u"machine menu"_qs), QStringList{u"machine menu 8"_qs});
 }
 
 TEST_F(DocumentWindow, LastActiveDocumentNeverOutlivesIt) {

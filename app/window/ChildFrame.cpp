@@ -144,13 +144,14 @@ void CChildFrame::OnChildActivate() {
         return;
     }
     if (lastActiveDocument() != document) {
+        // Taken first: focusing the view activates this window once more.
+        lastActiveDocument() = document;
         if (stitchbed::CStitchbedType* machine = document->GetStitchbed()) {
             if (CPicView* view = m_tabView->GetActivePicView()) {
                 ActivatePicView(*document, *machine, *view);
             }
             ShowMachine(*document, *machine);
         }
-        lastActiveDocument() = document;
     }
     UpdateFuncPane();
     UpdateMirrorPane();
