@@ -29,8 +29,10 @@ class CTarvexView : public QWidget {
     Q_OBJECT
 
 public:
-    // The messages it answers besides WM_SET_MODIFIED; each answers -1
-    // without a document.
+    // The messages it answers, with WM_SET_MODIFIED, which marks the document
+    // modified. Each answers -1 once the document is gone, else 0 unless
+    // told otherwise.
+
     // Shows the PAT canvas at zoom 8; -1 without its tab.
     static constexpr int kShowPatCanvas = 3033;
     // Scrolls to the first of the pattern rows that wParam points to (a
@@ -41,6 +43,7 @@ public:
     // Brings forward the workspace page whose name wParam points to (a
     // QString); answers 0 even without a document.
     static constexpr int kActivateWorkPage = 3049;
+    // Stops the blinking of every pattern view.
     static constexpr int kStopViewBlink = 3057;
 
     CTarvexView(CTarvexDoc& document, QWidget* parent);
