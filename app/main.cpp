@@ -1,5 +1,5 @@
-#include "app/frame/DocumentManager.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/PatternDocuments.h"
 #include "app/startup/PendingUpdate.h"
 #include "app/startup/Services.h"
 #include "app/startup/SingleInstance.h"
@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    tarvex::UnavailableDocuments documents;
+    tarvex::PatternDocuments documents(services.profile(), programFolder);
     tarvex::MainFrame frame(documents);
+    documents.attach(frame);
     QObject::connect(&instance, &tarvex::SingleInstance::filesRequested, &frame,
                      &tarvex::MainFrame::openFiles);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &frame,

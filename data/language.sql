@@ -880,7 +880,6 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Canvas: %d, %d', 'Canvas: %d, %d', '画布: %d, %d'),
     (0, 'Color Number: %d', 'Color Number: %d', '颜色号: %d'),
     (0, '(%d, %d)(%.2fcm, %.2fcm)', '(%d, %d)(%.2fcm, %.2fcm)', '(%d, %d)(%.2f厘米, %.2f厘米)'),
-    (0, 'Pattern documents are not available in this version.', 'Pattern documents are not available in this version.', '此版本尚不能使用花样文档。'),
     (0, 'About ZdVEK', 'About ZdVEK', '关于 ZdVEK'),
     (0, 'please change desktop color to 32 bits', 'please change desktop color to 32 bits', '请把桌面颜色改为32位');
 

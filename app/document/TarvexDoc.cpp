@@ -325,8 +325,9 @@ void CTarvexDoc::BuildViews() {
 bool CTarvexDoc::BuildViews(stitchbed::CanvasList* canvases) {
     CFuncView* funcView = GetFuncView();
     CFuncIndView* funcIndView = GetFuncIndView();
-    if (m_window == nullptr || m_window->TabView() == nullptr || funcView == nullptr ||
-        funcIndView == nullptr || canvases == nullptr) {
+    stitchbed::CStitchbedType* machine = GetStitchbed();
+    if (machine == nullptr || m_window == nullptr || m_window->TabView() == nullptr ||
+        funcView == nullptr || funcIndView == nullptr || canvases == nullptr) {
         return false;
     }
     const int tabStripOffset = m_window->TabStripOffset();
@@ -367,7 +368,7 @@ bool CTarvexDoc::BuildViews(stitchbed::CanvasList* canvases) {
         mirror->AddMarginY(tabStripOffset);
     }
     m_window->ReactivateTab();
-    if (const QMetaObject* actionView = GetStitchbed()->GetActionViewClass()) {
+    if (const QMetaObject* actionView = machine->GetActionViewClass()) {
         m_window->AddActionTab(*actionView, lang(u"Action View"));
     }
     return true;

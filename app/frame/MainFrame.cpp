@@ -106,17 +106,20 @@ void MainFrame::createActions() {
         made->setEnabled(false);
         m_actions.emplace(frameCommand.id, made);
     }
-    for (const std::uint16_t id :
-         {command::New, command::Open, command::Exit, command::About, command::StatusBar}) {
+    for (const std::uint16_t id : {command::New, command::Open, command::Save, command::Exit,
+                                   command::About, command::StatusBar}) {
         action(id)->setEnabled(true);
     }
     connect(action(command::New), &QAction::triggered, this, [this] { m_documents.newDocument(); });
     connect(action(command::Open), &QAction::triggered, this,
             [this] { m_documents.openDocument(); });
+    connect(action(command::Save), &QAction::triggered, this,
+            [this] { m_documents.saveDocument(); });
     connect(action(command::Exit), &QAction::triggered, this, &QWidget::close);
     connect(action(command::About), &QAction::triggered, this, &MainFrame::showAbout);
     action(command::New)->setShortcut(QKeySequence::New);
     action(command::Open)->setShortcut(QKeySequence::Open);
+    action(command::Save)->setShortcut(QKeySequence::Save);
 }
 
 QAction* MainFrame::action(std::uint32_t id) const {

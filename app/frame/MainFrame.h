@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/document/FrameServices.h"
 #include "app/frame/FrameTimers.h"
 #include "app/frame/MachineCommandMap.h"
 #include "app/frame/ReminderMask.h"
@@ -25,7 +26,7 @@ class MainToolBar;
 // The editor's main window: the menu bar, the standard and the machine tool
 // bars, the status bar with its pattern panes, the docks "Work Space", "Draw
 // Tools" and "Color and Pen", and the frame's timers.
-class MainFrame : public QMainWindow {
+class MainFrame : public QMainWindow, public FrameServices {
     Q_OBJECT
 
 public:
@@ -35,12 +36,33 @@ public:
     // arguments).
     void openFiles(const QStringList& files);
 
-    void SetZoomPane(float zoom);
-    void SetCanvasSizePane(int width, int height);
-    void SetMachineNamePane(const QString& name);
-    void SetCurrentColorPane(std::uint8_t colour);
-    void SetCursorPosPane(const QString& text);
-    void SetSelectionSizePane(int width, int height);
+    // The pattern windows.
+    QMdiArea& mdiArea() const { return *m_mdiArea; }
+
+    void SetZoomPane(float zoom) override;
+    void SetCanvasSizePane(int width, int height) override;
+    void SetMachineNamePane(const QString& name) override;
+    void SetCurrentColorPane(std::uint8_t colour) override;
+    void SetCursorPosPane(const QString& text) override;
+    void SetSelectionSizePane(int width, int height) override;
+
+    // The workspace's document list and pages, the navigators, the machine
+    // menu, the machine's tool group and the colour bar come with their
+    // docks; until then the documents' requests change nothing.
+    void AddDocumentEntry(const QString&, CTarvexDoc&, const std::vector<CPicView*>&) override {}
+    void RemoveDocumentEntry(const QString&, CTarvexDoc&) override {}
+    void RenameDocumentEntry(const QString&, const QString&) override {}
+    void ShowWorkPage(const QString&, QWidget&) override {}
+    void RemoveWorkPage(const QString&) override {}
+    void ActivateWorkPage(const QString&) override {}
+    void LoadMachineMenu(std::uint32_t, std::uint32_t, std::uint32_t, CTarvexDoc*) override {}
+    void ClearFuncToolGroup() override {}
+    void UpdateCustomToolBar(const QString&, CTarvexDoc*) override {}
+    void UpdateColorBar(const QString&, int, int, CTarvexDoc*) override {}
+    void SetNaviPage(const QString&, int, CTarvexDoc*, CPicView*) override {}
+    void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
+                         sketchkit::CDrawObj*) override {}
+    void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, CPicView*) override {}
 
     // Asks the documents to save, as before a log-off; false keeps the
     // program running.

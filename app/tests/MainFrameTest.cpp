@@ -39,9 +39,11 @@ public:
         ++saveQuestions;
         return maySave;
     }
+    void saveDocument() override { ++saved; }
     void autoSave() override {}
 
     int made = 0;
+    int saved = 0;
     int saveQuestions = 0;
     bool maySave = true;
     QStringList opened;
@@ -181,7 +183,8 @@ TEST_F(MainFrameTest, FileCommandsAndLaterStartsReachTheDocuments) {
     frame().openFiles({u"/patterns/a.vek"_qs, u"/patterns/b.vek"_qs});
     EXPECT_EQ(m_documents.made, 1);
     EXPECT_EQ(m_documents.opened, (QStringList{u"/patterns/a.vek"_qs, u"/patterns/b.vek"_qs}));
-    EXPECT_FALSE(frame().action(command::Save)->isEnabled());  // comes with the documents
+    frame().action(command::Save)->trigger();
+    EXPECT_EQ(m_documents.saved, 1);
 }
 
 TEST_F(MainFrameTest, DroppedFilesAreOpened) {

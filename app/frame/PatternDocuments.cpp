@@ -1,0 +1,123 @@
+#include "app/frame/PatternDocuments.h"
+
+#include "app/document/TarvexDoc.h"
+#include "app/frame/MainFrame.h"
+#include "app/window/ChildFrame.h"
+#include "language/LanguageHelper.h"
+#include "platform/presenter/MessagePresenter.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include <algorithm>
+
+namespace tarvex {
+
+PatternDocuments::PatternDocuments(ApplicationProfile& profile, QString programFolder)
+    : m_profile(profile), m_programFolder(std::move(programFolder)) {}
+
+// The windows go before their documents.
+PatternDocuments::~PatternDocuments() {
+    if (m_area) {
+        qDeleteAll(m_area->subWindowList());
+    }
+}
+
+void PatternDocuments::attach(MainFrame& frame) {
+    m_services = &frame;
+    m_area = &frame.mdiArea();
+    connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+        if (auto* child = qobject_cast<CChildFrame*>(window)) {
+            child->OnChildActivate();
+        }
+    });
+}
+
+CTarvexDoc* PatternDocuments::activeDocument() const {
+    auto* window = m_area ? qobject_cast<CChildFrame*>(m_area->activeSubWindow()) : nullptr;
+    if (window == nullptr) {
+        return nullptr;
+    }
+    const auto found = std::find_if(m_documents.begin(), m_documents.end(),
+                                    [&](const auto& doc) { return doc->GetWindow() == window; });
+    return found != m_documents.end() ? found->get() : nullptr;
+}
+
+CChildFrame* PatternDocuments::makeDocument() {
+    CTarvexDoc& document = *m_documents.emplace_back(std::make_unique<CTarvexDoc>(
+        CTarvexDoc::Environment{&m_profile, m_programFolder, m_services}));
+    auto* window = new CChildFrame(document);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &CChildFrame::closing, this, &PatternDocuments::close);
+    return window;
+}
+
+void PatternDocuments::finish(CChildFrame* window, bool ready) {
+    CTarvexDoc* document = nullptr;
+    for (const auto& candidate : m_documents) {
+        if (candidate->GetWindow() == window) {
+            document = candidate.get();
+        }
+    }
+    if (!ready || !m_area) {
+        delete window;
+        forget(document);
+        return;
+    }
+    connect(window, &QObject::destroyed, this, [this, document] { forget(document); });
+    m_area->addSubWindow(window);
+    window->showMaximized();
+}
+
+void PatternDocuments::newDocument() {
+    CChildFrame* window = makeDocument();
+    finish(window, m_documents.back()->OnNewDocument());
+}
+
+void PatternDocuments::openDocument() {
+    platform::FileRequest request;
+    request.filter = CLanguageHelper::GetLangString(u"Pattern Files (*.vek)"_qs);
+    const QString path = platform::presentFileDialog(request);
+    if (!path.isEmpty()) {
+        openDocumentFile(path);
+    }
+}
+
+void PatternDocuments::openDocumentFile(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const auto& document : m_documents) {
+        if (document->GetPathName() == absolute && m_area) {
+            m_area->setActiveSubWindow(dynamic_cast<CChildFrame*>(document->GetWindow()));
+            return;
+        }
+    }
+    CChildFrame* window = makeDocument();
+    finish(window, m_documents.back()->OnOpenDocument(absolute));
+}
+
+bool PatternDocuments::saveAllModified() {
+    return std::all_of(m_documents.begin(), m_documents.end(),
+                       [](const auto& document) { return document->SaveModified(); });
+}
+
+void PatternDocuments::saveDocument() {
+    if (CTarvexDoc* document = activeDocument()) {
+        document->DoFileSave();
+    }
+}
+
+void PatternDocuments::autoSave() {
+    if (CTarvexDoc* document = activeDocument()) {
+        document->AutoSave();
+    }
+}
+
+void PatternDocuments::close(CTarvexDoc* document) {
+    document->OnCloseDocument();
+}
+
+void PatternDocuments::forget(CTarvexDoc* document) {
+    std::erase_if(m_documents, [document](const auto& held) { return held.get() == document; });
+}
+
+}  // namespace tarvex

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/frame/DocumentManager.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QMdiArea;
+
+namespace tarvex {
+
+class ApplicationProfile;
+class CChildFrame;
+class FrameServices;
+class MainFrame;
+class CTarvexDoc;
+
+// The open pattern documents of the editor, each in its window in the main
+// window's document area. A document outlives its window: the window goes
+// first, then the document.
+class PatternDocuments : public QObject, public DocumentManager {
+public:
+    PatternDocuments(ApplicationProfile& profile, QString programFolder);
+    ~PatternDocuments() override;
+    PatternDocuments(const PatternDocuments&) = delete;
+    PatternDocuments& operator=(const PatternDocuments&) = delete;
+
+    // The main window the documents show in; set before the first request.
+    void attach(MainFrame& frame);
+
+    void newDocument() override;
+    void openDocument() override;
+    void openDocumentFile(const QString& path) override;
+    bool saveAllModified() override;
+    void saveDocument() override;
+    void autoSave() override;
+
+    const std::vector<std::unique_ptr<CTarvexDoc>>& documents() const { return m_documents; }
+    // The document of the active window; null without one.
+    CTarvexDoc* activeDocument() const;
+
+private:
+    // A document with its window, not yet shown.
+    CChildFrame* makeDocument();
+    // Shows a document that was made or opened, or drops it when `ready` is
+    // false.
+    void finish(CChildFrame* window, bool ready);
+    void close(CTarvexDoc* document);
+    void forget(CTarvexDoc* document);
+
+    ApplicationProfile& m_profile;
+    QString m_programFolder;
+    FrameServices* m_services = nullptr;
+    // Gone with the main window, which may go first.
+    QPointer<QMdiArea> m_area;
+    std::vector<std::unique_ptr<CTarvexDoc>> m_documents;
+};
+
+}  // namespace tarvex
