@@ -4,7 +4,10 @@
 #include "drawing/app/SketchkitApp.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/tools/Sketchkit.h"
+#include "drawing/undo/CanvasActions.h"
 #include "settings/groups/DrawingToolSettings.h"
+
+#include <algorithm>
 
 namespace sketchkit {
 namespace {
@@ -93,7 +96,22 @@ void EditView::ActionCancel() {
     m_pending.Cancel();
 }
 
-void EditView::OnEmbedObjects() {}
+void EditView::OnEmbedObjects() {
+    if (CSketchkit* tool = FindTool(CSketchkit::CurrentShape())) {
+        tool->FinishAction(tool->GetActiveView() != nullptr ? *tool->GetActiveView() : *this);
+    }
+    const CDrawDoc* document = GetDocument();
+    if (document == nullptr ||
+        std::none_of(document->GetObjects().begin(), document->GetObjects().end(),
+                     [this](const std::unique_ptr<CDrawObj>& object) {
+                         return object->GetPageIndex() == GetPageIndex() &&
+                                object->IsOrdinaryObject();
+                     })) {
+        return;
+    }
+    StartAction(std::make_unique<CEmbedAction>(*this, kPairedActionType));
+    ActionFinish(true, false);
+}
 
 void EditView::EditUndo(int count) {
     undoManager().Undo(GetActionTarget(), count);

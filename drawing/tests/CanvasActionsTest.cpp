@@ -106,9 +106,11 @@ TEST_F(CanvasActions, EmbeddingAllObjectsGoesBackWithTheEditBeforeIt) {
     run(embed({0, 0, 2, 2}, 1));
     const QImage before = cells();
     view.clipboardObjects.clear();
+    view.OnEmbedObjects();
+    EXPECT_EQ(cells(), before) << "nothing to embed is no edit";
     document.Add(std::make_unique<FilledObject>(Rect{2, 2, 4, 4}, kItemColors[3]), 0, -1);
     document.Add(std::make_unique<FilledObject>(Rect{3, 3, 5, 5}, kItemColors[4]), 0, -1);
-    run(std::make_unique<sketchkit::CEmbedAction>(view, sketchkit::kPairedActionType));
+    view.OnEmbedObjects();
     EXPECT_EQ(row(3, 2, 5), (std::vector<int>{3, 4, 4}));
     EXPECT_TRUE(document.GetObjects().empty());
 
