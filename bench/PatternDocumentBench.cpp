@@ -1,8 +1,13 @@
 // Saving and opening a pattern document of a 2000 x 10000 knit canvas and
 // the flat machine's other canvases, against writing and reading the same
-// number of bytes as one plain file.
+// number of bytes as one plain file; and opening it in the editor, from the
+// open call to the first painted frame of its first view, with its machine
+// bound from the program folder, against reading the file's bytes.
 #include "app/document/PatternDocumentFile.h"
 #include "app/document/PatternDocumentStore.h"
+#include "app/document/TarvexDoc.h"
+#include "app/views/PicView.h"
+#include "app/window/ChildFrame.h"
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/SixCanvases.h"
 #include "flatmachine/VelmarType.h"
@@ -121,5 +126,61 @@ void PlainFileRoundTrip(benchmark::State& state, Start start) {
 
 const vekbench::WarmOnly RoundTrip{"PatternDocumentSaveAndOpen", DocumentRoundTrip,
                                    PlainFileRoundTrip};
+
+// The flat machine's work pages have no windows in the editor yet, so the
+// editor's documents hold no page data.
+class WithoutPageWindows : public tarvex::DocumentParts {
+public:
+    stitchbed::CStitchbedType* BindMachine(const tarvex::StoredMachine&) override {
+        return nullptr;
+    }
+    void BuildViews() override {}
+    stitchbed::CBaseActionPage* WorkPageWindow(const QString&) override { return nullptr; }
+};
+
+const QString& SavedPattern() {
+    static const QString path = [] {
+        const QString saved = PathOf(QStringLiteral("SHOWN.VEK"));
+        WithoutPageWindows parts;
+        return tarvex::PatternDocumentStore::Save(saved, u"Velmar.dll"_qs, TheDocument().machine,
+                                                  parts)
+                   ? saved
+                   : QString();
+    }();
+    return path;
+}
+
+void OpenToFirstFrame(benchmark::State& state, Start start) {
+    const QString& path = SavedPattern();
+    vekbench::RunRounds(state, start, [&] {
+        tarvex::CTarvexDoc document({nullptr, QStringLiteral(VEK_PROGRAM_FOLDER), nullptr});
+        tarvex::CChildFrame window(document);
+        window.resize(1200, 900);
+        if (path.isEmpty() || !document.OnOpenDocument(path)) {
+            state.SkipWithError("the pattern cannot be opened");
+            return;
+        }
+        window.show();
+        tarvex::CPicView* view = document.GetActivePicView();
+        if (view == nullptr) {
+            state.SkipWithError("the pattern has no view");
+            return;
+        }
+        const QImage frame = view->viewport()->grab().toImage();
+        benchmark::DoNotOptimize(frame.constBits());
+    });
+}
+
+void ReadPatternBytes(benchmark::State& state, Start start) {
+    const QString& path = SavedPattern();
+    const qint64 size = QFileInfo(path).size();
+    vekbench::RunRounds(state, start, [&] {
+        const auto read = platform::readRegularFile(path, size);
+        benchmark::DoNotOptimize(std::get_if<QByteArray>(&read));
+    });
+}
+
+const vekbench::WarmOnly FirstFrame{"PatternDocumentOpenToFirstFrame", OpenToFirstFrame,
+                                    ReadPatternBytes};
 
 }  // namespace

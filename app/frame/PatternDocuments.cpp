@@ -26,11 +26,6 @@ PatternDocuments::~PatternDocuments() {
 void PatternDocuments::attach(MainFrame& frame) {
     m_services = &frame;
     m_area = &frame.mdiArea();
-    connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
-        if (auto* child = qobject_cast<CChildFrame*>(window)) {
-            child->OnChildActivate();
-        }
-    });
 }
 
 CTarvexDoc* PatternDocuments::activeDocument() const {
@@ -65,6 +60,7 @@ void PatternDocuments::finish(CChildFrame* window, bool ready) {
         return;
     }
     connect(window, &QObject::destroyed, this, [this, document] { forget(document); });
+    showTitle(*document);
     m_area->addSubWindow(window);
     window->showMaximized();
 }
@@ -101,14 +97,22 @@ bool PatternDocuments::saveAllModified() {
 }
 
 void PatternDocuments::saveDocument() {
-    if (CTarvexDoc* document = activeDocument()) {
-        document->DoFileSave();
+    if (CTarvexDoc* document = activeDocument(); document != nullptr && document->DoFileSave()) {
+        showTitle(*document);
     }
 }
 
 void PatternDocuments::autoSave() {
     if (CTarvexDoc* document = activeDocument()) {
         document->AutoSave();
+    }
+}
+
+void PatternDocuments::showTitle(CTarvexDoc& document) {
+    if (auto* window = dynamic_cast<CChildFrame*>(document.GetWindow())) {
+        window->setWindowTitle(document.GetTitle().isEmpty()
+                                   ? CLanguageHelper::GetLangString(u"Untitled"_qs)
+                                   : document.GetTitle());
     }
 }
 

@@ -49,6 +49,8 @@ private:
     // Shows a document that was made or opened, or drops it when `ready` is
     // false.
     void finish(CChildFrame* window, bool ready);
+    // The window shows the document's full path, or "Untitled".
+    static void showTitle(CTarvexDoc& document);
     void close(CTarvexDoc* document);
     void forget(CTarvexDoc* document);
 
