@@ -92,6 +92,21 @@ TEST_F(TarvexDocTest, ASavedPatternOpensWithItsCellsUnmodified) {
     EXPECT_EQ(window.tabs.size(), m_window.tabs.size());
 }
 
+TEST_F(TarvexDocTest, AnImportedPatternTakesItsNameUnlessTheDocumentHasAFile) {
+    const QDir folder(vektest::scratchFolder());
+    const QString imported = folder.filePath(u"IMPORTED.VEK"_qs);
+    m_document.AdoptPathName(imported);
+    EXPECT_EQ(m_document.GetPathName(), imported);
+    EXPECT_FALSE(QFileInfo::exists(imported)) << "written at the next save";
+
+    const QString saved = folder.filePath(u"SAVED.VEK"_qs);
+    const QString other = folder.filePath(u"OTHER.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(saved));
+    m_document.AdoptPathName(other);
+    EXPECT_EQ(m_document.GetPathName(), saved);
+    EXPECT_EQ(m_frame.calls.back(), u"rename entry %1 to %2"_qs.arg(saved, other));
+}
+
 TEST_F(TarvexDocTest, AFailedSaveSaysWhichFileAndKeepsTheDocumentModified) {
     m_document.SetModifiedFlag(true);
     const QString path = PatternPath(u"missing/SWEATER.VEK"_qs);
