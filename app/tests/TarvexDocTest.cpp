@@ -75,6 +75,17 @@ TEST_F(TarvexDocTest, AMachineOfAnotherKindOrALibraryThatIsNoneIsRefused) {
     EXPECT_TRUE(vektest::presenter().boxes().empty()) << "the caller tells the user";
 }
 
+TEST_F(TarvexDocTest, ANewPatternOnAMachineThatCannotBeBoundSaysSo) {
+    tarvex::StoreMachineChoice(m_profile, {Plugin(), u"MV-60 3S"_qs, kFlatMachine + 1}, true);
+    vektest::RecordingFrame frame;
+    CTarvexDoc refused(Environment(frame));
+    vektest::PlainWindow window(refused);
+    EXPECT_FALSE(refused.OnNewDocument());
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_EQ(vektest::presenter().boxes().front().text, u"machine type err."_qs);
+    EXPECT_TRUE(window.tabs.empty());
+}
+
 TEST_F(TarvexDocTest, ASavedPatternOpensWithItsCellsUnmodified) {
     Cell(m_document, 3, 4) = 7;
     const QString path = PatternPath(u"SWEATER.VEK"_qs);
