@@ -4,6 +4,7 @@
 #include "app/tests/DocumentDoubles.h"
 #include "app/views/ColorSearch.h"
 #include "app/views/RightDrag.h"
+#include "drawing/tools/Sketchkit.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -11,6 +12,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
 #include <QKeyEvent>
@@ -212,6 +214,13 @@ protected:
                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(m_view->viewport(), &event);
     }
+    void Click(QEvent::Type type, Qt::MouseButton button) {
+        const QPoint client = m_view->viewport()->rect().center();
+        QMouseEvent event(type, client, m_view->viewport()->mapToGlobal(client), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(m_view->viewport(), &event);
+    }
     void Key(int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(m_view->viewport(), &event);
@@ -329,6 +338,30 @@ TEST_F(PicViewInput, OverTheScrollBarsTheWheelScrollsALineAndOnTheCornerItAnswer
     const int before = vertical.value();
     QApplication::sendEvent(m_view->verticalScrollBar(), &event);
     EXPECT_EQ(vertical.value(), before + vertical.singleStep()) << "one line, not the bar's three";
+}
+
+TEST_F(PicViewInput, TheMiddleButtonTogglesBetweenZoom1AndTheLargestZoom) {
+    m_view->OnZoom(4);
+    Click(QEvent::MouseButtonPress, Qt::MiddleButton);
+    EXPECT_EQ(m_view->GetZoomRatio(), 1.0f);
+    Click(QEvent::MouseButtonPress, Qt::MiddleButton);
+    const float largest = m_view->GetZoomRatio();
+    EXPECT_GT(largest, 4.0f);
+    m_view->OnZoomIn(1.0f, false);
+    EXPECT_EQ(m_view->GetZoomRatio(), largest);
+}
+
+TEST_F(PicViewInput, TheContextRequestOfAClickWaitsForTheRightButtonsRelease) {
+    m_view->SetSketchkit(sketchkit::kShapePencil, true, false, false);
+    Click(QEvent::MouseButtonPress, Qt::RightButton);
+    const QPoint client = m_view->viewport()->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, client,
+                              m_view->viewport()->mapToGlobal(client));
+    QApplication::sendEvent(m_view->viewport(), &request);
+    EXPECT_EQ(sketchkit::CSketchkit::CurrentShape(), sketchkit::kShapePencil);
+    Click(QEvent::MouseButtonRelease, Qt::RightButton);
+    EXPECT_EQ(sketchkit::CSketchkit::CurrentShape(), sketchkit::kShapeSelect)
+        << "a click without a drag asks for the menu, which leaves the tool";
 }
 
 TEST_F(PicViewInput, AFoundColourIsNotedAndItsPatternRowBlinksWithoutChangingTheCanvas) {
