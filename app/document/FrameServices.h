@@ -70,6 +70,9 @@ public:
     // `view` filled it.
     virtual void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem> items,
                                     CPicView* view) = 0;
+
+    // Selects the view tool of command `id` in the view-tool box.
+    virtual void SelectViewTool(int id) = 0;
 };
 
 }  // namespace tarvex

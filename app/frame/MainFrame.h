@@ -64,6 +64,8 @@ public:
                          sketchkit::CDrawObj*) override {}
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, CPicView*) override {}
 
+    void SelectViewTool(int) override {}
+
     // Asks the documents to save, as before a log-off; false keeps the
     // program running.
     bool OnQueryEndSession();

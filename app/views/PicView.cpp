@@ -26,6 +26,8 @@ CPicView::CPicView(QWidget* parent)
     SetZoomMargin(kScrollMargin);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         connect(bar, &QAbstractSlider::valueChanged, this, [this] { NotifyScroll(0); });
+        // The wheel over a bar scrolls by the view's rule, not the bar's.
+        bar->installEventFilter(this);
     }
 }
 
