@@ -60,6 +60,13 @@ public:
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, tarvex::CPicView*) override {}
+    void ReselectTool() override { calls << u"reselect tool"_qs; }
+    std::uint32_t SelectToolById(std::uint32_t) override { return 40100; }
+    void SelectToolByAltId(std::uint32_t) override {}
+    std::uint32_t GetSelectedToolId() override { return 40100; }
+    void SelectViewTool(std::uint32_t) override {}
+    void SelectViewToolCtrl(std::uint32_t) override {}
+    void SwitchToolButton(int, int) override {}
 };
 
 // A document window without tabs on screen: the pattern views in a plain
