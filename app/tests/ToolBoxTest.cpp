@@ -194,6 +194,17 @@ TEST_F(ToolBoxTest, RemovingAPageRenumbersTheLaterOnes) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(ToolBoxTest, RowsFollowTheWidthUnlessTheColumnsAreFixed) {
+    CCustomToolBoxPage page;
+    ASSERT_TRUE(page.CreateFromImages(images(12), {16, 16}, {}, {}));
+    const int row = 24;  // the image and the frame of the pressed state
+    EXPECT_EQ(page.heightForWidth(4 * row), 3 * row);
+    EXPECT_EQ(page.heightForWidth(6 * row + 5), 2 * row);
+    EXPECT_EQ(page.heightForWidth(10), 12 * row);
+    page.SetColumnCount(4);
+    EXPECT_EQ(page.heightForWidth(12 * row), 3 * row);
+}
+
 TEST_F(ToolBoxTest, ReloadReplacesTheButtons) {
     tools().SetSelected(true, 2, false);
     ASSERT_TRUE(tools().ReloadFromImages(images(5), {16, 16}, 4, {}, {}));

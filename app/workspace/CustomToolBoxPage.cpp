@@ -3,6 +3,7 @@
 #include "app/workspace/CustomToolBoxEx.h"
 
 #include <QPixmap>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <utility>
@@ -31,7 +32,7 @@ QList<QIcon> cutStrip(const QString& stripPath, int imageWidth, QSize& imageSize
 
 CCustomToolBoxPage::CCustomToolBoxPage(QWidget* parent)
     : QWidget(parent), m_repeatTimer(std::make_unique<QtRepeatTimer>()) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 CCustomToolBoxPage::~CCustomToolBoxPage() = default;
@@ -173,6 +174,12 @@ void CCustomToolBoxPage::SetImagesOnly(bool imagesOnly) {
     updateGeometry();
 }
 
+void CCustomToolBoxPage::SetColumnCount(int columns) {
+    m_columns = std::max(columns, 0);
+    LayoutButtons();
+    updateGeometry();
+}
+
 void CCustomToolBoxPage::SetRepeatTimer(std::unique_ptr<RepeatTimer> timer) {
     StopRepeat();
     m_repeatTimer = std::move(timer);
@@ -273,6 +280,9 @@ int CCustomToolBoxPage::ColumnsFor(int width) const {
     if (!m_imagesOnly) {
         return 1;
     }
+    if (m_columns > 0) {
+        return m_columns;
+    }
     return std::max(1, width / std::max(1, ButtonSize().width()));
 }
 
@@ -282,17 +292,22 @@ int CCustomToolBoxPage::heightForWidth(int width) const {
     return rows * ButtonSize().height();
 }
 
+// Four buttons a row until the page has a width of its own.
 QSize CCustomToolBoxPage::sizeHint() const {
-    const int width = ButtonSize().width() * 4;
-    return {width, heightForWidth(width)};
+    const int fourColumns = ButtonSize().width() * 4;
+    return {fourColumns, heightForWidth(width() > 0 ? width() : fourColumns)};
 }
 
 QSize CCustomToolBoxPage::minimumSizeHint() const {
-    return {ButtonSize().width(), heightForWidth(ButtonSize().width())};
+    return {ButtonSize().width() * std::max(m_columns, 1), ButtonSize().height()};
 }
 
+// The rows follow the width: a narrower page grows taller.
 void CCustomToolBoxPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (heightForWidth(event->size().width()) != height()) {
+        updateGeometry();
+    }
     LayoutButtons();
 }
 

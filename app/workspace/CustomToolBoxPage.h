@@ -68,6 +68,9 @@ public:
     void SetSelectFirstButton(bool selectFirst) { m_selectFirst = selectFirst; }
     // Icons only, in a grid; otherwise one button a row with its label.
     void SetImagesOnly(bool imagesOnly);
+    // A grid of `columns` buttons a row whatever the width, for pages whose
+    // buttons form a picture (a pad of arrows); 0 fits the width.
+    void SetColumnCount(int columns);
 
     void SetRepeat(bool repeat) { m_repeat = repeat; }
     bool IsRepeat() const { return m_repeat; }
@@ -77,7 +80,7 @@ public:
     void SetOwner(CCustomToolBoxEx* owner) { m_owner = owner; }
     CCustomToolBoxEx* GetOwner() const { return m_owner; }
 
-    bool hasHeightForWidth() const override { return true; }
+    // The height of the rows of buttons at `width`.
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -111,6 +114,7 @@ private:
     int m_previousSelected = -1;
     bool m_selectFirst = true;
     bool m_imagesOnly = true;
+    int m_columns = 0;
     bool m_repeat = false;
     int m_repeatInterval = RepeatSchedule::kFirstInterval;
     std::unique_ptr<RepeatTimer> m_repeatTimer;

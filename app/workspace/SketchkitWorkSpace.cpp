@@ -111,6 +111,8 @@ void CSketchkitWorkSpace::AddViewPage(int iconSize) {
     }
     AddToolsPageFromImages(lang(u"Zoom Tools"), images, {iconSize, iconSize}, labels, states);
     GetPage(kViewPage)->SetImagesOnly(true);
+    // The zoom buttons in a column beside a pad of arrows.
+    GetPage(kViewPage)->SetColumnCount(4);
     GetPage(kViewPage)->SetRepeat(true);
 }
 
