@@ -418,7 +418,6 @@ int CSketchkitWorkSpace::SelectToolButton(int index) {
     if (document == nullptr || Refuses(*document, index)) {
         return old;
     }
-    page->SetSelected(false, old, false);
     page->UncheckButton(old);
     page->SetSelected(true, index, false);
     return old;
