@@ -18,6 +18,7 @@ class QSessionManager;
 
 namespace tarvex {
 
+class CSketchkitWorkSpace;
 class CustomStatusBar;
 class DocumentManager;
 class MainMenuBar;
@@ -56,15 +57,23 @@ public:
     void RemoveWorkPage(const QString&) override {}
     void ActivateWorkPage(const QString&) override {}
     void LoadMachineMenu(std::uint32_t, std::uint32_t, std::uint32_t, CTarvexDoc*) override {}
-    void ClearFuncToolGroup() override {}
-    void UpdateCustomToolBar(const QString&, CTarvexDoc*) override {}
     void UpdateColorBar(const QString&, int, int, CTarvexDoc*) override {}
     void SetNaviPage(const QString&, int, CTarvexDoc*, CPicView*) override {}
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, CPicView*) override {}
 
-    void SelectViewTool(int) override {}
+    // The drawing-tool workspace in the "Draw Tools" dock.
+    CSketchkitWorkSpace& sketchkitWorkSpace() const { return *m_sketchkitWorkSpace; }
+    void ClearFuncToolGroup() override;
+    void UpdateCustomToolBar(const QString& pageType, CTarvexDoc* document) override;
+    void ReselectTool() override;
+    std::uint32_t SelectToolById(std::uint32_t command) override;
+    void SelectToolByAltId(std::uint32_t altCommand) override;
+    std::uint32_t GetSelectedToolId() override;
+    void SelectViewTool(std::uint32_t command) override;
+    void SelectViewToolCtrl(std::uint32_t ctrlCommand) override;
+    void SwitchToolButton(int oldShape, int newShape) override;
 
     // Asks the documents to save, as before a log-off; false keeps the
     // program running.
@@ -104,6 +113,7 @@ private:
     void createToolBars();
     void createStatusBar();
     void createDocks();
+    void createDrawTools();
     QDockWidget* addPane(const QString& caption, const QString& name, Qt::DockWidgetAreas areas);
     void showInitialPaneTexts();
     void onTimer(FrameTimer timer);
@@ -125,6 +135,7 @@ private:
     QDockWidget* m_workSpace = nullptr;
     QDockWidget* m_drawTools = nullptr;
     QDockWidget* m_colorSpace = nullptr;
+    CSketchkitWorkSpace* m_sketchkitWorkSpace = nullptr;
     FrameTimers* m_timers = nullptr;
     bool m_docksSized = false;
 };

@@ -64,8 +64,15 @@ public:
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, tarvex::CPicView*) override {}
-
-    void SelectViewTool(int id) override { calls << u"view tool %1"_qs.arg(id); }
+    void ReselectTool() override { calls << u"reselect tool"_qs; }
+    std::uint32_t SelectToolById(std::uint32_t) override { return 40100; }
+    void SelectToolByAltId(std::uint32_t) override {}
+    std::uint32_t GetSelectedToolId() override { return 40100; }
+    void SelectViewTool(std::uint32_t command) override {
+        calls << u"view tool %1"_qs.arg(command);
+    }
+    void SelectViewToolCtrl(std::uint32_t) override {}
+    void SwitchToolButton(int, int) override {}
 };
 
 // A document window without tabs on screen: the pattern views in a plain

@@ -41,6 +41,7 @@ public:
     }
     void saveDocument() override { ++saved; }
     void autoSave() override {}
+    CTarvexDoc* activeDocument() const override { return nullptr; }
 
     int made = 0;
     int saved = 0;

@@ -99,6 +99,16 @@ void CPicView::MoveToOrigin() {
     ScrollToPosition({0, bottom});
 }
 
+void CPicView::OnToolNumberChanged(int shape) {
+    constexpr int kModifyCanvasSize = 31;
+    constexpr int kRotate = 44;
+    if (shape != kModifyCanvasSize && shape != kRotate) {
+        return;
+    }
+    OnToolLButtonDown(kLeftButton, {0, 0});
+    OnToolLButtonUp(0, {0, 0});
+}
+
 void CPicView::NotifyZoom() {
     CTarvexDoc* document = GetTarvexDoc();
     if (document == nullptr) {

@@ -53,6 +53,10 @@ public:
     // Shows the pattern's first row and column: the lower left corner where
     // row 0 is the bottom row.
     void MoveToOrigin();
+    // A tool was chosen in the tool box. The tools that work on the whole
+    // canvas ("Modify Canvas Size", "Rotate") run at once: the view clicks at
+    // its client origin.
+    void OnToolNumberChanged(int shape);
     // Tells the document where the view scrolled, so that the views of
     // canvases of the same size follow.
     void NotifyScroll(int code) override;

@@ -228,7 +228,7 @@ void CPicView::selectViewToolAtPointer() {
     CTarvexDoc* document = GetTarvexDoc();
     FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;
     if (tool != 0 && frame != nullptr) {
-        frame->SelectViewTool(tool);
+        frame->SelectViewTool(static_cast<std::uint32_t>(tool));
     }
 }
 
