@@ -60,6 +60,13 @@ int CPicView::GetCursorDirection(QPoint cell) {
     return direction == 1 || direction == 2 ? direction : 0;
 }
 
+void CPicView::OnNotifyDrawShapeChange(int oldShape, int newShape) {
+    CTarvexDoc* document = GetTarvexDoc();
+    if (FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr) {
+        frame->SwitchToolButton(oldShape, newShape);
+    }
+}
+
 void CPicView::OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                         sketchkit::CDrawObj* object) {
     CNetworkView::OnUpdate(sender, hint, object);

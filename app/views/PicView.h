@@ -42,6 +42,8 @@ public:
     QString GetViewType() const { return m_strViewType; }
 
     int GetCursorDirection(QPoint cell) override;
+    // The tool box follows a tool that fell back to another shape.
+    void OnNotifyDrawShapeChange(int oldShape, int newShape) override;
     void OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                   sketchkit::CDrawObj* object) override;
 
