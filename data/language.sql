@@ -924,3 +924,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The pattern %1 cannot be opened: %2', 'The pattern %1 cannot be opened: %2', '无法打开花样 %1：%2'),
     (0, 'The pattern %1 cannot be saved: %2', 'The pattern %1 cannot be saved: %2', '无法保存花样 %1：%2'),
     (0, 'An automatic save of %1 is newer than the pattern. Open the saved copy instead?', 'An automatic save of %1 is newer than the pattern. Open the saved copy instead?', '%1 的自动保存副本比花样更新。要改为打开该副本吗？');
+
+-- The colour palette.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Select Color', 'Select Color', '选择颜色');

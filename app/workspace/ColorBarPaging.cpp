@@ -47,6 +47,10 @@ int ColorBarPaging::PositionAt(int slot) const {
     return GetColorCount() == 0 ? 0 : position % GetColorCount();
 }
 
+int ColorBarPaging::GetLargestColor() const {
+    return m_ids.empty() ? 0 : *std::max_element(m_ids.begin(), m_ids.end());
+}
+
 std::optional<int> ColorBarPaging::PositionOf(int id) const {
     const auto found = std::find(m_ids.begin(), m_ids.end(), id);
     if (found == m_ids.end()) {

@@ -32,6 +32,8 @@ public:
     // The position shown in colour slot `slot` of the current page.
     int PositionAt(int slot) const;
     std::uint8_t IdAt(int position) const { return m_ids[static_cast<std::size_t>(position)]; }
+    // The largest colour id of the bar; 0 for an empty bar.
+    int GetLargestColor() const;
     // The position of colour `id`; none when the bar lacks it.
     std::optional<int> PositionOf(int id) const;
 
