@@ -5,6 +5,7 @@
 #include "app/workspace/ColorToolBoxButton.h"
 #include "app/workspace/ColorWorkSpace.h"
 #include "settings/groups/DrawingToolSettings.h"
+#include "settings/groups/MainSettings.h"
 
 #include <QMdiSubWindow>
 
@@ -78,6 +79,28 @@ TEST_F(ColorPaletteTest, TheChosenColourIsWhatThePencilDraws) {
         EXPECT_EQ(Code(document, cell), 14);
     }
     EXPECT_EQ(Code(document, {5, 3}), 0);
+}
+
+TEST_F(ColorPaletteTest, ColorAlignPutsTheCurrentColourAtEitherEnd) {
+    constexpr int kColorAlign = 36;
+    SetMainParameters(kColorAlign, 1);
+    NewPattern();
+    const int colours = Page().Paging().GetColoursPerPage();
+    auto* current = static_cast<CColorToolBoxButton*>(Page().GetButton(colours + 2));
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetStyle(), CColorToolBoxButton::kCurrentColourStyle);
+    EXPECT_GT(current->x(), Page().GetButton(colours)->x()) << "right of the last colour";
+    EXPECT_EQ(Page().GetButton(colours + 3)->x() + Page().CellSize(), Page().sizeHint().width());
+
+    SetMainParameters(kColorAlign, 0);
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    CloseAll();
+    NewPattern();
+    current = static_cast<CColorToolBoxButton*>(Page().GetButton(0));
+    EXPECT_EQ(current->GetStyle(), CColorToolBoxButton::kCurrentColourStyle);
+    EXPECT_EQ(current->x(), 0) << "at the left end";
+    EXPECT_EQ(static_cast<CColorToolBoxButton*>(Page().GetButton(3))->GetStyle(),
+              CColorToolBoxButton::kColourStyle);
 }
 
 TEST_F(ColorPaletteTest, DigitsStepsAndTheCalculatorChooseColourNumbers) {
