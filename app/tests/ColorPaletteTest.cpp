@@ -60,6 +60,7 @@ TEST_F(ColorPaletteTest, TheChosenColourIsWhatThePencilDraws) {
     CTarvexDoc& document = NewPattern();
     ASSERT_NE(Palette().ColorPage(), nullptr) << "the new pattern filled the palette";
     EXPECT_EQ(Palette().GetColorCount(), kKnitColours);
+    EXPECT_EQ(document.GetDrawObjProp().colourIndex, 1) << "the bar's own selection";
 
     ClickColour(14);
     EXPECT_EQ(Palette().GetSelectedColor(), 14);
@@ -79,6 +80,10 @@ TEST_F(ColorPaletteTest, TheChosenColourIsWhatThePencilDraws) {
         EXPECT_EQ(Code(document, cell), 14);
     }
     EXPECT_EQ(Code(document, {5, 3}), 0);
+
+    document.ActivateNextTab();
+    EXPECT_EQ(Palette().GetColorCount(), 32) << "the intarsia view has the carriers' bar";
+    EXPECT_EQ(Palette().GetSelectedColor(), 14) << "which has the pattern's colour too";
 }
 
 TEST_F(ColorPaletteTest, ColorAlignPutsTheCurrentColourAtEitherEnd) {

@@ -30,27 +30,28 @@ bool ColorBarService::UpdateColorBar(const QString& viewType, CTarvexDoc* docume
         return false;
     }
     if (!force && FillsAlready(machine->GetMachineType(), viewType)) {
-        ShowDocumentColour(*document);
+        ShowDocumentColour(*document, m_palette.GetSelectedColor());
         return true;
     }
-    const bool filled = Fill(viewType, *document);
+    const std::optional<int> selection = Fill(viewType, *document);
     m_palette.CreateActionColorBar(viewType, *machine);
-    if (filled) {
-        ShowDocumentColour(*document);
+    if (!selection) {
+        return false;
     }
-    return filled;
+    ShowDocumentColour(*document, *selection);
+    return true;
 }
 
-bool ColorBarService::Fill(const QString& viewType, CTarvexDoc& document) {
+std::optional<int> ColorBarService::Fill(const QString& viewType, CTarvexDoc& document) {
     stitchbed::CStitchbedType& machine = *document.GetStitchbed();
     const stitchbed::ColorBarList* bars = machine.GetColorBarList();
     const stitchbed::ColorItemMap* items = document.GetColorItemDefMap(viewType);
     if (bars == nullptr || items == nullptr) {
-        return false;
+        return std::nullopt;
     }
     std::optional<ColorBarChoice> choice = ChooseColorBar(*bars, viewType, *items);
     if (!choice) {
-        return false;
+        return std::nullopt;
     }
     // The plug-ins bring no strip bitmaps: the icons mark nothing.
     m_tipIcons.Load(*choice->bar, *items, QImage(), &machine);
@@ -59,19 +60,21 @@ bool ColorBarService::Fill(const QString& viewType, CTarvexDoc& document) {
                                 .iconSize = QSize(iconSize, iconSize),
                                 .ids = std::move(choice->ids),
                                 .labels = std::move(choice->labels)},
-                               choice->bar->nSelection)) {
-        return false;
+                               -1)) {
+        return std::nullopt;
     }
     m_palette.SetMachineKind(machine.GetMachineType());
     m_filledViewType = viewType;
     m_host.ChangePenBrush();
-    return true;
+    return choice->bar->nSelection;
 }
 
-void ColorBarService::ShowDocumentColour(CTarvexDoc& document) {
+void ColorBarService::ShowDocumentColour(CTarvexDoc& document, int fallback) {
     const sketchkit::DrawObjPropTag& properties = document.GetDrawObjProp();
     const bool chosen = properties.colour != sketchkit::DrawObjPropTag{}.colour;
-    m_palette.SelectColor(chosen ? properties.colourIndex : m_palette.GetSelectedColor());
+    if (!chosen || !m_palette.SelectColor(properties.colourIndex)) {
+        m_palette.SelectColor(fallback);
+    }
 }
 
 void ColorBarService::ClearColorBar() {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tarvex {
@@ -32,10 +33,11 @@ public:
 
 private:
     bool FillsAlready(int machineKind, const QString& viewType) const;
-    bool Fill(const QString& viewType, CTarvexDoc& document);
+    // The bar's own selection when the palette was filled.
+    std::optional<int> Fill(const QString& viewType, CTarvexDoc& document);
     // The palette shows the document's drawing colour; a document that never
-    // had one takes the palette's.
-    void ShowDocumentColour(CTarvexDoc& document);
+    // had one, or one the bar lacks, takes colour `fallback`.
+    void ShowDocumentColour(CTarvexDoc& document, int fallback);
 
     CColorWorkSpace& m_palette;
     ColorPaletteHost& m_host;

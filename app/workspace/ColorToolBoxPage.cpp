@@ -99,6 +99,10 @@ CColorToolBoxPage::SlotButtons CColorToolBoxPage::Slots() const {
     return buttons;
 }
 
+int CColorToolBoxPage::CurrentColourButton() const {
+    return m_colorAlign ? Lead() + m_paging.GetColoursPerPage() + 1 : 0;
+}
+
 bool CColorToolBoxPage::IsColourButton(int button) const {
     return button >= Lead() && button < Lead() + m_paging.GetColoursPerPage();
 }
@@ -116,8 +120,7 @@ QRect CColorToolBoxPage::SlotRect(int slot) const {
 }
 
 void CColorToolBoxPage::InstallSlots() {
-    const int colours = m_paging.GetColoursPerPage();
-    const int current = m_colorAlign ? colours + 2 : 0;
+    const int current = CurrentColourButton();
     const QPoint currentOffset = m_colorAlign ? QPoint((m_cellSize - 2) / 2, 0) : QPoint(1, 0);
     for (int slot = 0; slot < GetButtonCount(); ++slot) {
         CColorToolBoxButton* button = Button(slot);
@@ -173,8 +176,7 @@ void CColorToolBoxPage::ShowPage() {
         button->setToolTip(m_bar.labels.value(position));
         button->SetColor(m_paging.IdAt(position));
     }
-    const int current = m_colorAlign ? Lead() + m_paging.GetColoursPerPage() + 1 : 0;
-    if (CColorToolBoxButton* button = Button(current)) {
+    if (CColorToolBoxButton* button = Button(CurrentColourButton())) {
         button->setIcon(IconOf(m_paging.GetSelectedPosition()));
         button->SetColor(m_paging.GetCurrentColor());
     }
@@ -205,10 +207,12 @@ void CColorToolBoxPage::SelectPosition(int position) {
     }
 }
 
-void CColorToolBoxPage::SelectColor(int id) {
-    if (m_paging.SelectColor(id)) {
-        NotifyOwner();
+bool CColorToolBoxPage::SelectColor(int id) {
+    if (!m_paging.SelectColor(id)) {
+        return false;
     }
+    NotifyOwner();
+    return true;
 }
 
 void CColorToolBoxPage::TypeDigit(int digit, std::uint32_t time) {

@@ -73,10 +73,12 @@ public:
     // The colour button of the chosen position; -1 when the page does not
     // show it.
     int CheckedButton() const;
+    int CurrentColourButton() const;
 
     // Choices that tell the owner. Each chooses nothing out of the bar.
     void SelectPosition(int position);
-    void SelectColor(int id);
+    // False when the bar lacks colour `id`.
+    bool SelectColor(int id);
     void TypeDigit(int digit, std::uint32_t time);
     void StepColor(int step);
     void TurnPage(int delta);

@@ -57,10 +57,9 @@ int CColorWorkSpace::GetSelectedColor() const {
     return page != nullptr ? page->GetCurrentColor() : 0;
 }
 
-void CColorWorkSpace::SelectColor(int colour) {
-    if (CColorToolBoxPage* page = ColorPage()) {
-        page->SelectColor(colour);
-    }
+bool CColorWorkSpace::SelectColor(int colour) {
+    CColorToolBoxPage* page = ColorPage();
+    return page != nullptr && page->SelectColor(colour);
 }
 
 void CColorWorkSpace::RestoreColor() {

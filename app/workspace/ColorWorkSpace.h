@@ -35,8 +35,9 @@ public:
     // Without a page the getters answer 0 and the rest do nothing.
     int GetColorCount() const;
     int GetSelectedColor() const;
-    // Chooses colour `colour`, remembering the one before for RestoreColor.
-    void SelectColor(int colour);
+    // Chooses colour `colour`, remembering the one before for RestoreColor;
+    // false when the palette lacks it.
+    bool SelectColor(int colour);
     void RestoreColor();
     // A digit key typed now.
     void TypeColorDigit(int digit);
