@@ -130,7 +130,6 @@ void CColorToolBoxPage::InstallSlots() {
         } else if (slot == current) {
             button->SetStyle(CColorToolBoxButton::kCurrentColourStyle);
             button->SetOffset(currentOffset);
-            button->setIconSize(m_bar.iconSize);
         } else {
             button->SetStyle(CColorToolBoxButton::kPlaceholderStyle);
             button->hide();
