@@ -985,3 +985,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Left Down Move Tool', 'Move Left Down', '向左下移动'),
     (0, 'Down Move Tool', 'Move Down', '向下移动'),
     (0, 'Right Down Move Tool', 'Move Right Down', '向右下移动');
+
+-- The colour palette.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Select Color', 'Select Color', '选择颜色');

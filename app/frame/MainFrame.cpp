@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/document/TarvexDoc.h"
 #include "app/frame/Commands.h"
 #include "app/frame/CustomStatusBar.h"
 #include "app/frame/DocumentManager.h"
@@ -7,6 +8,11 @@
 #include "app/frame/MainToolBar.h"
 #include "app/frame/SettingsMigration.h"
 #include "app/frame/ToolBarChoice.h"
+#include "app/views/PicView.h"
+#include "app/window/ChildFrame.h"
+#include "app/workspace/ColorBarService.h"
+#include "app/workspace/ColorWorkSpace.h"
+#include "app/workspace/SelectionEdits.h"
 #include "app/workspace/SketchkitWorkSpace.h"
 #include "language/LanguageHelper.h"
 #include "platform/messages/WindowMessage.h"
@@ -87,6 +93,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     createToolBars();
     createStatusBar();
     createDocks();
+    createColorSpace();
     m_menuBar->CreateFromMenu(m_menus);
 
     m_timers = new FrameTimers(this);
@@ -94,6 +101,8 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     m_timers->startFrameTimers();
     MigrateSettings();
 }
+
+MainFrame::~MainFrame() = default;
 
 void MainFrame::createActions() {
     for (const FrameCommand& frameCommand : frameCommands()) {
@@ -242,6 +251,9 @@ void MainFrame::createDrawTools() {
     m_drawTools->setWidget(m_sketchkitWorkSpace);
     m_sketchkitWorkSpace->SetEnabledEmbed(GetDrawParameters(kEnabledEmbed) != 0);
     m_sketchkitWorkSpace->SetHideRange(GetDrawParameters(kHideRange) != 0);
+    // Each tool paints through its own pen or brush.
+    connect(m_sketchkitWorkSpace, &CSketchkitWorkSpace::toolChanged, this,
+            [this] { SetPenBrushKind(m_sketchkitWorkSpace->GetPenBrushKind()); });
 }
 
 void MainFrame::ClearFuncToolGroup() {
@@ -409,6 +421,90 @@ void MainFrame::showAbout() {
     // The name, version and build time are the same in every language.
     const QString about = u"Tarvex %1\n%2"_qs.arg(u"1.1.8.950"_qs, u"2014.02.17 12:45:32"_qs);
     Message(about, QStringLiteral("About ZdVEK"));
+}
+
+// The colour palette and the pen.
+
+void MainFrame::createColorSpace() {
+    m_colorWorkSpace = new CColorWorkSpace(*this, m_colorSpace);
+    m_colorWorkSpace->setMinimumHeight(m_colorSpace->widget()->minimumHeight());
+    delete m_colorSpace->widget();
+    m_colorSpace->setWidget(m_colorWorkSpace);
+    m_colorBars = std::make_unique<ColorBarService>(*m_colorWorkSpace, *this);
+}
+
+void MainFrame::UpdateColorBar(const QString& pageType, int, int, CTarvexDoc* document) {
+    m_colorBars->UpdateColorBar(pageType, document, false);
+}
+
+void MainFrame::RemoveDocumentEntry(const QString&, CTarvexDoc& document) {
+    const CTarvexDoc* active = CChildFrame::LastActiveDocument();
+    if (active == nullptr || active == &document) {
+        m_colorBars->ClearColorBar();
+    }
+}
+
+CPicView* MainFrame::GetActivePicView() {
+    CTarvexDoc* document = CChildFrame::LastActiveDocument();
+    return document != nullptr ? document->GetActivePicView() : nullptr;
+}
+
+const stitchbed::ColorItemDefineTag* MainFrame::LookupActiveColorItem(std::uint8_t index) {
+    CTarvexDoc* document = CChildFrame::LastActiveDocument();
+    if (document == nullptr || document->GetStitchbed() == nullptr) {
+        return nullptr;
+    }
+    const stitchbed::ColorItemMap* items = document->GetColorItemDefMap(QString());
+    if (items == nullptr) {
+        return nullptr;
+    }
+    const auto found = items->find(index);
+    return found != items->end() ? found->second.get() : nullptr;
+}
+
+QToolBar& MainFrame::MachineToolBar() {
+    return *m_machineToolBar;
+}
+
+void MainFrame::SetPenBrushKind(PenBrushKind kind) {
+    m_penBrushKind = kind;
+    ChangePenBrush();
+}
+
+void MainFrame::SetPenPattern(CustomFillPattern pattern) {
+    m_penPattern = std::move(pattern);
+    ChangePenBrush();
+}
+
+void MainFrame::ChangePenBrush() {
+    CPicView* view = GetActivePicView();
+    CTarvexDoc* document = view != nullptr ? view->GetTarvexDoc() : nullptr;
+    stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;
+    if (m_penBrushKind == PenBrushKind::None || machine == nullptr) {
+        return;
+    }
+    const stitchbed::CanvasPalette* palette = machine->GetCanvasPalette(view->GetViewType());
+    const int lineWidth =
+        BuildPenImages(m_fillImages.TakeBack(), m_penBrushKind, m_penPattern,
+                       static_cast<std::uint8_t>(m_colorWorkSpace->GetSelectedColor()),
+                       palette != nullptr ? palette->colorTable() : QList<QRgb>());
+    m_fillImages.LendTo(*document);
+    sketchkit::DrawObjPropTag properties = document->GetDrawObjProp();
+    properties.lineWidth = static_cast<std::uint8_t>(lineWidth);
+    document->SetDrawObjProp(properties);
+    ChangeSelectionLineWidth(*view, lineWidth);
+}
+
+void MainFrame::SetFillImage(CPicView& view, const QImage& source, const QList<QRgb>& palette,
+                             const QList<QRgb>& colours) {
+    sketchkit::CDrawDoc* document = view.GetDocument();
+    if (document == nullptr || source.format() != QImage::Format_Indexed8) {
+        return;
+    }
+    const auto mode = document->GetDrawObjProp().copyColour;
+    if (m_fillImages.TakeBack().SetFillImage(source, palette, colours, mode)) {
+        m_fillImages.LendTo(*document);
+    }
 }
 
 }  // namespace tarvex

@@ -5,11 +5,15 @@
 #include "app/frame/MachineCommandMap.h"
 #include "app/frame/ReminderMask.h"
 #include "app/frame/StatusPanes.h"
+#include "app/workspace/ColorPaletteHost.h"
+#include "app/workspace/LentFillImages.h"
+#include "app/workspace/PenBrush.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class QDockWidget;
 class QMenu;
@@ -19,6 +23,8 @@ class QSessionManager;
 namespace tarvex {
 
 class CSketchkitWorkSpace;
+class CColorWorkSpace;
+class ColorBarService;
 class CustomStatusBar;
 class DocumentManager;
 class MainMenuBar;
@@ -27,11 +33,12 @@ class MainToolBar;
 // The editor's main window: the menu bar, the standard and the machine tool
 // bars, the status bar with its pattern panes, the docks "Work Space", "Draw
 // Tools" and "Color and Pen", and the frame's timers.
-class MainFrame : public QMainWindow, public FrameServices {
+class MainFrame : public QMainWindow, public FrameServices, public ColorPaletteHost {
     Q_OBJECT
 
 public:
     explicit MainFrame(DocumentManager& documents, QWidget* parent = nullptr);
+    ~MainFrame() override;
 
     // Brings the window to the front and opens `files` (a later start's
     // arguments).
@@ -51,13 +58,14 @@ public:
     // menu, the machine's tool group and the colour bar come with their
     // docks; until then the documents' requests change nothing.
     void AddDocumentEntry(const QString&, CTarvexDoc&, const std::vector<CPicView*>&) override {}
-    void RemoveDocumentEntry(const QString&, CTarvexDoc&) override {}
+    void RemoveDocumentEntry(const QString& title, CTarvexDoc& document) override;
     void RenameDocumentEntry(const QString&, const QString&) override {}
     void ShowWorkPage(const QString&, QWidget&) override {}
     void RemoveWorkPage(const QString&) override {}
     void ActivateWorkPage(const QString&) override {}
     void LoadMachineMenu(std::uint32_t, std::uint32_t, std::uint32_t, CTarvexDoc*) override {}
-    void UpdateColorBar(const QString&, int, int, CTarvexDoc*) override {}
+    void UpdateColorBar(const QString& pageType, int page, int attach,
+                        CTarvexDoc* document) override;
     void SetNaviPage(const QString&, int, CTarvexDoc*, CPicView*) override {}
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}
@@ -74,6 +82,24 @@ public:
     void SelectViewTool(std::uint32_t command) override;
     void SelectViewToolCtrl(std::uint32_t ctrlCommand) override;
     void SwitchToolButton(int oldShape, int newShape) override;
+    // The colour palette and the fill images of the drawing tools.
+    CColorWorkSpace& colorWorkSpace() const { return *m_colorWorkSpace; }
+    CPicView* GetActivePicView() override;
+    const stitchbed::ColorItemDefineTag* LookupActiveColorItem(std::uint8_t index) override;
+    // Rebuilds the pen fill images for the selected drawing tool and the
+    // palette's colour and gives them and the line width to the active view.
+    void ChangePenBrush() override;
+    // The drawing-tool workspace's tool paints with this pen or brush.
+    void SetPenBrushKind(PenBrushKind kind);
+    // The plug-in's cell mask for the pen; an empty one gives the settings'
+    // patterns back.
+    void SetPenPattern(CustomFillPattern pattern);
+    // The fill copy images of an 8-bit `source` for `view` (see
+    // FillImages::SetFillImage), by the copy mode of its drawing properties.
+    void SetFillImage(CPicView& view, const QImage& source, const QList<QRgb>& palette,
+                      const QList<QRgb>& colours);
+    QWidget& MainWindow() override { return *this; }
+    QToolBar& MachineToolBar() override;
 
     // Asks the documents to save, as before a log-off; false keeps the
     // program running.
@@ -119,6 +145,7 @@ private:
     void onTimer(FrameTimer timer);
     void OnDestroy();
     void showAbout();
+    void createColorSpace();
 
     DocumentManager& m_documents;
     ReminderMask m_reminderMask;
@@ -138,6 +165,13 @@ private:
     CSketchkitWorkSpace* m_sketchkitWorkSpace = nullptr;
     FrameTimers* m_timers = nullptr;
     bool m_docksSized = false;
+
+    // The colour palette and the pen.
+    CColorWorkSpace* m_colorWorkSpace = nullptr;
+    std::unique_ptr<ColorBarService> m_colorBars;
+    LentFillImages m_fillImages;
+    CustomFillPattern m_penPattern;
+    PenBrushKind m_penBrushKind = PenBrushKind::None;
 };
 
 }  // namespace tarvex

@@ -1,80 +1,15 @@
 // A pattern made, drawn, saved, closed and opened again through the editor's
 // own windows and commands.
-#include "app/document/ApplicationProfile.h"
-#include "app/document/MachineChoice.h"
-#include "app/document/TarvexDoc.h"
-#include "app/frame/Commands.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/PatternDocuments.h"
-#include "app/views/PicView.h"
-#include "app/window/ChildFrame.h"
-#include "drawing/tools/Sketchkit.h"
-#include "settings/groups/VelmarSettings.h"
-#include "settings/tests/StartedStore.h"
-#include "tests/support/TestEnvironment.h"
+#include "app/tests/EditorWindowTest.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMouseEvent>
-
-#include <gtest/gtest.h>
 
 namespace tarvex {
 namespace {
 
-constexpr int kFlatMachine = 2;
 constexpr std::uint8_t kDrawnCode = 5;
 
-class PatternEditingTest : public StartedStore {
-protected:
-    void SetUp() override {
-        SetVelmarParameters(VelmarShapeSelect, 0);
-        StoreMachineChoice(m_profile,
-                           {QDir(vektest::programFolder()).filePath(u"Velmar.so"_qs),
-                            u"MV-60 3S"_qs, kFlatMachine},
-                           true);
-        m_documents.attach(m_frame);
-        m_frame.resize(1200, 900);
-        m_frame.show();
-    }
-
-    CPicView& ActiveView() {
-        CTarvexDoc* document = m_documents.activeDocument();
-        EXPECT_NE(document, nullptr);
-        return *document->GetActivePicView();
-    }
-
-    // Drags the pencil across `cells` of the active view.
-    void DrawAcross(const std::vector<QPoint>& cells) {
-        CPicView& view = ActiveView();
-        const auto send = [&](QEvent::Type type, QPoint cell, Qt::MouseButtons held) {
-            const QPointF client = view.DocToClient(cell) + QPoint(2, 2);
-            QMouseEvent event(type, client, view.viewport()->mapToGlobal(client), Qt::LeftButton,
-                              held, Qt::NoModifier);
-            QApplication::sendEvent(view.viewport(), &event);
-        };
-        send(QEvent::MouseButtonPress, cells.front(), Qt::LeftButton);
-        for (const QPoint cell : cells) {
-            send(QEvent::MouseMove, cell, Qt::LeftButton);
-        }
-        send(QEvent::MouseButtonRelease, cells.back(), Qt::NoButton);
-    }
-
-    void CloseAll() {
-        m_frame.mdiArea().closeAllSubWindows();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    static std::uint8_t Code(CTarvexDoc& document, QPoint cell) {
-        return static_cast<std::uint8_t>(document.GetCanvas(0)->pixelIndex(cell));
-    }
-
-    ApplicationProfile m_profile{registry()};
-    PatternDocuments m_documents{m_profile, vektest::programFolder()};
-    MainFrame m_frame{m_documents};
-};
+using PatternEditingTest = EditorWindowTest;
 
 TEST_F(PatternEditingTest, ADrawnPatternIsTheSameAfterSavingAndOpeningAgain) {
     m_frame.action(command::New)->trigger();

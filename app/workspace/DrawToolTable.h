@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/workspace/PenBrushKind.h"
+
 #include <QStringView>
 
 #include <array>
@@ -7,10 +9,6 @@
 #include <span>
 
 namespace tarvex {
-
-// How the main window dresses a tool's strokes with the pen and brush
-// settings.
-enum class PenBrushKind : std::uint8_t { None = 0, Line = 1, Shape = 2 };
 
 // One button of the drawing-tool page: the shape it selects in the pattern
 // view and how.
