@@ -71,6 +71,11 @@ public:
     virtual void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem> items,
                                     CPicView* view) = 0;
 
+    // The colour palette: the colour it remembered, and a digit of a colour
+    // number typed in a view.
+    virtual void RestoreColorSelection() = 0;
+    virtual void TypeColorDigit(int digit) = 0;
+
     // The drawing-tool workspace. Commands are those of the tool table
     // (40100 and on, alternative 40200 and on, view tools 40300 and on, their
     // Ctrl forms 40350 and on).

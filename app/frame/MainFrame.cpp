@@ -466,6 +466,14 @@ QToolBar& MainFrame::MachineToolBar() {
     return *m_machineToolBar;
 }
 
+void MainFrame::RestoreColorSelection() {
+    m_colorWorkSpace->RestoreColor();
+}
+
+void MainFrame::TypeColorDigit(int digit) {
+    m_colorWorkSpace->TypeColorDigit(digit);
+}
+
 void MainFrame::SetPenBrushKind(PenBrushKind kind) {
     m_penBrushKind = kind;
     ChangePenBrush();

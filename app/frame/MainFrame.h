@@ -84,6 +84,8 @@ public:
     void SwitchToolButton(int oldShape, int newShape) override;
     // The colour palette and the fill images of the drawing tools.
     CColorWorkSpace& colorWorkSpace() const { return *m_colorWorkSpace; }
+    void RestoreColorSelection() override;
+    void TypeColorDigit(int digit) override;
     CPicView* GetActivePicView() override;
     const stitchbed::ColorItemDefineTag* LookupActiveColorItem(std::uint8_t index) override;
     // Rebuilds the pen fill images for the selected drawing tool and the

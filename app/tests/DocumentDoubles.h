@@ -64,6 +64,8 @@ public:
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, tarvex::CPicView*) override {}
+    void RestoreColorSelection() override { calls << u"restore colour"_qs; }
+    void TypeColorDigit(int digit) override { calls << u"colour digit %1"_qs.arg(digit); }
     void ReselectTool() override { calls << u"reselect tool"_qs; }
     std::uint32_t SelectToolById(std::uint32_t) override { return 40100; }
     void SelectToolByAltId(std::uint32_t) override {}

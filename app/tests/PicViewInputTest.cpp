@@ -272,6 +272,13 @@ TEST_F(PicViewInput, SpaceSelectsTheViewToolOfThePointersNinth) {
     EXPECT_TRUE(m_frame.calls.isEmpty()) << "the centre and outside select nothing";
 }
 
+TEST_F(PicViewInput, DigitsTypeAColourNumberAndTabBringsBackTheRememberedColour) {
+    m_frame.calls.clear();
+    Key(Qt::Key_7);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(m_frame.calls, (QStringList{u"colour digit 7"_qs, u"restore colour"_qs}));
+}
+
 TEST_F(PicViewInput, TheWheelZoomsByWheelModeAndNeverBelow1) {
     SetMainParameters(kMainWheelMode, 1);
     m_view->OnZoom(2);

@@ -3,6 +3,7 @@
 #include "app/views/PicView.h"
 #include "drawing/tools/Sketchkit.h"
 #include "platform/messages/WindowMessage.h"
+#include "settings/boxes/KeyNumber.h"
 #include "settings/groups/MainSettings.h"
 #include "utility/bitmap/BitmapBounds.h"
 
@@ -196,7 +197,19 @@ bool CPicView::wheelOverCells(Qt::KeyboardModifiers modifiers, int delta) {
 }
 
 void CPicView::keyPressEvent(QKeyEvent* event) {
+    CTarvexDoc* document = GetTarvexDoc();
+    FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;
+    // A digit that no shortcut took is part of a colour number.
+    if (const std::optional<int> digit = GetKeyNumber(*event); digit && frame != nullptr) {
+        frame->TypeColorDigit(*digit);
+        return;
+    }
     switch (event->key()) {
+        case Qt::Key_Tab:
+            if (frame != nullptr) {
+                frame->RestoreColorSelection();
+            }
+            return;
         case Qt::Key_Space:
             selectViewToolAtPointer();
             return;
@@ -220,6 +233,11 @@ void CPicView::keyPressEvent(QKeyEvent* event) {
         default:
             CNetworkView::keyPressEvent(event);
     }
+}
+
+// Tab belongs to the colour palette, not to the focus chain.
+bool CPicView::focusNextPrevChild(bool /*next*/) {
+    return false;
 }
 
 void CPicView::selectViewToolAtPointer() {
