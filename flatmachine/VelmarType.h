@@ -69,6 +69,17 @@ public:
                            const QString& documentPath, QWidget* mainWindow,
                            QToolBar& toolBar) override;
 
+    // The machine menu 700 and the tool bar of the icon size in use; the
+    // expand-file switches carry their check marks.
+    void GetMachineMenu(std::uint32_t& menuId, std::uint32_t& toolBarId,
+                        std::uint32_t& bitmapId) override;
+    std::vector<stitchbed::MachineMenuEntry> GetMenuDescription(std::uint32_t menuId) override;
+    std::vector<stitchbed::MachineToolButton> GetToolBarDescription(
+        std::uint32_t toolBarId, std::uint32_t bitmapId) override;
+    // The command's caption: the whole string is its prompt.
+    QString GetCommandString(std::uint32_t id) override;
+    void UpdateMachineMenu(std::uint32_t id, QAction* action) override;
+
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();
 

@@ -4,6 +4,8 @@
 
 namespace tarvex {
 
+class CTarvexDoc;
+
 // What the frame asks of the pattern documents: making, opening and saving
 // them, asking to save them before the program ends, and saving on the
 // auto-save timer.
@@ -21,6 +23,8 @@ public:
     virtual void saveDocument() = 0;
     // The active document saves itself; nothing without one.
     virtual void autoSave() = 0;
+    // The document of the active window; null without one.
+    virtual CTarvexDoc* activeDocument() const = 0;
 };
 
 }  // namespace tarvex

@@ -16,11 +16,16 @@ class QMenu;
 class QMdiArea;
 class QSessionManager;
 
+namespace stitchbed {
+class CStitchbedType;
+}
+
 namespace tarvex {
 
 class CustomStatusBar;
 class DocumentManager;
 class MainMenuBar;
+class MachineMenuBridge;
 class MainToolBar;
 
 // The editor's main window: the menu bar, the standard and the machine tool
@@ -55,7 +60,6 @@ public:
     void ShowWorkPage(const QString&, QWidget&) override {}
     void RemoveWorkPage(const QString&) override {}
     void ActivateWorkPage(const QString&) override {}
-    void LoadMachineMenu(std::uint32_t, std::uint32_t, std::uint32_t, CTarvexDoc*) override {}
     void ClearFuncToolGroup() override {}
     void UpdateCustomToolBar(const QString&, CTarvexDoc*) override {}
     void UpdateColorBar(const QString&, int, int, CTarvexDoc*) override {}
@@ -63,6 +67,18 @@ public:
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, CPicView*) override {}
+
+    // The machine menu and tool bar of `document`'s machine type, renumbered
+    // into the machine command range; zeros or no machine empty them.
+    void LoadMachineMenu(std::uint32_t menuId, std::uint32_t toolBarId, std::uint32_t toolBarBitmap,
+                         CTarvexDoc* document) override;
+    // A machine command goes to the active document's machine type, whose
+    // views then repaint.
+    void OnMachineCommand(std::uint32_t frameCommand);
+    // The machine type sets the check of a machine command's action.
+    void OnUpdateMachineCommand(QAction* action);
+    MachineMenuBridge& machineMenu() const { return *m_machineMenu; }
+    const MachineCommandMap& machineCommands() const { return m_machineCommands; }
 
     // Asks the documents to save, as before a log-off; false keeps the
     // program running.
@@ -100,6 +116,11 @@ private:
     void createMenus();
     QMenu* addMenu(const QString& title);
     void createToolBars();
+    void createMachineMenu();
+    // The document's machine type; none without a document.
+    static stitchbed::CStitchbedType* machineOf(CTarvexDoc* document);
+    // Every machine action takes its check from the machine type.
+    void updateMachineChecks();
     void createStatusBar();
     void createDocks();
     QDockWidget* addPane(const QString& caption, const QString& name, Qt::DockWidgetAreas areas);
@@ -120,6 +141,7 @@ private:
     CustomStatusBar* m_statusBar = nullptr;
     MainToolBar* m_mainToolBar = nullptr;
     MainToolBar* m_machineToolBar = nullptr;
+    MachineMenuBridge* m_machineMenu = nullptr;
     QDockWidget* m_workSpace = nullptr;
     QDockWidget* m_drawTools = nullptr;
     QDockWidget* m_colorSpace = nullptr;

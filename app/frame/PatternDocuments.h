@@ -40,8 +40,7 @@ public:
     void autoSave() override;
 
     const std::vector<std::unique_ptr<CTarvexDoc>>& documents() const { return m_documents; }
-    // The document of the active window; null without one.
-    CTarvexDoc* activeDocument() const;
+    CTarvexDoc* activeDocument() const override;
 
 private:
     // A document with its window, not yet shown.
