@@ -362,6 +362,9 @@ void MainFrame::customEvent(QEvent* event) {
         message->setResult(m_reminderMask.OnSetFrameState(message->wParam(), message->lParam()));
         return;
     }
+    if (message != nullptr && m_pluginMessages.handle(*message)) {
+        return;
+    }
     QMainWindow::customEvent(event);
 }
 

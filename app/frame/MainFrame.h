@@ -3,6 +3,7 @@
 #include "app/document/FrameServices.h"
 #include "app/frame/FrameTimers.h"
 #include "app/frame/MachineCommandMap.h"
+#include "app/frame/PluginMessages.h"
 #include "app/frame/ReminderMask.h"
 #include "app/frame/StatusPanes.h"
 
@@ -79,6 +80,7 @@ public:
     void OnUpdateMachineCommand(QAction* action);
     MachineMenuBridge& machineMenu() const { return *m_machineMenu; }
     const MachineCommandMap& machineCommands() const { return m_machineCommands; }
+    const PluginMessages& pluginMessages() const { return m_pluginMessages; }
 
     // Asks the documents to save, as before a log-off; false keeps the
     // program running.
@@ -133,6 +135,7 @@ private:
     ReminderMask m_reminderMask;
     StatusTexts m_statusTexts;
     MachineCommandMap m_machineCommands;
+    PluginMessages m_pluginMessages{m_documents, *this};
     std::map<std::uint32_t, QAction*> m_actions;
     MainMenuBar* m_menuBar = nullptr;
     // File, Edit, View and Help, in English until the menu bar translates them.

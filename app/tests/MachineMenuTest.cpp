@@ -8,6 +8,11 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainToolBar.h"
 #include "app/frame/PatternDocuments.h"
+#include "app/views/MirrorView.h"
+#include "app/views/PicView.h"
+#include "drawing/tests/TestObjects.h"
+#include "machinebase/MainWindowMessages.h"
+#include "platform/messages/WindowMessage.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
@@ -181,6 +186,164 @@ TEST_F(MachineMenuTest, TheMachineMenuFollowsTheActiveDocumentAndGoesWithTheLast
     EXPECT_FALSE(MenuTitles().contains(u"Flat Machine"_qs));
     EXPECT_TRUE(m_frame.machineToolBar().actions().isEmpty());
     EXPECT_EQ(m_frame.machineMenu().machineMenu(), nullptr);
+}
+
+// The messages of the machine type, sent to the main window as the plug-in
+// sends them.
+class PluginMessagesTest : public MachineMenuTest {
+protected:
+    template <typename W = std::nullptr_t, typename L = std::nullptr_t>
+    std::intptr_t Send(int number, W* wParam = nullptr, L* lParam = nullptr) {
+        return platform::sendWindowMessage(&m_frame, number,
+                                           reinterpret_cast<std::uintptr_t>(wParam),
+                                           reinterpret_cast<std::intptr_t>(lParam), nullptr);
+    }
+    CTarvexDoc& Document() { return *m_documents.activeDocument(); }
+    CPicView& View(const QString& viewType) { return *Document().GetPicViewOfType(viewType); }
+    std::uint8_t Cell(CPicView& view, int x, int y) {
+        return Document().GetCanvas(view.GetPageIndex())->scanLine(y)[x];
+    }
+    static QImage Cells(int width, int height, std::uint8_t code) {
+        QImage cells(width, height, QImage::Format_Indexed8);
+        cells.setColorCount(256);
+        cells.fill(code);
+        return cells;
+    }
+
+    const QString m_knit = u"VIEW_TYPE_KNIT"_qs;
+    const QString m_intarsia = u"VIEW_TYPE_INTARSIA"_qs;
+};
+
+TEST_F(PluginMessagesTest, APastedCanvasLandsWholeInTheViewOfItsTypeAsOneUndoableStep) {
+    CPicView& intarsia = View(m_intarsia);
+    const QImage canvas = Cells(Document().GetCanvas(intarsia.GetPageIndex())->width(),
+                                Document().GetCanvas(intarsia.GetPageIndex())->height(), 6);
+    EXPECT_EQ(Send(stitchbed::WM_PASTE_CANVAS, static_cast<const QImage*>(nullptr), &m_intarsia),
+              0);
+    EXPECT_EQ(Cell(intarsia, 0, 0), 0) << "no canvas, no change";
+    const QString stitch = u"VIEW_TYPE_STITCH"_qs;
+    Send(stitchbed::WM_PASTE_CANVAS, &canvas, &stitch);
+    EXPECT_EQ(Cell(View(m_knit), 0, 0), 0) << "a view the document lacks changes nothing";
+
+    Send(stitchbed::WM_PASTE_CANVAS, &canvas, &m_intarsia);
+    EXPECT_EQ(Cell(intarsia, 0, 0), 6);
+    EXPECT_EQ(Cell(intarsia, canvas.width() - 1, canvas.height() - 1), 6);
+    intarsia.EditUndo(1);
+    EXPECT_EQ(Cell(intarsia, 0, 0), 0);
+}
+
+TEST_F(PluginMessagesTest, ABitmapIsPastedAtItsPointAndAFuncBitmapAtItsItemsColumn) {
+    const stitchbed::BitmapPasteTag paste{
+        .bitmap = Cells(2, 2, 7), .viewType = m_knit, .embed = 1, .pasteMode = 0, .point = {3, 4}};
+    Send(stitchbed::WM_PASTE_BITMAP, &paste);
+    EXPECT_EQ(Cell(View(m_knit), 3, 4), 7);
+    EXPECT_EQ(Cell(View(m_knit), 4, 5), 7);
+    EXPECT_EQ(Cell(View(m_knit), 5, 5), 0);
+
+    CFuncView& func = *Document().GetFuncView();
+    const stitchbed::FuncLineItem& item =
+        Document().GetCanvasInfo(func.GetPageIndex())->funcItemsInUse()[3];
+    auto bitmap = std::make_unique<QImage>(Cells(1, 2, 9));
+    const stitchbed::FuncLinePasteTag where{
+        .typeId = item.byTypeId, .subIndex = item.byTypeIndex, .row = 5};
+    Send(stitchbed::WM_PASTE_FUNC_BITMAP, &bitmap, &where);
+    EXPECT_EQ(bitmap, nullptr) << "the receiver took the bitmap";
+    EXPECT_EQ(Cell(func, item.rcColumn.left, 5), 9);
+    EXPECT_EQ(Cell(func, item.rcColumn.left, 6), 9);
+}
+
+TEST_F(PluginMessagesTest, HandedOverBitmapsAreTakenAlsoWithoutADocument) {
+    CloseAll();
+    auto bitmap = std::make_unique<QImage>(Cells(1, 1, 9));
+    const stitchbed::FuncLinePasteTag where;
+    EXPECT_EQ(Send(stitchbed::WM_PASTE_FUNC_BITMAP, &bitmap, &where), 0);
+    EXPECT_EQ(bitmap, nullptr);
+
+    auto expanded = std::make_shared<QImage>(Cells(1, 1, 9));
+    const std::weak_ptr<QImage> watch = expanded;
+    std::list<stitchbed::BitmapInfoTag> list{
+        {.pBitmap = std::move(expanded), .strViewType = m_knit, .nKind = 2, .rcPlace = {}}};
+    EXPECT_EQ(Send(stitchbed::WM_EXPAND_KNIT, &list), 0);
+    EXPECT_TRUE(watch.expired()) << "freed by the receiver";
+    EXPECT_EQ(list.size(), 1u) << "the entries stay the sender's";
+}
+
+TEST_F(PluginMessagesTest, AnExpandedBitmapWithoutAPlaceSitsAtTheCanvasOrigin) {
+    CPicView& knit = View(m_knit);
+    const int height = Document().GetCanvas(knit.GetPageIndex())->height();
+    std::list<stitchbed::BitmapInfoTag> list{{.pBitmap = std::make_shared<QImage>(Cells(3, 2, 4)),
+                                              .strViewType = m_knit,
+                                              .nKind = 2,
+                                              .rcPlace = {}}};
+    Send(stitchbed::WM_EXPAND_KNIT, &list);
+    EXPECT_EQ(list.front().pBitmap, nullptr);
+    EXPECT_EQ(Cell(knit, 0, height - 1), 4) << "the flat machine's origin is at the bottom";
+    EXPECT_EQ(Cell(knit, 2, height - 2), 4);
+    EXPECT_EQ(Cell(knit, 3, height - 1), 0) << "a narrower bitmap keeps the cells beside it";
+    EXPECT_EQ(Cell(knit, 0, height - 3), 0);
+}
+
+TEST_F(PluginMessagesTest, TheRangeOfTheActiveOrANamedViewIsReported) {
+    CPicView& active = *Document().GetActivePicView();
+    Document().Add(std::make_unique<drawtest::TestObject>(platform::Rect{2, 3, 6, 8},
+                                                          drawtest::ObjectKind::Range),
+                   active.GetPageIndex(), active.GetAttachIndex());
+    const QString invalid = u"VIEW_TYPE_INVALID"_qs;
+    platform::Rect range{-1, -1, -1, -1};
+    Send(stitchbed::WM_GET_RANGE_RECT, &invalid, &range);
+    EXPECT_EQ(range.toQRect(), QRect(2, 3, 4, 5));
+
+    const QString jacquard = u"VIEW_TYPE_JACQUARD"_qs;
+    platform::Rect unchanged{-1, -1, -1, -1};
+    Send(stitchbed::WM_GET_RANGE_RECT, &jacquard, &unchanged);
+    EXPECT_EQ(unchanged.left, -1) << "no range there";
+
+    const stitchbed::RangeSelectTag select{.viewType = active.GetViewType(), .range = {1, 1, 3, 3}};
+    Send(stitchbed::WM_SELECT_RANGE, &select);
+    Send(stitchbed::WM_GET_RANGE_RECT, &invalid, &range);
+    EXPECT_EQ(range.toQRect(), QRect(1, 1, 2, 2));
+}
+
+TEST_F(PluginMessagesTest, StatesAreAnsweredAndLeftAsSentWithoutADocument) {
+    QString viewType = u"VIEW_TYPE_INVALID"_qs;
+    Send(stitchbed::WM_GET_VIEW_TYPE, &viewType);
+    EXPECT_EQ(viewType, Document().GetActivePicView()->GetViewType());
+    QPoint first{-1, -1};
+    QPoint second{-1, -1};
+    Document().GetActivePicView()->SetOldDocMiddleLinePoint({4, 0}, {9, 0});
+    Send(stitchbed::WM_GET_MIDDLE_LINE, &first, &second);
+    EXPECT_EQ(first.x(), 4);
+    EXPECT_EQ(second.x(), 9);
+    EXPECT_EQ(Send(stitchbed::WM_REFRESH_COLOR_BAR), 0);
+    Document().SetModifiedFlag(false);
+    Send(platform::WM_SET_MODIFIED);
+    EXPECT_TRUE(Document().IsModified());
+
+    CloseAll();
+    QString kept = u"VIEW_TYPE_INVALID"_qs;
+    Send(stitchbed::WM_GET_VIEW_TYPE, &kept);
+    EXPECT_EQ(kept, u"VIEW_TYPE_INVALID"_qs);
+    QPoint untouched{-1, -1};
+    Send(stitchbed::WM_GET_MIDDLE_LINE, &untouched, &untouched);
+    EXPECT_EQ(untouched, QPoint(-1, -1));
+    EXPECT_EQ(Send(stitchbed::WM_REFRESH_COLOR_BAR), -1);
+    std::uint8_t colour = 99;
+    Send(stitchbed::WM_GET_CURRENT_COLOR, &colour);
+    EXPECT_EQ(colour, 0);
+}
+
+TEST_F(PluginMessagesTest, ThePenPatternIsCopiedAndAnAllZeroOneClearsIt) {
+    stitchbed::PenPatternTag pattern{.rows = 2, .columns = 2, .cells = {0, 1, 1, 0}};
+    Send(stitchbed::WM_SET_PEN_PATTERN, &pattern);
+    pattern.cells.assign(4, 0);
+    EXPECT_EQ(m_frame.pluginMessages().penPattern().cells, (std::vector<std::uint8_t>{0, 1, 1, 0}))
+        << "a copy";
+    Send(stitchbed::WM_SET_PEN_PATTERN, &pattern);
+    EXPECT_TRUE(m_frame.pluginMessages().penPattern().cells.empty());
+    EXPECT_EQ(m_frame.pluginMessages().penPattern().rows, 0);
+    const stitchbed::PenPatternTag tooShort{.rows = 3, .columns = 3, .cells = {1}};
+    Send(stitchbed::WM_SET_PEN_PATTERN, &tooShort);
+    EXPECT_TRUE(m_frame.pluginMessages().penPattern().cells.empty());
 }
 
 }  // namespace
