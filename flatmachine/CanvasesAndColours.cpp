@@ -12,8 +12,6 @@
 #include "machinebase/shaping/BaseShapeFactory.h"
 #include "platform/folders/FolderRules.h"
 #include "platform/ini/IniFile.h"
-#include "platform/messages/WindowMessage.h"
-#include "platform/messages/WindowMessage.h"
 #include "settings/controls/ColorRef.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -34,7 +32,6 @@ using stitchbed::CanvasInfoTag;
 constexpr int kMainSelect = 8;
 constexpr int kMainBigGrid = 13;
 constexpr int kMainLargeIcons = 69;
-constexpr int kMessageMachineCommand = 3057;
 
 struct CanvasRow {
     const char16_t* viewType;
@@ -265,7 +262,6 @@ void CVelmarType::ExecCustomToolBar(std::uint32_t button, std::uint32_t,
     if (button >= command::kToolButtons.size()) {
         return;
     }
-    platform::sendWindowMessage(mainWindow, kMessageMachineCommand, 0, 0, nullptr);
     ExecMachineMenu(command::kToolButtons[button].command, mainWindow, documentPath, toolBar);
 }
 

@@ -188,6 +188,21 @@ TEST_F(MachineMenuTest, TheMachineMenuFollowsTheActiveDocumentAndGoesWithTheLast
     EXPECT_EQ(m_frame.machineMenu().machineMenu(), nullptr);
 }
 
+TEST_F(MachineMenuTest, TheExpandSwitchesToggleTheirKeysAndChecks) {
+    for (const auto& [id, key] : {std::pair{42913u, int{VelmarSaveExpand}},
+                                  std::pair{42924u, int{VelmarDeleteExpandEmpty}}}) {
+        QAction* toggle = MachineAction(id);
+        ASSERT_NE(toggle, nullptr) << id;
+        const int before = GetVelmarParameters(key);
+        toggle->trigger();
+        EXPECT_EQ(GetVelmarParameters(key), before == 0 ? 1 : 0) << id;
+        EXPECT_EQ(toggle->isChecked(), before == 0) << id;
+        toggle->trigger();
+        EXPECT_EQ(GetVelmarParameters(key), before) << id;
+        EXPECT_EQ(toggle->isChecked(), before != 0) << id;
+    }
+}
+
 // The messages of the machine type, sent to the main window as the plug-in
 // sends them.
 class PluginMessagesTest : public MachineMenuTest {
@@ -344,6 +359,13 @@ TEST_F(PluginMessagesTest, ThePenPatternIsCopiedAndAnAllZeroOneClearsIt) {
     const stitchbed::PenPatternTag tooShort{.rows = 3, .columns = 3, .cells = {1}};
     Send(stitchbed::WM_SET_PEN_PATTERN, &tooShort);
     EXPECT_TRUE(m_frame.pluginMessages().penPattern().cells.empty());
+}
+
+TEST_F(PluginMessagesTest, AViewCopyFromTheMenuPastesTheKnitIntoTheIntarsia) {
+    CPicView& knit = View(m_knit);
+    Document().GetCanvas(knit.GetPageIndex())->scanLine(2)[1] = 5;
+    MachineAction(42813)->trigger();
+    EXPECT_EQ(Cell(View(m_intarsia), 1, 2), 5);
 }
 
 }  // namespace
