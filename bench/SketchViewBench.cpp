@@ -1,7 +1,8 @@
 // The grid view over a 2000 x 10000 canvas in a 1600 x 1000 viewport, at
-// zoom 1, 4 and 16: its first paint (a new view shown and painted) and the
-// repaint after a scroll by one screen, each against a plain drawImage of one
-// viewport's worth of pixels.
+// zoom 1, 4 and 16: its first paint (a new view shown and painted), the
+// repaint after a scroll by one screen, after a zoom in and out again and
+// after a page move, each against a plain drawImage of one viewport's worth
+// of pixels.
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/SixCanvases.h"
 #include "drawing/document/DrawDoc.h"
@@ -81,6 +82,30 @@ void ScrollRepaint(benchmark::State& state, Start start, int zoom) {
     });
 }
 
+// One zoom step in, painted, and out again, painted.
+void ZoomRepaint(benchmark::State& state, Start start, int zoom) {
+    const std::unique_ptr<sketchkit::CNetworkView> view = shownView(zoom);
+    vekbench::RunRounds(state, start, [&] {
+        view->OnZoomIn(1.0F, false);
+        view->viewport()->repaint();
+        view->OnZoomOut(1.0F, false);
+        view->viewport()->repaint();
+    });
+}
+
+// One page down, painted; back to the top at the end.
+void PageMoveRepaint(benchmark::State& state, Start start, int zoom) {
+    const std::unique_ptr<sketchkit::CNetworkView> view = shownView(zoom);
+    QScrollBar& bar = *view->verticalScrollBar();
+    vekbench::RunRounds(state, start, [&] {
+        if (bar.value() >= bar.maximum()) {
+            bar.setValue(0);
+        }
+        view->OnMovePageDown(false);
+        view->viewport()->repaint();
+    });
+}
+
 // One viewport's worth of pixels drawn as they are.
 void DrawImage(benchmark::State& state, Start start) {
     QImage source(kViewport, QImage::Format_RGB32);
@@ -105,6 +130,16 @@ struct Registered {
             m_cases.emplace_back(
                 "SketchView/ScrollRepaint" + suffix,
                 [zoom](benchmark::State& state, Start start) { ScrollRepaint(state, start, zoom); },
+                DrawImage);
+            m_cases.emplace_back(
+                "SketchView/ZoomInAndOutRepaint" + suffix,
+                [zoom](benchmark::State& state, Start start) { ZoomRepaint(state, start, zoom); },
+                DrawImage);
+            m_cases.emplace_back(
+                "SketchView/PageMoveRepaint" + suffix,
+                [zoom](benchmark::State& state, Start start) {
+                    PageMoveRepaint(state, start, zoom);
+                },
                 DrawImage);
         }
     }

@@ -70,6 +70,21 @@ public:
     // `view` filled it.
     virtual void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem> items,
                                     CPicView* view) = 0;
+
+    // The drawing-tool workspace. Commands are those of the tool table
+    // (40100 and on, alternative 40200 and on, view tools 40300 and on, their
+    // Ctrl forms 40350 and on).
+    // Applies the selected drawing tool to the view that became active.
+    virtual void ReselectTool() = 0;
+    // Selects the tool of `command` (Move for an unknown one); returns the
+    // command of the tool selected before.
+    virtual std::uint32_t SelectToolById(std::uint32_t command) = 0;
+    virtual void SelectToolByAltId(std::uint32_t altCommand) = 0;
+    virtual std::uint32_t GetSelectedToolId() = 0;
+    virtual void SelectViewTool(std::uint32_t command) = 0;
+    virtual void SelectViewToolCtrl(std::uint32_t ctrlCommand) = 0;
+    // The view's tool fell back from one shape to another.
+    virtual void SwitchToolButton(int oldShape, int newShape) = 0;
 };
 
 }  // namespace tarvex

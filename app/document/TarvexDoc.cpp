@@ -251,6 +251,17 @@ void CTarvexDoc::OnCloseDocument() {
     CDrawDoc::OnCloseDocument();
 }
 
+void CTarvexDoc::AdoptPathName(const QString& path) {
+    const QString oldTitle = m_strTitle;
+    if (m_strPathName.isEmpty() || !QFileInfo(m_strPathName).isFile()) {
+        m_strPathName = QFileInfo(path).absoluteFilePath();
+        SetTitle(m_strPathName);
+    }
+    if (m_environment.frame != nullptr) {
+        m_environment.frame->RenameDocumentEntry(oldTitle, QFileInfo(path).absoluteFilePath());
+    }
+}
+
 void CTarvexDoc::SetTitle(const QString& title) {
     m_strTitle = m_strPathName.isEmpty() ? title : m_strPathName;
 }

@@ -64,6 +64,10 @@ public:
     void AutoSave();
 
     const QString& GetPathName() const { return m_strPathName; }
+    // An imported pattern takes the name it was given, unless the document
+    // already has a file of its own: then only its entry in the main
+    // window's list shows the name. The file is written at the next save.
+    void AdoptPathName(const QString& path);
     // The full path once the document has one, else `title`.
     void SetTitle(const QString& title);
     const QString& GetTitle() const { return m_strTitle; }

@@ -8,7 +8,7 @@ class CTarvexDoc;
 
 // What the frame asks of the pattern documents: making, opening and saving
 // them, asking to save them before the program ends, and saving on the
-// auto-save timer.
+// auto-save timer; and which document is active.
 class DocumentManager {
 public:
     virtual ~DocumentManager() = default;

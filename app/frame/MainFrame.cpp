@@ -9,6 +9,7 @@
 #include "app/frame/MainToolBar.h"
 #include "app/frame/SettingsMigration.h"
 #include "app/frame/ToolBarChoice.h"
+#include "app/workspace/SketchkitWorkSpace.h"
 #include "language/LanguageHelper.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/boxes/Message.h"
@@ -43,6 +44,8 @@ constexpr int kLanguage = 5;
 constexpr int kLargeIcons = 69;
 // Draw keys read here.
 constexpr int kObjectCommands = 52;
+constexpr int kEnabledEmbed = kObjectCommands;  // the key EnabledEmbed
+constexpr int kHideRange = 53;
 
 // The Selection group's stitch densities: needles and rows per 10 cm x 100.
 constexpr int kHorizontalDensity = 1;
@@ -263,6 +266,7 @@ void MainFrame::createDocks() {
     const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
     m_workSpace = addPane(QStringLiteral("Work Space"), QStringLiteral("WorkSpace"), sides);
     m_drawTools = addPane(QStringLiteral("Draw Tools"), QStringLiteral("DrawTools"), sides);
+    createDrawTools();
     m_colorSpace = addPane(QStringLiteral("Color and Pen"), QStringLiteral("ColorSpace"),
                            Qt::BottomDockWidgetArea);
     m_colorSpace->widget()->setMinimumHeight(GetMainIconSize(GetMainParameters(kLargeIcons), true) +
@@ -285,6 +289,54 @@ void MainFrame::createDocks() {
     view->addSeparator();
     view->addActions({m_workSpace->toggleViewAction(), m_drawTools->toggleViewAction(),
                       m_colorSpace->toggleViewAction()});
+}
+
+void MainFrame::createDrawTools() {
+    m_sketchkitWorkSpace =
+        new CSketchkitWorkSpace({.activeDocument = [this] { return m_documents.activeDocument(); },
+                                 .mainWindow = this,
+                                 .machineToolBar = m_machineToolBar},
+                                m_drawTools);
+    m_drawTools->setWidget(m_sketchkitWorkSpace);
+    m_sketchkitWorkSpace->SetEnabledEmbed(GetDrawParameters(kEnabledEmbed) != 0);
+    m_sketchkitWorkSpace->SetHideRange(GetDrawParameters(kHideRange) != 0);
+}
+
+void MainFrame::ClearFuncToolGroup() {
+    m_sketchkitWorkSpace->RemoveCustomGroup();
+    m_sketchkitWorkSpace->SetCustomGroupMachine(0);
+}
+
+void MainFrame::UpdateCustomToolBar(const QString& pageType, CTarvexDoc* document) {
+    m_sketchkitWorkSpace->UpdateCustomGroup(pageType, document);
+}
+
+void MainFrame::ReselectTool() {
+    m_sketchkitWorkSpace->ReselectTool();
+}
+
+std::uint32_t MainFrame::SelectToolById(std::uint32_t command) {
+    return m_sketchkitWorkSpace->SelectToolById(command);
+}
+
+void MainFrame::SelectToolByAltId(std::uint32_t altCommand) {
+    m_sketchkitWorkSpace->SelectToolByAltId(altCommand);
+}
+
+std::uint32_t MainFrame::GetSelectedToolId() {
+    return m_sketchkitWorkSpace->GetSelectedToolId();
+}
+
+void MainFrame::SelectViewTool(std::uint32_t command) {
+    m_sketchkitWorkSpace->SelectViewTool(command);
+}
+
+void MainFrame::SelectViewToolCtrl(std::uint32_t ctrlCommand) {
+    m_sketchkitWorkSpace->SelectViewToolCtrl(ctrlCommand);
+}
+
+void MainFrame::SwitchToolButton(int oldShape, int newShape) {
+    m_sketchkitWorkSpace->SwitchToolButton(oldShape, newShape);
 }
 
 void MainFrame::showEvent(QShowEvent* event) {

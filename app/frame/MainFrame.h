@@ -23,6 +23,7 @@ class CStitchbedType;
 
 namespace tarvex {
 
+class CSketchkitWorkSpace;
 class CustomStatusBar;
 class DocumentManager;
 class MainMenuBar;
@@ -61,13 +62,23 @@ public:
     void ShowWorkPage(const QString&, QWidget&) override {}
     void RemoveWorkPage(const QString&) override {}
     void ActivateWorkPage(const QString&) override {}
-    void ClearFuncToolGroup() override {}
-    void UpdateCustomToolBar(const QString&, CTarvexDoc*) override {}
     void UpdateColorBar(const QString&, int, int, CTarvexDoc*) override {}
     void SetNaviPage(const QString&, int, CTarvexDoc*, CPicView*) override {}
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, CPicView*) override {}
+
+    // The drawing-tool workspace in the "Draw Tools" dock.
+    CSketchkitWorkSpace& sketchkitWorkSpace() const { return *m_sketchkitWorkSpace; }
+    void ClearFuncToolGroup() override;
+    void UpdateCustomToolBar(const QString& pageType, CTarvexDoc* document) override;
+    void ReselectTool() override;
+    std::uint32_t SelectToolById(std::uint32_t command) override;
+    void SelectToolByAltId(std::uint32_t altCommand) override;
+    std::uint32_t GetSelectedToolId() override;
+    void SelectViewTool(std::uint32_t command) override;
+    void SelectViewToolCtrl(std::uint32_t ctrlCommand) override;
+    void SwitchToolButton(int oldShape, int newShape) override;
 
     // The machine menu and tool bar of `document`'s machine type, renumbered
     // into the machine command range; zeros or no machine empty them.
@@ -125,6 +136,7 @@ private:
     void updateMachineChecks();
     void createStatusBar();
     void createDocks();
+    void createDrawTools();
     QDockWidget* addPane(const QString& caption, const QString& name, Qt::DockWidgetAreas areas);
     void showInitialPaneTexts();
     void onTimer(FrameTimer timer);
@@ -148,6 +160,7 @@ private:
     QDockWidget* m_workSpace = nullptr;
     QDockWidget* m_drawTools = nullptr;
     QDockWidget* m_colorSpace = nullptr;
+    CSketchkitWorkSpace* m_sketchkitWorkSpace = nullptr;
     FrameTimers* m_timers = nullptr;
     bool m_docksSized = false;
 };

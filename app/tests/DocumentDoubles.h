@@ -25,9 +25,13 @@ public:
         calls << u"size %1x%2"_qs.arg(width).arg(height);
     }
     void SetMachineNamePane(const QString&) override {}
-    void SetCurrentColorPane(std::uint8_t) override {}
-    void SetCursorPosPane(const QString&) override {}
-    void SetSelectionSizePane(int, int) override {}
+    void SetCurrentColorPane(std::uint8_t colour) override {
+        calls << u"colour pane %1"_qs.arg(colour);
+    }
+    void SetCursorPosPane(const QString& text) override { calls << u"cursor pane "_qs + text; }
+    void SetSelectionSizePane(int width, int height) override {
+        calls << u"selection pane %1x%2"_qs.arg(width).arg(height);
+    }
     void AddDocumentEntry(const QString& title, tarvex::CTarvexDoc&,
                           const std::vector<tarvex::CPicView*>& views) override {
         calls << u"add entry %1 with %2 views"_qs.arg(title).arg(views.size());
@@ -60,6 +64,15 @@ public:
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, tarvex::CPicView*) override {}
+    void ReselectTool() override { calls << u"reselect tool"_qs; }
+    std::uint32_t SelectToolById(std::uint32_t) override { return 40100; }
+    void SelectToolByAltId(std::uint32_t) override {}
+    std::uint32_t GetSelectedToolId() override { return 40100; }
+    void SelectViewTool(std::uint32_t command) override {
+        calls << u"view tool %1"_qs.arg(command);
+    }
+    void SelectViewToolCtrl(std::uint32_t) override {}
+    void SwitchToolButton(int, int) override {}
 };
 
 // A document window without tabs on screen: the pattern views in a plain

@@ -265,6 +265,7 @@ TEST_F(DocumentWindow, ActiveTabIsTheMirrorSource) {
     EXPECT_EQ(window.MirrorView()->GetPageIndex(), 1);
     EXPECT_EQ(window.MirrorView()->GetViewType(), kIntarsia);
     EXPECT_TRUE(m_frame.calls.contains(u"colour bar "_qs + kIntarsia));
+    EXPECT_TRUE(m_frame.calls.contains(u"reselect tool"_qs)) << "the new tab takes the tool";
 }
 
 TEST_F(DocumentWindow, RowsOfAllColumnsAreLevel) {

@@ -75,6 +75,17 @@ TEST_F(TarvexDocTest, AMachineOfAnotherKindOrALibraryThatIsNoneIsRefused) {
     EXPECT_TRUE(vektest::presenter().boxes().empty()) << "the caller tells the user";
 }
 
+TEST_F(TarvexDocTest, ANewPatternOnAMachineThatCannotBeBoundSaysSo) {
+    tarvex::StoreMachineChoice(m_profile, {Plugin(), u"MV-60 3S"_qs, kFlatMachine + 1}, true);
+    vektest::RecordingFrame frame;
+    CTarvexDoc refused(Environment(frame));
+    vektest::PlainWindow window(refused);
+    EXPECT_FALSE(refused.OnNewDocument());
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_EQ(vektest::presenter().boxes().front().text, u"machine type err."_qs);
+    EXPECT_TRUE(window.tabs.empty());
+}
+
 TEST_F(TarvexDocTest, ASavedPatternOpensWithItsCellsUnmodified) {
     Cell(m_document, 3, 4) = 7;
     const QString path = PatternPath(u"SWEATER.VEK"_qs);
@@ -90,6 +101,21 @@ TEST_F(TarvexDocTest, ASavedPatternOpensWithItsCellsUnmodified) {
     EXPECT_FALSE(opened.IsModified());
     EXPECT_EQ(Cell(opened, 3, 4), 7);
     EXPECT_EQ(window.tabs.size(), m_window.tabs.size());
+}
+
+TEST_F(TarvexDocTest, AnImportedPatternTakesItsNameUnlessTheDocumentHasAFile) {
+    const QDir folder(vektest::scratchFolder());
+    const QString imported = folder.filePath(u"IMPORTED.VEK"_qs);
+    m_document.AdoptPathName(imported);
+    EXPECT_EQ(m_document.GetPathName(), imported);
+    EXPECT_FALSE(QFileInfo::exists(imported)) << "written at the next save";
+
+    const QString saved = folder.filePath(u"SAVED.VEK"_qs);
+    const QString other = folder.filePath(u"OTHER.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(saved));
+    m_document.AdoptPathName(other);
+    EXPECT_EQ(m_document.GetPathName(), saved);
+    EXPECT_EQ(m_frame.calls.back(), u"rename entry %1 to %2"_qs.arg(saved, other));
 }
 
 TEST_F(TarvexDocTest, AFailedSaveSaysWhichFileAndKeepsTheDocumentModified) {

@@ -26,6 +26,8 @@ CPicView::CPicView(QWidget* parent)
     SetZoomMargin(kScrollMargin);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         connect(bar, &QAbstractSlider::valueChanged, this, [this] { NotifyScroll(0); });
+        // The wheel over a bar scrolls by the view's rule, not the bar's.
+        bar->installEventFilter(this);
     }
 }
 
@@ -56,6 +58,13 @@ int CPicView::GetCursorDirection(QPoint cell) {
     }
     const int direction = machine->GetYarnDirection(cell, GetPageIndex());
     return direction == 1 || direction == 2 ? direction : 0;
+}
+
+void CPicView::OnNotifyDrawShapeChange(int oldShape, int newShape) {
+    CTarvexDoc* document = GetTarvexDoc();
+    if (FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr) {
+        frame->SwitchToolButton(oldShape, newShape);
+    }
 }
 
 void CPicView::OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
@@ -95,6 +104,16 @@ void CPicView::UpdateScrollSizes() {
 void CPicView::MoveToOrigin() {
     const int bottom = OriginIsTop() ? 0 : verticalScrollBar()->maximum();
     ScrollToPosition({0, bottom});
+}
+
+void CPicView::OnToolNumberChanged(int shape) {
+    constexpr int kModifyCanvasSize = 31;
+    constexpr int kRotate = 44;
+    if (shape != kModifyCanvasSize && shape != kRotate) {
+        return;
+    }
+    OnToolLButtonDown(kLeftButton, {0, 0});
+    OnToolLButtonUp(0, {0, 0});
 }
 
 void CPicView::NotifyZoom() {

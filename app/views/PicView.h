@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/ColorSearch.h"
+#include "app/views/RightDrag.h"
 #include "drawing/view/NetworkView.h"
 
 #include <QBasicTimer>
@@ -10,6 +12,14 @@
 namespace tarvex {
 
 class CTarvexDoc;
+
+// The record of the pattern view's centre message: a cell in canvas
+// coordinates, and whether the mouse pointer moves onto it too.
+struct CenterCellTag {
+    int x = 0;
+    int y = 0;
+    bool movePointer = false;
+};
 
 // The pattern view: one canvas of a pattern document in a tab of its window,
 // edited with the drawing tools. The machine type decides where the pattern
@@ -32,6 +42,8 @@ public:
     QString GetViewType() const { return m_strViewType; }
 
     int GetCursorDirection(QPoint cell) override;
+    // The tool box follows a tool that fell back to another shape.
+    void OnNotifyDrawShapeChange(int oldShape, int newShape) override;
     void OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                   sketchkit::CDrawObj* object) override;
 
@@ -43,6 +55,10 @@ public:
     // Shows the pattern's first row and column: the lower left corner where
     // row 0 is the bottom row.
     void MoveToOrigin();
+    // A tool was chosen in the tool box. The tools that work on the whole
+    // canvas ("Modify Canvas Size", "Rotate") run at once: the view clicks at
+    // its client origin.
+    void OnToolNumberChanged(int shape);
     // Tells the document where the view scrolled, so that the views of
     // canvases of the same size follow.
     void NotifyScroll(int code) override;
@@ -62,6 +78,26 @@ public:
     // the twelfth tick ends the blink.
     void OnBlinkTimer();
 
+    // The view's private messages: wParam points to a tagFindColor or a
+    // CenterCellTag.
+    static constexpr int kFindColorMessage = 3046;
+    static constexpr int kCenterCellMessage = 3047;
+    enum FindColorResult : int { kColorFound = 0, kColorNotFound = 1, kCannotSearch = -1 };
+    // Finds the next (or previous) cell of the record's colour in its area,
+    // notes it as the record's position and blinks its row.
+    FindColorResult OnFindColor(tagFindColor& find);
+    // Centres the window on the cell where it lies outside, and puts the
+    // cross on it.
+    void OnCenterCell(const CenterCellTag& cell);
+
+    // Over a scroll bar the wheel scrolls one line; over the cells it zooms
+    // or, by the Main setting WheelMode, moves the page. False, for the
+    // parent to take, outside the view and on the corner between the bars.
+    bool OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint global);
+    // The view tool of the pointer's ninth of the window: 40301 to 40311
+    // row by row, four a row; 0 in the middle ninth and outside.
+    static int ViewToolAt(const QRect& client, QPoint point);
+
 protected:
     bool OriginIsTop() override;
     void NotifyZoom() override;
@@ -69,6 +105,15 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The blinking rows drawn with every code inverted, over what the grid
@@ -77,10 +122,22 @@ private:
     // The canvas rows of the pattern rows that lie on the canvas.
     std::vector<int> blinkBitmapRows(int height);
 
+    // The status panes of the cell under the pointer.
+    void TrackMouse(QPoint client);
+    // The middle button: zoom 1, or the largest zoom from 1.
+    void toggleZoom();
+    bool wheelOverCells(Qt::KeyboardModifiers modifiers, int delta);
+    // Space: the view tool of the pointer's ninth.
+    void selectViewToolAtPointer();
+    // The context menu, unless a right-button drag just ended.
+    void requestContextMenu(QPoint client);
+    void CenterOnCell(const CenterCellTag& cell);
+
     QString m_strViewType;
     std::vector<int> m_blinkRows;
     int m_nBlinkTicks = 0;
     QBasicTimer m_blinkTimer;
+    RightDrag m_rightDrag;
 };
 
 }  // namespace tarvex

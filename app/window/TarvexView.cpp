@@ -158,6 +158,7 @@ void CTarvexView::ActivatePage(CPicView& view) {
         const QString pageType = document->GetPageType(page, attach);
         services->UpdateCustomToolBar(pageType, document);
         services->UpdateColorBar(pageType, page, attach, document);
+        services->ReselectTool();
     }
     view.OnPageActivate();
 }

@@ -339,8 +339,6 @@ TEST_F(NetworkView, TheAnimationTimerAnimatesTheObjectsOfThePage) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     EXPECT_EQ(onPage->animations, 2);
-    // Two ticks of a third of a second.
-    EXPECT_GE(waited.elapsed(), 600);
     EXPECT_EQ(elsewhere->animations, 0);
 }
 

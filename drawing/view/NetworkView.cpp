@@ -39,7 +39,9 @@ constexpr int kObjectMargin = 5;
 // The machine type whose mirrored copies swap their colour codes.
 constexpr int kMirroredColourMachine = 2;
 
-unsigned pointerFlags(const QMouseEvent& event) {
+}  // namespace
+
+unsigned CNetworkView::PointerFlags(const QMouseEvent& event) {
     unsigned flags = 0;
     if ((event.buttons() & Qt::LeftButton) != 0) {
         flags |= EditView::kLeftButton;
@@ -55,8 +57,6 @@ unsigned pointerFlags(const QMouseEvent& event) {
     }
     return flags;
 }
-
-}  // namespace
 
 CNetworkView::CNetworkView(QWidget* parent)
     : CZoomView(parent),
@@ -321,21 +321,21 @@ void CNetworkView::mousePressEvent(QMouseEvent* event) {
     }
     const QPoint client = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        OnToolLButtonDown(pointerFlags(*event), client);
+        OnToolLButtonDown(PointerFlags(*event), client);
     } else if (event->button() == Qt::RightButton) {
-        OnToolRButtonDown(pointerFlags(*event), client);
+        OnToolRButtonDown(PointerFlags(*event), client);
     }
 }
 
 void CNetworkView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        OnToolLButtonUp(pointerFlags(*event), event->position().toPoint());
+        OnToolLButtonUp(PointerFlags(*event), event->position().toPoint());
     }
 }
 
 void CNetworkView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        OnToolLButtonDblClk(pointerFlags(*event), event->position().toPoint());
+        OnToolLButtonDblClk(PointerFlags(*event), event->position().toPoint());
     }
 }
 
@@ -343,7 +343,7 @@ void CNetworkView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint client = event->position().toPoint();
     DrawCross(client, kCrossBoth);
     NotifyCross(client);
-    OnToolMouseMove(pointerFlags(*event), client);
+    OnToolMouseMove(PointerFlags(*event), client);
 }
 
 void CNetworkView::contextMenuEvent(QContextMenuEvent* event) {

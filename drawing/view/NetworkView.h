@@ -197,6 +197,9 @@ protected:
     // 8-bit indexed or 32-bit, in the page's cells, not owned.
     void SetAttachImage(const QImage* image, int flag);
 
+    // The buttons held and the keys Shift and Ctrl, as the tools take them.
+    static unsigned PointerFlags(const QMouseEvent& event);
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
