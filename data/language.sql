@@ -989,3 +989,32 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
 -- The colour palette.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Select Color', 'Select Color', '选择颜色');
+
+-- The flat machine's menu and its messages.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Compile Action', 'Compile Action', '编译动作'),
+    (0, 'Display Yarn Direction', 'Display Yarn Direction', '显示纱线方向'),
+    (0, 'Yarn Configure', 'Yarn Configure', '纱线配置'),
+    (0, 'Yarn Start Position', 'Yarn Start Position', '纱嘴起始位置'),
+    (0, 'Knit Send To...', 'Knit Send To...', '编织文件发送到...'),
+    (0, 'Craft Bill', 'Craft Bill', '工艺单'),
+    (0, 'Back Intarsia', 'Back Intarsia', '后嵌花'),
+    (0, 'User Micro Foreground', 'User Micro Foreground', '自定义小动作前景'),
+    (0, 'User Micro Outbound', 'User Micro Outbound', '自定义小动作外围'),
+    (0, 'Set Separately Transition', 'Set Separately Transition', '单独设置过渡'),
+    (0, 'Auto Compress Empty', 'Auto Compress Empty', '自动压缩空行'),
+    (0, 'Import User Micro', 'Import User Micro', '导入自定义小动作'),
+    (0, 'Auto Copy Density', 'Auto Copy Density', '自动复制密度'),
+    (0, 'Color Scheme', 'Color Scheme', '配色方案'),
+    (0, 'Partial separation', 'Partial separation', '局部分离'),
+    (0, 'Delete Expand Empty Line', 'Delete Expand Empty Line', '删除展开空行'),
+    (0, 'Save PAT', 'Save PAT', '保存 PAT'),
+    (0, 'Change To HCD File', 'Change To HCD File', '转换为 HCD 文件'),
+    (0, 'Buoyancy Line Yarn', 'Buoyancy Line Yarn', '浮线纱线'),
+    (0, 'Correct Jacquard View', 'Correct Jacquard View', '校正提花视图'),
+    (0, 'Load Work Parameter', 'Load Work Parameter', '载入工作参数'),
+    (0, 'Fill Jacquard View', 'Fill Jacquard View', '填充提花视图'),
+    (0, 'Tools', 'Tools', '工具'),
+    (0, 'View Copy', 'View Copy', '视图复制'),
+    (0, 'The machine menu has more than 154 commands and is not shown.', 'The machine menu has more than 154 commands and is not shown.', '机型菜单的命令超过 154 个，无法显示。'),
+    (0, '%1 is not available yet.', '%1 is not available yet.', '%1 暂不可用。');

@@ -2,6 +2,7 @@
 // work pages, the colour items that give every colour index its meaning and
 // colours, the colour bars and the machine's own tool bar.
 
+#include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/MachineFileHolder.h"
 #include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
@@ -11,7 +12,6 @@
 #include "machinebase/shaping/BaseShapeFactory.h"
 #include "platform/folders/FolderRules.h"
 #include "platform/ini/IniFile.h"
-#include "platform/messages/WindowMessage.h"
 #include "settings/controls/ColorRef.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -32,7 +32,6 @@ using stitchbed::CanvasInfoTag;
 constexpr int kMainSelect = 8;
 constexpr int kMainBigGrid = 13;
 constexpr int kMainLargeIcons = 69;
-constexpr int kMessageMachineCommand = 3057;
 
 struct CanvasRow {
     const char16_t* viewType;
@@ -47,23 +46,6 @@ constexpr std::array<CanvasRow, 5> kCanvases{{
     {u"VIEW_TYPE_FUNC_LINE", u"Function Line View", false, false, u"VIEW_TYPE_INVALID"},
     {u"VIEW_TYPE_JACQUARD", u"JQD View", false, false, u"VIEW_TYPE_INTARSIA"},
     {u"VIEW_TYPE_PAT", u"PAT View", false, false, u"VIEW_TYPE_INVALID"},
-}};
-
-struct ToolButton {
-    const char16_t* tooltip;
-    std::uint32_t command;
-};
-constexpr std::array<ToolButton, 20> kToolButtons{{
-    {u"Knit->Intarsia", 42813},    {u"Knit->Jacquard", 42846},
-    {u"Intarsia->Knit", 42814},    {u"Intarsia->Jacquard", 42847},
-    {u"Jacquard->Knit", 42848},    {u"Jacquard->Intarsia", 42849},
-    {u"User Micro", 42816},        {u"Expand Knit", 42917},
-    {u"Yarn Split", 42895},        {u"Yarn -> Weave Mode", 42930},
-    {u"Yarn Fill Colors", 42950},  {u"Shape Setting", 42922},
-    {u"1x1 Conversion", 42926},    {u"Compress,Separate", 42928},
-    {u"Slide and Draw", 42931},    {u"Narrowing Split", 42934},
-    {u"Import CNT File", 42948},   {u"Change To Background", 42965},
-    {u"Display Yarn Stop", 42976}, {u"Change To CNT File", 42978},
 }};
 
 QString Translated(const char16_t* base) {
@@ -265,9 +247,9 @@ stitchbed::ToolBarList* CVelmarType::GetCustomToolBarList() {
     bar->nBitmapId = GetResourceId(u"IDB_BITMAP_SKETCHKITS"_qs, LargeIcons());
     bar->strCaption = CLanguageHelper::GetLangString(u"Flat Machine Tools"_qs);
     bar->nIconSize = GetMainIconSize(GetMainParameters(kMainLargeIcons), false);
-    bar->nCount = static_cast<int>(kToolButtons.size());
-    for (std::size_t i = 0; i < kToolButtons.size(); ++i) {
-        bar->strTips[i] = Translated(kToolButtons[i].tooltip);
+    bar->nCount = static_cast<int>(command::kToolButtons.size());
+    for (std::size_t i = 0; i < command::kToolButtons.size(); ++i) {
+        bar->strTips[i] = Translated(command::kToolButtons[i].caption);
         bar->nStates[i] = 0;
     }
     m_toolBars.push_back(std::move(bar));
@@ -277,11 +259,10 @@ stitchbed::ToolBarList* CVelmarType::GetCustomToolBarList() {
 void CVelmarType::ExecCustomToolBar(std::uint32_t button, std::uint32_t,
                                     const QString& documentPath, QWidget* mainWindow,
                                     QToolBar& toolBar) {
-    if (button >= kToolButtons.size()) {
+    if (button >= command::kToolButtons.size()) {
         return;
     }
-    platform::sendWindowMessage(mainWindow, kMessageMachineCommand, 0, 0, nullptr);
-    ExecMachineMenu(kToolButtons[button].command, mainWindow, documentPath, toolBar);
+    ExecMachineMenu(command::kToolButtons[button].command, mainWindow, documentPath, toolBar);
 }
 
 bool CVelmarType::HasWorkPage(const QString& pageName) {

@@ -63,11 +63,26 @@ public:
     stitchbed::ColorItemMap* GetColorItemDefMap(const QString& view) override;
     stitchbed::ColorBarList* GetColorBarList() override;
     stitchbed::ToolBarList* GetCustomToolBarList() override;
-    // Tells the main window that a machine command starts, then runs the
-    // button's command.
+    // Runs the button's command as ExecMachineMenu does.
     void ExecCustomToolBar(std::uint32_t button, std::uint32_t reserved,
                            const QString& documentPath, QWidget* mainWindow,
                            QToolBar& toolBar) override;
+
+    // The machine menu 700 and the tool bar of the icon size in use; the
+    // expand-file switches carry their check marks.
+    void GetMachineMenu(std::uint32_t& menuId, std::uint32_t& toolBarId,
+                        std::uint32_t& bitmapId) override;
+    std::vector<stitchbed::MachineMenuEntry> GetMenuDescription(std::uint32_t menuId) override;
+    std::vector<stitchbed::MachineToolButton> GetToolBarDescription(
+        std::uint32_t toolBarId, std::uint32_t bitmapId) override;
+    // The command's caption: the whole string is its prompt.
+    QString GetCommandString(std::uint32_t id) override;
+    void UpdateMachineMenu(std::uint32_t id, QAction* action) override;
+    // Tells the main window that a machine command starts, then runs the
+    // command; the command's result, false for an id the machine does not
+    // run or a command not available yet (the user is told).
+    bool ExecMachineMenu(std::uint32_t id, QWidget* mainWindow, const QString& documentPath,
+                         QToolBar& toolBar) override;
 
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();
@@ -134,6 +149,10 @@ protected:
     void LoadWorkParam(int machineId);
 
 private:
+    static bool ToggleVelmarKey(int key);
+    // Pastes the canvas of `source` whole into the view of `target`; false
+    // when the machine has no such canvas.
+    bool ExecuteViewCopy(QWidget* mainWindow, const QString& source, const QString& target);
     template <typename Visit>
     void WalkFuncLineValues(const QString& typeName, Visit visit);
     std::uint8_t GetFuncLineValue(const stitchbed::CanvasInfoTag& canvas, int row,

@@ -18,7 +18,6 @@ const platform::ModuleHandle& stitchbedModule() {
     return module;
 }
 
-
 // The colours of the palette entries that follow the colour items.
 constexpr std::array<QRgb, 100> kExtraColors = {
     0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF, 0xFFF0F000, 0xFF00F000, 0xFFF000F0, 0xFF00F0F0,
@@ -225,6 +224,18 @@ void CStitchbedType::GetMachineMenu(std::uint32_t& menuId, std::uint32_t& toolBa
     menuId = 0;
     toolBarId = 0;
     bitmapId = 0;
+}
+
+std::vector<MachineMenuEntry> CStitchbedType::GetMenuDescription(std::uint32_t) {
+    return {};
+}
+
+std::vector<MachineToolButton> CStitchbedType::GetToolBarDescription(std::uint32_t, std::uint32_t) {
+    return {};
+}
+
+QString CStitchbedType::GetCommandString(std::uint32_t) {
+    return {};
 }
 
 void CStitchbedType::ModifyToolBar(QToolBar&) {}

@@ -8,6 +8,7 @@
 #include "platform/plugin/ModuleHandle.h"
 #include "platform/support/Export.h"
 
+#include <QIcon>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -57,6 +58,26 @@ struct ResourceIdEntry {
     std::uint32_t nId1 = 0;
     std::uint32_t nId2 = 0;
     QString strName;
+};
+
+// One entry of a machine menu: a command (its id), a separator (id 0 and no
+// entries) or a pull-down (its entries). Captions are base texts.
+struct MachineMenuEntry {
+    std::uint32_t id = 0;
+    QString caption;
+    bool checkable = false;
+    std::vector<MachineMenuEntry> entries;
+
+    bool isPullDown() const { return !entries.empty(); }
+};
+
+// One button of a machine tool bar; id 0 is a separator. Without an icon
+// the button shows its caption, a base text.
+struct MachineToolButton {
+    std::uint32_t id = 0;
+    QString caption;
+    QIcon icon;
+    bool checkable = false;
 };
 
 // A canvas list that the machine sections cannot store so that it reads back:
@@ -155,6 +176,15 @@ public:
                                    int& minValue, int& maxValue);
     virtual void GetMachineMenu(std::uint32_t& menuId, std::uint32_t& toolBarId,
                                 std::uint32_t& bitmapId);
+    // The menu and the tool bar that GetMachineMenu names, with the plug-in's
+    // command ids; empty for an id the machine does not know. A tool bar
+    // asked for with bitmap 0 has no icons.
+    virtual std::vector<MachineMenuEntry> GetMenuDescription(std::uint32_t menuId);
+    virtual std::vector<MachineToolButton> GetToolBarDescription(std::uint32_t toolBarId,
+                                                                 std::uint32_t bitmapId);
+    // The machine's string of a command: "prompt\ntip" or one line, as a base
+    // text; empty when it has none.
+    virtual QString GetCommandString(std::uint32_t id);
     virtual void ModifyToolBar(QToolBar& toolBar);
     virtual bool ExecMachineMenu(std::uint32_t id, QWidget* mainWindow, const QString& documentPath,
                                  QToolBar& toolBar);

@@ -13,11 +13,22 @@ std::optional<std::uint32_t> MachineCommandMap::MapMachineCommand(std::uint32_t 
         return kFirstCommand + static_cast<std::uint32_t>(found - m_machineCommands.begin());
     }
     if (m_nMachineCommands + 1 >= kSlots) {
+        m_overflowed = true;
         return std::nullopt;
     }
     ++m_nMachineCommands;
     m_machineCommands[static_cast<std::size_t>(m_nMachineCommands)] = pluginCommand;
     return kFirstCommand + static_cast<std::uint32_t>(m_nMachineCommands);
+}
+
+std::optional<std::uint32_t> MachineCommandMap::RecordMenuCommand(std::uint32_t pluginCommand) {
+    if (m_nMachineCommands >= kSlots) {
+        m_overflowed = true;
+        return std::nullopt;
+    }
+    const auto slot = static_cast<std::uint32_t>(m_nMachineCommands++);
+    m_machineCommands[slot] = pluginCommand;
+    return kFirstCommand + slot;
 }
 
 std::uint32_t MachineCommandMap::pluginCommand(std::uint32_t frameCommand) const {
@@ -30,6 +41,7 @@ std::uint32_t MachineCommandMap::pluginCommand(std::uint32_t frameCommand) const
 void MachineCommandMap::clear() {
     m_machineCommands.fill(0);
     m_nMachineCommands = 0;
+    m_overflowed = false;
 }
 
 }  // namespace tarvex

@@ -4,6 +4,7 @@
 #include "app/frame/Commands.h"
 #include "app/frame/CustomStatusBar.h"
 #include "app/frame/DocumentManager.h"
+#include "app/frame/MachineMenuBridge.h"
 #include "app/frame/MainMenuBar.h"
 #include "app/frame/MainToolBar.h"
 #include "app/frame/SettingsMigration.h"
@@ -176,8 +177,64 @@ void MainFrame::createToolBars() {
     m_machineToolBar = new MainToolBar(QStringLiteral("MachineToolBar"), this);
     m_machineToolBar->setWindowTitle(lang(u"Machine Toolbar"));
     m_machineToolBar->setIconSize(m_mainToolBar->iconSize());
-    m_machineToolBar->bindCommandMap(&m_machineCommands);
     addToolBar(Qt::TopToolBarArea, m_machineToolBar);
+    createMachineMenu();
+}
+
+void MainFrame::createMachineMenu() {
+    m_machineMenu = new MachineMenuBridge(m_machineCommands, *m_machineToolBar, this);
+    connect(m_machineMenu, &MachineMenuBridge::commandTriggered, this,
+            &MainFrame::OnMachineCommand);
+    connect(m_machineMenu, &MachineMenuBridge::menuAboutToShow, this,
+            &MainFrame::updateMachineChecks);
+}
+
+stitchbed::CStitchbedType* MainFrame::machineOf(CTarvexDoc* document) {
+    return document != nullptr ? document->GetStitchbed() : nullptr;
+}
+
+void MainFrame::LoadMachineMenu(std::uint32_t menuId, std::uint32_t toolBarId,
+                                std::uint32_t toolBarBitmap, CTarvexDoc* document) {
+    stitchbed::CStitchbedType* machine = machineOf(document);
+    if (machine == nullptr) {
+        m_machineMenu->Clear();
+    } else {
+        // Icons need more than 256 colours.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const bool withIcons = screen == nullptr || screen->depth() > 8;
+        if (m_machineMenu->Load(*machine, menuId, toolBarId, toolBarBitmap, withIcons) ==
+            MachineMenuBridge::LoadResult::TooManyCommands) {
+            Message(
+                QStringLiteral("The machine menu has more than 154 commands and is not shown."));
+        }
+    }
+    m_menuBar->setMachineMenu(m_machineMenu->machineMenu());
+    m_menuBar->CreateFromMenu(m_menus);
+    updateMachineChecks();
+}
+
+void MainFrame::OnMachineCommand(std::uint32_t frameCommand) {
+    CTarvexDoc* document = m_documents.activeDocument();
+    stitchbed::CStitchbedType* machine = machineOf(document);
+    if (machine == nullptr) {
+        return;
+    }
+    machine->ExecMachineMenu(m_machineCommands.pluginCommand(frameCommand), this,
+                             document->GetTitle(), *m_machineToolBar);
+    document->SyncRefresh(nullptr);
+    updateMachineChecks();
+}
+
+void MainFrame::OnUpdateMachineCommand(QAction* shown) {
+    if (stitchbed::CStitchbedType* machine = machineOf(m_documents.activeDocument())) {
+        machine->UpdateMachineMenu(m_machineCommands.pluginCommand(shown->data().toUInt()), shown);
+    }
+}
+
+void MainFrame::updateMachineChecks() {
+    for (const auto& [frameCommand, shown] : m_machineMenu->actions()) {
+        OnUpdateMachineCommand(shown);
+    }
 }
 
 void MainFrame::createStatusBar() {
@@ -366,6 +423,9 @@ void MainFrame::customEvent(QEvent* event) {
     platform::WindowMessage* message = platform::WindowMessage::from(event);
     if (message != nullptr && message->number() == WM_SET_FRAME_STATE) {
         message->setResult(m_reminderMask.OnSetFrameState(message->wParam(), message->lParam()));
+        return;
+    }
+    if (message != nullptr && m_pluginMessages.handle(*message)) {
         return;
     }
     QMainWindow::customEvent(event);

@@ -3,6 +3,7 @@
 #include "app/document/FrameServices.h"
 #include "app/frame/FrameTimers.h"
 #include "app/frame/MachineCommandMap.h"
+#include "app/frame/PluginMessages.h"
 #include "app/frame/ReminderMask.h"
 #include "app/frame/StatusPanes.h"
 #include "app/workspace/ColorPaletteHost.h"
@@ -20,6 +21,10 @@ class QMenu;
 class QMdiArea;
 class QSessionManager;
 
+namespace stitchbed {
+class CStitchbedType;
+}
+
 namespace tarvex {
 
 class CSketchkitWorkSpace;
@@ -28,6 +33,7 @@ class ColorBarService;
 class CustomStatusBar;
 class DocumentManager;
 class MainMenuBar;
+class MachineMenuBridge;
 class MainToolBar;
 
 // The editor's main window: the menu bar, the standard and the machine tool
@@ -63,7 +69,6 @@ public:
     void ShowWorkPage(const QString&, QWidget&) override {}
     void RemoveWorkPage(const QString&) override {}
     void ActivateWorkPage(const QString&) override {}
-    void LoadMachineMenu(std::uint32_t, std::uint32_t, std::uint32_t, CTarvexDoc*) override {}
     void UpdateColorBar(const QString& pageType, int page, int attach,
                         CTarvexDoc* document) override;
     void SetNaviPage(const QString&, int, CTarvexDoc*, CPicView*) override {}
@@ -103,6 +108,19 @@ public:
     QWidget& MainWindow() override { return *this; }
     QToolBar& MachineToolBar() override;
 
+    // The machine menu and tool bar of `document`'s machine type, renumbered
+    // into the machine command range; zeros or no machine empty them.
+    void LoadMachineMenu(std::uint32_t menuId, std::uint32_t toolBarId, std::uint32_t toolBarBitmap,
+                         CTarvexDoc* document) override;
+    // A machine command goes to the active document's machine type, whose
+    // views then repaint.
+    void OnMachineCommand(std::uint32_t frameCommand);
+    // The machine type sets the check of a machine command's action.
+    void OnUpdateMachineCommand(QAction* action);
+    MachineMenuBridge& machineMenu() const { return *m_machineMenu; }
+    const MachineCommandMap& machineCommands() const { return m_machineCommands; }
+    const PluginMessages& pluginMessages() const { return m_pluginMessages; }
+
     // Asks the documents to save, as before a log-off; false keeps the
     // program running.
     bool OnQueryEndSession();
@@ -139,6 +157,11 @@ private:
     void createMenus();
     QMenu* addMenu(const QString& title);
     void createToolBars();
+    void createMachineMenu();
+    // The document's machine type; none without a document.
+    static stitchbed::CStitchbedType* machineOf(CTarvexDoc* document);
+    // Every machine action takes its check from the machine type.
+    void updateMachineChecks();
     void createStatusBar();
     void createDocks();
     void createDrawTools();
@@ -153,6 +176,7 @@ private:
     ReminderMask m_reminderMask;
     StatusTexts m_statusTexts;
     MachineCommandMap m_machineCommands;
+    PluginMessages m_pluginMessages{m_documents, *this};
     std::map<std::uint32_t, QAction*> m_actions;
     MainMenuBar* m_menuBar = nullptr;
     // File, Edit, View and Help, in English until the menu bar translates them.
@@ -161,6 +185,7 @@ private:
     CustomStatusBar* m_statusBar = nullptr;
     MainToolBar* m_mainToolBar = nullptr;
     MainToolBar* m_machineToolBar = nullptr;
+    MachineMenuBridge* m_machineMenu = nullptr;
     QDockWidget* m_workSpace = nullptr;
     QDockWidget* m_drawTools = nullptr;
     QDockWidget* m_colorSpace = nullptr;

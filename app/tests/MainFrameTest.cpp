@@ -41,8 +41,9 @@ public:
     }
     void saveDocument() override { ++saved; }
     void autoSave() override {}
-    CTarvexDoc* activeDocument() const override { return nullptr; }
+    CTarvexDoc* activeDocument() const override { return active; }
 
+    CTarvexDoc* active = nullptr;
     int made = 0;
     int saved = 0;
     int saveQuestions = 0;

@@ -2,8 +2,8 @@
 #include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/MessageLog.h"
 #include "platform/folders/FolderRules.h"
-#include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
@@ -16,22 +16,10 @@
 namespace {
 
 using velmar::CVelmarType;
+using velmartest::MessageLog;
 
 constexpr int kMainSelect = 8;
 constexpr int kMainLargeIcons = 69;
-
-// A main window that keeps the numbers of the messages it is sent.
-class MessageLog : public QWidget {
-public:
-    std::vector<int> numbers;
-
-protected:
-    void customEvent(QEvent* event) override {
-        if (const platform::WindowMessage* message = platform::WindowMessage::from(event)) {
-            numbers.push_back(message->number());
-        }
-    }
-};
 
 class CanvasesAndColours : public velmartest::MachineDatabaseCopy {
 protected:

@@ -1,0 +1,372 @@
+// The machine type's menu and tool bar in the main window, and its commands.
+#include "app/document/ApplicationProfile.h"
+#include "app/document/MachineChoice.h"
+#include "app/document/TarvexDoc.h"
+#include "app/frame/Commands.h"
+#include "app/frame/MachineCommandMap.h"
+#include "app/frame/MachineMenuBridge.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/MainToolBar.h"
+#include "app/frame/PatternDocuments.h"
+#include "app/views/MirrorView.h"
+#include "app/views/PicView.h"
+#include "drawing/tests/TestObjects.h"
+#include "machinebase/MainWindowMessages.h"
+#include "platform/messages/WindowMessage.h"
+#include "settings/groups/VelmarSettings.h"
+#include "settings/tests/StartedStore.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace tarvex {
+namespace {
+
+using stitchbed::MachineMenuEntry;
+using stitchbed::MachineToolButton;
+
+constexpr int kFlatMachine = 2;
+
+MachineMenuEntry Command(std::uint32_t id) {
+    return {.id = id, .caption = QString::number(id), .checkable = false, .entries = {}};
+}
+
+MachineToolButton Button(std::uint32_t id) {
+    return {.id = id, .caption = QString::number(id), .icon = {}, .checkable = false};
+}
+
+// A machine type with a made-up menu and tool bar, which records the menu
+// it was given to change.
+class DescribedMachine : public stitchbed::CStitchbedType {
+public:
+    std::vector<MachineMenuEntry> GetMenuDescription(std::uint32_t menuId) override {
+        return menuId == 7 ? menu : std::vector<MachineMenuEntry>{};
+    }
+    std::vector<MachineToolButton> GetToolBarDescription(std::uint32_t, std::uint32_t) override {
+        return buttons;
+    }
+    QString GetCommandString(std::uint32_t id) override {
+        return id == 500 ? u"Start the machine\nStart"_qs : u"Stop the machine"_qs;
+    }
+
+    std::vector<MachineMenuEntry> menu;
+    std::vector<MachineToolButton> buttons;
+};
+
+class MachineMenuBridgeTest : public ::testing::Test {
+protected:
+    MachineCommandMap m_commands;
+    MainToolBar m_toolBar{u"MachineToolBar"_qs};
+    MachineMenuBridge m_bridge{m_commands, m_toolBar};
+    DescribedMachine m_machine;
+};
+
+TEST_F(MachineMenuBridgeTest, CommandsAreNumberedInWalkOrderAndShareTheirSlotWithTheToolBar) {
+    m_machine.menu = {
+        {.id = 0,
+         .caption = u"Machine"_qs,
+         .checkable = false,
+         .entries = {{.id = 0,
+                      .caption = u"Nested"_qs,
+                      .checkable = false,
+                      .entries = {Command(500), {}, Command(501)}},
+                     {},
+                     Command(502),
+                     Command(500)}},
+    };
+    m_machine.buttons = {Button(502), Button(0), Button(600)};
+    ASSERT_EQ(m_bridge.Load(m_machine, 7, 1, 1, true), MachineMenuBridge::LoadResult::Loaded);
+
+    QMenu* machine = m_bridge.machineMenu()->actions()[0]->menu();
+    QMenu* nested = machine->actions()[0]->menu();
+    ASSERT_EQ(nested->actions().size(), 3);
+    EXPECT_EQ(nested->actions()[0]->data().toUInt(), 45056u) << "the first, whatever its depth";
+    EXPECT_TRUE(nested->actions()[1]->isSeparator());
+    EXPECT_EQ(nested->actions()[2]->data().toUInt(), 45057u) << "separators take no slot";
+    EXPECT_EQ(machine->actions()[2]->data().toUInt(), 45058u);
+    EXPECT_EQ(machine->actions()[3]->data().toUInt(), 45059u) << "the walk numbers repeats too";
+    EXPECT_EQ(m_commands.pluginCommand(45059), 500u);
+
+    ASSERT_EQ(m_toolBar.actions().size(), 3);
+    EXPECT_EQ(m_toolBar.actions()[0], machine->actions()[2]) << "one action for the command";
+    EXPECT_EQ(m_toolBar.actions()[2]->data().toUInt(), 45061u)
+        << "a tool bar's new command moves the counter first";
+    EXPECT_EQ(m_commands.pluginCommand(45061), 600u);
+
+    EXPECT_EQ(m_bridge.machineMenuCopy()->actions()[0]->menu()->actions()[2]->data().toUInt(), 502u)
+        << "the copy keeps the plug-in's ids";
+}
+
+TEST_F(MachineMenuBridgeTest, ThePromptIsTheSecondLineOrTheWholeString) {
+    EXPECT_EQ(MachineMenuBridge::promptOf(u"Start the machine\nStart"_qs), u"Start"_qs);
+    EXPECT_EQ(MachineMenuBridge::promptOf(u"Stop the machine"_qs), u"Stop the machine"_qs);
+
+    m_machine.menu = {Command(500), Command(501)};
+    m_bridge.Load(m_machine, 7, 0, 0, true);
+    EXPECT_EQ(m_bridge.action(45056)->statusTip(), u"Start"_qs);
+    EXPECT_EQ(m_bridge.action(45057)->statusTip(), u"Stop the machine"_qs);
+}
+
+TEST_F(MachineMenuBridgeTest, MoreCommandsThanTheRangeHoldsShowNothing) {
+    for (std::uint32_t id = 0; id < MachineCommandMap::kSlots; ++id) {
+        m_machine.menu.push_back(Command(1000 + id));
+    }
+    m_machine.buttons = {Button(1000)};
+    EXPECT_EQ(m_bridge.Load(m_machine, 7, 1, 1, true), MachineMenuBridge::LoadResult::Loaded)
+        << "154 commands fit, and a button of one of them takes its slot";
+
+    m_machine.buttons = {Button(9999)};
+    EXPECT_EQ(m_bridge.Load(m_machine, 7, 1, 1, true),
+              MachineMenuBridge::LoadResult::TooManyCommands);
+    EXPECT_EQ(m_bridge.machineMenu(), nullptr);
+    EXPECT_TRUE(m_toolBar.actions().isEmpty());
+    EXPECT_EQ(m_commands.pluginCommand(45056), 0u);
+}
+
+// The editor with a new pattern of the flat machine.
+class MachineMenuTest : public StartedStore {
+protected:
+    void SetUp() override {
+        SetVelmarParameters(VelmarShapeSelect, 0);
+        StoreMachineChoice(m_profile,
+                           {QDir(vektest::programFolder()).filePath(u"Velmar.so"_qs),
+                            u"MV-60 3S"_qs, kFlatMachine},
+                           true);
+        m_documents.attach(m_frame);
+        m_frame.resize(1200, 900);
+        m_frame.show();
+        m_frame.action(command::New)->trigger();
+        ASSERT_NE(m_documents.activeDocument(), nullptr);
+        vektest::presenter().clear();
+    }
+
+    QStringList MenuTitles() const {
+        QStringList titles;
+        for (const QAction* menu : m_frame.menuBar()->actions()) {
+            titles.append(menu->text());
+        }
+        return titles;
+    }
+    // The frame's action of the flat machine's command `id`.
+    QAction* MachineAction(std::uint32_t id) const {
+        for (const auto& [frameCommand, shown] : m_frame.machineMenu().actions()) {
+            if (m_frame.machineCommands().pluginCommand(frameCommand) == id) {
+                return shown;
+            }
+        }
+        return nullptr;
+    }
+
+    // Closes the pattern windows without asking to save.
+    void CloseAll() {
+        for (const auto& document : m_documents.documents()) {
+            document->SetModifiedFlag(false);
+        }
+        m_frame.mdiArea().closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ApplicationProfile m_profile{registry()};
+    PatternDocuments m_documents{m_profile, vektest::programFolder()};
+    MainFrame m_frame{m_documents};
+};
+
+TEST_F(MachineMenuTest, TheMachineMenuFollowsTheActiveDocumentAndGoesWithTheLast) {
+    EXPECT_TRUE(MenuTitles().contains(u"Flat Machine"_qs));
+    EXPECT_EQ(m_frame.machineToolBar().actions().size(), 20);
+
+    CloseAll();
+    EXPECT_FALSE(MenuTitles().contains(u"Flat Machine"_qs));
+    EXPECT_TRUE(m_frame.machineToolBar().actions().isEmpty());
+    EXPECT_EQ(m_frame.machineMenu().machineMenu(), nullptr);
+}
+
+TEST_F(MachineMenuTest, TheExpandSwitchesToggleTheirKeysAndChecks) {
+    for (const auto& [id, key] : {std::pair{42913u, int{VelmarSaveExpand}},
+                                  std::pair{42924u, int{VelmarDeleteExpandEmpty}}}) {
+        QAction* toggle = MachineAction(id);
+        ASSERT_NE(toggle, nullptr) << id;
+        const int before = GetVelmarParameters(key);
+        toggle->trigger();
+        EXPECT_EQ(GetVelmarParameters(key), before == 0 ? 1 : 0) << id;
+        EXPECT_EQ(toggle->isChecked(), before == 0) << id;
+        toggle->trigger();
+        EXPECT_EQ(GetVelmarParameters(key), before) << id;
+        EXPECT_EQ(toggle->isChecked(), before != 0) << id;
+    }
+}
+
+// The messages of the machine type, sent to the main window as the plug-in
+// sends them.
+class PluginMessagesTest : public MachineMenuTest {
+protected:
+    template <typename W = std::nullptr_t, typename L = std::nullptr_t>
+    std::intptr_t Send(int number, W* wParam = nullptr, L* lParam = nullptr) {
+        return platform::sendWindowMessage(&m_frame, number,
+                                           reinterpret_cast<std::uintptr_t>(wParam),
+                                           reinterpret_cast<std::intptr_t>(lParam), nullptr);
+    }
+    CTarvexDoc& Document() { return *m_documents.activeDocument(); }
+    CPicView& View(const QString& viewType) { return *Document().GetPicViewOfType(viewType); }
+    std::uint8_t Cell(CPicView& view, int x, int y) {
+        return Document().GetCanvas(view.GetPageIndex())->scanLine(y)[x];
+    }
+    static QImage Cells(int width, int height, std::uint8_t code) {
+        QImage cells(width, height, QImage::Format_Indexed8);
+        cells.setColorCount(256);
+        cells.fill(code);
+        return cells;
+    }
+
+    const QString m_knit = u"VIEW_TYPE_KNIT"_qs;
+    const QString m_intarsia = u"VIEW_TYPE_INTARSIA"_qs;
+};
+
+TEST_F(PluginMessagesTest, APastedCanvasLandsWholeInTheViewOfItsTypeAsOneUndoableStep) {
+    CPicView& intarsia = View(m_intarsia);
+    const QImage canvas = Cells(Document().GetCanvas(intarsia.GetPageIndex())->width(),
+                                Document().GetCanvas(intarsia.GetPageIndex())->height(), 6);
+    EXPECT_EQ(Send(stitchbed::WM_PASTE_CANVAS, static_cast<const QImage*>(nullptr), &m_intarsia),
+              0);
+    EXPECT_EQ(Cell(intarsia, 0, 0), 0) << "no canvas, no change";
+    const QString stitch = u"VIEW_TYPE_STITCH"_qs;
+    Send(stitchbed::WM_PASTE_CANVAS, &canvas, &stitch);
+    EXPECT_EQ(Cell(View(m_knit), 0, 0), 0) << "a view the document lacks changes nothing";
+
+    Send(stitchbed::WM_PASTE_CANVAS, &canvas, &m_intarsia);
+    EXPECT_EQ(Cell(intarsia, 0, 0), 6);
+    EXPECT_EQ(Cell(intarsia, canvas.width() - 1, canvas.height() - 1), 6);
+    intarsia.EditUndo(1);
+    EXPECT_EQ(Cell(intarsia, 0, 0), 0);
+}
+
+TEST_F(PluginMessagesTest, ABitmapIsPastedAtItsPointAndAFuncBitmapAtItsItemsColumn) {
+    const stitchbed::BitmapPasteTag paste{
+        .bitmap = Cells(2, 2, 7), .viewType = m_knit, .embed = 1, .pasteMode = 0, .point = {3, 4}};
+    Send(stitchbed::WM_PASTE_BITMAP, &paste);
+    EXPECT_EQ(Cell(View(m_knit), 3, 4), 7);
+    EXPECT_EQ(Cell(View(m_knit), 4, 5), 7);
+    EXPECT_EQ(Cell(View(m_knit), 5, 5), 0);
+
+    CFuncView& func = *Document().GetFuncView();
+    const stitchbed::FuncLineItem& item =
+        Document().GetCanvasInfo(func.GetPageIndex())->funcItemsInUse()[3];
+    auto bitmap = std::make_unique<QImage>(Cells(1, 2, 9));
+    const stitchbed::FuncLinePasteTag where{
+        .typeId = item.byTypeId, .subIndex = item.byTypeIndex, .row = 5};
+    Send(stitchbed::WM_PASTE_FUNC_BITMAP, &bitmap, &where);
+    EXPECT_EQ(bitmap, nullptr) << "the receiver took the bitmap";
+    EXPECT_EQ(Cell(func, item.rcColumn.left, 5), 9);
+    EXPECT_EQ(Cell(func, item.rcColumn.left, 6), 9);
+}
+
+TEST_F(PluginMessagesTest, HandedOverBitmapsAreTakenAlsoWithoutADocument) {
+    CloseAll();
+    auto bitmap = std::make_unique<QImage>(Cells(1, 1, 9));
+    const stitchbed::FuncLinePasteTag where;
+    EXPECT_EQ(Send(stitchbed::WM_PASTE_FUNC_BITMAP, &bitmap, &where), 0);
+    EXPECT_EQ(bitmap, nullptr);
+
+    auto expanded = std::make_shared<QImage>(Cells(1, 1, 9));
+    const std::weak_ptr<QImage> watch = expanded;
+    std::list<stitchbed::BitmapInfoTag> list{
+        {.pBitmap = std::move(expanded), .strViewType = m_knit, .nKind = 2, .rcPlace = {}}};
+    EXPECT_EQ(Send(stitchbed::WM_EXPAND_KNIT, &list), 0);
+    EXPECT_TRUE(watch.expired()) << "freed by the receiver";
+    EXPECT_EQ(list.size(), 1u) << "the entries stay the sender's";
+}
+
+TEST_F(PluginMessagesTest, AnExpandedBitmapWithoutAPlaceSitsAtTheCanvasOrigin) {
+    CPicView& knit = View(m_knit);
+    const int height = Document().GetCanvas(knit.GetPageIndex())->height();
+    std::list<stitchbed::BitmapInfoTag> list{{.pBitmap = std::make_shared<QImage>(Cells(3, 2, 4)),
+                                              .strViewType = m_knit,
+                                              .nKind = 2,
+                                              .rcPlace = {}}};
+    Send(stitchbed::WM_EXPAND_KNIT, &list);
+    EXPECT_EQ(list.front().pBitmap, nullptr);
+    EXPECT_EQ(Cell(knit, 0, height - 1), 4) << "the flat machine's origin is at the bottom";
+    EXPECT_EQ(Cell(knit, 2, height - 2), 4);
+    EXPECT_EQ(Cell(knit, 3, height - 1), 0) << "a narrower bitmap keeps the cells beside it";
+    EXPECT_EQ(Cell(knit, 0, height - 3), 0);
+}
+
+TEST_F(PluginMessagesTest, TheRangeOfTheActiveOrANamedViewIsReported) {
+    CPicView& active = *Document().GetActivePicView();
+    Document().Add(std::make_unique<drawtest::TestObject>(platform::Rect{2, 3, 6, 8},
+                                                          drawtest::ObjectKind::Range),
+                   active.GetPageIndex(), active.GetAttachIndex());
+    const QString invalid = u"VIEW_TYPE_INVALID"_qs;
+    platform::Rect range{-1, -1, -1, -1};
+    Send(stitchbed::WM_GET_RANGE_RECT, &invalid, &range);
+    EXPECT_EQ(range.toQRect(), QRect(2, 3, 4, 5));
+
+    const QString jacquard = u"VIEW_TYPE_JACQUARD"_qs;
+    platform::Rect unchanged{-1, -1, -1, -1};
+    Send(stitchbed::WM_GET_RANGE_RECT, &jacquard, &unchanged);
+    EXPECT_EQ(unchanged.left, -1) << "no range there";
+
+    const stitchbed::RangeSelectTag select{.viewType = active.GetViewType(), .range = {1, 1, 3, 3}};
+    Send(stitchbed::WM_SELECT_RANGE, &select);
+    Send(stitchbed::WM_GET_RANGE_RECT, &invalid, &range);
+    EXPECT_EQ(range.toQRect(), QRect(1, 1, 2, 2));
+}
+
+TEST_F(PluginMessagesTest, StatesAreAnsweredAndLeftAsSentWithoutADocument) {
+    QString viewType = u"VIEW_TYPE_INVALID"_qs;
+    Send(stitchbed::WM_GET_VIEW_TYPE, &viewType);
+    EXPECT_EQ(viewType, Document().GetActivePicView()->GetViewType());
+    QPoint first{-1, -1};
+    QPoint second{-1, -1};
+    Document().GetActivePicView()->SetOldDocMiddleLinePoint({4, 0}, {9, 0});
+    Send(stitchbed::WM_GET_MIDDLE_LINE, &first, &second);
+    EXPECT_EQ(first.x(), 4);
+    EXPECT_EQ(second.x(), 9);
+    EXPECT_EQ(Send(stitchbed::WM_REFRESH_COLOR_BAR), 0);
+    Document().SetModifiedFlag(false);
+    Send(platform::WM_SET_MODIFIED);
+    EXPECT_TRUE(Document().IsModified());
+
+    CloseAll();
+    QString kept = u"VIEW_TYPE_INVALID"_qs;
+    Send(stitchbed::WM_GET_VIEW_TYPE, &kept);
+    EXPECT_EQ(kept, u"VIEW_TYPE_INVALID"_qs);
+    QPoint untouched{-1, -1};
+    Send(stitchbed::WM_GET_MIDDLE_LINE, &untouched, &untouched);
+    EXPECT_EQ(untouched, QPoint(-1, -1));
+    EXPECT_EQ(Send(stitchbed::WM_REFRESH_COLOR_BAR), -1);
+    std::uint8_t colour = 99;
+    Send(stitchbed::WM_GET_CURRENT_COLOR, &colour);
+    EXPECT_EQ(colour, 0);
+}
+
+TEST_F(PluginMessagesTest, ThePenPatternIsCopiedAndAnAllZeroOneClearsIt) {
+    stitchbed::PenPatternTag pattern{.rows = 2, .columns = 2, .cells = {0, 1, 1, 0}};
+    Send(stitchbed::WM_SET_PEN_PATTERN, &pattern);
+    pattern.cells.assign(4, 0);
+    EXPECT_EQ(m_frame.pluginMessages().penPattern().cells, (std::vector<std::uint8_t>{0, 1, 1, 0}))
+        << "a copy";
+    Send(stitchbed::WM_SET_PEN_PATTERN, &pattern);
+    EXPECT_TRUE(m_frame.pluginMessages().penPattern().cells.empty());
+    EXPECT_EQ(m_frame.pluginMessages().penPattern().rows, 0);
+    const stitchbed::PenPatternTag tooShort{.rows = 3, .columns = 3, .cells = {1}};
+    Send(stitchbed::WM_SET_PEN_PATTERN, &tooShort);
+    EXPECT_TRUE(m_frame.pluginMessages().penPattern().cells.empty());
+}
+
+TEST_F(PluginMessagesTest, AViewCopyFromTheMenuPastesTheKnitIntoTheIntarsia) {
+    CPicView& knit = View(m_knit);
+    Document().GetCanvas(knit.GetPageIndex())->scanLine(2)[1] = 5;
+    MachineAction(42813)->trigger();
+    EXPECT_EQ(Cell(View(m_intarsia), 1, 2), 5);
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -1,0 +1,141 @@
+// The flat machine's command dispatch: what each command of its menu, tool
+// bars and shortcut keys runs.
+
+#include "flatmachine/MachineCommandIds.h"
+#include "flatmachine/VelmarType.h"
+
+#include "language/LanguageHelper.h"
+#include "machinebase/MainWindowMessages.h"
+#include "platform/messages/WindowMessage.h"
+#include "settings/boxes/Message.h"
+#include "settings/groups/VelmarSettings.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+
+namespace velmar {
+namespace {
+
+struct ViewCopy {
+    std::uint32_t command;
+    const char16_t* source;
+    const char16_t* target;
+};
+// The machine's own canvases are knit, intarsia and jacquard: a copy from
+// any other view sends no canvas, and one to it names a view the document
+// does not have.
+constexpr std::array<ViewCopy, 30> kViewCopies{{
+    {42813, u"VIEW_TYPE_KNIT", u"VIEW_TYPE_INTARSIA"},
+    {42814, u"VIEW_TYPE_INTARSIA", u"VIEW_TYPE_KNIT"},
+    {42846, u"VIEW_TYPE_KNIT", u"VIEW_TYPE_JACQUARD"},
+    {42847, u"VIEW_TYPE_INTARSIA", u"VIEW_TYPE_JACQUARD"},
+    {42848, u"VIEW_TYPE_JACQUARD", u"VIEW_TYPE_KNIT"},
+    {42849, u"VIEW_TYPE_JACQUARD", u"VIEW_TYPE_INTARSIA"},
+    {42988, u"VIEW_TYPE_KNIT", u"VIEW_TYPE_REGION"},
+    {42990, u"VIEW_TYPE_INTARSIA", u"VIEW_TYPE_REGION"},
+    {42992, u"VIEW_TYPE_JACQUARD", u"VIEW_TYPE_REGION"},
+    {42994, u"VIEW_TYPE_REGION", u"VIEW_TYPE_KNIT"},
+    {42996, u"VIEW_TYPE_REGION", u"VIEW_TYPE_INTARSIA"},
+    {42998, u"VIEW_TYPE_REGION", u"VIEW_TYPE_JACQUARD"},
+    {43003, u"VIEW_TYPE_INTARSIA", u"VIEW_TYPE_STITCH"},
+    {43005, u"VIEW_TYPE_JACQUARD", u"VIEW_TYPE_STITCH"},
+    {43007, u"VIEW_TYPE_REGION", u"VIEW_TYPE_STITCH"},
+    {43008, u"VIEW_TYPE_KNIT", u"VIEW_TYPE_STITCH"},
+    {43010, u"VIEW_TYPE_STITCH", u"VIEW_TYPE_KNIT"},
+    {43012, u"VIEW_TYPE_STITCH", u"VIEW_TYPE_INTARSIA"},
+    {43014, u"VIEW_TYPE_STITCH", u"VIEW_TYPE_JACQUARD"},
+    {43016, u"VIEW_TYPE_STITCH", u"VIEW_TYPE_REGION"},
+    {43060, u"VIEW_TYPE_KNIT", u"VIEW_TYPE_YARN"},
+    {43062, u"VIEW_TYPE_INTARSIA", u"VIEW_TYPE_YARN"},
+    {43064, u"VIEW_TYPE_JACQUARD", u"VIEW_TYPE_YARN"},
+    {43066, u"VIEW_TYPE_REGION", u"VIEW_TYPE_YARN"},
+    {43068, u"VIEW_TYPE_STITCH", u"VIEW_TYPE_YARN"},
+    {43070, u"VIEW_TYPE_YARN", u"VIEW_TYPE_KNIT"},
+    {43072, u"VIEW_TYPE_YARN", u"VIEW_TYPE_INTARSIA"},
+    {43074, u"VIEW_TYPE_YARN", u"VIEW_TYPE_JACQUARD"},
+    {43078, u"VIEW_TYPE_YARN", u"VIEW_TYPE_STITCH"},
+    {43079, u"VIEW_TYPE_YARN", u"VIEW_TYPE_REGION"},
+}};
+
+// Commands whose features are not part of the machine yet: they say so.
+constexpr std::array<std::uint32_t, 35> kNotYetAvailable{command::CompileAction,
+                                                         command::YarnConfigure,
+                                                         command::YarnStartPosition,
+                                                         command::MachineType,
+                                                         command::DisplayYarnDirection,
+                                                         command::UserMicro,
+                                                         command::SavePat,
+                                                         command::BackIntarsia,
+                                                         command::UserMicroForeground,
+                                                         command::UserMicroOutbound,
+                                                         command::YarnSplit,
+                                                         command::ChangeToHcd,
+                                                         command::CraftBill,
+                                                         command::ExpandKnit,
+                                                         command::ShapeSetting,
+                                                         command::Conversion1x1,
+                                                         command::CompressSeparate,
+                                                         command::YarnToWeaveMode,
+                                                         command::SlideAndDraw,
+                                                         command::NarrowingSplit,
+                                                         command::SetSeparatelyTransition,
+                                                         command::AutoCompressEmpty,
+                                                         command::ImportCntFile,
+                                                         command::YarnFillColors,
+                                                         command::ChangeToBackground,
+                                                         command::BuoyancyLineYarn,
+                                                         command::ImportUserMicro,
+                                                         command::AutoCopyDensity,
+                                                         command::DisplayYarnStop,
+                                                         command::ChangeToCntFile,
+                                                         command::CorrectJacquardView,
+                                                         command::LoadWorkParameter,
+                                                         command::FillJacquardView,
+                                                         command::ColorScheme,
+                                                         command::PartialSeparation};
+
+}  // namespace
+
+bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
+                                  const QString& documentPath, QToolBar&) {
+    platform::sendWindowMessage(mainWindow, stitchbed::WM_STOP_VIEW_BLINK, 0, 0, nullptr);
+    switch (id) {
+        case command::SaveExpandFile:
+            return ToggleVelmarKey(VelmarSaveExpand);
+        case command::DeleteExpandEmptyLine:
+            return ToggleVelmarKey(VelmarDeleteExpandEmpty);
+        case command::KnitSendTo:
+            return DoSendMachineFilesToCustom(mainWindow, documentPath);
+        default:
+            break;
+    }
+    const auto copy = std::find_if(kViewCopies.begin(), kViewCopies.end(),
+                                   [id](const ViewCopy& row) { return row.command == id; });
+    if (copy != kViewCopies.end()) {
+        return ExecuteViewCopy(mainWindow, QString::fromUtf16(copy->source),
+                               QString::fromUtf16(copy->target));
+    }
+    if (std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), id) != kNotYetAvailable.end()) {
+        Message(CLanguageHelper::GetLangString(u"%1 is not available yet."_qs)
+                    .arg(CLanguageHelper::GetLangString(command::CommandCaption(id))));
+    }
+    return false;
+}
+
+bool CVelmarType::ToggleVelmarKey(int key) {
+    SetVelmarParameters(key, GetVelmarParameters(key) == 0 ? 1 : 0);
+    return true;
+}
+
+bool CVelmarType::ExecuteViewCopy(QWidget* mainWindow, const QString& source,
+                                  const QString& target) {
+    const QImage* canvas = GetCanvasBitmap(source);
+    platform::sendWindowMessage(mainWindow, stitchbed::WM_PASTE_CANVAS,
+                                reinterpret_cast<std::uintptr_t>(canvas),
+                                reinterpret_cast<std::intptr_t>(&target), nullptr);
+    return canvas != nullptr;
+}
+
+}  // namespace velmar
