@@ -8,6 +8,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainToolBar.h"
 #include "app/frame/PatternDocuments.h"
+#include "app/tests/EditorWindowTest.h"
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
 #include "drawing/tests/TestObjects.h"
@@ -31,8 +32,6 @@ namespace {
 
 using stitchbed::MachineMenuEntry;
 using stitchbed::MachineToolButton;
-
-constexpr int kFlatMachine = 2;
 
 MachineMenuEntry Command(std::uint32_t id) {
     return {.id = id, .caption = QString::number(id), .checkable = false, .entries = {}};
@@ -131,17 +130,10 @@ TEST_F(MachineMenuBridgeTest, MoreCommandsThanTheRangeHoldsShowNothing) {
 }
 
 // The editor with a new pattern of the flat machine.
-class MachineMenuTest : public StartedStore {
+class MachineMenuTest : public EditorWindowTest {
 protected:
     void SetUp() override {
-        SetVelmarParameters(VelmarShapeSelect, 0);
-        StoreMachineChoice(m_profile,
-                           {QDir(vektest::programFolder()).filePath(u"Velmar.so"_qs),
-                            u"MV-60 3S"_qs, kFlatMachine},
-                           true);
-        m_documents.attach(m_frame);
-        m_frame.resize(1200, 900);
-        m_frame.show();
+        EditorWindowTest::SetUp();
         m_frame.action(command::New)->trigger();
         ASSERT_NE(m_documents.activeDocument(), nullptr);
         vektest::presenter().clear();
@@ -172,10 +164,6 @@ protected:
         m_frame.mdiArea().closeAllSubWindows();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    ApplicationProfile m_profile{registry()};
-    PatternDocuments m_documents{m_profile, vektest::programFolder()};
-    MainFrame m_frame{m_documents};
 };
 
 TEST_F(MachineMenuTest, TheMachineMenuFollowsTheActiveDocumentAndGoesWithTheLast) {

@@ -5,6 +5,7 @@
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PatternDocuments.h"
+#include "app/tests/EditorWindowTest.h"
 #include "app/views/PicView.h"
 #include "app/workspace/SketchkitWorkSpace.h"
 #include "drawing/tools/Sketchkit.h"
@@ -27,7 +28,6 @@ namespace {
 
 using sketchkit::CSketchkit;
 
-constexpr int kFlatMachine = 2;
 constexpr std::uint8_t kDrawnCode = 5;
 constexpr int kMove = 0;
 constexpr int kRectangleSelect = 1;
@@ -46,17 +46,10 @@ void release(QWidget& widget, QPoint at) {
     QApplication::sendEvent(&widget, &up);
 }
 
-class SketchkitWorkSpaceTest : public StartedStore {
+class SketchkitWorkSpaceTest : public EditorWindowTest {
 protected:
     void SetUp() override {
-        SetVelmarParameters(VelmarShapeSelect, 0);
-        StoreMachineChoice(m_profile,
-                           {QDir(vektest::programFolder()).filePath(u"Velmar.so"_qs),
-                            u"MV-60 3S"_qs, kFlatMachine},
-                           true);
-        m_documents.attach(m_frame);
-        m_frame.resize(1200, 900);
-        m_frame.show();
+        EditorWindowTest::SetUp();
         m_frame.action(command::New)->trigger();
         ASSERT_NE(m_documents.activeDocument(), nullptr);
     }
@@ -72,10 +65,6 @@ protected:
         press(button, {4, 4});
         release(button, {4, 4});
     }
-
-    ApplicationProfile m_profile{registry()};
-    PatternDocuments m_documents{m_profile, vektest::programFolder()};
-    MainFrame m_frame{m_documents};
 };
 
 TEST_F(SketchkitWorkSpaceTest, HasTheDrawingAndTheViewToolsAndTheMachineGroup) {
