@@ -1018,3 +1018,18 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'View Copy', 'View Copy', '视图复制'),
     (0, 'The machine menu has more than 154 commands and is not shown.', 'The machine menu has more than 154 commands and is not shown.', '机型菜单的命令超过 154 个，无法显示。'),
     (0, '%1 is not available yet.', '%1 is not available yet.', '%1 暂不可用。');
+
+-- The undo drop-down, the looks and the options.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Undo %d Actions', 'Undo %d Actions', '撤销 %d 步操作'),
+    (0, 'Redo %d Actions', 'Redo %d Actions', '重做 %d 步操作'),
+    (0, '&Tools', '&Tools', '工具(&T)'),
+    (0, '&Option', '&Option', '选项(&O)'),
+    (0, 'Option', 'Option', '选项'),
+    (0, 'Application Look', 'Application Look', '界面风格'),
+    (0, '&Blue Style', '&Blue Style', '蓝色风格(&B)'),
+    (0, 'B&lack Style', 'B&lack Style', '黑色风格(&L)'),
+    (0, '&Aqua Style', '&Aqua Style', '水绿风格(&A)'),
+    (0, '&Silver Style', '&Silver Style', '银色风格(&S)'),
+    (0, 'Image', 'Image', '图片'),
+    (0, 'Exotic', 'Exotic', '奇异');

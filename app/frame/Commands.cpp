@@ -48,6 +48,7 @@ constexpr std::array kCommands = std::to_array<FrameCommand>({
     {34096, u"Paint", u"Paint", u"paint"},
     {34101, u"Explorer", u"Explorer", u"explorer"},
     {34185, u"Internet Explorer", u"Internet Explorer", u"browser"},
+    {32876, u"&Option", u"Option", u""},
     {57664, u"&About Tarvex...", u"About", u""},
     {59393, u"&Status Bar", u"Status Bar", u""},
 });

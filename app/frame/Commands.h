@@ -29,6 +29,9 @@ inline constexpr std::uint16_t PrintSetup = 57606;
 inline constexpr std::uint16_t Exit = 57665;
 inline constexpr std::uint16_t About = 57664;
 inline constexpr std::uint16_t StatusBar = 59393;
+inline constexpr std::uint16_t Undo = 57643;
+inline constexpr std::uint16_t Redo = 57644;
+inline constexpr std::uint16_t Options = 32876;
 }  // namespace command
 
 }  // namespace tarvex

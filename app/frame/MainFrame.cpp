@@ -1,6 +1,7 @@
 #include "app/frame/MainFrame.h"
 
 #include "app/document/TarvexDoc.h"
+#include "app/frame/ApplicationLookMenu.h"
 #include "app/frame/Commands.h"
 #include "app/frame/CustomStatusBar.h"
 #include "app/frame/DocumentManager.h"
@@ -9,6 +10,8 @@
 #include "app/frame/MainToolBar.h"
 #include "app/frame/SettingsMigration.h"
 #include "app/frame/ToolBarChoice.h"
+#include "app/frame/UndoCommands.h"
+#include "app/frame/UndoDropDown.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
 #include "app/workspace/ColorBarService.h"
@@ -20,6 +23,7 @@
 #include "settings/boxes/Message.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
+#include "settings/pages/SetParameters.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -51,6 +55,9 @@ constexpr int kLargeIcons = 69;
 constexpr int kObjectCommands = 52;
 constexpr int kEnabledEmbed = kObjectCommands;  // the key EnabledEmbed
 constexpr int kHideRange = 53;
+// The options command's pages: Draw, Rotate, Pen And Brush, Accelerator Key
+// and Advance.
+constexpr std::uint32_t kOptionPages = 0x3F;
 
 // The Selection group's stitch densities: needles and rows per 10 cm x 100.
 constexpr int kHorizontalDensity = 1;
@@ -95,6 +102,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     createStatusBar();
     createDocks();
     createColorSpace();
+    createUndoCommands();
     m_menuBar->CreateFromMenu(m_menus);
 
     m_timers = new FrameTimers(this);
@@ -120,7 +128,7 @@ void MainFrame::createActions() {
         m_actions.emplace(frameCommand.id, made);
     }
     for (const std::uint16_t id : {command::New, command::Open, command::Save, command::Exit,
-                                   command::About, command::StatusBar}) {
+                                   command::About, command::StatusBar, command::Options}) {
         action(id)->setEnabled(true);
     }
     connect(action(command::New), &QAction::triggered, this, [this] { m_documents.newDocument(); });
@@ -130,6 +138,7 @@ void MainFrame::createActions() {
             [this] { m_documents.saveDocument(); });
     connect(action(command::Exit), &QAction::triggered, this, &QWidget::close);
     connect(action(command::About), &QAction::triggered, this, &MainFrame::showAbout);
+    connect(action(command::Options), &QAction::triggered, this, &MainFrame::OnOptions);
     action(command::New)->setShortcut(QKeySequence::New);
     action(command::Open)->setShortcut(QKeySequence::Open);
     action(command::Save)->setShortcut(QKeySequence::Save);
@@ -156,6 +165,7 @@ void MainFrame::createMenus() {
     edit->addActions({action(57635), action(57634), action(57637)});
 
     addMenu(u"&View"_qs);
+    addMenu(u"&Tools"_qs)->addAction(action(command::Options));
     addMenu(u"&Help"_qs)->addAction(action(command::About));
 }
 
@@ -297,6 +307,8 @@ void MainFrame::createDocks() {
     view->addSeparator();
     view->addActions({m_workSpace->toggleViewAction(), m_drawTools->toggleViewAction(),
                       m_colorSpace->toggleViewAction()});
+    view->addSeparator();
+    view->addMenu(new ApplicationLookMenu(view));
 }
 
 void MainFrame::createDrawTools() {
@@ -573,6 +585,34 @@ void MainFrame::SetFillImage(CPicView& view, const QImage& source, const QList<Q
     if (m_fillImages.TakeBack().SetFillImage(source, palette, colours, mode)) {
         m_fillImages.LendTo(*document);
     }
+}
+
+// The undo and redo commands and the options.
+
+CPicView* MainFrame::activeDocumentView() const {
+    CTarvexDoc* document = m_documents.activeDocument();
+    return document != nullptr ? document->GetActivePicView() : nullptr;
+}
+
+void MainFrame::createUndoCommands() {
+    const auto activeView = [this] { return activeDocumentView(); };
+    QAction& undo = *action(command::Undo);
+    QAction& redo = *action(command::Redo);
+    m_undoCommands = new UndoCommands(undo, redo, activeView, this);
+    m_undoButton = new CUndoButton(undo, UndoDirection::Undo, activeView, m_mainToolBar);
+    m_redoButton = new CUndoButton(redo, UndoDirection::Redo, activeView, m_mainToolBar);
+    m_mainToolBar->ReplaceButton(undo, *m_undoButton);
+    m_mainToolBar->ReplaceButton(redo, *m_redoButton);
+}
+
+void MainFrame::OnOptions() {
+    const std::vector<SketchkitsInfoTag> tools = m_sketchkitWorkSpace->GetToolTable();
+    if (!SetParameters(kOptionPages, tools.data(), static_cast<int>(tools.size()), 0, nullptr)) {
+        return;
+    }
+    ChangePenBrush();
+    m_timers->SetAutoSaveTimer();
+    m_sketchkitWorkSpace->SetHideRange(GetDrawParameters(kHideRange) != 0);
 }
 
 }  // namespace tarvex

@@ -35,6 +35,8 @@ class DocumentManager;
 class MainMenuBar;
 class MachineMenuBridge;
 class MainToolBar;
+class CUndoButton;
+class UndoCommands;
 
 // The editor's main window: the menu bar, the standard and the machine tool
 // bars, the status bar with its pattern panes, the docks "Work Space", "Draw
@@ -136,6 +138,13 @@ public:
     QDockWidget& drawTools() const { return *m_drawTools; }
     QDockWidget& colorSpace() const { return *m_colorSpace; }
 
+    // The settings sheet; after OK the pen, the auto-save timer and the
+    // drawing tools' hide-range flag follow the new settings.
+    void OnOptions();
+    // The undo and redo buttons of the standard tool bar.
+    CUndoButton& undoButton() const { return *m_undoButton; }
+    CUndoButton& redoButton() const { return *m_redoButton; }
+
 signals:
     // Timer 230: the start-up box has been shown long enough.
     void startupBoxDue();
@@ -171,6 +180,9 @@ private:
     void OnDestroy();
     void showAbout();
     void createColorSpace();
+    // The undo and redo commands and their drop-down buttons.
+    void createUndoCommands();
+    CPicView* activeDocumentView() const;
 
     DocumentManager& m_documents;
     ReminderMask m_reminderMask;
@@ -199,6 +211,10 @@ private:
     LentFillImages m_fillImages;
     CustomFillPattern m_penPattern;
     PenBrushKind m_penBrushKind = PenBrushKind::None;
+
+    UndoCommands* m_undoCommands = nullptr;
+    CUndoButton* m_undoButton = nullptr;
+    CUndoButton* m_redoButton = nullptr;
 };
 
 }  // namespace tarvex

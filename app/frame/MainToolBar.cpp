@@ -26,4 +26,12 @@ void MainToolBar::SetButtons(std::span<const std::uint16_t> ids, const ActionOf&
     }
 }
 
+void MainToolBar::ReplaceButton(QAction& action, QWidget& button) {
+    if (!actions().contains(&action)) {
+        return;
+    }
+    insertWidget(&action, &button);
+    removeAction(&action);
+}
+
 }  // namespace tarvex

@@ -25,6 +25,9 @@ public:
     // Replaces the buttons by `ids` in order, 0 for a separator. An id without
     // a frame command (a full map, or no action) leaves its button out.
     void SetButtons(std::span<const std::uint16_t> ids, const ActionOf& actionOf);
+    // Shows `button` where the plain button of `action` is; nothing when the
+    // bar has no such button.
+    void ReplaceButton(QAction& action, QWidget& button);
 
 private:
     MachineCommandMap* m_pCommandMap = nullptr;

@@ -47,6 +47,23 @@ protected:
         return *document->GetActivePicView();
     }
 
+    // A new pattern, zoomed so that cells are easy to hit, with the pencil
+    // drawing colour `code`.
+    CTarvexDoc& NewPencilPattern(std::uint8_t code) {
+        m_frame.action(command::New)->trigger();
+        EXPECT_EQ(m_documents.documents().size(), 1u);
+        CTarvexDoc& made = *m_documents.activeDocument();
+        CPicView& view = ActiveView();
+        view.OnZoom(8);
+        view.ScrollToPosition({0, 0});
+        sketchkit::DrawObjPropTag properties = made.GetDrawObjProp();
+        properties.colourIndex = code;
+        made.GetItemColor(code, properties.colour);
+        made.SetDrawObjProp(properties);
+        view.SetSketchkit(sketchkit::kShapePencil, true, false, false);
+        return made;
+    }
+
     // Drags the pencil across `cells` of the active view.
     void DrawAcross(const std::vector<QPoint>& cells) {
         CPicView& view = ActiveView();

@@ -12,17 +12,7 @@ constexpr std::uint8_t kDrawnCode = 5;
 using PatternEditingTest = EditorWindowTest;
 
 TEST_F(PatternEditingTest, ADrawnPatternIsTheSameAfterSavingAndOpeningAgain) {
-    m_frame.action(command::New)->trigger();
-    ASSERT_EQ(m_documents.documents().size(), 1u);
-    CTarvexDoc& made = *m_documents.activeDocument();
-    CPicView& view = ActiveView();
-    view.OnZoom(8);
-    view.ScrollToPosition({0, 0});
-    sketchkit::DrawObjPropTag properties = made.GetDrawObjProp();
-    properties.colourIndex = kDrawnCode;
-    made.GetItemColor(kDrawnCode, properties.colour);
-    made.SetDrawObjProp(properties);
-    view.SetSketchkit(sketchkit::kShapePencil, true, false, false);
+    CTarvexDoc& made = NewPencilPattern(kDrawnCode);
     const std::vector<QPoint> stroke{{2, 3}, {3, 3}, {4, 3}};
     DrawAcross(stroke);
 
