@@ -1018,3 +1018,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'View Copy', 'View Copy', '视图复制'),
     (0, 'The machine menu has more than 154 commands and is not shown.', 'The machine menu has more than 154 commands and is not shown.', '机型菜单的命令超过 154 个，无法显示。'),
     (0, '%1 is not available yet.', '%1 is not available yet.', '%1 暂不可用。');
+
+-- The "Work Space" dock: its pages and groups.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'View Navigation', 'View Navigation', '视图导航'),
+    (0, 'View List', 'View List', '视图列表'),
+    (0, 'Navigation', 'Navigation', '导航'),
+    (0, 'Zoom In', 'Zoom In', '放大'),
+    (0, 'Document List', 'Document List', '文档列表'),
+    (0, 'Function Line List', 'Function Line List', '功能线列表');
