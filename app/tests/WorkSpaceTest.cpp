@@ -14,6 +14,7 @@
 #include "settings/groups/MainSettings.h"
 
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QPaintEvent>
 
 #include <vector>
@@ -84,7 +85,7 @@ TEST_F(WorkSpaceTest, ADocumentEntryComesWithNewFollowsSaveAndGoesOnClose) {
     CTarvexDoc& document = NewPattern();
     ASSERT_EQ(Tree().topLevelItemCount(), 1);
     QTreeWidgetItem& entry = *Tree().topLevelItem(0);
-    EXPECT_EQ(entry.text(0), document.GetTitle());
+    EXPECT_EQ(entry.text(0), CLanguageHelper::GetLangString(u"Untitled"_qs));
 
     int listed = 0;
     for (const auto& canvas : *document.GetStitchbed()->GetCanvasList()) {
@@ -104,8 +105,7 @@ TEST_F(WorkSpaceTest, ADocumentEntryComesWithNewFollowsSaveAndGoesOnClose) {
     vektest::presenter().scriptFile(path);
     m_frame.action(command::Save)->trigger();
     ASSERT_EQ(Tree().topLevelItemCount(), 1);
-    EXPECT_EQ(Tree().topLevelItem(0)->text(0), document.GetTitle());
-    EXPECT_NE(document.GetTitle(), u"Untitled"_qs);
+    EXPECT_EQ(Tree().topLevelItem(0)->text(0), QFileInfo(path).absoluteFilePath());
 
     CloseAll();
     EXPECT_EQ(Tree().topLevelItemCount(), 0);

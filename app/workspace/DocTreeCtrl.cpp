@@ -1,6 +1,7 @@
 #include "app/workspace/DocTreeCtrl.h"
 
 #include "app/views/PicView.h"
+#include "language/LanguageHelper.h"
 #include "machinebase/MachineRecords.h"
 
 #include <QHeaderView>
@@ -15,6 +16,12 @@ namespace tarvex {
 namespace {
 
 constexpr int kViewRole = Qt::UserRole;
+// The document's own title, empty for a new document that shows "Untitled".
+constexpr int kTitleRole = Qt::UserRole + 1;
+
+QString shownTitle(const QString& title) {
+    return title.isEmpty() ? CLanguageHelper::GetLangString(u"Untitled"_qs) : title;
+}
 
 CPicView* FindViewOfType(const QString& viewType, const std::vector<CPicView*>& views) {
     const auto found = std::ranges::find_if(
@@ -61,7 +68,8 @@ QTreeWidgetItem* CDocTreeCtrl::AddViewItem(QTreeWidgetItem& parent, const QStrin
 void CDocTreeCtrl::AddDocumentEntry(const QString& title, const stitchbed::CanvasList& canvases,
                                     const std::vector<CPicView*>& views) {
     const QSignalBlocker building(this);
-    auto* document = new QTreeWidgetItem(this, {title});
+    auto* document = new QTreeWidgetItem(this, {shownTitle(title)});
+    document->setData(0, kTitleRole, title);
     document->setFlags(document->flags() | Qt::ItemIsUserCheckable);
     document->setCheckState(0, Qt::Unchecked);
     for (const auto& canvas : canvases) {
@@ -95,7 +103,7 @@ void CDocTreeCtrl::AddDocumentEntry(const QString& title, const stitchbed::Canva
 
 QTreeWidgetItem* CDocTreeCtrl::FindDocumentItem(const QString& title) const {
     for (int index = 0; index < topLevelItemCount(); ++index) {
-        if (topLevelItem(index)->text(0) == title) {
+        if (topLevelItem(index)->data(0, kTitleRole).toString() == title) {
             return topLevelItem(index);
         }
     }
@@ -109,7 +117,8 @@ void CDocTreeCtrl::RemoveDocumentEntry(const QString& title) {
 void CDocTreeCtrl::SetDocumentEntryTitle(const QString& oldTitle, const QString& newTitle) {
     if (QTreeWidgetItem* item = FindDocumentItem(oldTitle)) {
         const QSignalBlocker renaming(this);
-        item->setText(0, newTitle);
+        item->setText(0, shownTitle(newTitle));
+        item->setData(0, kTitleRole, newTitle);
     }
 }
 

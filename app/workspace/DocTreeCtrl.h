@@ -22,6 +22,7 @@ class CDocTreeCtrl : public QTreeWidget {
 public:
     explicit CDocTreeCtrl(QWidget* parent = nullptr);
 
+    // Documents are found by their titles; an empty one shows as "Untitled".
     // A root item `title` with an item per canvas of `canvases` that has a
     // view in `views`; canvases attached to nothing valid are left out.
     void AddDocumentEntry(const QString& title, const stitchbed::CanvasList& canvases,
