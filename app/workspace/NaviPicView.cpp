@@ -51,4 +51,11 @@ void CNaviPicView::wheelEvent(QWheelEvent*) {}
 
 void CNaviPicView::keyPressEvent(QKeyEvent*) {}
 
+void CNaviPicView::resizeEvent(QResizeEvent* event) {
+    CNetworkView::resizeEvent(event);
+    if (m_mode == Mode::Overview && GetDocument() != nullptr) {
+        OnZoomFull();
+    }
+}
+
 }  // namespace tarvex

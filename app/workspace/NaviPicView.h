@@ -42,6 +42,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The overview keeps the whole canvas in sight as the pane changes size.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Mode m_mode;
