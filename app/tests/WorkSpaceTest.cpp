@@ -212,5 +212,24 @@ TEST_F(WorkSpaceTest, AChangedObjectRepaintsOnlyItsAreaOfTheNavigator) {
     EXPECT_FLOAT_EQ(navigator.GetZoomRatio(), CNaviPicView::kZoomRatio);
 }
 
+TEST_F(WorkSpaceTest, AClickInTheOverviewCentresTheActiveViewThere) {
+    m_frame.workSpace().show();
+    NewPattern();
+    Bar().ActivateWorkPage(CLanguageHelper::GetLangString(u"View Navigation"_qs));
+    QApplication::processEvents();
+    CPicView& view = ActiveView();
+    view.OnZoom(8);
+    CNaviPicView& overview = Bar().OverviewNavigator();
+    const QPoint cell{200, 300};
+    const QPointF client = overview.DocToClient(cell) + QPoint(1, 1);
+    QMouseEvent press(QEvent::MouseButtonPress, client, overview.viewport()->mapToGlobal(client),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(overview.viewport(), &press);
+
+    const QPoint centre = view.ClientCenter();
+    EXPECT_LE(std::abs(centre.x() - cell.x()), 1);
+    EXPECT_LE(std::abs(centre.y() - cell.y()), 1);
+}
+
 }  // namespace
 }  // namespace tarvex
