@@ -1098,3 +1098,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Do air brush', 'Do air brush', '喷枪'),
     (0, 'Do magic wand', 'Do magic wand', '魔术棒'),
     (0, 'Do rubber', 'Do rubber', '橡皮');
+
+-- The "Work Space" dock: its pages and groups.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'View Navigation', 'View Navigation', '视图导航'),
+    (0, 'View List', 'View List', '视图列表'),
+    (0, 'Navigation', 'Navigation', '导航'),
+    (0, 'Zoom In', 'Zoom In', '放大'),
+    (0, 'Document List', 'Document List', '文档列表'),
+    (0, 'Function Line List', 'Function Line List', '功能线列表');

@@ -16,9 +16,15 @@
 #include "app/window/ChildFrame.h"
 #include "app/workspace/ColorBarService.h"
 #include "app/workspace/ColorWorkSpace.h"
+#include "app/workspace/DocTreeCtrl.h"
+#include "app/workspace/FuncLineTree.h"
+#include "app/workspace/NaviPicView.h"
 #include "app/workspace/SelectionEdits.h"
 #include "app/workspace/SketchkitWorkSpace.h"
+#include "app/workspace/WorkSpaceBar.h"
 #include "language/LanguageHelper.h"
+#include "machinebase/MainWindowMessages.h"
+#include "machinebase/StitchbedType.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -285,6 +291,7 @@ void MainFrame::createDocks() {
     m_workSpace = addPane(QStringLiteral("Work Space"), QStringLiteral("WorkSpace"), sides);
     m_drawTools = addPane(QStringLiteral("Draw Tools"), QStringLiteral("DrawTools"), sides);
     createDrawTools();
+    createWorkSpace();
     m_colorSpace = addPane(QStringLiteral("Color and Pen"), QStringLiteral("ColorSpace"),
                            Qt::BottomDockWidgetArea);
     m_colorSpace->widget()->setMinimumHeight(GetMainIconSize(GetMainParameters(kLargeIcons), true) +
@@ -437,6 +444,12 @@ void MainFrame::customEvent(QEvent* event) {
         message->setResult(m_reminderMask.OnSetFrameState(message->wParam(), message->lParam()));
         return;
     }
+    if (message != nullptr && message->number() == stitchbed::WM_PATTERN_COMPILED) {
+        if (const auto* path = reinterpret_cast<const QString*>(message->wParam())) {
+            m_workSpaceBar->NotifyPages(*path, 1);
+        }
+        return;
+    }
     if (message != nullptr && m_pluginMessages.handle(*message)) {
         return;
     }
@@ -509,11 +522,76 @@ void MainFrame::UpdateColorBar(const QString& pageType, int, int, CTarvexDoc* do
     m_colorBars->UpdateColorBar(pageType, document, false);
 }
 
-void MainFrame::RemoveDocumentEntry(const QString&, CTarvexDoc& document) {
+void MainFrame::RemoveDocumentEntry(const QString& title, CTarvexDoc& document) {
+    m_workSpaceBar->DocumentTree().RemoveDocumentEntry(title);
     const CTarvexDoc* active = CChildFrame::LastActiveDocument();
     if (active == nullptr || active == &document) {
         m_colorBars->ClearColorBar();
     }
+}
+
+// The "Work Space" dock.
+
+void MainFrame::createWorkSpace() {
+    m_workSpaceBar = new CWorkSpaceBar(
+        [] {
+            CTarvexDoc* document = CChildFrame::LastActiveDocument();
+            return document != nullptr && document->GetStitchbed() != nullptr;
+        },
+        m_workSpace);
+    delete m_workSpace->widget();
+    m_workSpace->setWidget(m_workSpaceBar);
+    connect(&m_workSpaceBar->FuncLineTree(), &QTreeWidget::currentItemChanged, this,
+            [](const QTreeWidgetItem* item) {
+                CTarvexDoc* document = CChildFrame::LastActiveDocument();
+                if (item != nullptr && document != nullptr) {
+                    document->ShowFuncLine(CFuncLineTree::TypeNameOf(*item));
+                }
+            });
+    connect(&m_workSpaceBar->OverviewNavigator(), &CNaviPicView::cellClicked, this,
+            [this](QPoint cell) {
+                if (CPicView* view = GetActivePicView()) {
+                    view->CenterOnLogical(cell);
+                }
+            });
+}
+
+void MainFrame::AddDocumentEntry(const QString& title, CTarvexDoc& document,
+                                 const std::vector<CPicView*>& views) {
+    stitchbed::CStitchbedType* machine = document.GetStitchbed();
+    const stitchbed::CanvasList* canvases = machine != nullptr ? machine->GetCanvasList() : nullptr;
+    if (canvases != nullptr) {
+        m_workSpaceBar->DocumentTree().AddDocumentEntry(title, *canvases, views);
+    }
+}
+
+void MainFrame::RenameDocumentEntry(const QString& oldTitle, const QString& newTitle) {
+    m_workSpaceBar->DocumentTree().SetDocumentEntryTitle(oldTitle, newTitle);
+}
+
+void MainFrame::ShowWorkPage(const QString& workName, QWidget& page) {
+    m_workSpaceBar->AddWindowPage(workName, page);
+}
+
+void MainFrame::RemoveWorkPage(const QString& workName) {
+    m_workSpaceBar->RemoveWorkPage(workName);
+}
+
+void MainFrame::ActivateWorkPage(const QString& workName) {
+    m_workSpaceBar->ActivateWorkPage(workName);
+}
+
+void MainFrame::SetNaviPage(const QString&, int page, CTarvexDoc* document, CPicView* view) {
+    m_workSpaceBar->SetNaviSource(page, document, view);
+}
+
+void MainFrame::UpdateNaviViews(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
+                                sketchkit::CDrawObj* object) {
+    m_workSpaceBar->UpdateNaviViews(sender, hint, object);
+}
+
+void MainFrame::UpdateFuncLineList(std::span<const stitchbed::FuncLineItem> items, CPicView* view) {
+    m_workSpaceBar->FuncLineTree().UpdateFuncLineList(items, view);
 }
 
 CPicView* MainFrame::GetActivePicView() {

@@ -28,6 +28,7 @@ class CStitchbedType;
 namespace tarvex {
 
 class CSketchkitWorkSpace;
+class CWorkSpaceBar;
 class CColorWorkSpace;
 class ColorBarService;
 class CustomStatusBar;
@@ -62,21 +63,25 @@ public:
     void SetCursorPosPane(const QString& text) override;
     void SetSelectionSizePane(int width, int height) override;
 
-    // The workspace's document list and pages, the navigators, the machine
-    // menu, the machine's tool group and the colour bar come with their
-    // docks; until then the documents' requests change nothing.
-    void AddDocumentEntry(const QString&, CTarvexDoc&, const std::vector<CPicView*>&) override {}
+    // The "Work Space" dock: the document list, the machine's work pages,
+    // the navigators and the function-line list.
+    void AddDocumentEntry(const QString& title, CTarvexDoc& document,
+                          const std::vector<CPicView*>& views) override;
     void RemoveDocumentEntry(const QString& title, CTarvexDoc& document) override;
-    void RenameDocumentEntry(const QString&, const QString&) override {}
-    void ShowWorkPage(const QString&, QWidget&) override {}
-    void RemoveWorkPage(const QString&) override {}
-    void ActivateWorkPage(const QString&) override {}
+    void RenameDocumentEntry(const QString& oldTitle, const QString& newTitle) override;
+    void ShowWorkPage(const QString& workName, QWidget& page) override;
+    void RemoveWorkPage(const QString& workName) override;
+    void ActivateWorkPage(const QString& workName) override;
+    void SetNaviPage(const QString& caption, int page, CTarvexDoc* document,
+                     CPicView* view) override;
+    void UpdateNaviViews(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
+                         sketchkit::CDrawObj* object) override;
+    void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem> items,
+                            CPicView* view) override;
+    CWorkSpaceBar& workSpaceBar() const { return *m_workSpaceBar; }
+
     void UpdateColorBar(const QString& pageType, int page, int attach,
                         CTarvexDoc* document) override;
-    void SetNaviPage(const QString&, int, CTarvexDoc*, CPicView*) override {}
-    void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
-                         sketchkit::CDrawObj*) override {}
-    void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, CPicView*) override {}
 
     // The drawing-tool workspace in the "Draw Tools" dock.
     CSketchkitWorkSpace& sketchkitWorkSpace() const { return *m_sketchkitWorkSpace; }
@@ -183,6 +188,7 @@ private:
     // The undo and redo commands and their drop-down buttons.
     void createUndoCommands();
     CPicView* activeDocumentView() const;
+    void createWorkSpace();
 
     DocumentManager& m_documents;
     ReminderMask m_reminderMask;
@@ -202,6 +208,7 @@ private:
     QDockWidget* m_drawTools = nullptr;
     QDockWidget* m_colorSpace = nullptr;
     CSketchkitWorkSpace* m_sketchkitWorkSpace = nullptr;
+    CWorkSpaceBar* m_workSpaceBar = nullptr;
     FrameTimers* m_timers = nullptr;
     bool m_docksSized = false;
 

@@ -18,13 +18,6 @@ constexpr int kKnitColours = 52;
 
 class ColorPaletteTest : public EditorWindowTest {
 protected:
-    CTarvexDoc& NewPattern() {
-        m_frame.action(command::New)->trigger();
-        CTarvexDoc* document = m_documents.activeDocument();
-        EXPECT_NE(document, nullptr);
-        return *document;
-    }
-
     CColorWorkSpace& Palette() { return m_frame.colorWorkSpace(); }
     CColorToolBoxPage& Page() { return *Palette().ColorPage(); }
 

@@ -41,6 +41,14 @@ protected:
         m_frame.show();
     }
 
+    // File > New: a pattern for the flat machine, the active document.
+    CTarvexDoc& NewPattern() {
+        m_frame.action(command::New)->trigger();
+        CTarvexDoc* document = m_documents.activeDocument();
+        EXPECT_NE(document, nullptr);
+        return *document;
+    }
+
     CPicView& ActiveView() {
         CTarvexDoc* document = m_documents.activeDocument();
         EXPECT_NE(document, nullptr);

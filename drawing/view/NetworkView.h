@@ -91,6 +91,8 @@ public:
     // Taken only while the view has a document.
     void SetLayer(int layer);
     void RemoveLayer();
+    // The page shown as a layer; -1 for none.
+    int GetLayer() const { return m_nLayer; }
 
     QSize GetBigGrid() const { return m_szBigGrid; }
     void SetBigGrid(QSize cells);

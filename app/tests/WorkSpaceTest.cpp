@@ -1,0 +1,235 @@
+// The "Work Space" dock: its pages and their widths, the view list and the
+// navigators, driven through the editor's own windows.
+#include "app/tests/EditorWindowTest.h"
+#include "app/workspace/DocTreeCtrl.h"
+#include "app/workspace/FuncLineTree.h"
+#include "app/workspace/NaviPicView.h"
+#include "app/workspace/WorkSpaceBar.h"
+#include "drawing/objects/DrawErase.h"
+#include "language/LanguageHelper.h"
+#include "machinebase/MachineRecords.h"
+#include "machinebase/MainWindowMessages.h"
+#include "machinebase/StitchbedType.h"
+#include "platform/messages/WindowMessage.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QPaintEvent>
+
+#include <vector>
+
+namespace tarvex {
+namespace {
+
+constexpr int kWorkSpaceWidth = 23;
+constexpr int kViewListWidth = 25;
+
+stitchbed::FuncLineItem Line(const QString& type) {
+    stitchbed::FuncLineItem item;
+    item.strTypeName = type;
+    item.strTypeNameLang = type + u" (shown)"_qs;
+    return item;
+}
+
+std::vector<QString> RootTexts(const QTreeWidget& tree) {
+    std::vector<QString> texts;
+    for (int index = 0; index < tree.topLevelItemCount(); ++index) {
+        texts.push_back(tree.topLevelItem(index)->text(0));
+    }
+    return texts;
+}
+
+TEST(FuncLineTreeTest, OnlyNeighbouringLinesOfOneTypeMerge) {
+    CFuncLineTree tree;
+    CPicView owner;
+    const std::vector<stitchbed::FuncLineItem> lines{Line(u"A"_qs), Line(u"a"_qs), Line(u"B"_qs),
+                                                     Line(u"A"_qs)};
+    tree.UpdateFuncLineList(lines, &owner);
+    EXPECT_EQ(RootTexts(tree),
+              std::vector<QString>({u"A (shown)"_qs, u"B (shown)"_qs, u"A (shown)"_qs}));
+    EXPECT_EQ(CFuncLineTree::TypeNameOf(*tree.topLevelItem(1)), u"B"_qs);
+}
+
+TEST(FuncLineTreeTest, NoLinesEmptyTheTreeOnlyForTheViewThatFilledIt) {
+    CFuncLineTree tree;
+    CPicView owner;
+    CPicView other;
+    const std::vector<stitchbed::FuncLineItem> lines{Line(u"A"_qs)};
+    tree.UpdateFuncLineList(lines, &owner);
+    tree.UpdateFuncLineList({}, &other);
+    EXPECT_EQ(tree.topLevelItemCount(), 1);
+    tree.UpdateFuncLineList({}, &owner);
+    EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+class WorkSpaceTest : public EditorWindowTest {
+protected:
+    CWorkSpaceBar& Bar() { return m_frame.workSpaceBar(); }
+    CDocTreeCtrl& Tree() { return Bar().DocumentTree(); }
+
+    // The first canvas item with an attached-canvas item under it.
+    QTreeWidgetItem* AttachedItem() {
+        QTreeWidgetItem* document = Tree().topLevelItem(0);
+        for (int index = 0; document != nullptr && index < document->childCount(); ++index) {
+            const QTreeWidgetItem* canvas = document->child(index);
+            if (canvas != nullptr && canvas->childCount() > 0) {
+                return canvas->child(0);
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(WorkSpaceTest, ADocumentEntryComesWithNewFollowsSaveAndGoesOnClose) {
+    CTarvexDoc& document = NewPattern();
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    QTreeWidgetItem& entry = *Tree().topLevelItem(0);
+    EXPECT_EQ(entry.text(0), CLanguageHelper::GetLangString(u"Untitled"_qs));
+
+    int listed = 0;
+    for (const auto& canvas : *document.GetStitchbed()->GetCanvasList()) {
+        listed +=
+            canvas->strAttachView.compare(stitchbed::kViewTypeInvalid, Qt::CaseInsensitive) != 0;
+    }
+    int canvasItems = 0;
+    for (int index = 0; index < entry.childCount(); ++index) {
+        const QTreeWidgetItem* item = entry.child(index);
+        ASSERT_NE(item, nullptr);
+        canvasItems += item->childCount() > 0;
+        EXPECT_NE(CDocTreeCtrl::ViewOf(*item), nullptr);
+    }
+    EXPECT_LE(canvasItems, listed) << "canvases attached to nothing valid have no item";
+
+    const QString path = QDir(vektest::scratchFolder()).filePath(u"LISTED.VEK"_qs);
+    vektest::presenter().scriptFile(path);
+    m_frame.action(command::Save)->trigger();
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    EXPECT_EQ(Tree().topLevelItem(0)->text(0), QFileInfo(path).absoluteFilePath());
+
+    CloseAll();
+    EXPECT_EQ(Tree().topLevelItemCount(), 0);
+}
+
+TEST_F(WorkSpaceTest, CheckingAnAttachedCanvasLaysItsPageOverTheCanvasView) {
+    NewPattern();
+    QTreeWidgetItem* attached = AttachedItem();
+    ASSERT_NE(attached, nullptr);
+    sketchkit::CNetworkView* view = CDocTreeCtrl::ViewOf(*attached->parent());
+    ASSERT_NE(view, nullptr);
+
+    attached->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(view->GetLayer(), CDocTreeCtrl::ViewOf(*attached)->GetPageIndex());
+    attached->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(view->GetLayer(), -1);
+}
+
+TEST_F(WorkSpaceTest, PageWidthsAreRememberedOnlyWithAMachineDocumentActive) {
+    SetMainParameters(kWorkSpaceWidth, 420);
+    SetMainParameters(kViewListWidth, 150);
+    Bar().ActivateWorkPage(CLanguageHelper::GetLangString(u"View List"_qs));
+    Bar().SavePageWidth(230);
+    EXPECT_EQ(GetMainParameters(kViewListWidth), 150);
+
+    NewPattern();
+    Bar().ActivateWorkPage(CLanguageHelper::GetLangString(u"View List"_qs));
+    Bar().SavePageWidth(240);
+    EXPECT_EQ(GetMainParameters(kWorkSpaceWidth), 240);
+    EXPECT_EQ(GetMainParameters(kViewListWidth), 240);
+    EXPECT_EQ(Bar().GetPageWidth(), 240);
+}
+
+// Records message 3035.
+class CompiledPage : public QWidget {
+public:
+    std::vector<QString> paths;
+    std::vector<std::intptr_t> flags;
+
+protected:
+    void customEvent(QEvent* event) override {
+        if (platform::WindowMessage* message = platform::WindowMessage::from(event);
+            message != nullptr && message->number() == stitchbed::WM_PATTERN_COMPILED) {
+            paths.push_back(*reinterpret_cast<const QString*>(message->wParam()));
+            flags.push_back(message->lParam());
+        }
+    }
+};
+
+TEST_F(WorkSpaceTest, WorkPagesComeAndGoByNameAndHearOfCompiledPatterns) {
+    auto page = std::make_unique<CompiledPage>();
+    m_frame.ShowWorkPage(u"Compiled"_qs, *page);
+    EXPECT_EQ(Bar().GetWorkPageWindow(u"compiled"_qs), page.get());
+
+    const QString path = u"/patterns/A.CNT"_qs;
+    platform::sendWindowMessage(&m_frame, stitchbed::WM_PATTERN_COMPILED,
+                                reinterpret_cast<std::uintptr_t>(&path), 0, nullptr);
+    EXPECT_EQ(page->paths, std::vector<QString>{path});
+    EXPECT_EQ(page->flags, std::vector<std::intptr_t>{1});
+
+    m_frame.RemoveWorkPage(u"COMPILED"_qs);
+    EXPECT_EQ(Bar().GetWorkPageWindow(u"Compiled"_qs), nullptr);
+    EXPECT_EQ(page->parent(), nullptr) << "the owner keeps its page";
+}
+
+// Collects the areas a widget repaints.
+class PaintedAreas : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+// A change the document names by its object reaches the navigator as that
+// object's area, not as a repaint of the whole page.
+TEST_F(WorkSpaceTest, AChangedObjectRepaintsOnlyItsAreaOfTheNavigator) {
+    m_frame.workSpace().show();
+    CTarvexDoc& document = NewPattern();
+    CNaviPicView& navigator = Bar().ZoomNavigator();
+    ASSERT_EQ(navigator.GetDocument(), &document);
+    ASSERT_EQ(navigator.GetPageIndex(), ActiveView().GetPageIndex());
+    EXPECT_FLOAT_EQ(navigator.GetZoomRatio(), CNaviPicView::kZoomRatio);
+    Bar().ActivateWorkPage(CLanguageHelper::GetLangString(u"View Navigation"_qs));
+    navigator.ScrollToPosition({0, 0});
+    QApplication::processEvents();
+
+    PaintedAreas areas;
+    navigator.viewport()->installEventFilter(&areas);
+    sketchkit::CDrawErase changed(platform::Rect{2, 3, 4, 4}, qRgb(0, 0, 0));
+    m_frame.UpdateNaviViews(&ActiveView(), sketchkit::UpdateHint::Object, &changed);
+    QApplication::processEvents();
+
+    const QRect whole = navigator.viewport()->rect();
+    EXPECT_TRUE(areas.painted.intersects(navigator.DocToClient(platform::Rect{2, 3, 4, 4})))
+        << "the change reaches the navigator";
+    EXPECT_NE(areas.painted.intersected(whole), QRegion(whole))
+        << "only the changed cells are repainted";
+    EXPECT_FLOAT_EQ(navigator.GetZoomRatio(), CNaviPicView::kZoomRatio);
+}
+
+TEST_F(WorkSpaceTest, AClickInTheOverviewCentresTheActiveViewThere) {
+    m_frame.workSpace().show();
+    NewPattern();
+    Bar().ActivateWorkPage(CLanguageHelper::GetLangString(u"View Navigation"_qs));
+    QApplication::processEvents();
+    CPicView& view = ActiveView();
+    view.OnZoom(8);
+    CNaviPicView& overview = Bar().OverviewNavigator();
+    const QPoint cell{200, 300};
+    const QPointF client = overview.DocToClient(cell) + QPoint(1, 1);
+    QMouseEvent press(QEvent::MouseButtonPress, client, overview.viewport()->mapToGlobal(client),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(overview.viewport(), &press);
+
+    const QPoint centre = view.ClientCenter();
+    EXPECT_LE(std::abs(centre.x() - cell.x()), 1);
+    EXPECT_LE(std::abs(centre.y() - cell.y()), 1);
+}
+
+}  // namespace
+}  // namespace tarvex
