@@ -1,5 +1,6 @@
 #include "app/document/TarvexDoc.h"
 
+#include "app/SettingKeys.h"
 #include "app/document/ApplicationProfile.h"
 #include "app/document/DocumentWindow.h"
 #include "app/document/FrameServices.h"
@@ -29,7 +30,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kMainMirror = 6;
 constexpr int kMainLongName = 66;
 constexpr int kMaxExtraViews = 10;
 
@@ -535,7 +535,7 @@ void CTarvexDoc::SyncCross(QPoint client, sketchkit::DocumentView* source) {
         return;
     }
     const int rows = GetSize(pageOf(source)).height();
-    const bool mirrorsFollow = GetMainParameters(kMainMirror) != 0;
+    const bool mirrorsFollow = GetMainParameters(settingkeys::kMirror) != 0;
     for (CPicView* view : GetPicViews()) {
         if (view != source && GetSize(view->GetPageIndex()).height() == rows &&
             (view == active || (mirrorsFollow && isMirror(view)))) {

@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/SettingKeys.h"
 #include "app/document/TarvexDoc.h"
 #include "app/frame/ApplicationLookMenu.h"
 #include "app/frame/Commands.h"
@@ -22,6 +23,7 @@
 #include "app/workspace/SelectionEdits.h"
 #include "app/workspace/SketchkitWorkSpace.h"
 #include "app/workspace/WorkSpaceBar.h"
+#include "drawing/ViewSettingKeys.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "machinebase/StitchbedType.h"
@@ -51,12 +53,9 @@ constexpr int kDrawToolsAutoHide = 9;
 constexpr int kWorkSpaceAutoHide = 10;
 constexpr int kColorSpaceAutoHide = 11;
 constexpr int kClearClipboard = 19;
-constexpr int kDrawToolsWidth = 22;
-constexpr int kWorkSpaceWidth = 23;
 constexpr int kDrawToolsRight = 29;
 constexpr int kWorkSpaceRight = 30;
 constexpr int kLanguage = 5;
-constexpr int kLargeIcons = 69;
 // Draw keys read here.
 constexpr int kObjectCommands = 52;
 constexpr int kEnabledEmbed = kObjectCommands;  // the key EnabledEmbed
@@ -182,8 +181,8 @@ QMenu* MainFrame::addMenu(const QString& title) {
 }
 
 void MainFrame::createToolBars() {
-    const ToolBarLayout layout =
-        chooseMainToolBar(GetDrawParameters(kObjectCommands), GetMainParameters(kLargeIcons));
+    const ToolBarLayout layout = chooseMainToolBar(
+        GetDrawParameters(kObjectCommands), GetMainParameters(sketchkit::settingkeys::kIconMode));
     m_mainToolBar = new MainToolBar(QStringLiteral("StandardToolBar"), this);
     m_mainToolBar->setWindowTitle(lang(u"Standard ToolBar"));
     m_mainToolBar->setIconSize(QSize(layout.buttonSize, layout.buttonSize));
@@ -294,8 +293,8 @@ void MainFrame::createDocks() {
     createWorkSpace();
     m_colorSpace = addPane(QStringLiteral("Color and Pen"), QStringLiteral("ColorSpace"),
                            Qt::BottomDockWidgetArea);
-    m_colorSpace->widget()->setMinimumHeight(GetMainIconSize(GetMainParameters(kLargeIcons), true) +
-                                             48);
+    m_colorSpace->widget()->setMinimumHeight(
+        GetMainIconSize(GetMainParameters(sketchkit::settingkeys::kIconMode), true) + 48);
 
     addDockWidget(sideOf(kWorkSpaceRight), m_workSpace);
     addDockWidget(Qt::BottomDockWidgetArea, m_colorSpace);
@@ -376,7 +375,8 @@ void MainFrame::showEvent(QShowEvent* event) {
     }
     m_docksSized = true;
     resizeDocks({m_workSpace, m_drawTools},
-                {GetMainParameters(kWorkSpaceWidth), GetMainParameters(kDrawToolsWidth)},
+                {GetMainParameters(settingkeys::kWorkSpaceWidth),
+                 GetMainParameters(settingkeys::kDrawToolsWidth)},
                 Qt::Horizontal);
 }
 

@@ -1,5 +1,6 @@
 #include "app/window/ChildFrame.h"
 
+#include "app/SettingKeys.h"
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/FuncIndView.h"
@@ -15,9 +16,6 @@
 
 namespace tarvex {
 namespace {
-
-constexpr int kMainMirror = 6;
-constexpr int kMainFunction = 7;
 
 enum Column { kTabColumn = 0, kMirrorColumn = 1, kFuncColumn = 2 };
 
@@ -111,7 +109,7 @@ void CChildFrame::UpdateFuncPane() {
     const bool hasFuncLine =
         document == nullptr ||
         document->GetCanvasInfo(stitchbed::kViewTypeFuncLine.toString(), canvas);
-    if (hasFuncLine && GetMainParameters(kMainFunction) != 0) {
+    if (hasFuncLine && GetMainParameters(settingkeys::kFunction) != 0) {
         m_splitter->ShowColumn(kFuncColumn);
     } else {
         m_splitter->HideColumn(kFuncColumn);
@@ -119,7 +117,7 @@ void CChildFrame::UpdateFuncPane() {
 }
 
 void CChildFrame::UpdateMirrorPane() {
-    if (GetMainParameters(kMainMirror) != 0) {
+    if (GetMainParameters(settingkeys::kMirror) != 0) {
         m_splitter->ShowColumn(kMirrorColumn);
     } else {
         m_splitter->HideColumn(kMirrorColumn);
@@ -208,7 +206,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 void CChildFrame::resizeEvent(QResizeEvent* event) {
     QMdiSubWindow::resizeEvent(event);
     const int width = m_splitter->width();
-    if (GetMainParameters(kMainMirror) != 0) {
+    if (GetMainParameters(settingkeys::kMirror) != 0) {
         m_splitter->SetColumnWidth(kTabColumn, width / 2);
         m_splitter->SetColumnWidth(kMirrorColumn, width / 4);
     } else {

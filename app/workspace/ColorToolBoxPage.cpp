@@ -3,6 +3,7 @@
 #include "app/workspace/ArrowSpinner.h"
 #include "app/workspace/ColorToolBoxButton.h"
 #include "app/workspace/CustomToolBoxEx.h"
+#include "drawing/ViewSettingKeys.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
@@ -17,7 +18,6 @@ namespace {
 // Main keys read here.
 constexpr int kColorNumber = 35;
 constexpr int kColorAlign = 36;
-constexpr int kLargeIcons = 69;
 
 // Room round an icon in its cell.
 constexpr int kCellMargin = 12;
@@ -30,7 +30,8 @@ constexpr QSize kActionColorBarSize{200, 78};
 
 CColorToolBoxPage::CColorToolBoxPage(QWidget* parent)
     : CCustomToolBoxPage(parent),
-      m_cellSize(GetMainIconSize(GetMainParameters(kLargeIcons), true) + kCellMargin),
+      m_cellSize(GetMainIconSize(GetMainParameters(sketchkit::settingkeys::kIconMode), true) +
+                 kCellMargin),
       m_colorAlign(GetMainParameters(kColorAlign) != 0),
       m_leftPageSpinner(new ArrowSpinner(Qt::Horizontal, this)),
       m_rightPageSpinner(new ArrowSpinner(Qt::Horizontal, this)),

@@ -1,7 +1,9 @@
 #include "app/workspace/SketchkitWorkSpace.h"
 
+#include "app/SettingKeys.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
+#include "drawing/ViewSettingKeys.h"
 #include "drawing/tools/Sketchkit.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineRecords.h"
@@ -20,9 +22,6 @@
 namespace tarvex {
 
 namespace {
-
-constexpr int kLargeIcons = 69;
-constexpr int kDrawToolsWidth = 22;
 
 QString lang(QStringView base) {
     return CLanguageHelper::GetLangString(base.toString());
@@ -81,7 +80,8 @@ void openToolOptions(CPicView& view) {
 
 CSketchkitWorkSpace::CSketchkitWorkSpace(Frame frame, QWidget* parent)
     : CCustomToolBoxEx(parent), m_frame(std::move(frame)), m_tools(kDrawTools) {
-    const int iconSize = GetMainIconSize(GetMainParameters(kLargeIcons), false);
+    const int iconSize =
+        GetMainIconSize(GetMainParameters(sketchkit::settingkeys::kIconMode), false);
     AddDrawPage(iconSize);
     AddViewPage(iconSize);
 }
@@ -446,7 +446,7 @@ CTarvexDoc* CSketchkitWorkSpace::ActiveDocument() const {
 void CSketchkitWorkSpace::resizeEvent(QResizeEvent* event) {
     CCustomToolBoxEx::resizeEvent(event);
     if (m_widthSettled) {
-        SetMainParameters(kDrawToolsWidth, width());
+        SetMainParameters(settingkeys::kDrawToolsWidth, width());
     }
 }
 

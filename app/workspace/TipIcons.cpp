@@ -1,5 +1,6 @@
 #include "app/workspace/TipIcons.h"
 
+#include "drawing/ViewSettingKeys.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
@@ -9,7 +10,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kMainLargeIcons = 69;
 constexpr int kColourCount = 256;
 constexpr QRgb kDarkGrey = qRgb(64, 64, 64);
 constexpr QRgb kLightGrey = qRgb(192, 192, 192);
@@ -62,7 +62,7 @@ void drawNumber(QImage& icon, int number, const QColor& colour, const TipIconSty
 }  // namespace
 
 TipIconStyle TipIconStyle::FromSettings() {
-    const int iconMode = GetMainParameters(kMainLargeIcons);
+    const int iconMode = GetMainParameters(sketchkit::settingkeys::kIconMode);
     return {.iconSize = GetMainIconSize(iconMode, true),
             .largeIcons = iconMode != 0,
             .blackNumbers = GetVelmarParameters(VelmarBlackCircle) != 0};

@@ -1,5 +1,6 @@
 #include "app/workspace/WorkSpaceBar.h"
 
+#include "app/SettingKeys.h"
 #include "app/workspace/DocTreeCtrl.h"
 #include "app/workspace/FuncLineTree.h"
 #include "app/workspace/NaviPicView.h"
@@ -18,8 +19,6 @@
 namespace tarvex {
 
 namespace {
-
-constexpr int kWorkSpaceWidth = 23;
 
 struct PageWidthKey {
     const char16_t* page;
@@ -186,14 +185,14 @@ void CWorkSpaceBar::UpdateNaviViews(sketchkit::DocumentView* sender, sketchkit::
 
 int CWorkSpaceBar::GetPageWidth() const {
     const int key = widthKeyOf(ActivePageName());
-    return GetMainParameters(key != 0 ? key : kWorkSpaceWidth);
+    return GetMainParameters(key != 0 ? key : settingkeys::kWorkSpaceWidth);
 }
 
 void CWorkSpaceBar::SavePageWidth(int width) {
     if (!m_machineDocumentActive || !m_machineDocumentActive()) {
         return;
     }
-    SetMainParameters(kWorkSpaceWidth, width);
+    SetMainParameters(settingkeys::kWorkSpaceWidth, width);
     if (const int key = widthKeyOf(ActivePageName()); key != 0) {
         SetMainParameters(key, width);
     }
