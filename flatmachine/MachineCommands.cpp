@@ -60,41 +60,18 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 35> kNotYetAvailable{command::CompileAction,
-                                                         command::YarnConfigure,
-                                                         command::YarnStartPosition,
-                                                         command::MachineType,
-                                                         command::DisplayYarnDirection,
-                                                         command::UserMicro,
-                                                         command::SavePat,
-                                                         command::BackIntarsia,
-                                                         command::UserMicroForeground,
-                                                         command::UserMicroOutbound,
-                                                         command::YarnSplit,
-                                                         command::ChangeToHcd,
-                                                         command::CraftBill,
-                                                         command::ExpandKnit,
-                                                         command::ShapeSetting,
-                                                         command::Conversion1x1,
-                                                         command::CompressSeparate,
-                                                         command::YarnToWeaveMode,
-                                                         command::SlideAndDraw,
-                                                         command::NarrowingSplit,
-                                                         command::SetSeparatelyTransition,
-                                                         command::AutoCompressEmpty,
-                                                         command::ImportCntFile,
-                                                         command::YarnFillColors,
-                                                         command::ChangeToBackground,
-                                                         command::BuoyancyLineYarn,
-                                                         command::ImportUserMicro,
-                                                         command::AutoCopyDensity,
-                                                         command::DisplayYarnStop,
-                                                         command::ChangeToCntFile,
-                                                         command::CorrectJacquardView,
-                                                         command::LoadWorkParameter,
-                                                         command::FillJacquardView,
-                                                         command::ColorScheme,
-                                                         command::PartialSeparation};
+constexpr std::array<std::uint32_t, 32> kNotYetAvailable{
+    command::YarnConfigure,       command::YarnStartPosition, command::MachineType,
+    command::UserMicro,           command::SavePat,           command::BackIntarsia,
+    command::UserMicroForeground, command::UserMicroOutbound, command::YarnSplit,
+    command::CraftBill,           command::ExpandKnit,        command::ShapeSetting,
+    command::Conversion1x1,       command::CompressSeparate,  command::YarnToWeaveMode,
+    command::SlideAndDraw,        command::NarrowingSplit,    command::SetSeparatelyTransition,
+    command::AutoCompressEmpty,   command::ImportCntFile,     command::YarnFillColors,
+    command::ChangeToBackground,  command::BuoyancyLineYarn,  command::ImportUserMicro,
+    command::AutoCopyDensity,     command::DisplayYarnStop,   command::ChangeToCntFile,
+    command::CorrectJacquardView, command::LoadWorkParameter, command::FillJacquardView,
+    command::ColorScheme,         command::PartialSeparation};
 
 }  // namespace
 
@@ -102,8 +79,19 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                                   const QString& documentPath, QToolBar&) {
     platform::sendWindowMessage(mainWindow, stitchbed::WM_STOP_VIEW_BLINK, 0, 0, nullptr);
     switch (id) {
+        case command::CompileAction:
+            return ExecuteCompileAction(mainWindow);
+        case command::DisplayYarnDirection:
+            return PasteYarnDirection(mainWindow, documentPath);
+        case command::ChangeToHcd:
+            return ExecuteChangeToHCD();
         case command::SaveExpandFile:
-            return ToggleVelmarKey(VelmarSaveExpand);
+            ToggleVelmarKey(VelmarSaveExpand);
+            if (GetVelmarParameters(VelmarSaveExpand) != 0) {
+                Message(CLanguageHelper::GetLangString(
+                    u"The expand compile is not available yet: patterns are compiled as drawn."_qs));
+            }
+            return true;
         case command::DeleteExpandEmptyLine:
             return ToggleVelmarKey(VelmarDeleteExpandEmpty);
         case command::KnitSendTo:
@@ -122,6 +110,47 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                     .arg(CLanguageHelper::GetLangString(command::CommandCaption(id))));
     }
     return false;
+}
+
+bool CVelmarType::ExecuteCompileAction(QWidget* mainWindow) {
+    if (!ExecuteCompile(mainWindow, {})) {
+        return false;
+    }
+    PasteYarnDirection(mainWindow, CompiledDocumentPath());
+    QString path;
+    platform::sendWindowMessage(mainWindow, stitchbed::WM_COMMAND, stitchbed::ID_FILE_SAVE,
+                                reinterpret_cast<std::intptr_t>(&path), nullptr);
+    return true;
+}
+
+bool CVelmarType::PasteYarnDirection(QWidget* mainWindow, const QString& documentPath) {
+    std::unique_ptr<QImage> directions = ExecuteYarnDirection(documentPath);
+    if (!directions) {
+        return false;
+    }
+    const stitchbed::FuncLinePasteTag where{.typeId = 15, .subIndex = 4, .row = 0};
+    platform::sendWindowMessage(mainWindow, stitchbed::WM_PASTE_FUNC_BITMAP,
+                                reinterpret_cast<std::uintptr_t>(&directions),
+                                reinterpret_cast<std::intptr_t>(&where), nullptr);
+    platform::sendWindowMessage(mainWindow, stitchbed::WM_SELECT_FUNC_INDICATOR, 14, 0, nullptr);
+    platform::sendWindowMessage(mainWindow, platform::WM_SET_MODIFIED, 0, 0, nullptr);
+    return true;
+}
+
+bool CVelmarType::ExecuteChangeToHCD() {
+    compile::tagMachineCompileParameter record;
+    if (m_strCompileName.isEmpty() || !BuildCompileParameter(record)) {
+        Message(CLanguageHelper::GetLangString(u"The HCD file could not be made."_qs));
+        return false;
+    }
+    const bool packed = ChangeToHCD(record);
+    Message(CLanguageHelper::GetLangString(packed ? u"Save Success!"_qs
+                                                  : u"The HCD file could not be made."_qs));
+    return packed;
+}
+
+QString CVelmarType::CompiledDocumentPath() const {
+    return m_strCompileName.chopped(4) + QStringLiteral(".VEK");
 }
 
 bool CVelmarType::ToggleVelmarKey(int key) {

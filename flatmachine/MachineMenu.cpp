@@ -161,7 +161,9 @@ QString CVelmarType::GetCommandString(std::uint32_t id) {
 }
 
 void CVelmarType::UpdateMachineMenu(std::uint32_t id, QAction* action) {
-    if (id == command::SaveExpandFile) {
+    if (id == command::CompileAction) {
+        action->setEnabled(!m_bCompiling);
+    } else if (id == command::SaveExpandFile) {
         action->setChecked(GetVelmarParameters(VelmarSaveExpand) != 0);
     } else if (id == command::DeleteExpandEmptyLine) {
         action->setChecked(GetVelmarParameters(VelmarDeleteExpandEmpty) != 0);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/MachineCompileInfo.h"
+#include "compiler/records/MachineCompileParameter.h"
 #include "compiler/workparams/WorkParams.h"
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/FuncLineMenu.h"
@@ -12,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +23,13 @@ namespace velmar {
 
 // Where a carrier waits before its first row.
 enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
+
+// The compiler's conversion stage: expands a saved pattern document into the
+// part buffers of its expanded canvases.
+enum class ExpandOutcome { Expanded, Failed, Unavailable };
+using ExpandConversion =
+    std::function<ExpandOutcome(const QString& documentPath, compile::tagHcdBufferInfo& buffers,
+                                const compile::tagMachineCompileParameter& record)>;
 
 // The flat knitting machine: its identity, its description and work
 // parameters from the machine database. Every object answers for its own
@@ -87,6 +98,40 @@ public:
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();
 
+    // Compiles the saved document into its machine files with the compile
+    // program; false when the user cancelled, a check or a step failed (each
+    // has told the user).
+    bool ExecuteCompile(QWidget* mainWindow, const QString& documentPath);
+    // The compile options of the settings; fields 19, 20, 49 and the yarn
+    // stops onwards stay as they are.
+    void GetMachineCompileParameter(compile::tagMachineCompileParameter& record);
+    void MCPSetYarnStop(compile::tagMachineCompileParameter& record);
+    // Runs the compile program on the compile bitmap; with `pack` the
+    // compiled file set is packed into an HCD file afterwards. True only
+    // when the program compiled the pattern.
+    bool CompileCnt(QWidget* mainWindow, const compile::tagMachineCompileParameter& record,
+                    bool expand, bool pack);
+    // Packs the compiled file set beside the compile bitmap into its HCD
+    // file, with the row directions of the last compile.
+    bool ChangeToHCD(const compile::tagMachineCompileParameter& record);
+    // Removes the "_EXP" side files of the document.
+    void DeleteExpandFile(const QString& documentPath);
+    // Writes the "_EXP" side files from the conversion's buffers.
+    void SaveExpandFile(const QString& documentPath, compile::tagHcdBufferInfo& buffers);
+    // One buffer as an 8-bit bitmap file; false when nothing was written.
+    bool SaveExpandFile(const QString& filePath, const compile::tagDataBufferInfo& buffer);
+    // The conversion stage the compile uses when it expands the pattern.
+    void SetExpandConversion(ExpandConversion conversion);
+    // A one-column function-line bitmap of the yarn directions of the last
+    // compile of `documentPath`; null when there is nothing to show.
+    std::unique_ptr<QImage> ExecuteYarnDirection(const QString& documentPath);
+    std::unique_ptr<QImage> YarnDirection(const QString& path,
+                                          const stitchbed::CanvasInfoTag& canvas,
+                                          std::uint8_t typeId, std::uint8_t group);
+    // The row directions that the last successful compile gave, one byte
+    // a pattern row from the bottom.
+    const std::vector<std::uint8_t>& RowDirections() const { return m_rowDirections; }
+
     void GetCurPtInfo(QPoint point, int canvasIndex, QString& text) override;
     // 1 or 2 when the row's yarn-direction function line says left or right.
     int GetYarnDirection(QPoint point, int canvasIndex) override;
@@ -150,6 +195,18 @@ protected:
 
 private:
     static bool ToggleVelmarKey(int key);
+    // Compiles, then shows the yarn directions and saves again.
+    bool ExecuteCompileAction(QWidget* mainWindow);
+    // Pastes the yarn directions of the compiled document into its
+    // function line.
+    bool PasteYarnDirection(QWidget* mainWindow, const QString& documentPath);
+    bool ExecuteChangeToHCD();
+    // The record of one compile: the settings, the 1x1 kind, the yarn stops
+    // and the machine's lists; false when the knit canvases cannot be read.
+    bool BuildCompileParameter(compile::tagMachineCompileParameter& record);
+    compile::tagMachineCompileInfo MachineCompileInfo();
+    // The document path that the compile bitmap path stands for.
+    QString CompiledDocumentPath() const;
     // Pastes the canvas of `source` whole into the view of `target`; false
     // when the machine has no such canvas.
     bool ExecuteViewCopy(QWidget* mainWindow, const QString& source, const QString& target);
@@ -180,6 +237,11 @@ private:
     QString m_strModuleName;
     FuncLineTables m_funcTables;
     std::unique_ptr<QMenu> m_machineMenu;
+    std::vector<compile::tagBuoyancyLineArea> m_buoyancyAreas;
+    std::vector<compile::tagGlovesChainStep> m_glovesChain;
+    std::vector<std::uint8_t> m_rowDirections;
+    ExpandConversion m_expandConversion;
+    bool m_bCompiling = false;
 };
 
 }  // namespace velmar

@@ -52,6 +52,14 @@ inline constexpr int WM_REFRESH_COLOR_BAR = 3060;
 inline constexpr int WM_SET_PEN_PATTERN = 3061;
 // wParam: const RangeSelectTag*.
 inline constexpr int WM_SELECT_RANGE = 3065;
+// wParam: 1 sets, 2 clears the bits lParam of the main window's reminder mask.
+inline constexpr int WM_SET_FRAME_STATE = 3059;
+// The main window runs its command wParam; lParam: QString* out or null, the
+// active document's path after the command, empty when there is none.
+// Answers 1 when the command was carried out: for ID_FILE_SAVE, when the
+// active document was saved.
+inline constexpr int WM_COMMAND = 0x0111;
+inline constexpr std::uintptr_t ID_FILE_SAVE = 0xE103;
 // wParam: std::uint8_t* out, the selected colour.
 inline constexpr int WM_GET_CURRENT_COLOR = 3066;
 // wParam, lParam: QPoint* out, the first and the second middle-line point.

@@ -19,8 +19,9 @@ public:
     virtual void openDocumentFile(const QString& path) = 0;
     // Asks every modified document to save; false as soon as one refuses.
     virtual bool saveAllModified() = 0;
-    // The active document saves itself, asking for a name when it has none.
-    virtual void saveDocument() = 0;
+    // The active document saves itself, asking for a name when it has none;
+    // true when it was saved.
+    virtual bool saveDocument() = 0;
     // The active document saves itself; nothing without one.
     virtual void autoSave() = 0;
     // The document of the active window; null without one.

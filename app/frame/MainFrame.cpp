@@ -440,7 +440,7 @@ void MainFrame::onTimer(FrameTimer timer) {
 
 void MainFrame::customEvent(QEvent* event) {
     platform::WindowMessage* message = platform::WindowMessage::from(event);
-    if (message != nullptr && message->number() == WM_SET_FRAME_STATE) {
+    if (message != nullptr && message->number() == stitchbed::WM_SET_FRAME_STATE) {
         message->setResult(m_reminderMask.OnSetFrameState(message->wParam(), message->lParam()));
         return;
     }

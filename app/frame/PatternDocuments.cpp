@@ -96,10 +96,13 @@ bool PatternDocuments::saveAllModified() {
                        [](const auto& document) { return document->SaveModified(); });
 }
 
-void PatternDocuments::saveDocument() {
-    if (CTarvexDoc* document = activeDocument(); document != nullptr && document->DoFileSave()) {
-        showTitle(*document);
+bool PatternDocuments::saveDocument() {
+    CTarvexDoc* document = activeDocument();
+    if (document == nullptr || !document->DoFileSave()) {
+        return false;
     }
+    showTitle(*document);
+    return true;
 }
 
 void PatternDocuments::autoSave() {

@@ -36,7 +36,7 @@ public:
     void openDocument() override;
     void openDocumentFile(const QString& path) override;
     bool saveAllModified() override;
-    void saveDocument() override;
+    bool saveDocument() override;
     void autoSave() override;
 
     const std::vector<std::unique_ptr<CTarvexDoc>>& documents() const { return m_documents; }

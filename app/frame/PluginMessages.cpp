@@ -83,6 +83,9 @@ bool PluginMessages::handle(platform::WindowMessage& message) {
         case stitchbed::WM_GET_MIDDLE_LINE:
             result = OnGetMiddleLine(pointee<QPoint>(w), pointee<QPoint>(l));
             break;
+        case stitchbed::WM_COMMAND:
+            result = OnCommand(w, reinterpret_cast<QString*>(l));
+            break;
         default:
             return false;
     }
@@ -280,6 +283,15 @@ std::intptr_t PluginMessages::OnGetMiddleLine(QPoint& first, QPoint& second) {
         second = view->GetOldDocMiddleLinePoint(2);
     }
     return 0;
+}
+
+std::intptr_t PluginMessages::OnCommand(std::uintptr_t command, QString* documentPath) {
+    const bool saved = command == stitchbed::ID_FILE_SAVE && m_documents.saveDocument();
+    if (documentPath != nullptr) {
+        const CTarvexDoc* document = m_documents.activeDocument();
+        *documentPath = document != nullptr ? document->GetPathName() : QString();
+    }
+    return saved ? 1 : 0;
 }
 
 }  // namespace tarvex

@@ -44,6 +44,8 @@ public:
     std::intptr_t OnSelectRange(const stitchbed::RangeSelectTag& select);
     std::intptr_t OnGetCurrentColor(std::uint8_t& colour);
     std::intptr_t OnGetMiddleLine(QPoint& first, QPoint& second);
+    // Only the save command is offered to a machine type.
+    std::intptr_t OnCommand(std::uintptr_t command, QString* documentPath);
 
 private:
     // The active document when it has a machine type.

@@ -4,9 +4,6 @@
 
 namespace tarvex {
 
-// Message 3059: sets or clears bits of the frame's reminder mask.
-inline constexpr int WM_SET_FRAME_STATE = 3059;
-
 // The bits that choose the texts of the update reminder: 1 server not
 // readable, 2 newer version found, 4 a compile started; 8 and 16 at start.
 class ReminderMask {

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -333,6 +334,26 @@ TEST_F(PluginMessagesTest, StatesAreAnsweredAndLeftAsSentWithoutADocument) {
     std::uint8_t colour = 99;
     Send(stitchbed::WM_GET_CURRENT_COLOR, &colour);
     EXPECT_EQ(colour, 0);
+}
+
+TEST_F(PluginMessagesTest, TheSaveCommandAnswersWhetherTheDocumentWasSavedAndItsPath) {
+    const QString chosen = QDir(vektest::scratchFolder()).filePath(u"SWATCH.VEK"_qs);
+    QString path = u"untouched"_qs;
+    vektest::presenter().scriptFile({});
+    EXPECT_EQ(platform::sendWindowMessage(&m_frame, stitchbed::WM_COMMAND, stitchbed::ID_FILE_SAVE,
+                                          reinterpret_cast<std::intptr_t>(&path), nullptr),
+              0)
+        << "the user cancelled the name";
+    EXPECT_TRUE(path.isEmpty());
+
+    vektest::presenter().scriptFile(chosen);
+    EXPECT_EQ(platform::sendWindowMessage(&m_frame, stitchbed::WM_COMMAND, stitchbed::ID_FILE_SAVE,
+                                          reinterpret_cast<std::intptr_t>(&path), nullptr),
+              1);
+    EXPECT_EQ(path, chosen);
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_EQ(platform::sendWindowMessage(&m_frame, stitchbed::WM_COMMAND, 0xE100, 0, nullptr), 0)
+        << "no other command is offered";
 }
 
 TEST_F(PluginMessagesTest, ThePenPatternIsCopiedAndAnAllZeroOneClearsIt) {

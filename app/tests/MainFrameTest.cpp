@@ -39,7 +39,10 @@ public:
         ++saveQuestions;
         return maySave;
     }
-    void saveDocument() override { ++saved; }
+    bool saveDocument() override {
+        ++saved;
+        return true;
+    }
     void autoSave() override {}
     CTarvexDoc* activeDocument() const override { return active; }
 
@@ -139,11 +142,11 @@ TEST_F(MainFrameTest, StatusPanesStartWithTheirFirstTexts) {
 }
 
 TEST_F(MainFrameTest, Message3059ChangesTheReminderMask) {
-    EXPECT_EQ(platform::sendWindowMessage(&frame(), WM_SET_FRAME_STATE, 1, 1, nullptr), 0);
+    EXPECT_EQ(platform::sendWindowMessage(&frame(), stitchbed::WM_SET_FRAME_STATE, 1, 1, nullptr), 0);
     EXPECT_EQ(frame().reminderMask().value(), 25u);
-    platform::sendWindowMessage(&frame(), WM_SET_FRAME_STATE, 2, 1, nullptr);
+    platform::sendWindowMessage(&frame(), stitchbed::WM_SET_FRAME_STATE, 2, 1, nullptr);
     EXPECT_EQ(frame().reminderMask().value(), 24u);
-    EXPECT_EQ(platform::sendWindowMessage(&frame(), WM_SET_FRAME_STATE, 3, 4, nullptr), 0);
+    EXPECT_EQ(platform::sendWindowMessage(&frame(), stitchbed::WM_SET_FRAME_STATE, 3, 4, nullptr), 0);
     EXPECT_EQ(frame().reminderMask().value(), 24u);
 }
 

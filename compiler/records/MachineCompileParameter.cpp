@@ -1,11 +1,24 @@
 #include "compiler/records/MachineCompileParameter.h"
 
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace compile {
 
 static_assert(OptionIntarsiaJacquardConnect == 31 && OptionCompileCnt == 57 &&
               CompileOptionCount == 61);
+
+// The words that both sides read in place: the six section bytes fill word 61
+// and half of word 62, the yarn stops start at word 63, the table fills words
+// 65 to 96.
+static_assert(std::is_standard_layout_v<tagMachineCompileParameter>);
+static_assert(offsetof(tagMachineCompileParameter, sectionColours) == 61 * 4);
+static_assert(offsetof(tagMachineCompileParameter, firstYarnStop) == 63 * 4);
+static_assert(offsetof(tagMachineCompileParameter, secondYarnStop) == 64 * 4);
+static_assert(offsetof(tagMachineCompileParameter, yarnStopTable) == 65 * 4);
+static_assert(offsetof(tagMachineCompileParameter, buoyancyAreas) >= 97 * 4);
+static_assert(sizeof(tagBuoyancyLineArea) == 28 && sizeof(tagGlovesChainStep) == 768);
 
 void tagMachineCompileParameter::Reset() {
     options.fill(0);
@@ -40,6 +53,8 @@ void tagMachineCompileParameter::Reset() {
     firstYarnStop = 0;
     secondYarnStop = 5;
     yarnStopTable.fill(5);
+    buoyancyAreas.clear();
+    glovesChain.clear();
     glovesConfigPath.clear();
 }
 

@@ -2,11 +2,14 @@
 
 #include "platform/support/Export.h"
 
+#include "platform/geometry/Rect.h"
+
 #include <QString>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace compile {
 
@@ -77,8 +80,34 @@ enum CompileOption : std::size_t {
     CompileOptionCount
 };
 
+// An area of float lines that the compile treats apart: 28 bytes.
+struct tagBuoyancyLineArea {
+    platform::Rect area;
+    std::array<std::uint8_t, 8> bytes{};
+    std::int32_t value = 0;
+
+    friend bool operator==(const tagBuoyancyLineArea&, const tagBuoyancyLineArea&) = default;
+};
+
+// One item of a gloves chain step: four bytes and two words.
+struct tagGlovesChainItem {
+    std::array<std::uint8_t, 4> bytes{};
+    std::uint16_t first = 0;
+    std::uint16_t second = 0;
+
+    friend bool operator==(const tagGlovesChainItem&, const tagGlovesChainItem&) = default;
+};
+
+// A gloves chain step: 32 steps of three items, 768 bytes.
+struct tagGlovesChainStep {
+    std::array<std::array<tagGlovesChainItem, 3>, 32> items{};
+
+    friend bool operator==(const tagGlovesChainStep&, const tagGlovesChainStep&) = default;
+};
+
 // The options of one compile. The plug-in fills them from its settings;
-// the library only reads them.
+// the library only reads them, the fields up to the yarn-stop table in place
+// word by word, so their order and widths are fixed.
 struct VEK_EXPORT tagMachineCompileParameter {
     std::array<std::int32_t, CompileOptionCount> options{};
     // The craft-bill section colours: jacquard tuck, yarn in/out, tie, turn
@@ -87,11 +116,13 @@ struct VEK_EXPORT tagMachineCompileParameter {
     std::int32_t firstYarnStop = 0;
     std::int32_t secondYarnStop = 0;
     std::array<std::uint8_t, 128> yarnStopTable{};
+    std::vector<tagBuoyancyLineArea> buoyancyAreas;
+    std::vector<tagGlovesChainStep> glovesChain;
     QString glovesConfigPath;
 
     tagMachineCompileParameter() { Reset(); }
 
-    // The library's own defaults.
+    // The library's own defaults; both lists and the path emptied.
     void Reset();
 
     std::int32_t operator[](CompileOption option) const { return options[option]; }

@@ -1,0 +1,284 @@
+// The compile command: the saved pattern, checked and described by its
+// compile options, compiled by the compile program into its machine files.
+
+#include "flatmachine/CompileCommandLine.h"
+#include "flatmachine/CompileProgramRun.h"
+#include "flatmachine/FlatRecords.h"
+#include "flatmachine/VelmarType.h"
+
+#include "compiler/exports/CompileImpl.h"
+#include "language/LanguageHelper.h"
+#include "machinebase/MainWindowMessages.h"
+#include "platform/folders/BrandMarkerRule.h"
+#include "platform/messages/WindowMessage.h"
+#include "settings/boxes/Message.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/groups/VelmarSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace velmar {
+namespace {
+
+using compile::tagMachineCompileParameter;
+
+constexpr int kLanguageString = 5;
+constexpr std::uintptr_t kSetBits = 1;
+constexpr std::intptr_t kCompileReminder = 4;
+
+bool EndsWith(const QString& path, QStringView suffix) {
+    return path.size() >= 5 && path.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+void Tell(const QString& baseText) {
+    Message(CLanguageHelper::GetLangString(baseText));
+}
+
+// Saves the active document through the main window and answers its path
+// afterwards; empty when it was not saved.
+QString SaveActiveDocument(QWidget* mainWindow) {
+    QString path;
+    const std::intptr_t saved =
+        platform::sendWindowMessage(mainWindow, stitchbed::WM_COMMAND, stitchbed::ID_FILE_SAVE,
+                                    reinterpret_cast<std::intptr_t>(&path), nullptr);
+    return saved != 0 ? path : QString();
+}
+
+// The compile program writes the row directions of the pattern it compiled
+// into its data folder. Each compile gets a folder of its own, so that the
+// directions of another compile can never be taken for this one's; it holds
+// the brand marker when the suite's own mode is chosen, as the program
+// decides its mode from the folder.
+class CompileDataFolder {
+public:
+    explicit CompileDataFolder(bool brandMode) {
+        if (!brandMode && m_folder.isValid()) {
+            QFile marker(platform::brandMarkerIn(m_folder.path()));
+            marker.open(QIODevice::WriteOnly);
+        }
+    }
+
+    bool IsValid() const { return m_folder.isValid(); }
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VEK_DATA_DIR"), m_folder.path());
+        return environment;
+    }
+
+    std::vector<std::uint8_t> RowDirections() const {
+        QFile file(m_folder.filePath(QStringLiteral("AVAIL.YND")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QByteArray bytes = file.readAll();
+        return {bytes.begin(), bytes.end()};
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+QString JoinedMessages(const CompileRunOutcome& outcome) {
+    return outcome.messages.join(QLatin1Char('\n'));
+}
+
+// True only when the program compiled; every other end has been told.
+bool ReportOutcome(const CompileRunOutcome& outcome) {
+    switch (outcome.end) {
+        case CompileRunOutcome::End::Compiled:
+            if (!outcome.messages.isEmpty()) {
+                Message(JoinedMessages(outcome));
+            }
+            return true;
+        case CompileRunOutcome::End::Cancelled:
+            return false;
+        case CompileRunOutcome::End::NotStarted:
+            Message(
+                CLanguageHelper::GetLangString(u"The compile program could not be started: %1"_qs)
+                    .arg(outcome.startError));
+            return false;
+        case CompileRunOutcome::End::Failed:
+            break;
+    }
+    QString text = JoinedMessages(outcome);
+    if (!text.isEmpty()) {
+        text += QLatin1Char('\n');
+    }
+    text += CLanguageHelper::GetLangString(u"The compile program stopped with exit code %1."_qs)
+                .arg(outcome.exitCode);
+    Message(text);
+    return false;
+}
+
+// Keeps the compile command disabled while it runs, whatever way it ends.
+class CompilingScope {
+public:
+    explicit CompilingScope(bool& compiling) : m_compiling(compiling) { m_compiling = true; }
+    ~CompilingScope() { m_compiling = false; }
+    CompilingScope(const CompilingScope&) = delete;
+    CompilingScope& operator=(const CompilingScope&) = delete;
+
+private:
+    bool& m_compiling;
+};
+
+}  // namespace
+
+bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentPath*/) {
+    if (m_bCompiling) {
+        return false;
+    }
+    const CompilingScope compiling(m_bCompiling);
+    platform::sendWindowMessage(mainWindow, stitchbed::WM_SET_FRAME_STATE, kSetBits,
+                                kCompileReminder, nullptr);
+    // The path the menu gave is the document's title until its first save.
+    const QString path = SaveActiveDocument(mainWindow);
+    if (path.isEmpty()) {
+        Tell(u"The pattern must be saved before it can be compiled."_qs);
+        return false;
+    }
+    if (m_strCompileName.isEmpty() || m_strCompileName.compare(path, Qt::CaseInsensitive) != 0) {
+        if (!EndsWith(path, u".VEK")) {
+            return false;
+        }
+        m_strCompileName = path.chopped(4) + QStringLiteral(".BMP");
+    }
+    // Key 57 asks for the compile options dialog first; the stored options
+    // serve until that dialog is part of the machine.
+    if (!PreCheck()) {
+        return false;
+    }
+    tagMachineCompileParameter record;
+    if (!BuildCompileParameter(record)) {
+        return false;
+    }
+    bool expand = false;
+    if (GetVelmarParameters(VelmarSaveExpand) != 0) {
+        DeleteExpandFile(path);
+        compile::tagHcdBufferInfo buffers;
+        const ExpandOutcome expanded = m_expandConversion
+                                           ? m_expandConversion(path, buffers, record)
+                                           : ExpandOutcome::Unavailable;
+        if (expanded == ExpandOutcome::Failed) {
+            return false;
+        }
+        if (expanded == ExpandOutcome::Expanded && buffers.parts[6].data != nullptr) {
+            SaveExpandFile(path, buffers);
+            expand = true;
+        }
+    }
+    return CompileCnt(mainWindow, record, expand, false);
+}
+
+bool CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record) {
+    GetMachineCompileParameter(record);
+    int conversion = 0;
+    int newConversion = 0;
+    if (GetVelmarParameters(Velmar1x1Conversion) != 0 &&
+        !GetOneByOneConversion(conversion, newConversion)) {
+        return false;
+    }
+    record[compile::OptionField19] = conversion;
+    record[compile::OptionField20] = newConversion;
+    MCPSetYarnStop(record);
+    record.buoyancyAreas = m_buoyancyAreas;
+    record.glovesChain = m_glovesChain;
+    GetGlovesConfigurationFile(record.glovesConfigPath);
+    ClampCompileParameter(record);
+    return true;
+}
+
+bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParameter& record,
+                             bool expand, bool pack) {
+    const CompileProgram program = CompileProgramFor(GetVelmarParameters(VelmarSystem));
+    const QString programPath = GetDllPath() + CompileProgramFileName(program);
+    if (!QFileInfo(programPath).isFile()) {
+        if (program == CompileProgram::ThreeSystems) {
+            Tell(u"compile program not found"_qs);
+        } else {
+            Message(
+                CLanguageHelper::GetLangString(
+                    u"The compile program for one- and two-system machines (%1) is not installed."_qs)
+                    .arg(programPath));
+        }
+        return false;
+    }
+    QString language;
+    GetMainStringParameters(kLanguageString, language);
+    const CompileLineInput input{.expand = expand,
+                                 .patternBitmap = m_strCompileName,
+                                 .language = language,
+                                 .knittingSystems = m_flatInfo[tagFlatMachineInfo::KnittingSystems],
+                                 .needlesPerInch = m_flatInfo[tagFlatMachineInfo::NeedlesPerInch]};
+    const CompileDataFolder dataFolder(record[compile::OptionBrevane] != 0);
+    if (!dataFolder.IsValid()) {
+        Message(CLanguageHelper::GetLangString(u"The compile program could not be started: %1"_qs)
+                    .arg(QDir::tempPath()));
+        return false;
+    }
+    const CompileRunOutcome outcome = RunCompileProgram(
+        mainWindow, programPath, CompileArguments(record, input), dataFolder.Environment());
+    if (!ReportOutcome(outcome)) {
+        return false;
+    }
+    m_rowDirections = dataFolder.RowDirections();
+    if (pack && !ChangeToHCD(record)) {
+        Tell(u"The HCD file could not be made."_qs);
+        return true;
+    }
+    platform::sendWindowMessage(mainWindow, stitchbed::WM_PATTERN_COMPILED,
+                                reinterpret_cast<std::uintptr_t>(&m_strCompileName), 0, nullptr);
+    return true;
+}
+
+compile::tagMachineCompileInfo CVelmarType::MachineCompileInfo() {
+    compile::tagMachineCompileInfo info;
+    const auto& values = m_flatInfo.values;
+    info.field0 = static_cast<std::uint32_t>(values[0]);
+    info.cntMarks = static_cast<std::uint32_t>(values[1]);
+    info.field2 = static_cast<std::uint32_t>(values[2]);
+    info.machineValue3 = static_cast<std::uint32_t>(values[3]);
+    info.inch = static_cast<std::uint32_t>(values[4]);
+    info.machineValue5 = static_cast<std::uint32_t>(values[5]);
+    info.machineValue6 = static_cast<std::uint32_t>(values[6]);
+    info.knittingSystems = static_cast<std::uint32_t>(values[7]);
+    info.machineValue8 = static_cast<std::uint32_t>(values[8]);
+    info.glovesMachine = static_cast<std::uint32_t>(values[9]);
+    for (std::size_t i = 0; i < info.machineValues10To15.size(); ++i) {
+        info.machineValues10To15[i] = static_cast<std::uint32_t>(values[10 + i]);
+    }
+    info.machineText = m_flatInfo.note;
+    info.factoryId = static_cast<std::uint32_t>(m_nFactoryId);
+    info.machineId = static_cast<std::uint32_t>(m_nMachineId);
+    info.texts[0] = GetFactoryName();
+    info.texts[1] = GetMachineName();
+    return info;
+}
+
+bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
+    compile::tagMachineCompileInfo info = MachineCompileInfo();
+    const compile::tagBuildHcdInfo build{};
+    const QString base = m_strCompileName.chopped(4);
+    const auto kind = static_cast<compile::PellokTypeEnum>(
+        CompileProgramFor(GetVelmarParameters(VelmarSystem)) == CompileProgram::ThreeSystems ? 1
+                                                                                             : 0);
+    if (compile::CCompileImpl::CF_1(base, info, record, build, kind) == 0) {
+        return false;
+    }
+    if (m_rowDirections.empty()) {
+        return true;
+    }
+    compile::tagDataBufferInfo rowMap;
+    if (!rowMap.Alloc(m_rowDirections)) {
+        return false;
+    }
+    rowMap.width = 1;
+    rowMap.height = rowMap.length;
+    return compile::CCompileImpl::CF_4(base + QStringLiteral(".HCD"), 4, rowMap, build) != 0;
+}
+
+}  // namespace velmar

@@ -1,0 +1,88 @@
+// The yarn directions that a compile worked out, shown in the function line.
+
+#include "flatmachine/VelmarType.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+namespace velmar {
+namespace {
+
+using stitchbed::CanvasInfoTag;
+using stitchbed::FuncLineItem;
+
+constexpr std::uint8_t kEndType = 20;
+constexpr std::uint8_t kEndGroup = 1;
+constexpr std::uint8_t kYarnDirectionType = 15;
+constexpr std::uint8_t kYarnDirectionGroup = 4;
+
+const FuncLineItem* FindItem(const CanvasInfoTag& canvas, std::uint8_t typeId, std::uint8_t group) {
+    for (const FuncLineItem& item : canvas.funcItemsInUse()) {
+        if (item.byTypeId == typeId && item.byTypeIndex == group) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+// The rows from the bottom up to and with the pattern's end point: the first
+// row, seen from the bottom, whose end item is 1. 0 without one.
+int EndRow(const CanvasInfoTag& canvas, const QImage& bitmap) {
+    const FuncLineItem* end = FindItem(canvas, kEndType, kEndGroup);
+    const int column = end != nullptr ? end->rcColumn.left : -1;
+    if (column < 0 || column >= bitmap.width()) {
+        return 0;
+    }
+    for (int j = 0; j < bitmap.height(); ++j) {
+        if (bitmap.constScanLine(bitmap.height() - 1 - j)[column] == 1) {
+            return j + 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<QImage> CVelmarType::ExecuteYarnDirection(const QString& documentPath) {
+    if (documentPath.size() < 5 || !documentPath.endsWith(u".VEK", Qt::CaseInsensitive)) {
+        return nullptr;
+    }
+    const QString base = documentPath.chopped(4);
+    if (!QFileInfo::exists(base + QStringLiteral(".CNT")) &&
+        !QFileInfo::exists(base + QStringLiteral(".HCD"))) {
+        return nullptr;
+    }
+    CanvasInfoTag* canvas = nullptr;
+    if (!GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()) || canvas == nullptr) {
+        return nullptr;
+    }
+    return YarnDirection(base + QStringLiteral(".HCD"), *canvas, kYarnDirectionType,
+                         kYarnDirectionGroup);
+}
+
+std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& /*path*/,
+                                                   const CanvasInfoTag& canvas, std::uint8_t typeId,
+                                                   std::uint8_t group) {
+    const QImage* bitmap = canvas.pBitmap.get();
+    if (bitmap == nullptr || bitmap->format() != QImage::Format_Indexed8) {
+        return nullptr;
+    }
+    const int end = EndRow(canvas, *bitmap);
+    if (end == 0 || FindItem(canvas, typeId, group) == nullptr ||
+        m_rowDirections.size() < static_cast<std::size_t>(end)) {
+        return nullptr;
+    }
+    const int height = canvas.szCanvas.height();
+    auto directions = std::make_unique<QImage>(1, height, QImage::Format_Indexed8);
+    if (directions->isNull()) {
+        return nullptr;
+    }
+    directions->setColorTable(GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs)->colorTable());
+    directions->fill(0);
+    for (int k = 0; k < end && k < height; ++k) {
+        directions->scanLine(height - 1 - k)[0] = m_rowDirections[static_cast<std::size_t>(k)];
+    }
+    return directions;
+}
+
+}  // namespace velmar
