@@ -11,9 +11,11 @@
 #include "app/tests/EditorWindowTest.h"
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
+#include "cntformat/CntFile.h"
 #include "drawing/tests/TestObjects.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/messages/WindowMessage.h"
+#include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
@@ -25,6 +27,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -375,6 +378,128 @@ TEST_F(PluginMessagesTest, AViewCopyFromTheMenuPastesTheKnitIntoTheIntarsia) {
     Document().GetCanvas(knit.GetPageIndex())->scanLine(2)[1] = 5;
     MachineAction(42813)->trigger();
     EXPECT_EQ(Cell(View(m_intarsia), 1, 2), 5);
+}
+
+// Compile Action on a pattern drawn in the editor, with the compile program
+// of the program folder.
+class CompileActionTest : public PluginMessagesTest {
+protected:
+    void SetUp() override {
+        PluginMessagesTest::SetUp();
+        SetVelmarParameters(VelmarSystem, 2);
+        SetVelmarParameters(VelmarBrevane, 1);
+        SetMainStringParameters(kLanguage, u"English"_qs);
+        DrawJersey(1, 2);
+    }
+
+    static constexpr int kLanguage = 5;
+
+    // Two rows at the bottom of the knit canvas: front stitches under back
+    // stitches, across twelve needles.
+    void DrawJersey(std::uint8_t bottom, std::uint8_t above) {
+        QImage& knit = *Document().GetCanvas(View(m_knit).GetPageIndex());
+        for (int x = 0; x < 12; ++x) {
+            knit.scanLine(knit.height() - 1)[x] = bottom;
+            knit.scanLine(knit.height() - 2)[x] = above;
+        }
+        Document().SetModifiedFlag(true);
+    }
+
+    void Compile() {
+        QAction* compile = MachineAction(42809);
+        ASSERT_NE(compile, nullptr);
+        compile->trigger();
+    }
+
+    QByteArray Bytes(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static std::span<const std::uint8_t> Span(const QByteArray& bytes) {
+        return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                static_cast<std::size_t>(bytes.size())};
+    }
+
+    QStringList Boxes() const {
+        QStringList texts;
+        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
+            texts << box.text;
+        }
+        return texts;
+    }
+
+    const QString m_folder = vektest::scratchFolder();
+    const QString m_document = QDir(m_folder).filePath(u"my jersey 花样.VEK"_qs);
+    const QString m_base = m_document.chopped(4);
+};
+
+TEST_F(CompileActionTest, ADrawnPatternIsSavedCheckedAndCompiledIntoItsMachineFiles) {
+    vektest::presenter().scriptFile(m_document);
+    Compile();
+    ASSERT_TRUE(QFileInfo::exists(m_document)) << Boxes().join(u'\n').toStdString();
+    const QByteArray cnt = Bytes(m_base + u".CNT"_qs);
+    ASSERT_FALSE(cnt.isEmpty()) << Boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(cntfile::HasValidCntChecksum(Span(cnt)));
+    EXPECT_FALSE(Document().IsModified()) << "saved again after the compile";
+
+    // The same side files compiled by hand give the same pages.
+    const QString hand = QDir(vektest::scratchFolder()).filePath(u"hand"_qs);
+    for (const QString& extension :
+         {u".BMP"_qs, u".INA"_qs, u".JQD"_qs, u".OPT"_qs, u".PXP"_qs, u".YSY"_qs}) {
+        ASSERT_TRUE(QFile::copy(m_base + extension, hand + extension)) << extension.toStdString();
+    }
+    QProcess byHand;
+    byHand.start(QDir(vektest::programFolder()).filePath(u"pellok3"_qs),
+                 {u"FILE="_qs + hand + u".BMP"_qs, u"LANGUAGE=English"_qs, u"SYSTEM=3"_qs,
+                  u"TUCKMODE=0"_qs, u"TUCKDISTANCE=4"_qs, u"TUCKINTERVAL=5"_qs, u"BACKMODE=1"_qs,
+                  u"SPEEDOPTIMIZATION=1"_qs, u"JACQUARDCONNECT=1"_qs, u"INTARSIASAFE=10"_qs,
+                  u"VNECKSAFE=30"_qs, u"NEEDLES=14"_qs, u"BREVANE=1"_qs, u"QUIET=1"_qs});
+    ASSERT_TRUE(byHand.waitForFinished(60000));
+    EXPECT_EQ(byHand.exitCode(), 0) << byHand.readAllStandardError().toStdString();
+    const QByteArray handCnt = Bytes(hand + u".CNT"_qs);
+    EXPECT_EQ(cntfile::ReadCntFile(Span(handCnt))->pages, cntfile::ReadCntFile(Span(cnt))->pages);
+}
+
+TEST_F(CompileActionTest, ARefusedCompileLeavesTheEarlierMachineFilesAndSaysWhy) {
+    vektest::presenter().scriptFile(m_document);
+    Compile();
+    const QByteArray earlier = Bytes(m_base + u".CNT"_qs);
+    ASSERT_FALSE(earlier.isEmpty()) << Boxes().join(u'\n').toStdString();
+    vektest::presenter().clear();
+
+    DrawJersey(1, 250);
+    Compile();
+    EXPECT_EQ(Bytes(m_base + u".CNT"_qs), earlier);
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_TRUE(Boxes().back().contains(u"exit code"_qs)) << Boxes().back().toStdString();
+}
+
+TEST_F(CompileActionTest, APatternThatFailsTheChecksStartsNoCompile) {
+    SetVelmarParameters(VelmarPreCheck, 1);
+    DrawJersey(1, 250);
+    vektest::presenter().scriptFile(m_document);
+    Compile();
+    EXPECT_TRUE(QFileInfo::exists(m_document));
+    EXPECT_FALSE(QFileInfo::exists(m_base + u".CNT"_qs));
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_TRUE(Boxes().back().contains(u"can't use undefined color"_qs))
+        << Boxes().back().toStdString();
+}
+
+TEST_F(CompileActionTest, ANeverSavedPatternIsNotCompiledWhenTheSaveIsCancelled) {
+    vektest::presenter().scriptFile({});
+    Compile();
+    EXPECT_EQ(Boxes(), QStringList{u"The pattern must be saved before it can be compiled."_qs});
+}
+
+TEST_F(CompileActionTest, TheTwoSystemProgramIsNotPartOfTheSuite) {
+    SetVelmarParameters(VelmarSystem, 0);
+    vektest::presenter().scriptFile(m_document);
+    Compile();
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].contains(u"pellok2"_qs)) << Boxes()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_base + u".CNT"_qs));
 }
 
 }  // namespace
