@@ -1107,3 +1107,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Zoom In', 'Zoom In', '放大'),
     (0, 'Document List', 'Document List', '文档列表'),
     (0, 'Function Line List', 'Function Line List', '功能线列表');
+
+-- The progress view of the compile program.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Compiling...', 'Compiling...', '正在编译...');
