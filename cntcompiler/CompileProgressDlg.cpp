@@ -1,5 +1,7 @@
 #include "cntcompiler/CompileProgressDlg.h"
 
+#include "cntformat/ProgressLine.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,9 +15,9 @@ namespace pellok {
 
 QString ProgressText(int value, int percent, int checking) {
     if (checking == 0) {
-        return QString::asprintf("正在编译....%d,%d", percent, value);
+        return QString::asprintf("%s%d,%d", cntfile::CompilingProgressPrefix, percent, value);
     }
-    return QString::asprintf("撞针检测....%d", percent);
+    return QString::asprintf("%s%d", cntfile::NeedleCheckProgressPrefix, percent);
 }
 
 // Without a parent the window is a top-level one and takes the application

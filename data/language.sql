@@ -1117,3 +1117,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The compile program stopped with exit code %1.', 'The compile program stopped with exit code %1.', '编译程序已停止，退出代码 %1。'),
     (0, 'The HCD file could not be made.', 'The HCD file could not be made.', '无法生成 HCD 文件。'),
     (0, 'The expand compile is not available yet: patterns are compiled as drawn.', 'The expand compile is not available yet: patterns are compiled as drawn.', '展开编译暂不可用：花样按绘制的内容编译。');
+
+-- The progress view of the compile program.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Compiling...', 'Compiling...', '正在编译...');
