@@ -1121,3 +1121,15 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
 -- The progress view of the compile program.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Compiling...', 'Compiling...', '正在编译...');
+
+-- The flat machine's pattern checks before a compile.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Check Error', 'Check Error', '检查错误'),
+    (0, '%dRow', '%dRow', '第%d行'),
+    (0, 'can''t use knit and tuck at the same time', 'can''t use knit and tuck at the same time', '不能同时使用编织和集圈'),
+    (0, 'can''t use different transfer at the same time', 'can''t use different transfer at the same time', '不能同时使用不同的翻针'),
+    (0, 'can''t use different connect at the same time', 'can''t use different connect at the same time', '不能同时使用不同的连接'),
+    (0, 'can''t use 2nd function', 'can''t use 2nd function', '不能使用第二功能'),
+    (0, 'can''t use different half at the same time', 'can''t use different half at the same time', '不能同时使用不同的半动作'),
+    (0, 'can''t use undefined color', 'can''t use undefined color', '不能使用未定义的颜色'),
+    (0, 'out of flat machine''s needles', 'out of flat machine''s needles', '超出横机针数范围');

@@ -4,12 +4,10 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/ActionBits.h"
 
 namespace velmar {
 namespace {
-
-constexpr std::uint32_t kUserMicroAction = 0x40000000;
-constexpr std::uint32_t kNoAction = 0x80000000;
 
 struct ActionRun {
     std::uint8_t first;
@@ -111,7 +109,8 @@ std::uint32_t CVelmarType::GetActionType(std::uint8_t colour) {
             return run.action;
         }
     }
-    return compile::CCompileAssist::IsUserMicroColor(colour) ? kUserMicroAction : kNoAction;
+    return compile::CCompileAssist::IsUserMicroColor(colour) ? action::UserMicro
+                                                             : action::Undefined;
 }
 
 }  // namespace velmar

@@ -13,23 +13,6 @@ void ClampCompileParameter(compile::tagMachineCompileParameter& parameter) {
         std::max(parameter[compile::OptionAutoYarnFollow], 0);
 }
 
-void tagYarnExpand::MarkYarn(std::size_t yarn) {
-    if (yarn >= kYarns || used[yarn] != 0) {
-        return;
-    }
-    used[yarn] = 1;
-    expandYarn[yarn] = static_cast<std::uint8_t>(19 - yarn);
-    value2[yarn] = 0;
-    value3[yarn] = 0;
-}
-
-void tagYarnExpand::ClearYarn(std::size_t yarn) {
-    if (yarn >= kYarns) {
-        return;
-    }
-    used[yarn] = expandYarn[yarn] = value2[yarn] = value3[yarn] = 0;
-}
-
 // The digits stop at the end of the field, so that a field without its
 // terminating byte is never read past; a value beyond 32 bits is refused.
 std::optional<std::uint32_t> ReadOctalField(std::span<const std::uint8_t> field) {

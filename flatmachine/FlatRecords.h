@@ -2,7 +2,6 @@
 
 #include "compiler/records/MachineCompileParameter.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,23 +14,6 @@ namespace velmar {
 // interval or tuck number of 0 or below becomes 1, a negative automatic yarn
 // follow 0.
 void ClampCompileParameter(compile::tagMachineCompileParameter& parameter);
-
-// Which yarns a compile expands, and into which yarn: four tables of 128
-// bytes, indexed by yarn.
-struct tagYarnExpand {
-    static constexpr std::size_t kYarns = 128;
-
-    std::array<std::uint8_t, kYarns> used{};
-    std::array<std::uint8_t, kYarns> expandYarn{};
-    std::array<std::uint8_t, kYarns> value2{};
-    std::array<std::uint8_t, kYarns> value3{};
-
-    // A yarn not yet in use is expanded into yarn 19 - k; one in use stays.
-    void MarkYarn(std::size_t yarn);
-    void ClearYarn(std::size_t yarn);
-
-    bool operator==(const tagYarnExpand&) const = default;
-};
 
 // An unsigned octal number written as text in a fixed field of another
 // controller's files: leading blanks skipped, digits up to the field's end

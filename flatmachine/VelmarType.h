@@ -3,6 +3,7 @@
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
+#include "compiler/records/YarnExpand.h"
 #include "compiler/workparams/WorkParams.h"
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/FuncLineMenu.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace velmar {
+
+struct KnitRows;
 
 // Where a carrier waits before its first row.
 enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
@@ -175,6 +178,24 @@ public:
     // The plug-in file's name without folder and extension.
     const QString& ModuleName() const { return m_strModuleName; }
 
+    // Whether the machine can knit the pattern, checked from the first
+    // knitted row up to the row that function line 20 marks; shows the
+    // faults of the first row that fails. True as well when checking is off
+    // or a canvas is missing; false, silently, when a bitmap is unreadable.
+    bool PreCheck();
+    // The 1x1 conversion kind of the compile options: (1, 0) when the rows
+    // below the one that function line 20 marks stitch on even or on odd
+    // needles only, (0, 1) when they stitch on both; (0, 0) when the
+    // conversion is off or a canvas is missing. False when a bitmap is
+    // unreadable.
+    bool GetOneByOneConversion(int& conversion, int& newConversion);
+    // Rebuilds the yarn-expand table from the yarns the rows use. False, with
+    // the table as it was, when a canvas is missing or a bitmap unreadable.
+    bool GetYarnExpand();
+    compile::tagYarnExpand& YarnExpand() { return m_yarnExpand; }
+    // True when no yarn colour above 8 is marked used.
+    bool YarnExpandPlain() const { return m_bYarnExpandPlain; }
+
     // The machine row `machineId` of the database; false, with `info` at
     // its reset values and the settings' defaults, when there is none.
     bool GetFlatMachineInfo(int machineId, tagFlatMachineInfo& info);
@@ -214,6 +235,8 @@ private:
     void WalkFuncLineValues(const QString& typeName, Visit visit);
     std::uint8_t GetFuncLineValue(const stitchbed::CanvasInfoTag& canvas, int row,
                                   std::uint8_t typeId, std::uint8_t subIndex) const;
+    // The knit canvas and the function-line controls of its rows.
+    KnitRows ReadKnitRows();
     // The one field list of the flat machine's part, for writing and reading.
     template <typename Io>
     void VisitFlatPart(Io& io, std::uint32_t version);
@@ -233,6 +256,8 @@ private:
     int m_nBackIntarsiaCols = 0;
     BackIntarsiaGrid m_backIntarsia{};
     std::array<std::uint8_t, kYarnPositions> m_yarnPos{};
+    compile::tagYarnExpand m_yarnExpand;
+    bool m_bYarnExpandPlain = true;
     tagFlatMachineInfo m_flatInfo;
     QString m_strModuleName;
     FuncLineTables m_funcTables;

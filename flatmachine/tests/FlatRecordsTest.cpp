@@ -23,20 +23,6 @@ TEST(FlatRecords, ClampingBringsTuckAndYarnFollowIntoRange) {
     EXPECT_EQ(parameter[compile::OptionJacquardTuckNumber], 4);
 }
 
-TEST(FlatRecords, AYarnIsMarkedForExpansionOnce) {
-    tagYarnExpand table;
-    table.MarkYarn(3);
-    EXPECT_EQ(table.used[3], 1);
-    EXPECT_EQ(table.expandYarn[3], 16);
-    table.expandYarn[3] = 12;
-    table.MarkYarn(3);
-    EXPECT_EQ(table.expandYarn[3], 12);
-    table.value2[3] = 5;
-    table.ClearYarn(3);
-    table.MarkYarn(tagYarnExpand::kYarns);  // beyond the table: nothing
-    EXPECT_EQ(table, tagYarnExpand{});
-}
-
 TEST(FlatRecords, OctalFieldsAreReadWithinTheirBytes) {
     const auto read = [](std::string_view text) {
         return ReadOctalField(
