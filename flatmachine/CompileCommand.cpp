@@ -178,8 +178,7 @@ bool CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record) {
     GetMachineCompileParameter(record);
     int conversion = 0;
     int newConversion = 0;
-    if (GetVelmarParameters(Velmar1x1Conversion) != 0 &&
-        !GetOneByOneConversion(conversion, newConversion)) {
+    if (!GetOneByOneConversion(conversion, newConversion)) {
         return false;
     }
     record[compile::OptionField19] = conversion;
