@@ -1107,3 +1107,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Zoom In', 'Zoom In', '放大'),
     (0, 'Document List', 'Document List', '文档列表'),
     (0, 'Function Line List', 'Function Line List', '功能线列表');
+
+-- The flat machine's compile files, PAT and HCD files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'export failure.', 'export failure.', '导出失败。'),
+    (0, 'Knit PAT Files', 'Knit PAT Files', '编织PAT文件'),
+    (0, 'can not less than 32*32', 'can not less than 32*32', '不能小于32*32'),
+    (0, 'color number can not more than 15', 'color number can not more than 15', '颜色号不能大于15'),
+    (0, 'Save Success!', 'Save Success!', '保存成功！'),
+    (0, 'The HCD file could not be changed and stays as it was.', 'The HCD file could not be changed and stays as it was.', 'HCD 文件无法修改，保持原样。');

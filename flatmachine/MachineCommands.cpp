@@ -60,41 +60,24 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 35> kNotYetAvailable{command::CompileAction,
-                                                         command::YarnConfigure,
-                                                         command::YarnStartPosition,
-                                                         command::MachineType,
-                                                         command::DisplayYarnDirection,
-                                                         command::UserMicro,
-                                                         command::SavePat,
-                                                         command::BackIntarsia,
-                                                         command::UserMicroForeground,
-                                                         command::UserMicroOutbound,
-                                                         command::YarnSplit,
-                                                         command::ChangeToHcd,
-                                                         command::CraftBill,
-                                                         command::ExpandKnit,
-                                                         command::ShapeSetting,
-                                                         command::Conversion1x1,
-                                                         command::CompressSeparate,
-                                                         command::YarnToWeaveMode,
-                                                         command::SlideAndDraw,
-                                                         command::NarrowingSplit,
-                                                         command::SetSeparatelyTransition,
-                                                         command::AutoCompressEmpty,
-                                                         command::ImportCntFile,
-                                                         command::YarnFillColors,
-                                                         command::ChangeToBackground,
-                                                         command::BuoyancyLineYarn,
-                                                         command::ImportUserMicro,
-                                                         command::AutoCopyDensity,
-                                                         command::DisplayYarnStop,
-                                                         command::ChangeToCntFile,
-                                                         command::CorrectJacquardView,
-                                                         command::LoadWorkParameter,
-                                                         command::FillJacquardView,
-                                                         command::ColorScheme,
-                                                         command::PartialSeparation};
+constexpr std::array<std::uint32_t, 34> kNotYetAvailable{
+    command::CompileAction,        command::YarnConfigure,
+    command::YarnStartPosition,    command::MachineType,
+    command::DisplayYarnDirection, command::UserMicro,
+    command::BackIntarsia,         command::UserMicroForeground,
+    command::UserMicroOutbound,    command::YarnSplit,
+    command::ChangeToHcd,          command::CraftBill,
+    command::ExpandKnit,           command::ShapeSetting,
+    command::Conversion1x1,        command::CompressSeparate,
+    command::YarnToWeaveMode,      command::SlideAndDraw,
+    command::NarrowingSplit,       command::SetSeparatelyTransition,
+    command::AutoCompressEmpty,    command::ImportCntFile,
+    command::YarnFillColors,       command::ChangeToBackground,
+    command::BuoyancyLineYarn,     command::ImportUserMicro,
+    command::AutoCopyDensity,      command::DisplayYarnStop,
+    command::ChangeToCntFile,      command::CorrectJacquardView,
+    command::LoadWorkParameter,    command::FillJacquardView,
+    command::ColorScheme,          command::PartialSeparation};
 
 }  // namespace
 
@@ -108,6 +91,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ToggleVelmarKey(VelmarDeleteExpandEmpty);
         case command::KnitSendTo:
             return DoSendMachineFilesToCustom(mainWindow, documentPath);
+        case command::SavePat:
+            return ExecuteSavePatFile();
         default:
             break;
     }
