@@ -1133,3 +1133,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'can''t use different half at the same time', 'can''t use different half at the same time', '不能同时使用不同的半动作'),
     (0, 'can''t use undefined color', 'can''t use undefined color', '不能使用未定义的颜色'),
     (0, 'out of flat machine''s needles', 'out of flat machine''s needles', '超出横机针数范围');
+
+-- The flat machine's compile files, PAT and HCD files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'export failure.', 'export failure.', '导出失败。'),
+    (0, 'Knit PAT Files', 'Knit PAT Files', '编织PAT文件'),
+    (0, 'can not less than 32*32', 'can not less than 32*32', '不能小于32*32'),
+    (0, 'color number can not more than 15', 'color number can not more than 15', '颜色号不能大于15'),
+    (0, 'Save Success!', 'Save Success!', '保存成功！'),
+    (0, 'The HCD file could not be changed and stays as it was.', 'The HCD file could not be changed and stays as it was.', 'HCD 文件无法修改，保持原样。');

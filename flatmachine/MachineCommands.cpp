@@ -60,18 +60,37 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 32> kNotYetAvailable{
-    command::YarnConfigure,       command::YarnStartPosition, command::MachineType,
-    command::UserMicro,           command::SavePat,           command::BackIntarsia,
-    command::UserMicroForeground, command::UserMicroOutbound, command::YarnSplit,
-    command::CraftBill,           command::ExpandKnit,        command::ShapeSetting,
-    command::Conversion1x1,       command::CompressSeparate,  command::YarnToWeaveMode,
-    command::SlideAndDraw,        command::NarrowingSplit,    command::SetSeparatelyTransition,
-    command::AutoCompressEmpty,   command::ImportCntFile,     command::YarnFillColors,
-    command::ChangeToBackground,  command::BuoyancyLineYarn,  command::ImportUserMicro,
-    command::AutoCopyDensity,     command::DisplayYarnStop,   command::ChangeToCntFile,
-    command::CorrectJacquardView, command::LoadWorkParameter, command::FillJacquardView,
-    command::ColorScheme,         command::PartialSeparation};
+constexpr std::array<std::uint32_t, 31> kNotYetAvailable{command::YarnConfigure,
+                                                         command::YarnStartPosition,
+                                                         command::MachineType,
+                                                         command::UserMicro,
+                                                         command::BackIntarsia,
+                                                         command::UserMicroForeground,
+                                                         command::UserMicroOutbound,
+                                                         command::YarnSplit,
+                                                         command::CraftBill,
+                                                         command::ExpandKnit,
+                                                         command::ShapeSetting,
+                                                         command::Conversion1x1,
+                                                         command::CompressSeparate,
+                                                         command::YarnToWeaveMode,
+                                                         command::SlideAndDraw,
+                                                         command::NarrowingSplit,
+                                                         command::SetSeparatelyTransition,
+                                                         command::AutoCompressEmpty,
+                                                         command::ImportCntFile,
+                                                         command::YarnFillColors,
+                                                         command::ChangeToBackground,
+                                                         command::BuoyancyLineYarn,
+                                                         command::ImportUserMicro,
+                                                         command::AutoCopyDensity,
+                                                         command::DisplayYarnStop,
+                                                         command::ChangeToCntFile,
+                                                         command::CorrectJacquardView,
+                                                         command::LoadWorkParameter,
+                                                         command::FillJacquardView,
+                                                         command::ColorScheme,
+                                                         command::PartialSeparation};
 
 }  // namespace
 
@@ -96,6 +115,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ToggleVelmarKey(VelmarDeleteExpandEmpty);
         case command::KnitSendTo:
             return DoSendMachineFilesToCustom(mainWindow, documentPath);
+        case command::SavePat:
+            return ExecuteSavePatFile();
         default:
             break;
     }

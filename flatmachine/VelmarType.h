@@ -8,6 +8,7 @@
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/FuncLineTables.h"
+#include "flatmachine/PatImage.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
 
@@ -18,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace velmar {
@@ -134,6 +137,40 @@ public:
     // The row directions that the last successful compile gave, one byte
     // a pattern row from the bottom.
     const std::vector<std::uint8_t>& RowDirections() const { return m_rowDirections; }
+    // Keeps the document `path` and writes beside it, under its name, the
+    // files the compile program reads: the knit, intarsia, jacquard and
+    // function-line canvases (.BMP, .INA, .JQD, .OPT), the needle row (.PXP),
+    // the carrier settings (.YSY), the user micros (.UWD) and the back
+    // intarsia (.1X1); the last two are deleted when there is no data. Every
+    // file that cannot be written is reported and makes the result false.
+    bool CompileCanvas(const QString& path) override;
+    // Adds size.width() columns at the right (none to the function lines) and
+    // size.height() rows at the top of every canvas but the PAT canvas; a
+    // negative count removes them. A canvas that would become empty stays.
+    bool StetchCanvas(const QString& view, QPoint point, QSize size) override;
+    // Saves the cells `rect` of the canvas at `canvasIndex` as a .BMP or a
+    // .PAT file under a name the user chooses; success is told only once the
+    // file is written.
+    void CopyToFile(int canvasIndex, platform::Rect rect) override;
+    // The gloves configuration file in the plug-in's folder.
+    void GetGlovesConfigurationFile(QString& path) const;
+
+    // Save PAT: the PAT canvas into a new .PAT file, or into the PAT part of
+    // an existing .HCD file; false when nothing was written.
+    bool ExecuteSavePatFile();
+    // Writes the cells `rect` (corners in any order) of `canvas` as the PAT
+    // file `path`, through a temporary file so that an earlier file stays
+    // whole on failure. False, after telling the user, when the rectangle is
+    // below 32 x 32, holds a colour above 15 or the file cannot be written.
+    bool SavePatFile(const QString& path, const stitchbed::CanvasInfoTag* canvas,
+                     platform::Rect rect);
+    // The same picture as the PAT part of the existing HCD file `path`; the
+    // other parts stay as they are.
+    bool SaveHcdFile(const QString& path, const stitchbed::CanvasInfoTag* canvas,
+                     platform::Rect rect);
+    // The word that makes the sum of the little-endian 16-bit words of `data`
+    // (an odd last byte aside) and itself 0.
+    static std::uint16_t GetPatDataCRC(std::span<const std::uint8_t> data);
 
     void GetCurPtInfo(QPoint point, int canvasIndex, QString& text) override;
     // 1 or 2 when the row's yarn-direction function line says left or right.
@@ -245,6 +282,20 @@ private:
     // The first machine row that `where` selects becomes the machine.
     void TakeFirstMachine(const QString& where, const platform::db::Parameters& parameters);
 
+    // The checked PAT picture of `rect` of `canvas`; nothing, after telling
+    // the user, when it cannot be made.
+    std::optional<PatImage> CheckedPatImage(const stitchbed::CanvasInfoTag* canvas,
+                                            platform::Rect rect);
+    // Writes one compile file; false, after telling the user, when it cannot.
+    static bool WriteCompileFile(const QString& path, const QImage& bitmap);
+    static bool WriteCompileFile(const QString& path, QByteArrayView bytes);
+    // The data rectangle of `canvas` with the canvas palette, for the compile.
+    QImage CompileBitmap(const stitchbed::CanvasInfoTag& canvas);
+    QByteArray YarnSettingsFile() const;
+    QImage BackIntarsiaBitmap();
+    // Resizes one canvas by `cells`, keeping its bottom rows and left columns.
+    void StretchCanvas(stitchbed::CanvasInfoTag& canvas, QSize cells);
+
     std::unique_ptr<platform::db::Connection> m_connection;
     compile::tagWorkParamData m_workParam;
     std::array<QString, 3> m_strWorkText;
@@ -259,6 +310,8 @@ private:
     compile::tagYarnExpand m_yarnExpand;
     bool m_bYarnExpandPlain = true;
     tagFlatMachineInfo m_flatInfo;
+    // The first field of the build record of every HCD file written.
+    int m_nBuildHcdFlag = 1;
     QString m_strModuleName;
     FuncLineTables m_funcTables;
     std::unique_ptr<QMenu> m_machineMenu;

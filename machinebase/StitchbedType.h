@@ -461,6 +461,11 @@ protected:
     QImage* GetCanvasBitmap(const QString& viewType);
     // One of the two resource ids of `name` (case-sensitive); 0 when unknown.
     std::uint32_t GetResourceId(const QString& name, bool first) const;
+    // Saves the cells `rc` (corners in any order) of `canvas` as an 8-bit .BMP
+    // file with the canvas palette and puts it in the recent picture files.
+    // False when the canvas lacks the cells, or, after telling the user, when
+    // the file cannot be written.
+    bool SaveCellsAsBmp(const CanvasInfoTag& canvas, platform::Rect rc, const QString& path);
     // True when every pixel of the canvas bitmap inside `rect` lies in
     // lo..hi; false without a readable 8-bit bitmap.
     static bool CheckColorItem(const CanvasInfoTag* canvas, platform::Rect rect, std::uint8_t lo,

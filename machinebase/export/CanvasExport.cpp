@@ -1,24 +1,13 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/StitchbedType.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/RecentFileSettings.h"
-
-#include <QBuffer>
-#include <QFileInfo>
-#include <QImageWriter>
+#include "utility/bitmap/BmpFile.h"
+#include "utility/bitmap/FileKinds.h"
 
 namespace stitchbed {
 namespace {
-
-constexpr QStringView kBmpSuffix = u".BMP";
-
-// A name with something before ".BMP"; the folder does not count.
-bool isBmpFileName(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    return name.size() > kBmpSuffix.size() && name.endsWith(kBmpSuffix, Qt::CaseInsensitive);
-}
 
 // The cells of `rc` as a bitmap of their own; a null image when the canvas has
 // no 8-bit bitmap or `rc` is empty or reaches outside it.
@@ -32,22 +21,6 @@ QImage copyCells(const QImage* bitmap, const platform::Rect& rc) {
     return bitmap->copy(rc.toQRect());
 }
 
-// Writes `image` as a BMP file through a temporary file beside `path`, so the
-// target is either replaced whole or left as it was. The error text on failure.
-QString writeBmp(const QImage& image, const QString& path) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(image)) {
-        return writer.errorString();
-    }
-    if (!platform::writeFileAtomically(path, bytes)) {
-        return u"the file could not be written whole"_qs;
-    }
-    return {};
-}
-
 }  // namespace
 
 void CStitchbedType::CopyToFile(int canvas, platform::Rect rc) {
@@ -57,30 +30,34 @@ void CStitchbedType::CopyToFile(int canvas, platform::Rect rc) {
     if (path.isEmpty()) {
         return;
     }
-    if (!isBmpFileName(path)) {
+    if (!HasFileNameSuffix(path, u".BMP")) {
         Message(u"file error"_qs);
         return;
     }
 
     CanvasInfoTag* info = nullptr;
-    if (!GetCanvasInfo(info, canvas) || !info) {
-        return;
+    if (GetCanvasInfo(info, canvas) && info && SaveCellsAsBmp(*info, rc, path)) {
+        Message(u"Success Copy"_qs);
     }
-    QImage copy = copyCells(info->pBitmap.get(), rc.normalized());
-    if (copy.isNull()) {
-        return;
-    }
-    copy.setColorTable(GetCanvasPalette(info->strViewType)->colorTable());
+}
 
-    const QString error = writeBmp(copy, path);
-    if (!error.isEmpty()) {
+bool CStitchbedType::SaveCellsAsBmp(const CanvasInfoTag& canvas, platform::Rect rc,
+                                    const QString& path) {
+    QImage copy = copyCells(canvas.pBitmap.get(), rc.normalized());
+    if (copy.isNull()) {
+        return false;
+    }
+    copy.setColorTable(GetCanvasPalette(canvas.strViewType)->colorTable());
+
+    QString error;
+    if (!SaveBmpFile(copy, path, &error)) {
         Message(CLanguageHelper::GetLangString(u"The canvas could not be saved as %1 (%2)."_qs)
                     .arg(path, error),
                 {}, MB_OK | MB_ICONERROR);
-        return;
+        return false;
     }
     SetBmpFile(path);
-    Message(u"Success Copy"_qs);
+    return true;
 }
 
 }  // namespace stitchbed

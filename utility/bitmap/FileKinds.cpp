@@ -45,3 +45,8 @@ bool IsGifFile(const QString& name) {
 bool IsImageFile(const QString& name) {
     return IsJpgFile(name) || IsTifFile(name) || IsPngFile(name) || IsGifFile(name);
 }
+
+bool HasFileNameSuffix(const QString& path, QStringView suffix) {
+    const QString name = QFileInfo(path).fileName();
+    return name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive);
+}

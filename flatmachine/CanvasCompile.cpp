@@ -1,0 +1,168 @@
+// The files that the compile program reads beside a saved pattern document,
+// all named after the document: N.BMP, N.INA, ... for the document N.VEK.
+
+#include "flatmachine/VelmarType.h"
+
+#include "platform/archive/ArchiveFile.h"
+#include "settings/boxes/Message.h"
+#include "utility/bitmap/BmpFile.h"
+#include "utility/files/FileWrite.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace velmar {
+namespace {
+
+using stitchbed::CanvasInfoTag;
+
+struct CompileCanvasFile {
+    const char16_t* viewType;
+    const char16_t* suffix;
+};
+// The knit canvas comes first: its file is the one the compile is started with.
+constexpr std::array<CompileCanvasFile, 4> kCompileCanvasFiles{{
+    {u"VIEW_TYPE_KNIT", u".BMP"},
+    {u"VIEW_TYPE_INTARSIA", u".INA"},
+    {u"VIEW_TYPE_JACQUARD", u".JQD"},
+    {u"VIEW_TYPE_FUNC_LINE", u".OPT"},
+}};
+
+// The compile program reads only the first part of each yarn record.
+constexpr int kYsyYarnPositions = 16;
+constexpr int kYsyRecordBytes = 256;
+// Every needle of the needle row takes part.
+constexpr int kNeedleInUse = 1;
+
+// The document path without its extension.
+QString CompileBase(const QString& documentPath) {
+    const QFileInfo document(documentPath);
+    return document.path() + u'/' + document.completeBaseName();
+}
+
+// The suffix of the compile file of `canvas`; empty for a canvas that has none.
+QString CompileSuffix(const CanvasInfoTag& canvas) {
+    const auto file = std::find_if(
+        kCompileCanvasFiles.begin(), kCompileCanvasFiles.end(),
+        [&canvas](const CompileCanvasFile& entry) { return canvas.isViewType(entry.viewType); });
+    return file == kCompileCanvasFiles.end() ? QString() : QString::fromUtf16(file->suffix);
+}
+
+// The compile takes no group markers: the column in front of the first line
+// of each type becomes 0 over that line's rows. `copy` holds the canvas's
+// data rectangle.
+void ClearGroupMarkers(QImage& copy, const CanvasInfoTag& canvas) {
+    const platform::Rect bounds{0, 0, copy.width(), copy.height()};
+    for (const stitchbed::FuncLineItem& item : canvas.funcItemsInUse()) {
+        if (item.byTypeIndex != 1) {
+            continue;
+        }
+        const int x = item.rcColumn.left - 1 - canvas.rcData.left;
+        const platform::Rect marker =
+            platform::Rect{x, item.rcColumn.top - canvas.rcData.top, x + 1,
+                           item.rcColumn.bottom - canvas.rcData.top}
+                .intersected(bounds);
+        for (int y = marker.top; y < marker.bottom && !marker.isEmpty(); ++y) {
+            copy.scanLine(y)[marker.left] = 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool CVelmarType::CompileCanvas(const QString& path) {
+    CStitchbedType::CompileCanvas(path);
+    const QString base = CompileBase(path);
+    m_strCompileName = base + QString::fromUtf16(kCompileCanvasFiles.front().suffix);
+
+    bool written = true;
+    for (const std::unique_ptr<CanvasInfoTag>& canvas : m_canvases) {
+        const QString suffix = CompileSuffix(*canvas);
+        if (canvas->pBitmap && !suffix.isEmpty()) {
+            written = WriteCompileFile(base + suffix, CompileBitmap(*canvas)) && written;
+        }
+    }
+    if (const QImage* knit =
+            GetCanvasBitmap(QString::fromUtf16(kCompileCanvasFiles.front().viewType))) {
+        QImage needles(knit->width(), 1, QImage::Format_Indexed8);
+        needles.setColorTable(GetCanvasPalette({})->colorTable());
+        needles.fill(kNeedleInUse);
+        written = WriteCompileFile(base + u".PXP"_qs, needles) && written;
+    }
+    written = WriteCompileFile(base + u".YSY"_qs, YarnSettingsFile()) && written;
+
+    const QString userMicros = base + u".UWD"_qs;
+    if (m_uwdData.empty()) {
+        RemoveFile(userMicros);
+    } else {
+        written = WriteCompileFile(userMicros, QByteArrayView(m_uwdData)) && written;
+    }
+    const QString backIntarsia = base + u".1X1"_qs;
+    if (m_nBackIntarsiaRows < 1 || m_nBackIntarsiaCols < 1) {
+        RemoveFile(backIntarsia);
+    } else {
+        written = WriteCompileFile(backIntarsia, BackIntarsiaBitmap()) && written;
+    }
+    return written;
+}
+
+void CVelmarType::GetGlovesConfigurationFile(QString& path) const {
+    path = GetDllPath() + u"CfgFiles/KG.CFG"_qs;
+}
+
+bool CVelmarType::WriteCompileFile(const QString& path, const QImage& bitmap) {
+    if (bitmap.isNull() || !SaveBmpFile(bitmap, path)) {
+        Message(u"export failure."_qs);
+        return false;
+    }
+    return true;
+}
+
+bool CVelmarType::WriteCompileFile(const QString& path, QByteArrayView bytes) {
+    if (!platform::writeFileAtomically(path, bytes)) {
+        Message(u"export failure."_qs);
+        return false;
+    }
+    return true;
+}
+
+QImage CVelmarType::CompileBitmap(const CanvasInfoTag& canvas) {
+    if (canvas.pBitmap->format() != QImage::Format_Indexed8 || canvas.rcData.isEmpty()) {
+        return {};
+    }
+    QImage copy = canvas.pBitmap->copy(canvas.rcData.toQRect());
+    if (canvas.isViewType(stitchbed::kViewTypeFuncLine)) {
+        ClearGroupMarkers(copy, canvas);
+    }
+    copy.setColorTable(GetCanvasPalette(canvas.strViewType)->colorTable());
+    return copy;
+}
+
+// Carrier positions 0 to 15, then the head of each yarn record in turn.
+QByteArray CVelmarType::YarnSettingsFile() const {
+    QByteArray file;
+    file.reserve(kYsyYarnPositions + kYsyRecordBytes * static_cast<int>(kYarnRecords));
+    file.append(reinterpret_cast<const char*>(m_yarnPos.data()), kYsyYarnPositions);
+    for (const YarnRecord& record : m_yarnSettings) {
+        file.append(reinterpret_cast<const char*>(record.data()), kYsyRecordBytes);
+    }
+    return file;
+}
+
+// Cell (x, y) holds the low byte of grid cell [y][x].
+QImage CVelmarType::BackIntarsiaBitmap() {
+    QImage bitmap(m_nBackIntarsiaCols, m_nBackIntarsiaRows, QImage::Format_Indexed8);
+    bitmap.setColorTable(GetCanvasPalette({})->colorTable());
+    for (int y = 0; y < m_nBackIntarsiaRows; ++y) {
+        const auto& cells = m_backIntarsia[static_cast<std::size_t>(y)];
+        std::uint8_t* row = bitmap.scanLine(y);
+        for (int x = 0; x < m_nBackIntarsiaCols; ++x) {
+            row[x] = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(x)] & 0xFF);
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace velmar
