@@ -66,6 +66,9 @@ public:
     QProcessEnvironment Environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("VEK_DATA_DIR"), m_folder.path());
+        // Every line the program writes is shown to the user: the library's
+        // own diagnostics are not messages of the compile.
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
         return environment;
     }
 

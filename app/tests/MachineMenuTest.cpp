@@ -395,12 +395,21 @@ protected:
     static constexpr int kLanguage = 5;
 
     // Two rows at the bottom of the knit canvas: front stitches under back
-    // stitches, across twelve needles.
-    void DrawJersey(std::uint8_t bottom, std::uint8_t above) {
+    // stitches, across twelve needles, knitted with `carrier`.
+    void DrawJersey(std::uint8_t bottom, std::uint8_t above, std::uint8_t carrier = 3) {
         QImage& knit = *Document().GetCanvas(View(m_knit).GetPageIndex());
         for (int x = 0; x < 12; ++x) {
             knit.scanLine(knit.height() - 1)[x] = bottom;
             knit.scanLine(knit.height() - 2)[x] = above;
+        }
+        stitchbed::CanvasInfoTag* funcLine = nullptr;
+        ASSERT_TRUE(Document().GetStitchbed()->GetCanvasInfo(funcLine, u"VIEW_TYPE_FUNC_LINE"_qs));
+        for (const stitchbed::FuncLineItem& item : funcLine->funcItemsInUse()) {
+            if (item.byTypeId == 15 && item.byTypeIndex == 1) {
+                QImage& lines = *funcLine->pBitmap;
+                lines.scanLine(lines.height() - 1)[item.rcColumn.left] = carrier;
+                lines.scanLine(lines.height() - 2)[item.rcColumn.left] = carrier;
+            }
         }
         Document().SetModifiedFlag(true);
     }
@@ -416,6 +425,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    static QString Folder(const QString& path) {
+        QDir().mkpath(path);
+        return path;
+    }
+
     static std::span<const std::uint8_t> Span(const QByteArray& bytes) {
         return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                 static_cast<std::size_t>(bytes.size())};
@@ -429,8 +443,9 @@ protected:
         return texts;
     }
 
-    const QString m_folder = vektest::scratchFolder();
-    const QString m_document = QDir(m_folder).filePath(u"my jersey 花样.VEK"_qs);
+    // The machine takes file names of at most eight characters.
+    const QString m_folder = Folder(QDir(vektest::scratchFolder()).filePath(u"my knits 花样"_qs));
+    const QString m_document = QDir(m_folder).filePath(u"jersey 1.VEK"_qs);
     const QString m_base = m_document.chopped(4);
 };
 
@@ -468,16 +483,17 @@ TEST_F(CompileActionTest, ARefusedCompileLeavesTheEarlierMachineFilesAndSaysWhy)
     ASSERT_FALSE(earlier.isEmpty()) << Boxes().join(u'\n').toStdString();
     vektest::presenter().clear();
 
-    DrawJersey(1, 250);
+    DrawJersey(1, 2, 0);
     Compile();
     EXPECT_EQ(Bytes(m_base + u".CNT"_qs), earlier);
     ASSERT_FALSE(Boxes().isEmpty());
-    EXPECT_TRUE(Boxes().back().contains(u"exit code"_qs)) << Boxes().back().toStdString();
+    EXPECT_TRUE(Boxes().back().startsWith(u"1 row yarn error!"_qs)) << Boxes().back().toStdString();
+    EXPECT_TRUE(Boxes().back().endsWith(u"exit code 1."_qs));
 }
 
 TEST_F(CompileActionTest, APatternThatFailsTheChecksStartsNoCompile) {
     SetVelmarParameters(VelmarPreCheck, 1);
-    DrawJersey(1, 250);
+    DrawJersey(1, 252);
     vektest::presenter().scriptFile(m_document);
     Compile();
     EXPECT_TRUE(QFileInfo::exists(m_document));
