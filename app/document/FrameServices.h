@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -66,6 +67,8 @@ public:
                              CPicView* view) = 0;
     virtual void UpdateNaviViews(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                                  sketchkit::CDrawObj* object) = 0;
+    // The zoom navigator centres on `cell` of the page it shows.
+    virtual void CenterNaviOnLogPt(QPoint cell) = 0;
     // The function lines of the active view; none empties the list when
     // `view` filled it.
     virtual void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem> items,

@@ -375,8 +375,7 @@ void MainFrame::showEvent(QShowEvent* event) {
     }
     m_docksSized = true;
     resizeDocks({m_workSpace, m_drawTools},
-                {GetMainParameters(settingkeys::kWorkSpaceWidth),
-                 GetMainParameters(settingkeys::kDrawToolsWidth)},
+                {m_workSpaceBar->GetPageWidth(), GetMainParameters(settingkeys::kDrawToolsWidth)},
                 Qt::Horizontal);
 }
 
@@ -541,6 +540,13 @@ void MainFrame::createWorkSpace() {
         m_workSpace);
     delete m_workSpace->widget();
     m_workSpace->setWidget(m_workSpaceBar);
+    connect(m_workSpaceBar, &CWorkSpaceBar::activePageChanged, this,
+            &MainFrame::showWorkSpacePageWidth);
+    connect(m_workSpace, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) {
+            showWorkSpacePageWidth();
+        }
+    });
     connect(&m_workSpaceBar->FuncLineTree(), &QTreeWidget::currentItemChanged, this,
             [](const QTreeWidgetItem* item) {
                 CTarvexDoc* document = CChildFrame::LastActiveDocument();
@@ -551,9 +557,13 @@ void MainFrame::createWorkSpace() {
     connect(&m_workSpaceBar->OverviewNavigator(), &CNaviPicView::cellClicked, this,
             [this](QPoint cell) {
                 if (CPicView* view = GetActivePicView()) {
-                    view->CenterOnLogical(cell);
+                    view->OnCenterOnLogPt(cell);
                 }
             });
+}
+
+void MainFrame::showWorkSpacePageWidth() {
+    resizeDocks({m_workSpace}, {m_workSpaceBar->GetPageWidth()}, Qt::Horizontal);
 }
 
 void MainFrame::AddDocumentEntry(const QString& title, CTarvexDoc& document,
@@ -588,6 +598,10 @@ void MainFrame::SetNaviPage(const QString&, int page, CTarvexDoc* document, CPic
 void MainFrame::UpdateNaviViews(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                                 sketchkit::CDrawObj* object) {
     m_workSpaceBar->UpdateNaviViews(sender, hint, object);
+}
+
+void MainFrame::CenterNaviOnLogPt(QPoint cell) {
+    m_workSpaceBar->ZoomNavigator().CenterOnLogical(cell);
 }
 
 void MainFrame::UpdateFuncLineList(std::span<const stitchbed::FuncLineItem> items, CPicView* view) {

@@ -76,6 +76,7 @@ public:
                      CPicView* view) override;
     void UpdateNaviViews(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                          sketchkit::CDrawObj* object) override;
+    void CenterNaviOnLogPt(QPoint cell) override;
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem> items,
                             CPicView* view) override;
     CWorkSpaceBar& workSpaceBar() const { return *m_workSpaceBar; }
@@ -189,6 +190,9 @@ private:
     void createUndoCommands();
     CPicView* activeDocumentView() const;
     void createWorkSpace();
+    // Docked, the "Work Space" pane takes the remembered width of its active
+    // page whenever that page changes or the pane is shown again.
+    void showWorkSpacePageWidth();
 
     DocumentManager& m_documents;
     ReminderMask m_reminderMask;

@@ -63,6 +63,9 @@ public:
     void SetNaviPage(const QString&, int, tarvex::CTarvexDoc*, tarvex::CPicView*) override {}
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,
                          sketchkit::CDrawObj*) override {}
+    void CenterNaviOnLogPt(QPoint cell) override {
+        calls << u"centre navigator %1, %2"_qs.arg(cell.x()).arg(cell.y());
+    }
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, tarvex::CPicView*) override {}
     void RestoreColorSelection() override { calls << u"restore colour"_qs; }
     void TypeColorDigit(int digit) override { calls << u"colour digit %1"_qs.arg(digit); }

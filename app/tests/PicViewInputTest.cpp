@@ -209,9 +209,9 @@ protected:
                           Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_view->viewport(), &event);
     }
-    void Move(QPoint client) {
+    void Move(QPoint client, Qt::MouseButtons held = Qt::NoButton) {
         QMouseEvent event(QEvent::MouseMove, client, m_view->viewport()->mapToGlobal(client),
-                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                          Qt::NoButton, held, Qt::NoModifier);
         QApplication::sendEvent(m_view->viewport(), &event);
     }
     void Click(QEvent::Type type, Qt::MouseButton button) {
@@ -253,6 +253,21 @@ TEST_F(PicViewInput, AMoveShowsTheCellsColourAndPositionAndTheDrawingsSize) {
     Move(beyond);
     EXPECT_TRUE(m_frame.calls.filter(u"colour pane"_qs).isEmpty()) << "off the canvas";
     EXPECT_FALSE(m_frame.calls.filter(u"selection pane"_qs).isEmpty());
+}
+
+TEST_F(PicViewInput, TheZoomNavigatorFollowsThePointerWhileTheLeftButtonIsUp) {
+    m_view->OnZoom(8);
+    m_view->ScrollToPosition({0, 0});
+    const QPoint client = m_view->DocToClient(QPoint(3, 2)) + QPoint(2, 2);
+    Move(client);
+    EXPECT_TRUE(m_frame.calls.contains(u"centre navigator 3, 2"_qs));
+
+    m_frame.calls.clear();
+    Move(client, Qt::LeftButton);
+    EXPECT_TRUE(m_frame.calls.filter(u"centre navigator"_qs).isEmpty());
+
+    m_view->OnCenterOnLogPt({40, 30});
+    EXPECT_TRUE(m_frame.calls.contains(u"centre navigator 40, 30"_qs)) << "centring the view";
 }
 
 TEST_F(PicViewInput, SpaceSelectsTheViewToolOfThePointersNinth) {

@@ -15,6 +15,7 @@
 
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPaintEvent>
 
 #include <vector>
@@ -23,7 +24,18 @@ namespace tarvex {
 namespace {
 
 constexpr int kWorkSpaceWidth = 23;
+constexpr int kNavigationWidth = 24;
 constexpr int kViewListWidth = 25;
+
+QString lang(const char16_t* base) {
+    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
+}
+
+// Within the pixel or so that integer centring loses.
+void ExpectNear(QPoint actual, QPoint expected) {
+    EXPECT_LE(std::abs(actual.x() - expected.x()), 1) << actual.x() << " for " << expected.x();
+    EXPECT_LE(std::abs(actual.y() - expected.y()), 1) << actual.y() << " for " << expected.y();
+}
 
 stitchbed::FuncLineItem Line(const QString& type) {
     stitchbed::FuncLineItem item;
@@ -63,6 +75,16 @@ TEST(FuncLineTreeTest, NoLinesEmptyTheTreeOnlyForTheViewThatFilledIt) {
     EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 
+TEST(WorkSpaceCaption, ThePaneIsCaptionedInTheUsersLanguageAboveItsPages) {
+    CLanguageHelper::StartLanguageManager(1);
+    ASSERT_TRUE(CLanguageHelper::SetCurLanguage(u"Chinese"_qs));
+    const CWorkSpaceBar bar({});
+    const QList<QLabel*> labels = bar.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->text(), u"视图"_qs);
+    CLanguageHelper::StopLanguageManager();
+}
+
 class WorkSpaceTest : public EditorWindowTest {
 protected:
     CWorkSpaceBar& Bar() { return m_frame.workSpaceBar(); }
@@ -78,6 +100,19 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // A new pattern's view at zoom 8, scrolled to its origin, with the
+    // navigators on screen.
+    CPicView& NavigatorsOverZoomedView() {
+        m_frame.workSpace().show();
+        NewPattern();
+        Bar().ActivateWorkPage(lang(u"View Navigation"));
+        QApplication::processEvents();
+        CPicView& view = ActiveView();
+        view.OnZoom(8);
+        view.ScrollToPosition({0, 0});
+        return view;
     }
 };
 
@@ -127,16 +162,34 @@ TEST_F(WorkSpaceTest, CheckingAnAttachedCanvasLaysItsPageOverTheCanvasView) {
 TEST_F(WorkSpaceTest, PageWidthsAreRememberedOnlyWithAMachineDocumentActive) {
     SetMainParameters(kWorkSpaceWidth, 420);
     SetMainParameters(kViewListWidth, 150);
-    Bar().ActivateWorkPage(CLanguageHelper::GetLangString(u"View List"_qs));
+    Bar().ActivateWorkPage(lang(u"View List"));
     Bar().SavePageWidth(230);
     EXPECT_EQ(GetMainParameters(kViewListWidth), 150);
 
     NewPattern();
-    Bar().ActivateWorkPage(CLanguageHelper::GetLangString(u"View List"_qs));
+    Bar().ActivateWorkPage(lang(u"View List"));
     Bar().SavePageWidth(240);
     EXPECT_EQ(GetMainParameters(kWorkSpaceWidth), 240);
     EXPECT_EQ(GetMainParameters(kViewListWidth), 240);
     EXPECT_EQ(Bar().GetPageWidth(), 240);
+}
+
+TEST_F(WorkSpaceTest, TheDockTakesTheActivePagesWidthWhenThePageChangesOrItIsShownAgain) {
+    SetMainParameters(kNavigationWidth, 310);
+    SetMainParameters(kViewListWidth, 180);
+    QDockWidget& dock = m_frame.workSpace();
+    dock.show();
+    for (const auto& [page, width] : {std::pair{u"View Navigation", 310}, {u"View List", 180}}) {
+        Bar().ActivateWorkPage(lang(page));
+        QApplication::processEvents();
+        EXPECT_NEAR(dock.width(), width, 4) << QString::fromUtf16(page).toStdString();
+    }
+
+    dock.hide();
+    SetMainParameters(kViewListWidth, 260);
+    dock.show();
+    QApplication::processEvents();
+    EXPECT_NEAR(dock.width(), 260, 4);
 }
 
 // Records message 3035.
@@ -194,7 +247,7 @@ TEST_F(WorkSpaceTest, AChangedObjectRepaintsOnlyItsAreaOfTheNavigator) {
     ASSERT_EQ(navigator.GetDocument(), &document);
     ASSERT_EQ(navigator.GetPageIndex(), ActiveView().GetPageIndex());
     EXPECT_FLOAT_EQ(navigator.GetZoomRatio(), CNaviPicView::kZoomRatio);
-    Bar().ActivateWorkPage(CLanguageHelper::GetLangString(u"View Navigation"_qs));
+    Bar().ActivateWorkPage(lang(u"View Navigation"));
     navigator.ScrollToPosition({0, 0});
     QApplication::processEvents();
 
@@ -213,12 +266,7 @@ TEST_F(WorkSpaceTest, AChangedObjectRepaintsOnlyItsAreaOfTheNavigator) {
 }
 
 TEST_F(WorkSpaceTest, AClickInTheOverviewCentresTheActiveViewThere) {
-    m_frame.workSpace().show();
-    NewPattern();
-    Bar().ActivateWorkPage(CLanguageHelper::GetLangString(u"View Navigation"_qs));
-    QApplication::processEvents();
-    CPicView& view = ActiveView();
-    view.OnZoom(8);
+    CPicView& view = NavigatorsOverZoomedView();
     CNaviPicView& overview = Bar().OverviewNavigator();
     const QPoint cell{200, 300};
     const QPointF client = overview.DocToClient(cell) + QPoint(1, 1);
@@ -226,9 +274,18 @@ TEST_F(WorkSpaceTest, AClickInTheOverviewCentresTheActiveViewThere) {
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(overview.viewport(), &press);
 
-    const QPoint centre = view.ClientCenter();
-    EXPECT_LE(std::abs(centre.x() - cell.x()), 1);
-    EXPECT_LE(std::abs(centre.y() - cell.y()), 1);
+    ExpectNear(view.ClientCenter(), cell);
+    ExpectNear(Bar().ZoomNavigator().ClientCenter(), cell);
+}
+
+TEST_F(WorkSpaceTest, TheZoomNavigatorCentresOnTheCellUnderThePointer) {
+    CPicView& view = NavigatorsOverZoomedView();
+    const QPoint cell{30, 20};
+    const QPointF client = view.DocToClient(cell) + QPoint(2, 2);
+    QMouseEvent move(QEvent::MouseMove, client, view.viewport()->mapToGlobal(client), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    ExpectNear(Bar().ZoomNavigator().ClientCenter(), cell);
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ public:
     // Centres the window on the cell where it lies outside, and puts the
     // cross on it.
     void OnCenterCell(const CenterCellTag& cell);
+    // Scrolls `cell` to the middle of the window; the zoom navigator follows.
+    void OnCenterOnLogPt(QPoint cell);
 
     // Over a scroll bar the wheel scrolls one line; over the cells it zooms
     // or, by the Main setting WheelMode, moves the page. False, for the
@@ -123,8 +125,9 @@ private:
     // The canvas rows of the pattern rows that lie on the canvas.
     std::vector<int> blinkBitmapRows(int height);
 
-    // The status panes of the cell under the pointer.
-    void TrackMouse(QPoint client);
+    // The status panes and the zoom navigator follow the cell under the
+    // pointer; the navigator only while no drawing is under way.
+    void TrackMouse(QPoint client, Qt::MouseButtons buttons);
     // The middle button: zoom 1, or the largest zoom from 1.
     void toggleZoom();
     bool wheelOverCells(Qt::KeyboardModifiers modifiers, int delta);

@@ -105,10 +105,10 @@ void CPicView::mouseMoveEvent(QMouseEvent* event) {
     m_rightDrag.OnMouseMove((event->buttons() & Qt::RightButton) != 0, client);
     TakeFocus();
     CNetworkView::mouseMoveEvent(event);
-    TrackMouse(client);
+    TrackMouse(client, event->buttons());
 }
 
-void CPicView::TrackMouse(QPoint client) {
+void CPicView::TrackMouse(QPoint client, Qt::MouseButtons buttons) {
     CTarvexDoc* document = GetTarvexDoc();
     FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;
     stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;
@@ -117,6 +117,9 @@ void CPicView::TrackMouse(QPoint client) {
         return;
     }
     const QPoint cell = ClientToDoc(client);
+    if (!buttons.testFlag(Qt::LeftButton) && !ActionRuning()) {
+        frame->CenterNaviOnLogPt(cell);
+    }
     if (canvas->rect().contains(cell)) {
         frame->SetCurrentColorPane(GetPixelColor(*canvas, cell.x(), cell.y()));
     }
@@ -297,6 +300,14 @@ CPicView::FindColorResult CPicView::OnFindColor(tagFindColor& find) {
     SetBlinkRow(OriginIsTop() ? found->y() : bitmap.height() - 1 - found->y());
     StartBlink();
     return kColorFound;
+}
+
+void CPicView::OnCenterOnLogPt(QPoint cell) {
+    CenterOnLogical(cell);
+    CTarvexDoc* document = GetTarvexDoc();
+    if (FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr) {
+        frame->CenterNaviOnLogPt(cell);
+    }
 }
 
 void CPicView::OnCenterCell(const CenterCellTag& cell) {

@@ -59,11 +59,13 @@ CWorkSpaceBar::CWorkSpaceBar(MachineDocumentActive machineDocumentActive, QWidge
       m_zoom(new CNaviPicView(CNaviPicView::Mode::Zoom)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(lang(u"View"_qs), this));
     layout->addWidget(m_pages);
     AddOwnedPage(u"View Navigation"_qs, {{u"Navigation", m_overview}, {u"Zoom In", m_zoom}});
     AddOwnedPage(u"View List"_qs,
                  {{u"Document List", m_documentTree}, {u"Function Line List", m_funcLineTree}});
     m_pages->setCurrentIndex(1);
+    connect(m_pages, &QToolBox::currentChanged, this, &CWorkSpaceBar::activePageChanged);
 }
 
 CWorkSpaceBar::~CWorkSpaceBar() {

@@ -63,11 +63,16 @@ public:
     void UpdateNaviViews(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                          sketchkit::CDrawObj* object);
 
-    // The remembered width of the active page.
+    // The remembered width of the active page: its own for the four built-in
+    // and machine pages that keep one, else the workspace's.
     int GetPageWidth() const;
     // Remembers `width` for every page and for the active one, only while a
     // document with a machine type is active.
     void SavePageWidth(int width);
+
+signals:
+    // Another page became the active one.
+    void activePageChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

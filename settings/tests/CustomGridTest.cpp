@@ -1,4 +1,5 @@
 #include "settings/controls/CustomGrid.h"
+#include "settings/controls/CustomGridRow.h"
 #include "settings/controls/FloatEdit.h"
 #include "settings/controls/PropertyItems.h"
 #include "settings/tests/SentKeys.h"
@@ -7,6 +8,9 @@
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -119,6 +123,62 @@ TEST_F(CustomGridTest, OptionValueComparesWithoutCase) {
     combo->setData(Qt::EditRole, 7);
     EXPECT_EQ(grid.optionValue(1, 1), -1);
     EXPECT_EQ(grid.optionValue(5, 5), -1);
+}
+
+using Kind = CustomGridRow::Kind;
+
+// The texts of a one-column grid, top to bottom.
+std::vector<QString> ColumnTexts(const CustomGrid& grid) {
+    std::vector<QString> texts;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        texts.push_back(grid.item(row, 0) != nullptr ? grid.item(row, 0)->text() : QString());
+    }
+    return texts;
+}
+
+// Adds a row labelled `label` under `group` before `before`.
+CustomGridRow* AddLabelled(CustomGrid& grid, CustomGridRow& group, const CustomGridRow* before,
+                           Kind kind, const QString& label) {
+    auto row = std::make_unique<CustomGridRow>(kind);
+    CustomGridRow* added = row.get();
+    EXPECT_TRUE(group.addSubItemBefore(before, std::move(row))) << label.toStdString();
+    grid.setItem(added->gridRow(), 0, new QTableWidgetItem(label));
+    return added;
+}
+
+TEST(CustomGridRowTest, ASubRowGoesBeforeItsSubRowOrElseAfterAllRowsOfItsGroup) {
+    CustomGrid grid(0, 1);
+    CustomGridRow first(Kind::Group, grid, -1);
+    CustomGridRow second(Kind::Group, grid, -1);
+    grid.setItem(first.gridRow(), 0, new QTableWidgetItem(u"G1"_qs));
+    grid.setItem(second.gridRow(), 0, new QTableWidgetItem(u"G2"_qs));
+
+    CustomGridRow* b = AddLabelled(grid, first, nullptr, Kind::Group, u"B"_qs);
+    AddLabelled(grid, first, b, Kind::Plain, u"A"_qs);
+    AddLabelled(grid, *b, nullptr, Kind::Plain, u"B1"_qs);
+    AddLabelled(grid, first, &second, Kind::Plain, u"C"_qs);  // no sub-row of the first group
+
+    EXPECT_EQ(ColumnTexts(grid),
+              std::vector<QString>({u"G1"_qs, u"A"_qs, u"B"_qs, u"B1"_qs, u"C"_qs, u"G2"_qs}));
+    std::vector<QString> listed;
+    for (const auto& sub : first.subRows()) {
+        listed.push_back(grid.item(sub->gridRow(), 0)->text());
+        EXPECT_EQ(sub->parent(), &first);
+    }
+    EXPECT_EQ(listed, std::vector<QString>({u"A"_qs, u"B"_qs, u"C"_qs}));
+    EXPECT_TRUE(second.subRows().empty());
+}
+
+TEST(CustomGridRowTest, OnlyAGroupShownInAGridTakesSubRows) {
+    CustomGrid grid(0, 1);
+    CustomGridRow plain(Kind::Plain, grid, -1);
+    CustomGridRow unshown(Kind::Group);
+    for (CustomGridRow* row : {&plain, &unshown}) {
+        EXPECT_FALSE(row->addSubItemBefore(nullptr, std::make_unique<CustomGridRow>(Kind::Plain)));
+        EXPECT_TRUE(row->subRows().empty());
+    }
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(unshown.gridRow(), -1);
 }
 
 }  // namespace
