@@ -12,6 +12,7 @@
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
 #include "cntformat/CntFile.h"
+#include "compiler/exports/CompileImpl.h"
 #include "drawing/tests/TestObjects.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/messages/WindowMessage.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -474,6 +476,20 @@ TEST_F(CompileActionTest, ADrawnPatternIsSavedCheckedAndCompiledIntoItsMachineFi
     EXPECT_EQ(byHand.exitCode(), 0) << byHand.readAllStandardError().toStdString();
     const QByteArray handCnt = Bytes(hand + u".CNT"_qs);
     EXPECT_EQ(cntfile::ReadCntFile(Span(handCnt))->pages, cntfile::ReadCntFile(Span(cnt))->pages);
+}
+
+TEST_F(CompileActionTest, ChangeToHcdPacksTheCompiledFilesWithTheCompilesRowDirections) {
+    vektest::presenter().scriptFile(m_document);
+    Compile();
+    ASSERT_TRUE(QFileInfo::exists(m_base + u".CNT"_qs)) << Boxes().join(u'\n').toStdString();
+    vektest::presenter().clear();
+    QToolBar bar;
+    EXPECT_TRUE(Document().GetStitchbed()->ExecMachineMenu(42897, &m_frame, m_document, bar));
+    EXPECT_EQ(Boxes(), QStringList{u"Save Success!"_qs});
+    compile::tagDataBufferInfo rowMap;
+    ASSERT_EQ(compile::CCompileImpl::CF_5(m_base + u".HCD"_qs, 4, rowMap), 1);
+    ASSERT_EQ(rowMap.length, 6144u) << "one byte a row, padded as the compile program writes it";
+    EXPECT_NE(rowMap.data[0], 0) << "the first row has its direction";
 }
 
 TEST_F(CompileActionTest, ARefusedCompileLeavesTheEarlierMachineFilesAndSaysWhy) {

@@ -1,0 +1,214 @@
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/MessageLog.h"
+#include "machinebase/MainWindowMessages.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/groups/VelmarSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <algorithm>
+
+namespace {
+
+using compile::tagHcdBufferInfo;
+using stitchbed::CanvasInfoTag;
+using velmar::ExpandOutcome;
+
+constexpr int kMainSelect = 8;
+
+struct TestMachine : velmar::CVelmarType {
+    using CVelmarType::CVelmarType;
+    using CVelmarType::m_strDllPath;
+};
+
+// A compile program that keeps its arguments, whether its data folder holds
+// the brand marker and the exit code it was told, and leaves row directions
+// 1, 2, 1 where the real one leaves them.
+constexpr char kProgram[] = R"(#!/bin/sh
+folder=$(dirname "$0")
+printf '%s\n' "$@" > "$folder/arguments"
+[ -e "$VEK_DATA_DIR/Pellok.ini" ] && echo marker >> "$folder/arguments"
+printf '\001\002\001' > "$VEK_DATA_DIR/AVAIL.YND"
+cat "$folder/messages" >&2 2>/dev/null
+exit $(cat "$folder/exit" 2>/dev/null || echo 0)
+)";
+
+// A shaped pattern saved as A.VEK, its side files written, and a main window
+// that saves it when asked.
+class CompileCommand : public velmartest::MachineDatabaseCopy {
+protected:
+    void SetUp() override {
+        MachineDatabaseCopy::SetUp();
+        SetMainParameters(kMainSelect, 1);
+        SetVelmarParameters(VelmarShapeSelect, 6);
+        SetVelmarParameters(VelmarShapeWidth, 40);
+        SetVelmarParameters(VelmarShapeHeight, 36);
+        SetVelmarParameters(VelmarSystem, 2);
+        SetVelmarParameters(VelmarSaveExpand, 0);
+        m_machine = std::make_unique<TestMachine>(u"Morvalt"_qs, QString());
+        ASSERT_TRUE(m_machine->Shaping());
+        m_machine->m_strDllPath = m_programs;
+        vektest::writeFile(m_programs + u"pellok3"_qs, kProgram);
+        QFile::setPermissions(m_programs + u"pellok3"_qs,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_window.answer = [this](const platform::WindowMessage& message) -> std::intptr_t {
+            if (message.number() != stitchbed::WM_COMMAND) {
+                return 0;
+            }
+            *reinterpret_cast<QString*>(message.lParam()) = m_savedPath;
+            return m_savedPath.isEmpty() ? 0 : m_machine->CompileCanvas(m_savedPath);
+        };
+        vektest::presenter().clear();
+    }
+
+    bool Compile() { return m_machine->ExecuteCompile(&m_window, u"A"_qs); }
+
+    QStringList Arguments() const {
+        return QString::fromUtf8(vektest::readFile(m_programs + u"arguments"_qs))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    bool Sent(int number) const {
+        return std::find(m_window.numbers.begin(), m_window.numbers.end(), number) !=
+               m_window.numbers.end();
+    }
+    QStringList Boxes() const {
+        QStringList texts;
+        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
+            texts << box.text;
+        }
+        return texts;
+    }
+
+    std::unique_ptr<TestMachine> m_machine;
+    velmartest::MessageLog m_window;
+    const QString m_programs = vektest::scratchFolder();
+    const QString m_folder = vektest::scratchFolder();
+    QString m_savedPath = m_folder + u"A.VEK"_qs;
+};
+
+TEST_F(CompileCommand, TheSavedPatternIsCompiledWithItsOwnRowDirections) {
+    // Directions that another compile left in the user's data folder.
+    vektest::writeFile(QDir(qEnvironmentVariable("VEK_DATA_DIR")).filePath(u"AVAIL.YND"_qs),
+                       "\x02\x02\x02\x02");
+    SetVelmarParameters(VelmarBrevane, 0);
+
+    ASSERT_TRUE(Compile()) << Boxes().join(u'\n').toStdString();
+    const QStringList arguments = Arguments();
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.front(), u"FILE="_qs + m_folder + u"A.BMP"_qs);
+    EXPECT_TRUE(arguments.contains(u"QUIET=1"_qs));
+    EXPECT_FALSE(arguments.contains(u"BREVANE=1"_qs));
+    EXPECT_EQ(arguments.back(), u"marker"_qs) << "the suite's own mode reaches the program";
+    EXPECT_EQ(m_machine->RowDirections(), (std::vector<std::uint8_t>{1, 2, 1}));
+    EXPECT_TRUE(Sent(stitchbed::WM_PATTERN_COMPILED));
+    EXPECT_TRUE(Sent(stitchbed::WM_SET_FRAME_STATE));
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
+TEST_F(CompileCommand, AFailedCompileShowsTheProgramsMessagesAndTellsNoOne) {
+    vektest::writeFile(m_programs + u"messages"_qs, "3 row yarn error!\n");
+    vektest::writeFile(m_programs + u"exit"_qs, "3");
+    EXPECT_FALSE(Compile());
+    EXPECT_EQ(Boxes(),
+              QStringList{u"3 row yarn error!\nThe compile program stopped with exit code 3."_qs});
+    EXPECT_FALSE(Sent(stitchbed::WM_PATTERN_COMPILED));
+    EXPECT_TRUE(m_machine->RowDirections().empty());
+}
+
+TEST_F(CompileCommand, NothingIsCompiledWithoutTheProgramOrASavedVekDocument) {
+    QFile::remove(m_programs + u"pellok3"_qs);
+    EXPECT_FALSE(Compile());
+    EXPECT_EQ(Boxes(), QStringList{u"compile program not found"_qs});
+
+    vektest::presenter().clear();
+    m_savedPath = m_folder + u"A.DAT"_qs;
+    EXPECT_FALSE(Compile());
+    EXPECT_TRUE(Boxes().isEmpty()) << "a document that is not a pattern is refused quietly";
+}
+
+TEST_F(CompileCommand, TheExpandedPatternIsWrittenBesideTheDocumentAndRead) {
+    SetVelmarParameters(VelmarSaveExpand, 1);
+    vektest::writeFile(m_folder + u"A_EXP.JQD"_qs, "stale");
+    m_machine->SetExpandConversion(
+        [](const QString&, tagHcdBufferInfo& buffers, const compile::tagMachineCompileParameter&) {
+            buffers.parts[6].Create(200, 3, 1);
+            buffers.parts[9].Create(106, 3, 0);
+            return ExpandOutcome::Expanded;
+        });
+    ASSERT_TRUE(Compile()) << Boxes().join(u'\n').toStdString();
+    EXPECT_EQ(Arguments().front(), u"EXP=1"_qs);
+    const QImage knit(m_folder + u"A_EXP.BMP"_qs, "BMP");
+    EXPECT_EQ(knit.size(), QSize(200, 3));
+    const QImage pxp(m_folder + u"A_EXP.PXP"_qs, "BMP");
+    ASSERT_EQ(pxp.size(), QSize(200, 1));
+    EXPECT_EQ(pxp.pixelIndex(199, 0), 1);
+    EXPECT_TRUE(QFileInfo::exists(m_folder + u"A_EXP.OPT"_qs));
+    EXPECT_EQ(vektest::readFile(m_folder + u"A_EXP.YSY"_qs),
+              vektest::readFile(m_folder + u"A.YSY"_qs));
+    EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.JQD"_qs)) << "an empty buffer writes nothing";
+}
+
+TEST_F(CompileCommand, WithoutTheExpandStageThePatternIsCompiledAsDrawn) {
+    SetVelmarParameters(VelmarSaveExpand, 1);
+    vektest::writeFile(m_folder + u"A_EXP.BMP"_qs, "stale");
+    ASSERT_TRUE(Compile());
+    EXPECT_FALSE(Arguments().contains(u"EXP=1"_qs));
+    EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.BMP"_qs));
+
+    m_machine->SetExpandConversion(
+        [](const QString&, tagHcdBufferInfo&, const compile::tagMachineCompileParameter&) {
+            return ExpandOutcome::Failed;
+        });
+    QFile::remove(m_programs + u"arguments"_qs);
+    EXPECT_FALSE(Compile());
+    EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs)) << "no compile after a failure";
+}
+
+TEST_F(CompileCommand, TheYarnDirectionsOfTheCompileFillTheFunctionLineUpToTheEndRow) {
+    CanvasInfoTag* funcLine = nullptr;
+    ASSERT_TRUE(m_machine->GetCanvasInfo(funcLine, u"VIEW_TYPE_FUNC_LINE"_qs));
+    const auto column = [&](std::uint8_t type, std::uint8_t group) {
+        for (const stitchbed::FuncLineItem& item : funcLine->funcItemsInUse()) {
+            if (item.byTypeId == type && item.byTypeIndex == group) {
+                return static_cast<int>(item.rcColumn.left);
+            }
+        }
+        return -1;
+    };
+    const int end = column(20, 1);
+    ASSERT_GE(end, 0);
+    ASSERT_GE(column(15, 4), 0);
+    QImage& lines = *funcLine->pBitmap;
+    const int height = lines.height();
+    for (int y = 0; y < height; ++y) {
+        lines.scanLine(y)[end] = 0;
+    }
+    EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.VEK"_qs), nullptr)
+        << "nothing compiled yet";
+
+    ASSERT_TRUE(Compile());
+    vektest::writeFile(m_folder + u"A.CNT"_qs, "compiled");
+    EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.vek"_qs), nullptr) << "no end row";
+    lines.scanLine(height - 2)[end] = 1;
+    const std::unique_ptr<QImage> directions =
+        m_machine->ExecuteYarnDirection(m_folder + u"A.vek"_qs);
+    ASSERT_NE(directions, nullptr);
+    ASSERT_EQ(directions->size(), QSize(1, height));
+    EXPECT_EQ(directions->pixelIndex(0, height - 1), 1);
+    EXPECT_EQ(directions->pixelIndex(0, height - 2), 2);
+    EXPECT_EQ(directions->pixelIndex(0, height - 3), 0) << "above the end row";
+
+    lines.scanLine(height - 2)[end] = 0;
+    lines.scanLine(height - 5)[end] = 1;
+    EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.VEK"_qs), nullptr)
+        << "fewer directions than rows up to the end";
+    EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.BMP"_qs), nullptr);
+}
+
+}  // namespace
