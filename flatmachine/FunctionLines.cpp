@@ -5,6 +5,7 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/FuncLineItems.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"
 #include "settings/boxes/Message.h"
@@ -21,8 +22,6 @@ using stitchbed::FuncLineItem;
 
 constexpr std::uint8_t kOutside = 255;
 constexpr std::uint8_t kFirstGroupMarker = 201;
-constexpr std::uint8_t kYarnDirectionType = 15;
-constexpr std::uint8_t kYarnDirectionIndex = 4;
 constexpr int kSubNamedType = 14;
 
 bool SameText(const QString& a, const QString& b) {
@@ -143,18 +142,16 @@ void CVelmarType::DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn) 
 
 std::uint8_t CVelmarType::GetFuncLineValue(const CanvasInfoTag& canvas, int row,
                                            std::uint8_t typeId, std::uint8_t subIndex) const {
-    for (const FuncLineItem& item : canvas.funcItemsInUse()) {
-        if (item.byTypeId == typeId && item.byTypeIndex == subIndex) {
-            const QImage* bitmap = canvas.pBitmap.get();
-            const int x = static_cast<int>(item.rcColumn.left);
-            if (bitmap == nullptr || x < 0 || x >= bitmap->width() || row < 0 ||
-                row >= bitmap->height()) {
-                return 0;
-            }
-            return bitmap->constScanLine(row)[x];
-        }
+    const FuncLineItem* item = funcline::FindItem(canvas, {typeId, subIndex});
+    const QImage* bitmap = canvas.pBitmap.get();
+    if (item == nullptr || bitmap == nullptr) {
+        return 0;
     }
-    return 0;
+    const int x = static_cast<int>(item->rcColumn.left);
+    if (x < 0 || x >= bitmap->width() || row < 0 || row >= bitmap->height()) {
+        return 0;
+    }
+    return bitmap->constScanLine(row)[x];
 }
 
 void CVelmarType::GetCurPtInfo(QPoint point, int canvasIndex, QString& text) {
@@ -250,8 +247,8 @@ int CVelmarType::GetYarnDirection(QPoint point, int canvasIndex) {
         point.y() < 0 || point.y() >= funcLine->szCanvas.height()) {
         return 0;
     }
-    const std::uint8_t value =
-        GetFuncLineValue(*funcLine, point.y(), kYarnDirectionType, kYarnDirectionIndex);
+    const std::uint8_t value = GetFuncLineValue(
+        *funcLine, point.y(), funcline::kYarnDirection.typeId, funcline::kYarnDirection.subIndex);
     return value == 1 || value == 2 ? value : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/ActionBits.h"
+#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/KnitRows.h"
 #include "flatmachine/RowActions.h"
 #include "language/LanguageHelper.h"
@@ -21,9 +22,6 @@ namespace {
 
 using compile::CCompileAssist;
 using stitchbed::CanvasInfoTag;
-
-constexpr std::uint8_t kMicroGroupType = 2;
-constexpr std::uint8_t kEndMarkType = 20;
 
 // Shows the faults of the row numbered `rowNumber` from the first knitted
 // row (1); false when there are any.
@@ -151,8 +149,10 @@ KnitRows CVelmarType::ReadKnitRows() {
     rows.controls.resize(static_cast<std::size_t>(rows.knit->height()));
     for (int y = 0; y < rows.knit->height(); ++y) {
         RowControl& control = rows.controls[static_cast<std::size_t>(y)];
-        control.microGroup = GetFuncLineValue(*canvases[1], y, kMicroGroupType, 1);
-        control.endMark = GetFuncLineValue(*canvases[1], y, kEndMarkType, 1) != 0;
+        control.microGroup = GetFuncLineValue(*canvases[1], y, funcline::kUserMicroGroup.typeId,
+                                              funcline::kUserMicroGroup.subIndex);
+        control.endMark = GetFuncLineValue(*canvases[1], y, funcline::kEndMark.typeId,
+                                           funcline::kEndMark.subIndex) != 0;
     }
     return rows;
 }

@@ -2,6 +2,8 @@
 
 #include "flatmachine/VelmarType.h"
 
+#include "flatmachine/FuncLineItems.h"
+
 #include <QFileInfo>
 #include <QImage>
 
@@ -11,24 +13,10 @@ namespace {
 using stitchbed::CanvasInfoTag;
 using stitchbed::FuncLineItem;
 
-constexpr std::uint8_t kEndType = 20;
-constexpr std::uint8_t kEndGroup = 1;
-constexpr std::uint8_t kYarnDirectionType = 15;
-constexpr std::uint8_t kYarnDirectionGroup = 4;
-
-const FuncLineItem* FindItem(const CanvasInfoTag& canvas, std::uint8_t typeId, std::uint8_t group) {
-    for (const FuncLineItem& item : canvas.funcItemsInUse()) {
-        if (item.byTypeId == typeId && item.byTypeIndex == group) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
 // The rows from the bottom up to and with the pattern's end point: the first
 // row, seen from the bottom, whose end item is 1. 0 without one.
 int EndRow(const CanvasInfoTag& canvas, const QImage& bitmap) {
-    const FuncLineItem* end = FindItem(canvas, kEndType, kEndGroup);
+    const FuncLineItem* end = funcline::FindItem(canvas, funcline::kEndMark);
     const int column = end != nullptr ? end->rcColumn.left : -1;
     if (column < 0 || column >= bitmap.width()) {
         return 0;
@@ -56,8 +44,8 @@ std::unique_ptr<QImage> CVelmarType::ExecuteYarnDirection(const QString& documen
     if (!GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()) || canvas == nullptr) {
         return nullptr;
     }
-    return YarnDirection(base + QStringLiteral(".HCD"), *canvas, kYarnDirectionType,
-                         kYarnDirectionGroup);
+    return YarnDirection(base + QStringLiteral(".HCD"), *canvas, funcline::kYarnDirection.typeId,
+                         funcline::kYarnDirection.subIndex);
 }
 
 std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& /*path*/,
@@ -68,7 +56,7 @@ std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& /*path*/,
         return nullptr;
     }
     const int end = EndRow(canvas, *bitmap);
-    if (end == 0 || FindItem(canvas, typeId, group) == nullptr ||
+    if (end == 0 || funcline::FindItem(canvas, {typeId, group}) == nullptr ||
         m_rowDirections.size() < static_cast<std::size_t>(end)) {
         return nullptr;
     }
