@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +110,26 @@ TEST_F(CompileCommand, TheSavedPatternIsCompiledWithItsOwnRowDirections) {
     EXPECT_TRUE(Sent(stitchbed::WM_PATTERN_COMPILED));
     EXPECT_TRUE(Sent(stitchbed::WM_SET_FRAME_STATE));
     EXPECT_TRUE(Boxes().isEmpty());
+}
+
+TEST_F(CompileCommand, TheCommandIsDisabledOnlyWhileItRuns) {
+    QAction compile;
+    std::vector<bool> enabledWhileRunning;
+    m_window.inspect = [&](const platform::WindowMessage& message) {
+        if (message.number() == stitchbed::WM_PATTERN_COMPILED) {
+            m_machine->UpdateMachineMenu(42809, &compile);
+            enabledWhileRunning.push_back(compile.isEnabled());
+        }
+    };
+    ASSERT_TRUE(Compile());
+    EXPECT_EQ(enabledWhileRunning, std::vector<bool>{false});
+    m_machine->UpdateMachineMenu(42809, &compile);
+    EXPECT_TRUE(compile.isEnabled());
+
+    vektest::writeFile(m_programs + u"exit"_qs, "1");
+    EXPECT_FALSE(Compile());
+    m_machine->UpdateMachineMenu(42809, &compile);
+    EXPECT_TRUE(compile.isEnabled()) << "a failed compile clears the running state too";
 }
 
 TEST_F(CompileCommand, AFailedCompileShowsTheProgramsMessagesAndTellsNoOne) {
