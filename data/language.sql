@@ -1142,3 +1142,16 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'color number can not more than 15', 'color number can not more than 15', '颜色号不能大于15'),
     (0, 'Save Success!', 'Save Success!', '保存成功！'),
     (0, 'The HCD file could not be changed and stays as it was.', 'The HCD file could not be changed and stays as it was.', 'HCD 文件无法修改，保持原样。');
+
+-- The flat machine's description page.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'System Number', 'System Number', '系统数'),
+    (0, 'Simple Type', 'Simple Type', '简易型'),
+    (0, 'Base Type', 'Base Type', '基本型'),
+    (0, 'Jacquard Affix', 'Jacquard Affix', '提花附件'),
+    (0, 'Gloves', 'Gloves', '手套机'),
+    (0, 'Machine Head', 'Machine Head', '机头'),
+    (0, 'Big', 'Big', '大机头'),
+    (0, 'Small', 'Small', '小机头'),
+    (0, 'Width', 'Width', '宽度'),
+    (0, 'Needles/inch', 'Needles/inch', '针/英寸');

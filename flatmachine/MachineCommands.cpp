@@ -60,37 +60,22 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 31> kNotYetAvailable{command::YarnConfigure,
-                                                         command::YarnStartPosition,
-                                                         command::MachineType,
-                                                         command::UserMicro,
-                                                         command::BackIntarsia,
-                                                         command::UserMicroForeground,
-                                                         command::UserMicroOutbound,
-                                                         command::YarnSplit,
-                                                         command::CraftBill,
-                                                         command::ExpandKnit,
-                                                         command::ShapeSetting,
-                                                         command::Conversion1x1,
-                                                         command::CompressSeparate,
-                                                         command::YarnToWeaveMode,
-                                                         command::SlideAndDraw,
-                                                         command::NarrowingSplit,
-                                                         command::SetSeparatelyTransition,
-                                                         command::AutoCompressEmpty,
-                                                         command::ImportCntFile,
-                                                         command::YarnFillColors,
-                                                         command::ChangeToBackground,
-                                                         command::BuoyancyLineYarn,
-                                                         command::ImportUserMicro,
-                                                         command::AutoCopyDensity,
-                                                         command::DisplayYarnStop,
-                                                         command::ChangeToCntFile,
-                                                         command::CorrectJacquardView,
-                                                         command::LoadWorkParameter,
-                                                         command::FillJacquardView,
-                                                         command::ColorScheme,
-                                                         command::PartialSeparation};
+constexpr std::array<std::uint32_t, 30> kNotYetAvailable{
+    command::YarnConfigure,       command::YarnStartPosition,
+    command::UserMicro,           command::BackIntarsia,
+    command::UserMicroForeground, command::UserMicroOutbound,
+    command::YarnSplit,           command::CraftBill,
+    command::ExpandKnit,          command::ShapeSetting,
+    command::Conversion1x1,       command::CompressSeparate,
+    command::YarnToWeaveMode,     command::SlideAndDraw,
+    command::NarrowingSplit,      command::SetSeparatelyTransition,
+    command::AutoCompressEmpty,   command::ImportCntFile,
+    command::YarnFillColors,      command::ChangeToBackground,
+    command::BuoyancyLineYarn,    command::ImportUserMicro,
+    command::AutoCopyDensity,     command::DisplayYarnStop,
+    command::ChangeToCntFile,     command::CorrectJacquardView,
+    command::LoadWorkParameter,   command::FillJacquardView,
+    command::ColorScheme,         command::PartialSeparation};
 
 }  // namespace
 
@@ -104,6 +89,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return PasteYarnDirection(mainWindow, documentPath);
         case command::ChangeToHcd:
             return ExecuteChangeToHCD();
+        case command::MachineType:
+            return ExecuteMachineType(mainWindow);
         case command::SaveExpandFile:
             ToggleVelmarKey(VelmarSaveExpand);
             if (GetVelmarParameters(VelmarSaveExpand) != 0) {

@@ -55,6 +55,7 @@ CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
 }
 
 CVelmarType::~CVelmarType() {
+    delete m_pInfoDialog.data();
     m_pConnection = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/database/Database.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -103,6 +104,15 @@ public:
 
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();
+
+    // The description page of a machine of this factory, placed at `rect`
+    // of `parent`; the machine type owns it until its next page.
+    QWidget* GetMachineInfo(int factoryId, const QString& machineName, platform::Rect rect,
+                            QWidget* parent, QString& info) override;
+    // Takes the width, needles per inch and head of a description page.
+    void SetMachineInfo(QWidget* page) override;
+    // Becomes the machine of that name, with what its description page says.
+    void ChangeMachine(const QString& machineName, QWidget* infoPage);
 
     // Compiles the saved document into its machine files with the compile
     // program; false when the user cancelled, a check or a step failed (each
@@ -259,6 +269,7 @@ private:
     // function line.
     bool PasteYarnDirection(QWidget* mainWindow, const QString& documentPath);
     bool ExecuteChangeToHCD();
+    bool ExecuteMachineType(QWidget* mainWindow);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops
     // and the machine's lists; false when the knit canvases cannot be read.
     bool BuildCompileParameter(compile::tagMachineCompileParameter& record);
@@ -315,6 +326,7 @@ private:
     QString m_strModuleName;
     FuncLineTables m_funcTables;
     std::unique_ptr<QMenu> m_machineMenu;
+    QPointer<QWidget> m_pInfoDialog;
     std::vector<compile::tagBuoyancyLineArea> m_buoyancyAreas;
     std::vector<compile::tagGlovesChainStep> m_glovesChain;
     std::vector<std::uint8_t> m_rowDirections;
