@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/RulerNotice.h"
+
 #include <QSize>
 #include <QString>
 
@@ -44,6 +46,11 @@ public:
     // To the next (+1) or previous (-1) tab whose canvas takes part in
     // stepping.
     virtual void StepTab(int step) = 0;
+
+    // Who sends a ruler notice: the rulers of the mirror column follow the
+    // mirror view, those of the tab column the other views.
+    enum class RulerSource { kPatternView, kMirrorView, kFuncView };
+    virtual void UpdateRulers(const RulerNotice& notice, RulerSource source) = 0;
 };
 
 }  // namespace tarvex

@@ -506,6 +506,12 @@ bool CTarvexDoc::IsRulerSource(const CPicView* view) const {
 
 // Keeping the views in step ------------------------------------------------
 
+void CTarvexDoc::UpdateAllRulers() {
+    for (CPicView* view : GetPicViews()) {
+        view->UpdateRulerScroll();
+    }
+}
+
 void CTarvexDoc::SyncScroll(QPoint position, sketchkit::DocumentView* source) {
     CPicView* active = GetActivePicView();
     if (active == nullptr || m_syncing) {

@@ -107,6 +107,8 @@ public:
     void SyncScroll(QPoint position, sketchkit::DocumentView* source) override;
     void SyncCross(QPoint client, sketchkit::DocumentView* source) override;
     void UpdateAllPatternViews();
+    // Every pattern view sends its scroll position to its rulers.
+    void UpdateAllRulers();
 
     void EmbedAllFloatingObjects();
     void StopViewBlink();

@@ -120,8 +120,16 @@ public:
     int TabStripOffset() override { return 20; }
     void ReactivateTab() override {}
     void StepTab(int) override {}
+    void UpdateRulers(const tarvex::RulerNotice& notice, RulerSource source) override {
+        rulerNotices.push_back({notice, source});
+    }
 
+    struct SentNotice {
+        tarvex::RulerNotice notice;
+        RulerSource source;
+    };
     std::vector<tarvex::CPicView*> tabs;
+    std::vector<SentNotice> rulerNotices;
 
 private:
     tarvex::CTarvexDoc& m_document;

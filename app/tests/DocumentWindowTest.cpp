@@ -4,9 +4,12 @@
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
+#include "app/window/RulerSplitterWnd.h"
+#include "app/window/RulerView.h"
 #include "app/window/TarvexView.h"
 #include "app/window/VekSplitterWnd.h"
 #include "drawing/tests/DrawFixture.h"
+#include "drawing/tests/TestObjects.h"
 #include "machinebase/StitchbedType.h"
 #include "machinebase/action/BaseActionView.h"
 #include "platform/messages/WindowMessage.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -487,6 +491,137 @@ TEST_F(DocumentWindow, CannotBeMinimisedAndShowsMaximised) {
     CChildFrame& window = OpenWindow(m_document);
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(window.isMaximized());
+}
+
+// Rulers ---------------------------------------------------------------------
+
+constexpr int kMainDisplayCross = 12;
+
+using tarvex::CRulerView;
+using tarvex::RulerNotice;
+using Source = tarvex::DocumentWindow::RulerSource;
+
+// The pixel of `ruler` level with the start of the view's cell `cell`.
+int RulerPixelOf(const CRulerView& ruler, const CPicView& view, int cell) {
+    const QPoint start = view.DocToClient(QPoint(cell, cell));
+    const QPoint at =
+        view.viewport()->mapTo(view.window(), start) - ruler.mapTo(view.window(), QPoint(0, 0));
+    return ruler.GetType() == CRulerView::kHorizontal ? at.x() : at.y();
+}
+
+void SendMouse(CRulerView& ruler, QEvent::Type type, int along,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPoint point =
+        ruler.GetType() == CRulerView::kHorizontal ? QPoint(along, 8) : QPoint(8, along);
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, point, ruler.mapToGlobal(point), button, buttons, modifiers);
+    QApplication::sendEvent(&ruler, &event);
+}
+
+// A window of a 40 x 30 page with the mirror shown and a cell range on the
+// page.
+class DocumentRulers : public DocumentWindow {
+protected:
+    CChildFrame& OpenPattern() {
+        m_document.addCanvas(kKnit, {40, 30});
+        SetMainParameters(kMainMirror, 1);
+        CChildFrame& window = OpenWindow(m_document);
+        m_range = m_document.Add(std::make_unique<drawtest::TestObject>(
+                                     platform::Rect{0, 0, 1, 1}, drawtest::ObjectKind::Range),
+                                 0, -1);
+        return window;
+    }
+
+    sketchkit::CDrawObj* m_range = nullptr;
+};
+
+TEST_F(DocumentRulers, TicksLieOverTheCellsOfTheScrolledZoomedView) {
+    CChildFrame& window = OpenPattern();
+    CPicView& view = *window.ActivePicView();
+    view.OnZoom(8);
+    view.ScrollToPosition({40, view.GetScrollPosition().y()});
+    QApplication::processEvents();
+    for (CRulerView* ruler :
+         {window.PatternPane().GetTopRuler(), window.PatternPane().GetLeftRuler()}) {
+        ASSERT_TRUE(ruler->width() > 0 && ruler->height() > 0) << "the rulers are shown";
+        const QImage image = ruler->grab().toImage();
+        const bool horizontal = ruler->GetType() == CRulerView::kHorizontal;
+        const auto grey = [&](int along) {
+            return qGray(horizontal ? image.pixel(along, image.height() - 1)
+                                    : image.pixel(image.width() - 1, along));
+        };
+        // Row 0 is the bottom row: tick 10 of the left ruler is at row 20.
+        const int tick = RulerPixelOf(*ruler, view, horizontal ? 10 : 20);
+        EXPECT_EQ(grey(tick), 0) << (horizontal ? "column 10" : "row 10");
+        EXPECT_EQ(grey(tick + 3), 255) << "between the ticks of single cells";
+    }
+}
+
+TEST_F(DocumentRulers, NoticesGoToTheRulersOfTheirColumn) {
+    CChildFrame& window = OpenPattern();
+    const RulerNotice cursor{.kind = RulerNotice::kCursor,
+                             .cursorX = 12,
+                             .cursorY = 14,
+                             .canvasWidth = 40,
+                             .canvasHeight = 30};
+    CRulerView& mirror = *window.MirrorPane().GetTopRuler();
+    CRulerView& top = *window.PatternPane().GetTopRuler();
+    CRulerView& left = *window.PatternPane().GetLeftRuler();
+
+    window.UpdateRulers(cursor, Source::kMirrorView);
+    EXPECT_EQ(mirror.GetMark(), 12);
+    EXPECT_FALSE(top.GetMark().has_value());
+
+    window.UpdateRulers(cursor, Source::kPatternView);
+    EXPECT_EQ(top.GetMark(), 12);
+    EXPECT_EQ(left.GetMark(), 14);
+
+    SetMainParameters(kMainDisplayCross, 0);
+    window.UpdateRulers({.kind = RulerNotice::kCursor, .cursorX = 20, .canvasWidth = 40},
+                        Source::kPatternView);
+    EXPECT_EQ(top.GetMark(), 12) << "without the cross the line stays";
+
+    SetMainParameters(kMainDisplayCross, 1);
+    window.UpdateRulers({.kind = RulerNotice::kCursor, .cursorX = 41, .canvasWidth = 40},
+                        Source::kPatternView);
+    EXPECT_EQ(top.GetMark(), 12) << "a cursor beyond the page moves nothing";
+}
+
+TEST_F(DocumentRulers, ClicksAndDragsSelectWholeColumnsAndRows) {
+    CChildFrame& window = OpenPattern();
+    CPicView& view = *window.ActivePicView();
+    view.OnZoom(8);
+    QApplication::processEvents();
+    CRulerView& top = *window.PatternPane().GetTopRuler();
+    CRulerView& left = *window.PatternPane().GetLeftRuler();
+    const auto inside = [&](CRulerView& ruler, int cell) {
+        return RulerPixelOf(ruler, view, cell) + 2;
+    };
+
+    SendMouse(top, QEvent::MouseButtonPress, inside(top, 4), Qt::ShiftModifier);
+    SendMouse(top, QEvent::MouseButtonRelease, inside(top, 4), Qt::ShiftModifier);
+    EXPECT_EQ(m_range->GetRect(), (platform::Rect{0, 0, 5, 30})) << "no anchor yet: from 0";
+
+    SendMouse(top, QEvent::MouseButtonPress, inside(top, 6));
+    EXPECT_EQ(m_range->GetRect(), (platform::Rect{6, 0, 7, 30}));
+    SendMouse(top, QEvent::MouseMove, inside(top, 6) + 1);
+    EXPECT_EQ(m_range->GetRect(), (platform::Rect{6, 0, 7, 30})) << "the same cell";
+    SendMouse(top, QEvent::MouseMove, inside(top, 9));
+    SendMouse(top, QEvent::MouseButtonRelease, inside(top, 9));
+    EXPECT_EQ(m_range->GetRect(), (platform::Rect{6, 0, 10, 30}));
+    SendMouse(top, QEvent::MouseMove, inside(top, 12));
+    EXPECT_EQ(m_range->GetRect(), (platform::Rect{6, 0, 10, 30})) << "the press ended";
+
+    SendMouse(top, QEvent::MouseButtonPress, inside(top, 2), Qt::ShiftModifier);
+    EXPECT_EQ(m_range->GetRect(), (platform::Rect{2, 0, 7, 30})) << "the anchor stays at 6";
+
+    SendMouse(left, QEvent::MouseButtonPress, inside(left, 3));
+    EXPECT_EQ(m_range->GetRect(), (platform::Rect{0, 3, 40, 4}));
+
+    SendMouse(top, QEvent::MouseButtonPress, RulerPixelOf(top, view, 40) + 2);
+    EXPECT_EQ(m_range->GetRect(), (platform::Rect{0, 3, 40, 4})) << "nothing beyond the page";
 }
 
 }  // namespace

@@ -11,4 +11,10 @@ void CMirrorView::AddMarginY(int pixels) {
 
 CFuncView::CFuncView(QWidget* parent) : CMirrorView(parent) {}
 
+void CFuncView::NotifyRulers(RulerNotice::Kind kind, QPoint cursor) {
+    if (kind != RulerNotice::kHorizontalScroll) {
+        CMirrorView::NotifyRulers(kind, cursor);
+    }
+}
+
 }  // namespace tarvex

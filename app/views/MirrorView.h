@@ -29,6 +29,11 @@ public:
     explicit CFuncView(QWidget* parent = nullptr);
 
     bool IsFuncView() const override { return true; }
+
+protected:
+    // Its horizontal scrolling is its own: the pattern pane's ruler does not
+    // follow it.
+    void NotifyRulers(RulerNotice::Kind kind, QPoint cursor) override;
 };
 
 }  // namespace tarvex

@@ -1,7 +1,9 @@
 #include "app/views/PicView.h"
 
+#include "app/document/DocumentWindow.h"
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
+#include "app/views/MirrorView.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,7 +27,12 @@ CPicView::CPicView(QWidget* parent)
     : CNetworkView(parent), m_strViewType(stitchbed::kViewTypeInvalid.toString()) {
     SetZoomMargin(kScrollMargin);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
-        connect(bar, &QAbstractSlider::valueChanged, this, [this] { NotifyScroll(0); });
+        const RulerNotice::Kind kind = bar == horizontalScrollBar() ? RulerNotice::kHorizontalScroll
+                                                                    : RulerNotice::kVerticalScroll;
+        connect(bar, &QAbstractSlider::valueChanged, this, [this, kind] {
+            NotifyRulers(kind, {});
+            NotifyScroll(0);
+        });
         // The wheel over a bar scrolls by the view's rule, not the bar's.
         bar->installEventFilter(this);
     }
@@ -73,6 +80,7 @@ void CPicView::OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint h
     CTarvexDoc* document = GetTarvexDoc();
     if (document != nullptr && document->GetStitchbed() != nullptr && document->GetFrame()) {
         document->GetFrame()->UpdateNaviViews(sender, hint, object);
+        UpdateRulerScroll();
     }
 }
 
@@ -93,6 +101,7 @@ void CPicView::OnPageActivate() {
     }
     UpdateScrollSizes();
     UpdateAttachView();
+    UpdateRulerScroll();
 }
 
 void CPicView::UpdateScrollSizes() {
@@ -125,6 +134,7 @@ void CPicView::NotifyZoom() {
         frame->SetZoomPane(GetZoomRatio());
     }
     document->SyncZoom(GetZoomRatio(), this);
+    UpdateAllRulers();
 }
 
 void CPicView::NotifyScroll(int /*code*/) {
@@ -137,6 +147,70 @@ void CPicView::NotifyCross(QPoint client) {
     if (CTarvexDoc* document = GetTarvexDoc()) {
         document->SyncCross(client, this);
     }
+    if (!IsFuncView()) {
+        NotifyRulers(RulerNotice::kCursor, client);
+    }
+}
+
+void CPicView::NotifyRulers(RulerNotice::Kind kind, QPoint cursor) {
+    CTarvexDoc* document = GetTarvexDoc();
+    DocumentWindow* window = document != nullptr ? document->GetWindow() : nullptr;
+    if (window == nullptr || !document->IsRulerSource(this) ||
+        document->GetStitchbed() == nullptr) {
+        return;
+    }
+    const QPoint scroll = GetScrollPosition();
+    const QSize cells = document->GetSize(GetPageIndex());
+    const RulerNotice notice{.kind = kind,
+                             .scrollX = scroll.x(),
+                             .scrollY = scroll.y(),
+                             .cursorX = cursor.x(),
+                             .cursorY = cursor.y(),
+                             .canvasWidth = cells.width(),
+                             .canvasHeight = cells.height(),
+                             .zoom = GetZoomRatio(),
+                             .originAtTop = OriginIsTop()};
+    using Source = DocumentWindow::RulerSource;
+    const Source source = IsFuncView() ? Source::kFuncView
+                          : qobject_cast<const CMirrorView*>(this) != nullptr
+                              ? Source::kMirrorView
+                              : Source::kPatternView;
+    window->UpdateRulers(notice, source);
+}
+
+void CPicView::UpdateRulerScroll() {
+    NotifyRulers(RulerNotice::kHorizontalScroll, {});
+    if (qobject_cast<const CMirrorView*>(this) == nullptr || IsFuncView()) {
+        NotifyRulers(RulerNotice::kVerticalScroll, {});
+    }
+}
+
+void CPicView::UpdateAllRulers() {
+    if (CTarvexDoc* document = GetTarvexDoc()) {
+        document->UpdateAllRulers();
+    }
+}
+
+void CPicView::SelectCol(int first, int end) {
+    const int columns = std::max(end - first, 1);
+    SelectRange({first, 0, first + columns, PageCells().height()});
+}
+
+void CPicView::SelectRow(int first, int end) {
+    const int rows = std::max(end - first, 1);
+    SelectRange({0, first, PageCells().width(), first + rows});
+}
+
+void CPicView::SelectRange(const platform::Rect& cells) {
+    EditCancel(false);
+    CTarvexDoc* document = GetTarvexDoc();
+    sketchkit::CDrawObj* range =
+        document != nullptr ? document->GetRangeObject(GetPageIndex(), GetAttachIndex()) : nullptr;
+    if (range == nullptr) {
+        return;
+    }
+    range->SetShown(true);
+    range->MoveTo(cells, this);
 }
 
 void CPicView::SetBlinkRow(int row) {

@@ -2,6 +2,7 @@
 
 #include "app/views/ColorSearch.h"
 #include "app/views/RightDrag.h"
+#include "app/views/RulerNotice.h"
 #include "drawing/view/NetworkView.h"
 
 #include <QBasicTimer>
@@ -62,6 +63,15 @@ public:
     // Tells the document where the view scrolled, so that the views of
     // canvases of the same size follow.
     void NotifyScroll(int code) override;
+    // The rulers follow the view's scroll position: a mirror view's only
+    // horizontally.
+    void UpdateRulerScroll();
+    // Every view of the document sends its scroll position to its rulers.
+    void UpdateAllRulers();
+    // Whole columns (rows) `first` up to `end`, one when both are the same,
+    // become the page's cell range; nothing while the page has no range.
+    void SelectCol(int first, int end);
+    void SelectRow(int first, int end);
 
     // Row blinking, by pattern row (row 0 at the pattern's origin).
     void SetBlinkRow(int row);
@@ -101,6 +111,10 @@ public:
     static int ViewToolAt(const QRect& client, QPoint point);
 
 protected:
+    // Tells the window's rulers; only the views that feed them do, and only
+    // while the document has a machine.
+    virtual void NotifyRulers(RulerNotice::Kind kind, QPoint cursor);
+
     bool OriginIsTop() override;
     void NotifyZoom() override;
     void NotifyCross(QPoint client) override;
@@ -136,6 +150,7 @@ private:
     // The context menu, unless a right-button drag just ended.
     void requestContextMenu(QPoint client);
     void CenterOnCell(const CenterCellTag& cell);
+    void SelectRange(const platform::Rect& cells);
 
     QString m_strViewType;
     std::vector<int> m_blinkRows;

@@ -5,6 +5,7 @@
 #include "app/document/TarvexDoc.h"
 #include "app/views/FuncIndView.h"
 #include "app/views/MirrorView.h"
+#include "app/window/RulerSplitterWnd.h"
 #include "app/window/VekSplitterWnd.h"
 #include "machinebase/StitchbedType.h"
 #include "settings/groups/MainSettings.h"
@@ -31,17 +32,22 @@ CChildFrame::CChildFrame(CTarvexDoc& document, QWidget* parent)
     : QMdiSubWindow(parent),
       m_document(&document),
       m_splitter(new CVekSplitterWnd(this)),
-      m_tabView(new CTarvexView(document, m_splitter)),
-      m_mirrorView(new CMirrorView(m_splitter)) {
+      m_tabView(new CTarvexView(document, this)),
+      m_mirrorView(new CMirrorView(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     m_mirrorView->SetDocument(&document);
     m_mirrorView->OnInitialUpdate();
-    m_splitter->addWidget(m_tabView);
-    m_splitter->addWidget(m_mirrorView);
-    m_splitter->addWidget(CreateFuncColumn(document));
+    m_patternPane = new CRulerSplitterWnd(CRulerSplitterWnd::kPatternPane, *m_tabView, m_splitter);
+    m_mirrorPane = new CRulerSplitterWnd(CRulerSplitterWnd::kMirrorPane, *m_mirrorView, m_splitter);
+    m_funcPane = new CRulerSplitterWnd(CRulerSplitterWnd::kFuncPane, *CreateFuncColumn(document),
+                                       m_splitter);
+    m_splitter->addWidget(m_patternPane);
+    m_splitter->addWidget(m_mirrorPane);
+    m_splitter->addWidget(m_funcPane);
     setWidget(m_splitter);
+    ShowRulers(true);
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
                 if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive)) {
@@ -60,7 +66,7 @@ CChildFrame::~CChildFrame() {
 }
 
 QWidget* CChildFrame::CreateFuncColumn(CTarvexDoc& document) {
-    auto* column = new QWidget(m_splitter);
+    auto* column = new QWidget(this);
     auto* layout = new QGridLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     m_funcView = new CFuncView(column);
@@ -100,6 +106,30 @@ void CChildFrame::StepTab(int step) {
     m_tabView->StepTab(step);
 }
 
+void CChildFrame::UpdateRulers(const RulerNotice& notice, RulerSource source) {
+    if (source == RulerSource::kMirrorView) {
+        m_mirrorPane->UpdateRulers(notice);
+        return;
+    }
+    if (source == RulerSource::kPatternView) {
+        m_patternPane->UpdateRulers(notice);
+        return;
+    }
+    const CPicView* active = m_tabView->GetActivePicView();
+    if (m_document == nullptr || active == nullptr) {
+        return;
+    }
+    RulerNotice withTab = notice;
+    withTab.scrollX = active->GetScrollPosition().x();
+    withTab.canvasWidth = m_document->GetSize(active->GetPageIndex()).width();
+    m_patternPane->UpdateRulers(withTab);
+}
+
+void CChildFrame::ShowRulers(bool show) {
+    m_patternPane->ShowRulers(show);
+    m_funcPane->ShowRulers(show);
+}
+
 void CChildFrame::UpdateFuncPane() {
     CTarvexDoc* document = m_document;
     if (document != nullptr && document->GetStitchbed() == nullptr) {
@@ -133,6 +163,7 @@ void CChildFrame::SetMirrorSource(CPicView* view) {
     m_mirrorView->SetBigGrid(view->GetBigGrid());
     m_mirrorView->SetViewType(view->GetViewType());
     m_mirrorView->UpdateScrollSizes();
+    m_mirrorView->UpdateRulerScroll();
     m_mirrorView->Refresh();
 }
 

@@ -16,6 +16,7 @@ class CFuncIndView;
 class CFuncView;
 class CMirrorView;
 class CPicView;
+class CRulerSplitterWnd;
 class CTarvexDoc;
 class CVekSplitterWnd;
 
@@ -44,6 +45,14 @@ public:
     int TabStripOffset() override;
     void ReactivateTab() override;
     void StepTab(int step) override;
+    // A mirror view's notice goes to the mirror column's ruler, the others'
+    // to the tab column's rulers; the function-line view's with the active
+    // tab's horizontal scrolling, and nothing while no tab holds a pattern.
+    void UpdateRulers(const RulerNotice& notice, RulerSource source) override;
+    // The rulers of the tab column and the strip above the function lines.
+    void ShowRulers(bool show);
+    CRulerSplitterWnd& PatternPane() { return *m_patternPane; }
+    CRulerSplitterWnd& MirrorPane() { return *m_mirrorPane; }
 
     // The function-line column is shown while the Main setting Function is on
     // and the document has a function-line canvas; nothing changes while the
@@ -79,6 +88,9 @@ private:
 
     QPointer<CTarvexDoc> m_document;
     CVekSplitterWnd* m_splitter = nullptr;
+    CRulerSplitterWnd* m_patternPane = nullptr;
+    CRulerSplitterWnd* m_mirrorPane = nullptr;
+    CRulerSplitterWnd* m_funcPane = nullptr;
     CTarvexView* m_tabView = nullptr;
     CMirrorView* m_mirrorView = nullptr;
     CFuncView* m_funcView = nullptr;

@@ -1,0 +1,188 @@
+#include "app/window/RulerView.h"
+
+#include "app/views/PicView.h"
+#include "app/window/RulerSplitterWnd.h"
+#include "drawing/ViewSettingKeys.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QFont>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace tarvex {
+namespace {
+
+constexpr int kHorizontalFontPixels = 12;
+constexpr int kVerticalFontPixels = 10;
+
+QFont RulerFont(int pixels) {
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif, QFont::PreferOutline);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+}  // namespace
+
+CRulerView::CRulerView(CRulerSplitterWnd& splitter)
+    : QWidget(&splitter),
+      m_splitter(splitter),
+      m_bigGrid(GetMainParameters(sketchkit::settingkeys::kBigGrid)) {
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    setMouseTracking(true);
+}
+
+void CRulerView::Update(const RulerNotice& notice) {
+    m_canvas = {notice.canvasWidth, notice.canvasHeight};
+    m_zoom = notice.zoom;
+    m_scroll = {notice.scrollX, notice.scrollY};
+    m_originAtTop = notice.originAtTop;
+    if (notice.kind == RulerNotice::kCursor) {
+        const int cursor = IsHorizontal() ? notice.cursorX : notice.cursorY;
+        const RulerAxis axis{.cells = IsHorizontal() ? m_canvas.width() : m_canvas.height(),
+                             .zoom = m_zoom,
+                             .scroll = AlongAxis(m_scroll)};
+        // A cursor beyond the page's end leaves the line where it was.
+        if (GetMainParameters(sketchkit::settingkeys::kDisplayCross) != 0 &&
+            RulerCellAt(axis, cursor)) {
+            m_mark = cursor;
+            update();
+        }
+        return;
+    }
+    const RulerNotice::Kind own =
+        IsHorizontal() ? RulerNotice::kHorizontalScroll : RulerNotice::kVerticalScroll;
+    if (notice.kind == own) {
+        repaint();
+    }
+}
+
+int CRulerView::ViewOffset(const CPicView& view) const {
+    return AlongAxis(view.viewport()->mapTo(window(), QPoint()) - mapTo(window(), QPoint()));
+}
+
+RulerAxis CRulerView::Axis(const CPicView& view) const {
+    return {.cells = IsHorizontal() ? m_canvas.width() : m_canvas.height(),
+            .zoom = m_zoom,
+            .scroll = AlongAxis(m_scroll) - ViewOffset(view),
+            .fromBottom = !IsHorizontal() && !m_originAtTop};
+}
+
+void CRulerView::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const CPicView* view = m_splitter.GetTargetView();
+    if (view == nullptr) {
+        return;
+    }
+    PaintTicks(painter, Axis(*view));
+    if (m_mark) {
+        const int mark = *m_mark + ViewOffset(*view);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(IsHorizontal() ? QRect(mark, 0, 1, height()) : QRect(0, mark, width(), 1),
+                         Qt::white);
+    }
+}
+
+void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
+    painter.setFont(RulerFont(IsHorizontal() ? kHorizontalFontPixels : kVerticalFontPixels));
+    const int length = IsHorizontal() ? width() : height();
+    const int depth = IsHorizontal() ? height() : width();
+    for (const RulerTick& tick : RulerTicks(axis, 0, length, m_bigGrid)) {
+        painter.setPen(Qt::black);
+        if (IsHorizontal()) {
+            painter.drawLine(tick.position, tick.start, tick.position, depth);
+        } else {
+            painter.drawLine(tick.start, tick.position, depth, tick.position);
+        }
+        if (!tick.labelled) {
+            continue;
+        }
+        painter.setPen(tick.bigGrid ? Qt::red : Qt::black);
+        const QString label = QString::number(tick.label);
+        if (IsHorizontal()) {
+            // Ends at the tick.
+            painter.drawText(QRect(0, 0, tick.position, depth), Qt::AlignRight | Qt::AlignTop,
+                             label);
+            continue;
+        }
+        // Reads upwards from the tick, its top towards the left edge.
+        painter.save();
+        painter.translate(0, tick.position);
+        painter.rotate(-90);
+        painter.drawText(QRect(0, 0, length, depth), Qt::AlignLeft | Qt::AlignTop, label);
+        painter.restore();
+    }
+}
+
+void CRulerView::Select(CPicView& view, RulerSpan span) {
+    if (IsHorizontal()) {
+        view.SelectCol(span.first, span.end);
+    } else {
+        view.SelectRow(span.first, span.end);
+    }
+    view.viewport()->update();
+}
+
+void CRulerView::mousePressEvent(QMouseEvent* event) {
+    CPicView* view = m_splitter.GetTargetView();
+    if (event->button() != Qt::LeftButton || view == nullptr) {
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const RulerAxis axis = Axis(*view);
+    const std::optional<int> cell = RulerCellAt(axis, AlongAxis(point));
+    if (!cell) {
+        return;
+    }
+    if (event->modifiers().testFlag(Qt::ShiftModifier)) {
+        Anchor() = std::min(Anchor(), axis.cells);
+        Select(*view, RulerSpanBetween(Anchor(), *cell));
+    } else {
+        Anchor() = *cell;
+        Select(*view, RulerSpanBetween(*cell, *cell));
+    }
+    m_press = point;
+}
+
+void CRulerView::DragTo(QPoint point) {
+    CPicView* view = m_splitter.GetTargetView();
+    if (!m_press || view == nullptr) {
+        return;
+    }
+    const RulerAxis axis = Axis(*view);
+    if (InSameRulerCell(axis, AlongAxis(*m_press), AlongAxis(point))) {
+        return;
+    }
+    if (const std::optional<int> cell = RulerCellAt(axis, AlongAxis(point))) {
+        Select(*view, RulerSpanBetween(Anchor(), *cell));
+    }
+}
+
+void CRulerView::mouseMoveEvent(QMouseEvent* event) {
+    DragTo(event->position().toPoint());
+}
+
+void CRulerView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (!event->modifiers().testFlag(Qt::ShiftModifier)) {
+        DragTo(event->position().toPoint());
+    }
+    m_press.reset();
+}
+
+void CRulerView::leaveEvent(QEvent* event) {
+    m_press.reset();
+    QWidget::leaveEvent(event);
+}
+
+CRulerCornerView::CRulerCornerView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+}
+
+}  // namespace tarvex

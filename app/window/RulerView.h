@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/views/RulerNotice.h"
+#include "app/window/RulerScale.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+#include <optional>
+
+namespace tarvex {
+
+class CPicView;
+class CRulerSplitterWnd;
+
+// A ruler beside a pattern view: the page's cells numbered as the view
+// scrolls and zooms, the cursor's column or row as an inverted line, and a
+// click or drag on it selects whole columns or rows of the view. It never
+// takes the keyboard focus from the view.
+class CRulerView : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Type : int { kVertical = 1, kHorizontal = 2 };
+
+    explicit CRulerView(CRulerSplitterWnd& splitter);
+
+    void SetType(Type type) { m_type = type; }
+    Type GetType() const { return m_type; }
+    // Takes the page, zoom and scroll position; a cursor notice moves the
+    // cursor line while the Main setting DisplayCross is on.
+    void Update(const RulerNotice& notice);
+    // The cursor line's pixel along the ruler; none before the first cursor.
+    std::optional<int> GetMark() const { return m_mark; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool IsHorizontal() const { return m_type == kHorizontal; }
+    int AlongAxis(QPoint point) const { return IsHorizontal() ? point.x() : point.y(); }
+    // Where the framed view's cells start, in the ruler's pixels.
+    int ViewOffset(const CPicView& view) const;
+    RulerAxis Axis(const CPicView& view) const;
+    int& Anchor() { return IsHorizontal() ? m_anchorColumn : m_anchorRow; }
+    // Whole columns or rows of `span` selected in `view`, which repaints.
+    void Select(CPicView& view, RulerSpan span);
+    // The press's drag to `point`: from the anchor to the cell there, once
+    // the pointer left the pressed cell.
+    void DragTo(QPoint point);
+    void PaintTicks(QPainter& painter, const RulerAxis& axis);
+
+    CRulerSplitterWnd& m_splitter;
+    Type m_type = kHorizontal;
+    QPoint m_scroll;
+    QSize m_canvas{0, 0};
+    float m_zoom = 1.0f;
+    bool m_originAtTop = true;
+    std::optional<int> m_mark;
+    int m_anchorRow = 0;
+    int m_anchorColumn = 0;
+    std::optional<QPoint> m_press;
+    int m_bigGrid;
+};
+
+// The empty corner between two rulers.
+class CRulerCornerView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CRulerCornerView(QWidget* parent);
+};
+
+}  // namespace tarvex
