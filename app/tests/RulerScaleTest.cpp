@@ -10,6 +10,7 @@ namespace {
 
 using tarvex::RulerAxis;
 using tarvex::RulerCellAt;
+using tarvex::RulerLabelRoom;
 using tarvex::RulerSpan;
 using tarvex::RulerSpanBetween;
 using tarvex::RulerTick;
@@ -158,6 +159,16 @@ TEST(RulerScale, BigGridLabelsOfFinerStepsAreMarked) {
     EXPECT_EQ(Ticks(axis, 0, 80, 0),
               (Texts{"40:10=10", "80:10=20", "20:12=5", "40:12=10", "60:12=15", "80:12=20"}))
         << "a big grid of 0 marks nothing and divides by nothing";
+}
+
+TEST(RulerScale, ALabelThatWouldRunIntoAnotherIsLeftOut) {
+    RulerLabelRoom room;
+    EXPECT_TRUE(room.Take(100, 120));
+    for (const auto& [first, last] : {std::pair{110, 130}, {90, 105}, {121, 140}, {80, 97}}) {
+        EXPECT_FALSE(room.Take(first, last)) << first << " to " << last;
+    }
+    EXPECT_TRUE(room.Take(124, 140));
+    EXPECT_TRUE(room.Take(60, 96)) << "room before the first label";
 }
 
 }  // namespace

@@ -107,4 +107,14 @@ RulerSpan RulerSpanBetween(int anchor, int cell) {
     return {.first = std::min(anchor, cell), .end = std::max(anchor, cell) + 1};
 }
 
+bool RulerLabelRoom::Take(int first, int last) {
+    for (const auto& [takenFirst, takenLast] : m_taken) {
+        if (first <= takenLast + kGap && last >= takenFirst - kGap) {
+            return false;
+        }
+    }
+    m_taken.emplace_back(first, last);
+    return true;
+}
+
 }  // namespace tarvex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarvex {
@@ -42,6 +43,19 @@ struct RulerTick {
 // labels when more than 5; the canvas's origin gets no tick. A big grid of 0
 // or less marks no label.
 std::vector<RulerTick> RulerTicks(const RulerAxis& axis, int first, int last, int bigGrid);
+
+// The stretches of a ruler that its labels take, so that a label which would
+// run into one already drawn is left out: coarse labels, drawn first, stay.
+class RulerLabelRoom {
+public:
+    // Takes ruler pixels `first` to `last` when no label within `kGap` of
+    // them was taken before; false, taking nothing, otherwise.
+    bool Take(int first, int last);
+
+private:
+    static constexpr int kGap = 3;
+    std::vector<std::pair<int, int>> m_taken;
+};
 
 // Whole columns or rows `first` up to but without `end`.
 struct RulerSpan {

@@ -90,6 +90,7 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
     painter.setFont(RulerFont(IsHorizontal() ? kHorizontalFontPixels : kVerticalFontPixels));
     const int length = IsHorizontal() ? width() : height();
     const int depth = IsHorizontal() ? height() : width();
+    RulerLabelRoom room;
     for (const RulerTick& tick : RulerTicks(axis, 0, length, m_bigGrid)) {
         painter.setPen(Qt::black);
         if (IsHorizontal()) {
@@ -100,8 +101,13 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
         if (!tick.labelled) {
             continue;
         }
-        painter.setPen(tick.bigGrid ? Qt::red : Qt::black);
+        // Both kinds of label end at their tick.
         const QString label = QString::number(tick.label);
+        if (!room.Take(tick.position - painter.fontMetrics().horizontalAdvance(label),
+                       tick.position)) {
+            continue;
+        }
+        painter.setPen(tick.bigGrid ? Qt::red : Qt::black);
         if (IsHorizontal()) {
             // Ends at the tick.
             painter.drawText(QRect(0, 0, tick.position, depth), Qt::AlignRight | Qt::AlignTop,
