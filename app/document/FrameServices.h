@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 
@@ -16,6 +17,7 @@ enum class UpdateHint;
 }  // namespace sketchkit
 
 namespace stitchbed {
+struct ColorBarInfoTag;
 struct FuncLineItem;
 }  // namespace stitchbed
 
@@ -60,6 +62,10 @@ public:
     virtual void UpdateCustomToolBar(const QString& pageType, CTarvexDoc* document) = 0;
     virtual void UpdateColorBar(const QString& pageType, int page, int attach,
                                 CTarvexDoc* document) = 0;
+    // The stitch icons of `bar` with the document's colour items of
+    // `viewType`, icon n for colour code n; empty without colour items.
+    virtual const std::vector<QImage>& LoadTipIcons(CTarvexDoc& document, const QString& viewType,
+                                                    const stitchbed::ColorBarInfoTag& bar) = 0;
 
     // The navigators show `view`'s page; an empty caption and no document
     // empty them.

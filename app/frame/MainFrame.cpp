@@ -521,6 +521,11 @@ void MainFrame::UpdateColorBar(const QString& pageType, int, int, CTarvexDoc* do
     m_colorBars->UpdateColorBar(pageType, document, false);
 }
 
+const std::vector<QImage>& MainFrame::LoadTipIcons(CTarvexDoc& document, const QString& viewType,
+                                                   const stitchbed::ColorBarInfoTag& bar) {
+    return m_colorBars->LoadTipIcons(document, viewType, bar);
+}
+
 void MainFrame::RemoveDocumentEntry(const QString& title, CTarvexDoc& document) {
     m_workSpaceBar->DocumentTree().RemoveDocumentEntry(title);
     const CTarvexDoc* active = CChildFrame::LastActiveDocument();

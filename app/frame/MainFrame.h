@@ -83,6 +83,8 @@ public:
 
     void UpdateColorBar(const QString& pageType, int page, int attach,
                         CTarvexDoc* document) override;
+    const std::vector<QImage>& LoadTipIcons(CTarvexDoc& document, const QString& viewType,
+                                            const stitchbed::ColorBarInfoTag& bar) override;
 
     // The drawing-tool workspace in the "Draw Tools" dock.
     CSketchkitWorkSpace& sketchkitWorkSpace() const { return *m_sketchkitWorkSpace; }

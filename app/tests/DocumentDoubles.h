@@ -19,6 +19,7 @@ namespace vektest {
 class RecordingFrame : public tarvex::FrameServices {
 public:
     QStringList calls;
+    std::vector<QImage> tipIcons;
 
     void SetZoomPane(float) override {}
     void SetCanvasSizePane(int width, int height) override {
@@ -59,6 +60,11 @@ public:
     void UpdateCustomToolBar(const QString&, tarvex::CTarvexDoc*) override {}
     void UpdateColorBar(const QString& pageType, int, int, tarvex::CTarvexDoc*) override {
         calls << u"colour bar "_qs + pageType;
+    }
+    const std::vector<QImage>& LoadTipIcons(tarvex::CTarvexDoc&, const QString& viewType,
+                                            const stitchbed::ColorBarInfoTag&) override {
+        calls << u"tip icons "_qs + viewType;
+        return tipIcons;
     }
     void SetNaviPage(const QString&, int, tarvex::CTarvexDoc*, tarvex::CPicView*) override {}
     void UpdateNaviViews(sketchkit::DocumentView*, sketchkit::UpdateHint,

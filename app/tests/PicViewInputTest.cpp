@@ -2,6 +2,7 @@
 #include "app/document/MachineChoice.h"
 #include "app/document/TarvexDoc.h"
 #include "app/tests/DocumentDoubles.h"
+#include "app/views/CellToolTip.h"
 #include "app/views/ColorSearch.h"
 #include "app/views/RightDrag.h"
 #include "drawing/tools/Sketchkit.h"
@@ -33,6 +34,7 @@ using tarvex::tagFindColor;
 
 constexpr int kFlatMachine = 2;
 constexpr int kMainWheelMode = 33;
+constexpr int kHintDisplay = 0;
 constexpr int kColour = 5;
 
 TEST(ViewToolNinths, ThePointersNinthNamesTheViewToolAndBordersBelongToTheMiddle) {
@@ -190,6 +192,7 @@ class PicViewInput : public StartedStore {
 protected:
     void SetUp() override {
         SetVelmarParameters(VelmarShapeSelect, 0);
+        m_frame.tipIcons.assign(3, QImage(4, 4, QImage::Format_RGB32));
         tarvex::StoreMachineChoice(m_profile, {Plugin(), u"MV-60 3S"_qs, kFlatMachine}, true);
         ASSERT_TRUE(m_document.OnNewDocument());
         m_window.TabView()->show();
@@ -201,6 +204,25 @@ protected:
     static QString Plugin() { return QDir(vektest::programFolder()).filePath(u"Velmar.so"_qs); }
 
     QImage& Canvas() { return *m_document.GetCanvasInfo(m_view->GetViewType())->pBitmap; }
+    CPicView& Tab(const QString& viewType) {
+        const auto tab =
+            std::find_if(m_window.tabs.begin(), m_window.tabs.end(),
+                         [&](CPicView* view) { return view->GetViewType() == viewType; });
+        return **tab;
+    }
+    stitchbed::ColorBarInfoTag& KnitBar() {
+        for (const auto& bar : *m_document.GetStitchbed()->GetColorBarList()) {
+            if (bar->strViewType == u"VIEW_TYPE_KNIT") {
+                return *bar;
+            }
+        }
+        throw std::logic_error("no knit bar");
+    }
+    QString ItemName(int code) {
+        return m_document.GetColorItemDefMap(m_view->GetViewType())
+            ->at(static_cast<std::uint8_t>(code))
+            ->strName;
+    }
     QPoint Scroll() const { return m_view->GetScrollPosition(); }
 
     void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -426,6 +448,85 @@ TEST_F(PicViewInput, CentringOnACellPutsTheCrossOnItAlsoWhereTheScrollStopsShort
         EXPECT_EQ(m_view->ClientToDoc(m_view->GetOldScreenCrossPoint()), cell);
         EXPECT_EQ(m_view->ClientToDoc(m_view->viewport()->mapFromGlobal(QCursor::pos())), cell);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PicViewInput, TheCellTipTellsTheMachinesTextWithTheStitchIconAndHidesForAKey) {
+    m_view->OnZoom(8);
+    m_view->ScrollToPosition({0, 0});
+    Canvas().scanLine(2)[3] = kColour;
+    Move(m_view->DocToClient(QPoint(3, 2)) + QPoint(2, 2));
+    const tarvex::CCellToolTip& tip = m_view->GetCellTip();
+    ASSERT_TRUE(tip.IsActive());
+    const QStringList lines = m_frame.calls.filter(u"cursor pane"_qs).last().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(u"cursor pane "_qs + tip.GetText(), lines[0]);
+    EXPECT_EQ(lines[1], u"%1: %2"_qs.arg(kColour).arg(ItemName(kColour)));
+    EXPECT_EQ(tip.GetDesrciption(), lines[1]);
+    EXPECT_EQ(tip.GetIcon(), kColour);
+    EXPECT_EQ(tip.imageCount(), m_frame.tipIcons.size()) << "the icons of the palette's bar";
+    EXPECT_EQ(m_frame.calls.count(u"tip icons VIEW_TYPE_KNIT"_qs), 1);
+
+    Key(Qt::Key_Left);
+    EXPECT_FALSE(tip.IsActive()) << "a key hides the tip";
+    EXPECT_FALSE(tip.isVisible());
+    Move(m_view->DocToClient(QPoint(3, 2)) + QPoint(3, 3));
+    EXPECT_TRUE(tip.IsActive()) << "the next move shows it again";
+    EXPECT_EQ(m_frame.calls.count(u"tip icons VIEW_TYPE_KNIT"_qs), 1) << "the icons are kept";
+
+    SetHintParameters(kHintDisplay, 0);
+    Move(m_view->DocToClient(QPoint(2, 2)) + QPoint(2, 2));
+    EXPECT_FALSE(tip.IsActive()) << "tips switched off";
+
+    SetHintParameters(kHintDisplay, 1);
+    m_view->OnZoomFull();
+    Move(m_view->viewport()->rect().bottomRight());
+    EXPECT_FALSE(tip.IsActive()) << "no machine text off the canvas";
+    m_view->ShowCellTip(u"beyond"_qs, -1, {500, 500}, {});
+    EXPECT_EQ(tip.GetIcon(), -1) << "no stitch icon off the canvas";
+}
+
+TEST_F(PicViewInput, TheColourItemNameIsTheCodesItemWhenABarOfTheViewListsIt) {
+    stitchbed::ColorBarInfoTag& bar = KnitBar();
+    const int listedOffPosition = bar.byColors[6];
+    ASSERT_NE(listedOffPosition, 6);
+    EXPECT_EQ(m_view->GetColorItemName(listedOffPosition), ItemName(listedOffPosition))
+        << "the cell holds the item's code, not a bar position";
+    EXPECT_EQ(m_view->GetColorItemName(246), QString()) << "an item that no bar lists";
+    for (const int outside : {-1, 256}) {
+        EXPECT_EQ(m_view->GetColorItemName(outside), QString()) << outside;
+    }
+
+    bar.strViewType = u"VIEW_TYPE_ALL"_qs;
+    EXPECT_EQ(m_view->GetColorItemName(kColour), ItemName(kColour)) << "a bar for every view";
+    bar.strViewType = u"VIEW_TYPE_PAT"_qs;
+    EXPECT_EQ(m_view->GetColorItemName(kColour), QString()) << "only another view's bars";
+    bar.strViewType = u"VIEW_TYPE_KNIT"_qs;
+
+    m_document.GetCanvasInfo(m_view->GetViewType())->bColorItems = false;
+    EXPECT_EQ(m_view->GetColorItemName(kColour), QString()) << "a canvas without colour items";
+}
+
+TEST_F(PicViewInput, AViewWithoutABarOfItsOwnTypeHasNoIconsAndOneWithoutColourItemsNumbersThem) {
+    stitchbed::ColorBarInfoTag& bar = KnitBar();
+    EXPECT_EQ(m_view->GetColorBarBitmapId(), static_cast<int>(bar.nBitmapId));
+
+    bar.strViewType = u"VIEW_TYPE_ALL"_qs;
+    EXPECT_EQ(m_view->GetColorBarBitmapId(), -1) << "only a bar of exactly the view's type";
+    m_view->ShowCellTip(u"(1, 1)"_qs, kColour, {0, 0}, {});
+    EXPECT_EQ(m_view->GetCellTip().GetIcon(), -1);
+    EXPECT_EQ(m_view->GetCellTip().imageCount(), 0u);
+    bar.strViewType = u"VIEW_TYPE_KNIT"_qs;
+
+    CPicView& jacquard = Tab(u"VIEW_TYPE_JACQUARD"_qs);
+    ASSERT_FALSE(m_document.GetCanvasInfo(jacquard.GetViewType())->bColorItems);
+    jacquard.ShowCellTip(u"(1, 1)"_qs, kColour, {0, 0}, {});
+    EXPECT_EQ(jacquard.GetCellTip().GetIcon(), kColour);
+    EXPECT_EQ(jacquard.GetCellTip().imageCount(), 256u) << "a numbered icon for every code";
+    EXPECT_FALSE(m_frame.calls.contains(u"tip icons VIEW_TYPE_JACQUARD"_qs));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/document/DocumentWindow.h"
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
+#include "app/views/CellToolTip.h"
 #include "app/views/MirrorView.h"
 
 #include <QPaintEvent>
@@ -24,7 +25,9 @@ constexpr int kDirectionMachine = 2;
 }  // namespace
 
 CPicView::CPicView(QWidget* parent)
-    : CNetworkView(parent), m_strViewType(stitchbed::kViewTypeInvalid.toString()) {
+    : CNetworkView(parent),
+      m_strViewType(stitchbed::kViewTypeInvalid.toString()),
+      m_toolTip(new CCellToolTip(this)) {
     SetZoomMargin(kScrollMargin);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         const RulerNotice::Kind kind = bar == horizontalScrollBar() ? RulerNotice::kHorizontalScroll

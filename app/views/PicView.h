@@ -10,8 +10,13 @@
 
 #include <vector>
 
+namespace stitchbed {
+struct ColorBarInfoTag;
+}  // namespace stitchbed
+
 namespace tarvex {
 
+class CCellToolTip;
 class CTarvexDoc;
 
 // The record of the pattern view's centre message: a cell in canvas
@@ -110,12 +115,33 @@ public:
     // row by row, four a row; 0 in the middle ninth and outside.
     static int ViewToolAt(const QRect& client, QPoint point);
 
+    // The cell tip for the machine type's cursor text over `cell`, with the
+    // stitch icon of colour `code` (-1 outside the canvas, none) and the size
+    // of the selection or drawing in progress. Left alone when it shows
+    // all that already.
+    void ShowCellTip(const QString& text, int code, QPoint cell, QSize range);
+    void HideCellTip();
+    const CCellToolTip& GetCellTip() const { return *m_toolTip; }
+    // The name of the colour item of `code` on a canvas that shows colour
+    // items, when a colour bar of the view's type (or one for every type)
+    // lists that code; empty otherwise.
+    QString GetColorItemName(int code);
+    // The bitmap id of the machine type's colour bar of exactly the view's
+    // type, -1 for none, and the bar itself.
+    int GetColorBarBitmapId();
+    const stitchbed::ColorBarInfoTag* FindColorBar();
+
 protected:
     // Tells the window's rulers; only the views that feed them do, and only
     // while the document has a machine.
     virtual void NotifyRulers(RulerNotice::Kind kind, QPoint cursor);
 
     bool OriginIsTop() override;
+    // The stitch icons of the view's colour bar, built again when the bar
+    // changes; false without a bar.
+    bool LoadTipIconList() override;
+    // The colour item's display colour, black without an item.
+    QColor GetRGB_Color(std::uint8_t index) override;
     void NotifyZoom() override;
     void NotifyCross(QPoint client) override;
 
@@ -128,6 +154,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A key hides the cell tip before any shortcut takes it.
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -151,12 +179,19 @@ private:
     void requestContextMenu(QPoint client);
     void CenterOnCell(const CenterCellTag& cell);
     void SelectRange(const platform::Rect& cells);
+    // Stitch icons `size` pixels square: those of the colour bar on a canvas
+    // that shows colour items, else the colours with their numbers.
+    void RebuildTipIcons(int size);
+    void LoadBarIcons();
+    void BuildNumberIcons(int size);
 
     QString m_strViewType;
     std::vector<int> m_blinkRows;
     int m_nBlinkTicks = 0;
     QBasicTimer m_blinkTimer;
     RightDrag m_rightDrag;
+    CCellToolTip* m_toolTip;
+    int m_nTipResourceId = -1;
 };
 
 }  // namespace tarvex

@@ -18,6 +18,7 @@ namespace tarvex {
 namespace {
 
 constexpr int kMainWheelMode = 33;
+constexpr int kHintDisplay = 0;
 constexpr int kFirstViewTool = 40301;
 constexpr int kViewToolsPerRow = 4;
 constexpr int kCentreNinth = 1 * kViewToolsPerRow + 1;
@@ -120,8 +121,10 @@ void CPicView::TrackMouse(QPoint client, Qt::MouseButtons buttons) {
     if (!buttons.testFlag(Qt::LeftButton) && !ActionRuning()) {
         frame->CenterNaviOnLogPt(cell);
     }
+    int code = -1;
     if (canvas->rect().contains(cell)) {
-        frame->SetCurrentColorPane(GetPixelColor(*canvas, cell.x(), cell.y()));
+        code = GetPixelColor(*canvas, cell.x(), cell.y());
+        frame->SetCurrentColorPane(static_cast<std::uint8_t>(code));
     }
     QSize drawn(0, 0);
     if (sketchkit::CSketchkit* tool = sketchkit::FindTool(sketchkit::CSketchkit::CurrentShape())) {
@@ -131,6 +134,11 @@ void CPicView::TrackMouse(QPoint client, Qt::MouseButtons buttons) {
     QString text;
     machine->GetCurPtInfo(cell, GetPageIndex(), text);
     frame->SetCursorPosPane(text);
+    if (GetHintParameters(kHintDisplay) != 0 && !text.isEmpty()) {
+        ShowCellTip(text, code, cell, drawn);
+    } else {
+        HideCellTip();
+    }
 }
 
 void CPicView::wheelEvent(QWheelEvent* event) {
@@ -236,6 +244,13 @@ void CPicView::keyPressEvent(QKeyEvent* event) {
         default:
             CNetworkView::keyPressEvent(event);
     }
+}
+
+bool CPicView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        HideCellTip();
+    }
+    return CNetworkView::event(event);
 }
 
 // Tab belongs to the colour palette, not to the focus chain.

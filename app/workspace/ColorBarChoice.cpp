@@ -3,19 +3,16 @@
 #include <algorithm>
 
 namespace tarvex {
-namespace {
 
-bool serves(const stitchbed::ColorBarInfoTag& bar, const QString& viewType) {
+bool ServesViewType(const stitchbed::ColorBarInfoTag& bar, const QString& viewType) {
     return bar.strViewType == viewType || bar.strViewType == u"VIEW_TYPE_ALL";
 }
-
-}  // namespace
 
 std::optional<ColorBarChoice> ChooseColorBar(const stitchbed::ColorBarList& bars,
                                              const QString& viewType,
                                              const stitchbed::ColorItemMap& items) {
     const auto found = std::find_if(bars.begin(), bars.end(), [&](const auto& bar) {
-        return bar != nullptr && serves(*bar, viewType);
+        return bar != nullptr && ServesViewType(*bar, viewType);
     });
     if (found == bars.end()) {
         return std::nullopt;

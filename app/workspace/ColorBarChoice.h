@@ -20,6 +20,9 @@ struct ColorBarChoice {
     QStringList labels;
 };
 
+// True when `bar` serves `viewType`: exactly, or as "VIEW_TYPE_ALL".
+bool ServesViewType(const stitchbed::ColorBarInfoTag& bar, const QString& viewType);
+
 // The first bar of `bars` that serves `viewType` (exactly, or as
 // "VIEW_TYPE_ALL"). An id that `items` lacks repeats the label before it.
 // None without a suitable bar.

@@ -53,10 +53,8 @@ std::optional<int> ColorBarService::Fill(const QString& viewType, CTarvexDoc& do
     if (!choice) {
         return std::nullopt;
     }
-    // The plug-ins bring no strip bitmaps: the icons mark nothing.
-    m_tipIcons.Load(*choice->bar, *items, QImage(), &machine);
     const int iconSize = choice->bar->nIconSize;
-    if (!m_palette.SetColorBar({.icons = m_tipIcons.GetTipIconImages(),
+    if (!m_palette.SetColorBar({.icons = LoadTipIcons(document, viewType, *choice->bar),
                                 .iconSize = QSize(iconSize, iconSize),
                                 .ids = std::move(choice->ids),
                                 .labels = std::move(choice->labels)},
@@ -67,6 +65,19 @@ std::optional<int> ColorBarService::Fill(const QString& viewType, CTarvexDoc& do
     m_filledViewType = viewType;
     m_host.ChangePenBrush();
     return choice->bar->nSelection;
+}
+
+const std::vector<QImage>& ColorBarService::LoadTipIcons(CTarvexDoc& document,
+                                                         const QString& viewType,
+                                                         const stitchbed::ColorBarInfoTag& bar) {
+    const stitchbed::ColorItemMap* items = document.GetColorItemDefMap(viewType);
+    if (items == nullptr) {
+        static const std::vector<QImage> kNone;
+        return kNone;
+    }
+    // The plug-ins bring no strip bitmaps: the icons mark nothing.
+    m_tipIcons.Load(bar, *items, QImage(), document.GetStitchbed());
+    return m_tipIcons.GetTipIconImages();
 }
 
 void ColorBarService::ShowDocumentColour(CTarvexDoc& document, int fallback) {

@@ -28,8 +28,11 @@ public:
     bool UpdateColorBar(const QString& viewType, CTarvexDoc* document, bool force);
     // Empties the palette; the next update fills it again.
     void ClearColorBar();
-    // Icon n for colour index n, for the pattern views' tool tips.
-    const std::vector<QImage>& GetTipIconImages() const { return m_tipIcons.GetTipIconImages(); }
+    // Icon n for colour index n, for the pattern views' tool tips: those of
+    // `bar` with the document's colour items of `viewType`, built again only
+    // for another bar or machine type. Empty without colour items.
+    const std::vector<QImage>& LoadTipIcons(CTarvexDoc& document, const QString& viewType,
+                                            const stitchbed::ColorBarInfoTag& bar);
 
 private:
     bool FillsAlready(int machineKind, const QString& viewType) const;

@@ -28,6 +28,7 @@ public:
     void SetRange(const QSize& range) { m_szRange = range; }
     QSize& GetRange() { return m_szRange; }
     QString& GetDesrciption() { return m_strDescription; }
+    const QString& GetDesrciption() const { return m_strDescription; }
 
     // A square of the tool-bar icon size, read on every call.
     virtual QSize GetIconSize() const;
