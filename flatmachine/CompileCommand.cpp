@@ -3,6 +3,7 @@
 
 #include "flatmachine/CompileCommandLine.h"
 #include "flatmachine/CompileProgramRun.h"
+#include "flatmachine/DocumentPath.h"
 #include "flatmachine/FlatRecords.h"
 #include "flatmachine/VelmarType.h"
 
@@ -28,14 +29,6 @@ using compile::tagMachineCompileParameter;
 constexpr int kLanguageString = 5;
 constexpr std::uintptr_t kSetBits = 1;
 constexpr std::intptr_t kCompileReminder = 4;
-
-bool EndsWith(const QString& path, QStringView suffix) {
-    return path.size() >= 5 && path.endsWith(suffix, Qt::CaseInsensitive);
-}
-
-void Tell(const QString& baseText) {
-    Message(CLanguageHelper::GetLangString(baseText));
-}
 
 // Saves the active document through the main window and answers its path
 // afterwards; empty when it was not saved.
@@ -141,11 +134,11 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
     // The path the menu gave is the document's title until its first save.
     const QString path = SaveActiveDocument(mainWindow);
     if (path.isEmpty()) {
-        Tell(u"The pattern must be saved before it can be compiled."_qs);
+        Message(u"The pattern must be saved before it can be compiled."_qs);
         return false;
     }
     if (m_strCompileName.isEmpty() || m_strCompileName.compare(path, Qt::CaseInsensitive) != 0) {
-        if (!EndsWith(path, u".VEK")) {
+        if (!IsPatternDocumentPath(path)) {
             return false;
         }
         m_strCompileName = path.chopped(4) + QStringLiteral(".BMP");
@@ -177,6 +170,15 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
     return CompileCnt(mainWindow, record, expand, false);
 }
 
+bool CVelmarType::ExecuteCompileAction(QWidget* mainWindow) {
+    if (!ExecuteCompile(mainWindow, {})) {
+        return false;
+    }
+    PasteYarnDirection(mainWindow, CompiledDocumentPath());
+    SaveActiveDocument(mainWindow);
+    return true;
+}
+
 bool CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record) {
     GetMachineCompileParameter(record);
     int conversion = 0;
@@ -200,7 +202,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
     const QString programPath = GetDllPath() + CompileProgramFileName(program);
     if (!QFileInfo(programPath).isFile()) {
         if (program == CompileProgram::ThreeSystems) {
-            Tell(u"compile program not found"_qs);
+            Message(u"compile program not found"_qs);
         } else {
             Message(
                 CLanguageHelper::GetLangString(
@@ -229,7 +231,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
     }
     m_rowDirections = dataFolder.RowDirections();
     if (pack && !ChangeToHCD(record)) {
-        Tell(u"The HCD file could not be made."_qs);
+        Message(u"The HCD file could not be made."_qs);
         return true;
     }
     platform::sendWindowMessage(mainWindow, stitchbed::WM_PATTERN_COMPILED,

@@ -1,6 +1,7 @@
 // The flat machine's command dispatch: what each command of its menu, tool
 // bars and shortcut keys runs.
 
+#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 
@@ -94,8 +95,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
         case command::SaveExpandFile:
             ToggleVelmarKey(VelmarSaveExpand);
             if (GetVelmarParameters(VelmarSaveExpand) != 0) {
-                Message(CLanguageHelper::GetLangString(
-                    u"The expand compile is not available yet: patterns are compiled as drawn."_qs));
+                Message(
+                    u"The expand compile is not available yet: patterns are compiled as drawn."_qs);
             }
             return true;
         case command::DeleteExpandEmptyLine:
@@ -120,23 +121,14 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
     return false;
 }
 
-bool CVelmarType::ExecuteCompileAction(QWidget* mainWindow) {
-    if (!ExecuteCompile(mainWindow, {})) {
-        return false;
-    }
-    PasteYarnDirection(mainWindow, CompiledDocumentPath());
-    QString path;
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_COMMAND, stitchbed::ID_FILE_SAVE,
-                                reinterpret_cast<std::intptr_t>(&path), nullptr);
-    return true;
-}
-
 bool CVelmarType::PasteYarnDirection(QWidget* mainWindow, const QString& documentPath) {
     std::unique_ptr<QImage> directions = ExecuteYarnDirection(documentPath);
     if (!directions) {
         return false;
     }
-    const stitchbed::FuncLinePasteTag where{.typeId = 15, .subIndex = 4, .row = 0};
+    const stitchbed::FuncLinePasteTag where{.typeId = funcline::kYarnDirection.typeId,
+                                            .subIndex = funcline::kYarnDirection.subIndex,
+                                            .row = 0};
     platform::sendWindowMessage(mainWindow, stitchbed::WM_PASTE_FUNC_BITMAP,
                                 reinterpret_cast<std::uintptr_t>(&directions),
                                 reinterpret_cast<std::intptr_t>(&where), nullptr);
@@ -148,12 +140,11 @@ bool CVelmarType::PasteYarnDirection(QWidget* mainWindow, const QString& documen
 bool CVelmarType::ExecuteChangeToHCD() {
     compile::tagMachineCompileParameter record;
     if (m_strCompileName.isEmpty() || !BuildCompileParameter(record)) {
-        Message(CLanguageHelper::GetLangString(u"The HCD file could not be made."_qs));
+        Message(u"The HCD file could not be made."_qs);
         return false;
     }
     const bool packed = ChangeToHCD(record);
-    Message(CLanguageHelper::GetLangString(packed ? u"Save Success!"_qs
-                                                  : u"The HCD file could not be made."_qs));
+    Message(packed ? u"Save Success!"_qs : u"The HCD file could not be made."_qs);
     return packed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "flatmachine/VelmarType.h"
 
+#include "flatmachine/DocumentPath.h"
 #include "flatmachine/FuncLineItems.h"
 
 #include <QFileInfo>
@@ -32,7 +33,7 @@ int EndRow(const CanvasInfoTag& canvas, const QImage& bitmap) {
 }  // namespace
 
 std::unique_ptr<QImage> CVelmarType::ExecuteYarnDirection(const QString& documentPath) {
-    if (documentPath.size() < 5 || !documentPath.endsWith(u".VEK", Qt::CaseInsensitive)) {
+    if (!IsPatternDocumentPath(documentPath)) {
         return nullptr;
     }
     const QString base = documentPath.chopped(4);
