@@ -1155,3 +1155,8 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Small', 'Small', '小机头'),
     (0, 'Width', 'Width', '宽度'),
     (0, 'Needles/inch', 'Needles/inch', '针/英寸');
+
+-- The compile files of a save that could not be written.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'the canvas holds no cells to write', 'the canvas holds no cells to write', '画布没有可写的格子'),
+    (0, 'The pattern %1 itself was saved; the compile files above are missing or old.', 'The pattern %1 itself was saved; the compile files above are missing or old.', '花样 %1 本身已保存；上面的编译文件缺失或是旧的。');

@@ -3,6 +3,7 @@
 
 #include "flatmachine/VelmarType.h"
 
+#include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BmpFile.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace velmar {
 namespace {
@@ -70,6 +72,52 @@ void ClearGroupMarkers(QImage& copy, const CanvasInfoTag& canvas) {
     }
 }
 
+// Writes the compile files of one save and tells the user once of every file
+// it could not write, with the reason.
+class CompileFileWriter {
+public:
+    void Write(const QString& path, const QImage& bitmap) {
+        QString problem;
+        if (bitmap.isNull()) {
+            Fail(path, CLanguageHelper::GetLangString(u"the canvas holds no cells to write"_qs));
+        } else if (!SaveBmpFile(bitmap, path, &problem)) {
+            Fail(path, problem);
+        }
+    }
+
+    void Write(const QString& path, QByteArrayView bytes) {
+        QString problem;
+        if (!platform::writeFileAtomically(path, bytes, &problem)) {
+            Fail(path, problem);
+        }
+    }
+
+    // False, after telling the user, when a file was not written. The
+    // document itself is written before its compile files.
+    bool Report(const QString& documentPath) const {
+        if (m_failures.empty()) {
+            return true;
+        }
+        QStringList lines{CLanguageHelper::GetLangString(u"export failure."_qs)};
+        for (const QString& failure : m_failures) {
+            lines << failure;
+        }
+        lines
+            << CLanguageHelper::GetLangString(
+                   u"The pattern %1 itself was saved; the compile files above are missing or old."_qs)
+                   .arg(documentPath);
+        Message(lines.join(u'\n'));
+        return false;
+    }
+
+private:
+    void Fail(const QString& path, const QString& problem) {
+        m_failures.push_back(u"%1: %2"_qs.arg(path, problem));
+    }
+
+    std::vector<QString> m_failures;
+};
+
 }  // namespace
 
 bool CVelmarType::CompileCanvas(const QString& path) {
@@ -77,11 +125,11 @@ bool CVelmarType::CompileCanvas(const QString& path) {
     const QString base = CompileBase(path);
     m_strCompileName = base + QString::fromUtf16(kCompileCanvasFiles.front().suffix);
 
-    bool written = true;
+    CompileFileWriter files;
     for (const std::unique_ptr<CanvasInfoTag>& canvas : m_canvases) {
         const QString suffix = CompileSuffix(*canvas);
         if (canvas->pBitmap && !suffix.isEmpty()) {
-            written = WriteCompileFile(base + suffix, CompileBitmap(*canvas)) && written;
+            files.Write(base + suffix, CompileBitmap(*canvas));
         }
     }
     if (const QImage* knit =
@@ -89,43 +137,27 @@ bool CVelmarType::CompileCanvas(const QString& path) {
         QImage needles(knit->width(), 1, QImage::Format_Indexed8);
         needles.setColorTable(GetCanvasPalette({})->colorTable());
         needles.fill(kNeedleInUse);
-        written = WriteCompileFile(base + u".PXP"_qs, needles) && written;
+        files.Write(base + u".PXP"_qs, needles);
     }
-    written = WriteCompileFile(base + u".YSY"_qs, YarnSettingsFile()) && written;
+    files.Write(base + u".YSY"_qs, YarnSettingsFile());
 
     const QString userMicros = base + u".UWD"_qs;
     if (m_uwdData.empty()) {
         RemoveFile(userMicros);
     } else {
-        written = WriteCompileFile(userMicros, QByteArrayView(m_uwdData)) && written;
+        files.Write(userMicros, QByteArrayView(m_uwdData));
     }
     const QString backIntarsia = base + u".1X1"_qs;
     if (m_nBackIntarsiaRows < 1 || m_nBackIntarsiaCols < 1) {
         RemoveFile(backIntarsia);
     } else {
-        written = WriteCompileFile(backIntarsia, BackIntarsiaBitmap()) && written;
+        files.Write(backIntarsia, BackIntarsiaBitmap());
     }
-    return written;
+    return files.Report(path);
 }
 
 void CVelmarType::GetGlovesConfigurationFile(QString& path) const {
     path = GetDllPath() + u"CfgFiles/KG.CFG"_qs;
-}
-
-bool CVelmarType::WriteCompileFile(const QString& path, const QImage& bitmap) {
-    if (bitmap.isNull() || !SaveBmpFile(bitmap, path)) {
-        Message(u"export failure."_qs);
-        return false;
-    }
-    return true;
-}
-
-bool CVelmarType::WriteCompileFile(const QString& path, QByteArrayView bytes) {
-    if (!platform::writeFileAtomically(path, bytes)) {
-        Message(u"export failure."_qs);
-        return false;
-    }
-    return true;
 }
 
 QImage CVelmarType::CompileBitmap(const CanvasInfoTag& canvas) {

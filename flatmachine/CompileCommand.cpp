@@ -198,7 +198,7 @@ bool CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record) {
 
 bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParameter& record,
                              bool expand, bool pack) {
-    const CompileProgram program = CompileProgramFor(GetVelmarParameters(VelmarSystem));
+    const CompileProgram program = MachineCompileProgram();
     const QString programPath = GetDllPath() + CompileProgramFileName(program);
     if (!QFileInfo(programPath).isFile()) {
         if (program == CompileProgram::ThreeSystems) {
@@ -239,6 +239,14 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
     return true;
 }
 
+// The machine's description names its arrangement of systems; the stored
+// kind of the settings stands in only for a description that was never read.
+CompileProgram CVelmarType::MachineCompileProgram() const {
+    const bool described = m_flatInfo[tagFlatMachineInfo::KnittingSystems] > 0;
+    return CompileProgramFor(described ? m_flatInfo[tagFlatMachineInfo::SystemKind]
+                                       : GetVelmarParameters(VelmarSystem));
+}
+
 compile::tagMachineCompileInfo CVelmarType::MachineCompileInfo() {
     compile::tagMachineCompileInfo info;
     const auto& values = m_flatInfo.values;
@@ -268,8 +276,7 @@ bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
     const compile::tagBuildHcdInfo build{};
     const QString base = m_strCompileName.chopped(4);
     const auto kind = static_cast<compile::PellokTypeEnum>(
-        CompileProgramFor(GetVelmarParameters(VelmarSystem)) == CompileProgram::ThreeSystems ? 1
-                                                                                             : 0);
+        MachineCompileProgram() == CompileProgram::ThreeSystems ? 1 : 0);
     if (compile::CCompileImpl::CF_1(base, info, record, build, kind) == 0) {
         return false;
     }

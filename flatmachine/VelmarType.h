@@ -5,6 +5,7 @@
 #include "compiler/records/MachineCompileParameter.h"
 #include "compiler/records/YarnExpand.h"
 #include "compiler/workparams/WorkParams.h"
+#include "flatmachine/CompileCommandLine.h"
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/FuncLineTables.h"
@@ -274,6 +275,8 @@ private:
     // and the machine's lists; false when the knit canvases cannot be read.
     bool BuildCompileParameter(compile::tagMachineCompileParameter& record);
     compile::tagMachineCompileInfo MachineCompileInfo();
+    // The program that compiles for this machine's arrangement of systems.
+    CompileProgram MachineCompileProgram() const;
     // The document path that the compile bitmap path stands for.
     QString CompiledDocumentPath() const;
     // Pastes the canvas of `source` whole into the view of `target`; false
@@ -297,9 +300,6 @@ private:
     // the user, when it cannot be made.
     std::optional<PatImage> CheckedPatImage(const stitchbed::CanvasInfoTag* canvas,
                                             platform::Rect rect);
-    // Writes one compile file; false, after telling the user, when it cannot.
-    static bool WriteCompileFile(const QString& path, const QImage& bitmap);
-    static bool WriteCompileFile(const QString& path, QByteArrayView bytes);
     // The data rectangle of `canvas` with the canvas palette, for the compile.
     QImage CompileBitmap(const stitchbed::CanvasInfoTag& canvas);
     QByteArray YarnSettingsFile() const;

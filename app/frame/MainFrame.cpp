@@ -61,8 +61,10 @@ constexpr int kObjectCommands = 52;
 constexpr int kEnabledEmbed = kObjectCommands;  // the key EnabledEmbed
 constexpr int kHideRange = 53;
 // The options command's pages: Draw, Rotate, Pen And Brush, Accelerator Key
-// and Advance.
+// and Advance; with a flat-machine pattern also the machine's own pages.
 constexpr std::uint32_t kOptionPages = 0x3F;
+constexpr std::uint32_t kFlatMachineOptionPages = kFlatMachinePage | kMachineTypePage;
+constexpr int kFlatMachineType = 2;
 
 // The Selection group's stitch densities: needles and rows per 10 cm x 100.
 constexpr int kHorizontalDensity = 1;
@@ -702,9 +704,17 @@ void MainFrame::createUndoCommands() {
     m_mainToolBar->ReplaceButton(redo, *m_redoButton);
 }
 
+// The machine's keys are kept under the plug-in's own command ids, which
+// stay the same whatever slots the frame gave the commands.
 void MainFrame::OnOptions() {
     const std::vector<SketchkitsInfoTag> tools = m_sketchkitWorkSpace->GetToolTable();
-    if (!SetParameters(kOptionPages, tools.data(), static_cast<int>(tools.size()), 0, nullptr)) {
+    CTarvexDoc* document = m_documents.activeDocument();
+    const int machineKind = document != nullptr ? document->GetMachineType() : 0;
+    const std::uint32_t pages =
+        kOptionPages | (machineKind == kFlatMachineType ? kFlatMachineOptionPages : 0);
+    QMenu* machineMenu = machineKind != 0 ? m_machineMenu->machineMenuCopy() : nullptr;
+    if (!SetParameters(pages, tools.data(), static_cast<int>(tools.size()), machineKind,
+                       machineMenu)) {
         return;
     }
     ChangePenBrush();

@@ -15,10 +15,14 @@
 #include "compiler/exports/CompileImpl.h"
 #include "drawing/tests/TestObjects.h"
 #include "machinebase/MainWindowMessages.h"
+#include "platform/database/Database.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
+#include "settings/sheet/PropertyPage.h"
+#include "settings/sheet/PropertySetting.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -29,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -195,6 +200,28 @@ TEST_F(MachineMenuTest, TheExpandSwitchesToggleTheirKeysAndChecks) {
         EXPECT_EQ(GetVelmarParameters(key), before) << id;
         EXPECT_EQ(toggle->isChecked(), before != 0) << id;
     }
+}
+
+// The titles of the pages that Tools > Option shows, the sheet cancelled.
+QStringList OptionPageTitles(MainFrame& frame) {
+    QStringList titles;
+    vektest::whenModal<CPropertySetting>([&titles](CPropertySetting& sheet) {
+        for (int page = 0; page < sheet.GetPageCount(); ++page) {
+            titles << sheet.GetPage(page)->title();
+        }
+        sheet.button(CPropertySetting::IDCANCEL)->click();
+    });
+    frame.OnOptions();
+    return titles;
+}
+
+TEST_F(MachineMenuTest, OptionsOfAFlatMachinePatternShowTheMachinesPages) {
+    const QStringList general{u"Draw"_qs, u"Rotate"_qs, u"Pen And Brush"_qs, u"Accelerator Key"_qs,
+                              u"Advance"_qs};
+    const QStringList flatMachine{u"Machine Type"_qs, u"Flat Machine"_qs};
+    EXPECT_EQ(OptionPageTitles(m_frame), general + flatMachine);
+    CloseAll();
+    EXPECT_EQ(OptionPageTitles(m_frame), general);
 }
 
 // The messages of the machine type, sent to the main window as the plug-in
@@ -388,7 +415,6 @@ class CompileActionTest : public PluginMessagesTest {
 protected:
     void SetUp() override {
         PluginMessagesTest::SetUp();
-        SetVelmarParameters(VelmarSystem, 2);
         SetVelmarParameters(VelmarBrevane, 1);
         SetMainStringParameters(kLanguage, u"English"_qs);
         DrawJersey(1, 2);
@@ -526,7 +552,13 @@ TEST_F(CompileActionTest, ANeverSavedPatternIsNotCompiledWhenTheSaveIsCancelled)
 }
 
 TEST_F(CompileActionTest, TheTwoSystemProgramIsNotPartOfTheSuite) {
-    SetVelmarParameters(VelmarSystem, 0);
+    CloseAll();
+    platform::db::Connection machines;
+    machines.open(QDir(qEnvironmentVariable("VEK_DATA_DIR")).filePath(u"Velmar.db"_qs));
+    machines.execute(u"UPDATE machine SET System = 2 WHERE Name = 'MV-60 3S'"_qs);
+    NewPattern();
+    DrawJersey(1, 2);
+    vektest::presenter().clear();
     vektest::presenter().scriptFile(m_document);
     Compile();
     ASSERT_EQ(Boxes().size(), 1);

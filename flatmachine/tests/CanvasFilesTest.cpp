@@ -140,12 +140,21 @@ TEST_F(CanvasFiles, TheFunctionLinesGoOutWithoutTheirGroupMarkers) {
     EXPECT_EQ(options.pixelIndex(1, 4), 3);
 }
 
-TEST_F(CanvasFiles, AFileThatCannotBeWrittenIsReportedAndFailsTheCompile) {
+TEST_F(CanvasFiles, FilesThatCannotBeWrittenAreNamedInOneMessageAndFailTheCompile) {
+    QDir(m_folder).mkdir(u"A.BMP"_qs);
+    EXPECT_FALSE(m_machine->CompileCanvas(m_folder + u"A.VEK"_qs));
+    ASSERT_EQ(boxTexts().size(), 1u);
+    const QStringList lines = boxTexts().front().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << boxTexts().front().toStdString();
+    EXPECT_EQ(lines[0], u"export failure."_qs);
+    EXPECT_TRUE(lines[1].startsWith(m_folder + u"A.BMP: "_qs)) << lines[1].toStdString();
+    EXPECT_GT(lines[1].size(), (m_folder + u"A.BMP: "_qs).size()) << "with the reason";
+    EXPECT_TRUE(lines[2].contains(m_folder + u"A.VEK"_qs)) << "says the pattern was saved";
+    EXPECT_TRUE(QFileInfo(m_folder + u"A.INA"_qs).isFile()) << "the other files are written";
+
+    vektest::presenter().clear();
     EXPECT_FALSE(m_machine->CompileCanvas(m_folder + u"missing/A.VEK"_qs));
-    EXPECT_FALSE(vektest::presenter().boxes().empty());
-    for (const QString& text : boxTexts()) {
-        EXPECT_EQ(text, u"export failure."_qs);
-    }
+    EXPECT_EQ(boxTexts().size(), 1u) << "one message, however many files";
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"missing"_qs));
 }
 

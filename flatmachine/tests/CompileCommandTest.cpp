@@ -50,11 +50,8 @@ protected:
         SetVelmarParameters(VelmarShapeSelect, 6);
         SetVelmarParameters(VelmarShapeWidth, 40);
         SetVelmarParameters(VelmarShapeHeight, 36);
-        SetVelmarParameters(VelmarSystem, 2);
         SetVelmarParameters(VelmarSaveExpand, 0);
-        m_machine = std::make_unique<TestMachine>(u"Morvalt"_qs, QString());
-        ASSERT_TRUE(m_machine->Shaping());
-        m_machine->m_strDllPath = m_programs;
+        ASSERT_NO_FATAL_FAILURE(MakeMachine(u"MV-52 3S"_qs));
         vektest::writeFile(m_programs + u"pellok3"_qs, kProgram);
         QFile::setPermissions(m_programs + u"pellok3"_qs,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -66,6 +63,12 @@ protected:
             return m_savedPath.isEmpty() ? 0 : m_machine->CompileCanvas(m_savedPath);
         };
         vektest::presenter().clear();
+    }
+
+    void MakeMachine(const QString& name) {
+        m_machine = std::make_unique<TestMachine>(u"Morvalt"_qs, name);
+        ASSERT_TRUE(m_machine->Shaping());
+        m_machine->m_strDllPath = m_programs;
     }
 
     bool Compile() { return m_machine->ExecuteCompile(&m_window, u"A"_qs); }
@@ -151,6 +154,46 @@ TEST_F(CompileCommand, NothingIsCompiledWithoutTheProgramOrASavedVekDocument) {
     m_savedPath = m_folder + u"A.DAT"_qs;
     EXPECT_FALSE(Compile());
     EXPECT_TRUE(Boxes().isEmpty()) << "a document that is not a pattern is refused quietly";
+}
+
+// The stored machine kind is 0, a two-system machine, until the user picks
+// another: only a machine the database does not describe may follow it.
+TEST_F(CompileCommand, TheMachinesOwnSystemsChooseTheCompileProgram) {
+    m_db.execute(u"UPDATE machine SET System = 2 WHERE Name = 'MV-60 3S'"_qs);
+    struct Case {
+        const char* name;
+        QString machine;
+        int storedKind;
+        // The program's SYSTEM word; none when no program runs.
+        QString systemWord;
+    };
+    for (const Case& c : {
+             Case{.name = "a three-system machine",
+            .machine = u"MV-52 3S"_qs,
+            .storedKind = 0,
+            .systemWord = u"SYSTEM=3"_qs},
+             Case{.name = "a four-system machine",
+             .machine = u"MV-80 4S"_qs,
+             .storedKind = 0,
+             .systemWord = u"SYSTEM=4"_qs},
+             Case{.name = "a two-system machine",
+             .machine = u"MV-60 3S"_qs,
+             .storedKind = 2,
+             .systemWord = {}},
+         }) {
+        SetVelmarParameters(VelmarSystem, c.storedKind);
+        ASSERT_NO_FATAL_FAILURE(MakeMachine(c.machine));
+        QFile::remove(m_programs + u"arguments"_qs);
+        vektest::presenter().clear();
+        const bool threeSystems = !c.systemWord.isEmpty();
+        EXPECT_EQ(Compile(), threeSystems) << c.name;
+        EXPECT_EQ(Boxes().join(u'\n').contains(u"pellok2"_qs), !threeSystems) << c.name;
+        if (threeSystems) {
+            EXPECT_TRUE(Arguments().contains(c.systemWord)) << c.name;
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs)) << c.name;
+        }
+    }
 }
 
 TEST_F(CompileCommand, TheExpandedPatternIsWrittenBesideTheDocumentAndRead) {

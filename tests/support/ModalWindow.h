@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace vektest {
 
@@ -15,7 +16,7 @@ namespace vektest {
 template <typename Window>
 void whenModal(std::function<void(Window&)> act) {
     QTimer::singleShot(0, [act] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
         if (window == nullptr) {
             ADD_FAILURE() << "no modal window of the expected kind";
             QCoreApplication::exit(1);
@@ -23,6 +24,32 @@ void whenModal(std::function<void(Window&)> act) {
         }
         act(*window);
     });
+}
+
+// Like whenModal, for a modal window that comes up later in the same call,
+// after others: waits for one of that kind, for at most five seconds.
+template <typename Window>
+void whenModalAppears(std::function<void(Window&)> act) {
+    constexpr int kPollMilliseconds = 10;
+    constexpr int kPolls = 500;
+    auto* poll = new QTimer;
+    auto polls = std::make_shared<int>(0);
+    poll->setInterval(kPollMilliseconds);
+    QObject::connect(poll, &QTimer::timeout, [poll, polls, act] {
+        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+        if (window == nullptr && ++*polls < kPolls) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (window == nullptr) {
+            ADD_FAILURE() << "no modal window of the expected kind came up";
+            QCoreApplication::exit(1);
+            return;
+        }
+        act(*window);
+    });
+    poll->start();
 }
 
 }  // namespace vektest
