@@ -178,6 +178,14 @@ CDrawObj* CDrawDoc::Add(std::unique_ptr<CDrawObj> object, int page, int attach) 
 }
 
 std::unique_ptr<CDrawObj> CDrawDoc::Remove(const CDrawObj* object) {
+    std::unique_ptr<CDrawObj> removed = takeOut(object);
+    if (removed) {
+        UpdateAllViews(nullptr, UpdateHint::Removed, removed.get());
+    }
+    return removed;
+}
+
+std::unique_ptr<CDrawObj> CDrawDoc::takeOut(const CDrawObj* object) {
     const auto found = std::find_if(m_objects.begin(), m_objects.end(),
                                     [object](const auto& entry) { return entry.get() == object; });
     if (found == m_objects.end()) {
@@ -210,8 +218,8 @@ CDrawObj* CDrawDoc::Insert(std::unique_ptr<CDrawObj> object, std::size_t index) 
 }
 
 void CDrawDoc::MoveObject(const CDrawObj* object, std::size_t index) {
-    if (std::unique_ptr<CDrawObj> removed = Remove(object)) {
-        Insert(std::move(removed), index);
+    if (std::unique_ptr<CDrawObj> moved = takeOut(object)) {
+        Insert(std::move(moved), index);
     }
 }
 
@@ -222,7 +230,7 @@ void CDrawDoc::RemoveRangeObj(int page, int attach) {
             ++entry;
             continue;
         }
-        UpdateAllViews(nullptr, UpdateHint::Object, &object);
+        UpdateAllViews(nullptr, UpdateHint::Removed, &object);
         entry = m_objects.erase(entry);
     }
 }

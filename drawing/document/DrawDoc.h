@@ -79,8 +79,8 @@ public:
     // object first replaces the range and magic-wand objects there. Null adds
     // nothing. Answers the object added.
     CDrawObj* Add(std::unique_ptr<CDrawObj> object, int page, int attach);
-    // Takes the object out of the list and hands it back; null when it is
-    // not in the list.
+    // Takes the object out of the list and out of every view's selection
+    // and hands it back; null when it is not in the list.
     std::unique_ptr<CDrawObj> Remove(const CDrawObj* object);
     // The object's place in the list from 0 at the bottom, -1 when absent.
     int IndexOf(const CDrawObj* object) const;
@@ -90,7 +90,7 @@ public:
     // Moves a listed object to `index` of the list as it is without it.
     void MoveObject(const CDrawObj* object, std::size_t index);
     // Deletes the range and magic-wand objects of the page and attach index,
-    // after the views have given up their area.
+    // after the views have given up their area and their selection of them.
     void RemoveRangeObj(int page, int attach);
     // The topmost object of that kind on the page and attach index, or null.
     CDrawObj* GetRangeObject(int page, int attach) const;
@@ -206,6 +206,8 @@ protected:
     virtual bool ReadDocument(const QString& path);
 
 private:
+    // Takes the object out of the list only; the views keep selecting it.
+    std::unique_ptr<CDrawObj> takeOut(const CDrawObj* object);
     void dropUndoQueue();
     template <typename Match>
     CDrawObj* topmost(int page, int attach, Match match) const;

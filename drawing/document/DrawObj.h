@@ -123,6 +123,8 @@ public:
     QRgb GetLineColor() const { return m_lineColor; }
     QRgb GetFillColor() const { return m_fillColor; }
     int GetLineWidth() const { return m_lineWidth; }
+    // The sizes of both arrow caps together.
+    int GetArrowSizes() const { return m_startArrowSize + m_endArrowSize; }
     int GetLineStyle() const { return m_dashStyle; }
     std::uint8_t GetFlags() const { return m_flags; }
     int GetFillStyle() const { return m_fillStyle; }

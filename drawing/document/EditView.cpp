@@ -92,7 +92,12 @@ bool EditView::ActionFinish(bool update, bool embedObjects) {
     return true;
 }
 
+// Without its document the view has nothing to undo the edit in.
 void EditView::ActionCancel() {
+    if (GetDocument() == nullptr) {
+        m_pending.Discard();
+        return;
+    }
     m_pending.Cancel();
 }
 
@@ -183,6 +188,13 @@ void EditView::EditCancel(bool removeRange) {
         if (CDrawDoc* document = GetDocument()) {
             document->RemoveRangeObj(GetPageIndex(), GetAttachIndex());
         }
+    }
+}
+
+void EditView::CancelOwnEdit() {
+    CSketchkit* tool = FindTool(CSketchkit::CurrentShape());
+    if (tool != nullptr && tool->GetActiveView() == this) {
+        tool->CancelAction(*this, true);
     }
 }
 

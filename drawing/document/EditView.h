@@ -123,6 +123,9 @@ public:
     // Chooses the tool; nothing when only `hideRange` differs.
     virtual void SetSketchkit(int shape, bool keepTool, bool hideRange, bool embed);
     void EditCancel(bool removeRange);
+    // Cancels the current tool's edit only when it runs in this view: a
+    // view that goes leaves the edits of other views alone.
+    void CancelOwnEdit();
     bool CanCancel();
     void OnToolLButtonDown(unsigned flags, QPoint client);
     void OnToolLButtonUp(unsigned flags, QPoint client);

@@ -228,7 +228,8 @@ TEST(DrawDocObjects, ARangeReplacesTheRangeAndMagicWandOfItsPageOnly) {
     // The magic-wand object replaced the first range.
     EXPECT_TRUE(firstGone);
     ASSERT_EQ(view.told.size(), 1U);
-    EXPECT_EQ(view.told[0].hint, UpdateHint::Object);
+    EXPECT_EQ(view.told[0].hint, UpdateHint::Removed)
+        << "the views give up its area and their selection of it";
     EXPECT_EQ(view.told[0].object, first);
 
     CDrawObj* second =

@@ -1,7 +1,9 @@
 #include "drawing/ViewSettingKeys.h"
+#include "drawing/app/SketchkitApp.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestObjects.h"
 #include "drawing/tools/Sketchkit.h"
+#include "drawing/undo/ObjectActions.h"
 #include "drawing/view/NetworkView.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
@@ -327,6 +329,24 @@ TEST_F(NetworkView, CellsBecomeTipIconsFromTheHintScale) {
     EXPECT_EQ(centreOf(render(), 20, 1, 0), itemColor(1));
 }
 
+TEST_F(NetworkView, ObjectsShowAsTheIconsOfTheirColours) {
+    show({10, 7}, 20.0f);
+    m_view->SetHintScale(18);
+    for (int index = 0; index < 6; ++index) {
+        QImage icon(4, 4, QImage::Format_RGB32);
+        icon.fill(qRgb(index * 10, 1, 2));
+        m_view->icons.push_back(icon);
+    }
+    // Cells (1, 0) and (2, 0) hold indexes 1 and 2 under the object.
+    m_document.Add(
+        std::make_unique<drawtest::FilledObject>(platform::Rect{1, 0, 3, 2}, kItemColors[4]), 0,
+        -1);
+    const QImage frame = render();
+    EXPECT_EQ(centreOf(frame, 20, 1, 0), qRgb(40, 1, 2));
+    EXPECT_EQ(centreOf(frame, 20, 2, 0), qRgb(40, 1, 2));
+    EXPECT_EQ(centreOf(frame, 20, 3, 0), qRgb(30, 1, 2)) << "beside it, the cell's own icon";
+}
+
 TEST_F(NetworkView, TheAnimationTimerAnimatesTheObjectsOfThePage) {
     show({20, 12}, 1.0f);
     auto* onPage = static_cast<TestObject*>(
@@ -415,6 +435,40 @@ TEST_F(NetworkView, ObjectsShowOverTheirCellsAndSelectedOnesShowTheirHandles) {
     // square round it shows the object's colour inverted.
     EXPECT_EQ(frame.pixel(10, 10), ~kItemColors[4] | 0xFF000000);
     EXPECT_EQ(centreOf(frame, 4, 4, 4), kItemColors[4] | 0xFF000000) << "no handle there";
+}
+
+// An object that leaves the document leaves every view's selection: the next
+// selection change would otherwise repaint an object the edit deleted.
+TEST_F(NetworkView, ObjectsTakenOutOfTheDocumentLeaveTheSelection) {
+    show({20, 12}, 4.0f);
+    auto made =
+        std::make_unique<drawtest::FilledObject>(platform::Rect{2, 2, 6, 6}, kItemColors[4]);
+    sketchkit::CDrawObj* object = made.get();
+    sketchkit::CUndoManager& undo = sketchkit::CSketchkitApp::instance().GetUndoManager();
+    m_view->StartAction(std::make_unique<sketchkit::CAddAction>(*m_view, 61499, std::move(made)));
+    m_view->ActionFinish(false, false);
+    m_view->Select(object, false);
+
+    undo.Undo(&m_document, 1);
+    EXPECT_TRUE(m_view->GetSelection().empty()) << "an undone add";
+    undo.Redo(&m_document, 1);
+    m_view->Select(object, false);
+    m_view->StartAction(std::make_unique<sketchkit::CDeleteAction>(
+        *m_view, 61473, sketchkit::ObjectRefs{object}, false));
+    m_view->ActionFinish(false, false);
+    EXPECT_TRUE(m_view->GetSelection().empty()) << "a delete";
+    undo.Undo(&m_document, 1);
+    EXPECT_EQ(m_view->GetSelection(), sketchkit::ObjectRefs{object}) << "back and selected";
+    undo.Redo(&m_document, 1);
+    EXPECT_TRUE(m_view->GetSelection().empty()) << "a redone delete";
+
+    sketchkit::CDrawObj* range =
+        m_document.Add(std::make_unique<drawtest::TestObject>(platform::Rect{1, 1, 3, 3},
+                                                              drawtest::ObjectKind::Range),
+                       0, -1);
+    m_view->Select(range, false);
+    m_document.RemoveRangeObj(0, -1);
+    EXPECT_TRUE(m_view->GetSelection().empty()) << "a deleted range";
 }
 
 TEST_F(NetworkView, APencilStrokeThroughTheViewChangesTheCellsUnderItAndCtrlZRestoresThem) {

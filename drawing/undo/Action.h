@@ -96,6 +96,8 @@ public:
     void Finish();
     // Undoes what is pending and deletes it.
     void Cancel();
+    // Deletes what is pending without undoing it.
+    void Discard() { m_action.reset(); }
 
     CAction* get() const { return m_action.get(); }
     explicit operator bool() const { return m_action != nullptr; }

@@ -43,8 +43,10 @@ const QImage& CellIconPainter::scaledIcon(std::span<const QImage> icons, std::ui
 void CellIconPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping,
                             const QImage& canvas, const platform::Rect& cells,
                             const platform::Rect& data, std::span<const QImage> icons,
-                            const QColor& background) {
-    const platform::Rect inside = cells.intersected({0, 0, canvas.width(), canvas.height()});
+                            const QColor& background, QPoint canvasOrigin) {
+    const platform::Rect inside =
+        cells.intersected({canvasOrigin.x(), canvasOrigin.y(), canvasOrigin.x() + canvas.width(),
+                           canvasOrigin.y() + canvas.height()});
     const auto [left, right] =
         shownCells(origin.x(), frame.width(), inside.left, inside.right, mapping);
     const auto [top, bottom] =
@@ -62,7 +64,7 @@ void CellIconPainter::paint(QImage& frame, QPoint origin, const CellMapping& map
     const int iconRight = std::min(right, data.right);
     const int iconBottom = std::min(bottom, data.bottom);
     for (int y = top; y < iconBottom; ++y) {
-        const uchar* indexes = canvas.constScanLine(y);
+        const uchar* indexes = canvas.constScanLine(y - canvasOrigin.y()) - canvasOrigin.x();
         const int y0 = toFrame(y, origin.y());
         const int height = toFrame(y + 1, origin.y()) - y0;
         for (int x = left; x < iconRight; ++x) {

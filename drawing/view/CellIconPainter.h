@@ -22,11 +22,12 @@ namespace sketchkit {
 // other cells; the painter keeps a few sizes of each icon between paints.
 class VEK_EXPORT CellIconPainter {
 public:
-    // `frame` shows the device pixels from `origin` on; an index without an
-    // icon leaves its cell in the background.
+    // `frame` shows the device pixels from `origin` on; the first pixel of
+    // `canvas` holds cell `canvasOrigin`. An index without an icon leaves its
+    // cell in the background.
     void paint(QImage& frame, QPoint origin, const CellMapping& mapping, const QImage& canvas,
                const platform::Rect& cells, const platform::Rect& data,
-               std::span<const QImage> icons, const QColor& background);
+               std::span<const QImage> icons, const QColor& background, QPoint canvasOrigin = {});
 
 private:
     const QImage& scaledIcon(std::span<const QImage> icons, std::uint8_t index, QSize size);

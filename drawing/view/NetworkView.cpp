@@ -34,8 +34,10 @@ constexpr int kNoAttachImage = 255;
 constexpr int kPrintMargin = 20;
 // Rows of device pixels painted at a time.
 constexpr int kBandHeight = 32;
-// The redrawn margin round an object, beyond one cell, for its outline.
+// The redrawn margin round an object beyond its outline, and the reach of
+// a selected object's handles, in zoom steps.
 constexpr int kObjectMargin = 5;
+constexpr int kHandleReach = 5;
 // The machine type whose mirrored copies swap their colour codes.
 constexpr int kMirroredColourMachine = 2;
 
@@ -82,7 +84,7 @@ CNetworkView::CNetworkView(QWidget* parent)
 }
 
 CNetworkView::~CNetworkView() {
-    EditCancel(false);
+    CancelOwnEdit();
     SetDocument(nullptr);
 }
 
@@ -189,11 +191,19 @@ void CNetworkView::OnUpdateObjects(DocumentView* /*sender*/, UpdateHint hint,
         }
         return;
     }
-    if (objects != nullptr) {
-        for (const CDrawObj* object : *objects) {
-            if (object != nullptr) {
-                InvalObj(*object);
-            }
+    if (objects == nullptr) {
+        return;
+    }
+    // Objects that leave the document leave the selection too, unless it is
+    // the selection itself that is said to go.
+    const bool deselect = hint == UpdateHint::Removed && objects != &m_selection;
+    for (const CDrawObj* object : *objects) {
+        if (object == nullptr) {
+            continue;
+        }
+        InvalObj(*object);
+        if (deselect) {
+            std::erase(m_selection, object);
         }
     }
 }
@@ -234,8 +244,15 @@ void CNetworkView::SetPageSize(QSize cells) {
     }
 }
 
+// Room for the handles of a selected object, then for its outline and arrow
+// caps, which reach beyond its cells.
 void CNetworkView::InvalObj(const CDrawObj& object) {
-    const int margin = std::max(1, static_cast<int>(GetZoomRatio())) + kObjectMargin;
+    const int zoom = static_cast<int>(GetZoomRatio());
+    const bool selected =
+        std::find(m_selection.begin(), m_selection.end(), &object) != m_selection.end();
+    const int lineWidth = object.GetLineWidth();
+    const int margin = (selected ? zoom * kHandleReach : 0) + zoom + lineWidth +
+                       object.GetArrowSizes() * lineWidth + kObjectMargin;
     viewport()->update(DocToClient(object.GetRect()).adjusted(-margin, -margin, margin, margin));
 }
 
@@ -486,16 +503,21 @@ void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
         frame.fill(kOutsideCanvas);
     } else {
         const platform::Rect visible = shown.cells.intersected(ClientToDoc(client));
-        if (const std::optional<QImage> drawn = withObjects(*document, *shown.picture, visible)) {
+        const QPoint visibleOrigin(visible.left, visible.top);
+        const std::optional<QImage> drawn = withObjects(*document, *shown.picture, visible);
+        if (drawn) {
             m_cellPainter.paint(frame, origin, mapping, *drawn, shown.cells, kOutsideCanvas,
-                                {visible.left, visible.top});
+                                visibleOrigin);
         } else {
             m_cellPainter.paint(frame, origin, mapping, *shown.picture, shown.cells,
                                 kOutsideCanvas);
         }
         if (drawsIcons(*shown.picture)) {
-            m_iconPainter.paint(frame, origin, mapping, *shown.picture, shown.cells,
-                                document->GetCanvasRect(m_nPage), m_tipIcons, GetRGB_Color0());
+            const std::optional<QImage> composed =
+                drawn ? drawnIndexes(*document, *shown.picture, *drawn, visible) : std::nullopt;
+            m_iconPainter.paint(frame, origin, mapping, composed ? *composed : *shown.picture,
+                                shown.cells, document->GetCanvasRect(m_nPage), m_tipIcons,
+                                GetRGB_Color0(), composed ? visibleOrigin : QPoint());
         }
         if (drawsGrid()) {
             drawGrid(frame, origin, shown.cells.intersected(ClientToDoc(client)));
@@ -527,6 +549,32 @@ std::optional<QImage> CNetworkView::withObjects(const CDrawDoc& document, const 
     document.DrawObject(painter, this, m_nPage);
     painter.end();
     return cells;
+}
+
+// Objects show as the icons of their colours, like the cells they become.
+// A cell that no object changed keeps its own index, so that items of one
+// colour keep their own icons.
+std::optional<QImage> CNetworkView::drawnIndexes(CDrawDoc& document, const QImage& picture,
+                                                 const QImage& drawn,
+                                                 const platform::Rect& visible) const {
+    QImage nearest;
+    if (!document.CopyBitmapColor(document.GetPageType(m_nPage, m_nAttach), drawn, nearest)) {
+        return std::nullopt;
+    }
+    QImage indexes = picture.copy(visible.toQRect());
+    const QImage undrawn = indexes.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < indexes.height(); ++y) {
+        const auto* before = reinterpret_cast<const QRgb*>(undrawn.constScanLine(y));
+        const auto* after = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        const uchar* drawnIndex = nearest.constScanLine(y);
+        uchar* row = indexes.scanLine(y);
+        for (int x = 0; x < indexes.width(); ++x) {
+            if (after[x] != before[x]) {
+                row[x] = drawnIndex[x];
+            }
+        }
+    }
+    return indexes;
 }
 
 void CNetworkView::drawGrid(QImage& frame, QPoint origin, const platform::Rect& cells) {

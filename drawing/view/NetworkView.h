@@ -228,6 +228,10 @@ private:
     // them, one pixel a cell; nothing when no object touches them.
     std::optional<QImage> withObjects(const CDrawDoc& document, const QImage& picture,
                                       const platform::Rect& visible) const;
+    // The indexes of the `visible` cells of the 8-bit picture as `drawn`
+    // shows them; nothing when they cannot be found.
+    std::optional<QImage> drawnIndexes(CDrawDoc& document, const QImage& picture,
+                                       const QImage& drawn, const platform::Rect& visible) const;
     bool showsAttachImage() const;
     bool drawsIcons(const QImage& picture);
     bool drawsGrid() const;
