@@ -1155,3 +1155,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Small', 'Small', '小机头'),
     (0, 'Width', 'Width', '宽度'),
     (0, 'Needles/inch', 'Needles/inch', '针/英寸');
+
+-- A damaged per-user database moved aside and replaced at start.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'The database was damaged. It was moved aside as %1 and replaced by a fresh copy.', 'The database was damaged. It was moved aside as %1 and replaced by a fresh copy.', '数据库已损坏，已移存为 %1，并换上了一份新的副本。');
