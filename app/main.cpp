@@ -3,9 +3,11 @@
 #include "app/startup/PendingUpdate.h"
 #include "app/startup/Services.h"
 #include "app/startup/SingleInstance.h"
+#include "language/LanguageHelper.h"
 #include "platform/folders/FolderRules.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/boxes/Message.h"
+#include "settings/boxes/ReplacedDatabase.h"
 #include "settings/boxes/WidgetPresenter.h"
 
 #include <QApplication>
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
 
     tarvex::Services services;
     platform::installMessagePresenter(std::make_unique<WidgetPresenter>());
+    ReportReplacedDatabase(CLanguageHelper::TakeDamagedCopyPath());
     platform::substituteChineseFonts();
     if (!desktopColoursSuffice()) {
         Message(QStringLiteral("please change desktop color to 32 bits"));

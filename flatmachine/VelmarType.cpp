@@ -1,9 +1,11 @@
 #include "flatmachine/VelmarType.h"
 
 #include "language/LanguageHelper.h"
+#include "platform/database/UserDatabase.h"
 #include "platform/folders/Folders.h"
 #include "platform/journal/Journal.h"
 #include "settings/boxes/Message.h"
+#include "settings/boxes/ReplacedDatabase.h"
 
 #include <QFileInfo>
 
@@ -29,6 +31,13 @@ const std::array<stitchbed::ResourceIdEntry, 3> kResourceIds{{
 // The suite's own factory, by the name the language shows.
 const QString kFactoryLatin = QStringLiteral("Morvalt");
 const QString kFactoryChinese = QStringLiteral("莫尔瓦特");
+
+// The plug-in and Stitchbed write only to the template library: the user's
+// own templates (saved and imported; IsStandard 0) and the use counts of the
+// standard ones. Every other table is the machines' reference data, which
+// follows the shipped file.
+const platform::db::ShippedDatabase kMachineDatabase{
+    QStringLiteral("Velmar.db"), {{QStringLiteral("Template"), QStringLiteral("IsStandard = 0")}}};
 
 }  // namespace
 
@@ -68,15 +77,12 @@ void CVelmarType::GetModulePath() {
 // The database is the user's copy of the one shipped beside the plug-in,
 // made on first use, since dialogs of the plug-in write to it.
 void CVelmarType::InitDatabase() {
-    QString error;
-    const QString path = platform::seedUserFile(m_strDllPath, u"Velmar.db"_qs, &error);
-    if (path.isEmpty()) {
-        Message(error, {}, MB_OK);
-        return;
-    }
     auto connection = std::make_unique<platform::db::Connection>();
     try {
-        connection->open(path);
+        const platform::db::UserDatabaseCopy copy =
+            platform::db::prepareUserDatabase(m_strDllPath, kMachineDatabase);
+        ReportReplacedDatabase(copy.damagedCopy);
+        connection->open(copy.path);
     } catch (const platform::db::DatabaseError& failure) {
         Message(failure.message(), {}, MB_OK);
         return;

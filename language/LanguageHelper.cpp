@@ -1,12 +1,14 @@
 #include "language/LanguageHelper.h"
 
 #include "platform/database/Database.h"
+#include "platform/database/UserDatabase.h"
 #include "platform/folders/Folders.h"
 #include "platform/journal/Journal.h"
 #include "platform/presenter/MessagePresenter.h"
 
-#include <QFileInfo>
 #include <QMenu>
+
+#include <utility>
 
 using platform::db::Connection;
 using platform::db::DatabaseError;
@@ -20,6 +22,7 @@ QString CLanguageHelper::m_strLangTable;
 QString CLanguageHelper::m_strLangField;
 QString CLanguageHelper::m_strDllPath;
 std::map<QString, QString> CLanguageHelper::m_langDict;
+QString CLanguageHelper::m_damagedCopy;
 
 namespace {
 
@@ -43,63 +46,9 @@ QString dictionaryKey(const QString& base) {
     return base.toUpper();
 }
 
-int pragmaValue(Connection& connection, const QString& pragma) {
-    return Recordset::open(connection, QStringLiteral("PRAGMA ") + pragma).field(0).toInt();
-}
-
-// Runs an SQL statement when the scope ends, on every path. Cleaning up must
-// not throw: a failure there leaves nothing that the next start does not redo.
-class ScopeEnd {
-public:
-    ScopeEnd(Connection& connection, QString sql)
-        : m_connection(connection), m_sql(std::move(sql)) {}
-    ~ScopeEnd() {
-        try {
-            m_connection.execute(m_sql);
-        } catch (const DatabaseError&) {
-        }
-    }
-    ScopeEnd(const ScopeEnd&) = delete;
-    ScopeEnd& operator=(const ScopeEnd&) = delete;
-
-private:
-    Connection& m_connection;
-    QString m_sql;
-};
-
-// The per-user copy keeps the user's shortcut keys, but its dictionary follows
-// the one the program ships: when the shipped database carries another stamp,
-// its dictionary table replaces the copy's.
-void followShippedDictionary(Connection& copy, const QString& shippedPath, const QString& table) {
-    if (!QFileInfo::exists(shippedPath)) {
-        return;
-    }
-    copy.execute(QStringLiteral("ATTACH DATABASE ? AS shipped"), {shippedPath});
-    const ScopeEnd detach(copy, QStringLiteral("DETACH DATABASE shipped"));
-    const int stamp = pragmaValue(copy, QStringLiteral("shipped.user_version"));
-    if (stamp == pragmaValue(copy, QStringLiteral("main.user_version"))) {
-        return;
-    }
-    const QString quoted = platform::db::quoteIdentifier(table);
-    copy.execute(QStringLiteral("SAVEPOINT follow"));
-    const ScopeEnd release(copy, QStringLiteral("RELEASE follow"));
-    try {
-        copy.execute(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoted));
-        // Unqualified, the shipped schema's statements create in the copy.
-        for (Recordset schema = Recordset::open(
-                 copy,
-                 QStringLiteral("SELECT sql FROM shipped.sqlite_master WHERE tbl_name = ? AND sql "
-                                "IS NOT NULL ORDER BY type = 'index'"),
-                 {table});
-             !schema.isEOF(); schema.moveNext()) {
-            copy.execute(schema.field(0).toString());
-        }
-        copy.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM shipped.%1").arg(quoted));
-        copy.execute(QStringLiteral("PRAGMA main.user_version = %1").arg(stamp));
-    } catch (const DatabaseError&) {
-        copy.execute(QStringLiteral("ROLLBACK TO follow"));
-        throw;
-    }
+// The shortcut keys are the user's; the dictionary follows the shipped file.
+platform::db::ShippedDatabase shippedDatabase(const QString& fileName) {
+    return {fileName, {{QStringLiteral("ShortCuts")}}};
 }
 
 // The current language's text of a row, or English where it has none; null
@@ -127,16 +76,12 @@ void CLanguageHelper::StartLanguageManager(int mode) {
         reportFailure(__LINE__, QStringLiteral("unknown language database %1").arg(mode));
         return;
     }
-    QString error;
-    const QString path = platform::seedUserFile(m_strDllPath, fileName, &error);
-    if (path.isEmpty()) {
-        reportFailure(__LINE__, error);
-        return;
-    }
     try {
+        const platform::db::UserDatabaseCopy copy =
+            platform::db::prepareUserDatabase(m_strDllPath, shippedDatabase(fileName));
+        m_damagedCopy = copy.damagedCopy;
         auto connection = std::make_unique<Connection>();
-        connection->open(path);
-        followShippedDictionary(*connection, m_strDllPath + fileName, m_strLangTable);
+        connection->open(copy.path);
         m_pConnection = std::move(connection);
         // The start language stands only when the dictionary has its column.
         const QString field = columnSpelling(m_strLangField);
@@ -196,6 +141,10 @@ QString CLanguageHelper::GetLangString(const QString& base) {
     QString text;
     GetLangString(base, text);
     return text;
+}
+
+QString CLanguageHelper::TakeDamagedCopyPath() {
+    return std::exchange(m_damagedCopy, {});
 }
 
 QString CLanguageHelper::GetCurLanguage() {

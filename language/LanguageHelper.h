@@ -37,10 +37,16 @@ public:
     CLanguageHelper() = delete;
 
     // Opens the language database (mode 1: language.db, mode 2:
-    // language.zdchain.db) and loads the dictionary. A failure is reported
-    // once; look-ups then return the base texts.
+    // language.zdchain.db) and loads the dictionary. The per-user copy is
+    // prepared first: seeded, replaced when damaged, refreshed when the
+    // program ships another one. A failure is reported once; look-ups then
+    // return the base texts.
     static void StartLanguageManager(int mode);
     static void StopLanguageManager();
+    // Where the start moved a damaged copy of the database before replacing
+    // it; empty when it did not. Handed out once: Lexicor starts before the
+    // editor can show a box, so the editor tells the user when it can.
+    static QString TakeDamagedCopyPath();
 
     // The translation of `base` into `text`; false leaves the base text there.
     static bool GetLangString(const QString& base, QString& text);
@@ -107,4 +113,6 @@ private:
     static QString columnSpelling(const QString& name);
     static void reportFailure(int line, const QString& text);
     static void closeAfterFailure(int line, const platform::db::DatabaseError& error);
+
+    static QString m_damagedCopy;
 };

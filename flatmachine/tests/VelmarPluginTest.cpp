@@ -4,6 +4,8 @@
 
 #include "machinebase/StitchbedExports.h"
 #include "machinebase/StitchbedType.h"
+#include "platform/database/Database.h"
+#include "platform/folders/FolderRules.h"
 #include "platform/plugin/PluginLibrary.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
@@ -11,9 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <vector>
+
 namespace {
 
 using namespace stitchbed;
+using platform::db::Connection;
+using platform::db::Recordset;
 
 class VelmarPlugin : public StartedStore {
 protected:
@@ -98,6 +107,89 @@ TEST_F(VelmarPlugin, EveryMachineOfTheDatabaseAnswersForItself) {
         EXPECT_EQ(machine->GetMachineType(), 2);
     }
     EXPECT_TRUE(vektest::presenter().boxes().empty());
+}
+
+// The user's copy of the machine database, as a start of the plug-in finds it.
+QString userCopyPath() {
+    return platform::userDataFolder() + u"Velmar.db"_qs;
+}
+
+QString shippedPath() {
+    return vektest::programFolder() + u"Velmar.db"_qs;
+}
+
+QStringList movedAsideCopies() {
+    return QDir(platform::userDataFolder()).entryList({u"Velmar.db.damaged-*"_qs}, QDir::Files);
+}
+
+TEST_F(VelmarPlugin, ADamagedCopyIsReplacedOnceWithOneMessageNamingWhereItWent) {
+    const QByteArray shipped = vektest::readFile(shippedPath());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases{
+        {"truncated", shipped.left(shipped.size() / 3)},
+        {"garbage", QByteArray("\x13\x37 no machines in here ").repeated(300)},
+        {"zero-length", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = movedAsideCopies();
+        vektest::writeFile(userCopyPath(), c.bytes);
+        vektest::presenter().clear();
+        EXPECT_EQ(Create(u"Morvalt"_qs, u"MV-80 4S"_qs)->GetMachineName(), u"MV-80 4S"_qs);
+
+        QStringList moved = movedAsideCopies();
+        for (const QString& earlier : before) {
+            moved.removeOne(earlier);
+        }
+        ASSERT_EQ(moved.size(), 1);
+        const QString movedPath = platform::userDataFolder() + moved.front();
+        EXPECT_EQ(vektest::readFile(movedPath), c.bytes);
+        ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+        const QString shown = vektest::presenter().boxes().front().text;
+        EXPECT_TRUE(shown.contains(movedPath)) << shown.toStdString();
+
+        vektest::presenter().clear();
+        EXPECT_EQ(Create(u"Morvalt"_qs, u"MV-80 4S"_qs)->GetMachineName(), u"MV-80 4S"_qs);
+        EXPECT_TRUE(vektest::presenter().boxes().empty());
+    }
+}
+
+TEST_F(VelmarPlugin, AnOlderCopyKeepsTheUsersTemplatesAndTakesTheShippedMachines) {
+    // As an earlier build left it: without one machine, with a template the
+    // user saved and a standard template the user has used.
+    QFile::remove(userCopyPath());
+    ASSERT_TRUE(QFile::copy(shippedPath(), userCopyPath()));
+    QFile(userCopyPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        Connection older;
+        older.open(userCopyPath());
+        older.execute(u"PRAGMA user_version = 1"_qs);
+        older.execute(u"DELETE FROM machine WHERE Name = 'MV-80 4S'"_qs);
+        older.execute(u"UPDATE Template SET UseTimes = 7 WHERE ID = 1"_qs);
+        older.execute(
+            u"INSERT INTO Template (TemplateName, ImageWidth, ImageHeight, TypeId, IsStandard, "
+            "ImageData) VALUES ('My Rib', 2, 1, 2, 0, X'0102')"_qs);
+    }
+
+    EXPECT_EQ(Create(u"Morvalt"_qs, u"MV-80 4S"_qs)->GetMachineName(), u"MV-80 4S"_qs);
+    EXPECT_TRUE(vektest::presenter().boxes().empty());
+
+    Connection copy;
+    copy.open(userCopyPath(), Connection::Mode::ReadOnly);
+    Connection shipped;
+    shipped.open(shippedPath(), Connection::Mode::ReadOnly);
+    const auto number = [](Connection& db, const QString& sql) {
+        return Recordset::open(db, sql).field(0).toInt();
+    };
+    EXPECT_EQ(number(copy,
+                     u"SELECT count(*) FROM Template WHERE TemplateName = 'My Rib' AND "
+                     "IsStandard = 0 AND ImageData = X'0102'"_qs),
+              1);
+    EXPECT_EQ(number(copy, u"SELECT UseTimes FROM Template WHERE ID = 1"_qs), 7);
+    EXPECT_EQ(number(copy, u"PRAGMA user_version"_qs), number(shipped, u"PRAGMA user_version"_qs));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/folders/Folders.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 
@@ -197,9 +198,12 @@ TEST_F(LanguageHelperTest, MenusKeepSeparatorsAndTranslateSubMenus) {
 
 TEST_F(LanguageHelperTest, AFailedStartIsReportedOnceAndLookUpsReturnTheBaseText) {
     QFile::remove(userDatabasePath());
-    vektest::writeFile(userDatabasePath(), "this is not a database file, not even close to one");
+    // A copy the engine cannot open at all, which is no damage to repair.
+    ASSERT_TRUE(QDir().mkpath(userDatabasePath()));
     CLanguageHelper::StartLanguageManager(1);
+    QDir(userDatabasePath()).removeRecursively();
     EXPECT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_TRUE(CLanguageHelper::TakeDamagedCopyPath().isEmpty());
 
     QString text;
     for (const QString& base : {u"Open File"_qs, u"Save"_qs, u"Hint"_qs}) {
@@ -208,6 +212,24 @@ TEST_F(LanguageHelperTest, AFailedStartIsReportedOnceAndLookUpsReturnTheBaseText
     }
     EXPECT_FALSE(CLanguageHelper::SetCurLanguage(u"English"_qs));
     EXPECT_EQ(vektest::presenter().boxes().size(), 1u);
+}
+
+TEST_F(LanguageHelperTest, ADamagedCopyIsReplacedAndItsNewPlaceHandedOutOnce) {
+    QFile::remove(userDatabasePath());
+    vektest::writeFile(userDatabasePath(), "this is not a database file, not even close to one");
+    CLanguageHelper::StartLanguageManager(1);
+    EXPECT_EQ(translate(u"Hint"_qs), u"提示"_qs);
+    EXPECT_TRUE(vektest::presenter().boxes().empty()) << "the editor tells, once it can";
+
+    const QString movedAside = CLanguageHelper::TakeDamagedCopyPath();
+    EXPECT_TRUE(movedAside.startsWith(userDatabasePath() + u".damaged-"_qs))
+        << movedAside.toStdString();
+    EXPECT_EQ(vektest::readFile(movedAside), "this is not a database file, not even close to one");
+    EXPECT_TRUE(CLanguageHelper::TakeDamagedCopyPath().isEmpty());
+
+    LanguageProbe::reset();
+    CLanguageHelper::StartLanguageManager(1);
+    EXPECT_TRUE(CLanguageHelper::TakeDamagedCopyPath().isEmpty());
 }
 
 TEST_F(LanguageHelperTest, AfterStopLookUpsReturnTheBaseTextSilently) {

@@ -17,9 +17,10 @@ namespace {
 // How long a statement waits for another process's lock before it fails.
 constexpr int kBusyTimeoutMs = 5000;
 
-DatabaseError cannotOpen(const QString& path, const char* reason) {
+DatabaseError cannotOpen(const QString& path, const char* reason, int engineCode) {
     return DatabaseError(QStringLiteral("Cannot open the database file \"%1\": %2")
-                             .arg(path, QString::fromUtf8(reason)));
+                             .arg(path, QString::fromUtf8(reason)),
+                         engineCode);
 }
 
 // The table's name as the schema spells it; nothing else is ever placed into
@@ -42,6 +43,15 @@ void runToEnd(Statement& statement) {
 }
 
 }  // namespace
+
+DatabaseError::DatabaseError(const QString& message, int engineCode)
+    : std::runtime_error(message.toStdString()), m_message(message), m_engineCode(engineCode) {}
+
+bool DatabaseError::isDamagedFile() const {
+    // The primary result code is the low byte of an extended one.
+    const int primary = m_engineCode & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
 
 QString quoteIdentifier(const QString& name) {
     QString quoted = name;
@@ -69,14 +79,14 @@ void Connection::open(const QString& path, Mode mode) {
         sqlite3_open_v2(QFile::encodeName(path).constData(), &opened, flags, nullptr);
     std::unique_ptr<sqlite3, Closer> db(opened);
     if (result != SQLITE_OK) {
-        throw cannotOpen(path, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(result));
+        throw cannotOpen(path, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(result), result);
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     // The engine reads the file only when a statement needs it: read the
     // schema now, so that a file that is no database fails here.
     if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
-        throw cannotOpen(path, sqlite3_errmsg(db.get()));
+        throw cannotOpen(path, sqlite3_errmsg(db.get()), sqlite3_extended_errcode(db.get()));
     }
     m_db = std::move(db);
 }

@@ -19,14 +19,19 @@ struct sqlite3;
 namespace platform::db {
 
 // Every failing database operation throws this; the text is what the
-// database engine said, ready to be shown.
+// database engine said, ready to be shown, and the engine's result code when
+// the engine failed (0 otherwise).
 class VEK_EXPORT DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& message);
+    explicit DatabaseError(const QString& message, int engineCode = 0);
     const QString& message() const { return m_message; }
+    // True when the engine found the file damaged or no database at all, as
+    // opposed to a file it could not reach (locked, missing, unreadable).
+    bool isDamagedFile() const;
 
 private:
     QString m_message;
+    int m_engineCode = 0;
 };
 
 // One column value. NULL is told apart from every other value.

@@ -21,7 +21,7 @@ bool isBlank(const char* tail) {
 }  // namespace
 
 void throwEngineError(sqlite3* db) {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
 }
 
 sqlite3* openHandle(const Connection& connection) {

@@ -118,9 +118,6 @@ QString realText(double v) {
 
 }  // namespace
 
-DatabaseError::DatabaseError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message) {}
-
 std::int32_t Value::toInt() const {
     const std::int64_t v = toInt64();
     if (v < std::numeric_limits<std::int32_t>::min() ||

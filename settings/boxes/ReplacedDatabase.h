@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/support/Export.h"
+
+#include <QString>
+
+// Tells the user that a damaged per-user database was moved aside to
+// `movedAside` and replaced by a fresh copy of the shipped one; shows nothing
+// when `movedAside` is empty.
+VEK_EXPORT void ReportReplacedDatabase(const QString& movedAside);
