@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -66,6 +67,10 @@ struct CompileState {
     int currentCarrierPair = 0;
     // The row's carrier pairs (first carrier x 256 + second), newest first.
     std::array<int, 3> carrierHistory{};
+
+    // The shown number of the first intarsia row whose stitches on a needle
+    // without a carrier no pass knitted, for the warning after the last row.
+    std::optional<int> firstRowOfStitchesWithoutCarrier;
 
     int patLineCount = 0;
     int pageNumber = 1;  // of the next page; odd pages run left to right

@@ -68,13 +68,14 @@ ClosingStages::ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& ro
       m_rowCount(rowCount) {}
 
 bool ClosingStages::Run() {
+    WarnStitchesWithoutCarrier();
     if (!WriteSetFile() || !WritePatClosingLines()) {
         return false;
     }
     WarnYarnPosition();
     // Economy loops still open after the last row are closed here, so that
     // their records come before the padding of PRM.
-    if (!CompletePrm() || !WriteLastPages()) {
+    if (!CompletePrm() || !WriteLastPages() || !CheckPagesWritten()) {
         return false;
     }
     WarnNipHeight();
@@ -84,6 +85,12 @@ bool ClosingStages::Run() {
     }
     WarnYarnOut();
     return FillRowDirections();
+}
+
+void ClosingStages::WarnStitchesWithoutCarrier() const {
+    if (const std::optional<int> row = m_state.firstRowOfStitchesWithoutCarrier) {
+        m_messages.Show(message::StitchesWithoutCarrier, {*row});
+    }
 }
 
 bool ClosingStages::WriteSetFile() {
@@ -155,6 +162,14 @@ bool ClosingStages::WriteLastPages() {
         m_outputs.Drop(OutputFile::Ytx);
     }
     return true;
+}
+
+bool ClosingStages::CheckPagesWritten() const {
+    if (m_state.writer.pagesWritten > 0) {
+        return true;
+    }
+    m_messages.Show(message::NoCntPage);
+    return false;
 }
 
 void ClosingStages::WarnNipHeight() const {

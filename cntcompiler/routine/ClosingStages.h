@@ -37,6 +37,9 @@ public:
     // message; the routine then takes the failure end.
     bool Run();
 
+    // Names the first intarsia row that left stitches unknitted for want of
+    // a carrier.
+    void WarnStitchesWithoutCarrier() const;
     bool WriteSetFile();
     // The two closing lines and the final header; the width is even from
     // here on.
@@ -48,6 +51,8 @@ public:
     // The pending pass, an extra empty page for an even page count, the end
     // mark; a YTX file without records leaves the set.
     bool WriteLastPages();
+    // Rows that gave no page knit nothing: such a file set is no success.
+    bool CheckPagesWritten() const;
     void WarnNipHeight() const;
     // The needle-collision check and the PAT line-number check over the
     // written pages.

@@ -44,8 +44,12 @@ inline constexpr MessagePair NoBitmapRows{"图形宽度或高度不是正数", "
 inline constexpr MessagePair PaletteNot256{"调色板不是256色", "palette not of 256 colours"};
 inline constexpr MessagePair RowsInHeaders{"图形行从文件头内开始", "rows start inside the headers"};
 inline constexpr MessagePair RowsOutsideFile{"图形行超出文件", "rows outside the file"};
+inline constexpr MessagePair NarrowerThanPattern{"比图形窄", "narrower than the pattern"};
+inline constexpr MessagePair LowerThanPattern{"比图形矮", "lower than the pattern"};
 inline constexpr MessagePair NarrowPattern{"图形宽度不足7针!", "pattern narrower than 7 needles!"};
 inline constexpr MessagePair OptSize{"OPT参数文件比图形小!", "OPT file smaller than the pattern!"};
+inline constexpr MessagePair InaSize{"INA背景文件比图形小!", "INA file smaller than the pattern!"};
+inline constexpr MessagePair JqdSize{"JQD文件比图形小!", "JQD file smaller than the pattern!"};
 inline constexpr MessagePair WriteFailed{"写入%s失败!", "error write %s!"};
 inline constexpr MessagePair CableCrossing{"第%d行第%d列索股错!",
                                            "(%d row,%d col) color 18 error!"};
@@ -115,8 +119,14 @@ inline constexpr MessagePair YarnPosition{"严重警告!纱嘴没回到初始位
 inline constexpr MessagePair EmptyLastPage{"严重警告:请检查结束行!(空页)",
                                            "warning! please check last page!(empty page)"};
 inline constexpr MessagePair NipHeight{"警告:夹线高度不够.", "warning! nip height is too lower."};
+// An intarsia row knitted area by area or block by block leaves the
+// stitches of needles without a carrier unknitted.
+inline constexpr MessagePair StitchesWithoutCarrier{
+    "警告:第%d行有编织针没有嵌花纱嘴,不编织!",
+    "warning! %d row: stitches without an intarsia carrier are not knitted!"};
 inline constexpr MessagePair YarnOut{"严重警告!纱嘴没有完全纱出:%s", "Warning! yarn out error:%s"};
 inline constexpr MessagePair ReadFailed{"读取%s失败!", "error read %s!"};
+inline constexpr MessagePair NoCntPage{"没有写出任何CNT页!", "no CNT page was written!"};
 inline constexpr MessagePair Summary{"机头总行数:%d\n\n花样总行数:%d\n\n编织效率:%d%%",
                                      "CNT rows:%d\n\nPAR rows:%d\n\nKnit efficiency:%d%%"};
 inline constexpr MessagePair FormatLimitReached{"超出机器文件格式限制: %s",

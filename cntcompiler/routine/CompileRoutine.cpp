@@ -15,8 +15,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <span>
+#include <tuple>
 #include <utility>
 
 namespace pellok {
@@ -221,6 +223,9 @@ bool CompileRoutine::CheckInputs() {
         return false;
     }
     m_state->usedWidth = m_pattern->UsedWidth();
+    if (!CheckSideBitmapSizes()) {
+        return false;
+    }
     const PatternChecks checks(m_engine->Lookups(), m_env.messages);
     if (!checks.CheckCamConflicts() || !checks.CheckOptionColumns()) {
         return false;
@@ -233,6 +238,28 @@ bool CompileRoutine::CheckInputs() {
         cntfile::MaxPatLineNeedles) {
         return WriteFailures(m_env.messages, m_engine->Writer(), m_outputs)
             .Limit(cntfile::FormatLimit::PatLineTooWide);
+    }
+    return true;
+}
+
+// The rows read the intarsia and jacquard views at every used needle of
+// every row, where a smaller view would stand in with 0; the 1X1 bitmap
+// repeats over the pattern and may be of any size.
+bool CompileRoutine::CheckSideBitmapSizes() const {
+    const std::array sides{
+        std::tuple{&m_intarsia, &m_intarsiaFile, &message::InaSize},
+        std::tuple{&m_jacquard, &m_jacquardFile, &message::JqdSize},
+    };
+    for (const auto& [bitmap, file, failure] : sides) {
+        if (!*bitmap) {
+            continue;
+        }
+        if ((*bitmap)->Width() < m_state->usedWidth) {
+            return m_inputFaults.Refuse(*failure, (*file)->path, message::NarrowerThanPattern);
+        }
+        if ((*bitmap)->Height() < m_pattern->Height()) {
+            return m_inputFaults.Refuse(*failure, (*file)->path, message::LowerThanPattern);
+        }
     }
     return true;
 }

@@ -57,6 +57,7 @@ private:
                         std::optional<PackedBitmap>& bitmap) const;
     bool CheckInputs();
     bool CheckPatternPalette() const;
+    bool CheckSideBitmapSizes() const;
     bool WriteHeaders();
     int CountRows() const;
     CompileOutcome Fail(std::optional<int> rowCount = std::nullopt, int rowsDone = 0);

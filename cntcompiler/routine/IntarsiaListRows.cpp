@@ -23,8 +23,8 @@ bool IntarsiaListRows::Build(const IntarsiaSubRow& subRow) {
     if (!CarriersStandTogether(subRow.row, carriers)) {
         return false;
     }
-    const bool fromLeft = carriers.empty() || SideOf(carriers.front()) == 'L';
-    if (!carriers.empty() && fromLeft != (m_state.pageNumber % 2 != 0)) {
+    const bool fromLeft = SideOf(carriers.front()) == 'L';
+    if (fromLeft != (m_state.pageNumber % 2 != 0)) {
         if (!Write()) {
             return false;
         }
@@ -53,6 +53,10 @@ std::optional<bool> IntarsiaListRows::SharesNoPage() {
 }
 
 bool IntarsiaListRows::CarriersStandTogether(int row, std::span<const std::uint8_t> carriers) {
+    // Without a carrier the pass would knit its stitches without yarn.
+    if (carriers.empty()) {
+        return YarnError(row, message::CarrierListYarnError);
+    }
     if (!CarriersFit(row, carriers)) {
         return false;
     }

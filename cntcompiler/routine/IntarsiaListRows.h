@@ -22,7 +22,8 @@ private:
     // Whether the row starts a list of its own, after writing the pending
     // page where it cannot join it; nothing when that write failed.
     std::optional<bool> SharesNoPage();
-    // Every carrier has a side, and all the same; else the message.
+    // The row has a carrier, every carrier a side, and all the same; else
+    // the message.
     bool CarriersStandTogether(int row, std::span<const std::uint8_t> carriers);
     bool AddPositions(int row, std::span<const std::uint8_t> carriers, bool newList, bool fromLeft);
 };

@@ -24,25 +24,44 @@ IntarsiaRowBuilder::IntarsiaRowBuilder(CCntEngine& engine, const JacquardInputs&
       m_failures(failures),
       m_positions(positions) {}
 
+// Kinds 81 and 181 knit a needle only in the pass of its carrier: a stitch
+// on a needle without one is noted, once a row, as the row is read.
 void IntarsiaRowBuilder::ReadRow(const IntarsiaSubRow& subRow) {
     m_width = static_cast<int>(subRow.colours.size());
     m_step = m_state.settings.oneByOneConversion ? 2 : 1;
-    m_intarsiaRow =
-        needlerow::Padded(m_inputs.intarsia->Row(static_cast<std::uint32_t>(subRow.row)), m_width);
+    const std::span<const std::uint8_t> carriers =
+        m_inputs.intarsia->Row(static_cast<std::uint32_t>(subRow.row));
+    const bool carrierPassesOnly = subRow.kind == 81 || subRow.kind == 181;
+    bool stitchWithoutCarrier = false;
+    m_intarsiaRow.assign(needlerow::Needles(m_width), 0);
+    for (std::size_t x = 0; x < m_intarsiaRow.size() && x < carriers.size(); ++x) {
+        m_intarsiaRow[x] = carriers[x];
+        stitchWithoutCarrier = stitchWithoutCarrier || (carrierPassesOnly && carriers[x] == 0 &&
+                                                        IsStitch(subRow.colours[x]));
+    }
+    if (stitchWithoutCarrier && !m_state.firstRowOfStitchesWithoutCarrier) {
+        m_state.firstRowOfStitchesWithoutCarrier = m_state.ShownRow(subRow.row);
+    }
 }
 
+// The row is read once the racked colours have left it: the carriers'
+// passes do not knit them.
 bool IntarsiaRowBuilder::StartRow(const IntarsiaSubRow& subRow) {
+    if (!StartRowPasses(m_engine, subRow.colours, subRow.moveClear, subRow.connect.oneByOne,
+                        m_saved)) {
+        return m_failures.AnyOutput();
+    }
     ReadRow(subRow);
-    return StartRowPasses(m_engine, subRow.colours, subRow.moveClear, subRow.connect.oneByOne,
-                          m_saved) ||
-           m_failures.AnyOutput();
+    return true;
+}
+
+bool IntarsiaRowBuilder::IsStitch(std::uint8_t colour) const {
+    const auto& action = m_state.colourActions[colour];
+    return action.frontAction != 0 || action.backAction != 0;
 }
 
 bool IntarsiaRowBuilder::HasStitches(std::span<const std::uint8_t> colours) const {
-    return std::ranges::any_of(colours, [this](std::uint8_t colour) {
-        const auto& action = m_state.colourActions[colour];
-        return action.frontAction != 0 || action.backAction != 0;
-    });
+    return std::ranges::any_of(colours, [this](std::uint8_t colour) { return IsStitch(colour); });
 }
 
 bool IntarsiaRowBuilder::StitchPassWithoutCarrier(const IntarsiaSubRow& subRow,

@@ -46,6 +46,8 @@ protected:
     bool StartRow(const IntarsiaSubRow& subRow);
     // Reads the sub-row's width, needle step and carriers.
     void ReadRow(const IntarsiaSubRow& subRow);
+    // A colour whose action has a stitch code on either bed.
+    bool IsStitch(std::uint8_t colour) const;
     bool HasStitches(std::span<const std::uint8_t> colours) const;
     bool StitchPassWithoutCarrier(const IntarsiaSubRow& subRow, const MessagePair& yarnError);
     bool HasPendingSystems() const;

@@ -62,6 +62,7 @@ public:
 
 struct Compiled {
     RunResult run;
+    bool cntLeft = false;  // a CNT file stands beside the pattern, whatever the exit code
     std::optional<cntfile::CntFile> cnt;
     std::optional<cntfile::PatFile> pat;
     Bytes ytx;
@@ -108,6 +109,7 @@ protected:
             const QByteArray read = vektest::readFile(path(extension));
             return Bytes(read.begin(), read.end());
         };
+        compiled.cntLeft = QFile::exists(path("CNT"));
         if (compiled.run.exitCode == 0) {
             compiled.cnt = cntfile::ReadCntFile(bytes("CNT"));
             compiled.pat = cntfile::ReadPatFile(bytes("PAT"));

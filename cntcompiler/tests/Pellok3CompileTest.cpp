@@ -256,6 +256,20 @@ TEST_F(Pellok3Compile, BitmapsWithAGapBeforeTheirRowsCompileAsWithout) {
 }
 
 // Files copied from other systems often keep their names in another case.
+// Needles beyond the last one with a colour are never knitted, and the
+// intarsia view need not reach them.
+TEST_F(Pellok3Compile, AnIntarsiaViewNeedOnlyReachTheUsedNeedles) {
+    m_swatch = Swatch(Needles + 4);
+    for (std::uint32_t row = 0; row < Rows; ++row) {
+        for (std::uint32_t x = Needles; x < Needles + 4; ++x) {
+            m_swatch.knit.Set(x, row, 0);
+        }
+    }
+    m_swatch.intarsia = TestBitmap(Needles, Rows);
+    const RunResult result = Compile();
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+}
+
 TEST_F(Pellok3Compile, SideFilesAreFoundWhateverTheCaseOfTheirNames) {
     ASSERT_EQ(Compile().exitCode, 0);
     const Bytes cnt = ReadBytes(Path(u"CNT"_qs));
@@ -448,6 +462,40 @@ TEST_F(Pellok3Compile, UserMicrosKnitEachOfTheirLinesAsASubRow) {
         ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
         // Sub-row 0 knits the whole row; the later ones only the micro's needles.
         EXPECT_EQ(PatLinesLike(microOnly), c.microOnlyLines);
+    }
+}
+
+// Without its record a micro colour stands for itself, which knits nothing:
+// a compile of such rows alone writes no page, fails, and keeps the earlier
+// file set.
+TEST_F(Pellok3Compile, MicroRowsWithoutTheirRecordFailForWantOfPages) {
+    constexpr int MicroColumn = 9;  // the record number plus 1
+    constexpr std::uint8_t Micro = 125;
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> microFile;
+    };
+    const Case cases[] = {
+        {"no user-micro file", std::nullopt},
+        {"record 63 of a one-record file", QByteArray(64 * 112, '\1')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_EQ(Compile().exitCode, 0);
+        const Bytes earlier = ReadBytes(Path(u"CNT"_qs));
+        for (std::uint32_t row = 0; row < Rows; ++row) {
+            m_swatch.knit.FillRow(row, Micro);
+            m_swatch.options.Set(MicroColumn, row, 64);
+        }
+        if (c.microFile) {
+            vektest::writeFile(Path(u"UWD"_qs), *c.microFile);
+        }
+        const RunResult result = Compile();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.messages.endsWith(u"no CNT page was written!\n"_qs))
+            << result.messages.toStdString();
+        EXPECT_EQ(ReadBytes(Path(u"CNT"_qs)), earlier);
     }
 }
 

@@ -311,5 +311,86 @@ TEST_F(Pellok3Intarsia, RowsThatCannotBeKnittedFailWithTheirMessage) {
     }
 }
 
+// Eight jersey needles in an intarsia view that names no carrier.
+TEST_F(Pellok3Intarsia, RowsWhoseStitchesHaveNoCarrierFail) {
+    struct Case {
+        const char* name;
+        int subKind;
+        QString message;
+    };
+    const Case cases[] = {
+        // No pass knits the stitches, and the file set would hold no page.
+        {.name = "areas", .subKind = 1, .message = u"no CNT page was written!"_qs},
+        {.name = "blocks", .subKind = 2, .message = u"no CNT page was written!"_qs},
+        // The carrier list's one pass would knit them without yarn.
+        {.name = "a carrier list", .subKind = 3, .message = u"1 row yarn error\n"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Compiled compiled = Compile(IntarsiaPattern(8, 1, c.subKind));
+        EXPECT_EQ(compiled.run.exitCode, 1);
+        EXPECT_TRUE(compiled.run.messages.contains(c.message))
+            << compiled.run.messages.toStdString();
+        EXPECT_FALSE(compiled.run.messages.contains(u"CNT rows:"_qs));
+        EXPECT_FALSE(compiled.cntLeft);
+    }
+}
+
+// Carrier 3 on needles 0 to 3 of eight jersey needles, in both rows.
+TEST_F(Pellok3Intarsia, StitchesWithoutACarrierAreLeftOutWithOneWarning) {
+    const QString warning =
+        u"warning! 1 row: stitches without an intarsia carrier are not knitted!"_qs;
+    constexpr std::uint8_t Racked = 21;  // knits, then moves one pitch
+    constexpr int MoveClearColumn = 12;
+    struct Case {
+        const char* name;
+        int subKind;
+        bool wholeRow;    // carrier 3 on every needle
+        bool rackedRest;  // needles 4 to 7 racked colours that the rows clear
+        bool warned;
+    };
+    const Case cases[] = {
+        {.name = "areas", .subKind = 1, .wholeRow = false, .rackedRest = false, .warned = true},
+        {.name = "blocks", .subKind = 2, .wholeRow = false, .rackedRest = false, .warned = true},
+        {.name = "a carrier on every needle",
+         .subKind = 1,
+         .wholeRow = true,
+         .rackedRest = false,
+         .warned = false},
+        {.name = "racked colours cleared from the stitches",
+         .subKind = 1,
+         .wholeRow = false,
+         .rackedRest = true,
+         .warned = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IntarsiaPattern pattern(8, 2, c.subKind);
+        for (std::uint32_t row = 0; row < 2; ++row) {
+            pattern.Area(row, 0, c.wholeRow ? 7 : 3, 3);
+            if (c.rackedRest) {
+                for (std::uint32_t x = 4; x < 8; ++x) {
+                    pattern.knit.Set(x, row, Racked);
+                }
+                pattern.options.Set(MoveClearColumn, row, 1);
+            }
+        }
+        pattern.Stand(3, 'L');
+        const Compiled compiled = Compile(pattern);
+        ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+        EXPECT_EQ(compiled.run.messages.count(warning), c.warned ? 1 : 0)
+            << compiled.run.messages.toStdString();
+        if (c.wholeRow || c.rackedRest) {
+            continue;
+        }
+        // The passes knit carrier 3's needles only.
+        const auto& lines = compiled.pat->lines;
+        ASSERT_GT(lines.size(), ClosingLines);
+        for (std::size_t line = 0; line + ClosingLines < lines.size(); ++line) {
+            EXPECT_EQ(std::count(lines[line].begin() + 4, lines[line].end(), 0), 4) << line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pellok::test

@@ -290,6 +290,16 @@ TEST_F(Pellok3Program, ARefusedInputIsNamedWithItsReason) {
          .spoil = holding(changed(10, 14 + 40)),
          .message = u"error open INA file!"_qs,
          .reason = u"rows start inside the headers"_qs},
+        {.what = "an intarsia view narrower than the pattern",
+         .file = u"sweater.INA"_qs,
+         .spoil = holding(TestBitmap(4, 2).File()),
+         .message = u"INA file smaller than the pattern!"_qs,
+         .reason = u"narrower than the pattern"_qs},
+        {.what = "an intarsia view lower than the pattern",
+         .file = u"sweater.INA"_qs,
+         .spoil = holding(TestBitmap(12, 1).File()),
+         .message = u"INA file smaller than the pattern!"_qs,
+         .reason = u"lower than the pattern"_qs},
         {.what = "a pipe as 1X1 file",
          .file = u"sweater.1X1"_qs,
          .spoil = pipe,
@@ -310,6 +320,11 @@ TEST_F(Pellok3Program, ARefusedInputIsNamedWithItsReason) {
          .spoil = holding(TestBitmap(12, 2).Header(257, 8).File()),
          .message = u"JQD file is not an 8-bit bitmap!"_qs,
          .reason = u"palette not of 256 colours"_qs},
+        {.what = "a JQD file narrower than the pattern",
+         .file = u"sweater.JQD"_qs,
+         .spoil = holding(TestBitmap(11, 2).File()),
+         .message = u"JQD file smaller than the pattern!"_qs,
+         .reason = u"narrower than the pattern"_qs},
     };
     for (const Case& refused : cases) {
         SCOPED_TRACE(refused.what);

@@ -111,6 +111,8 @@ TEST_F(ClosingStagesTest, ANineNeedlePatternEndsWithAWholeFileSet) {
     for (int line = 0; line < 100; ++line) {
         AppendPatLine(cntfile::PatLine(9, 5));
     }
+    AppendPage(cntfile::tagPellokCntPage{});
+    AppendPage(cntfile::tagPellokCntPage{});
 
     ASSERT_TRUE(Stages().Run()) << Shown();
     ASSERT_EQ(outputs.Commit(), std::nullopt);
@@ -198,6 +200,7 @@ TEST_F(ClosingStagesTest, NewOneByOneConversionDoublesNeedlesAndRacking) {
 
 TEST_F(ClosingStagesTest, PagesThatCannotBeReadBackLeaveNoPatFile) {
     Open(10, true);
+    AppendPage(cntfile::tagPellokCntPage{});
     QFile& cnt = outputs.File(OutputFile::Cnt);
     cnt.close();
     ASSERT_TRUE(cnt.open(QIODevice::WriteOnly | QIODevice::Append));  // the header cannot be read
@@ -241,6 +244,7 @@ TEST_F(ClosingStagesTest, ANeedleCollisionFailsAndKeepsTheEarlierFileSet) {
 
 TEST_F(ClosingStagesTest, ARowDirectionFileThatDidNotOpenLeavesTheCompileGood) {
     Open(10);
+    AppendPage(cntfile::tagPellokCntPage{});
     rowDirections.close();
 
     EXPECT_TRUE(Stages().Run());
@@ -293,6 +297,20 @@ TEST_F(ClosingStagesTest, AnOddPageCountGetsAnEmptyLastPage) {
         EXPECT_EQ(Shown().find("warning! please check last page!(empty page)") != std::string::npos,
                   c.warned);
     }
+}
+
+// The rows' warning comes first, whatever the stages find after it.
+TEST_F(ClosingStagesTest, AFileSetWithoutPagesFailsAfterTheRowsWarning) {
+    Open(10);
+    state.firstRowOfStitchesWithoutCarrier = 3;
+
+    EXPECT_FALSE(Stages().Run());
+
+    EXPECT_EQ(Shown(),
+              "warning! 3 row: stitches without an intarsia carrier are not knitted!\n"
+              "no CNT page was written!\n");
+    outputs.Abandon();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"AVAIL.YND"_qs});
 }
 
 TEST_F(ClosingStagesTest, PrmWithoutLoopsHoldsItsZeroRecords) {
