@@ -1164,3 +1164,25 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
 -- A damaged per-user database moved aside and replaced at start.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The database was damaged. It was moved aside as %1 and replaced by a fresh copy.', 'The database was damaged. It was moved aside as %1 and replaced by a fresh copy.', '数据库已损坏，已移存为 %1，并换上了一份新的副本。');
+
+-- The editor's file commands: Close, Save As, the recent-file list, the lock
+-- that keeps a second editor read-only, and the save messages.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, '&Close', '&Close', '关闭(&C)'),
+    (0, 'Close', 'Close', '关闭'),
+    (0, 'Save &As...', 'Save &As...', '另存为(&A)...'),
+    (0, 'Save As', 'Save As', '另存为'),
+    (0, 'Recent File', 'Recent File', '最近的文件'),
+    (0, 'The pattern %1 no longer exists. It has been taken off the list of recent files.', 'The pattern %1 no longer exists. It has been taken off the list of recent files.', '花样 %1 已不存在，已从最近的文件列表中移除。'),
+    (0, '%1 (read-only)', '%1 (read-only)', '%1 (只读)'),
+    (0, 'Longer file names are allowed when %1 is checked.', 'Longer file names are allowed when %1 is checked.', '勾选 %1 后允许使用长文件名。'),
+    (0, 'Use %1 to save it elsewhere.', 'Use %1 to save it elsewhere.', '可用 %1 把它保存到其他位置。'),
+    (0, 'process %1 on %2', 'process %1 on %2', '%2 上的进程 %1'),
+    (0, 'user %1', 'user %1', '用户 %1'),
+    (0, 'since %1', 'since %1', '自 %1 起'),
+    (0, 'The pattern %1 is in use by another editor.', 'The pattern %1 is in use by another editor.', '花样 %1 正被另一个编辑器使用。'),
+    (0, 'The pattern %1 is in use by another editor: %2.', 'The pattern %1 is in use by another editor: %2.', '花样 %1 正被另一个编辑器使用：%2。'),
+    (0, 'Open it read-only? Your changes can then be saved only under another name.', 'Open it read-only? Your changes can then be saved only under another name.', '以只读方式打开吗？之后您的修改只能以其他名称保存。'),
+    (0, 'The pattern %1 is in use by another editor and cannot be replaced.', 'The pattern %1 is in use by another editor and cannot be replaced.', '花样 %1 正被另一个编辑器使用，无法替换。'),
+    (0, 'The pattern %1 was changed by another program since it was opened or last saved here. Replace it with this pattern?', 'The pattern %1 was changed by another program since it was opened or last saved here. Replace it with this pattern?', '花样 %1 在此打开或上次保存之后已被其他程序修改。要用此花样替换它吗？'),
+    (0, 'The pattern %1 is open read-only and cannot be saved under its own name. Save it under another name?', 'The pattern %1 is open read-only and cannot be saved under its own name. Save it under another name?', '花样 %1 以只读方式打开，不能以原名保存。要以其他名称保存吗？');

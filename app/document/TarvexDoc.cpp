@@ -2,10 +2,12 @@
 
 #include "app/SettingKeys.h"
 #include "app/document/ApplicationProfile.h"
+#include "app/document/DocumentLock.h"
 #include "app/document/DocumentWindow.h"
 #include "app/document/FrameServices.h"
 #include "app/document/MachineChoice.h"
 #include "app/document/PatternDocumentStore.h"
+#include "app/document/RecentFileList.h"
 #include "app/document/SelMachineDlg.h"
 #include "app/views/FuncIndView.h"
 #include "app/views/MirrorView.h"
@@ -22,6 +24,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -35,6 +39,49 @@ constexpr int kMaxExtraViews = 10;
 
 QString lang(const char16_t* text) {
     return CLanguageHelper::GetLangString(QString::fromUtf16(text));
+}
+
+// A menu or command text as the user reads it, without its mnemonic.
+QString withoutMnemonic(QString text) {
+    static const QRegularExpression mnemonic(uR"(\(&.\)|&(?=.))"_qs);
+    return text.remove(mnemonic);
+}
+
+// The refusal of a name longer than the machine allows, with the setting
+// that allows long names named as the settings sheet shows it.
+QString longNameRefusal() {
+    const QString setting = u"%1 > %2 > %3 > \"%4\""_qs.arg(
+        withoutMnemonic(lang(u"&Tools")), withoutMnemonic(lang(u"&Option")), lang(u"Advance"),
+        lang(u"Enable long filename"));
+    return lang(u"file name is more than 8 character") + u'\n' +
+           lang(u"Longer file names are allowed when %1 is checked.").arg(setting);
+}
+
+// What a lock file tells of the editor that holds it.
+QString holderDescription(const LockHolder& holder) {
+    if (holder.process == 0 && holder.host.isEmpty()) {
+        return {};
+    }
+    QString text = lang(u"process %1 on %2").arg(holder.process).arg(holder.host);
+    if (!holder.user.isEmpty()) {
+        text += u", "_qs + lang(u"user %1").arg(holder.user);
+    }
+    if (holder.since.isValid()) {
+        text += u", "_qs +
+                lang(u"since %1")
+                    .arg(QLocale().toString(holder.since.toLocalTime(), QLocale::ShortFormat));
+    }
+    return text;
+}
+
+// Asks `text` under the caption "Hint".
+platform::BoxAnswer ask(const QString& text, platform::BoxButtons buttons, platform::BoxIcon icon) {
+    platform::MessageBox box;
+    box.text = text;
+    box.caption = lang(u"Hint");
+    box.buttons = buttons;
+    box.icon = icon;
+    return platform::presentMessage(box);
 }
 
 void logFailure(int line, const QString& text) {
@@ -96,14 +143,22 @@ bool CTarvexDoc::OnNewDocument() {
 }
 
 bool CTarvexDoc::OnOpenDocument(const QString& path) {
-    m_strPathName = QFileInfo(path).absoluteFilePath();
-    SetTitle(m_strPathName);
-    m_bConverted = false;
-    const bool recovered = offerRecovery(m_strPathName);
-    if (!CDrawDoc::OnOpenDocument(recovered ? RecoveryPath(m_strPathName) : m_strPathName)) {
-        m_bViewsBuilt = false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!lockForOpening(absolute)) {
         return false;
     }
+    m_strPathName = absolute;
+    SetTitle(m_strPathName);
+    m_bConverted = false;
+    // A read-only document's recovery copy is the other editor's.
+    const bool recovered = !m_readOnly && offerRecovery(m_strPathName);
+    m_diskStamp = DiskStamp::Of(m_strPathName);
+    if (!CDrawDoc::OnOpenDocument(recovered ? RecoveryPath(m_strPathName) : m_strPathName)) {
+        m_bViewsBuilt = false;
+        m_lock.reset();
+        return false;
+    }
+    takePathName(m_strPathName);
     CLanguageHelper::SetLanguageType(static_cast<std::uint32_t>(GetMachineType()));
     m_bViewsBuilt = true;
     SetModifiedFlag(m_bConverted || recovered);
@@ -120,6 +175,24 @@ bool CTarvexDoc::ReadDocument(const QString& path) {
     }
     m_bConverted = *read == PatternDocumentFile::Outcome::Converted;
     return true;
+}
+
+bool CTarvexDoc::lockForOpening(const QString& path) {
+    LockAttempt attempt = DocumentLock::Acquire(path);
+    m_lock = std::move(attempt.lock);
+    m_readOnly = attempt.inUse;
+    if (!attempt.inUse) {
+        return true;
+    }
+    const QString holder = holderDescription(attempt.holder);
+    const QString inUse =
+        holder.isEmpty()
+            ? lang(u"The pattern %1 is in use by another editor.").arg(path)
+            : lang(u"The pattern %1 is in use by another editor: %2.").arg(path, holder);
+    return ask(inUse + u"\n\n"_qs +
+                   lang(u"Open it read-only? Your changes can then be saved only under another "
+                        u"name."),
+               platform::BoxButtons::YesNo, platform::BoxIcon::Warning) == platform::BoxAnswer::Yes;
 }
 
 bool CTarvexDoc::offerRecovery(const QString& path) {
@@ -144,17 +217,44 @@ bool CTarvexDoc::OnSaveDocument(const QString& path) {
     }
     if (GetMainParameters(kMainLongName) == 0 &&
         !FileNameFitsMachine(path, machine->GetFileNameLength())) {
-        Message(u"file name is more than 8 character"_qs);
+        Message(longNameRefusal());
         return false;
+    }
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const bool ownFile = target == m_strPathName;
+    if (ownFile && m_readOnly) {
+        return offerSaveAs();
+    }
+    if (ownFile && !mayReplaceChangedFile()) {
+        return false;
+    }
+    // A new name needs its own lock before anything is written there.
+    const bool relock = !m_lock || m_lock->DocumentPath() != target;
+    LockAttempt attempt;
+    if (relock) {
+        attempt = DocumentLock::Acquire(target);
+        if (attempt.inUse) {
+            Message(lang(u"The pattern %1 is in use by another editor and cannot be replaced.")
+                        .arg(target),
+                    {}, MB_OK | MB_ICONWARNING);
+            return false;
+        }
     }
     EmbedAllFloatingObjects();
     const QString oldTitle = m_strTitle;
-    if (!saveFile(path)) {
+    if (!saveFile(target)) {
         return false;
     }
-    m_strPathName = QFileInfo(path).absoluteFilePath();
-    SetTitle(m_strPathName);
+    if (relock) {
+        m_lock = std::move(attempt.lock);
+    }
+    if (!ownFile && !m_readOnly && !m_strPathName.isEmpty()) {
+        QFile::remove(RecoveryPath(m_strPathName));
+    }
+    m_readOnly = false;
+    takePathName(target);
     QFile::remove(RecoveryPath(m_strPathName));
+    m_diskStamp = DiskStamp::Of(m_strPathName);
     if (m_environment.frame != nullptr) {
         m_environment.frame->RenameDocumentEntry(oldTitle, m_strTitle);
     }
@@ -174,26 +274,65 @@ bool CTarvexDoc::saveFile(const QString& path) {
         PatternDocumentStore::Save(path, m_strMachineDll, *GetStitchbed(), *this);
     if (!written) {
         logFailure(__LINE__, written.error());
-        Message(lang(u"The pattern %1 cannot be saved: %2").arg(path, written.error()), {},
-                MB_OK | MB_ICONWARNING);
+        const QString saveAs =
+            withoutMnemonic(lang(u"&File")) + u" > "_qs + withoutMnemonic(lang(u"Save &As..."));
+        Message(lang(u"The pattern %1 cannot be saved: %2").arg(path, written.error()) + u'\n' +
+                    lang(u"Use %1 to save it elsewhere.").arg(saveAs),
+                {}, MB_OK | MB_ICONWARNING);
         return false;
     }
     return true;
 }
 
-bool CTarvexDoc::DoFileSave() {
-    QString path = m_strPathName;
-    if (path.isEmpty()) {
-        platform::FileRequest request;
-        request.kind = platform::FileDialogKind::Save;
-        request.filter = lang(u"Pattern Files (*.vek)");
-        request.defaultSuffix = u"vek"_qs;
-        path = platform::presentFileDialog(request);
-        if (path.isEmpty()) {
-            return false;
-        }
+bool CTarvexDoc::mayReplaceChangedFile() const {
+    const DiskStamp now = DiskStamp::Of(m_strPathName);
+    if (!now.exists || now == m_diskStamp) {
+        return true;
     }
-    return OnSaveDocument(path);
+    return ask(lang(u"The pattern %1 was changed by another program since it was opened or last "
+                    u"saved here. Replace it with this pattern?")
+                   .arg(m_strPathName),
+               platform::BoxButtons::YesNo, platform::BoxIcon::Warning) == platform::BoxAnswer::Yes;
+}
+
+bool CTarvexDoc::offerSaveAs() {
+    return ask(lang(u"The pattern %1 is open read-only and cannot be saved under its own name. "
+                    u"Save it under another name?")
+                   .arg(m_strPathName),
+               platform::BoxButtons::YesNo,
+               platform::BoxIcon::Question) == platform::BoxAnswer::Yes &&
+           DoFileSaveAs();
+}
+
+QString CTarvexDoc::chooseSavePath(const QString& folder) const {
+    platform::FileRequest request;
+    request.kind = platform::FileDialogKind::Save;
+    request.filter = lang(u"Pattern Files (*.vek)");
+    request.defaultSuffix = u"vek"_qs;
+    request.folder = folder;
+    return platform::presentFileDialog(request);
+}
+
+bool CTarvexDoc::DoFileSave() {
+    const QString path = m_strPathName.isEmpty() ? chooseSavePath({}) : m_strPathName;
+    return !path.isEmpty() && OnSaveDocument(path);
+}
+
+// The dialog starts in the pattern's folder. It proposes no name: the
+// dialog gives a proposed name the case of the filter's suffix, which on
+// this system would name another file.
+bool CTarvexDoc::DoFileSaveAs() {
+    const QString path = chooseSavePath(
+        m_strPathName.isEmpty() ? QString() : QFileInfo(m_strPathName).absolutePath());
+    return !path.isEmpty() && OnSaveDocument(path);
+}
+
+void CTarvexDoc::takePathName(const QString& path) {
+    m_strPathName = path;
+    SetTitle(m_strPathName);
+    if (m_environment.recentFiles != nullptr) {
+        m_environment.recentFiles->Add(m_strPathName);
+    }
 }
 
 QString CTarvexDoc::displayName() const {
@@ -207,15 +346,16 @@ bool CTarvexDoc::SaveModified() {
     if (!IsModified()) {
         return true;
     }
-    platform::MessageBox box;
-    box.text = lang(u"Save Changes to %s?").replace(u"%s"_qs, displayName());
-    box.caption = lang(u"Hint");
-    box.buttons = platform::BoxButtons::YesNoCancel;
-    box.icon = platform::BoxIcon::Question;
-    switch (platform::presentMessage(box)) {
+    switch (ask(lang(u"Save Changes to %s?").replace(u"%s"_qs, displayName()),
+                platform::BoxButtons::YesNoCancel, platform::BoxIcon::Question)) {
         case platform::BoxAnswer::Yes:
             return DoFileSave();
         case platform::BoxAnswer::No:
+            // Not offered again at the next open; a read-only document's
+            // copy is the other editor's.
+            if (!m_readOnly && !m_strPathName.isEmpty()) {
+                QFile::remove(RecoveryPath(m_strPathName));
+            }
             return true;
         default:
             return false;
@@ -223,9 +363,9 @@ bool CTarvexDoc::SaveModified() {
 }
 
 void CTarvexDoc::AutoSave() {
-    if (m_strTitle.size() <= 4 || !m_strTitle.endsWith(u".VEK"_qs, Qt::CaseInsensitive) ||
-        !IsModified() || !QFileInfo(QFileInfo(m_strTitle).absolutePath()).isDir() ||
-        GetStitchbed() == nullptr) {
+    if (m_readOnly || m_strTitle.size() <= 4 ||
+        !m_strTitle.endsWith(u".VEK"_qs, Qt::CaseInsensitive) || !IsModified() ||
+        !QFileInfo(QFileInfo(m_strTitle).absolutePath()).isDir() || GetStitchbed() == nullptr) {
         return;
     }
     const QString recovery = RecoveryPath(m_strTitle);
@@ -249,6 +389,7 @@ void CTarvexDoc::OnCloseDocument() {
     EmbedAllFloatingObjects();
     ReleaseMachine(false);
     CDrawDoc::OnCloseDocument();
+    m_lock.reset();
 }
 
 void CTarvexDoc::AdoptPathName(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/document/DiskStamp.h"
 #include "app/document/MachineBinding.h"
 #include "app/document/PatternDocumentFile.h"
 #include "drawing/document/DrawDoc.h"
@@ -20,14 +21,19 @@ class CFuncView;
 class CMirrorView;
 class CPicView;
 class CSelMachineDlg;
+class DocumentLock;
 class DocumentWindow;
 class FrameServices;
+class RecentFileList;
 
 // The pattern document: the drawing document over the canvases of one
 // machine type, which a machine plug-in makes for it and which it frees
 // through that plug-in. It binds the machine on new and open, saves the
 // document file and the compile input files beside it, keeps a recovery copy
 // on auto-save, and offers its views the services that keep them in step.
+// While it is open it holds the lock of its file, so that another editor
+// opens the same file only read-only; a read-only document is saved only
+// under another name.
 class CTarvexDoc : public sketchkit::CDrawDoc, private DocumentParts {
 public:
     // What the document needs of the running editor.
@@ -36,6 +42,8 @@ public:
         // Where the machine plug-ins are loaded from, and nowhere else.
         QString programFolder;
         FrameServices* frame = nullptr;
+        // Where files opened and saved are remembered; none keeps no list.
+        RecentFileList* recentFiles = nullptr;
     };
 
     explicit CTarvexDoc(Environment environment);
@@ -49,21 +57,30 @@ public:
 
     // Life. New asks for the machine when none is stored (false when the
     // user cancelled or the machine cannot be bound); open reads the file at
-    // `path`; save writes the document to `path` and then the compile input
-    // files beside it; false, after telling the user, when it failed.
+    // `path`, read-only when the user chose so because another editor has it
+    // open; save writes the document to `path` and then the compile input
+    // files beside it, asking first when the file at its own path was changed
+    // on disk since it was read or saved here; false, after telling the user,
+    // when it failed or the user declined.
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path);
     bool OnSaveDocument(const QString& path);
     // Saves to the document's path, asking for one when it has none; false
     // when the user cancelled or the save failed.
     bool DoFileSave();
-    // Asks to save a modified document; false keeps it open.
+    // Saves under a name the user chooses, starting in the pattern's folder;
+    // the lock and the recovery copy move to the new name.
+    bool DoFileSaveAs();
+    // Asks to save a modified document; false keeps it open. Not saving
+    // drops the recovery copy.
     bool SaveModified();
     void OnCloseDocument() override;
     // Writes a recovery copy of a modified, saved document beside its file.
     void AutoSave();
 
     const QString& GetPathName() const { return m_strPathName; }
+    // Another editor held the file's lock when it was opened.
+    bool IsReadOnly() const { return m_readOnly; }
     // An imported pattern takes the name it was given, unless the document
     // already has a file of its own: then only its entry in the main
     // window's list shows the name. The file is written at the next save.
@@ -128,6 +145,18 @@ private:
     stitchbed::CBaseActionView* FindActionView() const;
     bool offerRecovery(const QString& path);
     QString displayName() const;
+    // Takes the lock of the file at `path`; false when another editor holds
+    // it and the user would not open the file read-only.
+    bool lockForOpening(const QString& path);
+    bool mayReplaceChangedFile() const;
+    bool offerSaveAs();
+    QString chooseSavePath(const QString& folder) const;
+    void takePathName(const QString& path);
+
+    std::unique_ptr<DocumentLock> m_lock;
+    bool m_readOnly = false;
+    // The document's file as it was read or last saved here.
+    DiskStamp m_diskStamp;
 
     Environment m_environment;
     DocumentWindow* m_window = nullptr;

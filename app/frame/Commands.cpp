@@ -8,7 +8,9 @@ namespace {
 constexpr std::array kCommands = std::to_array<FrameCommand>({
     {57600, u"&New", u"New", u"new"},
     {57601, u"&Open...", u"Open", u"open"},
+    {57602, u"&Close", u"Close", u""},
     {57603, u"&Save", u"Save", u"save"},
+    {57604, u"Save &As...", u"Save As", u""},
     {57606, u"P&rint Setup...", u"Print Setup", u""},
     {57665, u"E&xit", u"Exit", u""},
     {57643, u"&Undo", u"Undo", u"undo"},

@@ -24,7 +24,11 @@ std::span<const FrameCommand> frameCommands();
 namespace command {
 inline constexpr std::uint16_t New = 57600;
 inline constexpr std::uint16_t Open = 57601;
+inline constexpr std::uint16_t Close = 57602;
 inline constexpr std::uint16_t Save = 57603;
+inline constexpr std::uint16_t SaveAs = 57604;
+// The entries of the recent-file list, the newest first.
+inline constexpr std::uint16_t RecentFile1 = 0xE110;
 inline constexpr std::uint16_t PrintSetup = 57606;
 inline constexpr std::uint16_t Exit = 57665;
 inline constexpr std::uint16_t About = 57664;

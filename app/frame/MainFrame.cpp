@@ -9,6 +9,7 @@
 #include "app/frame/MachineMenuBridge.h"
 #include "app/frame/MainMenuBar.h"
 #include "app/frame/MainToolBar.h"
+#include "app/frame/RecentFileMenu.h"
 #include "app/frame/SettingsMigration.h"
 #include "app/frame/ToolBarChoice.h"
 #include "app/frame/UndoCommands.h"
@@ -138,6 +139,10 @@ void MainFrame::createActions() {
                                    command::About, command::StatusBar, command::Options}) {
         action(id)->setEnabled(true);
     }
+    connect(action(command::Close), &QAction::triggered, this,
+            [this] { m_documents.closeDocument(); });
+    connect(action(command::SaveAs), &QAction::triggered, this,
+            [this] { m_documents.saveDocumentAs(); });
     connect(action(command::New), &QAction::triggered, this, [this] { m_documents.newDocument(); });
     connect(action(command::Open), &QAction::triggered, this,
             [this] { m_documents.openDocument(); });
@@ -160,11 +165,23 @@ void MainFrame::createMenus() {
     m_menuBar = new MainMenuBar(this);
     setMenuBar(m_menuBar);
     QMenu* file = addMenu(u"&File"_qs);
-    file->addActions({action(command::New), action(command::Open), action(command::Save)});
+    file->addActions({action(command::New), action(command::Open), action(command::Close),
+                      action(command::Save), action(command::SaveAs)});
     file->addSeparator();
     file->addAction(action(command::PrintSetup));
     file->addSeparator();
+    QAction* beforeExit = file->addSeparator();
     file->addAction(action(command::Exit));
+    new RecentFileMenu(
+        *file, *beforeExit, [this] { return m_documents.recentFiles(); },
+        [this](int index) { m_documents.openRecentFile(index); });
+    // Close and Save As are only in this menu: they follow the document as
+    // it opens.
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        const bool withDocument = m_documents.activeDocument() != nullptr;
+        action(command::Close)->setEnabled(withDocument);
+        action(command::SaveAs)->setEnabled(withDocument);
+    });
 
     QMenu* edit = addMenu(u"&Edit"_qs);
     edit->addActions({action(57643), action(57644)});

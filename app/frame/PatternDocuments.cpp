@@ -5,6 +5,7 @@
 #include "app/window/ChildFrame.h"
 #include "language/LanguageHelper.h"
 #include "platform/presenter/MessagePresenter.h"
+#include "settings/boxes/Message.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -14,7 +15,7 @@
 namespace tarvex {
 
 PatternDocuments::PatternDocuments(ApplicationProfile& profile, QString programFolder)
-    : m_profile(profile), m_programFolder(std::move(programFolder)) {}
+    : m_profile(profile), m_recentFiles(profile), m_programFolder(std::move(programFolder)) {}
 
 // The windows go before their documents.
 PatternDocuments::~PatternDocuments() {
@@ -40,7 +41,7 @@ CTarvexDoc* PatternDocuments::activeDocument() const {
 
 CChildFrame* PatternDocuments::makeDocument() {
     CTarvexDoc& document = *m_documents.emplace_back(std::make_unique<CTarvexDoc>(
-        CTarvexDoc::Environment{&m_profile, m_programFolder, m_services}));
+        CTarvexDoc::Environment{&m_profile, m_programFolder, m_services, &m_recentFiles}));
     auto* window = new CChildFrame(document);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &CChildFrame::closing, this, &PatternDocuments::close);
@@ -97,12 +98,47 @@ bool PatternDocuments::saveAllModified() {
 }
 
 bool PatternDocuments::saveDocument() {
+    return saveActive(&CTarvexDoc::DoFileSave);
+}
+
+bool PatternDocuments::saveDocumentAs() {
+    return saveActive(&CTarvexDoc::DoFileSaveAs);
+}
+
+bool PatternDocuments::saveActive(bool (CTarvexDoc::*save)()) {
     CTarvexDoc* document = activeDocument();
-    if (document == nullptr || !document->DoFileSave()) {
+    if (document == nullptr || !(document->*save)()) {
         return false;
     }
     showTitle(*document);
     return true;
+}
+
+void PatternDocuments::closeDocument() {
+    CTarvexDoc* document = activeDocument();
+    if (auto* window =
+            document != nullptr ? dynamic_cast<CChildFrame*>(document->GetWindow()) : nullptr) {
+        window->close();
+    }
+}
+
+// A pattern that cannot be opened for another reason stays on the list: it
+// may open again later.
+void PatternDocuments::openRecentFile(int index) {
+    const QString path = m_recentFiles.Files().value(index);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!QFileInfo(path).isFile()) {
+        m_recentFiles.Remove(path);
+        Message(CLanguageHelper::GetLangString(
+                    u"The pattern %1 no longer exists. It has been taken off the list of recent "
+                    u"files."_qs)
+                    .arg(path),
+                {}, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    openDocumentFile(path);
 }
 
 void PatternDocuments::autoSave() {
@@ -113,9 +149,12 @@ void PatternDocuments::autoSave() {
 
 void PatternDocuments::showTitle(CTarvexDoc& document) {
     if (auto* window = dynamic_cast<CChildFrame*>(document.GetWindow())) {
-        window->setWindowTitle(document.GetTitle().isEmpty()
-                                   ? CLanguageHelper::GetLangString(u"Untitled"_qs)
-                                   : document.GetTitle());
+        const QString title = document.GetTitle().isEmpty()
+                                  ? CLanguageHelper::GetLangString(u"Untitled"_qs)
+                                  : document.GetTitle();
+        window->setWindowTitle(document.IsReadOnly()
+                                   ? CLanguageHelper::GetLangString(u"%1 (read-only)"_qs).arg(title)
+                                   : title);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/document/RecentFileList.h"
 #include "app/frame/DocumentManager.h"
 
 #include <QObject>
@@ -37,6 +38,10 @@ public:
     void openDocumentFile(const QString& path) override;
     bool saveAllModified() override;
     bool saveDocument() override;
+    bool saveDocumentAs() override;
+    void closeDocument() override;
+    void openRecentFile(int index) override;
+    QStringList recentFiles() const override { return m_recentFiles.Files(); }
     void autoSave() override;
 
     const std::vector<std::unique_ptr<CTarvexDoc>>& documents() const { return m_documents; }
@@ -48,12 +53,17 @@ private:
     // Shows a document that was made or opened, or drops it when `ready` is
     // false.
     void finish(CChildFrame* window, bool ready);
-    // The window shows the document's full path, or "Untitled".
+    // The active document saves itself with `save`; its window then shows
+    // its new name.
+    bool saveActive(bool (CTarvexDoc::*save)());
+    // The window shows the document's full path, or "Untitled", and whether
+    // it is read-only.
     static void showTitle(CTarvexDoc& document);
     void close(CTarvexDoc* document);
     void forget(CTarvexDoc* document);
 
     ApplicationProfile& m_profile;
+    RecentFileList m_recentFiles;
     QString m_programFolder;
     FrameServices* m_services = nullptr;
     // Gone with the main window, which may go first.

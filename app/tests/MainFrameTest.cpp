@@ -5,6 +5,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainMenuBar.h"
 #include "app/frame/MainToolBar.h"
+#include "app/frame/RecentFileMenu.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
@@ -43,6 +44,10 @@ public:
         ++saved;
         return true;
     }
+    bool saveDocumentAs() override { return false; }
+    void closeDocument() override {}
+    void openRecentFile(int index) override { openedRecent.push_back(index); }
+    QStringList recentFiles() const override { return recent; }
     void autoSave() override {}
     CTarvexDoc* activeDocument() const override { return active; }
 
@@ -50,6 +55,8 @@ public:
     int made = 0;
     int saved = 0;
     int saveQuestions = 0;
+    QStringList recent;
+    std::vector<int> openedRecent;
     bool maySave = true;
     QStringList opened;
 };
@@ -142,11 +149,13 @@ TEST_F(MainFrameTest, StatusPanesStartWithTheirFirstTexts) {
 }
 
 TEST_F(MainFrameTest, Message3059ChangesTheReminderMask) {
-    EXPECT_EQ(platform::sendWindowMessage(&frame(), stitchbed::WM_SET_FRAME_STATE, 1, 1, nullptr), 0);
+    EXPECT_EQ(platform::sendWindowMessage(&frame(), stitchbed::WM_SET_FRAME_STATE, 1, 1, nullptr),
+              0);
     EXPECT_EQ(frame().reminderMask().value(), 25u);
     platform::sendWindowMessage(&frame(), stitchbed::WM_SET_FRAME_STATE, 2, 1, nullptr);
     EXPECT_EQ(frame().reminderMask().value(), 24u);
-    EXPECT_EQ(platform::sendWindowMessage(&frame(), stitchbed::WM_SET_FRAME_STATE, 3, 4, nullptr), 0);
+    EXPECT_EQ(platform::sendWindowMessage(&frame(), stitchbed::WM_SET_FRAME_STATE, 3, 4, nullptr),
+              0);
     EXPECT_EQ(frame().reminderMask().value(), 24u);
 }
 
@@ -190,6 +199,45 @@ TEST_F(MainFrameTest, FileCommandsAndLaterStartsReachTheDocuments) {
     EXPECT_EQ(m_documents.opened, (QStringList{u"/patterns/a.vek"_qs, u"/patterns/b.vek"_qs}));
     frame().action(command::Save)->trigger();
     EXPECT_EQ(m_documents.saved, 1);
+}
+
+// The File menu as it opens: each item's command, 0 for a separator.
+std::vector<int> fileMenuCommands(QMenu& file) {
+    emit file.aboutToShow();
+    std::vector<int> ids;
+    for (const QAction* item : file.actions()) {
+        ids.push_back(item->isSeparator() ? 0 : item->data().toInt());
+    }
+    return ids;
+}
+
+TEST_F(MainFrameTest, TheFileMenuListsTheRecentFilesAboveExit) {
+    QMenu& file = *frame().menuBar()->actions().front()->menu();
+    EXPECT_EQ(fileMenuCommands(file),
+              (std::vector<int>{57600, 57601, 57602, 57603, 57604, 0, 57606, 0, 0, 0, 57665}));
+    EXPECT_EQ(file.actions()[8]->text(), u"Recent File"_qs);
+    EXPECT_FALSE(file.actions()[8]->isEnabled());
+    EXPECT_FALSE(frame().action(command::Close)->isEnabled()) << "no pattern is open";
+    EXPECT_EQ(frame().action(command::SaveAs)->text(), u"Save &As..."_qs);
+
+    m_documents.recent = {u"/patterns/B.VEK"_qs, u"/patterns/A&B.VEK"_qs};
+    EXPECT_EQ(fileMenuCommands(file), (std::vector<int>{57600, 57601, 57602, 57603, 57604, 0, 57606,
+                                                        0, 0xE110, 0xE111, 0, 57665}));
+    EXPECT_EQ(file.actions()[9]->text(), u"&2 /patterns/A&&B.VEK"_qs);
+    file.actions()[9]->trigger();
+    EXPECT_EQ(m_documents.openedRecent, std::vector<int>{1});
+}
+
+TEST(RecentFileMenu, EntriesAreNumberedAndLongPathsShortened) {
+    const QString home = u"/home/anna"_qs;
+    EXPECT_EQ(RecentFileMenu::EntryText(0, u"/home/anna/knit/A.VEK"_qs, home),
+              u"&1 ~/knit/A.VEK"_qs);
+    EXPECT_EQ(RecentFileMenu::EntryText(9, u"/srv/A.VEK"_qs, home), u"1&0 /srv/A.VEK"_qs);
+    EXPECT_EQ(RecentFileMenu::EntryText(11, u"/srv/A.VEK"_qs, home), u"12 /srv/A.VEK"_qs);
+    EXPECT_EQ(RecentFileMenu::EntryText(0, u"/home/annabel/A.VEK"_qs, home),
+              u"&1 /home/annabel/A.VEK"_qs);
+    const QString deep = u"/srv/patterns/2026/winter/customers/northern-wool/sweaters/FRONT.VEK"_qs;
+    EXPECT_EQ(RecentFileMenu::EntryText(2, deep, home), u"&3 \u2026/sweaters/FRONT.VEK"_qs);
 }
 
 TEST_F(MainFrameTest, DroppedFilesAreOpened) {

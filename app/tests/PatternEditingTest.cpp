@@ -1,8 +1,12 @@
 // A pattern made, drawn, saved, closed and opened again through the editor's
 // own windows and commands.
+#include "app/document/DocumentLock.h"
 #include "app/tests/EditorWindowTest.h"
 
 #include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace tarvex {
 namespace {
@@ -55,6 +59,95 @@ TEST_F(PatternEditingTest, AFileThatIsNoPatternLeavesNoWindow) {
     EXPECT_TRUE(m_frame.mdiArea().subWindowList().isEmpty());
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(path));
+}
+
+// The File menu as the user opens it.
+QMenu& OpenFileMenu(MainFrame& frame) {
+    QMenu& file = *frame.menuBar()->actions().front()->menu();
+    emit file.aboutToShow();
+    return file;
+}
+
+QAction* RecentEntry(QMenu& file, int index) {
+    for (QAction* item : file.actions()) {
+        if (item->data().toInt() == command::RecentFile1 + index) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(PatternEditingTest, CloseAsksForAModifiedPatternAndSaveAsTakesANewName) {
+    NewPattern();
+    OpenFileMenu(m_frame);
+    ASSERT_TRUE(m_frame.action(command::Close)->isEnabled());
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Cancel);
+    m_frame.action(command::Close)->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_documents.documents().size(), 1u) << "Cancel keeps it open";
+
+    const QString first = QDir(vektest::scratchFolder()).filePath(u"FIRST.VEK"_qs);
+    const QString second = QDir(vektest::scratchFolder()).filePath(u"SECOND.VEK"_qs);
+    vektest::presenter().scriptFile(first);
+    m_frame.action(command::SaveAs)->trigger();
+    vektest::presenter().scriptFile(second);
+    m_frame.action(command::SaveAs)->trigger();
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo::exists(second));
+    EXPECT_EQ(m_frame.mdiArea().activeSubWindow()->windowTitle(), second);
+    EXPECT_EQ(m_documents.recentFiles(), (QStringList{second, first}));
+
+    m_frame.action(command::Close)->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_documents.documents().empty()) << "saved: closes without asking";
+    OpenFileMenu(m_frame);
+    EXPECT_FALSE(m_frame.action(command::Close)->isEnabled());
+    EXPECT_FALSE(m_frame.action(command::SaveAs)->isEnabled());
+}
+
+TEST_F(PatternEditingTest, ARecentFileOpensFromTheMenuAndAMissingOneLeavesTheList) {
+    const QString kept = QDir(vektest::scratchFolder()).filePath(u"KEPT.VEK"_qs);
+    const QString gone = QDir(vektest::scratchFolder()).filePath(u"GONE.VEK"_qs);
+    for (const QString& path : {kept, gone}) {
+        NewPattern();
+        vektest::presenter().scriptFile(path);
+        m_frame.action(command::Save)->trigger();
+        CloseAll();
+    }
+    ASSERT_TRUE(QFile::remove(gone));
+    ASSERT_EQ(m_documents.recentFiles(), (QStringList{gone, kept}));
+
+    QAction* entry = RecentEntry(OpenFileMenu(m_frame), 0);
+    ASSERT_NE(entry, nullptr);
+    vektest::presenter().clear();
+    entry->trigger();
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_EQ(
+        vektest::presenter().boxes().front().text,
+        u"The pattern %1 no longer exists. It has been taken off the list of recent files."_qs.arg(
+            gone));
+    EXPECT_EQ(m_documents.recentFiles(), QStringList{kept});
+    EXPECT_TRUE(m_documents.documents().empty());
+
+    RecentEntry(OpenFileMenu(m_frame), 0)->trigger();
+    ASSERT_EQ(m_documents.documents().size(), 1u);
+    EXPECT_EQ(m_documents.documents().front()->GetPathName(), kept);
+}
+
+TEST_F(PatternEditingTest, APatternOpenInAnotherEditorOpensReadOnly) {
+    const QString path = QDir(vektest::scratchFolder()).filePath(u"SHARED.VEK"_qs);
+    NewPattern();
+    vektest::presenter().scriptFile(path);
+    m_frame.action(command::Save)->trigger();
+    CloseAll();
+    LockAttempt otherEditor = DocumentLock::Acquire(path);
+    ASSERT_TRUE(otherEditor.lock);
+
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Yes);
+    m_documents.openDocumentFile(path);
+    ASSERT_EQ(m_documents.documents().size(), 1u);
+    EXPECT_TRUE(m_documents.documents().front()->IsReadOnly());
+    EXPECT_EQ(m_frame.mdiArea().activeSubWindow()->windowTitle(), path + u" (read-only)"_qs);
 }
 
 }  // namespace

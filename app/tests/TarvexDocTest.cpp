@@ -5,6 +5,7 @@
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -12,6 +13,10 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +99,7 @@ TEST_F(TarvexDocTest, ASavedPatternOpensWithItsCellsUnmodified) {
     EXPECT_EQ(m_document.GetTitle(), path);
     EXPECT_TRUE(m_frame.calls.contains(u"rename entry  to "_qs + path));
 
+    m_document.OnCloseDocument();  // and with it its lock
     vektest::RecordingFrame frame;
     CTarvexDoc opened(Environment(frame));
     vektest::PlainWindow window(opened);
@@ -143,7 +149,12 @@ TEST_F(TarvexDocTest, FileNamesLongerThanTheMachineAllowsAreRefusedUnlessLongNam
         const QString path = PatternPath(QString::fromUtf16(c.name));
         EXPECT_EQ(m_document.OnSaveDocument(path), c.saved) << path.toStdString();
         EXPECT_EQ(QFileInfo::exists(path), c.saved);
-        EXPECT_EQ(vektest::presenter().boxes().size(), c.saved ? 0u : 1u);
+        ASSERT_EQ(vektest::presenter().boxes().size(), c.saved ? 0u : 1u);
+        if (!c.saved) {
+            EXPECT_EQ(vektest::presenter().boxes().front().text,
+                      u"file name is more than 8 character\nLonger file names are allowed when "
+                      u"Tools > Option > Advance > \"Enable long filename\" is checked."_qs);
+        }
     }
 }
 
@@ -176,6 +187,7 @@ TEST_F(TarvexDocTest, AutoSaveKeepsACopyBesideTheFileAndLeavesTheLastSaveAlone) 
     ASSERT_TRUE(copy.setFileTime(QFileInfo(path).lastModified().addSecs(60),
                                  QFileDevice::FileModificationTime));
     copy.close();
+    m_document.OnCloseDocument();
     vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
     vektest::RecordingFrame frame;
     CTarvexDoc recovered(Environment(frame));
@@ -201,6 +213,200 @@ TEST_F(TarvexDocTest, ClosingAskedToSaveFollowsTheAnswer) {
     EXPECT_TRUE(m_document.SaveModified());
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(vektest::presenter().boxes().front().text, u"Save Changes to Untitled?"_qs);
+}
+
+// Places where Save cannot write. Permissions do not hold root back, so a
+// read-only folder only counts for others.
+struct UnwritablePlace {
+    const char* name;
+    // Makes the pattern saved in `folder` unsavable there; the path to save.
+    std::function<QString(const QString& folder, const QString& saved)> spoil;
+    bool needsPermissions = false;
+};
+
+TEST_F(TarvexDocTest, WhereSaveFailsTheWorkIsSavedElsewhereWithSaveAs) {
+    const UnwritablePlace places[] = {
+        {"read-only folder",
+         [](const QString& folder, const QString& saved) {
+             EXPECT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+             return saved;
+         },
+         true},
+        {"missing folder",
+         [](const QString& folder, const QString&) { return folder + u"gone/KNIT.VEK"_qs; }},
+        {"path that is a folder",
+         [](const QString& folder, const QString&) {
+             EXPECT_TRUE(QDir(folder).mkdir(u"KNIT.VEK"_qs));
+             return folder + u"KNIT.VEK"_qs;
+         }},
+    };
+    for (const UnwritablePlace& place : places) {
+        SCOPED_TRACE(place.name);
+        if (place.needsPermissions && ::geteuid() == 0) {
+            continue;
+        }
+        const QString folder = vektest::scratchFolder();
+        const QString saved = folder + u"SWEATER.VEK"_qs;
+        CTarvexDoc document(Environment(m_frame));
+        vektest::PlainWindow window(document);
+        ASSERT_TRUE(document.OnNewDocument());
+        ASSERT_TRUE(document.OnSaveDocument(saved));
+        const QByteArray lastSave = vektest::readFile(saved);
+        Cell(document, 2, 2) = 6;
+        document.SetModifiedFlag(true);
+        vektest::presenter().clear();
+
+        const QString target = place.spoil(folder, saved);
+        if (target == saved) {
+            EXPECT_FALSE(document.DoFileSave());
+        } else {
+            vektest::presenter().scriptFile(target);
+            EXPECT_FALSE(document.DoFileSaveAs());
+        }
+        ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+        const QString failure = vektest::presenter().boxes().front().text;
+        EXPECT_TRUE(failure.contains(target)) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(u"File > Save As..."_qs)) << failure.toStdString();
+        EXPECT_TRUE(document.IsModified());
+        EXPECT_EQ(vektest::readFile(saved), lastSave);
+
+        const QString elsewhere = vektest::scratchFolder() + u"SWEATER.VEK"_qs;
+        vektest::presenter().scriptFile(elsewhere);
+        ASSERT_TRUE(document.DoFileSaveAs());
+        EXPECT_EQ(vektest::presenter().fileRequests().back().folder, QDir(folder).absolutePath())
+            << "starts in the pattern's folder";
+        EXPECT_EQ(document.GetPathName(), elsewhere);
+        EXPECT_FALSE(document.IsModified());
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+TEST_F(TarvexDocTest, ASaveThatRunsOutOfRoomKeepsTheLastSave) {
+    const QString path = PatternPath(u"FULL.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    const QByteArray lastSave = vektest::readFile(path);
+    Cell(m_document, 2, 2) = 6;
+    m_document.SetModifiedFlag(true);
+    {
+        const vektest::FileSizeLimit full(static_cast<rlim_t>(lastSave.size() / 2));
+        EXPECT_FALSE(m_document.DoFileSave());
+    }
+    EXPECT_EQ(vektest::readFile(path), lastSave);
+    EXPECT_TRUE(m_document.IsModified());
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(path));
+}
+
+TEST_F(TarvexDocTest, TheRecoveryCopyFollowsSaveAs) {
+    const QString first = PatternPath(u"FIRST.VEK"_qs);
+    const QString second = PatternPath(u"SECOND.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(first));
+    m_document.SetModifiedFlag(true);
+    m_document.AutoSave();
+    ASSERT_TRUE(QFileInfo::exists(CTarvexDoc::RecoveryPath(first)));
+
+    vektest::presenter().scriptFile(second);
+    ASSERT_TRUE(m_document.DoFileSaveAs());
+    EXPECT_FALSE(QFileInfo::exists(CTarvexDoc::RecoveryPath(first)));
+    EXPECT_TRUE(QFileInfo::exists(first)) << "the old file stays";
+
+    m_document.SetModifiedFlag(true);
+    m_document.AutoSave();
+    EXPECT_TRUE(QFileInfo::exists(CTarvexDoc::RecoveryPath(second)));
+    EXPECT_FALSE(QFileInfo::exists(CTarvexDoc::RecoveryPath(first)));
+}
+
+TEST_F(TarvexDocTest, NotSavingDropsTheRecoveryCopy) {
+    const QString path = PatternPath(u"DROPPED.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    m_document.SetModifiedFlag(true);
+    m_document.AutoSave();
+    ASSERT_TRUE(QFileInfo::exists(CTarvexDoc::RecoveryPath(path)));
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    EXPECT_TRUE(m_document.SaveModified());
+    EXPECT_FALSE(QFileInfo::exists(CTarvexDoc::RecoveryPath(path)));
+}
+
+TEST_F(TarvexDocTest, SavingOverAFileChangedOnDiskAsksFirst) {
+    const QString path = PatternPath(u"SHARED.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    m_document.SetModifiedFlag(true);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    EXPECT_TRUE(vektest::presenter().boxes().empty()) << "our own last save is no change";
+
+    vektest::writeFile(path, "saved by another program");
+    m_document.SetModifiedFlag(true);
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    EXPECT_FALSE(m_document.OnSaveDocument(path));
+    EXPECT_EQ(vektest::readFile(path), "saved by another program");
+    EXPECT_TRUE(m_document.IsModified());
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(
+        u"changed by another program since it was opened or last saved here"_qs));
+
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Yes);
+    EXPECT_TRUE(m_document.OnSaveDocument(path));
+    EXPECT_NE(vektest::readFile(path), "saved by another program");
+}
+
+TEST_F(TarvexDocTest, APatternOpenInAnotherDocumentOpensOnlyReadOnly) {
+    const QString path = PatternPath(u"LOCKED.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    m_document.SetModifiedFlag(true);
+    m_document.AutoSave();
+    const QByteArray holderSave = vektest::readFile(path);
+    const QByteArray holderCopy = vektest::readFile(CTarvexDoc::RecoveryPath(path));
+
+    vektest::RecordingFrame frame;
+    CTarvexDoc declined(Environment(frame));
+    vektest::PlainWindow declinedWindow(declined);
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    EXPECT_FALSE(declined.OnOpenDocument(path));
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    const QString inUse = vektest::presenter().boxes().front().text;
+    EXPECT_TRUE(inUse.contains(
+        u"The pattern %1 is in use by another editor: process %2 on "_qs.arg(path).arg(::getpid())))
+        << inUse.toStdString();
+    EXPECT_TRUE(inUse.contains(u"Open it read-only?"_qs));
+
+    CTarvexDoc second(Environment(frame));
+    vektest::PlainWindow window(second);
+    vektest::presenter().clear();
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Yes);
+    ASSERT_TRUE(second.OnOpenDocument(path));
+    EXPECT_TRUE(second.IsReadOnly());
+    EXPECT_EQ(vektest::presenter().boxes().size(), 1u)
+        << "the holder's recovery copy is not offered";
+
+    Cell(second, 1, 1) = 4;
+    second.SetModifiedFlag(true);
+    second.AutoSave();
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    EXPECT_FALSE(second.DoFileSave());
+    EXPECT_TRUE(vektest::presenter().boxes().back().text.contains(
+        u"is open read-only and cannot be saved under its own name"_qs));
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    EXPECT_TRUE(second.SaveModified());
+    EXPECT_EQ(vektest::readFile(CTarvexDoc::RecoveryPath(path)), holderCopy)
+        << "the holder's copy is neither written nor dropped";
+    EXPECT_EQ(vektest::readFile(path), holderSave);
+
+    const QString copy = PatternPath(u"COPY.VEK"_qs);
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Yes);
+    vektest::presenter().scriptFile(copy);
+    EXPECT_TRUE(second.DoFileSave());
+    EXPECT_EQ(second.GetPathName(), copy);
+    EXPECT_FALSE(second.IsReadOnly());
+    EXPECT_EQ(vektest::readFile(path), holderSave);
+    EXPECT_TRUE(QFileInfo::exists(CTarvexDoc::RecoveryPath(path)));
+
+    m_document.OnCloseDocument();
+    CTarvexDoc third(Environment(frame));
+    vektest::PlainWindow thirdWindow(third);
+    vektest::presenter().clear();
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Cancel);
+    ASSERT_TRUE(third.OnOpenDocument(path));
+    EXPECT_FALSE(third.IsReadOnly()) << "the holder closed it";
 }
 
 TEST_F(TarvexDocTest, ClosingTakesTheDocumentOutOfTheMainWindowOnlyWhenItHadViews) {
