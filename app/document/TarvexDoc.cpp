@@ -7,6 +7,7 @@
 #include "app/document/FrameServices.h"
 #include "app/document/MachineChoice.h"
 #include "app/document/PatternDocumentStore.h"
+#include "app/document/PatternFileDialog.h"
 #include "app/document/RecentFileList.h"
 #include "app/document/SelMachineDlg.h"
 #include "app/views/FuncIndView.h"
@@ -304,26 +305,14 @@ bool CTarvexDoc::offerSaveAs() {
            DoFileSaveAs();
 }
 
-QString CTarvexDoc::chooseSavePath(const QString& folder) const {
-    platform::FileRequest request;
-    request.kind = platform::FileDialogKind::Save;
-    request.filter = lang(u"Pattern Files (*.vek)");
-    request.defaultSuffix = u"vek"_qs;
-    request.folder = folder;
-    return platform::presentFileDialog(request);
-}
-
 bool CTarvexDoc::DoFileSave() {
-    const QString path = m_strPathName.isEmpty() ? chooseSavePath({}) : m_strPathName;
+    const QString path =
+        m_strPathName.isEmpty() ? AskPatternFile(platform::FileDialogKind::Save) : m_strPathName;
     return !path.isEmpty() && OnSaveDocument(path);
 }
 
-// The dialog starts in the pattern's folder. It proposes no name: the
-// dialog gives a proposed name the case of the filter's suffix, which on
-// this system would name another file.
 bool CTarvexDoc::DoFileSaveAs() {
-    const QString path = chooseSavePath(
-        m_strPathName.isEmpty() ? QString() : QFileInfo(m_strPathName).absolutePath());
+    const QString path = AskPatternFile(platform::FileDialogKind::Save, m_strPathName);
     return !path.isEmpty() && OnSaveDocument(path);
 }
 

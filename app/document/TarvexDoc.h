@@ -150,7 +150,6 @@ private:
     bool lockForOpening(const QString& path);
     bool mayReplaceChangedFile() const;
     bool offerSaveAs();
-    QString chooseSavePath(const QString& folder) const;
     void takePathName(const QString& path);
 
     std::unique_ptr<DocumentLock> m_lock;

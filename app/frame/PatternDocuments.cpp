@@ -1,5 +1,6 @@
 #include "app/frame/PatternDocuments.h"
 
+#include "app/document/PatternFileDialog.h"
 #include "app/document/TarvexDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/window/ChildFrame.h"
@@ -72,9 +73,7 @@ void PatternDocuments::newDocument() {
 }
 
 void PatternDocuments::openDocument() {
-    platform::FileRequest request;
-    request.filter = CLanguageHelper::GetLangString(u"Pattern Files (*.vek)"_qs);
-    const QString path = platform::presentFileDialog(request);
+    const QString path = AskPatternFile(platform::FileDialogKind::Open);
     if (!path.isEmpty()) {
         openDocumentFile(path);
     }

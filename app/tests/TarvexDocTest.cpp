@@ -1,5 +1,6 @@
 #include "app/document/ApplicationProfile.h"
 #include "app/document/MachineChoice.h"
+#include "app/document/PatternFileDialog.h"
 #include "app/document/TarvexDoc.h"
 #include "app/tests/DocumentDoubles.h"
 #include "settings/groups/MainSettings.h"
@@ -275,6 +276,9 @@ TEST_F(TarvexDocTest, WhereSaveFailsTheWorkIsSavedElsewhereWithSaveAs) {
         ASSERT_TRUE(document.DoFileSaveAs());
         EXPECT_EQ(vektest::presenter().fileRequests().back().folder, QDir(folder).absolutePath())
             << "starts in the pattern's folder";
+        EXPECT_EQ(vektest::presenter().fileRequests().back().proposedName,
+                  QFileInfo(saved).fileName())
+            << "and offers its name";
         EXPECT_EQ(document.GetPathName(), elsewhere);
         EXPECT_FALSE(document.IsModified());
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -513,3 +517,29 @@ TEST_F(SyncScrollTest, ViewsFollowAlongTheAxesWhereTheirCanvasesAreAsLarge) {
 }
 
 }  // namespace
+
+namespace tarvex {
+namespace {
+
+class PatternFileDialogTest : public StartedStore {};
+
+TEST_F(PatternFileDialogTest, TheNextDialogStartsInTheFolderOfTheLastFileChosen) {
+    const QString elsewhere = vektest::scratchFolder();
+    vektest::presenter().scriptFile(elsewhere + u"TOP.VEK"_qs);
+    EXPECT_EQ(AskPatternFile(platform::FileDialogKind::Open), elsewhere + u"TOP.VEK"_qs);
+
+    startProcess();
+    vektest::presenter().scriptFile({});
+    EXPECT_TRUE(AskPatternFile(platform::FileDialogKind::Save).isEmpty());
+    const platform::FileRequest& asked = vektest::presenter().fileRequests().back();
+    EXPECT_EQ(QDir(asked.folder), QDir(elsewhere)) << "also after a restart";
+    EXPECT_EQ(asked.defaultSuffix, u"vek"_qs);
+
+    vektest::presenter().scriptFile({});
+    AskPatternFile(platform::FileDialogKind::Open);
+    EXPECT_EQ(QDir(vektest::presenter().fileRequests().back().folder), QDir(elsewhere))
+        << "a cancelled dialog leaves the folder as it was";
+}
+
+}  // namespace
+}  // namespace tarvex

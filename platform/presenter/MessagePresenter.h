@@ -42,6 +42,8 @@ struct FileRequest {
     QString caption = {};
     // Where the dialog starts; empty for the dialog's own choice.
     QString folder = {};
+    // The file name the dialog proposes, in `folder`; empty for none.
+    QString proposedName = {};
 };
 
 class VEK_EXPORT MessagePresenter {

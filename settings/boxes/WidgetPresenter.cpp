@@ -112,6 +112,10 @@ QString WidgetPresenter::chooseFile(const platform::FileRequest& request) {
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filter.split(u'\n', Qt::SkipEmptyParts));
     dialog.setDefaultSuffix(request.defaultSuffix);
+    // After the filters, which would give the name the filter's suffix.
+    if (!request.proposedName.isEmpty()) {
+        dialog.selectFile(request.proposedName);
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

@@ -1,0 +1,36 @@
+#include "app/document/PatternFileDialog.h"
+
+#include "language/LanguageHelper.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QFileInfo>
+
+namespace tarvex {
+namespace {
+
+constexpr int kVekPath = 43;
+
+}  // namespace
+
+QString AskPatternFile(platform::FileDialogKind kind, const QString& proposed) {
+    platform::FileRequest request;
+    request.kind = kind;
+    request.filter = CLanguageHelper::GetLangString(u"Pattern Files (*.vek)"_qs);
+    if (kind == platform::FileDialogKind::Save) {
+        request.defaultSuffix = u"vek"_qs;
+    }
+    if (proposed.isEmpty()) {
+        GetMainStringParameters(kVekPath, request.folder);
+    } else {
+        const QFileInfo file(proposed);
+        request.folder = file.absolutePath();
+        request.proposedName = file.fileName();
+    }
+    const QString chosen = platform::presentFileDialog(request);
+    if (!chosen.isEmpty()) {
+        SetMainStringParameters(kVekPath, QFileInfo(chosen).absolutePath() + u'/');
+    }
+    return chosen;
+}
+
+}  // namespace tarvex
