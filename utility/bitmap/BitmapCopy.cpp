@@ -4,9 +4,12 @@
 #include "utility/bitmap/ReservedIndex.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using handykit::ConstPlane;
 using handykit::MutablePlane;
@@ -44,15 +47,37 @@ ShiftPlan planShift(const Rect& rect, const QPoint& point, const Rect& sourceBou
             static_cast<int>(dy)};
 }
 
-// Protected cells go through in blocks of one SSE2 vector: a loop of a fixed
-// count over local copies, which cannot alias, is one the compiler vectorises
-// at -O2; every cell is written, kept or copied, so the select has no branch.
+// Protected cells go through in blocks of one SSE2 vector. The select is
+// written with the vector instructions themselves: left to the compiler, a
+// loop that -O2 vectorises comes back as byte code at -O3.
 constexpr std::size_t BlockCells = 16;
-using Block = std::array<std::uint8_t, BlockCells>;
+
+#if defined(__SSE2__)
+// Whether each cell is a reserved index: a cell equal to its maximum with
+// the first reserved index is at least that index.
+inline __m128i reservedCells(__m128i cells) {
+    const __m128i firstReserved = _mm_set1_epi8(static_cast<char>(handykit::LastFreeIndex + 1));
+    return _mm_cmpeq_epi8(_mm_max_epu8(cells, firstReserved), cells);
+}
 
 template <Protect protect>
-void selectBlock(const Block& from, Block& to) {
-    for (std::size_t x = 0; x < BlockCells; ++x) {
+inline void copyWholeBlock(const std::uint8_t* from, std::uint8_t* to) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+    __m128i keep = reservedCells(source);
+    if constexpr (protect == Protect::SourceAndTarget) {
+        keep = _mm_or_si128(keep, reservedCells(target));
+    }
+    const __m128i result =
+        _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, source));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), result);
+}
+#endif
+
+// Copies `count` cells, at most a block, one by one.
+template <Protect protect>
+void copyCellsOneByOne(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x) {
         bool keep = handykit::isReservedIndex(from[x]);
         if constexpr (protect == Protect::SourceAndTarget) {
             keep = keep || handykit::isReservedIndex(to[x]);
@@ -61,16 +86,15 @@ void selectBlock(const Block& from, Block& to) {
     }
 }
 
-// Copies `count` cells, at most a block; inline, so that whole blocks move
-// by copies of a fixed size.
 template <Protect protect>
 inline void copyBlock(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
-    Block source{};
-    Block target{};
-    std::memcpy(source.data(), from, count);
-    std::memcpy(target.data(), to, count);
-    selectBlock<protect>(source, target);
-    std::memcpy(to, target.data(), count);
+#if defined(__SSE2__)
+    if (count == BlockCells) {
+        copyWholeBlock<protect>(from, to);
+        return;
+    }
+#endif
+    copyCellsOneByOne<protect>(from, to, count);
 }
 
 template <Protect protect>
