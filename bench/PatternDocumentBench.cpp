@@ -2,7 +2,8 @@
 // the flat machine's other canvases, against writing and reading the same
 // number of bytes as one plain file; and opening it in the editor, from the
 // open call to the first painted frame of its first view, with its machine
-// bound from the program folder, against reading the file's bytes.
+// bound from the program folder, against reading the file's bytes; and a
+// scroll by a page in the open window, against the view's own repaint.
 #include "app/document/PatternDocumentFile.h"
 #include "app/document/PatternDocumentStore.h"
 #include "app/document/TarvexDoc.h"
@@ -16,6 +17,7 @@
 #include "platform/presenter/MessagePresenter.h"
 #include "platform/support/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -180,7 +182,58 @@ void ReadPatternBytes(benchmark::State& state, Start start) {
     });
 }
 
+// The pattern open in its window, as the editor shows it: tabs, rulers,
+// mirror and function-line views.
+struct OpenPatternWindow {
+    OpenPatternWindow() : window(document) {
+        window.resize(1200, 900);
+        const QString& path = SavedPattern();
+        if (path.isEmpty() || !document.OnOpenDocument(path)) {
+            return;
+        }
+        window.show();
+        view = document.GetActivePicView();
+        QCoreApplication::processEvents();
+    }
+
+    tarvex::CTarvexDoc document{{nullptr, QStringLiteral(VEK_PROGRAM_FOLDER), nullptr}};
+    tarvex::CChildFrame window;
+    tarvex::CPicView* view = nullptr;
+};
+
+// A scroll of the view by a page, with everything that paints after it:
+// the view, its rulers, its scroll bars and the views that follow it.
+void ScrollInWindow(benchmark::State& state, Start start) {
+    const OpenPatternWindow shown;
+    tarvex::CPicView* view = shown.view;
+    if (view == nullptr) {
+        state.SkipWithError("the pattern cannot be opened");
+        return;
+    }
+    const int page = view->viewport()->height();
+    bool down = true;
+    vekbench::RunRounds(state, start, [&] {
+        const QPoint at = view->GetScrollPosition();
+        view->ScrollToPosition({at.x(), down ? at.y() + page : at.y() - page});
+        down = !down;
+        QCoreApplication::processEvents();
+    });
+}
+
+// The view's own repaint, without anything that follows a scroll.
+void RepaintView(benchmark::State& state, Start start) {
+    const OpenPatternWindow shown;
+    tarvex::CPicView* view = shown.view;
+    if (view == nullptr) {
+        state.SkipWithError("the pattern cannot be opened");
+        return;
+    }
+    vekbench::RunRounds(state, start, [&] { view->viewport()->repaint(); });
+}
+
 const vekbench::WarmOnly FirstFrame{"PatternDocumentOpenToFirstFrame", OpenToFirstFrame,
                                     ReadPatternBytes};
+// Aim: within 3 x the view's own repaint.
+const vekbench::WarmOnly WindowScroll{"PatternWindowScroll", ScrollInWindow, RepaintView};
 
 }  // namespace

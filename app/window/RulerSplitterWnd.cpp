@@ -72,7 +72,9 @@ void CRulerSplitterWnd::UpdateRulers(const RulerNotice& notice) {
             ruler->Update(notice);
         }
     }
-    ShowRulers(true);
+    if (!m_shown) {
+        ShowRulers(true);
+    }
 }
 
 }  // namespace tarvex

@@ -54,8 +54,9 @@ void CRulerView::Update(const RulerNotice& notice) {
     }
     const RulerNotice::Kind own =
         IsHorizontal() ? RulerNotice::kHorizontalScroll : RulerNotice::kVerticalScroll;
+    // Painted with the view, in the same pass, rather than on every notice.
     if (notice.kind == own) {
-        repaint();
+        update();
     }
 }
 
