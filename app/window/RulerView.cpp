@@ -28,7 +28,9 @@ QFont RulerFont(int pixels) {
 CRulerView::CRulerView(CRulerSplitterWnd& splitter)
     : QWidget(&splitter),
       m_splitter(splitter),
-      m_bigGrid(GetMainParameters(sketchkit::settingkeys::kBigGrid)) {
+      m_bigGrid(GetMainParameters(sketchkit::settingkeys::kBigGrid)),
+      m_horizontalFont(RulerFont(kHorizontalFontPixels)),
+      m_verticalFont(RulerFont(kVerticalFontPixels)) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     setMouseTracking(true);
@@ -88,7 +90,7 @@ void CRulerView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
-    painter.setFont(RulerFont(IsHorizontal() ? kHorizontalFontPixels : kVerticalFontPixels));
+    painter.setFont(IsHorizontal() ? m_horizontalFont : m_verticalFont);
     const int length = IsHorizontal() ? width() : height();
     const int depth = IsHorizontal() ? height() : width();
     RulerLabelRoom room;

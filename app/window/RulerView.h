@@ -3,6 +3,7 @@
 #include "app/views/RulerNotice.h"
 #include "app/window/RulerScale.h"
 
+#include <QFont>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -66,6 +67,9 @@ private:
     int m_anchorColumn = 0;
     std::optional<QPoint> m_press;
     int m_bigGrid;
+    // Kept, so that the font is looked up once, not at every paint.
+    QFont m_horizontalFont;
+    QFont m_verticalFont;
 };
 
 // The empty corner between two rulers.
