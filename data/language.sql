@@ -1186,3 +1186,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The pattern %1 is in use by another editor and cannot be replaced.', 'The pattern %1 is in use by another editor and cannot be replaced.', '花样 %1 正被另一个编辑器使用，无法替换。'),
     (0, 'The pattern %1 was changed by another program since it was opened or last saved here. Replace it with this pattern?', 'The pattern %1 was changed by another program since it was opened or last saved here. Replace it with this pattern?', '花样 %1 在此打开或上次保存之后已被其他程序修改。要用此花样替换它吗？'),
     (0, 'The pattern %1 is open read-only and cannot be saved under its own name. Save it under another name?', 'The pattern %1 is open read-only and cannot be saved under its own name. Save it under another name?', '花样 %1 以只读方式打开，不能以原名保存。要以其他名称保存吗？');
+
+-- A document that names a library of the program folder other than a machine plug-in.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'The library %1 is not a machine library of this program.', 'The library %1 is not a machine library of this program.', '库 %1 不是本程序的机器库。');

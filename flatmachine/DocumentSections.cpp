@@ -109,6 +109,19 @@ private:
     platform::ArchiveReader& m_archive;
 };
 
+// Whether a canvas read from a document is as large as the pattern the
+// document says it holds: the function lines as high, the PAT canvas, a
+// picture of its own size, in any case.
+bool HasPatternSize(const stitchbed::CanvasInfoTag& canvas, QSize pattern) {
+    if (canvas.isViewType(u"VIEW_TYPE_PAT")) {
+        return true;
+    }
+    if (canvas.isViewType(stitchbed::kViewTypeFuncLine)) {
+        return canvas.szCanvas.height() == pattern.height();
+    }
+    return canvas.szCanvas == pattern;
+}
+
 }  // namespace
 
 template <typename Io>
@@ -147,8 +160,9 @@ void CVelmarType::Serialize(platform::ArchiveWriter& archive, std::uint32_t vers
     CStitchbedType::Serialize(archive, version, kKnitView, document);
 }
 
-// The compile reads a function-line canvas of exactly 106 columns: a
-// document with another is refused rather than compiled from wrong columns.
+// The compile reads a function-line canvas of exactly 106 columns, and
+// every canvas over the pattern's cells: a document with other sizes is
+// refused rather than compiled from wrong cells.
 void CVelmarType::Serialize(platform::ArchiveReader& archive, std::uint32_t version, const QString&,
                             QObject* document) {
     Reader reader(archive);
@@ -166,6 +180,17 @@ void CVelmarType::Serialize(platform::ArchiveReader& archive, std::uint32_t vers
         stitchbed::failSectionRead(
             kSource, 1973,
             QString::asprintf("Serialize() func view width = [%d] err.", canvas->szCanvas.width()));
+    }
+    // Documents that store the pattern size never hold a canvas of another.
+    const QSize pattern(m_nCanvasWidth, m_nCanvasHeight);
+    for (int index = 0; version >= kSizedVersion && GetCanvasInfo(canvas, index); ++index) {
+        if (canvas != nullptr && !HasPatternSize(*canvas, pattern)) {
+            stitchbed::failSectionRead(kSource, __LINE__,
+                                       QStringLiteral("Serialize() %1 size = [%2 x %3] err.")
+                                           .arg(canvas->strViewType)
+                                           .arg(canvas->szCanvas.width())
+                                           .arg(canvas->szCanvas.height()));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The pattern document reader over any bytes: a whole compound file, or a
 // "Contents" stream alone, read into a flat machine. It either reads the
-// document or refuses it, and never reads or allocates past what it holds.
+// document or refuses it, and never reads or allocates past what it holds;
+// what it read is saved again as the editor saves it.
 
 #include "app/document/PatternDocumentFile.h"
 #include "flatmachine/VelmarType.h"
@@ -49,6 +50,7 @@ public:
         const auto page = m_pages.find(workName);
         return page == m_pages.end() ? nullptr : &page->second;
     }
+    velmar::CVelmarType& Machine() { return m_machine; }
 
 private:
     velmar::CVelmarType m_machine{QStringLiteral("Morvalt"), {}};
@@ -92,6 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tarvex::PatternDocumentFile::Read(archive, document);
     } catch (const platform::ArchiveError&) {
         return 0;
+    }
+    platform::ArchiveWriter saved;
+    try {
+        tarvex::PatternDocumentFile::Write(saved, QStringLiteral("Velmar.dll"), document.Machine(),
+                                           document);
+    } catch (const stitchbed::CanvasSaveError&) {
+        // A document whose canvases cannot be stored again is refused, never written wrongly.
     }
     return 0;
 }

@@ -18,7 +18,6 @@ const QString kBitmapTag = QStringLiteral("BITMAP");
 constexpr std::int32_t kEndOfRuns = -1;
 constexpr std::int32_t kRectBytes = 16;
 constexpr std::uint8_t kFirstBlankFuncValue = 201;
-constexpr std::int32_t kMaxCanvasSide = 1 << 28;
 
 const QString kSource = QStringLiteral("StitchbedType");
 
@@ -38,12 +37,12 @@ platform::Rect readRect(platform::ArchiveReader& archive) {
     return rect;
 }
 
-// A data rectangle need not lie inside its own canvas (a canvas sized by
-// another one's data rectangle does not), but it lies inside the largest
-// canvas, so that its width and height never overflow.
-bool dataWithinLimit(const platform::Rect& rect) {
-    return rect.left >= 0 && rect.top >= 0 && rect.right <= kMaxCanvasSide &&
-           rect.bottom <= kMaxCanvasSide;
+// A data rectangle lies inside its own canvas: canvases that borrow another
+// one's data rectangle take their size from it, so a rectangle larger than
+// its canvas would make them larger than anything the document holds.
+bool dataInsideCanvas(const QSize& size, const platform::Rect& rect) {
+    return rect.left >= 0 && rect.top >= 0 && rect.right <= size.width() &&
+           rect.bottom <= size.height();
 }
 
 bool hasBody(const QImage* bitmap) {
@@ -77,7 +76,7 @@ void checkStorable(const CanvasInfoTag* canvas) {
     const QSize size = canvas->szCanvas;
     const platform::Rect& data = canvas->rcData;
     // Checked first: the other tests take the rectangle's width and height.
-    const bool dataInside = data.isEmpty() || dataWithinLimit(data);
+    const bool dataInside = data.isEmpty() || dataInsideCanvas(size, data);
     const bool bodyAgrees =
         dataInside && (hasBody(bitmap) ? expectsBody(size, data) && bitmap->size() == size &&
                                              bitmap->format() == QImage::Format_Indexed8
@@ -245,7 +244,7 @@ void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t v
         }
         const platform::Rect data = readRect(archive);
         const bool noData = data.isEmpty();
-        if (!noData && !dataWithinLimit(data)) {
+        if (!noData && !dataInsideCanvas({width, height}, data)) {
             failSectionRead(kSource, __LINE__, viewError);
         }
         canvas->szCanvas = {width, height};

@@ -1,5 +1,7 @@
 #include "app/document/MachineBinding.h"
 
+#include "app/document/MachinePluginScan.h"
+
 #include "language/LanguageHelper.h"
 #include "machinebase/StitchbedType.h"
 #include "settings/boxes/Message.h"
@@ -13,9 +15,17 @@ std::unique_ptr<MachineBinding> MachineBinding::Bind(const QString& programFolde
             Message(text, {}, MB_OK | MB_ICONWARNING);
         }
     };
+    // Checked before loading: loading runs a library's initialisers.
+    const std::optional<QString> path = MachinePluginPath(programFolder, stored.pluginFile);
+    if (!path) {
+        tell(CLanguageHelper::GetLangString(u"The library %1 is not a machine library of this "
+                                            u"program."_qs)
+                 .arg(stored.pluginFile));
+        return nullptr;
+    }
     std::unique_ptr<MachineBinding> binding(new MachineBinding);
     platform::PluginLibrary& library = binding->m_library;
-    if (!library.loadFromFolder(programFolder, stored.pluginFile)) {
+    if (!library.load(*path)) {
         tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded: %2"_qs)
                  .arg(stored.pluginFile, library.errorString()));
         return nullptr;

@@ -15,11 +15,13 @@ namespace tarvex {
 
 class MachineBinding {
 public:
-    // Nothing, after telling the user why, when the plug-in cannot be loaded
-    // from `programFolder`, lacks its exports, or knows no such factory, or
-    // when its machine type is of another kind than the stored one. A stored
-    // machine that the factory lacks is replaced by the factory's first, and
-    // the user is told so. Quietly, the caller tells the user instead.
+    // Nothing, after telling the user why, when the stored name is not one
+    // the plug-in scan takes (then nothing is loaded), when the plug-in
+    // cannot be loaded from `programFolder`, lacks its exports, or knows no
+    // such factory, or when its machine type is of another kind than the
+    // stored one. A stored machine that the factory lacks is replaced by the
+    // factory's first, and the user is told so. Quietly, the caller tells the
+    // user instead.
     enum class Report { Tell, Quiet };
     static std::unique_ptr<MachineBinding> Bind(const QString& programFolder,
                                                 const StoredMachine& stored,

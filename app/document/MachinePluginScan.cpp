@@ -9,6 +9,8 @@
 namespace tarvex {
 namespace {
 
+const QString kLibrarySuffix = QStringLiteral(".so");
+
 constexpr std::array<QStringView, 6> kMachineKinds = {u"velmar",       u"gloves",    u"circular",
                                                       u"quiltedstock", u"silkstock", u"underwear"};
 
@@ -35,6 +37,10 @@ std::unique_ptr<MachinePluginEntry> probe(const QString& path, const QString& fa
     return entry;
 }
 
+bool IsMachinePluginFile(const QString& fileName) {
+    return fileName.endsWith(kLibrarySuffix) && NamesMachineKind(fileName);
+}
+
 }  // namespace
 
 bool NamesMachineKind(const QString& fileName) {
@@ -43,14 +49,21 @@ bool NamesMachineKind(const QString& fileName) {
                        [&lower](QStringView kind) { return lower.contains(kind); });
 }
 
+std::optional<QString> MachinePluginPath(const QString& programFolder, const QString& storedName) {
+    const std::optional<QString> fileName = platform::pluginFileName(storedName);
+    if (programFolder.isEmpty() || !fileName || !IsMachinePluginFile(*fileName)) {
+        return std::nullopt;
+    }
+    return QDir(programFolder).filePath(*fileName);
+}
+
 std::vector<std::unique_ptr<MachinePluginEntry>> ScanMachinePlugins(const QString& programFolder,
                                                                     const QString& factory) {
     std::vector<std::unique_ptr<MachinePluginEntry>> entries;
     const QDir folder(programFolder);
-    const QStringList libraries =
-        folder.entryList({u"*.so"_qs}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList libraries = folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& fileName : libraries) {
-        if (!NamesMachineKind(fileName)) {
+        if (!IsMachinePluginFile(fileName)) {
             continue;
         }
         if (std::unique_ptr<MachinePluginEntry> entry = probe(folder.filePath(fileName), factory)) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tarvex {
@@ -25,6 +26,13 @@ struct MachinePluginEntry {
 // flat machines, gloves, circular machines, quilted and silk stockings,
 // underwear; in any case.
 bool NamesMachineKind(const QString& fileName);
+
+// The file in `programFolder` that a library name stored in a document loads,
+// when the scan below would take a file of that name: a plain file name (see
+// platform::pluginFileName) of a shared library that names a machine kind.
+// No value otherwise, so that a document cannot have any other library of the
+// program folder loaded.
+std::optional<QString> MachinePluginPath(const QString& programFolder, const QString& storedName);
 
 // The plug-ins in `programFolder` (and nowhere else) whose file name names
 // a machine kind and which offer at least one machine of `factory`, in file

@@ -20,6 +20,22 @@ TEST(MachinePluginScan, OnlyFileNamesThatNameAMachineKindAreCandidates) {
     }
 }
 
+TEST(MachinePluginScan, AStoredNameLoadsOnlyAFileTheScanTakes) {
+    const QString folder = u"/opt/vek"_qs;
+    for (const auto& [stored, path] : {std::pair{u"Velmar.dll", u"/opt/vek/Velmar.so"},
+                                       {u"velmar.so", u"/opt/vek/velmar.so"},
+                                       {u"libsketchkit.so", u""},
+                                       {u"Velmar", u""},
+                                       {u"Velmar.db", u""},
+                                       {u"../Velmar.dll", u""}}) {
+        const std::optional<QString> loaded =
+            tarvex::MachinePluginPath(folder, QString::fromUtf16(stored));
+        EXPECT_EQ(loaded.value_or(QString()), QString::fromUtf16(path))
+            << QString::fromUtf16(stored).toStdString();
+    }
+    EXPECT_FALSE(tarvex::MachinePluginPath({}, u"Velmar.dll"_qs)) << "no folder, nothing to load";
+}
+
 class MachinePluginScanFolders : public StartedStore {};
 
 TEST_F(MachinePluginScanFolders, ThePluginOfTheProgramFolderOffersTheFactorysMachines) {

@@ -12,7 +12,11 @@
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <array>
 #include <map>
@@ -230,6 +234,31 @@ TEST_F(PatternDocumentFileTest, TheStoredMachineIsBoundOrTheUserIsTold) {
             EXPECT_TRUE(
                 vektest::presenter().boxes().front().text.contains(QString::fromUtf16(c.told)));
         }
+    }
+}
+
+// Loading a library runs its initialisers, so a document that names a library
+// other than a machine plug-in is refused while that library is still unloaded.
+TEST_F(PatternDocumentFileTest, ALibraryThatIsNoMachinePluginIsRefusedWithoutLoadingIt) {
+    const QString folder = QStringLiteral(VEK_TEST_PLUGIN_FOLDER);
+    const QString library = folder + u"PlatformPluginFixture.so"_qs;
+    ASSERT_TRUE(QFile::exists(library));
+    vektest::presenter().clear();
+    const tarvex::StoredMachine stored{u"PlatformPluginFixture.dll"_qs,
+                                       tarvex::kDocumentVersion,
+                                       2,
+                                       u"MV-60 3S"_qs,
+                                       u"Morvalt"_qs,
+                                       10,
+                                       2};
+
+    EXPECT_EQ(tarvex::MachineBinding::Bind(folder, stored), nullptr);
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(stored.pluginFile));
+    void* resident = dlopen(QFile::encodeName(library).constData(), RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_EQ(resident, nullptr) << "the library was loaded";
+    if (resident != nullptr) {
+        dlclose(resident);
     }
 }
 

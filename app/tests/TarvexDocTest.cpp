@@ -1,8 +1,12 @@
 #include "app/document/ApplicationProfile.h"
 #include "app/document/MachineChoice.h"
+#include "app/document/PatternDocumentStore.h"
 #include "app/document/PatternFileDialog.h"
 #include "app/document/TarvexDoc.h"
 #include "app/tests/DocumentDoubles.h"
+#include "platform/archive/Archive.h"
+#include "platform/storage/CompoundFileReader.h"
+#include "platform/storage/CompoundFileWriter.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include <unistd.h>
@@ -108,6 +113,37 @@ TEST_F(TarvexDocTest, ASavedPatternOpensWithItsCellsUnmodified) {
     EXPECT_FALSE(opened.IsModified());
     EXPECT_EQ(Cell(opened, 3, 4), 7);
     EXPECT_EQ(window.tabs.size(), m_window.tabs.size());
+}
+
+// A data rectangle larger than its canvas would give the canvases that
+// borrow it that size: such a file is no pattern this editor wrote.
+TEST_F(TarvexDocTest, APatternWhoseDataReachesPastItsCanvasIsRefused) {
+    const QString path = PatternPath(u"INFLATED.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    m_document.OnCloseDocument();
+    QByteArray contents = *platform::CompoundFileReader::open(path, tarvex::kMaxDocumentBytes)
+                               ->readStream(platform::kContentsStream, tarvex::kMaxDocumentBytes);
+    platform::ArchiveWriter knitName;
+    knitName.writeString(u"VIEW_TYPE_KNIT");
+    const qsizetype knit = contents.indexOf(knitName.data());
+    ASSERT_GT(knit, 0);
+    // After the name: the canvas's width and height, then its data rectangle.
+    platform::ArchiveWriter reaching;
+    reaching.writeI32(8000);
+    reaching.writeI32(8000);
+    contents.replace(knit + knitName.data().size() + 16, 8, reaching.data());
+    const std::array streams{platform::CompoundStream{u"Contents"_qs, contents}};
+    ASSERT_TRUE(platform::writeCompoundFile(path, streams));
+
+    vektest::RecordingFrame frame;
+    CTarvexDoc opened(Environment(frame));
+    vektest::PlainWindow window(opened);
+    vektest::presenter().clear();
+    EXPECT_FALSE(opened.OnOpenDocument(path));
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_EQ(vektest::presenter().boxes().front().text,
+              u"The pattern %1 cannot be opened: view section err."_qs.arg(path));
+    EXPECT_TRUE(window.tabs.empty());
 }
 
 TEST_F(TarvexDocTest, AnImportedPatternTakesItsNameUnlessTheDocumentHasAFile) {

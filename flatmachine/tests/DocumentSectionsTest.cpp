@@ -136,4 +136,70 @@ TEST_F(DocumentSections, AFunctionLineCanvasOfAnotherWidthIsRefused) {
     EXPECT_THROW(machine.Serialize(archive, kCurrent, {}, nullptr), ArchiveError);
 }
 
+// Gives the canvas of `viewType` a size of its own, its cells kept.
+void Resize(CVelmarType& machine, const QString& viewType, QSize size) {
+    stitchbed::CanvasInfoTag* canvas = nullptr;
+    ASSERT_TRUE(machine.GetCanvasInfo(canvas, viewType));
+    canvas->szCanvas = size;
+    canvas->rcData = {0, 0, size.width(), size.height()};
+    *canvas->pBitmap = canvas->pBitmap->copy(0, 0, size.width(), size.height());
+}
+
+// From the version that stores the pattern size, every canvas but the PAT
+// picture is of that size (the function lines as high), so no canvas can
+// make the pattern larger than the document says.
+TEST_F(DocumentSections, ACanvasOfAnotherSizeThanThePatternIsRefused) {
+    const struct {
+        const char* what;
+        const char16_t* viewType;  // nothing: the stored pattern size changes instead
+        QSize size;                // the size the canvas is given
+        bool opens;
+    } cases[] = {
+        {.what = "a larger intarsia canvas",
+         .viewType = u"VIEW_TYPE_INTARSIA",
+         .size = {512, 600},
+         .opens = false},
+        {.what = "a narrower knit canvas",
+         .viewType = u"VIEW_TYPE_KNIT",
+         .size = {500, 512},
+         .opens = false},
+        {.what = "taller function lines",
+         .viewType = u"VIEW_TYPE_FUNC_LINE",
+         .size = {106, 513},
+         .opens = false},
+        {.what = "a PAT picture of its own size",
+         .viewType = u"VIEW_TYPE_PAT",
+         .size = {20, 30},
+         .opens = true},
+        {.what = "a stored pattern size of no canvas",
+         .viewType = nullptr,
+         .size = {},
+         .opens = false},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<CVelmarType> written = Pattern();
+        if (c.viewType != nullptr) {
+            Resize(*written, QString::fromUtf16(c.viewType), c.size);
+        }
+        for (const std::uint32_t version : {0x107u, kCurrent}) {
+            QByteArray bytes = Written(*written, version);
+            if (c.viewType == nullptr) {
+                bytes[0] = 1;  // the stored width, 512, becomes 513
+            }
+            CVelmarType machine(u"Morvalt"_qs, {});
+            ArchiveReader archive(bytes);
+            if (c.opens) {
+                EXPECT_NO_THROW(machine.Serialize(archive, version, {}, nullptr)) << c.what;
+            } else {
+                EXPECT_THROW(machine.Serialize(archive, version, {}, nullptr), ArchiveError)
+                    << c.what << " at " << version;
+            }
+        }
+    }
+    // Older documents take the pattern size from the knit canvas.
+    const std::unique_ptr<CVelmarType> older = Pattern();
+    Resize(*older, u"VIEW_TYPE_INTARSIA"_qs, {512, 600});
+    EXPECT_EQ(Read(Written(*older, 0x106), 0x106)->CanvasSize(), QSize(512, 512));
+}
+
 }  // namespace

@@ -281,13 +281,13 @@ TEST(MachineSections, UnknownAndEmptyCanvasesAreReadAndMissingOnesSizedByTheMain
     // An unknown canvas is read completely and dropped.
     out.writeString(u"VIEW");
     out.writeString(u"VIEW_TYPE_STRANGE");
-    out.writeI32(2);
+    out.writeI32(3);
     out.writeI32(1);
     writeRect(out, {1, 0, 3, 1});
     out.writeI32(1);
     writeRect(out, {0, 0, 1, 1});
     out.writeString(u"BITMAP");
-    writeRaw(out, {{7, 7}});
+    writeRaw(out, {{7, 7, 7}});
     out.writeString(u"VIEW");
     out.writeString(u"view_type_knit");
     out.writeI32(4);
@@ -321,8 +321,11 @@ TEST(MachineSections, UnknownAndEmptyCanvasesAreReadAndMissingOnesSizedByTheMain
     ASSERT_NE(yarn->pBitmap, nullptr);
     EXPECT_EQ(yarn->pBitmap->size(), QSize(4, 3));
 
-    // What was read can be saved again.
+    // The function lines took a rectangle off the origin with its size, so
+    // it reaches past their canvas: saved, they would not read back.
     ArchiveWriter saved;
+    EXPECT_THROW(machine.Serialize(saved, 264, {}, nullptr), CanvasSaveError);
+    machine.funcLine()->rcData = {0, 0, 2, 1};
     EXPECT_NO_THROW(machine.Serialize(saved, 264, {}, nullptr));
 
     // Without a main view the canvas the document lacks keeps no bitmap.
@@ -425,19 +428,30 @@ TEST(MachineSections, HugeSizesCountsAndRectanglesOutsideAreRefused) {
         {4, 3, 1 << 30, {0, 0, 4, 3}},
         {4, 3, 0, {-1, 0, 4, 3}},                        // data before the canvas
         {4, 3, 0, {-2147483647 - 1, 0, 2147483647, 3}},  // and far outside
+        {4, 3, 0, {0, 0, 5, 3}},                         // past the canvas's edge
+        {4, 3, 0, {0, 0, 4, 4}},
+        // A small canvas that would make the canvases borrowing its
+        // rectangle huge.
+        {1, 1, 0, {0, 0, 8000, 8000}},
     };
     for (const auto& [width, height, columns, data] : cases) {
         ArchiveWriter out;
+        out.writeString(u"PALETTE");
+        out.writeI32(0);
+        out.writeString(u"CANVAS");
         out.writeI32(1);
+        out.writeString(u"VIEW");
         out.writeString(u"VIEW_TYPE_KNIT");
         out.writeI32(width);
         out.writeI32(height);
         writeRect(out, data);
         out.writeI32(columns);
+        out.writeString(u"BITMAP");
+        out.writeI32(-1);  // no runs: the record is whole
         SmallMachine machine;
         ArchiveReader in(out.data());
         EXPECT_THROW(machine.Serialize(in, 518, {}, nullptr), ArchiveError)
-            << width << " " << columns;
+            << width << " " << columns << " " << data.right << " " << data.bottom;
     }
 }
 
@@ -485,6 +499,9 @@ TEST(MachineSections, ACanvasWhoseBitmapAndRectangleDisagreeIsRefusedBeforeWriti
         [](SmallMachine& m) { m.funcLine()->nFuncCount = 101; },
         [](SmallMachine& m) {
             m.knit()->rcData = {-1, 0, 4, 3};
+        },
+        [](SmallMachine& m) {
+            m.knit()->rcData = {0, 0, 4, 4};
         },
         [](SmallMachine& m) {
             m.knit()->rcData = {-2147483647 - 1, 0, 2147483647, 3};

@@ -2,9 +2,37 @@
 
 #include <gsf/gsf-utils.h>
 
+#include "platform/journal/Journal.h"
+
+#include <array>
 #include <mutex>
 
 namespace platform::gsf {
+namespace {
+
+// The domains of the parts of libgsf that the storage service drives.
+constexpr std::array<const char*, 2> kLogDomains{"libgsf", "libgsf:msole"};
+
+// Debug and info messages stay with glib, which drops them.
+constexpr auto kJournalledLevels =
+    static_cast<GLogLevelFlags>(G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                G_LOG_LEVEL_MESSAGE | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
+
+// libgsf checks its own state with assertions that a damaged or cut file
+// trips (and then refuses the file): they belong in the log, not on the
+// user's terminal.
+void journalMessage(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer) {
+    String_Print(QString::fromUtf8(domain), 0, kJournalError, QString::fromUtf8(message));
+}
+
+void initializeOnce() {
+    gsf_init();
+    for (const char* domain : kLogDomains) {
+        g_log_set_handler(domain, kJournalledLevels, journalMessage, nullptr);
+    }
+}
+
+}  // namespace
 
 void ObjectUnref::operator()(void* object) const noexcept {
     g_object_unref(object);
@@ -12,7 +40,7 @@ void ObjectUnref::operator()(void* object) const noexcept {
 
 void initialize() {
     static std::once_flag initialized;
-    std::call_once(initialized, gsf_init);
+    std::call_once(initialized, initializeOnce);
 }
 
 }  // namespace platform::gsf

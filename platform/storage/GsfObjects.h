@@ -18,7 +18,8 @@ using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
 
 // Registers libgsf's types once for the whole process, before the first use
 // of any of them: libgsf registers a type lazily and not thread-safely, at
-// its first use, otherwise.
+// its first use, otherwise. From then on libgsf's warnings and failed
+// assertions go to the suite's journal instead of standard error.
 void initialize();
 
 }  // namespace platform::gsf

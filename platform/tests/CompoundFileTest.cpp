@@ -1,3 +1,4 @@
+#include "platform/journal/Journal.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
 #include "tests/support/FileSizeLimit.h"
@@ -173,6 +174,26 @@ TEST(CompoundFile, AMissingOrDamagedStreamIsAnError) {
     const auto missing = file->readStream(u"Missing", kAnySize);
     EXPECT_FALSE(missing);
     EXPECT_TRUE(missing.error().contains(u"\"Missing\""_qs)) << missing.error().toStdString();
+}
+
+// libgsf trips its own assertions over a file cut short; they are logged,
+// and the terminal stays quiet.
+TEST(CompoundFile, ACutFileIsRefusedWithoutLibraryChatter) {
+    const QByteArray whole = tenThousandBytesOfContents();
+    const qsizetype journalBefore = vektest::readFile(platform::journalFilePath()).size();
+    std::vector<qsizetype> read;
+    testing::internal::CaptureStderr();
+    for (qsizetype cut = 512; cut < whole.size(); cut += 512) {
+        auto file = CompoundFileReader::fromBytes(whole.left(cut));
+        if (file && file->readStream(kContentsStream, kAnySize)) {
+            read.push_back(cut);
+        }
+    }
+    const std::string chatter = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(read.empty()) << "read when cut at " << read.front();
+    EXPECT_EQ(chatter, "");
+    EXPECT_TRUE(
+        vektest::readFile(platform::journalFilePath()).mid(journalBefore).contains("libgsf"));
 }
 
 // libgsf would lose the root's siblings, with the memory they take, and find
