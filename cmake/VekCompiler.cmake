@@ -12,6 +12,17 @@ if(VEK_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_vek_launcher})
 endif()
 
+# The plain build (RelWithDebInfo by default) optimises at -O3 as Release
+# does, with debug information kept: warnings that only -O3's inlining brings
+# out then fail the everyday build too, not just a later Release build. The
+# sanitizer build keeps -O2, which is enough for its checks and compiles faster.
+if(NOT VEK_SANITIZE AND NOT VEK_FUZZ)
+  foreach(_vek_lang C CXX)
+    string(REPLACE "-O2" "-O3" CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO
+      "${CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO}")
+  endforeach()
+endif()
+
 # The fuzz build is a sanitizer build whose code also carries libFuzzer's
 # coverage instrumentation, so one build serves the tests under the sanitizers
 # and the fuzz targets.

@@ -3,6 +3,8 @@
 
 #include "flatmachine/VelmarType.h"
 
+#include "utility/bitmap/BmpFile.h"
+
 #include <QFile>
 #include <QImage>
 
@@ -80,7 +82,7 @@ bool CVelmarType::SaveExpandFile(const QString& filePath,
                     buffer.width);
     }
     bitmap.setColorTable(GetCanvasPalette(stitchbed::kViewTypeInvalid.toString())->colorTable());
-    return bitmap.save(filePath, "BMP");
+    return SaveBmpFile(bitmap, filePath);
 }
 
 }  // namespace velmar

@@ -3,6 +3,7 @@
 #include "cntformat/PatFile.h"
 #include "platform/support/ByteOrder.h"
 
+#include <array>
 #include <limits>
 #include <span>
 
@@ -33,10 +34,15 @@ std::optional<PatImage> BuildPatImage(const QImage& bitmap, const platform::Rect
     const auto height = static_cast<std::size_t>(rect.height());
     const std::size_t rowBytes = cntfile::PatLineBytes(width);
 
-    PatImage image(rowBytes, 0);
+    // The sizes go into an array of fixed length, not into the vector, whose
+    // length the optimiser cannot prove to hold them.
+    std::array<std::uint8_t, kHeadSizeBytes> sizes{};
+    platform::storeLe16(sizes, 0, static_cast<std::uint16_t>(width));
+    platform::storeLe16(sizes, 2, static_cast<std::uint16_t>(height));
+    PatImage image;
     image.reserve((height + 1) * rowBytes);
-    platform::storeLe16(image, 0, static_cast<std::uint16_t>(width));
-    platform::storeLe16(image, 2, static_cast<std::uint16_t>(height));
+    image.insert(image.end(), sizes.begin(), sizes.end());
+    image.resize(rowBytes, 0);
     for (int y = rect.bottom - 1; y >= rect.top; --y) {
         const std::span<const std::uint8_t> cells(bitmap.constScanLine(y) + rect.left, width);
         const cntfile::Bytes row = cntfile::EncodePatLine(cells);

@@ -93,7 +93,9 @@ std::vector<std::string> Ticks(const RulerAxis& axis, int first, int last, int b
     for (const RulerTick& tick : RulerTicks(axis, first, last, bigGrid)) {
         std::string text = std::to_string(tick.position) + ":" + std::to_string(tick.start);
         if (tick.labelled) {
-            text += "=" + std::to_string(tick.label) + (tick.bigGrid ? "!" : "");
+            text += '=';
+            text += std::to_string(tick.label);
+            text += tick.bigGrid ? "!" : "";
         }
         texts.push_back(text);
     }
