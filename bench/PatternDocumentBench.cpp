@@ -35,6 +35,7 @@ using vekbench::Start;
 class BenchMachine : public velmar::CVelmarType {
 public:
     BenchMachine() : CVelmarType(QStringLiteral("Morvalt"), {}) {
+        SetCanvasSize({vekbench::kCanvasWidth, vekbench::kCanvasHeight});
         m_canvases.clear();
         int index = 0;
         for (const char16_t* view :
@@ -196,6 +197,14 @@ struct OpenPatternWindow {
         QCoreApplication::processEvents();
     }
 
+    // The pattern view; null, the benchmark skipped, when it cannot be opened.
+    tarvex::CPicView* ViewOrSkip(benchmark::State& state) const {
+        if (view == nullptr) {
+            state.SkipWithError("the pattern cannot be opened");
+        }
+        return view;
+    }
+
     tarvex::CTarvexDoc document{{nullptr, QStringLiteral(VEK_PROGRAM_FOLDER), nullptr}};
     tarvex::CChildFrame window;
     tarvex::CPicView* view = nullptr;
@@ -205,9 +214,8 @@ struct OpenPatternWindow {
 // the view, its rulers, its scroll bars and the views that follow it.
 void ScrollInWindow(benchmark::State& state, Start start) {
     const OpenPatternWindow shown;
-    tarvex::CPicView* view = shown.view;
+    tarvex::CPicView* view = shown.ViewOrSkip(state);
     if (view == nullptr) {
-        state.SkipWithError("the pattern cannot be opened");
         return;
     }
     const int page = view->viewport()->height();
@@ -223,9 +231,8 @@ void ScrollInWindow(benchmark::State& state, Start start) {
 // The view's own repaint, without anything that follows a scroll.
 void RepaintView(benchmark::State& state, Start start) {
     const OpenPatternWindow shown;
-    tarvex::CPicView* view = shown.view;
+    tarvex::CPicView* view = shown.ViewOrSkip(state);
     if (view == nullptr) {
-        state.SkipWithError("the pattern cannot be opened");
         return;
     }
     vekbench::RunRounds(state, start, [&] { view->viewport()->repaint(); });

@@ -261,6 +261,12 @@ protected:
     void InitDatabase();
     void LoadYarnPos();
     void LoadWorkParam(int machineId);
+    // The pattern's size in cells, which a document stores beside its
+    // canvases, for a machine whose canvases were made without shaping.
+    void SetCanvasSize(QSize cells) {
+        m_nCanvasWidth = cells.width();
+        m_nCanvasHeight = cells.height();
+    }
 
 private:
     static bool ToggleVelmarKey(int key);

@@ -9,6 +9,7 @@
 #include "app/frame/MainToolBar.h"
 #include "app/frame/PatternDocuments.h"
 #include "app/tests/EditorWindowTest.h"
+#include "app/tests/FlatMachinePattern.h"
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
 #include "cntformat/CntFile.h"
@@ -157,16 +158,6 @@ protected:
         }
         return titles;
     }
-    // The frame's action of the flat machine's command `id`.
-    QAction* MachineAction(std::uint32_t id) const {
-        for (const auto& [frameCommand, shown] : m_frame.machineMenu().actions()) {
-            if (m_frame.machineCommands().pluginCommand(frameCommand) == id) {
-                return shown;
-            }
-        }
-        return nullptr;
-    }
-
     // Closes the pattern windows without asking to save.
     void CloseAll() {
         for (const auto& document : m_documents.documents()) {
@@ -190,7 +181,7 @@ TEST_F(MachineMenuTest, TheMachineMenuFollowsTheActiveDocumentAndGoesWithTheLast
 TEST_F(MachineMenuTest, TheExpandSwitchesToggleTheirKeysAndChecks) {
     for (const auto& [id, key] : {std::pair{42913u, int{VelmarSaveExpand}},
                                   std::pair{42924u, int{VelmarDeleteExpandEmpty}}}) {
-        QAction* toggle = MachineAction(id);
+        QAction* toggle = MachineAction(m_frame, id);
         ASSERT_NE(toggle, nullptr) << id;
         const int before = GetVelmarParameters(key);
         toggle->trigger();
@@ -405,7 +396,7 @@ TEST_F(PluginMessagesTest, ThePenPatternIsCopiedAndAnAllZeroOneClearsIt) {
 TEST_F(PluginMessagesTest, AViewCopyFromTheMenuPastesTheKnitIntoTheIntarsia) {
     CPicView& knit = View(m_knit);
     Document().GetCanvas(knit.GetPageIndex())->scanLine(2)[1] = 5;
-    MachineAction(42813)->trigger();
+    MachineAction(m_frame, 42813)->trigger();
     EXPECT_EQ(Cell(View(m_intarsia), 1, 2), 5);
 }
 
@@ -417,33 +408,13 @@ protected:
         PluginMessagesTest::SetUp();
         SetVelmarParameters(VelmarBrevane, 1);
         SetMainStringParameters(kLanguage, u"English"_qs);
-        DrawJersey(1, 2);
+        DrawJersey(Document(), 1, 2);
     }
 
     static constexpr int kLanguage = 5;
 
-    // Two rows at the bottom of the knit canvas: front stitches under back
-    // stitches, across twelve needles, knitted with `carrier`.
-    void DrawJersey(std::uint8_t bottom, std::uint8_t above, std::uint8_t carrier = 3) {
-        QImage& knit = *Document().GetCanvas(View(m_knit).GetPageIndex());
-        for (int x = 0; x < 12; ++x) {
-            knit.scanLine(knit.height() - 1)[x] = bottom;
-            knit.scanLine(knit.height() - 2)[x] = above;
-        }
-        stitchbed::CanvasInfoTag* funcLine = nullptr;
-        ASSERT_TRUE(Document().GetStitchbed()->GetCanvasInfo(funcLine, u"VIEW_TYPE_FUNC_LINE"_qs));
-        for (const stitchbed::FuncLineItem& item : funcLine->funcItemsInUse()) {
-            if (item.byTypeId == 15 && item.byTypeIndex == 1) {
-                QImage& lines = *funcLine->pBitmap;
-                lines.scanLine(lines.height() - 1)[item.rcColumn.left] = carrier;
-                lines.scanLine(lines.height() - 2)[item.rcColumn.left] = carrier;
-            }
-        }
-        Document().SetModifiedFlag(true);
-    }
-
     void Compile() {
-        QAction* compile = MachineAction(42809);
+        QAction* compile = MachineAction(m_frame, 42809);
         ASSERT_NE(compile, nullptr);
         compile->trigger();
     }
@@ -463,14 +434,6 @@ protected:
                 static_cast<std::size_t>(bytes.size())};
     }
 
-    QStringList Boxes() const {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
-    }
-
     // The machine takes file names of at most eight characters.
     const QString m_folder = Folder(QDir(vektest::scratchFolder()).filePath(u"my knits 花样"_qs));
     const QString m_document = QDir(m_folder).filePath(u"jersey 1.VEK"_qs);
@@ -480,9 +443,9 @@ protected:
 TEST_F(CompileActionTest, ADrawnPatternIsSavedCheckedAndCompiledIntoItsMachineFiles) {
     vektest::presenter().scriptFile(m_document);
     Compile();
-    ASSERT_TRUE(QFileInfo::exists(m_document)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(m_document)) << BoxTexts().join(u'\n').toStdString();
     const QByteArray cnt = Bytes(m_base + u".CNT"_qs);
-    ASSERT_FALSE(cnt.isEmpty()) << Boxes().join(u'\n').toStdString();
+    ASSERT_FALSE(cnt.isEmpty()) << BoxTexts().join(u'\n').toStdString();
     EXPECT_TRUE(cntfile::HasValidCntChecksum(Span(cnt)));
     EXPECT_FALSE(Document().IsModified()) << "saved again after the compile";
 
@@ -507,11 +470,11 @@ TEST_F(CompileActionTest, ADrawnPatternIsSavedCheckedAndCompiledIntoItsMachineFi
 TEST_F(CompileActionTest, ChangeToHcdPacksTheCompiledFilesWithTheCompilesRowDirections) {
     vektest::presenter().scriptFile(m_document);
     Compile();
-    ASSERT_TRUE(QFileInfo::exists(m_base + u".CNT"_qs)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(m_base + u".CNT"_qs)) << BoxTexts().join(u'\n').toStdString();
     vektest::presenter().clear();
     QToolBar bar;
     EXPECT_TRUE(Document().GetStitchbed()->ExecMachineMenu(42897, &m_frame, m_document, bar));
-    EXPECT_EQ(Boxes(), QStringList{u"Save Success!"_qs});
+    EXPECT_EQ(BoxTexts(), QStringList{u"Save Success!"_qs});
     compile::tagDataBufferInfo rowMap;
     ASSERT_EQ(compile::CCompileImpl::CF_5(m_base + u".HCD"_qs, 4, rowMap), 1);
     ASSERT_EQ(rowMap.length, 6144u) << "one byte a row, padded as the compile program writes it";
@@ -522,33 +485,34 @@ TEST_F(CompileActionTest, ARefusedCompileLeavesTheEarlierMachineFilesAndSaysWhy)
     vektest::presenter().scriptFile(m_document);
     Compile();
     const QByteArray earlier = Bytes(m_base + u".CNT"_qs);
-    ASSERT_FALSE(earlier.isEmpty()) << Boxes().join(u'\n').toStdString();
+    ASSERT_FALSE(earlier.isEmpty()) << BoxTexts().join(u'\n').toStdString();
     vektest::presenter().clear();
 
-    DrawJersey(1, 2, 0);
+    DrawJersey(Document(), 1, 2, 0);
     Compile();
     EXPECT_EQ(Bytes(m_base + u".CNT"_qs), earlier);
-    ASSERT_FALSE(Boxes().isEmpty());
-    EXPECT_TRUE(Boxes().back().startsWith(u"1 row yarn error!"_qs)) << Boxes().back().toStdString();
-    EXPECT_TRUE(Boxes().back().endsWith(u"exit code 1."_qs));
+    ASSERT_FALSE(BoxTexts().isEmpty());
+    EXPECT_TRUE(BoxTexts().back().startsWith(u"1 row yarn error!"_qs))
+        << BoxTexts().back().toStdString();
+    EXPECT_TRUE(BoxTexts().back().endsWith(u"exit code 1."_qs));
 }
 
 TEST_F(CompileActionTest, APatternThatFailsTheChecksStartsNoCompile) {
     SetVelmarParameters(VelmarPreCheck, 1);
-    DrawJersey(1, 252);
+    DrawJersey(Document(), 1, 252);
     vektest::presenter().scriptFile(m_document);
     Compile();
     EXPECT_TRUE(QFileInfo::exists(m_document));
     EXPECT_FALSE(QFileInfo::exists(m_base + u".CNT"_qs));
-    ASSERT_FALSE(Boxes().isEmpty());
-    EXPECT_TRUE(Boxes().back().contains(u"can't use undefined color"_qs))
-        << Boxes().back().toStdString();
+    ASSERT_FALSE(BoxTexts().isEmpty());
+    EXPECT_TRUE(BoxTexts().back().contains(u"can't use undefined color"_qs))
+        << BoxTexts().back().toStdString();
 }
 
 TEST_F(CompileActionTest, ANeverSavedPatternIsNotCompiledWhenTheSaveIsCancelled) {
     vektest::presenter().scriptFile({});
     Compile();
-    EXPECT_EQ(Boxes(), QStringList{u"The pattern must be saved before it can be compiled."_qs});
+    EXPECT_EQ(BoxTexts(), QStringList{u"The pattern must be saved before it can be compiled."_qs});
 }
 
 TEST_F(CompileActionTest, TheTwoSystemProgramIsNotPartOfTheSuite) {
@@ -557,12 +521,12 @@ TEST_F(CompileActionTest, TheTwoSystemProgramIsNotPartOfTheSuite) {
     machines.open(QDir(qEnvironmentVariable("VEK_DATA_DIR")).filePath(u"Velmar.db"_qs));
     machines.execute(u"UPDATE machine SET System = 2 WHERE Name = 'MV-60 3S'"_qs);
     NewPattern();
-    DrawJersey(1, 2);
+    DrawJersey(Document(), 1, 2);
     vektest::presenter().clear();
     vektest::presenter().scriptFile(m_document);
     Compile();
-    ASSERT_EQ(Boxes().size(), 1);
-    EXPECT_TRUE(Boxes()[0].contains(u"pellok2"_qs)) << Boxes()[0].toStdString();
+    ASSERT_EQ(BoxTexts().size(), 1);
+    EXPECT_TRUE(BoxTexts()[0].contains(u"pellok2"_qs)) << BoxTexts()[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_base + u".CNT"_qs));
 }
 

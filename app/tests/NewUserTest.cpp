@@ -5,10 +5,9 @@
 #include "app/document/SelMachineDlg.h"
 #include "app/document/TarvexDoc.h"
 #include "app/frame/Commands.h"
-#include "app/frame/MachineCommandMap.h"
-#include "app/frame/MachineMenuBridge.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PatternDocuments.h"
+#include "app/tests/FlatMachinePattern.h"
 #include "cntformat/CntFile.h"
 #include "machinebase/shaping/ShapingDialog.h"
 #include "settings/tests/StartedStore.h"
@@ -54,45 +53,10 @@ protected:
         return m_documents.activeDocument();
     }
 
-    // Two rows of jersey at the bottom of the knit canvas, knitted by carrier
-    // 3, as the pencil and the function line's carrier menu leave them.
-    static void DrawJersey(CTarvexDoc& document) {
-        stitchbed::CStitchbedType& machine = *document.GetStitchbed();
-        stitchbed::CanvasInfoTag* knit = nullptr;
-        stitchbed::CanvasInfoTag* funcLine = nullptr;
-        ASSERT_TRUE(machine.GetCanvasInfo(knit, u"VIEW_TYPE_KNIT"_qs));
-        ASSERT_TRUE(machine.GetCanvasInfo(funcLine, u"VIEW_TYPE_FUNC_LINE"_qs));
-        QImage& cells = *knit->pBitmap;
-        for (int x = 0; x < 12; ++x) {
-            cells.scanLine(cells.height() - 1)[x] = 1;
-            cells.scanLine(cells.height() - 2)[x] = 2;
-        }
-        for (const stitchbed::FuncLineItem& item : funcLine->funcItemsInUse()) {
-            if (item.byTypeId == 15 && item.byTypeIndex == 1) {
-                QImage& lines = *funcLine->pBitmap;
-                lines.scanLine(lines.height() - 1)[item.rcColumn.left] = 3;
-                lines.scanLine(lines.height() - 2)[item.rcColumn.left] = 3;
-            }
-        }
-        document.SetModifiedFlag(true);
-    }
-
     void CompileAction() {
-        for (const auto& [frameCommand, shown] : m_frame.machineMenu().actions()) {
-            if (m_frame.machineCommands().pluginCommand(frameCommand) == kCompileAction) {
-                shown->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no Compile Action in the machine menu";
-    }
-
-    static QStringList Boxes() {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
+        QAction* compile = MachineAction(m_frame, kCompileAction);
+        ASSERT_NE(compile, nullptr);
+        compile->trigger();
     }
 
     static constexpr std::uint32_t kCompileAction = 42809;
@@ -105,14 +69,14 @@ protected:
 
 TEST_F(NewUserTest, AThreeSystemPatternCompilesOnAFreshProfile) {
     CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
-    ASSERT_NE(document, nullptr) << Boxes().join(u'\n').toStdString();
-    ASSERT_NO_FATAL_FAILURE(DrawJersey(*document));
+    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(DrawJersey(*document, 1, 2));
     vektest::presenter().scriptFile(m_document);
 
     CompileAction();
 
     QFile cnt(m_document.chopped(4) + u".CNT"_qs);
-    ASSERT_TRUE(cnt.open(QIODevice::ReadOnly)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(cnt.open(QIODevice::ReadOnly)) << BoxTexts().join(u'\n').toStdString();
     const QByteArray bytes = cnt.readAll();
     EXPECT_TRUE(
         cntfile::HasValidCntChecksum({reinterpret_cast<const std::uint8_t*>(bytes.constData()),

@@ -1,0 +1,65 @@
+#pragma once
+
+// What tests of flat-machine patterns in the editor's main window share: the
+// machine menu's commands, two drawn rows of jersey, the boxes shown.
+#include "app/document/TarvexDoc.h"
+#include "app/frame/MachineCommandMap.h"
+#include "app/frame/MachineMenuBridge.h"
+#include "app/frame/MainFrame.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAction>
+#include <QImage>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace tarvex {
+
+// The frame's action of the flat machine's command `id`; null when none.
+inline QAction* MachineAction(const MainFrame& frame, std::uint32_t id) {
+    for (const auto& [frameCommand, shown] : frame.machineMenu().actions()) {
+        if (frame.machineCommands().pluginCommand(frameCommand) == id) {
+            return shown;
+        }
+    }
+    return nullptr;
+}
+
+// Two rows at the bottom of the knit canvas, `bottom` under `above` across
+// twelve needles, knitted with `carrier` as the function line's carrier menu
+// leaves it.
+inline void DrawJersey(CTarvexDoc& document, std::uint8_t bottom, std::uint8_t above,
+                       std::uint8_t carrier = 3) {
+    stitchbed::CStitchbedType& machine = *document.GetStitchbed();
+    stitchbed::CanvasInfoTag* knit = nullptr;
+    stitchbed::CanvasInfoTag* funcLine = nullptr;
+    ASSERT_TRUE(machine.GetCanvasInfo(knit, u"VIEW_TYPE_KNIT"_qs));
+    ASSERT_TRUE(machine.GetCanvasInfo(funcLine, u"VIEW_TYPE_FUNC_LINE"_qs));
+    QImage& cells = *knit->pBitmap;
+    for (int x = 0; x < 12; ++x) {
+        cells.scanLine(cells.height() - 1)[x] = bottom;
+        cells.scanLine(cells.height() - 2)[x] = above;
+    }
+    for (const stitchbed::FuncLineItem& item : funcLine->funcItemsInUse()) {
+        if (item.byTypeId == 15 && item.byTypeIndex == 1) {
+            QImage& lines = *funcLine->pBitmap;
+            lines.scanLine(lines.height() - 1)[item.rcColumn.left] = carrier;
+            lines.scanLine(lines.height() - 2)[item.rcColumn.left] = carrier;
+        }
+    }
+    document.SetModifiedFlag(true);
+}
+
+// The texts of the boxes shown so far.
+inline QStringList BoxTexts() {
+    QStringList texts;
+    for (const platform::MessageBox& box : vektest::presenter().boxes()) {
+        texts << box.text;
+    }
+    return texts;
+}
+
+}  // namespace tarvex
