@@ -1,5 +1,9 @@
 // Copying, moving and flood-filling a full canvas, each against a plain memcpy
-// of the canvas's bytes; the protected copy also against the plain copy.
+// of the canvas's bytes; the protected copy also against the plain copy. They
+// work on canvases that exist, as in the editor, so only warm rounds are
+// measured: a first round into untouched memory would measure its page
+// faults, as large in the baseline, and hide the gaps between the cells' own
+// work.
 #include "bench/support/ColdAndWarm.h"
 #include "utility/bitmap/BitmapCopy.h"
 #include "utility/bitmap/FloodFill.h"
@@ -37,9 +41,16 @@ void countCells(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t{Width} * Height);
 }
 
+// A canvas that exists: its memory touched, as an open document's is.
+QImage blankCanvas() {
+    QImage canvas(Width, Height, QImage::Format_Indexed8);
+    canvas.fill(0);
+    return canvas;
+}
+
 void Memcpy(benchmark::State& state, Start start) {
     const QImage source = stripedCanvas();
-    QImage target(Width, Height, QImage::Format_Indexed8);
+    QImage target = blankCanvas();
     vekbench::RunRounds(state, start, [&] {
         std::memcpy(target.bits(), source.constBits(),
                     static_cast<std::size_t>(source.sizeInBytes()));
@@ -50,7 +61,7 @@ void Memcpy(benchmark::State& state, Start start) {
 
 void Copy(benchmark::State& state, Start start, bool protect) {
     const QImage source = stripedCanvas();
-    QImage target(Width, Height, QImage::Format_Indexed8);
+    QImage target = blankCanvas();
     vekbench::RunRounds(state, start, [&] {
         CopyBitmap(source, target, Whole, {0, 0}, protect);
         benchmark::ClobberMemory();
@@ -91,12 +102,15 @@ void FloodFill(benchmark::State& state, Start start) {
     countCells(state);
 }
 
-const vekbench::ColdAndWarm CopyPlain{"CopyBitmap", CopyPlainCells, Memcpy};
-const vekbench::ColdAndWarm CopyProtected{"CopyBitmapProtected", CopyProtectedCells, Memcpy};
+using vekbench::Aim;
+
+const vekbench::WarmOnly CopyPlain{"CopyBitmap", CopyPlainCells, Memcpy, Aim::Ratio(1.5)};
+const vekbench::WarmOnly CopyProtected{"CopyBitmapProtected", CopyProtectedCells, Memcpy,
+                                       Aim::Ratio(2)};
 // What keeping the reserved indices costs over the plain copy.
 const vekbench::WarmOnly ProtectedOverPlain{"CopyBitmapProtected/plain", CopyProtectedCells,
-                                            CopyPlainCells};
-const vekbench::WarmOnly MoveCells{"MoveBitmap", Move, Memcpy};
-const vekbench::ColdAndWarm Fill{"GetFloodFill", FloodFill, Memcpy};
+                                            CopyPlainCells, Aim::Ratio(2)};
+const vekbench::WarmOnly MoveCells{"MoveBitmap", Move, Memcpy, Aim::Ratio(2)};
+const vekbench::WarmOnly Fill{"GetFloodFill", FloodFill, Memcpy, Aim::Ratio(10)};
 
 }  // namespace

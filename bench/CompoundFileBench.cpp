@@ -90,7 +90,8 @@ void PlainFileRoundTrip(benchmark::State& state, Start start) {
     CountBytes(state);
 }
 
+// The container's part of saving and opening a document.
 const vekbench::WarmOnly RoundTrip{"CompoundFileRoundTrip", CompoundFileRoundTrip,
-                                   PlainFileRoundTrip};
+                                   PlainFileRoundTrip, vekbench::Aim::Ratio(3)};
 
 }  // namespace

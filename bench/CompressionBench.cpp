@@ -1,5 +1,6 @@
 // Compressing and scrambling a 20 MB run of machine pages as one part,
 // against zlib's own one-call compression of the same bytes at the same level.
+#include "bench/support/Aims.h"
 #include "bench/support/MachinePages.h"
 #include "compiler/compression/PartCompression.h"
 #include "compiler/compression/WordScramble.h"
@@ -65,4 +66,6 @@ void PartCompressionBaseline(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(PartCompression)->Name("PartCompression")->Unit(benchmark::kMillisecond);
+// The scrambling and the part's frame cost little beside zlib itself.
+const vekbench::StatedAim PartCompressionAim{"PartCompression", vekbench::Aim::Ratio(1.2)};
 BENCHMARK(PartCompressionBaseline)->Name("PartCompression/baseline")->Unit(benchmark::kMillisecond);

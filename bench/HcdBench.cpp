@@ -116,6 +116,9 @@ void HcdPackBaseline(benchmark::State& state, Start start) {
     CountBytes(state, *files);
 }
 
-const vekbench::ColdAndWarm Pack{"HcdPack", HcdPack, HcdPackBaseline};
+// Reading the files, the thumbnail and the file's frame cost little beside
+// compressing every file.
+const vekbench::ColdAndWarm Pack{"HcdPack", HcdPack, HcdPackBaseline, vekbench::Aim::Ratio(1.5),
+                                 vekbench::Aim::Ratio(1.5)};
 
 }  // namespace

@@ -1,4 +1,5 @@
 // A repeated look-up must cost a dictionary search, not a database query.
+#include "bench/support/Aims.h"
 #include "language/LanguageHelper.h"
 
 #include "platform/folders/Folders.h"
@@ -102,6 +103,7 @@ void LookUpBaseline(benchmark::State& state) {
 }
 
 BENCHMARK(LookUp)->Name("DictionaryLookUp");
+const vekbench::StatedAim LookUpAim{"DictionaryLookUp", vekbench::Aim::Ratio(0.1)};
 BENCHMARK(LookUpBaseline)->Name("DictionaryLookUp/baseline");
 
 }  // namespace

@@ -48,6 +48,7 @@ void WriteAndRead(benchmark::State& state, Start start) {
     countCanvasCells(state);
 }
 
-const ColdAndWarm Sections{"MachineSections", WriteAndRead, MemcpyCanvasCells};
+const ColdAndWarm Sections{"MachineSections", WriteAndRead, MemcpyCanvasCells, Aim::Ratio(5),
+                           Aim::Ratio(20)};
 
 }  // namespace

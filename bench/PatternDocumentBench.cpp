@@ -4,91 +4,19 @@
 // open call to the first painted frame of its first view, with its machine
 // bound from the program folder, against reading the file's bytes; and a
 // scroll by a page in the open window, against the view's own repaint.
-#include "app/document/PatternDocumentFile.h"
-#include "app/document/PatternDocumentStore.h"
-#include "app/document/TarvexDoc.h"
-#include "app/views/PicView.h"
-#include "app/window/ChildFrame.h"
 #include "bench/support/ColdAndWarm.h"
-#include "bench/support/SixCanvases.h"
-#include "flatmachine/VelmarType.h"
-#include "machinebase/action/BaseActionPage.h"
+#include "bench/support/ShownPattern.h"
 #include "platform/archive/ArchiveFile.h"
-#include "platform/presenter/MessagePresenter.h"
 #include "platform/support/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
-
 namespace {
 
-using vekbench::Start;
-
-// The flat machine with its five canvases filled, without a machine
-// database: its boxes go to a presenter that keeps none.
-class BenchMachine : public velmar::CVelmarType {
-public:
-    BenchMachine() : CVelmarType(QStringLiteral("Morvalt"), {}) {
-        SetCanvasSize({vekbench::kCanvasWidth, vekbench::kCanvasHeight});
-        m_canvases.clear();
-        int index = 0;
-        for (const char16_t* view :
-             {u"VIEW_TYPE_KNIT", u"VIEW_TYPE_INTARSIA", u"VIEW_TYPE_FUNC_LINE",
-              u"VIEW_TYPE_JACQUARD", u"VIEW_TYPE_PAT"}) {
-            const bool knit = index < 2;
-            auto canvas = vekbench::stripedCanvas(QString::fromUtf16(view), index++,
-                                                  knit ? vekbench::kCanvasHeight : 0, 1);
-            if (canvas->isViewType(stitchbed::kViewTypeFuncLine)) {
-                canvas->szCanvas = {106, vekbench::kCanvasHeight};
-                canvas->rcData = {0, 0, 106, vekbench::kCanvasHeight};
-                *canvas->pBitmap = canvas->pBitmap->copy(0, 0, 106, vekbench::kCanvasHeight);
-            }
-            m_canvases.push_back(std::move(canvas));
-        }
-    }
-};
-
-class Page : public stitchbed::CBaseActionPage {};
-
-class Document : public tarvex::DocumentParts {
-public:
-    Document() { BuildViews(); }
-
-    stitchbed::CStitchbedType* BindMachine(const tarvex::StoredMachine&) override {
-        return &machine;
-    }
-    void BuildViews() override {
-        for (const char16_t* page : {u"Work Parameters", u"View CNT"}) {
-            pages.try_emplace(QString::fromUtf16(page));
-        }
-    }
-    stitchbed::CBaseActionPage* WorkPageWindow(const QString& workName) override {
-        const auto page = pages.find(workName);
-        return page == pages.end() ? nullptr : &page->second;
-    }
-
-    BenchMachine machine;
-    std::map<QString, Page> pages;
-};
-
-Document& TheDocument() {
-    static Document* document = [] {
-        platform::installMessagePresenter(std::make_unique<platform::RecordingPresenter>());
-        return new Document;
-    }();
-    return *document;
-}
-
-QString PathOf(const QString& name) {
-    static const QTemporaryDir folder;
-    return folder.filePath(name);
-}
+using namespace vekbench;
 
 void DocumentRoundTrip(benchmark::State& state, Start start) {
     Document& document = TheDocument();
@@ -128,37 +56,14 @@ void PlainFileRoundTrip(benchmark::State& state, Start start) {
 }
 
 const vekbench::WarmOnly RoundTrip{"PatternDocumentSaveAndOpen", DocumentRoundTrip,
-                                   PlainFileRoundTrip};
-
-// The flat machine's work pages have no windows in the editor yet, so the
-// editor's documents hold no page data.
-class WithoutPageWindows : public tarvex::DocumentParts {
-public:
-    stitchbed::CStitchbedType* BindMachine(const tarvex::StoredMachine&) override {
-        return nullptr;
-    }
-    void BuildViews() override {}
-    stitchbed::CBaseActionPage* WorkPageWindow(const QString&) override { return nullptr; }
-};
-
-const QString& SavedPattern() {
-    static const QString path = [] {
-        const QString saved = PathOf(QStringLiteral("SHOWN.VEK"));
-        WithoutPageWindows parts;
-        return tarvex::PatternDocumentStore::Save(saved, u"Velmar.dll"_qs, TheDocument().machine,
-                                                  parts)
-                   ? saved
-                   : QString();
-    }();
-    return path;
-}
+                                   PlainFileRoundTrip, vekbench::Aim::Ratio(3)};
 
 void OpenToFirstFrame(benchmark::State& state, Start start) {
     const QString& path = SavedPattern();
     vekbench::RunRounds(state, start, [&] {
         tarvex::CTarvexDoc document({nullptr, QStringLiteral(VEK_PROGRAM_FOLDER), nullptr});
         tarvex::CChildFrame window(document);
-        window.resize(1200, 900);
+        window.resize(kWindowSize);
         if (path.isEmpty() || !document.OnOpenDocument(path)) {
             state.SkipWithError("the pattern cannot be opened");
             return;
@@ -182,33 +87,6 @@ void ReadPatternBytes(benchmark::State& state, Start start) {
         benchmark::DoNotOptimize(std::get_if<QByteArray>(&read));
     });
 }
-
-// The pattern open in its window, as the editor shows it: tabs, rulers,
-// mirror and function-line views.
-struct OpenPatternWindow {
-    OpenPatternWindow() : window(document) {
-        window.resize(1200, 900);
-        const QString& path = SavedPattern();
-        if (path.isEmpty() || !document.OnOpenDocument(path)) {
-            return;
-        }
-        window.show();
-        view = document.GetActivePicView();
-        QCoreApplication::processEvents();
-    }
-
-    // The pattern view; null, the benchmark skipped, when it cannot be opened.
-    tarvex::CPicView* ViewOrSkip(benchmark::State& state) const {
-        if (view == nullptr) {
-            state.SkipWithError("the pattern cannot be opened");
-        }
-        return view;
-    }
-
-    tarvex::CTarvexDoc document{{nullptr, QStringLiteral(VEK_PROGRAM_FOLDER), nullptr}};
-    tarvex::CChildFrame window;
-    tarvex::CPicView* view = nullptr;
-};
 
 // A scroll of the view by a page, with everything that paints after it:
 // the view, its rulers, its scroll bars and the views that follow it.
@@ -239,8 +117,8 @@ void RepaintView(benchmark::State& state, Start start) {
 }
 
 const vekbench::WarmOnly FirstFrame{"PatternDocumentOpenToFirstFrame", OpenToFirstFrame,
-                                    ReadPatternBytes};
-// Aim: within 3 x the view's own repaint.
-const vekbench::WarmOnly WindowScroll{"PatternWindowScroll", ScrollInWindow, RepaintView};
+                                    ReadPatternBytes, vekbench::Aim::Seconds(1)};
+const vekbench::WarmOnly WindowScroll{"PatternWindowScroll", ScrollInWindow, RepaintView,
+                                      vekbench::Aim::Ratio(3)};
 
 }  // namespace

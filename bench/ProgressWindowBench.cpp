@@ -1,6 +1,7 @@
 // The progress window told of every row of a 16000-row compile, against the
 // progress lines of a run without windows told of the same rows: the window
 // should cost the compile no more than the lines do.
+#include "bench/support/Aims.h"
 #include "cntcompiler/CompileProgressDlg.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,7 @@ void ProgressWindowBaseline(benchmark::State& state) {
 }
 
 BENCHMARK(ProgressWindow)->Unit(benchmark::kMillisecond);
+const vekbench::StatedAim ProgressWindowAim{"ProgressWindow", vekbench::Aim::Ratio(1)};
 BENCHMARK(ProgressWindowBaseline)->Name("ProgressWindow/baseline")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -45,6 +45,8 @@ void SplitInsert(benchmark::State& state, Start start) {
     countCanvasCells(state);
 }
 
-const ColdAndWarm Split{"RowColSplit", SplitInsert, MemcpyCanvasCells};
+// A pass over every canvas's cells, as the machine sections are.
+const ColdAndWarm Split{"RowColSplit", SplitInsert, MemcpyCanvasCells, Aim::Ratio(5),
+                        Aim::Ratio(20)};
 
 }  // namespace

@@ -2,6 +2,7 @@
 // bytes its edit keeps against the cells of the stroke's bounding box (the
 // aim: at most 1), and the time of the stroke and its undo against copying
 // the whole canvas once, which an edit that saved everything would pay.
+#include "bench/support/Aims.h"
 #include "drawing/app/SketchkitApp.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestEditView.h"
@@ -64,6 +65,9 @@ void CopyCanvas(benchmark::State& state) {
 }
 
 BENCHMARK(StrokeAndUndo)->Name("UndoMemory/PenStroke")->Unit(benchmark::kMillisecond);
+const vekbench::StatedAim StrokeMemoryAim{"UndoMemory/PenStroke",
+                                          vekbench::Aim::Counter("kept/box", 1)};
+const vekbench::StatedAim StrokeTimeAim{"UndoMemory/PenStroke", vekbench::Aim::Ratio(1)};
 BENCHMARK(CopyCanvas)->Name("UndoMemory/PenStroke/baseline")->Unit(benchmark::kMillisecond);
 
 }  // namespace

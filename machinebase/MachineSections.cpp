@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <span>
 
 namespace stitchbed {
 namespace {
@@ -102,23 +103,63 @@ qsizetype storedBytesAtMost(const CanvasInfoTag& canvas) {
            (hasBody(bitmap) ? bitmap->sizeInBytes() + bitmap->height() * kRunHeaderBytes : 0);
 }
 
-void writeRuns(platform::ArchiveWriter& archive, const QImage& bitmap, bool funcLine) {
-    const auto blank = [funcLine](std::uint8_t cell) {
-        return cell == 0 || (funcLine && cell >= kFirstBlankFuncValue);
+// The cells of a row from its first to its last one that is not blank; empty
+// for a blank row.
+using RowRun = std::span<const std::uint8_t>;
+
+// Blank cells are 0: whole words of them are passed over at once, as most
+// rows of most canvases are blank or start and end in cells that are not.
+RowRun runOfCells(RowRun row) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    const auto blankWordAt = [&row](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, row.data() + at, kWord);
+        return word == 0;
     };
+    std::size_t first = 0;
+    while (first + kWord <= row.size() && blankWordAt(first)) {
+        first += kWord;
+    }
+    while (first < row.size() && row[first] == 0) {
+        ++first;
+    }
+    if (first == row.size()) {
+        return {};
+    }
+    std::size_t end = row.size();
+    while (end >= first + kWord && blankWordAt(end - kWord)) {
+        end -= kWord;
+    }
+    while (row[end - 1] == 0) {
+        --end;
+    }
+    return row.subspan(first, end - first);
+}
+
+// On the function-line canvas values from 201 on are blank too.
+RowRun runOfFuncValues(RowRun row) {
+    const auto blank = [](std::uint8_t cell) { return cell == 0 || cell >= kFirstBlankFuncValue; };
+    const auto first = std::find_if_not(row.begin(), row.end(), blank);
+    if (first == row.end()) {
+        return {};
+    }
+    const auto last = std::find_if_not(row.rbegin(), row.rend(), blank).base();
+    return {first, last};
+}
+
+void writeRuns(platform::ArchiveWriter& archive, const QImage& bitmap, bool funcLine) {
     const auto width = static_cast<std::size_t>(bitmap.width());
     for (int y = 0; y < bitmap.height(); ++y) {
-        const std::span row(bitmap.constScanLine(y), width);
-        const auto first = std::find_if_not(row.begin(), row.end(), blank);
-        if (first == row.end()) {
+        const RowRun row(bitmap.constScanLine(y), width);
+        const RowRun run = funcLine ? runOfFuncValues(row) : runOfCells(row);
+        if (run.empty()) {
             continue;
         }
-        const auto last = std::find_if_not(row.rbegin(), row.rend(), blank).base();
         archive.writeI32(y);
-        archive.writeI32(static_cast<std::int32_t>(first - row.begin()));
-        archive.writeI32(static_cast<std::int32_t>(last - first));
-        archive.writeBytes(QByteArrayView(reinterpret_cast<const char*>(&*first),
-                                          static_cast<qsizetype>(last - first)));
+        archive.writeI32(static_cast<std::int32_t>(run.data() - row.data()));
+        archive.writeI32(static_cast<std::int32_t>(run.size()));
+        archive.writeBytes(QByteArrayView(reinterpret_cast<const char*>(run.data()),
+                                          static_cast<qsizetype>(run.size())));
     }
     archive.writeI32(kEndOfRuns);
 }

@@ -10,6 +10,7 @@
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/ResidentMemory.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -309,6 +310,40 @@ TEST_F(PatternDocumentFileTest, ADocumentFileIsACompoundFileWithItsContentsStrea
                                                             width, height, colours)
                     .isNull());
     EXPECT_EQ(width, 7u);
+}
+
+// Notes what the process holds when the machine is to be bound: the file has
+// been read by then, and none of it made into canvases yet.
+class MemoryAtBinding : public tarvex::DocumentParts {
+public:
+    stitchbed::CStitchbedType* BindMachine(const tarvex::StoredMachine&) override {
+        resident = vektest::residentBytes();
+        return nullptr;
+    }
+    void BuildViews() override {}
+    stitchbed::CBaseActionPage* WorkPageWindow(const QString&) override { return nullptr; }
+
+    std::int64_t resident = 0;
+};
+
+TEST_F(PatternDocumentFileTest, OpeningA40MiBDocumentReadsItWithOneCopy) {
+    constexpr qsizetype kContentsBytes = qsizetype{40} << 20;
+    const QString path = vektest::scratchFolder() + u"large.VEK"_qs;
+    {
+        QByteArray contents = Written();
+        contents.append(QByteArray(kContentsBytes - contents.size(), '\0'));
+        const std::array streams{platform::CompoundStream{u"Contents"_qs, contents}};
+        ASSERT_TRUE(platform::writeCompoundFile(path, streams));
+    }
+    const std::int64_t before = vektest::residentBytes();
+    ASSERT_GT(before, 0);
+    MemoryAtBinding parts;
+    EXPECT_FALSE(tarvex::PatternDocumentStore::Open(path, parts));
+    ASSERT_GT(parts.resident, 0) << "the machine was never to be bound";
+    // One copy of the stream and libgsf's tables; a second copy of the file
+    // would make it twice that.
+    EXPECT_LT(parts.resident - before, kContentsBytes * 3 / 2)
+        << "held " << (parts.resident - before) << " bytes more";
 }
 
 TEST_F(PatternDocumentFileTest, AFileThatIsNoDocumentSaysWhy) {

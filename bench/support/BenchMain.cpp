@@ -1,11 +1,14 @@
 // Runs the benchmarks, then prints every benchmark named "<case>" as a ratio
 // to the one named "<case>/baseline" of the same run, so that results compare
-// across machines and loads. Names are taken without the iteration count that
-// a fixed count adds to them.
+// across machines and loads, each with the aims it stands against
+// (support/Aims.h) and whether this run met them. Names are taken without the
+// iteration count that a fixed count adds to them.
 //
 // Built twice: with VEK_BENCH_WIDGETS for benchmarks of windows, which need a
 // widget application (on the offscreen platform unless QT_QPA_PLATFORM names
 // another), and without it for all others.
+#include "bench/support/Aims.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -20,12 +23,20 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
 
 // glibc's upper limit for the size of blocks taken from the heap.
 constexpr int LargestHeapBlock = 32 << 20;
+
+// What a case measured, as its aims read it.
+struct Measured {
+    double time = 0;     // in the case's own unit
+    double seconds = 0;  // the same time
+    std::map<std::string, double> counters;
+};
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -36,28 +47,106 @@ public:
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") {
                 continue;
             }
-            m_times[nameOf(run)] = run.GetAdjustedRealTime();
+            Measured& measured = m_measured[nameOf(run)];
+            measured.time = run.GetAdjustedRealTime();
+            measured.seconds = measured.time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters) {
+                measured.counters[name] = counter.value;
+            }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const std::string suffix = "/baseline";
-        for (const auto& [name, time] : m_times) {
-            const auto baseline = m_times.find(name + suffix);
-            if (baseline != m_times.end() && baseline->second > 0) {
-                std::printf("%-50s %8.3f x baseline\n", name.c_str(), time / baseline->second);
+        for (const auto& [name, measured] : m_measured) {
+            if (!isBaseline(name)) {
+                report(name, measured);
             }
         }
     }
 
 private:
+    static constexpr const char* kBaselineSuffix = "/baseline";
+
+    static bool isBaseline(const std::string& name) {
+        const std::string suffix = kBaselineSuffix;
+        return name.size() >= suffix.size() &&
+               name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }
+
     static std::string nameOf(const Run& run) {
         const std::string& args = run.run_name.args;
         return args.empty() ? run.run_name.function_name : run.run_name.function_name + '/' + args;
     }
 
-    std::map<std::string, double> m_times;
+    std::optional<double> ratioOf(const std::string& name, const Measured& measured) const {
+        const auto baseline = m_measured.find(name + kBaselineSuffix);
+        if (baseline == m_measured.end() || baseline->second.time <= 0) {
+            return std::nullopt;
+        }
+        return measured.time / baseline->second.time;
+    }
+
+    // The figure of the case that `aim` reads; none when the run has none.
+    static std::optional<double> figureOf(const vekbench::Aim& aim, const Measured& measured,
+                                          std::optional<double> ratio) {
+        switch (aim.of) {
+            case vekbench::Aim::Of::Ratio:
+                return ratio;
+            case vekbench::Aim::Of::Seconds:
+                return measured.seconds;
+            case vekbench::Aim::Of::Counter: {
+                const auto counter = measured.counters.find(aim.counter);
+                if (counter == measured.counters.end()) {
+                    return std::nullopt;
+                }
+                return counter->second;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The aim, what this run measured of it and whether that meets it.
+    static std::string judged(const vekbench::Aim& aim, std::optional<double> figure) {
+        const std::string what = aim.of == vekbench::Aim::Of::Ratio     ? "x baseline"
+                                 : aim.of == vekbench::Aim::Of::Seconds ? "s"
+                                                                        : "";
+        const std::string measure = aim.of == vekbench::Aim::Of::Counter ? aim.counter + " " : "";
+        char text[160];
+        if (!figure) {
+            std::snprintf(text, sizeof text, "aim %s<= %g %s, not measured", measure.c_str(),
+                          aim.most, what.c_str());
+        } else {
+            std::snprintf(text, sizeof text, "aim %s<= %g %s, here %.3g: %s", measure.c_str(),
+                          aim.most, what.c_str(), *figure, *figure <= aim.most ? "met" : "MISSED");
+        }
+        return text;
+    }
+
+    void report(const std::string& name, const Measured& measured) const {
+        const std::optional<double> ratio = ratioOf(name, measured);
+        const auto aims = vekbench::Aims().find(name);
+        const bool stated = aims != vekbench::Aims().end();
+        if (!ratio && !stated) {
+            return;
+        }
+        std::string line;
+        if (ratio) {
+            char figure[32];
+            std::snprintf(figure, sizeof figure, "%8.3f x baseline", *ratio);
+            line = figure;
+        }
+        if (!stated) {
+            line += "   no aim stated";
+        } else {
+            for (const vekbench::Aim& aim : aims->second) {
+                line += "   " + judged(aim, figureOf(aim, measured, ratio));
+            }
+        }
+        std::printf("%-50s %s\n", name.c_str(), line.c_str());
+    }
+
+    std::map<std::string, Measured> m_measured;
 };
 
 }  // namespace

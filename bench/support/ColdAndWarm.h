@@ -10,7 +10,11 @@
 //
 // The benchmarks' main keeps freed blocks in the process, so that warm rounds
 // reuse them; a cold run hands them back before its set-up and again before
-// its round, so that both meet fresh pages.
+// its round, so that both meet fresh pages. A baseline's set-up leaves the
+// memory its round writes untouched, so that its cold round meets fresh pages
+// as the case's does.
+#include "bench/support/Aims.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -81,6 +85,11 @@ inline void RegisterWithBaseline(const std::string& name, const StartedRun& run,
 // after an unmeasured first round; for a case whose first round meets no
 // fresh memory, against a baseline that may.
 struct WarmOnly {
+    WarmOnly(const std::string& name, const StartedRun& run, const StartedRun& baseline, Aim aim,
+             benchmark::TimeUnit unit = benchmark::kMillisecond)
+        : WarmOnly(name, run, baseline, unit) {
+        Aims()[name].push_back(std::move(aim));
+    }
     WarmOnly(const std::string& name, const StartedRun& run, const StartedRun& baseline,
              benchmark::TimeUnit unit = benchmark::kMillisecond) {
         detail::RegisterWithBaseline(name, run, baseline, Start::Warm, unit);
@@ -89,6 +98,12 @@ struct WarmOnly {
 
 // Registers a case and its baseline in both starts when constructed.
 struct ColdAndWarm {
+    ColdAndWarm(const std::string& name, const StartedRun& run, const StartedRun& baseline,
+                Aim warm, Aim cold, benchmark::TimeUnit unit = benchmark::kMillisecond)
+        : ColdAndWarm(name, run, baseline, unit) {
+        Aims()[name].push_back(std::move(warm));
+        Aims()[name + "/cold"].push_back(std::move(cold));
+    }
     ColdAndWarm(const std::string& name, const StartedRun& run, const StartedRun& baseline,
                 benchmark::TimeUnit unit = benchmark::kMillisecond) {
         detail::RegisterWithBaseline(name, run, baseline, Start::Cold, unit);

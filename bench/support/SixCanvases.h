@@ -48,11 +48,14 @@ inline void countCanvasCells(benchmark::State& state) {
                             kCanvasCount);
 }
 
+// The cells copied from canvases that exist into memory that the set-up only
+// allocated, as the cases write theirs: a cold round meets fresh pages.
 inline void MemcpyCanvasCells(benchmark::State& state, Start start) {
-    std::vector<char> source(std::size_t{kCanvasWidth} * kCanvasHeight * kCanvasCount, 3);
-    std::vector<char> target(source.size());
+    const std::size_t cells = std::size_t{kCanvasWidth} * kCanvasHeight * kCanvasCount;
+    const std::vector<char> source(cells, 3);
+    const auto target = std::make_unique_for_overwrite<char[]>(cells);
     RunRounds(state, start, [&] {
-        std::memcpy(target.data(), source.data(), source.size());
+        std::memcpy(target.get(), source.data(), cells);
         benchmark::ClobberMemory();
     });
     countCanvasCells(state);

@@ -230,7 +230,23 @@ TEST(MachineSections, AreWrittenByteForByteAtEveryVersionGateAndReadBack) {
     }
 }
 
+// A row of `width` blank cells but for `cells`, by column.
+std::vector<std::uint8_t> rowOf(std::size_t width,
+                                std::initializer_list<std::pair<std::size_t, std::uint8_t>> cells) {
+    std::vector<std::uint8_t> row(width, 0);
+    for (const auto& [column, cell] : cells) {
+        row[column] = cell;
+    }
+    return row;
+}
+
 TEST(MachineSections, BlankRowsWriteNoRunsAndABlankBitmapOnlyTheEnd) {
+    // Rows wider than a word of cells, their runs starting and ending on
+    // either side of a word's edge.
+    const Cells wide = {rowOf(20, {{8, 9}}), rowOf(20, {{0, 1}, {19, 2}}),
+                        rowOf(20, {{7, 3}, {16, 4}}), rowOf(20, {})};
+    const std::vector<CellRun> wideRuns = {
+        {0, 8, {9}}, {1, 0, rowOf(20, {{0, 1}, {19, 2}})}, {2, 7, rowOf(10, {{0, 3}, {9, 4}})}};
     const struct {
         Cells cells;
         bool funcLine;
@@ -240,6 +256,7 @@ TEST(MachineSections, BlankRowsWriteNoRunsAndABlankBitmapOnlyTheEnd) {
         {{{0, 201, 255}, {0, 0, 0}}, true, {}},
         {{{0, 201, 255}}, false, {{0, 1, {201, 255}}}},
         {{{0, 0, 0}, {9, 0, 0}, {0, 0, 9}}, false, {{1, 0, {9}}, {2, 2, {9}}}},
+        {wide, false, wideRuns},
     };
     for (const auto& [cells, funcLine, runs] : cases) {
         const auto bitmap = bitmapOf(cells);

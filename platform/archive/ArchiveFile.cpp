@@ -45,15 +45,29 @@ bool writeArchiveFile(const QString& path, const ArchiveWriter& archive) {
 }
 
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* problem) {
+    // A write that runs out of room shows only in the flush, which writeAll
+    // makes; commit() alone would rename the incomplete file over the old one.
+    return writeFileAtomicallyWith(
+        path,
+        [bytes](QFileDevice& file, QString& reason) {
+            if (writeAll(file, bytes)) {
+                return true;
+            }
+            reason = file.errorString();
+            return false;
+        },
+        problem);
+}
+
+bool writeFileAtomicallyWith(const QString& path, const FileWriting& write, QString* problem) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         tell(problem, file.errorString());
         return false;
     }
-    // A write that runs out of room shows only in the flush; commit() alone
-    // would rename the incomplete file over the old one.
-    if (!writeAll(file, bytes)) {
-        tell(problem, file.errorString());
+    QString reason;
+    if (!write(file, reason)) {
+        tell(problem, reason);
         file.cancelWriting();
         return false;
     }

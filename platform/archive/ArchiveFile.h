@@ -5,8 +5,10 @@
 #include "platform/archive/Archive.h"
 
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -25,5 +27,14 @@ VEK_EXPORT bool writeArchiveFile(const QString& path, const ArchiveWriter& archi
 // says why in `problem` (when given).
 VEK_EXPORT bool writeFileAtomically(const QString& path, QByteArrayView bytes,
                                     QString* problem = nullptr);
+
+// Writes into the temporary file that `path` will be. Returns false, with the
+// reason in `problem`, when it could not write everything.
+using FileWriting = std::function<bool(QFileDevice& file, QString& problem)>;
+
+// The same for a file that `write` fills: renamed over `path` only when
+// `write` succeeded and every byte reached the disk.
+VEK_EXPORT bool writeFileAtomicallyWith(const QString& path, const FileWriting& write,
+                                        QString* problem = nullptr);
 
 }  // namespace platform

@@ -2,17 +2,20 @@
 
 #include "platform/support/RegularFile.h"
 
-#include "platform/archive/ArchiveFile.h"
+#include "platform/memory/LargeBlocks.h"
 #include "platform/storage/GsfObjects.h"
 #include "platform/support/ByteOrder.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <variant>
 
 namespace platform {
 
@@ -31,34 +34,67 @@ constexpr std::size_t kRightSiblingAt = 0x48;
 constexpr unsigned kLargestBlockShift = 30;
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
 
+// The bytes at `offset` of the input; false when it holds fewer.
+bool readAt(GsfInput* input, std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    return offset + bytes.size() <= static_cast<std::uint64_t>(gsf_input_size(input)) &&
+           !gsf_input_seek(input, static_cast<gsf_off_t>(offset), G_SEEK_SET) &&
+           gsf_input_read(input, bytes.size(), bytes.data()) != nullptr;
+}
+
 // libgsf reads the siblings of the root's entry as entries without a parent
 // and never frees them. The format gives the root no siblings, so a file
 // whose root has some is refused before libgsf reads it. A file without a
 // header, with blocks larger than libgsf takes or with its root entry
 // outside the bytes is left to libgsf to refuse.
-bool rootHasSiblings(const QByteArray& bytes) {
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                             static_cast<std::size_t>(bytes.size()));
-    if (data.size() < kHeaderSize) {
+bool rootHasSiblings(GsfInput* input) {
+    std::array<std::uint8_t, kHeaderSize> header{};
+    if (!readAt(input, 0, header)) {
         return false;
     }
-    const unsigned shift = loadLe16(data, kBlockShiftAt);
+    const unsigned shift = loadLe16(header, kBlockShiftAt);
     if (shift > kLargestBlockShift) {
         return false;
     }
     const std::uint64_t root =
-        kHeaderSize + (std::uint64_t{loadLe32(data, kDirectoryStartAt)} << shift);
-    if (root + kRightSiblingAt + sizeof(std::uint32_t) > data.size()) {
+        kHeaderSize + (std::uint64_t{loadLe32(header, kDirectoryStartAt)} << shift);
+    std::array<std::uint8_t, kRightSiblingAt + sizeof(std::uint32_t) - kLeftSiblingAt> siblings{};
+    if (!readAt(input, root + kLeftSiblingAt, siblings)) {
         return false;
     }
-    return loadLe32(data, root + kLeftSiblingAt) != kNoEntry ||
-           loadLe32(data, root + kRightSiblingAt) != kNoEntry;
+    return loadLe32(siblings, 0) != kNoEntry ||
+           loadLe32(siblings, kRightSiblingAt - kLeftSiblingAt) != kNoEntry;
+}
+
+// The regular file at `path`, open for libgsf to read from where it needs:
+// the file is never read whole.
+std::variant<gsf::ObjectPtr<GsfInput>, QString> openInput(const QString& path,
+                                                          qint64 maxFileBytes) {
+    QFile file;
+    if (const std::optional<RegularFileFault> fault = openRegularFile(file, path)) {
+        return describeRegularFileFault(*fault);
+    }
+    if (file.size() > maxFileBytes) {
+        return describeRegularFileFault(RegularFileFault::TooLarge);
+    }
+    // A descriptor of its own, since the QFile closes the one it holds.
+    gsf::StreamPtr stream = gsf::streamOver(file.handle(), "rb");
+    if (!stream) {
+        return describeRegularFileFault(RegularFileFault::Unreadable);
+    }
+    gsf::ObjectPtr<GsfInput> input(
+        gsf_input_stdio_new_FILE(path.toUtf8().constData(), stream.get(), FALSE));
+    if (!input) {
+        return describeRegularFileFault(RegularFileFault::Unreadable);
+    }
+    // From here the input closes the stream.
+    stream.release();
+    return input;
 }
 
 }  // namespace
 
-// The file's bytes, the input that reads them and the root storage over that
-// input, released in the reverse order.
+// The bytes in memory that the input reads (none when it reads a file), the
+// input and the root storage over it, released in the reverse order.
 struct CompoundFileReader::Parts {
     QByteArray bytes;
     gsf::ObjectPtr<GsfInput> input;
@@ -99,29 +135,39 @@ CompoundFileReader::~CompoundFileReader() = default;
 
 StorageResult<CompoundFileReader> CompoundFileReader::open(const QString& path,
                                                            qint64 maxFileBytes) {
-    std::variant<QByteArray, RegularFileFault> bytes = readRegularFile(path, maxFileBytes);
-    QByteArray* data = std::get_if<QByteArray>(&bytes);
-    StorageResult<CompoundFileReader> file =
-        data != nullptr
-            ? fromBytes(std::move(*data))
-            : StorageFailure{describeRegularFileFault(std::get<RegularFileFault>(bytes))};
+    const auto cannotRead = [&path](const QString& reason) {
+        return StorageFailure{QStringLiteral("cannot read %1: %2").arg(path, reason)};
+    };
+    gsf::initialize();
+    std::variant<gsf::ObjectPtr<GsfInput>, QString> input = openInput(path, maxFileBytes);
+    auto* opened = std::get_if<gsf::ObjectPtr<GsfInput>>(&input);
+    if (opened == nullptr) {
+        return cannotRead(std::get<QString>(input));
+    }
+    auto parts = std::make_unique<Parts>();
+    parts->input = std::move(*opened);
+    StorageResult<CompoundFileReader> file = fromParts(std::move(parts));
     if (!file) {
-        return StorageFailure{QStringLiteral("cannot read %1: %2").arg(path, file.error())};
+        return cannotRead(file.error());
     }
     return file;
 }
 
 StorageResult<CompoundFileReader> CompoundFileReader::fromBytes(QByteArray bytes) {
-    if (rootHasSiblings(bytes)) {
-        return StorageFailure{
-            QStringLiteral("the compound file is damaged: its root has siblings")};
-    }
     gsf::initialize();
     auto parts = std::make_unique<Parts>();
     parts->bytes = std::move(bytes);
     // The input reads the array in place: the parts keep it for as long.
     parts->input.reset(gsf_input_memory_new(
         reinterpret_cast<const guint8*>(parts->bytes.constData()), parts->bytes.size(), FALSE));
+    return fromParts(std::move(parts));
+}
+
+StorageResult<CompoundFileReader> CompoundFileReader::fromParts(std::unique_ptr<Parts> parts) {
+    if (rootHasSiblings(parts->input.get())) {
+        return StorageFailure{
+            QStringLiteral("the compound file is damaged: its root has siblings")};
+    }
     GError* error = nullptr;
     parts->root.reset(gsf_infile_msole_new(parts->input.get(), &error));
     const ErrorPtr owned(error, &g_error_free);
@@ -171,6 +217,8 @@ StorageResult<QByteArray> CompoundFileReader::readStream(QStringView name, qint6
         return StorageFailure{damaged};
     }
     QByteArray bytes(size, Qt::Uninitialized);
+    // Before the first touch, so that the pages come in large.
+    adviseHugePages(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (size > 0 && gsf_input_read(stream.get(), static_cast<std::size_t>(size),
                                    reinterpret_cast<guint8*>(bytes.data())) == nullptr) {
         return StorageFailure{damaged};

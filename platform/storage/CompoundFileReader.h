@@ -13,8 +13,9 @@
 
 namespace platform {
 
-// A compound file (OLE structured storage) read whole into memory, whose
-// root storage's streams can be listed and read. Nothing it reads is trusted:
+// A compound file (OLE structured storage) whose root storage's streams can
+// be listed and read. A file is read where the streams are, never whole: a
+// stream read is its one copy in memory. Nothing it reads is trusted:
 // a damaged file gives an error, never a crash, and no stream is read that
 // holds more than its reader allows. One thread at a time.
 class VEK_EXPORT CompoundFileReader {
@@ -42,6 +43,8 @@ public:
 private:
     struct Parts;
     explicit CompoundFileReader(std::unique_ptr<Parts> parts);
+    // The reader over the parts' input.
+    static StorageResult<CompoundFileReader> fromParts(std::unique_ptr<Parts> parts);
 
     std::unique_ptr<Parts> m_parts;
 };

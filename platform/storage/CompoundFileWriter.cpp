@@ -6,10 +6,13 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
 
 #include <QSet>
 
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 
 namespace platform {
@@ -73,6 +76,45 @@ std::optional<QString> addStream(GsfOutfile* root, const CompoundStream& stream)
     return std::nullopt;
 }
 
+// Writes a compound file whose root holds `streams` into `sink`; the reason
+// when libgsf refuses.
+std::optional<QString> writeStreams(GsfOutput* sink, std::span<const CompoundStream> streams) {
+    const gsf::ObjectPtr<GsfOutfile> root(gsf_outfile_msole_new(sink));
+    for (const CompoundStream& stream : streams) {
+        if (std::optional<QString> problem = addStream(root.get(), stream)) {
+            return problem;
+        }
+    }
+    GsfOutput* rootOutput = GSF_OUTPUT(root.get());
+    if (!gsf_output_close(rootOutput)) {
+        return QStringLiteral("cannot write the compound file (%1)").arg(outputError(rootOutput));
+    }
+    return std::nullopt;
+}
+
+// Writes the compound file straight into `file`, without a copy in memory.
+// libgsf leaves a failed write of a stream's blocks to the file's own error,
+// so that is asked too.
+bool writeStreamsInto(QFileDevice& file, std::span<const CompoundStream> streams,
+                      QString& problem) {
+    const gsf::StreamPtr stream = gsf::streamOver(file.handle(), "wb");
+    if (!stream) {
+        problem = qt_error_string(errno);
+        return false;
+    }
+    const gsf::ObjectPtr<GsfOutput> sink(
+        gsf_output_stdio_new_FILE(file.fileName().toUtf8().constData(), stream.get(), TRUE));
+    if (std::optional<QString> refused = writeStreams(sink.get(), streams)) {
+        problem = *refused;
+        return false;
+    }
+    if (gsf_output_error(sink.get()) != nullptr || std::ferror(stream.get()) != 0) {
+        problem = outputError(sink.get());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundStream> streams) {
@@ -81,28 +123,29 @@ StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundStream> stre
     }
     gsf::initialize();
     const gsf::ObjectPtr<GsfOutput> sink(gsf_output_memory_new());
-    const gsf::ObjectPtr<GsfOutfile> root(gsf_outfile_msole_new(sink.get()));
-    for (const CompoundStream& stream : streams) {
-        if (std::optional<QString> problem = addStream(root.get(), stream)) {
-            return StorageFailure{*problem};
-        }
-    }
-    GsfOutput* rootOutput = GSF_OUTPUT(root.get());
-    if (!gsf_output_close(rootOutput)) {
-        return StorageFailure{
-            QStringLiteral("cannot write the compound file (%1)").arg(outputError(rootOutput))};
+    if (std::optional<QString> problem = writeStreams(sink.get(), streams)) {
+        return StorageFailure{*problem};
     }
     const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
     return QByteArray(reinterpret_cast<const char*>(bytes), gsf_output_size(sink.get()));
 }
 
 StorageStatus writeCompoundFile(const QString& path, std::span<const CompoundStream> streams) {
-    const StorageResult<QByteArray> bytes = compoundFileBytes(streams);
-    QString problem = bytes.error();
-    if (bytes && writeFileAtomically(path, *bytes, &problem)) {
-        return std::monostate{};
+    const auto cannotWrite = [&path](const QString& reason) {
+        return StorageFailure{QStringLiteral("cannot write %1: %2").arg(path, reason)};
+    };
+    if (std::optional<QString> problem = namesProblem(streams)) {
+        return cannotWrite(*problem);
     }
-    return StorageFailure{QStringLiteral("cannot write %1: %2").arg(path, problem)};
+    gsf::initialize();
+    QString problem;
+    const auto write = [streams](QFileDevice& file, QString& reason) {
+        return writeStreamsInto(file, streams, reason);
+    };
+    if (!writeFileAtomicallyWith(path, write, &problem)) {
+        return cannotWrite(problem);
+    }
+    return std::monostate{};
 }
 
 }  // namespace platform

@@ -4,7 +4,11 @@
 
 #include "platform/journal/Journal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <mutex>
 
 namespace platform::gsf {
@@ -36,6 +40,24 @@ void initializeOnce() {
 
 void ObjectUnref::operator()(void* object) const noexcept {
     g_object_unref(object);
+}
+
+void CloseStream::operator()(std::FILE* stream) const noexcept {
+    std::fclose(stream);
+}
+
+StreamPtr streamOver(int handle, const char* mode) {
+    const int duplicate = fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0) {
+        return nullptr;
+    }
+    StreamPtr stream(fdopen(duplicate, mode));
+    if (!stream) {
+        const int error = errno;
+        close(duplicate);
+        errno = error;
+    }
+    return stream;
 }
 
 void initialize() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 // The storage service's hold on libgsf, for its own sources only. This header
@@ -15,6 +16,17 @@ struct ObjectUnref {
 // Owns one reference to a libgsf object, dropped when it goes.
 template <typename T>
 using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
+
+// Closes a stdio stream, which libgsf's file inputs and outputs work on.
+struct CloseStream {
+    void operator()(std::FILE* stream) const noexcept;
+};
+using StreamPtr = std::unique_ptr<std::FILE, CloseStream>;
+
+// A stdio stream in `mode` over a descriptor of its own, a duplicate of
+// `handle` (which stays its owner's); empty, with errno set, when none can be
+// had.
+StreamPtr streamOver(int handle, const char* mode);
 
 // Registers libgsf's types once for the whole process, before the first use
 // of any of them: libgsf registers a type lazily and not thread-safely, at

@@ -86,6 +86,9 @@ TEST(CompoundFile, StreamsReadBackAsWritten) {
         const auto written = platform::writeCompoundFile(path, c.streams);
         ASSERT_TRUE(written) << written.error().toStdString();
         expectHolds(path, c.streams);
+        const auto inMemory = platform::compoundFileBytes(c.streams);
+        ASSERT_TRUE(inMemory);
+        EXPECT_TRUE(vektest::readFile(path) == *inMemory) << "a file holds the bytes in memory";
     }
 }
 
