@@ -1190,3 +1190,13 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
 -- A document that names a library of the program folder other than a machine plug-in.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The library %1 is not a machine library of this program.', 'The library %1 is not a machine library of this program.', '库 %1 不是本程序的机器库。');
+
+-- The pattern view's commands.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Show Mirror View', 'Show Mirror View', '显示镜像视图'),
+    (0, 'Show Function View', 'Show Function View', '显示功能线视图'),
+    (0, '&Go To...', '&Go To...', '转到(&G)...'),
+    (0, 'Go To...', 'Go To...', '转到...'),
+    (0, 'Color &Picker', 'Color &Picker', '吸取颜色(&P)'),
+    (0, 'Reset Middle Line', 'Reset Middle Line', '重设中线'),
+    (0, 'Copy To', 'Copy To', '复制到');

@@ -22,6 +22,7 @@ inline constexpr int kDrawDeleteOnHide = 51;
 inline constexpr int kDrawEnabledEmbed = 52;
 
 // Hint group.
+inline constexpr int kHintDisplay = 0;  // the cell tip is shown
 inline constexpr int kHintScale = 1;
 inline constexpr int kHintGrid = 2;
 inline constexpr int kHintMiddle = 3;

@@ -277,8 +277,8 @@ bool CVelmarType::SetColorMask(std::uint8_t mask, const QString& viewType,
 namespace velmar {
 namespace {
 
-constexpr std::uint32_t kGroupShift = 9;
-constexpr std::uint32_t kEntryShift = 5;
+using stitchbed::kFuncLineEntryShift;
+using stitchbed::kFuncLineGroupShift;
 
 QString OptionText(int value, const QString& name) {
     return QStringLiteral("%1 : %2").arg(value).arg(CLanguageHelper::GetLangString(name));
@@ -336,11 +336,12 @@ FuncLineMenu CVelmarType::BuildFuncLineMenu(const QString& typeName, std::uint32
         if (newGroup) {
             menu.entries.push_back({FuncLineMenuEntry::Kind::Separator, {}, 0, 0, {}});
         }
-        const auto g = static_cast<std::uint32_t>(group) << kGroupShift;
-        const auto e = static_cast<std::uint32_t>(entry) << kEntryShift;
-        const bool fits =
-            group <= kMaxFuncLineGroup && entry <= kMaxFuncLineEntry &&
-            (row.subNumber == 0 && !row.isOption ? true : CarriesValue(row.optionValue));
+        const auto g = static_cast<std::uint32_t>(group) << kFuncLineGroupShift;
+        const auto e = static_cast<std::uint32_t>(entry) << kFuncLineEntryShift;
+        // A sub-menu's own value is written as its owner value, never carried
+        // in an id.
+        const bool fits = group <= kMaxFuncLineGroup && entry <= kMaxFuncLineEntry &&
+                          (row.subNumber != 0 || !row.isOption || CarriesValue(row.optionValue));
         if (!fits) {
             refused << QStringLiteral("%1 %2").arg(row.funcName).arg(row.optionValue);
             return true;

@@ -61,22 +61,21 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 30> kNotYetAvailable{
-    command::YarnConfigure,       command::YarnStartPosition,
-    command::UserMicro,           command::BackIntarsia,
-    command::UserMicroForeground, command::UserMicroOutbound,
-    command::YarnSplit,           command::CraftBill,
-    command::ExpandKnit,          command::ShapeSetting,
-    command::Conversion1x1,       command::CompressSeparate,
-    command::YarnToWeaveMode,     command::SlideAndDraw,
-    command::NarrowingSplit,      command::SetSeparatelyTransition,
-    command::AutoCompressEmpty,   command::ImportCntFile,
-    command::YarnFillColors,      command::ChangeToBackground,
-    command::BuoyancyLineYarn,    command::ImportUserMicro,
-    command::AutoCopyDensity,     command::DisplayYarnStop,
-    command::ChangeToCntFile,     command::CorrectJacquardView,
-    command::LoadWorkParameter,   command::FillJacquardView,
-    command::ColorScheme,         command::PartialSeparation};
+constexpr std::array<std::uint32_t, 28> kNotYetAvailable{
+    command::YarnConfigure,     command::YarnStartPosition,
+    command::UserMicro,         command::BackIntarsia,
+    command::YarnSplit,         command::CraftBill,
+    command::ExpandKnit,        command::ShapeSetting,
+    command::Conversion1x1,     command::CompressSeparate,
+    command::YarnToWeaveMode,   command::SlideAndDraw,
+    command::NarrowingSplit,    command::SetSeparatelyTransition,
+    command::AutoCompressEmpty, command::ImportCntFile,
+    command::YarnFillColors,    command::ChangeToBackground,
+    command::BuoyancyLineYarn,  command::ImportUserMicro,
+    command::AutoCopyDensity,   command::DisplayYarnStop,
+    command::ChangeToCntFile,   command::CorrectJacquardView,
+    command::LoadWorkParameter, command::FillJacquardView,
+    command::ColorScheme,       command::PartialSeparation};
 
 }  // namespace
 
@@ -105,6 +104,10 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return DoSendMachineFilesToCustom(mainWindow, documentPath);
         case command::SavePat:
             return ExecuteSavePatFile();
+        case command::UserMicroForeground:
+            return ExecuteUserMicroColor(mainWindow, true);
+        case command::UserMicroOutbound:
+            return ExecuteUserMicroColor(mainWindow, false);
         default:
             break;
     }
@@ -119,6 +122,28 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                     .arg(CLanguageHelper::GetLangString(command::CommandCaption(id))));
     }
     return false;
+}
+
+bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidget* mainWindow,
+                               const QString& documentPath, QToolBar& toolBar) {
+    constexpr std::uint32_t kCtrl = 17;
+    constexpr std::uint32_t kF1 = 112;
+    constexpr std::uint32_t kF4 = 115;
+    constexpr std::uint32_t kF12 = 123;
+    // The language library's shortcut table: a key with Ctrl, of the
+    // machine's set.
+    constexpr long kCtrlKeyMask = 9;
+    constexpr long kMachineKeys = 2;
+    if (modifier == 0 && key == kF4) {
+        return ExecMachineMenu(command::CraftBill, mainWindow, documentPath, toolBar);
+    }
+    if (modifier != kCtrl || key < kF1 || key > kF12) {
+        return false;
+    }
+    const long bound =
+        CLanguageHelper::GetAcceleratorCommand(static_cast<long>(key), kCtrlKeyMask, kMachineKeys);
+    return bound > 0 &&
+           ExecMachineMenu(static_cast<std::uint32_t>(bound), mainWindow, documentPath, toolBar);
 }
 
 bool CVelmarType::PasteYarnDirection(QWidget* mainWindow, const QString& documentPath) {

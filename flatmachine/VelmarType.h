@@ -39,6 +39,12 @@ using ExpandConversion =
     std::function<ExpandOutcome(const QString& documentPath, compile::tagHcdBufferInfo& buffers,
                                 const compile::tagMachineCompileParameter& record)>;
 
+// The yarn numbers of a pattern's user-micro cells and where they stand.
+struct UserMicroCells {
+    QImage bitmap;
+    QPoint topLeft;
+};
+
 // The flat knitting machine: its identity, its description and work
 // parameters from the machine database. Every object answers for its own
 // machine; nothing of one object is kept where another could read it.
@@ -102,6 +108,16 @@ public:
     // run or a command not available yet (the user is told).
     bool ExecMachineMenu(std::uint32_t id, QWidget* mainWindow, const QString& documentPath,
                          QToolBar& toolBar) override;
+    // F4 runs the craft bill, Ctrl+F1 to Ctrl+F12 the machine command the
+    // user bound to the key; false for any other key.
+    bool ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidget* mainWindow,
+                      const QString& documentPath, QToolBar& toolBar) override;
+    // The user-micro cells of the knit rows from the bottom up to the end
+    // mark, with the yarn number of each as the user micros knit on the
+    // front (or back); none without user micros or such cells.
+    std::optional<UserMicroCells> BuildUserMicroColors(bool front);
+    // Pastes those yarn numbers into the knit view; false without any.
+    bool ExecuteUserMicroColor(QWidget* mainWindow, bool front);
 
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();

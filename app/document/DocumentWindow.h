@@ -47,6 +47,12 @@ public:
     // stepping.
     virtual void StepTab(int step) = 0;
 
+    // The mirror column shows while Main "Mirror" is on, the function-line
+    // column while Main "Function" is on and the document has function
+    // lines.
+    virtual void UpdateMirrorPane() = 0;
+    virtual void UpdateFuncPane() = 0;
+
     // Who sends a ruler notice: the rulers of the mirror column follow the
     // mirror view, those of the tab column the other views.
     enum class RulerSource { kPatternView, kMirrorView, kFuncView };

@@ -84,6 +84,10 @@ public:
     // number typed in a view.
     virtual void RestoreColorSelection() = 0;
     virtual void TypeColorDigit(int digit) = 0;
+    // Selects colour number `colour` (nothing when the palette has none) or
+    // the entry `step` places on from the selected one.
+    virtual void SelectColor(int colour) = 0;
+    virtual void StepColor(int step) = 0;
 
     // The drawing-tool workspace. Commands are those of the tool table
     // (40100 and on, alternative 40200 and on, view tools 40300 and on, their

@@ -14,6 +14,7 @@
 #include "app/frame/ToolBarChoice.h"
 #include "app/frame/UndoCommands.h"
 #include "app/frame/UndoDropDown.h"
+#include "app/frame/ViewCommands.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
 #include "app/workspace/ColorBarService.h"
@@ -111,6 +112,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     createDocks();
     createColorSpace();
     createUndoCommands();
+    createViewCommands();
     m_menuBar->CreateFromMenu(m_menus);
 
     m_timers = new FrameTimers(this);
@@ -662,6 +664,14 @@ void MainFrame::TypeColorDigit(int digit) {
     m_colorWorkSpace->TypeColorDigit(digit);
 }
 
+void MainFrame::SelectColor(int colour) {
+    m_colorWorkSpace->SelectColor(colour);
+}
+
+void MainFrame::StepColor(int step) {
+    m_colorWorkSpace->StepColor(step);
+}
+
 void MainFrame::SetPenBrushKind(PenBrushKind kind) {
     m_penBrushKind = kind;
     ChangePenBrush();
@@ -715,10 +725,66 @@ void MainFrame::createUndoCommands() {
     QAction& undo = *action(command::Undo);
     QAction& redo = *action(command::Redo);
     m_undoCommands = new UndoCommands(undo, redo, activeView, this);
-    m_undoButton = new CUndoButton(undo, UndoDirection::Undo, activeView, m_mainToolBar);
-    m_redoButton = new CUndoButton(redo, UndoDirection::Redo, activeView, m_mainToolBar);
+    addActions({&undo, &redo});
+    m_undoButton = new CUndoButton(
+        undo, UndoDirection::Undo, activeView, [this](int count) { m_undoCommands->Undo(count); },
+        m_mainToolBar);
+    m_redoButton = new CUndoButton(
+        redo, UndoDirection::Redo, activeView, [this](int count) { m_undoCommands->Redo(count); },
+        m_mainToolBar);
     m_mainToolBar->ReplaceButton(undo, *m_undoButton);
     m_mainToolBar->ReplaceButton(redo, *m_redoButton);
+}
+
+void MainFrame::createViewCommands() {
+    m_viewCommands =
+        new ViewCommands({.action = [this](std::uint32_t id) { return commandAction(id); },
+                          .activeView = [this] { return activeDocumentView(); },
+                          .changePenBrush = [this] { ChangePenBrush(); },
+                          .accelKey = [this](std::uint32_t modifier,
+                                             std::uint32_t key) { OnAccelKey(modifier, key); },
+                          .stepColor = [this](int step) { StepColor(step); }},
+                         *this);
+    QMenu* view = m_menus[2];
+    QAction* first = view->actions().value(0);
+    for (const std::uint32_t id :
+         {ViewCommands::kShowGrid, ViewCommands::kShowToolTip, ViewCommands::kShowSimulateOrganize,
+          ViewCommands::kShowMiddleLine, ViewCommands::kShowSymmetry, ViewCommands::kShowMirrorView,
+          ViewCommands::kShowFuncView}) {
+        view->insertAction(first, action(id));
+    }
+    view->insertSeparator(first);
+    QMenu* edit = m_menus[1];
+    edit->addSeparator();
+    for (const std::uint32_t id :
+         {ViewCommands::kGoTo, ViewCommands::kColorPicker, ViewCommands::kResetMiddleLine}) {
+        edit->addAction(action(id));
+    }
+    edit->addMenu(u"Copy To"_qs)->addAction(action(ViewCommands::kCopyToFile));
+    for (QMenu* menu : {view, edit}) {
+        connect(menu, &QMenu::aboutToShow, m_viewCommands, &ViewCommands::refresh);
+    }
+}
+
+QAction* MainFrame::commandAction(std::uint32_t id) {
+    if (QAction* known = action(id)) {
+        return known;
+    }
+    auto* made = new QAction(this);
+    made->setData(id);
+    m_actions.emplace(id, made);
+    return made;
+}
+
+void MainFrame::OnAccelKey(std::uint32_t modifier, std::uint32_t key) {
+    CTarvexDoc* document = m_documents.activeDocument();
+    stitchbed::CStitchbedType* machine = machineOf(document);
+    if (machine == nullptr) {
+        return;
+    }
+    machine->ExecAccelKey(modifier, key, this, document->GetTitle(), *m_machineToolBar);
+    document->SyncRefresh(nullptr);
+    updateMachineChecks();
 }
 
 // The machine's keys are kept under the plug-in's own command ids, which

@@ -38,6 +38,7 @@ class MachineMenuBridge;
 class MainToolBar;
 class CUndoButton;
 class UndoCommands;
+class ViewCommands;
 
 // The editor's main window: the menu bar, the standard and the machine tool
 // bars, the status bar with its pattern panes, the docks "Work Space", "Draw
@@ -101,6 +102,8 @@ public:
     CColorWorkSpace& colorWorkSpace() const { return *m_colorWorkSpace; }
     void RestoreColorSelection() override;
     void TypeColorDigit(int digit) override;
+    void SelectColor(int colour) override;
+    void StepColor(int step) override;
     CPicView* GetActivePicView() override;
     const stitchbed::ColorItemDefineTag* LookupActiveColorItem(std::uint8_t index) override;
     // Rebuilds the pen fill images for the selected drawing tool and the
@@ -125,6 +128,8 @@ public:
     // A machine command goes to the active document's machine type, whose
     // views then repaint.
     void OnMachineCommand(std::uint32_t frameCommand);
+    // A function key the machine type may take (see ViewCommands).
+    void OnAccelKey(std::uint32_t modifier, std::uint32_t key);
     // The machine type sets the check of a machine command's action.
     void OnUpdateMachineCommand(QAction* action);
     MachineMenuBridge& machineMenu() const { return *m_machineMenu; }
@@ -190,6 +195,10 @@ private:
     void createColorSpace();
     // The undo and redo commands and their drop-down buttons.
     void createUndoCommands();
+    // The pattern view's commands, keys and menu entries.
+    void createViewCommands();
+    // The action of `id`, made when the frame has none.
+    QAction* commandAction(std::uint32_t id);
     CPicView* activeDocumentView() const;
     void createWorkSpace();
     // Docked, the "Work Space" pane takes the remembered width of its active
@@ -226,6 +235,7 @@ private:
     PenBrushKind m_penBrushKind = PenBrushKind::None;
 
     UndoCommands* m_undoCommands = nullptr;
+    ViewCommands* m_viewCommands = nullptr;
     CUndoButton* m_undoButton = nullptr;
     CUndoButton* m_redoButton = nullptr;
 };

@@ -21,15 +21,6 @@ T& pointee(std::uintptr_t parameter) {
     return *reinterpret_cast<T*>(parameter);
 }
 
-platform::Rect cellsAt(QPoint point, const QImage& bitmap) {
-    return {point.x(), point.y(), point.x() + bitmap.width(), point.y() + bitmap.height()};
-}
-
-// Places `bitmap`'s cells into `view`'s page at `point` as one undoable step.
-void pasteCells(CPicView& view, const QImage& bitmap, QPoint point) {
-    view.DoExpandKnit({{.view = &view, .rect = cellsAt(point, bitmap), .bitmap = bitmap}});
-}
-
 }  // namespace
 
 PluginMessages::PluginMessages(DocumentManager& documents, FrameServices& frame)
@@ -111,7 +102,7 @@ CPicView* PluginMessages::activeView() const {
 std::intptr_t PluginMessages::OnPasteCanvas(const QImage* canvas, const QString& viewType) {
     CPicView* view = canvas != nullptr ? viewOfType(viewType) : nullptr;
     if (view != nullptr) {
-        pasteCells(*view, *canvas, {0, 0});
+        view->DoPaste(*canvas, {0, 0});
     }
     return 0;
 }
@@ -135,7 +126,7 @@ std::intptr_t PluginMessages::OnSetModified() {
 std::intptr_t PluginMessages::OnPasteBitmap(const stitchbed::BitmapPasteTag& paste) {
     CPicView* view = paste.bitmap.isNull() ? nullptr : viewOfType(paste.viewType);
     if (view != nullptr) {
-        pasteCells(*view, paste.bitmap, paste.point);
+        view->DoPaste(paste.bitmap, paste.point);
     }
     return 0;
 }
@@ -157,7 +148,7 @@ std::intptr_t PluginMessages::OnPasteFuncBitmap(std::unique_ptr<QImage> bitmap,
             return x.byTypeId == where.typeId && x.byTypeIndex == where.subIndex;
         });
     if (item != items.end()) {
-        pasteCells(*view, *bitmap, {item->rcColumn.left, where.row});
+        view->DoPaste(*bitmap, {item->rcColumn.left, where.row});
     }
     return 0;
 }

@@ -1,29 +1,59 @@
 #include "app/frame/UndoCommands.h"
 
+#include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
+#include "settings/groups/MainSettings.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 
 namespace tarvex {
+namespace {
+
+constexpr int kMainAutoSave = 18;
+
+}  // namespace
 
 UndoCommands::UndoCommands(QAction& undo, QAction& redo, ActiveView activeView, QObject* parent)
     : QObject(parent), m_undo(undo), m_redo(redo), m_activeView(std::move(activeView)) {
-    connect(&m_undo, &QAction::triggered, this, [this] {
-        if (CPicView* view = m_activeView(); view != nullptr && view->CanUndo()) {
-            view->EditUndo(1);
-        }
-        refresh();
-    });
-    connect(&m_redo, &QAction::triggered, this, [this] {
-        if (CPicView* view = m_activeView(); view != nullptr && view->CanRedo()) {
-            view->EditRedo(1);
-        }
-        refresh();
-    });
+    m_undo.setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    m_redo.setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(&m_undo, &QAction::triggered, this, [this] { Undo(1); });
+    connect(&m_redo, &QAction::triggered, this, [this] { Redo(1); });
     QCoreApplication::instance()->installEventFilter(this);
     refresh();
+}
+
+void UndoCommands::Undo(int count) {
+    CPicView* view = m_activeView();
+    if (view != nullptr && view->CanUndo()) {
+        const bool expansion = view->UndoReaches(count, sketchkit::kExpandKnitActionType);
+        view->EditUndo(count);
+        if (sketchkit::CDrawDoc* document = view->GetDocument(); expansion && document) {
+            document->SetEnabledDraw(true);
+        }
+        afterStep(*view);
+    }
+    refresh();
+}
+
+void UndoCommands::Redo(int count) {
+    CPicView* view = m_activeView();
+    if (view != nullptr && view->CanRedo()) {
+        view->EditRedo(count);
+        afterStep(*view);
+    }
+    refresh();
+}
+
+void UndoCommands::afterStep(CPicView& view) {
+    view.UpdateAllRulers();
+    CTarvexDoc* document = view.GetTarvexDoc();
+    if (document != nullptr && GetMainParameters(kMainAutoSave) != 0) {
+        document->SetModifiedFlag(true);
+    }
 }
 
 void UndoCommands::refresh() {

@@ -94,8 +94,11 @@ void CUndoBar::showCount(int count) {
 }
 
 CUndoButton::CUndoButton(QAction& action, UndoDirection direction, ActiveView activeView,
-                         QWidget* parent)
-    : QToolButton(parent), m_direction(direction), m_activeView(std::move(activeView)) {
+                         Apply apply, QWidget* parent)
+    : QToolButton(parent),
+      m_direction(direction),
+      m_activeView(std::move(activeView)),
+      m_apply(std::move(apply)) {
     setDefaultAction(&action);
     setPopupMode(QToolButton::MenuButtonPopup);
     m_dropDown = new QMenu(this);
@@ -127,15 +130,7 @@ void CUndoButton::fill() {
 
 void CUndoButton::apply(int count) {
     m_dropDown->close();
-    CPicView* view = m_activeView();
-    if (view == nullptr) {
-        return;
-    }
-    if (m_direction == UndoDirection::Undo) {
-        view->EditUndo(count);
-    } else {
-        view->EditRedo(count);
-    }
+    m_apply(count);
 }
 
 }  // namespace tarvex

@@ -71,8 +71,10 @@ class CUndoButton : public QToolButton {
 
 public:
     using ActiveView = std::function<CPicView*()>;
+    // Undoes or redoes that many actions.
+    using Apply = std::function<void(int count)>;
 
-    CUndoButton(QAction& action, UndoDirection direction, ActiveView activeView,
+    CUndoButton(QAction& action, UndoDirection direction, ActiveView activeView, Apply apply,
                 QWidget* parent = nullptr);
 
     CUndoBar& bar() const { return *m_bar; }
@@ -85,6 +87,7 @@ private:
 
     UndoDirection m_direction;
     ActiveView m_activeView;
+    Apply m_apply;
     QMenu* m_dropDown = nullptr;
     CUndoBar* m_bar = nullptr;
 };

@@ -75,8 +75,13 @@ public:
     void UpdateFuncLineList(std::span<const stitchbed::FuncLineItem>, tarvex::CPicView*) override {}
     void RestoreColorSelection() override { calls << u"restore colour"_qs; }
     void TypeColorDigit(int digit) override { calls << u"colour digit %1"_qs.arg(digit); }
+    void SelectColor(int colour) override { calls << u"select colour %1"_qs.arg(colour); }
+    void StepColor(int step) override { calls << u"step colour %1"_qs.arg(step); }
     void ReselectTool() override { calls << u"reselect tool"_qs; }
-    std::uint32_t SelectToolById(std::uint32_t) override { return 40100; }
+    std::uint32_t SelectToolById(std::uint32_t command) override {
+        calls << u"tool %1"_qs.arg(command);
+        return 40100;
+    }
     void SelectToolByAltId(std::uint32_t) override {}
     std::uint32_t GetSelectedToolId() override { return 40100; }
     void SelectViewTool(std::uint32_t command) override {
@@ -126,6 +131,8 @@ public:
     int TabStripOffset() override { return 20; }
     void ReactivateTab() override {}
     void StepTab(int) override {}
+    void UpdateMirrorPane() override {}
+    void UpdateFuncPane() override {}
     void UpdateRulers(const tarvex::RulerNotice& notice, RulerSource source) override {
         rulerNotices.push_back({notice, source});
     }

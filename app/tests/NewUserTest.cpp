@@ -8,17 +8,25 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/PatternDocuments.h"
 #include "app/tests/FlatMachinePattern.h"
+#include "app/views/MirrorView.h"
 #include "cntformat/CntFile.h"
 #include "machinebase/shaping/ShapingDialog.h"
+#include "settings/calculators/StandardCalculator.h"
+#include "settings/calculators/StandardCalculatorDlg.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +67,50 @@ protected:
         compile->trigger();
     }
 
+    // A press, moves over `cells` and a release of `button` in `view`.
+    static void Drag(CPicView& view, const std::vector<QPoint>& cells, Qt::MouseButton button) {
+        const auto send = [&](QEvent::Type type, QPoint cell, Qt::MouseButtons held) {
+            const QPointF client = view.DocToClient(cell) + QPoint(2, 2);
+            QMouseEvent event(type, client, view.viewport()->mapToGlobal(client), button, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &event);
+        };
+        send(QEvent::MouseButtonPress, cells.front(), button);
+        for (const QPoint cell : cells) {
+            send(QEvent::MouseMove, cell, button);
+        }
+        send(QEvent::MouseButtonRelease, cells.back(), Qt::NoButton);
+    }
+
+    // A right click on `cell` of the function-line view picks the menu entry
+    // whose text contains `entry` and types `value` in the calculator.
+    static void ChooseValue(CFuncView& view, QPoint cell, const QString& entry, int value) {
+        vektest::whenPopupAppears<QMenu>([entry, value](QMenu& menu) {
+            for (QAction* item : menu.actions()) {
+                if (item->text().contains(entry)) {
+                    vektest::whenModalAppears<CStandardCalculatorDlg>(
+                        [value](CStandardCalculatorDlg& calculator) {
+                            for (const QChar digit : QString::number(value)) {
+                                calculator.keypad()
+                                    .keyButton(prefsmith::KeyKind::Digit, digit.digitValue())
+                                    ->click();
+                            }
+                            calculator.keypad().keyButton(prefsmith::KeyKind::Ok)->click();
+                        });
+                    menu.setActiveAction(item);
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(&menu, &enter);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no entry " << entry.toStdString();
+            menu.close();
+        });
+        Drag(view, {cell}, Qt::RightButton);
+    }
+
     static constexpr std::uint32_t kCompileAction = 42809;
+    static constexpr std::uint32_t kPen = 40102;
 
     ApplicationProfile m_profile{registry()};
     PatternDocuments m_documents{m_profile, vektest::programFolder()};
@@ -82,6 +133,65 @@ TEST_F(NewUserTest, AThreeSystemPatternCompilesOnAFreshProfile) {
         cntfile::HasValidCntChecksum({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                       static_cast<std::size_t>(bytes.size())}));
     EXPECT_FALSE(document->IsModified()) << "saved again after the compile";
+}
+
+// The road of a new user: the pen draws two rows of jersey, the carrier is
+// chosen for each in the function line's menu, and the pattern compiles,
+// saves and reopens with the carriers.
+TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
+    CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
+    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    CPicView& knit = *document->GetActivePicView();
+    knit.OnZoom(8);
+    knit.MoveToOrigin();
+    const int bottom = document->GetSize(knit.GetPageIndex()).height() - 1;
+    m_frame.SelectToolById(kPen);
+    m_frame.SelectColor(1);
+    for (const int row : {bottom, bottom - 1}) {
+        std::vector<QPoint> cells;
+        for (int x = 0; x < 12; ++x) {
+            cells.emplace_back(x, row);
+        }
+        Drag(knit, cells, Qt::LeftButton);
+    }
+    ASSERT_EQ(document->GetCanvas(knit.GetPageIndex())->pixelIndex(11, bottom), 1);
+
+    CFuncView& funcLine = *document->GetFuncView();
+    const stitchbed::CanvasInfoTag& lines = *document->GetCanvasInfo(funcLine.GetPageIndex());
+    const auto items = lines.funcItemsInUse();
+    const auto carrier = std::find_if(items.begin(), items.end(), [](const auto& item) {
+        return item.byTypeId == 15 && item.byTypeIndex == 1;
+    });
+    ASSERT_NE(carrier, items.end());
+    document->ShowFuncLine(carrier->strTypeName);
+    const int column = carrier->rcColumn.left;
+    for (const int row : {bottom, bottom - 1}) {
+        ChooseValue(funcLine, {column, row}, u"Yarn carrier colour"_qs, 3);
+        ASSERT_EQ(lines.pBitmap->pixelIndex(column, row), 3) << row;
+    }
+    EXPECT_EQ(funcLine.GetSelectedRow(), bottom - 1);
+    ASSERT_TRUE(funcLine.CanUndo());
+    funcLine.EditUndo(1);
+    EXPECT_EQ(lines.pBitmap->pixelIndex(column, bottom - 1), 0) << "each value one step";
+    EXPECT_EQ(lines.pBitmap->pixelIndex(column, bottom), 3);
+    funcLine.EditRedo(1);
+    vektest::presenter().scriptFile(m_document);
+
+    CompileAction();
+
+    EXPECT_FALSE(BoxTexts().join(u'\n').contains(u"yarn error"_qs))
+        << BoxTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(m_document.chopped(4) + u".CNT"_qs));
+    m_documents.closeDocument();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_documents.openDocumentFile(m_document);
+    CTarvexDoc* reopened = m_documents.activeDocument();
+    ASSERT_NE(reopened, nullptr) << BoxTexts().join(u'\n').toStdString();
+    const stitchbed::CanvasInfoTag* read =
+        reopened->GetCanvasInfo(stitchbed::kViewTypeFuncLine.toString());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->pBitmap->pixelIndex(column, bottom), 3);
+    EXPECT_EQ(read->pBitmap->pixelIndex(column, bottom - 1), 3);
 }
 
 }  // namespace

@@ -248,6 +248,9 @@ TEST_F(WorkSpaceTest, AChangedObjectRepaintsOnlyItsAreaOfTheNavigator) {
     ASSERT_EQ(navigator.GetPageIndex(), ActiveView().GetPageIndex());
     EXPECT_FLOAT_EQ(navigator.GetZoomRatio(), CNaviPicView::kZoomRatio);
     Bar().ActivateWorkPage(lang(u"View Navigation"));
+    // The new window puts the pointer on its cross, which the navigator
+    // follows; the test starts once it has.
+    QApplication::processEvents();
     navigator.ScrollToPosition({0, 0});
     QApplication::processEvents();
 

@@ -2,6 +2,8 @@
 
 #include "app/views/PicView.h"
 
+#include <cstdint>
+
 namespace tarvex {
 
 // The pattern view of the window's second column, which shows the page of
@@ -21,7 +23,9 @@ private:
 };
 
 // The view of the function-line canvas in the window's third column; its
-// strokes run down one column.
+// strokes run down one column. A right click offers the machine's values of
+// the clicked function-line type, and the value chosen lands in the clicked
+// row; the arrow keys step between the types.
 class CFuncView : public CMirrorView {
     Q_OBJECT
 
@@ -30,10 +34,37 @@ public:
 
     bool IsFuncView() const override { return true; }
 
+    // Notes the item at `cell` (or beside it) and the cell's row as the ones
+    // the value menu writes to; false, noting nothing, without an item.
+    bool SelectItemAt(QPoint cell);
+    int GetSelectedItem() const { return m_nSelectedItem; }
+    int GetSelectedRow() const { return m_nSelectedRow; }
+    // Carries out command `id` of the value menu: its values land in the
+    // selected row, each as an undoable paste; then the palette takes the
+    // value and the Line tool draws more of it. A cancelled value entry
+    // changes nothing.
+    void OnFuncLineCommand(std::uint32_t id);
+    // The indicator moves to the next (previous) type of the items at the
+    // top-left visible cell.
+    void StepFuncType(bool backwards);
+
 protected:
     // Its horizontal scrolling is its own: the pattern pane's ruler does not
     // follow it.
     void NotifyRulers(RulerNotice::Kind kind, QPoint cursor) override;
+    // Cancels an edit under way, or else shows the machine's value menu of
+    // the item under the pointer.
+    void OnContextMenu(QPoint client) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Writes `value` into the item `offset` places after the first item of
+    // the selected item's type, at the selected row.
+    void SetItemValue(int offset, std::uint8_t value);
+    std::span<const stitchbed::FuncLineItem> Items() const;
+
+    int m_nSelectedItem = -1;
+    int m_nSelectedRow = -1;
 };
 
 }  // namespace tarvex

@@ -5,6 +5,8 @@
 #include "app/document/TarvexDoc.h"
 #include "app/views/CellToolTip.h"
 #include "app/views/MirrorView.h"
+#include "drawing/ViewSettingKeys.h"
+#include "settings/groups/MainSettings.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -27,6 +29,7 @@ constexpr int kDirectionMachine = 2;
 CPicView::CPicView(QWidget* parent)
     : CNetworkView(parent),
       m_strViewType(stitchbed::kViewTypeInvalid.toString()),
+      m_nIconScale(GetHintParameters(sketchkit::settingkeys::kHintScale)),
       m_toolTip(new CCellToolTip(this)) {
     SetZoomMargin(kScrollMargin);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
@@ -80,6 +83,10 @@ void CPicView::OnNotifyDrawShapeChange(int oldShape, int newShape) {
 void CPicView::OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                         sketchkit::CDrawObj* object) {
     CNetworkView::OnUpdate(sender, hint, object);
+    // An edit changes the cells that a mask or a layer composes.
+    if (hint == sketchkit::UpdateHint::Redraw) {
+        UpdateAttachView();
+    }
     CTarvexDoc* document = GetTarvexDoc();
     if (document != nullptr && document->GetStitchbed() != nullptr && document->GetFrame()) {
         document->GetFrame()->UpdateNaviViews(sender, hint, object);
@@ -111,11 +118,6 @@ void CPicView::UpdateScrollSizes() {
     if (CTarvexDoc* document = GetTarvexDoc()) {
         SetZoomSizes(document->GetSize(GetPageIndex()));
     }
-}
-
-void CPicView::MoveToOrigin() {
-    const int bottom = OriginIsTop() ? 0 : verticalScrollBar()->maximum();
-    ScrollToPosition({0, bottom});
 }
 
 void CPicView::OnToolNumberChanged(int shape) {

@@ -8,6 +8,7 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace stitchbed {
@@ -58,9 +59,13 @@ public:
     virtual void OnPageActivate();
     // The scroll range of the page at the whole zoom.
     void UpdateScrollSizes();
-    // Shows the pattern's first row and column: the lower left corner where
-    // row 0 is the bottom row.
+    // Shows the pattern's first row and column (the lower left corner where
+    // row 0 is the bottom row) with the cross and the pointer in the middle
+    // of the window.
     void MoveToOrigin();
+    // Centres the window on the cross (`useCross`) or moves it half a
+    // window; the cross stays in the middle, the panes and rulers follow.
+    void MovePageMiddle(bool useCross, bool movePointer);
     // A tool was chosen in the tool box. The tools that work on the whole
     // canvas ("Modify Canvas Size", "Rotate") run at once: the view clicks at
     // its client origin.
@@ -92,6 +97,39 @@ public:
     // One tick of the blink: the rows show inverted and plain in turn, and
     // the twelfth tick ends the blink.
     void OnBlinkTimer();
+
+    // The view's commands, which the main window hands to the active view.
+    // The Hint switches: the grid, the cell tip, the middle lines and the
+    // symmetric drawing; the grid repaints every view of the document.
+    void OnShowGrid();
+    void OnShowToolTip();
+    void OnShowMiddleLine();
+    void OnShowSymmetry();
+    // The stitch icons go off, or come back at the scale this view had.
+    void OnShowSimulateOrganize();
+    void OnShowMirrorView();
+    // Only for a document with a function-line canvas; Main "Function" then
+    // says whether the column shows.
+    void OnShowFuncView();
+    bool CanShowFuncView();
+    // F10 (zoom 1 or the largest), F11 and F12, about the cross.
+    void OnZoomToggle();
+    void OnZoomOutStep();
+    void OnZoomInStep();
+    // Asks for a row and centres the cell of that row in the pointer's
+    // column; rows count from 1 on the origin's side.
+    void OnGoTo();
+    // The palette takes the colour of the cell under the cross.
+    void OnColorPicker();
+    // The middle lines go through the centre of the cell range.
+    void OnResetMiddleLine();
+    // The machine writes the cell range's cells to a file.
+    void OnCopyToFile();
+    // The cell range's cells go to the same place of `target`'s page as one
+    // undoable paste, and `target` selects them.
+    void OnCopyToView(CPicView& target);
+    // Repaints the document's other views.
+    void NotifyRefresh();
 
     // The view's private messages: wParam points to a tagFindColor or a
     // CenterCellTag.
@@ -137,6 +175,12 @@ protected:
     virtual void NotifyRulers(RulerNotice::Kind kind, QPoint cursor);
 
     bool OriginIsTop() override;
+    // Composes what the view shows in place of its page: the machine's
+    // attached canvas, a layer at half opacity over the page, or the page
+    // with its colour mask.
+    void UpdateAttachView() override;
+    // A right click that was no drag: the tool ends what it draws.
+    virtual void OnContextMenu(QPoint client);
     // The stitch icons of the view's colour bar, built again when the bar
     // changes; false without a bar.
     bool LoadTipIconList() override;
@@ -185,7 +229,14 @@ private:
     void LoadBarIcons();
     void BuildNumberIcons(int size);
 
+    // The cell range of the view's page, normalised; none without one.
+    std::optional<platform::Rect> RangeRect() const;
+
     QString m_strViewType;
+    // What UpdateAttachView composed; the grid view paints it.
+    QImage m_composite;
+    // The icon scale of the settings when the view was made.
+    int m_nIconScale;
     std::vector<int> m_blinkRows;
     int m_nBlinkTicks = 0;
     QBasicTimer m_blinkTimer;

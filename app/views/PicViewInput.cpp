@@ -1,6 +1,7 @@
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
+#include "drawing/ViewSettingKeys.h"
 #include "drawing/tools/Sketchkit.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/boxes/KeyNumber.h"
@@ -18,7 +19,6 @@ namespace tarvex {
 namespace {
 
 constexpr int kMainWheelMode = 33;
-constexpr int kHintDisplay = 0;
 constexpr int kFirstViewTool = 40301;
 constexpr int kViewToolsPerRow = 4;
 constexpr int kCentreNinth = 1 * kViewToolsPerRow + 1;
@@ -87,8 +87,12 @@ void CPicView::contextMenuEvent(QContextMenuEvent* event) {
 
 void CPicView::requestContextMenu(QPoint client) {
     if (m_rightDrag.EndForMenu()) {
-        OnToolCancel(client);
+        OnContextMenu(client);
     }
+}
+
+void CPicView::OnContextMenu(QPoint client) {
+    OnToolCancel(client);
 }
 
 void CPicView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -134,7 +138,7 @@ void CPicView::TrackMouse(QPoint client, Qt::MouseButtons buttons) {
     QString text;
     machine->GetCurPtInfo(cell, GetPageIndex(), text);
     frame->SetCursorPosPane(text);
-    if (GetHintParameters(kHintDisplay) != 0 && !text.isEmpty()) {
+    if (GetHintParameters(sketchkit::settingkeys::kHintDisplay) != 0 && !text.isEmpty()) {
         ShowCellTip(text, code, cell, drawn);
     } else {
         HideCellTip();

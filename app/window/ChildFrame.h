@@ -57,9 +57,9 @@ public:
     // The function-line column is shown while the Main setting Function is on
     // and the document has a function-line canvas; nothing changes while the
     // document has no machine.
-    void UpdateFuncPane();
+    void UpdateFuncPane() override;
     // The mirror column is shown while the Main setting Mirror is on.
-    void UpdateMirrorPane();
+    void UpdateMirrorPane() override;
     // The mirror view shows `view`'s page; nothing for none.
     void SetMirrorSource(CPicView* view);
 

@@ -130,6 +130,19 @@ bool EditView::CanUndo() const {
     return !ActionRuning() && undoManager().CanUndo(GetActionTarget(), 1);
 }
 
+bool EditView::UndoReaches(int count, int type) const {
+    const CActionManager* manager = undoManager().GetActionManager(GetActionTarget());
+    if (manager == nullptr) {
+        return false;
+    }
+    for (int index = 0; index < count; ++index) {
+        if (manager->GetActionType(0, index) == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool EditView::CanRedo() const {
     return !ActionRuning() && undoManager().CanRedo(GetActionTarget(), 1);
 }

@@ -112,6 +112,9 @@ public:
     void EditUndo(int count);
     void EditRedo(int count);
     bool CanUndo() const;
+    // True when one of the `count` edits that EditUndo(count) undoes is of
+    // `type`.
+    bool UndoReaches(int count, int type) const;
     bool CanRedo() const;
     void GetUndoActionList(QStringList& names) const;
     void GetRedoActionList(QStringList& names) const;

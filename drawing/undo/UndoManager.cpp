@@ -118,6 +118,14 @@ QString CActionManager::GetActionName(int which, int index) const {
     return actions[actions.size() - 1 - static_cast<std::size_t>(index)]->GetName();
 }
 
+int CActionManager::GetActionType(int which, int index) const {
+    const Queue& actions = queue(which);
+    if (index < 0 || std::cmp_greater_equal(index, actions.size())) {
+        return 0;
+    }
+    return actions[actions.size() - 1 - static_cast<std::size_t>(index)]->GetType();
+}
+
 void CActionManager::GetActionNames(int which, QStringList& names) const {
     const Queue& actions = queue(which);
     for (auto action = actions.rbegin(); action != actions.rend(); ++action) {

@@ -63,6 +63,8 @@ public:
     int GetActionCount(int which) const;
     // The name of the i-th newest edit; empty outside the queue.
     QString GetActionName(int which, int index) const;
+    // The type of the i-th newest edit; 0 outside the queue.
+    int GetActionType(int which, int index) const;
     // The names of all edits of that queue, newest first, appended.
     void GetActionNames(int which, QStringList& names) const;
 

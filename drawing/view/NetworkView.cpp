@@ -28,8 +28,6 @@ namespace {
 constexpr int kAnimationInterval = 333;  // ms: the range frames march at this pace
 constexpr QRgb kOutsideCanvas = 0xFF808080;
 constexpr QRgb kDataEdgeColor = 0xFF00FFFF;
-// A view whose attach-image flag is this composes no attach image.
-constexpr int kNoAttachImage = 255;
 // Printing keeps this much off each side of a page wide (high) enough.
 constexpr int kPrintMargin = 20;
 // Rows of device pixels painted at a time.
@@ -101,12 +99,14 @@ void CNetworkView::SetDocument(CDrawDoc* document) {
 void CNetworkView::SetLayer(int layer) {
     if (GetDocument()) {
         m_nLayer = layer;
+        UpdateAttachView();
         viewport()->update();
     }
 }
 
 void CNetworkView::RemoveLayer() {
     m_nLayer = -1;
+    UpdateAttachView();
     viewport()->update();
 }
 
@@ -165,10 +165,9 @@ void CNetworkView::OnUpdate(DocumentView* /*sender*/, UpdateHint hint, CDrawObj*
             break;
         }
         case UpdateHint::AttachView:
+            // A colour mask may have been set: the composite is made anew.
             readPageSize();
-            if (m_nAttach >= 0 || m_nLayer >= 0 || m_nAttachImageFlag != kNoAttachImage) {
-                UpdateAttachView();
-            }
+            UpdateAttachView();
             break;
         case UpdateHint::PageSize:
             readPageSize();
@@ -369,11 +368,14 @@ void CNetworkView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CNetworkView::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Undo) && CanUndo()) {
+    const QKeyCombination key = event->keyCombination();
+    const bool undo = key == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
+                      key == QKeyCombination(Qt::AltModifier, Qt::Key_Backspace);
+    if (undo && CanUndo()) {
         EditUndo(1);
         return;
     }
-    if (event->matches(QKeySequence::Redo) && CanRedo()) {
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) && CanRedo()) {
         EditRedo(1);
         return;
     }

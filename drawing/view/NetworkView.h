@@ -42,6 +42,10 @@ struct ViewBitmapTag {
     QImage bitmap;
 };
 
+// The undo type of a knit pattern's expansion, which disables drawing until
+// it is undone.
+inline constexpr int kExpandKnitActionType = 61492;
+
 class VEK_EXPORT CNetworkView : public CZoomView, public EditView {
     Q_OBJECT
 
@@ -172,6 +176,9 @@ public:
     void AddCanvasSize(int dx, int dy);
     // The new cells of several pages as one undoable step.
     void DoExpandKnit(const std::vector<ViewBitmapTag>& pages);
+    // Places `bitmap`'s cells with their top-left corner at `cell` of the
+    // page at once, as one undoable paste.
+    void DoPaste(const QImage& bitmap, QPoint cell);
     // Row and column edits of the click tool: the pattern view appends a
     // record per changed page; the grid view changes nothing.
     virtual void ModifyRowCol(QPoint cell, int shape, std::vector<ViewBitmapTag>& pages);
@@ -210,7 +217,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The wheel zooms about the cell under the pointer; it never scrolls.
     void wheelEvent(QWheelEvent* event) override;
-    // Undo and redo keys; Shift and Ctrl show what a selection click does.
+    // Undo (Ctrl+Z, Alt+Backspace) and redo (Ctrl+Y); Shift and Ctrl show
+    // what a selection click does.
     void keyPressEvent(QKeyEvent* event) override;
 
     std::vector<QImage> m_tipIcons;
@@ -222,6 +230,8 @@ private:
         platform::Rect cells;
     };
 
+    // The cells of `pages` as one undoable step of `type`.
+    void PlaceCells(int type, const std::vector<ViewBitmapTag>& pages);
     void OnDraw(QPainter& painter, const QRect& client);
     ShownCells shownCells(const CDrawDoc& document) const;
     // The `visible` cells of the picture with the page's objects drawn over

@@ -19,7 +19,7 @@ constexpr int kUpDownKey = 0;
 constexpr int kLeftRightKey = 1;
 constexpr int kScrollHorizontal = 0;
 constexpr int kScrollVertical = 1;
-constexpr int kExpandKnitType = 61492;
+constexpr int kPasteType = 61474;
 
 }  // namespace
 
@@ -211,17 +211,27 @@ void CNetworkView::AddCanvasSize(int dx, int dy) {
 }
 
 void CNetworkView::DoExpandKnit(const std::vector<ViewBitmapTag>& pages) {
+    PlaceCells(kExpandKnitActionType, pages);
+}
+
+void CNetworkView::DoPaste(const QImage& bitmap, QPoint cell) {
+    const platform::Rect place{cell.x(), cell.y(), cell.x() + bitmap.width(),
+                               cell.y() + bitmap.height()};
+    PlaceCells(kPasteType, {{.view = this, .rect = place, .bitmap = bitmap}});
+}
+
+void CNetworkView::PlaceCells(int type, const std::vector<ViewBitmapTag>& pages) {
     if (CanCancel()) {
         EditCancel(false);
     }
-    auto expand = std::make_unique<CRowColAction>(*this, kExpandKnitType);
+    auto placed = std::make_unique<CRowColAction>(*this, type);
     for (const ViewBitmapTag& page : pages) {
         if (page.view != nullptr) {
-            expand->Add(*page.view, std::make_unique<CDrawRowCol>(this, page.rect, page.bitmap));
+            placed->Add(*page.view, std::make_unique<CDrawRowCol>(this, page.rect, page.bitmap));
         }
     }
     ActionFinish(false, false);
-    StartAction(std::move(expand));
+    StartAction(std::move(placed));
     ActionFinish(false, false);
 }
 

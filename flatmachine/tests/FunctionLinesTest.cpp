@@ -50,7 +50,7 @@ protected:
             u"(0, 0, 1, 1, 'Alpha', 'A1', 1, 0, 1, 'Off', 0, 0, 0, -1), "
             u"(0, 0, 1, 1, 'Alpha', 'A1', 1, 1, 1, 'On', 0, 0, 0, -1), "
             u"(0, 0, 1, 1, 'Alpha', 'A1', 2, 0, 0, 'Density', 0, 1, 9, -1), "
-            u"(0, 0, 1, 1, 'Alpha', 'A2', 3, 2, 1, 'Pick', 7, 0, 0, 1), "
+            u"(0, 0, 1, 1, 'Alpha', 'A2', 3, 81, 1, 'Pick', 7, 0, 0, 1), "
             u"(0, 0, 1, 1, 'Alpha', 'A2', 4, 31, 1, 'Too far', 0, 0, 0, -1), "
             u"(0, 0, 2, 14, 'Carriers', 'C1', 5, 3, 1, 'Carrier 3', 7, 0, 0, 1)"_qs);
         m_db.execute(
@@ -153,7 +153,8 @@ TEST_F(FunctionLines, MenuIdsCarryGroupEntryAndValue) {
     EXPECT_EQ(menu.entries[3].kind, FuncLineMenuEntry::Kind::Separator);
     const FuncLineMenuEntry& pick = menu.entries[4];
     EXPECT_EQ(pick.kind, FuncLineMenuEntry::Kind::SubMenu);
-    EXPECT_EQ(pick.text, u"2 : Pick"_qs);
+    // The owner value goes into the cell, not into the id: it may pass 30.
+    EXPECT_EQ(pick.text, u"81 : Pick"_qs);
     ASSERT_EQ(pick.children.size(), 2u);
     EXPECT_EQ(pick.children[0].text, u"5 : Fifth"_qs);
     EXPECT_EQ(pick.children[0].id, base + (1u << 9 | 1u << 5 | 5));
@@ -183,7 +184,7 @@ TEST_F(FunctionLines, MenuIdsCarryGroupEntryAndValue) {
     int value = -9;
     int subOrder = -9;
     EXPECT_TRUE(m_machine->GetFuncOwnerId(u"Alpha"_qs, 1, 1, value, subOrder));
-    EXPECT_EQ(value, 2);
+    EXPECT_EQ(value, 81);
     EXPECT_EQ(subOrder, 1);
     QString caption;
     int low = 0;

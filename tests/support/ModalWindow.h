@@ -26,30 +26,45 @@ void whenModal(std::function<void(Window&)> act) {
     });
 }
 
-// Like whenModal, for a modal window that comes up later in the same call,
-// after others: waits for one of that kind, for at most five seconds.
+// Waits for `find` to give a window, for at most five seconds, and hands it
+// to `act`; should none come up, the test fails and the waiting ends.
 template <typename Window>
-void whenModalAppears(std::function<void(Window&)> act) {
+void whenAppears(std::function<Window*()> find, std::function<void(Window&)> act) {
     constexpr int kPollMilliseconds = 10;
     constexpr int kPolls = 500;
     auto* poll = new QTimer;
     auto polls = std::make_shared<int>(0);
     poll->setInterval(kPollMilliseconds);
-    QObject::connect(poll, &QTimer::timeout, [poll, polls, act] {
-        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+    QObject::connect(poll, &QTimer::timeout, [poll, polls, find, act] {
+        Window* window = find();
         if (window == nullptr && ++*polls < kPolls) {
             return;
         }
         poll->stop();
         poll->deleteLater();
         if (window == nullptr) {
-            ADD_FAILURE() << "no modal window of the expected kind came up";
+            ADD_FAILURE() << "no window of the expected kind came up";
             QCoreApplication::exit(1);
             return;
         }
         act(*window);
     });
     poll->start();
+}
+
+// Like whenModal, for a modal window that comes up later in the same call,
+// after others.
+template <typename Window>
+void whenModalAppears(std::function<void(Window&)> act) {
+    whenAppears<Window>([] { return dynamic_cast<Window*>(QApplication::activeModalWidget()); },
+                        std::move(act));
+}
+
+// The same for a pop-up window, such as a context menu.
+template <typename Window>
+void whenPopupAppears(std::function<void(Window&)> act) {
+    whenAppears<Window>([] { return dynamic_cast<Window*>(QApplication::activePopupWidget()); },
+                        std::move(act));
 }
 
 }  // namespace vektest

@@ -1,0 +1,73 @@
+// The pattern view's commands and keys in the editor's main window.
+#include "app/frame/ViewCommands.h"
+#include "app/tests/EditorWindowTest.h"
+#include "app/tests/FlatMachinePattern.h"
+#include "drawing/ViewSettingKeys.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QAction>
+
+namespace tarvex {
+namespace {
+
+using ViewCommandsTest = EditorWindowTest;
+
+constexpr int kMainAutoSave = 18;
+
+TEST_F(ViewCommandsTest, UndoAndRedoKeysBringTheStrokeBack) {
+    EXPECT_EQ(m_frame.action(command::Undo)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                   QKeySequence(Qt::ALT | Qt::Key_Backspace)}));
+    EXPECT_EQ(m_frame.action(command::Redo)->shortcuts(),
+              QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    SetMainParameters(kMainAutoSave, 5);
+    CTarvexDoc& document = NewPencilPattern(1);
+    DrawAcross({{1, 1}, {2, 1}, {3, 1}});
+    ASSERT_EQ(Code(document, {2, 1}), 1);
+    document.SetModifiedFlag(false);
+    // The commands are enabled once the released button has been handled.
+    QApplication::processEvents();
+
+    m_frame.action(command::Undo)->trigger();
+    EXPECT_EQ(Code(document, {2, 1}), 0);
+    EXPECT_TRUE(document.IsModified()) << "auto-save saves the state reached";
+    m_frame.action(command::Redo)->trigger();
+    EXPECT_EQ(Code(document, {2, 1}), 1) << "the stroke is back";
+
+    // Undoing a paste leaves drawing as it was; undoing an expansion allows it.
+    document.SetEnabledDraw(false);
+    ActiveView().DoPaste(QImage(1, 1, QImage::Format_Indexed8), {0, 0});
+    QApplication::processEvents();
+    m_frame.action(command::Undo)->trigger();
+    EXPECT_FALSE(document.GetEnabledDraw());
+    ActiveView().DoExpandKnit({});
+    QApplication::processEvents();
+    m_frame.action(command::Undo)->trigger();
+    EXPECT_TRUE(document.GetEnabledDraw());
+}
+
+TEST_F(ViewCommandsTest, FunctionKeysGoToTheMachineAndSwitchesFlipTheirSettings) {
+    NewPattern();
+    QAction* craftBill = m_frame.action(40004);
+    ASSERT_NE(craftBill, nullptr);
+    EXPECT_EQ(craftBill->shortcut(), QKeySequence(Qt::Key_F4));
+    vektest::presenter().clear();
+    craftBill->trigger();
+    EXPECT_EQ(BoxTexts(), QStringList{u"Craft Bill is not available yet."_qs});
+
+    const int grid = GetHintParameters(sketchkit::settingkeys::kHintGrid);
+    QAction* showGrid = m_frame.action(ViewCommands::kShowGrid);
+    EXPECT_EQ(showGrid->shortcut(), QKeySequence(Qt::Key_F9));
+    showGrid->trigger();
+    EXPECT_EQ(GetHintParameters(sketchkit::settingkeys::kHintGrid), grid != 0 ? 0 : 1);
+    EXPECT_EQ(showGrid->isChecked(), grid == 0);
+
+    QAction* showFuncView = m_frame.action(ViewCommands::kShowFuncView);
+    EXPECT_TRUE(showFuncView->isEnabled()) << "the flat machine has function lines";
+    const int function = GetMainParameters(7);
+    showFuncView->trigger();
+    EXPECT_EQ(GetMainParameters(7), function != 0 ? 0 : 1);
+}
+
+}  // namespace
+}  // namespace tarvex
