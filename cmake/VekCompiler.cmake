@@ -23,6 +23,13 @@ if(NOT VEK_SANITIZE AND NOT VEK_FUZZ)
   endforeach()
 endif()
 
+# lld links the suite's test programs, with their debug information, several
+# times faster than the default linker.
+find_program(VEK_LLD ld.lld)
+if(VEK_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # The fuzz build is a sanitizer build whose code also carries libFuzzer's
 # coverage instrumentation, so one build serves the tests under the sanitizers
 # and the fuzz targets.
@@ -32,6 +39,12 @@ if(VEK_SANITIZE OR VEK_FUZZ)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # A sanitizer report needs files and lines only: line tables compile and
+  # link much faster than full debug information.
+  foreach(_vek_lang C CXX)
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO
+      "${CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO}")
+  endforeach()
 endif()
 
 if(VEK_FUZZ)

@@ -5,9 +5,9 @@
 #include "fuzz/FuzzTarget.h"
 #include "platform/archive/Archive.h"
 
-#include <cstdlib>
-
 namespace {
+
+using vekfuzz::require;
 
 using platform::ArchiveError;
 using platform::ArchiveReader;
@@ -15,12 +15,6 @@ using platform::ArchiveWriter;
 
 enum class Call : std::uint8_t { U8, U16, I16, U32, I32, U64, I64, Double, String, Bytes, Skip };
 constexpr std::uint8_t kCallCount = static_cast<std::uint8_t>(Call::Skip) + 1;
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // Whatever string was read, the writer's record of it reads back the same.
 void checkStringRoundTrip(const QString& text) {

@@ -6,16 +6,11 @@
 #include "fuzz/FuzzTarget.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <span>
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using vekfuzz::require;
 
 bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix) {
     return prefix.size() <= bytes.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());

@@ -19,20 +19,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdlib>
 #include <span>
 
 namespace {
 
+using vekfuzz::require;
+
 constexpr std::uint32_t OptionColumns = 110;
 constexpr std::uint8_t Carrier = 3;
 constexpr std::size_t CarrierRecordBytes = 64;  // of the record's 256; the rest read 0
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 class Bytes {
 public:

@@ -3,26 +3,22 @@
 // whatever streams it reads, written into a new compound file, read back the
 // same.
 
+#include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
+
+using vekfuzz::require;
 
 using platform::CompoundFileReader;
 using platform::CompoundStream;
 
 // Beyond any input the fuzzer makes: the bound refuses no stream of a sound file.
 constexpr qint64 kMaxStreamBytes = 1 << 20;
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 template <typename Result>
 bool readable(const Result& result) {
@@ -58,8 +54,7 @@ void checkRewrite(const std::vector<CompoundStream>& streams) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto file = CompoundFileReader::fromBytes(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    auto file = CompoundFileReader::fromBytes(vekfuzz::inputBytes(data, size));
     if (!readable(file)) {
         return 0;
     }

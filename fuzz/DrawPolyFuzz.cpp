@@ -2,29 +2,23 @@
 // refused, and what was read measures, hit-tests and round-trips.
 
 #include "drawing/objects/DrawPoly.h"
+#include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/archive/Archive.h"
 
-#include <cstdlib>
-
 namespace {
+
+using vekfuzz::require;
 
 using platform::ArchiveError;
 using platform::ArchiveReader;
 using platform::ArchiveWriter;
 using sketchkit::CDrawPoly;
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ArchiveReader reader(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    ArchiveReader reader(vekfuzz::inputBytes(data, size));
     CDrawPoly poly;
     try {
         poly.Serialize(reader, nullptr);

@@ -5,17 +5,13 @@
 #include "utility/version/ElfSection.h"
 #include "utility/version/FileVersion.h"
 
-#include <cstdlib>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView image(data, static_cast<qsizetype>(size));
     const std::optional<QByteArray> table = readElfSection(image, ".vek_version");
     if (!table) {
         return 0;
     }
-    if (!image.contains(*table)) {
-        std::abort();
-    }
+    vekfuzz::require(image.contains(*table));
     versionTableEntry(*table, "FileVersion");
     return 0;
 }

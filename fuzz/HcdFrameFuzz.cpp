@@ -8,16 +8,11 @@
 #include "compiler/hcd/HcdRead.h"
 #include "fuzz/FuzzTarget.h"
 
-#include <cstdlib>
 #include <span>
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using vekfuzz::require;
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "fuzz/FuzzTarget.h"
 
-#include <cstdlib>
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,9 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::uint32_t used = bitmap->UsedWidth();
-    if (used > bitmap->Width() || (!bitmap->HasEightBitPixels() && used != 0)) {
-        std::abort();
-    }
+    vekfuzz::require(used <= bitmap->Width() && (bitmap->HasEightBitPixels() || used == 0));
     if (bitmap->HasEightBitPixels()) {
         std::uint32_t sum = bitmap->ColourCount();
         for (std::uint32_t y = 0; y < bitmap->Height() && y < 64; ++y) {
@@ -25,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 sum += bitmap->Pixel(x, y);
             }
             const std::span<const std::uint8_t> row = bitmap->Row(y);
-            if (row.size() != bitmap->Width()) {
-                std::abort();
-            }
+            vekfuzz::require(row.size() == bitmap->Width());
             sum += row.back();
         }
         static_cast<void>(sum);

@@ -6,19 +6,14 @@
 #include "fuzz/FuzzTarget.h"
 #include "platform/support/ByteOrder.h"
 
-#include <cstdlib>
 #include <span>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t HeadSize = 6;
+using vekfuzz::require;
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+constexpr std::size_t HeadSize = 6;
 
 }  // namespace
 

@@ -1,28 +1,22 @@
 // The shortcut file reader over any bytes: it either reads a file or throws,
 // and what it read is written and read back unchanged.
 
+#include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
 #include "language/ShortcutFile.h"
 
-#include <cstdlib>
-
 namespace {
+
+using vekfuzz::require;
 
 using platform::ArchiveError;
 using platform::ArchiveReader;
 using platform::ArchiveWriter;
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ArchiveReader reader(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    ArchiveReader reader(vekfuzz::inputBytes(data, size));
     std::vector<lexicor::ShortcutRecord> records;
     try {
         records = lexicor::readShortcutFile(reader);

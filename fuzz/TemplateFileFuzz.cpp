@@ -1,10 +1,9 @@
 // The template file over any bytes: the reader either reads it or throws, and
 // what it read is written again and reads back the same.
 
+#include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
 #include "machinebase/templates/TemplateFile.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -26,8 +25,7 @@ bool sameRecord(const TemplateRecord& a, const TemplateRecord& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes = vekfuzz::inputBytes(data, size);
     platform::ArchiveReader reader(bytes);
     stitchbed::TemplateFile file;
     try {
@@ -39,13 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stitchbed::writeTemplateFile(writer, file.version, file.records);
     platform::ArchiveReader again(writer.data());
     const stitchbed::TemplateFile reread = stitchbed::readTemplateFile(again, readViews);
-    if (reread.records.size() != file.records.size()) {
-        std::abort();
-    }
+    vekfuzz::require(reread.records.size() == file.records.size());
     for (std::size_t i = 0; i < file.records.size(); ++i) {
-        if (!sameRecord(file.records[i], reread.records[i])) {
-            std::abort();
-        }
+        vekfuzz::require(sameRecord(file.records[i], reread.records[i]));
     }
     return 0;
 }

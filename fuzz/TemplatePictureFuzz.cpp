@@ -87,8 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzMachine machine;
     std::list<BitmapInfoTag> bitmaps;
     const bool read = machine.GetBitmapFromTPF(path, bitmaps, false);
-    if ((read && bitmaps.empty()) || !soundList(bitmaps)) {
-        std::abort();
-    }
+    vekfuzz::require((!read || !bitmaps.empty()) && soundList(bitmaps));
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "compiler/hcd/HcdThumbnail.h"
 #include "fuzz/FuzzTarget.h"
 
-#include <cstdlib>
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,10 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     compile::tagDataBufferInfo thumbnail;
     compile::BuildThumbnail(knit, 0, 0, thumbnail);
-    if (!thumbnail.IsEmpty() && (thumbnail.width > compile::HcdThumbnailMaxSide ||
-                                 thumbnail.height > compile::HcdThumbnailMaxSide ||
-                                 thumbnail.length != thumbnail.width * thumbnail.height)) {
-        std::abort();
-    }
+    vekfuzz::require(thumbnail.IsEmpty() ||
+                     (thumbnail.width <= compile::HcdThumbnailMaxSide &&
+                      thumbnail.height <= compile::HcdThumbnailMaxSide &&
+                      thumbnail.length == thumbnail.width * thumbnail.height));
     return 0;
 }

@@ -5,15 +5,9 @@
 #include "compiler/workparams/WorkParams.h"
 #include "fuzz/FuzzTarget.h"
 
-#include <cstdlib>
-
 namespace {
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using vekfuzz::require;
 
 }  // namespace
 

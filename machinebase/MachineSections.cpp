@@ -22,22 +22,6 @@ constexpr std::uint8_t kFirstBlankFuncValue = 201;
 
 const QString kSource = QStringLiteral("StitchbedType");
 
-void writeRect(platform::ArchiveWriter& archive, const platform::Rect& rect) {
-    archive.writeI32(rect.left);
-    archive.writeI32(rect.top);
-    archive.writeI32(rect.right);
-    archive.writeI32(rect.bottom);
-}
-
-platform::Rect readRect(platform::ArchiveReader& archive) {
-    platform::Rect rect;
-    rect.left = archive.readI32();
-    rect.top = archive.readI32();
-    rect.right = archive.readI32();
-    rect.bottom = archive.readI32();
-    return rect;
-}
-
 // A data rectangle lies inside its own canvas: canvases that borrow another
 // one's data rectangle take their size from it, so a rectangle larger than
 // its canvas would make them larger than anything the document holds.
@@ -212,11 +196,11 @@ void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t v
         archive.writeString(canvas->strViewType);
         archive.writeI32(canvas->szCanvas.width());
         archive.writeI32(canvas->szCanvas.height());
-        writeRect(archive, canvas->rcData);
+        archive.writeRect(canvas->rcData);
         const auto items = canvas->funcItemsInUse();
         archive.writeI32(static_cast<std::int32_t>(items.size()));
         for (const FuncLineItem& item : items) {
-            writeRect(archive, item.rcColumn);
+            archive.writeRect(item.rcColumn);
         }
         if (hasSectionTags(version)) {
             archive.writeString(kBitmapTag);
@@ -283,7 +267,7 @@ void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t v
         if (!sizeWithinLimit(width, height)) {
             failSectionRead(kSource, __LINE__, viewError);
         }
-        const platform::Rect data = readRect(archive);
+        const platform::Rect data = archive.readRect();
         const bool noData = data.isEmpty();
         if (!noData && !dataInsideCanvas({width, height}, data)) {
             failSectionRead(kSource, __LINE__, viewError);

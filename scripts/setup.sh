@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config lld
   qt6-base-dev qt6-svg-dev libgl-dev
   libsqlite3-dev sqlite3 libgsf-1-dev
   zlib1g-dev liblzo2-dev libcrypto++-dev

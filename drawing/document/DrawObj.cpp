@@ -14,22 +14,6 @@ namespace {
 
 constexpr int kHandleHalf = 6;
 
-void writeRect(platform::ArchiveWriter& archive, const platform::Rect& rect) {
-    archive.writeI32(rect.left);
-    archive.writeI32(rect.top);
-    archive.writeI32(rect.right);
-    archive.writeI32(rect.bottom);
-}
-
-platform::Rect readRect(platform::ArchiveReader& archive) {
-    platform::Rect rect;
-    rect.left = archive.readI32();
-    rect.top = archive.readI32();
-    rect.right = archive.readI32();
-    rect.bottom = archive.readI32();
-    return rect;
-}
-
 void writeColour(platform::ArchiveWriter& archive, QRgb colour) {
     archive.writeU8(static_cast<std::uint8_t>(qAlpha(colour)));
     archive.writeU8(static_cast<std::uint8_t>(qRed(colour)));
@@ -99,8 +83,8 @@ CDrawObj::CDrawObj(const platform::Rect& position)
 CDrawObj::~CDrawObj() = default;
 
 void CDrawObj::Serialize(platform::ArchiveWriter& archive) const {
-    writeRect(archive, m_position);
-    writeRect(archive, m_anchor);
+    archive.writeRect(m_position);
+    archive.writeRect(m_anchor);
     archive.writeU8(m_flags);
     for (const int style : {m_dashStyle, m_dashCap, m_fillStyle, m_reservedStyle}) {
         writeByte(archive, style);
@@ -131,8 +115,8 @@ void CDrawObj::Serialize(platform::ArchiveWriter& archive) const {
 
 void CDrawObj::Serialize(platform::ArchiveReader& archive, CDrawDoc* document) {
     m_pDocument = document;
-    m_position = readRect(archive);
-    m_anchor = readRect(archive);
+    m_position = archive.readRect();
+    m_anchor = archive.readRect();
     m_flags = archive.readU8();
     for (int* style : {&m_dashStyle, &m_dashCap, &m_fillStyle, &m_reservedStyle}) {
         *style = archive.readU8();

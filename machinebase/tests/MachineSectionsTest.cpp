@@ -98,13 +98,6 @@ protected:
     }
 };
 
-void writeRect(ArchiveWriter& out, const Rect& rect) {
-    out.writeI32(rect.left);
-    out.writeI32(rect.top);
-    out.writeI32(rect.right);
-    out.writeI32(rect.bottom);
-}
-
 void writeRaw(ArchiveWriter& out, const Cells& cells) {
     for (const auto& row : cells) {
         for (const std::uint8_t cell : row) {
@@ -156,7 +149,7 @@ QByteArray expectedSections(std::uint32_t version, bool withPalette) {
     out.writeString(u"VIEW_TYPE_KNIT");
     out.writeI32(4);
     out.writeI32(3);
-    writeRect(out, kKnitData);
+    out.writeRect(kKnitData);
     out.writeI32(0);
     if (tags) {
         out.writeString(u"BITMAP");
@@ -173,10 +166,10 @@ QByteArray expectedSections(std::uint32_t version, bool withPalette) {
     out.writeString(u"VIEW_TYPE_FUNC_LINE");
     out.writeI32(6);
     out.writeI32(2);
-    writeRect(out, kFuncData);
+    out.writeRect(kFuncData);
     out.writeI32(2);
-    writeRect(out, {1, 9, 2, 9});
-    writeRect(out, {3, 9, 4, 9});
+    out.writeRect({1, 9, 2, 9});
+    out.writeRect({3, 9, 4, 9});
     if (tags) {
         out.writeString(u"BITMAP");
     }
@@ -292,7 +285,7 @@ TEST(MachineSections, UnknownAndEmptyCanvasesAreReadAndMissingOnesSizedByTheMain
     out.writeString(u"VIEW_TYPE_FUNC_LINE");
     out.writeI32(6);
     out.writeI32(2);
-    writeRect(out, {});
+    out.writeRect({});
     out.writeI32(0);
     out.writeString(u"BITMAP");
     // An unknown canvas is read completely and dropped.
@@ -300,16 +293,16 @@ TEST(MachineSections, UnknownAndEmptyCanvasesAreReadAndMissingOnesSizedByTheMain
     out.writeString(u"VIEW_TYPE_STRANGE");
     out.writeI32(3);
     out.writeI32(1);
-    writeRect(out, {1, 0, 3, 1});
+    out.writeRect({1, 0, 3, 1});
     out.writeI32(1);
-    writeRect(out, {0, 0, 1, 1});
+    out.writeRect({0, 0, 1, 1});
     out.writeString(u"BITMAP");
     writeRaw(out, {{7, 7, 7}});
     out.writeString(u"VIEW");
     out.writeString(u"view_type_knit");
     out.writeI32(4);
     out.writeI32(3);
-    writeRect(out, {1, 1, 3, 3});
+    out.writeRect({1, 1, 3, 3});
     out.writeI32(0);
     out.writeString(u"BITMAP");
     writeRaw(out, kKnitCells);
@@ -319,7 +312,7 @@ TEST(MachineSections, UnknownAndEmptyCanvasesAreReadAndMissingOnesSizedByTheMain
     out.writeString(u"VIEW_TYPE_FUNC_LINE");
     out.writeI32(0);
     out.writeI32(0);
-    writeRect(out, {});
+    out.writeRect({});
     out.writeI32(0);
     out.writeString(u"BITMAP");
 
@@ -360,7 +353,7 @@ TEST(MachineSections, AnEmptyRectangleBeforeAnyOtherLeavesTheCanvasEmpty) {
     out.writeString(u"VIEW_TYPE_KNIT");
     out.writeI32(4);
     out.writeI32(3);
-    writeRect(out, {});
+    out.writeRect({});
     out.writeI32(0);
     ArchiveReader in(out.data());
     machine.Serialize(in, 263, {}, nullptr);
@@ -461,7 +454,7 @@ TEST(MachineSections, HugeSizesCountsAndRectanglesOutsideAreRefused) {
         out.writeString(u"VIEW_TYPE_KNIT");
         out.writeI32(width);
         out.writeI32(height);
-        writeRect(out, data);
+        out.writeRect(data);
         out.writeI32(columns);
         out.writeString(u"BITMAP");
         out.writeI32(-1);  // no runs: the record is whole

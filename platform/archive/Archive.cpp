@@ -68,6 +68,13 @@ void ArchiveWriter::writeDouble(double value) {
     writeU64(std::bit_cast<std::uint64_t>(value));
 }
 
+void ArchiveWriter::writeRect(const Rect& rect) {
+    writeI32(rect.left);
+    writeI32(rect.top);
+    writeI32(rect.right);
+    writeI32(rect.bottom);
+}
+
 void ArchiveWriter::writeBytes(QByteArrayView bytes) {
     m_data.append(bytes);
 }
@@ -147,6 +154,17 @@ std::int64_t ArchiveReader::readI64() {
 }
 double ArchiveReader::readDouble() {
     return std::bit_cast<double>(readU64());
+}
+
+Rect ArchiveReader::readRect() {
+    // All four numbers at once, so that a short read moves nothing.
+    const char* corners = take(4 * sizeof(std::int32_t)).data();
+    Rect rect;
+    rect.left = qFromLittleEndian<std::int32_t>(corners);
+    rect.top = qFromLittleEndian<std::int32_t>(corners + 4);
+    rect.right = qFromLittleEndian<std::int32_t>(corners + 8);
+    rect.bottom = qFromLittleEndian<std::int32_t>(corners + 12);
+    return rect;
 }
 
 QByteArray ArchiveReader::readBytes(qsizetype count) {

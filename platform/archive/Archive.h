@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
 
 #include <QByteArray>
@@ -47,6 +48,8 @@ public:
     void writeU64(std::uint64_t value);
     void writeI64(std::int64_t value);
     void writeDouble(double value);
+    // Left, top, right, bottom as 32-bit numbers.
+    void writeRect(const Rect& rect);
     void writeBytes(QByteArrayView bytes);
     // Makes room for `count` more bytes at once, for writers of large records.
     void reserve(qsizetype count);
@@ -78,6 +81,8 @@ public:
     std::uint64_t readU64();
     std::int64_t readI64();
     double readDouble();
+    // Left, top, right, bottom as 32-bit numbers, as written.
+    Rect readRect();
     // Exactly `count` bytes. A negative count is BadFormat.
     QByteArray readBytes(qsizetype count);
     // The same bytes without a copy: a view into the reader's data.

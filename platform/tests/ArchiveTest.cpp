@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -69,9 +70,11 @@ TEST(Archive, NumbersAreLittleEndianOfExactWidthAndRoundTrip) {
     writer.writeI64(std::numeric_limits<std::int64_t>::min());
     writer.writeDouble(1.0);
     writer.writeDouble(-0.1);
+    writer.writeRect({1, -2, 0x300, 4});
     EXPECT_EQ(writer.data().toHex(' '),
               "ab 34 12 fe ff ef be ad de fe ff ff ff 08 07 06 05 04 03 02 01 "
-              "00 00 00 00 00 00 00 80 00 00 00 00 00 00 f0 3f 9a 99 99 99 99 99 b9 bf");
+              "00 00 00 00 00 00 00 80 00 00 00 00 00 00 f0 3f 9a 99 99 99 99 99 b9 bf "
+              "01 00 00 00 fe ff ff ff 00 03 00 00 04 00 00 00");
 
     ArchiveReader reader(writer.data());
     EXPECT_EQ(reader.readU8(), 0xAB);
@@ -83,6 +86,9 @@ TEST(Archive, NumbersAreLittleEndianOfExactWidthAndRoundTrip) {
     EXPECT_EQ(reader.readI64(), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(reader.readDouble(), 1.0);
     EXPECT_EQ(reader.readDouble(), -0.1);
+    const platform::Rect rect = reader.readRect();
+    EXPECT_EQ((std::array{rect.left, rect.top, rect.right, rect.bottom}),
+              (std::array<std::int32_t, 4>{1, -2, 0x300, 4}));
     EXPECT_TRUE(reader.atEnd());
 }
 
@@ -172,6 +178,8 @@ TEST(Archive, TruncatedInputFailsWithEndOfFileAndKeepsThePosition) {
         {"mid u16", "01", [](ArchiveReader& r) { r.readU16(); }},
         {"mid u32", "010203", [](ArchiveReader& r) { r.readU32(); }},
         {"mid double", "01020304050607", [](ArchiveReader& r) { r.readDouble(); }},
+        {"mid rectangle", "0100000002000000 03000000 040000",
+         [](ArchiveReader& r) { r.readRect(); }},
         {"mid wide mark", "FFFE", [](ArchiveReader& r) { r.readString(); }},
         {"mid u16 length", "FFFEFF FF 01", [](ArchiveReader& r) { r.readString(); }},
         {"mid u32 length", "FFFEFF FF FFFF 010000", [](ArchiveReader& r) { r.readString(); }},
