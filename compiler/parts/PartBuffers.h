@@ -166,6 +166,13 @@ struct tagDataBufferInfo {
 
     std::size_t GetLineOffset(std::uint32_t n) const { return std::size_t{n} * width; }
 
+    // The cells of memory row `n`; empty when the row is not held.
+    std::span<std::uint8_t> GetLinePtr(std::uint32_t n) {
+        return n < height && Holds(GetLineOffset(n), width)
+                   ? bytes().subspan(GetLineOffset(n), width)
+                   : std::span<std::uint8_t>();
+    }
+
     // Offset of pattern row `row`; 0 when the row is not in the grid.
     std::size_t GetRowOffset(std::uint32_t row) const {
         return row < height ? GetLineOffset(height - row - 1) : 0;
@@ -294,6 +301,12 @@ inline constexpr std::size_t CntSlot = 0;
 inline constexpr std::size_t PatSlot = 1;
 inline constexpr std::size_t WorkPartSlot = 2;
 inline constexpr std::size_t KnitImageSlot = 6;
+inline constexpr std::size_t IntarsiaImageSlot = 7;
+inline constexpr std::size_t JacquardImageSlot = 8;
+inline constexpr std::size_t FuncLineImageSlot = 9;
+inline constexpr std::size_t YsySlot = 10;
+inline constexpr std::size_t UwdSlot = 11;
+inline constexpr std::size_t OneByOneSlot = 12;
 inline constexpr std::size_t PaletteSlot = 13;
 inline constexpr std::size_t ThumbnailSlot = 16;
 inline constexpr std::size_t SectionedSlot = 17;
