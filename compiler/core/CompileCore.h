@@ -124,6 +124,7 @@ private:
 
     void ResetMeasures();
     bool HasMacroColours() const;
+    void ConvertRows(ExpandedCanvases& output, bool showProgress);
     void ConvertRow(std::uint32_t row, ExpandedCanvases& output);
     void ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases& output);
     int UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) const;

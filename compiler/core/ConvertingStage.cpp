@@ -20,13 +20,28 @@ constexpr std::uint32_t kErrorOutOfMemory = 7;
 constexpr std::uint32_t kErrorPackageNotFound = 34;
 constexpr std::uint32_t kErrorRuntime = 53;
 
-bool IsMacroColour(std::uint8_t colour) {
-    return CCompileAssist::IsUserMicroColor(colour) || CCompileAssist::IsFixedPackageColor(colour);
-}
+// Which macro colours a row holds. Every cell is looked at, without a
+// branch, so that the rows of a long pattern are scanned at memory speed.
+struct MacroColours {
+    bool userMicro = false;
+    bool fixedPackage = false;
 
-bool AnyMicroColour(std::span<const std::uint8_t> cells) {
-    return std::any_of(cells.begin(), cells.end(), CCompileAssist::IsUserMicroColor);
-}
+    explicit MacroColours(std::span<const std::uint8_t> cells) {
+        constexpr unsigned kMicroCount = LastUserMicroColor - FirstUserMicroColor + 1;
+        constexpr unsigned kPackageCount = LastFixedPackageColor - FirstFixedPackageColor + 1;
+        unsigned micro = 0;
+        unsigned package = 0;
+        for (const std::uint8_t cell : cells) {
+            micro |= static_cast<std::uint8_t>(cell - FirstUserMicroColor) < kMicroCount ? 1U : 0U;
+            package |=
+                static_cast<std::uint8_t>(cell - FirstFixedPackageColor) < kPackageCount ? 1U : 0U;
+        }
+        userMicro = micro != 0;
+        fixedPackage = package != 0;
+    }
+
+    bool Any() const { return userMicro || fixedPackage; }
+};
 
 using FuncLineItem = std::pair<std::uint32_t, std::uint32_t>;
 
@@ -149,16 +164,15 @@ bool CCompileCore::ConvertPass(tagHcdBufferInfo& output, bool /*firstPass*/) {
         // The packages of the first pass are read and defined here once the
         // package expansion is part of the stage.
         ExpandedCanvases expanded(m_nWidth, m_nFuncWidth, m_nRows);
-        m_nSkippedRows = 0;
+        ConvertRows(expanded, false);
+        if (!expanded.StartWriting()) {
+            throw CCompileException(kErrorOutOfMemory);
+        }
         if (m_pProgress) {
             m_pProgress->SetRange(static_cast<int>(m_nRows) + 1);
         }
-        for (std::uint32_t row = 0; row < m_nRows; ++row) {
-            ConvertRow(row, expanded);
-        }
-        if (!expanded.MoveTo(output)) {
-            throw CCompileException(kErrorOutOfMemory);
-        }
+        ConvertRows(expanded, true);
+        expanded.MoveTo(output);
         return true;
     } catch (const CCompileException&) {
         throw;
@@ -172,28 +186,35 @@ bool CCompileCore::ConvertPass(tagHcdBufferInfo& output, bool /*firstPass*/) {
 bool CCompileCore::HasMacroColours() const {
     const tagDataBufferInfo& knit = Slot(KnitImageSlot);
     for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_nWidth);
-        if (std::any_of(cells.begin(), cells.end(), IsMacroColour)) {
+        if (MacroColours(RowCells(knit, row, m_nWidth)).Any()) {
             return true;
         }
     }
     return false;
 }
 
-void CCompileCore::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
-    if (m_pProgress) {
-        m_pProgress->SetProgress(static_cast<int>(row - m_nSkippedRows + 1), kProgressConverting);
+void CCompileCore::ConvertRows(ExpandedCanvases& output, bool showProgress) {
+    m_nSkippedRows = 0;
+    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+        if (showProgress && m_pProgress) {
+            m_pProgress->SetProgress(static_cast<int>(row - m_nSkippedRows + 1),
+                                     kProgressConverting);
+        }
+        ConvertRow(row, output);
     }
+}
+
+void CCompileCore::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
     if (GetFuncLineRaw(1, 7, row) != 0) {
         ++m_nSkippedRows;
     }
     const std::span<const std::uint8_t> knit = RowCells(Slot(KnitImageSlot), row, m_nWidth);
-    const bool microColours = AnyMicroColour(knit);
-    if (!microColours && std::none_of(knit.begin(), knit.end(), IsMacroColour)) {
+    const MacroColours macros(knit);
+    if (!macros.Any()) {
         output.AppendRow(knit, RowCells(Slot(IntarsiaImageSlot), row, m_nWidth),
                          RowCells(Slot(JacquardImageSlot), row, m_nWidth),
                          RowCells(Slot(FuncLineImageSlot), row, m_nFuncWidth));
-    } else if (const int uwdItem = GetFuncLineRaw(2, 1, row); microColours && uwdItem != 0) {
+    } else if (const int uwdItem = GetFuncLineRaw(2, 1, row); macros.userMicro && uwdItem != 0) {
         ExpandUwdRow(row, uwdItem, output);
     } else {
         ExpandPackageRow(row);
@@ -250,13 +271,17 @@ void CCompileCore::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases
     std::vector<std::uint8_t> funcLineCells(sourceFuncLine.size());
     bool written = false;
     for (int uwdRow = 0; uwdRow < height; ++uwdRow) {
-        for (std::size_t needle = 0; needle < source.size(); ++needle) {
-            const std::uint8_t colour = source[needle];
-            knit[needle] = CCompileAssist::IsUserMicroColor(colour)
-                               ? CCompileAssist::GetUwdColor(uwdItem, colour, uwd, uwdRow)
-                           : uwdRow == 0 ? colour
-                                         : 0;
+        // What each colour of the row becomes in this UWD row.
+        std::array<std::uint8_t, 256> becomes{};
+        for (unsigned colour = 0; colour < becomes.size(); ++colour) {
+            const auto cell = static_cast<std::uint8_t>(colour);
+            becomes[colour] = CCompileAssist::IsUserMicroColor(cell)
+                                  ? CCompileAssist::GetUwdColor(uwdItem, cell, uwd, uwdRow)
+                              : uwdRow == 0 ? cell
+                                            : 0;
         }
+        std::transform(source.begin(), source.end(), knit.begin(),
+                       [&becomes](std::uint8_t colour) { return becomes[colour]; });
         std::copy(sourceFuncLine.begin(), sourceFuncLine.end(), funcLineCells.begin());
         FuncLineRow funcLine(funcLineCells);
         bool weaveMode = false;

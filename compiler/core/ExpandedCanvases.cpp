@@ -1,6 +1,8 @@
 #include "compiler/core/ExpandedCanvases.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace compile {
 namespace {
@@ -30,47 +32,52 @@ void ExpandedCanvases::EnsureOutputRows() {
     }
 }
 
+// Every row below the counted ones is written whole, so only the rows above
+// them need clearing.
+bool ExpandedCanvases::StartWriting() {
+    for (std::size_t canvas = 0; canvas < CanvasCount; ++canvas) {
+        const std::size_t bytes = std::size_t{m_widths[canvas]} * m_height;
+        std::unique_ptr<std::uint8_t[]> cells(new (std::nothrow) std::uint8_t[bytes]);
+        if (!cells || !m_grids[canvas].AdoptGrid(m_widths[canvas], m_height, std::move(cells))) {
+            return false;
+        }
+        const std::span<std::uint8_t> unwritten =
+            m_grids[canvas].bytes().first(std::size_t{m_widths[canvas]} * (m_height - m_rows));
+        std::fill(unwritten.begin(), unwritten.end(), std::uint8_t{0});
+    }
+    m_writing = true;
+    m_rows = 0;
+    return true;
+}
+
 void ExpandedCanvases::AppendRow(std::span<const std::uint8_t> knit,
                                  std::span<const std::uint8_t> intarsia,
                                  std::span<const std::uint8_t> jacquard,
                                  std::span<const std::uint8_t> funcLine) {
     EnsureOutputRows();
-    const std::array<std::span<const std::uint8_t>, CanvasCount> rows{knit, intarsia, jacquard,
-                                                                      funcLine};
-    for (std::size_t canvas = 0; canvas < CanvasCount; ++canvas) {
-        std::vector<std::uint8_t>& cells = m_cells[canvas];
-        const std::size_t width = m_widths[canvas];
-        const std::span<const std::uint8_t> row =
-            rows[canvas].first(std::min(width, rows[canvas].size()));
-        cells.insert(cells.end(), row.begin(), row.end());
-        cells.resize(cells.size() + width - row.size(), 0);
+    if (m_writing) {
+        const std::array<std::span<const std::uint8_t>, CanvasCount> rows{knit, intarsia, jacquard,
+                                                                          funcLine};
+        for (std::size_t canvas = 0; canvas < CanvasCount; ++canvas) {
+            const std::span<std::uint8_t> cells = m_grids[canvas].GetRowPtr(m_rows);
+            const std::span<const std::uint8_t> row =
+                rows[canvas].first(std::min(cells.size(), rows[canvas].size()));
+            std::fill(std::copy(row.begin(), row.end(), cells.begin()), cells.end(),
+                      std::uint8_t{0});
+        }
     }
     ++m_rows;
 }
 
 std::span<std::uint8_t> ExpandedCanvases::LastFuncLine() {
-    if (m_rows == 0) {
-        return {};
-    }
-    const std::size_t width = m_widths[FuncLine];
-    return std::span(m_cells[FuncLine]).subspan((m_rows - 1) * width, width);
+    return m_writing && m_rows != 0 ? m_grids[FuncLine].GetRowPtr(m_rows - 1)
+                                    : std::span<std::uint8_t>();
 }
 
-bool ExpandedCanvases::MoveTo(tagHcdBufferInfo& output) {
+void ExpandedCanvases::MoveTo(tagHcdBufferInfo& output) {
     for (std::size_t canvas = 0; canvas < CanvasCount; ++canvas) {
-        tagDataBufferInfo& grid = output.parts[kSlots[canvas]];
-        if (!grid.Create(m_widths[canvas], m_height, 0)) {
-            return false;
-        }
-        const std::size_t width = m_widths[canvas];
-        std::vector<std::uint8_t>& cells = m_cells[canvas];
-        for (std::uint32_t row = 0; row < m_rows && width != 0; ++row) {
-            std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(row * width), width,
-                        grid.GetRowPtr(row).begin());
-        }
-        cells = {};
+        output.parts[kSlots[canvas]] = std::move(m_grids[canvas]);
     }
-    return true;
 }
 
 }  // namespace compile

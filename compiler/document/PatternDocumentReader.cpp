@@ -45,6 +45,8 @@ constexpr std::size_t kOldYsyRecordBytes = 256;
 constexpr std::size_t kYsyBytes = kYsyHeadBytes + kYsyRecords * kYsyRecordBytes;
 constexpr std::int32_t kMaxPaletteEntries = 256;
 constexpr std::int32_t kMaxCanvasSide = std::numeric_limits<std::uint16_t>::max();
+// The largest canvas the editor makes or stores.
+constexpr qsizetype kMaxCanvasCells = qsizetype{1} << 28;
 constexpr std::int32_t kEndOfRuns = -1;
 constexpr std::uint32_t kEndOfOptions = 0xFFFFFFFF;
 constexpr qsizetype kFloatAreaBytes = 16 + 8;
@@ -371,17 +373,19 @@ private:
     void ReadCanvasCells(const CanvasInfoTag& canvas, tagDataBufferInfo* slot) {
         const auto width = static_cast<std::uint32_t>(canvas.width);
         const auto height = static_cast<std::uint32_t>(canvas.height);
+        const qsizetype cells = qsizetype{width} * height;
+        const bool stored = !canvas.data.isEmpty() && cells != 0;
+        if (cells > kMaxCanvasCells ||
+            (stored && m_version < kPackedCellsVersion && cells > m_archive.remaining())) {
+            Refuse("a canvas is larger than the document");
+        }
         if (slot != nullptr) {
             Allocate(slot->Create(width, height, 0));
         }
-        if (canvas.data.isEmpty() || width == 0 || height == 0) {
+        if (!stored) {
             return;
         }
         if (m_version < kPackedCellsVersion) {
-            const qsizetype cells = qsizetype{width} * height;
-            if (cells > m_archive.remaining()) {
-                Refuse("a canvas is larger than the document");
-            }
             if (slot == nullptr) {
                 m_archive.skip(cells);
             } else {

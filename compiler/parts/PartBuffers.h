@@ -132,6 +132,25 @@ struct tagDataBufferInfo {
         return true;
     }
 
+    // A grid of `columns` x `rows` cells that takes over `cells`, which hold
+    // that many bytes; false, and the record empty, for more than a block
+    // can hold or for no cells given where some are due.
+    bool AdoptGrid(std::uint32_t columns, std::uint32_t rows,
+                   std::unique_ptr<std::uint8_t[]> cells) {
+        Release();
+        const std::uint64_t byteCount = std::uint64_t{columns} * rows;
+        if (byteCount > MaxBlockBytes || (byteCount != 0 && !cells)) {
+            return false;
+        }
+        data = byteCount != 0 ? std::move(cells) : nullptr;
+        width = columns;
+        height = rows;
+        length = static_cast<std::uint32_t>(byteCount);
+        size = length;
+        kind = KindGrid;
+        return true;
+    }
+
     // Grows an uncompressed grid by `n` zeroed rows on top, so every pattern
     // row keeps its number. Anything but such a grid is left as it is and
     // answers false; so does a grid that cannot grow that far.
