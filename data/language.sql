@@ -1115,8 +1115,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The compile program for one- and two-system machines (%1) is not installed.', 'The compile program for one- and two-system machines (%1) is not installed.', '没有安装单系统和双系统机器的编译程序（%1）。'),
     (0, 'The compile program could not be started: %1', 'The compile program could not be started: %1', '无法启动编译程序：%1'),
     (0, 'The compile program stopped with exit code %1.', 'The compile program stopped with exit code %1.', '编译程序已停止，退出代码 %1。'),
-    (0, 'The HCD file could not be made.', 'The HCD file could not be made.', '无法生成 HCD 文件。'),
-    (0, 'The expand compile is not available yet: patterns are compiled as drawn.', 'The expand compile is not available yet: patterns are compiled as drawn.', '展开编译暂不可用：花样按绘制的内容编译。');
+    (0, 'The HCD file could not be made.', 'The HCD file could not be made.', '无法生成 HCD 文件。');
 
 -- The progress view of the compile program.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES

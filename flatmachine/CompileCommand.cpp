@@ -156,13 +156,10 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
     if (GetVelmarParameters(VelmarSaveExpand) != 0) {
         DeleteExpandFile(path);
         compile::tagHcdBufferInfo buffers;
-        const ExpandOutcome expanded = m_expandConversion
-                                           ? m_expandConversion(path, buffers, record)
-                                           : ExpandOutcome::Unavailable;
-        if (expanded == ExpandOutcome::Failed) {
+        if (m_expandConversion(path, buffers, record) == ExpandOutcome::Failed) {
             return false;
         }
-        if (expanded == ExpandOutcome::Expanded && buffers.parts[6].data != nullptr) {
+        if (buffers.parts[compile::KnitImageSlot].data != nullptr) {
             SaveExpandFile(path, buffers);
             expand = true;
         }

@@ -3,6 +3,7 @@
 
 #include "flatmachine/VelmarType.h"
 
+#include "compiler/exports/CompileImpl.h"
 #include "utility/bitmap/BmpFile.h"
 
 #include <QFile>
@@ -41,6 +42,12 @@ void CopySideFile(const QString& documentPath, const char16_t* extension) {
 }
 
 }  // namespace
+
+ExpandOutcome ConvertSavedDocument(const QString& documentPath, compile::tagHcdBufferInfo& buffers,
+                                   const compile::tagMachineCompileParameter& record) {
+    return compile::CCompileImpl::CF_9(documentPath, buffers, record) != 0 ? ExpandOutcome::Expanded
+                                                                           : ExpandOutcome::Failed;
+}
 
 void CVelmarType::SetExpandConversion(ExpandConversion conversion) {
     m_expandConversion = std::move(conversion);

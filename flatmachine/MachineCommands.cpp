@@ -92,12 +92,7 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
         case command::MachineType:
             return ExecuteMachineType(mainWindow);
         case command::SaveExpandFile:
-            ToggleVelmarKey(VelmarSaveExpand);
-            if (GetVelmarParameters(VelmarSaveExpand) != 0) {
-                Message(
-                    u"The expand compile is not available yet: patterns are compiled as drawn."_qs);
-            }
-            return true;
+            return ToggleVelmarKey(VelmarSaveExpand);
         case command::DeleteExpandEmptyLine:
             return ToggleVelmarKey(VelmarDeleteExpandEmpty);
         case command::KnitSendTo:

@@ -33,8 +33,8 @@ struct KnitRows;
 enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
 
 // The compiler's conversion stage: expands a saved pattern document into the
-// part buffers of its expanded canvases.
-enum class ExpandOutcome { Expanded, Failed, Unavailable };
+// part buffers of its expanded canvases. A failure has been shown.
+enum class ExpandOutcome { Expanded, Failed };
 using ExpandConversion =
     std::function<ExpandOutcome(const QString& documentPath, compile::tagHcdBufferInfo& buffers,
                                 const compile::tagMachineCompileParameter& record)>;
@@ -44,6 +44,11 @@ struct UserMicroCells {
     QImage bitmap;
     QPoint topLeft;
 };
+
+// The conversion of the compile library, which every machine uses unless a
+// test sets its own.
+ExpandOutcome ConvertSavedDocument(const QString& documentPath, compile::tagHcdBufferInfo& buffers,
+                                   const compile::tagMachineCompileParameter& record);
 
 // The flat knitting machine: its identity, its description and work
 // parameters from the machine database. Every object answers for its own
@@ -352,7 +357,7 @@ private:
     std::vector<compile::tagBuoyancyLineArea> m_buoyancyAreas;
     std::vector<compile::tagGlovesChainStep> m_glovesChain;
     std::vector<std::uint8_t> m_rowDirections;
-    ExpandConversion m_expandConversion;
+    ExpandConversion m_expandConversion = ConvertSavedDocument;
     bool m_bCompiling = false;
 };
 

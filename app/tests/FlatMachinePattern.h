@@ -30,7 +30,7 @@ inline QAction* MachineAction(const MainFrame& frame, std::uint32_t id) {
 
 // Two rows at the bottom of the knit canvas, `bottom` under `above` across
 // twelve needles, knitted with `carrier` as the function line's carrier menu
-// leaves it.
+// leaves it; the top row carries the end mark.
 inline void DrawJersey(CTarvexDoc& document, std::uint8_t bottom, std::uint8_t above,
                        std::uint8_t carrier = 3) {
     stitchbed::CStitchbedType& machine = *document.GetStitchbed();
@@ -43,11 +43,15 @@ inline void DrawJersey(CTarvexDoc& document, std::uint8_t bottom, std::uint8_t a
         cells.scanLine(cells.height() - 1)[x] = bottom;
         cells.scanLine(cells.height() - 2)[x] = above;
     }
+    QImage& lines = *funcLine->pBitmap;
     for (const stitchbed::FuncLineItem& item : funcLine->funcItemsInUse()) {
         if (item.byTypeId == 15 && item.byTypeIndex == 1) {
-            QImage& lines = *funcLine->pBitmap;
             lines.scanLine(lines.height() - 1)[item.rcColumn.left] = carrier;
             lines.scanLine(lines.height() - 2)[item.rcColumn.left] = carrier;
+        }
+        // The end mark on the top row drawn.
+        if (item.byTypeId == 20 && item.byTypeIndex == 1) {
+            lines.scanLine(lines.height() - 2)[item.rcColumn.left] = 1;
         }
     }
     document.SetModifiedFlag(true);

@@ -50,6 +50,10 @@ inline constexpr std::uint8_t FirstUserMicroColor = 120;
 inline constexpr std::uint8_t LastUserMicroColor = 183;
 static_assert(LastUserMicroColor - FirstUserMicroColor + 1 == UwdFlagBytes);
 
+// The colours of the built-in package.
+inline constexpr std::uint8_t FirstFixedPackageColor = 191;
+inline constexpr std::uint8_t LastFixedPackageColor = 198;
+
 // The fixed rules that tie the system's numbering schemes together: yarn
 // carriers and their colours, colour counterparts, the function-line layout,
 // the UWD layout and the colour-action table.

@@ -102,7 +102,7 @@ bool CCompileAssist::IsUserMicroColor(std::uint8_t colour) {
 }
 
 bool CCompileAssist::IsFixedPackageColor(std::uint8_t colour) {
-    return colour >= 191 && colour <= 198;
+    return colour >= FirstFixedPackageColor && colour <= LastFixedPackageColor;
 }
 
 }  // namespace compile

@@ -1,10 +1,13 @@
 #include "compiler/exports/CompileImpl.h"
 
+#include "compiler/exports/DocumentConversion.h"
 #include "compiler/exports/HcdFileParts.h"
 #include "compiler/exports/HcdPartReplace.h"
 #include "compiler/exports/MachineFileSetPack.h"
 #include "compiler/hcd/HcdSummary.h"
 
+#include <numeric>
+#include <span>
 #include <vector>
 
 namespace compile {
@@ -62,6 +65,24 @@ int CCompileImpl::CF_6(const QString& path) {
         std::vector<std::uint8_t> file;
         return OpenHcdFile(path, file) == HcdOpenStatus::Opened;
     });
+}
+
+int CCompileImpl::CF_8(const QString& /*path*/) {
+    return 0;
+}
+
+int CCompileImpl::CF_9(const QString& path, tagHcdBufferInfo& output,
+                       const tagMachineCompileParameter& options) {
+    return guarded([&] { return ConvertPatternDocument(path, output, options); });
+}
+
+int CCompileImpl::CF_C(const QString& /*path*/, std::uint32_t /*value*/) {
+    return 1;
+}
+
+void CCompileImpl::CI_A(const std::uint32_t* values, std::uint32_t* sum) {
+    const std::span<const std::uint32_t, 32> added(values, 32);
+    *sum = std::accumulate(added.begin(), added.end(), *sum);
 }
 
 int CCompileImpl::CF_A(const tagDataBufferInfo& sectioned, const tagDataBufferInfo& block,

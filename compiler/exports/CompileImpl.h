@@ -55,10 +55,28 @@ public:
     // Whether the file is an HCD file that opens.
     static int CF_6(const QString& path);
 
+    // Always FALSE.
+    static int CF_8(const QString& path);
+
+    // Reads the pattern document at `path` and expands its macro colours
+    // into the knit, intarsia, jacquard and function-line canvases of
+    // `output`, slots 6 to 9; `output` stays empty for a pattern that has
+    // none. The failures are shown: a document that does not read, or a
+    // conversion that stops.
+    static int CF_9(const QString& path, tagHcdBufferInfo& output,
+                    const tagMachineCompileParameter& options);
+
     // The work parameters of a file: from its sectioned part, or when that
     // does not read, from its work-parameter block.
     static int CF_A(const tagDataBufferInfo& sectioned, const tagDataBufferInfo& block,
                     tagWorkParamData& data);
+
+    // Always TRUE.
+    static int CF_C(const QString& path, std::uint32_t value);
+
+private:
+    // Adds the 32 values of `values` to `sum`.
+    static void CI_A(const std::uint32_t* values, std::uint32_t* sum);
 };
 
 }  // namespace compile

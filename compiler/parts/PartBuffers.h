@@ -132,6 +132,25 @@ struct tagDataBufferInfo {
         return true;
     }
 
+    // A grid of `columns` x `rows` cells that takes over `cells`, which hold
+    // that many bytes; false, and the record empty, for more than a block
+    // can hold or for no cells given where some are due.
+    bool AdoptGrid(std::uint32_t columns, std::uint32_t rows,
+                   std::unique_ptr<std::uint8_t[]> cells) {
+        Release();
+        const std::uint64_t byteCount = std::uint64_t{columns} * rows;
+        if (byteCount > MaxBlockBytes || (byteCount != 0 && !cells)) {
+            return false;
+        }
+        data = byteCount != 0 ? std::move(cells) : nullptr;
+        width = columns;
+        height = rows;
+        length = static_cast<std::uint32_t>(byteCount);
+        size = length;
+        kind = KindGrid;
+        return true;
+    }
+
     // Grows an uncompressed grid by `n` zeroed rows on top, so every pattern
     // row keeps its number. Anything but such a grid is left as it is and
     // answers false; so does a grid that cannot grow that far.
@@ -165,6 +184,13 @@ struct tagDataBufferInfo {
     }
 
     std::size_t GetLineOffset(std::uint32_t n) const { return std::size_t{n} * width; }
+
+    // The cells of memory row `n`; empty when the row is not held.
+    std::span<std::uint8_t> GetLinePtr(std::uint32_t n) {
+        return n < height && Holds(GetLineOffset(n), width)
+                   ? bytes().subspan(GetLineOffset(n), width)
+                   : std::span<std::uint8_t>();
+    }
 
     // Offset of pattern row `row`; 0 when the row is not in the grid.
     std::size_t GetRowOffset(std::uint32_t row) const {
@@ -294,6 +320,12 @@ inline constexpr std::size_t CntSlot = 0;
 inline constexpr std::size_t PatSlot = 1;
 inline constexpr std::size_t WorkPartSlot = 2;
 inline constexpr std::size_t KnitImageSlot = 6;
+inline constexpr std::size_t IntarsiaImageSlot = 7;
+inline constexpr std::size_t JacquardImageSlot = 8;
+inline constexpr std::size_t FuncLineImageSlot = 9;
+inline constexpr std::size_t YsySlot = 10;
+inline constexpr std::size_t UwdSlot = 11;
+inline constexpr std::size_t OneByOneSlot = 12;
 inline constexpr std::size_t PaletteSlot = 13;
 inline constexpr std::size_t ThumbnailSlot = 16;
 inline constexpr std::size_t SectionedSlot = 17;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "compiler/records/BuoyancyLineArea.h"
+#include "compiler/records/GlovesChain.h"
 #include "platform/support/Export.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace compile {
 
@@ -40,22 +43,25 @@ struct VEK_EXPORT tagMachineCompileInfo {
     std::uint32_t cntMachineValue9 = 0;  // 27: CNT header dword 9
     // 28-155: four 128-byte tables of the pattern document. Reset keeps them.
     std::array<std::uint8_t, 512> documentTables{};
-    std::uint32_t cntRecordSize = 0;          // 156
-    std::uint32_t cntCarriersInUse = 0;       // 157: CNT header dword 5
-    std::uint32_t cntEmptyPages = 0;          // 158: dword 4
-    std::uint32_t cntOddPageCarriers = 0;     // 159: dword 6
-    std::uint32_t cntEvenPageCarriers = 0;    // 160: dword 7
-    std::uint32_t cntPageCount = 0;           // 161: dword 3
-    std::uint32_t cntDword12 = 0;             // 162
-    std::uint32_t cntSimplePages = 1;         // 163: dword 15
-    std::array<std::uint32_t, 3> patWords{};  // 164-166: PAT words 0, 1 and 2
-    std::uint32_t cntNeedleSpan = 0;          // 167: dword 14
-    std::uint32_t cntFirstNeedle = 0;         // 168: dword 11
-    std::uint32_t cntPatternWidth = 0;        // 169: dword 22
-    std::uint32_t cntUserRows = 0;            // 170: dword 23
+    std::uint32_t cntRecordSize = 0;                 // 156
+    std::uint32_t cntCarriersInUse = 0;              // 157: CNT header dword 5
+    std::uint32_t cntEmptyPages = 0;                 // 158: dword 4
+    std::uint32_t cntOddPageCarriers = 0;            // 159: dword 6
+    std::uint32_t cntEvenPageCarriers = 0;           // 160: dword 7
+    std::uint32_t cntPageCount = 0;                  // 161: dword 3
+    std::uint32_t cntDword12 = 0;                    // 162
+    std::uint32_t cntSimplePages = 1;                // 163: dword 15
+    std::array<std::uint32_t, 3> patWords{};         // 164-166: PAT words 0, 1 and 2
+    std::uint32_t cntNeedleSpan = 0;                 // 167: dword 14
+    std::uint32_t cntFirstNeedle = 0;                // 168: dword 11
+    std::uint32_t cntPatternWidth = 0;               // 169: dword 22
+    std::uint32_t cntUserRows = 0;                   // 170: dword 23
+    std::vector<tagBuoyancyLineArea> buoyancyAreas;  // 171
+    std::vector<tagGlovesChainStep> glovesChain;     // 178
     std::uint32_t field185 = 0;
 
-    // Every field back to the value above, except the document tables.
+    // Every field back to the value above, both lists emptied, except the
+    // document tables.
     void Reset();
 };
 

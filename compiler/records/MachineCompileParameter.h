@@ -1,8 +1,8 @@
 #pragma once
 
+#include "compiler/records/BuoyancyLineArea.h"
+#include "compiler/records/GlovesChain.h"
 #include "platform/support/Export.h"
-
-#include "platform/geometry/Rect.h"
 
 #include <QString>
 
@@ -78,31 +78,6 @@ enum CompileOption : std::size_t {
     OptionMergeDifferSpeed,
     OptionYarnStayRows,
     CompileOptionCount
-};
-
-// An area of float lines that the compile treats apart: 28 bytes.
-struct tagBuoyancyLineArea {
-    platform::Rect area;
-    std::array<std::uint8_t, 8> bytes{};
-    std::int32_t value = 0;
-
-    friend bool operator==(const tagBuoyancyLineArea&, const tagBuoyancyLineArea&) = default;
-};
-
-// One item of a gloves chain step: four bytes and two words.
-struct tagGlovesChainItem {
-    std::array<std::uint8_t, 4> bytes{};
-    std::uint16_t first = 0;
-    std::uint16_t second = 0;
-
-    friend bool operator==(const tagGlovesChainItem&, const tagGlovesChainItem&) = default;
-};
-
-// A gloves chain step: 32 steps of three items, 768 bytes.
-struct tagGlovesChainStep {
-    std::array<std::array<tagGlovesChainItem, 3>, 32> items{};
-
-    friend bool operator==(const tagGlovesChainStep&, const tagGlovesChainStep&) = default;
 };
 
 // The options of one compile. The plug-in fills them from its settings;

@@ -218,20 +218,16 @@ TEST_F(CompileCommand, TheExpandedPatternIsWrittenBesideTheDocumentAndRead) {
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.JQD"_qs)) << "an empty buffer writes nothing";
 }
 
-TEST_F(CompileCommand, WithoutTheExpandStageThePatternIsCompiledAsDrawn) {
+TEST_F(CompileCommand, AFailedExpansionCompilesNothing) {
     SetVelmarParameters(VelmarSaveExpand, 1);
     vektest::writeFile(m_folder + u"A_EXP.BMP"_qs, "stale");
-    ASSERT_TRUE(Compile());
-    EXPECT_FALSE(Arguments().contains(u"EXP=1"_qs));
-    EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.BMP"_qs));
-
     m_machine->SetExpandConversion(
         [](const QString&, tagHcdBufferInfo&, const compile::tagMachineCompileParameter&) {
             return ExpandOutcome::Failed;
         });
-    QFile::remove(m_programs + u"arguments"_qs);
     EXPECT_FALSE(Compile());
     EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs)) << "no compile after a failure";
+    EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.BMP"_qs));
 }
 
 TEST_F(CompileCommand, TheYarnDirectionsOfTheCompileFillTheFunctionLineUpToTheEndRow) {

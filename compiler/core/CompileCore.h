@@ -1,0 +1,160 @@
+#pragma once
+
+#include "compiler/core/YarnRecord.h"
+#include "compiler/parts/PartBuffers.h"
+#include "compiler/progress/ProgressDlg.h"
+#include "compiler/records/MachineCompileInfo.h"
+#include "compiler/records/MachineCompileParameter.h"
+#include "platform/support/Export.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace compile {
+
+class ExpandedCanvases;
+
+// The compile engine: everything one compile of one pattern document works
+// on. A core is made for one compile and thrown away after it. The stages
+// read the bound document buffer set (knit canvas in slot 6, function lines
+// in slot 9, yarn table in slot 10, UWD block in slot 11), the machine record
+// and the compile options; rows count from the bottom of the canvas.
+class VEK_EXPORT CCompileCore {
+public:
+    CCompileCore();
+    ~CCompileCore();
+    CCompileCore(const CCompileCore&) = delete;
+    CCompileCore& operator=(const CCompileCore&) = delete;
+
+    // --- Entry ---------------------------------------------------------------
+
+    // The records the stages work on, and whether the document was expanded
+    // by the Converting stage (its rows with function line 1 item 7 were
+    // inserted there, and no row shown to the user counts them).
+    void BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
+                     const tagMachineCompileParameter& options, bool converted);
+
+    // The Converting stage: expands every user micro colour of the knit
+    // canvas below the end mark into the rows of its UWD item, and writes the
+    // expanded knit, intarsia, jacquard and function-line canvases into
+    // slots 6 to 9 of `output`; up to 10 more passes expand what the first
+    // produced. A pattern without macro colours leaves `output` empty. A
+    // failure is shown once; the first pass failing gives false with
+    // `output` released, a later pass failing keeps the last complete one.
+    bool Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
+                 const tagMachineCompileParameter& options, tagHcdBufferInfo& output);
+
+    // One pass of the stage into `output`; false only by a compile exception.
+    bool ConvertPass(tagHcdBufferInfo& output, bool firstPass);
+
+    // The progress window of the compile; opening an open one keeps it.
+    void OpenProgress();
+    void CloseProgress();
+    const CProgressDlg* Progress() const { return m_pProgress.get(); }
+
+    // --- First checks ----------------------------------------------------------
+
+    // The width of the pattern: one past its rightmost stitch in the rows
+    // from the bottom up to the first end mark. Measured once.
+    std::uint32_t MeasurePattern();
+    // The end row: the rows up to and including the first end mark. Every
+    // further end mark must stand on a package row (function line 1 item 3);
+    // throws 35 otherwise, and 31 when there is none. Found once.
+    std::uint32_t CheckEndPoint();
+    void InitYarnTables();
+    // Each check below reads every row under the end row and throws its
+    // compile error at the first one that breaks its rule.
+    void CheckTriangles();
+    void CheckUwdItems();
+    void CheckKnitMode2();
+    void CheckItemOptions();
+    // The triangle rule over one pass row of the current row.
+    void CheckRowTriangles(std::span<const std::uint8_t> row);
+    // Resolves the crossing pairs of a pass row into move colours in place;
+    // 0, or the 1-based needle of the first crossing that cannot be.
+    int FindBoneError(std::span<std::uint8_t> row);
+    // The current row's function line 14 asks for the special weave.
+    bool IsSpecialWeaveRow() const;
+
+    // --- Function-line access ----------------------------------------------
+
+    // The canvas byte of function line `line` item `item` in row `row`.
+    std::uint8_t GetFuncLineRaw(std::uint32_t line, std::uint32_t item, std::uint32_t row) const;
+    // The same, unless the current row is expanded from a UWD item whose
+    // sub-row holds a value for that item: then that value.
+    std::uint8_t ReadFuncLine(std::uint32_t line, std::uint32_t item, std::uint32_t row,
+                              int uwdItem, int uwdSubRow) const;
+    std::uint8_t GetFuncLine(std::uint32_t line, std::uint32_t item) const;
+    std::uint8_t GetFuncLineAt(std::uint32_t line, std::uint32_t item, std::uint32_t row) const;
+    // Function line 8 item 2, with 100 read as 0.
+    std::uint8_t GetLine8Item2At(std::uint32_t row) const;
+
+    // --- Rows ------------------------------------------------------------------
+
+    // The weave modes a function line 14 item 1 value may name.
+    static bool IsWeaveModeValue(std::uint8_t value);
+    // Every cell 0 or 255.
+    static bool IsRowBlank(const tagDataBufferInfo& grid, std::uint32_t row);
+    // Every cell one of the plain colours 0, 15, 17, 100, 110, 188 to 190,
+    // 199 and 249 to 251.
+    static bool IsRowPlain(const tagDataBufferInfo& grid, std::uint32_t row);
+
+    // --- Measures ------------------------------------------------------------
+
+    std::uint32_t PatternWidth() const { return m_nWidth; }
+    std::uint32_t EndRow() const { return m_nRows; }
+    std::uint16_t PlanBytes() const { return m_nPlanBytes; }
+    std::uint32_t FuncLineWidth() const { return m_nFuncWidth; }
+    int CombState() const { return m_nCombState; }
+    const std::array<tagYarnRecord, YarnRecordCount>& YarnRecords() const { return m_yarnRecords; }
+
+    // The row the compile is at, and the UWD item, height and sub-row it is
+    // expanded from (height 0: none).
+    void SetCurrentRow(std::uint32_t row) { m_nRow = row; }
+    void SetUwdState(int item, int height, int subRow);
+
+private:
+    // A row shown to the user: rows inserted by the conversion do not count.
+    int UserRow(std::uint32_t row) const;
+    int CountInsertedRowsUpTo(std::uint32_t row) const;
+    void CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const;
+
+    void ResetMeasures();
+    bool HasMacroColours() const;
+    void ConvertRows(ExpandedCanvases& output, bool showProgress);
+    void ConvertRow(std::uint32_t row, ExpandedCanvases& output);
+    void ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases& output);
+    int UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) const;
+    void ExpandPackageRow(std::uint32_t row);
+
+    const tagDataBufferInfo& Slot(std::size_t slot) const { return m_pHcdBuffers->parts[slot]; }
+
+    tagHcdBufferInfo* m_pHcdBuffers = nullptr;
+    tagMachineCompileInfo* m_pMachineInfo = nullptr;
+    const tagMachineCompileParameter* m_pParameter = nullptr;
+    bool m_bSkipMarkedRows = false;
+    std::uint32_t m_nSkippedRows = 0;
+    std::unique_ptr<CProgressDlg> m_pProgress;
+
+    std::array<std::uint8_t, 128> m_yarnTable{};
+    std::array<std::uint8_t, 128> m_yarnTableCopy{};
+    std::array<tagYarnRecord, YarnRecordCount> m_yarnRecords{};
+    std::array<tagYarnRecord, YarnRecordCount> m_startYarnRecords{};
+
+    std::uint32_t m_nRow = 0;
+    int m_nUwdItem = 0;
+    int m_nUwdHeight = 0;
+    int m_nUwdSubRow = 0;
+
+    std::uint32_t m_nWidth = 0;
+    std::uint32_t m_nWidthCopy = 0;
+    std::uint32_t m_nRows = 0;
+    std::uint16_t m_nPlanBytes = 0;
+    std::uint32_t m_nFuncWidth = 0;
+    int m_nCombState = 0;
+};
+
+}  // namespace compile

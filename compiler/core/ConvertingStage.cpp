@@ -1,0 +1,333 @@
+// The Converting stage: the macro colours of a pattern expanded into plain
+// stitch colours, row by row, into an expanded copy of its canvases.
+
+#include "compiler/assist/CompileAssist.h"
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/ExpandedCanvases.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace compile {
+namespace {
+
+constexpr int kMoreConversionPasses = 10;
+constexpr std::uint32_t kProgressConverting = 74;
+constexpr std::uint32_t kErrorOutOfMemory = 7;
+constexpr std::uint32_t kErrorPackageNotFound = 34;
+constexpr std::uint32_t kErrorRuntime = 53;
+
+// Which macro colours a row holds. Every cell is looked at, without a
+// branch, so that the rows of a long pattern are scanned at memory speed.
+struct MacroColours {
+    bool userMicro = false;
+    bool fixedPackage = false;
+
+    explicit MacroColours(std::span<const std::uint8_t> cells) {
+        constexpr unsigned kMicroCount = LastUserMicroColor - FirstUserMicroColor + 1;
+        constexpr unsigned kPackageCount = LastFixedPackageColor - FirstFixedPackageColor + 1;
+        unsigned micro = 0;
+        unsigned package = 0;
+        for (const std::uint8_t cell : cells) {
+            micro |= static_cast<std::uint8_t>(cell - FirstUserMicroColor) < kMicroCount ? 1U : 0U;
+            package |=
+                static_cast<std::uint8_t>(cell - FirstFixedPackageColor) < kPackageCount ? 1U : 0U;
+        }
+        userMicro = micro != 0;
+        fixedPackage = package != 0;
+    }
+
+    bool Any() const { return userMicro || fixedPackage; }
+};
+
+using FuncLineItem = std::pair<std::uint32_t, std::uint32_t>;
+
+// A function-line row being written: items by line and item number.
+class FuncLineRow {
+public:
+    explicit FuncLineRow(std::span<std::uint8_t> cells) : m_cells(cells) {}
+
+    std::uint8_t Get(std::uint32_t line, std::uint32_t item) const {
+        const std::uint32_t column = CCompileAssist::GetFuncOffset(line, item);
+        return column < m_cells.size() ? m_cells[column] : 0;
+    }
+    void Set(std::uint32_t line, std::uint32_t item, std::uint8_t value) {
+        const std::uint32_t column = CCompileAssist::GetFuncOffset(line, item);
+        if (column < m_cells.size()) {
+            m_cells[column] = value;
+        }
+    }
+    void Clear(std::span<const FuncLineItem> items) {
+        for (const auto& [line, item] : items) {
+            Set(line, item, 0);
+        }
+    }
+
+private:
+    std::span<std::uint8_t> m_cells;
+};
+
+constexpr std::array<FuncLineItem, 4> kYarnItems{{{15, 1}, {15, 2}, {16, 1}, {16, 2}}};
+constexpr std::array<FuncLineItem, 4> kWeaveItems{{{14, 1}, {14, 2}, {14, 3}, {14, 4}}};
+constexpr std::array<FuncLineItem, 2> kYarnSpeedItems{{{15, 5}, {15, 6}}};
+
+// The first `width` cells of a row; fewer when the grid holds fewer.
+std::span<const std::uint8_t> RowCells(const tagDataBufferInfo& grid, std::uint32_t row,
+                                       std::size_t width) {
+    const std::span<const std::uint8_t> cells = grid.GetRowPtr(row);
+    return cells.first(std::min(width, cells.size()));
+}
+
+}  // namespace
+
+bool CCompileCore::IsWeaveModeValue(std::uint8_t value) {
+    switch (value) {
+        case 21:
+        case 31:
+        case 41:
+        case 51:
+        case 61:
+        case 71:
+        case 81:
+        case 91:
+        case 121:
+        case 131:
+        case 141:
+        case 151:
+        case 161:
+        case 171:
+        case 172:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CCompileCore::IsRowBlank(const tagDataBufferInfo& grid, std::uint32_t row) {
+    const std::span<const std::uint8_t> cells = grid.GetRowPtr(row);
+    return std::all_of(cells.begin(), cells.end(),
+                       [](std::uint8_t cell) { return cell == 0 || cell == 255; });
+}
+
+bool CCompileCore::IsRowPlain(const tagDataBufferInfo& grid, std::uint32_t row) {
+    static constexpr std::array<std::uint8_t, 12> kPlain{0,   15,  17,  100, 110, 188,
+                                                         189, 190, 199, 249, 250, 251};
+    const std::span<const std::uint8_t> cells = grid.GetRowPtr(row);
+    return std::all_of(cells.begin(), cells.end(), [](std::uint8_t cell) {
+        return std::find(kPlain.begin(), kPlain.end(), cell) != kPlain.end();
+    });
+}
+
+bool CCompileCore::Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
+                           const tagMachineCompileParameter& options, tagHcdBufferInfo& output) {
+    OpenProgress();
+    BindRecords(documentSet, machine, options, false);
+    bool firstPass = false;
+    try {
+        firstPass = ConvertPass(output, true);
+        // A package that expands into further macro colours is expanded
+        // again by the next pass, with the packages of the first.
+        for (int pass = 0;
+             firstPass && pass < kMoreConversionPasses && !output.parts[KnitImageSlot].IsEmpty();
+             ++pass) {
+            m_pHcdBuffers = &output;
+            ResetMeasures();
+            tagHcdBufferInfo expanded;
+            ConvertPass(expanded, false);
+            if (expanded.parts[KnitImageSlot].IsEmpty()) {
+                break;
+            }
+            output = std::move(expanded);
+        }
+    } catch (const CCompileException& failure) {
+        ShowCompileException(failure);
+    } catch (...) {
+        // The passes turn every failure into a compile exception.
+    }
+    if (!firstPass) {
+        output.Release();
+    }
+    CloseProgress();
+    return firstPass;
+}
+
+bool CCompileCore::ConvertPass(tagHcdBufferInfo& output, bool /*firstPass*/) {
+    try {
+        MeasurePattern();
+        CheckEndPoint();
+        if (!HasMacroColours()) {
+            return true;
+        }
+        // The packages of the first pass are read and defined here once the
+        // package expansion is part of the stage.
+        ExpandedCanvases expanded(m_nWidth, m_nFuncWidth, m_nRows);
+        ConvertRows(expanded, false);
+        if (!expanded.StartWriting()) {
+            throw CCompileException(kErrorOutOfMemory);
+        }
+        if (m_pProgress) {
+            m_pProgress->SetRange(static_cast<int>(m_nRows) + 1);
+        }
+        ConvertRows(expanded, true);
+        expanded.MoveTo(output);
+        return true;
+    } catch (const CCompileException&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw CCompileException(kErrorOutOfMemory);
+    } catch (...) {
+        throw CCompileException(kErrorRuntime);
+    }
+}
+
+bool CCompileCore::HasMacroColours() const {
+    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
+    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+        if (MacroColours(RowCells(knit, row, m_nWidth)).Any()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CCompileCore::ConvertRows(ExpandedCanvases& output, bool showProgress) {
+    m_nSkippedRows = 0;
+    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+        if (showProgress && m_pProgress) {
+            m_pProgress->SetProgress(static_cast<int>(row - m_nSkippedRows + 1),
+                                     kProgressConverting);
+        }
+        ConvertRow(row, output);
+    }
+}
+
+void CCompileCore::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
+    if (GetFuncLineRaw(1, 7, row) != 0) {
+        ++m_nSkippedRows;
+    }
+    const std::span<const std::uint8_t> knit = RowCells(Slot(KnitImageSlot), row, m_nWidth);
+    const MacroColours macros(knit);
+    if (!macros.Any()) {
+        output.AppendRow(knit, RowCells(Slot(IntarsiaImageSlot), row, m_nWidth),
+                         RowCells(Slot(JacquardImageSlot), row, m_nWidth),
+                         RowCells(Slot(FuncLineImageSlot), row, m_nFuncWidth));
+    } else if (const int uwdItem = GetFuncLineRaw(2, 1, row); macros.userMicro && uwdItem != 0) {
+        ExpandUwdRow(row, uwdItem, output);
+    } else {
+        ExpandPackageRow(row);
+    }
+    if (GetFuncLineRaw(20, 1, row) != 0) {
+        FuncLineRow(output.LastFuncLine()).Set(20, 1, 1);
+    }
+}
+
+// Packages are not expanded yet: a row of them names its row as one whose
+// package is not found.
+void CCompileCore::ExpandPackageRow(std::uint32_t row) {
+    throw CCompileException(kErrorPackageNotFound, {static_cast<int>(row - m_nSkippedRows + 1)});
+}
+
+// The rows of the UWD item the tallest micro colour of the row reaches, or
+// up to the item's first row with an end mark.
+int CCompileCore::UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) const {
+    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
+    std::array<bool, UwdFlagBytes> measured{};
+    int height = 0;
+    for (const std::uint8_t colour : knit) {
+        if (!CCompileAssist::IsUserMicroColor(colour) ||
+            std::exchange(measured[colour - FirstUserMicroColor], true)) {
+            continue;
+        }
+        for (int uwdRow = UwdItemRows; uwdRow > height; --uwdRow) {
+            if (CCompileAssist::GetUwdColor(uwdItem, colour, uwd, uwdRow - 1) != 0) {
+                height = uwdRow;
+                break;
+            }
+        }
+    }
+    const auto endMark = static_cast<int>(CCompileAssist::GetUwdOffset(20, 1));
+    for (int uwdRow = 0; height != 0 && uwdRow < UwdItemRows; ++uwdRow) {
+        if (CCompileAssist::GetUwdValue(uwdItem, endMark, uwd, uwdRow) != 0) {
+            return uwdRow + 1;
+        }
+    }
+    return std::max(height, 1);
+}
+
+void CCompileCore::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases& output) {
+    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
+    const std::span<const std::uint8_t> source = RowCells(Slot(KnitImageSlot), row, m_nWidth);
+    const std::span<const std::uint8_t> sourceFuncLine =
+        RowCells(Slot(FuncLineImageSlot), row, m_nFuncWidth);
+    const std::span<const std::uint8_t> intarsia = RowCells(Slot(IntarsiaImageSlot), row, m_nWidth);
+    const std::span<const std::uint8_t> jacquard = RowCells(Slot(JacquardImageSlot), row, m_nWidth);
+    const std::uint8_t insertedMark = GetFuncLineRaw(1, 7, row);
+    const auto endMark = static_cast<int>(CCompileAssist::GetUwdOffset(20, 1));
+    const int height = UwdRowHeight(source, uwdItem);
+    std::vector<std::uint8_t> knit(source.size());
+    std::vector<std::uint8_t> funcLineCells(sourceFuncLine.size());
+    bool written = false;
+    for (int uwdRow = 0; uwdRow < height; ++uwdRow) {
+        // What each colour of the row becomes in this UWD row.
+        std::array<std::uint8_t, 256> becomes{};
+        for (unsigned colour = 0; colour < becomes.size(); ++colour) {
+            const auto cell = static_cast<std::uint8_t>(colour);
+            becomes[colour] = CCompileAssist::IsUserMicroColor(cell)
+                                  ? CCompileAssist::GetUwdColor(uwdItem, cell, uwd, uwdRow)
+                              : uwdRow == 0 ? cell
+                                            : 0;
+        }
+        std::transform(source.begin(), source.end(), knit.begin(),
+                       [&becomes](std::uint8_t colour) { return becomes[colour]; });
+        std::copy(sourceFuncLine.begin(), sourceFuncLine.end(), funcLineCells.begin());
+        FuncLineRow funcLine(funcLineCells);
+        bool weaveMode = false;
+        bool yarnSet = false;
+        for (const tagUwdTypeOrder& pair : CCompileAssist::GetUwdTypeOrder()) {
+            if (pair.type == 0 || (pair.type == 20 && pair.index == 1)) {
+                continue;
+            }
+            const std::uint8_t value = CCompileAssist::GetUwdValue(
+                uwdItem, static_cast<int>(CCompileAssist::GetUwdOffset(pair.type, pair.index)), uwd,
+                uwdRow);
+            if (value == 0) {
+                continue;
+            }
+            funcLine.Set(pair.type, pair.index, value);
+            weaveMode |= pair.type == 14 && pair.index == 1 && IsWeaveModeValue(value);
+            yarnSet |= pair.type == 15 && pair.index == 1;
+        }
+        if (uwdRow == height - 1) {
+            if (CCompileAssist::GetUwdValue(uwdItem, endMark, uwd, uwdRow) == 0) {
+                funcLine.Set(4, 1, 1);
+            }
+        } else {
+            funcLine.Set(20, 1, 0);
+        }
+        if (uwdRow > 0 && weaveMode) {
+            funcLine.Clear(kYarnItems);
+        } else if (uwdRow > 0 && yarnSet) {
+            funcLine.Clear(kWeaveItems);
+        }
+        // The first row written keeps the source row's mark; the rows after
+        // it are inserted.
+        funcLine.Set(1, 7, written ? 1 : insertedMark);
+        if (funcLine.Get(3, 1) != 0) {
+            funcLine.Clear(kWeaveItems);
+            funcLine.Clear(kYarnItems);
+            funcLine.Clear(kYarnSpeedItems);
+        }
+        funcLine.Set(2, 1, 0);
+        if ((*m_pParameter)[OptionDeleteExpandEmpty] != 0 &&
+            std::all_of(knit.begin(), knit.end(), [](std::uint8_t cell) { return cell == 0; })) {
+            continue;
+        }
+        output.AppendRow(knit, intarsia, jacquard, funcLineCells);
+        written = true;
+    }
+}
+
+}  // namespace compile

@@ -1,0 +1,353 @@
+// The measures of a pattern and the checks that refuse a pattern before its
+// first row is compiled, and the two checks of every pass row.
+
+#include "compiler/assist/CompileAssist.h"
+#include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorKnitMode2 = 15;
+constexpr std::uint32_t kErrorTriangle = 20;
+constexpr std::uint32_t kErrorUwd = 22;
+constexpr std::uint32_t kErrorNoEndPoint = 31;
+constexpr std::uint32_t kErrorEndPointTooMuch = 35;
+constexpr std::uint32_t kErrorItemOption = 48;
+constexpr int kLastUwdItem = 63;
+
+// The cam-triangle classes of the colours, one bit each.
+enum TriangleClass : unsigned { A = 1, B = 2, C = 4, D = 8, E = 16, F = 32 };
+
+unsigned TriangleClasses(std::uint8_t colour) {
+    switch (colour) {
+        case 4:
+        case 7:
+            return A;
+        case 5:
+        case 6:
+            return B;
+        case 14:
+            return A | B;
+        case 11:
+            return C;
+        case 12:
+            return D;
+        case 13:
+            return C | D;
+        case 111:
+        case 116:
+        case 117:
+            return E;
+        case 112:
+        case 118:
+        case 119:
+            return F;
+        default:
+            return 0;
+    }
+}
+
+bool Has(unsigned classes, unsigned wanted) {
+    return (classes & wanted) != 0;
+}
+
+bool TrianglesClash(unsigned classes) {
+    return (Has(classes, A | C) && Has(classes, F)) || (Has(classes, B | D) && Has(classes, E)) ||
+           (Has(classes, C) && Has(classes, A)) || (Has(classes, D) && Has(classes, B));
+}
+
+bool InRange(std::uint8_t value, std::uint8_t first, std::uint8_t last) {
+    return value >= first && value <= last;
+}
+
+// A second weave mode that a first one of 21 to 71 allows.
+bool IsBackingMode(std::uint8_t mode2) {
+    return InRange(mode2, 1, 20) || InRange(mode2, 101, 120);
+}
+
+bool KnitModesAgree(std::uint8_t mode1, std::uint8_t mode2) {
+    if (mode1 == 21 && (!IsBackingMode(mode2) || mode2 == 7 || mode2 == 107)) {
+        return false;
+    }
+    if ((mode1 == 31 || mode1 == 41 || mode1 == 51 || mode1 == 61 || mode1 == 71) &&
+        !IsBackingMode(mode2)) {
+        return false;
+    }
+    return mode1 == 31 || (mode2 != 20 && mode2 != 120);
+}
+
+struct ItemRange {
+    std::uint32_t line;
+    std::uint32_t item;
+    std::uint8_t last;
+    bool orHundred;
+};
+constexpr std::array<ItemRange, 7> kItemRanges{{
+    {.line = 1, .item = 4, .last = 64, .orHundred = false},
+    {.line = 1, .item = 5, .last = 19, .orHundred = false},
+    {.line = 1, .item = 6, .last = 7, .orHundred = false},
+    {.line = 2, .item = 1, .last = 64, .orHundred = false},
+    {.line = 8, .item = 1, .last = 1, .orHundred = false},
+    {.line = 8, .item = 2, .last = 16, .orHundred = true},
+    {.line = 8, .item = 3, .last = 3, .orHundred = false},
+}};
+
+// A crossing pair: the move colour bases of its left and right runs.
+struct BonePair {
+    std::uint8_t left;
+    std::uint8_t right;
+    std::uint8_t leftBase;
+    std::uint8_t rightBase;
+};
+constexpr std::array<BonePair, 20> kBonePairs{{
+    {18, 29, 207, 61}, {19, 49, 207, 61}, {29, 18, 71, 200}, {49, 19, 71, 200}, {38, 39, 51, 214},
+    {58, 59, 51, 214}, {39, 38, 221, 41}, {59, 58, 221, 41}, {28, 39, 71, 214}, {48, 59, 71, 214},
+    {39, 28, 221, 61}, {59, 48, 221, 61}, {28, 29, 71, 61},  {48, 49, 71, 61},  {29, 28, 71, 61},
+    {49, 48, 71, 61},  {29, 38, 71, 41},  {49, 58, 71, 41},  {38, 29, 51, 61},  {58, 49, 51, 61},
+}};
+
+bool IsBoneColor(std::uint8_t colour) {
+    return std::any_of(kBonePairs.begin(), kBonePairs.end(),
+                       [colour](const BonePair& pair) { return pair.left == colour; });
+}
+
+const BonePair* FindBonePair(std::uint8_t left, std::uint8_t right) {
+    const auto pair = std::find_if(kBonePairs.begin(), kBonePairs.end(), [&](const BonePair& p) {
+        return p.left == left && p.right == right;
+    });
+    return pair == kBonePairs.end() ? nullptr : &*pair;
+}
+
+// The first needle from `from` on, stepping by `step`, that holds a bone colour.
+std::optional<std::size_t> NextBoneNeedle(std::span<const std::uint8_t> row, std::size_t from,
+                                          std::size_t step) {
+    for (std::size_t needle = from; needle < row.size(); needle += step) {
+        if (IsBoneColor(row[needle])) {
+            return needle;
+        }
+    }
+    return std::nullopt;
+}
+
+std::size_t RunLength(std::span<const std::uint8_t> row, std::size_t from, std::size_t step) {
+    std::size_t length = 0;
+    for (std::size_t needle = from; needle < row.size() && row[needle] == row[from];
+         needle += step) {
+        ++length;
+    }
+    return length;
+}
+
+void Paint(std::span<std::uint8_t> row, std::size_t from, std::size_t length, std::size_t step,
+           std::uint8_t colour) {
+    for (std::size_t i = 0; i < length; ++i) {
+        row[from + i * step] = colour;
+    }
+}
+
+}  // namespace
+
+int CCompileCore::CountInsertedRowsUpTo(std::uint32_t row) const {
+    if (!m_bSkipMarkedRows) {
+        return 0;
+    }
+    int inserted = 0;
+    for (std::uint32_t below = 0; below <= row; ++below) {
+        inserted += GetFuncLineRaw(1, 7, below) != 0 ? 1 : 0;
+    }
+    return inserted;
+}
+
+int CCompileCore::UserRow(std::uint32_t row) const {
+    return static_cast<int>(row) + 1 - CountInsertedRowsUpTo(row);
+}
+
+// The end mark only bounds the rows measured here; CheckEndPoint finds the
+// end row and refuses the marks that do not belong.
+std::uint32_t CCompileCore::MeasurePattern() {
+    if (m_nWidth != 0) {
+        return m_nWidth;
+    }
+    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
+    std::uint32_t width = 0;
+    for (std::uint32_t row = 0; row < knit.height; ++row) {
+        const std::span<const std::uint8_t> cells = knit.GetRowPtr(row);
+        const auto last =
+            std::find_if(cells.rbegin(), cells.rend(), [](std::uint8_t cell) { return cell != 0; });
+        width = std::max(width, static_cast<std::uint32_t>(cells.rend() - last));
+        if (GetFuncLineRaw(20, 1, row) != 0) {
+            break;
+        }
+    }
+    // The gloves machines' own measure comes with their rows.
+    m_nWidth = width;
+    m_nWidthCopy = width;
+    m_nPlanBytes = static_cast<std::uint16_t>(((width + 1) / 2 + 1) / 2 * 2);
+    m_nFuncWidth = Slot(FuncLineImageSlot).width;
+    return m_nWidth;
+}
+
+std::uint32_t CCompileCore::CheckEndPoint() {
+    if (m_nRows != 0) {
+        return m_nRows;
+    }
+    const tagDataBufferInfo& funcLine = Slot(FuncLineImageSlot);
+    std::uint32_t endRow = 0;
+    for (std::uint32_t row = 0; row < funcLine.height; ++row) {
+        if (GetFuncLineRaw(20, 1, row) == 0) {
+            continue;
+        }
+        if (endRow == 0) {
+            endRow = row + 1;
+        } else if (GetFuncLineRaw(1, 3, row) == 0) {
+            throw CCompileException(kErrorEndPointTooMuch);
+        }
+    }
+    if (endRow == 0) {
+        throw CCompileException(kErrorNoEndPoint);
+    }
+    m_nRows = endRow;
+    return m_nRows;
+}
+
+void CCompileCore::InitYarnTables() {
+    const std::span<const std::uint8_t> ysy = Slot(YsySlot).bytes();
+    m_yarnTable = {};
+    std::copy_n(ysy.begin(), std::min(ysy.size(), m_yarnTable.size()), m_yarnTable.begin());
+    m_yarnTableCopy = m_yarnTable;
+    const std::int32_t safety = (*m_pParameter)[OptionWaySafeNeedle];
+    const auto width = static_cast<std::int32_t>(m_nWidth);
+    for (std::size_t yarn = 0; yarn < YarnRecordCount; ++yarn) {
+        tagYarnRecord& record = m_yarnRecords[yarn];
+        record.side = m_yarnTable[yarn];
+        if (record.side == 1) {
+            record.parkingPosition = -safety - 1;
+        } else if (record.side == 2) {
+            record.parkingPosition = width + 2 * safety + 1;
+        }
+        record.positions.fill(record.parkingPosition);
+        record.leftmostNeedle = width;
+        record.rightmostNeedle = 0;
+    }
+    m_startYarnRecords = m_yarnRecords;
+}
+
+void CCompileCore::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
+    unsigned classes = 0;
+    for (std::size_t needle = 0; needle < cells.size(); ++needle) {
+        classes |= TriangleClasses(cells[needle]);
+        if (TrianglesClash(classes)) {
+            throw CCompileException(kErrorTriangle, {userRow, static_cast<int>(needle + 1)});
+        }
+    }
+}
+
+void CCompileCore::CheckTriangles() {
+    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
+    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+        const std::span<const std::uint8_t> cells = knit.GetRowPtr(row);
+        CheckTriangleRow(cells.first(std::min<std::size_t>(cells.size(), m_nWidth)), UserRow(row));
+    }
+}
+
+void CCompileCore::CheckRowTriangles(std::span<const std::uint8_t> row) {
+    CheckTriangleRow(row, static_cast<int>(m_nRow - m_nSkippedRows + 1));
+}
+
+void CCompileCore::CheckUwdItems() {
+    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
+    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
+    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+        const std::span<const std::uint8_t> cells = knit.GetRowPtr(row);
+        const int item = GetFuncLineRaw(2, 1, row);
+        for (std::size_t needle = 0; needle < std::min<std::size_t>(cells.size(), m_nWidth);
+             ++needle) {
+            if (!CCompileAssist::IsUserMicroColor(cells[needle])) {
+                continue;
+            }
+            if (item < 1 || item > kLastUwdItem || CCompileAssist::GetUwdHeight(item, uwd) < 1) {
+                throw CCompileException(kErrorUwd, {UserRow(row), static_cast<int>(needle + 1)});
+            }
+        }
+    }
+}
+
+void CCompileCore::CheckKnitMode2() {
+    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+        if (!KnitModesAgree(GetFuncLineRaw(14, 1, row), GetFuncLineRaw(14, 2, row))) {
+            throw CCompileException(kErrorKnitMode2, {UserRow(row)});
+        }
+    }
+}
+
+void CCompileCore::CheckItemOptions() {
+    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+        for (const ItemRange& range : kItemRanges) {
+            const std::uint8_t value = GetFuncLineRaw(range.line, range.item, row);
+            if (value > range.last && !(range.orHundred && value == 100)) {
+                throw CCompileException(kErrorItemOption,
+                                        {UserRow(row), static_cast<int>(range.line)});
+            }
+        }
+        if (GetFuncLineRaw(17, 7, row) == 1) {
+            m_nCombState = 1;
+        }
+    }
+}
+
+bool CCompileCore::IsSpecialWeaveRow() const {
+    const std::uint8_t mode2 = GetFuncLine(14, 2);
+    return GetFuncLine(14, 1) == 101 && (mode2 == 111 || mode2 == 113);
+}
+
+int CCompileCore::FindBoneError(std::span<std::uint8_t> row) {
+    if (IsSpecialWeaveRow()) {
+        return 0;
+    }
+    const bool everySecond = (*m_pParameter)[OptionField19] != 0;
+    const std::size_t step = everySecond ? 2 : 1;
+    const std::size_t maxRun = everySecond ? 3 : 7;
+    const auto firstStitch =
+        std::find_if(row.begin(), row.end(), [](std::uint8_t cell) { return cell != 0; });
+    std::size_t from = static_cast<std::size_t>(firstStitch - row.begin());
+    while (const std::optional<std::size_t> left = NextBoneNeedle(row, from, step)) {
+        const std::size_t a = *left;
+        const int leftError = static_cast<int>(a + 1);
+        const std::size_t p = RunLength(row, a, step);
+        const std::size_t e = a + p * step;
+        if (p > maxRun || e >= row.size()) {
+            return leftError;
+        }
+        const std::optional<std::size_t> right = NextBoneNeedle(row, e, step);
+        if (!right) {
+            return leftError;
+        }
+        const std::size_t b = *right;
+        if (row[b] == row[a]) {
+            return static_cast<int>(b + 1);
+        }
+        const std::size_t q = RunLength(row, b, step);
+        const auto span = static_cast<std::int64_t>(b - a);
+        const auto runDifference =
+            (static_cast<std::int64_t>(q) - static_cast<std::int64_t>(p)) * std::int64_t(step);
+        const auto limit = static_cast<std::int64_t>(maxRun * step);
+        if (q > maxRun || span > limit || runDifference + span > limit) {
+            return leftError;
+        }
+        const BonePair* pair = FindBonePair(row[a], row[b]);
+        if (pair == nullptr) {
+            return leftError;
+        }
+        Paint(row, a, p, step,
+              static_cast<std::uint8_t>(pair->leftBase + span + runDifference - 1));
+        Paint(row, b, q, step, static_cast<std::uint8_t>(pair->rightBase + span - 1));
+        from = b + q * step;
+    }
+    return 0;
+}
+
+}  // namespace compile

@@ -1,0 +1,71 @@
+#include "compiler/exports/DocumentConversion.h"
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/document/PatternDocumentReader.h"
+#include "language/LanguageHelper.h"
+#include "platform/archive/Archive.h"
+#include "platform/storage/CompoundFileReader.h"
+#include "platform/storage/CompoundStream.h"
+#include "settings/boxes/Message.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace compile {
+namespace {
+
+bool IsPatternDocumentPath(const QString& path) {
+    return path.size() > 4 && path.endsWith(u".VEK", Qt::CaseInsensitive) &&
+           QFileInfo(path).isFile();
+}
+
+void ReportUnreadable(const QString& path, const QString& reason) {
+    Message(CLanguageHelper::GetLangString(u"The pattern %1 cannot be opened: %2"_qs)
+                .arg(path, reason));
+}
+
+// The archive of the document's "Contents" stream; none, told, when the
+// file is no compound file that holds one.
+std::optional<platform::ArchiveReader> OpenContents(const QString& path) {
+    platform::StorageResult<platform::CompoundFileReader> file =
+        platform::CompoundFileReader::open(path, MaxPatternDocumentBytes);
+    if (!file) {
+        ReportUnreadable(path, file.error());
+        return std::nullopt;
+    }
+    platform::StorageResult<QByteArray> contents =
+        file->readStream(platform::kContentsStream, MaxPatternDocumentBytes);
+    if (!contents) {
+        ReportUnreadable(path, contents.error());
+        return std::nullopt;
+    }
+    return platform::ArchiveReader(std::move(*contents));
+}
+
+}  // namespace
+
+bool ConvertPatternDocument(const QString& path, tagHcdBufferInfo& output,
+                            const tagMachineCompileParameter& options) {
+    if (!IsPatternDocumentPath(path)) {
+        return false;
+    }
+    std::optional<platform::ArchiveReader> archive = OpenContents(path);
+    if (!archive) {
+        return false;
+    }
+    tagHcdBufferInfo documentSet;
+    tagMachineCompileInfo info;
+    tagCompileDocument document;
+    try {
+        ReadPatternDocument(*archive, documentSet, info, document);
+    } catch (const platform::ArchiveError& error) {
+        ReportUnreadable(path, QString::fromUtf8(error.what()));
+        return false;
+    }
+    output.Init();
+    CCompileCore core;
+    return core.Convert(documentSet, info, options, output);
+}
+
+}  // namespace compile

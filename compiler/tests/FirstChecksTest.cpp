@@ -1,0 +1,227 @@
+#include "compiler/errors/CompileException.h"
+#include "compiler/tests/CoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using compiletest::CorePattern;
+using Failed = std::pair<std::uint32_t, std::vector<compile::MessageArgument>>;
+
+class FirstChecks : public testing::Test {
+protected:
+    // Eight needles, the end mark in row 3.
+    FirstChecks() : pattern(8, 6) {
+        pattern.Func(3, 20, 1, 1);
+        Bind(false);
+    }
+
+    void Bind(bool converted) {
+        core = std::make_unique<compile::CCompileCore>();
+        core->BindRecords(pattern.set, pattern.machine, pattern.options, converted);
+    }
+
+    // The code and values of the compile error the check throws; 0 for none.
+    static Failed Failure(const std::function<void()>& check) {
+        try {
+            check();
+        } catch (const compile::CCompileException& failure) {
+            return {failure.code(), failure.values()};
+        }
+        return {0, {}};
+    }
+
+    CorePattern pattern;
+    std::unique_ptr<compile::CCompileCore> core;
+};
+
+TEST_F(FirstChecks, TheWidthIsMeasuredUpToTheEndMarkAndTheEndRowIncludesIt) {
+    pattern.Knit(1, {1, 0, 0, 4});
+    pattern.Knit(5, {1, 1, 1, 1, 1, 1, 1});  // above the end mark
+    EXPECT_EQ(core->MeasurePattern(), 4u);
+    EXPECT_EQ(core->PlanBytes(), 2);
+    EXPECT_EQ(core->FuncLineWidth(), compile::FuncLineColumns);
+    EXPECT_EQ(core->CheckEndPoint(), 4u);
+
+    pattern.Func(5, 20, 1, 1);
+    pattern.Func(5, 1, 3, 1);
+    Bind(false);
+    EXPECT_EQ(core->CheckEndPoint(), 4u) << "a package's own end mark";
+    pattern.Func(5, 1, 3, 0);
+    Bind(false);
+    EXPECT_EQ(Failure([&] { core->CheckEndPoint(); }).first, 35u);
+    pattern.Func(5, 20, 1, 0);
+    pattern.Func(3, 20, 1, 0);
+    Bind(false);
+    EXPECT_EQ(Failure([&] { core->CheckEndPoint(); }).first, 31u);
+}
+
+TEST_F(FirstChecks, ConflictingTrianglesOnARowAreRefusedAtTheNeedleThatMeetsThem) {
+    pattern.Knit(0, {14});
+    pattern.Knit(1, {0, 14, 11});
+    pattern.Knit(2, {4, 0, 0, 112});
+    core->MeasurePattern();
+    core->CheckEndPoint();
+    EXPECT_EQ(Failure([&] { core->CheckTriangles(); }), (Failed{20, {2, 3}}));
+    pattern.Knit(1, {0, 0, 0});
+    EXPECT_EQ(Failure([&] { core->CheckTriangles(); }), (Failed{20, {3, 4}}));
+
+    const std::vector<std::uint8_t> pass{5, 12};
+    core->SetCurrentRow(4);
+    EXPECT_EQ(Failure([&] { core->CheckRowTriangles(pass); }), (Failed{20, {5, 2}}));
+}
+
+TEST_F(FirstChecks, ARowAfterInsertedRowsIsReportedWithoutThem) {
+    pattern.Func(0, 1, 7, 1);
+    pattern.Func(1, 1, 7, 1);
+    pattern.Knit(2, {11, 4});
+    Bind(true);
+    core->MeasurePattern();
+    core->CheckEndPoint();
+    EXPECT_EQ(Failure([&] { core->CheckTriangles(); }), (Failed{20, {1, 2}}));
+}
+
+TEST_F(FirstChecks, MicroColoursNeedAUwdItemThatHoldsRows) {
+    pattern.Knit(1, {1, 130});
+    core->MeasurePattern();
+    core->CheckEndPoint();
+    EXPECT_EQ(Failure([&] { core->CheckUwdItems(); }), (Failed{22, {2, 2}}));
+    pattern.Func(1, 2, 1, 6);
+    EXPECT_EQ(Failure([&] { core->CheckUwdItems(); }).first, 22u) << "an item without rows";
+    pattern.UwdFlag(6, 4, 130, 1);
+    EXPECT_EQ(Failure([&] { core->CheckUwdItems(); }).first, 0u);
+    pattern.Func(1, 2, 1, 64);
+    pattern.UwdFlag(64, 0, 130, 1);
+    EXPECT_EQ(Failure([&] { core->CheckUwdItems(); }).first, 22u) << "item 64 is beyond 63";
+}
+
+TEST_F(FirstChecks, WeaveModePairsAndItemValuesStayInTheirRanges) {
+    struct Case {
+        std::uint8_t mode1;
+        std::uint8_t mode2;
+        bool passes;
+    };
+    for (const Case& c : {Case{31, 20, true}, Case{41, 20, false}, Case{21, 7, false},
+                          Case{21, 107, false}, Case{51, 120, false}, Case{61, 119, true},
+                          Case{71, 0, false}, Case{0, 0, true}, Case{0, 120, false}}) {
+        pattern.Func(2, 14, 1, c.mode1);
+        pattern.Func(2, 14, 2, c.mode2);
+        core->CheckEndPoint();
+        EXPECT_EQ(Failure([&] { core->CheckKnitMode2(); }),
+                  (c.passes ? Failed{0, {}} : Failed{15, {3}}))
+            << int(c.mode1) << " " << int(c.mode2);
+    }
+
+    core->CheckEndPoint();
+    pattern.Func(1, 8, 2, 100);
+    pattern.Func(2, 17, 7, 1);
+    EXPECT_EQ(Failure([&] { core->CheckItemOptions(); }).first, 0u);
+    EXPECT_EQ(core->CombState(), 1);
+    pattern.Func(1, 8, 2, 17);
+    EXPECT_EQ(Failure([&] { core->CheckItemOptions(); }), (Failed{48, {2, 8}}));
+    pattern.Func(1, 8, 2, 0);
+    pattern.Func(0, 1, 6, 8);
+    EXPECT_EQ(Failure([&] { core->CheckItemOptions(); }), (Failed{48, {1, 1}}));
+}
+
+TEST_F(FirstChecks, CrossingPairsBecomeMoveColoursOrNameTheirFirstNeedle) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> row;
+        bool everySecond;
+        int result;
+        std::vector<std::uint8_t> resolved;
+    };
+    for (const Case& c : {
+             Case{.name = "two by two",
+            .row = {18, 18, 29, 29},
+            .everySecond = false,
+            .result = 0,
+            .resolved = {208, 208, 62, 62}},
+             Case{.name = "one over two",
+             .row = {1, 38, 39, 39, 1},
+             .everySecond = false,
+             .result = 0,
+             .resolved = {1, 52, 214, 214, 1}},
+             Case{.name = "two pairs",
+             .row = {28, 29, 0, 29, 28},
+             .everySecond = false,
+             .result = 0,
+             .resolved = {71, 61, 0, 71, 61}},
+             Case{.name = "no partner",
+             .row = {0, 18, 18},
+             .everySecond = false,
+             .result = 2,
+             .resolved = {0, 18, 18}},
+             Case{.name = "the same colour again",
+             .row = {18, 0, 18},
+             .everySecond = false,
+             .result = 3,
+             .resolved = {18, 0, 18}},
+             Case{.name = "a pair the table lacks",
+             .row = {18, 38},
+             .everySecond = false,
+             .result = 1,
+             .resolved = {18, 38}},
+             Case{.name = "seven needles cross",
+             .row = {18, 18, 18, 18, 18, 18, 18, 29},
+             .everySecond = false,
+             .result = 0,
+             .resolved = {207, 207, 207, 207, 207, 207, 207, 67}},
+             Case{.name = "eight do not",
+             .row = {18, 18, 18, 18, 18, 18, 18, 18, 29},
+             .everySecond = false,
+             .result = 1,
+             .resolved = {18, 18, 18, 18, 18, 18, 18, 18, 29}},
+             Case{.name = "four at every second needle do not",
+             .row = {18, 0, 18, 0, 18, 0, 18, 0, 29},
+             .everySecond = true,
+             .result = 1,
+             .resolved = {18, 0, 18, 0, 18, 0, 18, 0, 29}},
+         }) {
+        pattern.options[compile::OptionField19] = c.everySecond ? 1 : 0;
+        std::vector<std::uint8_t> row = c.row;
+        EXPECT_EQ(core->FindBoneError(row), c.result) << c.name;
+        EXPECT_EQ(row, c.resolved) << c.name;
+    }
+    pattern.Func(0, 14, 1, 101);
+    pattern.Func(0, 14, 2, 113);
+    std::vector<std::uint8_t> row{18, 0, 18};
+    EXPECT_EQ(core->FindBoneError(row), 0) << "a special-weave row is not checked";
+}
+
+TEST_F(FirstChecks, TheYarnTableParksEachYarnOnItsSide) {
+    pattern.set.parts[compile::YsySlot].Alloc(32896);
+    pattern.set.parts[compile::YsySlot].SetByte(0, 1);
+    pattern.set.parts[compile::YsySlot].SetByte(1, 2);
+    pattern.options[compile::OptionWaySafeNeedle] = 10;
+    pattern.Knit(0, {1, 1, 1, 1, 1});
+    core->MeasurePattern();
+    core->InitYarnTables();
+    const auto& records = core->YarnRecords();
+    EXPECT_EQ(records[0].parkingPosition, -11);
+    EXPECT_EQ(records[1].parkingPosition, 26);
+    EXPECT_EQ(records[1].positions, (std::array<std::int32_t, 2>{26, 26}));
+    EXPECT_EQ(records[2].parkingPosition, 0);
+    EXPECT_EQ(records[2].leftmostNeedle, 5);
+}
+
+TEST_F(FirstChecks, AnExpandedRowReadsItsItemsFromTheUwdItemFirst) {
+    pattern.Func(2, 15, 1, 4);
+    pattern.Func(2, 1, 4, 6);
+    pattern.Func(2, 8, 2, 100);
+    pattern.UwdValue(3, 1, 15, 1, 9);
+    pattern.UwdValue(3, 1, 3, 1, 5);  // value byte 0 of the UWD row
+    core->SetCurrentRow(2);
+    EXPECT_EQ(core->GetFuncLine(15, 1), 4);
+    core->SetUwdState(3, 2, 1);
+    EXPECT_EQ(core->GetFuncLine(15, 1), 9);
+    EXPECT_EQ(core->GetFuncLineAt(3, 1, 2), 5);
+    EXPECT_EQ(core->GetFuncLine(1, 4), 6) << "an item without UWD values reads the canvas";
+    EXPECT_EQ(core->GetFuncLineRaw(15, 1, 2), 4);
+    EXPECT_EQ(core->GetLine8Item2At(2), 0);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// A flat-machine pattern saved as the editor saves it: the compile library
+// reads its canvases back as they were drawn, and the compile command with
+// "Save Expand File" on writes the expanded pattern beside it and has the
+// compile program read that.
+
+#include "app/document/PatternDocumentStore.h"
+#include "compiler/assist/CompileAssist.h"
+#include "compiler/document/PatternDocumentReader.h"
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/MessageLog.h"
+#include "machinebase/MainWindowMessages.h"
+#include "platform/archive/Archive.h"
+#include "platform/storage/CompoundFileReader.h"
+#include "platform/storage/CompoundStream.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/groups/VelmarSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+namespace {
+
+using compile::CCompileAssist;
+using stitchbed::CanvasInfoTag;
+
+constexpr int kMainSelect = 8;
+constexpr int kDrawnRows = 253;
+constexpr std::uint8_t kMicro = 125;
+
+// A compile program that keeps its arguments.
+constexpr char kProgram[] = R"(#!/bin/sh
+printf '%s\n' "$@" > "$(dirname "$0")/arguments"
+)";
+
+struct TestMachine : velmar::CVelmarType {
+    using CVelmarType::CVelmarType;
+    using CVelmarType::m_strDllPath;
+};
+
+// The document's side of a save: the machine alone, without windows.
+class Parts : public tarvex::DocumentParts {
+public:
+    explicit Parts(stitchbed::CStitchbedType& machine) : m_machine(machine) {}
+    stitchbed::CStitchbedType* BindMachine(const tarvex::StoredMachine&) override {
+        return &m_machine;
+    }
+    void BuildViews() override {}
+    stitchbed::CBaseActionPage* WorkPageWindow(const QString&) override { return nullptr; }
+
+private:
+    stitchbed::CStitchbedType& m_machine;
+};
+
+class ExpandCompile : public velmartest::MachineDatabaseCopy {
+protected:
+    void SetUp() override {
+        MachineDatabaseCopy::SetUp();
+        SetMainParameters(kMainSelect, 1);
+        SetVelmarParameters(VelmarShapeSelect, 6);
+        SetVelmarParameters(VelmarShapeWidth, 40);
+        SetVelmarParameters(VelmarShapeHeight, kDrawnRows);
+        SetVelmarParameters(VelmarSaveExpand, 1);
+        m_machine = std::make_unique<TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
+        ASSERT_TRUE(m_machine->Shaping());
+        m_machine->m_strDllPath = m_programs;
+        vektest::writeFile(m_programs + u"pellok3"_qs, kProgram);
+        QFile::setPermissions(m_programs + u"pellok3"_qs,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_window.answer = [this](const platform::WindowMessage& message) -> std::intptr_t {
+            if (message.number() != stitchbed::WM_COMMAND) {
+                return 0;
+            }
+            *reinterpret_cast<QString*>(message.lParam()) = m_path;
+            return Save() ? m_machine->CompileCanvas(m_path) : 0;
+        };
+        // The end mark on the top row.
+        Cell(u"VIEW_TYPE_FUNC_LINE"_qs, kDrawnRows - 1, CCompileAssist::GetFuncOffset(20, 1), 1);
+        vektest::presenter().clear();
+    }
+
+    bool Save() {
+        Parts parts(*m_machine);
+        return static_cast<bool>(
+            tarvex::PatternDocumentStore::Save(m_path, u"Velmar.dll"_qs, *m_machine, parts));
+    }
+
+    QImage& Bitmap(const QString& viewType) {
+        CanvasInfoTag* canvas = nullptr;
+        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
+        return *canvas->pBitmap;
+    }
+    // A cell by pattern row, counted from the bottom.
+    void Cell(const QString& viewType, int row, std::uint32_t column, std::uint8_t value) {
+        QImage& bitmap = Bitmap(viewType);
+        bitmap.scanLine(bitmap.height() - 1 - row)[column] = value;
+    }
+
+    QStringList Arguments() const {
+        return QString::fromUtf8(vektest::readFile(m_programs + u"arguments"_qs))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    QStringList Boxes() const {
+        QStringList texts;
+        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
+            texts << box.text;
+        }
+        return texts;
+    }
+
+    std::unique_ptr<TestMachine> m_machine;
+    velmartest::MessageLog m_window;
+    const QString m_programs = vektest::scratchFolder();
+    const QString m_folder = vektest::scratchFolder();
+    const QString m_path = m_folder + u"A.VEK"_qs;
+};
+
+TEST_F(ExpandCompile, TheLibraryReadsTheEditorsCanvasesBackByteForByte) {
+    int value = 1;
+    for (const QString& view : {u"VIEW_TYPE_KNIT"_qs, u"VIEW_TYPE_INTARSIA"_qs,
+                                u"VIEW_TYPE_JACQUARD"_qs, u"VIEW_TYPE_FUNC_LINE"_qs}) {
+        for (int row = 0; row < kDrawnRows; row += 7) {
+            Cell(view, row, static_cast<std::uint32_t>(row % 40), static_cast<std::uint8_t>(value));
+        }
+        ++value;
+    }
+    ASSERT_TRUE(Save());
+
+    platform::StorageResult<platform::CompoundFileReader> file =
+        platform::CompoundFileReader::open(m_path, compile::MaxPatternDocumentBytes);
+    ASSERT_TRUE(file);
+    platform::StorageResult<QByteArray> contents =
+        file->readStream(platform::kContentsStream, compile::MaxPatternDocumentBytes);
+    ASSERT_TRUE(contents);
+    platform::ArchiveReader archive(*contents);
+    compile::tagHcdBufferInfo set;
+    compile::tagMachineCompileInfo info;
+    compile::tagCompileDocument document;
+    ASSERT_NO_THROW(compile::ReadPatternDocument(archive, set, info, document));
+    EXPECT_TRUE(archive.atEnd());
+    EXPECT_EQ(info.texts[1], m_machine->GetMachineName());
+
+    for (const auto& [view, slot] : {std::pair{u"VIEW_TYPE_KNIT"_qs, compile::KnitImageSlot},
+                                     {u"VIEW_TYPE_INTARSIA"_qs, compile::IntarsiaImageSlot},
+                                     {u"VIEW_TYPE_JACQUARD"_qs, compile::JacquardImageSlot},
+                                     {u"VIEW_TYPE_FUNC_LINE"_qs, compile::FuncLineImageSlot}}) {
+        const QImage& bitmap = Bitmap(view);
+        const compile::tagDataBufferInfo& grid = set.parts[slot];
+        ASSERT_EQ(grid.width, static_cast<std::uint32_t>(bitmap.width())) << view.toStdString();
+        ASSERT_EQ(grid.height, static_cast<std::uint32_t>(bitmap.height())) << view.toStdString();
+        for (int y = 0; y < bitmap.height(); ++y) {
+            const std::span<const std::uint8_t> cells(bitmap.constScanLine(y),
+                                                      static_cast<std::size_t>(bitmap.width()));
+            const std::span<const std::uint8_t> read =
+                grid.bytes().subspan(static_cast<std::size_t>(y) * grid.width, grid.width);
+            ASSERT_TRUE(std::equal(cells.begin(), cells.end(), read.begin()))
+                << view.toStdString() << " memory row " << y;
+        }
+    }
+}
+
+TEST_F(ExpandCompile, AMicroColourIsCompiledFromTheRowsOfItsUwdItem) {
+    std::vector<std::uint8_t>& uwd = m_machine->UserMicros();
+    uwd.assign(compile::UwdBlockBytes, 0);
+    for (std::size_t uwdRow = 0; uwdRow < 4; ++uwdRow) {
+        uwd[uwdRow * compile::UwdRowBytes + (kMicro - compile::FirstUserMicroColor)] = 1;
+    }
+    for (std::uint32_t needle = 0; needle < 40; ++needle) {
+        Cell(u"VIEW_TYPE_KNIT"_qs, 10, needle, needle == 5 ? kMicro : 1);
+    }
+    Cell(u"VIEW_TYPE_FUNC_LINE"_qs, 10, CCompileAssist::GetFuncOffset(2, 1), 1);
+
+    ASSERT_TRUE(m_machine->ExecuteCompile(&m_window, u"A"_qs)) << Boxes().join(u'\n').toStdString();
+    const QStringList arguments = Arguments();
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.front(), u"EXP=1"_qs);
+    const QImage expanded(m_folder + u"A_EXP.BMP"_qs, "BMP");
+    EXPECT_EQ(expanded.height(), kDrawnRows + 3);
+    EXPECT_EQ(expanded.pixelIndex(5, expanded.height() - 1 - 13), 1) << "the fourth UWD row";
+    EXPECT_EQ(expanded.pixelIndex(6, expanded.height() - 1 - 13), 0);
+    EXPECT_TRUE(QFileInfo::exists(m_folder + u"A_EXP.OPT"_qs));
+}
+
+TEST_F(ExpandCompile, APatternWithoutMicrosIsCompiledAsDrawn) {
+    vektest::writeFile(m_folder + u"A_EXP.BMP"_qs, "stale");
+    ASSERT_TRUE(m_machine->ExecuteCompile(&m_window, u"A"_qs)) << Boxes().join(u'\n').toStdString();
+    EXPECT_FALSE(Arguments().contains(u"EXP=1"_qs));
+    EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.BMP"_qs));
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
+}  // namespace
