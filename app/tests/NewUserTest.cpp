@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <span>
 
 namespace tarvex {
@@ -84,19 +86,17 @@ protected:
 
     // A right click on `cell` of the function-line view picks the menu entry
     // whose text contains `entry` and types `value` in the calculator.
-    static void ChooseValue(CFuncView& view, QPoint cell, const QString& entry, int value) {
-        vektest::whenPopupAppears<QMenu>([entry, value](QMenu& menu) {
+    // Right-clicks `cell` of the function-line view and picks the menu entry
+    // containing `entry`; an entry of a range of values is then answered on
+    // the calculator with `typed`.
+    static void ChooseValue(CFuncView& view, QPoint cell, const QString& entry,
+                            std::optional<int> typed = std::nullopt) {
+        vektest::whenPopupAppears<QMenu>([entry, typed](QMenu& menu) {
             for (QAction* item : menu.actions()) {
                 if (item->text().contains(entry)) {
-                    vektest::whenModalAppears<CStandardCalculatorDlg>(
-                        [value](CStandardCalculatorDlg& calculator) {
-                            for (const QChar digit : QString::number(value)) {
-                                calculator.keypad()
-                                    .keyButton(prefsmith::KeyKind::Digit, digit.digitValue())
-                                    ->click();
-                            }
-                            calculator.keypad().keyButton(prefsmith::KeyKind::Ok)->click();
-                        });
+                    if (typed) {
+                        TypeOnCalculator(*typed);
+                    }
                     menu.setActiveAction(item);
                     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                     QApplication::sendEvent(&menu, &enter);
@@ -107,6 +107,33 @@ protected:
             menu.close();
         });
         Drag(view, {cell}, Qt::RightButton);
+    }
+
+    static void TypeOnCalculator(int value) {
+        vektest::whenModalAppears<CStandardCalculatorDlg>(
+            [value](CStandardCalculatorDlg& calculator) {
+                for (const QChar digit : QString::number(value)) {
+                    calculator.keypad()
+                        .keyButton(prefsmith::KeyKind::Digit, digit.digitValue())
+                        ->click();
+                }
+                calculator.keypad().keyButton(prefsmith::KeyKind::Ok)->click();
+            });
+    }
+
+    // The column of function line `typeId`, item `index`, shown in the view.
+    static int ShownColumn(CTarvexDoc& document, const stitchbed::CanvasInfoTag& lines, int typeId,
+                           int index) {
+        const auto items = lines.funcItemsInUse();
+        const auto item = std::find_if(items.begin(), items.end(), [&](const auto& candidate) {
+            return candidate.byTypeId == typeId && candidate.byTypeIndex == index;
+        });
+        if (item == items.end()) {
+            ADD_FAILURE() << "no function line " << typeId << "." << index;
+            return -1;
+        }
+        document.ShowFuncLine(item->strTypeName);
+        return item->rcColumn.left;
     }
 
     static constexpr std::uint32_t kCompileAction = 42809;
@@ -158,13 +185,8 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
 
     CFuncView& funcLine = *document->GetFuncView();
     const stitchbed::CanvasInfoTag& lines = *document->GetCanvasInfo(funcLine.GetPageIndex());
-    const auto items = lines.funcItemsInUse();
-    const auto carrier = std::find_if(items.begin(), items.end(), [](const auto& item) {
-        return item.byTypeId == 15 && item.byTypeIndex == 1;
-    });
-    ASSERT_NE(carrier, items.end());
-    document->ShowFuncLine(carrier->strTypeName);
-    const int column = carrier->rcColumn.left;
+    const int column = ShownColumn(*document, lines, 15, 1);
+    ASSERT_GE(column, 0);
     for (const int row : {bottom, bottom - 1}) {
         ChooseValue(funcLine, {column, row}, u"Yarn carrier colour"_qs, 3);
         ASSERT_EQ(lines.pBitmap->pixelIndex(column, row), 3) << row;
@@ -175,6 +197,11 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
     EXPECT_EQ(lines.pBitmap->pixelIndex(column, bottom - 1), 0) << "each value one step";
     EXPECT_EQ(lines.pBitmap->pixelIndex(column, bottom), 3);
     funcLine.EditRedo(1);
+    // A pattern ends where the designer marks it.
+    const int endMark = ShownColumn(*document, lines, 20, 1);
+    ASSERT_GE(endMark, 0);
+    ChooseValue(funcLine, {endMark, bottom - 1}, u"On"_qs);
+    ASSERT_EQ(lines.pBitmap->pixelIndex(endMark, bottom - 1), 1);
     vektest::presenter().scriptFile(m_document);
 
     CompileAction();
