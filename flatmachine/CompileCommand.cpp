@@ -6,6 +6,7 @@
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FlatRecords.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/compile/CompileOptionsDlg.h"
 
 #include "compiler/exports/CompileImpl.h"
 #include "language/LanguageHelper.h"
@@ -143,8 +144,9 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
         }
         m_strCompileName = path.chopped(4) + QStringLiteral(".BMP");
     }
-    // Key 57 asks for the compile options dialog first; the stored options
-    // serve until that dialog is part of the machine.
+    if (GetVelmarParameters(VelmarCompileOptions) != 0 && !ConfirmCompileOptions(mainWindow)) {
+        return false;
+    }
     if (!PreCheck()) {
         return false;
     }

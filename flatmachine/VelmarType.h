@@ -10,6 +10,7 @@
 #include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/FuncLineTables.h"
 #include "flatmachine/PatImage.h"
+#include "flatmachine/compile/CompileOptions.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
 
@@ -140,6 +141,9 @@ public:
     // program; false when the user cancelled, a check or a step failed (each
     // has told the user).
     bool ExecuteCompile(QWidget* mainWindow, const QString& documentPath);
+    // The five compile option pages, after the Flat Machine page.
+    std::vector<std::unique_ptr<prefsmith::PropertyPage>> GetOptionPages() override;
+    CompileOptions& GetCompileOptions() { return m_compileOptions; }
     // The compile options of the settings; fields 19, 20, 49 and the yarn
     // stops onwards stay as they are.
     void GetMachineCompileParameter(compile::tagMachineCompileParameter& record);
@@ -348,6 +352,7 @@ private:
     compile::tagYarnExpand m_yarnExpand;
     bool m_bYarnExpandPlain = true;
     tagFlatMachineInfo m_flatInfo;
+    CompileOptions m_compileOptions{m_flatInfo};
     // The first field of the build record of every HCD file written.
     int m_nBuildHcdFlag = 1;
     QString m_strModuleName;

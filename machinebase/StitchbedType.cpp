@@ -1,5 +1,7 @@
 #include "machinebase/StitchbedType.h"
 
+#include "settings/sheet/PropertyPage.h"
+
 #include <QRgb>
 #include <QWidget>
 
@@ -256,6 +258,10 @@ const QMetaObject* CStitchbedType::GetActionPageClass() {
 
 bool CStitchbedType::OriginIsTop() {
     return true;
+}
+
+std::vector<std::unique_ptr<prefsmith::PropertyPage>> CStitchbedType::GetOptionPages() {
+    return {};
 }
 
 bool CStitchbedType::HasFuncView() {

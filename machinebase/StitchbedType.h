@@ -34,6 +34,10 @@ class ArchiveReader;
 class ArchiveWriter;
 }  // namespace platform
 
+namespace prefsmith {
+class PropertyPage;
+}
+
 namespace platform::db {
 class Connection;
 class Recordset;
@@ -318,6 +322,10 @@ public:
     // False when the user cancelled; true, sending nothing, when the folder is
     // the one `file` lies in.
     virtual bool DoSendFilesTo(QWidget* parent, const QString& file, bool all);
+    // The machine's own pages of the options sheet, shown after the general
+    // ones; the sheet owns them and closes before the machine goes. The base
+    // has none.
+    virtual std::vector<std::unique_ptr<prefsmith::PropertyPage>> GetOptionPages();
 
     WorkPageList& GetWorkPageList() { return m_workPages; }
     int GetFactoryId() const { return m_nFactoryId; }

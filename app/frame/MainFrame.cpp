@@ -34,6 +34,8 @@
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/pages/SetParameters.h"
+#include "settings/sheet/PropertyPage.h"
+#include "settings/sheet/PropertySetting.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -796,8 +798,15 @@ void MainFrame::OnOptions() {
     const std::uint32_t pages =
         kOptionPages | (machineKind == kFlatMachineType ? kFlatMachineOptionPages : 0);
     QMenu* machineMenu = machineKind != 0 ? m_machineMenu->machineMenuCopy() : nullptr;
-    if (!SetParameters(pages, tools.data(), static_cast<int>(tools.size()), machineKind,
-                       machineMenu)) {
+    const std::unique_ptr<CPropertySetting> sheet = MakeSettingsSheet(
+        pages, tools.data(), static_cast<int>(tools.size()), machineKind, machineMenu);
+    if (stitchbed::CStitchbedType* machine =
+            document != nullptr ? document->GetStitchbed() : nullptr) {
+        for (std::unique_ptr<prefsmith::PropertyPage>& page : machine->GetOptionPages()) {
+            sheet->AddPage(std::move(page));
+        }
+    }
+    if (sheet->DoModal() != CPropertySetting::IDOK) {
         return;
     }
     ChangePenBrush();

@@ -6,15 +6,19 @@
 #include "app/frame/MachineCommandMap.h"
 #include "app/frame/MachineMenuBridge.h"
 #include "app/frame/MainFrame.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QImage>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace tarvex {
 
@@ -55,6 +59,18 @@ inline void DrawJersey(CTarvexDoc& document, std::uint8_t bottom, std::uint8_t a
         }
     }
     document.SetModifiedFlag(true);
+}
+
+// Closes the "Compile Options" dialog, which comes before each compile
+// while Velmar key 57 is set (a fresh store sets it), as `act` says.
+inline void WhenCompileOptionsAppear(std::function<void(QDialog&)> act) {
+    vektest::whenModalAppears<QDialog>([act = std::move(act)](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), u"CompileOptions"_qs) << "the first modal of a compile";
+        act(dialog);
+    });
+}
+inline void AcceptCompileOptions() {
+    WhenCompileOptionsAppear([](QDialog& dialog) { dialog.accept(); });
 }
 
 // The texts of the boxes shown so far.

@@ -209,7 +209,9 @@ QStringList OptionPageTitles(MainFrame& frame) {
 TEST_F(MachineMenuTest, OptionsOfAFlatMachinePatternShowTheMachinesPages) {
     const QStringList general{u"Draw"_qs, u"Rotate"_qs, u"Pen And Brush"_qs, u"Accelerator Key"_qs,
                               u"Advance"_qs};
-    const QStringList flatMachine{u"Machine Type"_qs, u"Flat Machine"_qs};
+    const QStringList flatMachine{u"Machine Type"_qs,         u"Flat Machine"_qs, u"Advance"_qs,
+                                  u"Automatic Processing"_qs, u"Jacquard"_qs,     u"Intarsia"_qs,
+                                  u"Expand Flag"_qs};
     EXPECT_EQ(OptionPageTitles(m_frame), general + flatMachine);
     CloseAll();
     EXPECT_EQ(OptionPageTitles(m_frame), general);
@@ -413,7 +415,14 @@ protected:
 
     static constexpr int kLanguage = 5;
 
+    // Compile Action; the compile options dialog that comes first, as it
+    // does for every compile that gets past the save, is closed with OK.
     void Compile() {
+        AcceptCompileOptions();
+        CompileWithoutOptions();
+    }
+    // Compile Action for a compile that ends before the dialog would show.
+    void CompileWithoutOptions() {
         QAction* compile = MachineAction(m_frame, 42809);
         ASSERT_NE(compile, nullptr);
         compile->trigger();
@@ -511,7 +520,7 @@ TEST_F(CompileActionTest, APatternThatFailsTheChecksStartsNoCompile) {
 
 TEST_F(CompileActionTest, ANeverSavedPatternIsNotCompiledWhenTheSaveIsCancelled) {
     vektest::presenter().scriptFile({});
-    Compile();
+    CompileWithoutOptions();
     EXPECT_EQ(BoxTexts(), QStringList{u"The pattern must be saved before it can be compiled."_qs});
 }
 

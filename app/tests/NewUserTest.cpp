@@ -151,6 +151,7 @@ TEST_F(NewUserTest, AThreeSystemPatternCompilesOnAFreshProfile) {
     ASSERT_NO_FATAL_FAILURE(DrawJersey(*document, 1, 2));
     vektest::presenter().scriptFile(m_document);
 
+    AcceptCompileOptions();
     CompileAction();
 
     QFile cnt(m_document.chopped(4) + u".CNT"_qs);

@@ -1,19 +1,25 @@
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/compile/CompileJacquard.h"
+#include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
+#include "settings/sheet/PropertySetting.h"
+#include "tests/support/ModalWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -71,7 +77,15 @@ protected:
         m_machine->m_strDllPath = m_programs;
     }
 
-    bool Compile() { return m_machine->ExecuteCompile(&m_window, u"A"_qs); }
+    // A compile as the user starts it: the compile options dialog comes
+    // first and is closed with OK, unless `options` has something else done.
+    bool Compile(std::function<void(velmar::CCompileOptionsDlg&)> options =
+                     [](velmar::CCompileOptionsDlg& dialog) { dialog.accept(); }) {
+        vektest::whenModal<velmar::CCompileOptionsDlg>(std::move(options));
+        return CompileWithoutOptions();
+    }
+    // A compile that ends before the compile options dialog would show.
+    bool CompileWithoutOptions() { return m_machine->ExecuteCompile(&m_window, u"A"_qs); }
 
     QStringList Arguments() const {
         return QString::fromUtf8(vektest::readFile(m_programs + u"arguments"_qs))
@@ -152,7 +166,7 @@ TEST_F(CompileCommand, NothingIsCompiledWithoutTheProgramOrASavedVekDocument) {
 
     vektest::presenter().clear();
     m_savedPath = m_folder + u"A.DAT"_qs;
-    EXPECT_FALSE(Compile());
+    EXPECT_FALSE(CompileWithoutOptions());
     EXPECT_TRUE(Boxes().isEmpty()) << "a document that is not a pattern is refused quietly";
 }
 
@@ -269,6 +283,51 @@ TEST_F(CompileCommand, TheYarnDirectionsOfTheCompileFillTheFunctionLineUpToTheEn
     EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.VEK"_qs), nullptr)
         << "fewer directions than rows up to the end";
     EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.BMP"_qs), nullptr);
+}
+
+// Key 57 is set on a fresh store: the dialog comes before every compile.
+TEST_F(CompileCommand, CancelInTheCompileOptionsDialogStartsNoCompile) {
+    ASSERT_EQ(GetVelmarParameters(VelmarCompileOptions), 1);
+    SetVelmarParameters(VelmarPreCheck, 1);
+    EXPECT_FALSE(Compile([](velmar::CCompileOptionsDlg& dialog) {
+        qobject_cast<QComboBox*>(dialog.Control({VelmarJacquardTuckMode}))->setCurrentIndex(3);
+        dialog.reject();
+    }));
+    EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs));
+    EXPECT_FALSE(Sent(stitchbed::WM_PATTERN_COMPILED));
+    EXPECT_EQ(GetVelmarParameters(VelmarJacquardTuckMode), 0) << "nothing written";
+    EXPECT_TRUE(Boxes().isEmpty()) << "no check ran";
+
+    SetVelmarParameters(VelmarCompileOptions, 0);
+    EXPECT_TRUE(CompileWithoutOptions()) << "no dialog once key 57 is cleared";
+}
+
+TEST_F(CompileCommand, BackKnitPlusFallOnEitherFaceIsTuckMode7OfTheCompileProgram) {
+    const auto chooseBackKnitFall = [](QWidget* control) {
+        auto* list = qobject_cast<QComboBox*>(control);
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(list->findText(u"Back Knit + Fall"_qs));
+    };
+    ASSERT_TRUE(Compile([&](velmar::CCompileOptionsDlg& dialog) {
+        chooseBackKnitFall(dialog.Control({VelmarJacquardTuckMode}));
+        dialog.accept();
+    }));
+    EXPECT_EQ(GetVelmarParameters(VelmarJacquardTuckMode), 7) << "from the dialog";
+    EXPECT_TRUE(Arguments().contains(u"TUCKMODE=7"_qs));
+
+    SetVelmarParameters(VelmarJacquardTuckMode, 0);
+    {
+        CPropertySetting sheet(u"Settings"_qs);
+        auto page = std::make_unique<velmar::CCompileJacquard>();
+        velmar::CCompileJacquard& jacquard = *page;
+        sheet.AddPage(std::move(page));
+        sheet.show();
+        chooseBackKnitFall(jacquard.Control({VelmarJacquardTuckMode}));
+        sheet.accept();
+    }
+    EXPECT_EQ(GetVelmarParameters(VelmarJacquardTuckMode), 7) << "from the Jacquard page";
+    ASSERT_TRUE(Compile());
+    EXPECT_TRUE(Arguments().contains(u"TUCKMODE=7"_qs));
 }
 
 }  // namespace

@@ -81,10 +81,21 @@ CPropertyFlat::CPropertyFlat(QWidget* parent)
     const std::vector<QFormLayout*> forms =
         addFrames({u"Machine"_qs, u"Safe Needles"_qs, u"Jacquard"_qs});
     for (const prefsmith::KeyedControl& row : kRows) {
-        m_controls.value(row.key) = GetVelmarParameters(row.key);
         m_controls.add(row, *forms[static_cast<std::size_t>(row.frame)]);
     }
+    LoadData();
+}
+
+void CPropertyFlat::LoadData() {
+    for (const prefsmith::KeyedControl& row : kRows) {
+        m_controls.value(row.key) = GetVelmarParameters(row.key);
+    }
     m_bindings.show();
+}
+
+// Another page of the sheet loaded or reset options that this page shows.
+void CPropertyFlat::OnModified(const platform::WindowMessage&) {
+    LoadData();
 }
 
 void CPropertyFlat::OnInitDialog() {

@@ -20,7 +20,11 @@ public:
 protected:
     void OnInitDialog() override;
     bool CheckData() override;
+    void OnModified(const platform::WindowMessage& message) override;
 
 private:
+    // Takes the stored values and shows them.
+    void LoadData();
+
     prefsmith::KeyedControls m_controls;
 };

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using prefsmith::PropertyPage;
 
 CPropertySetting::CPropertySetting(const QString& caption, QWidget* parent, int selectPage)
@@ -107,6 +109,9 @@ void CPropertySetting::OnInitDialog() {
         m_apply->hide();
     }
     translateTitles();
+    if (m_list != nullptr) {
+        fitList();
+    }
 }
 
 void CPropertySetting::OnModified(const platform::WindowMessage&) {
@@ -150,6 +155,13 @@ void CPropertySetting::buildList() {
     connect(m_list, &QListWidget::currentRowChanged, m_tabs, &QTabWidget::setCurrentIndex);
     connect(m_tabs, &QTabWidget::currentChanged, m_list,
             qOverload<int>(&QListWidget::setCurrentRow));
+}
+
+// The list is as wide as the look asks, or as its longest title needs.
+void CPropertySetting::fitList() {
+    constexpr int kTextMargin = 8;
+    const int titles = m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth() + kTextMargin;
+    m_list->setFixedWidth(std::max(m_listWidth, titles));
 }
 
 void CPropertySetting::translateTitles() {

@@ -73,6 +73,7 @@ private:
     void pageModified(prefsmith::PropertyPage* page, bool modified);
 
     void buildList();
+    void fitList();
     void translateTitles();
     bool applyPages();
     void apply();

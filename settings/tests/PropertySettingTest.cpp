@@ -72,12 +72,30 @@ TEST(PropertySetting, PageTitlesAreTranslatedInTabsAndInTheListCaptionIsNot) {
             ASSERT_EQ(list->count(), 2);
             EXPECT_EQ(list->item(0)->text(), u"系统2"_qs);
             EXPECT_EQ(list->item(1)->text(), u"Not in the dictionary"_qs);
-            EXPECT_EQ(list->width(), 120);
             list->setCurrentRow(1);
             EXPECT_EQ(tabs->currentIndex(), 1);
         }
         EXPECT_EQ(button(sheet, CPropertySetting::IDOK).text(), u"确定"_qs);
         EXPECT_EQ(button(sheet, CPropertySetting::ID_APPLY_NOW).text(), u"应用"_qs);
+    }
+}
+
+TEST(PropertySetting, TheListIsAsWideAsTheLookAsksOrAsItsLongestTitleNeeds) {
+    for (const QString& longest : {u"Draw"_qs, u"A page title far longer than the list"_qs}) {
+        SCOPED_TRACE(longest.toStdString());
+        CPropertySetting sheet(u"Settings"_qs);
+        sheet.SetLook(CPropertySetting::kListLook, 120);
+        addPage(sheet, u"Pen"_qs);
+        addPage(sheet, longest);
+        sheet.show();
+        auto* list = sheet.findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        if (longest == u"Draw"_qs) {
+            EXPECT_EQ(list->width(), 120);
+        } else {
+            EXPECT_GT(list->width(), 120);
+        }
+        EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width()) << "every title fits";
     }
 }
 

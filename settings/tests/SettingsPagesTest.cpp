@@ -335,12 +335,14 @@ TEST_F(SettingsPagesTest, FlatTuckModeListsTheValuesTheCompilerReads) {
     SetVelmarParameters(VelmarJacquardBackMode, -1);
     ShownPage<CPropertyFlat> page;
     auto& tuck = controlOf<QComboBox>(*page, VelmarJacquardTuckMode);
-    EXPECT_EQ(tuck.count(), 6);
-    EXPECT_EQ(tuck.currentText(), u"Front Knit"_qs);
-    tuck.setCurrentIndex(4);
+    EXPECT_EQ(tuck.count(), 8);
+    EXPECT_EQ(tuck.currentText(), u"Front Tuck + Fall"_qs);
+    tuck.setCurrentIndex(7);
+    EXPECT_EQ(tuck.currentText(), u"Back Knit + Fall"_qs);
     EXPECT_FALSE(page.applyEnabled()) << "choosing a tuck mode alone marks nothing";
     ASSERT_TRUE(page->OnApply());
-    EXPECT_EQ(GetVelmarParameters(VelmarJacquardTuckMode), 4);
+    EXPECT_EQ(GetVelmarParameters(VelmarJacquardTuckMode), 7)
+        << "TUCKMODE 7 of the compile program";
     EXPECT_EQ(GetVelmarParameters(VelmarJacquardBackMode), 0) << "no item chosen becomes 0";
 }
 

@@ -1,0 +1,23 @@
+// The flat machine's pages of the options sheet: its compile options.
+
+#include "flatmachine/VelmarType.h"
+
+#include "flatmachine/compile/CompileAdvance.h"
+#include "flatmachine/compile/CompileAutomatic.h"
+#include "flatmachine/compile/CompileExpand.h"
+#include "flatmachine/compile/CompileIntarsia.h"
+#include "flatmachine/compile/CompileJacquard.h"
+
+namespace velmar {
+
+std::vector<std::unique_ptr<prefsmith::PropertyPage>> CVelmarType::GetOptionPages() {
+    std::vector<std::unique_ptr<prefsmith::PropertyPage>> pages;
+    pages.push_back(std::make_unique<CCompileAdvance>(m_compileOptions));
+    pages.push_back(std::make_unique<CCompileAutomatic>(m_compileOptions));
+    pages.push_back(std::make_unique<CCompileJacquard>());
+    pages.push_back(std::make_unique<CCompileIntarsia>());
+    pages.push_back(std::make_unique<CCompileExpand>(m_compileOptions));
+    return pages;
+}
+
+}  // namespace velmar
