@@ -109,6 +109,24 @@ protected:
         Drag(view, {cell}, Qt::RightButton);
     }
 
+    // The first item of the yarn carrier type, scrolled into view.
+    static const stitchbed::FuncLineItem& ShowCarrier(CTarvexDoc& document) {
+        const stitchbed::CanvasInfoTag& lines =
+            *document.GetCanvasInfo(document.GetFuncView()->GetPageIndex());
+        const auto items = lines.funcItemsInUse();
+        const auto carrier = std::find_if(items.begin(), items.end(), [](const auto& item) {
+            return item.byTypeId == 15 && item.byTypeIndex == 1;
+        });
+        EXPECT_NE(carrier, items.end());
+        document.ShowFuncLine(carrier->strTypeName);
+        return *carrier;
+    }
+
+    static void PressKey(QWidget& view, QKeyCombination key) {
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        QApplication::sendEvent(&view, &press);
+    }
+
     static constexpr std::uint32_t kCompileAction = 42809;
     static constexpr std::uint32_t kPen = 40102;
 
@@ -158,13 +176,7 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
 
     CFuncView& funcLine = *document->GetFuncView();
     const stitchbed::CanvasInfoTag& lines = *document->GetCanvasInfo(funcLine.GetPageIndex());
-    const auto items = lines.funcItemsInUse();
-    const auto carrier = std::find_if(items.begin(), items.end(), [](const auto& item) {
-        return item.byTypeId == 15 && item.byTypeIndex == 1;
-    });
-    ASSERT_NE(carrier, items.end());
-    document->ShowFuncLine(carrier->strTypeName);
-    const int column = carrier->rcColumn.left;
+    const int column = ShowCarrier(*document).rcColumn.left;
     for (const int row : {bottom, bottom - 1}) {
         ChooseValue(funcLine, {column, row}, u"Yarn carrier colour"_qs, 3);
         ASSERT_EQ(lines.pBitmap->pixelIndex(column, row), 3) << row;
@@ -192,6 +204,44 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->pBitmap->pixelIndex(column, bottom), 3);
     EXPECT_EQ(read->pBitmap->pixelIndex(column, bottom - 1), 3);
+}
+
+// A value chosen in the menu is the palette's colour: the designer draws more
+// of it down the column, and Ctrl+Z and Ctrl+Y in the column take the stroke
+// back and forth.
+// Disabled: the pencil's stroke in the function-line column does not reach
+// its canvas yet; enabled with that mend.
+TEST_F(NewUserTest, DISABLED_MoreOfAChosenValueIsDrawnDownTheFunctionLineColumn) {
+    CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
+    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    CFuncView& funcLine = *document->GetFuncView();
+    funcLine.OnZoom(8);
+    funcLine.MoveToOrigin();
+    const stitchbed::FuncLineItem& carrier = ShowCarrier(*document);
+    const QImage& lines = *document->GetCanvasInfo(funcLine.GetPageIndex())->pBitmap;
+    const int column = carrier.rcColumn.left;
+    const int bottom = lines.height() - 1;
+    ChooseValue(funcLine, {column, bottom}, u"Yarn carrier colour"_qs, 3);
+    ASSERT_EQ(lines.pixelIndex(column, bottom), 3);
+
+    m_frame.SelectToolById(kPen);
+    std::vector<QPoint> down;
+    for (int row = bottom - 1; row >= bottom - 4; --row) {
+        down.emplace_back(column, row);
+    }
+    Drag(funcLine, down, Qt::LeftButton);
+    for (const QPoint cell : down) {
+        EXPECT_EQ(lines.pixelIndex(cell), 3) << cell.y();
+    }
+    EXPECT_EQ(lines.pixelIndex(column + 1, bottom - 2), 0) << "the stroke keeps to its column";
+    EXPECT_EQ(document->GetCanvas(0)->pixelIndex(column, bottom - 2), 0)
+        << "the pattern tab is untouched";
+
+    PressKey(funcLine, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+    EXPECT_EQ(lines.pixelIndex(column, bottom - 2), 0);
+    EXPECT_EQ(lines.pixelIndex(column, bottom), 3) << "only the stroke is undone";
+    PressKey(funcLine, QKeyCombination(Qt::ControlModifier, Qt::Key_Y));
+    EXPECT_EQ(lines.pixelIndex(column, bottom - 2), 3);
 }
 
 }  // namespace
