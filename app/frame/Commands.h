@@ -30,6 +30,11 @@ inline constexpr std::uint16_t SaveAs = 57604;
 // The entries of the recent-file list, the newest first.
 inline constexpr std::uint16_t RecentFile1 = 0xE110;
 inline constexpr std::uint16_t PrintSetup = 57606;
+inline constexpr std::uint16_t Print = 57607;
+inline constexpr std::uint16_t PrintPreview = 57609;
+inline constexpr std::uint16_t DrawSettings = 32909;
+inline constexpr std::uint16_t PenBrushSettings = 32915;
+inline constexpr std::uint16_t ModifyCanvasSize = 34092;
 inline constexpr std::uint16_t Exit = 57665;
 inline constexpr std::uint16_t About = 57664;
 inline constexpr std::uint16_t StatusBar = 59393;

@@ -139,8 +139,9 @@ void MainFrame::createActions() {
         made->setEnabled(false);
         m_actions.emplace(frameCommand.id, made);
     }
-    for (const std::uint16_t id : {command::New, command::Open, command::Save, command::Exit,
-                                   command::About, command::StatusBar, command::Options}) {
+    for (const std::uint16_t id :
+         {command::New, command::Open, command::Save, command::Exit, command::About,
+          command::StatusBar, command::Options, command::DrawSettings, command::PenBrushSettings}) {
         action(id)->setEnabled(true);
     }
     connect(action(command::Close), &QAction::triggered, this,
@@ -155,9 +156,18 @@ void MainFrame::createActions() {
     connect(action(command::Exit), &QAction::triggered, this, &QWidget::close);
     connect(action(command::About), &QAction::triggered, this, &MainFrame::showAbout);
     connect(action(command::Options), &QAction::triggered, this, &MainFrame::OnOptions);
+    // The sheet of one page; only the pen and brush are applied on OK.
+    connect(action(command::DrawSettings), &QAction::triggered, this,
+            [] { SetParameters(kDrawPage, nullptr, 0, 0, nullptr); });
+    connect(action(command::PenBrushSettings), &QAction::triggered, this, [this] {
+        if (SetParameters(kPenBrushPage, nullptr, 0, 0, nullptr)) {
+            ChangePenBrush();
+        }
+    });
     action(command::New)->setShortcut(QKeySequence::New);
     action(command::Open)->setShortcut(QKeySequence::Open);
     action(command::Save)->setShortcut(QKeySequence::Save);
+    action(command::Print)->setShortcut(QKeySequence::Print);
 }
 
 QAction* MainFrame::action(std::uint32_t id) const {
@@ -172,7 +182,10 @@ void MainFrame::createMenus() {
     file->addActions({action(command::New), action(command::Open), action(command::Close),
                       action(command::Save), action(command::SaveAs)});
     file->addSeparator();
-    file->addAction(action(command::PrintSetup));
+    // Printing, and the canvas size tool below, stay greyed until the grid
+    // view can print and resize.
+    file->addActions(
+        {action(command::Print), action(command::PrintPreview), action(command::PrintSetup)});
     file->addSeparator();
     QAction* beforeExit = file->addSeparator();
     file->addAction(action(command::Exit));
@@ -193,7 +206,9 @@ void MainFrame::createMenus() {
     edit->addActions({action(57635), action(57634), action(57637)});
 
     addMenu(u"&View"_qs);
-    addMenu(u"&Tools"_qs)->addAction(action(command::Options));
+    addMenu(u"&Tools"_qs)
+        ->addActions({action(command::Options), action(command::DrawSettings),
+                      action(command::PenBrushSettings)});
     addMenu(u"&Help"_qs)->addAction(action(command::About));
 }
 
@@ -759,7 +774,8 @@ void MainFrame::createViewCommands() {
     QMenu* edit = m_menus[1];
     edit->addSeparator();
     for (const std::uint32_t id :
-         {ViewCommands::kGoTo, ViewCommands::kColorPicker, ViewCommands::kResetMiddleLine}) {
+         {ViewCommands::kGoTo, ViewCommands::kColorPicker, ViewCommands::kResetMiddleLine,
+          std::uint32_t{command::ModifyCanvasSize}}) {
         edit->addAction(action(id));
     }
     edit->addMenu(u"Copy To"_qs)->addAction(action(ViewCommands::kCopyToFile));

@@ -1,4 +1,5 @@
 #include "app/document/TarvexDoc.h"
+#include "app/frame/ViewCommands.h"
 #include "app/tests/DocumentDoubles.h"
 #include "app/views/FuncIndView.h"
 #include "app/views/MirrorView.h"
@@ -17,6 +18,7 @@
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -218,6 +221,47 @@ TEST_F(DocumentWindow, FunctionColumnNeedsTheSettingAndAFunctionLineCanvas) {
     }
 }
 
+// Showing the menus of a document without function lines leaves the setting
+// alone: the next document still shows its column.
+TEST_F(DocumentWindow, ShowFunctionViewIsGreyedWithoutFunctionLines) {
+    SetMainParameters(kMainFunction, 1);
+    CChildFrame* active = nullptr;
+    std::map<std::uint32_t, std::unique_ptr<QAction>> actions;
+    tarvex::ViewCommands commands(
+        {.action =
+             [&](std::uint32_t id) {
+                 auto& made = actions[id];
+                 if (!made) {
+                     made = std::make_unique<QAction>();
+                 }
+                 return made.get();
+             },
+         .activeView = [&] { return active != nullptr ? active->ActivePicView() : nullptr; },
+         .changePenBrush = [] {},
+         .accelKey = [](std::uint32_t, std::uint32_t) {},
+         .stepColor = [](int) {}},
+        m_area);
+    QAction& showFuncView = *actions.at(tarvex::ViewCommands::kShowFuncView);
+
+    TestDocument plain(m_frame);
+    plain.addCanvas(kKnit, {40, 30});
+    std::unique_ptr<CChildFrame> plainWindow(&OpenWindow(plain));
+    active = plainWindow.get();
+    commands.refresh();
+    EXPECT_FALSE(showFuncView.isEnabled());
+    EXPECT_FALSE(showFuncView.isChecked());
+    EXPECT_EQ(GetMainParameters(kMainFunction), 1);
+
+    m_document.addCanvas(kKnit, {40, 30});
+    m_document.addCanvas(kFuncLine, {10, 30});
+    CChildFrame& window = OpenWindow(m_document);
+    active = &window;
+    commands.refresh();
+    EXPECT_TRUE(showFuncView.isEnabled());
+    EXPECT_TRUE(showFuncView.isChecked());
+    EXPECT_FALSE(window.Splitter().IsColumnHidden(2));
+}
+
 TEST_F(DocumentWindow, FunctionColumnStaysWhileTheDocumentHasNoMachine) {
     m_document.addCanvas(kKnit, {40, 30});
     m_document.addCanvas(kFuncLine, {10, 30});
@@ -283,6 +327,16 @@ TEST_F(DocumentWindow, RowsOfAllColumnsAreLevel) {
     EXPECT_EQ(top(*window.FuncView()->viewport()), rows);
     EXPECT_LE(top(*window.FuncIndView()) + window.FuncIndView()->height(), rows)
         << "the type list covers no function line";
+}
+
+TEST_F(DocumentWindow, FocusOnTheTypeListGoesOnToTheFunctionLines) {
+    m_document.addCanvas(kKnit, {40, 30});
+    m_document.addCanvas(kFuncLine, {10, 30});
+    CChildFrame& window = OpenWindow(m_document);
+    m_area.activateWindow();
+    QApplication::processEvents();
+    window.FuncIndView()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), window.FuncView());
 }
 
 TEST_F(DocumentWindow, StepsOnlyToTabsThatTakePart) {

@@ -84,8 +84,6 @@ protected:
         send(QEvent::MouseButtonRelease, cells.back(), Qt::NoButton);
     }
 
-    // A right click on `cell` of the function-line view picks the menu entry
-    // whose text contains `entry` and types `value` in the calculator.
     // Right-clicks `cell` of the function-line view and picks the menu entry
     // containing `entry`; an entry of a range of values is then answered on
     // the calculator with `typed`.
@@ -134,6 +132,11 @@ protected:
         }
         document.ShowFuncLine(item->strTypeName);
         return item->rcColumn.left;
+    }
+
+    static void PressKey(QWidget& view, QKeyCombination key) {
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        QApplication::sendEvent(&view, &press);
     }
 
     static constexpr std::uint32_t kCompileAction = 42809;
@@ -220,6 +223,45 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->pBitmap->pixelIndex(column, bottom), 3);
     EXPECT_EQ(read->pBitmap->pixelIndex(column, bottom - 1), 3);
+}
+
+// A value chosen in the menu is the palette's colour: the designer draws more
+// of it down the column, and Ctrl+Z and Ctrl+Y in the column take the stroke
+// back and forth.
+// Disabled: the pencil's stroke in the function-line column does not reach
+// its canvas yet; enabled with that mend.
+TEST_F(NewUserTest, DISABLED_MoreOfAChosenValueIsDrawnDownTheFunctionLineColumn) {
+    CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
+    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    CFuncView& funcLine = *document->GetFuncView();
+    funcLine.OnZoom(8);
+    funcLine.MoveToOrigin();
+    const stitchbed::CanvasInfoTag& info = *document->GetCanvasInfo(funcLine.GetPageIndex());
+    const QImage& lines = *info.pBitmap;
+    const int column = ShownColumn(*document, info, 15, 1);
+    ASSERT_GE(column, 0);
+    const int bottom = lines.height() - 1;
+    ChooseValue(funcLine, {column, bottom}, u"Yarn carrier colour"_qs, 3);
+    ASSERT_EQ(lines.pixelIndex(column, bottom), 3);
+
+    m_frame.SelectToolById(kPen);
+    std::vector<QPoint> down;
+    for (int row = bottom - 1; row >= bottom - 4; --row) {
+        down.emplace_back(column, row);
+    }
+    Drag(funcLine, down, Qt::LeftButton);
+    for (const QPoint cell : down) {
+        EXPECT_EQ(lines.pixelIndex(cell), 3) << cell.y();
+    }
+    EXPECT_EQ(lines.pixelIndex(column + 1, bottom - 2), 0) << "the stroke keeps to its column";
+    EXPECT_EQ(document->GetCanvas(0)->pixelIndex(column, bottom - 2), 0)
+        << "the pattern tab is untouched";
+
+    PressKey(funcLine, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+    EXPECT_EQ(lines.pixelIndex(column, bottom - 2), 0);
+    EXPECT_EQ(lines.pixelIndex(column, bottom), 3) << "only the stroke is undone";
+    PressKey(funcLine, QKeyCombination(Qt::ControlModifier, Qt::Key_Y));
+    EXPECT_EQ(lines.pixelIndex(column, bottom - 2), 3);
 }
 
 }  // namespace

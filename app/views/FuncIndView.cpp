@@ -1,9 +1,11 @@
 #include "app/views/FuncIndView.h"
 
 #include "app/document/TarvexDoc.h"
+#include "app/views/MirrorView.h"
 #include "language/LanguageHelper.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QVBoxLayout>
 
 namespace tarvex {
@@ -14,6 +16,15 @@ CFuncIndView::CFuncIndView(CTarvexDoc& document, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_types);
     connect(m_types, &QComboBox::activated, this, [this] { OnSelChange(); });
+    // A click beside the list takes the focus, to hand it on.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void CFuncIndView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (CFuncView* view = m_document.GetFuncView()) {
+        view->setFocus(event->reason());
+    }
 }
 
 void CFuncIndView::InitFuncIndex(std::span<const stitchbed::FuncLineItem> items) {

@@ -15,6 +15,8 @@ class CTarvexDoc;
 
 // The list of function-line types above the function-line view: one entry a
 // type, in canvas order; choosing one brings that type's columns into view.
+// The keyboard focus it is given goes on to the function-line view; only its
+// list keeps the focus while it is used.
 class CFuncIndView : public QWidget {
     Q_OBJECT
 
@@ -33,6 +35,9 @@ public:
     void OnSelChange();
     int GetSelectedEntry() const;
     int GetEntryCount() const;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     CTarvexDoc& m_document;
