@@ -19,6 +19,7 @@
 
 class QCursor;
 class QMimeData;
+class QWidget;
 
 namespace sketchkit {
 
@@ -92,6 +93,8 @@ public:
     virtual void ScrollToPosition(QPoint position) = 0;
     virtual QRect GetClientRect() const = 0;
     virtual void SetToolCursor(const QCursor& cursor) = 0;
+    // The window that the tools' option dialogs belong to; none by default.
+    virtual QWidget* GetDialogParent() { return nullptr; }
 
     // The pending edit: started by this view or its tool and not yet
     // finished or cancelled.

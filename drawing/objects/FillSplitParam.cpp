@@ -1,5 +1,6 @@
 #include "drawing/objects/FillSplitParam.h"
 
+#include "drawing/objects/InsertRowColKeys.h"
 #include "settings/groups/DrawingToolSettings.h"
 
 #include <QStringView>
@@ -12,22 +13,7 @@
 namespace sketchkit {
 namespace {
 
-// The InsertRowCol keys.
-enum Key {
-    kMode = 0,
-    kPassNumber = 1,
-    kInsertNumber = 2,
-    kIncrementInsert = 3,
-    kIncrementPass = 4,
-    kLocalSplit = 9,
-    kSplitFuncLine = 10,
-    kUseClip = 11,
-    kFillAvailable = 12,
-    kDeleteColorId = 13,
-    kDeleteUseColorId = 14,
-    kInsertColorId = 15,
-    kInsertColors = 16,
-};
+using namespace insertrowcol;
 
 struct Numbers {
     int insert;

@@ -1,11 +1,15 @@
 #include "drawing/ViewSettingKeys.h"
 #include "drawing/app/SketchkitApp.h"
+#include "drawing/dialogs/ToolOptionDlgs.h"
 #include "drawing/objects/DrawPoly.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestEditView.h"
 #include "drawing/tools/Sketchkit.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/ModalWindow.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,23 @@ TEST_F(PointTools, AThreePointCurveEndsAtTheThirdPress) {
     press(7, 2);  // the bend
     EXPECT_EQ(view.GetPendingAction(), nullptr);
     EXPECT_EQ(drawnObject().GetPoints(), (std::vector<QPoint>{{2, 10}, {7, 2}, {12, 10}}));
+}
+
+TEST_F(PointTools, OnlyTheCurveToolHasOptionsAndTheyChooseTheCurveMode) {
+    for (const int shape : {sketchkit::kShapePencil, sketchkit::kShapePolygon,
+                            sketchkit::kShapeScribble, sketchkit::kShapeClosedCurve}) {
+        EXPECT_FALSE(sketchkit::FindTool(shape)->CanEditProperties(view)) << shape;
+    }
+    CSketchkit& curve = *sketchkit::FindTool(sketchkit::kShapeCurve);
+    ASSERT_TRUE(curve.CanEditProperties(view));
+    vektest::whenModal<sketchkit::CCurveDlg>([](sketchkit::CCurveDlg& dialog) {
+        auto* modes = dialog.findChild<QComboBox*>(u"mode"_qs);
+        EXPECT_EQ(modes->currentIndex(), 0);
+        modes->setCurrentIndex(1);
+        dialog.accept();
+    });
+    curve.OnEditProperties(view);
+    EXPECT_EQ(GetMainParameters(32), 1);
 }
 
 TEST_F(PointTools, TheMirroredStrokeIsAnUndoStepOfItsOwnUnlessOnTheAxis) {

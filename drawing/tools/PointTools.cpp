@@ -1,5 +1,6 @@
 #include "drawing/tools/PointTools.h"
 
+#include "drawing/dialogs/ToolOptionDlgs.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/EditView.h"
 #include "drawing/tools/ToolCursors.h"
@@ -284,6 +285,14 @@ bool CCurveTool::CancelAction(EditView& view, bool all) {
 void CCurveTool::FinishAction(EditView& view) {
     m_armed = false;
     CPolyTool::FinishAction(view);
+}
+
+void CCurveTool::OnEditProperties(EditView& view) {
+    CCurveDlg(view.GetDialogParent()).exec();
+}
+
+bool CCurveTool::CanEditProperties(EditView& /*view*/) {
+    return true;
 }
 
 }  // namespace sketchkit

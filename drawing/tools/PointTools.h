@@ -104,6 +104,9 @@ public:
     void OnLButtonDblClk(EditView& view, unsigned flags, QPoint point) override;
     bool CancelAction(EditView& view, bool all) override;
     void FinishAction(EditView& view) override;
+    // The curve mode, in CCurveDlg.
+    void OnEditProperties(EditView& view) override;
+    bool CanEditProperties(EditView& view) override;
 
 private:
     bool m_armed = false;  // the end is set: the next press sets the bend

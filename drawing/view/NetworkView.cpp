@@ -326,6 +326,13 @@ bool CNetworkView::LoadTipIconList() {
     return false;
 }
 
+const std::vector<QImage>& CNetworkView::GetTipIconList() {
+    if (!LoadTipIconList()) {
+        m_tipIcons.clear();
+    }
+    return m_tipIcons;
+}
+
 QColor CNetworkView::GetRGB_Color(std::uint8_t /*index*/) {
     return Qt::black;
 }

@@ -92,6 +92,10 @@ public:
     void ScrollToPosition(QPoint position) override;
     QRect GetClientRect() const override;
     void SetToolCursor(const QCursor& cursor) override;
+    QWidget* GetDialogParent() override { return this; }
+    // The tip icons, loaded afresh: icon n for colour index n, none when the
+    // view has no tip icons.
+    const std::vector<QImage>& GetTipIconList();
     // Taken only while the view has a document.
     void SetLayer(int layer);
     void RemoveLayer();
