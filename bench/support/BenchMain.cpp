@@ -1,7 +1,8 @@
 // Runs the benchmarks, then prints every benchmark named "<case>" as a ratio
 // to the one named "<case>/baseline" of the same run, so that results compare
-// across machines and loads. Names are taken without the iteration count that
-// a fixed count adds to them.
+// across machines and loads, with the ratio the case aims at when it sets its
+// "aim" counter. Names are taken without the iteration count that a fixed
+// count adds to them.
 //
 // Built twice: with VEK_BENCH_WIDGETS for benchmarks of windows, which need a
 // widget application (on the offscreen platform unless QT_QPA_PLATFORM names
@@ -37,6 +38,9 @@ public:
                 continue;
             }
             m_times[nameOf(run)] = run.GetAdjustedRealTime();
+            if (const auto aim = run.counters.find("aim"); aim != run.counters.end()) {
+                m_aims[nameOf(run)] = aim->second.value;
+            }
         }
     }
 
@@ -45,9 +49,14 @@ public:
         const std::string suffix = "/baseline";
         for (const auto& [name, time] : m_times) {
             const auto baseline = m_times.find(name + suffix);
-            if (baseline != m_times.end() && baseline->second > 0) {
-                std::printf("%-50s %8.3f x baseline\n", name.c_str(), time / baseline->second);
+            if (baseline == m_times.end() || baseline->second <= 0) {
+                continue;
             }
+            std::printf("%-50s %8.3f x baseline", name.c_str(), time / baseline->second);
+            if (const auto aim = m_aims.find(name); aim != m_aims.end()) {
+                std::printf("  (aim: at most %.3g x)", aim->second);
+            }
+            std::printf("\n");
         }
     }
 
@@ -58,6 +67,7 @@ private:
     }
 
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_aims;
 };
 
 }  // namespace
