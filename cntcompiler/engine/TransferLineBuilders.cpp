@@ -561,11 +561,16 @@ void TransferLineBuilders::GetTargetBeds(std::span<std::uint8_t> targetBeds,
     }
     const ColourActionTable& actions = m_state.colourActions;
     const bool skip = skipRacked == 1;
+    // Looked up for every needle of every row: one table for the call.
+    std::array<std::uint8_t, 256> targets{};
+    for (std::size_t colour = 0; colour < targets.size(); ++colour) {
+        targets[colour] = TargetBedOf(actions, static_cast<std::uint8_t>(colour), skip, allBoth);
+    }
     const std::size_t known = std::min(beds.size(), rowColours.size());
     for (std::size_t i = 0; i < known; ++i) {
-        beds[i] = TargetBedOf(actions, rowColours[i], skip, allBoth);
+        beds[i] = targets[rowColours[i]];
     }
-    std::ranges::fill(beds.subspan(known), TargetBedOf(actions, 0, skip, allBoth));
+    std::ranges::fill(beds.subspan(known), targets[0]);
 }
 
 bool TransferLineBuilders::BuildBedChangeLine(std::span<const std::uint8_t> targetBeds,
