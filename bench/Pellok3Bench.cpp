@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringView>
@@ -159,10 +160,24 @@ void InProcess(benchmark::State& state, Start start, const CompiledSwatch& swatc
     CountCells(state, swatch);
 }
 
+// The program's time is no CPU time of this process: its cells are counted
+// against the wall clock of its rounds.
 void EndToEnd(benchmark::State& state, Start start, const CompiledSwatch& swatch) {
     const QString program = CompileProgram();
-    Run(state, start, [&] { return swatch.CompileWith(program); });
-    CountCells(state, swatch);
+    QElapsedTimer clock;
+    qint64 nanoseconds = 0;
+    int rounds = 0;
+    Run(state, start, [&] {
+        clock.start();
+        QString failure = swatch.CompileWith(program);
+        nanoseconds += clock.nsecsElapsed();
+        ++rounds;
+        return failure;
+    });
+    if (nanoseconds > 0) {
+        state.counters["cells/s"] =
+            swatch.Cells() * rounds / (static_cast<double>(nanoseconds) * 1e-9);
+    }
 }
 
 // A compile of each swatch against its I/O floor, in this process from a
