@@ -561,16 +561,23 @@ void TransferLineBuilders::GetTargetBeds(std::span<std::uint8_t> targetBeds,
     }
     const ColourActionTable& actions = m_state.colourActions;
     const bool skip = skipRacked == 1;
-    // Looked up for every needle of every row: one table for the call.
-    std::array<std::uint8_t, 256> targets{};
-    for (std::size_t colour = 0; colour < targets.size(); ++colour) {
-        targets[colour] = TargetBedOf(actions, static_cast<std::uint8_t>(colour), skip, allBoth);
-    }
+    // Looked up for every needle of every row: each colour's bed is worked
+    // out once a call, when first met, as a row holds few colours.
+    constexpr std::uint8_t Unknown = 0xFF;
+    std::array<std::uint8_t, 256> targets;
+    targets.fill(Unknown);
+    const auto targetOf = [&](std::uint8_t colour) {
+        std::uint8_t& target = targets[colour];
+        if (target == Unknown) {
+            target = TargetBedOf(actions, colour, skip, allBoth);
+        }
+        return target;
+    };
     const std::size_t known = std::min(beds.size(), rowColours.size());
     for (std::size_t i = 0; i < known; ++i) {
-        beds[i] = targets[rowColours[i]];
+        beds[i] = targetOf(rowColours[i]);
     }
-    std::ranges::fill(beds.subspan(known), targets[0]);
+    std::ranges::fill(beds.subspan(known), targetOf(0));
 }
 
 bool TransferLineBuilders::BuildBedChangeLine(std::span<const std::uint8_t> targetBeds,
