@@ -1,17 +1,34 @@
-// Compiling a 1000-needle pattern into its machine file set, 5000 rows of
-// plain jersey, 2700 rows of a three-colour jacquard and 4000 rows of three
-// intarsia areas, each against merely reading the same inputs and writing
-// outputs of the same size.
+// Compiling patterns into their machine file sets, each against the I/O
+// floor of the same compile: reading its inputs whole and writing files of
+// the sizes it writes, through the same working copies, syncs and renames
+// that put the compile's file set in place.
+//
+// In this process: 1000 needles of 5000 rows of plain jersey, 2700 rows of
+// a three-colour jacquard and 4000 rows of three intarsia areas. End to end,
+// the compile program started as the plug-in starts it, start-up included:
+// plain jersey of 1000 x 5000 and of 200 x 1000, and the jacquard and
+// intarsia swatches. And the jacquard compile against a plain compile of the
+// same size. Each case prints the ratio it aims at as its "aim" counter.
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/CompiledSwatch.h"
+#include "cntcompiler/routine/OutputFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringView>
 
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
-
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,79 +36,212 @@ namespace {
 using vekbench::CompiledSwatch;
 using vekbench::Start;
 using vekbench::SwatchKind;
+using vekbench::SwatchSize;
 
-// Made at the first use, so that a filtered run makes only the swatch it runs.
+// Within 3 x the I/O floor at every size; a small compile within 2 x.
+constexpr double FloorAim = 3.0;
+constexpr double SmallCompileFloorAim = 2.0;
+// A three-colour jacquard within 1.5 x plain jersey of the same size.
+constexpr double JacquardAim = 1.5;
+// End to end at 1000 x 5000.
+constexpr double PlainCellsPerSecondAim = 50e6;
+
+constexpr SwatchSize SmallPlain{200, 1000};
+
+// Made at the first use, so that a filtered run makes only the swatches it runs.
+const CompiledSwatch& TheSwatch(SwatchKind kind, SwatchSize size) {
+    static std::map<std::tuple<SwatchKind, std::uint32_t, std::uint32_t>,
+                    std::unique_ptr<CompiledSwatch>>
+        swatches;
+    std::unique_ptr<CompiledSwatch>& swatch = swatches[{kind, size.needles, size.rows}];
+    if (!swatch) {
+        swatch = std::make_unique<CompiledSwatch>(kind, size);
+    }
+    return *swatch;
+}
+
 const CompiledSwatch& TheSwatch(SwatchKind kind) {
-    if (kind == SwatchKind::Jacquard) {
-        static const CompiledSwatch jacquard(SwatchKind::Jacquard);
-        return jacquard;
-    }
-    if (kind == SwatchKind::Intarsia) {
-        static const CompiledSwatch intarsia(SwatchKind::Intarsia);
-        return intarsia;
-    }
-    static const CompiledSwatch plain;
-    return plain;
+    return TheSwatch(kind, CompiledSwatch::LargestOf(kind));
+}
+
+QString CompileProgram() {
+    return QDir(QStringLiteral(VEK_PROGRAM_FOLDER)).filePath(u"pellok3"_qs);
 }
 
 void CountCells(benchmark::State& state, const CompiledSwatch& swatch) {
     state.counters["cells/s"] =
-        benchmark::Counter(static_cast<double>(CompiledSwatch::Needles) * swatch.Rows(),
-                           benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(swatch.Cells(), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Pellok3Compile(benchmark::State& state, Start start, SwatchKind kind) {
-    const CompiledSwatch& swatch = TheSwatch(kind);
+void SetAim(benchmark::State& state, double aim) {
+    state.counters["aim"] = aim;
+}
+
+template <typename Compile>
+void Run(benchmark::State& state, Start start, const Compile& compile) {
     vekbench::RunRounds(state, start, [&] {
-        if (const QString failure = swatch.Compile(); !failure.isEmpty()) {
+        if (const QString failure = compile(); !failure.isEmpty()) {
             state.SkipWithError(qPrintable(failure));
         }
     });
-    CountCells(state, swatch);
 }
 
-// Reads every input whole and writes as many bytes as the compile writes.
-void Pellok3CompileBaseline(benchmark::State& state, Start start, SwatchKind kind) {
-    const CompiledSwatch& swatch = TheSwatch(kind);
+// The compile's file set, each file of the size the compile wrote, put in
+// place as the compile puts its set in place.
+class OutputSizes {
+public:
+    explicit OutputSizes(const CompiledSwatch& swatch) {
+        for (const auto& [which, extension] : Files) {
+            const QFileInfo file(swatch.Path(extension.toString()));
+            m_sizes.push_back({which, file.exists() ? std::optional(file.size()) : std::nullopt});
+        }
+    }
+
+    // False when a file of the set refused.
+    bool Write(const CompiledSwatch& swatch) const {
+        pellok::OutputFiles outputs;
+        for (const auto& [which, size] : m_sizes) {
+            const QString copy = swatch.Path(u"copy."_qs + Extension(which));
+            if (!outputs.Create(which, copy)) {
+                return false;
+            }
+            if (!size) {
+                outputs.Drop(which);
+            } else if (outputs.File(which).write(QByteArray(*size, '\1')) != *size) {
+                return false;
+            }
+        }
+        return !outputs.Commit();
+    }
+
+private:
+    static constexpr std::array<std::pair<pellok::OutputFile, QStringView>, 5> Files{{
+        {pellok::OutputFile::Pat, u"PAT"},
+        {pellok::OutputFile::Set, u"SET"},
+        {pellok::OutputFile::Prm, u"PRM"},
+        {pellok::OutputFile::Cnt, u"CNT"},
+        {pellok::OutputFile::Ytx, u"YTX"},
+    }};
+
+    static QString Extension(pellok::OutputFile which) {
+        for (const auto& [file, extension] : Files) {
+            if (file == which) {
+                return extension.toString();
+            }
+        }
+        return {};
+    }
+
+    std::vector<std::pair<pellok::OutputFile, std::optional<qint64>>> m_sizes;
+};
+
+// Reads every input whole and writes the compile's file set.
+void IoFloor(benchmark::State& state, Start start, const CompiledSwatch& swatch) {
     if (const QString failure = swatch.Compile(); !failure.isEmpty()) {
         state.SkipWithError(qPrintable(failure));
         return;
     }
-    std::vector<qint64> sizes;
-    for (const QString& extension : CompiledSwatch::Outputs) {
-        sizes.push_back(QFile(swatch.Path(extension)).size());
-    }
-    vekbench::RunRounds(state, start, [&] {
+    const OutputSizes outputs(swatch);
+    Run(state, start, [&] {
         for (const QString& extension : CompiledSwatch::Inputs) {
             QFile input(swatch.Path(extension));
             if (!input.open(QIODevice::ReadOnly)) {
-                state.SkipWithError("cannot read an input");
-                return;
+                return u"cannot read an input"_qs;
             }
             benchmark::DoNotOptimize(input.readAll().size());
         }
-        for (std::size_t i = 0; i < sizes.size(); ++i) {
-            vekbench::WriteFile(
-                swatch.Path(u"copy."_qs + CompiledSwatch::Outputs[static_cast<qsizetype>(i)]),
-                QByteArray(sizes[i], '\1'));
-        }
+        return outputs.Write(swatch) ? QString() : u"cannot write the file set"_qs;
     });
     CountCells(state, swatch);
 }
 
-// Each compile and its baseline for one kind of swatch.
-vekbench::ColdAndWarm CompileOf(const std::string& name, SwatchKind kind) {
+void InProcess(benchmark::State& state, Start start, const CompiledSwatch& swatch) {
+    Run(state, start, [&] { return swatch.Compile(); });
+    CountCells(state, swatch);
+}
+
+// The program's time is no CPU time of this process: its cells are counted
+// against the wall clock of its rounds.
+void EndToEnd(benchmark::State& state, Start start, const CompiledSwatch& swatch) {
+    const QString program = CompileProgram();
+    QElapsedTimer clock;
+    qint64 nanoseconds = 0;
+    int rounds = 0;
+    Run(state, start, [&] {
+        clock.start();
+        QString failure = swatch.CompileWith(program);
+        nanoseconds += clock.nsecsElapsed();
+        ++rounds;
+        return failure;
+    });
+    if (nanoseconds > 0) {
+        state.counters["cells/s"] =
+            swatch.Cells() * rounds / (static_cast<double>(nanoseconds) * 1e-9);
+    }
+}
+
+// A compile of each swatch against its I/O floor, in this process from a
+// cold and a warm start.
+vekbench::ColdAndWarm InProcessOf(const std::string& name, SwatchKind kind) {
+    return {
+        name,
+        [kind](benchmark::State& state, Start start) {
+            InProcess(state, start, TheSwatch(kind));
+            SetAim(state, FloorAim);
+        },
+        [kind](benchmark::State& state, Start start) { IoFloor(state, start, TheSwatch(kind)); }};
+}
+
+struct EndToEndAims {
+    double floor = FloorAim;
+    std::optional<double> cellsPerSecond;
+};
+
+// Every round of the compile program is a fresh process.
+vekbench::WarmOnly EndToEndOf(const std::string& name, SwatchKind kind, SwatchSize size,
+                              EndToEndAims aims = {}) {
     return {name,
-            [kind](benchmark::State& state, Start start) { Pellok3Compile(state, start, kind); },
-            [kind](benchmark::State& state, Start start) {
-                Pellok3CompileBaseline(state, start, kind);
+            [=](benchmark::State& state, Start start) {
+                EndToEnd(state, start, TheSwatch(kind, size));
+                SetAim(state, aims.floor);
+                if (aims.cellsPerSecond) {
+                    state.counters["aim cells/s"] = *aims.cellsPerSecond;
+                }
+            },
+            [=](benchmark::State& state, Start start) {
+                IoFloor(state, start, TheSwatch(kind, size));
             }};
 }
 
-const vekbench::ColdAndWarm Compile = CompileOf("Pellok3Compile", SwatchKind::Plain);
+const vekbench::ColdAndWarm Compile = InProcessOf("Pellok3Compile", SwatchKind::Plain);
 const vekbench::ColdAndWarm CompileJacquard =
-    CompileOf("Pellok3CompileJacquard", SwatchKind::Jacquard);
+    InProcessOf("Pellok3CompileJacquard", SwatchKind::Jacquard);
 const vekbench::ColdAndWarm CompileIntarsia =
-    CompileOf("Pellok3CompileIntarsia", SwatchKind::Intarsia);
+    InProcessOf("Pellok3CompileIntarsia", SwatchKind::Intarsia);
+
+const vekbench::WarmOnly Program =
+    EndToEndOf("Pellok3Program", SwatchKind::Plain, CompiledSwatch::LargestOf(SwatchKind::Plain),
+               {.cellsPerSecond = PlainCellsPerSecondAim});
+const vekbench::WarmOnly ProgramSmall =
+    EndToEndOf("Pellok3ProgramSmall", SwatchKind::Plain, SmallPlain,
+               {.floor = SmallCompileFloorAim, .cellsPerSecond = std::nullopt});
+const vekbench::WarmOnly ProgramJacquard =
+    EndToEndOf("Pellok3ProgramJacquard", SwatchKind::Jacquard,
+               CompiledSwatch::LargestOf(SwatchKind::Jacquard));
+const vekbench::WarmOnly ProgramIntarsia =
+    EndToEndOf("Pellok3ProgramIntarsia", SwatchKind::Intarsia,
+               CompiledSwatch::LargestOf(SwatchKind::Intarsia));
+
+// The jacquard swatch against plain jersey of its size, both in this process.
+const vekbench::WarmOnly JacquardAgainstPlain{
+    "Pellok3JacquardAgainstPlain",
+    [](benchmark::State& state, Start start) {
+        InProcess(state, start, TheSwatch(SwatchKind::Jacquard));
+        SetAim(state, JacquardAim);
+    },
+    [](benchmark::State& state, Start start) {
+        InProcess(state, start,
+                  TheSwatch(SwatchKind::Plain, CompiledSwatch::LargestOf(SwatchKind::Jacquard)));
+    }};
 
 }  // namespace

@@ -33,6 +33,17 @@ std::optional<QString> AskForPattern() {
     return path;
 }
 
+// A run without windows needs neither a screen nor fonts: a core application
+// starts it, so that a quiet compile of a small pattern is not mostly start-up.
+std::unique_ptr<QCoreApplication> MakeApplication(bool windows, int& argc, char* argv[]) {
+    if (!windows) {
+        return std::make_unique<QCoreApplication>(argc, argv);
+    }
+    auto application = std::make_unique<QApplication>(argc, argv);
+    platform::substituteChineseFonts();
+    return application;
+}
+
 int ExitCodeOf(pellok::CompileOutcome outcome) {
     switch (outcome) {
         case pellok::CompileOutcome::Succeeded:
@@ -58,12 +69,8 @@ int main(int argc, char* argv[]) {
         return CompiledExit;
     }
     const bool windows = pellok::ShowsWindows(settings);
-    if (!windows) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(u"Pellok3"_qs);
-    platform::substituteChineseFonts();
+    const std::unique_ptr<QCoreApplication> application = MakeApplication(windows, argc, argv);
+    QCoreApplication::setApplicationName(u"Pellok3"_qs);
 
     const std::unique_ptr<pellok::ProgressSink> progress = pellok::MakeProgressSink(windows);
     const bool brandMode = pellok::BrandModeAtStart(settings);

@@ -59,22 +59,53 @@ inline Bytes EncodePatLine(std::span<const std::uint8_t> codes) {
     return bytes;
 }
 
-// Width, line count, then the lines; refused when the file is shorter than
-// its four size bytes or than (line count + 1) x line bytes.
+// A PAT file read where its bytes lie, each line decoded only when asked
+// for: a reader that looks at a few lines does not pay for all of them. The
+// bytes outlive the view.
+class PatFileView {
+public:
+    // Width, line count, then the lines; refused when the file is shorter
+    // than its four size bytes or than (line count + 1) x line bytes.
+    static std::optional<PatFileView> Of(std::span<const std::uint8_t> file) {
+        if (file.size() < 4) {
+            return std::nullopt;
+        }
+        const PatFileView view(file);
+        if (file.size() < (view.LineCount() + 1) * PatLineBytes(view.Width())) {
+            return std::nullopt;
+        }
+        return view;
+    }
+
+    std::uint16_t Width() const { return platform::loadLe16(m_file, 0); }
+    std::size_t LineCount() const { return platform::loadLe16(m_file, 2); }
+
+    // The codes of line `number` (from 1); nothing when the file has no such line.
+    std::optional<PatLine> Line(std::size_t number) const {
+        if (number == 0 || number > LineCount()) {
+            return std::nullopt;
+        }
+        const std::size_t lineBytes = PatLineBytes(Width());
+        return DecodePatLine(m_file.subspan(number * lineBytes, lineBytes), Width());
+    }
+
+private:
+    explicit PatFileView(std::span<const std::uint8_t> file) : m_file(file) {}
+
+    std::span<const std::uint8_t> m_file;
+};
+
+// The whole file decoded, refused as PatFileView::Of refuses it.
 inline std::optional<PatFile> ReadPatFile(std::span<const std::uint8_t> file) {
-    if (file.size() < 4) {
+    const std::optional<PatFileView> view = PatFileView::Of(file);
+    if (!view) {
         return std::nullopt;
     }
     PatFile pat;
-    pat.width = platform::loadLe16(file, 0);
-    const std::size_t count = platform::loadLe16(file, 2);
-    const std::size_t lineBytes = PatLineBytes(pat.width);
-    if (file.size() < (count + 1) * lineBytes) {
-        return std::nullopt;
-    }
-    pat.lines.reserve(count);
-    for (std::size_t r = 1; r <= count; ++r) {
-        pat.lines.push_back(DecodePatLine(file.subspan(r * lineBytes, lineBytes), pat.width));
+    pat.width = view->Width();
+    pat.lines.reserve(view->LineCount());
+    for (std::size_t r = 1; r <= view->LineCount(); ++r) {
+        pat.lines.push_back(*view->Line(r));
     }
     return pat;
 }

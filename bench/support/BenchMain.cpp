@@ -1,7 +1,8 @@
 // Runs the benchmarks, then prints every benchmark named "<case>" as a ratio
 // to the one named "<case>/baseline" of the same run, so that results compare
 // across machines and loads, each with the aims it stands against
-// (support/Aims.h) and whether this run met them. Names are taken without the
+// (support/Aims.h, or a case's own "aim" counter) and whether this run met
+// them. Names are taken without the
 // iteration count that a fixed count adds to them.
 //
 // Built twice: with VEK_BENCH_WIDGETS for benchmarks of windows, which need a
@@ -25,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,10 +125,24 @@ private:
         return text;
     }
 
+    // The aims stated for the case, and the ratio it names in its "aim"
+    // counter (cases registered at run time state theirs that way).
+    static std::vector<vekbench::Aim> aimsOf(const std::string& name, const Measured& measured) {
+        std::vector<vekbench::Aim> aims;
+        if (const auto stated = vekbench::Aims().find(name); stated != vekbench::Aims().end()) {
+            aims = stated->second;
+        }
+        if (const auto counted = measured.counters.find("aim");
+            counted != measured.counters.end()) {
+            aims.push_back(vekbench::Aim::Ratio(counted->second));
+        }
+        return aims;
+    }
+
     void report(const std::string& name, const Measured& measured) const {
         const std::optional<double> ratio = ratioOf(name, measured);
-        const auto aims = vekbench::Aims().find(name);
-        const bool stated = aims != vekbench::Aims().end();
+        const std::vector<vekbench::Aim> aims = aimsOf(name, measured);
+        const bool stated = !aims.empty();
         if (!ratio && !stated) {
             return;
         }
@@ -139,7 +155,7 @@ private:
         if (!stated) {
             line += "   no aim stated";
         } else {
-            for (const vekbench::Aim& aim : aims->second) {
+            for (const vekbench::Aim& aim : aims) {
                 line += "   " + judged(aim, figureOf(aim, measured, ratio));
             }
         }

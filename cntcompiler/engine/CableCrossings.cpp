@@ -193,6 +193,11 @@ int CableCrossings::PlanCableRacking(std::span<const std::uint8_t> row, int widt
     std::ranges::transform(colours, codes.begin(),
                            [&](std::uint8_t colour) { return m_actions[colour].rackCode; });
     std::ranges::fill(marks, std::uint8_t{0});
+    // Every cable colour racks: a row without racking codes has no crossing,
+    // and most rows have none.
+    if (!std::ranges::any_of(codes, [](std::uint8_t code) { return code != 0; })) {
+        return 0;
+    }
 
     const CablePairFinder finder(colours, m_step, m_longestRun);
     return finder.ForEachPair({m_step, 1}, [&](const CablePair& pair) {

@@ -16,7 +16,6 @@ using needlerow::Wrap;
 
 constexpr int LastPlainKind = 20;
 constexpr int MirrorOffset = 100;
-constexpr int KindsPerForm = 21;  // kinds 0 to 20, and 100 to 120 mirrored
 
 // The selection of one backing kind in one pass.
 class KindSelection {
@@ -326,25 +325,20 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
                                              JacquardPassLines& lines) const {
     BackingPhase phase{
         .order = At(pass.colourOrder, pass.colour), .slot = pass.slot, .repeat = pass.repeat};
-    // Which kinds the jacquard needles hold: plain ones at 0 to 20, mirrored
-    // ones at 21 to 41.
-    std::array<bool, 2 * KindsPerForm> present{};
+    // The kinds the jacquard needles hold, each selected once: the plain
+    // kinds 1 to 20 first, then the mirrored ones 101 to 120.
+    std::array<bool, 256> held{};
     for (int i = 0; i < pass.width; ++i) {
-        const int kind = At(pass.backingKinds, i);
-        const bool plain = kind >= 1 && kind <= LastPlainKind;
-        const bool mirrored = kind > MirrorOffset && kind <= MirrorOffset + LastPlainKind;
-        if (lines.Jacquard(i) != 0 && (plain || mirrored)) {
-            present[static_cast<std::size_t>(plain ? kind : kind - MirrorOffset + KindsPerForm)] =
-                true;
+        if (lines.Jacquard(i) != 0) {
+            held[At(pass.backingKinds, i)] = true;
         }
     }
-    for (std::size_t at = 0; at < present.size(); ++at) {
-        if (!present[at]) {
-            continue;
+    for (const int form : {0, MirrorOffset}) {
+        for (int kind = form + 1; kind <= form + LastPlainKind; ++kind) {
+            if (held[static_cast<std::size_t>(kind)]) {
+                KindSelection(pass, lines, m_settings, m_actions, kind, phase).Select();
+            }
         }
-        const int index = static_cast<int>(at);
-        const int kind = index < KindsPerForm ? index : index - KindsPerForm + MirrorOffset;
-        KindSelection(pass, lines, m_settings, m_actions, kind, phase).Select();
     }
     return phase;
 }

@@ -66,14 +66,46 @@ public:
     // The line that takes a needle's backing code: the front line only for
     // a mirrored kind (`over100`) on a needle whose row copy colour acts on
     // the back bed and not on the front.
-    Bed PickJacquardLine(bool over100, int needle) const;
+    Bed PickJacquardLine(bool over100, int needle) const {
+        if (!over100) {
+            return Bed::Back;
+        }
+        const tagCntColorAction& action = m_actions[RowCopy(needle)];
+        return !HoldsLoopOn(action.frontAction) && HoldsLoopOn(action.backAction) ? Bed::Front
+                                                                                  : Bed::Back;
+    }
     // The backing code of the needle: 15 for colour 16 in the jacquard or
     // the row copy, else 1 on the front line and 2 on the back.
-    std::uint8_t GetJacquardCode(bool over100, int needle) const;
-    // Puts the backing code into the picked line and answers it.
-    std::uint8_t CodeBacking(bool over100, int needle);
+    std::uint8_t GetJacquardCode(bool over100, int needle) const {
+        return CodeOn(PickJacquardLine(over100, needle), needle);
+    }
+    // Puts the backing code into the picked line and answers it. Asked for
+    // every backed needle of every pass: inline, the line picked once.
+    std::uint8_t CodeBacking(bool over100, int needle) {
+        const Bed bed = PickJacquardLine(over100, needle);
+        const std::uint8_t code = CodeOn(bed, needle);
+        Set(bed, needle, code);
+        return code;
+    }
 
 private:
+    static constexpr std::uint8_t UncodedColour = 16;
+    static constexpr std::uint8_t SpecialCode = 15;
+    static constexpr std::uint8_t FrontBackingCode = 1;
+    static constexpr std::uint8_t BackBackingCode = 2;
+
+    static bool HoldsLoopOn(std::uint8_t action) {
+        return action == 1 || action == 4 || action == 5 || action == 6;
+    }
+
+    // The backing code of the needle on the line picked for it.
+    std::uint8_t CodeOn(Bed bed, int needle) const {
+        if (Jacquard(needle) == UncodedColour || RowCopy(needle) == UncodedColour) {
+            return SpecialCode;
+        }
+        return bed == Bed::Front ? FrontBackingCode : BackBackingCode;
+    }
+
     std::vector<std::uint8_t>& LineOf(Bed bed) { return bed == Bed::Front ? m_front : m_back; }
 
     const ColourActionTable& m_actions;

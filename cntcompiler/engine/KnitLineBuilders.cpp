@@ -426,8 +426,10 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
         written = m_assignment.AssignLineToSystems(linekind::Transfer, colours, width, line, number,
                                                    hint) != AssignResult::PageWriteFailed;
     }
+    // Without a racking code no needle moves: a plain row has none.
+    const bool moves = AnyNonZero(rackingCodes);
     for (const Row& row : passColours) {
-        if (written && AnyNonZero(row)) {
+        if (written && moves && AnyNonZero(row)) {
             written = m_racked.ArrangeRackedTransfers(rackingCodes, row, width, line, number,
                                                       byParity ? oneByOne : 0);
         }

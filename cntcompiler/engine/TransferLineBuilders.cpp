@@ -561,11 +561,23 @@ void TransferLineBuilders::GetTargetBeds(std::span<std::uint8_t> targetBeds,
     }
     const ColourActionTable& actions = m_state.colourActions;
     const bool skip = skipRacked == 1;
+    // Looked up for every needle of every row: each colour's bed is worked
+    // out once a call, when first met, as a row holds few colours.
+    constexpr std::uint8_t Unknown = 0xFF;
+    std::array<std::uint8_t, 256> targets;
+    targets.fill(Unknown);
+    const auto targetOf = [&](std::uint8_t colour) {
+        std::uint8_t& target = targets[colour];
+        if (target == Unknown) {
+            target = TargetBedOf(actions, colour, skip, allBoth);
+        }
+        return target;
+    };
     const std::size_t known = std::min(beds.size(), rowColours.size());
     for (std::size_t i = 0; i < known; ++i) {
-        beds[i] = TargetBedOf(actions, rowColours[i], skip, allBoth);
+        beds[i] = targetOf(rowColours[i]);
     }
-    std::ranges::fill(beds.subspan(known), TargetBedOf(actions, 0, skip, allBoth));
+    std::ranges::fill(beds.subspan(known), targetOf(0));
 }
 
 bool TransferLineBuilders::BuildBedChangeLine(std::span<const std::uint8_t> targetBeds,

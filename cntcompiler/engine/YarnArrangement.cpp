@@ -199,13 +199,21 @@ ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierB
     bool bothKnit = false;
     bool crossing = false;
     bool coded = false;
-    for (int i = 0; i < width; ++i) {
-        const std::uint8_t front = PatLineList::GetNibble(frontLine, i);
-        const std::uint8_t back = PatLineList::GetNibble(backLine, i);
+    const auto visit = [&](std::uint8_t front, std::uint8_t back) {
         // A needle knitting on both beds shows as front code 1 with back code 2.
         bothKnit = bothKnit || (front == 1 && back == 2);
         crossing = crossing || ((front == 1 || front == 4) && (back == 2 || back == 5));
         coded = coded || front != 0 || back != 0;
+    };
+    // Both needles of a byte at once: asked for every needle of every pass.
+    for (int i = 0; i < width; i += 2) {
+        const auto at = static_cast<std::size_t>(i / 2);
+        const std::uint8_t front = at < frontLine.size() ? frontLine[at] : 0;
+        const std::uint8_t back = at < backLine.size() ? backLine[at] : 0;
+        visit(static_cast<std::uint8_t>(front >> 4), static_cast<std::uint8_t>(back >> 4));
+        if (i + 1 < width) {
+            visit(static_cast<std::uint8_t>(front & 0x0F), static_cast<std::uint8_t>(back & 0x0F));
+        }
     }
     if (!coded) {
         return PlaceEmptyLines(lineNumber, lineNumber + 1) ? ArrangeResult::Placed

@@ -185,23 +185,31 @@ void ClosingStages::WarnNipHeight() const {
     }
 }
 
+// The PAT file is read only for a racked page: the line-number check reads
+// the pages alone.
 bool ClosingStages::CheckPages() {
-    const std::optional<Bytes> cntBytes = ReadAll(m_outputs.File(OutputFile::Cnt));
-    const std::optional<Bytes> patBytes =
-        cntBytes ? ReadAll(m_outputs.File(OutputFile::Pat)) : std::nullopt;
-    if (!patBytes) {
+    const std::optional<QByteArray> cntBytes = ReadAll(m_outputs.File(OutputFile::Cnt));
+    if (!cntBytes) {
         return false;
     }
-    const std::optional<cntfile::CntFile> cnt = cntfile::ReadCntFile(*cntBytes);
-    const std::optional<cntfile::PatFile> pat = cntfile::ReadPatFile(*patBytes);
-    if (!cnt || !pat) {
-        return m_failures.File(m_outputs.File(cnt ? OutputFile::Pat : OutputFile::Cnt));
+    const std::optional<cntfile::CntFile> cnt = cntfile::ReadCntFile(BytesOf(*cntBytes));
+    if (!cnt) {
+        return m_failures.File(m_outputs.File(OutputFile::Cnt));
     }
     const pagechecks::PageProgress progress = [this](std::size_t page) {
         constexpr int Checking = 1;
         m_progress.SetProgress(0, static_cast<int>(page + 1) * 100 / m_state.pageNumber, Checking);
     };
     if (pagechecks::HasRackedPage(*cnt)) {
+        const std::optional<QByteArray> patBytes = ReadAll(m_outputs.File(OutputFile::Pat));
+        if (!patBytes) {
+            return false;
+        }
+        const std::optional<cntfile::PatFileView> pat =
+            cntfile::PatFileView::Of(BytesOf(*patBytes));
+        if (!pat) {
+            return m_failures.File(m_outputs.File(OutputFile::Pat));
+        }
         if (const auto collision = pagechecks::FindNeedleCollision(*cnt, *pat, progress)) {
             m_messages.Show(message::NeedleCollision, {collision->row, collision->column});
             return false;
@@ -231,21 +239,22 @@ bool ClosingStages::PadPatFile() {
 // last two lines are the closing lines.
 bool ClosingStages::ConvertPatFile() {
     QFile& pah = m_outputs.File(OutputFile::Pat);
-    const std::optional<Bytes> old = ReadAll(pah);
-    if (!old) {
+    const std::optional<QByteArray> read = ReadAll(pah);
+    if (!read) {
         return false;
     }
+    const std::span<const std::uint8_t> old = BytesOf(*read);
     const std::size_t width = m_state.usedWidth;
     const std::size_t lineBytes = cntfile::PatLineBytes(width);
     // The header line holds the two size words; the routine refuses narrower patterns.
     if (lineBytes < sizeof(std::uint16_t) * 2) {
         return m_failures.File(pah);
     }
-    const std::size_t lines = old->size() / lineBytes;
+    const std::size_t lines = old.size() / lineBytes;
     Bytes converted;
     converted.reserve(lines * width + 1);
     for (std::size_t index = 0; index < lines; ++index) {
-        const auto line = std::span(*old).subspan(index * lineBytes, lineBytes);
+        const auto line = old.subspan(index * lineBytes, lineBytes);
         if (index == 0) {
             Bytes header(width, 0);
             std::copy(line.begin(), line.end(), header.begin());
@@ -273,24 +282,26 @@ bool ClosingStages::ConvertPatFile() {
 
 bool ClosingStages::CompleteCntHeader() {
     QFile& cnt = m_outputs.File(OutputFile::Cnt);
-    std::optional<Bytes> file = ReadAll(cnt);
-    if (!file) {
+    std::optional<QByteArray> read = ReadAll(cnt);
+    if (!read) {
         return false;
     }
+    const std::span file(reinterpret_cast<std::uint8_t*>(read->data()),
+                         static_cast<std::size_t>(read->size()));
     if (m_state.settings.oneByOneNewConversion) {
-        for (std::size_t at = cntfile::CntRecordBytes; at + cntfile::CntRecordBytes <= file->size();
+        for (std::size_t at = cntfile::CntRecordBytes; at + cntfile::CntRecordBytes <= file.size();
              at += cntfile::CntRecordBytes) {
-            const auto block = std::span(*file).subspan(at).first<cntfile::CntRecordBytes>();
+            const auto block = file.subspan(at).first<cntfile::CntRecordBytes>();
             cntfile::tagPellokCntPage page = cntfile::tagPellokCntPage::FromBytes(block);
             page.racking = static_cast<std::uint8_t>(2 * page.racking);
             const cntfile::CntRecord bytes = page.ToBytes();
             std::copy(bytes.begin(), bytes.end(), block.begin());
         }
     }
-    if (!cntfile::CompleteCntHeader(*file)) {
+    if (!cntfile::CompleteCntHeader(file)) {
         return m_failures.File(cnt);
     }
-    return WriteAt(cnt, 0, *file);
+    return WriteAt(cnt, 0, file);
 }
 
 void ClosingStages::WarnYarnOut() const {
@@ -325,11 +336,11 @@ void ClosingStages::ShowSummary() const {
 // The first page that knits a row with yarn on the second bed half gives
 // the row's direction: 1 for an even page index, 2 for an odd one.
 bool ClosingStages::FillRowDirections() {
-    const std::optional<Bytes> cnt = ReadAll(m_outputs.File(OutputFile::Cnt));
+    const std::optional<QByteArray> cnt = ReadAll(m_outputs.File(OutputFile::Cnt));
     if (!cnt) {
         return false;
     }
-    const std::optional<cntfile::CntFile> file = cntfile::ReadCntFile(*cnt);
+    const std::optional<cntfile::CntFile> file = cntfile::ReadCntFile(BytesOf(*cnt));
     Bytes directions(static_cast<std::size_t>(std::max(m_rowCount, 0)), 0);
     for (std::size_t i = 0; file && i < file->pages.size(); ++i) {
         const cntfile::tagPellokCntPage& page = file->pages[i];
@@ -357,13 +368,18 @@ bool ClosingStages::FillRowDirections() {
     return true;
 }
 
-std::optional<ClosingStages::Bytes> ClosingStages::ReadAll(QFile& file) const {
-    const QByteArray bytes = file.seek(0) ? file.readAll() : QByteArray();
+std::optional<QByteArray> ClosingStages::ReadAll(QFile& file) const {
+    QByteArray bytes = file.seek(0) ? file.readAll() : QByteArray();
     if (bytes.size() != file.size() || !file.isReadable()) {
         m_messages.Show(message::ReadFailed, {QDir::toNativeSeparators(m_outputs.NameOf(file))});
         return std::nullopt;
     }
-    return Bytes(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+std::span<const std::uint8_t> ClosingStages::BytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
 }
 
 bool ClosingStages::WriteAt(QFile& file, qint64 at, std::span<const std::uint8_t> bytes) const {

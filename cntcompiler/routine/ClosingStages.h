@@ -7,6 +7,7 @@
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/WriteFailures.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -77,7 +78,8 @@ private:
     bool ConvertPatFile();
     bool PadPatFile();
     bool WritePage(int mode);
-    std::optional<Bytes> ReadAll(QFile& file) const;
+    std::optional<QByteArray> ReadAll(QFile& file) const;
+    static std::span<const std::uint8_t> BytesOf(const QByteArray& bytes);
     bool WriteAt(QFile& file, qint64 at, std::span<const std::uint8_t> bytes) const;
     bool Flush(QFile& file) const;
 

@@ -54,7 +54,7 @@ bool InputReader::OpenIfNamed(const InputName& name, const MessagePair& failure,
 
 std::optional<PackedBitmap> InputReader::Bitmap(const InputFile& file,
                                                 const MessagePair& failure) const {
-    std::optional<PackedBitmap> bitmap = PackedBitmap::FromFile(file.Bytes());
+    std::optional<PackedBitmap> bitmap = PackedBitmap::FromFile(file.bytes);
     if (!bitmap) {
         m_faults.Refuse(failure, file.path, message::NotEightBitBitmap);
     }

@@ -46,8 +46,8 @@ public:
     bool OpenIfNamed(const InputName& name, const MessagePair& failure,
                      std::unique_ptr<QFile>& file) const;
 
-    // The bitmap of `file`; nothing after showing `failure` for a file that is
-    // no BMP file at all.
+    // The bitmap of `file`, sharing its bytes; nothing after showing `failure`
+    // for a file that is no BMP file at all.
     std::optional<PackedBitmap> Bitmap(const InputFile& file, const MessagePair& failure) const;
     // The same, and nothing either for a bitmap that gives no 8-bit pixels.
     std::optional<PackedBitmap> EightBitBitmap(const InputFile& file,

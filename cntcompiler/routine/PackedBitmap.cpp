@@ -20,8 +20,10 @@ constexpr std::size_t ColoursUsedField = 32;
 
 }  // namespace
 
-PackedBitmap::PackedBitmap(std::vector<std::uint8_t> block, std::uint32_t pixelOffset)
-    : m_block(std::move(block)) {
+PackedBitmap::PackedBitmap(QByteArray file) : m_file(std::move(file)) {
+    const std::uint32_t pixelOffset = platform::loadLe32(
+        std::span(reinterpret_cast<const std::uint8_t*>(m_file.constData()), FileHeaderBytes),
+        PixelOffsetField);
     const std::int32_t width = SignedField(WidthField);
     const std::int32_t height = SignedField(HeightField);
     m_width = width > 0 ? static_cast<std::uint32_t>(width) : 0;
@@ -33,21 +35,31 @@ PackedBitmap::PackedBitmap(std::vector<std::uint8_t> block, std::uint32_t pixelO
     }
 }
 
-std::optional<PackedBitmap> PackedBitmap::FromFile(std::span<const std::uint8_t> file) {
-    if (file.size() < FileHeaderBytes || file[0] != 'B' || file[1] != 'M') {
+std::optional<PackedBitmap> PackedBitmap::FromFile(QByteArray file) {
+    if (static_cast<std::size_t>(file.size()) < FileHeaderBytes || !file.startsWith("BM")) {
         return std::nullopt;
     }
-    return PackedBitmap(std::vector<std::uint8_t>(file.begin() + FileHeaderBytes, file.end()),
-                        platform::loadLe32(file, PixelOffsetField));
+    return PackedBitmap(std::move(file));
+}
+
+std::optional<PackedBitmap> PackedBitmap::FromFile(std::span<const std::uint8_t> file) {
+    return FromFile(QByteArray(reinterpret_cast<const char*>(file.data()),
+                               static_cast<qsizetype>(file.size())));
+}
+
+std::span<const std::uint8_t> PackedBitmap::Block() const {
+    return std::span(reinterpret_cast<const std::uint8_t*>(m_file.constData()),
+                     static_cast<std::size_t>(m_file.size()))
+        .subspan(FileHeaderBytes);
 }
 
 // A field that the block does not hold whole reads as 0.
 std::uint16_t PackedBitmap::Field16(std::size_t at) const {
-    return at + 2 <= m_block.size() ? platform::loadLe16(m_block, at) : 0;
+    return at + 2 <= Block().size() ? platform::loadLe16(Block(), at) : 0;
 }
 
 std::uint32_t PackedBitmap::Field32(std::size_t at) const {
-    return at + 4 <= m_block.size() ? platform::loadLe32(m_block, at) : 0;
+    return at + 4 <= Block().size() ? platform::loadLe32(Block(), at) : 0;
 }
 
 std::int32_t PackedBitmap::SignedField(std::size_t at) const {
@@ -101,7 +113,7 @@ std::optional<PackedBitmap::PixelFault> PackedBitmap::FaultOfRowsAt(
         return PixelFault::RowsInHeaders;
     }
     const std::uint64_t stride = (std::uint64_t{Width()} + 3) / 4 * 4;
-    if (pixelOffset - FileHeaderBytes + stride * Height() > m_block.size()) {
+    if (pixelOffset - FileHeaderBytes + stride * Height() > Block().size()) {
         return PixelFault::RowsOutside;
     }
     return std::nullopt;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
-// A BMP file held without its 14-byte file header: the information header,
-// the colour table and the pixel rows, as the compile works on them. The rows
-// lie where the file header's pixel offset puts them, which may be after a
-// gap behind the colour table.
+// A BMP file as the compile works on it: behind its 14-byte file header, the
+// information header, the colour table and the pixel rows. The rows lie where
+// the file header's pixel offset puts them, which may be after a gap behind
+// the colour table. The bitmap shares the file's bytes as read, never copying
+// them.
 namespace pellok {
 
 class PackedBitmap {
@@ -25,6 +27,7 @@ public:
 
     // The rest of a BMP file whose file header begins with "BM"; nothing for
     // a shorter file or another header.
+    static std::optional<PackedBitmap> FromFile(QByteArray file);
     static std::optional<PackedBitmap> FromFile(std::span<const std::uint8_t> file);
 
     // Entries of the colour table: the header's colour-used field for a
@@ -49,7 +52,7 @@ public:
         if (!m_pixels || x >= m_width || y >= m_height) {
             return 0;
         }
-        return m_block[*m_pixels + std::size_t{y} * m_stride + x];
+        return Block()[*m_pixels + std::size_t{y} * m_stride + x];
     }
 
     // The Width() pixels of stored row y; empty outside the bitmap or for a
@@ -58,15 +61,17 @@ public:
         if (!m_pixels || y >= m_height) {
             return {};
         }
-        return std::span<const std::uint8_t>(m_block).subspan(*m_pixels + std::size_t{y} * m_stride,
-                                                              m_width);
+        return Block().subspan(*m_pixels + std::size_t{y} * m_stride, m_width);
     }
 
     // One more than the highest column that holds a non-zero pixel in any row.
     std::uint32_t UsedWidth() const;
 
 private:
-    PackedBitmap(std::vector<std::uint8_t> block, std::uint32_t pixelOffset);
+    explicit PackedBitmap(QByteArray file);
+
+    // The file behind its file header.
+    std::span<const std::uint8_t> Block() const;
 
     std::uint32_t HeaderSize() const;
     std::uint16_t BitCount() const;
@@ -75,7 +80,7 @@ private:
     std::uint16_t Field16(std::size_t at) const;
     std::optional<PixelFault> FaultOfRowsAt(std::uint64_t pixelOffset) const;
 
-    std::vector<std::uint8_t> m_block;
+    QByteArray m_file;
     std::uint32_t m_width = 0;  // 0 for a width field that is not positive
     std::uint32_t m_height = 0;
     std::optional<PixelFault> m_fault;

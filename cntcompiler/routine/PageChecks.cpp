@@ -14,10 +14,10 @@ constexpr std::uint16_t CodeBits = 0x7FFF;
 constexpr int LinesOnOnePage = 6;
 
 // 1 where the needle's code is selected by the bed half.
-std::vector<std::uint8_t> Selected(const cntfile::PatFile& pat,
+std::vector<std::uint8_t> Selected(const cntfile::PatFileView& pat,
                                    const cntfile::tagPellokCntBedHalf& half) {
-    std::vector<std::uint8_t> needles(pat.width, 0);
-    const auto line = pat.Line(half.patLine);
+    std::vector<std::uint8_t> needles(pat.Width(), 0);
+    const std::optional<cntfile::PatLine> line = pat.Line(half.patLine);
     if (!line) {
         return needles;
     }
@@ -45,9 +45,9 @@ bool HasRackedPage(const cntfile::CntFile& cnt) {
 }
 
 std::optional<Collision> FindNeedleCollision(const cntfile::CntFile& cnt,
-                                             const cntfile::PatFile& pat,
+                                             const cntfile::PatFileView& pat,
                                              const PageProgress& progress) {
-    const int width = pat.width;
+    const int width = pat.Width();
     for (std::size_t index = 0; index < cnt.pages.size(); ++index) {
         Tell(progress, index);
         const cntfile::tagPellokCntPage& page = cnt.pages[index];

@@ -28,7 +28,7 @@ struct Collision {
 // left), system by system; a system with a PAT line on one bed only is not
 // looked at. Needle j of the front faces needle j + racking of the back.
 std::optional<Collision> FindNeedleCollision(const cntfile::CntFile& cnt,
-                                             const cntfile::PatFile& pat,
+                                             const cntfile::PatFileView& pat,
                                              const PageProgress& progress = {});
 
 // The PAT lines the pages name advance in small steps: a page starts on

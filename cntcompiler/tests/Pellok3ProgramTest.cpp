@@ -126,6 +126,27 @@ TEST_F(Pellok3Program, HelpPrintsTheUsageWithoutCompilingOrAWindow) {
                     .output.startsWith(u"用法: pellok3 FILE=pattern.BMP KEY=value ..."_qs));
 }
 
+// A quiet compile starts no window system and reads no font: here neither a
+// display nor a font configuration exists, and fontconfig would complain.
+TEST_F(Pellok3Program, AQuietCompileNeedsNoScreenNorFonts) {
+    TestBitmap options(106, 2);
+    options.Set(59, 0, 3).Set(59, 1, 3);
+    Write(u"sweater.OPT"_qs, options.File());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : {u"QT_QPA_PLATFORM"_qs, u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs}) {
+        environment.remove(name);
+    }
+    environment.insert(u"FONTCONFIG_FILE"_qs, Path(u"missing-fonts.conf"_qs));
+    environment.insert(u"QT_QPA_FONTDIR"_qs, Path(u"no-fonts"_qs));
+    const RunResult result = RunPellok3In(environment, {u"QUIET=1"_qs, u"LANGUAGE=english"_qs,
+                                                        u"FILE="_qs + Path(u"sweater.BMP"_qs)});
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_TRUE(result.messages.contains(u"CNT rows:"_qs));
+    EXPECT_FALSE(result.messages.contains(u"font"_qs, Qt::CaseInsensitive))
+        << result.messages.toStdString();
+    EXPECT_TRUE(Exists(u"sweater.CNT"_qs));
+}
+
 TEST_F(Pellok3Program, MissingInputsAreNamedBeforeAnyOutputIsCreated) {
     for (const FileMessage& missing :
          {FileMessage{u"sweater.YSY"_qs, u"error open YSY file!"_qs},

@@ -282,6 +282,16 @@ TEST(ColourActions, RackedFamiliesMoveOneToSevenNeedles) {
     EXPECT_EQ(NeedlesMoved(table[20]), 0);  // rack code 15: transfer without racking
 }
 
+// The crossing planner passes over rows without racking codes.
+TEST(ColourActions, EveryCableColourRacks) {
+    for (const bool tuckConnection : {false, true}) {
+        const ColourActionTable table = InitColorActions(tuckConnection);
+        for (const std::uint8_t colour : CableColours) {
+            EXPECT_NE(table[colour].rackCode, 0) << int{colour};
+        }
+    }
+}
+
 TEST(ColourActions, RackCodeParityFollowsBedAndSide) {
     const auto table = InitColorActions(false);
     int racked = 0;

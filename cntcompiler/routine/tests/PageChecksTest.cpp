@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace pellok::pagechecks {
 namespace {
@@ -16,13 +17,11 @@ constexpr std::size_t Width = 12;
 constexpr std::uint16_t Code1 = 1u << 1;
 
 // Line 1 holds code 1 at needle 5, line 2 code `code` at needle `back`.
-cntfile::PatFile TwoLines(std::size_t back, std::uint8_t code = 1) {
-    cntfile::PatFile pat;
-    pat.width = Width;
-    pat.lines.assign(2, PatLine(Width, 0));
-    pat.lines[0][5] = 1;
-    pat.lines[1][back] = code;
-    return pat;
+cntfile::Bytes TwoLines(std::size_t back, std::uint8_t code = 1) {
+    std::vector<PatLine> lines(2, PatLine(Width, 0));
+    lines[0][5] = 1;
+    lines[1][back] = code;
+    return *cntfile::WritePatFile(Width, lines);
 }
 
 // Slot 1 of a page knitting line 1 on the front and line 2 on the back.
@@ -59,8 +58,9 @@ TEST(PageChecks, FacingNeedlesThatBothActCollideOnRackedPagesOnly) {
         SCOPED_TRACE(c.name);
         cntfile::CntFile cnt;
         cnt.pages = {tagPellokCntPage{}, c.page};
+        const cntfile::Bytes pat = TwoLines(c.backNeedle, c.backCode);
         const std::optional<Collision> found =
-            FindNeedleCollision(cnt, TwoLines(c.backNeedle, c.backCode));
+            FindNeedleCollision(cnt, *cntfile::PatFileView::Of(pat));
         ASSERT_EQ(found.has_value(), c.column.has_value());
         if (found) {
             EXPECT_EQ(found->column, *c.column);
