@@ -2,8 +2,8 @@
 // to the one named "<case>/baseline" of the same run, so that results compare
 // across machines and loads, each with the aims it stands against
 // (support/Aims.h, or a case's own "aim" counter) and whether this run met
-// them. Names are taken without the
-// iteration count that a fixed count adds to them.
+// them. Names are taken without the iteration count that a fixed count adds
+// to them.
 //
 // Built twice: with VEK_BENCH_WIDGETS for benchmarks of windows, which need a
 // widget application (on the offscreen platform unless QT_QPA_PLATFORM names
