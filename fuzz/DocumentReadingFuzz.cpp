@@ -6,46 +6,20 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/document/PatternDocumentReader.h"
+#include "fuzz/FuzzDocument.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/archive/Archive.h"
-#include "platform/presenter/MessagePresenter.h"
-#include "platform/storage/CompoundFileReader.h"
-#include "platform/storage/CompoundStream.h"
 
-#include <memory>
-
-namespace {
-
-// Every box is answered at once and forgotten.
-platform::RecordingPresenter& Presenter() {
-    static platform::RecordingPresenter* presenter = [] {
-        auto installed = std::make_unique<platform::RecordingPresenter>();
-        platform::RecordingPresenter* kept = installed.get();
-        platform::installMessagePresenter(std::move(installed));
-        return kept;
-    }();
-    return *presenter;
-}
-
-}  // namespace
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Presenter().clear();
-    QByteArray contents(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    if (contents.startsWith("\xD0\xCF\x11\xE0")) {
-        platform::StorageResult<platform::CompoundFileReader> file =
-            platform::CompoundFileReader::fromBytes(contents);
-        if (!file) {
-            return 0;
-        }
-        platform::StorageResult<QByteArray> stream =
-            file->readStream(platform::kContentsStream, compile::MaxPatternDocumentBytes);
-        if (!stream) {
-            return 0;
-        }
-        contents = std::move(*stream);
+    vekfuzz::quietPresenter().clear();
+    std::optional<QByteArray> contents =
+        vekfuzz::documentContents(data, size, compile::MaxPatternDocumentBytes);
+    if (!contents) {
+        return 0;
     }
-    platform::ArchiveReader archive(std::move(contents));
+    platform::ArchiveReader archive(std::move(*contents));
     compile::tagHcdBufferInfo document;
     compile::tagMachineCompileInfo info;
     compile::tagCompileDocument record;

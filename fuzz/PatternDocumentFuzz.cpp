@@ -5,32 +5,19 @@
 
 #include "app/document/PatternDocumentFile.h"
 #include "flatmachine/VelmarType.h"
+#include "fuzz/FuzzDocument.h"
 #include "fuzz/FuzzTarget.h"
 #include "machinebase/action/BaseActionPage.h"
 #include "platform/archive/Archive.h"
-#include "platform/presenter/MessagePresenter.h"
-#include "platform/storage/CompoundFileReader.h"
-#include "platform/storage/CompoundStream.h"
 
 #include <QApplication>
 
 #include <map>
-#include <memory>
+#include <optional>
 
 namespace {
 
 constexpr qint64 kMaxContentsBytes = qint64{64} << 20;
-
-// Every box is answered at once and forgotten.
-platform::RecordingPresenter& Presenter() {
-    static platform::RecordingPresenter* presenter = [] {
-        auto installed = std::make_unique<platform::RecordingPresenter>();
-        platform::RecordingPresenter* kept = installed.get();
-        platform::installMessagePresenter(std::move(installed));
-        return kept;
-    }();
-    return *presenter;
-}
 
 class Page : public stitchbed::CBaseActionPage {};
 
@@ -73,23 +60,13 @@ Document& TheDocument() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Presenter().clear();
+    vekfuzz::quietPresenter().clear();
     Document& document = TheDocument();
-    QByteArray contents(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    if (contents.startsWith("\xD0\xCF\x11\xE0")) {
-        platform::StorageResult<platform::CompoundFileReader> file =
-            platform::CompoundFileReader::fromBytes(contents);
-        if (!file) {
-            return 0;
-        }
-        platform::StorageResult<QByteArray> stream =
-            file->readStream(platform::kContentsStream, kMaxContentsBytes);
-        if (!stream) {
-            return 0;
-        }
-        contents = std::move(*stream);
+    std::optional<QByteArray> contents = vekfuzz::documentContents(data, size, kMaxContentsBytes);
+    if (!contents) {
+        return 0;
     }
-    platform::ArchiveReader archive(std::move(contents));
+    platform::ArchiveReader archive(std::move(*contents));
     try {
         tarvex::PatternDocumentFile::Read(archive, document);
     } catch (const platform::ArchiveError&) {

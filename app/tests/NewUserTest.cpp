@@ -208,6 +208,7 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
     ASSERT_EQ(lines.pBitmap->pixelIndex(endMark, bottom - 1), 1);
     vektest::presenter().scriptFile(m_document);
 
+    AcceptCompileOptions();
     CompileAction();
 
     EXPECT_FALSE(BoxTexts().join(u'\n').contains(u"yarn error"_qs))

@@ -7,6 +7,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/document/PatternDocumentReader.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
@@ -15,6 +16,7 @@
 #include "platform/storage/CompoundStream.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
+#include "tests/support/ModalWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,13 @@ protected:
         return QString::fromUtf8(vektest::readFile(m_programs + u"arguments"_qs))
             .split(u'\n', Qt::SkipEmptyParts);
     }
+    // Compiles the pattern "A", accepting the compile options that a fresh
+    // store asks for first.
+    bool CompileA() {
+        vektest::whenModal<velmar::CCompileOptionsDlg>(
+            [](velmar::CCompileOptionsDlg& dialog) { dialog.accept(); });
+        return m_machine->ExecuteCompile(&m_window, u"A"_qs);
+    }
     QStringList Boxes() const {
         QStringList texts;
         for (const platform::MessageBox& box : vektest::presenter().boxes()) {
@@ -173,7 +182,7 @@ TEST_F(ExpandCompile, AMicroColourIsCompiledFromTheRowsOfItsUwdItem) {
     }
     Cell(u"VIEW_TYPE_FUNC_LINE"_qs, 10, CCompileAssist::GetFuncOffset(2, 1), 1);
 
-    ASSERT_TRUE(m_machine->ExecuteCompile(&m_window, u"A"_qs)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
     const QStringList arguments = Arguments();
     ASSERT_FALSE(arguments.isEmpty());
     EXPECT_EQ(arguments.front(), u"EXP=1"_qs);
@@ -186,7 +195,7 @@ TEST_F(ExpandCompile, AMicroColourIsCompiledFromTheRowsOfItsUwdItem) {
 
 TEST_F(ExpandCompile, APatternWithoutMicrosIsCompiledAsDrawn) {
     vektest::writeFile(m_folder + u"A_EXP.BMP"_qs, "stale");
-    ASSERT_TRUE(m_machine->ExecuteCompile(&m_window, u"A"_qs)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
     EXPECT_FALSE(Arguments().contains(u"EXP=1"_qs));
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.BMP"_qs));
     EXPECT_TRUE(Boxes().isEmpty());
