@@ -3,6 +3,8 @@
 #include "drawing/objects/InsertRowColKeys.h"
 #include "settings/groups/DrawingToolSettings.h"
 
+#include <QList>
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
