@@ -229,9 +229,7 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
 // A value chosen in the menu is the palette's colour: the designer draws more
 // of it down the column, and Ctrl+Z and Ctrl+Y in the column take the stroke
 // back and forth.
-// Disabled: the pencil's stroke in the function-line column does not reach
-// its canvas yet; enabled with that mend.
-TEST_F(NewUserTest, DISABLED_MoreOfAChosenValueIsDrawnDownTheFunctionLineColumn) {
+TEST_F(NewUserTest, MoreOfAChosenValueIsDrawnDownTheFunctionLineColumn) {
     CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
     ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
     CFuncView& funcLine = *document->GetFuncView();

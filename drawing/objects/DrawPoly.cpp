@@ -102,6 +102,20 @@ bool bandsTouch(std::span<const QPoint> points, int lineWidth, const QRectF& pro
     return false;
 }
 
+// Qt's one-pixel line rasteriser leaves out the last cell of a stroke drawn
+// up or to the left in several segments, so a thin solid stroke also covers
+// the cell of each of its points.
+void strokeThrough(QPainter& painter, std::span<const QPointF> line, std::span<const QPoint> points,
+                   const QPen& pen) {
+    painter.setPen(pen);
+    painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+    if (pen.style() == Qt::SolidLine && pen.width() <= 1) {
+        for (const QPoint point : points) {
+            DrawDot(painter, point, pen);
+        }
+    }
+}
+
 }  // namespace
 
 CDrawPoly::CDrawPoly() = default;
@@ -189,8 +203,7 @@ void CDrawPoly::Draw(QPainter& painter, QPoint /*offset*/, bool gammaCorrection,
             }
             [[fallthrough]];
         case Kind::Scribble:
-            painter.setPen(pen);
-            painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+            strokeThrough(painter, line, m_points, pen);
             break;
         case Kind::Curve:
             painter.strokePath(CardinalCurve(line), pen);

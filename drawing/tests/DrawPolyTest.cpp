@@ -322,6 +322,13 @@ TEST(DrawPolyDrawing, APencilTracePaintsTheCellsOfItsPoints) {
     const auto bent = polyOf(Kind::Pencil, {{0, 0}, {4, 2}, {4, 4}});
     EXPECT_EQ(paintedCells(*bent, {6, 5}),
               (std::vector<std::string>{"##....", "..##..", "....#.", "....#.", "....#."}));
+    // Drawn up and to the left in one-cell steps, as the pointer moves.
+    const auto upwards = polyOf(Kind::Pencil, {{1, 4}, {1, 3}, {1, 2}, {1, 1}});
+    EXPECT_EQ(paintedCells(*upwards, {3, 6}),
+              (std::vector<std::string>{"...", ".#.", ".#.", ".#.", ".#.", "..."}));
+    const auto leftwards = polyOf(Kind::Pencil, {{4, 1}, {3, 1}, {2, 1}});
+    EXPECT_EQ(paintedCells(*leftwards, {6, 3}),
+              (std::vector<std::string>{"......", "..###.", "......"}));
 }
 
 TEST(DrawPolyDrawing, ACurvePassesThroughTheCellsOfItsPoints) {
