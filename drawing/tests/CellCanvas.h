@@ -1,10 +1,11 @@
 #pragma once
 
 // 8-bit canvases whose every code shows a colour of its own, so that what a
-// cell-carrying object draws reads back as codes, and a text form of them:
-// one string per row, one digit (or letter from 10 to 35, else '?') per cell.
+// cell-carrying object draws reads back as codes, written as text in the
+// tests' alphabet.
 
 #include "drawing/document/DrawObj.h"
+#include "tests/support/TextCanvas.h"
 
 #include <QImage>
 #include <QList>
@@ -18,46 +19,30 @@
 
 namespace drawtest {
 
+using vektest::textOfCanvas;
+
 // The red channel carries the code.
 inline QRgb codeColour(int code) {
     return qRgb(code, 255 - code, 77);
 }
 
-inline QImage makeCells(QSize size, std::uint8_t fill = 0) {
-    QImage cells(size, QImage::Format_Indexed8);
+inline QList<QRgb> codeColours() {
     QList<QRgb> table(256);
     for (int code = 0; code < 256; ++code) {
         table[code] = codeColour(code);
     }
-    cells.setColorTable(table);
+    return table;
+}
+
+inline QImage makeCells(QSize size, std::uint8_t fill = 0) {
+    QImage cells(size, QImage::Format_Indexed8);
+    cells.setColorTable(codeColours());
     cells.fill(fill);
     return cells;
 }
 
-inline QImage cellsFromText(const std::vector<std::string>& rows) {
-    QImage cells = makeCells(QSize(rows.empty() ? 0 : static_cast<int>(rows.front().size()),
-                                   static_cast<int>(rows.size())));
-    for (int y = 0; y < cells.height(); ++y) {
-        for (int x = 0; x < cells.width(); ++x) {
-            const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-            cells.scanLine(y)[x] = static_cast<std::uint8_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-        }
-    }
-    return cells;
-}
-
-inline std::vector<std::string> textOf(const QImage& cells) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < cells.height(); ++y) {
-        std::string& row = rows.emplace_back();
-        for (int x = 0; x < cells.width(); ++x) {
-            const int code = cells.pixelIndex(x, y);
-            row += code < 10   ? static_cast<char>('0' + code)
-                   : code < 36 ? static_cast<char>('a' + code - 10)
-                               : '?';
-        }
-    }
-    return rows;
+inline QImage cellsFromText(const vektest::TextRows& rows) {
+    return vektest::canvasFromText(rows, codeColours());
 }
 
 // The cells of `canvas` after `object` is drawn over a 32-bit copy of them,

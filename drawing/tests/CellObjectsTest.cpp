@@ -37,14 +37,14 @@ TEST(CDrawRowCol, CopiesItsCellsAtThePositionAndDrawsThem) {
 
     QImage copied = canvas;
     object.CopyToBitmap(copied, false);
-    EXPECT_EQ(textOf(copied), expected);
+    EXPECT_EQ(textOfCanvas(copied), expected);
 
     CDrawRowCol fitting(nullptr, {3, 1, 6, 3},
                         cellsFromText({
                             "123",
                             "4e5",
                         }));
-    EXPECT_EQ(textOf(drawnCells(fitting, canvas)), expected);
+    EXPECT_EQ(textOfCanvas(drawnCells(fitting, canvas)), expected);
 }
 
 TEST(CDrawRowCol, ProtectedCopyKeepsShieldedCells) {
@@ -126,19 +126,19 @@ TEST(CDrawErase, PaintsTheOuterCellsAroundTheInnerRectangle) {
         SCOPED_TRACE(test.name);
         // Given without alpha, the colour is painted opaque.
         CDrawErase object(Rect{6, 5, 1, 1}, test.inner, codeColour(9) & 0x00FFFFFF);
-        EXPECT_EQ(textOf(drawnCells(object, canvas)), test.expected);
+        EXPECT_EQ(textOfCanvas(drawnCells(object, canvas)), test.expected);
         EXPECT_EQ(object.GetRect(), (Rect{6, 5, 1, 1}));
     }
 
     CDrawErase whole(Rect{5, 4, 2, 1}, codeColour(9));
-    EXPECT_EQ(textOf(drawnCells(whole, canvas)), (Text{
-                                                     "0000000",
-                                                     "0099900",
-                                                     "0099900",
-                                                     "0099900",
-                                                     "0000000",
-                                                     "0000000",
-                                                 }));
+    EXPECT_EQ(textOfCanvas(drawnCells(whole, canvas)), (Text{
+                                                           "0000000",
+                                                           "0099900",
+                                                           "0099900",
+                                                           "0099900",
+                                                           "0000000",
+                                                           "0000000",
+                                                       }));
 }
 
 // A plus round the centre (3, 3), each arm its own code, in the range (2, 2)
@@ -174,7 +174,8 @@ TEST(CDrawRotate, QuarterTurnsMoveWholeCellsClockwise) {
     const QImage canvas = cellsFromText(kPlus);
     for (const auto& test : cases) {
         SCOPED_TRACE(test.angle);
-        EXPECT_EQ(textOf(rotated(canvas, kPlusRange, kPlusCentre, test.angle)), test.expected);
+        EXPECT_EQ(textOfCanvas(rotated(canvas, kPlusRange, kPlusCentre, test.angle)),
+                  test.expected);
     }
 }
 
@@ -227,7 +228,7 @@ TEST(CDrawRotate, DisplayOnlyLosesCellsTurnedOutOfTheRange) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::Message() << test.displayOnly << test.clear);
-        EXPECT_EQ(textOf(rotated(canvas, range, {2, 1}, 90, test.clear, test.displayOnly)),
+        EXPECT_EQ(textOfCanvas(rotated(canvas, range, {2, 1}, 90, test.clear, test.displayOnly)),
                   test.expected);
     }
 }
@@ -259,16 +260,16 @@ TEST(CDrawRotate, FreeAngleTurnsAboutTheCentreCellsCorner) {
     // cell's middle it would land on (3, 5).
     QImage canvas = makeCells({12, 8});
     canvas.scanLine(3)[10] = 7;
-    EXPECT_EQ(textOf(rotated(canvas, {10, 3, 11, 4}, {6, 3}, 150, true)), (Text{
-                                                                              "000000000000",
-                                                                              "000000000000",
-                                                                              "000000000000",
-                                                                              "000000000090",
-                                                                              "070000000000",
-                                                                              "000000000000",
-                                                                              "000000000000",
-                                                                              "000000000000",
-                                                                          }));
+    EXPECT_EQ(textOfCanvas(rotated(canvas, {10, 3, 11, 4}, {6, 3}, 150, true)), (Text{
+                                                                                    "000000000000",
+                                                                                    "000000000000",
+                                                                                    "000000000000",
+                                                                                    "000000000090",
+                                                                                    "070000000000",
+                                                                                    "000000000000",
+                                                                                    "000000000000",
+                                                                                    "000000000000",
+                                                                                }));
 }
 
 }  // namespace

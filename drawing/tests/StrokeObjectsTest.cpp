@@ -80,7 +80,7 @@ TEST_F(AirBrush, AStrokeRepeatsForItsSeed) {
         CDrawAirBrush object = stroke({3, 3}, seed);
         object.SprayAt({6, 4});
         object.SprayAt({9, 5});
-        return textOf(drawnCells(object, m_canvas));
+        return textOfCanvas(drawnCells(object, m_canvas));
     };
     EXPECT_EQ(path(11), path(11));
     EXPECT_NE(path(11), path(12));
@@ -101,7 +101,7 @@ TEST_F(AirBrush, SpraysStayOnTheCanvasWhileThePositionGrowsCutToIt) {
     const QImage before = drawnCells(corner, m_canvas);
     corner.SprayAt({-10, 40});
     EXPECT_EQ(corner.GetRect(), (Rect{0, 0, 5, 5}));
-    EXPECT_EQ(textOf(drawnCells(corner, m_canvas)), textOf(before));
+    EXPECT_EQ(textOfCanvas(drawnCells(corner, m_canvas)), textOfCanvas(before));
 }
 
 TEST_F(AirBrush, MirrorCopyHoldsTheMirrorOfEverySprayedCell) {
@@ -204,7 +204,7 @@ TEST_F(Rubber, SetsASquareOfTwiceTheSizeLessOneCutToTheCanvas) {
         SetRubberParameters(0, test.size);
         CDrawRubber object(Rect{0, 0, 9, 7}, test.point, m_canvas, kCode);
         EXPECT_EQ(object.GetRect(), test.position);
-        EXPECT_EQ(textOf(drawnCells(object, m_canvas)), test.expected);
+        EXPECT_EQ(textOfCanvas(drawnCells(object, m_canvas)), test.expected);
     }
 }
 
@@ -215,15 +215,15 @@ TEST_F(Rubber, AStrokeGrowsAlongThePath) {
     SetRubberParameters(0, 5);
     object.EraseAt({6, 4});
     EXPECT_EQ(object.GetRect(), (Rect{0, 0, 9, 7}));
-    EXPECT_EQ(textOf(drawnCells(object, m_canvas)), (Text{
-                                                        "555000000",
-                                                        "555000000",
-                                                        "555000000",
-                                                        "000005550",
-                                                        "000005550",
-                                                        "000005550",
-                                                        "000000000",
-                                                    }));
+    EXPECT_EQ(textOfCanvas(drawnCells(object, m_canvas)), (Text{
+                                                              "555000000",
+                                                              "555000000",
+                                                              "555000000",
+                                                              "000005550",
+                                                              "000005550",
+                                                              "000005550",
+                                                              "000000000",
+                                                          }));
 }
 
 }  // namespace

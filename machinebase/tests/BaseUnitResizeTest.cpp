@@ -38,7 +38,7 @@ BitmapInfoTag entry(const QString& viewType, std::shared_ptr<QImage> bitmap) {
 }
 
 BitmapInfoTag entry(const QString& viewType, const Cells& cells) {
-    return entry(viewType, std::make_shared<QImage>(edittest::imageOf(cells)));
+    return entry(viewType, std::make_shared<QImage>(vektest::canvasFromText(cells)));
 }
 
 std::vector<const QImage*> bitmapsOf(const std::list<BitmapInfoTag>& bitmaps) {
@@ -142,7 +142,7 @@ TEST(BaseUnitResize, RepeatsEveryBitmapFromTheLeftAndFromTheOriginRow) {
         for (const auto& [viewType, cells] : expected) {
             EXPECT_EQ(resized->strViewType, viewType);
             EXPECT_EQ(resized->pBitmap->format(), QImage::Format_Indexed8);
-            EXPECT_EQ(edittest::cellsOf(*resized->pBitmap), cells) << viewType.toStdString();
+            EXPECT_EQ(vektest::textOfCanvas(*resized->pBitmap), cells) << viewType.toStdString();
             EXPECT_EQ(resized->pBitmap->colorTable(),
                       machine.GetCanvasPalette(viewType)->colorTable());
             ++resized;
@@ -164,7 +164,7 @@ TEST(BaseUnitResize, TheOldSizeIsAcceptedAndGivesEveryEntryAFreshCopy) {
     auto copy = bitmaps.begin();
     for (std::size_t i = 0; i < before.size(); ++i, ++copy) {
         EXPECT_NE(copy->pBitmap.get(), before[i]);
-        EXPECT_EQ(edittest::cellsOf(*copy->pBitmap), cells[i]);
+        EXPECT_EQ(vektest::textOfCanvas(*copy->pBitmap), cells[i]);
     }
 }
 
@@ -253,7 +253,7 @@ TEST(BaseUnitResize, CancelLeavesTheListUntouched) {
     answer(u"10"_qs, u"7"_qs, false);
     EXPECT_EQ(machine.ResizeBaseUnit(bitmaps, 4, 3), Result::Cancelled);
     EXPECT_EQ(bitmapsOf(bitmaps), before);
-    EXPECT_EQ(edittest::cellsOf(*bitmaps.front().pBitmap), kUnit);
+    EXPECT_EQ(vektest::textOfCanvas(*bitmaps.front().pBitmap), kUnit);
 }
 
 TEST(BaseUnitResize, AFailingEntryAndThoseAfterItKeepTheirBitmaps) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // A small machine type for the row and column edits: tiny canvases written as
-// text, one character a cell.
+// text in the tests' alphabet.
 
 #include "machinebase/StitchbedType.h"
+#include "tests/support/TextCanvas.h"
 
 #include <QImage>
 
@@ -15,49 +16,7 @@
 
 namespace edittest {
 
-using Cells = std::vector<std::string>;
-
-// '0' to '9' are the values 0 to 9, 'a' to 'z' 10 onwards, and '#' is 205,
-// a value the function-line canvas counts as blank.
-inline std::uint8_t valueOf(char cell) {
-    if (cell == '#') {
-        return 205;
-    }
-    return static_cast<std::uint8_t>(cell >= 'a' ? cell - 'a' + 10 : cell - '0');
-}
-
-inline char cellOf(std::uint8_t value) {
-    if (value == 205) {
-        return '#';
-    }
-    return static_cast<char>(value >= 10 ? 'a' + (value - 10) : '0' + value);
-}
-
-inline QImage imageOf(const Cells& cells) {
-    const int height = static_cast<int>(cells.size());
-    const int width = height ? static_cast<int>(cells.front().size()) : 0;
-    QImage image(width, height, QImage::Format_Indexed8);
-    image.setColorTable(QList<QRgb>(256, 0xFF808080));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.scanLine(y)[x] =
-                valueOf(cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
-        }
-    }
-    return image;
-}
-
-inline Cells cellsOf(const QImage& image) {
-    Cells cells;
-    for (int y = 0; y < image.height(); ++y) {
-        std::string row;
-        for (int x = 0; x < image.width(); ++x) {
-            row += cellOf(image.constScanLine(y)[x]);
-        }
-        cells.push_back(row);
-    }
-    return cells;
-}
+using Cells = vektest::TextRows;
 
 // One result of an edit, as cells.
 struct Placed {
@@ -78,7 +37,7 @@ inline void PrintTo(const Placed& placed, std::ostream* out) {
 inline std::vector<Placed> placedOf(const std::list<stitchbed::BitmapPlaceTag>& results) {
     std::vector<Placed> placed;
     for (const stitchbed::BitmapPlaceTag& result : results) {
-        placed.push_back({result.nCanvas, result.rcPlace, cellsOf(*result.pBitmap)});
+        placed.push_back({result.nCanvas, result.rcPlace, vektest::textOfCanvas(*result.pBitmap)});
     }
     return placed;
 }
@@ -97,7 +56,7 @@ public:
     stitchbed::CanvasInfoTag& add(const QString& viewType, const Cells& cells) {
         auto canvas = std::make_unique<stitchbed::CanvasInfoTag>();
         canvas->strViewType = viewType;
-        canvas->pBitmap = std::make_unique<QImage>(imageOf(cells));
+        canvas->pBitmap = std::make_unique<QImage>(vektest::canvasFromText(cells));
         canvas->szCanvas = canvas->pBitmap->size();
         canvas->rcData = {0, 0, canvas->szCanvas.width(), canvas->szCanvas.height()};
         m_canvases.push_back(std::move(canvas));
@@ -130,7 +89,7 @@ protected:
     void DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn) override {
         std::string seen;
         for (int x = 0; x < width; ++x) {
-            seen += cellOf(row[x]);
+            seen += vektest::cellOfCode(row[x]);
         }
         copiedFuncLines.push_back(seen);
         firstColumns.push_back(firstColumn);

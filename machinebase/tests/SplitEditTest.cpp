@@ -302,7 +302,7 @@ TEST_F(FuncLineSplitEdit, TakesPartOnlyWhenAskedAndIsNeverNarrowed) {
 }
 
 TEST(SplitEdit, FillsFromTheClipPatternOrBlankWithoutOne) {
-    const QImage clip = imageOf({"12", "34"});
+    const QImage clip = vektest::canvasFromText({"12", "34"});
     const QImage argbClip = clip.convertToFormat(QImage::Format_ARGB32);
     const QImage emptyClip;
     const struct {

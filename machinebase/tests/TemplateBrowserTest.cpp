@@ -134,7 +134,7 @@ TEST_F(TemplateBrowser, ListsATypesTemplatesAndPreviewsTheChosenOne) {
     selectRows(page, {0});
     EXPECT_EQ(page.m_nTemplateId, rib);
     ASSERT_NE(page.picture(), nullptr);
-    EXPECT_EQ(edittest::cellsOf(*page.picture()), (Cells{"123", "456"}));
+    EXPECT_EQ(vektest::textOfCanvas(*page.picture()), (Cells{"123", "456"}));
     EXPECT_EQ(page.toolTip().scale(), 16);
 
     // Another type refills the list but keeps the choice.
@@ -211,7 +211,7 @@ TEST_F(TemplateBrowser, AMissingPictureFileKeepsItsPathWithoutPreview) {
     vektest::presenter().scriptFile(path);
     page.fileButton().click();
     ASSERT_NE(page.picture(), nullptr);
-    EXPECT_EQ(edittest::cellsOf(*page.picture()), (Cells{"123", "456"}));
+    EXPECT_EQ(vektest::textOfCanvas(*page.picture()), (Cells{"123", "456"}));
 
     const QString gone = vektest::scratchFolder() + u"Gone.TPF"_qs;
     vektest::presenter().scriptFile(gone);

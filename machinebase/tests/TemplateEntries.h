@@ -29,7 +29,7 @@ inline void PrintTo(const Entry& entry, std::ostream* out) {
 inline std::vector<Entry> entriesOf(const std::list<stitchbed::BitmapInfoTag>& bitmaps) {
     std::vector<Entry> entries;
     for (const stitchbed::BitmapInfoTag& bitmap : bitmaps) {
-        entries.push_back({bitmap.strViewType, edittest::cellsOf(*bitmap.pBitmap)});
+        entries.push_back({bitmap.strViewType, vektest::textOfCanvas(*bitmap.pBitmap)});
     }
     return entries;
 }

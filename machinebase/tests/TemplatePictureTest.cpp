@@ -62,7 +62,7 @@ public:
 
     void TemplateSelectFunc(QImage* funcBitmap, std::span<const std::uint8_t> data,
                             std::uint32_t width) override {
-        funcCalls.push_back({funcBitmap, edittest::cellsOf(*funcBitmap),
+        funcCalls.push_back({funcBitmap, vektest::textOfCanvas(*funcBitmap),
                              QByteArray(reinterpret_cast<const char*>(data.data()),
                                         static_cast<qsizetype>(data.size())),
                              width});
@@ -417,7 +417,7 @@ TEST_F(TemplatePicture, OneBlockIsReadOnlyIntoABitmapOfItsSize) {
         EXPECT_EQ(archive.position(), 0);
     }
     ASSERT_TRUE(machine.GetBitmapFromTPF(archive, &fits, 3, 2, u"VIEW_TYPE_YARN"_qs));
-    EXPECT_EQ(edittest::cellsOf(fits), (Cells{"123", "456"}));
+    EXPECT_EQ(vektest::textOfCanvas(fits), (Cells{"123", "456"}));
     EXPECT_TRUE(archive.atEnd());
 }
 

@@ -298,7 +298,7 @@ TEST_F(TemplateSaving, ThePageAsksForTheNameFirstThenTheType) {
     SaveMachine machine(&m_db);
     std::list<tagTemplateType> types;
     ASSERT_TRUE(machine.GetTemplateType(types));
-    const QImage preview = edittest::imageOf({"12", "34"});
+    const QImage preview = vektest::canvasFromText({"12", "34"});
 
     vektest::whenModal<CPropertySetting>([&](CPropertySetting& sheet) {
         EXPECT_EQ(sheet.windowTitle(), u"Template"_qs);

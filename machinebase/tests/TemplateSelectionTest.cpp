@@ -53,7 +53,7 @@ public:
                             std::uint32_t width) override {
         funcCalls.push_back({QByteArray(reinterpret_cast<const char*>(data.data()),
                                         static_cast<qsizetype>(data.size())),
-                             width, edittest::cellsOf(*funcBitmap)});
+                             width, vektest::textOfCanvas(*funcBitmap)});
         funcBitmap->scanLine(0)[0] = 9;
     }
 

@@ -24,13 +24,13 @@ TEST(GetBitmapRect, FindsContentOfCanvasesInsideTheClippedArea) {
         bool found;
         Rect expected;
     } cases[] = {
-        {"all blank", {"....", "...."}, {0, 0, 4, 2}, false, {0, 0, 4, 2}},
-        {"one cell", {"....", "..1."}, {0, 0, 4, 2}, true, {2, 1, 3, 2}},
-        {"spread cells", {"1...", "...Q"}, {0, 0, 4, 2}, true, {0, 0, 4, 2}},
-        {"content outside the area", {"1...", "...."}, {1, 0, 4, 2}, false, {1, 0, 4, 2}},
-        {"area beyond the canvas", {"....", ".2.."}, {-5, -5, 50, 50}, true, {1, 1, 2, 2}},
+        {"all blank", {"0000", "0000"}, {0, 0, 4, 2}, false, {0, 0, 4, 2}},
+        {"one cell", {"0000", "0010"}, {0, 0, 4, 2}, true, {2, 1, 3, 2}},
+        {"spread cells", {"1000", "000Q"}, {0, 0, 4, 2}, true, {0, 0, 4, 2}},
+        {"content outside the area", {"1000", "0000"}, {1, 0, 4, 2}, false, {1, 0, 4, 2}},
+        {"area beyond the canvas", {"0000", "0200"}, {-5, -5, 50, 50}, true, {1, 1, 2, 2}},
         {"area wholly outside", {"1111", "1111"}, {10, 10, 20, 20}, false, {10, 10, 20, 20}},
-        {"area of every int", {"....", ".2.."}, {Min, Min, Max, Max}, true, {1, 1, 2, 2}},
+        {"area of every int", {"0000", "0200"}, {Min, Min, Max, Max}, true, {1, 1, 2, 2}},
         {"bottom far above the top", {"1111", "1111"}, {0, 1, 4, Min}, false, {0, 1, 4, Min}},
     };
     for (const auto& test : cases) {
@@ -42,7 +42,7 @@ TEST(GetBitmapRect, FindsContentOfCanvasesInsideTheClippedArea) {
 }
 
 TEST(GetBitmapRect, OneCellAtThreeFiveOfALargerCanvas) {
-    QImage canvas = canvasFrom(std::vector<std::string>(8, "........"));
+    QImage canvas = canvasFrom(std::vector<std::string>(8, "00000000"));
     canvas.scanLine(5)[3] = 7;
     Rect area{0, 0, 8, 8};
     EXPECT_TRUE(GetBitmapRect(canvas, area));
@@ -77,7 +77,7 @@ TEST(GetBitmapRect, CountsTrueColourPixelsByTheirFormat) {
 }
 
 TEST(GetBitmapDataRect, ProtectIgnoresReservedMarks) {
-    const QImage canvas = canvasFrom({"P...", ".H..", "...Q"});
+    const QImage canvas = canvasFrom({"P000", "0H00", "000Q"});
     Rect rect = Untouched;
     EXPECT_TRUE(GetBitmapDataRect(canvas, rect, false));
     EXPECT_EQ(rect, (Rect{0, 0, 4, 3}));
@@ -85,12 +85,12 @@ TEST(GetBitmapDataRect, ProtectIgnoresReservedMarks) {
     EXPECT_EQ(rect, (Rect{1, 1, 2, 2}));
 
     rect = Untouched;
-    EXPECT_FALSE(GetBitmapDataRect(canvasFrom({"P.Q"}), rect, true));
+    EXPECT_FALSE(GetBitmapDataRect(canvasFrom({"P0Q"}), rect, true));
     EXPECT_EQ(rect, Untouched);
 }
 
 TEST(GetBitmapRectByPixel, BoundsOneIndexOnly) {
-    const QImage canvas = canvasFrom({"1.2.", "..2.", "1..1"});
+    const QImage canvas = canvasFrom({"1020", "0020", "1001"});
     Rect area{0, 0, 4, 3};
     EXPECT_TRUE(GetBitmapRectByPixel(canvas, 2, area));
     EXPECT_EQ(area, (Rect{2, 0, 3, 2}));
@@ -116,7 +116,7 @@ TEST(GetBitmapLineByPixel, FollowsTheRunOfThePointsIndex) {
         {"outside", {6, 0}, false, Untouched},
         {"negative", {-1, 0}, false, Untouched},
     };
-    const QImage canvas = canvasFrom({".222.3", "111111"});
+    const QImage canvas = canvasFrom({"022203", "111111"});
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         Rect line = Untouched;
@@ -126,7 +126,7 @@ TEST(GetBitmapLineByPixel, FollowsTheRunOfThePointsIndex) {
 }
 
 TEST(GetPixelColor, ReadsCanvasCellsAndGivesZeroOtherwise) {
-    const QImage canvas = canvasFrom({".3", "Q."});
+    const QImage canvas = canvasFrom({"03", "Q0"});
     EXPECT_EQ(GetPixelColor(canvas, 1, 0), 3);
     EXPECT_EQ(GetPixelColor(canvas, 0, 1), 250);
     EXPECT_EQ(GetPixelColor(canvas, 2, 0), 0);

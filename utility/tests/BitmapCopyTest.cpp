@@ -18,37 +18,37 @@ TEST(CopyBitmap, CopiesRectangleToPointClippingBothCanvases) {
         QPoint point;
         Rows expected;
     } cases[] = {
-        {"inside", {1, 0, 3, 2}, {0, 1}, {"....", "12..", "45..", "...."}},
+        {"inside", {1, 0, 3, 2}, {0, 1}, {"0000", "1200", "4500", "0000"}},
         {"rectangle larger than the source",
          {-1, -1, 9, 9},
          {1, 1},
-         {"....", "....", "...1", "..34"}},
-        {"target partly outside", {0, 0, 3, 2}, {2, 3}, {"....", "....", "....", "...1"}},
-        {"negative point", {0, 0, 3, 2}, {-1, -1}, {"45..", "....", "....", "...."}},
+         {"0000", "0000", "0001", "0034"}},
+        {"target partly outside", {0, 0, 3, 2}, {2, 3}, {"0000", "0000", "0000", "0001"}},
+        {"negative point", {0, 0, 3, 2}, {-1, -1}, {"4500", "0000", "0000", "0000"}},
         {"far outside",
          {0, 0, 3, 2},
          {std::numeric_limits<int>::max(), 0},
-         {"....", "....", "....", "...."}},
-        {"inverted rectangle", {3, 2, 0, 0}, {0, 0}, {"....", "....", "....", "...."}},
+         {"0000", "0000", "0000", "0000"}},
+        {"inverted rectangle", {3, 2, 0, 0}, {0, 0}, {"0000", "0000", "0000", "0000"}},
     };
     const QImage source = canvasFrom({"012", "345"});
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        QImage target = canvasFrom({"....", "....", "....", "...."});
+        QImage target = canvasFrom({"0000", "0000", "0000", "0000"});
         CopyBitmap(source, target, test.rect, test.point, false);
-        EXPECT_EQ(textOf(target), test.expected);
+        EXPECT_EQ(vektest::textOfCanvas(target), test.expected);
     }
 }
 
 TEST(CopyBitmap, ProtectKeepsReservedTargetCellsAndSkipsReservedSourceCells) {
     const QImage source = canvasFrom({"PH12"});
-    QImage target = canvasFrom({"..Q."});
+    QImage target = canvasFrom({"00Q0"});
     CopyBitmap(source, target, {0, 0, 4, 1}, {0, 0}, true);
-    EXPECT_EQ(textOf(target), Rows{".HQ2"});
+    EXPECT_EQ(vektest::textOfCanvas(target), Rows{"0HQ2"});
 
-    QImage unprotected = canvasFrom({"..Q."});
+    QImage unprotected = canvasFrom({"00Q0"});
     CopyBitmap(source, unprotected, {0, 0, 4, 1}, {0, 0}, false);
-    EXPECT_EQ(textOf(unprotected), Rows{"PH12"});
+    EXPECT_EQ(vektest::textOfCanvas(unprotected), Rows{"PH12"});
 }
 
 TEST(CopyBitmap, LeavesNonCanvasTargetsAlone) {
@@ -57,9 +57,9 @@ TEST(CopyBitmap, LeavesNonCanvasTargetsAlone) {
     const QImage before = picture;
     CopyBitmap(canvasFrom({"12", "34"}), picture, {0, 0, 2, 2}, {0, 0}, false);
     EXPECT_EQ(picture, before);
-    QImage target = canvasFrom({".."});
+    QImage target = canvasFrom({"00"});
     CopyBitmap(QImage(), target, {0, 0, 2, 1}, {0, 0}, false);
-    EXPECT_EQ(textOf(target), Rows{".."});
+    EXPECT_EQ(vektest::textOfCanvas(target), Rows{"00"});
 }
 
 TEST(CopyBitmapData, ProtectOnlySkipsReservedSourceCells) {
@@ -87,32 +87,32 @@ TEST(MoveBitmap, MovesWithAndWithoutClearingInEveryDirection) {
         bool clear;
         Rows expected;
     } cases[] = {
-        {"right by one, cleared", {0, 0, 3, 3}, {1, 0}, true, {".123", ".456", ".789"}},
+        {"right by one, cleared", {0, 0, 3, 3}, {1, 0}, true, {"0123", "0456", "0789"}},
         {"right by one, kept", {0, 0, 3, 3}, {1, 0}, false, {"1123", "4456", "7789"}},
-        {"left by one, cleared", {1, 0, 3, 3}, {0, 0}, true, {"23..", "56..", "89.."}},
-        {"down by one, cleared", {0, 0, 3, 3}, {0, 1}, true, {"....", "123.", "456.", "789."}},
-        {"up and left, cleared", {1, 1, 3, 3}, {0, 0}, true, {"563.", "89..", "7...", "...."}},
-        {"partly off the canvas", {0, 0, 3, 3}, {2, 2}, true, {"....", "....", "..12", "..45"}},
+        {"left by one, cleared", {1, 0, 3, 3}, {0, 0}, true, {"2300", "5600", "8900"}},
+        {"down by one, cleared", {0, 0, 3, 3}, {0, 1}, true, {"0000", "1230", "4560", "7890"}},
+        {"up and left, cleared", {1, 1, 3, 3}, {0, 0}, true, {"5630", "8900", "7000", "0000"}},
+        {"partly off the canvas", {0, 0, 3, 3}, {2, 2}, true, {"0000", "0000", "0012", "0045"}},
         {"rectangle beyond the canvas",
          {2, 2, 9, 9},
          {0, 0},
          true,
-         {"9.3.", "..6.", "78..", "...."}},
+         {"9030", "0060", "7800", "0000"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        QImage canvas = canvasFrom({"123.", "456.", "789.", "...."});
+        QImage canvas = canvasFrom({"1230", "4560", "7890", "0000"});
         EXPECT_EQ(MoveBitmap(canvas, test.rect, test.point, test.clear), MoveDone);
         Rows expected = test.expected;
-        expected.resize(4, "....");
-        EXPECT_EQ(textOf(canvas), expected);
+        expected.resize(4, "0000");
+        EXPECT_EQ(vektest::textOfCanvas(canvas), expected);
     }
 }
 
 TEST(MoveBitmap, ReportsNothingToDoAndInvalidBitmaps) {
     QImage canvas = canvasFrom({"12"});
     EXPECT_EQ(MoveBitmap(canvas, {0, 0, 2, 1}, {0, 0}, true), MoveNothingToDo);
-    EXPECT_EQ(textOf(canvas), Rows{"12"});
+    EXPECT_EQ(vektest::textOfCanvas(canvas), Rows{"12"});
     QImage none;
     EXPECT_EQ(MoveBitmap(none, {0, 0, 2, 1}, {1, 0}, true), MoveInvalidBitmap);
     QImage picture(2, 1, QImage::Format_RGB32);
@@ -122,34 +122,34 @@ TEST(MoveBitmap, ReportsNothingToDoAndInvalidBitmaps) {
 TEST(CopyAndMoveBitmap, ClipOrRefuseRectanglesWithFarCorners) {
     constexpr int Min = std::numeric_limits<int>::min();
     constexpr int Max = std::numeric_limits<int>::max();
-    const Rows canvas{"123.", "456.", "789."};
+    const Rows canvas{"1230", "4560", "7890"};
     const struct {
         const char* name;
         Rect rect;
         Rows copied;  // onto a blank canvas, the rectangle's top-left at (1, 0)
         Rows moved;   // to (1, 0), its old place cleared
     } cases[] = {
-        {"bottom far above the top", {0, 2, 6, Min}, {"....", "....", "...."}, canvas},
-        {"right far left of the left", {Max, 0, Min, 3}, {"....", "....", "...."}, canvas},
+        {"bottom far above the top", {0, 2, 6, Min}, {"0000", "0000", "0000"}, canvas},
+        {"right far left of the left", {Max, 0, Min, 3}, {"0000", "0000", "0000"}, canvas},
         {"every int, landing far away",
          {Min, Min, Max, Max},
-         {"....", "....", "...."},
-         {"....", "....", "...."}},
+         {"0000", "0000", "0000"},
+         {"0000", "0000", "0000"}},
         {"left at the smallest int",
          {Min, 1, 2, 2},
-         {"....", "....", "...."},
-         {"123.", "..6.", "789."}},
+         {"0000", "0000", "0000"},
+         {"1230", "0060", "7890"}},
         {"right and bottom at the largest int",
          {1, 1, Max, Max},
-         {".56.", ".89.", "...."},
-         {"156.", "489.", "7..."}},
+         {"0560", "0890", "0000"},
+         {"1560", "4890", "7000"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         const QImage source = canvasFrom(canvas);
-        QImage target = canvasFrom({"....", "....", "...."});
+        QImage target = canvasFrom({"0000", "0000", "0000"});
         CopyBitmap(source, target, test.rect, {1, 0}, true);
-        EXPECT_EQ(textOf(target), test.copied);
+        EXPECT_EQ(vektest::textOfCanvas(target), test.copied);
 
         std::vector<std::uint8_t> cells(12, 0);
         CopyBitmapData({source.constBits(), 12}, cells, test.rect, {4, 3}, {1, 0}, {4, 3}, true);
@@ -157,7 +157,7 @@ TEST(CopyAndMoveBitmap, ClipOrRefuseRectanglesWithFarCorners) {
 
         QImage moved = canvasFrom(canvas);
         EXPECT_EQ(MoveBitmap(moved, test.rect, {1, 0}, true), MoveDone);
-        EXPECT_EQ(textOf(moved), test.moved);
+        EXPECT_EQ(vektest::textOfCanvas(moved), test.moved);
     }
 }
 

@@ -29,20 +29,20 @@ TEST(GetFloodFill, SelectsTheFourConnectedArea) {
         std::vector<std::string> expected;
     } cases[] = {
         {"blobs touching at a corner",
-         {"11..", "11..", "..22", "..22"},
+         {"1100", "1100", "0022", "0022"},
          {0, 0},
          {"##..", "##..", "....", "...."}},
-        {"any non-zero index joins", {"1Q3.", "..4.", "567."}, {0, 0}, {"###.", "..#.", "###."}},
+        {"any non-zero index joins", {"1Q30", "0040", "5670"}, {0, 0}, {"###.", "..#.", "###."}},
         {"around a hole and back",
-         {"1111", "1..1", "1.11", "1..."},
+         {"1111", "1001", "1011", "1000"},
          {3, 2},
          {"####", "#..#", "#.##", "#..."}},
         {"blank start cell is itself the area",
-         {"1.1", "...", "1.1"},
+         {"101", "000", "101"},
          {1, 1},
          {"...", ".#.", "..."}},
         {"blank start cell joins its neighbours in the row",
-         {"...", "1.1", "..."},
+         {"000", "101", "000"},
          {1, 1},
          {"...", "###", "..."}},
     };
@@ -57,7 +57,7 @@ TEST(GetFloodFill, SelectsTheFourConnectedArea) {
 
 TEST(GetFloodFill, AddsToAnExistingRegion) {
     QRegion region(5, 5, 2, 2);
-    EXPECT_TRUE(GetFloodFill(canvasFrom({"11", ".1"}), {1, 1}, region));
+    EXPECT_TRUE(GetFloodFill(canvasFrom({"11", "01"}), {1, 1}, region));
     EXPECT_TRUE(
         (region ^ (QRegion(5, 5, 2, 2) | QRegion(0, 0, 2, 1) | QRegion(1, 1, 1, 1))).isEmpty());
 }
