@@ -1,6 +1,5 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
-#include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@ namespace {
 
 using stitchbed::CanvasInfoTag;
 
-constexpr int kMainSelect = 8;
 constexpr int kWidth = 40;
 constexpr int kHeight = 36;
 
@@ -37,10 +35,7 @@ class CanvasFiles : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetMainParameters(kMainSelect, 1);
-        SetVelmarParameters(VelmarShapeSelect, 6);
-        SetVelmarParameters(VelmarShapeWidth, kWidth);
-        SetVelmarParameters(VelmarShapeHeight, kHeight);
+        UseShapedCanvases(kWidth, kHeight);
         NewPattern();
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/database/Database.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -19,6 +21,17 @@ protected:
         ASSERT_TRUE(QFile::copy(vektest::programFolder() + u"Velmar.db"_qs, copy));
         QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         m_db.open(copy);
+    }
+
+    // New machines make canvases of their own shape, `width` x `height`
+    // pattern cells, without asking.
+    static void UseShapedCanvases(int width, int height) {
+        constexpr int kMainSelect = 8;
+        constexpr int kShapeOfOwnSize = 6;
+        SetMainParameters(kMainSelect, 1);
+        SetVelmarParameters(VelmarShapeSelect, kShapeOfOwnSize);
+        SetVelmarParameters(VelmarShapeWidth, width);
+        SetVelmarParameters(VelmarShapeHeight, height);
     }
 
     platform::db::Connection m_db;

@@ -14,7 +14,6 @@
 #include "platform/archive/Archive.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundStream.h"
-#include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "tests/support/ModalWindow.h"
 
@@ -29,7 +28,6 @@ namespace {
 using compile::CCompileAssist;
 using stitchbed::CanvasInfoTag;
 
-constexpr int kMainSelect = 8;
 constexpr int kDrawnRows = 253;
 constexpr std::uint8_t kMicro = 125;
 
@@ -61,10 +59,7 @@ class ExpandCompile : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetMainParameters(kMainSelect, 1);
-        SetVelmarParameters(VelmarShapeSelect, 6);
-        SetVelmarParameters(VelmarShapeWidth, 40);
-        SetVelmarParameters(VelmarShapeHeight, kDrawnRows);
+        UseShapedCanvases(40, kDrawnRows);
         SetVelmarParameters(VelmarSaveExpand, 1);
         m_machine = std::make_unique<TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
