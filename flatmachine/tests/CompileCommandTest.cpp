@@ -49,7 +49,7 @@ class CompileCommand : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        UseShapedCanvases(40, 36);
+        velmartest::UseShapedCanvases(40, 36);
         SetVelmarParameters(VelmarSaveExpand, 0);
         ASSERT_NO_FATAL_FAILURE(MakeMachine(u"MV-52 3S"_qs));
         vektest::writeFile(m_programs + u"pellok3"_qs, kProgram);

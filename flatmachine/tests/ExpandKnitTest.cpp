@@ -35,7 +35,7 @@ class ExpandKnit : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        UseShapedCanvases(40, 36);
+        velmartest::UseShapedCanvases(40, 36);
         m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
         m_window.answer = [this](const platform::WindowMessage& message) -> std::intptr_t {

@@ -96,7 +96,7 @@ class PatFiles : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        UseShapedCanvases(64, 48);
+        velmartest::UseShapedCanvases(64, 48);
         m_machine = std::make_unique<CVelmarType>(u"Morvalt"_qs, QString());
         ASSERT_TRUE(m_machine->Shaping());
         for (const char16_t* view : {u"VIEW_TYPE_KNIT", u"VIEW_TYPE_PAT"}) {
