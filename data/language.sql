@@ -1112,14 +1112,15 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Document List', 'Document List', '文档列表'),
     (0, 'Function Line List', 'Function Line List', '功能线列表');
 
--- The compile command and the compile program it starts.
+-- The compile command, the compile program it starts and Expand Knit.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The pattern must be saved before it can be compiled.', 'The pattern must be saved before it can be compiled.', '花样必须先保存才能编译。'),
     (0, 'compile program not found', 'compile program not found', '没有找到编译程序'),
     (0, 'The compile program for one- and two-system machines (%1) is not installed.', 'The compile program for one- and two-system machines (%1) is not installed.', '没有安装单系统和双系统机器的编译程序（%1）。'),
     (0, 'The compile program could not be started: %1', 'The compile program could not be started: %1', '无法启动编译程序：%1'),
     (0, 'The compile program stopped with exit code %1.', 'The compile program stopped with exit code %1.', '编译程序已停止，退出代码 %1。'),
-    (0, 'The HCD file could not be made.', 'The HCD file could not be made.', '无法生成 HCD 文件。');
+    (0, 'The HCD file could not be made.', 'The HCD file could not be made.', '无法生成 HCD 文件。'),
+    (0, 'expand knit height is out of range.', 'expand knit height is out of range.', '展开编织的高度超出范围。');
 
 -- The progress view of the compile program.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES

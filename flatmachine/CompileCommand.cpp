@@ -31,16 +31,6 @@ constexpr int kLanguageString = 5;
 constexpr std::uintptr_t kSetBits = 1;
 constexpr std::intptr_t kCompileReminder = 4;
 
-// Saves the active document through the main window and answers its path
-// afterwards; empty when it was not saved.
-QString SaveActiveDocument(QWidget* mainWindow) {
-    QString path;
-    const std::intptr_t saved =
-        platform::sendWindowMessage(mainWindow, stitchbed::WM_COMMAND, stitchbed::ID_FILE_SAVE,
-                                    reinterpret_cast<std::intptr_t>(&path), nullptr);
-    return saved != 0 ? path : QString();
-}
-
 // The compile program writes the row directions of the pattern it compiled
 // into its data folder. Each compile gets a folder of its own, so that the
 // directions of another compile can never be taken for this one's; it holds
@@ -179,12 +169,18 @@ bool CVelmarType::ExecuteCompileAction(QWidget* mainWindow) {
 }
 
 bool CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record) {
-    GetMachineCompileParameter(record);
     int conversion = 0;
     int newConversion = 0;
     if (!GetOneByOneConversion(conversion, newConversion)) {
         return false;
     }
+    BuildCompileParameter(record, conversion, newConversion);
+    return true;
+}
+
+void CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record, int conversion,
+                                        int newConversion) {
+    GetMachineCompileParameter(record);
     record[compile::OptionField19] = conversion;
     record[compile::OptionField20] = newConversion;
     MCPSetYarnStop(record);
@@ -192,7 +188,6 @@ bool CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record) {
     record.glovesChain = m_glovesChain;
     GetGlovesConfigurationFile(record.glovesConfigPath);
     ClampCompileParameter(record);
-    return true;
 }
 
 bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParameter& record,

@@ -61,21 +61,35 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 28> kNotYetAvailable{
-    command::YarnConfigure,     command::YarnStartPosition,
-    command::UserMicro,         command::BackIntarsia,
-    command::YarnSplit,         command::CraftBill,
-    command::ExpandKnit,        command::ShapeSetting,
-    command::Conversion1x1,     command::CompressSeparate,
-    command::YarnToWeaveMode,   command::SlideAndDraw,
-    command::NarrowingSplit,    command::SetSeparatelyTransition,
-    command::AutoCompressEmpty, command::ImportCntFile,
-    command::YarnFillColors,    command::ChangeToBackground,
-    command::BuoyancyLineYarn,  command::ImportUserMicro,
-    command::AutoCopyDensity,   command::DisplayYarnStop,
-    command::ChangeToCntFile,   command::CorrectJacquardView,
-    command::LoadWorkParameter, command::FillJacquardView,
-    command::ColorScheme,       command::PartialSeparation};
+constexpr std::array<std::uint32_t, 27> kNotYetAvailable{
+    command::YarnConfigure,
+    command::YarnStartPosition,
+    command::UserMicro,
+    command::BackIntarsia,
+    command::YarnSplit,
+    command::CraftBill,
+    command::ShapeSetting,
+    command::Conversion1x1,
+    command::CompressSeparate,
+    command::YarnToWeaveMode,
+    command::SlideAndDraw,
+    command::NarrowingSplit,
+    command::SetSeparatelyTransition,
+    command::AutoCompressEmpty,
+    command::ImportCntFile,
+    command::YarnFillColors,
+    command::ChangeToBackground,
+    command::BuoyancyLineYarn,
+    command::ImportUserMicro,
+    command::AutoCopyDensity,
+    command::DisplayYarnStop,
+    command::ChangeToCntFile,
+    command::CorrectJacquardView,
+    command::LoadWorkParameter,
+    command::FillJacquardView,
+    command::ColorScheme,
+    command::PartialSeparation,
+};
 
 }  // namespace
 
@@ -93,6 +107,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteMachineType(mainWindow);
         case command::SaveExpandFile:
             return ToggleVelmarKey(VelmarSaveExpand);
+        case command::ExpandKnit:
+            return ExpandKnitIntoViews(mainWindow);
         case command::DeleteExpandEmptyLine:
             return ToggleVelmarKey(VelmarDeleteExpandEmpty);
         case command::KnitSendTo:
@@ -139,6 +155,17 @@ bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidge
         CLanguageHelper::GetAcceleratorCommand(static_cast<long>(key), kCtrlKeyMask, kMachineKeys);
     return bound > 0 &&
            ExecMachineMenu(static_cast<std::uint32_t>(bound), mainWindow, documentPath, toolBar);
+}
+
+bool CVelmarType::ExpandKnitIntoViews(QWidget* mainWindow) {
+    std::list<stitchbed::BitmapInfoTag> expanded;
+    if (!ExecuteExpandKnit(mainWindow, expanded)) {
+        return false;
+    }
+    platform::sendWindowMessage(mainWindow, stitchbed::WM_EXPAND_KNIT,
+                                reinterpret_cast<std::uintptr_t>(&expanded),
+                                stitchbed::kAskToSaveExpanded, nullptr);
+    return true;
 }
 
 bool CVelmarType::PasteYarnDirection(QWidget* mainWindow, const QString& documentPath) {

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -162,8 +163,16 @@ public:
     void SaveExpandFile(const QString& documentPath, compile::tagHcdBufferInfo& buffers);
     // One buffer as an 8-bit bitmap file; false when nothing was written.
     bool SaveExpandFile(const QString& filePath, const compile::tagDataBufferInfo& buffer);
-    // The conversion stage the compile uses when it expands the pattern.
+    // The conversion stage that the compile and Expand Knit expand the
+    // pattern with.
     void SetExpandConversion(ExpandConversion conversion);
+    // Expand Knit: saves the document and has the conversion stage expand
+    // the saved pattern; appends the expanded knit canvas, the intarsia and
+    // jacquard canvases that the expansion fills or clears, and the function
+    // lines to `bitmaps`. False when the save, the conversion or a canvas too
+    // short for its expansion stops it (each has told the user) or when there
+    // is nothing to expand.
+    bool ExecuteExpandKnit(QWidget* mainWindow, std::list<stitchbed::BitmapInfoTag>& bitmaps);
     // A one-column function-line bitmap of the yarn directions of the last
     // compile of `documentPath`; null when there is nothing to show.
     std::unique_ptr<QImage> ExecuteYarnDirection(const QString& documentPath);
@@ -295,6 +304,8 @@ protected:
 
 private:
     static bool ToggleVelmarKey(int key);
+    // Expand Knit, its canvases handed to the main window as one edit.
+    bool ExpandKnitIntoViews(QWidget* mainWindow);
     // Compiles, then shows the yarn directions and saves again.
     bool ExecuteCompileAction(QWidget* mainWindow);
     // Pastes the yarn directions of the compiled document into its
@@ -305,11 +316,20 @@ private:
     // The record of one compile: the settings, the 1x1 kind, the yarn stops
     // and the machine's lists; false when the knit canvases cannot be read.
     bool BuildCompileParameter(compile::tagMachineCompileParameter& record);
+    // The same record with the 1x1 kinds (fields 19 and 20) given.
+    void BuildCompileParameter(compile::tagMachineCompileParameter& record, int conversion,
+                               int newConversion);
     compile::tagMachineCompileInfo MachineCompileInfo();
     // The program that compiles for this machine's arrangement of systems.
     CompileProgram MachineCompileProgram() const;
     // The document path that the compile bitmap path stands for.
     QString CompiledDocumentPath() const;
+    // Appends the expanded `buffer` of the canvas of `viewType`, as wide as
+    // the canvas: not when either is missing, nor when `testContent` finds
+    // only zeros in a buffer whose canvas is blank too. False, told, when the
+    // canvas is lower than the buffer.
+    bool ExpandBitmap(std::list<stitchbed::BitmapInfoTag>& bitmaps, const QString& viewType,
+                      const compile::tagDataBufferInfo& buffer, bool testContent);
     // Pastes the canvas of `source` whole into the view of `target`; false
     // when the machine has no such canvas.
     bool ExecuteViewCopy(QWidget* mainWindow, const QString& source, const QString& target);

@@ -39,6 +39,9 @@ inline constexpr int WM_PASTE_FUNC_BITMAP = 3052;
 // entries are left without one) and applies them as one undoable step; the
 // entries stay the sender's.
 inline constexpr int WM_EXPAND_KNIT = 3053;
+// lParam of WM_EXPAND_KNIT after Expand Knit: the canvases hold the expanded
+// pattern, which the receiver may offer to save; 0 after other edits.
+inline constexpr std::intptr_t kAskToSaveExpanded = 1;
 // wParam: const QString* view type, "VIEW_TYPE_INVALID" for the active
 // view; lParam: platform::Rect* out, the range's cells.
 inline constexpr int WM_GET_RANGE_RECT = 3055;

@@ -111,12 +111,11 @@ inline const QString& SavedPattern() {
 // The size of the pattern's window.
 inline constexpr QSize kWindowSize{1200, 900};
 
-// The pattern open in its window, as the editor shows it: tabs, rulers,
+// A saved pattern open in its window, as the editor shows it: tabs, rulers,
 // mirror and function-line views.
 struct OpenPatternWindow {
-    OpenPatternWindow() : window(document) {
+    explicit OpenPatternWindow(const QString& path = SavedPattern()) : window(document) {
         window.resize(kWindowSize);
-        const QString& path = SavedPattern();
         if (path.isEmpty() || !document.OnOpenDocument(path)) {
             return;
         }

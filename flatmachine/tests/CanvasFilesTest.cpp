@@ -1,21 +1,17 @@
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/BmpRowPadding.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
-#include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtEndian>
-
-#include <map>
 
 namespace {
 
 using stitchbed::CanvasInfoTag;
 
-constexpr int kMainSelect = 8;
 constexpr int kWidth = 40;
 constexpr int kHeight = 36;
 
@@ -37,10 +33,7 @@ class CanvasFiles : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetMainParameters(kMainSelect, 1);
-        SetVelmarParameters(VelmarShapeSelect, 6);
-        SetVelmarParameters(VelmarShapeWidth, kWidth);
-        SetVelmarParameters(VelmarShapeHeight, kHeight);
+        velmartest::UseShapedCanvases(kWidth, kHeight);
         NewPattern();
     }
 
@@ -161,35 +154,6 @@ TEST_F(CanvasFiles, FilesThatCannotBeWrittenAreNamedInOneMessageAndFailTheCompil
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"missing"_qs));
 }
 
-// Every name of the folder with its bytes.
-using FileSet = std::map<QString, QByteArray>;
-
-// The bytes after the last pixel of each row of an uncompressed 8-bit BMP file.
-QByteArray RowPadding(const QByteArray& file) {
-    const auto field = [&file](qsizetype at) {
-        return qFromLittleEndian<qint32>(file.constData() + at);
-    };
-    EXPECT_EQ(qFromLittleEndian<quint16>(file.constData() + 28), 8) << "bits per pixel";
-    const qint32 width = field(18);
-    const qint32 stride = (width + 3) / 4 * 4;
-    QByteArray padding;
-    for (qint32 row = 0; row < field(22); ++row) {
-        padding += file.mid(field(10) + row * stride + width, stride - width);
-    }
-    return padding;
-}
-
-// Leaves freed heap blocks of the sizes of small images full of non-zero
-// bytes, as a long editor session does, so that a new image's uninitialised
-// bytes are not zero by luck. `guard` keeps the heap from being trimmed.
-void DirtyTheHeap(std::vector<char>& guard) {
-    std::vector<std::vector<char>> blocks;
-    for (std::size_t size = 8; size <= 4096; size += 8) {
-        blocks.emplace_back(size, '\xA5');
-    }
-    guard.assign(64, '\xA5');
-}
-
 TEST_F(CanvasFiles, CompilingTwiceGivesByteEqualSideFilesWithZerosInTheRowPadding) {
     constexpr int kPaddedWidth = 37;  // no multiple of 4: every BMP row is padded
     SetVelmarParameters(VelmarShapeWidth, kPaddedWidth);
@@ -197,27 +161,17 @@ TEST_F(CanvasFiles, CompilingTwiceGivesByteEqualSideFilesWithZerosInTheRowPaddin
     m_machine->SetBackIntarsia(2, 3, {});
     const auto compile = [this] {
         EXPECT_TRUE(m_machine->CompileCanvas(m_folder + u"A.VEK"_qs));
-        FileSet files;
-        for (const QString& name : FilesInFolder()) {
-            files[name] = vektest::readFile(m_folder + name);
-        }
-        return files;
+        return velmartest::ReadFileSet(m_folder, {});
     };
-    const FileSet first = compile();
+    const velmartest::FileSet first = compile();
     std::vector<char> guard;
-    DirtyTheHeap(guard);
-    const FileSet second = compile();
+    velmartest::DirtyTheHeap(guard);
+    const velmartest::FileSet second = compile();
 
-    EXPECT_EQ(first.size(), second.size());
-    for (const auto& [name, bytes] : first) {
-        EXPECT_TRUE(second.contains(name) && second.at(name) == bytes)
-            << name.toStdString() << " differs";
-    }
-    for (const char* name : {"A.BMP", "A.INA", "A.JQD", "A.OPT", "A.PXP", "A.1X1"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(second.contains(QString::fromLatin1(name)));
-        const QByteArray padding = RowPadding(second.at(QString::fromLatin1(name)));
-        EXPECT_EQ(padding, QByteArray(padding.size(), '\0'));
+    velmartest::ExpectSameFiles(first, second);
+    for (const QString& name :
+         {u"A.BMP"_qs, u"A.INA"_qs, u"A.JQD"_qs, u"A.OPT"_qs, u"A.PXP"_qs, u"A.1X1"_qs}) {
+        velmartest::ExpectZeroRowPadding(second, name);
     }
 }
 

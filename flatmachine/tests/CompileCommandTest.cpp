@@ -4,7 +4,6 @@
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
-#include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/sheet/PropertySetting.h"
 #include "tests/support/ModalWindow.h"
@@ -26,8 +25,6 @@ namespace {
 using compile::tagHcdBufferInfo;
 using stitchbed::CanvasInfoTag;
 using velmar::ExpandOutcome;
-
-constexpr int kMainSelect = 8;
 
 struct TestMachine : velmar::CVelmarType {
     using CVelmarType::CVelmarType;
@@ -52,10 +49,7 @@ class CompileCommand : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetMainParameters(kMainSelect, 1);
-        SetVelmarParameters(VelmarShapeSelect, 6);
-        SetVelmarParameters(VelmarShapeWidth, 40);
-        SetVelmarParameters(VelmarShapeHeight, 36);
+        velmartest::UseShapedCanvases(40, 36);
         SetVelmarParameters(VelmarSaveExpand, 0);
         ASSERT_NO_FATAL_FAILURE(MakeMachine(u"MV-52 3S"_qs));
         vektest::writeFile(m_programs + u"pellok3"_qs, kProgram);

@@ -5,7 +5,6 @@
 #include "flatmachine/PatImage.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
-#include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +19,6 @@ using stitchbed::CanvasInfoTag;
 using velmar::BuildPatImage;
 using velmar::CVelmarType;
 using velmar::PatImage;
-
-constexpr int kMainSelect = 8;
 
 void FillCells(QImage& bitmap) {
     for (int y = 0; y < bitmap.height(); ++y) {
@@ -99,10 +96,7 @@ class PatFiles : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetMainParameters(kMainSelect, 1);
-        SetVelmarParameters(VelmarShapeSelect, 6);
-        SetVelmarParameters(VelmarShapeWidth, 64);
-        SetVelmarParameters(VelmarShapeHeight, 48);
+        velmartest::UseShapedCanvases(64, 48);
         m_machine = std::make_unique<CVelmarType>(u"Morvalt"_qs, QString());
         ASSERT_TRUE(m_machine->Shaping());
         for (const char16_t* view : {u"VIEW_TYPE_KNIT", u"VIEW_TYPE_PAT"}) {

@@ -3,19 +3,18 @@
 // "Save Expand File" on writes the expanded pattern beside it and has the
 // compile program read that.
 
-#include "app/document/PatternDocumentStore.h"
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/document/PatternDocumentReader.h"
-#include "flatmachine/VelmarType.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
+#include "flatmachine/tests/BmpRowPadding.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/archive/Archive.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundStream.h"
-#include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
+#include "tests/expand/SavedPattern.h"
 #include "tests/support/ModalWindow.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,6 @@ namespace {
 using compile::CCompileAssist;
 using stitchbed::CanvasInfoTag;
 
-constexpr int kMainSelect = 8;
 constexpr int kDrawnRows = 253;
 constexpr std::uint8_t kMicro = 125;
 
@@ -38,37 +36,12 @@ constexpr char kProgram[] = R"(#!/bin/sh
 printf '%s\n' "$@" > "$(dirname "$0")/arguments"
 )";
 
-struct TestMachine : velmar::CVelmarType {
-    using CVelmarType::CVelmarType;
-    using CVelmarType::m_strDllPath;
-};
-
-// The document's side of a save: the machine alone, without windows.
-class Parts : public tarvex::DocumentParts {
-public:
-    explicit Parts(stitchbed::CStitchbedType& machine) : m_machine(machine) {}
-    stitchbed::CStitchbedType* BindMachine(const tarvex::StoredMachine&) override {
-        return &m_machine;
-    }
-    void BuildViews() override {}
-    stitchbed::CBaseActionPage* WorkPageWindow(const QString&) override { return nullptr; }
-
-private:
-    stitchbed::CStitchbedType& m_machine;
-};
-
 class ExpandCompile : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetMainParameters(kMainSelect, 1);
-        SetVelmarParameters(VelmarShapeSelect, 6);
-        SetVelmarParameters(VelmarShapeWidth, 40);
-        SetVelmarParameters(VelmarShapeHeight, kDrawnRows);
         SetVelmarParameters(VelmarSaveExpand, 1);
-        m_machine = std::make_unique<TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
-        ASSERT_TRUE(m_machine->Shaping());
-        m_machine->m_strDllPath = m_programs;
+        ASSERT_NO_FATAL_FAILURE(NewPattern(40, kDrawnRows));
         vektest::writeFile(m_programs + u"pellok3"_qs, kProgram);
         QFile::setPermissions(m_programs + u"pellok3"_qs,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -79,27 +52,27 @@ protected:
             *reinterpret_cast<QString*>(message.lParam()) = m_path;
             return Save() ? m_machine->CompileCanvas(m_path) : 0;
         };
-        // The end mark on the top row.
-        Cell(u"VIEW_TYPE_FUNC_LINE"_qs, kDrawnRows - 1, CCompileAssist::GetFuncOffset(20, 1), 1);
         vektest::presenter().clear();
     }
 
-    bool Save() {
-        Parts parts(*m_machine);
-        return static_cast<bool>(
-            tarvex::PatternDocumentStore::Save(m_path, u"Velmar.dll"_qs, *m_machine, parts));
+    // A pattern of `width` x `rows` cells with its end mark on the top row.
+    void NewPattern(int width, int rows) {
+        velmartest::UseShapedCanvases(width, rows);
+        m_machine = std::make_unique<expandtest::TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
+        ASSERT_TRUE(m_machine->Shaping());
+        m_machine->m_strDllPath = m_programs;
+        m_machine->FuncLine(rows - 1, 20, 1, 1);
+    }
+    // A micro colour on needle 5 of the row, knitted as four rows.
+    void DrawMicroRow(int row, int width) {
+        m_machine->SetUserMicro(kMicro, 4);
+        for (std::uint32_t needle = 0; needle < static_cast<std::uint32_t>(width); ++needle) {
+            m_machine->Cell(u"VIEW_TYPE_KNIT"_qs, row, needle, needle == 5 ? kMicro : 1);
+        }
+        m_machine->FuncLine(row, 2, 1, 1);
     }
 
-    QImage& Bitmap(const QString& viewType) {
-        CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
-    }
-    // A cell by pattern row, counted from the bottom.
-    void Cell(const QString& viewType, int row, std::uint32_t column, std::uint8_t value) {
-        QImage& bitmap = Bitmap(viewType);
-        bitmap.scanLine(bitmap.height() - 1 - row)[column] = value;
-    }
+    bool Save() { return expandtest::SavePattern(m_path, *m_machine); }
 
     QStringList Arguments() const {
         return QString::fromUtf8(vektest::readFile(m_programs + u"arguments"_qs))
@@ -120,7 +93,7 @@ protected:
         return texts;
     }
 
-    std::unique_ptr<TestMachine> m_machine;
+    std::unique_ptr<expandtest::TestMachine> m_machine;
     velmartest::MessageLog m_window;
     const QString m_programs = vektest::scratchFolder();
     const QString m_folder = vektest::scratchFolder();
@@ -132,7 +105,8 @@ TEST_F(ExpandCompile, TheLibraryReadsTheEditorsCanvasesBackByteForByte) {
     for (const QString& view : {u"VIEW_TYPE_KNIT"_qs, u"VIEW_TYPE_INTARSIA"_qs,
                                 u"VIEW_TYPE_JACQUARD"_qs, u"VIEW_TYPE_FUNC_LINE"_qs}) {
         for (int row = 0; row < kDrawnRows; row += 7) {
-            Cell(view, row, static_cast<std::uint32_t>(row % 40), static_cast<std::uint8_t>(value));
+            m_machine->Cell(view, row, static_cast<std::uint32_t>(row % 40),
+                            static_cast<std::uint8_t>(value));
         }
         ++value;
     }
@@ -156,7 +130,7 @@ TEST_F(ExpandCompile, TheLibraryReadsTheEditorsCanvasesBackByteForByte) {
                                      {u"VIEW_TYPE_INTARSIA"_qs, compile::IntarsiaImageSlot},
                                      {u"VIEW_TYPE_JACQUARD"_qs, compile::JacquardImageSlot},
                                      {u"VIEW_TYPE_FUNC_LINE"_qs, compile::FuncLineImageSlot}}) {
-        const QImage& bitmap = Bitmap(view);
+        const QImage& bitmap = m_machine->Bitmap(view);
         const compile::tagDataBufferInfo& grid = set.parts[slot];
         ASSERT_EQ(grid.width, static_cast<std::uint32_t>(bitmap.width())) << view.toStdString();
         ASSERT_EQ(grid.height, static_cast<std::uint32_t>(bitmap.height())) << view.toStdString();
@@ -172,15 +146,7 @@ TEST_F(ExpandCompile, TheLibraryReadsTheEditorsCanvasesBackByteForByte) {
 }
 
 TEST_F(ExpandCompile, AMicroColourIsCompiledFromTheRowsOfItsUwdItem) {
-    std::vector<std::uint8_t>& uwd = m_machine->UserMicros();
-    uwd.assign(compile::UwdBlockBytes, 0);
-    for (std::size_t uwdRow = 0; uwdRow < 4; ++uwdRow) {
-        uwd[uwdRow * compile::UwdRowBytes + (kMicro - compile::FirstUserMicroColor)] = 1;
-    }
-    for (std::uint32_t needle = 0; needle < 40; ++needle) {
-        Cell(u"VIEW_TYPE_KNIT"_qs, 10, needle, needle == 5 ? kMicro : 1);
-    }
-    Cell(u"VIEW_TYPE_FUNC_LINE"_qs, 10, CCompileAssist::GetFuncOffset(2, 1), 1);
+    DrawMicroRow(10, 40);
 
     ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
     const QStringList arguments = Arguments();
@@ -199,6 +165,26 @@ TEST_F(ExpandCompile, APatternWithoutMicrosIsCompiledAsDrawn) {
     EXPECT_FALSE(Arguments().contains(u"EXP=1"_qs));
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.BMP"_qs));
     EXPECT_TRUE(Boxes().isEmpty());
+}
+
+TEST_F(ExpandCompile, TwoCompilesWriteTheSameSideFilesWithZeroRowPadding) {
+    constexpr int kPaddedWidth = 41;  // no multiple of 4: every BMP row is padded
+    ASSERT_NO_FATAL_FAILURE(NewPattern(kPaddedWidth, 35));
+    DrawMicroRow(10, kPaddedWidth);
+    const QStringList files{u"A.*"_qs, u"A_EXP.*"_qs};
+    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    const velmartest::FileSet first = velmartest::ReadFileSet(m_folder, files);
+    std::vector<char> guard;
+    velmartest::DirtyTheHeap(guard);
+    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    const velmartest::FileSet second = velmartest::ReadFileSet(m_folder, files);
+
+    velmartest::ExpectSameFiles(first, second);
+    for (const QString& name :
+         {u"A_EXP.BMP"_qs, u"A_EXP.INA"_qs, u"A_EXP.JQD"_qs, u"A_EXP.OPT"_qs, u"A_EXP.PXP"_qs}) {
+        velmartest::ExpectZeroRowPadding(second, name);
+    }
+    EXPECT_FALSE(second.contains(u"A_EXP.1X1"_qs)) << "the document has no back intarsia";
 }
 
 }  // namespace

@@ -40,10 +40,21 @@ QImage WithClearedPadding(QImage image) {
     return image;
 }
 
+// The size of the file `image` makes, or near it: the file and bitmap
+// headers, the colour table and the rows, each padded to four bytes.
+qsizetype BmpFileBytes(const QImage& image) {
+    constexpr qsizetype kHeaderBytes = 14 + 40;
+    constexpr qsizetype kColourBytes = 4;
+    const qsizetype rowBytes = (qsizetype{image.width()} * image.depth() + 31) / 32 * 4;
+    return kHeaderBytes + kColourBytes * image.colorCount() + rowBytes * image.height();
+}
+
 }  // namespace
 
 bool SaveBmpFile(const QImage& image, const QString& path, QString* problem) {
     QByteArray bytes;
+    // Large canvases are written at once rather than grown into.
+    bytes.reserve(BmpFileBytes(image));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
