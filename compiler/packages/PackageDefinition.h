@@ -13,7 +13,7 @@ namespace compile {
 
 // One body row of a package column: what the package knits there and how
 // the row moves when the package is laid over a run.
-struct tagPackageAction {
+struct VEK_EXPORT tagPackageAction {
     std::uint16_t rowOffset = 0;  // body row - the definition's first row
     std::uint8_t knit = 0;
     std::uint8_t intarsia = 0;
@@ -31,7 +31,7 @@ struct tagPackageAction {
 };
 
 // One column of a package: a fixed column (cycle 0) or a repeating one.
-struct tagPackageColor {
+struct VEK_EXPORT tagPackageColor {
     std::uint8_t colour = 0;
     std::uint8_t index = 0;  // earlier columns of the same colour
     std::uint8_t cycle = 0;  // 0 fixed; 1 to 3 repeating
