@@ -159,7 +159,8 @@ private:
     // Package expansion of the row being converted; the errors name it.
     int ConvertingUserRow() const;
     bool IsOptionSet(CompileOption option) const { return (*m_pParameter)[option] != 0; }
-    std::uint32_t PackageRowCap(std::span<const std::uint8_t> knit, bool userMicro) const;
+    std::uint32_t PackageRowCap(std::span<const std::uint8_t> knit, bool userMicro,
+                                std::uint32_t rowsWritten) const;
     tagPackageDefinition* FindMatchingPackage(std::span<const std::uint8_t> colours,
                                               std::uint8_t key);
     tagPackageDefinition& FindSingleColourPackage(std::uint8_t colour);

@@ -19,8 +19,9 @@ constexpr std::uint32_t kErrorPackageNotFound = 34;
 constexpr std::uint32_t kErrorPackageDirection = 36;
 constexpr std::uint32_t kErrorPackageFixed = 40;
 constexpr std::uint8_t kLeftSide = 1;
-// No pattern row expands into more rows than a machine file can number.
-constexpr std::uint64_t kMostRowsOfOneRow = 0xFFFF;
+// No expanded pattern holds more package rows than a machine file can
+// number, however many passes expand it.
+constexpr std::uint64_t kMostPackageRows = 0xFFFF;
 
 constexpr std::array<FuncLineItem, 6> kItems17{
     {{17, 1}, {17, 2}, {17, 3}, {17, 4}, {17, 5}, {17, 6}}};
@@ -87,15 +88,17 @@ int CCompileCore::ConvertingUserRow() const {
 }
 
 // However malformed its packages, a row asks for no more rows than its runs
-// of the tallest package can fill.
-std::uint32_t CCompileCore::PackageRowCap(std::span<const std::uint8_t> knit,
-                                          bool userMicro) const {
+// of the tallest package can fill, nor for more than the expanded pattern
+// has left.
+std::uint32_t CCompileCore::PackageRowCap(std::span<const std::uint8_t> knit, bool userMicro,
+                                          std::uint32_t rowsWritten) const {
     std::uint64_t tallest = 0;
     for (const tagPackageDefinition& definition : m_packages) {
         tallest = std::max(tallest, RowsOfOneRun(definition, m_nWidth));
     }
-    return static_cast<std::uint32_t>(
-        std::min(CountMacroRuns(knit, userMicro) * tallest, kMostRowsOfOneRow));
+    const std::uint64_t left =
+        kMostPackageRows - std::min<std::uint64_t>(rowsWritten, kMostPackageRows);
+    return static_cast<std::uint32_t>(std::min(CountMacroRuns(knit, userMicro) * tallest, left));
 }
 
 void CCompileCore::ExpandPackageRow(std::uint32_t row, const MacroColours& macros,
@@ -105,7 +108,7 @@ void CCompileCore::ExpandPackageRow(std::uint32_t row, const MacroColours& macro
     PackageRows rows({knit, RowCells(Slot(IntarsiaImageSlot), row, m_nWidth),
                       RowCells(Slot(JacquardImageSlot), row, m_nWidth),
                       RowCells(Slot(FuncLineImageSlot), row, m_nFuncWidth)},
-                     PackageRowCap(knit, userMicro));
+                     PackageRowCap(knit, userMicro, output.RowsWritten()));
     const std::vector<std::uint8_t> colours = DistinctMacroColours(knit, userMicro);
     const std::uint8_t key = GetFuncLineRaw(1, 4, row);
     tagPackageDefinition* definition = FindMatchingPackage(colours, key);
