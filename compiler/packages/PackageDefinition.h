@@ -100,7 +100,7 @@ struct VEK_EXPORT tagPackageDefinition {
     tagPackageProperty* FindProperty(std::uint8_t colour, std::uint8_t key);
     // The function-line row of a body row; none past the rows held.
     std::span<const std::uint8_t> FuncLineRowOf(const tagPackageAction& action) const;
-    // The largest row step of a repeating column.
+    // The largest row step of its columns.
     std::uint8_t LargestRowStep() const;
 
 private:
