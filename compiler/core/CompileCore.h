@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/core/YarnRecord.h"
+#include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
 #include "compiler/records/MachineCompileInfo.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -16,6 +18,9 @@
 namespace compile {
 
 class ExpandedCanvases;
+class PackageRows;
+struct MacroColours;
+struct PackageRun;
 
 // The compile engine: everything one compile of one pattern document works
 // on. A core is made for one compile and thrown away after it. The stages
@@ -37,8 +42,9 @@ public:
     void BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
                      const tagMachineCompileParameter& options, bool converted);
 
-    // The Converting stage: expands every user micro colour of the knit
-    // canvas below the end mark into the rows of its UWD item, and writes the
+    // The Converting stage: expands every macro colour of the knit canvas
+    // below the end mark, a user micro colour into the rows of its UWD item
+    // and a run of package colours into the rows of its package, and writes the
     // expanded knit, intarsia, jacquard and function-line canvases into
     // slots 6 to 9 of `output`; up to 10 more passes expand what the first
     // produced. A pattern without macro colours leaves `output` empty. A
@@ -92,6 +98,24 @@ public:
     // Function line 8 item 2, with 100 read as 0.
     std::uint8_t GetLine8Item2At(std::uint32_t row) const;
 
+    // --- Packages --------------------------------------------------------------
+
+    // The most package definitions a compile holds, the built-in one included.
+    static constexpr std::size_t PackageTableSize = 64;
+    // Reads every user package drawn above the end row: each run of rows
+    // with function line 1 item 3 set is one. Throws the package errors.
+    void ReadPackageDefinitions();
+    // Reads the package drawn in canvas rows [first, end); a package whose
+    // first row holds no user micro colour is passed over.
+    void ReadPackageDefinition(std::uint32_t first, std::uint32_t end);
+    // Adds the built-in package of the fixed package colours 191 to 198,
+    // whose first row follows compile option 21.
+    void DefineFixedPackage();
+    // The first column that a row under the end row knits; the phase of
+    // every repeat tiling. 0 without packages.
+    std::uint32_t FindFirstUsedColumn() const;
+    const std::vector<tagPackageDefinition>& Packages() const { return m_packages; }
+
     // --- Rows ------------------------------------------------------------------
 
     // The weave modes a function line 14 item 1 value may name.
@@ -128,7 +152,28 @@ private:
     void ConvertRow(std::uint32_t row, ExpandedCanvases& output);
     void ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases& output);
     int UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) const;
-    void ExpandPackageRow(std::uint32_t row);
+    void ExpandPackageRow(std::uint32_t row, const MacroColours& macros, ExpandedCanvases& output);
+    void CopyPackageRows(const PackageRows& rows, std::uint8_t insertedMark,
+                         ExpandedCanvases& output) const;
+
+    // Package expansion of the row being converted; the errors name it.
+    int ConvertingUserRow() const;
+    bool IsOptionSet(CompileOption option) const { return (*m_pParameter)[option] != 0; }
+    std::uint32_t PackageRowCap(std::span<const std::uint8_t> knit, bool userMicro,
+                                std::uint32_t rowsWritten) const;
+    tagPackageDefinition* FindMatchingPackage(std::span<const std::uint8_t> colours,
+                                              std::uint8_t key);
+    tagPackageDefinition& FindSingleColourPackage(std::uint8_t colour);
+    void ExpandSingleColourPackages(std::uint8_t key, PackageRows& rows,
+                                    std::span<const std::uint8_t> colours);
+    void ExpandSidedRow(std::uint8_t side, std::span<const std::uint8_t> sidedColours,
+                        const std::function<std::uint8_t(tagPackageDefinition&)>& keyFor,
+                        PackageRows& rows);
+    void ExpandPackage(tagPackageDefinition& definition, std::uint8_t key, PackageRows& rows);
+    void ExpandPackageRun(const PackageRun& run, PackageRows& rows);
+    void WritePackageFunctionLine(const tagPackageDefinition& definition,
+                                  const tagPackageAction& action, std::uint32_t row,
+                                  PackageRows& rows) const;
 
     const tagDataBufferInfo& Slot(std::size_t slot) const { return m_pHcdBuffers->parts[slot]; }
 
@@ -138,6 +183,8 @@ private:
     bool m_bSkipMarkedRows = false;
     std::uint32_t m_nSkippedRows = 0;
     std::unique_ptr<CProgressDlg> m_pProgress;
+    std::vector<tagPackageDefinition> m_packages;
+    std::uint32_t m_nPhase = 0;
 
     std::array<std::uint8_t, 128> m_yarnTable{};
     std::array<std::uint8_t, 128> m_yarnTableCopy{};

@@ -3,6 +3,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/ConvertingRows.h"
 #include "compiler/core/ExpandedCanvases.h"
 #include "compiler/errors/CompileException.h"
 
@@ -17,68 +18,21 @@ namespace {
 constexpr int kMoreConversionPasses = 10;
 constexpr std::uint32_t kProgressConverting = 74;
 constexpr std::uint32_t kErrorOutOfMemory = 7;
-constexpr std::uint32_t kErrorPackageNotFound = 34;
 constexpr std::uint32_t kErrorRuntime = 53;
 
-// Which macro colours a row holds. Every cell is looked at, without a
-// branch, so that the rows of a long pattern are scanned at memory speed.
-struct MacroColours {
-    bool userMicro = false;
-    bool fixedPackage = false;
-
-    explicit MacroColours(std::span<const std::uint8_t> cells) {
-        constexpr unsigned kMicroCount = LastUserMicroColor - FirstUserMicroColor + 1;
-        constexpr unsigned kPackageCount = LastFixedPackageColor - FirstFixedPackageColor + 1;
-        unsigned micro = 0;
-        unsigned package = 0;
-        for (const std::uint8_t cell : cells) {
-            micro |= static_cast<std::uint8_t>(cell - FirstUserMicroColor) < kMicroCount ? 1U : 0U;
-            package |=
-                static_cast<std::uint8_t>(cell - FirstFixedPackageColor) < kPackageCount ? 1U : 0U;
-        }
-        userMicro = micro != 0;
-        fixedPackage = package != 0;
+std::vector<std::uint8_t> KeyIndices(const std::vector<tagPackageDefinition>& packages) {
+    std::vector<std::uint8_t> indices;
+    for (const tagPackageDefinition& definition : packages) {
+        indices.push_back(definition.keyIndex);
     }
+    return indices;
+}
 
-    bool Any() const { return userMicro || fixedPackage; }
-};
-
-using FuncLineItem = std::pair<std::uint32_t, std::uint32_t>;
-
-// A function-line row being written: items by line and item number.
-class FuncLineRow {
-public:
-    explicit FuncLineRow(std::span<std::uint8_t> cells) : m_cells(cells) {}
-
-    std::uint8_t Get(std::uint32_t line, std::uint32_t item) const {
-        const std::uint32_t column = CCompileAssist::GetFuncOffset(line, item);
-        return column < m_cells.size() ? m_cells[column] : 0;
+void RestoreKeyIndices(std::vector<tagPackageDefinition>& packages,
+                       const std::vector<std::uint8_t>& indices) {
+    for (std::size_t index = 0; index < packages.size(); ++index) {
+        packages[index].keyIndex = indices[index];
     }
-    void Set(std::uint32_t line, std::uint32_t item, std::uint8_t value) {
-        const std::uint32_t column = CCompileAssist::GetFuncOffset(line, item);
-        if (column < m_cells.size()) {
-            m_cells[column] = value;
-        }
-    }
-    void Clear(std::span<const FuncLineItem> items) {
-        for (const auto& [line, item] : items) {
-            Set(line, item, 0);
-        }
-    }
-
-private:
-    std::span<std::uint8_t> m_cells;
-};
-
-constexpr std::array<FuncLineItem, 4> kYarnItems{{{15, 1}, {15, 2}, {16, 1}, {16, 2}}};
-constexpr std::array<FuncLineItem, 4> kWeaveItems{{{14, 1}, {14, 2}, {14, 3}, {14, 4}}};
-constexpr std::array<FuncLineItem, 2> kYarnSpeedItems{{{15, 5}, {15, 6}}};
-
-// The first `width` cells of a row; fewer when the grid holds fewer.
-std::span<const std::uint8_t> RowCells(const tagDataBufferInfo& grid, std::uint32_t row,
-                                       std::size_t width) {
-    const std::span<const std::uint8_t> cells = grid.GetRowPtr(row);
-    return cells.first(std::min(width, cells.size()));
 }
 
 }  // namespace
@@ -107,18 +61,11 @@ bool CCompileCore::IsWeaveModeValue(std::uint8_t value) {
 }
 
 bool CCompileCore::IsRowBlank(const tagDataBufferInfo& grid, std::uint32_t row) {
-    const std::span<const std::uint8_t> cells = grid.GetRowPtr(row);
-    return std::all_of(cells.begin(), cells.end(),
-                       [](std::uint8_t cell) { return cell == 0 || cell == 255; });
+    return IsBlankCells(grid.GetRowPtr(row));
 }
 
 bool CCompileCore::IsRowPlain(const tagDataBufferInfo& grid, std::uint32_t row) {
-    static constexpr std::array<std::uint8_t, 12> kPlain{0,   15,  17,  100, 110, 188,
-                                                         189, 190, 199, 249, 250, 251};
-    const std::span<const std::uint8_t> cells = grid.GetRowPtr(row);
-    return std::all_of(cells.begin(), cells.end(), [](std::uint8_t cell) {
-        return std::find(kPlain.begin(), kPlain.end(), cell) != kPlain.end();
-    });
+    return IsPlainCells(grid.GetRowPtr(row));
 }
 
 bool CCompileCore::Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
@@ -154,17 +101,25 @@ bool CCompileCore::Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo&
     return firstPass;
 }
 
-bool CCompileCore::ConvertPass(tagHcdBufferInfo& output, bool /*firstPass*/) {
+bool CCompileCore::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
     try {
         MeasurePattern();
         CheckEndPoint();
         if (!HasMacroColours()) {
             return true;
         }
-        // The packages of the first pass are read and defined here once the
-        // package expansion is part of the stage.
+        if (firstPass) {
+            m_packages.clear();
+            ReadPackageDefinitions();
+            DefineFixedPackage();
+        }
+        m_nPhase = FindFirstUsedColumn();
         ExpandedCanvases expanded(m_nWidth, m_nFuncWidth, m_nRows);
+        // Rows that take a package's keys in turn turn them in the counting
+        // run too; the writing run starts from where the keys stood.
+        const std::vector<std::uint8_t> keyIndices = KeyIndices(m_packages);
         ConvertRows(expanded, false);
+        RestoreKeyIndices(m_packages, keyIndices);
         if (!expanded.StartWriting()) {
             throw CCompileException(kErrorOutOfMemory);
         }
@@ -205,6 +160,7 @@ void CCompileCore::ConvertRows(ExpandedCanvases& output, bool showProgress) {
 }
 
 void CCompileCore::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
+    m_nRow = row;
     if (GetFuncLineRaw(1, 7, row) != 0) {
         ++m_nSkippedRows;
     }
@@ -217,17 +173,11 @@ void CCompileCore::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
     } else if (const int uwdItem = GetFuncLineRaw(2, 1, row); macros.userMicro && uwdItem != 0) {
         ExpandUwdRow(row, uwdItem, output);
     } else {
-        ExpandPackageRow(row);
+        ExpandPackageRow(row, macros, output);
     }
     if (GetFuncLineRaw(20, 1, row) != 0) {
         FuncLineRow(output.LastFuncLine()).Set(20, 1, 1);
     }
-}
-
-// Packages are not expanded yet: a row of them names its row as one whose
-// package is not found.
-void CCompileCore::ExpandPackageRow(std::uint32_t row) {
-    throw CCompileException(kErrorPackageNotFound, {static_cast<int>(row - m_nSkippedRows + 1)});
 }
 
 // The rows of the UWD item the tallest micro colour of the row reaches, or

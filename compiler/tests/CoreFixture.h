@@ -23,6 +23,9 @@ public:
 
     void Knit(std::uint32_t row, std::initializer_list<std::uint8_t> cells,
               std::uint32_t from = 0) {
+        Knit(row, std::span<const std::uint8_t>(cells.begin(), cells.size()), from);
+    }
+    void Knit(std::uint32_t row, std::span<const std::uint8_t> cells, std::uint32_t from = 0) {
         for (const std::uint8_t cell : cells) {
             set.parts[compile::KnitImageSlot].SetAt(row, from++, cell);
         }

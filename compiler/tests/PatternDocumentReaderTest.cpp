@@ -1,4 +1,5 @@
 #include "compiler/document/PatternDocumentReader.h"
+#include "compiler/document/PatternDocumentWriter.h"
 #include "compiler/tests/DocumentArchive.h"
 #include "compiler/workparams/WorkParams.h"
 
@@ -237,6 +238,19 @@ TEST(PatternDocumentReader, ADocumentCutShortEndsTheReadAsEndOfFile) {
     } catch (const platform::ArchiveError& error) {
         EXPECT_EQ(error.cause(), platform::ArchiveError::Cause::EndOfFile);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PatternDocumentWriter, TheExpandedDocumentIsNotWrittenAndTheWriterSaysSo) {
+    compile::tagHcdBufferInfo set;
+    set.parts[compile::KnitImageSlot].Create(4, 4, 1);
+    platform::ArchiveWriter archive;
+    EXPECT_FALSE(compile::WritePatternDocument(archive, set, compile::tagMachineCompileInfo{},
+                                               compile::tagCompileDocument{}));
+    EXPECT_TRUE(archive.data().isEmpty());
 }
 
 }  // namespace

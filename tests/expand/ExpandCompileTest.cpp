@@ -3,6 +3,7 @@
 // "Save Expand File" on writes the expanded pattern beside it and has the
 // compile program read that.
 
+#include "cntcompiler/tests/Pellok3Child.h"
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/document/PatternDocumentReader.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
@@ -157,6 +158,41 @@ TEST_F(ExpandCompile, AMicroColourIsCompiledFromTheRowsOfItsUwdItem) {
     EXPECT_EQ(expanded.pixelIndex(5, expanded.height() - 1 - 13), 1) << "the fourth UWD row";
     EXPECT_EQ(expanded.pixelIndex(6, expanded.height() - 1 - 13), 0);
     EXPECT_TRUE(QFileInfo::exists(m_folder + u"A_EXP.OPT"_qs));
+}
+
+TEST_F(ExpandCompile, TheBuiltInPackageGivesThreeRowsThatTheCompileProgramCompiles) {
+    constexpr int kRow = 10;
+    // A jersey knitted with carrier 1.
+    for (int row = 0; row < kDrawnRows; ++row) {
+        for (std::uint32_t needle = 0; needle < 40; ++needle) {
+            Cell(u"VIEW_TYPE_KNIT"_qs, row, needle, 1);
+        }
+        Cell(u"VIEW_TYPE_FUNC_LINE"_qs, row, CCompileAssist::GetFuncOffset(15, 1), 1);
+    }
+    for (std::uint32_t needle = 10; needle < 20; ++needle) {
+        Cell(u"VIEW_TYPE_KNIT"_qs, kRow, needle, 191);
+    }
+    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    const QImage expanded(m_folder + u"A_EXP.BMP"_qs, "BMP");
+    ASSERT_GE(expanded.height(), kDrawnRows + 2);
+    const auto colour = [&](int row, int needle) {
+        return expanded.pixelIndex(needle, expanded.height() - 1 - row);
+    };
+    for (const auto& [row, knit] : {std::pair{kRow, 8}, {kRow + 1, 21}, {kRow + 2, 41}}) {
+        EXPECT_EQ(colour(row, 10), knit) << row;
+        EXPECT_EQ(colour(row, 19), knit) << row;
+    }
+    EXPECT_EQ(colour(kRow, 9), 1) << "the jersey beside the run";
+    EXPECT_EQ(colour(kRow, 20), 1);
+    EXPECT_EQ(colour(kRow + 1, 9), 0) << "the package's own rows knit only the run";
+    EXPECT_EQ(colour(kRow + 3, 9), 1) << "the next drawn row";
+    EXPECT_EQ(colour(kDrawnRows + 1, 0), 1) << "the top drawn row, two rows up";
+
+    // The compile program of the program folder, started as the plug-in
+    // started the stand-in.
+    const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
 }
 
 TEST_F(ExpandCompile, APatternWithoutMicrosIsCompiledAsDrawn) {

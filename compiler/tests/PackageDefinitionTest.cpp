@@ -1,0 +1,115 @@
+#include "compiler/tests/PackageRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using compile::tagPackageDefinition;
+using compile::tagPackageProperty;
+using compiletest::Act;
+using compiletest::Column;
+using compiletest::Definition;
+
+constexpr std::uint8_t kA = 130;
+constexpr std::uint8_t kB = 131;
+
+TEST(PackageDefinition, AnalyseCountsEachColumnOnceForEachOfItsKeys) {
+    std::vector<compile::tagPackageColor> columns{
+        Column(kA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
+        Column(kA, 1, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
+        Column(kA, 2, {Act(3, 1, 1), Act(4, 1, 1, 12), Act(5, 2, 2)}),
+        Column(kA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
+        Column(kB, 0, {Act(3, 1, 1)}),
+        Column(kB, 0, {Act(3, 1, 1)}),
+    };
+    columns[1].actions[0].intarsia = 4;
+    tagPackageDefinition definition = Definition(2, std::move(columns));
+
+    EXPECT_EQ(definition.colours, (std::vector<std::uint8_t>{kA, kB}));
+    EXPECT_EQ(definition.keys, (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_TRUE(definition.hasIntarsia);
+    EXPECT_FALSE(definition.hasJacquard);
+    EXPECT_EQ(definition.columns[3].index, 3);
+    ASSERT_EQ(definition.properties.size(), 3u);
+
+    const tagPackageProperty& a1 = *definition.FindProperty(kA, 1);
+    EXPECT_EQ(a1.leftCount, 1);
+    EXPECT_EQ(a1.repeatCount, 2);
+    EXPECT_EQ(a1.rightCount, 1);
+    EXPECT_TRUE(a1.kind2) << "a repeating column of cycle 2";
+    EXPECT_FALSE(a1.fixed);
+    EXPECT_EQ(a1.actionCount, 2);
+    EXPECT_EQ(a1.delayClass, 0) << "the creating column has no step";
+    EXPECT_EQ(definition.columns[2].GetDelayClass(1), 2);
+
+    const tagPackageProperty& b1 = *definition.FindProperty(kB, 1);
+    EXPECT_EQ(b1.leftCount, 0) << "without repeating columns every column repeats";
+    EXPECT_EQ(b1.repeatCount, 2);
+    EXPECT_EQ(definition.columns[4].cycle, 1);
+    EXPECT_EQ(definition.columns[0].cycle, 0) << "the other colour keeps its fixed columns";
+}
+
+TEST(PackageDefinition, AddColorTakesMacroColoursUpToItsColourCount) {
+    tagPackageDefinition definition;
+    definition.Init(1, 0);
+    EXPECT_FALSE(definition.AddColor(Column(5, 0, {})));
+    EXPECT_TRUE(definition.AddColor(Column(kA, 0, {})));
+    EXPECT_TRUE(definition.AddColor(Column(kA, 1, {})));
+    EXPECT_FALSE(definition.AddColor(Column(kB, 0, {}))) << "one colour only";
+    EXPECT_EQ(definition.columns.size(), 2u);
+    EXPECT_EQ(definition.columns[1].index, 1);
+}
+
+TEST(PackageDefinition, MatchesRowByItsColoursAndKeys) {
+    const tagPackageDefinition exact =
+        Definition(2, {Column(kA, 1, {Act(3, 1, 1)}), Column(kB, 1, {Act(3, 1, 1)})});
+    const tagPackageDefinition fixedKind =
+        Definition(8, {Column(191, 0, {Act(3, 1)}), Column(192, 0, {Act(3, 1)})}, 2);
+    const struct {
+        const char* name;
+        const tagPackageDefinition& definition;
+        std::vector<std::uint8_t> row;
+        std::uint8_t key;
+        bool partial;
+        bool matches;
+    } cases[] = {
+        {"the same colours", exact, {kB, kA}, 0, false, true},
+        {"a key it has", exact, {kA, kB}, 1, false, true},
+        {"a key it lacks", exact, {kA, kB}, 2, false, false},
+        {"fewer colours", exact, {kA}, 0, false, false},
+        {"more colours", exact, {kA, kB, 132}, 0, false, false},
+        {"more colours, partial", exact, {kA, 132, kB}, 0, true, true},
+        {"fewer colours, partial", exact, {kA}, 0, true, false},
+        {"a key it lacks, partial", exact, {kA, kB}, 2, true, false},
+        {"kind 2, fewer colours", fixedKind, {191}, 0, false, true},
+        {"kind 2, a colour it lacks", fixedKind, {191, 193}, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.definition.MatchesRow(c.row, c.key, c.partial), c.matches) << c.name;
+    }
+}
+
+TEST(PackageDefinition, NextKeyTurnsThroughThePropertiesAndPeekKeyLooks) {
+    tagPackageDefinition definition =
+        Definition(1, {Column(kA, 1, {Act(3, 1, 1), Act(4, 1, 2), Act(5, 1, 3)})});
+    EXPECT_EQ(definition.PeekKey(), 1);
+    EXPECT_EQ(definition.PeekKey(), 1);
+    std::vector<std::uint8_t> keys;
+    for (int row = 0; row < 4; ++row) {
+        keys.push_back(definition.NextKey());
+    }
+    EXPECT_EQ(keys, (std::vector<std::uint8_t>{1, 2, 3, 1}));
+    EXPECT_EQ(tagPackageDefinition().NextKey(), 0) << "no properties";
+}
+
+TEST(PackageDefinition, ShiftsAndStepsFromTheirFunctionLineValues) {
+    EXPECT_EQ(compile::tagPackageAction::ShiftOf(3), 3);
+    EXPECT_EQ(compile::tagPackageAction::ShiftOf(10), 0);
+    EXPECT_EQ(compile::tagPackageAction::ShiftOf(13), -3);
+    EXPECT_EQ(Act(3, 1, 0, 4).StepValue(), 4);
+    EXPECT_EQ(Act(3, 1, 0, 10).DelayClass(), 1);
+    EXPECT_EQ(Act(3, 1, 0, 14).DelayClass(), 2);
+    EXPECT_EQ(Act(3, 1, 0, 14).StepValue(), 4);
+}
+
+}  // namespace
