@@ -30,11 +30,17 @@ QSize largestText(const QFontMetrics& metrics, const std::array<QString, 4>& tex
     return largest;
 }
 
+// Where the text of the row `item` is kept: from kCustomItem down.
+std::size_t textIndex(int item) {
+    return static_cast<std::size_t>(kCustomItem - item);
+}
+
 ColourPopupRows rowsOf(const std::array<QString, 4>& texts) {
-    return {.noFill = !texts[3].isEmpty(),
-            .automatic = !texts[1].isEmpty(),
-            .custom = !texts[0].isEmpty(),
-            .effect = !texts[2].isEmpty()};
+    const auto present = [&texts](int item) { return !texts[textIndex(item)].isEmpty(); };
+    return {.noFill = present(kNoFillItem),
+            .automatic = present(kDefaultItem),
+            .custom = present(kCustomItem),
+            .effect = present(kEffectItem)};
 }
 
 QString translated(const QString& base) {
@@ -63,7 +69,7 @@ CColourPopupWnd::CColourPopupWnd(QPoint corner, std::uint32_t initial, CColourPi
 }
 
 const QString& CColourPopupWnd::textOf(int item) const {
-    return m_texts[static_cast<std::size_t>(kCustomItem - item)];
+    return m_texts[textIndex(item)];
 }
 
 int CColourPopupWnd::initialItem() const {
