@@ -2,12 +2,20 @@
 #include "drawing/dialogs/PenBrushDlgs.h"
 #include "drawing/dialogs/RowColDlgs.h"
 #include "drawing/dialogs/ToolOptionDlgs.h"
+#include "drawing/pickers/ArrowPicker.h"
+#include "drawing/pickers/ColourPicker.h"
+#include "drawing/pickers/EffectDlg.h"
+#include "drawing/pickers/HatchWellWnd.h"
+#include "drawing/pickers/LinePicker.h"
 #include "drawing/view/NetworkView.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/tests/StartedStore.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -61,6 +69,62 @@ TEST_F(DialogShots, DISABLED_EveryDialogInBothLanguages) {
             QCoreApplication::processEvents();
             dialog->grab().save(u"/tmp/dialog-shots/%1-%2.png"_qs.arg(language, name));
         }
+        CLanguageHelper::StopLanguageManager();
+    }
+}
+
+// Not a check either: the pickers with their pop-ups open, the hatch well
+// and "Effect", in both languages, as PNG files under /tmp/dialog-shots/.
+TEST_F(DialogShots, DISABLED_EveryPickerInBothLanguages) {
+    platform::substituteChineseFonts();
+    QDir().mkpath(u"/tmp/dialog-shots"_qs);
+    const auto save = [](QWidget& widget, const QString& language, const QString& name) {
+        widget.grab().save(u"/tmp/dialog-shots/%1-%2.png"_qs.arg(language, name));
+    };
+    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
+        CLanguageHelper::StartLanguageManager(1);
+        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
+        QWidget page;
+        auto* colour = new sketchkit::CColourPicker(1, &page);
+        colour->m_fill = {
+            .fillKind = sketchkit::kLinearGradientFill, .fore = 0xFFFF0000, .back = 0xFF0000FF};
+        auto* line = new sketchkit::CLinePicker(2, &page);
+        line->SetStyleCount(5);
+        line->SetLineStyle(3);
+        auto* arrow = new sketchkit::CArrowPicker(3, &page);
+        arrow->SetArrowStyle(1);
+        auto* well = new sketchkit::CHatchWellWnd(&page);
+        well->m_crFore = qRgb(0, 0, 0);
+        well->m_crBack = qRgb(255, 255, 255);
+        well->LayoutGrid();
+        auto* pickers = new QHBoxLayout;
+        for (QWidget* picker : {static_cast<QWidget*>(colour), static_cast<QWidget*>(line),
+                                static_cast<QWidget*>(arrow)}) {
+            picker->setMinimumWidth(90);
+            pickers->addWidget(picker);
+        }
+        auto* layout = new QVBoxLayout(&page);
+        layout->addLayout(pickers);
+        layout->addWidget(well);
+        page.show();
+        QCoreApplication::processEvents();
+        save(page, language, u"pickers"_qs);
+        for (const auto& [name, picker] :
+             {std::pair{u"colour-popup"_qs, static_cast<QAbstractButton*>(colour)},
+              {u"line-popup"_qs, line},
+              {u"arrow-popup"_qs, arrow}}) {
+            picker->click();
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr) << name.toStdString();
+            QCoreApplication::processEvents();
+            save(*popup, language, name);
+            popup->close();
+            QCoreApplication::processEvents();
+        }
+        sketchkit::CEffectDlg effect;
+        effect.show();
+        QCoreApplication::processEvents();
+        save(effect, language, u"effect"_qs);
         CLanguageHelper::StopLanguageManager();
     }
 }
