@@ -165,12 +165,12 @@ TEST_F(ExpandCompile, TheBuiltInPackageGivesThreeRowsThatTheCompileProgramCompil
     // A jersey knitted with carrier 1.
     for (int row = 0; row < kDrawnRows; ++row) {
         for (std::uint32_t needle = 0; needle < 40; ++needle) {
-            Cell(u"VIEW_TYPE_KNIT"_qs, row, needle, 1);
+            m_machine->Cell(u"VIEW_TYPE_KNIT"_qs, row, needle, 1);
         }
-        Cell(u"VIEW_TYPE_FUNC_LINE"_qs, row, CCompileAssist::GetFuncOffset(15, 1), 1);
+        m_machine->FuncLine(row, 15, 1, 1);
     }
     for (std::uint32_t needle = 10; needle < 20; ++needle) {
-        Cell(u"VIEW_TYPE_KNIT"_qs, kRow, needle, 191);
+        m_machine->Cell(u"VIEW_TYPE_KNIT"_qs, kRow, needle, 191);
     }
     ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
     const QImage expanded(m_folder + u"A_EXP.BMP"_qs, "BMP");
