@@ -27,10 +27,23 @@ bool IsBlank(const stitchbed::CanvasInfoTag& canvas) {
     return !GetBitmapRect(*canvas.pBitmap, data);
 }
 
-// The buffer's rows in a zeroed bitmap as wide as `canvas`, with its
-// colours; a null bitmap when there is no memory for it.
-QImage ExpandedCells(const tagDataBufferInfo& buffer, const QImage& canvas) {
-    QImage cells(canvas.width(), static_cast<int>(buffer.height), QImage::Format_Indexed8);
+// The rows from the bottom up to the highest one holding a cell. The
+// conversion rounds its buffers up to whole blocks of rows: the rows above
+// these are room it did not fill.
+std::uint32_t RowsInUse(const tagDataBufferInfo& buffer) {
+    for (std::uint32_t row = buffer.height; row > 0; --row) {
+        const std::span<const std::uint8_t> cells = buffer.GetRowPtr(row - 1);
+        if (std::any_of(cells.begin(), cells.end(), [](std::uint8_t cell) { return cell != 0; })) {
+            return row;
+        }
+    }
+    return 0;
+}
+
+// The buffer's lowest `rows` rows in a zeroed bitmap as wide as `canvas`,
+// with its colours; a null bitmap when there is no memory for it.
+QImage ExpandedCells(const tagDataBufferInfo& buffer, std::uint32_t rows, const QImage& canvas) {
+    QImage cells(canvas.width(), static_cast<int>(rows), QImage::Format_Indexed8);
     if (cells.isNull()) {
         return cells;
     }
@@ -40,7 +53,7 @@ QImage ExpandedCells(const tagDataBufferInfo& buffer, const QImage& canvas) {
     for (int y = 0; y < cells.height(); ++y) {
         // Pattern rows count from the bottom.
         const std::span<const std::uint8_t> row =
-            buffer.GetRowPtr(buffer.height - 1 - static_cast<std::uint32_t>(y));
+            buffer.GetRowPtr(rows - 1 - static_cast<std::uint32_t>(y));
         if (!row.empty()) {
             std::memcpy(cells.scanLine(y), row.data(), std::min(width, row.size()));
         }
@@ -87,14 +100,15 @@ bool CVelmarType::ExpandBitmap(std::list<stitchbed::BitmapInfoTag>& bitmaps,
         return true;
     }
     const QImage& drawn = *canvas->pBitmap;
-    if (static_cast<std::uint32_t>(drawn.height()) < buffer.height) {
+    const auto canvasRows = static_cast<std::uint32_t>(drawn.height());
+    if (canvasRows < RowsInUse(buffer)) {
         Message(u"expand knit height is out of range."_qs);
         return false;
     }
     if (testContent && !HoldsNonZero(buffer) && IsBlank(*canvas)) {
         return true;
     }
-    QImage cells = ExpandedCells(buffer, drawn);
+    QImage cells = ExpandedCells(buffer, std::min(buffer.height, canvasRows), drawn);
     if (cells.isNull()) {
         return false;
     }

@@ -202,6 +202,31 @@ TEST_F(ExpandKnit, ABufferTallerThanItsCanvasChangesNothing) {
     }
 }
 
+// The conversion rounds its buffers up to whole blocks of rows; the empty
+// rows above the expansion need no room in the canvas.
+TEST_F(ExpandKnit, EmptyRowsAboveTheExpansionAreLeftOffACanvasTooShortForThem) {
+    const auto rows = static_cast<std::uint32_t>(Rows());
+    SetBuffer(compile::KnitImageSlot, 30, rows + 20, 1);
+    tagDataBufferInfo& knit = m_buffers.parts[compile::KnitImageSlot];
+    for (std::uint32_t row = rows; row < rows + 20; ++row) {
+        std::ranges::fill(knit.GetRowPtr(row), std::uint8_t{0});
+    }
+
+    EXPECT_TRUE(Exec(kExpandKnit));
+    EXPECT_TRUE(Boxes().isEmpty());
+    ASSERT_EQ(m_expanded.size(), 1u);
+    const QImage& handed = m_expanded[0].bitmaps.at(u"VIEW_TYPE_KNIT"_qs);
+    ASSERT_EQ(handed.height(), static_cast<int>(rows)) << "as high as the canvas";
+    EXPECT_EQ(handed.pixelIndex(0, handed.height() - 1), 2) << "pattern row 0 at the bottom";
+    EXPECT_EQ(handed.pixelIndex(0, 0), 1) << "the top row of the canvas";
+
+    m_expanded.clear();
+    knit.SetAt(rows, 0, 1);
+    EXPECT_FALSE(Exec(kExpandKnit)) << "a cell above the canvas";
+    EXPECT_TRUE(m_expanded.empty());
+    EXPECT_EQ(Boxes(), QStringList{u"expand knit height is out of range."_qs});
+}
+
 TEST_F(ExpandKnit, NothingIsHandedOverWithoutASaveOrAnExpansion) {
     struct Case {
         const char* name;
