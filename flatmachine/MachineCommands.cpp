@@ -61,7 +61,7 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 28> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 27> kNotYetAvailable{
     command::YarnConfigure,     command::YarnStartPosition,
     command::UserMicro,         command::BackIntarsia,
     command::YarnSplit,         command::CraftBill,
@@ -74,8 +74,8 @@ constexpr std::array<std::uint32_t, 28> kNotYetAvailable{
     command::BuoyancyLineYarn,  command::ImportUserMicro,
     command::AutoCopyDensity,   command::DisplayYarnStop,
     command::ChangeToCntFile,   command::CorrectJacquardView,
-    command::LoadWorkParameter, command::FillJacquardView,
-    command::ColorScheme,       command::PartialSeparation};
+    command::FillJacquardView,  command::ColorScheme,
+    command::PartialSeparation};
 
 }  // namespace
 
@@ -99,6 +99,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return DoSendMachineFilesToCustom(mainWindow, documentPath);
         case command::SavePat:
             return ExecuteSavePatFile();
+        case command::LoadWorkParameter:
+            return ExecuteLoadWorkParameter();
         case command::UserMicroForeground:
             return ExecuteUserMicroColor(mainWindow, true);
         case command::UserMicroOutbound:
