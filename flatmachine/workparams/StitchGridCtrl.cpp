@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kNumberWidth = 40;
 constexpr int kValuesWidth = 670;
+constexpr int kHeaderMargin = 6;
 // Colour pairs: row numbers, then right background, right foreground, left
 // background, left foreground, and "Stitch".
 constexpr unsigned kStitchColours = 5;
@@ -39,6 +40,10 @@ CStitchGridCtrl::CStitchGridCtrl(std::span<const std::uint16_t, kStitchValues> v
     headers << CLanguageHelper::GetLangString(u"Stitch"_qs);
     setHorizontalHeaderLabels(headers);
     horizontalHeader()->setSortIndicatorShown(false);
+    // Headers wider than their columns take a second line.
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment::fromInt(
+        static_cast<int>(Qt::AlignCenter) | static_cast<int>(Qt::TextWordWrap)));
+    horizontalHeader()->setMinimumHeight(2 * fontMetrics().lineSpacing() + kHeaderMargin);
     verticalHeader()->hide();
     setColumnWidth(0, kNumberWidth);
     for (int column = 1; column < columnCount(); ++column) {

@@ -69,16 +69,17 @@ CWorkParamDlg::CWorkParamDlg(QWidget* parent)
         layout->addWidget(button);
     }
 
-    auto* files = new QHBoxLayout;
+    // The file buttons below the tables, one a row, so that the page fits
+    // the narrow dock it is shown in.
+    layout->addSpacing(8);
     const auto addButton = [&](const char16_t* caption, void (CWorkParamDlg::*handler)()) {
         auto* button = new QPushButton(Lang(QString::fromUtf16(caption)), this);
         connect(button, &QPushButton::clicked, this, handler);
-        files->addWidget(button);
+        layout->addWidget(button);
     };
     addButton(u"Load...", &CWorkParamDlg::OnLoadWorkFile);
     addButton(u"Save...", &CWorkParamDlg::OnSaveWorkFile);
     addButton(u"Default", &CWorkParamDlg::OnDefault);
-    layout->addLayout(files);
     layout->addStretch(1);
 }
 
