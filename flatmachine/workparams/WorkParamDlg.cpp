@@ -32,7 +32,7 @@ QString Lang(const QString& base) {
 }
 
 // The stitch values a document of `version` holds.
-std::size_t StitchValuesOf(std::uint32_t version) {
+std::size_t DocumentStitchValues(std::uint32_t version) {
     if (version >= kFullTableVersion) {
         return kStitchValues;
     }
@@ -127,7 +127,7 @@ void CWorkParamDlg::Serialize(platform::ArchiveWriter& archive, std::uint32_t) {
 
 void CWorkParamDlg::Serialize(platform::ArchiveReader& archive, std::uint32_t version) {
     const QByteArrayView read =
-        archive.viewBytes(static_cast<qsizetype>(OlderFormBytes(StitchValuesOf(version))));
+        archive.viewBytes(static_cast<qsizetype>(OlderFormBytes(DocumentStitchValues(version))));
     TakeOlderForm(std::span(reinterpret_cast<const std::uint8_t*>(read.data()),
                             static_cast<std::size_t>(read.size())),
                   m_workParam);
