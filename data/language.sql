@@ -887,6 +887,34 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'About ZdVEK', 'About ZdVEK', '关于 ZdVEK'),
     (0, 'please change desktop color to 32 bits', 'please change desktop color to 32 bits', '请把桌面颜色改为32位');
 
+-- The work parameters page of a flat-machine document, its table editor
+-- and its work files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Stitchs Setting', 'Stitchs Setting', '度目设置'),
+    (0, 'Rolls Setting', 'Rolls Setting', '卷布设置'),
+    (0, 'SubRolls Setting', 'SubRolls Setting', '副卷布设置'),
+    (0, 'Roll Switchs Setting', 'Roll Switchs Setting', '卷布开关设置'),
+    (0, 'Speeds Setting', 'Speeds Setting', '速度设置'),
+    (0, 'Yarn Positions Setting', 'Yarn Positions Setting', '停纱点设置'),
+    (0, 'Start Needles:', 'Start Needles:', '起始针:'),
+    (0, 'Load...', 'Load...', '载入...'),
+    (0, 'Save...', 'Save...', '保存...'),
+    (0, 'Default', 'Default', '默认'),
+    (0, 'Right Direction', 'Right Direction', '右方向'),
+    (0, 'Left Direction', 'Left Direction', '左方向'),
+    (0, 'Flat Machine Work Parameters-', 'Flat Machine Work Parameters-', '横机工作参数-'),
+    (0, 'Work Files', 'Work Files', '工作文件'),
+    (0, 'data is out of range', 'data is out of range', '数据超出范围'),
+    (0, 'Background %1', 'Background %1', '背景%1'),
+    (0, 'Foreground %1', 'Foreground %1', '前景%1'),
+    (0, 'Stitch', 'Stitch', '度目'),
+    (0, 'Roll', 'Roll', '卷布'),
+    (0, 'Sub Roll', 'Sub Roll', '副卷布'),
+    (0, 'Roll Switch', 'Roll Switch', '卷布开关'),
+    (0, 'Speed', 'Speed', '速度'),
+    (0, 'The file %1 cannot be opened.', 'The file %1 cannot be opened.', '无法打开文件 %1。'),
+    (0, 'The file %1 holds no work parameters that can be read; they stay as they were.', 'The file %1 holds no work parameters that can be read; they stay as they were.', '文件 %1 中没有可读取的工作参数；工作参数保持不变。');
+
 -- The property-grid items: the select dialog, and the font dialog with the
 -- colour kept with the font.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES

@@ -6,6 +6,7 @@
 #include "flatmachine/MachineFileHolder.h"
 #include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/workparams/WorkParamDlg.h"
 
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace velmar {
@@ -92,10 +94,15 @@ void CVelmarType::InitCanvasList() {
         }
         m_canvases.push_back(std::move(canvas));
     }
-    for (const char16_t* page : {u"Work Parameters", u"View CNT"}) {
+    const std::array<std::pair<const char16_t*, const QMetaObject*>, 2> pages{{
+        {u"Work Parameters", &CWorkParamDlg::staticMetaObject},
+        {u"View CNT", nullptr},
+    }};
+    for (const auto& [page, pageClass] : pages) {
         stitchbed::tagPageParam entry;
         entry.strPageName = QString::fromUtf16(page);
         entry.strWorkName = Translated(page);
+        entry.pPageClass = pageClass;
         m_workPages.push_back(std::move(entry));
     }
 }
@@ -270,6 +277,16 @@ bool CVelmarType::HasWorkPage(const QString& pageName) {
         if (page.pPage && page.strPageName.compare(pageName, Qt::CaseInsensitive) == 0) {
             const auto* holder = dynamic_cast<const MachineFileHolder*>(page.pPage.get());
             return holder != nullptr && holder->HoldsMachineFile();
+        }
+    }
+    return false;
+}
+
+bool CVelmarType::ExecuteLoadWorkParameter() {
+    for (const stitchbed::tagPageParam& page : m_workPages) {
+        if (auto* workPage = dynamic_cast<CWorkParamDlg*>(page.pPage.get())) {
+            workPage->OnLoadWorkFile();
+            return true;
         }
     }
     return false;

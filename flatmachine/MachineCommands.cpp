@@ -61,7 +61,7 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 27> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 26> kNotYetAvailable{
     command::YarnConfigure,
     command::YarnStartPosition,
     command::UserMicro,
@@ -85,7 +85,6 @@ constexpr std::array<std::uint32_t, 27> kNotYetAvailable{
     command::DisplayYarnStop,
     command::ChangeToCntFile,
     command::CorrectJacquardView,
-    command::LoadWorkParameter,
     command::FillJacquardView,
     command::ColorScheme,
     command::PartialSeparation,
@@ -115,6 +114,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return DoSendMachineFilesToCustom(mainWindow, documentPath);
         case command::SavePat:
             return ExecuteSavePatFile();
+        case command::LoadWorkParameter:
+            return ExecuteLoadWorkParameter();
         case command::UserMicroForeground:
             return ExecuteUserMicroColor(mainWindow, true);
         case command::UserMicroOutbound:

@@ -2,6 +2,7 @@
 // its description, its carrier positions and its work parameters.
 
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/workparams/WorkParamValues.h"
 
 #include "machinebase/MachineDatabase.h"
 #include "settings/groups/MainSettings.h"
@@ -21,7 +22,6 @@ using platform::db::Parameters;
 using platform::db::Recordset;
 
 constexpr int kMainLanguage = 5;
-constexpr std::size_t kYarnStopEntries = 128;
 
 // The sixteen stitch columns of a work-parameter row, in table order.
 constexpr std::array<const char16_t*, CVelmarType::kStitchColumns> kStitchColumnNames{
@@ -221,7 +221,7 @@ void CVelmarType::LoadWorkParam(int machineId) {
     }
     m_workParam.value = 0;
     for (std::size_t i = 0; i < kYarnStopEntries; ++i) {
-        m_workParam.lastTable[i] = static_cast<std::uint8_t>((i / 2) % 8 * 2 + 2);
+        m_workParam.lastTable[i] = DefaultYarnStop(i);
     }
     for (QString& text : m_strWorkText) {
         text.clear();

@@ -248,6 +248,14 @@ public:
 
     const tagFlatMachineInfo& FlatInfo() const { return m_flatInfo; }
     const compile::tagWorkParamData& WorkParams() const { return m_workParam; }
+    compile::tagWorkParamData& WorkParams() { return m_workParam; }
+    // The first field of the build record of every HCD file written; an HCD
+    // import of work parameters sets it.
+    int BuildHcdFlag() const { return m_nBuildHcdFlag; }
+    void SetBuildHcdFlag(int flag) { m_nBuildHcdFlag = flag; }
+    // Load... of the document's "Work Parameters" page; false when the
+    // document shows no such page.
+    bool ExecuteLoadWorkParameter();
     const std::array<std::uint8_t, kYarnPositions>& YarnPositions() const { return m_yarnPos; }
     std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarnSettings; }
     std::vector<std::uint8_t>& UserMicros() { return m_uwdData; }
@@ -373,7 +381,6 @@ private:
     bool m_bYarnExpandPlain = true;
     tagFlatMachineInfo m_flatInfo;
     CompileOptions m_compileOptions{m_flatInfo};
-    // The first field of the build record of every HCD file written.
     int m_nBuildHcdFlag = 1;
     QString m_strModuleName;
     FuncLineTables m_funcTables;

@@ -271,8 +271,10 @@ TEST_F(WorkSpaceTest, AChangedObjectRepaintsOnlyItsAreaOfTheNavigator) {
 TEST_F(WorkSpaceTest, AClickInTheOverviewCentresTheActiveViewThere) {
     CPicView& view = NavigatorsOverZoomedView();
     CNaviPicView& overview = Bar().OverviewNavigator();
-    const QPoint cell{200, 300};
-    const QPointF client = overview.DocToClient(cell) + QPoint(1, 1);
+    // The overview may show a cell smaller than a pixel: the cell under the
+    // pixel clicked is the one to centre on.
+    const QPoint client = overview.DocToClient(QPoint(200, 300)) + QPoint(1, 1);
+    const QPoint cell = overview.ClientToDoc(client);
     QMouseEvent press(QEvent::MouseButtonPress, client, overview.viewport()->mapToGlobal(client),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(overview.viewport(), &press);

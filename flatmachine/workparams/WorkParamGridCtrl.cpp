@@ -1,0 +1,87 @@
+#include "flatmachine/workparams/WorkParamGridCtrl.h"
+
+#include "language/LanguageHelper.h"
+#include "settings/boxes/Message.h"
+#include "settings/controls/ColorRef.h"
+#include "settings/controls/GridTravel.h"
+#include "settings/controls/PropertyItems.h"
+
+#include <QHeaderView>
+
+namespace velmar {
+namespace {
+
+constexpr int kValueColumn = 1;
+constexpr int kNumberWidth = 40;
+constexpr int kValueWidth = 80;
+constexpr unsigned kFixedColours = 0;
+constexpr unsigned kValueColours = 1;
+
+}  // namespace
+
+bool KeepInRange(QTableWidgetItem& cell, int minimum, int maximum) {
+    const double value = cell.data(Qt::EditRole).toDouble();
+    if (value >= minimum && value <= maximum) {
+        return true;
+    }
+    Message(u"data is out of range"_qs);
+    cell.setData(Qt::EditRole, 0);
+    return false;
+}
+
+CWorkParamGridCtrl::CWorkParamGridCtrl(std::span<const std::uint16_t> values,
+                                       const QString& caption, int minimum, int maximum,
+                                       QWidget* parent)
+    : CustomGrid(static_cast<int>(values.size()), 2, parent),
+      m_minimum(minimum),
+      m_maximum(maximum) {
+    setHorizontalHeaderLabels({u"#"_qs, CLanguageHelper::GetLangString(caption)});
+    horizontalHeader()->setSortIndicatorShown(false);
+    verticalHeader()->hide();
+    setColumnWidth(0, kNumberWidth);
+    setColumnWidth(kValueColumn, kValueWidth);
+    SetValues(values);
+    connect(this, &QTableWidget::itemChanged, this, &CWorkParamGridCtrl::OnItemChanged);
+}
+
+void CWorkParamGridCtrl::SetValues(std::span<const std::uint16_t> values) {
+    m_filling = true;
+    for (int row = 0; row < rowCount() && row < static_cast<int>(values.size()); ++row) {
+        SetFixedItem(*this, row, 0, row + 1);
+        SetNumericItem(*this, row, kValueColumn, values[static_cast<std::size_t>(row)],
+                       kValueColours);
+    }
+    m_filling = false;
+}
+
+std::vector<std::uint16_t> CWorkParamGridCtrl::Values() const {
+    std::vector<std::uint16_t> values;
+    for (int row = 0; row < rowCount(); ++row) {
+        values.push_back(
+            static_cast<std::uint16_t>(item(row, kValueColumn)->data(Qt::EditRole).toInt()));
+    }
+    return values;
+}
+
+void CWorkParamGridCtrl::SetNumericItem(CustomGrid& grid, int row, int column, double value,
+                                        unsigned colourPair) {
+    auto* cell = new NumericItem(0, false);
+    cell->setData(Qt::EditRole, value);
+    const prefsmith::GridColorPair colours = prefsmith::gridColorPair(colourPair);
+    cell->setForeground(prefsmith::toQColor(colours.text));
+    cell->setBackground(prefsmith::toQColor(colours.back));
+    grid.setItem(row, column, cell);
+}
+
+void CWorkParamGridCtrl::SetFixedItem(CustomGrid& grid, int row, int column, double value) {
+    SetNumericItem(grid, row, column, value, kFixedColours);
+    grid.item(row, column)->setFlags(Qt::NoItemFlags);
+}
+
+void CWorkParamGridCtrl::OnItemChanged(QTableWidgetItem* cell) {
+    if (!m_filling && cell->column() == kValueColumn) {
+        KeepInRange(*cell, m_minimum, m_maximum);
+    }
+}
+
+}  // namespace velmar

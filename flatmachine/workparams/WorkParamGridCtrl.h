@@ -1,0 +1,45 @@
+#pragma once
+
+#include "settings/controls/CustomGrid.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class QTableWidgetItem;
+
+namespace velmar {
+
+// A value cell set outside `minimum` to `maximum` shows "data is out of
+// range" and becomes 0; false then.
+bool KeepInRange(QTableWidgetItem& cell, int minimum, int maximum);
+
+// One 32-entry table of the work parameters: a disabled row number and the
+// value, one row a value.
+class CWorkParamGridCtrl final : public CustomGrid {
+public:
+    CWorkParamGridCtrl(std::span<const std::uint16_t> values, const QString& caption, int minimum,
+                       int maximum, QWidget* parent = nullptr);
+
+    void SetValues(std::span<const std::uint16_t> values);
+    // The value column, as many values as the grid has rows.
+    std::vector<std::uint16_t> Values() const;
+
+    // Puts a whole-number cell with `value` and the colours of the grid's
+    // colour pair `colourPair` at `row`, `column` of `grid`.
+    static void SetNumericItem(CustomGrid& grid, int row, int column, double value,
+                               unsigned colourPair);
+    // The same for a cell that shows a number and cannot be edited.
+    static void SetFixedItem(CustomGrid& grid, int row, int column, double value);
+
+private:
+    void OnItemChanged(QTableWidgetItem* cell);
+
+    int m_minimum;
+    int m_maximum;
+    bool m_filling = false;
+};
+
+}  // namespace velmar
