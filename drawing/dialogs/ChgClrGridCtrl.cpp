@@ -16,7 +16,8 @@ namespace sketchkit {
 namespace {
 
 constexpr int kColorCount = 256;
-constexpr std::array<int, 5> kWidths = {80, 80, 120, 100, 80};
+// Wide enough for the headings in every language.
+constexpr std::array<int, 5> kWidths = {90, 100, 120, 150, 100};
 constexpr std::array<const char16_t*, 5> kTitles = {u"Hold Color", u"Color Number", u"Source Color",
                                                     u"Replace Color Number", u"Replace Color"};
 

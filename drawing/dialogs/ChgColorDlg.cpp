@@ -104,7 +104,7 @@ CChgColorDlg::CChgColorDlg(const stitchbed::ColorItemMap* items, CChgClrAction& 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
-    resize(560, 330);
+    resize(600, 330);
 }
 
 void CChgColorDlg::OnInitDialog() {

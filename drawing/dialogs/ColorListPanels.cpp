@@ -2,6 +2,7 @@
 
 #include "drawing/dialogs/GridColorItem.h"
 #include "language/LanguageHelper.h"
+#include "settings/controls/PropertyItemDelegate.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -32,6 +33,8 @@ const ColorListTexts CShieldColorGridCtrl::kTexts{u"Shield Color", u"Shield Colo
 ColorListGrid::ColorListGrid(const ColorListTexts& texts, const stitchbed::ColorItemMap* items,
                              QWidget* parent)
     : QTableWidget(0, 3, parent), m_items(items) {
+    // The swatches paint themselves in their own colours.
+    setItemDelegate(new PropertyItemDelegate(*this));
     setHorizontalHeaderLabels({CLanguageHelper::GetLangString(QString::fromUtf16(texts.number)),
                                CLanguageHelper::GetLangString(QString::fromUtf16(texts.colour)),
                                CLanguageHelper::GetLangString(QString::fromUtf16(texts.name))});
@@ -136,12 +139,12 @@ void ColorListPanel::reject() {
 
 CSelectColorDlg::CSelectColorDlg(const stitchbed::ColorItemMap* items, QWidget* parent)
     : ColorListPanel(CSelectColorGridCtrl::kTexts, new CSelectColorGridCtrl(items), parent) {
-    resize(350, 290);
+    resize(560, 300);
 }
 
 CShieldColorDlg::CShieldColorDlg(const stitchbed::ColorItemMap* items, QWidget* parent)
     : ColorListPanel(CShieldColorGridCtrl::kTexts, new CShieldColorGridCtrl(items), parent) {
-    resize(366, 270);
+    resize(560, 300);
 }
 
 }  // namespace sketchkit

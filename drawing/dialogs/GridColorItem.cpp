@@ -1,8 +1,12 @@
 #include "drawing/dialogs/GridColorItem.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListView>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <array>
 
@@ -121,6 +125,25 @@ QVariant CGridColorItem::data(int role) const {
         default:
             return QTableWidgetItem::data(role);
     }
+}
+
+bool CGridColorItem::paint(QPainter& painter, const QStyleOptionViewItem& option) const {
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, option.widget);
+    const QRect cell = option.rect.adjusted(3, 0, -3, 0);
+    QRect text = cell;
+    if (!IsUnknown()) {
+        const QRect square(cell.left(), cell.center().y() - kSwatch / 2, kSwatch, kSwatch);
+        painter.drawPixmap(square, swatch(GetColor()));
+        text.setLeft(square.right() + 5);
+    }
+    painter.save();
+    painter.setFont(option.font);
+    painter.setPen(option.palette.color(QPalette::Text));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     data(Qt::DisplayRole).toString());
+    painter.restore();
+    return true;
 }
 
 QWidget* CGridColorItem::createEditor(QWidget* parent) {

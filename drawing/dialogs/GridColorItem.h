@@ -40,6 +40,8 @@ public:
     QString ColorName(QRgb colour) const;
 
     QVariant data(int role) const override;
+    // The swatch in its own colour also where the cell is read-only.
+    bool paint(QPainter& painter, const QStyleOptionViewItem& option) const override;
     QWidget* createEditor(QWidget* parent) override;
     void setEditorData(QWidget* editor) const override;
     void setModelData(QWidget* editor) override;
