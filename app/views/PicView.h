@@ -3,6 +3,7 @@
 #include "app/views/ColorSearch.h"
 #include "app/views/RightDrag.h"
 #include "app/views/RulerNotice.h"
+#include "drawing/view/CenterCell.h"
 #include "drawing/view/NetworkView.h"
 
 #include <QBasicTimer>
@@ -20,13 +21,7 @@ namespace tarvex {
 class CCellToolTip;
 class CTarvexDoc;
 
-// The record of the pattern view's centre message: a cell in canvas
-// coordinates, and whether the mouse pointer moves onto it too.
-struct CenterCellTag {
-    int x = 0;
-    int y = 0;
-    bool movePointer = false;
-};
+using sketchkit::CenterCellTag;
 
 // The pattern view: one canvas of a pattern document in a tab of its window,
 // edited with the drawing tools. The machine type decides where the pattern
@@ -134,7 +129,7 @@ public:
     // The view's private messages: wParam points to a tagFindColor or a
     // CenterCellTag.
     static constexpr int kFindColorMessage = 3046;
-    static constexpr int kCenterCellMessage = 3047;
+    static constexpr int kCenterCellMessage = sketchkit::kCenterCellMessage;
     enum FindColorResult : int { kColorFound = 0, kColorNotFound = 1, kCannotSearch = -1 };
     // Finds the next (or previous) cell of the record's colour in its area,
     // notes it as the record's position and blinks its row.

@@ -1,7 +1,6 @@
 #include "drawing/dialogs/ToolDialog.h"
 
 #include "settings/boxes/Message.h"
-#include "settings/boxes/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -9,12 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace sketchkit {
 
-ToolDialog::ToolDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
+ToolDialog::ToolDialog(const QString& caption, QWidget* parent)
+    : TranslatedDialog(parent, Placement::AtPointer) {
     setWindowTitle(caption);
 }
 
@@ -35,18 +34,6 @@ void ToolDialog::accept() {
     if (Apply()) {
         QDialog::accept();
     }
-}
-
-void ToolDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_initialised) {
-        return;
-    }
-    m_initialised = true;
-    SetWindowCaption(this);
-    prefsmith::translateCaptions(*this);
-    OnInitDialog();
-    MoveWindowToCursor(this);
 }
 
 void ToolDialog::Refuse(QWidget& control, const QString& text) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "drawing/dialogs/TranslatedDialog.h"
 #include "platform/support/Export.h"
 #include "settings/pages/PageBindings.h"
 
-#include <QDialog>
 #include <QStringView>
 
 #include <initializer_list>
@@ -12,7 +12,6 @@ class QButtonGroup;
 class QCheckBox;
 class QLayout;
 class QLineEdit;
-class QShowEvent;
 
 namespace sketchkit {
 
@@ -20,7 +19,7 @@ namespace sketchkit {
 // controls are translated and it moves to the pointer when it first shows,
 // OK closes it only when Apply accepts the entries, and Cancel writes nothing.
 // Controls the tests reach carry object names.
-class VEK_EXPORT ToolDialog : public QDialog {
+class VEK_EXPORT ToolDialog : public TranslatedDialog {
     Q_OBJECT
 
 public:
@@ -35,10 +34,6 @@ protected:
     // Reads the controls, checks them and writes the settings; false, the
     // dialog kept open, after refusing an entry.
     virtual bool Apply() = 0;
-    // When the dialog first shows, after its texts are translated and before
-    // it moves to the pointer.
-    virtual void OnInitDialog() {}
-    void showEvent(QShowEvent* event) override;
 
     // Tells the user `text` and puts the focus on `control`.
     static void Refuse(QWidget& control, const QString& text);
@@ -60,9 +55,6 @@ protected:
     QButtonGroup* newRadios(std::initializer_list<QStringView> texts);
 
     prefsmith::PageBindings m_bindings;
-
-private:
-    bool m_initialised = false;
 };
 
 // A digits-only edit, named `name` for the tests.

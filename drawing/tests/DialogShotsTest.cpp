@@ -1,12 +1,17 @@
+#include "drawing/dialogs/ChgColorDlg.h"
+#include "drawing/dialogs/ColorListPanels.h"
 #include "drawing/dialogs/FillDlgs.h"
 #include "drawing/dialogs/PenBrushDlgs.h"
 #include "drawing/dialogs/RowColDlgs.h"
+#include "drawing/dialogs/ShadowDlg.h"
 #include "drawing/dialogs/ToolOptionDlgs.h"
 #include "drawing/pickers/ArrowPicker.h"
 #include "drawing/pickers/ColourPicker.h"
 #include "drawing/pickers/EffectDlg.h"
 #include "drawing/pickers/HatchWellWnd.h"
 #include "drawing/pickers/LinePicker.h"
+#include "drawing/tests/DrawFixture.h"
+#include "drawing/undo/CanvasActions.h"
 #include "drawing/view/NetworkView.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
@@ -32,7 +37,16 @@ using DialogShots = StartedStore;
 TEST_F(DialogShots, DISABLED_EveryDialogInBothLanguages) {
     platform::substituteChineseFonts();
     QDir().mkpath(u"/tmp/dialog-shots"_qs);
+    drawtest::TestDocument document;
+    for (auto& [index, item] : document.m_items) {
+        item->strName = u"Knit %1"_qs.arg(index);
+    }
+    QImage& canvas = *document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {4, 4}, 1).pBitmap;
+    canvas.setPixel(1, 1, 3);
     sketchkit::CNetworkView view;
+    view.SetDocument(&document);
+    view.SetPageIndex(0);
+    sketchkit::CChgClrAction change(view, {0, 0, 4, 4}, sketchkit::CChgClrAction::Scope::Inside);
     using Make = std::function<std::unique_ptr<QDialog>()>;
     const std::vector<std::pair<QString, Make>> dialogs = {
         {u"line"_qs, [] { return std::make_unique<sketchkit::CLineDlg>(); }},
@@ -58,6 +72,24 @@ TEST_F(DialogShots, DISABLED_EveryDialogInBothLanguages) {
              auto dialog = std::make_unique<sketchkit::CDeleteRowColDlg>(0, 0, 4, 6, 36);
              dialog->m_bRow = true;
              return dialog;
+         }},
+        {u"shadow"_qs, [&view] { return std::make_unique<sketchkit::CShadowDlg>(view); }},
+        {u"selectcolor"_qs,
+         [&document] {
+             auto panel = std::make_unique<sketchkit::CSelectColorDlg>(&document.m_items, nullptr);
+             panel->SelectColor(1);
+             panel->SelectColor(3);
+             return panel;
+         }},
+        {u"shieldcolor"_qs,
+         [&document] {
+             auto panel = std::make_unique<sketchkit::CShieldColorDlg>(&document.m_items, nullptr);
+             panel->SelectColor(2);
+             return panel;
+         }},
+        {u"replacecolor"_qs,
+         [&document, &change, &view] {
+             return std::make_unique<sketchkit::CChgColorDlg>(&document.m_items, change, view);
          }},
     };
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {

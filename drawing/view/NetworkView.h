@@ -195,9 +195,10 @@ public:
     // False when the printer cannot start.
     bool Print(QPrinter& printer);
 
-protected:
     // Row 0 is at the top; big-grid rows are then counted from the top.
     virtual bool OriginIsTop();
+
+protected:
     // Composes the attach image again; the base has none.
     virtual void UpdateAttachView();
     // Fills m_tipIcons (icon n for colour index n); false when the view has

@@ -1,14 +1,13 @@
 #include "flatmachine/compile/CopTransfer.h"
 
-#include "flatmachine/compile/CopFile.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveFile.h"
+#include "platform/archive/ValuePairFile.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "platform/support/RegularFile.h"
 #include "settings/boxes/Message.h"
-#include "settings/groups/MainSettings.h"
-#include "utility/bitmap/FileKinds.h"
+#include "settings/boxes/SchemeFile.h"
 
 #include <QFileInfo>
 
@@ -17,33 +16,10 @@
 namespace velmar {
 namespace {
 
-constexpr int kCopPathString = 59;
 // A file of every option the suite knows is a few kilobytes.
 constexpr qint64 kLargestCopFile = 1 << 20;
-
-// The chosen .COP path, its folder remembered; empty when the dialog was
-// cancelled or the name is no .COP file's (the user has been told).
-QString ChooseCopFile(platform::FileDialogKind kind, QString& rememberedPath) {
-    QString folder;
-    GetMainStringParameters(kCopPathString, folder);
-    const QString filter =
-        CLanguageHelper::GetLangString(u"COP Files"_qs) + QStringLiteral(" (*.COP)");
-    const QString path = platform::presentFileDialog({.kind = kind,
-                                                      .filter = filter,
-                                                      .defaultSuffix = u"COP"_qs,
-                                                      .folder = folder,
-                                                      .proposedName = rememberedPath});
-    if (path.isEmpty()) {
-        return {};
-    }
-    rememberedPath = path;
-    if (!HasFileNameSuffix(path, u".COP")) {
-        Message(u"file error"_qs);
-        return {};
-    }
-    SetMainStringParameters(kCopPathString, path.left(path.lastIndexOf(u'/') + 1));
-    return path;
-}
+const SchemeFileKind kCopFiles{
+    .filterName = u"COP Files"_qs, .extension = u"COP"_qs, .folderKey = 59};
 
 void TellUnreadable(const QString& path) {
     Message(CLanguageHelper::GetLangString(
@@ -54,11 +30,12 @@ void TellUnreadable(const QString& path) {
 }  // namespace
 
 bool ExportCompileOptions(QString& rememberedPath, const platform::ArchiveWriter& pairList) {
-    const QString path = ChooseCopFile(platform::FileDialogKind::Save, rememberedPath);
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Save, kCopFiles, rememberedPath);
     if (path.isEmpty()) {
         return false;
     }
-    if (!platform::writeFileAtomically(path, CopFileBytes(pairList))) {
+    if (!platform::writeFileAtomically(path, platform::ValuePairFileBytes(pairList))) {
         Message(u"can not create file"_qs);
         return false;
     }
@@ -66,7 +43,8 @@ bool ExportCompileOptions(QString& rememberedPath, const platform::ArchiveWriter
 }
 
 std::optional<platform::ValuePairs> ImportCompileOptions(QString& rememberedPath) {
-    const QString path = ChooseCopFile(platform::FileDialogKind::Open, rememberedPath);
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Open, kCopFiles, rememberedPath);
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -81,14 +59,14 @@ std::optional<platform::ValuePairs> ImportCompileOptions(QString& rememberedPath
         return std::nullopt;
     }
     platform::ValuePairs pairs;
-    switch (ReadCopFile(std::get<QByteArray>(file), pairs)) {
-        case CopReadStatus::Read:
+    switch (platform::ReadValuePairFile(std::get<QByteArray>(file), pairs)) {
+        case platform::PairFileStatus::Read:
             return pairs;
-        case CopReadStatus::Damaged:
+        case platform::PairFileStatus::Damaged:
             TellUnreadable(path);
             return std::nullopt;
-        case CopReadStatus::OtherVersion:
-        case CopReadStatus::Empty:
+        case platform::PairFileStatus::OtherVersion:
+        case platform::PairFileStatus::Empty:
             break;
     }
     return std::nullopt;

@@ -8,8 +8,8 @@
 #include "flatmachine/compile/CompileOptionMenu.h"
 #include "flatmachine/compile/CompileOptions.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
-#include "flatmachine/compile/CopFile.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ValuePairFile.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/pages/PropertyFlat.h"
 #include "settings/sheet/PropertySetting.h"
@@ -183,10 +183,10 @@ TEST_F(CompileOptionPages, AnAdvanceExportOfADefaultStoreIsTheFileOfTheSettings)
     EXPECT_EQ(file.last(8), QByteArray::fromHex("fffeff00ffffffff"));
 
     platform::ValuePairs read;
-    ASSERT_EQ(velmar::ReadCopFile(file, read), velmar::CopReadStatus::Read);
+    ASSERT_EQ(platform::ReadValuePairFile(file, read), platform::PairFileStatus::Read);
     platform::ArchiveWriter stored;
     CompileOptions::SaveCompileParameters(stored);
-    EXPECT_EQ(file, velmar::CopFileBytes(stored));
+    EXPECT_EQ(file, platform::ValuePairFileBytes(stored));
     QString folder;
     GetMainStringParameters(kCopPathString, folder);
     EXPECT_EQ(folder, m_folder.endsWith(u'/') ? m_folder : m_folder + u'/');
@@ -200,8 +200,8 @@ TEST_F(CompileOptionPages, AnExportHoldsWhatThePagesShowNotYetApplied) {
     vektest::presenter().scriptFile(CopPath(u"shown.COP"_qs));
     advance.DoExport();
     platform::ValuePairs read;
-    ASSERT_EQ(velmar::ReadCopFile(vektest::readFile(CopPath(u"shown.COP"_qs)), read),
-              velmar::CopReadStatus::Read);
+    ASSERT_EQ(platform::ReadValuePairFile(vektest::readFile(CopPath(u"shown.COP"_qs)), read),
+              platform::PairFileStatus::Read);
     EXPECT_EQ(read.at(u"JacquardTuckMode"_qs), 7);
     EXPECT_EQ(read.at(u"PreCheck"_qs), 1);
     EXPECT_EQ(GetVelmarParameters(VelmarJacquardTuckMode), 0) << "the settings are as they were";
@@ -214,7 +214,7 @@ TEST_F(CompileOptionPages, AnImportChangesTheSettingsAndEveryPageShowsThem) {
     platform::writeValuePair(pairs, u"NoSuchOption", 3);
     platform::writeValuePair(pairs, u"PreCheck", 1);
     platform::writeEndPair(pairs);
-    vektest::writeFile(CopPath(u"some.COP"_qs), velmar::CopFileBytes(pairs));
+    vektest::writeFile(CopPath(u"some.COP"_qs), platform::ValuePairFileBytes(pairs));
     vektest::presenter().scriptFile(CopPath(u"some.COP"_qs));
     advance.DoImport();
     EXPECT_TRUE(boxTexts().empty());
@@ -230,7 +230,7 @@ TEST_F(CompileOptionPages, ARefusedFileChangesNoSetting) {
     platform::ArchiveWriter pairs;
     platform::writeValuePair(pairs, u"PreCheck", 1);
     platform::writeEndPair(pairs);
-    const QByteArray good = velmar::CopFileBytes(pairs);
+    const QByteArray good = platform::ValuePairFileBytes(pairs);
     const auto withWord = [&good](int at, std::uint16_t word) {
         QByteArray file = good;
         file[at] = static_cast<char>(word & 0xFF);
@@ -413,7 +413,7 @@ TEST_F(CompileOptionsDialog, AFullExportImportsOnlyTheDialogsOptions) {
     }
     platform::ArchiveWriter pairs;
     CompileOptions::SaveCompileParameters(pairs);
-    vektest::writeFile(CopPath(u"all.COP"_qs), velmar::CopFileBytes(pairs));
+    vektest::writeFile(CopPath(u"all.COP"_qs), platform::ValuePairFileBytes(pairs));
     CompileOptions::LoadDefaultCompileParameters();
 
     velmar::CCompileOptionsDlg dialog;
@@ -437,8 +437,8 @@ TEST_F(CompileOptionsDialog, AnExportHoldsTheDialogsOwnOptionsAsShown) {
     vektest::presenter().scriptFile(CopPath(u"dialog.COP"_qs));
     dialog.DoExport();
     platform::ValuePairs read;
-    ASSERT_EQ(velmar::ReadCopFile(vektest::readFile(CopPath(u"dialog.COP"_qs)), read),
-              velmar::CopReadStatus::Read);
+    ASSERT_EQ(platform::ReadValuePairFile(vektest::readFile(CopPath(u"dialog.COP"_qs)), read),
+              platform::PairFileStatus::Read);
     EXPECT_EQ(read.size(), velmar::kCompileOptionsDlgKeys.size());
     EXPECT_EQ(read.at(u"IntarsiaSafeNeedle"_qs), 77);
     EXPECT_EQ(GetVelmarParameters(VelmarIntarsiaSafeNeedle), 10);

@@ -2,8 +2,8 @@
 // pairs of the five pages and what loading and resetting them writes.
 #include "flatmachine/compile/CompileOptionKeys.h"
 #include "flatmachine/compile/CompileOptions.h"
-#include "flatmachine/compile/CopFile.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ValuePairFile.h"
 #include "settings/tests/StartedStore.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 
 namespace {
 
+using platform::PairFileStatus;
 using platform::ValuePairs;
 using velmar::CompileOptions;
-using velmar::CopReadStatus;
 using velmar::OptionKey;
 
 // Every option of the five pages, by name, as the settings hold it now.
@@ -41,7 +41,7 @@ using CompileOptionsFile = StartedStore;
 TEST_F(CompileOptionsFile, AnExportOfEveryPageReadsBackAsTheSettings) {
     platform::ArchiveWriter pairs;
     CompileOptions::SaveCompileParameters(pairs);
-    const QByteArray file = velmar::CopFileBytes(pairs);
+    const QByteArray file = platform::ValuePairFileBytes(pairs);
 
     EXPECT_EQ(file.first(2), QByteArray::fromHex("0001"));
     platform::ArchiveReader header(file);
@@ -53,7 +53,7 @@ TEST_F(CompileOptionsFile, AnExportOfEveryPageReadsBackAsTheSettings) {
     EXPECT_EQ(file.last(8), QByteArray::fromHex("fffeff00ffffffff"));
 
     ValuePairs read;
-    ASSERT_EQ(velmar::ReadCopFile(file, read), CopReadStatus::Read);
+    ASSERT_EQ(platform::ReadValuePairFile(file, read), PairFileStatus::Read);
     EXPECT_EQ(read, StoredOptions());
     EXPECT_EQ(read.size(), 14u + 18u + 12u + 15u + 1u);
     EXPECT_EQ(read.at(u"YarnStopFix"_qs), 5) << "the yarn stop point of the simulation group";
@@ -68,19 +68,19 @@ TEST_F(CompileOptionsFile, FilesOfAnotherVersionEmptyShortOrBrokenReadNothing) {
     struct Case {
         const char* name;
         QByteArray file;
-        CopReadStatus status;
+        PairFileStatus status;
     };
     for (const Case& c : {
-             Case{"version 0x0101", CopOf(0x0101, list, size), CopReadStatus::OtherVersion},
-             Case{"no pairs", CopOf(0x0100, list, 0), CopReadStatus::Empty},
-             Case{"longer than the file", CopOf(0x0100, list, size + 1), CopReadStatus::Damaged},
-             Case{"a length of 4 GiB", CopOf(0x0100, list, 0xFFFFFFFF), CopReadStatus::Damaged},
+             Case{"version 0x0101", CopOf(0x0101, list, size), PairFileStatus::OtherVersion},
+             Case{"no pairs", CopOf(0x0100, list, 0), PairFileStatus::Empty},
+             Case{"longer than the file", CopOf(0x0100, list, size + 1), PairFileStatus::Damaged},
+             Case{"a length of 4 GiB", CopOf(0x0100, list, 0xFFFFFFFF), PairFileStatus::Damaged},
              Case{"the list cut before its end pair", CopOf(0x0100, list.chopped(8), size - 8),
-                  CopReadStatus::Damaged},
-             Case{"no length", QByteArray::fromHex("000100"), CopReadStatus::Damaged},
+                  PairFileStatus::Damaged},
+             Case{"no length", QByteArray::fromHex("000100"), PairFileStatus::Damaged},
          }) {
         ValuePairs read{{u"untouched"_qs, 1}};
-        EXPECT_EQ(velmar::ReadCopFile(c.file, read), c.status) << c.name;
+        EXPECT_EQ(platform::ReadValuePairFile(c.file, read), c.status) << c.name;
         EXPECT_EQ(read, (ValuePairs{{u"untouched"_qs, 1}})) << c.name;
     }
 }

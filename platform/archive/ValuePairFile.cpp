@@ -1,15 +1,15 @@
-#include "flatmachine/compile/CopFile.h"
+#include "platform/archive/ValuePairFile.h"
 
 #include "platform/archive/Archive.h"
 
 #include <cstdint>
 
-namespace velmar {
+namespace platform {
 namespace {
 
-constexpr std::uint16_t kCopVersion = 0x0100;
+constexpr std::uint16_t kPairFileVersion = 0x0100;
 
-class CopWriter {
+class PairFileWriter {
 public:
     void Word(std::uint16_t word) { m_archive.writeU16(word); }
     void Block(const QByteArray& bytes) {
@@ -19,12 +19,12 @@ public:
     const QByteArray& Bytes() const { return m_archive.data(); }
 
 private:
-    platform::ArchiveWriter m_archive;
+    ArchiveWriter m_archive;
 };
 
 // Why the reader stopped at a field.
-struct CopRefusal {
-    CopReadStatus status;
+struct PairFileRefusal {
+    PairFileStatus status;
 };
 
 // A field the file is too short for makes it a damaged file.
@@ -32,68 +32,68 @@ template <typename ReadField>
 auto Read(ReadField read) {
     try {
         return read();
-    } catch (const platform::ArchiveError&) {
-        throw CopRefusal{CopReadStatus::Damaged};
+    } catch (const ArchiveError&) {
+        throw PairFileRefusal{PairFileStatus::Damaged};
     }
 }
 
 // Stops at the first field that makes the file one it cannot take.
-class CopReader {
+class PairFileReader {
 public:
-    explicit CopReader(const QByteArray& bytes) : m_archive(bytes) {}
+    explicit PairFileReader(const QByteArray& bytes) : m_archive(bytes) {}
 
     void Word(std::uint16_t& word) {
         word = Read([this] { return m_archive.readU16(); });
-        if (word != kCopVersion) {
-            throw CopRefusal{CopReadStatus::OtherVersion};
+        if (word != kPairFileVersion) {
+            throw PairFileRefusal{PairFileStatus::OtherVersion};
         }
     }
     void Block(QByteArray& bytes) {
         const std::uint32_t length = Read([this] { return m_archive.readU32(); });
         if (length == 0) {
-            throw CopRefusal{CopReadStatus::Empty};
+            throw PairFileRefusal{PairFileStatus::Empty};
         }
         if (length > static_cast<std::uint64_t>(m_archive.remaining())) {
-            throw CopRefusal{CopReadStatus::Damaged};
+            throw PairFileRefusal{PairFileStatus::Damaged};
         }
         bytes = m_archive.readBytes(static_cast<qsizetype>(length));
     }
 
 private:
-    platform::ArchiveReader m_archive;
+    ArchiveReader m_archive;
 };
 
 // The one field list of the file, for the writer and the reader.
 template <typename Io, typename Version, typename PairList>
-void VisitCopFile(Io& io, Version& version, PairList& pairList) {
+void VisitPairFile(Io& io, Version& version, PairList& pairList) {
     io.Word(version);
     io.Block(pairList);
 }
 
 }  // namespace
 
-QByteArray CopFileBytes(const platform::ArchiveWriter& pairList) {
-    CopWriter writer;
-    VisitCopFile(writer, kCopVersion, pairList.data());
+QByteArray ValuePairFileBytes(const ArchiveWriter& pairList) {
+    PairFileWriter writer;
+    VisitPairFile(writer, kPairFileVersion, pairList.data());
     return writer.Bytes();
 }
 
-CopReadStatus ReadCopFile(const QByteArray& bytes, platform::ValuePairs& pairs) {
-    CopReader reader(bytes);
+PairFileStatus ReadValuePairFile(const QByteArray& bytes, ValuePairs& pairs) {
+    PairFileReader reader(bytes);
     std::uint16_t version = 0;
     QByteArray pairList;
     try {
-        VisitCopFile(reader, version, pairList);
-    } catch (const CopRefusal& refusal) {
+        VisitPairFile(reader, version, pairList);
+    } catch (const PairFileRefusal& refusal) {
         return refusal.status;
     }
-    platform::ArchiveReader list(pairList);
+    ArchiveReader list(pairList);
     try {
-        pairs = platform::readValuePairs(list);
-    } catch (const platform::ArchiveError&) {
-        return CopReadStatus::Damaged;
+        pairs = readValuePairs(list);
+    } catch (const ArchiveError&) {
+        return PairFileStatus::Damaged;
     }
-    return CopReadStatus::Read;
+    return PairFileStatus::Read;
 }
 
-}  // namespace velmar
+}  // namespace platform
