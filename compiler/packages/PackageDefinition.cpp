@@ -3,6 +3,7 @@
 #include "compiler/assist/CompileAssist.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace compile {
 namespace {
