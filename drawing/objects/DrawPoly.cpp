@@ -5,7 +5,6 @@
 #include "drawing/objects/ObjectPaint.h"
 #include "drawing/objects/PolySplines.h"
 #include "platform/archive/Archive.h"
-#include "platform/journal/Journal.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QPainter>
@@ -21,15 +20,10 @@
 namespace sketchkit {
 namespace {
 
-const QString kJournalSource = u".\\DRAWOBJ"_qs;
 // Main setting "CurvenMode": curves take three points, the middle one dragged.
 constexpr int kCurveModeKey = 32;
 // x and y as 32-bit integers.
 constexpr qsizetype kPointBytes = 8;
-
-void logError(int line, const QString& text) {
-    platform::String_Print(kJournalSource, line, platform::kJournalError, text);
-}
 
 QString brushErrorText(int fillStyle) {
     switch (fillStyle) {
@@ -70,20 +64,6 @@ bool bandsTouch(std::span<const QPoint> points, int lineWidth, const QRectF& pro
         }
     }
     return false;
-}
-
-// Qt's one-pixel line rasteriser leaves out the last cell of a stroke drawn
-// up or to the left in several segments, so a thin solid stroke also covers
-// the cell of each of its points.
-void strokeThrough(QPainter& painter, std::span<const QPointF> line, std::span<const QPoint> points,
-                   const QPen& pen) {
-    painter.setPen(pen);
-    painter.drawPolyline(line.data(), static_cast<int>(line.size()));
-    if (pen.style() == Qt::SolidLine && pen.width() <= 1) {
-        for (const QPoint point : points) {
-            DrawDot(painter, point, pen);
-        }
-    }
 }
 
 }  // namespace
@@ -173,7 +153,7 @@ void CDrawPoly::Draw(QPainter& painter, QPoint /*offset*/, bool gammaCorrection,
             }
             [[fallthrough]];
         case Kind::Scribble:
-            strokeThrough(painter, line, m_points, pen);
+            StrokeThrough(painter, line, m_points, pen);
             break;
         case Kind::Curve:
             painter.strokePath(CardinalCurve(line), pen);
@@ -207,7 +187,7 @@ void CDrawPoly::fillInside(QPainter& painter, const QPainterPath& path,
                           .pictureClip = pictureClip,
                           .placedPicture = m_image};
     if (!FillShape(painter, fillStyle(), shape, gammaCorrection)) {
-        logError(__LINE__, brushErrorText(m_fillStyle));
+        LogObjectError(__LINE__, brushErrorText(m_fillStyle));
     }
 }
 
@@ -300,7 +280,7 @@ void CDrawPoly::CopyProperties(const CDrawObj* other) {
 
 void CDrawPoly::AddPoint(QPoint point, bool keepX, EditView* view) {
     if (!makeRoom()) {
-        logError(__LINE__, u"AddPoint err."_qs);
+        LogObjectError(__LINE__, u"AddPoint err."_qs);
         return;
     }
     if (!m_points.empty()) {
