@@ -56,6 +56,17 @@ EditView* firstEditView(const CDrawDoc* document) {
 
 }  // namespace
 
+QFont MakeCellFont(const QString& face, int points, int style) {
+    QFont font(face);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * kCellsPerPoint))));
+    font.setBold((style & kBold) != 0);
+    font.setItalic((style & kItalic) != 0);
+    font.setUnderline((style & kUnderline) != 0);
+    font.setStrikeOut((style & kStrikeout) != 0);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
 CDrawText::CDrawText() = default;
 
 CDrawText::CDrawText(const platform::Rect& position)
@@ -103,17 +114,6 @@ Qt::CursorShape CDrawText::GetHandleCursor(int handle) const {
     return CDrawObj::GetHandleCursor(handle);
 }
 
-QFont CDrawText::font(int style) const {
-    QFont font(m_fontName);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(m_fontSize * kCellsPerPoint))));
-    font.setBold((style & kBold) != 0);
-    font.setItalic((style & kItalic) != 0);
-    font.setUnderline((style & kUnderline) != 0);
-    font.setStrikeOut((style & kStrikeout) != 0);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
 int CDrawText::textFlags() const {
     int flags = 0;
     switch (m_textAlignment) {
@@ -143,7 +143,7 @@ void CDrawText::Draw(QPainter& painter, QPoint /*offset*/, bool gammaCorrection,
         DrawBox(painter, gammaCorrection);
     }
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(font(GetTextFontStyle()));
+    painter.setFont(MakeCellFont(m_fontName, m_fontSize, GetTextFontStyle()));
     painter.setPen(QColor::fromRgba(m_fillColor));
     const QRectF layout(m_position.left, m_position.top, static_cast<qreal>(m_position.width()),
                         static_cast<qreal>(m_position.height()));
@@ -154,8 +154,8 @@ void CDrawText::Draw(QPainter& painter, QPoint /*offset*/, bool gammaCorrection,
 QSize CDrawText::MeasureText() const {
     const QRectF layout(m_position.left, m_position.top, static_cast<qreal>(m_position.width()),
                         static_cast<qreal>(m_position.height()));
-    const QRectF bounds =
-        QFontMetricsF(font(m_fontStyle)).boundingRect(layout, textFlags(), m_text);
+    const QRectF bounds = QFontMetricsF(MakeCellFont(m_fontName, m_fontSize, m_fontStyle))
+                              .boundingRect(layout, textFlags(), m_text);
     return {static_cast<int>(bounds.width()), static_cast<int>(bounds.height())};
 }
 

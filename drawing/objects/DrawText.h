@@ -7,6 +7,11 @@
 
 namespace sketchkit {
 
+// The font of texts drawn into cells: `face` at `points` points, a point
+// being 96 / 72 cells, aliased; `style` bit 1 bold, 2 italic, 4 underline,
+// 8 strikeout.
+VEK_EXPORT QFont MakeCellFont(const QString& face, int points, int style);
+
 // A text box: a string in the object's rectangle, in a rectangle, rounded
 // rectangle or ellipse frame or in none. The rectangle kind follows the
 // frame.
@@ -68,9 +73,6 @@ public:
     void SetTextAlignment(int alignment) { m_textAlignment = alignment; }
 
 private:
-    // The font of `style` (bit 1 bold, 2 italic, 4 underline, 8 strikeout),
-    // at 96 cells an inch.
-    QFont font(int style) const;
     // Qt's alignment and wrapping for the format flags and the alignment.
     int textFlags() const;
     void copyTextFields(const CDrawText& other);
