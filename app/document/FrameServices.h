@@ -103,6 +103,9 @@ public:
     virtual void SelectViewToolCtrl(std::uint32_t ctrlCommand) = 0;
     // The view's tool fell back from one shape to another.
     virtual void SwitchToolButton(int oldShape, int newShape) = 0;
+    // A tool's option dialog changed the pen and brush settings: the
+    // drawing properties are built from them again.
+    virtual void ChangePenBrush() = 0;
 };
 
 }  // namespace tarvex

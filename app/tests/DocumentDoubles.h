@@ -89,6 +89,7 @@ public:
     }
     void SelectViewToolCtrl(std::uint32_t) override {}
     void SwitchToolButton(int, int) override {}
+    void ChangePenBrush() override {}
 };
 
 // A document window without tabs on screen: the pattern views in a plain

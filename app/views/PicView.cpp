@@ -80,6 +80,13 @@ void CPicView::OnNotifyDrawShapeChange(int oldShape, int newShape) {
     }
 }
 
+void CPicView::ChangePenBrush() {
+    CTarvexDoc* document = GetTarvexDoc();
+    if (FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr) {
+        frame->ChangePenBrush();
+    }
+}
+
 void CPicView::OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                         sketchkit::CDrawObj* object) {
     CNetworkView::OnUpdate(sender, hint, object);

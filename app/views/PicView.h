@@ -46,6 +46,8 @@ public:
     int GetCursorDirection(QPoint cell) override;
     // The tool box follows a tool that fell back to another shape.
     void OnNotifyDrawShapeChange(int oldShape, int newShape) override;
+    // The main window builds the drawing properties again.
+    void ChangePenBrush() override;
     void OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                   sketchkit::CDrawObj* object) override;
 

@@ -1,5 +1,6 @@
 #include "drawing/document/DrawObj.h"
 
+#include "drawing/document/ArchiveColour.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/DrawObjProp.h"
 #include "drawing/document/EditView.h"
@@ -13,21 +14,6 @@ namespace sketchkit {
 namespace {
 
 constexpr int kHandleHalf = 6;
-
-void writeColour(platform::ArchiveWriter& archive, QRgb colour) {
-    archive.writeU8(static_cast<std::uint8_t>(qAlpha(colour)));
-    archive.writeU8(static_cast<std::uint8_t>(qRed(colour)));
-    archive.writeU8(static_cast<std::uint8_t>(qGreen(colour)));
-    archive.writeU8(static_cast<std::uint8_t>(qBlue(colour)));
-}
-
-QRgb readColour(platform::ArchiveReader& archive) {
-    const int alpha = archive.readU8();
-    const int red = archive.readU8();
-    const int green = archive.readU8();
-    const int blue = archive.readU8();
-    return qRgba(red, green, blue, alpha);
-}
 
 void writeByte(platform::ArchiveWriter& archive, int value) {
     archive.writeU8(static_cast<std::uint8_t>(value));
@@ -279,9 +265,12 @@ bool CDrawObj::IsInside(const platform::Rect& cells) const {
 }
 
 void CDrawObj::MoveHandleTo(int handle, QPoint cell, bool square, EditView* view) {
+    MoveTo(movedByHandle(handle, cell, square), view);
+}
+
+platform::Rect CDrawObj::movedByHandle(int handle, QPoint cell, bool square) const {
     if (handle == 0 || handle > 8) {
-        MoveTo(growFromAnchor(handle, cell, square), view);
-        return;
+        return growFromAnchor(handle, cell, square);
     }
     platform::Rect r = m_position;
     const int x = cell.x();
@@ -349,7 +338,7 @@ void CDrawObj::MoveHandleTo(int handle, QPoint cell, bool square, EditView* view
                 break;
         }
     }
-    MoveTo(r, view);
+    return r;
 }
 
 platform::Rect CDrawObj::growFromAnchor(int handle, QPoint cell, bool square) const {
@@ -389,12 +378,16 @@ platform::Rect CDrawObj::growFromAnchor(int handle, QPoint cell, bool square) co
 
 std::unique_ptr<CDrawObj> CDrawObj::Clone() const {
     auto clone = std::make_unique<CDrawObj>(m_position);
-    clone->CopyProperties(this);
-    if (!m_image.isNull()) {
-        clone->m_image = m_image.copy();
-    }
-    clone->m_copyMode = m_copyMode;
+    copyCloneState(*clone);
     return clone;
+}
+
+void CDrawObj::copyCloneState(CDrawObj& clone) const {
+    clone.CopyProperties(this);
+    if (!m_image.isNull()) {
+        clone.m_image = m_image.copy();
+    }
+    clone.m_copyMode = m_copyMode;
 }
 
 CDrawObj* CDrawObj::CloneInto(CDrawDoc& document) const {

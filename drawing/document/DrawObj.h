@@ -154,8 +154,14 @@ public:
 protected:
     // Redraws the old area and the new one.
     void invalidateIn(EditView* view);
+    // The position after dragging `handle` to `cell`, as MoveHandleTo of the
+    // base moves it.
+    platform::Rect movedByHandle(int handle, QPoint cell, bool square) const;
     // The anchor-relative rectangle of handle 9 and of handles 0 and above 9.
     platform::Rect growFromAnchor(int handle, QPoint cell, bool square) const;
+    // What every clone takes over: the style, an 8-bit copy of the image and
+    // the copy mode.
+    void copyCloneState(CDrawObj& clone) const;
 
     platform::Rect m_position;
     bool m_shown = true;

@@ -52,6 +52,8 @@ int EditView::GetCursorDirection(QPoint /*cell*/) {
     return 0;
 }
 
+void EditView::StartFloatingPaste(const QImage& /*bitmap*/, QPoint /*hotSpot*/) {}
+
 bool EditView::GetSymmetryRect(platform::Rect& cells) const {
     QPoint topLeft(cells.left, cells.top);
     QPoint bottomRight(cells.right, cells.bottom);

@@ -95,6 +95,13 @@ public:
     virtual void SetToolCursor(const QCursor& cursor) = 0;
     // The window that the tools' option dialogs belong to; none by default.
     virtual QWidget* GetDialogParent() { return nullptr; }
+    // After a tool's option dialog: the main program applies the pen and
+    // brush settings again. The base view has no main program.
+    virtual void ChangePenBrush() {}
+    // A paste of `bitmap` that follows the pointer with its cell `hotSpot`
+    // under it, put down by the next click. The base view has no paste tool
+    // and pastes nothing.
+    virtual void StartFloatingPaste(const QImage& bitmap, QPoint hotSpot);
 
     // The pending edit: started by this view or its tool and not yet
     // finished or cancelled.

@@ -1,10 +1,10 @@
 #include "drawing/objects/DrawPoly.h"
 
 #include "drawing/objects/ObjectBrush.h"
+#include "drawing/objects/ObjectHits.h"
 #include "drawing/objects/ObjectPaint.h"
 #include "drawing/objects/PolySplines.h"
 #include "platform/archive/Archive.h"
-#include "platform/journal/Journal.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QPainter>
@@ -20,17 +20,10 @@
 namespace sketchkit {
 namespace {
 
-const QString kJournalSource = u".\\DRAWOBJ"_qs;
 // Main setting "CurvenMode": curves take three points, the middle one dragged.
 constexpr int kCurveModeKey = 32;
-constexpr int kTextureStyle = 2;
-constexpr int kOnceWrap = 4;
 // x and y as 32-bit integers.
 constexpr qsizetype kPointBytes = 8;
-
-void logError(int line, const QString& text) {
-    platform::String_Print(kJournalSource, line, platform::kJournalError, text);
-}
 
 QString brushErrorText(int fillStyle) {
     switch (fillStyle) {
@@ -51,14 +44,6 @@ int saturated(std::int64_t value) {
                                                      std::numeric_limits<int>::max()));
 }
 
-bool areaTouches(const QPolygonF& polygon, Qt::FillRule rule, const QRectF& area) {
-    QPainterPath path;
-    path.addPolygon(polygon);
-    path.closeSubpath();
-    path.setFillRule(rule);
-    return path.intersects(area);
-}
-
 QPolygonF polygonOf(std::span<const QPoint> points) {
     QPolygonF polygon;
     polygon.reserve(static_cast<qsizetype>(points.size()));
@@ -68,52 +53,17 @@ QPolygonF polygonOf(std::span<const QPoint> points) {
     return polygon;
 }
 
-// The quadrilateral `halfWidth` to each side of the segment; a segment of
-// no length (a joint the spline repeats, or a lone point) has no side, so
-// it gets the square round its point.
-QPolygonF band(QPoint from, QPoint to, int halfWidth) {
-    // In floating point: points far apart overflow an int difference.
-    const QPointF start(from);
-    const QPointF end(to);
-    const QPointF along = start - end;
-    const double length = std::hypot(along.x(), along.y());
-    if (length == 0) {
-        const QPointF reach(halfWidth, halfWidth);
-        return QPolygonF(QRectF(start - reach, start + reach));
-    }
-    const double ox = std::trunc(along.y() * halfWidth / length);
-    const double oy = std::trunc(along.x() * halfWidth / length);
-    return QPolygonF({QPointF(start.x() - ox, start.y() + oy),
-                      QPointF(start.x() + ox, start.y() - oy), QPointF(end.x() + ox, end.y() - oy),
-                      QPointF(end.x() - ox, end.y() + oy)});
-}
-
 // Whether the band round the line through `points` touches `probe`.
 bool bandsTouch(std::span<const QPoint> points, int lineWidth, const QRectF& probe) {
-    const int halfWidth = (lineWidth + 10) / 2;
     if (points.size() == 1) {
-        return areaTouches(band(points[0], points[0], halfWidth), Qt::WindingFill, probe);
+        return LineBandTouches(points[0], points[0], lineWidth, probe);
     }
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        if (areaTouches(band(points[i], points[i + 1], halfWidth), Qt::WindingFill, probe)) {
+        if (LineBandTouches(points[i], points[i + 1], lineWidth, probe)) {
             return true;
         }
     }
     return false;
-}
-
-// Qt's one-pixel line rasteriser leaves out the last cell of a stroke drawn
-// up or to the left in several segments, so a thin solid stroke also covers
-// the cell of each of its points.
-void strokeThrough(QPainter& painter, std::span<const QPointF> line, std::span<const QPoint> points,
-                   const QPen& pen) {
-    painter.setPen(pen);
-    painter.drawPolyline(line.data(), static_cast<int>(line.size()));
-    if (pen.style() == Qt::SolidLine && pen.width() <= 1) {
-        for (const QPoint point : points) {
-            DrawDot(painter, point, pen);
-        }
-    }
 }
 
 }  // namespace
@@ -203,7 +153,7 @@ void CDrawPoly::Draw(QPainter& painter, QPoint /*offset*/, bool gammaCorrection,
             }
             [[fallthrough]];
         case Kind::Scribble:
-            strokeThrough(painter, line, m_points, pen);
+            StrokeThrough(painter, line, m_points, pen);
             break;
         case Kind::Curve:
             painter.strokePath(CardinalCurve(line), pen);
@@ -224,36 +174,21 @@ QPainterPath CDrawPoly::outline(const std::vector<QPointF>& cells) const {
 
 void CDrawPoly::fillInside(QPainter& painter, const QPainterPath& path,
                            bool gammaCorrection) const {
-    const platform::Rect box = m_position.normalized();
-    const QRect area = box.toQRect();
-    const bool picture = m_fillStyle == kTextureStyle;
-    if (picture && m_stretchPicture != 0) {
-        painter.save();
-        painter.setClipPath(path, Qt::IntersectClip);
-        painter.drawImage(area, m_image);
-        painter.restore();
-        return;
+    const QRect area = m_position.normalized().toQRect();
+    // A closed curve shows a picture shown once in its whole box.
+    QPainterPath pictureClip = path;
+    if (m_kind != Kind::Polygon && m_stretchPicture == 0) {
+        pictureClip = QPainterPath();
+        pictureClip.addRect(area);
     }
-    if (picture && m_wrapMode == kOnceWrap) {
-        painter.save();
-        if (m_kind == Kind::Polygon) {
-            painter.setClipPath(path, Qt::IntersectClip);
-        } else {
-            painter.setClipRect(area, Qt::IntersectClip);
-        }
-        const QPoint corner(area.left() + area.width() / 2 - m_image.width() / 2,
-                            area.top() + area.height() / 2 - m_image.height() / 2);
-        painter.drawImage(corner, m_image);
-        painter.restore();
-        return;
+    const ShapeFill shape{.outline = path,
+                          .brushBox = QRectF(area),
+                          .pictureBox = area,
+                          .pictureClip = pictureClip,
+                          .placedPicture = m_image};
+    if (!FillShape(painter, fillStyle(), shape, gammaCorrection)) {
+        LogObjectError(__LINE__, brushErrorText(m_fillStyle));
     }
-    const std::optional<QBrush> brush =
-        MakeObjectBrush(fillStyle(), QRectF(area), path, gammaCorrection);
-    if (!brush) {
-        logError(__LINE__, brushErrorText(m_fillStyle));
-        return;
-    }
-    painter.fillPath(path, *brush);
 }
 
 FillStyle CDrawPoly::fillStyle() const {
@@ -289,7 +224,7 @@ bool CDrawPoly::Intersects(const platform::Rect& cells) const {
     const QRectF probe(area.left - 1, area.top - 1, 2, 2);
     switch (m_kind) {
         case Kind::Polygon:
-            return areaTouches(polygonOf(m_points), Qt::OddEvenFill, QRectF(area.toQRect()));
+            return AreaTouches(polygonOf(m_points), Qt::OddEvenFill, QRectF(area.toQRect()));
         case Kind::Pencil:
         case Kind::Scribble:
             return bandsTouch(m_points, m_lineWidth, probe);
@@ -299,7 +234,7 @@ bool CDrawPoly::Intersects(const platform::Rect& cells) const {
                 return true;
             }
             return m_kind == Kind::ClosedCurve &&
-                   areaTouches(polygonOf(m_points), Qt::OddEvenFill, QRectF(area.toQRect()));
+                   AreaTouches(polygonOf(m_points), Qt::OddEvenFill, QRectF(area.toQRect()));
     }
     return false;
 }
@@ -345,7 +280,7 @@ void CDrawPoly::CopyProperties(const CDrawObj* other) {
 
 void CDrawPoly::AddPoint(QPoint point, bool keepX, EditView* view) {
     if (!makeRoom()) {
-        logError(__LINE__, u"AddPoint err."_qs);
+        LogObjectError(__LINE__, u"AddPoint err."_qs);
         return;
     }
     if (!m_points.empty()) {

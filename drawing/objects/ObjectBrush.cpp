@@ -142,29 +142,28 @@ void setStops(QGradient& gradient, QRgb from, QRgb to, bool gammaCorrection) {
     }
 }
 
+enum class GradientAxis { Horizontal, Vertical, ForwardDiagonal, BackwardDiagonal };
+
 // Drawn in the unit square and stretched over the box, so a diagonal
 // gradient runs corner to corner whatever the box's shape.
-std::optional<QBrush> linearGradientBrush(const FillStyle& fill, const QRectF& box,
-                                          bool gammaCorrection) {
+std::optional<QBrush> gradientAcross(const QRectF& box, GradientAxis axis, QRgb from, QRgb to,
+                                     bool gammaCorrection) {
     if (box.isEmpty()) {
         return std::nullopt;
     }
     QLinearGradient gradient;
-    QRgb from = fill.secondColor;
-    QRgb to = fill.fillColor;
-    switch (fill.gradientDirection) {
-        case 0:
+    switch (axis) {
+        case GradientAxis::Horizontal:
             gradient.setFinalStop(1, 0);
-            std::swap(from, to);
             break;
-        case 1:
+        case GradientAxis::Vertical:
             gradient.setFinalStop(0, 1);
             break;
-        case 2:
+        case GradientAxis::BackwardDiagonal:
             gradient.setStart(1, 0);
             gradient.setFinalStop(0, 1);
             break;
-        default:
+        case GradientAxis::ForwardDiagonal:
             gradient.setFinalStop(1, 1);
             break;
     }
@@ -172,6 +171,26 @@ std::optional<QBrush> linearGradientBrush(const FillStyle& fill, const QRectF& b
     QBrush brush(gradient);
     brush.setTransform(QTransform::fromScale(box.width(), box.height()));
     return startingAt(brush, box.topLeft());
+}
+
+// The horizontal gradient runs from the fill colour, the others from the
+// second colour.
+std::optional<QBrush> linearGradientBrush(const FillStyle& fill, const QRectF& box,
+                                          bool gammaCorrection) {
+    switch (fill.gradientDirection) {
+        case 0:
+            return gradientAcross(box, GradientAxis::Horizontal, fill.fillColor, fill.secondColor,
+                                  gammaCorrection);
+        case 1:
+            return gradientAcross(box, GradientAxis::Vertical, fill.secondColor, fill.fillColor,
+                                  gammaCorrection);
+        case 2:
+            return gradientAcross(box, GradientAxis::BackwardDiagonal, fill.secondColor,
+                                  fill.fillColor, gammaCorrection);
+        default:
+            return gradientAcross(box, GradientAxis::ForwardDiagonal, fill.secondColor,
+                                  fill.fillColor, gammaCorrection);
+    }
 }
 
 // Qt has no gradient that follows a path: the nearest is the ellipse within
@@ -216,6 +235,45 @@ std::optional<QBrush> MakeObjectBrush(const FillStyle& fill, const QRectF& box,
         default:
             return linearGradientBrush(fill, box, gammaCorrection);
     }
+}
+
+bool FillShape(QPainter& painter, const FillStyle& fill, const ShapeFill& shape,
+               bool gammaCorrection) {
+    const QImage& picture = shape.placedPicture;
+    const bool placed = fill.style == kTexture && !picture.isNull();
+    if (placed && fill.stretchPicture) {
+        painter.save();
+        painter.setClipPath(shape.pictureClip, Qt::IntersectClip);
+        painter.drawImage(shape.pictureBox, picture);
+        painter.restore();
+        return true;
+    }
+    if (placed && fill.wrapMode == kOnce) {
+        const QRect& box = shape.pictureBox;
+        painter.save();
+        painter.setClipPath(shape.pictureClip, Qt::IntersectClip);
+        painter.drawImage(QPoint(box.left() + box.width() / 2 - picture.width() / 2,
+                                 box.top() + box.height() / 2 - picture.height() / 2),
+                          picture);
+        painter.restore();
+        return true;
+    }
+    const std::optional<QBrush> brush =
+        MakeObjectBrush(fill, shape.brushBox, shape.outline, gammaCorrection);
+    if (!brush) {
+        return false;
+    }
+    painter.fillPath(shape.outline, *brush);
+    return true;
+}
+
+std::optional<QBrush> MakePenGradientBrush(QRgb from, QRgb to, int mode, const QRectF& box) {
+    constexpr std::array<GradientAxis, 4> kAxes = {GradientAxis::Horizontal, GradientAxis::Vertical,
+                                                   GradientAxis::ForwardDiagonal,
+                                                   GradientAxis::BackwardDiagonal};
+    const GradientAxis axis =
+        mode >= 0 && mode < 4 ? kAxes[static_cast<std::size_t>(mode)] : GradientAxis::Horizontal;
+    return gradientAcross(box, axis, from, to, false);
 }
 
 }  // namespace sketchkit

@@ -5,10 +5,13 @@
 #include <QBrush>
 #include <QImage>
 #include <QPainterPath>
+#include <QRect>
 #include <QRectF>
 #include <QRgb>
 
 #include <optional>
+
+class QPainter;
 
 namespace sketchkit {
 
@@ -46,5 +49,29 @@ struct FillStyle {
 // gradient over an empty area.
 VEK_EXPORT std::optional<QBrush> MakeObjectBrush(const FillStyle& fill, const QRectF& box,
                                                  const QPainterPath& outline, bool gammaCorrection);
+
+// Where an object's fill goes. The brush fills `outline`, placed by
+// `brushBox`; a picture fill that is stretched, or shown once (wrap mode 4),
+// instead draws `placedPicture` stretched over `pictureBox` or centred in it,
+// unscaled, clipped to `pictureClip`. Without a placed picture the picture
+// is left to the brush.
+struct ShapeFill {
+    QPainterPath outline;
+    QRectF brushBox;
+    QRect pictureBox;
+    QPainterPath pictureClip;
+    QImage placedPicture;
+};
+
+// Fills `shape` as `fill` says; false, nothing drawn, when the brush cannot
+// be made.
+VEK_EXPORT bool FillShape(QPainter& painter, const FillStyle& fill, const ShapeFill& shape,
+                          bool gammaCorrection);
+
+// The brush of a gradient pen: `from` to `to` across `box`, in the pen
+// gradient mode 0 horizontal, 1 vertical, 2 forward diagonal, 3 backward
+// diagonal (any other: horizontal). Nothing for an empty box.
+VEK_EXPORT std::optional<QBrush> MakePenGradientBrush(QRgb from, QRgb to, int mode,
+                                                      const QRectF& box);
 
 }  // namespace sketchkit

@@ -1,5 +1,7 @@
 #include "drawing/objects/ObjectPaint.h"
 
+#include "platform/journal/Journal.h"
+
 #include <QColor>
 #include <QList>
 #include <QPainter>
@@ -35,10 +37,25 @@ QPen MakeObjectPen(QRgb colour, int width, int dashStyle, int dashCap) {
     return pen;
 }
 
+void LogObjectError(int line, const QString& text) {
+    platform::String_Print(u".\\DRAWOBJ"_qs, line, platform::kJournalError, text);
+}
+
 void DrawDot(QPainter& painter, QPoint cell, const QPen& pen) {
     const qreal side = std::max(1, pen.width());
     const QPointF centre = CellPoint(cell);
     painter.fillRect(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), pen.brush());
+}
+
+void StrokeThrough(QPainter& painter, std::span<const QPointF> line, std::span<const QPoint> points,
+                   const QPen& pen) {
+    painter.setPen(pen);
+    painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+    if (pen.style() == Qt::SolidLine && pen.width() <= 1) {
+        for (const QPoint point : points) {
+            DrawDot(painter, point, pen);
+        }
+    }
 }
 
 }  // namespace sketchkit

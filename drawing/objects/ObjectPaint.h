@@ -6,6 +6,9 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRgb>
+#include <QString>
+
+#include <span>
 
 class QPainter;
 
@@ -30,5 +33,15 @@ VEK_EXPORT QPen MakeObjectPen(QRgb colour, int width, int dashStyle, int dashCap
 
 // A dot of `pen`: the square of cells as wide as the pen, centred on `cell`.
 VEK_EXPORT void DrawDot(QPainter& painter, QPoint cell, const QPen& pen);
+
+// Logs a drawing object's failure `text` at source `line`.
+VEK_EXPORT void LogObjectError(int line, const QString& text);
+
+// The polyline through the cell points of `line` with `pen`. Qt's one-pixel
+// line rasteriser leaves out the last cell of a stroke drawn up or to the
+// left in several segments, so a thin solid stroke also covers the cell of
+// each of `points`, the cells of `line`.
+VEK_EXPORT void StrokeThrough(QPainter& painter, std::span<const QPointF> line,
+                              std::span<const QPoint> points, const QPen& pen);
 
 }  // namespace sketchkit

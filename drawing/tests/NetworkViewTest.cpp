@@ -1,5 +1,6 @@
 #include "drawing/ViewSettingKeys.h"
 #include "drawing/app/SketchkitApp.h"
+#include "drawing/objects/DrawRect.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestObjects.h"
 #include "drawing/tools/Sketchkit.h"
@@ -9,11 +10,13 @@
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
+#include "utility/bitmap/BitmapBounds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -603,6 +606,96 @@ TEST_F(NetworkView, ExpandedCellsOfSeveralPlacesAreOneUndoStep) {
     EXPECT_EQ(names, QStringList{u"Expand Knit"_qs});
     m_view->EditUndo(1);
     EXPECT_EQ(*canvas().pBitmap, before);
+}
+
+// The paint regions a widget is sent.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    QRegion painted;
+};
+
+TEST_F(NetworkView, ARectangleBeingDrawnShowsAsTheIconOfItsColourAndEmbedsAsOneStep) {
+    SetMainParameters(kMainDisplayCross, 0);
+    show({10, 7}, 20.0f);
+    m_view->SetHintScale(18);
+    for (int index = 0; index < 6; ++index) {
+        QImage icon(4, 4, QImage::Format_RGB32);
+        icon.fill(qRgb(index * 10, 1, 2));
+        m_view->icons.push_back(icon);
+    }
+    const QImage before = canvas().pBitmap->copy();
+    sketchkit::DrawObjPropTag properties;
+    properties.colourIndex = 4;
+    properties.colour = kItemColors[4];
+    m_document.SetDrawObjProp(properties);
+    m_view->SetSketchkit(sketchkit::kShapeRect, false, false, true);
+    const auto click = [this](QEvent::Type type, QPoint cell, Qt::MouseButtons held) {
+        const QPoint client = cell * 20 + QPoint(10, 10);
+        QMouseEvent event(type, QPointF(client), QPointF(m_view->viewport()->mapToGlobal(client)),
+                          Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view->viewport(), &event);
+    };
+    click(QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton);
+    click(QEvent::MouseButtonRelease, {1, 1}, Qt::NoButton);
+    click(QEvent::MouseMove, {4, 3}, Qt::NoButton);
+    const QImage drawing = render();
+    EXPECT_EQ(centreOf(drawing, 20, 1, 1), qRgb(40, 1, 2));
+    EXPECT_EQ(centreOf(drawing, 20, 4, 3), qRgb(40, 1, 2));
+    EXPECT_EQ(centreOf(drawing, 20, 2, 2), qRgb(patternAt(2, 2) * 10, 1, 2)) << "inside it";
+    click(QEvent::MouseButtonPress, {4, 3}, Qt::LeftButton);
+
+    EXPECT_TRUE(m_document.GetObjects().empty());
+    EXPECT_EQ(canvas().pBitmap->pixelIndex(4, 3), 4);
+    EXPECT_EQ(canvas().pBitmap->pixelIndex(2, 2), before.pixelIndex(2, 2));
+    QStringList names;
+    m_view->GetUndoActionList(names);
+    EXPECT_EQ(names, QStringList{u"Draw rectangle"_qs});
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(m_view.get(), &undo);
+    EXPECT_EQ(*canvas().pBitmap, before);
+}
+
+// Whatever a line or box of width 1 to 20 paints lies inside the area the
+// view redraws for it, so dragging it leaves no stale pixels.
+TEST_F(NetworkView, TheRedrawOfAShapeCoversEveryCellItPaints) {
+    show({60, 40}, 4.0f);
+    m_view->resize(1300, 900);
+    QCoreApplication::processEvents();
+    for (const float zoom : {4.0f, 20.0f}) {
+        m_view->SetZoom(zoom);
+        QCoreApplication::processEvents();
+        for (const int kind : {sketchkit::CDrawRect::kLine, sketchkit::CDrawRect::kRectangle,
+                               sketchkit::CDrawRect::kArrowLine}) {
+            for (const int width : {1, 2, 7, 20}) {
+                sketchkit::CDrawRect shape(Rect{25, 18, 33, 24}, kind);
+                shape.InitObject(sketchkit::DrawObjPropTag{
+                    .lineWidth = static_cast<std::uint8_t>(width), .colour = kItemColors[4]});
+                QImage cells(60, 40, QImage::Format_ARGB32);
+                cells.fill(Qt::transparent);
+                {
+                    QPainter painter(&cells);
+                    shape.Draw(painter);
+                }
+                platform::Rect inked{0, 0, 60, 40};
+                ASSERT_TRUE(GetBitmapRect(cells, inked));
+                PaintRecorder recorder;
+                m_view->viewport()->installEventFilter(&recorder);
+                m_view->InvalObj(shape);
+                QCoreApplication::processEvents();
+                m_view->viewport()->removeEventFilter(&recorder);
+                const QRect painted =
+                    m_view->CZoomView::DocToClient(inked).intersected(m_view->viewport()->rect());
+                EXPECT_TRUE((QRegion(painted) - recorder.painted).isEmpty())
+                    << "kind " << kind << " width " << width << " zoom " << zoom;
+            }
+        }
+    }
 }
 
 }  // namespace

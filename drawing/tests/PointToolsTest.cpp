@@ -4,6 +4,7 @@
 #include "drawing/objects/DrawPoly.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestEditView.h"
+#include "drawing/tests/ToolTesting.h"
 #include "drawing/tools/Sketchkit.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
@@ -47,25 +48,11 @@ protected:
     void doubleClick(int x, int y) { view.OnToolLButtonDblClk(kLeft, TestEditView::at(x, y)); }
 
     // The cells of the given code.
-    std::vector<QPoint> cellsOf(std::uint8_t code) const {
-        std::vector<QPoint> cells;
-        for (int y = 0; y < canvas.height(); ++y) {
-            for (int x = 0; x < canvas.width(); ++x) {
-                if (canvas.pixelIndex(x, y) == code) {
-                    cells.emplace_back(x, y);
-                }
-            }
-        }
-        return cells;
-    }
+    std::vector<QPoint> cellsOf(std::uint8_t code) const { return drawtest::cellsOf(canvas, code); }
     const CDrawPoly& drawnObject() const {
         return dynamic_cast<const CDrawPoly&>(*document.GetObjects().back());
     }
-    QStringList undoNames() const {
-        QStringList names;
-        view.GetUndoActionList(names);
-        return names;
-    }
+    QStringList undoNames() const { return drawtest::undoNames(view); }
 
     drawtest::TestDocument document;
     QImage& canvas;

@@ -98,6 +98,10 @@ public:
     void ScrollToPosition(QPoint position) override { scroll = position; }
     QRect GetClientRect() const override { return clientRect; }
     void SetToolCursor(const QCursor& cursor) override { cursorShape = cursor.shape(); }
+    void ChangePenBrush() override { ++penBrushChanges; }
+    void StartFloatingPaste(const QImage& bitmap, QPoint hotSpot) override {
+        floatingPastes.push_back({bitmap, hotSpot});
+    }
 
     static constexpr int kZoom = 10;
 
@@ -112,6 +116,12 @@ public:
     std::vector<QRgb> shieldColours;
     QColor colourZero{0x14, 0x14, 0x14};
     std::vector<std::pair<int, int>> shapeChanges;
+    struct FloatingPaste {
+        QImage bitmap;
+        QPoint hotSpot;
+    };
+    std::vector<FloatingPaste> floatingPastes;
+    int penBrushChanges = 0;
     std::optional<int> mirrorAxis;
     QPoint scroll;
     QRect clientRect{0, 0, 400, 300};

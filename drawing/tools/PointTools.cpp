@@ -5,7 +5,6 @@
 #include "drawing/document/EditView.h"
 #include "drawing/tools/ToolCursors.h"
 #include "drawing/undo/CanvasActions.h"
-#include "drawing/undo/ObjectActions.h"
 #include "settings/groups/MainSettings.h"
 
 namespace sketchkit {
@@ -25,13 +24,11 @@ bool threePointCurves() {
 
 }  // namespace
 
-CPointTool::CPointTool(int shape, CDrawPoly::Kind kind) : CSketchkit(shape), m_kind(kind) {}
+CPointTool::CPointTool(int shape, CDrawPoly::Kind kind) : CObjectTool(shape), m_kind(kind) {}
 
 CDrawPoly* CPointTool::PendingObject(const EditView& view) const {
-    const CAction* pending = view.GetPendingAction();
-    return m_pObject != nullptr && pending != nullptr && pending->GetObject() == m_pObject
-               ? m_pObject
-               : nullptr;
+    // The tool only ever starts poly objects.
+    return static_cast<CDrawPoly*>(CObjectTool::PendingObject(view));
 }
 
 bool CPointTool::StartObject(EditView& view, unsigned flags, QPoint point) {
@@ -47,13 +44,9 @@ bool CPointTool::StartObject(EditView& view, unsigned flags, QPoint point) {
     InitObject(object.get(), properties);
     view.ActionFinish(false, false);
     const int type = GetShapeActionId(GetShape(), !AlwaysEmbeds() && properties.filled);
-    m_pObject = object.get();
-    if (AlwaysEmbeds() || EmbedNewObjects()) {
-        view.StartAction(std::make_unique<CAddEmbedAction>(view, type, std::move(object)));
-    } else {
-        view.StartAction(std::make_unique<CAddAction>(view, type, std::move(object)));
-    }
-    m_pObject->AddPoint(cell, false, &view);
+    CDrawPoly& poly = *object;
+    StartAdding(view, std::move(object), type, AlwaysEmbeds() || EmbedNewObjects());
+    poly.AddPoint(cell, false, &view);
     return true;
 }
 
@@ -68,57 +61,13 @@ void CPointTool::OnMouseMove(EditView& view, unsigned flags, QPoint point) {
     }
 }
 
-void CPointTool::OnCancel(EditView& view, QPoint point) {
-    if (m_pObject == nullptr && point == m_downPoint) {
-        CSketchkit::OnCancel(view, point);
-    }
-}
-
-void CPointTool::CompleteDrawing(EditView& view) {
-    if (finishDrawing(view)) {
-        ReleaseShape(view);
-    }
-}
-
-bool CPointTool::finishDrawing(EditView& view) {
-    if (PendingObject(view) == nullptr) {
-        return false;
-    }
-    view.ActionFinish(false, false);
-    // The finished edit keeps the object alive in the undo queue.
-    DrawSymmetryBitmap(view);
-    Forget();
-    return true;
-}
-
-void CPointTool::Forget() {
-    m_pObject = nullptr;
-    SetActiveView(nullptr);
-}
-
-bool CPointTool::CancelAction(EditView& view, bool /*all*/) {
-    if (PendingObject(view) == nullptr) {
-        return false;
-    }
-    Forget();
-    view.ActionCancel();
-    return true;
-}
-
-void CPointTool::FinishAction(EditView& view) {
-    finishDrawing(view);
-}
-
-bool CPointTool::CanCancel(EditView& view) {
-    return PendingObject(view) != nullptr;
-}
-
 bool CPointTool::DrawSymmetryBitmap(EditView& view) {
-    if (!CSketchkit::DrawSymmetryBitmap(view) || m_pObject == nullptr ||
-        m_pObject->GetPointCount() == 0) {
+    // The tool only ever starts poly objects.
+    const auto* drawn = static_cast<const CDrawPoly*>(GetObjectInProgress());
+    if (!CSketchkit::DrawSymmetryBitmap(view) || drawn == nullptr || drawn->GetPointCount() == 0) {
         return false;
     }
-    return addMirroredCopy(view, *m_pObject);
+    return addMirroredCopy(view, *drawn);
 }
 
 bool CPointTool::addMirroredCopy(EditView& view, const CDrawPoly& drawn) {

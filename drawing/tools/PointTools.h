@@ -1,23 +1,15 @@
 #pragma once
 
 #include "drawing/objects/DrawPoly.h"
-#include "drawing/tools/Sketchkit.h"
+#include "drawing/tools/ObjectTool.h"
 #include "platform/support/Export.h"
 
 namespace sketchkit {
 
-// The tools that draw point lists. A press starts the object, wrapped in an
-// edit that becomes the view's pending edit; the drawing ends in that edit
-// finishing, followed by its mirrored copy while symmetric drawing is on.
-class VEK_EXPORT CPointTool : public CSketchkit {
+// The tools that draw point lists.
+class VEK_EXPORT CPointTool : public CObjectTool {
 public:
     void OnMouseMove(EditView& view, unsigned flags, QPoint point) override;
-    // Falls back to the selection tool only while idle, for a request at
-    // the last press.
-    void OnCancel(EditView& view, QPoint point) override;
-    bool CancelAction(EditView& view, bool all) override;
-    void FinishAction(EditView& view) override;
-    bool CanCancel(EditView& view) override;
     bool DrawSymmetryBitmap(EditView& view) override;
 
 protected:
@@ -28,23 +20,17 @@ protected:
     bool StartObject(EditView& view, unsigned flags, QPoint point);
     // The object in progress while its edit is the view's pending edit.
     CDrawPoly* PendingObject(const EditView& view) const;
-    void CompleteDrawing(EditView& view);
-    // The pending edit stays; the tool lets go of it.
-    void Forget();
     // Pencil strokes become cells whatever the embed flag says.
     virtual bool AlwaysEmbeds() const { return false; }
     // What the pointer's moves do while the object is in progress.
     virtual void FollowPointer(EditView& view, unsigned flags, QPoint cell) = 0;
 
 private:
-    // Finishes the object's edit and its mirrored copy; false without one.
-    bool finishDrawing(EditView& view);
     // Adds the mirror of the finished object as an edit of its own; false
     // when the view cannot mirror one of its points.
     bool addMirroredCopy(EditView& view, const CDrawPoly& drawn);
 
     CDrawPoly::Kind m_kind;
-    CDrawPoly* m_pObject = nullptr;
 };
 
 // Draws while the button is held; the stroke becomes cells on release.

@@ -4,6 +4,7 @@
 #include "drawing/document/DrawObj.h"
 #include "drawing/document/EditView.h"
 #include "drawing/tools/ToolCursors.h"
+#include "platform/journal/Journal.h"
 #include "settings/groups/MainSettings.h"
 
 #include <algorithm>
@@ -167,6 +168,10 @@ void CSketchkit::ReleaseShape(EditView& view) {
         view.OnNotifyDrawShapeChange(CurrentShape(), kShapeSelect);
         SetCurrentShape(kShapeSelect);
     }
+}
+
+void CSketchkit::LogToolError(int line, const QString& text) {
+    platform::String_Print(u".\\SKETCHKIT"_qs, line, platform::kJournalError, text);
 }
 
 void CSketchkit::SetDrawingCursor(EditView& view, QPoint point, int cursorId) {

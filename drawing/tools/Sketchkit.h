@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 namespace sketchkit {
 
@@ -20,6 +21,7 @@ enum DrawShape : int {
     kShapeRoundRect = 4,
     kShapeEllipse = 5,
     kShapePolygon = 6,
+    kShapeArrowLine = 7,
     kShapeText = 8,
     kShapeScribble = 9,
     kShapeCurve = 10,
@@ -84,6 +86,8 @@ protected:
     static void ReleaseShape(EditView& view);
     // The cursor of a drawing tool: the direction cursor or `cursorId`.
     static void SetDrawingCursor(EditView& view, QPoint point, int cursorId);
+    // Logs a tool's failure `text` at source `line`.
+    static void LogToolError(int line, const QString& text);
 
     QPoint m_downPoint;
     unsigned m_flags = 0;

@@ -1,6 +1,8 @@
 #include "drawing/tools/Sketchkit.h"
 
 #include "drawing/tools/PointTools.h"
+#include "drawing/tools/RectTool.h"
+#include "drawing/tools/TextTool.h"
 
 #include <QHash>
 
@@ -49,6 +51,15 @@ std::unique_ptr<CSketchkit> makeTool(int shape) {
             return std::make_unique<CCurveTool>();
         case kShapeClosedCurve:
             return std::make_unique<CClosedCurveTool>();
+        case kShapeLine:
+        case kShapeRect:
+        case kShapeRoundRect:
+        case kShapeEllipse:
+        case kShapeArrowLine:
+        case kShapeDiamond:
+            return std::make_unique<CRectTool>(shape);
+        case kShapeText:
+            return std::make_unique<CTextTool>();
         default:
             return std::make_unique<CSketchkit>(shape);
     }

@@ -36,6 +36,13 @@ constexpr int kBandHeight = 32;
 // a selected object's handles, in zoom steps.
 constexpr int kObjectMargin = 5;
 constexpr int kHandleReach = 5;
+// How many cells beyond its position an object may paint: its pen, its
+// arrow caps (two units of their sizes) and a cell that a shape's right and
+// bottom edges cover.
+int paintReach(const CDrawObj& object) {
+    return 1 + object.GetLineWidth() + 2 * object.GetArrowSizes();
+}
+
 // The machine type whose mirrored copies swap their colour codes.
 constexpr int kMirroredColourMachine = 2;
 
@@ -249,9 +256,8 @@ void CNetworkView::InvalObj(const CDrawObj& object) {
     const int zoom = static_cast<int>(GetZoomRatio());
     const bool selected =
         std::find(m_selection.begin(), m_selection.end(), &object) != m_selection.end();
-    const int lineWidth = object.GetLineWidth();
-    const int margin = (selected ? zoom * kHandleReach : 0) + zoom + lineWidth +
-                       object.GetArrowSizes() * lineWidth + kObjectMargin;
+    const int margin =
+        (selected ? zoom * kHandleReach : 0) + zoom * paintReach(object) + kObjectMargin;
     viewport()->update(DocToClient(object.GetRect()).adjusted(-margin, -margin, margin, margin));
 }
 
@@ -547,7 +553,14 @@ std::optional<QImage> CNetworkView::withObjects(const CDrawDoc& document, const 
                                                 const platform::Rect& visible) const {
     const auto& objects = document.GetObjects();
     const bool any = std::any_of(objects.begin(), objects.end(), [&](const auto& object) {
-        return object->GetPageIndex() == m_nPage && object->Intersects(visible);
+        if (object->GetPageIndex() != m_nPage) {
+            return false;
+        }
+        const int reach = paintReach(*object);
+        platform::Rect painted = object->GetRect().normalized();
+        painted = {painted.left - reach, painted.top - reach, painted.right + reach,
+                   painted.bottom + reach};
+        return !painted.intersected(visible).isEmpty();
     });
     if (!any || visible.isEmpty()) {
         return std::nullopt;
