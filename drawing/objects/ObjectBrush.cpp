@@ -1,5 +1,7 @@
 #include "drawing/objects/ObjectBrush.h"
 
+#include "drawing/pickers/HatchStyles.h"
+
 #include <QColor>
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,35 +18,6 @@ namespace {
 enum FillStyleNumber { kSolid = 0, kHatch = 1, kTexture = 2, kPathGradient = 3 };
 enum WrapModeNumber { kTile = 0, kFlipX = 1, kFlipY = 2, kFlipXY = 3, kOnce = 4 };
 
-// Qt's nearest pattern for each hatch. The percentage hatches take the dense
-// pattern of the nearest coverage; the pictorial ones (confetti, bricks,
-// weaves, grids, diamonds, checker boards) the plain pattern closest in look.
-constexpr std::array<Qt::BrushStyle, 53> kHatchPatterns = {
-    Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern,
-    Qt::DiagCrossPattern,
-    // 5 to 90 percent.
-    Qt::Dense7Pattern, Qt::Dense6Pattern, Qt::Dense6Pattern, Qt::Dense5Pattern, Qt::Dense5Pattern,
-    Qt::Dense5Pattern, Qt::Dense4Pattern, Qt::Dense3Pattern, Qt::Dense3Pattern, Qt::Dense3Pattern,
-    Qt::Dense2Pattern, Qt::Dense2Pattern,
-    // Light, dark and wide downward and upward diagonals.
-    Qt::FDiagPattern, Qt::BDiagPattern, Qt::FDiagPattern, Qt::BDiagPattern, Qt::FDiagPattern,
-    Qt::BDiagPattern,
-    // Light, narrow and dark verticals and horizontals.
-    Qt::VerPattern, Qt::HorPattern, Qt::VerPattern, Qt::HorPattern, Qt::VerPattern, Qt::HorPattern,
-    // Dashed downward, upward, horizontal, vertical.
-    Qt::FDiagPattern, Qt::BDiagPattern, Qt::HorPattern, Qt::VerPattern,
-    // Small and large confetti, zigzag, wave, diagonal and horizontal brick.
-    Qt::Dense6Pattern, Qt::Dense5Pattern, Qt::HorPattern, Qt::HorPattern, Qt::BDiagPattern,
-    Qt::CrossPattern,
-    // Weave, plaid, divot, dotted grid, dotted diamond, shingle, trellis, sphere.
-    Qt::DiagCrossPattern, Qt::CrossPattern, Qt::Dense6Pattern, Qt::CrossPattern,
-    Qt::DiagCrossPattern, Qt::BDiagPattern, Qt::DiagCrossPattern, Qt::Dense4Pattern,
-    // Small grid, small and large checker board, outlined and solid diamond.
-    Qt::CrossPattern, Qt::Dense4Pattern, Qt::Dense4Pattern, Qt::DiagCrossPattern,
-    Qt::DiagCrossPattern};
-
-// Qt's patterns are 8 by 8 cells, as the hatches are.
-constexpr int kHatchTile = 8;
 // Stops of a gamma-corrected gradient.
 constexpr int kGammaSteps = 8;
 constexpr double kGamma = 2.2;
@@ -56,18 +29,11 @@ QBrush startingAt(QBrush brush, QPointF corner) {
 }
 
 std::optional<QBrush> hatchBrush(const FillStyle& fill, QPointF corner) {
-    if (fill.hatchStyle < 0 || fill.hatchStyle >= static_cast<int>(kHatchPatterns.size())) {
+    std::optional<QBrush> hatch = HatchBrush(fill.hatchStyle, fill.fillColor, fill.secondColor);
+    if (!hatch) {
         return std::nullopt;
     }
-    QImage tile(kHatchTile, kHatchTile, QImage::Format_ARGB32);
-    tile.fill(QColor::fromRgba(fill.secondColor));
-    {
-        QPainter painter(&tile);
-        painter.fillRect(tile.rect(),
-                         QBrush(QColor::fromRgba(fill.fillColor),
-                                kHatchPatterns[static_cast<std::size_t>(fill.hatchStyle)]));
-    }
-    return startingAt(QBrush(tile), corner);
+    return startingAt(*hatch, corner);
 }
 
 // The picture repeated as the wrap mode has it; for the single picture,
