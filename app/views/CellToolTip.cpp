@@ -18,7 +18,10 @@ constexpr QPoint kPointerOffset{16, 20};
 
 }  // namespace
 
-CCellToolTip::CCellToolTip(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint) {
+// The tip is a window of its own over the view: the window system must pass
+// the clicks it is under through to the view, not only Qt.
+CCellToolTip::CCellToolTip(QWidget* owner)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
