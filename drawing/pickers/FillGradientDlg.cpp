@@ -103,10 +103,14 @@ QWidget* CFillGradientDlg::newColours() {
 QWidget* CFillGradientDlg::newTransparency() {
     auto* group = new QGroupBox(u"Transparency"_qs);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(u"F&rom:"_qs), 0, 0);
+    auto* from = new QLabel(u"F&rom:"_qs);
+    from->setBuddy(m_fromBar);
+    auto* to = new QLabel(u"T&o:"_qs);
+    to->setBuddy(m_toBar);
+    grid->addWidget(from, 0, 0);
     grid->addWidget(m_fromBar, 0, 1);
     grid->addWidget(m_fromEdit, 0, 2);
-    grid->addWidget(new QLabel(u"T&o:"_qs), 1, 0);
+    grid->addWidget(to, 1, 0);
     grid->addWidget(m_toBar, 1, 1);
     grid->addWidget(m_toEdit, 1, 2);
     grid->setColumnStretch(1, 1);

@@ -8,6 +8,7 @@ namespace sketchkit {
 CSampleButton::CSampleButton(const SampleSource& source, QWidget* parent)
     : QPushButton(parent), m_source(source) {
     setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 QImage CSampleButton::Render() const {
