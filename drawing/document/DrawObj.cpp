@@ -427,31 +427,60 @@ void CDrawObj::CopyProperties(const CDrawObj* other) {
     if (other == nullptr) {
         return;
     }
-    m_fillColor = other->m_fillColor;
-    m_fillStyle = other->m_fillStyle;
-    m_swapGradientCentre = other->m_swapGradientCentre;
-    m_dashCap = other->m_dashCap;
-    m_dashStyle = other->m_dashStyle;
-    m_endCap = other->m_endCap;
-    m_endArrowSize = other->m_endArrowSize;
-    m_fillPictureName = other->m_fillPictureName;
-    m_secondColor = other->m_secondColor;
-    m_hatchStyle = other->m_hatchStyle;
-    m_gradientDirection = other->m_gradientDirection;
+    SetLook(other->GetLook());
+    m_reservedStyle = other->m_reservedStyle;
     m_nPage = other->m_nPage;
     m_nAttach = other->m_nAttach;
-    m_stretchPicture = other->m_stretchPicture;
-    m_penBrushMode = other->m_penBrushMode;
-    m_lineColor = other->m_lineColor;
-    m_penEndColor = other->m_penEndColor;
-    m_penGradientMode = other->m_penGradientMode;
-    m_reservedStyle = other->m_reservedStyle;
-    m_lineWidth = other->m_lineWidth;
-    m_startCap = other->m_startCap;
-    m_startArrowSize = other->m_startArrowSize;
-    m_flags = other->m_flags;
-    m_transparency = other->m_transparency;
-    m_wrapMode = other->m_wrapMode;
+}
+
+ObjectLook CDrawObj::GetLook() const {
+    return {.dashStyle = m_dashStyle,
+            .dashCap = m_dashCap,
+            .fillStyle = m_fillStyle,
+            .penBrushMode = m_penBrushMode,
+            .transparency = m_transparency,
+            .fillColor = m_fillColor,
+            .secondColor = m_secondColor,
+            .lineColor = m_lineColor,
+            .penEndColor = m_penEndColor,
+            .lineWidth = m_lineWidth,
+            .gradientDirection = m_gradientDirection,
+            .penGradientMode = m_penGradientMode,
+            .hatchStyle = m_hatchStyle,
+            .startArrowSize = m_startArrowSize,
+            .endArrowSize = m_endArrowSize,
+            .startCap = m_startCap,
+            .endCap = m_endCap,
+            .fillPictureName = m_fillPictureName,
+            .wrapMode = m_wrapMode,
+            .swapGradientCentre = m_swapGradientCentre,
+            .stretchPicture = m_stretchPicture,
+            .flags = m_flags};
+}
+
+void CDrawObj::SetLook(const ObjectLook& look) {
+    m_dashStyle = look.dashStyle;
+    m_dashCap = look.dashCap;
+    m_fillStyle = look.fillStyle;
+    m_penBrushMode = look.penBrushMode;
+    m_transparency = look.transparency;
+    m_fillColor = look.fillColor;
+    m_secondColor = look.secondColor;
+    m_lineColor = look.lineColor;
+    m_penEndColor = look.penEndColor;
+    m_lineWidth = look.lineWidth;
+    m_gradientDirection = look.gradientDirection;
+    m_penGradientMode = look.penGradientMode;
+    m_hatchStyle = look.hatchStyle;
+    m_startArrowSize = look.startArrowSize;
+    m_endArrowSize = look.endArrowSize;
+    m_startCap = look.startCap;
+    m_endCap = look.endCap;
+    m_fillPictureName = look.fillPictureName;
+    m_wrapMode = look.wrapMode;
+    m_swapGradientCentre = look.swapGradientCentre;
+    m_stretchPicture = look.stretchPicture;
+    m_flags = look.flags;
 }
 
 void CDrawObj::EndMove() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/document/ObjectLook.h"
 #include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
 
@@ -107,9 +108,14 @@ public:
     virtual void SetImage(const QImage& image);
     // An ARGB copy of `image`; a null image clears it.
     virtual void SetBackImage(const QImage& image);
+    // Whether the object is a line whose two ends may carry arrow heads.
+    virtual bool HasArrowEnds() const { return false; }
 
     // A clone added to `document` on this object's page and attach canvas.
     CDrawObj* CloneInto(CDrawDoc& document) const;
+    // The line, fill and line ends, as the property pages edit them.
+    ObjectLook GetLook() const;
+    void SetLook(const ObjectLook& look);
     // The drawing properties a tool gives a new object.
     void InitObject(const DrawObjPropTag& properties);
     // Asks every view to redraw the object's area.

@@ -21,6 +21,14 @@ CColourPicker::CColourPicker(int controlId, QWidget* parent)
       m_background(prefsmith::fromQColor(palette().color(QPalette::Button))),
       m_text(prefsmith::fromQColor(palette().color(QPalette::ButtonText))) {}
 
+CColourPicker* NewTablePicker(int controlId, const QString& name, QWidget* parent) {
+    auto* picker = new CColourPicker(controlId, parent);
+    picker->setObjectName(name);
+    picker->m_strEffectText.clear();
+    picker->m_strNoFillText.clear();
+    return picker;
+}
+
 void CColourPicker::SetCurrentColour(std::uint32_t colour) {
     m_background = colour;
     update();

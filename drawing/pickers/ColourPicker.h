@@ -57,4 +57,9 @@ private:
     PictureCache m_picture;
 };
 
+// A picker of the colour table, "Automatic" and "More Colours..." only, named
+// `name` for the tests.
+VEK_EXPORT CColourPicker* NewTablePicker(int controlId, const QString& name,
+                                         QWidget* parent = nullptr);
+
 }  // namespace sketchkit

@@ -1,5 +1,9 @@
 #include "drawing/pickers/EffectDlg.h"
 
+#include "drawing/pickers/FillGradientDlg.h"
+#include "drawing/pickers/FillPatternDlg.h"
+#include "drawing/pickers/FillPictureDlg.h"
+#include "drawing/pickers/GradientFill.h"
 #include "drawing/pickers/MyTabCtrl.h"
 #include "settings/boxes/Message.h"
 #include "settings/pages/PageBindings.h"
@@ -14,8 +18,6 @@
 
 namespace sketchkit {
 namespace {
-
-constexpr std::uint8_t kFromCorner = 4;
 
 struct PageTab {
     CEffectDlg::Page page;
@@ -91,9 +93,16 @@ void CEffectDlg::OnInitDialog() {
     prefsmith::translateCaptions(*this);
 }
 
-QWidget* CEffectDlg::makePage([[maybe_unused]] Page page) {
-    // Until the fill pages are built every tab holds an empty page.
-    return new QWidget;
+QWidget* CEffectDlg::makePage(Page page) {
+    switch (page) {
+        case kGradientPage:
+            return new CFillGradientDlg(*this);
+        case kPatternPage:
+            return new CFillPatternDlg(*this);
+        case kPicturePage:
+            return new CFillPictureDlg(*this);
+    }
+    return nullptr;
 }
 
 }  // namespace sketchkit

@@ -4,6 +4,7 @@
 #include "drawing/pickers/HatchStyles.h"
 
 #include <QColor>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,10 +55,19 @@ QImage rectangleGradient(QSize size, QRgb centre, QRgb surround) {
 
 }  // namespace
 
+QImage LoadFillPicture(const QString& path) {
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64{size.width()} * size.height() > kMaxFillPicturePixels) {
+        return {};
+    }
+    return reader.read();
+}
+
 const QImage& PictureCache::picture(const QString& path) {
     if (!m_loaded || path != m_path) {
         m_path = path;
-        m_picture = path.isEmpty() ? QImage() : QImage(path);
+        m_picture = path.isEmpty() ? QImage() : LoadFillPicture(path);
         m_loaded = true;
     }
     return m_picture;

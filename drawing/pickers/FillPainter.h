@@ -13,6 +13,13 @@ class QPainter;
 
 namespace sketchkit {
 
+// The largest picture a picture fill takes, in pixels.
+inline constexpr qint64 kMaxFillPicturePixels = 64LL * 1024 * 1024;
+
+// The picture in the image file at `path`; a null image when the file cannot
+// be read as an image or holds more than kMaxFillPicturePixels.
+VEK_EXPORT QImage LoadFillPicture(const QString& path);
+
 // The picture of a picture fill, decoded once and kept until another file is
 // asked for; a file that cannot be read gives a null image.
 class VEK_EXPORT PictureCache {

@@ -5,16 +5,22 @@
 #include "drawing/dialogs/RowColDlgs.h"
 #include "drawing/dialogs/ShadowDlg.h"
 #include "drawing/dialogs/ToolOptionDlgs.h"
+#include "drawing/objects/DrawPoly.h"
 #include "drawing/pickers/ArrowPicker.h"
 #include "drawing/pickers/ColourPicker.h"
 #include "drawing/pickers/EffectDlg.h"
 #include "drawing/pickers/HatchWellWnd.h"
 #include "drawing/pickers/LinePicker.h"
+#include "drawing/pickers/MyTabCtrl.h"
+#include "drawing/properties/LineProperty.h"
+#include "drawing/properties/TextFormatPage.h"
+#include "drawing/properties/TextProperty.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/undo/CanvasActions.h"
 #include "drawing/view/NetworkView.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
+#include "settings/sheet/PropertySetting.h"
 #include "settings/tests/StartedStore.h"
 
 #include <QApplication>
@@ -157,6 +163,62 @@ TEST_F(DialogShots, DISABLED_EveryPickerInBothLanguages) {
         effect.show();
         QCoreApplication::processEvents();
         save(effect, language, u"effect"_qs);
+        CLanguageHelper::StopLanguageManager();
+    }
+}
+
+// Not a check either: the three tabs of "Effect" on a gradient, and the
+// "Properties" sheets of a polyline and of a text, in both languages, as PNG
+// files under /tmp/dialog-shots/.
+TEST_F(DialogShots, DISABLED_EveryFillAndPropertyPageInBothLanguages) {
+    platform::substituteChineseFonts();
+    QDir().mkpath(u"/tmp/dialog-shots"_qs);
+    const auto save = [](QWidget& widget, const QString& language, const QString& name) {
+        widget.grab().save(u"/tmp/dialog-shots/%1-%2.png"_qs.arg(language, name));
+    };
+    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
+        CLanguageHelper::StartLanguageManager(1);
+        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
+        {
+            sketchkit::CEffectDlg effect;
+            effect.TakeFill({.fillKind = sketchkit::kLinearGradientFill,
+                             .fore = 0xFFFF0000,
+                             .back = 0xFF0000FF,
+                             .hatchStyle = 4});
+            effect.m_colourMode = sketchkit::CEffectDlg::kTwoColours;
+            effect.show();
+            for (int tab = 0; tab < effect.tabs().count(); ++tab) {
+                effect.tabs().setCurrentIndex(tab);
+                QCoreApplication::processEvents();
+                save(effect, language, u"effect-tab%1"_qs.arg(tab));
+            }
+        }
+        {
+            sketchkit::CDrawPoly poly(platform::Rect{0, 0, 10, 10});
+            poly.SetLook({.fillColor = 0xFFFF0000, .lineColor = 0xFF000000, .flags = 3});
+            CPropertySetting sheet(u"Properties"_qs);
+            auto line = std::make_unique<sketchkit::CLineProperty>();
+            line->ReadFromObject(poly);
+            sheet.AddPage(std::move(line));
+            sheet.show();
+            QCoreApplication::processEvents();
+            save(sheet, language, u"line-border"_qs);
+        }
+        {
+            CPropertySetting sheet(u"Properties"_qs);
+            auto text = std::make_unique<sketchkit::CTextProperty>();
+            text->SetText(u"Knit 1, purl 1"_qs);
+            sheet.AddPage(std::move(text));
+            auto format = std::make_unique<sketchkit::CTextFormatPage>();
+            format->ReadFromObject({.look = {.fillColor = 0xFFFFFF00, .flags = 3}});
+            sheet.AddPage(std::move(format));
+            sheet.show();
+            QCoreApplication::processEvents();
+            save(sheet, language, u"text"_qs);
+            sheet.SetActivePage(1);
+            QCoreApplication::processEvents();
+            save(sheet, language, u"format"_qs);
+        }
         CLanguageHelper::StopLanguageManager();
     }
 }

@@ -6,6 +6,7 @@
 #include "drawing/pickers/HatchWellWnd.h"
 #include "drawing/pickers/LinePicker.h"
 #include "drawing/pickers/MyTabCtrl.h"
+#include "drawing/tests/PointerInput.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/ModalWindow.h"
@@ -47,32 +48,11 @@ protected:
     }
 };
 
-void moveTo(QWidget& window, QPoint point) {
-    QMouseEvent move(QEvent::MouseMove, point, window.mapToGlobal(point), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &move);
-}
+using drawtest::moveTo;
+using drawtest::press;
+using drawtest::releaseAt;
 
-void releaseAt(QWidget& window, QPoint point) {
-    QMouseEvent release(QEvent::MouseButtonRelease, point, window.mapToGlobal(point),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &release);
-}
-
-void press(QWidget& window, int key) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &event);
-}
-
-template <typename Popup>
-Popup& openedPopup() {
-    auto* popup = dynamic_cast<Popup*>(QApplication::activePopupWidget());
-    if (popup == nullptr) {
-        ADD_FAILURE() << "no pop-up open";
-        throw std::runtime_error("no pop-up");
-    }
-    return *popup;
-}
+using drawtest::openedPopup;
 
 // A picker on a shown parent that records its messages.
 template <typename Picker>
