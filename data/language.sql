@@ -1544,6 +1544,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, '???', '???', '???'),
     (0, 'Picture:', 'Picture:', '图片:'),
     (0, 'Select Picture...', 'Select Picture...', '选择图片...'),
+    (0, 'Input Text', 'Input Text', '输入文字'),
     (0, 'Tile', 'Tile', '平铺'),
     (0, 'Flip Horizontally', 'Flip Horizontally', '水平翻转'),
     (0, 'Flip Vertically', 'Flip Vertically', '垂直翻转'),

@@ -63,6 +63,7 @@ public:
     QImage GetBitmap();
 
     int GetKind() const { return m_kind; }
+    bool HasArrowEnds() const override { return m_kind == kArrowLine; }
     void SetKind(int kind) { m_kind = kind; }
     QSize GetCornerSize() const { return m_cornerSize; }
     void SetCornerSize(QSize size) { m_cornerSize = size; }

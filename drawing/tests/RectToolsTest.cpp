@@ -2,6 +2,7 @@
 #include "drawing/dialogs/PenBrushDlgs.h"
 #include "drawing/objects/DrawRect.h"
 #include "drawing/objects/DrawText.h"
+#include "drawing/properties/PropertiesSheet.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestEditView.h"
 #include "drawing/tests/TestObjects.h"
@@ -10,9 +11,11 @@
 #include "drawing/tools/TextTool.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
+#include "settings/sheet/PropertySetting.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/ModalWindow.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -234,7 +237,7 @@ protected:
         tool().SetTextPrompt([this](EditView&) { return entry; });
         SetTextParameters(kTextOutput, 0);
     }
-    ~TextTool() override { tool().SetTextPrompt({}); }
+    ~TextTool() override { tool().SetTextPrompt(sketchkit::AskForText); }
 
     static sketchkit::CTextTool& tool() {
         return dynamic_cast<sketchkit::CTextTool&>(*FindTool(sketchkit::kShapeText));
@@ -259,6 +262,20 @@ TEST_F(TextTool, PlacesTheTextFromThePressToThePageCornerAsOneStep) {
     EXPECT_FALSE(view.ActionRuning());
     EXPECT_EQ(undoNames(), QStringList{u"Write text"_qs});
     EXPECT_EQ(CSketchkit::CurrentShape(), sketchkit::kShapeSelect);
+}
+
+TEST_F(TextTool, TheInputTextSheetAsksForTheText) {
+    tool().SetTextPrompt(sketchkit::AskForText);
+    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+        auto* text = sheet.findChild<QPlainTextEdit*>(u"text"_qs);
+        ASSERT_NE(text, nullptr);
+        text->setPlainText(u"Cable"_qs);
+        sheet.button(CPropertySetting::IDOK)->click();
+    });
+    pressText(4, 5);
+    ASSERT_EQ(document.GetObjects().size(), 1u);
+    EXPECT_EQ(dynamic_cast<const sketchkit::CDrawText&>(*document.GetObjects().back()).GetText(),
+              u"Cable"_qs);
 }
 
 TEST_F(TextTool, ACancelledOrEmptyTextPlacesNothing) {

@@ -1,5 +1,6 @@
 #include "drawing/tools/Sketchkit.h"
 
+#include "drawing/properties/PropertiesSheet.h"
 #include "drawing/tools/PointTools.h"
 #include "drawing/tools/RectTool.h"
 #include "drawing/tools/TextTool.h"
@@ -58,8 +59,11 @@ std::unique_ptr<CSketchkit> makeTool(int shape) {
         case kShapeArrowLine:
         case kShapeDiamond:
             return std::make_unique<CRectTool>(shape);
-        case kShapeText:
-            return std::make_unique<CTextTool>();
+        case kShapeText: {
+            auto text = std::make_unique<CTextTool>();
+            text->SetTextPrompt(AskForText);
+            return text;
+        }
         default:
             return std::make_unique<CSketchkit>(shape);
     }
