@@ -22,6 +22,8 @@ namespace sketchkit {
 namespace {
 
 constexpr int kSolidStyle = 0;
+// No canvas is wider or taller; a larger box comes from a damaged file.
+constexpr std::int64_t kLargestCanvasSide = 65535;
 constexpr int kTextureStyle = 2;
 // The SetLineProperty kinds beyond the base's width and dash style.
 constexpr int kStartCapProperty = 2;
@@ -284,11 +286,14 @@ void CDrawRect::DrawBox(QPainter& painter, bool gammaCorrection) {
 
 void CDrawRect::strokeBox(QPainter& painter, const QPainterPath& outline) const {
     const QPen pen = linePen();
-    if (pen.style() != Qt::SolidLine || pen.width() > 1) {
+    const platform::Rect box = m_position.normalized();
+    // The cell walk takes memory by the box's sides: boxes beyond any canvas
+    // are left to Qt, which clips them.
+    if (pen.style() != Qt::SolidLine || pen.width() > 1 || box.width() > kLargestCanvasSide ||
+        box.height() > kLargestCanvasSide) {
         painter.strokePath(outline, pen);
         return;
     }
-    const platform::Rect box = m_position.normalized();
     std::vector<QPoint> cells;
     switch (m_kind) {
         case kRoundRectangle: {
