@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     constexpr std::size_t kHeaderBytes = 10;
-    require(!pairs->empty() && kHeaderBytes + 2 * pairs->size() <= size);
-    require(sketchkit::ReadRcsFile(sketchkit::RcsFileBytes(*pairs)) == pairs);
+    require(kHeaderBytes + 2 * pairs->size() <= size);
+    // A block shorter than one pair holds none, and leaves nothing to write.
+    if (!pairs->empty()) {
+        require(sketchkit::ReadRcsFile(sketchkit::RcsFileBytes(*pairs)) == pairs);
+    }
     return 0;
 }

@@ -171,10 +171,15 @@ void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t v
                                const QString&, QObject*) {
     std::for_each(m_canvases.begin(), m_canvases.end(),
                   [](const auto& canvas) { checkStorable(canvas.get()); });
-    // The cells are most of the sections: room for them at once, not by growing.
-    archive.reserve(std::accumulate(
-        m_canvases.begin(), m_canvases.end(), qsizetype{0},
-        [](qsizetype bytes, const auto& canvas) { return bytes + storedBytesAtMost(*canvas); }));
+    // The cells are most of the sections: room for them at once, not by
+    // growing. Blank rows are stored as nothing, so a large blank canvas would
+    // reserve far more than it writes: past the cap the archive grows.
+    constexpr qsizetype kReserveCap = qsizetype{64} << 20;
+    archive.reserve(
+        std::min(kReserveCap, std::accumulate(m_canvases.begin(), m_canvases.end(), qsizetype{0},
+                                              [](qsizetype bytes, const auto& canvas) {
+                                                  return bytes + storedBytesAtMost(*canvas);
+                                              })));
 
     if (hasPaletteSection(version)) {
         archive.writeString(kPaletteTag);
