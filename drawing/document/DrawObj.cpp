@@ -40,6 +40,21 @@ void writeImage(platform::ArchiveWriter& archive, const QImage& image) {
     }
 }
 
+// No canvas side exceeds 65535 cells; an object reaching this far beyond any
+// is damaged, and its sides would not fit the painter's integers.
+constexpr int kFarthestObjectCell = 1 << 24;
+
+platform::Rect readPlace(platform::ArchiveReader& archive) {
+    const platform::Rect place = archive.readRect();
+    for (const int side : {place.left, place.top, place.right, place.bottom}) {
+        if (side < -kFarthestObjectCell || side > kFarthestObjectCell) {
+            throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat,
+                                         "drawing object far beyond any canvas");
+        }
+    }
+    return place;
+}
+
 QImage readImage(platform::ArchiveReader& archive, const CDrawDoc* document, int page) {
     const std::int32_t width = archive.readI32();
     const std::int32_t height = archive.readI32();
@@ -101,8 +116,8 @@ void CDrawObj::Serialize(platform::ArchiveWriter& archive) const {
 
 void CDrawObj::Serialize(platform::ArchiveReader& archive, CDrawDoc* document) {
     m_pDocument = document;
-    m_position = archive.readRect();
-    m_anchor = archive.readRect();
+    m_position = readPlace(archive);
+    m_anchor = readPlace(archive);
     m_flags = archive.readU8();
     for (int* style : {&m_dashStyle, &m_dashCap, &m_fillStyle, &m_reservedStyle}) {
         *style = archive.readU8();

@@ -178,4 +178,18 @@ TEST(DrawObjArchive, RefusesAnImageLargerThanItsRecord) {
     EXPECT_THROW(read.Serialize(reader, nullptr), platform::ArchiveError);
 }
 
+TEST(DrawObjArchive, RefusesAPlaceFarBeyondAnyCanvas) {
+    for (const Rect place : {Rect{0, 0, 1 << 25, 4}, Rect{-(1 << 25), 0, 4, 4}}) {
+        CDrawObj object(place);
+        CDrawObj read;
+        platform::ArchiveReader reader(archived(object));
+        EXPECT_THROW(read.Serialize(reader, nullptr), platform::ArchiveError);
+    }
+    CDrawObj reachable(Rect{-70000, 0, 70000, 4});
+    CDrawObj read;
+    platform::ArchiveReader reader(archived(reachable));
+    read.Serialize(reader, nullptr);
+    EXPECT_EQ(read.GetRect(), reachable.GetRect());
+}
+
 }  // namespace
