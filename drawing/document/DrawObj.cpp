@@ -40,14 +40,10 @@ void writeImage(platform::ArchiveWriter& archive, const QImage& image) {
     }
 }
 
-// No canvas side exceeds 65535 cells; an object reaching this far beyond any
-// is damaged, and its sides would not fit the painter's integers.
-constexpr int kFarthestObjectCell = 1 << 24;
-
 platform::Rect readPlace(platform::ArchiveReader& archive) {
     const platform::Rect place = archive.readRect();
     for (const int side : {place.left, place.top, place.right, place.bottom}) {
-        if (side < -kFarthestObjectCell || side > kFarthestObjectCell) {
+        if (side < -CDrawObj::kFarthestCell || side > CDrawObj::kFarthestCell) {
             throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat,
                                          "drawing object far beyond any canvas");
         }

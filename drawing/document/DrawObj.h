@@ -42,6 +42,11 @@ struct CharFormat {
 // builds on this base.
 class VEK_EXPORT CDrawObj {
 public:
+    // No canvas side exceeds 65535 cells: an object read from a file that
+    // reaches farther than this in any direction is damaged, and its sides
+    // would not fit the painter's integers.
+    static constexpr int kFarthestCell = 1 << 24;
+
     // The flags bits.
     static constexpr std::uint8_t kOutline = 1;
     static constexpr std::uint8_t kFill = 2;

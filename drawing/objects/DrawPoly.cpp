@@ -99,9 +99,17 @@ void CDrawPoly::Serialize(platform::ArchiveReader& archive, CDrawDoc* document) 
     m_capacity = std::max(count, capacity);
     m_points.clear();
     m_points.reserve(static_cast<std::size_t>(m_capacity));
+    // The bounds round the points keep their margin within reach too.
+    constexpr int kFarthestPoint = kFarthestCell - kBoundsMargin;
     for (int i = 0; i < count; ++i) {
         const std::int32_t x = archive.readI32();
-        m_points.emplace_back(x, archive.readI32());
+        const std::int32_t y = archive.readI32();
+        if (x < -kFarthestPoint || x > kFarthestPoint || y < -kFarthestPoint ||
+            y > kFarthestPoint) {
+            throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat,
+                                         "poly object point far beyond any canvas");
+        }
+        m_points.emplace_back(x, y);
     }
     m_kind = static_cast<Kind>(kind);
 }
