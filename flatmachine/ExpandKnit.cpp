@@ -16,11 +16,6 @@ namespace {
 
 using compile::tagDataBufferInfo;
 
-bool HoldsNonZero(const tagDataBufferInfo& buffer) {
-    const std::span<const std::uint8_t> bytes = buffer.bytes();
-    return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t cell) { return cell != 0; });
-}
-
 // An empty canvas stays empty unless the expansion has cells for it.
 bool IsBlank(const stitchbed::CanvasInfoTag& canvas) {
     platform::Rect data = canvas.rcData;
@@ -101,11 +96,12 @@ bool CVelmarType::ExpandBitmap(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     }
     const QImage& drawn = *canvas->pBitmap;
     const auto canvasRows = static_cast<std::uint32_t>(drawn.height());
-    if (canvasRows < RowsInUse(buffer)) {
+    const std::uint32_t rowsInUse = RowsInUse(buffer);
+    if (canvasRows < rowsInUse) {
         Message(u"expand knit height is out of range."_qs);
         return false;
     }
-    if (testContent && !HoldsNonZero(buffer) && IsBlank(*canvas)) {
+    if (testContent && rowsInUse == 0 && IsBlank(*canvas)) {
         return true;
     }
     QImage cells = ExpandedCells(buffer, std::min(buffer.height, canvasRows), drawn);
