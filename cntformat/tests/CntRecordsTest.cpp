@@ -255,7 +255,7 @@ TEST(SystemOrder, PickSystemValue) {
     struct Case {
         int mode;
         std::uint32_t page;
-        std::array<char, 3> slots;
+        std::array<char, 3> picks;
     };
     const Case cases[] = {
         {0, 1, {'a', 'b', 'c'}}, {7, 2, {'a', 'b', 'c'}}, {1, 2, {'a', 'b', 'c'}},
@@ -264,7 +264,7 @@ TEST(SystemOrder, PickSystemValue) {
     };
     for (const Case& c : cases) {
         for (std::size_t slot = 0; slot < 3; ++slot) {
-            EXPECT_EQ(cntfile::PickSystemValue(c.mode, c.page, slot, 'a', 'b', 'c'), c.slots[slot])
+            EXPECT_EQ(cntfile::PickSystemValue(c.mode, c.page, slot, 'a', 'b', 'c'), c.picks[slot])
                 << "mode " << c.mode << " page " << c.page << " slot " << slot;
         }
     }
