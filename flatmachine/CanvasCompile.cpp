@@ -1,6 +1,7 @@
 // The files that the compile program reads beside a saved pattern document,
 // all named after the document: N.BMP, N.INA, ... for the document N.VEK.
 
+#include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"
 
 #include "language/LanguageHelper.h"
@@ -8,8 +9,6 @@
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BmpFile.h"
 #include "utility/files/FileWrite.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -37,12 +36,6 @@ constexpr int kYsyYarnPositions = 16;
 constexpr int kYsyRecordBytes = 256;
 // Every needle of the needle row takes part.
 constexpr int kNeedleInUse = 1;
-
-// The document path without its extension.
-QString CompileBase(const QString& documentPath) {
-    const QFileInfo document(documentPath);
-    return document.path() + u'/' + document.completeBaseName();
-}
 
 // The suffix of the compile file of `canvas`; empty for a canvas that has none.
 QString CompileSuffix(const CanvasInfoTag& canvas) {
@@ -122,7 +115,7 @@ private:
 
 bool CVelmarType::CompileCanvas(const QString& path) {
     CStitchbedType::CompileCanvas(path);
-    const QString base = CompileBase(path);
+    const QString base = CompileFileBase(path);
     m_strCompileName = base + QString::fromUtf16(kCompileCanvasFiles.front().suffix);
 
     CompileFileWriter files;

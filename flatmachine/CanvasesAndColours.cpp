@@ -31,10 +31,6 @@ using platform::db::Connection;
 using platform::db::Recordset;
 using stitchbed::CanvasInfoTag;
 
-constexpr int kMainSelect = 8;
-constexpr int kMainBigGrid = 13;
-constexpr int kMainLargeIcons = 69;
-
 struct CanvasRow {
     const char16_t* viewType;
     const char16_t* caption;
@@ -55,7 +51,7 @@ QString Translated(const char16_t* base) {
 }
 
 bool LargeIcons() {
-    return GetMainParameters(kMainLargeIcons) != 0;
+    return GetMainParameters(MainIconMode) != 0;
 }
 
 // The marker drawn around an item: black on request, else light for
@@ -78,7 +74,7 @@ QString GetColorSchemeFile(const QString& name) {
 void CVelmarType::InitCanvasList() {
     m_canvases.clear();
     m_workPages.clear();
-    const int bigGrid = GetMainParameters(kMainBigGrid);
+    const int bigGrid = GetMainParameters(MainBigGrid);
     for (const CanvasRow& row : kCanvases) {
         auto canvas = std::make_unique<CanvasInfoTag>();
         canvas->strViewType = QString::fromUtf16(row.viewType);
@@ -110,7 +106,7 @@ void CVelmarType::InitCanvasList() {
 bool CVelmarType::Shaping() {
     m_nCanvasHeight = 0;
     m_nCanvasWidth = 0;
-    if (GetMainParameters(kMainSelect) != 0) {
+    if (GetMainParameters(MainSelect) != 0) {
         const QSize size = GetShapeCanvasSize();
         m_nCanvasWidth = size.width();
         m_nCanvasHeight = size.height();
@@ -235,7 +231,7 @@ stitchbed::ColorBarList* CVelmarType::GetColorBarList() {
                 if (bar->nBitmapId == 0) {
                     bar->nBitmapId = GetResourceId(u"VIEW_TYPE_ALL"_qs, LargeIcons());
                 }
-                bar->nIconSize = GetMainIconSize(GetMainParameters(kMainLargeIcons), true);
+                bar->nIconSize = GetMainIconSize(GetMainParameters(MainIconMode), true);
                 bar->nSelection = 1;
             }
             m_colorBars.push_back(std::move(bar));
@@ -253,7 +249,7 @@ stitchbed::ToolBarList* CVelmarType::GetCustomToolBarList() {
     bar->strViewType = u"VIEW_TYPE_ALL"_qs;
     bar->nBitmapId = GetResourceId(u"IDB_BITMAP_SKETCHKITS"_qs, LargeIcons());
     bar->strCaption = CLanguageHelper::GetLangString(u"Flat Machine Tools"_qs);
-    bar->nIconSize = GetMainIconSize(GetMainParameters(kMainLargeIcons), false);
+    bar->nIconSize = GetMainIconSize(GetMainParameters(MainIconMode), false);
     bar->nCount = static_cast<int>(command::kToolButtons.size());
     for (std::size_t i = 0; i < command::kToolButtons.size(); ++i) {
         bar->strTips[i] = Translated(command::kToolButtons[i].caption);

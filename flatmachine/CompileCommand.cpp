@@ -10,9 +10,8 @@
 
 #include "compiler/exports/CompileImpl.h"
 #include "language/LanguageHelper.h"
-#include "machinebase/MainWindowMessages.h"
+#include "machinebase/MainWindowSends.h"
 #include "platform/folders/BrandMarkerRule.h"
-#include "platform/messages/WindowMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -27,9 +26,7 @@ namespace {
 
 using compile::tagMachineCompileParameter;
 
-constexpr int kLanguageString = 5;
-constexpr std::uintptr_t kSetBits = 1;
-constexpr std::intptr_t kCompileReminder = 4;
+constexpr std::uint32_t kCompileReminder = 4;
 
 // The compile program writes the row directions of the pattern it compiled
 // into its data folder. Each compile gets a folder of its own, so that the
@@ -120,8 +117,7 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
         return false;
     }
     const CompilingScope compiling(m_bCompiling);
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_SET_FRAME_STATE, kSetBits,
-                                kCompileReminder, nullptr);
+    stitchbed::SendSetFrameState(mainWindow, kCompileReminder);
     // The path the menu gave is the document's title until its first save.
     const QString path = SaveActiveDocument(mainWindow);
     if (path.isEmpty()) {
@@ -132,7 +128,7 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
         if (!IsPatternDocumentPath(path)) {
             return false;
         }
-        m_strCompileName = path.chopped(4) + QStringLiteral(".BMP");
+        m_strCompileName = CompileFile(path, u".BMP");
     }
     if (GetVelmarParameters(VelmarCompileOptions) != 0 && !ConfirmCompileOptions(mainWindow)) {
         return false;
@@ -206,7 +202,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
         return false;
     }
     QString language;
-    GetMainStringParameters(kLanguageString, language);
+    GetMainStringParameters(MainLanguage, language);
     const CompileLineInput input{.expand = expand,
                                  .patternBitmap = m_strCompileName,
                                  .language = language,
@@ -228,8 +224,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
         Message(u"The HCD file could not be made."_qs);
         return true;
     }
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_PATTERN_COMPILED,
-                                reinterpret_cast<std::uintptr_t>(&m_strCompileName), 0, nullptr);
+    stitchbed::SendPatternCompiled(mainWindow, m_strCompileName);
     return true;
 }
 
@@ -268,7 +263,7 @@ compile::tagMachineCompileInfo CVelmarType::MachineCompileInfo() {
 bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
     compile::tagMachineCompileInfo info = MachineCompileInfo();
     const compile::tagBuildHcdInfo build{};
-    const QString base = m_strCompileName.chopped(4);
+    const QString base = CompileFileBase(m_strCompileName);
     const auto kind = static_cast<compile::PellokTypeEnum>(
         MachineCompileProgram() == CompileProgram::ThreeSystems ? 1 : 0);
     if (compile::CCompileImpl::CF_1(base, info, record, build, kind) == 0) {

@@ -1,5 +1,7 @@
 #include "flatmachine/CompileCommandLine.h"
 
+#include "flatmachine/DocumentPath.h"
+
 namespace velmar {
 namespace {
 
@@ -44,7 +46,7 @@ QStringList CompileArguments(const compile::tagMachineCompileParameter& record,
     if (input.expand) {
         words << Word("EXP", 1);
     }
-    words << QStringLiteral("FILE=") + input.patternBitmap.chopped(4) + QStringLiteral(".BMP");
+    words << QStringLiteral("FILE=") + CompileFile(input.patternBitmap, u".BMP");
     if (input.language.compare(u"Chinese", Qt::CaseInsensitive) != 0) {
         words << QStringLiteral("LANGUAGE=") + input.language;
     }

@@ -1,7 +1,6 @@
 #include "flatmachine/DocumentPath.h"
 
-#include "machinebase/MainWindowMessages.h"
-#include "platform/messages/WindowMessage.h"
+#include "machinebase/MainWindowSends.h"
 
 #include <QWidget>
 
@@ -9,10 +8,7 @@ namespace velmar {
 
 QString SaveActiveDocument(QWidget* mainWindow) {
     QString path;
-    const std::intptr_t saved =
-        platform::sendWindowMessage(mainWindow, stitchbed::WM_COMMAND, stitchbed::ID_FILE_SAVE,
-                                    reinterpret_cast<std::intptr_t>(&path), nullptr);
-    return saved != 0 ? path : QString();
+    return stitchbed::SendCommand(mainWindow, stitchbed::ID_FILE_SAVE, path) ? path : QString();
 }
 
 }  // namespace velmar

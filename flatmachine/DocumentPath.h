@@ -11,6 +11,18 @@ inline bool IsPatternDocumentPath(const QString& path) {
     return path.size() >= 5 && path.endsWith(u".VEK", Qt::CaseInsensitive);
 }
 
+// The files a compile and an expansion write beside a pattern document share
+// its path without ".VEK": "a/b.VEK" has "a/b.BMP", "a/b.CNT", "a/b_EXP.BMP".
+// Any of these paths gives the same base, as each ends in a three-letter suffix.
+inline QString CompileFileBase(const QString& path) {
+    return path.chopped(4);
+}
+
+// The file beside `path` with `suffix` (".CNT", "_EXP.BMP") in place of its own.
+inline QString CompileFile(const QString& path, QStringView suffix) {
+    return CompileFileBase(path) + suffix;
+}
+
 // Saves the active document through the main window and answers its path
 // afterwards; empty when it was not saved (a failed save has told the user).
 QString SaveActiveDocument(QWidget* mainWindow);

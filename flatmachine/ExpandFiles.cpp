@@ -1,6 +1,7 @@
 // The "_EXP" side files: the expanded pattern that the compile program reads
 // in place of the drawn one.
 
+#include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/exports/CompileImpl.h"
@@ -26,19 +27,15 @@ enum Slot : std::size_t {
     PxpSlot = 15
 };
 
-QString DocumentBase(const QString& documentPath) {
-    return documentPath.chopped(4);
-}
-
 QString ExpandName(const QString& documentPath, const char16_t* extension) {
-    return DocumentBase(documentPath) + QStringLiteral("_EXP") + QString::fromUtf16(extension);
+    return CompileFileBase(documentPath) + QStringLiteral("_EXP") + QString::fromUtf16(extension);
 }
 
 // The plain side file copied whole over its "_EXP" name.
 void CopySideFile(const QString& documentPath, const char16_t* extension) {
     const QString copy = ExpandName(documentPath, extension);
     QFile::remove(copy);
-    QFile::copy(DocumentBase(documentPath) + QString::fromUtf16(extension), copy);
+    QFile::copy(CompileFileBase(documentPath) + QString::fromUtf16(extension), copy);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The flat machine's command dispatch: what each command of its menu, tool
 // bars and shortcut keys runs.
 
+#include "flatmachine/DocumentPath.h"
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 
 #include "language/LanguageHelper.h"
-#include "machinebase/MainWindowMessages.h"
-#include "platform/messages/WindowMessage.h"
+#include "machinebase/MainWindowSends.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"
 
@@ -94,7 +94,7 @@ constexpr std::array<std::uint32_t, 26> kNotYetAvailable{
 
 bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                                   const QString& documentPath, QToolBar&) {
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_STOP_VIEW_BLINK, 0, 0, nullptr);
+    stitchbed::SendStopViewBlink(mainWindow);
     switch (id) {
         case command::CompileAction:
             return ExecuteCompileAction(mainWindow);
@@ -163,9 +163,7 @@ bool CVelmarType::ExpandKnitIntoViews(QWidget* mainWindow) {
     if (!ExecuteExpandKnit(mainWindow, expanded)) {
         return false;
     }
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_EXPAND_KNIT,
-                                reinterpret_cast<std::uintptr_t>(&expanded),
-                                stitchbed::kAskToSaveExpanded, nullptr);
+    stitchbed::SendExpandKnit(mainWindow, expanded, true);
     return true;
 }
 
@@ -177,11 +175,9 @@ bool CVelmarType::PasteYarnDirection(QWidget* mainWindow, const QString& documen
     const stitchbed::FuncLinePasteTag where{.typeId = funcline::kYarnDirection.typeId,
                                             .subIndex = funcline::kYarnDirection.subIndex,
                                             .row = 0};
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_PASTE_FUNC_BITMAP,
-                                reinterpret_cast<std::uintptr_t>(&directions),
-                                reinterpret_cast<std::intptr_t>(&where), nullptr);
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_SELECT_FUNC_INDICATOR, 14, 0, nullptr);
-    platform::sendWindowMessage(mainWindow, platform::WM_SET_MODIFIED, 0, 0, nullptr);
+    stitchbed::SendPasteFuncBitmap(mainWindow, std::move(directions), where);
+    stitchbed::SendSelectFuncIndicator(mainWindow, 14);
+    stitchbed::SendSetModified(mainWindow);
     return true;
 }
 
@@ -197,7 +193,7 @@ bool CVelmarType::ExecuteChangeToHCD() {
 }
 
 QString CVelmarType::CompiledDocumentPath() const {
-    return m_strCompileName.chopped(4) + QStringLiteral(".VEK");
+    return CompileFile(m_strCompileName, u".VEK");
 }
 
 bool CVelmarType::ToggleVelmarKey(int key) {
@@ -208,9 +204,7 @@ bool CVelmarType::ToggleVelmarKey(int key) {
 bool CVelmarType::ExecuteViewCopy(QWidget* mainWindow, const QString& source,
                                   const QString& target) {
     const QImage* canvas = GetCanvasBitmap(source);
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_PASTE_CANVAS,
-                                reinterpret_cast<std::uintptr_t>(canvas),
-                                reinterpret_cast<std::intptr_t>(&target), nullptr);
+    stitchbed::SendPasteCanvas(mainWindow, canvas, target);
     return canvas != nullptr;
 }
 

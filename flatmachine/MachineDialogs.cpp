@@ -4,7 +4,7 @@
 
 #include "flatmachine/FlatMachineInfoDlg.h"
 #include "flatmachine/MachineTypeDlg.h"
-#include "platform/messages/WindowMessage.h"
+#include "machinebase/MainWindowSends.h"
 #include "settings/groups/VelmarSettings.h"
 
 namespace velmar {
@@ -50,7 +50,7 @@ bool CVelmarType::ExecuteMachineType(QWidget* mainWindow) {
         return false;
     }
     if (mainWindow != nullptr) {
-        platform::sendWindowMessage(mainWindow, platform::WM_SET_MODIFIED, 0, 0, nullptr);
+        stitchbed::SendSetModified(mainWindow);
     }
     return true;
 }

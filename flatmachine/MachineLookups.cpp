@@ -21,8 +21,6 @@ using platform::db::DatabaseError;
 using platform::db::Parameters;
 using platform::db::Recordset;
 
-constexpr int kMainLanguage = 5;
-
 // The sixteen stitch columns of a work-parameter row, in table order.
 constexpr std::array<const char16_t*, CVelmarType::kStitchColumns> kStitchColumnNames{
     u"RightDirBack_1", u"LeftDirBack_1", u"RightDirBack_2", u"LeftDirBack_2",
@@ -35,7 +33,7 @@ constexpr std::array<const char16_t*, 4> kByteColumnNames{u"Roll", u"SubRoll", u
 
 bool ChineseInterface() {
     QString language;
-    GetMainStringParameters(kMainLanguage, language);
+    GetMainStringParameters(MainLanguage, language);
     return language.compare(u"Chinese"_qs, Qt::CaseInsensitive) == 0;
 }
 

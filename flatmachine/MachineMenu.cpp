@@ -17,8 +17,6 @@ namespace {
 
 using stitchbed::MachineMenuEntry;
 
-constexpr int kMainLargeIcons = 69;
-
 struct Caption {
     std::uint32_t command;
     const char16_t* caption;
@@ -109,7 +107,7 @@ QString command::CommandCaption(std::uint32_t id) {
 void CVelmarType::GetMachineMenu(std::uint32_t& menuId, std::uint32_t& toolBarId,
                                  std::uint32_t& bitmapId) {
     menuId = command::MenuId;
-    const bool large = GetMainParameters(kMainLargeIcons) != 0;
+    const bool large = GetMainParameters(MainIconMode) != 0;
     toolBarId = large ? command::LargeToolBarId : command::SmallToolBarId;
     bitmapId = large ? command::LargeToolBarBitmap : command::SmallToolBarBitmap;
 }

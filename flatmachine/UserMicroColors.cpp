@@ -2,8 +2,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/FuncLineItems.h"
-#include "machinebase/MainWindowMessages.h"
-#include "platform/messages/WindowMessage.h"
+#include "machinebase/MainWindowSends.h"
 
 namespace velmar {
 
@@ -69,8 +68,7 @@ bool CVelmarType::ExecuteUserMicroColor(QWidget* mainWindow, bool front) {
                                           .embed = 0,
                                           .pasteMode = 0,
                                           .point = yarns->topLeft};
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_PASTE_BITMAP,
-                                reinterpret_cast<std::uintptr_t>(&paste), 0, nullptr);
+    stitchbed::SendPasteBitmap(mainWindow, paste);
     return true;
 }
 

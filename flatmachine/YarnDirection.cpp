@@ -36,7 +36,7 @@ std::unique_ptr<QImage> CVelmarType::ExecuteYarnDirection(const QString& documen
     if (!IsPatternDocumentPath(documentPath)) {
         return nullptr;
     }
-    const QString base = documentPath.chopped(4);
+    const QString base = CompileFileBase(documentPath);
     if (!QFileInfo::exists(base + QStringLiteral(".CNT")) &&
         !QFileInfo::exists(base + QStringLiteral(".HCD"))) {
         return nullptr;

@@ -14,8 +14,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kMainSelect = 8;
-
 const QString kSection = QStringLiteral("Machine");
 const QString kName = QStringLiteral("MachineName");
 const QString kPath = QStringLiteral("MachinePath");
@@ -54,7 +52,7 @@ QString MachineFactory(ApplicationProfile& profile) {
 }
 
 bool UsesStoredMachineChoice() {
-    return GetMainParameters(kMainSelect) != 0;
+    return GetMainParameters(MainSelect) != 0;
 }
 
 QString LastMachineName(const ApplicationProfile& profile) {
@@ -69,7 +67,7 @@ std::optional<MachineChoice> StoredMachineChoice(ApplicationProfile& profile,
     const QString path =
         RerootMachinePath(profile.GetProfileString(kSection, kPath, {}), programFolder);
     if (!IsMachinePluginOf(programFolder, path)) {
-        SetMainParameters(kMainSelect, 0);
+        SetMainParameters(MainSelect, 0);
         return std::nullopt;
     }
     return MachineChoice{.path = path,
@@ -82,7 +80,7 @@ void StoreMachineChoice(ApplicationProfile& profile, const MachineChoice& choice
     profile.WriteProfileString(kSection, kName, choice.name);
     profile.WriteProfileString(kSection, kPath, choice.path);
     profile.WriteProfileInt(kSection, kType, choice.type);
-    SetMainParameters(kMainSelect, dontAskAgain ? 1 : 0);
+    SetMainParameters(MainSelect, dontAskAgain ? 1 : 0);
 }
 
 bool FileNameFitsMachine(const QString& path, int maxBytes) {

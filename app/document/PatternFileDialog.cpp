@@ -6,11 +6,6 @@
 #include <QFileInfo>
 
 namespace tarvex {
-namespace {
-
-constexpr int kVekPath = 43;
-
-}  // namespace
 
 QString AskPatternFile(platform::FileDialogKind kind, const QString& proposed) {
     platform::FileRequest request;
@@ -20,7 +15,7 @@ QString AskPatternFile(platform::FileDialogKind kind, const QString& proposed) {
         request.defaultSuffix = u"vek"_qs;
     }
     if (proposed.isEmpty()) {
-        GetMainStringParameters(kVekPath, request.folder);
+        GetMainStringParameters(MainVekPath, request.folder);
     } else {
         const QFileInfo file(proposed);
         request.folder = file.absolutePath();
@@ -28,7 +23,7 @@ QString AskPatternFile(platform::FileDialogKind kind, const QString& proposed) {
     }
     const QString chosen = platform::presentFileDialog(request);
     if (!chosen.isEmpty()) {
-        SetMainStringParameters(kVekPath, QFileInfo(chosen).absolutePath() + u'/');
+        SetMainStringParameters(MainVekPath, QFileInfo(chosen).absolutePath() + u'/');
     }
     return chosen;
 }

@@ -1,6 +1,5 @@
 #include "app/document/TarvexDoc.h"
 
-#include "app/SettingKeys.h"
 #include "app/document/ApplicationProfile.h"
 #include "app/document/DocumentLock.h"
 #include "app/document/DocumentWindow.h"
@@ -35,7 +34,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kMainLongName = 66;
 constexpr int kMaxExtraViews = 10;
 
 QString lang(const char16_t* text) {
@@ -216,7 +214,7 @@ bool CTarvexDoc::OnSaveDocument(const QString& path) {
     if (machine == nullptr) {
         return false;
     }
-    if (GetMainParameters(kMainLongName) == 0 &&
+    if (GetMainParameters(MainLongName) == 0 &&
         !FileNameFitsMachine(path, machine->GetFileNameLength())) {
         Message(longNameRefusal());
         return false;
@@ -671,7 +669,7 @@ void CTarvexDoc::SyncCross(QPoint client, sketchkit::DocumentView* source) {
         return;
     }
     const int rows = GetSize(pageOf(source)).height();
-    const bool mirrorsFollow = GetMainParameters(settingkeys::kMirror) != 0;
+    const bool mirrorsFollow = GetMainParameters(MainMirror) != 0;
     for (CPicView* view : GetPicViews()) {
         if (view != source && GetSize(view->GetPageIndex()).height() == rows &&
             (view == active || (mirrorsFollow && isMirror(view)))) {

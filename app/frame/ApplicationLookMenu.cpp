@@ -9,7 +9,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kApplicationLook = 0;
 constexpr std::uint32_t kDefaultLook = 32835;
 
 struct Look {
@@ -49,12 +48,12 @@ ApplicationLookMenu::ApplicationLookMenu(QWidget* parent) : QMenu(u"Application 
 }
 
 std::uint32_t ApplicationLookMenu::StoredLook() {
-    const int stored = GetMainParameters(kApplicationLook);
+    const int stored = GetMainParameters(MainApplicationLook);
     return stored == 0 ? kDefaultLook : static_cast<std::uint32_t>(stored);
 }
 
 void ApplicationLookMenu::OnApplicationLook(std::uint32_t id) {
-    SetMainParameters(kApplicationLook, static_cast<int>(id));
+    SetMainParameters(MainApplicationLook, static_cast<int>(id));
     for (QAction* item : actions()) {
         item->setChecked(item->data().toUInt() == id);
     }

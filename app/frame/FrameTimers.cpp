@@ -8,8 +8,6 @@ namespace {
 using std::chrono::milliseconds;
 using namespace std::chrono_literals;
 
-constexpr int kAutoSaveMinutes = 18;
-
 bool runsOnce(FrameTimer timer) {
     return timer == FrameTimer::StartupBox || timer == FrameTimer::UpdateCheck;
 }
@@ -54,7 +52,7 @@ milliseconds FrameTimers::interval(FrameTimer id) const {
 }
 
 void FrameTimers::SetAutoSaveTimer() {
-    if (const auto period = autoSaveInterval(GetMainParameters(kAutoSaveMinutes))) {
+    if (const auto period = autoSaveInterval(GetMainParameters(MainAutoSave))) {
         start(FrameTimer::AutoSave, *period);
     } else {
         stop(FrameTimer::AutoSave);

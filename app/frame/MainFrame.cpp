@@ -1,6 +1,5 @@
 #include "app/frame/MainFrame.h"
 
-#include "app/SettingKeys.h"
 #include "app/document/TarvexDoc.h"
 #include "app/frame/ApplicationLookMenu.h"
 #include "app/frame/Commands.h"
@@ -25,7 +24,6 @@
 #include "app/workspace/SelectionEdits.h"
 #include "app/workspace/SketchkitWorkSpace.h"
 #include "app/workspace/WorkSpaceBar.h"
-#include "drawing/ViewSettingKeys.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "machinebase/StitchbedType.h"
@@ -52,18 +50,6 @@
 namespace tarvex {
 namespace {
 
-// Main keys read here.
-constexpr int kDrawToolsAutoHide = 9;
-constexpr int kWorkSpaceAutoHide = 10;
-constexpr int kColorSpaceAutoHide = 11;
-constexpr int kClearClipboard = 19;
-constexpr int kDrawToolsRight = 29;
-constexpr int kWorkSpaceRight = 30;
-constexpr int kLanguage = 5;
-// Draw keys read here.
-constexpr int kObjectCommands = 52;
-constexpr int kEnabledEmbed = kObjectCommands;  // the key EnabledEmbed
-constexpr int kHideRange = 53;
 // The options command's pages: Draw, Rotate, Pen And Brush, Accelerator Key
 // and Advance; with a flat-machine pattern also the machine's own pages.
 constexpr std::uint32_t kOptionPages = 0x3F;
@@ -96,7 +82,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     : QMainWindow(parent), m_documents(documents), m_statusTexts(StatusTexts::Formats()) {
     CheckHintScale();
     QString language;
-    GetMainStringParameters(kLanguage, language);
+    GetMainStringParameters(MainLanguage, language);
     CLanguageHelper::SetCurLanguage(language);
     m_statusTexts = StatusTexts(translatedFormats());
 
@@ -219,8 +205,8 @@ QMenu* MainFrame::addMenu(const QString& title) {
 }
 
 void MainFrame::createToolBars() {
-    const ToolBarLayout layout = chooseMainToolBar(
-        GetDrawParameters(kObjectCommands), GetMainParameters(sketchkit::settingkeys::kIconMode));
+    const ToolBarLayout layout =
+        chooseMainToolBar(GetDrawParameters(DrawEnabledEmbed), GetMainParameters(MainIconMode));
     m_mainToolBar = new MainToolBar(QStringLiteral("StandardToolBar"), this);
     m_mainToolBar->setWindowTitle(lang(u"Standard ToolBar"));
     m_mainToolBar->setIconSize(QSize(layout.buttonSize, layout.buttonSize));
@@ -332,17 +318,17 @@ void MainFrame::createDocks() {
     m_colorSpace = addPane(QStringLiteral("Color and Pen"), QStringLiteral("ColorSpace"),
                            Qt::BottomDockWidgetArea);
     m_colorSpace->widget()->setMinimumHeight(
-        GetMainIconSize(GetMainParameters(sketchkit::settingkeys::kIconMode), true) + 48);
+        GetMainIconSize(GetMainParameters(MainIconMode), true) + 48);
 
-    addDockWidget(sideOf(kWorkSpaceRight), m_workSpace);
+    addDockWidget(sideOf(MainWorkSpaceAlign), m_workSpace);
     addDockWidget(Qt::BottomDockWidgetArea, m_colorSpace);
-    addDockWidget(sideOf(kDrawToolsRight), m_drawTools);
+    addDockWidget(sideOf(MainSketchkitAlign), m_drawTools);
 
     // A pane set to hide itself starts hidden; its entry in the View menu
     // brings it back.
-    m_workSpace->setVisible(GetMainParameters(kWorkSpaceAutoHide) == 0);
-    m_colorSpace->setVisible(GetMainParameters(kColorSpaceAutoHide) == 0);
-    m_drawTools->setVisible(GetMainParameters(kDrawToolsAutoHide) == 0);
+    m_workSpace->setVisible(GetMainParameters(MainWorkSpace) == 0);
+    m_colorSpace->setVisible(GetMainParameters(MainColorSpace) == 0);
+    m_drawTools->setVisible(GetMainParameters(MainSketchkit) == 0);
 
     QMenu* view = m_menus[2];
     QMenu* bars = view->addMenu(u"&Toolbars"_qs);
@@ -362,8 +348,8 @@ void MainFrame::createDrawTools() {
                                  .machineToolBar = m_machineToolBar},
                                 m_drawTools);
     m_drawTools->setWidget(m_sketchkitWorkSpace);
-    m_sketchkitWorkSpace->SetEnabledEmbed(GetDrawParameters(kEnabledEmbed) != 0);
-    m_sketchkitWorkSpace->SetHideRange(GetDrawParameters(kHideRange) != 0);
+    m_sketchkitWorkSpace->SetEnabledEmbed(GetDrawParameters(DrawEnabledEmbed) != 0);
+    m_sketchkitWorkSpace->SetHideRange(GetDrawParameters(DrawHideRange) != 0);
     // Each tool paints through its own pen or brush.
     connect(m_sketchkitWorkSpace, &CSketchkitWorkSpace::toolChanged, this,
             [this] { SetPenBrushKind(m_sketchkitWorkSpace->GetPenBrushKind()); });
@@ -413,7 +399,7 @@ void MainFrame::showEvent(QShowEvent* event) {
     }
     m_docksSized = true;
     resizeDocks({m_workSpace, m_drawTools},
-                {m_workSpaceBar->GetPageWidth(), GetMainParameters(settingkeys::kDrawToolsWidth)},
+                {m_workSpaceBar->GetPageWidth(), GetMainParameters(MainSketchkitWidth)},
                 Qt::Horizontal);
 }
 
@@ -534,7 +520,7 @@ void MainFrame::dropEvent(QDropEvent* event) {
 
 void MainFrame::OnDestroy() {
     m_timers->stop(FrameTimer::AutoSave);
-    if (GetMainParameters(kClearClipboard) != 0) {
+    if (GetMainParameters(MainClearClipboard) != 0) {
         QGuiApplication::clipboard()->clear();
     }
 }
@@ -827,7 +813,7 @@ void MainFrame::OnOptions() {
     }
     ChangePenBrush();
     m_timers->SetAutoSaveTimer();
-    m_sketchkitWorkSpace->SetHideRange(GetDrawParameters(kHideRange) != 0);
+    m_sketchkitWorkSpace->SetHideRange(GetDrawParameters(DrawHideRange) != 0);
 }
 
 }  // namespace tarvex

@@ -7,13 +7,12 @@
 namespace tarvex {
 namespace {
 
-constexpr int kParamVer = 40;
 constexpr int kCurrentLevel = 2;
 
 }  // namespace
 
 void MigrateSettings() {
-    const int level = GetMainParameters(kParamVer);
+    const int level = GetMainParameters(MainParamVer);
     if (level >= kCurrentLevel) {
         return;
     }
@@ -23,7 +22,7 @@ void MigrateSettings() {
     for (int key = 13; key <= 32; ++key) {
         SetDefaultCompressSeparateParameters(key);
     }
-    SetMainParameters(kParamVer, kCurrentLevel);
+    SetMainParameters(MainParamVer, kCurrentLevel);
 }
 
 }  // namespace tarvex

@@ -9,11 +9,6 @@
 #include <QEvent>
 
 namespace tarvex {
-namespace {
-
-constexpr int kMainAutoSave = 18;
-
-}  // namespace
 
 UndoCommands::UndoCommands(QAction& undo, QAction& redo, ActiveView activeView, QObject* parent)
     : QObject(parent), m_undo(undo), m_redo(redo), m_activeView(std::move(activeView)) {
@@ -51,7 +46,7 @@ void UndoCommands::Redo(int count) {
 void UndoCommands::afterStep(CPicView& view) {
     view.UpdateAllRulers();
     CTarvexDoc* document = view.GetTarvexDoc();
-    if (document != nullptr && GetMainParameters(kMainAutoSave) != 0) {
+    if (document != nullptr && GetMainParameters(MainAutoSave) != 0) {
         document->SetModifiedFlag(true);
     }
 }

@@ -1,9 +1,7 @@
 #include "app/frame/ViewCommands.h"
 
-#include "app/SettingKeys.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
-#include "drawing/ViewSettingKeys.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QAction>
@@ -11,8 +9,6 @@
 
 namespace tarvex {
 namespace {
-
-using namespace sketchkit::settingkeys;
 
 constexpr std::uint32_t kZoomToggle = 40010;
 constexpr std::uint32_t kZoomOut = 40011;
@@ -118,15 +114,15 @@ void ViewCommands::refresh() {
         shown->setCheckable(true);
         shown->setChecked(on);
     };
-    check(kShowGrid, HintOn(kHintGrid));
-    check(kShowToolTip, HintOn(kHintDisplay));
-    check(kShowSimulateOrganize, GetHintParameters(kHintScale) > 0);
-    check(kShowMiddleLine, HintOn(kHintMiddle));
-    check(kShowSymmetry, HintOn(kHintSymmetry));
-    check(kShowMirrorView, GetMainParameters(settingkeys::kMirror) != 0);
+    check(kShowGrid, HintOn(HintGrid));
+    check(kShowToolTip, HintOn(HintDisplay));
+    check(kShowSimulateOrganize, GetHintParameters(HintScale) > 0);
+    check(kShowMiddleLine, HintOn(HintMiddle));
+    check(kShowSymmetry, HintOn(HintSymmetry));
+    check(kShowMirrorView, GetMainParameters(MainMirror) != 0);
     const bool withFuncLines = view != nullptr && view->CanShowFuncView();
     m_host.action(kShowFuncView)->setEnabled(withFuncLines);
-    check(kShowFuncView, withFuncLines && GetMainParameters(settingkeys::kFunction) != 0);
+    check(kShowFuncView, withFuncLines && GetMainParameters(MainFunction) != 0);
 }
 
 }  // namespace tarvex

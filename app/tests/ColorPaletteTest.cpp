@@ -80,8 +80,7 @@ TEST_F(ColorPaletteTest, TheChosenColourIsWhatThePencilDraws) {
 }
 
 TEST_F(ColorPaletteTest, ColorAlignPutsTheCurrentColourAtEitherEnd) {
-    constexpr int kColorAlign = 36;
-    SetMainParameters(kColorAlign, 1);
+    SetMainParameters(MainColorAlign, 1);
     NewPattern();
     const int colours = Page().Paging().GetColoursPerPage();
     auto* current = static_cast<CColorToolBoxButton*>(Page().GetButton(colours + 2));
@@ -90,7 +89,7 @@ TEST_F(ColorPaletteTest, ColorAlignPutsTheCurrentColourAtEitherEnd) {
     EXPECT_GT(current->x(), Page().GetButton(colours)->x()) << "right of the last colour";
     EXPECT_EQ(Page().GetButton(colours + 3)->x() + Page().CellSize(), Page().sizeHint().width());
 
-    SetMainParameters(kColorAlign, 0);
+    SetMainParameters(MainColorAlign, 0);
     vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
     CloseAll();
     NewPattern();

@@ -40,10 +40,6 @@ using tarvex::CTarvexDoc;
 using tarvex::CTarvexView;
 using tarvex::CVekSplitterWnd;
 
-constexpr int kMainMirror = 6;
-constexpr int kMainFunction = 7;
-constexpr int kMainSplitterWidth = 70;
-
 const QString kKnit = u"VIEW_TYPE_KNIT"_qs;
 const QString kIntarsia = u"VIEW_TYPE_INTARSIA"_qs;
 const QString kJacquard = u"VIEW_TYPE_JACQUARD"_qs;
@@ -147,7 +143,7 @@ TEST_F(DocumentWindow, BarWidthFollowsTheSetting) {
     } cases[] = {{6, 10}, {2, 6}, {1, 5}, {0, 5}, {-3, 5}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.setting);
-        SetMainParameters(kMainSplitterWidth, entry.setting);
+        SetMainParameters(MainSplitterWidth, entry.setting);
         EXPECT_EQ(CVekSplitterWnd().handleWidth(), entry.bar);
     }
 }
@@ -165,7 +161,7 @@ TEST_F(DocumentWindow, ColumnsShareTheWidthByTheMirrorSetting) {
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.mirror);
-        SetMainParameters(kMainMirror, entry.mirror ? 1 : 0);
+        SetMainParameters(MainMirror, entry.mirror ? 1 : 0);
         std::unique_ptr<CChildFrame> window(&OpenWindow(m_document));
         EXPECT_EQ(Widths(*window), entry.widths);
         EXPECT_EQ(window->Splitter().IsColumnHidden(1), !entry.mirror);
@@ -175,7 +171,7 @@ TEST_F(DocumentWindow, ColumnsShareTheWidthByTheMirrorSetting) {
 TEST_F(DocumentWindow, HiddenMirrorLendsItsWidthToTheTabs) {
     m_document.addCanvas(kKnit, {40, 30});
     m_document.addCanvas(kFuncLine, {10, 30});
-    SetMainParameters(kMainMirror, 1);
+    SetMainParameters(MainMirror, 1);
     CVekSplitterWnd& splitter = OpenWindow(m_document).Splitter();
     const int bar = CVekSplitterWnd::BarWidth();
 
@@ -215,7 +211,7 @@ TEST_F(DocumentWindow, FunctionColumnNeedsTheSettingAndAFunctionLineCanvas) {
         if (entry.funcCanvas) {
             document.addCanvas(kFuncLine, {10, 30});
         }
-        SetMainParameters(kMainFunction, entry.setting ? 1 : 0);
+        SetMainParameters(MainFunction, entry.setting ? 1 : 0);
         std::unique_ptr<CChildFrame> window(&OpenWindow(document));
         EXPECT_EQ(window->Splitter().IsColumnHidden(2), entry.hidden);
     }
@@ -224,7 +220,7 @@ TEST_F(DocumentWindow, FunctionColumnNeedsTheSettingAndAFunctionLineCanvas) {
 // Showing the menus of a document without function lines leaves the setting
 // alone: the next document still shows its column.
 TEST_F(DocumentWindow, ShowFunctionViewIsGreyedWithoutFunctionLines) {
-    SetMainParameters(kMainFunction, 1);
+    SetMainParameters(MainFunction, 1);
     CChildFrame* active = nullptr;
     std::map<std::uint32_t, std::unique_ptr<QAction>> actions;
     tarvex::ViewCommands commands(
@@ -250,7 +246,7 @@ TEST_F(DocumentWindow, ShowFunctionViewIsGreyedWithoutFunctionLines) {
     commands.refresh();
     EXPECT_FALSE(showFuncView.isEnabled());
     EXPECT_FALSE(showFuncView.isChecked());
-    EXPECT_EQ(GetMainParameters(kMainFunction), 1);
+    EXPECT_EQ(GetMainParameters(MainFunction), 1);
 
     m_document.addCanvas(kKnit, {40, 30});
     m_document.addCanvas(kFuncLine, {10, 30});
@@ -269,7 +265,7 @@ TEST_F(DocumentWindow, FunctionColumnStaysWhileTheDocumentHasNoMachine) {
     ASSERT_FALSE(window.Splitter().IsColumnHidden(2));
 
     m_document.bound = false;
-    SetMainParameters(kMainFunction, 0);
+    SetMainParameters(MainFunction, 0);
     window.OnChildActivate();
     EXPECT_FALSE(window.Splitter().IsColumnHidden(2));
 }
@@ -319,7 +315,7 @@ TEST_F(DocumentWindow, ActiveTabIsTheMirrorSource) {
 TEST_F(DocumentWindow, RowsOfAllColumnsAreLevel) {
     m_document.addCanvas(kKnit, {40, 30});
     m_document.addCanvas(kFuncLine, {10, 30});
-    SetMainParameters(kMainMirror, 1);
+    SetMainParameters(MainMirror, 1);
     CChildFrame& window = OpenWindow(m_document);
     const auto top = [&](const QWidget& widget) { return widget.mapTo(&window, QPoint(0, 0)).y(); };
     const int rows = top(*window.ActivePicView()->viewport());
@@ -489,7 +485,7 @@ TEST_F(DocumentWindow, OnlyAnotherDocumentRebuildsTheMachineParts) {
     TestDocument other(m_frame);
     other.addCanvas(kIntarsia, {50, 20});
     other.machine.menuId = 8;
-    SetMainParameters(kMainMirror, 1);
+    SetMainParameters(MainMirror, 1);
     CChildFrame& first = OpenWindow(m_document);
     CChildFrame& second = OpenWindow(other);
     EXPECT_EQ(CChildFrame::LastActiveDocument(), &other);
@@ -501,7 +497,7 @@ TEST_F(DocumentWindow, OnlyAnotherDocumentRebuildsTheMachineParts) {
     EXPECT_EQ(m_frame.calls.filter(u"machine menu"_qs), QStringList{u"machine menu 7"_qs});
 
     m_frame.calls.clear();
-    SetMainParameters(kMainMirror, 0);
+    SetMainParameters(MainMirror, 0);
     first.OnChildActivate();
     EXPECT_EQ(m_frame.calls, QStringList()) << "the same document again";
     EXPECT_TRUE(first.Splitter().IsColumnHidden(1)) << "the columns are checked every time";
@@ -549,8 +545,6 @@ TEST_F(DocumentWindow, CannotBeMinimisedAndShowsMaximised) {
 
 // Rulers ---------------------------------------------------------------------
 
-constexpr int kMainDisplayCross = 12;
-
 using tarvex::CRulerView;
 using tarvex::RulerNotice;
 using Source = tarvex::DocumentWindow::RulerSource;
@@ -580,7 +574,7 @@ class DocumentRulers : public DocumentWindow {
 protected:
     CChildFrame& OpenPattern() {
         m_document.addCanvas(kKnit, {40, 30});
-        SetMainParameters(kMainMirror, 1);
+        SetMainParameters(MainMirror, 1);
         CChildFrame& window = OpenWindow(m_document);
         m_range = m_document.Add(std::make_unique<drawtest::TestObject>(
                                      platform::Rect{0, 0, 1, 1}, drawtest::ObjectKind::Range),
@@ -632,12 +626,12 @@ TEST_F(DocumentRulers, NoticesGoToTheRulersOfTheirColumn) {
     EXPECT_EQ(top.GetMark(), 12);
     EXPECT_EQ(left.GetMark(), 14);
 
-    SetMainParameters(kMainDisplayCross, 0);
+    SetMainParameters(MainDisplayCross, 0);
     window.UpdateRulers({.kind = RulerNotice::kCursor, .cursorX = 20, .canvasWidth = 40},
                         Source::kPatternView);
     EXPECT_EQ(top.GetMark(), 12) << "without the cross the line stays";
 
-    SetMainParameters(kMainDisplayCross, 1);
+    SetMainParameters(MainDisplayCross, 1);
     window.UpdateRulers({.kind = RulerNotice::kCursor, .cursorX = 41, .canvasWidth = 40},
                         Source::kPatternView);
     EXPECT_EQ(top.GetMark(), 12) << "a cursor beyond the page moves nothing";

@@ -104,17 +104,17 @@ TEST_F(SettingsMigrationTest, Level0SwitchesVelmarKey57OnAndResetsCompressSepara
     MigrateSettings();
     EXPECT_EQ(GetVelmarParameters(57), 1);
     EXPECT_TRUE(compressSeparateAtDefaults());
-    EXPECT_EQ(GetMainParameters(40), 2);
+    EXPECT_EQ(GetMainParameters(MainParamVer), 2);
 }
 
 TEST_F(SettingsMigrationTest, Level1LeavesVelmarKey57Alone) {
-    SetMainParameters(40, 1);
+    SetMainParameters(MainParamVer, 1);
     changeCompressSeparate();
     SetVelmarParameters(57, 0);
     MigrateSettings();
     EXPECT_EQ(GetVelmarParameters(57), 0);
     EXPECT_TRUE(compressSeparateAtDefaults());
-    EXPECT_EQ(GetMainParameters(40), 2);
+    EXPECT_EQ(GetMainParameters(MainParamVer), 2);
 }
 
 TEST_F(SettingsMigrationTest, TheSecondStartChangesNothing) {
@@ -125,7 +125,7 @@ TEST_F(SettingsMigrationTest, TheSecondStartChangesNothing) {
     MigrateSettings();
     EXPECT_EQ(GetVelmarParameters(57), 0);
     EXPECT_EQ(GetCompressSeparateParameters(20), 7);
-    EXPECT_EQ(GetMainParameters(40), 2);
+    EXPECT_EQ(GetMainParameters(MainParamVer), 2);
 }
 
 using FrameTimersTest = StartedStore;
@@ -134,11 +134,11 @@ TEST_F(FrameTimersTest, AutoSaveFollowsMainKey18) {
     FrameTimers timers;
     timers.startFrameTimers();
     EXPECT_FALSE(timers.isActive(FrameTimer::AutoSave));  // key 18 is 0 at first
-    SetMainParameters(18, 5);
+    SetMainParameters(MainAutoSave, 5);
     timers.SetAutoSaveTimer();
     EXPECT_TRUE(timers.isActive(FrameTimer::AutoSave));
     EXPECT_EQ(timers.interval(FrameTimer::AutoSave), 300000ms);
-    SetMainParameters(18, 0);
+    SetMainParameters(MainAutoSave, 0);
     timers.SetAutoSaveTimer();
     EXPECT_FALSE(timers.isActive(FrameTimer::AutoSave));
 

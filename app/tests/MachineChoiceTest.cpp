@@ -20,7 +20,6 @@ namespace {
 using tarvex::ApplicationProfile;
 using tarvex::CSelMachineDlg;
 
-constexpr int kMainSelect = 8;
 constexpr int kFlatMachineType = 2;
 
 const QString kSection = u"Machine"_qs;
@@ -95,16 +94,16 @@ TEST_F(MachineChoiceTest, ProfileValuesLiveUnderTheEditorsKey) {
 
 TEST_F(MachineChoiceTest, TheStoredChoiceCountsOnlyWhenNotToBeAsked) {
     storeChoice(u"/elsewhere/Velmar.so"_qs, u"MV-60 3S"_qs, kFlatMachineType);
-    SetMainParameters(kMainSelect, 0);
+    SetMainParameters(MainSelect, 0);
     EXPECT_FALSE(tarvex::StoredMachineChoice(profile, vektest::programFolder()));
 
-    SetMainParameters(kMainSelect, 1);
+    SetMainParameters(MainSelect, 1);
     const auto choice = tarvex::StoredMachineChoice(profile, vektest::programFolder());
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->path, programFile(u"Velmar.so"_qs));
     EXPECT_EQ(choice->name, u"MV-60 3S"_qs);
     EXPECT_EQ(choice->type, kFlatMachineType);
-    EXPECT_EQ(GetMainParameters(kMainSelect), 1);
+    EXPECT_EQ(GetMainParameters(MainSelect), 1);
 }
 
 TEST_F(MachineChoiceTest, AStoredPluginThatCannotBeLoadedMakesNewPatternsAskAgain) {
@@ -118,10 +117,10 @@ TEST_F(MachineChoiceTest, AStoredPluginThatCannotBeLoadedMakesNewPatternsAskAgai
     };
     for (const QString& path : paths) {
         storeChoice(path, u"MV-60 3S"_qs, kFlatMachineType);
-        SetMainParameters(kMainSelect, 1);
+        SetMainParameters(MainSelect, 1);
         EXPECT_FALSE(tarvex::StoredMachineChoice(profile, vektest::programFolder()))
             << path.toStdString();
-        EXPECT_EQ(GetMainParameters(kMainSelect), 0) << path.toStdString();
+        EXPECT_EQ(GetMainParameters(MainSelect), 0) << path.toStdString();
     }
 }
 
@@ -188,7 +187,7 @@ TEST_F(SelMachineDlgTest, ListsTheMachinesAndOffersTheOneStoredLastByItsBeginnin
 TEST_F(SelMachineDlgTest, NextKeepsTheChoiceAndWhetherToAskAgain) {
     for (const bool dontAsk : {true, false}) {
         SCOPED_TRACE(dontAsk);
-        SetMainParameters(kMainSelect, dontAsk ? 0 : 1);
+        SetMainParameters(MainSelect, dontAsk ? 0 : 1);
         storeChoice(u"/old/Velmar.so"_qs, u"MV-52 3S"_qs, 0);
         const auto dialog = shown();
         EXPECT_EQ(dontAskAgain(*dialog).isChecked(), !dontAsk) << "the box starts as stored";
@@ -203,12 +202,12 @@ TEST_F(SelMachineDlgTest, NextKeepsTheChoiceAndWhetherToAskAgain) {
         EXPECT_EQ(profileString(u"MachinePath"_qs), programFile(u"Velmar.so"_qs));
         EXPECT_EQ(profileString(u"MachineName"_qs), u"MV-80 4S"_qs);
         EXPECT_EQ(profile.GetProfileInt(kSection, u"MachineType"_qs, -1), kFlatMachineType);
-        EXPECT_EQ(GetMainParameters(kMainSelect), dontAsk ? 1 : 0);
+        EXPECT_EQ(GetMainParameters(MainSelect), dontAsk ? 1 : 0);
     }
 }
 
 TEST_F(SelMachineDlgTest, CancelKeepsNothing) {
-    SetMainParameters(kMainSelect, 0);
+    SetMainParameters(MainSelect, 0);
     storeChoice(u"/old/Velmar.so"_qs, u"MV-52 3S"_qs, 0);
     const auto dialog = shown();
     dontAskAgain(*dialog).setChecked(true);
@@ -220,7 +219,7 @@ TEST_F(SelMachineDlgTest, CancelKeepsNothing) {
     EXPECT_EQ(profileString(u"MachinePath"_qs), u"/old/Velmar.so"_qs);
     EXPECT_EQ(profileString(u"MachineName"_qs), u"MV-52 3S"_qs);
     EXPECT_EQ(profile.GetProfileInt(kSection, u"MachineType"_qs, -1), 0);
-    EXPECT_EQ(GetMainParameters(kMainSelect), 0);
+    EXPECT_EQ(GetMainParameters(MainSelect), 0);
 }
 
 TEST_F(SelMachineDlgTest, WithoutPluginsThereIsNothingToGoOnWith) {

@@ -15,6 +15,7 @@
 #include "cntformat/CntFile.h"
 #include "compiler/exports/CompileImpl.h"
 #include "drawing/tests/TestObjects.h"
+#include "flatmachine/DocumentPath.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/database/Database.h"
 #include "platform/messages/WindowMessage.h"
@@ -409,11 +410,9 @@ protected:
     void SetUp() override {
         PluginMessagesTest::SetUp();
         SetVelmarParameters(VelmarBrevane, 1);
-        SetMainStringParameters(kLanguage, u"English"_qs);
+        SetMainStringParameters(MainLanguage, u"English"_qs);
         DrawJersey(Document(), 1, 2);
     }
-
-    static constexpr int kLanguage = 5;
 
     // Compile Action; the compile options dialog that comes first, as it
     // does for every compile that gets past the save, is closed with OK.
@@ -446,7 +445,7 @@ protected:
     // The machine takes file names of at most eight characters.
     const QString m_folder = Folder(QDir(vektest::scratchFolder()).filePath(u"my knits 花样"_qs));
     const QString m_document = QDir(m_folder).filePath(u"jersey 1.VEK"_qs);
-    const QString m_base = m_document.chopped(4);
+    const QString m_base = velmar::CompileFileBase(m_document);
 };
 
 TEST_F(CompileActionTest, ADrawnPatternIsSavedCheckedAndCompiledIntoItsMachineFiles) {

@@ -105,8 +105,8 @@ TEST_F(MainFrameTest, ShowsMenusBarsPanesAndDocksAsTheSettingsSay) {
     EXPECT_EQ(frame().mainToolBar().actions().size(), 30);
     EXPECT_TRUE(frame().machineToolBar().actions().isEmpty());
 
-    // Work Space hides itself at first (Main key 10) and sits on the right
-    // (key 30); Draw Tools on the left (key 29).
+    // Work Space hides itself at first (MainWorkSpace) and sits on the right
+    // (MainWorkSpaceAlign); Draw Tools on the left (MainSketchkitAlign).
     EXPECT_TRUE(frame().workSpace().isHidden());
     EXPECT_EQ(frame().dockWidgetArea(&frame().workSpace()), Qt::RightDockWidgetArea);
     EXPECT_EQ(frame().dockWidgetArea(&frame().drawTools()), Qt::LeftDockWidgetArea);
@@ -116,10 +116,10 @@ TEST_F(MainFrameTest, ShowsMenusBarsPanesAndDocksAsTheSettingsSay) {
 }
 
 TEST_F(MainFrameTest, TheObjectCommandsAndLargeIconsChangeTheStandardBar) {
-    SetDrawParameters(52, 1);
-    SetMainParameters(69, 1);
-    SetMainParameters(30, 0);
-    SetMainParameters(10, 0);
+    SetDrawParameters(DrawEnabledEmbed, 1);
+    SetMainParameters(MainIconMode, 1);
+    SetMainParameters(MainWorkSpaceAlign, 0);
+    SetMainParameters(MainWorkSpace, 0);
     EXPECT_EQ(frame().mainToolBar().iconSize(), QSize(24, 24));
     const std::vector<int> ids = toolBarCommands(frame().mainToolBar(), frame());
     EXPECT_EQ(ids.size(), 49u);
@@ -160,17 +160,17 @@ TEST_F(MainFrameTest, Message3059ChangesTheReminderMask) {
 }
 
 TEST_F(MainFrameTest, StartsItsTimers) {
-    SetMainParameters(18, 5);
+    SetMainParameters(MainAutoSave, 5);
     EXPECT_TRUE(frame().timers().isActive(FrameTimer::AutoSave));
     EXPECT_EQ(frame().timers().interval(FrameTimer::AutoSave), 300000ms);
     EXPECT_TRUE(frame().timers().isActive(FrameTimer::StartupBox));
     EXPECT_TRUE(frame().timers().isActive(FrameTimer::UpdateCheck));
     EXPECT_TRUE(frame().timers().isActive(FrameTimer::UpdateReminder));
-    EXPECT_EQ(GetMainParameters(40), 2);  // the settings were migrated
+    EXPECT_EQ(GetMainParameters(MainParamVer), 2);  // the settings were migrated
 }
 
 TEST_F(MainFrameTest, CloseAsksToSaveAndClearsTheClipboardWhenKey19IsSet) {
-    SetMainParameters(19, 1);
+    SetMainParameters(MainClearClipboard, 1);
     QApplication::clipboard()->setText(u"copied pattern"_qs);
     frame().show();
 

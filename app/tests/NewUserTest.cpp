@@ -10,6 +10,7 @@
 #include "app/tests/FlatMachinePattern.h"
 #include "app/views/MirrorView.h"
 #include "cntformat/CntFile.h"
+#include "flatmachine/DocumentPath.h"
 #include "machinebase/shaping/ShapingDialog.h"
 #include "settings/calculators/StandardCalculator.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
@@ -157,7 +158,7 @@ TEST_F(NewUserTest, AThreeSystemPatternCompilesOnAFreshProfile) {
     AcceptCompileOptions();
     CompileAction();
 
-    QFile cnt(m_document.chopped(4) + u".CNT"_qs);
+    QFile cnt(velmar::CompileFile(m_document, u".CNT"));
     ASSERT_TRUE(cnt.open(QIODevice::ReadOnly)) << BoxTexts().join(u'\n').toStdString();
     const QByteArray bytes = cnt.readAll();
     EXPECT_TRUE(
@@ -213,7 +214,7 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
 
     EXPECT_FALSE(BoxTexts().join(u'\n').contains(u"yarn error"_qs))
         << BoxTexts().join(u'\n').toStdString();
-    EXPECT_TRUE(QFileInfo::exists(m_document.chopped(4) + u".CNT"_qs));
+    EXPECT_TRUE(QFileInfo::exists(velmar::CompileFile(m_document, u".CNT")));
     m_documents.closeDocument();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_documents.openDocumentFile(m_document);

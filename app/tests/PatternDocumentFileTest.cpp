@@ -29,8 +29,6 @@ using platform::ArchiveReader;
 using platform::ArchiveWriter;
 using tarvex::PatternDocumentFile;
 
-constexpr int kMainSelect = 8;
-
 // A work page that stores one number of its own.
 class NumberPage : public stitchbed::CBaseActionPage {
 public:
@@ -69,7 +67,7 @@ public:
 class PatternDocumentFileTest : public StartedStore {
 protected:
     void SetUp() override {
-        SetMainParameters(kMainSelect, 1);
+        SetMainParameters(MainSelect, 1);
         SetVelmarParameters(VelmarShapeSelect, 0);
         tarvex::StoredMachine stored{
             u"Velmar.dll"_qs, tarvex::kDocumentVersion, 2, u"MV-60 3S"_qs, u"Morvalt"_qs, 10, 2};

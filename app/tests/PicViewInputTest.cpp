@@ -33,8 +33,6 @@ using tarvex::CPicView;
 using tarvex::tagFindColor;
 
 constexpr int kFlatMachine = 2;
-constexpr int kMainWheelMode = 33;
-constexpr int kHintDisplay = 0;
 constexpr int kColour = 5;
 
 TEST(ViewToolNinths, ThePointersNinthNamesTheViewToolAndBordersBelongToTheMiddle) {
@@ -317,7 +315,7 @@ TEST_F(PicViewInput, DigitsTypeAColourNumberAndTabBringsBackTheRememberedColour)
 }
 
 TEST_F(PicViewInput, TheWheelZoomsByWheelModeAndNeverBelow1) {
-    SetMainParameters(kMainWheelMode, 1);
+    SetMainParameters(MainWheelMode, 1);
     m_view->OnZoom(2);
     Wheel(120);
     EXPECT_EQ(m_view->GetZoomRatio(), 3.0f);
@@ -331,7 +329,7 @@ TEST_F(PicViewInput, TheWheelZoomsByWheelModeAndNeverBelow1) {
 }
 
 TEST_F(PicViewInput, WithoutWheelModeTheWheelAndThePageKeysMoveThePage) {
-    SetMainParameters(kMainWheelMode, 0);
+    SetMainParameters(MainWheelMode, 0);
     m_view->OnZoom(8);
     m_view->ScrollToPosition({40, 40});
     const int step = 8;  // one cell of the Move setting at zoom 8
@@ -359,7 +357,7 @@ TEST_F(PicViewInput, WithoutWheelModeTheWheelAndThePageKeysMoveThePage) {
 }
 
 TEST_F(PicViewInput, OverTheScrollBarsTheWheelScrollsALineAndOnTheCornerItAnswersFalse) {
-    SetMainParameters(kMainWheelMode, 1);
+    SetMainParameters(MainWheelMode, 1);
     m_view->OnZoom(8);
     QCoreApplication::processEvents();  // the bars show
     m_view->ScrollToPosition({40, 40});
@@ -477,11 +475,11 @@ TEST_F(PicViewInput, TheCellTipTellsTheMachinesTextWithTheStitchIconAndHidesForA
     EXPECT_TRUE(tip.IsActive()) << "the next move shows it again";
     EXPECT_EQ(m_frame.calls.count(u"tip icons VIEW_TYPE_KNIT"_qs), 1) << "the icons are kept";
 
-    SetHintParameters(kHintDisplay, 0);
+    SetHintParameters(HintDisplay, 0);
     Move(m_view->DocToClient(QPoint(2, 2)) + QPoint(2, 2));
     EXPECT_FALSE(tip.IsActive()) << "tips switched off";
 
-    SetHintParameters(kHintDisplay, 1);
+    SetHintParameters(HintDisplay, 1);
     m_view->OnZoomFull();
     Move(m_view->viewport()->rect().bottomRight());
     EXPECT_FALSE(tip.IsActive()) << "no machine text off the canvas";

@@ -207,7 +207,7 @@ TEST_F(SketchkitWorkSpaceTest, ResizingTheDockStoresItsWidth) {
     QApplication::processEvents();
     m_frame.resizeDocks({&m_frame.drawTools()}, {260}, Qt::Horizontal);
     QApplication::processEvents();
-    EXPECT_NEAR(GetMainParameters(22), 260, 4);
+    EXPECT_NEAR(GetMainParameters(MainSketchkitWidth), 260, 4);
 }
 
 TEST(SketchkitLabels, ALabelCarriesTheToolsShortcut) {

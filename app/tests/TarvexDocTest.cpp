@@ -29,7 +29,6 @@ namespace {
 using tarvex::CPicView;
 using tarvex::CTarvexDoc;
 
-constexpr int kMainLongName = 66;
 constexpr int kFlatMachine = 2;
 
 // A pattern document of the flat machine with its views built, as a new
@@ -181,7 +180,7 @@ TEST_F(TarvexDocTest, FileNamesLongerThanTheMachineAllowsAreRefusedUnlessLongNam
                           {u"毛衣花样.VEK", 0, true},
                           {u"毛衣花样二.VEK", 0, false},
                           {u"ABCDEFGHIJKL.VEK", 1, true}}) {
-        SetMainParameters(kMainLongName, c.longNames);
+        SetMainParameters(MainLongName, c.longNames);
         vektest::presenter().clear();
         const QString path = PatternPath(QString::fromUtf16(c.name));
         EXPECT_EQ(m_document.OnSaveDocument(path), c.saved) << path.toStdString();

@@ -15,7 +15,6 @@ namespace tarvex {
 namespace {
 
 constexpr std::uint8_t kDrawnCode = 5;
-constexpr int kAutoSaveMinutes = 18;
 
 class UndoDropDownTest : public EditorWindowTest {
 protected:
@@ -142,13 +141,13 @@ TEST_F(UndoDropDownTest, OptionsReapplyTheAutoSaveTimer) {
     const auto accept = [](CPropertySetting& sheet) {
         sheet.button(CPropertySetting::IDOK)->click();
     };
-    SetMainParameters(kAutoSaveMinutes, 7);
+    SetMainParameters(MainAutoSave, 7);
     vektest::whenModal<CPropertySetting>(accept);
     m_frame.OnOptions();
     EXPECT_TRUE(m_frame.timers().isActive(FrameTimer::AutoSave));
     EXPECT_EQ(m_frame.timers().interval(FrameTimer::AutoSave), minutes(7));
 
-    SetMainParameters(kAutoSaveMinutes, 0);
+    SetMainParameters(MainAutoSave, 0);
     vektest::whenModal<CPropertySetting>(accept);
     m_frame.OnOptions();
     EXPECT_FALSE(m_frame.timers().isActive(FrameTimer::AutoSave));

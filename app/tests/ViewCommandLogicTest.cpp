@@ -28,9 +28,9 @@ protected:
 };
 
 TEST_F(CountKeys, DigitsWithin800MsMakeOneNumber) {
-    SetDrawParameters(55, 0);
-    SetDrawParameters(36, 5);
-    SetDrawParameters(37, 5);
+    SetDrawParameters(DrawInsertEqualDelete, 0);
+    SetDrawParameters(DrawDeleteRowNumber, 5);
+    SetDrawParameters(DrawDeleteColNumber, 5);
     m_counts.OnCountKey(1);
     m_now += 800ms;
     m_counts.OnCountKey(2);
@@ -41,9 +41,9 @@ TEST_F(CountKeys, DigitsWithin800MsMakeOneNumber) {
 }
 
 TEST_F(CountKeys, TheDeleteCountsFollowWithDraw55AndZeroWritesNothing) {
-    SetDrawParameters(55, 1);
+    SetDrawParameters(DrawInsertEqualDelete, 1);
     m_counts.OnCountKey(0);
-    EXPECT_EQ(GetDrawParameters(32), 1) << "the default stays";
+    EXPECT_EQ(GetDrawParameters(DrawInsertRowNumber1), 1) << "the default stays";
     m_counts.OnCountKey(3);
     EXPECT_EQ(Counts(), (std::vector{3, 3, 3, 3, 3, 3}));
     m_now += 100ms;

@@ -2,7 +2,6 @@
 #include "app/frame/ViewCommands.h"
 #include "app/tests/EditorWindowTest.h"
 #include "app/tests/FlatMachinePattern.h"
-#include "drawing/ViewSettingKeys.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QAction>
@@ -12,15 +11,13 @@ namespace {
 
 using ViewCommandsTest = EditorWindowTest;
 
-constexpr int kMainAutoSave = 18;
-
 TEST_F(ViewCommandsTest, UndoAndRedoKeysBringTheStrokeBack) {
     EXPECT_EQ(m_frame.action(command::Undo)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z),
                                    QKeySequence(Qt::ALT | Qt::Key_Backspace)}));
     EXPECT_EQ(m_frame.action(command::Redo)->shortcuts(),
               QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    SetMainParameters(kMainAutoSave, 5);
+    SetMainParameters(MainAutoSave, 5);
     CTarvexDoc& document = NewPencilPattern(1);
     DrawAcross({{1, 1}, {2, 1}, {3, 1}});
     ASSERT_EQ(Code(document, {2, 1}), 1);
@@ -55,18 +52,18 @@ TEST_F(ViewCommandsTest, FunctionKeysGoToTheMachineAndSwitchesFlipTheirSettings)
     craftBill->trigger();
     EXPECT_EQ(BoxTexts(), QStringList{u"Craft Bill is not available yet."_qs});
 
-    const int grid = GetHintParameters(sketchkit::settingkeys::kHintGrid);
+    const int grid = GetHintParameters(HintGrid);
     QAction* showGrid = m_frame.action(ViewCommands::kShowGrid);
     EXPECT_EQ(showGrid->shortcut(), QKeySequence(Qt::Key_F9));
     showGrid->trigger();
-    EXPECT_EQ(GetHintParameters(sketchkit::settingkeys::kHintGrid), grid != 0 ? 0 : 1);
+    EXPECT_EQ(GetHintParameters(HintGrid), grid != 0 ? 0 : 1);
     EXPECT_EQ(showGrid->isChecked(), grid == 0);
 
     QAction* showFuncView = m_frame.action(ViewCommands::kShowFuncView);
     EXPECT_TRUE(showFuncView->isEnabled()) << "the flat machine has function lines";
-    const int function = GetMainParameters(7);
+    const int function = GetMainParameters(MainFunction);
     showFuncView->trigger();
-    EXPECT_EQ(GetMainParameters(7), function != 0 ? 0 : 1);
+    EXPECT_EQ(GetMainParameters(MainFunction), function != 0 ? 0 : 1);
 }
 
 }  // namespace

@@ -23,10 +23,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kWorkSpaceWidth = 23;
-constexpr int kNavigationWidth = 24;
-constexpr int kViewListWidth = 25;
-
 QString lang(const char16_t* base) {
     return CLanguageHelper::GetLangString(QString::fromUtf16(base));
 }
@@ -160,23 +156,23 @@ TEST_F(WorkSpaceTest, CheckingAnAttachedCanvasLaysItsPageOverTheCanvasView) {
 }
 
 TEST_F(WorkSpaceTest, PageWidthsAreRememberedOnlyWithAMachineDocumentActive) {
-    SetMainParameters(kWorkSpaceWidth, 420);
-    SetMainParameters(kViewListWidth, 150);
+    SetMainParameters(MainWorkSpaceWidth, 420);
+    SetMainParameters(MainViewListWidth, 150);
     Bar().ActivateWorkPage(lang(u"View List"));
     Bar().SavePageWidth(230);
-    EXPECT_EQ(GetMainParameters(kViewListWidth), 150);
+    EXPECT_EQ(GetMainParameters(MainViewListWidth), 150);
 
     NewPattern();
     Bar().ActivateWorkPage(lang(u"View List"));
     Bar().SavePageWidth(240);
-    EXPECT_EQ(GetMainParameters(kWorkSpaceWidth), 240);
-    EXPECT_EQ(GetMainParameters(kViewListWidth), 240);
+    EXPECT_EQ(GetMainParameters(MainWorkSpaceWidth), 240);
+    EXPECT_EQ(GetMainParameters(MainViewListWidth), 240);
     EXPECT_EQ(Bar().GetPageWidth(), 240);
 }
 
 TEST_F(WorkSpaceTest, TheDockTakesTheActivePagesWidthWhenThePageChangesOrItIsShownAgain) {
-    SetMainParameters(kNavigationWidth, 310);
-    SetMainParameters(kViewListWidth, 180);
+    SetMainParameters(MainNavigationWidth, 310);
+    SetMainParameters(MainViewListWidth, 180);
     QDockWidget& dock = m_frame.workSpace();
     dock.show();
     for (const auto& [page, width] : {std::pair{u"View Navigation", 310}, {u"View List", 180}}) {
@@ -186,7 +182,7 @@ TEST_F(WorkSpaceTest, TheDockTakesTheActivePagesWidthWhenThePageChangesOrItIsSho
     }
 
     dock.hide();
-    SetMainParameters(kViewListWidth, 260);
+    SetMainParameters(MainViewListWidth, 260);
     dock.show();
     QApplication::processEvents();
     EXPECT_NEAR(dock.width(), 260, 4);

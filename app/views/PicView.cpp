@@ -5,7 +5,6 @@
 #include "app/document/TarvexDoc.h"
 #include "app/views/CellToolTip.h"
 #include "app/views/MirrorView.h"
-#include "drawing/ViewSettingKeys.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QPaintEvent>
@@ -29,7 +28,7 @@ constexpr int kDirectionMachine = 2;
 CPicView::CPicView(QWidget* parent)
     : CNetworkView(parent),
       m_strViewType(stitchbed::kViewTypeInvalid.toString()),
-      m_nIconScale(GetHintParameters(sketchkit::settingkeys::kHintScale)),
+      m_nIconScale(GetHintParameters(HintScale)),
       m_toolTip(new CCellToolTip(this)) {
     SetZoomMargin(kScrollMargin);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {

@@ -1,10 +1,8 @@
-#include "app/SettingKeys.h"
 #include "app/document/DocumentWindow.h"
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
 #include "app/views/ViewCommandLogic.h"
-#include "drawing/ViewSettingKeys.h"
 #include "settings/calculators/CalculatorDlg.h"
 #include "settings/groups/MainSettings.h"
 
@@ -14,8 +12,6 @@
 
 namespace tarvex {
 namespace {
-
-using namespace sketchkit::settingkeys;
 
 constexpr int kScrollRecentred = 3;
 constexpr int kMachineWithoutFuncView = 3;
@@ -39,29 +35,29 @@ bool PickerEndsTool(std::uint32_t tool) {
 }  // namespace
 
 void CPicView::OnShowGrid() {
-    ToggleHint(kHintGrid);
+    ToggleHint(HintGrid);
     viewport()->update();
     NotifyRefresh();
 }
 
 void CPicView::OnShowToolTip() {
-    ToggleHint(kHintDisplay);
+    ToggleHint(HintDisplay);
     viewport()->update();
 }
 
 void CPicView::OnShowMiddleLine() {
-    ToggleHint(kHintMiddle);
+    ToggleHint(HintMiddle);
     viewport()->update();
 }
 
 void CPicView::OnShowSymmetry() {
-    ToggleHint(kHintSymmetry);
+    ToggleHint(HintSymmetry);
     viewport()->update();
 }
 
 void CPicView::OnShowSimulateOrganize() {
-    const int scale = ToggledIconScale(GetHintParameters(kHintScale), m_nIconScale);
-    SetHintParameters(kHintScale, scale);
+    const int scale = ToggledIconScale(GetHintParameters(HintScale), m_nIconScale);
+    SetHintParameters(HintScale, scale);
     CTarvexDoc* document = GetTarvexDoc();
     for (CPicView* view : document != nullptr ? document->GetPicViews() : std::vector{this}) {
         view->SetHintScale(scale);
@@ -74,7 +70,7 @@ void CPicView::OnShowMirrorView() {
     if (window == nullptr) {
         return;
     }
-    ToggleMain(settingkeys::kMirror);
+    ToggleMain(MainMirror);
     window->UpdateMirrorPane();
     NotifyScroll(kScrollRecentred);
 }
@@ -91,7 +87,7 @@ void CPicView::OnShowFuncView() {
     if (window == nullptr) {
         return;
     }
-    ToggleMain(settingkeys::kFunction);
+    ToggleMain(MainFunction);
     window->UpdateFuncPane();
     NotifyScroll(kScrollRecentred);
 }

@@ -1,7 +1,6 @@
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/tools/Sketchkit.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/boxes/KeyNumber.h"
@@ -18,7 +17,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kMainWheelMode = 33;
 constexpr int kFirstViewTool = 40301;
 constexpr int kViewToolsPerRow = 4;
 constexpr int kCentreNinth = 1 * kViewToolsPerRow + 1;
@@ -138,7 +136,7 @@ void CPicView::TrackMouse(QPoint client, Qt::MouseButtons buttons) {
     QString text;
     machine->GetCurPtInfo(cell, GetPageIndex(), text);
     frame->SetCursorPosPane(text);
-    if (GetHintParameters(sketchkit::settingkeys::kHintDisplay) != 0 && !text.isEmpty()) {
+    if (GetHintParameters(HintDisplay) != 0 && !text.isEmpty()) {
         ShowCellTip(text, code, cell, drawn);
     } else {
         HideCellTip();
@@ -188,7 +186,7 @@ bool CPicView::OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint g
 }
 
 bool CPicView::wheelOverCells(Qt::KeyboardModifiers modifiers, int delta) {
-    if (GetMainParameters(kMainWheelMode) != 0) {
+    if (GetMainParameters(MainWheelMode) != 0) {
         if (delta > 0) {
             OnZoomIn(1.0f, true);
         } else {

@@ -4,7 +4,6 @@
 #include "app/views/PicView.h"
 #include "app/workspace/ColorBarChoice.h"
 #include "app/workspace/TipIcons.h"
-#include "drawing/ViewSettingKeys.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QPixmap>
@@ -102,8 +101,7 @@ bool CPicView::LoadTipIconList() {
     }
     if (id != m_nTipResourceId) {
         m_nTipResourceId = id;
-        RebuildTipIcons(
-            GetMainIconSize(GetMainParameters(sketchkit::settingkeys::kIconMode), true));
+        RebuildTipIcons(GetMainIconSize(GetMainParameters(MainIconMode), true));
         m_toolTip->SetImages(id, Pixmaps(m_tipIcons));
     }
     return true;

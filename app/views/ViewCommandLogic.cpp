@@ -5,14 +5,6 @@
 namespace tarvex {
 namespace {
 
-// Draw keys of the counts.
-constexpr int kInsertRows = 32;
-constexpr int kInsertBlankRows = 33;
-constexpr int kInsertColumns = 34;
-constexpr int kInsertBlankColumns = 35;
-constexpr int kDeleteRows = 36;
-constexpr int kDeleteColumns = 37;
-constexpr int kInsertEqualsDelete = 55;
 // The pen-and-brush key of the style, and the last style a pen has.
 constexpr int kStyle = 0;
 constexpr int kLastPenStyle = 7;
@@ -25,16 +17,17 @@ CountKeyEntry::CountKeyEntry(Clock clock) : m_clock(std::move(clock)) {}
 void CountKeyEntry::OnCountKey(int digit) {
     const auto now = m_clock();
     const bool continues = m_lastKey && now - *m_lastKey <= kNextDigit;
-    const int number = continues ? GetDrawParameters(kInsertRows) * 10 + digit : digit;
+    const int number = continues ? GetDrawParameters(DrawInsertRowNumber1) * 10 + digit : digit;
     if (number == 0) {
         return;
     }
-    for (const int key : {kInsertRows, kInsertBlankRows, kInsertColumns, kInsertBlankColumns}) {
+    for (const int key :
+         {DrawInsertRowNumber1, DrawInsertRowNumber2, DrawInsertColNumber1, DrawInsertColNumber2}) {
         SetDrawParameters(key, number);
     }
-    if (GetDrawParameters(kInsertEqualsDelete) != 0) {
-        SetDrawParameters(kDeleteRows, number);
-        SetDrawParameters(kDeleteColumns, number);
+    if (GetDrawParameters(DrawInsertEqualDelete) != 0) {
+        SetDrawParameters(DrawDeleteRowNumber, number);
+        SetDrawParameters(DrawDeleteColNumber, number);
     }
     m_lastKey = now;
 }

@@ -1,6 +1,5 @@
 #include "app/window/ChildFrame.h"
 
-#include "app/SettingKeys.h"
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/FuncIndView.h"
@@ -139,7 +138,7 @@ void CChildFrame::UpdateFuncPane() {
     const bool hasFuncLine =
         document == nullptr ||
         document->GetCanvasInfo(stitchbed::kViewTypeFuncLine.toString(), canvas);
-    if (hasFuncLine && GetMainParameters(settingkeys::kFunction) != 0) {
+    if (hasFuncLine && GetMainParameters(MainFunction) != 0) {
         m_splitter->ShowColumn(kFuncColumn);
     } else {
         m_splitter->HideColumn(kFuncColumn);
@@ -147,7 +146,7 @@ void CChildFrame::UpdateFuncPane() {
 }
 
 void CChildFrame::UpdateMirrorPane() {
-    if (GetMainParameters(settingkeys::kMirror) != 0) {
+    if (GetMainParameters(MainMirror) != 0) {
         m_splitter->ShowColumn(kMirrorColumn);
     } else {
         m_splitter->HideColumn(kMirrorColumn);
@@ -237,7 +236,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 void CChildFrame::resizeEvent(QResizeEvent* event) {
     QMdiSubWindow::resizeEvent(event);
     const int width = m_splitter->width();
-    if (GetMainParameters(settingkeys::kMirror) != 0) {
+    if (GetMainParameters(MainMirror) != 0) {
         m_splitter->SetColumnWidth(kTabColumn, width / 2);
         m_splitter->SetColumnWidth(kMirrorColumn, width / 4);
     } else {

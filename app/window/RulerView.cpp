@@ -2,7 +2,6 @@
 
 #include "app/views/PicView.h"
 #include "app/window/RulerSplitterWnd.h"
-#include "drawing/ViewSettingKeys.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QFont>
@@ -28,7 +27,7 @@ QFont RulerFont(int pixels) {
 CRulerView::CRulerView(CRulerSplitterWnd& splitter)
     : QWidget(&splitter),
       m_splitter(splitter),
-      m_bigGrid(GetMainParameters(sketchkit::settingkeys::kBigGrid)),
+      m_bigGrid(GetMainParameters(MainBigGrid)),
       m_horizontalFont(RulerFont(kHorizontalFontPixels)),
       m_verticalFont(RulerFont(kVerticalFontPixels)) {
     setFocusPolicy(Qt::NoFocus);
@@ -47,8 +46,7 @@ void CRulerView::Update(const RulerNotice& notice) {
                              .zoom = m_zoom,
                              .scroll = AlongAxis(m_scroll)};
         // A cursor beyond the page's end leaves the line where it was.
-        if (GetMainParameters(sketchkit::settingkeys::kDisplayCross) != 0 &&
-            RulerCellAt(axis, cursor)) {
+        if (GetMainParameters(MainDisplayCross) != 0 && RulerCellAt(axis, cursor)) {
             m_mark = cursor;
             update();
         }

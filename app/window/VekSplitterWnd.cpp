@@ -9,7 +9,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kMainSplitterWidth = 70;
 constexpr int kBarMargin = 4;
 
 }  // namespace
@@ -20,7 +19,7 @@ CVekSplitterWnd::CVekSplitterWnd(QWidget* parent) : QSplitter(Qt::Horizontal, pa
 }
 
 int CVekSplitterWnd::BarWidth() {
-    return std::max(GetMainParameters(kMainSplitterWidth), 1) + kBarMargin;
+    return std::max(GetMainParameters(MainSplitterWidth), 1) + kBarMargin;
 }
 
 void CVekSplitterWnd::HideColumn(int column) {

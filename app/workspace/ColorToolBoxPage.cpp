@@ -3,7 +3,6 @@
 #include "app/workspace/ArrowSpinner.h"
 #include "app/workspace/ColorToolBoxButton.h"
 #include "app/workspace/CustomToolBoxEx.h"
-#include "drawing/ViewSettingKeys.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
@@ -14,10 +13,6 @@
 
 namespace tarvex {
 namespace {
-
-// Main keys read here.
-constexpr int kColorNumber = 35;
-constexpr int kColorAlign = 36;
 
 // Room round an icon in its cell.
 constexpr int kCellMargin = 12;
@@ -30,9 +25,8 @@ constexpr QSize kActionColorBarSize{200, 78};
 
 CColorToolBoxPage::CColorToolBoxPage(QWidget* parent)
     : CCustomToolBoxPage(parent),
-      m_cellSize(GetMainIconSize(GetMainParameters(sketchkit::settingkeys::kIconMode), true) +
-                 kCellMargin),
-      m_colorAlign(GetMainParameters(kColorAlign) != 0),
+      m_cellSize(GetMainIconSize(GetMainParameters(MainIconMode), true) + kCellMargin),
+      m_colorAlign(GetMainParameters(MainColorAlign) != 0),
       m_leftPageSpinner(new ArrowSpinner(Qt::Horizontal, this)),
       m_rightPageSpinner(new ArrowSpinner(Qt::Horizontal, this)),
       m_stepSpinner(new ArrowSpinner(Qt::Vertical, this)) {
@@ -65,7 +59,7 @@ CColorToolBoxPage::SlotButtons CColorToolBoxPage::SetBarData(ColorBarImages bar,
     m_bar = std::move(bar);
     m_paging.SetBar(m_bar.ids, ColorBarPaging::ColoursPerPage(width, m_cellSize,
                                                               static_cast<int>(m_bar.ids.size()),
-                                                              GetMainParameters(kColorNumber)));
+                                                              GetMainParameters(MainColorNumber)));
     return Slots();
 }
 
@@ -287,7 +281,7 @@ void CColorToolBoxPage::resizeEvent(QResizeEvent* event) {
         return;
     }
     const int colours = ColorBarPaging::ColoursPerPage(
-        event->size().width(), m_cellSize, GetColorCount(), GetMainParameters(kColorNumber));
+        event->size().width(), m_cellSize, GetColorCount(), GetMainParameters(MainColorNumber));
     if (colours != m_paging.GetColoursPerPage()) {
         RebuildButtons(colours);
     }

@@ -1,9 +1,7 @@
 #include "app/workspace/SketchkitWorkSpace.h"
 
-#include "app/SettingKeys.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/tools/Sketchkit.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineRecords.h"
@@ -80,8 +78,7 @@ void openToolOptions(CPicView& view) {
 
 CSketchkitWorkSpace::CSketchkitWorkSpace(Frame frame, QWidget* parent)
     : CCustomToolBoxEx(parent), m_frame(std::move(frame)), m_tools(kDrawTools) {
-    const int iconSize =
-        GetMainIconSize(GetMainParameters(sketchkit::settingkeys::kIconMode), false);
+    const int iconSize = GetMainIconSize(GetMainParameters(MainIconMode), false);
     AddDrawPage(iconSize);
     AddViewPage(iconSize);
 }
@@ -446,7 +443,7 @@ CTarvexDoc* CSketchkitWorkSpace::ActiveDocument() const {
 void CSketchkitWorkSpace::resizeEvent(QResizeEvent* event) {
     CCustomToolBoxEx::resizeEvent(event);
     if (m_widthSettled) {
-        SetMainParameters(settingkeys::kDrawToolsWidth, width());
+        SetMainParameters(MainSketchkitWidth, width());
     }
 }
 

@@ -1,6 +1,5 @@
 #include "app/workspace/TipIcons.h"
 
-#include "drawing/ViewSettingKeys.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
@@ -62,7 +61,7 @@ void drawNumber(QImage& icon, int number, const QColor& colour, const TipIconSty
 }  // namespace
 
 TipIconStyle TipIconStyle::FromSettings() {
-    const int iconMode = GetMainParameters(sketchkit::settingkeys::kIconMode);
+    const int iconMode = GetMainParameters(MainIconMode);
     return {.iconSize = GetMainIconSize(iconMode, true),
             .largeIcons = iconMode != 0,
             .blackNumbers = GetVelmarParameters(VelmarBlackCircle) != 0};

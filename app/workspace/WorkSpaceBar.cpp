@@ -1,12 +1,10 @@
 #include "app/workspace/WorkSpaceBar.h"
 
-#include "app/SettingKeys.h"
 #include "app/workspace/DocTreeCtrl.h"
 #include "app/workspace/FuncLineTree.h"
 #include "app/workspace/NaviPicView.h"
 #include "language/LanguageHelper.h"
-#include "machinebase/MainWindowMessages.h"
-#include "platform/messages/WindowMessage.h"
+#include "machinebase/MainWindowSends.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QLabel>
@@ -157,8 +155,7 @@ QString CWorkSpaceBar::ActivePageName() const {
 int CWorkSpaceBar::NotifyPages(const QString& path, int flag) {
     for (const Group& group : m_groups) {
         if (group.window) {
-            platform::sendWindowMessage(group.window, stitchbed::WM_PATTERN_COMPILED,
-                                        reinterpret_cast<std::uintptr_t>(&path), flag, this);
+            stitchbed::SendPatternCompiled(group.window, path, flag);
         }
     }
     return static_cast<int>(m_groups.size());
@@ -187,14 +184,14 @@ void CWorkSpaceBar::UpdateNaviViews(sketchkit::DocumentView* sender, sketchkit::
 
 int CWorkSpaceBar::GetPageWidth() const {
     const int key = widthKeyOf(ActivePageName());
-    return GetMainParameters(key != 0 ? key : settingkeys::kWorkSpaceWidth);
+    return GetMainParameters(key != 0 ? key : MainWorkSpaceWidth);
 }
 
 void CWorkSpaceBar::SavePageWidth(int width) {
     if (!m_machineDocumentActive || !m_machineDocumentActive()) {
         return;
     }
-    SetMainParameters(settingkeys::kWorkSpaceWidth, width);
+    SetMainParameters(MainWorkSpaceWidth, width);
     if (const int key = widthKeyOf(ActivePageName()); key != 0) {
         SetMainParameters(key, width);
     }

@@ -23,7 +23,8 @@ constexpr int kOuter = 0;
 constexpr int kCurrentPlace = 1;
 
 // The Draw keys that share the border width, in the order they are written.
-constexpr int kBorderWidthKeys[] = {42, 38, 40, 39, 41};
+constexpr int kBorderWidthKeys[] = {DrawBorderNumber5, DrawBorderNumber1, DrawBorderNumber3,
+                                    DrawBorderNumber2, DrawBorderNumber4};
 
 constexpr int kLastColorIndex = 255;
 

@@ -10,7 +10,6 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kMainCurveMode = 32;
 constexpr int kTextOutput = 0;
 constexpr int kTextFontEffect = 4;
 constexpr int kFontStyleBits = 0x0F;
@@ -40,11 +39,11 @@ int densityHundredths(const QString& text) {
 }  // namespace
 
 CurveOptions CurveOptions::Load() {
-    return {GetMainParameters(kMainCurveMode)};
+    return {GetMainParameters(MainCurveMode)};
 }
 
 void CurveOptions::Save() const {
-    SetMainParameters(kMainCurveMode, mode);
+    SetMainParameters(MainCurveMode, mode);
 }
 
 TextOutputOptions TextOutputOptions::Load() {

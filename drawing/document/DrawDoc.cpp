@@ -1,9 +1,9 @@
 #include "drawing/document/DrawDoc.h"
 
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/app/SketchkitApp.h"
 #include "drawing/document/EditView.h"
 #include "settings/groups/DrawingToolSettings.h"
+#include "settings/groups/MainSettings.h"
 
 #include "platform/journal/Journal.h"
 #include "utility/bitmap/BitmapBounds.h"
@@ -388,7 +388,7 @@ void CDrawDoc::DrawObject(QPainter& painter, const DocumentView* view, int page)
 }
 
 void CDrawDoc::DrawTracker(QPainter& painter, EditView& view, int page, bool viewActive) const {
-    const bool objectMode = GetDrawParameters(settingkeys::kDrawCellRange) == 0;
+    const bool objectMode = GetDrawParameters(DrawSingleCopy) == 0;
     const ObjectRefs& selection = view.GetSelection();
     for (const auto& entry : m_objects) {
         CDrawObj& object = *entry;

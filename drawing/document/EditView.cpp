@@ -1,11 +1,11 @@
 #include "drawing/document/EditView.h"
 
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/app/SketchkitApp.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/tools/Sketchkit.h"
 #include "drawing/undo/CanvasActions.h"
 #include "settings/groups/DrawingToolSettings.h"
+#include "settings/groups/MainSettings.h"
 
 #include <algorithm>
 
@@ -188,7 +188,7 @@ void EditView::SetSketchkit(int shape, bool keepTool, bool hideRange, bool embed
         range->SetShown(!hideRange);
         InvalObj(*range);
     }
-    if (hideRange && GetDrawParameters(settingkeys::kDrawDeleteOnHide) != 0) {
+    if (hideRange && GetDrawParameters(DrawDeleteOnHide) != 0) {
         document->RemoveRangeObj(GetPageIndex(), GetAttachIndex());
     }
 }

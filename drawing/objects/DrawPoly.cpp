@@ -21,7 +21,6 @@ namespace sketchkit {
 namespace {
 
 // Main setting "CurvenMode": curves take three points, the middle one dragged.
-constexpr int kCurveModeKey = 32;
 // x and y as 32-bit integers.
 constexpr qsizetype kPointBytes = 8;
 
@@ -248,7 +247,7 @@ bool CDrawPoly::Intersects(const platform::Rect& cells) const {
 }
 
 void CDrawPoly::MoveHandleTo(int handle, QPoint cell, bool /*square*/, EditView* view) {
-    if (m_kind == Kind::Curve && GetMainParameters(kCurveModeKey) != 0) {
+    if (m_kind == Kind::Curve && GetMainParameters(MainCurveMode) != 0) {
         SetCurveControlPoint(cell);
     } else if (handle >= 1 && handle <= GetPointCount()) {
         const auto index = static_cast<std::size_t>(handle - 1);

@@ -182,7 +182,7 @@ TEST_F(ReplaceColor, ThreeRowsSaveAsSixteenBytesAndLoadBack) {
                                          "0202"
                                          "0404"));
     QString folderKept;
-    GetMainStringParameters(58, folderKept);
+    GetMainStringParameters(MainRcsPath, folderKept);
     EXPECT_EQ(folderKept, folder.path() + u'/');
 
     grid().SetReplacement(0, 0);

@@ -160,7 +160,7 @@ TEST_F(DrawPolyHandles, DragsAPointUnlessItLandsOnItselfOrANeighbour) {
 }
 
 TEST_F(DrawPolyHandles, CurveModeBendsATwoPointCurveThroughANewMiddlePoint) {
-    SetMainParameters(32, 1);
+    SetMainParameters(MainCurveMode, 1);
     const auto curve = polyOf(Kind::Curve, {{0, 0}, {40, 0}});
     curve->MoveHandleTo(2, {20, 30}, false, nullptr);
     EXPECT_EQ(curve->GetPoints(), (std::vector<QPoint>{{0, 0}, {20, 30}, {40, 0}}));

@@ -115,7 +115,7 @@ TEST_F(FillDialogs, BorderWidthIsSharedByEveryBorderKey) {
     width.setText(u"0"_qs);
     button(dialog, u"ok").click();
     drawtest::expectRefused(dialog, u"Invalid Data"_qs, width);
-    EXPECT_EQ(GetDrawParameters(42), 1);
+    EXPECT_EQ(GetDrawParameters(DrawBorderNumber5), 1);
     width.setText(u"5"_qs);
     button(dialog, u"ok").click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -1,4 +1,3 @@
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/app/SketchkitApp.h"
 #include "drawing/objects/DrawRect.h"
 #include "drawing/tests/DrawFixture.h"
@@ -42,12 +41,6 @@ constexpr QRgb kBigGrid = 0xFFFFFFFF;
 constexpr QRgb kEdge = 0xFF00FFFF;
 constexpr QRgb kMiddle = 0xFFFF0000;
 constexpr QRgb kIconBackground = 0xFFFF00FF;
-
-// Main and hint keys the view reads.
-constexpr int kMainDisplayCross = 12;
-constexpr int kMainGridSize = 64;
-constexpr int kHintGrid = 2;
-constexpr int kHintMiddle = 3;
 
 QRgb itemColor(int index) {
     return kItemColors[static_cast<std::size_t>(index)];
@@ -170,12 +163,12 @@ TEST_F(NetworkView, DrawsTheGridFromTheGridSizeWhileTheFlagAndTheHintAllowIt) {
     m_view->SetGridFlag(false);
     EXPECT_EQ(render().pixel(5, 2), itemColor(patternAt(1, 0)));
     m_view->SetGridFlag(true);
-    SetHintParameters(kHintGrid, 0);
+    SetHintParameters(HintGrid, 0);
     EXPECT_EQ(render().pixel(5, 2), itemColor(patternAt(1, 0)));
-    SetHintParameters(kHintGrid, 1);
+    SetHintParameters(HintGrid, 1);
     m_view->SetZoom(3.0f);
     EXPECT_EQ(render().pixel(3, 2), itemColor(patternAt(1, 0)));
-    SetMainParameters(kMainGridSize, 3);
+    SetMainParameters(MainGridSize, 3);
     EXPECT_EQ(render().pixel(3, 2), kSmallGrid);
 }
 
@@ -282,7 +275,7 @@ TEST_F(NetworkView, TheCrossFollowsThePointerUnlessTheSettingsHideIt) {
     EXPECT_EQ(after.pixel(pointer), before.pixel(pointer));
     EXPECT_EQ(after.pixel(31, 41), before.pixel(31, 41));
 
-    SetMainParameters(kMainDisplayCross, 0);
+    SetMainParameters(MainDisplayCross, 0);
     EXPECT_FALSE(m_view->DrawCross({60, 60}, CNetworkView::kCrossBoth));
     EXPECT_EQ(render().pixel(5, 40), before.pixel(5, 40));
 }
@@ -296,9 +289,9 @@ TEST_F(NetworkView, MiddleLinesRunDownTheirColumns) {
     EXPECT_EQ(frame.pixel(12, 0), kMiddle);
     EXPECT_EQ(frame.pixel(12, 110), kMiddle);
     EXPECT_EQ(frame.pixel(13, 110), itemColor(patternAt(4, 36)));
-    SetHintParameters(kHintMiddle, 0);
+    SetHintParameters(HintMiddle, 0);
     EXPECT_EQ(render().pixel(12, 0), itemColor(patternAt(4, 0)));
-    SetHintParameters(kHintMiddle, 1);
+    SetHintParameters(HintMiddle, 1);
     m_view->ResetOldDocMiddleLinePoint();
     EXPECT_EQ(render().pixel(12, 0), itemColor(patternAt(4, 0)));
 }
@@ -430,7 +423,7 @@ TEST_F(NetworkView, ObjectsShowOverTheirCellsAndSelectedOnesShowTheirHandles) {
     EXPECT_EQ(centreOf(frame, 4, 12, 3), itemColor(patternAt(12, 3))) << "beside the object";
     EXPECT_EQ(canvas().pBitmap->pixelIndex(3, 3), patternAt(3, 3)) << "the cells stay as they are";
 
-    SetDrawParameters(sketchkit::settingkeys::kDrawCellRange, 0);  // object mode
+    SetDrawParameters(DrawSingleCopy, 0);  // object mode
     m_view->Select(object, false);
     m_view->viewport()->repaint();
     frame = render();
@@ -621,7 +614,7 @@ public:
 };
 
 TEST_F(NetworkView, ARectangleBeingDrawnShowsAsTheIconOfItsColourAndEmbedsAsOneStep) {
-    SetMainParameters(kMainDisplayCross, 0);
+    SetMainParameters(MainDisplayCross, 0);
     show({10, 7}, 20.0f);
     m_view->SetHintScale(18);
     for (int index = 0; index < 6; ++index) {

@@ -1,4 +1,3 @@
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/app/SketchkitApp.h"
 #include "drawing/dialogs/ToolOptionDlgs.h"
 #include "drawing/objects/DrawPoly.h"
@@ -36,7 +35,7 @@ protected:
         CSketchkit::SetCurrentShape(sketchkit::kShapeSelect);
         CSketchkit::SetKeepTool(false);
         CSketchkit::SetEmbedNewObjects(false);
-        SetHintParameters(sketchkit::settingkeys::kHintSymmetry, 0);
+        SetHintParameters(HintSymmetry, 0);
     }
     ~PointTools() override { view.EditCancel(false); }
 
@@ -105,7 +104,7 @@ TEST_F(PointTools, APressOnAnEarlierVertexAddsNothing) {
 }
 
 TEST_F(PointTools, AThreePointCurveEndsAtTheThirdPress) {
-    SetMainParameters(32, 1);
+    SetMainParameters(MainCurveMode, 1);
     choose(sketchkit::kShapeCurve);
     press(2, 10);
     hover(6, 4);
@@ -133,12 +132,12 @@ TEST_F(PointTools, OnlyTheCurveToolHasOptionsAndTheyChooseTheCurveMode) {
         dialog.accept();
     });
     curve.OnEditProperties(view);
-    EXPECT_EQ(GetMainParameters(32), 1);
+    EXPECT_EQ(GetMainParameters(MainCurveMode), 1);
 }
 
 TEST_F(PointTools, TheMirroredStrokeIsAnUndoStepOfItsOwnUnlessOnTheAxis) {
-    SetHintParameters(sketchkit::settingkeys::kHintSymmetry, 1);
-    SetHintParameters(sketchkit::settingkeys::kHintMiddle, 1);
+    SetHintParameters(HintSymmetry, 1);
+    SetHintParameters(HintMiddle, 1);
     view.mirrorAxis = 10;
     choose(sketchkit::kShapePencil);
     press(4, 3);

@@ -1,4 +1,3 @@
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/dialogs/PenBrushDlgs.h"
 #include "drawing/objects/DrawRect.h"
 #include "drawing/objects/DrawText.h"
@@ -39,7 +38,6 @@ constexpr int kRectWidth = 1;
 constexpr int kRectCenter = 2;
 constexpr int kRectConcentric = 3;
 constexpr int kLineUnlock = 2;
-constexpr int kSelectionMode = 31;
 constexpr int kTextOutput = 0;
 
 TEST(LineSnapping, TakesTheNearestOfFourSlants) {
@@ -67,7 +65,7 @@ protected:
         CSketchkit::SetCurrentShape(sketchkit::kShapeSelect);
         CSketchkit::SetKeepTool(false);
         CSketchkit::SetEmbedNewObjects(false);
-        SetHintParameters(sketchkit::settingkeys::kHintSymmetry, 0);
+        SetHintParameters(HintSymmetry, 0);
         SetLineParameters(kLineUnlock, 1);
     }
     ~RectTools() override { view.EditCancel(false); }
@@ -125,7 +123,7 @@ TEST_F(RectTools, ARectangleFollowsThePointerUntilTheNextPress) {
 }
 
 TEST_F(RectTools, WithoutTheClickModeADragEndsAtTheRelease) {
-    SetMainParameters(kSelectionMode, 0);
+    SetMainParameters(MainSelectionMode, 0);
     choose(sketchkit::kShapeEllipse);
     press(2, 2);
     drag(9, 6);
@@ -194,8 +192,8 @@ TEST_F(RectTools, AnEmbeddedRectangleBecomesItsCellsInOneStep) {
 }
 
 TEST_F(RectTools, TheMirroredShapeIsAnEditOfItsOwn) {
-    SetHintParameters(sketchkit::settingkeys::kHintSymmetry, 1);
-    SetHintParameters(sketchkit::settingkeys::kHintMiddle, 1);
+    SetHintParameters(HintSymmetry, 1);
+    SetHintParameters(HintMiddle, 1);
     view.mirrorAxis = 15;
     draw(sketchkit::kShapeRect, {2, 2}, {6, 5});
     ASSERT_EQ(document.GetObjects().size(), 2u);

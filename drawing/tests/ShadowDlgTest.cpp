@@ -149,7 +149,7 @@ TEST_F(ShadowSetting, AnExportImportedAgainGivesBackEveryKey) {
     const auto exported = storedKeys();
     EXPECT_EQ(exported[6], 8) << "BaseColor1";
     QString folderKept;
-    GetMainStringParameters(60, folderKept);
+    GetMainStringParameters(MainShsPath, folderKept);
     EXPECT_EQ(folderKept, folder.path() + u'/');
 
     for (int key = 0; key < kKeys; ++key) {

@@ -1,4 +1,3 @@
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/app/SketchkitApp.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestEditView.h"
@@ -79,10 +78,10 @@ TEST_F(ToolDispatch, TheRightButtonPansAndStopsAtTheOrigin) {
 TEST_F(ToolDispatch, ARunningEditScrollsAtTheFringeOnlyWhenAsked) {
     auto object = std::make_unique<drawtest::TestObject>(platform::Rect{0, 0, 2, 2});
     view.StartAction(std::make_unique<sketchkit::CAddAction>(view, 61499, std::move(object)));
-    SetMainParameters(sketchkit::settingkeys::kFringeScroll, 0);
+    SetMainParameters(MainFringeScroll, 0);
     tool().OnMouseMove(view, 0, {395, 150});
     EXPECT_EQ(view.scroll, QPoint(0, 0));
-    SetMainParameters(sketchkit::settingkeys::kFringeScroll, 1);
+    SetMainParameters(MainFringeScroll, 1);
     tool().OnMouseMove(view, 0, {395, 10});
     EXPECT_EQ(view.scroll, QPoint(8, 0)) << "clamped at the top";
 }
@@ -94,13 +93,13 @@ TEST_F(ToolDispatch, ChoosingAToolComparesAllButTheHideRangeFlag) {
     view.SetSketchkit(sketchkit::kShapeSelect, false, true, false);
     EXPECT_TRUE(shownRange->IsShown()) << "nothing else differs: nothing happens";
 
-    SetDrawParameters(sketchkit::settingkeys::kDrawDeleteOnHide, 0);
+    SetDrawParameters(DrawDeleteOnHide, 0);
     view.SetSketchkit(sketchkit::kShapePencil, false, true, false);
     EXPECT_FALSE(shownRange->IsShown());
     view.SetSketchkit(sketchkit::kShapeLine, false, false, false);
     EXPECT_TRUE(shownRange->IsShown());
 
-    SetDrawParameters(sketchkit::settingkeys::kDrawDeleteOnHide, 1);
+    SetDrawParameters(DrawDeleteOnHide, 1);
     view.SetSketchkit(sketchkit::kShapeRect, false, true, false);
     EXPECT_EQ(document.GetRangeObject(0, -1), nullptr);
 }
@@ -157,8 +156,8 @@ TEST_F(ToolDispatch, ACancelledEditIsUndoneAndAContextRequestFallsBack) {
 TEST_F(ToolDispatch, SymmetricDrawingNeedsBothHintSettings) {
     for (const auto& [symmetry, middle, expected] :
          {std::tuple{1, 1, true}, {1, 0, false}, {0, 1, false}}) {
-        SetHintParameters(sketchkit::settingkeys::kHintSymmetry, symmetry);
-        SetHintParameters(sketchkit::settingkeys::kHintMiddle, middle);
+        SetHintParameters(HintSymmetry, symmetry);
+        SetHintParameters(HintMiddle, middle);
         EXPECT_EQ(tool().DrawSymmetryBitmap(view), expected);
     }
 }

@@ -18,7 +18,7 @@ using drawtest::edit;
 class ToolOptionDialogs : public StartedStore {};
 
 TEST_F(ToolOptionDialogs, CurveDialogFillsItsListBeforeShowingTheMode) {
-    SetMainParameters(32, 1);
+    SetMainParameters(MainCurveMode, 1);
     sketchkit::CCurveDlg dialog;
     dialog.show();
     auto& modes = drawtest::control<QComboBox>(dialog, u"mode");
@@ -27,16 +27,16 @@ TEST_F(ToolOptionDialogs, CurveDialogFillsItsListBeforeShowingTheMode) {
     EXPECT_EQ(modes.currentIndex(), 1);
     modes.setCurrentIndex(0);
     button(dialog, u"ok").click();
-    EXPECT_EQ(GetMainParameters(32), 0);
+    EXPECT_EQ(GetMainParameters(MainCurveMode), 0);
 }
 
 TEST_F(ToolOptionDialogs, CurveModeOutsideTheListIsKept) {
-    SetMainParameters(32, 5);
+    SetMainParameters(MainCurveMode, 5);
     sketchkit::CCurveDlg dialog;
     dialog.show();
     EXPECT_EQ(drawtest::control<QComboBox>(dialog, u"mode").currentIndex(), -1);
     button(dialog, u"ok").click();
-    EXPECT_EQ(GetMainParameters(32), 5);
+    EXPECT_EQ(GetMainParameters(MainCurveMode), 5);
 }
 
 TEST_F(ToolOptionDialogs, TextDialogStoresTheChosenOutput) {

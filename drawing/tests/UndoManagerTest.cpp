@@ -19,8 +19,6 @@ using sketchkit::CAction;
 using sketchkit::CUndoManager;
 using sketchkit::UndoNotifyInfo;
 
-constexpr int kUndoNumber = 28;
-
 // An edit that writes what is done to it into a shared log.
 class LoggedAction : public CAction {
 public:
@@ -49,7 +47,7 @@ private:
 class UndoQueues : public StartedStore {
 protected:
     UndoQueues() {
-        SetMainParameters(kUndoNumber, 25);
+        SetMainParameters(MainUndoNumber, 25);
         undo.Register(&target, [this](const UndoNotifyInfo& info) { told.push_back(info); });
     }
 
@@ -130,7 +128,7 @@ TEST_F(UndoQueues, ALowerDepthTrimsBothQueuesFromTheirOldestEnds) {
     undo.Undo(&target, 3);
     log.clear();
     // Undone: f, e, d (d newest in the redo queue); kept: a, b, c.
-    SetMainParameters(kUndoNumber, 2);
+    SetMainParameters(MainUndoNumber, 2);
     undo.Register(&target, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"delete a", "delete f"}));
     EXPECT_EQ(queues().GetActionCount(0), 2);
@@ -138,7 +136,7 @@ TEST_F(UndoQueues, ALowerDepthTrimsBothQueuesFromTheirOldestEnds) {
 }
 
 TEST_F(UndoQueues, ADepthOfZeroKeepsEveryEdit) {
-    SetMainParameters(kUndoNumber, 0);
+    SetMainParameters(MainUndoNumber, 0);
     undo.Register(&target, nullptr);
     add({1, 1, 1});
     EXPECT_EQ(queues().GetActionCount(0), 3);
@@ -198,7 +196,7 @@ TEST_F(UndoQueues, OpeningADocumentTakesTheNewDepthAndLeavesItUnmodified) {
     for (int edit = 0; edit < 4; ++edit) {
         shared.AddAction(&document, std::make_unique<LoggedAction>(&document, "e", log));
     }
-    SetMainParameters(kUndoNumber, 2);
+    SetMainParameters(MainUndoNumber, 2);
     const QString folder = vektest::scratchFolder();
     ASSERT_TRUE(document.OnOpenDocument(folder + u"/pattern.vek"_qs));
     EXPECT_EQ(shared.GetActionManager(&document)->GetActionCount(0), 2);

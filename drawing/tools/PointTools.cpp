@@ -10,8 +10,6 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kCurveModeKey = 32;
-
 // The point the pointer moves, one cell right of the press: a double click
 // on it leaves it where the press before it was.
 QPoint movingPointFor(QPoint cell) {
@@ -19,7 +17,7 @@ QPoint movingPointFor(QPoint cell) {
 }
 
 bool threePointCurves() {
-    return GetMainParameters(kCurveModeKey) != 0;
+    return GetMainParameters(MainCurveMode) != 0;
 }
 
 }  // namespace

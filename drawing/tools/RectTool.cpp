@@ -28,7 +28,6 @@ constexpr int kLineUnlock = 2;
 constexpr int kLineFill = 1;
 constexpr int kLineBlank = 2;
 // Main "SeclectionMode": 0 completes a shape at the release of a drag.
-constexpr int kSelectionModeKey = 31;
 // The cursor of the shape tools.
 constexpr int kCursorShape = kCursorPencil;
 
@@ -153,7 +152,7 @@ void CRectTool::OnLButtonDblClk(EditView& /*view*/, unsigned /*flags*/, QPoint /
 
 void CRectTool::OnLButtonUp(EditView& view, unsigned flags, QPoint point) {
     CSketchkit::OnLButtonUp(view, flags, point);
-    if (IsDrag(view, point) && GetMainParameters(kSelectionModeKey) == 0) {
+    if (IsDrag(view, point) && GetMainParameters(MainSelectionMode) == 0) {
         CompleteDrawing(view);
     }
 }

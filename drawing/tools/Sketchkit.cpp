@@ -1,6 +1,5 @@
 #include "drawing/tools/Sketchkit.h"
 
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/document/DrawObj.h"
 #include "drawing/document/EditView.h"
 #include "drawing/tools/ToolCursors.h"
@@ -92,7 +91,7 @@ void CSketchkit::OnMouseMove(EditView& view, unsigned flags, QPoint point) {
         view.ScrollToPosition({std::max(target.x(), 0), std::max(target.y(), 0)});
         SetDrawingCursor(view, point, kCursorPan);
     }
-    if (view.ActionRuning() && GetMainParameters(settingkeys::kFringeScroll) != 0) {
+    if (view.ActionRuning() && GetMainParameters(MainFringeScroll) != 0) {
         scrollAtFringe(view, point);
     }
     m_lastPoint = view.ClientToDoc(point);
@@ -159,8 +158,7 @@ bool CSketchkit::IsDrag(EditView& /*view*/, QPoint point) {
 }
 
 bool CSketchkit::DrawSymmetryBitmap(EditView& /*view*/) {
-    return GetHintParameters(settingkeys::kHintSymmetry) != 0 &&
-           GetHintParameters(settingkeys::kHintMiddle) != 0;
+    return GetHintParameters(HintSymmetry) != 0 && GetHintParameters(HintMiddle) != 0;
 }
 
 void CSketchkit::ReleaseShape(EditView& view) {
@@ -175,11 +173,11 @@ void CSketchkit::LogToolError(int line, const QString& text) {
 }
 
 void CSketchkit::SetDrawingCursor(EditView& view, QPoint point, int cursorId) {
-    if (GetMainParameters(settingkeys::kCursorDir) == 0) {
+    if (GetMainParameters(MainCursorDir) == 0) {
         view.SetToolCursor(ToolCursor(cursorId));
         return;
     }
-    const bool large = GetMainParameters(settingkeys::kIconMode) != 0;
+    const bool large = GetMainParameters(MainIconMode) != 0;
     switch (view.GetCursorDirection(view.ClientToDoc(point))) {
         case 1:
             view.SetToolCursor(ToolCursor(large ? kCursorRightLarge : kCursorRight));

@@ -1,6 +1,5 @@
 #include "drawing/tools/TextTool.h"
 
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/dialogs/ToolOptionDlgs.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/EditView.h"
@@ -135,7 +134,7 @@ void CTextTool::OnMouseMove(EditView& view, unsigned flags, QPoint point) {
     if ((flags & EditView::kRightButton) != 0) {
         return;
     }
-    if (GetMainParameters(settingkeys::kCursorDir) != 0) {
+    if (GetMainParameters(MainCursorDir) != 0) {
         SetDrawingCursor(view, point, kCursorCross);
     } else {
         view.SetToolCursor(QCursor(Qt::IBeamCursor));

@@ -1,12 +1,11 @@
 #include "drawing/undo/CanvasActions.h"
 
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/undo/CanvasCells.h"
 #include "drawing/undo/ObjectActions.h"
 #include "settings/groups/DrawingToolSettings.h"
+#include "settings/groups/MainSettings.h"
 #include "settings/groups/MirrorSettings.h"
-
 
 #include <algorithm>
 #include <numeric>
@@ -23,7 +22,7 @@ constexpr int kDeleteType = 61473;
 constexpr int kMirrorPairs = 100;
 
 bool objectsStayListed() {
-    return GetDrawParameters(settingkeys::kDrawEnabledEmbed) != 0;
+    return GetDrawParameters(DrawEnabledEmbed) != 0;
 }
 
 std::size_t imageBytes(const QImage& image) {

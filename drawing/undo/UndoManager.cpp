@@ -8,8 +8,6 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kUndoNumberKey = 28;
-
 // A depth of 0 or below sets no limit: nothing the user did is dropped.
 bool atDepth(std::size_t length, int depth) {
     return depth > 0 && length >= static_cast<std::size_t>(depth);
@@ -151,7 +149,7 @@ void CUndoManager::Register(const void* target, UndoNotifyCallback callback) {
     if (target == nullptr) {
         return;
     }
-    const int depth = GetMainParameters(kUndoNumberKey);
+    const int depth = GetMainParameters(MainUndoNumber);
     if (CActionManager* manager = GetActionManager(target)) {
         manager->SetCallback(std::move(callback));
         manager->SetDepth(depth);

@@ -2,7 +2,6 @@
 
 #include <QScrollBar>
 
-#include "drawing/ViewSettingKeys.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/tools/Sketchkit.h"
 #include "drawing/tools/ToolCursors.h"
@@ -67,15 +66,14 @@ unsigned CNetworkView::PointerFlags(const QMouseEvent& event) {
 
 CNetworkView::CNetworkView(QWidget* parent)
     : CZoomView(parent),
-      m_smallGridColor(prefsmith::toQColor(static_cast<std::uint32_t>(
-                                               GetMainParameters(settingkeys::kSmallGridColor)))
-                           .rgb()),
-      m_bigGridColor(prefsmith::toQColor(
-                         static_cast<std::uint32_t>(GetMainParameters(settingkeys::kBigGridColor)))
-                         .rgb()),
-      m_nHintScale(GetHintParameters(settingkeys::kHintScale)),
-      m_szBigGrid(GetMainParameters(settingkeys::kBigGrid),
-                  GetMainParameters(settingkeys::kBigGrid)) {
+      m_smallGridColor(
+          prefsmith::toQColor(static_cast<std::uint32_t>(GetMainParameters(MainSmallGridColor)))
+              .rgb()),
+      m_bigGridColor(
+          prefsmith::toQColor(static_cast<std::uint32_t>(GetMainParameters(MainBigGridColor)))
+              .rgb()),
+      m_nHintScale(GetHintParameters(HintScale)),
+      m_szBigGrid(GetMainParameters(MainBigGrid), GetMainParameters(MainBigGrid)) {
     // Every pixel is painted, so Qt need not clear the viewport first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
@@ -191,7 +189,7 @@ void CNetworkView::OnUpdateObjects(DocumentView* /*sender*/, UpdateHint hint,
     if (document == nullptr || (hint != UpdateHint::Objects && hint != UpdateHint::Removed)) {
         return;
     }
-    if (hint == UpdateHint::Objects && GetDrawParameters(settingkeys::kDrawCellRange) != 0) {
+    if (hint == UpdateHint::Objects && GetDrawParameters(DrawSingleCopy) != 0) {
         if (const CDrawObj* range = document->GetRangeObject(m_nPage, m_nAttach)) {
             InvalObj(*range);
         }
@@ -262,7 +260,7 @@ void CNetworkView::InvalObj(const CDrawObj& object) {
 }
 
 bool CNetworkView::DrawCross(QPoint client, int flags) {
-    if (GetMainParameters(settingkeys::kDisplayCross) == 0) {
+    if (GetMainParameters(MainDisplayCross) == 0) {
         return false;
     }
     invalidateCross(flags);
@@ -500,8 +498,8 @@ bool CNetworkView::drawsIcons(const QImage& picture) {
 }
 
 bool CNetworkView::drawsGrid() const {
-    return m_bGrid && GetHintParameters(settingkeys::kHintGrid) != 0 &&
-           GetZoomRatio() >= static_cast<float>(GetMainParameters(settingkeys::kGridSize));
+    return m_bGrid && GetHintParameters(HintGrid) != 0 &&
+           GetZoomRatio() >= static_cast<float>(GetMainParameters(MainGridSize));
 }
 
 void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
@@ -610,16 +608,15 @@ void CNetworkView::drawGrid(QImage& frame, QPoint origin, const platform::Rect& 
 }
 
 void CNetworkView::drawMiddleLine(QImage& frame, const QRect& client, QPoint cell) const {
-    if (cell.x() < 0 || cell.y() < 0 || GetHintParameters(settingkeys::kHintMiddle) == 0) {
+    if (cell.x() < 0 || cell.y() < 0 || GetHintParameters(HintMiddle) == 0) {
         return;
     }
     const int x = DocToClient(cell).x();
     if (x < 0 || x >= viewport()->width() || x < client.left() || x > client.right()) {
         return;
     }
-    const QRgb colour = prefsmith::toQColor(static_cast<std::uint32_t>(
-                                                GetMainParameters(settingkeys::kMiddleColor)))
-                            .rgb();
+    const QRgb colour =
+        prefsmith::toQColor(static_cast<std::uint32_t>(GetMainParameters(MainMiddleColor))).rgb();
     const FrameRows rows(frame);
     for (int y = 0; y < frame.height(); ++y) {
         rows[y][x - client.left()] = colour;
@@ -627,14 +624,13 @@ void CNetworkView::drawMiddleLine(QImage& frame, const QRect& client, QPoint cel
 }
 
 void CNetworkView::drawCross(QImage& frame, const QRect& client) const {
-    if (GetMainParameters(settingkeys::kDisplayCross) == 0) {
+    if (GetMainParameters(MainDisplayCross) == 0) {
         return;
     }
     // The lines invert the colour bits they cross, so that they show on any
     // cell; where they cross, the pixel is inverted twice.
     const QRgb bits =
-        prefsmith::toQColor(static_cast<std::uint32_t>(GetMainParameters(settingkeys::kCrossColor)))
-            .rgb() &
+        prefsmith::toQColor(static_cast<std::uint32_t>(GetMainParameters(MainCrossColor))).rgb() &
         0xFFFFFF;
     const FrameRows rows(frame);
     if (m_ptCross.y() >= client.top() && m_ptCross.y() <= client.bottom()) {

@@ -1,6 +1,5 @@
 #include "drawing/zoom/ZoomView.h"
 
-#include "drawing/ViewSettingKeys.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QMouseEvent>
@@ -28,8 +27,7 @@ int clampedToInt(std::int64_t value) {
 }  // namespace
 
 CZoomView::CZoomView(QWidget* parent)
-    : QAbstractScrollArea(parent),
-      m_zoom(GetMainIconSize(GetMainParameters(settingkeys::kIconMode), true)) {
+    : QAbstractScrollArea(parent), m_zoom(GetMainIconSize(GetMainParameters(MainIconMode), true)) {
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, bar](int action) { stepPage(*bar, action); });
@@ -226,7 +224,7 @@ void CZoomView::stepPage(QScrollBar& bar, int action) {
     } else {
         return;
     }
-    const int step = m_zoom.pageStep(GetMainParameters(settingkeys::kBigGrid));
+    const int step = m_zoom.pageStep(GetMainParameters(MainBigGrid));
     bar.setSliderPosition(bar.value() + direction * step);
 }
 

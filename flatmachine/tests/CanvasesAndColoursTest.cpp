@@ -18,9 +18,6 @@ namespace {
 using velmar::CVelmarType;
 using velmartest::MessageLog;
 
-constexpr int kMainSelect = 8;
-constexpr int kMainLargeIcons = 69;
-
 class CanvasesAndColours : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
@@ -35,7 +32,7 @@ protected:
 };
 
 TEST_F(CanvasesAndColours, ANewPatternGetsFiveCanvasesAndTwoWorkPages) {
-    SetMainParameters(kMainSelect, 1);
+    SetMainParameters(MainSelect, 1);
     SetVelmarParameters(VelmarShapeSelect, 1);
     CVelmarType machine(u"Morvalt"_qs, {});
     ASSERT_TRUE(machine.Shaping());
@@ -83,7 +80,7 @@ public:
 };
 
 TEST_F(CanvasesAndColours, AWorkPageCountsWhenItsWindowHoldsAMachineFile) {
-    SetMainParameters(kMainSelect, 1);
+    SetMainParameters(MainSelect, 1);
     CVelmarType machine(u"Morvalt"_qs, {});
     ASSERT_TRUE(machine.Shaping());
     EXPECT_FALSE(machine.HasWorkPage(u"view cnt"_qs));  // no window yet
@@ -146,7 +143,7 @@ TEST_F(CanvasesAndColours, AColourSchemeReplacesColoursOfItsFolderOnly) {
 }
 
 TEST_F(CanvasesAndColours, EveryBarOfTheDefaultMachineEvenWithoutColours) {
-    SetMainParameters(kMainLargeIcons, 1);
+    SetMainParameters(MainIconMode, 1);
     m_db.execute(u"DELETE FROM ColorBar"_qs);
     m_db.execute(u"DELETE FROM ViewColorBarItem"_qs);
     m_db.execute(
@@ -171,7 +168,7 @@ TEST_F(CanvasesAndColours, EveryBarOfTheDefaultMachineEvenWithoutColours) {
 }
 
 TEST_F(CanvasesAndColours, TheToolBarTellsTheMainWindowBeforeItsCommand) {
-    SetMainParameters(kMainLargeIcons, 0);
+    SetMainParameters(MainIconMode, 0);
     CVelmarType machine(u"Morvalt"_qs, {});
     const stitchbed::ToolBarInfoTag& bar = *machine.GetCustomToolBarList()->front();
     EXPECT_EQ(bar.strViewType, u"VIEW_TYPE_ALL"_qs);

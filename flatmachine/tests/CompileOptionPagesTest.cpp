@@ -36,8 +36,6 @@ using velmar::CompileOptions;
 using velmar::OptionKey;
 using Field = velmar::tagFlatMachineInfo::Field;
 
-constexpr int kCopPathString = 59;
-
 class CompileOptionPages : public StartedStore {
 protected:
     CompileOptionPages() {
@@ -188,7 +186,7 @@ TEST_F(CompileOptionPages, AnAdvanceExportOfADefaultStoreIsTheFileOfTheSettings)
     CompileOptions::SaveCompileParameters(stored);
     EXPECT_EQ(file, platform::ValuePairFileBytes(stored));
     QString folder;
-    GetMainStringParameters(kCopPathString, folder);
+    GetMainStringParameters(MainCopPath, folder);
     EXPECT_EQ(folder, m_folder.endsWith(u'/') ? m_folder : m_folder + u'/');
 }
 
@@ -270,7 +268,7 @@ TEST_F(CompileOptionPages, OnlyCopNamesAreTaken) {
     EXPECT_EQ(boxTexts(), std::vector<QString>{u"file error"_qs});
     EXPECT_FALSE(QFile::exists(CopPath(u"options.txt"_qs)));
     QString folder;
-    GetMainStringParameters(kCopPathString, folder);
+    GetMainStringParameters(MainCopPath, folder);
     EXPECT_TRUE(folder.isEmpty());
 
     vektest::presenter().clear();

@@ -25,15 +25,13 @@ public:
     static constexpr int kEndMarkType = 20;
 
 protected:
-    static constexpr int kMainSelect = 8;
-
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
         m_db.execute(
             u"INSERT INTO machine (ID, FactoryId, Name, dllname, System, Type, Width, Needles) "
             u"VALUES (50, 10, 'MV-2 1S', 'Velmar', 1, 1, 2, 5), "
             u"(51, 10, 'MV-0 1S', 'Velmar', 1, 1, 0, 5)"_qs);
-        SetMainParameters(kMainSelect, 1);
+        SetMainParameters(MainSelect, 1);
         SetVelmarParameters(VelmarShapeSelect, 6);
         SetVelmarParameters(VelmarShapeWidth, kColumns);
         SetVelmarParameters(VelmarShapeHeight, kRows);

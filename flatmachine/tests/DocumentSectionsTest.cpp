@@ -16,14 +16,13 @@ using platform::ArchiveWriter;
 using velmar::CVelmarType;
 using velmar::tagFlatMachineInfo;
 
-constexpr int kMainSelect = 8;
 constexpr std::uint32_t kCurrent = 0x108;
 
 class DocumentSections : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetMainParameters(kMainSelect, 1);
+        SetMainParameters(MainSelect, 1);
         SetVelmarParameters(VelmarShapeSelect, 0);
     }
 

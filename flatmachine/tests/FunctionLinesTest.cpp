@@ -16,7 +16,6 @@ using velmar::CVelmarType;
 using velmar::FuncLineChoice;
 using velmar::FuncLineMenuEntry;
 
-constexpr int kMainSelect = 8;
 constexpr int kRows = 4;
 
 // The painting and row copying that the machine type's base calls.
@@ -56,7 +55,7 @@ protected:
         m_db.execute(
             u"INSERT INTO FuncValueType (TypeId, OptionValue, IsOption, OptionName, MinValue, "
             u"MaxValue) VALUES (7, 5, 1, 'Fifth', 0, 0), (7, 6, 0, 'Any', 10, 20)"_qs);
-        SetMainParameters(kMainSelect, 1);
+        SetMainParameters(MainSelect, 1);
         SetVelmarParameters(VelmarShapeSelect, 0);
         m_machine = std::make_unique<TestMachine>(u"Morvalt"_qs, QString());
     }

@@ -16,14 +16,11 @@ using stitchbed::MachineMenuEntry;
 using velmar::CVelmarType;
 using velmartest::MessageLog;
 
-constexpr int kMainSelect = 8;
-constexpr int kMainLargeIcons = 69;
-
 class MachineCommands : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetMainParameters(kMainSelect, 1);
+        SetMainParameters(MainSelect, 1);
         SetVelmarParameters(VelmarShapeSelect, 1);
         m_machine = std::make_unique<CVelmarType>(u"Morvalt"_qs, QString());
         vektest::presenter().clear();
@@ -49,10 +46,10 @@ TEST_F(MachineCommands, TheMenuAndTheToolBarFollowTheIconSize) {
     std::uint32_t menu = 0;
     std::uint32_t toolBar = 0;
     std::uint32_t bitmap = 0;
-    SetMainParameters(kMainLargeIcons, 1);
+    SetMainParameters(MainIconMode, 1);
     m_machine->GetMachineMenu(menu, toolBar, bitmap);
     EXPECT_EQ(std::tuple(menu, toolBar, bitmap), std::tuple(700u, 3008u, 3003u));
-    SetMainParameters(kMainLargeIcons, 0);
+    SetMainParameters(MainIconMode, 0);
     m_machine->GetMachineMenu(menu, toolBar, bitmap);
     EXPECT_EQ(std::tuple(menu, toolBar, bitmap), std::tuple(700u, 3009u, 3025u));
     EXPECT_EQ(m_machine->GetToolBarDescription(toolBar, bitmap).size(), 20u);

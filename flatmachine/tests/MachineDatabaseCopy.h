@@ -26,9 +26,8 @@ inline QString CopyMachineDatabase() {
 // New machines make canvases of their own shape, `width` x `height` pattern
 // cells, without asking.
 inline void UseShapedCanvases(int width, int height) {
-    constexpr int kMainSelect = 8;
     constexpr int kShapeOfOwnSize = 6;
-    SetMainParameters(kMainSelect, 1);
+    SetMainParameters(MainSelect, 1);
     SetVelmarParameters(VelmarShapeSelect, kShapeOfOwnSize);
     SetVelmarParameters(VelmarShapeWidth, width);
     SetVelmarParameters(VelmarShapeHeight, height);

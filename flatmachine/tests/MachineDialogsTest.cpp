@@ -23,13 +23,11 @@ using velmar::CVelmarType;
 using velmar::tagFlatMachineInfo;
 using Field = tagFlatMachineInfo::Field;
 
-constexpr int kMainSelect = 8;
-
 class MachineDialogs : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetMainParameters(kMainSelect, 1);
+        SetMainParameters(MainSelect, 1);
         m_machine = std::make_unique<CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
     }
 

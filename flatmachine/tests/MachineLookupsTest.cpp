@@ -11,8 +11,6 @@ namespace {
 using velmar::CVelmarType;
 using velmar::tagFlatMachineInfo;
 
-constexpr int kMainLanguage = 5;
-
 class MachineLookups : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
@@ -21,7 +19,7 @@ protected:
              {VelmarMachineWidth, VelmarMachineNeedle, VelmarMachineHead}) {
             SetVelmarParameters(key, 0);
         }
-        SetMainStringParameters(kMainLanguage, u"English"_qs);
+        SetMainStringParameters(MainLanguage, u"English"_qs);
     }
 };
 
@@ -78,7 +76,7 @@ TEST_F(MachineLookups, TheSettingsOverrideTheBedAndTheHead) {
 }
 
 TEST_F(MachineLookups, TheNoteAndTheFactoryNameFollowTheLanguage) {
-    SetMainStringParameters(kMainLanguage, u"chinese"_qs);
+    SetMainStringParameters(MainLanguage, u"chinese"_qs);
     CVelmarType machine(u"Morvalt"_qs, u"MV-80 4S"_qs);
     EXPECT_EQ(machine.FlatInfo().note, u"80英寸四系统电脑横机, 12针"_qs);
     EXPECT_EQ(machine.FlatInfo()[tagFlatMachineInfo::SystemKind], 3);

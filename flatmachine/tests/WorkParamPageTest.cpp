@@ -32,8 +32,6 @@ using velmar::CStitchGridCtrl;
 using velmar::CVelmarType;
 using velmar::CWorkParamDlg;
 
-constexpr int kMainSelect = 8;
-
 // Counts the document-modified messages the page sends its view.
 class OwnerView : public QWidget {
 public:
@@ -185,7 +183,7 @@ TEST_F(WorkPage, LoadWorkParameterRunsThePagesLoad) {
     const std::vector<std::uint8_t> file = velmar::WokFileBytes(params);
     vektest::writeFile(path, QByteArray(reinterpret_cast<const char*>(file.data()),
                                         static_cast<qsizetype>(file.size())));
-    SetMainParameters(kMainSelect, 1);
+    SetMainParameters(MainSelect, 1);
     SetVelmarParameters(VelmarShapeSelect, 0);
     ASSERT_TRUE(m_machine->Shaping());
     ASSERT_EQ(m_machine->GetWorkPageList().front().pPageClass, &CWorkParamDlg::staticMetaObject);

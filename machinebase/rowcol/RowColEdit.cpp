@@ -10,8 +10,6 @@
 namespace stitchbed {
 namespace {
 
-constexpr int kDrawCopyFuncLine = 56;
-
 // The region of a point edit on one canvas: from the point to the far end of
 // its data, widened by the inserted lines up to the canvas edge.
 std::optional<rowcol::LineRegion> pointRegion(const CanvasInfoTag& canvas, const QPoint& point,
@@ -130,7 +128,7 @@ void CStitchbedType::InsertFuncRows(const rowcol::CellPlane& data, int pos, int 
                                     int firstColumn) {
     InsertBmpRows(data, pos, 0, data.width, n);
     if (blank) {
-        fillInsertedFuncRows(data, pos, n, firstColumn, GetDrawParameters(kDrawCopyFuncLine) != 0);
+        fillInsertedFuncRows(data, pos, n, firstColumn, GetDrawParameters(DrawCopyFuncLine) != 0);
     }
 }
 

@@ -11,7 +11,6 @@
 namespace stitchbed {
 namespace {
 
-constexpr int kDrawCopyFuncLine = 56;
 constexpr std::int32_t kInsertRows = 32;
 constexpr std::int32_t kInsertBlankRows = 33;
 constexpr std::int32_t kInsertCols = 34;
@@ -252,7 +251,7 @@ bool CStitchbedType::applySplitEdit(const CanvasInfoTag& canvas, const platform:
     } else if (rows && rowcol::isFuncLineCanvas(canvas)) {
         rowcol::insertRowsInto(cells, data, steps);
         if (split.blankFlag != 0) {
-            const bool copyFuncLine = GetDrawParameters(kDrawCopyFuncLine) != 0;
+            const bool copyFuncLine = GetDrawParameters(DrawCopyFuncLine) != 0;
             for (const rowcol::LineStep& step : steps) {
                 fillInsertedFuncRows(data, step.position, step.count, region.left, copyFuncLine);
             }

@@ -9,8 +9,6 @@
 namespace stitchbed {
 namespace {
 
-constexpr int kMainBigGrid = 13;
-
 // A side as the shape factory counts cells; a negative side becomes one far
 // beyond any canvas.
 std::uint32_t cellCount(int side) {
@@ -24,7 +22,7 @@ bool CStitchbedType::Shaping() {
     if (!AskShapeSize(size)) {
         return false;
     }
-    const int bigGrid = GetMainParameters(kMainBigGrid);
+    const int bigGrid = GetMainParameters(MainBigGrid);
     const auto blankCanvas = [&](const QString& viewType, const QString& caption) {
         std::unique_ptr<QImage> bitmap = CBaseShapeFactory::NoShape(
             cellCount(size.width()), cellCount(size.height()), GetCanvasPalette(viewType), 0);

@@ -12,7 +12,6 @@
 namespace stitchbed {
 namespace {
 
-constexpr int kTemplateHintSize = 21;
 constexpr int kToolTipDelay = 500;
 
 }  // namespace
@@ -21,7 +20,7 @@ CTemplatePreviewPage::CTemplatePreviewPage(const QString& title, CStitchbedType*
                                            QWidget* parent)
     : PropertyPage(title, parent),
       m_pOwner(owner),
-      m_nHintSize(GetMainParameters(kTemplateHintSize)),
+      m_nHintSize(GetMainParameters(MainTemplateHintSize)),
       m_picture(new CTemplatePreview(this)),
       m_toolTip(new CBitmapToolTipCtrl(this)) {
     m_picture->setObjectName(u"picture"_qs);

@@ -17,8 +17,6 @@ using platform::db::Parameters;
 using platform::db::Recordset;
 using platform::db::Value;
 
-constexpr int kTempPathKey = 39;
-constexpr int kTemplatePathKey = 45;
 constexpr int kFlatMachineType = 2;
 
 // The file record of a library row, or none for a row that holds no picture
@@ -162,7 +160,7 @@ bool CStitchbedType::TemplateExport(const QString& path, int type,
 
 bool CStitchbedType::TemplateExport(int type, const std::vector<std::int64_t>* ids) {
     const QString path =
-        chooseTemplateFile(platform::FileDialogKind::Save, u"TPL"_qs, kTemplatePathKey);
+        chooseTemplateFile(platform::FileDialogKind::Save, u"TPL"_qs, MainTemplatePath);
     return !path.isEmpty() && TemplateExport(path, type, ids);
 }
 
@@ -195,7 +193,7 @@ bool CStitchbedType::TemplateImport(ArchiveReader& archive, bool replace) {
 
 bool CStitchbedType::TemplateImport(bool replace) {
     const QString path =
-        chooseTemplateFile(platform::FileDialogKind::Open, u"TPL"_qs, kTemplatePathKey);
+        chooseTemplateFile(platform::FileDialogKind::Open, u"TPL"_qs, MainTemplatePath);
     if (path.isEmpty()) {
         return false;
     }
@@ -213,7 +211,7 @@ bool CStitchbedType::TemplateImport(bool replace) {
 
 bool CStitchbedType::TemplateExportDefault() {
     QString folder;
-    GetMainStringParameters(kTempPathKey, folder);
+    GetMainStringParameters(MainTempPath, folder);
     if (folder.isEmpty()) {
         folder = platform::userDataFolder();
     }

@@ -265,7 +265,7 @@ TEST_F(FuncLinePointEdit, BlankRowsAreBlankOrCopiedFunctionLinesAsTheDrawSetting
     const Cells funcLine = {"0000", "0000", "0123", "0456", "0000", "0000"};
     for (const bool copyFuncLine : {false, true}) {
         SCOPED_TRACE(copyFuncLine ? "copy function lines" : "blank");
-        SetDrawParameters(56, copyFuncLine ? 1 : 0);
+        SetDrawParameters(DrawCopyFuncLine, copyFuncLine ? 1 : 0);
         EditMachine machine;
         machine.add(u"VIEW_TYPE_FUNC_LINE"_qs, funcLine);
         const auto placed = machine.point({0, 2}, true, true, true, 2, {4, 6});

@@ -50,7 +50,7 @@ bool allCellsAre(const QImage& bitmap, std::uint8_t value) {
 class Shaping : public StartedStore {};
 
 TEST_F(Shaping, AppendsABlankKnitAndYarnCanvasOfTheChosenSize) {
-    SetMainParameters(13, 8);
+    SetMainParameters(MainBigGrid, 8);
     ShapedMachine machine(QSize(450, 600));
     machine.GetCanvasList()->push_back(std::make_unique<CanvasInfoTag>());
     ASSERT_TRUE(machine.Shaping());

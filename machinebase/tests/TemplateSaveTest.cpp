@@ -201,7 +201,7 @@ TEST_F(TemplateSaving, WithoutAFunctionLineCanvasNoFunctionLinesAreStored) {
 TEST_F(TemplateSaving, AFileNamedOnThePageGetsTheTemplateInsteadOfTheLibrary) {
     SaveMachine machine(&m_db);
     const QString startFolder = vektest::scratchFolder();
-    SetMainStringParameters(53, startFolder);
+    SetMainStringParameters(MainTpfPath, startFolder);
     const QString folder = vektest::scratchFolder();
     const QString path = folder + u"rib.TPF"_qs;
     answerPage({u"Rib"_qs, 2, true, false, true, path});
@@ -222,7 +222,7 @@ TEST_F(TemplateSaving, AFileNamedOnThePageGetsTheTemplateInsteadOfTheLibrary) {
     EXPECT_EQ(request.defaultSuffix, u"TPF"_qs);
     EXPECT_EQ(request.folder, startFolder);
     QString kept;
-    GetMainStringParameters(53, kept);
+    GetMainStringParameters(MainTpfPath, kept);
     EXPECT_EQ(kept, folder);
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }

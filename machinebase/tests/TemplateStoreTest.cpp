@@ -348,7 +348,7 @@ TEST_F(TemplateStore, DeletingRewritesTheDefaultFileInTheUserFolder) {
 
     const QString tempFolder = vektest::scratchFolder() + u"temp"_qs;
     ASSERT_TRUE(QDir().mkpath(tempFolder));
-    SetMainStringParameters(39, tempFolder);
+    SetMainStringParameters(MainTempPath, tempFolder);
     EXPECT_TRUE(machine.TemplateDelete(3)) << "standard templates are deleted too";
     EXPECT_EQ(vektest::readFile(tempFolder + u"/DEFAULT_V.TPL"_qs), afterDelete)
         << "the missing slash is added";
@@ -380,7 +380,7 @@ TEST_F(TemplateStore, TheCommandsAskForTheFileAndKeepItsFolder) {
     EXPECT_EQ(request.defaultSuffix, u"TPL"_qs);
     EXPECT_EQ(vektest::readFile(path), expectedExport(0x405));
     QString kept;
-    GetMainStringParameters(45, kept);
+    GetMainStringParameters(MainTemplatePath, kept);
     EXPECT_EQ(kept, folder);
 
     vektest::presenter().scriptFile(path);

@@ -19,15 +19,9 @@ FloatEdit::FloatEdit(int decimals, bool negatives, QWidget* parent)
               .negatives = negatives,
               .characters = prefsmith::localeCharacters()} {}
 
-namespace {
-
-constexpr int kMainCalculator = 20;
-
-}  // namespace
-
 void FloatEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
-    if (m_calculatorAllowed && GetMainParameters(kMainCalculator) != 0) {
+    if (m_calculatorAllowed && GetMainParameters(MainCalculator) != 0) {
         DoStandardCalculator(this, 0, -1);
     }
 }

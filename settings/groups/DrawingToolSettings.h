@@ -8,6 +8,36 @@
 // The last-used options of the pattern editor's drawing and editing tools, one
 // settings group per tool.
 
+// The named keys of the Draw group. Numbered names share one stored value
+// (DrawMirror1 and DrawMirror2 are both "Mirror") but are cached apart, so
+// writers set all of a set. Every other key has no name and the default 1.
+enum DrawSettings : int {
+    DrawSelection = 13,   // the tracker style of a range
+    DrawSingleCopy = 17,  // non-zero: cell ranges, else drawing objects
+    DrawLineCopy = 18,
+    DrawMatrixCopy = 19,
+    DrawMirror1 = 21,
+    DrawMirror2 = 22,
+    DrawInsertRowNumber1 = 32,
+    DrawInsertRowNumber2 = 33,
+    DrawInsertColNumber1 = 34,
+    DrawInsertColNumber2 = 35,
+    DrawDeleteRowNumber = 36,
+    DrawDeleteColNumber = 37,
+    DrawBorderNumber1 = 38,
+    DrawBorderNumber2 = 39,
+    DrawBorderNumber3 = 40,
+    DrawBorderNumber4 = 41,
+    DrawBorderNumber5 = 42,
+    DrawDeleteOnHide = 51,
+    DrawEnabledEmbed = 52,
+    DrawHideRange = 53,
+    DrawSelectionColor = 54,  // the colour of range and magic-wand marks
+    DrawInsertEqualDelete = 55,
+    DrawCopyFuncLine = 56,
+    DrawPastePoint = 57,
+};
+
 namespace prefsmith {
 
 // The groups' key tables, read and written through the functions below.
@@ -34,8 +64,6 @@ VEK_EXPORT extern const SettingsGroup shadowGroup;
 
 }  // namespace prefsmith
 
-// Draw: keys that share a value name (21 and 22; 32 and 33; 34 and 35; 38 to
-// 42) share the stored value but are cached apart, so writers set all of a set.
 VEK_EXPORT int GetDrawParameters(int key);
 VEK_EXPORT void SetDrawParameters(int key, int value);
 

@@ -10,11 +10,8 @@
 namespace prefsmith {
 namespace {
 
-constexpr int kMainIconMode = 69;
-constexpr int kHintScale = 1;
-
 bool bigIcons() {
-    return GetMainParameters(kMainIconMode) != 0;
+    return GetMainParameters(MainIconMode) != 0;
 }
 
 // The default QLocale follows the system locale unless the program has set
@@ -143,7 +140,7 @@ constexpr KeyName kHintNames[] = {
 
 constexpr IntDefault kHintDefaults[] = {
     {0, 1},
-    {kHintScale, 0, hintScale},
+    {HintScale, 0, hintScale},
     {2, 1},
     {3, 1},
 };
@@ -187,15 +184,15 @@ int GetMainIconSize(int iconMode, bool large) {
 }
 
 void CheckHintScale() {
-    const int scale = GetHintParameters(prefsmith::kHintScale);
+    const int scale = GetHintParameters(prefsmith::HintScale);
     if (scale == 0) {
         return;
     }
-    const int defaultScale = prefsmith::intDefault(prefsmith::hintGroup, prefsmith::kHintScale);
+    const int defaultScale = prefsmith::intDefault(prefsmith::hintGroup, prefsmith::HintScale);
     // Neither above the default nor above the large icon size of the mode.
     const int limit =
-        std::min(defaultScale, GetMainIconSize(GetMainParameters(prefsmith::kMainIconMode), true));
+        std::min(defaultScale, GetMainIconSize(GetMainParameters(prefsmith::MainIconMode), true));
     if (scale > limit) {
-        SetHintParameters(prefsmith::kHintScale, defaultScale);
+        SetHintParameters(prefsmith::HintScale, defaultScale);
     }
 }

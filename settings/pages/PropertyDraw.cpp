@@ -16,19 +16,11 @@
 namespace {
 
 // Draw keys. Pairs and runs that share one stored name are written together.
-constexpr int kSelection = 13;
-constexpr std::initializer_list<int> kMirror = {21, 22};
-constexpr std::initializer_list<int> kInsertRows = {32, 33};
-constexpr std::initializer_list<int> kInsertCols = {34, 35};
-constexpr int kDeleteRows = 36;
-constexpr int kDeleteCols = 37;
-constexpr std::initializer_list<int> kBorder = {38, 39, 40, 41, 42};
-constexpr int kDeleteOnHide = 51;
-constexpr int kHideRange = 53;
-constexpr int kSelectionColor = 54;
-constexpr int kInsertEqualDelete = 55;
-constexpr int kCopyFuncLine = 56;
-constexpr int kPastePoint = 57;
+constexpr std::initializer_list<int> kMirror = {DrawMirror1, DrawMirror2};
+constexpr std::initializer_list<int> kInsertRows = {DrawInsertRowNumber1, DrawInsertRowNumber2};
+constexpr std::initializer_list<int> kInsertCols = {DrawInsertColNumber1, DrawInsertColNumber2};
+constexpr std::initializer_list<int> kBorder = {
+    DrawBorderNumber1, DrawBorderNumber2, DrawBorderNumber3, DrawBorderNumber4, DrawBorderNumber5};
 
 // Move keys.
 constexpr int kUpDown = 0;
@@ -51,18 +43,18 @@ CPropertyDraw::CPropertyDraw(QWidget* parent)
     : BoundPage(u"Draw"_qs, parent),
       m_insertRowValue(GetDrawParameters(*kInsertRows.begin())),
       m_insertColValue(GetDrawParameters(*kInsertCols.begin())),
-      m_deleteRowValue(GetDrawParameters(kDeleteRows)),
-      m_deleteColValue(GetDrawParameters(kDeleteCols)),
+      m_deleteRowValue(GetDrawParameters(DrawDeleteRowNumber)),
+      m_deleteColValue(GetDrawParameters(DrawDeleteColNumber)),
       m_borderValue(readRun(kBorder)),
-      m_equalValue(GetDrawParameters(kInsertEqualDelete)),
-      m_copyFuncLine(GetDrawParameters(kCopyFuncLine)),
+      m_equalValue(GetDrawParameters(DrawInsertEqualDelete)),
+      m_copyFuncLine(GetDrawParameters(DrawCopyFuncLine)),
       m_upDownValue(GetMoveParameters(kUpDown)),
       m_leftRightValue(GetMoveParameters(kLeftRight)),
-      m_selection(GetDrawParameters(kSelection)),
-      m_selectionColorValue(GetDrawParameters(kSelectionColor)),
-      m_pastePoint(GetDrawParameters(kPastePoint)),
-      m_deleteOnHide(GetDrawParameters(kDeleteOnHide)),
-      m_hideRange(GetDrawParameters(kHideRange)),
+      m_selection(GetDrawParameters(DrawSelection)),
+      m_selectionColorValue(GetDrawParameters(DrawSelectionColor)),
+      m_pastePoint(GetDrawParameters(DrawPastePoint)),
+      m_deleteOnHide(GetDrawParameters(DrawDeleteOnHide)),
+      m_hideRange(GetDrawParameters(DrawHideRange)),
       m_mirror(GetDrawParameters(*kMirror.begin())),
       m_insertRows(prefsmith::newNumberEdit()),
       m_insertCols(prefsmith::newNumberEdit()),
@@ -196,18 +188,18 @@ bool CPropertyDraw::OnApply() {
     }
     writeRun(kInsertRows, m_insertRowValue);
     writeRun(kInsertCols, m_insertColValue);
-    SetDrawParameters(kDeleteRows, m_deleteRowValue);
-    SetDrawParameters(kDeleteCols, m_deleteColValue);
+    SetDrawParameters(DrawDeleteRowNumber, m_deleteRowValue);
+    SetDrawParameters(DrawDeleteColNumber, m_deleteColValue);
     writeRun(kBorder, m_borderValue);
-    SetDrawParameters(kInsertEqualDelete, m_equalValue);
-    SetDrawParameters(kCopyFuncLine, m_copyFuncLine);
+    SetDrawParameters(DrawInsertEqualDelete, m_equalValue);
+    SetDrawParameters(DrawCopyFuncLine, m_copyFuncLine);
     SetMoveParameters(kUpDown, m_upDownValue);
     SetMoveParameters(kLeftRight, m_leftRightValue);
     writeRun(kMirror, m_mirror);
-    SetDrawParameters(kDeleteOnHide, m_deleteOnHide);
-    SetDrawParameters(kSelection, m_selection);
-    SetDrawParameters(kHideRange, m_hideRange);
-    SetDrawParameters(kSelectionColor, m_selectionColorValue);
-    SetDrawParameters(kPastePoint, m_pastePoint);
+    SetDrawParameters(DrawDeleteOnHide, m_deleteOnHide);
+    SetDrawParameters(DrawSelection, m_selection);
+    SetDrawParameters(DrawHideRange, m_hideRange);
+    SetDrawParameters(DrawSelectionColor, m_selectionColorValue);
+    SetDrawParameters(DrawPastePoint, m_pastePoint);
     return true;
 }

@@ -5,12 +5,6 @@
 #include <QPainter>
 #include <QRect>
 
-namespace {
-
-constexpr int kMainIconMode = 69;
-
-}  // namespace
-
 void CCustomToolTipCtrl::SetImages(int key, const std::vector<QPixmap>& images) {
     if (key == m_nImagesKey || key < 1) {
         return;
@@ -24,7 +18,7 @@ void CCustomToolTipCtrl::SetImages(int key, const std::vector<QPixmap>& images) 
 }
 
 QSize CCustomToolTipCtrl::GetIconSize() const {
-    const int side = GetMainIconSize(GetMainParameters(kMainIconMode), true);
+    const int side = GetMainIconSize(GetMainParameters(MainIconMode), true);
     return {side, side};
 }
 

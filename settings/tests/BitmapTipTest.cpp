@@ -95,9 +95,9 @@ using CustomToolTip = StartedStore;
 
 TEST_F(CustomToolTip, IconSizeFollowsTheSettingAndImagesCopyOncePerKey) {
     CCustomToolTipCtrl tip;
-    SetMainParameters(69, 0);
+    SetMainParameters(MainIconMode, 0);
     EXPECT_EQ(tip.GetIconSize(), QSize(20, 20));
-    SetMainParameters(69, 1);
+    SetMainParameters(MainIconMode, 1);
     EXPECT_EQ(tip.GetIconSize(), QSize(32, 32));
 
     std::vector<QPixmap> images(3, QPixmap(16, 16));

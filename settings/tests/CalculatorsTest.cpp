@@ -112,10 +112,10 @@ TEST_F(FloatEditCalculator, DoubleClickOpensTheKeypadWhenAllowedAndSwitchedOn) {
         QCoreApplication::sendEvent(&edit, &click);
         return edit.findChild<CStandardCalculatorPopup*>() != nullptr;
     };
-    SetMainParameters(20, 0);
+    SetMainParameters(MainCalculator, 0);
     FloatEdit off(2, false);
     EXPECT_FALSE(doubleClick(off));
-    SetMainParameters(20, 1);
+    SetMainParameters(MainCalculator, 1);
     FloatEdit notAllowed(2, false);
     notAllowed.setCalculatorAllowed(false);
     EXPECT_FALSE(doubleClick(notAllowed));

@@ -27,7 +27,7 @@ protected:
 
     QString mainLanguage() {
         QString value;
-        GetMainStringParameters(5, value);
+        GetMainStringParameters(MainLanguage, value);
         return value;
     }
 
@@ -146,7 +146,7 @@ TEST_F(MainSettingsTest, LanguageDefaultFollowsTheLocaleAtEveryReadUntilOneIsSto
     }
     EXPECT_FALSE(registry().readString(kMainKey, u"Language"_qs).found());
 
-    SetMainStringParameters(5, u"Japan"_qs);
+    SetMainStringParameters(MainLanguage, u"Japan"_qs);
     QLocale::setDefault(QLocale(QLocale::Russian));
     EXPECT_EQ(mainLanguage(), u"Japan"_qs);
 }
@@ -155,19 +155,19 @@ TEST_F(MainSettingsTest, IconModeSetsWidthAndScaleDefaultsWhichAreCachedLikeStor
     ASSERT_TRUE(registry().writeValue(kMainKey, u"Icon"_qs, 1u));
     workspace().SetRegistryBase(u"Elsewhere"_qs);
     // The scale is read first, so the icon mode is read from inside the Hint group.
-    EXPECT_EQ(GetHintParameters(1), 24);
-    EXPECT_EQ(GetMainParameters(22), 170);
+    EXPECT_EQ(GetHintParameters(HintScale), 24);
+    EXPECT_EQ(GetMainParameters(MainSketchkitWidth), 170);
     EXPECT_EQ(workspace().GetRegistryBase(), u"Elsewhere"_qs);
 
-    SetMainParameters(69, 0);
-    EXPECT_EQ(GetMainParameters(22), 170);
-    EXPECT_EQ(GetHintParameters(1), 24);
+    SetMainParameters(MainIconMode, 0);
+    EXPECT_EQ(GetMainParameters(MainSketchkitWidth), 170);
+    EXPECT_EQ(GetHintParameters(HintScale), 24);
     EXPECT_FALSE(registry().readDword(kMainKey, u"SketchkitWidth"_qs).found());
     EXPECT_FALSE(registry().readDword(kHintKey, u"Scale"_qs).found());
 
     StopPrefsmith();
-    EXPECT_EQ(GetMainParameters(22), 120);
-    EXPECT_EQ(GetHintParameters(1), 18);
+    EXPECT_EQ(GetMainParameters(MainSketchkitWidth), 120);
+    EXPECT_EQ(GetHintParameters(HintScale), 18);
 }
 
 TEST_F(MainSettingsTest, ViewCountWidthIsWorthTwoHundredTenPerSystemOfTheStoredMachine) {
@@ -179,7 +179,7 @@ TEST_F(MainSettingsTest, ViewCountWidthIsWorthTwoHundredTenPerSystemOfTheStoredM
         SCOPED_TRACE(entry.kind);
         startProcess(vektest::scratchFolder() + u"registry.json"_qs);
         ASSERT_TRUE(registry().writeValue(kVelmarKey, u"System"_qs, entry.kind));
-        EXPECT_EQ(GetMainParameters(26), entry.width);
+        EXPECT_EQ(GetMainParameters(MainViewCntWidth), entry.width);
         EXPECT_FALSE(registry().readDword(kMainKey, u"ViewCntWidth"_qs).found());
     }
 }
@@ -226,7 +226,7 @@ TEST_F(MainSettingsTest, CheckHintScalePutsATooBigScaleBackToItsDefault) {
         EXPECT_EQ(stored.found(), entry.after.has_value());
         if (entry.after) {
             EXPECT_EQ(static_cast<int>(stored.value), *entry.after);
-            EXPECT_EQ(GetHintParameters(1), *entry.after);
+            EXPECT_EQ(GetHintParameters(HintScale), *entry.after);
         }
     }
 }

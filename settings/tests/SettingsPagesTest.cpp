@@ -70,9 +70,9 @@ using SettingsPagesTest = StartedStore;
 
 // Main keys 9 to 11 are kept as "hidden" flags.
 TEST_F(SettingsPagesTest, AdvanceShowsAndStoresTheDisplayChecksInverted) {
-    SetMainParameters(9, 0);
-    SetMainParameters(10, 1);
-    SetMainParameters(12, 1);
+    SetMainParameters(MainSketchkit, 0);
+    SetMainParameters(MainWorkSpace, 1);
+    SetMainParameters(MainDisplayCross, 1);
     ShownPage<CPropertyMain> page;
     EXPECT_TRUE(controlOf<QCheckBox>(*page, 9).isChecked());
     EXPECT_FALSE(controlOf<QCheckBox>(*page, 10).isChecked());
@@ -83,9 +83,9 @@ TEST_F(SettingsPagesTest, AdvanceShowsAndStoresTheDisplayChecksInverted) {
     controlOf<QCheckBox>(*page, 10).click();
     EXPECT_TRUE(page.applyEnabled());
     ASSERT_TRUE(page->OnApply());
-    EXPECT_EQ(GetMainParameters(9), 1);
-    EXPECT_EQ(GetMainParameters(10), 0);
-    EXPECT_EQ(GetMainParameters(12), 1);
+    EXPECT_EQ(GetMainParameters(MainSketchkit), 1);
+    EXPECT_EQ(GetMainParameters(MainWorkSpace), 0);
+    EXPECT_EQ(GetMainParameters(MainDisplayCross), 1);
 }
 
 TEST_F(SettingsPagesTest, AdvanceTakesTheBoundsAndRefusesOneBeyondWithMessageAndFocus) {
@@ -107,9 +107,9 @@ TEST_F(SettingsPagesTest, AdvanceTakesTheBoundsAndRefusesOneBeyondWithMessageAnd
         edit(bound.key).setText(QString::number(bound.accepted));
     }
     ASSERT_TRUE(page->OnApply());
-    EXPECT_EQ(GetMainParameters(18), 30);
-    EXPECT_EQ(GetHintParameters(1), 32);
-    EXPECT_EQ(GetMainParameters(28), 8);
+    EXPECT_EQ(GetMainParameters(MainAutoSave), 30);
+    EXPECT_EQ(GetHintParameters(HintScale), 32);
+    EXPECT_EQ(GetMainParameters(MainUndoNumber), 8);
 
     for (const Bound& bound : bounds) {
         SCOPED_TRACE(bound.key);
@@ -122,7 +122,7 @@ TEST_F(SettingsPagesTest, AdvanceTakesTheBoundsAndRefusesOneBeyondWithMessageAnd
         EXPECT_TRUE(edit(bound.key).hasFocus());
         edit(bound.key).setText(QString::number(bound.accepted));
     }
-    EXPECT_EQ(GetMainParameters(18), 30) << "a refusal writes nothing";
+    EXPECT_EQ(GetMainParameters(MainAutoSave), 30) << "a refusal writes nothing";
 }
 
 TEST_F(SettingsPagesTest, AdvanceTakesAnEmptyPathOrAFolderButNotAFile) {
@@ -136,7 +136,7 @@ TEST_F(SettingsPagesTest, AdvanceTakesAnEmptyPathOrAFolderButNotAFile) {
     page->tempPath().setText(vektest::scratchFolder());
     EXPECT_TRUE(page->OnApply());
     QString stored;
-    GetMainStringParameters(39, stored);
+    GetMainStringParameters(MainTempPath, stored);
     EXPECT_EQ(stored, page->tempPath().text());
 }
 
@@ -146,7 +146,7 @@ TEST_F(SettingsPagesTest, AdvanceRefusesAnAuxSensitivityAboveOneHundred) {
     EXPECT_FALSE(page->OnApply());
     controlOf<QLineEdit>(*page, 62).setText(u"100"_qs);
     EXPECT_TRUE(page->OnApply());
-    EXPECT_EQ(GetMainParameters(62), 100);
+    EXPECT_EQ(GetMainParameters(MainAuxSensitive), 100);
 }
 
 TEST_F(SettingsPagesTest, AdvanceShowsTheRestartNoticeAtEveryChangeOfItsThreeOptions) {
@@ -163,7 +163,7 @@ TEST_F(SettingsPagesTest, AdvanceShowsTheRestartNoticeAtEveryChangeOfItsThreeOpt
 }
 
 TEST_F(SettingsPagesTest, AdvanceColourButtonsTakeAChosenColourAndIgnoreACancel) {
-    SetMainParameters(14, 0x0000FF);
+    SetMainParameters(MainSmallGridColor, 0x0000FF);
     ShownPage<CPropertyMain> page;
     auto& button = controlOf<CColorButton>(*page, 14);
     EXPECT_EQ(button.GetButtonColor(), 0x0000FFu);
@@ -182,7 +182,7 @@ TEST_F(SettingsPagesTest, AdvanceColourButtonsTakeAChosenColourAndIgnoreACancel)
     button.click();
     EXPECT_TRUE(page.applyEnabled());
     ASSERT_TRUE(page->OnApply());
-    EXPECT_EQ(GetMainParameters(14), 0x030201);
+    EXPECT_EQ(GetMainParameters(MainSmallGridColor), 0x030201);
 }
 
 TEST_F(SettingsPagesTest, AdvanceBrowsesForTheTemporaryPathWithoutMarkingThePage) {
@@ -200,8 +200,8 @@ TEST_F(SettingsPagesTest, AdvanceBrowsesForTheTemporaryPathWithoutMarkingThePage
 }
 
 TEST_F(SettingsPagesTest, DrawCouplesInsertAndDeleteCountsWhileEqualIsChecked) {
-    SetDrawParameters(55, 1);
-    SetDrawParameters(34, 2);
+    SetDrawParameters(DrawInsertEqualDelete, 1);
+    SetDrawParameters(DrawInsertColNumber1, 2);
     ShownPage<CPropertyDraw> page;
     page->insertRows().setText(u"5"_qs);
     EXPECT_EQ(page->deleteRows().text(), u"5"_qs);
@@ -220,11 +220,11 @@ TEST_F(SettingsPagesTest, DrawCouplesInsertAndDeleteCountsWhileEqualIsChecked) {
     for (const int key : {32, 33}) {
         EXPECT_EQ(GetDrawParameters(key), 6);
     }
-    EXPECT_EQ(GetDrawParameters(37), 8);
+    EXPECT_EQ(GetDrawParameters(DrawDeleteColNumber), 8);
 }
 
 TEST_F(SettingsPagesTest, DrawRefusesACountOfZeroWithItsMessageAndWritesBorderRuns) {
-    SetDrawParameters(55, 0);
+    SetDrawParameters(DrawInsertEqualDelete, 0);
     ShownPage<CPropertyDraw> page;
     const std::vector<std::pair<QLineEdit*, QString>> counts = {
         {&page->insertRows(), u"please input insert rows"_qs},

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "machinebase/MainWindowMessages.h"
+#include "platform/support/Export.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+class QObject;
+
+// The messages of MainWindowMessages.h as a machine type sends them: each
+// function packs its arguments into the message's parameters, so no sender
+// casts a pointer.
+namespace stitchbed {
+
+// Tells `window` that the pattern compiled to `path`.
+VEK_EXPORT void SendPatternCompiled(QObject* window, const QString& path, int flag = 0);
+VEK_EXPORT void SendPasteCanvas(QObject* mainWindow, const QImage* canvas,
+                                const QString& viewType);
+VEK_EXPORT void SendSelectFuncIndicator(QObject* mainWindow, int entry);
+VEK_EXPORT void SendPasteBitmap(QObject* mainWindow, const BitmapPasteTag& paste);
+// The main window takes `bitmap`, whatever it does with it.
+VEK_EXPORT void SendPasteFuncBitmap(QObject* mainWindow, std::unique_ptr<QImage> bitmap,
+                                    const FuncLinePasteTag& where);
+VEK_EXPORT void SendExpandKnit(QObject* mainWindow, std::list<BitmapInfoTag>& bitmaps,
+                               bool askToSave);
+VEK_EXPORT void SendStopViewBlink(QObject* mainWindow);
+VEK_EXPORT void SendSetFrameState(QObject* mainWindow, std::uint32_t reminderBits);
+VEK_EXPORT void SendSetModified(QObject* mainWindow);
+// Runs the main window's `command`; `path` takes the active document's path
+// afterwards. True when the command was carried out.
+VEK_EXPORT bool SendCommand(QObject* mainWindow, std::uintptr_t command, QString& path);
+
+}  // namespace stitchbed
