@@ -184,15 +184,15 @@ int GetMainIconSize(int iconMode, bool large) {
 }
 
 void CheckHintScale() {
-    const int scale = GetHintParameters(prefsmith::HintScale);
+    const int scale = GetHintParameters(HintScale);
     if (scale == 0) {
         return;
     }
-    const int defaultScale = prefsmith::intDefault(prefsmith::hintGroup, prefsmith::HintScale);
+    const int defaultScale = prefsmith::intDefault(prefsmith::hintGroup, HintScale);
     // Neither above the default nor above the large icon size of the mode.
     const int limit =
-        std::min(defaultScale, GetMainIconSize(GetMainParameters(prefsmith::MainIconMode), true));
+        std::min(defaultScale, GetMainIconSize(GetMainParameters(MainIconMode), true));
     if (scale > limit) {
-        SetHintParameters(prefsmith::HintScale, defaultScale);
+        SetHintParameters(HintScale, defaultScale);
     }
 }
