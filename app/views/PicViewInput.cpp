@@ -2,7 +2,6 @@
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
 #include "drawing/ViewSettingKeys.h"
-#include "drawing/tools/Sketchkit.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/boxes/KeyNumber.h"
 #include "settings/groups/MainSettings.h"
@@ -131,9 +130,7 @@ void CPicView::TrackMouse(QPoint client, Qt::MouseButtons buttons) {
         frame->SetCurrentColorPane(static_cast<std::uint8_t>(code));
     }
     QSize drawn(0, 0);
-    if (sketchkit::CSketchkit* tool = sketchkit::FindTool(sketchkit::CSketchkit::CurrentShape())) {
-        tool->GetDrawSize(*this, drawn);
-    }
+    GetDrawSize(drawn);
     frame->SetSelectionSizePane(drawn.width(), drawn.height());
     QString text;
     machine->GetCurPtInfo(cell, GetPageIndex(), text);
@@ -214,6 +211,9 @@ bool CPicView::wheelOverCells(Qt::KeyboardModifiers modifiers, int delta) {
 void CPicView::keyPressEvent(QKeyEvent* event) {
     CTarvexDoc* document = GetTarvexDoc();
     FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;
+    if (frame != nullptr && frame->RunUserShortcut(event->keyCombination())) {
+        return;
+    }
     // A digit that no shortcut took is part of a colour number.
     if (const std::optional<int> digit = GetKeyNumber(*event); digit && frame != nullptr) {
         frame->TypeColorDigit(*digit);
@@ -240,10 +240,14 @@ void CPicView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up:
         case Qt::Key_Right:
         case Qt::Key_Down:
-            if (sketchkit::CSketchkit* tool =
-                    sketchkit::FindTool(sketchkit::CSketchkit::CurrentShape())) {
-                tool->MoveSelection(*this, event->key());
-            }
+            MoveSelection(event->key());
+            return;
+        case Qt::Key_Escape:
+            OnEditCancel();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OnEmbedObjects();
             return;
         default:
             CNetworkView::keyPressEvent(event);
