@@ -833,6 +833,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Copy', 'Copy', '复制'),
     (0, '&Paste', '&Paste', '粘贴(&P)'),
     (0, 'Paste', 'Paste', '粘贴'),
+    (0, 'P&roperties', 'P&roperties', '属性(&R)'),
     (0, 'Align Center', 'Align Center', '水平居中'),
     (0, 'Align Top', 'Align Top', '顶端对齐'),
     (0, 'Align Middle', 'Align Middle', '垂直居中'),

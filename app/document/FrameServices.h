@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeyCombination>
+
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -103,6 +105,9 @@ public:
     virtual void SelectViewToolCtrl(std::uint32_t ctrlCommand) = 0;
     // The view's tool fell back from one shape to another.
     virtual void SwitchToolButton(int oldShape, int newShape) = 0;
+    // Runs the command the user bound to `key` on the accelerator page;
+    // false when there is none.
+    virtual bool RunUserShortcut(QKeyCombination /*key*/) { return false; }
     // A tool's option dialog changed the pen and brush settings: the
     // drawing properties are built from them again.
     virtual void ChangePenBrush() = 0;

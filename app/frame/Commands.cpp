@@ -20,6 +20,7 @@ constexpr std::array kCommands = std::to_array<FrameCommand>({
     {57635, u"Cu&t", u"Cut", u"cut"},
     {57634, u"&Copy", u"Copy", u"copy"},
     {57637, u"&Paste", u"Paste", u"paste"},
+    {32914, u"P&roperties", u"Properties", u""},
     {32850, u"Align Left", u"Align Left", u"align-left"},
     {32851, u"Align Center", u"Align Center", u"align-center"},
     {32852, u"Align Right", u"Align Right", u"align-right"},

@@ -5,6 +5,7 @@
 #include "app/frame/Commands.h"
 #include "app/frame/CustomStatusBar.h"
 #include "app/frame/DocumentManager.h"
+#include "app/frame/EditCommands.h"
 #include "app/frame/MachineMenuBridge.h"
 #include "app/frame/MainMenuBar.h"
 #include "app/frame/MainToolBar.h"
@@ -21,9 +22,9 @@
 #include "app/workspace/DocTreeCtrl.h"
 #include "app/workspace/FuncLineTree.h"
 #include "app/workspace/NaviPicView.h"
-#include "app/workspace/SelectionEdits.h"
 #include "app/workspace/SketchkitWorkSpace.h"
 #include "app/workspace/WorkSpaceBar.h"
+#include "drawing/view/ObjectCommands.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "machinebase/StitchbedType.h"
@@ -101,6 +102,8 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     createColorSpace();
     createUndoCommands();
     createViewCommands();
+    createEditCommands();
+    LoadUserShortcuts();
     m_menuBar->CreateFromMenu(m_menus);
 
     m_timers = new FrameTimers(this);
@@ -390,6 +393,19 @@ void MainFrame::SelectViewToolCtrl(std::uint32_t ctrlCommand) {
 
 void MainFrame::SwitchToolButton(int oldShape, int newShape) {
     m_sketchkitWorkSpace->SwitchToolButton(oldShape, newShape);
+}
+
+bool MainFrame::RunUserShortcut(QKeyCombination key) {
+    const std::optional<std::uint16_t> command = m_userShortcuts.CommandFor(key);
+    if (!command) {
+        return false;
+    }
+    if (QAction* known = action(*command)) {
+        known->trigger();
+    } else {
+        SelectToolById(*command);
+    }
+    return true;
 }
 
 void MainFrame::showEvent(QShowEvent* event) {
@@ -701,7 +717,7 @@ void MainFrame::ChangePenBrush() {
     sketchkit::DrawObjPropTag properties = document->GetDrawObjProp();
     properties.lineWidth = static_cast<std::uint8_t>(lineWidth);
     document->SetDrawObjProp(properties);
-    ChangeSelectionLineWidth(*view, lineWidth);
+    sketchkit::OnLineWidth(*view, lineWidth);
 }
 
 void MainFrame::SetFillImage(CPicView& view, const QImage& source, const QList<QRgb>& palette,
@@ -770,6 +786,17 @@ void MainFrame::createViewCommands() {
     }
 }
 
+void MainFrame::createEditCommands() {
+    m_editCommands =
+        new EditCommands({.action = [this](std::uint32_t id) { return commandAction(id); },
+                          .activeView = [this] { return activeDocumentView(); }},
+                         this);
+    QMenu* edit = m_menus[1];
+    edit->addSeparator();
+    edit->addAction(action(EditCommands::kEditProperties));
+    connect(edit, &QMenu::aboutToShow, m_editCommands, &EditCommands::refresh);
+}
+
 QAction* MainFrame::commandAction(std::uint32_t id) {
     if (QAction* known = action(id)) {
         return known;
@@ -814,6 +841,7 @@ void MainFrame::OnOptions() {
     ChangePenBrush();
     m_timers->SetAutoSaveTimer();
     m_sketchkitWorkSpace->SetHideRange(GetDrawParameters(DrawHideRange) != 0);
+    LoadUserShortcuts();
 }
 
 }  // namespace tarvex

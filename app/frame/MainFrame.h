@@ -6,6 +6,7 @@
 #include "app/frame/PluginMessages.h"
 #include "app/frame/ReminderMask.h"
 #include "app/frame/StatusPanes.h"
+#include "app/frame/UserShortcuts.h"
 #include "app/workspace/ColorPaletteHost.h"
 #include "app/workspace/LentFillImages.h"
 #include "app/workspace/PenBrush.h"
@@ -37,6 +38,7 @@ class MainMenuBar;
 class MachineMenuBridge;
 class MainToolBar;
 class CUndoButton;
+class EditCommands;
 class UndoCommands;
 class ViewCommands;
 
@@ -98,6 +100,9 @@ public:
     void SelectViewTool(std::uint32_t command) override;
     void SelectViewToolCtrl(std::uint32_t ctrlCommand) override;
     void SwitchToolButton(int oldShape, int newShape) override;
+    bool RunUserShortcut(QKeyCombination key) override;
+    // The user's shortcut keys as the language database holds them now.
+    void LoadUserShortcuts() { m_userShortcuts = UserShortcuts::Load(); }
     // The colour palette and the fill images of the drawing tools.
     CColorWorkSpace& colorWorkSpace() const { return *m_colorWorkSpace; }
     void RestoreColorSelection() override;
@@ -197,6 +202,8 @@ private:
     void createUndoCommands();
     // The pattern view's commands, keys and menu entries.
     void createViewCommands();
+    // The commands of the selected drawing objects and Properties.
+    void createEditCommands();
     // The action of `id`, made when the frame has none.
     QAction* commandAction(std::uint32_t id);
     CPicView* activeDocumentView() const;
@@ -236,6 +243,8 @@ private:
 
     UndoCommands* m_undoCommands = nullptr;
     ViewCommands* m_viewCommands = nullptr;
+    EditCommands* m_editCommands = nullptr;
+    UserShortcuts m_userShortcuts;
     CUndoButton* m_undoButton = nullptr;
     CUndoButton* m_redoButton = nullptr;
 };

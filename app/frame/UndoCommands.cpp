@@ -1,12 +1,11 @@
 #include "app/frame/UndoCommands.h"
 
 #include "app/document/TarvexDoc.h"
+#include "app/frame/AfterInput.h"
 #include "app/views/PicView.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
 
 namespace tarvex {
 
@@ -17,7 +16,7 @@ UndoCommands::UndoCommands(QAction& undo, QAction& redo, ActiveView activeView, 
     m_redo.setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(&m_undo, &QAction::triggered, this, [this] { Undo(1); });
     connect(&m_redo, &QAction::triggered, this, [this] { Redo(1); });
-    QCoreApplication::instance()->installEventFilter(this);
+    new AfterInput([this] { refresh(); }, this);
     refresh();
 }
 
@@ -55,14 +54,6 @@ void UndoCommands::refresh() {
     const CPicView* view = m_activeView();
     m_undo.setEnabled(view != nullptr && view->CanUndo());
     m_redo.setEnabled(view != nullptr && view->CanRedo());
-}
-
-bool UndoCommands::eventFilter(QObject* watched, QEvent* event) {
-    // The edit ends while the event is handled, after this filter.
-    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) {
-        QMetaObject::invokeMethod(this, &UndoCommands::refresh, Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace tarvex

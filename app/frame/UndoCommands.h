@@ -30,9 +30,6 @@ public:
     // Enables the commands as the active view allows.
     void refresh();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void afterStep(CPicView& view);
 

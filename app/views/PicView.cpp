@@ -86,6 +86,32 @@ void CPicView::ChangePenBrush() {
     }
 }
 
+std::uint32_t CPicView::GetSketchkitId() const {
+    CTarvexDoc* document = GetTarvexDoc();
+    FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;
+    return frame != nullptr ? frame->GetSelectedToolId() : 0;
+}
+
+void CPicView::SetSketchkitId(std::uint32_t id) {
+    constexpr std::uint32_t kFirstToolCommand = 40100;
+    constexpr std::uint32_t kLastToolNumber = 99;
+    constexpr std::uint32_t kColorPickerTool = 40118;
+    constexpr std::uint32_t kTextTool = 40119;
+    CTarvexDoc* document = GetTarvexDoc();
+    FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;
+    if (frame == nullptr) {
+        return;
+    }
+    const std::uint32_t command = id <= kLastToolNumber ? kFirstToolCommand + id : id;
+    const std::uint32_t previous = frame->SelectToolById(command);
+    if (command == kColorPickerTool || command == kTextTool) {
+        OnToolLButtonDown(kLeftButton, GetOldScreenCrossPoint());
+    }
+    if (command == kColorPickerTool) {
+        frame->SelectToolById(previous);
+    }
+}
+
 void CPicView::OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                         sketchkit::CDrawObj* object) {
     CNetworkView::OnUpdate(sender, hint, object);

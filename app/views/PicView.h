@@ -48,6 +48,11 @@ public:
     void OnNotifyDrawShapeChange(int oldShape, int newShape) override;
     // The main window builds the drawing properties again.
     void ChangePenBrush() override;
+    // The tool box's tool: its command, or for `id` up to 99 command
+    // 40100 + id. "Color Picker" picks the colour under the cross and gives
+    // the tool before it back; "Text" starts a text there.
+    std::uint32_t GetSketchkitId() const override;
+    void SetSketchkitId(std::uint32_t id) override;
     void OnUpdate(sketchkit::DocumentView* sender, sketchkit::UpdateHint hint,
                   sketchkit::CDrawObj* object) override;
 

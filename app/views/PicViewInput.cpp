@@ -129,9 +129,7 @@ void CPicView::TrackMouse(QPoint client, Qt::MouseButtons buttons) {
         frame->SetCurrentColorPane(static_cast<std::uint8_t>(code));
     }
     QSize drawn(0, 0);
-    if (sketchkit::CSketchkit* tool = sketchkit::FindTool(sketchkit::CSketchkit::CurrentShape())) {
-        tool->GetDrawSize(*this, drawn);
-    }
+    GetDrawSize(drawn);
     frame->SetSelectionSizePane(drawn.width(), drawn.height());
     QString text;
     machine->GetCurPtInfo(cell, GetPageIndex(), text);
@@ -212,6 +210,9 @@ bool CPicView::wheelOverCells(Qt::KeyboardModifiers modifiers, int delta) {
 void CPicView::keyPressEvent(QKeyEvent* event) {
     CTarvexDoc* document = GetTarvexDoc();
     FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;
+    if (frame != nullptr && frame->RunUserShortcut(event->keyCombination())) {
+        return;
+    }
     // A digit that no shortcut took is part of a colour number.
     if (const std::optional<int> digit = GetKeyNumber(*event); digit && frame != nullptr) {
         frame->TypeColorDigit(*digit);
@@ -238,10 +239,14 @@ void CPicView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up:
         case Qt::Key_Right:
         case Qt::Key_Down:
-            if (sketchkit::CSketchkit* tool =
-                    sketchkit::FindTool(sketchkit::CSketchkit::CurrentShape())) {
-                tool->MoveSelection(*this, event->key());
-            }
+            MoveSelection(event->key());
+            return;
+        case Qt::Key_Escape:
+            OnEditCancel();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OnEmbedObjects();
             return;
         default:
             CNetworkView::keyPressEvent(event);

@@ -3,7 +3,7 @@
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
 #include "app/workspace/ColorPaletteHost.h"
-#include "app/workspace/SelectionEdits.h"
+#include "drawing/view/ObjectCommands.h"
 #include "machinebase/MachineRecords.h"
 #include "machinebase/StitchbedType.h"
 #include "settings/calculators/CalculatorDlg.h"
@@ -150,7 +150,7 @@ void CColorWorkSpace::ApplyColour(int colour) {
     properties.colourIndex = static_cast<std::uint8_t>(colour);
     properties.colour = item->clrValue;
     document->SetDrawObjProp(properties);
-    ChangeSelectionColour(*view, item->clrValue);
+    sketchkit::OnSelectObjectColor(*view, item->clrValue);
     if (stitchbed::CStitchbedType* machine = document->GetStitchbed()) {
         machine->SetCurrentColor(item->byIndex);
     }

@@ -66,14 +66,6 @@ bool suitsPage(const stitchbed::ToolBarInfoTag& bar, const QString& pageType) {
     return bar.strViewType == pageType || bar.strViewType == u"VIEW_TYPE_ALL"_qs;
 }
 
-// The tool of the current shape edits its options, when it has any.
-void openToolOptions(CPicView& view) {
-    sketchkit::CSketchkit* tool = sketchkit::FindTool(sketchkit::CSketchkit::CurrentShape());
-    if (tool != nullptr && tool->CanEditProperties(view)) {
-        tool->OnEditProperties(view);
-    }
-}
-
 }  // namespace
 
 CSketchkitWorkSpace::CSketchkitWorkSpace(Frame frame, QWidget* parent)
@@ -289,7 +281,7 @@ bool CSketchkitWorkSpace::OnShowToolboxMenu(QPoint /*globalPosition*/, int page,
     OnClickTool(page, index);
     CPicView* view = document->GetActivePicView();
     if (page == kDrawPage && view != nullptr && !Refuses(*document, index)) {
-        openToolOptions(*view);
+        view->DoEditProperties();
     }
     return true;
 }

@@ -269,6 +269,22 @@ CDrawObj* CDrawDoc::MagicObjectAt(QPoint cell, int page, int attach) const {
     });
 }
 
+int CDrawDoc::GetPageObjectsCount(int page, int attach) const {
+    return static_cast<int>(
+        std::count_if(m_objects.begin(), m_objects.end(), [&](const auto& object) {
+            return object->IsOrdinaryObject() && object->IsOn(page, attach);
+        }));
+}
+
+CDrawObj* CDrawDoc::FindObjectAfter(const CDrawObj* object) const {
+    auto found = std::find_if(m_objects.begin(), m_objects.end(),
+                              [object](const auto& entry) { return entry.get() == object; });
+    if (found == m_objects.end() || ++found == m_objects.end()) {
+        return nullptr;
+    }
+    return found->get();
+}
+
 ItemPalette CDrawDoc::GetPalette(const QString& viewType) {
     const stitchbed::ColorItemMap* items = GetColorItemDefMap(viewType);
     return items ? ItemPalette(*items) : ItemPalette();

@@ -101,6 +101,12 @@ public:
     CDrawObj* ObjectAt(QPoint cell, int page, int attach) const;
     CDrawObj* RangeObjectAt(QPoint cell, int page, int attach) const;
     CDrawObj* MagicObjectAt(QPoint cell, int page, int attach) const;
+    // How many objects that are neither range nor magic-wand objects lie on
+    // the page and attach index.
+    int GetPageObjectsCount(int page, int attach) const;
+    // The object just above `object` in the stack; null for the topmost one
+    // or one the document does not list.
+    CDrawObj* FindObjectAfter(const CDrawObj* object) const;
 
     // Colours. Each look-up builds the palette from the colour items as they
     // are at the call, so that a changed item counts at once.

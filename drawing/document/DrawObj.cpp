@@ -4,6 +4,7 @@
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/DrawObjProp.h"
 #include "drawing/document/EditView.h"
+#include "drawing/properties/PropertiesSheet.h"
 #include "platform/archive/Archive.h"
 
 #include <QPainter>
@@ -413,6 +414,10 @@ void CDrawObj::Offset(int dx, int dy) {
 }
 
 void CDrawObj::Animate(CNetworkView& /*view*/) {}
+
+void CDrawObj::OnEditProperties(EditView& view) {
+    EditObjectProperties(*this, view.GetDialogParent());
+}
 
 void CDrawObj::SetTextColor(QRgb /*colour*/) {}
 

@@ -89,6 +89,11 @@ public:
     // Inside `cells`, counting a line as one cell wide or high.
     virtual bool IsInside(const platform::Rect& cells) const;
     virtual void MoveHandleTo(int handle, QPoint cell, bool square, EditView* view);
+    // Opening an object edits its properties.
+    virtual void OnOpen(EditView& view) { OnEditProperties(view); }
+    // The "Properties" sheet of the object's line and text; after OK the
+    // object takes what the pages show.
+    virtual void OnEditProperties(EditView& view);
     // A plain object of the same position, style and 8-bit image, on this
     // object's page; classes that must keep their own kind override it.
     virtual std::unique_ptr<CDrawObj> Clone() const;

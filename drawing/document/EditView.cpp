@@ -8,11 +8,29 @@
 #include "settings/groups/MainSettings.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace sketchkit {
 namespace {
 
-constexpr int kArrowMoveType = 61479;
+// Edits that stay open while more of the same follows: arrow-key moves and
+// style changes of the selection. The next press in the view ends them.
+constexpr int kLeftOpenTypes[] = {
+    61479,                       // arrow-key moves
+    61465, 61466,                // arrow caps
+    61467, 61468, 61469, 61480,  // colours
+    61470, 61471, 61472,         // line width and style, font
+};
+
+bool isLeftOpen(const CAction& action) {
+    return std::find(std::begin(kLeftOpenTypes), std::end(kLeftOpenTypes), action.GetType()) !=
+           std::end(kLeftOpenTypes);
+}
+
+bool objectsMayBeSelected() {
+    return GetDrawParameters(DrawEnabledEmbed) != 0;
+}
 
 CUndoManager& undoManager() {
     return CSketchkitApp::instance().GetUndoManager();
@@ -66,6 +84,69 @@ bool EditView::GetSymmetryRect(platform::Rect& cells) const {
     return true;
 }
 
+void EditView::Select(CDrawObj* object, bool add) {
+    if (!add) {
+        ClearSelection();
+    }
+    if (object != nullptr && !IsSelected(object) && objectsMayBeSelected()) {
+        m_selection.push_back(object);
+        InvalObj(*object);
+    }
+}
+
+void EditView::Deselect(CDrawObj* object) {
+    if (IsSelected(object)) {
+        InvalObj(*object);
+        Remove(object);
+    }
+}
+
+bool EditView::IsSelected(const CDrawObj* object) const {
+    return std::find(m_selection.begin(), m_selection.end(), object) != m_selection.end();
+}
+
+void EditView::Remove(const CDrawObj* object) {
+    std::erase(m_selection, object);
+}
+
+void EditView::ClearSelection() {
+    for (const CDrawObj* object : std::exchange(m_selection, {})) {
+        InvalObj(*object);
+    }
+}
+
+void EditView::SelectWithinRect(const QRect& client, bool add) {
+    if (!add) {
+        Select(nullptr, false);
+    }
+    const CDrawDoc* document = GetDocument();
+    if (document == nullptr) {
+        return;
+    }
+    const QPoint topLeft = ClientToDoc(client.topLeft());
+    const QPoint bottomRight = ClientToDoc(client.bottomRight() + QPoint(1, 1));
+    const platform::Rect cells{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
+    for (const auto& object : document->GetObjects()) {
+        if (object->IsInside(cells)) {
+            Select(object.get(), true);
+        }
+    }
+}
+
+void EditView::CloneSelection() {
+    CDrawDoc* document = GetDocument();
+    if (document == nullptr) {
+        return;
+    }
+    for (const CDrawObj* object : ObjectRefs(m_selection)) {
+        object->CloneInto(*document);
+    }
+}
+
+void EditView::OnZoomIn(float /*step*/, bool /*setCross*/) {}
+
+void EditView::OnZoomOut(float /*step*/, bool /*setCross*/) {}
+
 void EditView::StartAction(std::unique_ptr<CAction> action) {
     m_pending.Start(std::move(action));
 }
@@ -109,11 +190,7 @@ void EditView::OnEmbedObjects() {
     }
     const CDrawDoc* document = GetDocument();
     if (document == nullptr ||
-        std::none_of(document->GetObjects().begin(), document->GetObjects().end(),
-                     [this](const std::unique_ptr<CDrawObj>& object) {
-                         return object->GetPageIndex() == GetPageIndex() &&
-                                object->IsOrdinaryObject();
-                     })) {
+        document->GetPageObjectsCount(GetPageIndex(), GetAttachIndex()) == 0) {
         return;
     }
     StartAction(std::make_unique<CEmbedAction>(*this, kPairedActionType));
@@ -206,6 +283,51 @@ void EditView::EditCancel(bool removeRange) {
     }
 }
 
+void EditView::OnCancelEdit() {
+    EditCancel(false);
+    CSketchkit::SetCurrentShape(kShapeSelect);
+}
+
+bool EditView::CanEditProperties() {
+    CSketchkit* tool = FindTool(CSketchkit::CurrentShape());
+    return tool != nullptr && tool->CanEditProperties(*this);
+}
+
+void EditView::OnEditProperties() {
+    const CDrawDoc* document = GetDocument();
+    CSketchkit* tool = FindTool(CSketchkit::CurrentShape());
+    if (document != nullptr && document->GetEnabledDraw() && tool != nullptr) {
+        tool->OnEditProperties(*this);
+    }
+}
+
+void EditView::DoEditProperties() {
+    if (CanEditProperties()) {
+        FindTool(CSketchkit::CurrentShape())->OnEditProperties(*this);
+    }
+}
+
+void EditView::GetDrawSize(QSize& size) {
+    CSketchkit* tool = FindTool(CSketchkit::CurrentShape());
+    if (tool == nullptr || tool->GetDrawSize(*this, size) || size != QSize(0, 0)) {
+        return;
+    }
+    const CDrawDoc* document = GetDocument();
+    const CDrawObj* range =
+        document != nullptr ? document->GetRangeObject(GetPageIndex(), GetAttachIndex()) : nullptr;
+    if (range != nullptr && range->IsShown()) {
+        const platform::Rect cells = range->GetRect();
+        size = QSize(cells.right - cells.left, cells.bottom - cells.top);
+    }
+}
+
+void EditView::MoveSelection(int key) {
+    CSketchkit* tool = FindTool(CSketchkit::CurrentShape());
+    if (tool != nullptr && !m_selection.empty()) {
+        tool->MoveSelection(*this, key);
+    }
+}
+
 void EditView::CancelOwnEdit() {
     CSketchkit* tool = FindTool(CSketchkit::CurrentShape());
     if (tool != nullptr && tool->GetActiveView() == this) {
@@ -223,7 +345,7 @@ bool EditView::CanCancel() {
 
 void EditView::OnToolLButtonDown(unsigned flags, QPoint client) {
     TakeFocus();
-    if (ActionRuning() && m_pending.get()->GetType() == kArrowMoveType) {
+    if (ActionRuning() && isLeftOpen(*m_pending.get())) {
         m_pending.Finish();
     }
     toCurrentTool(*this, [&](CSketchkit& tool) { tool.OnLButtonDown(*this, flags, client); });

@@ -55,11 +55,23 @@ public:
     // The drawing properties of the document; the defaults without one.
     DrawObjPropTag GetDrawObjProp() const;
 
-    // The selected objects, which the view does not own.
-    virtual const ObjectRefs& GetSelection() const = 0;
-    // Selects `object`, added to the selection or replacing it.
-    virtual void Select(CDrawObj* object, bool add) = 0;
-    virtual void ClearSelection() = 0;
+    // The selected objects, which the view does not own. Objects are
+    // selected only while Draw setting "EnabledEmbed" keeps drawn objects
+    // as objects; otherwise they are cells as soon as they are finished.
+    const ObjectRefs& GetSelection() const { return m_selection; }
+    // Empties the selection unless `add`, then appends `object` (null for
+    // none) while objects may be selected.
+    void Select(CDrawObj* object, bool add);
+    void Deselect(CDrawObj* object);
+    bool IsSelected(const CDrawObj* object) const;
+    // Takes the object out of the selection without redrawing it.
+    void Remove(const CDrawObj* object);
+    void ClearSelection();
+    // Selects every object of the document that lies wholly inside the
+    // client rectangle, added to the selection or replacing it.
+    void SelectWithinRect(const QRect& client, bool add);
+    // Every selected object is cloned into the document; the selection stays.
+    void CloneSelection();
 
     // How many pastes in a row have been made: each lands further off.
     virtual int GetPasteCount() const = 0;
@@ -103,6 +115,15 @@ public:
     // and pastes nothing.
     virtual void StartFloatingPaste(const QImage& bitmap, QPoint hotSpot);
 
+    // The zoom steps of the selection tool's Ctrl and Shift clicks; the base
+    // view does not zoom.
+    virtual void OnZoomIn(float step, bool setCross);
+    virtual void OnZoomOut(float step, bool setCross);
+    // The command of the drawing tool chosen in the main program's tool box;
+    // the base view keeps none.
+    virtual std::uint32_t GetSketchkitId() const { return 0; }
+    virtual void SetSketchkitId(std::uint32_t /*id*/) {}
+
     // The pending edit: started by this view or its tool and not yet
     // finished or cancelled.
     CAction* GetPendingAction() const { return m_pending.get(); }
@@ -136,6 +157,22 @@ public:
     // Chooses the tool; nothing when only `hideRange` differs.
     virtual void SetSketchkit(int shape, bool keepTool, bool hideRange, bool embed);
     void EditCancel(bool removeRange);
+    // Esc: cancels the tool's edit; with nothing to cancel the page's range
+    // goes.
+    void OnEditCancel() { EditCancel(true); }
+    // Cancels the tool's edit and makes the selection tool current without
+    // telling the main program.
+    void OnCancelEdit();
+    bool CanEditProperties();
+    // The current tool's options, while the document lets the user draw.
+    void OnEditProperties();
+    // The current tool's options when it has any.
+    virtual void DoEditProperties();
+    // What the tool draws measures `size`; with nothing drawn, the page's
+    // shown range. Left alone without a tool.
+    void GetDrawSize(QSize& size);
+    // An arrow key moves the selected objects; nothing without any.
+    void MoveSelection(int key);
     // Cancels the current tool's edit only when it runs in this view: a
     // view that goes leaves the edits of other views alone.
     void CancelOwnEdit();
@@ -156,6 +193,7 @@ protected:
 
 private:
     PendingAction m_pending;
+    ObjectRefs m_selection;
 };
 
 }  // namespace sketchkit

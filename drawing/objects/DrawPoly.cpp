@@ -4,6 +4,7 @@
 #include "drawing/objects/ObjectHits.h"
 #include "drawing/objects/ObjectPaint.h"
 #include "drawing/objects/PolySplines.h"
+#include "drawing/properties/PropertiesSheet.h"
 #include "platform/archive/Archive.h"
 #include "settings/groups/MainSettings.h"
 
@@ -261,6 +262,10 @@ void CDrawPoly::MoveHandleTo(int handle, QPoint cell, bool /*square*/, EditView*
     }
     RecalcBounds(view);
     Invalidate();
+}
+
+void CDrawPoly::OnEditProperties(EditView& view) {
+    EditLookUndoably(*this, view, u"CDrawPoly::OnEditProperties err."_qs);
 }
 
 std::unique_ptr<CDrawObj> CDrawPoly::Clone() const {

@@ -63,6 +63,8 @@ public:
     // Of the same kind, points and style on the same page; without the copy
     // mode and the pictures.
     std::unique_ptr<CDrawObj> Clone() const override;
+    // "Properties": the line page alone, as one undoable "Editing" step.
+    void OnEditProperties(EditView& view) override;
     void Offset(int dx, int dy) override;
     void CopyProperties(const CDrawObj* other) override;
 

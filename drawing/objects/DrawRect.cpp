@@ -6,6 +6,7 @@
 #include "drawing/objects/ObjectHits.h"
 #include "drawing/objects/ObjectPaint.h"
 #include "drawing/objects/ThinOutline.h"
+#include "drawing/properties/PropertiesSheet.h"
 #include "platform/archive/Archive.h"
 
 #include <QPainter>
@@ -475,6 +476,10 @@ void CDrawRect::MoveHandleTo(int handle, QPoint cell, bool square, EditView* vie
     --moved.right;
     --moved.bottom;
     MoveTo(moved, view);
+}
+
+void CDrawRect::OnEditProperties(EditView& view) {
+    EditLookUndoably(*this, view, u"CDrawRect::OnEditProperties err."_qs);
 }
 
 std::unique_ptr<CDrawObj> CDrawRect::Clone() const {

@@ -55,6 +55,8 @@ public:
     void MoveHandleTo(int handle, QPoint cell, bool square, EditView* view) override;
     // Of the same kind and style, its dash values back at 1 and 0.
     std::unique_ptr<CDrawObj> Clone() const override;
+    // "Properties": the line page alone, as one undoable "Editing" step.
+    void OnEditProperties(EditView& view) override;
     void CopyProperties(const CDrawObj* other) override;
 
     // The object drawn into a picture of its position's size, after its

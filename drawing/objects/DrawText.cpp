@@ -4,6 +4,7 @@
 #include "drawing/document/ArchiveColour.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/EditView.h"
+#include "drawing/properties/PropertiesSheet.h"
 #include "platform/archive/Archive.h"
 
 #include <QFontMetricsF>
@@ -205,6 +206,10 @@ void CDrawText::MoveHandleTo(int handle, QPoint cell, bool square, EditView* vie
     }
     MoveTo(movedByHandle(handle, cell, square), view);
     RecalcSize(view);
+}
+
+void CDrawText::OnEditProperties(EditView& view) {
+    EditTextObject(*this, view.GetDialogParent());
 }
 
 std::unique_ptr<CDrawObj> CDrawText::Clone() const {

@@ -45,6 +45,8 @@ public:
     // as the base does and fits it to the text again.
     void MoveHandleTo(int handle, QPoint cell, bool square, EditView* view) override;
     std::unique_ptr<CDrawObj> Clone() const override;
+    // "Properties": the text and its format; no undo step.
+    void OnEditProperties(EditView& view) override;
     void CopyProperties(const CDrawObj* other) override;
     // Opaque `colour`.
     void SetTextColor(QRgb colour) override;

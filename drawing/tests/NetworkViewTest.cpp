@@ -424,6 +424,7 @@ TEST_F(NetworkView, ObjectsShowOverTheirCellsAndSelectedOnesShowTheirHandles) {
     EXPECT_EQ(canvas().pBitmap->pixelIndex(3, 3), patternAt(3, 3)) << "the cells stay as they are";
 
     SetDrawParameters(DrawSingleCopy, 0);  // object mode
+    SetDrawParameters(DrawEnabledEmbed, 1);
     m_view->Select(object, false);
     m_view->viewport()->repaint();
     frame = render();
@@ -437,6 +438,7 @@ TEST_F(NetworkView, ObjectsShowOverTheirCellsAndSelectedOnesShowTheirHandles) {
 // selection change would otherwise repaint an object the edit deleted.
 TEST_F(NetworkView, ObjectsTakenOutOfTheDocumentLeaveTheSelection) {
     show({20, 12}, 4.0f);
+    SetDrawParameters(DrawEnabledEmbed, 1);
     auto made =
         std::make_unique<drawtest::FilledObject>(platform::Rect{2, 2, 6, 6}, kItemColors[4]);
     sketchkit::CDrawObj* object = made.get();

@@ -3,6 +3,7 @@
 #include "drawing/tests/TestEditView.h"
 #include "drawing/tests/TestObjects.h"
 #include "drawing/undo/ObjectActions.h"
+#include "settings/groups/DrawingToolSettings.h"
 #include "settings/tests/StartedStore.h"
 
 #include <QMimeData>
@@ -17,7 +18,11 @@ using sketchkit::CDrawObj;
 
 class ObjectActions : public StartedStore {
 protected:
-    ObjectActions() { document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {40, 40}); }
+    // Drawn objects stay objects, so that the edits select them.
+    ObjectActions() {
+        document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {40, 40});
+        SetDrawParameters(DrawEnabledEmbed, 1);
+    }
 
     CDrawObj* add(const Rect& position, bool* destroyed = nullptr) {
         return document.Add(
@@ -48,7 +53,7 @@ TEST_F(ObjectActions, AnAddedObjectLeavesWithItsUndoAndGoesWithTheEdit) {
     CDrawObj* added = object.get();
     run(std::make_unique<sketchkit::CAddAction>(view, 61499, std::move(object)));
     EXPECT_EQ(stack(), std::vector<const CDrawObj*>{added});
-    EXPECT_EQ(view.selection, sketchkit::ObjectRefs{added});
+    EXPECT_EQ(view.GetSelection(), sketchkit::ObjectRefs{added});
     pending.Finish();
 
     undo().Undo(&document, 1);
@@ -113,7 +118,7 @@ TEST_F(ObjectActions, PastesInARowLandFurtherOffUntilOneIsUndone) {
     undo().Undo(&document, 1);
     EXPECT_EQ(view.pasteCount, 1);
     EXPECT_EQ(paste(), (Rect{20, 30, 22, 32}));
-    EXPECT_EQ(view.selection.size(), 1u);
+    EXPECT_EQ(view.GetSelection().size(), 1u);
 
     auto text = std::make_shared<QMimeData>();
     text->setText(u"not ours"_qs);
@@ -132,6 +137,8 @@ TEST_F(ObjectActions, StyleEditsSwapTheKeptValuesBothWays) {
     first->SetLineColor(0xFFAAAAAA);
     second->SetLineColor(0xFFAAAAAA);
     second->SetFillColor(0xFFBBBBBB);
+    EXPECT_FALSE(pending.get()->IsFinished()) << "open for more colour changes";
+    pending.Finish();
 
     undo().Undo(&document, 1);
     EXPECT_EQ(first->GetLineColor(), 0xFF111111);

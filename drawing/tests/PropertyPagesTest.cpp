@@ -1,4 +1,6 @@
 #include "drawing/objects/DrawPoly.h"
+#include "drawing/objects/DrawRect.h"
+#include "drawing/objects/DrawText.h"
 #include "drawing/pickers/ArrowPicker.h"
 #include "drawing/pickers/ColourPicker.h"
 #include "drawing/pickers/ColourPopupWnd.h"
@@ -9,7 +11,10 @@
 #include "drawing/properties/TextFormatPage.h"
 #include "drawing/properties/TextProperty.h"
 #include "drawing/tests/DialogTesting.h"
+#include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/PointerInput.h"
+#include "drawing/tests/TestEditView.h"
+#include "drawing/tests/ToolTesting.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/sheet/PropertySetting.h"
 #include "settings/tests/StartedStore.h"
@@ -314,6 +319,43 @@ TEST_F(PropertyPages, FormatPageWritesBorderAlignmentAndLook) {
     drawtest::control<QComboBox>(page, u"border").setCurrentIndex(3);
     page.WriteToObject(written);
     EXPECT_EQ(written.border, 3);
+}
+
+// A rectangle's sheet is one undoable step; a text's edits its text and
+// format in place.
+TEST_F(PropertyPages, ObjectsEditTheirPropertiesAsTheirKindSays) {
+    drawtest::TestDocument document;
+    document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {20, 20});
+    drawtest::TestEditView view(document);
+    CDrawObj& rect =
+        *document.Add(std::make_unique<sketchkit::CDrawRect>(platform::Rect{1, 1, 5, 5}), 0, -1);
+    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) { sheet.reject(); });
+    rect.OnEditProperties(view);
+    EXPECT_TRUE(drawtest::undoNames(view).isEmpty()) << "cancelled";
+
+    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+        EXPECT_EQ(sheet.GetPageCount(), 1);
+        drawtest::control<QSpinBox>(sheet, u"lineWidth").setValue(6);
+        sheet.button(CPropertySetting::IDOK)->click();
+    });
+    rect.OnEditProperties(view);
+    EXPECT_EQ(rect.GetLineWidth(), 6);
+    EXPECT_EQ(drawtest::undoNames(view), QStringList{u"Editing"_qs});
+    view.EditUndo(1);
+    EXPECT_EQ(rect.GetLineWidth(), 1);
+
+    sketchkit::CDrawText text(platform::Rect{0, 0, 10, 4});
+    text.SetText(u"old"_qs);
+    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+        EXPECT_EQ(sheet.GetPageCount(), 2);
+        drawtest::control<QPlainTextEdit>(sheet, u"text").setPlainText(u"new"_qs);
+        sheet.SetActivePage(1);
+        drawtest::control<QComboBox>(sheet, u"border").setCurrentIndex(0);
+        sheet.button(CPropertySetting::IDOK)->click();
+    });
+    text.OnEditProperties(view);
+    EXPECT_EQ(text.GetText(), u"new"_qs);
+    EXPECT_EQ(text.GetFrame(), sketchkit::CDrawText::kFrameRectangle);
 }
 
 }  // namespace

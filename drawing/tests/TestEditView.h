@@ -59,15 +59,6 @@ public:
     void InvalObj(const sketchkit::CDrawObj& object) override { invalidated.push_back(&object); }
     void TakeFocus() override { ++focused; }
 
-    const sketchkit::ObjectRefs& GetSelection() const override { return selection; }
-    void Select(sketchkit::CDrawObj* object, bool add) override {
-        if (!add) {
-            selection.clear();
-        }
-        selection.push_back(object);
-    }
-    void ClearSelection() override { selection.clear(); }
-
     int GetPasteCount() const override { return pasteCount; }
     void SetPasteCount(int count) override { pasteCount = count; }
     std::vector<std::unique_ptr<sketchkit::CDrawObj>> PasteNative(
@@ -99,6 +90,8 @@ public:
     QRect GetClientRect() const override { return clientRect; }
     void SetToolCursor(const QCursor& cursor) override { cursorShape = cursor.shape(); }
     void ChangePenBrush() override { ++penBrushChanges; }
+    void OnZoomIn(float step, bool setCross) override { zooms.emplace_back(step, setCross); }
+    void OnZoomOut(float step, bool setCross) override { zooms.emplace_back(-step, setCross); }
     void StartFloatingPaste(const QImage& bitmap, QPoint hotSpot) override {
         floatingPastes.push_back({bitmap, hotSpot});
     }
@@ -110,12 +103,14 @@ public:
 
     std::vector<Told> told;
     std::vector<const sketchkit::CDrawObj*> invalidated;
-    sketchkit::ObjectRefs selection;
     std::vector<std::unique_ptr<sketchkit::CDrawObj>> clipboardObjects;
     std::vector<std::pair<QPoint, QSize>> canvasSizeChanges;
     std::vector<QRgb> shieldColours;
     QColor colourZero{0x14, 0x14, 0x14};
     std::vector<std::pair<int, int>> shapeChanges;
+    // The zoom steps asked for, negative for zooming out, with their cross
+    // flags.
+    std::vector<std::pair<float, bool>> zooms;
     struct FloatingPaste {
         QImage bitmap;
         QPoint hotSpot;

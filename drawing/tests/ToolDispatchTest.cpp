@@ -107,7 +107,8 @@ TEST_F(ToolDispatch, ChoosingAToolComparesAllButTheHideRangeFlag) {
 TEST_F(ToolDispatch, UndoWaitsForTheRunningEditAndAClickFinishesAnArrowMove) {
     sketchkit::CDrawObj* object =
         document.Add(std::make_unique<drawtest::TestObject>(platform::Rect{1, 1, 3, 3}), 0, -1);
-    view.StartAction(std::make_unique<sketchkit::CMoveSingleAction>(view, *object));
+    view.StartAction(
+        std::make_unique<sketchkit::CMoveSingleAction>(view, sketchkit::ObjectRefs{object}));
     object->MoveTo({2, 1, 4, 3}, nullptr);
     EXPECT_TRUE(view.ActionRuning());
     EXPECT_FALSE(view.CanUndo());

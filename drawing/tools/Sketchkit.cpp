@@ -78,8 +78,7 @@ void CSketchkit::OnLButtonUp(EditView& view, unsigned /*flags*/, QPoint point) {
 }
 
 void CSketchkit::SetScrollAnchor(EditView& view, unsigned flags, QPoint point) {
-    m_anchorScroll = view.GetScrollPosition();
-    m_anchorPoint = point;
+    SetPanAnchor(view, point);
     m_flags = flags;
     m_downPoint = point;
     m_lastPoint = view.ClientToDoc(point);
@@ -87,14 +86,23 @@ void CSketchkit::SetScrollAnchor(EditView& view, unsigned flags, QPoint point) {
 
 void CSketchkit::OnMouseMove(EditView& view, unsigned flags, QPoint point) {
     if ((flags & EditView::kRightButton) != 0) {
-        const QPoint target = m_anchorScroll + m_anchorPoint - point;
-        view.ScrollToPosition({std::max(target.x(), 0), std::max(target.y(), 0)});
+        PanTo(view, point);
         SetDrawingCursor(view, point, kCursorPan);
     }
     if (view.ActionRuning() && GetMainParameters(MainFringeScroll) != 0) {
         scrollAtFringe(view, point);
     }
     m_lastPoint = view.ClientToDoc(point);
+}
+
+void CSketchkit::SetPanAnchor(EditView& view, QPoint point) {
+    m_anchorScroll = view.GetScrollPosition();
+    m_anchorPoint = point;
+}
+
+void CSketchkit::PanTo(EditView& view, QPoint point) const {
+    const QPoint target = m_anchorScroll + m_anchorPoint - point;
+    view.ScrollToPosition({std::max(target.x(), 0), std::max(target.y(), 0)});
 }
 
 void CSketchkit::scrollAtFringe(EditView& view, QPoint point) {

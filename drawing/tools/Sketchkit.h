@@ -88,6 +88,11 @@ protected:
     static void SetDrawingCursor(EditView& view, QPoint point, int cursorId);
     // Logs a tool's failure `text` at source `line`.
     static void LogToolError(int line, const QString& text);
+    // Panning: the view's scroll position and the client point that is to
+    // stay under the pointer, then the scroll that keeps it there (clamped
+    // at the origin).
+    void SetPanAnchor(EditView& view, QPoint point);
+    void PanTo(EditView& view, QPoint point) const;
 
     QPoint m_downPoint;
     unsigned m_flags = 0;

@@ -3,6 +3,7 @@
 #include "drawing/properties/PropertiesSheet.h"
 #include "drawing/tools/PointTools.h"
 #include "drawing/tools/RectTool.h"
+#include "drawing/tools/SelectTool.h"
 #include "drawing/tools/TextTool.h"
 
 #include <QHash>
@@ -42,6 +43,8 @@ constexpr int kToolShapes[] = {
 // the base behaviour: press, panning and the fall-back on a context request.
 std::unique_ptr<CSketchkit> makeTool(int shape) {
     switch (shape) {
+        case kShapeSelect:
+            return std::make_unique<CSelectTool>();
         case kShapePencil:
             return std::make_unique<CPencilTool>();
         case kShapePolygon:

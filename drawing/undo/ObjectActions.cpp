@@ -109,23 +109,9 @@ void CSizeAction::Swap() {
     GetDocument().UpdateAllViews(nullptr, UpdateHint::Object, &m_object);
 }
 
-CMoveSingleAction::CMoveSingleAction(EditView& view, CDrawObj& object)
-    : CMAction(view, 61479), m_object(object), m_position(object.GetRect()) {}
-
-void CMoveSingleAction::Undo() {
-    CMAction::Undo();
-    Swap();
-}
-
-void CMoveSingleAction::Redo() {
-    CMAction::Redo();
-    Swap();
-}
-
-void CMoveSingleAction::Swap() {
-    const platform::Rect current = m_object.GetRect();
-    m_object.MoveTo(m_position, nullptr);
-    m_position = current;
+CMoveSingleAction::CMoveSingleAction(EditView& view, const ObjectRefs& selection)
+    : CSelectionSwapAction(view, 61479, selection) {
+    KeepValues();
 }
 
 CMoveOneStepAction::CMoveOneStepAction(EditView& view, CDrawObj& object, bool forward)
@@ -159,14 +145,10 @@ void CMoveOneStepAction::Step(bool forward) {
 }
 
 CMoveStepsAction::CMoveStepsAction(EditView& view, CDrawObj& object, bool toFront)
-    : CMAction(view, 61464), m_object(object), m_toFront(toFront), m_successor(nullptr) {
-    const CDrawDoc::ObjectList& objects = GetDocument().GetObjects();
-    auto found = std::find_if(objects.begin(), objects.end(),
-                              [&](const auto& entry) { return entry.get() == &object; });
-    if (found != objects.end() && ++found != objects.end()) {
-        m_successor = found->get();
-    }
-}
+    : CMAction(view, 61464),
+      m_object(object),
+      m_toFront(toFront),
+      m_successor(GetDocument().FindObjectAfter(&object)) {}
 
 void CMoveStepsAction::Do() {
     CMAction::Do();
@@ -303,7 +285,7 @@ ObjectRefs CPasteAction::Pasted() const {
 }
 
 CFontAction::CFontAction(EditView& view, const ObjectRefs& selection)
-    : CFinishedSwapAction(view, 61472, selection) {
+    : CSelectionSwapAction(view, 61472, selection) {
     KeepValues();
 }
 
@@ -317,12 +299,12 @@ void CFontAction::Write(CDrawObj& object, const std::pair<CharFormat, platform::
 }
 
 CLineSizeAction::CLineSizeAction(EditView& view, const ObjectRefs& selection)
-    : CFinishedSwapAction(view, 61470, selection) {
+    : CSelectionSwapAction(view, 61470, selection) {
     KeepValues();
 }
 
 CLineStyleAction::CLineStyleAction(EditView& view, const ObjectRefs& selection)
-    : CFinishedSwapAction(view, 61471, selection) {
+    : CSelectionSwapAction(view, 61471, selection) {
     KeepValues();
 }
 
@@ -336,7 +318,7 @@ bool isColourType(int type) {
 }  // namespace
 
 CColorAction::CColorAction(EditView& view, int type, const ObjectRefs& selection)
-    : CFinishedSwapAction(view, type, isColourType(type) ? selection : ObjectRefs{}) {
+    : CSelectionSwapAction(view, type, isColourType(type) ? selection : ObjectRefs{}) {
     KeepValues();
 }
 
@@ -358,7 +340,7 @@ void CColorAction::Write(CDrawObj& object, const std::array<QRgb, 3>& colours) {
 }
 
 CArrowAction::CArrowAction(EditView& view, int type, const ObjectRefs& selection)
-    : CFinishedSwapAction(view, type, selection) {
+    : CSelectionSwapAction(view, type, selection) {
     KeepValues();
 }
 

@@ -85,20 +85,17 @@ private:
     QPoint m_point;
 };
 
-// Arrow-key moves of one object; it stays pending while the keys go on.
-class VEK_EXPORT CMoveSingleAction : public CMAction {
+// Arrow-key moves of the selected objects; it stays pending while the keys
+// go on.
+class VEK_EXPORT CMoveSingleAction : public CSelectionSwapAction<platform::Rect> {
 public:
-    CMoveSingleAction(EditView& view, CDrawObj& object);
+    CMoveSingleAction(EditView& view, const ObjectRefs& selection);
 
-    void Undo() override;
-    void Redo() override;
-    CDrawObj* GetObject() const override { return &m_object; }
-
-private:
-    void Swap();
-
-    CDrawObj& m_object;
-    platform::Rect m_position;
+protected:
+    platform::Rect Read(const CDrawObj& object) const override { return object.GetRect(); }
+    void Write(CDrawObj& object, const platform::Rect& position) override {
+        object.MoveTo(position, nullptr);
+    }
 };
 
 // One place up (forward) or down the stack of objects.
@@ -180,8 +177,11 @@ private:
     std::vector<HeldObject> m_objects;
 };
 
+// The style edits of a selection stay open while more changes of the same
+// kind follow; made before the objects change.
+
 // The character format and, with it, the size of every selected object.
-class VEK_EXPORT CFontAction : public CFinishedSwapAction<std::pair<CharFormat, platform::Rect>> {
+class VEK_EXPORT CFontAction : public CSelectionSwapAction<std::pair<CharFormat, platform::Rect>> {
 public:
     CFontAction(EditView& view, const ObjectRefs& selection);
 
@@ -190,7 +190,7 @@ protected:
     void Write(CDrawObj& object, const std::pair<CharFormat, platform::Rect>& value) override;
 };
 
-class VEK_EXPORT CLineSizeAction : public CFinishedSwapAction<int> {
+class VEK_EXPORT CLineSizeAction : public CSelectionSwapAction<int> {
 public:
     CLineSizeAction(EditView& view, const ObjectRefs& selection);
 
@@ -199,7 +199,7 @@ protected:
     void Write(CDrawObj& object, const int& width) override { object.SetLineWidth(width); }
 };
 
-class VEK_EXPORT CLineStyleAction : public CFinishedSwapAction<int> {
+class VEK_EXPORT CLineStyleAction : public CSelectionSwapAction<int> {
 public:
     CLineStyleAction(EditView& view, const ObjectRefs& selection);
 
@@ -209,7 +209,7 @@ protected:
 };
 
 // The line, fill or text colour, or all three, by the edit's type.
-class VEK_EXPORT CColorAction : public CFinishedSwapAction<std::array<QRgb, 3>> {
+class VEK_EXPORT CColorAction : public CSelectionSwapAction<std::array<QRgb, 3>> {
 public:
     static constexpr int kLineColor = 61467;
     static constexpr int kFillColor = 61468;
@@ -224,7 +224,7 @@ protected:
 };
 
 // The cap of the start or the end of every selected line, by the type.
-class VEK_EXPORT CArrowAction : public CFinishedSwapAction<int> {
+class VEK_EXPORT CArrowAction : public CSelectionSwapAction<int> {
 public:
     CArrowAction(EditView& view, int type, const ObjectRefs& selection);
 

@@ -56,18 +56,4 @@ private:
     std::vector<Value> m_kept;
 };
 
-// A swap edit complete as soon as it is made: the objects already show the
-// new value.
-template <typename Value>
-class CFinishedSwapAction : public CSelectionSwapAction<Value> {
-public:
-    void Do() override {
-        CSelectionSwapAction<Value>::Do();
-        this->Finish();
-    }
-
-protected:
-    using CSelectionSwapAction<Value>::CSelectionSwapAction;
-};
-
 }  // namespace sketchkit

@@ -200,14 +200,14 @@ void CNetworkView::OnUpdateObjects(DocumentView* /*sender*/, UpdateHint hint,
     }
     // Objects that leave the document leave the selection too, unless it is
     // the selection itself that is said to go.
-    const bool deselect = hint == UpdateHint::Removed && objects != &m_selection;
-    for (const CDrawObj* object : *objects) {
+    const bool deselect = hint == UpdateHint::Removed && objects != &GetSelection();
+    for (const CDrawObj* object : ObjectRefs(*objects)) {
         if (object == nullptr) {
             continue;
         }
         InvalObj(*object);
         if (deselect) {
-            std::erase(m_selection, object);
+            Remove(object);
         }
     }
 }
@@ -252,8 +252,7 @@ void CNetworkView::SetPageSize(QSize cells) {
 // caps, which reach beyond its cells.
 void CNetworkView::InvalObj(const CDrawObj& object) {
     const int zoom = static_cast<int>(GetZoomRatio());
-    const bool selected =
-        std::find(m_selection.begin(), m_selection.end(), &object) != m_selection.end();
+    const bool selected = IsSelected(&object);
     const int margin =
         (selected ? zoom * kHandleReach : 0) + zoom * paintReach(object) + kObjectMargin;
     viewport()->update(DocToClient(object.GetRect()).adjusted(-margin, -margin, margin, margin));
@@ -390,8 +389,7 @@ void CNetworkView::keyPressEvent(QKeyEvent* event) {
         EditRedo(1);
         return;
     }
-    const bool selecting = CSketchkit::CurrentShape() == kShapeSelect &&
-                           viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
+    const bool selecting = CSketchkit::CurrentShape() == kShapeSelect && CursorInView();
     if (selecting && event->key() == Qt::Key_Shift) {
         SetToolCursor(ToolCursor(kCursorAddObjects));
     } else if (selecting && event->key() == Qt::Key_Control) {
@@ -404,21 +402,9 @@ void CNetworkView::TakeFocus() {
     setFocus(Qt::MouseFocusReason);
 }
 
-void CNetworkView::Select(CDrawObj* object, bool add) {
-    if (!add) {
-        ClearSelection();
-    }
-    if (object != nullptr &&
-        std::find(m_selection.begin(), m_selection.end(), object) == m_selection.end()) {
-        m_selection.push_back(object);
-        InvalObj(*object);
-    }
-}
-
-void CNetworkView::ClearSelection() {
-    for (const CDrawObj* object : std::exchange(m_selection, {})) {
-        InvalObj(*object);
-    }
+bool CNetworkView::CursorInView() {
+    TakeFocus();
+    return viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
 }
 
 bool CNetworkView::GetSymmetryPoint(QPoint& cell) const {

@@ -77,9 +77,6 @@ public:
     QPoint ClientToDoc(QPoint client) const override { return CZoomView::ClientToDoc(client); }
     void TakeFocus() override;
 
-    const ObjectRefs& GetSelection() const override { return m_selection; }
-    void Select(CDrawObj* object, bool add) override;
-    void ClearSelection() override;
     int GetPasteCount() const override { return m_nPasteCount; }
     void SetPasteCount(int count) override { m_nPasteCount = count; }
     QColor GetRGB_Color0() override { return GetRGB_Color(0); }
@@ -158,8 +155,8 @@ public:
 
     // Zoom commands about the cross cell; with `setCross` the cross and the
     // pointer follow the cell.
-    void OnZoomIn(float step, bool setCross);
-    void OnZoomOut(float step, bool setCross);
+    void OnZoomIn(float step, bool setCross) override;
+    void OnZoomOut(float step, bool setCross) override;
     void OnZoomOriginal(bool setCross);
     void OnZoominMax(bool setCross);
     void OnViewZoom100();
@@ -225,6 +222,8 @@ protected:
     // Undo (Ctrl+Z, Alt+Backspace) and redo (Ctrl+Y); Shift and Ctrl show
     // what a selection click does.
     void keyPressEvent(QKeyEvent* event) override;
+    // Takes the focus; true when the pointer is over the cells.
+    bool CursorInView();
 
     std::vector<QImage> m_tipIcons;
 
@@ -267,7 +266,6 @@ private:
 
     QPointer<CDrawDoc> m_pDocument;
     const void* m_pActionTarget = nullptr;
-    ObjectRefs m_selection;
     int m_nPasteCount = 0;
     QRgb m_smallGridColor;
     QRgb m_bigGridColor;

@@ -1,0 +1,68 @@
+#include "app/frame/EditCommands.h"
+
+#include "app/frame/AfterInput.h"
+#include "app/views/PicView.h"
+#include "drawing/view/ObjectCommands.h"
+
+#include <QAction>
+
+#include <array>
+
+namespace tarvex {
+namespace {
+
+using sketchkit::EditView;
+
+struct ObjectCommand {
+    std::uint32_t id;
+    void (*run)(EditView&);
+    bool (*enabled)(const EditView&);
+};
+
+constexpr std::array<ObjectCommand, 15> kObjectCommands{{
+    {32850, sketchkit::OnAlignLefts, sketchkit::OnUpdateAlign},
+    {32851, sketchkit::OnAlignCenters, sketchkit::OnUpdateAlign},
+    {32852, sketchkit::OnAlignRights, sketchkit::OnUpdateAlign},
+    {32853, sketchkit::OnAlignTops, sketchkit::OnUpdateAlign},
+    {32854, sketchkit::OnAlignMiddles, sketchkit::OnUpdateAlign},
+    {32855, sketchkit::OnAlignBottoms, sketchkit::OnUpdateAlign},
+    {32856, sketchkit::OnMakeSameWidth, sketchkit::OnUpdateAlign},
+    {32857, sketchkit::OnMakeSameHeight, sketchkit::OnUpdateAlign},
+    {32858, sketchkit::OnMakeSameSize, sketchkit::OnUpdateAlign},
+    {32889, sketchkit::OnMakeWholeWidth, sketchkit::OnUpdateMakeWhole},
+    {32890, sketchkit::OnMakeWholeHeight, sketchkit::OnUpdateMakeWhole},
+    {32868, sketchkit::OnObjectMoveBack, sketchkit::OnUpdateMoveOnZ},
+    {32869, sketchkit::OnObjectMoveForward, sketchkit::OnUpdateMoveOnZ},
+    {32870, sketchkit::OnObjectMoveToBack, sketchkit::OnUpdateMoveOnZ},
+    {32871, sketchkit::OnObjectMoveToFront, sketchkit::OnUpdateMoveOnZ},
+}};
+
+}  // namespace
+
+EditCommands::EditCommands(Host host, QObject* parent) : QObject(parent), m_host(std::move(host)) {
+    for (const ObjectCommand& command : kObjectCommands) {
+        connect(m_host.action(command.id), &QAction::triggered, this, [this, run = command.run] {
+            if (CPicView* view = m_host.activeView()) {
+                run(*view);
+            }
+            refresh();
+        });
+    }
+    connect(m_host.action(kEditProperties), &QAction::triggered, this, [this] {
+        if (CPicView* view = m_host.activeView()) {
+            view->OnEditProperties();
+        }
+    });
+    new AfterInput([this] { refresh(); }, this);
+    refresh();
+}
+
+void EditCommands::refresh() {
+    CPicView* view = m_host.activeView();
+    for (const ObjectCommand& command : kObjectCommands) {
+        m_host.action(command.id)->setEnabled(view != nullptr && command.enabled(*view));
+    }
+    m_host.action(kEditProperties)->setEnabled(view != nullptr && view->CanEditProperties());
+}
+
+}  // namespace tarvex

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+
+namespace tarvex {
+
+class CPicView;
+
+// The commands of the drawing objects selected in the active pattern view:
+// alignment, same and whole sizes, stacking order, and Properties, which
+// opens the current tool's options. Each is enabled while the view allows
+// it and does nothing without a view.
+class EditCommands : public QObject {
+    Q_OBJECT
+
+public:
+    struct Host {
+        // The frame's action of `id`.
+        std::function<QAction*(std::uint32_t id)> action;
+        std::function<CPicView*()> activeView;
+    };
+
+    static constexpr std::uint32_t kEditProperties = 32914;
+
+    EditCommands(Host host, QObject* parent = nullptr);
+
+    // Enables the commands as the active view allows.
+    void refresh();
+
+private:
+    Host m_host;
+};
+
+}  // namespace tarvex
