@@ -1573,3 +1573,19 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Left', 'Left', '左'),
     (0, 'Right', 'Right', '右'),
     (0, 'Default for new object', 'Default for new object', '作为新对象的默认值');
+
+-- The mirror, copy, canvas size, stretch and smooth move dialogs of the
+-- drawing tools.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Enable Mirror', 'Enable Mirror', '启用镜像'),
+    (0, 'Top', 'Top', '上'),
+    (0, 'Bottom', 'Bottom', '下'),
+    (0, 'option settings', 'option settings', '选项设置'),
+    (0, 'Number', 'Number', '数目'),
+    (0, 'Batch Times', 'Batch Times', '批量次数'),
+    (0, 'clear left', 'clear left', '清除左边'),
+    (0, 'clear right', 'clear right', '清除右边'),
+    (0, 'Add:', 'Add:', '增加:'),
+    (0, 'Size To:', 'Size To:', '尺寸改为:'),
+    (0, 'error value', 'error value', '错误的数值'),
+    (0, 'Smooth Move', 'Smooth Move', '微移');

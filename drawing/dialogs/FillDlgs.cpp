@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,14 +87,8 @@ bool CFillDlg::Apply() {
 CFillCopyDlg::CFillCopyDlg(QWidget* parent) : UncheckedDialog(u"Fill Copy"_qs, parent) {
     QButtonGroup* directions = newRadios({u"Left Up", u"Left Down", u"Right Up", u"Right Down",
                                           u"Top Center", u"Bottom Center", u"Mouse Point"});
-    auto* box = new QGroupBox(u"Direction"_qs);
-    auto* grid = new QGridLayout(box);
-    const QList<QAbstractButton*> buttons = directions->buttons();
-    for (qsizetype at = 0; at < buttons.size(); ++at) {
-        grid->addWidget(buttons[at], static_cast<int>(at / 2), static_cast<int>(at % 2));
-    }
     auto* content = new QVBoxLayout;
-    content->addWidget(box);
+    content->addWidget(RadioBox(u"Direction"_qs, *directions, 2));
     addTakenCells(m_bindings, m_options.byColor, m_options.connect, m_options.zero, *content);
     setContent(content);
     m_bindings.radios(directions, m_options.direction);

@@ -33,12 +33,6 @@ QString titleFor(int shape, const std::map<int, QString>& titles, const QString&
     return found != titles.end() ? found->second : otherwise;
 }
 
-QPushButton* namedButton(const QString& text, const QString& name) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    return button;
-}
-
 void uncheckAndDisable(QCheckBox& box) {
     box.setChecked(false);
     box.setEnabled(false);
@@ -157,8 +151,8 @@ CInsertRowColDlg::CInsertRowColDlg(int colStart, int rowStart, int colEnd, int r
       m_options(InsertRowColOptions::Load(colStart, rowStart, colEnd, rowEnd)),
       m_useClipData(NamedCheck(u"Use Clipboard Data"_qs, u"useClipData"_qs)),
       m_fillAvailable(NamedCheck(u"Fill Availbility Data"_qs, u"fillAvailable"_qs)),
-      m_add(namedButton(u"Add"_qs, u"add"_qs)),
-      m_delete(namedButton(u"Delete"_qs, u"delete"_qs)),
+      m_add(NamedButton(u"Add"_qs, u"add"_qs)),
+      m_delete(NamedButton(u"Delete"_qs, u"delete"_qs)),
       m_colors(new CustomList(0, 1)) {
     auto* clip = new QHBoxLayout;
     clip->addWidget(m_useClipData);

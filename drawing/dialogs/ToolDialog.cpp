@@ -5,6 +5,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,8 +14,8 @@
 
 namespace sketchkit {
 
-ToolDialog::ToolDialog(const QString& caption, QWidget* parent)
-    : TranslatedDialog(parent, Placement::AtPointer) {
+ToolDialog::ToolDialog(const QString& caption, QWidget* parent, Placement placement)
+    : TranslatedDialog(parent, placement) {
     setWindowTitle(caption);
 }
 
@@ -59,6 +61,23 @@ QLineEdit* NamedNumberEdit(const QString& name) {
 QCheckBox* NamedCheck(const QString& text, const QString& name) {
     auto* box = new QCheckBox(text);
     box->setObjectName(name);
+    return box;
+}
+
+QPushButton* NamedButton(const QString& text, const QString& name) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    return button;
+}
+
+QGroupBox* RadioBox(const QString& title, const QButtonGroup& group, int columns) {
+    auto* box = new QGroupBox(title);
+    auto* grid = new QGridLayout(box);
+    const QList<QAbstractButton*> buttons = group.buttons();
+    for (qsizetype at = 0; at < buttons.size(); ++at) {
+        grid->addWidget(buttons[at], static_cast<int>(at / columns),
+                        static_cast<int>(at % columns));
+    }
     return box;
 }
 

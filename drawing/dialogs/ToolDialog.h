@@ -10,8 +10,10 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace sketchkit {
 
@@ -27,7 +29,7 @@ public:
 
 protected:
     // `caption` is a base text.
-    ToolDialog(const QString& caption, QWidget* parent);
+    ToolDialog(const QString& caption, QWidget* parent, Placement placement = Placement::AtPointer);
 
     // Puts `content` above OK and Cancel.
     void setContent(QLayout* content);
@@ -61,6 +63,11 @@ protected:
 VEK_EXPORT QLineEdit* NamedNumberEdit(const QString& name);
 // A check box of the base text `text`, named `name`.
 VEK_EXPORT QCheckBox* NamedCheck(const QString& text, const QString& name = {});
+// A push button of the base text `text`, named `name`.
+VEK_EXPORT QPushButton* NamedButton(const QString& text, const QString& name);
+// The radios of `group` in a box titled with the base text `title`, `columns`
+// to a row.
+VEK_EXPORT QGroupBox* RadioBox(const QString& title, const QButtonGroup& group, int columns);
 
 // A dialog that refuses nothing: OK writes the options its controls show.
 // `Options` loads itself and saves itself.

@@ -15,6 +15,7 @@ constexpr int kTextFontEffect = 4;
 constexpr int kFontStyleBits = 0x0F;
 constexpr int kRadius = 0;
 constexpr int kAirBrushDensity = 1;
+constexpr int kSelectionCut = 0;
 constexpr int kSelectionHorz = 1;
 constexpr int kSelectionVert = 2;
 
@@ -80,6 +81,14 @@ SelectionDensityOptions SelectionDensityOptions::Load() {
 void SelectionDensityOptions::Save() const {
     SetSelectionParameters(kSelectionVert, densityHundredths(vert));
     SetSelectionParameters(kSelectionHorz, densityHundredths(horz));
+}
+
+SmoothMoveOptions SmoothMoveOptions::Load() {
+    return {GetSelectionParameters(kSelectionCut)};
+}
+
+void SmoothMoveOptions::Save() const {
+    SetSelectionParameters(kSelectionCut, cut);
 }
 
 int GetTextFontStyle() {

@@ -53,6 +53,14 @@ struct VEK_EXPORT SelectionDensityOptions {
     void Save() const;
 };
 
+// Selection key 0: a smooth move leaves the range's source cells cleared.
+struct VEK_EXPORT SmoothMoveOptions {
+    int cut = 0;
+
+    static SmoothMoveOptions Load();
+    void Save() const;
+};
+
 // The font style of the text tool and of text objects: the bold, italic,
 // underline and strikeout bits of Text key 4.
 VEK_EXPORT int GetTextFontStyle();

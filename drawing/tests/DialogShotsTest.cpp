@@ -1,9 +1,14 @@
 #include "drawing/dialogs/ChgColorDlg.h"
 #include "drawing/dialogs/ColorListPanels.h"
+#include "drawing/dialogs/CopyDlgs.h"
 #include "drawing/dialogs/FillDlgs.h"
+#include "drawing/dialogs/MirrorDlgs.h"
+#include "drawing/dialogs/ModifySizeDlg.h"
+#include "drawing/dialogs/MoveDlg.h"
 #include "drawing/dialogs/PenBrushDlgs.h"
 #include "drawing/dialogs/RowColDlgs.h"
 #include "drawing/dialogs/ShadowDlg.h"
+#include "drawing/dialogs/StretchDlg.h"
 #include "drawing/dialogs/ToolOptionDlgs.h"
 #include "drawing/objects/DrawPoly.h"
 #include "drawing/pickers/ArrowPicker.h"
@@ -16,6 +21,7 @@
 #include "drawing/properties/TextFormatPage.h"
 #include "drawing/properties/TextProperty.h"
 #include "drawing/tests/DrawFixture.h"
+#include "drawing/tools/RangeMoveTool.h"
 #include "drawing/undo/CanvasActions.h"
 #include "drawing/view/NetworkView.h"
 #include "language/LanguageHelper.h"
@@ -37,6 +43,13 @@ namespace {
 
 using DialogShots = StartedStore;
 
+// A range tool that moves nothing, for "Smooth Move".
+class StillRange : public sketchkit::RangeMoveTool {
+public:
+    StillRange() : RangeMoveTool(13) {}
+    void MoveDrawRange(sketchkit::EditView& /*view*/, int /*direction*/, int /*cut*/) override {}
+};
+
 // Not a check: renders every tool option dialog in English and in Chinese as
 // PNG files under /tmp/dialog-shots/ to be looked at. Run with
 // --gtest_also_run_disabled_tests --gtest_filter='DialogShots*'.
@@ -53,6 +66,7 @@ TEST_F(DialogShots, DISABLED_EveryDialogInBothLanguages) {
     view.SetDocument(&document);
     view.SetPageIndex(0);
     sketchkit::CChgClrAction change(view, {0, 0, 4, 4}, sketchkit::CChgClrAction::Scope::Inside);
+    StillRange range;
     using Make = std::function<std::unique_ptr<QDialog>()>;
     const std::vector<std::pair<QString, Make>> dialogs = {
         {u"line"_qs, [] { return std::make_unique<sketchkit::CLineDlg>(); }},
@@ -80,6 +94,23 @@ TEST_F(DialogShots, DISABLED_EveryDialogInBothLanguages) {
              return dialog;
          }},
         {u"shadow"_qs, [&view] { return std::make_unique<sketchkit::CShadowDlg>(view); }},
+        {u"vertmirror"_qs, [] { return std::make_unique<sketchkit::CVertMirrorDlg>(); }},
+        {u"horimirror"_qs, [] { return std::make_unique<sketchkit::CHoriMirrorDlg>(); }},
+        {u"horimirror2"_qs, [] { return std::make_unique<sketchkit::CHoriMirror2Dlg>(); }},
+        {u"mirrorcopy"_qs, [&view] { return std::make_unique<sketchkit::CMirrorCopyDlg>(view); }},
+        {u"linecopy"_qs, [] { return std::make_unique<sketchkit::CLineCopyDlg>(); }},
+        {u"matrixcopy"_qs, [] { return std::make_unique<sketchkit::CMatrixCopyDlg>(); }},
+        {u"batchcopy"_qs, [] { return std::make_unique<sketchkit::CBatchCopyDlg>(true); }},
+        {u"modifysize"_qs,
+         [] {
+             auto dialog = std::make_unique<sketchkit::CModifySizeDlg>(2);
+             dialog->m_nCurCols = dialog->m_nToCols = 500;
+             dialog->m_nCurRows = dialog->m_nToRows = 800;
+             return dialog;
+         }},
+        {u"stretch"_qs, [] { return std::make_unique<sketchkit::CStretchDlg>(10, 7); }},
+        {u"move"_qs,
+         [&view, &range] { return std::make_unique<sketchkit::CMoveDlg>(view, range); }},
         {u"selectcolor"_qs,
          [&document] {
              auto panel = std::make_unique<sketchkit::CSelectColorDlg>(&document.m_items, nullptr);

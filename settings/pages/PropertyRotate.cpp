@@ -52,7 +52,7 @@ CPropertyRotate::CPropertyRotate(QWidget* parent)
       m_angle(prefsmith::newNumberEdit()),
       m_direction(new QButtonGroup(this)),
       m_original(new QButtonGroup(this)),
-      m_dial(new CRoundSliderCtrl) {
+      m_dial(newAngleDial()) {
     auto* clear = new QCheckBox(u"Clear Original Area"_qs);
     auto* rect = new QCheckBox(u"Only Display In Selected Area"_qs);
     auto* notShow = new QCheckBox(u"Do not show this dialogon next time"_qs);
@@ -79,8 +79,6 @@ CPropertyRotate::CPropertyRotate(QWidget* parent)
         layout->addWidget(box);
     }
 
-    m_dial->setRange(0, kFullTurn - 1);
-    m_dial->setPageStep(5);
     m_bindings.number(m_angle, m_angleValue);
     m_bindings.check(clear, m_clear);
     m_bindings.check(rect, m_rect);
@@ -98,11 +96,6 @@ CPropertyRotate::CPropertyRotate(QWidget* parent)
 
 void CPropertyRotate::OnInitDialog() {
     prefsmith::translateCaptions(*this);
-    // The dial in yellow with a blue knob.
-    QPalette colours = m_dial->palette();
-    colours.setColor(QPalette::Button, QColor(255, 255, 0));
-    colours.setColor(QPalette::Highlight, QColor(0, 0, 255));
-    m_dial->setPalette(colours);
 }
 
 CPropertyRotate::DirectionType CPropertyRotate::GetDirection(int direction) {
@@ -140,12 +133,8 @@ void CPropertyRotate::OnDialMoved(int position) {
     m_bindings.show();
 }
 
-// Clockwise counts from twelve o'clock, counter-clockwise from six.
 void CPropertyRotate::turnDial() {
-    const bool clockwise = GetDirection() == Clockwise;
-    m_dial->SetInverted(!clockwise);
-    m_dial->SetZero(clockwise ? 90 : 270);
-    m_dial->SetPos(m_angleValue % kFullTurn);
+    turnAngleDial(*m_dial, GetDirection() == Clockwise, m_angleValue);
 }
 
 bool CPropertyRotate::OnApply() {

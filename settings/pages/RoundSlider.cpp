@@ -1,8 +1,15 @@
 #include "settings/pages/RoundSlider.h"
 
+#include <QColor>
+#include <QPalette>
+
 namespace {
 
 constexpr int kDialMinimumAngle = 270;
+constexpr int kFullTurn = 360;
+constexpr int kAnglePageStep = 5;
+constexpr int kClockwiseZero = 90;
+constexpr int kCounterClockwiseZero = 270;
 
 int wrapped(int value, int span) {
     return ((value % span) + span) % span;
@@ -43,4 +50,21 @@ int CRoundSliderCtrl::dialValue(int position) const {
     const int offset = position - minimum();
     const int turned = kDialMinimumAngle - m_zero + (m_inverted ? -offset : offset);
     return minimum() + wrapped(turned, span());
+}
+
+CRoundSliderCtrl* newAngleDial() {
+    auto* dial = new CRoundSliderCtrl;
+    dial->setRange(0, kFullTurn - 1);
+    dial->setPageStep(kAnglePageStep);
+    QPalette colours = dial->palette();
+    colours.setColor(QPalette::Button, QColor(255, 255, 0));
+    colours.setColor(QPalette::Highlight, QColor(0, 0, 255));
+    dial->setPalette(colours);
+    return dial;
+}
+
+void turnAngleDial(CRoundSliderCtrl& dial, bool clockwise, int angle) {
+    dial.SetInverted(!clockwise);
+    dial.SetZero(clockwise ? kClockwiseZero : kCounterClockwiseZero);
+    dial.SetPos(angle % kFullTurn);
 }

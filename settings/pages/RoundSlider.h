@@ -33,3 +33,10 @@ private:
     bool m_inverted = false;
     int m_position = 0;
 };
+
+// The angle dial of the rotate page and of the line copy: the angles 0 to 359,
+// in yellow with a blue knob.
+VEK_EXPORT CRoundSliderCtrl* newAngleDial();
+// Clockwise the dial counts from twelve o'clock, counter-clockwise from six;
+// either way it shows `angle` modulo a full turn.
+VEK_EXPORT void turnAngleDial(CRoundSliderCtrl& dial, bool clockwise, int angle);
