@@ -213,6 +213,21 @@ static_assert(offsetof(tagPellokSysPage, backActionCode) == 16);
 static_assert(offsetof(tagPellokSysPage, backSelectWord1) == 20);
 static_assert(offsetof(tagPellokSysPage, systemByte) == 22);
 
+// The quarter pitches a racking byte (page byte 100) adds to its whole
+// pitches: 1, 2 or 3 for low nibble 1, 2 or 4, else 0.
+inline std::uint8_t rackQuarterOf(std::uint8_t rockingBoard) {
+    switch (rockingBoard & 0x0F) {
+        case 1:
+            return 1;
+        case 2:
+            return 2;
+        case 4:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
 // One carriage pass. Bytes 0-79 are four system areas of 20 bytes; the
 // per-system arrays below are indexed by system - 1.
 struct tagPellokCntPage {
@@ -275,19 +290,7 @@ struct tagPellokCntPage {
         }
     }
 
-    // Quarter pitches 1, 2 or 3 for low nibble 1, 2 or 4, else 0.
-    std::uint8_t GetRackQuarter() const {
-        switch (rockingBoard & 0x0F) {
-            case 1:
-                return 1;
-            case 2:
-                return 2;
-            case 4:
-                return 3;
-            default:
-                return 0;
-        }
-    }
+    std::uint8_t GetRackQuarter() const { return rackQuarterOf(rockingBoard); }
 
     // system 2, 3 or 4 selects that system, any other value system 1; the
     // sinker flag of `out` is left as it was.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "flatmachine/controls/ControlNotify.h"
+#include "flatmachine/tests/MessageLog.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace velmartest {
+
+// The left mouse button as a user works a control: pressed, moved while
+// held, released, double-clicked.
+inline void mouse(QWidget& widget, QEvent::Type type, QPoint at) {
+    const bool down = type != QEvent::MouseButtonRelease;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button,
+                      down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+inline void click(QWidget& widget, QPoint at) {
+    mouse(widget, QEvent::MouseButtonPress, at);
+    mouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+// The second click of a double click, as Qt delivers it after a first click.
+inline void doubleClick(QWidget& widget, QPoint at) {
+    mouse(widget, QEvent::MouseButtonDblClick, at);
+    mouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+// How many times the controls told this parent of a change.
+inline long changesTold(const MessageLog& parent) {
+    return std::ranges::count(parent.numbers, velmar::WM_CONTROL_CHANGED);
+}
+
+// True when `act` opened a modal window, which is then closed unanswered.
+template <typename Act>
+bool opensModalWindow(Act act) {
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            opened = true;
+            window->close();
+        }
+    });
+    act();
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+// The widget as it paints itself.
+inline QImage painted(QWidget& widget) {
+    return widget.grab().toImage();
+}
+
+}  // namespace velmartest
