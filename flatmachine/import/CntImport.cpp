@@ -286,8 +286,8 @@ private:
         });
         const BedHalf front = FrontHalf(at.sys);
         const BedHalf back = BackHalf(at.sys);
-        ReadCodes(frontLine, m_front, front);
-        ReadCodes(backLine, m_back, back);
+        ReadCodes(frontLine, m_front);
+        ReadCodes(backLine, m_back);
         const RowKinds kinds = NeedleTypes(front, back, mask != 0);
         const std::uint8_t g = RackingValue(kinds, at.page.racking);
 
@@ -296,8 +296,9 @@ private:
                                    .racking = at.page.racking,
                                    .rackedLeft = at.page.GetRackDirection() == 1,
                                    .g = g};
+        const auto& colours = Colours(colour);
         for (std::size_t x = 0; x < m_needles; ++x) {
-            knit[x] = GetActColor(m_front[x], m_back[x], colour);
+            knit[x] = colours[m_front[x] * kTypeSlots + m_back[x]];
         }
         FuncRow func(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows));
         PassValues(at, kinds, g, func);
@@ -333,46 +334,69 @@ private:
         return CntImportStatus::Imported;
     }
 
-    // The codes of PAT line `number` (none for 0), cleaned of the codes the
-    // half does not select.
-    void ReadCodes(std::uint16_t number, std::vector<std::uint8_t>& codes, const BedHalf& half) {
+    // The codes of PAT line `number`; none for 0.
+    void ReadCodes(std::uint16_t number, std::vector<std::uint8_t>& codes) const {
         if (number == 0) {
             std::fill(codes.begin(), codes.end(), 0);
             return;
         }
         const std::span<const std::uint8_t> line = m_pat.LineBytes(number);
         for (std::size_t x = 0; x < m_needles; x += 2) {
-            const std::uint8_t byte = line[x / 2];
-            codes[x] = static_cast<std::uint8_t>(byte >> 4);
-            codes[x + 1] = static_cast<std::uint8_t>(byte & 0x0F);
+            codes[x] = static_cast<std::uint8_t>(line[x / 2] >> 4);
+            codes[x + 1] = static_cast<std::uint8_t>(line[x / 2] & 0x0F);
         }
-        CleanPatData(codes, half);
     }
 
-    // Converts both code lines into needle types, needle by needle, front
-    // before back.
+    // The type slot of each of the 16 codes of a half, without and with
+    // code 15 ahead: a row's types are looked up, not worked out per needle.
+    using CodeTypes = std::array<std::array<std::uint8_t, 2>, 16>;
+    static CodeTypes TypesOf(const BedHalf& half, const BedHalf& other, bool carriers) {
+        CodeTypes types{};
+        for (std::uint8_t code = 0; code < types.size(); ++code) {
+            for (const bool ahead : {false, true}) {
+                types[code][ahead ? 1 : 0] =
+                    TypeSlot(GetActType(half, other, carriers, code, ahead));
+            }
+        }
+        return types;
+    }
+
+    // Turns both code lines into the needles' type slots, front before back.
     RowKinds NeedleTypes(const BedHalf& front, const BedHalf& back, bool carriers) {
-        // The scan rule looks for code 15 from the needle rightwards; the
-        // codes there are not converted yet, so the last one decides.
-        std::size_t lastFifteen = m_needles;
+        // The scan rule looks for code 15 from the needle rightwards, where
+        // the codes are not converted yet: the last code 15 decides.
+        std::size_t fifteenAhead = 0;  // the needles below this one have it ahead
         for (std::size_t x = m_needles; x > 0; --x) {
             if (m_front[x - 1] == 15) {
-                lastFifteen = x - 1;
+                fifteenAhead = x;
                 break;
             }
         }
-        const bool anyFifteen = lastFifteen != m_needles;
-        RowKinds kinds;
+        const CodeTypes frontTypes = TypesOf(front, back, carriers);
+        const CodeTypes backTypes = TypesOf(back, front, carriers);
+        bool has3 = false;
+        bool has4 = false;
         for (std::size_t x = 0; x < m_needles; ++x) {
-            m_front[x] =
-                GetActType(front, back, carriers, m_front[x], anyFifteen && x <= lastFifteen);
-            m_back[x] = GetActType(back, front, carriers, m_back[x], anyFifteen && x < lastFifteen);
-            for (const std::uint8_t type : {m_front[x], m_back[x]}) {
-                kinds.has3 = kinds.has3 || type == kTransferType;
-                kinds.has4 = kinds.has4 || type == kRackedTransferType;
-            }
+            m_front[x] = frontTypes[m_front[x]][x < fifteenAhead ? 1 : 0];
+            m_back[x] = backTypes[m_back[x]][x + 1 < fifteenAhead ? 1 : 0];
+            has3 = has3 || m_front[x] == kTransferType || m_back[x] == kTransferType;
+            has4 = has4 || m_front[x] == kRackedTransferType || m_back[x] == kRackedTransferType;
         }
-        return kinds;
+        return {.has3 = has3, .has4 = has4};
+    }
+
+    // Colours by front and back type slot for the context of a row, worked
+    // out again only when the context changes.
+    const std::array<std::uint8_t, kTypeSlots * kTypeSlots>& Colours(const ColourContext& at) {
+        if (m_colourContext != at) {
+            for (std::size_t f = 0; f < kTypeSlots; ++f) {
+                for (std::size_t b = 0; b < kTypeSlots; ++b) {
+                    m_colours[f * kTypeSlots + b] = GetActColor(TypeOfSlot(f), TypeOfSlot(b), at);
+                }
+            }
+            m_colourContext = at;
+        }
+        return m_colours;
     }
 
     void PassValues(const PageSystem& at, const RowKinds& kinds, std::uint8_t g, FuncRow& func) {
@@ -525,6 +549,8 @@ private:
     std::vector<std::uint8_t> m_front;
     std::vector<std::uint8_t> m_back;
     CarrierOrder m_order;
+    std::optional<ColourContext> m_colourContext;
+    std::array<std::uint8_t, kTypeSlots * kTypeSlots> m_colours{};
     std::uint32_t m_rowCarriers = 0;  // bit c: carrier c placed on the row
     std::size_t m_rows = 0;           // k
     CarrierStartSides* m_startSides = nullptr;

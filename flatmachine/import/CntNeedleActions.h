@@ -21,26 +21,8 @@ struct BedHalf {
     std::uint16_t select1 = 0;
 };
 
-// The 4-bit code of `needle` in a packed PAT line: the even needle in the
-// high nibble.
-inline std::uint8_t GetRowBlock(std::span<const std::uint8_t> line, std::size_t needle) {
-    const std::uint8_t byte = line[needle / 2];
-    return static_cast<std::uint8_t>(needle % 2 == 0 ? byte >> 4 : byte & 0x0F);
-}
-
 inline bool Selects(std::uint16_t word, std::uint8_t code) {
     return (word >> (code & 0x0F) & 1u) != 0;
-}
-
-// Codes other than 0 and 15 that neither select word of the half selects
-// become 0.
-inline void CleanPatData(std::span<std::uint8_t> codes, const BedHalf& half) {
-    for (std::uint8_t& code : codes) {
-        if (code != 0 && code != 15 && !Selects(half.select0, code) &&
-            !Selects(half.select1, code)) {
-            code = 0;
-        }
-    }
 }
 
 // The type of a code that select word 0 selects.
@@ -110,6 +92,8 @@ struct ColourContext {
     std::uint8_t racking = 0;  // page byte 101, whole pitches
     bool rackedLeft = false;   // the page's racking direction is 1
     std::uint8_t g = 0;        // the racking value of the row
+
+    friend bool operator==(const ColourContext&, const ColourContext&) = default;
 };
 
 namespace detail {
@@ -191,6 +175,23 @@ inline std::uint8_t GetActColor(std::uint8_t front, std::uint8_t back, const Col
             break;
     }
     return static_cast<std::uint8_t>(colour);
+}
+
+// Needle types as slots 0 to 23: the types 0 to 11, then the same types
+// with the code-15 mark.
+inline constexpr std::size_t kTypeSlots = 2 * detail::kTypes;
+
+inline std::uint8_t TypeSlot(std::uint8_t type) {
+    const auto plain = static_cast<std::uint8_t>(type & ~kCode15Mark & 0xFF);
+    if (plain >= detail::kTypes) {
+        return 0;
+    }
+    return (type & kCode15Mark) != 0 ? static_cast<std::uint8_t>(plain + detail::kTypes) : plain;
+}
+
+inline std::uint8_t TypeOfSlot(std::size_t slot) {
+    return slot < detail::kTypes ? static_cast<std::uint8_t>(slot)
+                                 : static_cast<std::uint8_t>((slot - detail::kTypes) | kCode15Mark);
 }
 
 }  // namespace velmar::cntneedle
