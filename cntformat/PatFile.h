@@ -85,8 +85,17 @@ public:
         if (number == 0 || number > LineCount()) {
             return std::nullopt;
         }
+        return DecodePatLine(LineBytes(number), Width());
+    }
+
+    // The packed bytes of line `number` (from 1); empty when the file has no
+    // such line.
+    std::span<const std::uint8_t> LineBytes(std::size_t number) const {
+        if (number == 0 || number > LineCount()) {
+            return {};
+        }
         const std::size_t lineBytes = PatLineBytes(Width());
-        return DecodePatLine(m_file.subspan(number * lineBytes, lineBytes), Width());
+        return m_file.subspan(number * lineBytes, lineBytes);
     }
 
 private:

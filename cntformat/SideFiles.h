@@ -171,6 +171,16 @@ struct tagYtxRecord {
     friend bool operator==(const tagYtxRecord&, const tagYtxRecord&) = default;
 };
 
+// A carrier's stop range on one system, as a reader pairs the entries of a
+// pass: the carrier as a mask of one bit, -1 for a needle not found.
+struct tagYtxYarnInfo {
+    std::uint8_t system = 0;
+    std::uint32_t carrier = 0;
+    std::int32_t start = -1;
+    std::int32_t end = -1;
+    std::uint32_t spare = 0;
+};
+
 inline std::size_t YtxRecordCount(std::span<const std::uint8_t> file) {
     return file.size() / YtxRecordBytes;
 }

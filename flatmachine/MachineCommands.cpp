@@ -61,7 +61,7 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 26> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 24> kNotYetAvailable{
     command::YarnConfigure,
     command::YarnStartPosition,
     command::UserMicro,
@@ -76,11 +76,9 @@ constexpr std::array<std::uint32_t, 26> kNotYetAvailable{
     command::NarrowingSplit,
     command::SetSeparatelyTransition,
     command::AutoCompressEmpty,
-    command::ImportCntFile,
     command::YarnFillColors,
     command::ChangeToBackground,
     command::BuoyancyLineYarn,
-    command::ImportUserMicro,
     command::AutoCopyDensity,
     command::DisplayYarnStop,
     command::ChangeToCntFile,
@@ -108,6 +106,10 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ToggleVelmarKey(VelmarSaveExpand);
         case command::ExpandKnit:
             return ExpandKnitIntoViews(mainWindow);
+        case command::ImportCntFile:
+            return ImportCntIntoViews(mainWindow);
+        case command::ImportUserMicro:
+            return ImportUwdIntoViews(mainWindow);
         case command::DeleteExpandEmptyLine:
             return ToggleVelmarKey(VelmarDeleteExpandEmpty);
         case command::KnitSendTo:

@@ -30,6 +30,8 @@
 namespace velmar {
 
 struct KnitRows;
+struct CntFileSetBytes;
+enum class CntImportStatus;
 
 // Where a carrier waits before its first row.
 enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
@@ -173,6 +175,30 @@ public:
     // short for its expansion stops it (each has told the user) or when there
     // is nothing to expand.
     bool ExecuteExpandKnit(QWidget* mainWindow, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // Import CNT File: the file set (or the HCD file made from one) that the
+    // user picks in "Import CNT File", decoded into new knit, intarsia,
+    // jacquard and function-line bitmaps appended to `bitmaps`, each placed
+    // at its canvas's data rectangle; the carriers' start sides become those
+    // of the set. False, with both unchanged, when the user cancelled or the
+    // set cannot be imported (the user is told why).
+    bool ExecuteImportCnt(QWidget* parent, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The same for the files `base` + ".CNT", ".PAT", ".PRM" and ".YTX".
+    bool DoImportCnt(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The same for the CNT, PAT, PRM and YTX parts of the HCD file `path`.
+    bool DoImportHcd(const QString& path, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // Import User Micro: the lead block, every defined user micro and the
+    // closing block as a knit and a function-line block above the knit
+    // canvas's used area, appended to `bitmaps`, and two one-column bitmaps
+    // from `startRow` down that move the pattern rows' item numbers from
+    // function line 2 item 1 to function line 1 item 4. False, the
+    // out-parameters untouched, when a canvas is missing or the block does
+    // not fit (the user is told).
+    bool ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
+                          std::unique_ptr<QImage>& oldItemColumn,
+                          std::unique_ptr<QImage>& newItemColumn, int& startRow);
+    // The user-micro data zeroed at its length, or replaced by `data`.
+    void ResizeUwd();
+    void ResizeUwd(std::span<const std::uint8_t> data);
     // A one-column function-line bitmap of the yarn directions of the last
     // compile of `documentPath`; null when there is nothing to show.
     std::unique_ptr<QImage> ExecuteYarnDirection(const QString& documentPath);
@@ -314,6 +340,15 @@ private:
     static bool ToggleVelmarKey(int key);
     // Expand Knit, its canvases handed to the main window as one edit.
     bool ExpandKnitIntoViews(QWidget* mainWindow);
+    // The imports, their canvases handed to the main window as one edit
+    // (the user-micro item numbers follow as two pastes).
+    bool ImportCntIntoViews(QWidget* mainWindow);
+    bool ImportUwdIntoViews(QWidget* mainWindow);
+    // Decodes a file set read into bitmaps of the canvases' data rectangles.
+    bool DoImportCnt(const CntFileSetBytes& files, const QString& base,
+                     std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // Tells the user why an import failed; true for none.
+    static bool SayImportFailure(CntImportStatus status, const QString& base);
     // Compiles, then shows the yarn directions and saves again.
     bool ExecuteCompileAction(QWidget* mainWindow);
     // Pastes the yarn directions of the compiled document into its

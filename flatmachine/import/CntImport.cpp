@@ -1,0 +1,575 @@
+#include "flatmachine/import/CntImport.h"
+
+#include "compiler/assist/CompileAssist.h"
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/import/CntNeedleActions.h"
+
+#include "cntformat/CntFile.h"
+#include "cntformat/PatFile.h"
+#include "cntformat/SideFiles.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+namespace velmar {
+namespace {
+
+using cntfile::tagPellokCntPage;
+using cntfile::tagPellokSysPage;
+using compile::CCompileAssist;
+using namespace cntneedle;
+
+constexpr std::uint16_t kPatLineBits = 0x3FFF;
+constexpr std::size_t kStopRecords = 8;
+constexpr std::uint8_t kCarriers = 8;
+
+// One function-line row of the import.
+class FuncRow {
+public:
+    FuncRow(QImage& bitmap, int y)
+        : m_cells(bitmap.scanLine(y)), m_width(static_cast<std::uint32_t>(bitmap.width())) {}
+
+    // Item `item` of function line `line` takes the value's low byte.
+    void Set(int line, int item, int value) {
+        const std::uint32_t column = CCompileAssist::GetFuncOffset(
+            static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(item));
+        if (column < m_width) {
+            m_cells[column] = static_cast<std::uint8_t>(value);
+        }
+    }
+    void SetBoth(int line, int value) {
+        Set(line, 1, value);
+        Set(line, 2, value);
+    }
+
+private:
+    std::uint8_t* m_cells;
+    std::uint32_t m_width;
+};
+
+// The slot of system m (1 to 4) in the page's per-system fields; systems
+// beyond the third share the third's.
+std::size_t PassSlot(int m) {
+    return static_cast<std::size_t>(std::min(m, 3) - 1);
+}
+
+using cntfile::tagYtxYarnInfo;
+using StopRanges = std::array<tagYtxYarnInfo, kStopRecords>;
+
+// The stop ranges of the carriers of `mask` in a pass's 20 entries: a
+// valid entry of a carrier starts its range and the next one of the same
+// carrier ends it; an entry of another carrier in between leaves the range
+// open. Separator entries count the systems up from 1.
+void GetYarnStopPoint(const cntfile::tagYtxRecord& entries, std::uint8_t mask, StopRanges& ranges) {
+    ranges = {};
+    std::size_t count = 0;
+    std::uint8_t system = 1;
+    for (const cntfile::tagCarrierPosition& entry : entries.entries) {
+        if (entry.IsSeparator()) {
+            ++system;
+            continue;
+        }
+        const unsigned carrier = entry.Carrier();
+        if (!entry.IsValid() || carrier == 0 || carrier > kCarriers ||
+            (mask & (1u << (carrier - 1))) == 0 || count == kStopRecords) {
+            continue;
+        }
+        const std::uint32_t bit = 1u << (carrier - 1);
+        const auto needle = static_cast<std::int32_t>(entry.Needle());
+        tagYtxYarnInfo& current = ranges[count];
+        if (current.carrier == bit) {
+            current.end = needle;
+            ++count;
+            continue;
+        }
+        if (current.carrier != 0 && ++count == kStopRecords) {
+            continue;
+        }
+        ranges[count] = {.system = system, .carrier = bit, .start = needle};
+    }
+}
+
+// The carriers of a pass in the order the file first used them.
+class CarrierOrder {
+public:
+    // Appends the carriers of `mask` not seen before; true for each new one.
+    template <typename NewCarrier>
+    void Use(std::uint8_t mask, NewCarrier newCarrier) {
+        for (std::uint8_t c = 1; c <= kCarriers; ++c) {
+            if ((mask & (1u << (c - 1))) != 0 && m_rank[c] == kUnused) {
+                m_rank[c] = m_next++;
+                newCarrier(c);
+            }
+        }
+    }
+
+    // The lowest and the second lowest carrier of `mask`, the one of the two
+    // that the file used first in front (0 for none).
+    std::pair<std::uint8_t, std::uint8_t> GetActYarn(std::uint8_t mask) const {
+        std::uint8_t first = 0;
+        std::uint8_t second = 0;
+        for (std::uint8_t c = 1; c <= kCarriers && second == 0; ++c) {
+            if ((mask & (1u << (c - 1))) != 0) {
+                (first == 0 ? first : second) = c;
+            }
+        }
+        if (second != 0 && m_rank[second] < m_rank[first]) {
+            std::swap(first, second);
+        }
+        return {first, second};
+    }
+
+private:
+    static constexpr int kUnused = 1 << 16;
+    std::array<int, kCarriers + 1> m_rank = [] {
+        std::array<int, kCarriers + 1> rank{};
+        rank.fill(kUnused);
+        return rank;
+    }();
+    int m_next = 0;
+};
+
+BedHalf FrontHalf(const tagPellokSysPage& page) {
+    return {page.frontActionCode, page.frontSelectWord0, page.frontSelectWord1};
+}
+
+BedHalf BackHalf(const tagPellokSysPage& page) {
+    return {page.backActionCode, page.backSelectWord0, page.backSelectWord1};
+}
+
+// The row kinds that the racking value and the function lines depend on.
+struct RowKinds {
+    bool has3 = false;
+    bool has4 = false;
+};
+
+// The racking value g of a row: byte 101 less the one pitch of a racked
+// transfer or the seven of a plain transfer.
+std::uint8_t RackingValue(const RowKinds& kinds, std::uint8_t racking) {
+    if (kinds.has4) {
+        return racking > 1 ? static_cast<std::uint8_t>(racking - 1) : 0;
+    }
+    if (kinds.has3) {
+        return racking > 7 ? static_cast<std::uint8_t>(racking - 7) : 0;
+    }
+    return racking;
+}
+
+class CntDecoder {
+public:
+    CntDecoder(const cntfile::CntFile& cnt, const cntfile::PatFileView& pat,
+               std::span<const cntfile::tagPrmData> prm, const std::optional<cntfile::Bytes>& ytx,
+               const CntImportMachine& machine, CntImportBitmaps& bitmaps)
+        : m_cnt(cnt),
+          m_pat(pat),
+          m_prm(prm),
+          m_ytx(ytx),
+          m_systems(std::clamp(machine.systems, 2, 4)),
+          m_brandMode(machine.brandMode),
+          m_native(cnt.header.IsNative()),
+          m_bitmaps(bitmaps),
+          m_needles(2 * cntfile::PatLineBytes(pat.Width())),
+          m_front(m_needles),
+          m_back(m_needles) {}
+
+    CntImportResult Decode() {
+        if (const CntImportStatus fits = Fits(); fits != CntImportStatus::Imported) {
+            return {.status = fits};
+        }
+        CntImportResult result;
+        std::fill(result.startSides.begin(), result.startSides.begin() + kCarriers, YarnLeft);
+        m_startSides = &result.startSides;
+        for (std::uint32_t j = 1; j <= m_cnt.pages.size(); ++j) {
+            if (const CntImportStatus page = DecodePage(j); page != CntImportStatus::Imported) {
+                return {.status = page};
+            }
+        }
+        if (m_rows > 0) {
+            FuncRow(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows - 1)).Set(20, 1, 1);
+        }
+        return result;
+    }
+
+private:
+    bool ThreeSystems() const { return m_systems == 3; }
+
+    CntImportStatus Fits() const {
+        std::size_t rows = 0;
+        for (const tagPellokCntPage& page : m_cnt.pages) {
+            for (int m = 1; m <= m_systems; ++m) {
+                rows += SystemPage(page, m).IsEmpty() ? 0u : 1u;
+            }
+        }
+        const auto tooLow = [rows](const QImage& bitmap) {
+            return static_cast<std::size_t>(bitmap.height()) < rows;
+        };
+        const auto tooNarrow = [this](const QImage& bitmap) {
+            return static_cast<std::size_t>(bitmap.width()) < m_needles;
+        };
+        if (tooLow(m_bitmaps.knit) || tooLow(m_bitmaps.intarsia) || tooLow(m_bitmaps.jacquard) ||
+            tooLow(m_bitmaps.funcLine)) {
+            return CntImportStatus::TooManyRows;
+        }
+        if (tooNarrow(m_bitmaps.knit) || tooNarrow(m_bitmaps.intarsia) ||
+            tooNarrow(m_bitmaps.jacquard)) {
+            return CntImportStatus::TooManyColumns;
+        }
+        return CntImportStatus::Imported;
+    }
+
+    static tagPellokSysPage SystemPage(const tagPellokCntPage& page, int system) {
+        tagPellokSysPage out;
+        page.GetSysPage(system, out);
+        return out;
+    }
+
+    static std::size_t Index(int m) { return static_cast<std::size_t>(m - 1); }
+
+    // Rows fill each bitmap from the bottom up.
+    static int RowIndex(const QImage& bitmap, std::size_t k) {
+        return bitmap.height() - 1 - static_cast<int>(k);
+    }
+
+    CntImportStatus DecodePage(std::uint32_t j) {
+        const tagPellokCntPage& page = m_cnt.pages[j - 1];
+        std::array<tagPellokSysPage, 4> systems;
+        int first = 0;
+        int last = 0;
+        for (int m = 1; m <= m_systems; ++m) {
+            systems[Index(m)] = SystemPage(page, m);
+            if (!systems[Index(m)].IsEmpty()) {
+                first = first == 0 ? m : first;
+                last = m;
+            }
+        }
+        const std::size_t pageStart = m_rows;
+        for (int m = first; m != 0 && m <= last; ++m) {
+            if (systems[Index(m)].IsEmpty()) {
+                continue;
+            }
+            const PageSystem at{.page = page,
+                                .sys = systems[Index(m)],
+                                .j = j,
+                                .m = m,
+                                .first = first,
+                                .last = last};
+            if (const CntImportStatus row = DecodeRow(at); row != CntImportStatus::Imported) {
+                return row;
+            }
+            ++m_rows;
+        }
+        PageCycles(j, pageStart);
+        return CntImportStatus::Imported;
+    }
+
+    struct PageSystem {
+        const tagPellokCntPage& page;
+        const tagPellokSysPage& sys;
+        std::uint32_t j;  // page number from 1
+        int m;            // system number from 1
+        int first;        // the lowest and the highest system working on the page
+        int last;
+    };
+
+    CntImportStatus DecodeRow(const PageSystem& at) {
+        const std::uint16_t frontLine = at.sys.frontPatLine & kPatLineBits;
+        const std::uint16_t backLine = at.sys.backPatLine & kPatLineBits;
+        if (frontLine > m_pat.LineCount() || backLine > m_pat.LineCount()) {
+            return CntImportStatus::PatLineOutOfRange;
+        }
+        const std::uint8_t mask = at.sys.GetHighByte();
+        m_order.Use(mask, [&](std::uint8_t carrier) {
+            if (at.j % 2 == 0) {
+                (*m_startSides)[carrier - 1] = YarnRight;
+            }
+        });
+        const BedHalf front = FrontHalf(at.sys);
+        const BedHalf back = BackHalf(at.sys);
+        ReadCodes(frontLine, m_front);
+        ReadCodes(backLine, m_back);
+        const RowKinds kinds = NeedleTypes(front, back, mask != 0);
+        const std::uint8_t g = RackingValue(kinds, at.page.racking);
+
+        std::uint8_t* knit = m_bitmaps.knit.scanLine(RowIndex(m_bitmaps.knit, m_rows));
+        const ColourContext colour{.carriers = mask != 0,
+                                   .racking = at.page.racking,
+                                   .rackedLeft = at.page.GetRackDirection() == 1,
+                                   .g = g};
+        const auto& colours = Colours(colour);
+        for (std::size_t x = 0; x < m_needles; ++x) {
+            knit[x] = colours[m_front[x] * kTypeSlots + m_back[x]];
+        }
+        FuncRow func(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows));
+        PassValues(at, kinds, g, func);
+        m_rowCarriers = 0;
+        if (mask != 0 && at.page.intarsia == tagPellokCntPage::IntarsiaYtx) {
+            if (!YarnStops(at, knit, func)) {
+                return CntImportStatus::YtxMissing;
+            }
+        } else if (mask != 0) {
+            const auto [first, second] = m_order.GetActYarn(mask);
+            func.Set(15, 1, first);
+            m_rowCarriers |= 1u << first;
+            if (second != 0) {
+                func.Set(16, 1, second);
+                m_rowCarriers |= 1u << second;
+            }
+        }
+        if (mask != 0) {
+            CarriageDirection(at, func);
+        }
+        if (m_native) {
+            PassEvents(at, func);
+            NativeSinkers(at, kinds, func);
+        }
+        func.Set(19, 1, at.page.yarnStop);
+        func.Set(21, 1, at.page.funcLine21Item1);
+        if (at.sys.frontActionCode == 9) {
+            func.Set(5, 1, 11);
+        }
+        if (at.sys.backActionCode == 9) {
+            func.Set(5, 1, 12);
+        }
+        return CntImportStatus::Imported;
+    }
+
+    // The codes of PAT line `number`; none for 0.
+    void ReadCodes(std::uint16_t number, std::vector<std::uint8_t>& codes) const {
+        if (number == 0) {
+            std::fill(codes.begin(), codes.end(), 0);
+            return;
+        }
+        const std::span<const std::uint8_t> line = m_pat.LineBytes(number);
+        for (std::size_t x = 0; x < m_needles; x += 2) {
+            codes[x] = static_cast<std::uint8_t>(line[x / 2] >> 4);
+            codes[x + 1] = static_cast<std::uint8_t>(line[x / 2] & 0x0F);
+        }
+    }
+
+    // The type slot of each of the 16 codes of a half, without and with
+    // code 15 ahead: a row's types are looked up, not worked out per needle.
+    using CodeTypes = std::array<std::array<std::uint8_t, 2>, 16>;
+    static CodeTypes TypesOf(const BedHalf& half, const BedHalf& other, bool carriers) {
+        CodeTypes types{};
+        for (std::uint8_t code = 0; code < types.size(); ++code) {
+            for (const bool ahead : {false, true}) {
+                types[code][ahead ? 1 : 0] =
+                    TypeSlot(GetActType(half, other, carriers, code, ahead));
+            }
+        }
+        return types;
+    }
+
+    // Turns both code lines into the needles' type slots, front before back.
+    RowKinds NeedleTypes(const BedHalf& front, const BedHalf& back, bool carriers) {
+        // The scan rule looks for code 15 from the needle rightwards, where
+        // the codes are not converted yet: the last code 15 decides.
+        std::size_t fifteenAhead = 0;  // the needles below this one have it ahead
+        for (std::size_t x = m_needles; x > 0; --x) {
+            if (m_front[x - 1] == 15) {
+                fifteenAhead = x;
+                break;
+            }
+        }
+        const CodeTypes frontTypes = TypesOf(front, back, carriers);
+        const CodeTypes backTypes = TypesOf(back, front, carriers);
+        bool has3 = false;
+        bool has4 = false;
+        for (std::size_t x = 0; x < m_needles; ++x) {
+            m_front[x] = frontTypes[m_front[x]][x < fifteenAhead ? 1 : 0];
+            m_back[x] = backTypes[m_back[x]][x + 1 < fifteenAhead ? 1 : 0];
+            has3 = has3 || m_front[x] == kTransferType || m_back[x] == kTransferType;
+            has4 = has4 || m_front[x] == kRackedTransferType || m_back[x] == kRackedTransferType;
+        }
+        return {.has3 = has3, .has4 = has4};
+    }
+
+    // Colours by front and back type slot for the context of a row, worked
+    // out again only when the context changes.
+    const std::array<std::uint8_t, kTypeSlots * kTypeSlots>& Colours(const ColourContext& at) {
+        if (m_colourContext != at) {
+            for (std::size_t f = 0; f < kTypeSlots; ++f) {
+                for (std::size_t b = 0; b < kTypeSlots; ++b) {
+                    m_colours[f * kTypeSlots + b] = GetActColor(TypeOfSlot(f), TypeOfSlot(b), at);
+                }
+            }
+            m_colourContext = at;
+        }
+        return m_colours;
+    }
+
+    void PassValues(const PageSystem& at, const RowKinds& kinds, std::uint8_t g, FuncRow& func) {
+        const tagPellokCntPage& page = at.page;
+        if (m_native) {
+            func.Set(2, 2, page.systems[PassSlot(at.m)].systemByte);
+        }
+        if (kinds.has3 && page.racking != 0) {
+            func.Set(3, 1, 1);
+        }
+        func.Set(4, 1, 1);
+        func.SetBoth(7, m_native ? page.stitch[PassSlot(at.m)] : page.stitch[0]);
+        if (m_native) {
+            func.Set(7, 3, page.adjustableDensity);
+        }
+        if (g != 0) {
+            if (page.GetRackDirection() == 1) {
+                func.Set(8, 1, 1);
+            }
+            func.Set(8, 2, g);
+        }
+        func.Set(8, 3, page.GetRackQuarter());
+        func.Set(8, 4, page.funcLine8Item4);
+        func.Set(8, 5, page.funcLine8Item5);
+        func.SetBoth(9, page.speed);
+        func.SetBoth(10, page.roll);
+        func.SetBoth(11, static_cast<std::uint8_t>(page.subRoll - 128));
+        func.SetBoth(12, static_cast<std::uint8_t>(page.rollSwitch - 128));
+        if (!m_native || !ThreeSystems()) {
+            func.Set(13, 1, page.stitch[2]);
+        } else if (m_rows == 0) {
+            func.Set(13, 1, 1);
+        }
+    }
+
+    // Paints the carriers' stop ranges of the system into the intarsia row
+    // where the knit row has a stitch. False when the set has no YTX file
+    // to read them from.
+    bool YarnStops(const PageSystem& at, const std::uint8_t* knit, FuncRow& func) {
+        cntfile::tagYtxRecord entries;
+        if (ThreeSystems()) {
+            if (!m_ytx) {
+                return false;
+            }
+            // A record beyond the end of the file reads as zeros.
+            entries = cntfile::ReadYtxRecord(*m_ytx, at.page.ytxIndex).value_or(entries);
+        } else {
+            entries = cntfile::tagYtxRecord::FromPage(at.page.ToBytes());
+        }
+        StopRanges ranges;
+        GetYarnStopPoint(entries, at.sys.GetHighByte(), ranges);
+        func.Set(14, 1, 81);
+        func.Set(14, 2, 3);
+        std::uint8_t* intarsia = m_bitmaps.intarsia.scanLine(RowIndex(m_bitmaps.intarsia, m_rows));
+        const auto lastNeedle = static_cast<std::int32_t>(m_needles) - 1;
+        for (const tagYtxYarnInfo& range : ranges) {
+            if (range.start < 0 || range.end < 0 || range.system != at.m) {
+                continue;
+            }
+            const auto carrier = static_cast<std::uint8_t>(std::countr_zero(range.carrier) + 1);
+            const std::int32_t from = std::max(std::min(range.start, range.end), 0);
+            const std::int32_t to = std::min(std::max(range.start, range.end), lastNeedle);
+            for (std::int32_t x = from; x <= to; ++x) {
+                if (intarsia[x] == 0 && knit[x] != 0) {
+                    intarsia[x] = carrier;
+                    m_rowCarriers |= 1u << carrier;
+                }
+            }
+        }
+        return true;
+    }
+
+    void CarriageDirection(const PageSystem& at, FuncRow& func) const {
+        const bool odd = at.j % 2 == 1;
+        func.Set(15, 4, odd ? 1 : 2);
+        if (!m_native || at.first != at.last || at.m == 1) {
+            return;
+        }
+        if (!ThreeSystems()) {
+            func.Set(15, 7, odd ? 1 : 2);
+        } else {
+            func.Set(15, 7, at.m == 2 ? 2 : odd ? 1 : 3);
+        }
+    }
+
+    // Clamp or expand, yarn out and scissor of the pass, each on the system
+    // that the machine does it with.
+    void PassEvents(const PageSystem& at, FuncRow& func) const {
+        const tagPellokCntPage& page = at.page;
+        const bool isLast = at.m == at.last;
+        const bool isFirst = at.m == at.first;
+        for (int i = 0; i < 4; ++i) {
+            if ((page.clampExpand >> (2 * i) & 1) != 0 && isLast) {
+                func.Set(17, 1, i + 1);
+                break;
+            }
+            if ((page.clampExpand >> (2 * i + 1) & 1) != 0 && isFirst) {
+                func.Set(17, 2, i + 1);
+                break;
+            }
+        }
+        const int yarnOuts = m_brandMode ? 4 : 3;
+        int count = 0;
+        for (int i = 0; i < kCarriers && count < yarnOuts; ++i) {
+            if ((page.yarnOut >> i & 1) != 0 && (m_rowCarriers >> (i + 1) & 1) != 0) {
+                func.Set(17, 3 + count++, i + 1);
+            }
+        }
+        if (m_brandMode || !isLast) {
+            return;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if ((page.scissor >> i & 1) != 0) {
+                func.Set(17, 6, i + 1);
+                break;
+            }
+        }
+    }
+
+    void NativeSinkers(const PageSystem& at, const RowKinds& kinds, FuncRow& func) const {
+        func.Set(18, 1, at.page.funcLine18Item1);
+        func.Set(18, 2, at.page.funcLine18Item2);
+        func.Set(18, kinds.has3 ? 4 : 3, at.page.sinkEnabled >> (at.m - 1) & 1);
+    }
+
+    // The repeat counts of the page cycles that hold page j, into the rows
+    // the page produced.
+    void PageCycles(std::uint32_t j, std::size_t pageStart) {
+        for (const cntfile::tagPrmData& cycle : m_prm) {
+            if (cycle.startPage == 0 || cycle.endPage == 0 || cycle.times < 2 ||
+                cycle.times > 199 || j < cycle.startPage || j > cycle.endPage) {
+                continue;
+            }
+            for (std::size_t k = pageStart; k < m_rows; ++k) {
+                FuncRow(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, k))
+                    .Set(1, cycle.level == 0 ? 1 : 2, cycle.times);
+            }
+        }
+    }
+
+    const cntfile::CntFile& m_cnt;
+    const cntfile::PatFileView& m_pat;
+    std::span<const cntfile::tagPrmData> m_prm;
+    const std::optional<cntfile::Bytes>& m_ytx;
+    const int m_systems;
+    const bool m_brandMode;
+    const bool m_native;
+    CntImportBitmaps& m_bitmaps;
+    const std::size_t m_needles;  // W: twice the bytes of a PAT line
+    std::vector<std::uint8_t> m_front;
+    std::vector<std::uint8_t> m_back;
+    CarrierOrder m_order;
+    std::optional<ColourContext> m_colourContext;
+    std::array<std::uint8_t, kTypeSlots * kTypeSlots> m_colours{};
+    std::uint32_t m_rowCarriers = 0;  // bit c: carrier c placed on the row
+    std::size_t m_rows = 0;           // k
+    CarrierStartSides* m_startSides = nullptr;
+};
+
+}  // namespace
+
+CntImportResult DecodeCntFileSet(const CntFileSetBytes& files, const CntImportMachine& machine,
+                                 CntImportBitmaps& bitmaps) {
+    const std::optional<cntfile::CntFile> cnt = cntfile::ReadCntFile(files.cnt);
+    if (!cnt) {
+        return {.status = CntImportStatus::CntTooShort};
+    }
+    const std::optional<cntfile::PatFileView> pat = cntfile::PatFileView::Of(files.pat);
+    if (!pat) {
+        return {.status = CntImportStatus::PatTooShort};
+    }
+    const std::vector<cntfile::tagPrmData> prm = cntfile::ReadPrmFile(files.prm);
+    return CntDecoder(*cnt, *pat, prm, files.ytx, machine, bitmaps).Decode();
+}
+
+}  // namespace velmar
