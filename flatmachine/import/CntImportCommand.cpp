@@ -5,11 +5,11 @@
 
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/exports/CompileImpl.h"
+#include "flatmachine/DocumentPath.h"
 #include "flatmachine/import/CntImport.h"
 #include "flatmachine/import/ImportCntDlg.h"
 #include "language/LanguageHelper.h"
-#include "machinebase/MainWindowMessages.h"
-#include "platform/messages/WindowMessage.h"
+#include "machinebase/MainWindowSends.h"
 #include "platform/support/RegularFile.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"
@@ -60,7 +60,7 @@ bool CVelmarType::ExecuteImportCnt(QWidget* parent, std::list<stitchbed::BitmapI
     if (HasFileNameSuffix(path, u".HCD")) {
         return DoImportHcd(path, bitmaps);
     }
-    return HasFileNameSuffix(path, u".CNT") && DoImportCnt(path.chopped(4), bitmaps);
+    return HasFileNameSuffix(path, u".CNT") && DoImportCnt(CompileFileBase(path), bitmaps);
 }
 
 bool CVelmarType::DoImportCnt(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps) {
@@ -99,7 +99,7 @@ bool CVelmarType::DoImportHcd(const QString& path, std::list<stitchbed::BitmapIn
     if (!parts.parts[kYtxSlot].IsEmpty()) {
         files.ytx = PartBytes(parts.parts[kYtxSlot]);
     }
-    return DoImportCnt(files, path.chopped(4), bitmaps);
+    return DoImportCnt(files, CompileFileBase(path), bitmaps);
 }
 
 bool CVelmarType::DoImportCnt(const CntFileSetBytes& files, const QString& base,
@@ -177,8 +177,7 @@ bool CVelmarType::ImportCntIntoViews(QWidget* mainWindow) {
     if (!ExecuteImportCnt(mainWindow, imported)) {
         return false;
     }
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_EXPAND_KNIT,
-                                reinterpret_cast<std::uintptr_t>(&imported), 0, nullptr);
+    stitchbed::SendExpandKnit(mainWindow, imported, false);
     return true;
 }
 

@@ -5,10 +5,11 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/import/UserMicroImport.h"
-#include "machinebase/MainWindowMessages.h"
-#include "platform/messages/WindowMessage.h"
+#include "machinebase/MainWindowSends.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BitmapBounds.h"
+
+#include <utility>
 
 namespace velmar {
 namespace {
@@ -116,16 +117,11 @@ bool CVelmarType::ImportUwdIntoViews(QWidget* mainWindow) {
     if (!ExecuteImportUWD(blocks, oldItemColumn, newItemColumn, startRow)) {
         return false;
     }
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_EXPAND_KNIT,
-                                reinterpret_cast<std::uintptr_t>(&blocks), 0, nullptr);
+    stitchbed::SendExpandKnit(mainWindow, blocks, false);
     const stitchbed::FuncLinePasteTag olderItem{.typeId = 2, .subIndex = 1, .row = startRow};
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_PASTE_FUNC_BITMAP,
-                                reinterpret_cast<std::uintptr_t>(&oldItemColumn),
-                                reinterpret_cast<std::intptr_t>(&olderItem), nullptr);
+    stitchbed::SendPasteFuncBitmap(mainWindow, std::move(oldItemColumn), olderItem);
     const stitchbed::FuncLinePasteTag item{.typeId = 1, .subIndex = 4, .row = startRow};
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_PASTE_FUNC_BITMAP,
-                                reinterpret_cast<std::uintptr_t>(&newItemColumn),
-                                reinterpret_cast<std::intptr_t>(&item), nullptr);
+    stitchbed::SendPasteFuncBitmap(mainWindow, std::move(newItemColumn), item);
     return true;
 }
 
