@@ -69,9 +69,3 @@ function(vek_qt_pch target)
     <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtGui/QImage>
     <vector> <memory> <string> <map> <list> <cstdint>)
 endfunction()
-
-# Widget headers are not precompiled: a precompiled header per target of
-# that size (about 230 MB each) outweighed the parsing it saved, in disk and
-# in compiler-cache room.
-function(vek_widgets_pch target)
-endfunction()
