@@ -20,7 +20,7 @@ inline QString CompileFileBase(const QString& path) {
 
 // The file beside `path` with `suffix` (".CNT", "_EXP.BMP") in place of its own.
 inline QString CompileFile(const QString& path, QStringView suffix) {
-    return CompileFileBase(path) + suffix;
+    return CompileFileBase(path).append(suffix);
 }
 
 // Saves the active document through the main window and answers its path
