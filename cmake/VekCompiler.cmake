@@ -63,22 +63,15 @@ function(vek_warnings target)
     -Wimplicit-fallthrough)
 endfunction()
 
-# Most of a file's compile time goes into parsing the Qt, standard and test
-# headers: every target precompiles the ones most of its files include.
-# (target_precompile_headers adds to a target's list, so the functions below
-# add to what vek_qt_pch set.)
+# Qt headers are large: every Qt-using target shares one set of precompiled headers.
 function(vek_qt_pch target)
   target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
-    <QtCore/QObject> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QDir> <QtGui/QImage>
-    <QtGui/QPainter>
-    <vector> <memory> <string> <map> <list> <optional> <functional> <algorithm> <cstdint>)
+    <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtGui/QImage>
+    <vector> <memory> <string> <map> <list> <cstdint>)
 endfunction()
 
-# For targets that link Qt6::Widgets.
+# Widget headers are not precompiled: a precompiled header per target of
+# that size (about 230 MB each) outweighed the parsing it saved, in disk and
+# in compiler-cache room.
 function(vek_widgets_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QBoxLayout> <QtWidgets/QLabel>
-    <QtWidgets/QPushButton> <QtWidgets/QLineEdit> <QtWidgets/QComboBox>
-    <QtWidgets/QApplication>)
 endfunction()

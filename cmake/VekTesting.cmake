@@ -14,9 +14,6 @@ function(vek_add_test target)
   add_executable(${target} ${ARG_SOURCES})
   vek_warnings(${target})
   target_link_libraries(${target} PRIVATE vek_testmain ${ARG_LIBS})
-  vek_qt_pch(${target})
-  vek_widgets_pch(${target})
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
