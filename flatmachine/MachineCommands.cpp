@@ -4,6 +4,7 @@
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandForms.h"
 
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
@@ -61,32 +62,15 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 26> kNotYetAvailable{
-    command::YarnConfigure,
-    command::YarnStartPosition,
-    command::UserMicro,
-    command::BackIntarsia,
-    command::YarnSplit,
-    command::CraftBill,
-    command::ShapeSetting,
-    command::Conversion1x1,
-    command::CompressSeparate,
-    command::YarnToWeaveMode,
-    command::SlideAndDraw,
-    command::NarrowingSplit,
-    command::SetSeparatelyTransition,
-    command::AutoCompressEmpty,
-    command::ImportCntFile,
-    command::YarnFillColors,
-    command::ChangeToBackground,
-    command::BuoyancyLineYarn,
-    command::ImportUserMicro,
-    command::AutoCopyDensity,
-    command::DisplayYarnStop,
-    command::ChangeToCntFile,
-    command::CorrectJacquardView,
-    command::FillJacquardView,
-    command::ColorScheme,
+constexpr std::array<std::uint32_t, 25> kNotYetAvailable{
+    command::YarnConfigure,       command::YarnStartPosition, command::UserMicro,
+    command::BackIntarsia,        command::YarnSplit,         command::CraftBill,
+    command::ShapeSetting,        command::Conversion1x1,     command::CompressSeparate,
+    command::YarnToWeaveMode,     command::SlideAndDraw,      command::SetSeparatelyTransition,
+    command::AutoCompressEmpty,   command::ImportCntFile,     command::YarnFillColors,
+    command::ChangeToBackground,  command::BuoyancyLineYarn,  command::ImportUserMicro,
+    command::AutoCopyDensity,     command::DisplayYarnStop,   command::ChangeToCntFile,
+    command::CorrectJacquardView, command::FillJacquardView,  command::ColorScheme,
     command::PartialSeparation,
 };
 
@@ -94,12 +78,13 @@ constexpr std::array<std::uint32_t, 26> kNotYetAvailable{
 
 bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                                   const QString& documentPath, QToolBar&) {
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_STOP_VIEW_BLINK, 0, 0, nullptr);
+    MainWindowHost host(mainWindow);
+    host.StopViewBlink();
     switch (id) {
         case command::CompileAction:
             return ExecuteCompileAction(mainWindow);
         case command::DisplayYarnDirection:
-            return PasteYarnDirection(mainWindow, documentPath);
+            return PasteYarnDirection(host, documentPath);
         case command::ChangeToHcd:
             return ExecuteChangeToHCD();
         case command::MachineType:
@@ -107,7 +92,7 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
         case command::SaveExpandFile:
             return ToggleVelmarKey(VelmarSaveExpand);
         case command::ExpandKnit:
-            return ExpandKnitIntoViews(mainWindow);
+            return ExpandKnitIntoViews(mainWindow, host);
         case command::DeleteExpandEmptyLine:
             return ToggleVelmarKey(VelmarDeleteExpandEmpty);
         case command::KnitSendTo:
@@ -120,6 +105,9 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteUserMicroColor(mainWindow, true);
         case command::UserMicroOutbound:
             return ExecuteUserMicroColor(mainWindow, false);
+        case command::NarrowingSplit:
+            return RunListCommand(
+                host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });
         default:
             break;
     }
@@ -158,31 +146,22 @@ bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidge
            ExecMachineMenu(static_cast<std::uint32_t>(bound), mainWindow, documentPath, toolBar);
 }
 
-bool CVelmarType::ExpandKnitIntoViews(QWidget* mainWindow) {
-    std::list<stitchbed::BitmapInfoTag> expanded;
+bool CVelmarType::ExpandKnitIntoViews(QWidget* mainWindow, CommandHost& host) {
+    BitmapList expanded;
     if (!ExecuteExpandKnit(mainWindow, expanded)) {
         return false;
     }
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_EXPAND_KNIT,
-                                reinterpret_cast<std::uintptr_t>(&expanded),
-                                stitchbed::kAskToSaveExpanded, nullptr);
+    host.ReplaceCanvases(expanded, true);
     return true;
 }
 
-bool CVelmarType::PasteYarnDirection(QWidget* mainWindow, const QString& documentPath) {
-    std::unique_ptr<QImage> directions = ExecuteYarnDirection(documentPath);
-    if (!directions) {
-        return false;
-    }
-    const stitchbed::FuncLinePasteTag where{.typeId = funcline::kYarnDirection.typeId,
-                                            .subIndex = funcline::kYarnDirection.subIndex,
-                                            .row = 0};
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_PASTE_FUNC_BITMAP,
-                                reinterpret_cast<std::uintptr_t>(&directions),
-                                reinterpret_cast<std::intptr_t>(&where), nullptr);
-    platform::sendWindowMessage(mainWindow, stitchbed::WM_SELECT_FUNC_INDICATOR, 14, 0, nullptr);
-    platform::sendWindowMessage(mainWindow, platform::WM_SET_MODIFIED, 0, 0, nullptr);
-    return true;
+bool CVelmarType::PasteYarnDirection(CommandHost& host, const QString& documentPath) {
+    constexpr int kYarnDirectionIndicator = 14;
+    return RunBitmapCommand(host, {.bitmap = ExecuteYarnDirection(documentPath),
+                                   .where = {.typeId = funcline::kYarnDirection.typeId,
+                                             .subIndex = funcline::kYarnDirection.subIndex,
+                                             .row = 0},
+                                   .indicator = kYarnDirectionIndicator});
 }
 
 bool CVelmarType::ExecuteChangeToHCD() {
