@@ -51,12 +51,6 @@ BaseStitches NarrowingBaseStitches(const ColourSet& chosen) {
     return bases;
 }
 
-bool HasNeighbours(ConstCells cells) {
-    return std::adjacent_find(cells.begin(), cells.end(), [](std::uint8_t a, std::uint8_t b) {
-               return a != 0 && b != 0;
-           }) != cells.end();
-}
-
 // The rows a knit row adds: 1 with a narrowing cell, 2 when neighbouring
 // narrowing cells move separately.
 int RowsToInsert(ConstCells cells, const BaseStitches& bases, bool separately) {
@@ -193,12 +187,13 @@ public:
         m_area.CopyRow(m_canvases, sourceY, y);
         return 1;
     }
-    int SplitRow(int sourceY, int y);
+    // `inserted` is what RowsToInsert gave the row.
+    int SplitRow(int sourceY, int y, int inserted);
 
 private:
     // Writes the lower row's knit cells; the narrowing cells go to the
-    // narrowing buffer. False when the row has none.
-    bool TakeNarrowingCells(ConstCells source, int y);
+    // narrowing buffer.
+    void TakeNarrowingCells(ConstCells source, int y);
     void WriteKnit(int y, ConstCells cells) {
         if (std::uint8_t* row = WritableRow(m_area.Knit(), y)) {
             std::copy(cells.begin(), cells.end(), row);
@@ -214,31 +209,28 @@ private:
     std::vector<std::uint8_t> m_middle;
 };
 
-bool KeepColourWalk::TakeNarrowingCells(ConstCells source, int y) {
+void KeepColourWalk::TakeNarrowingCells(ConstCells source, int y) {
     std::uint8_t* lower = WritableRow(m_area.Knit(), y);
-    bool found = false;
     for (std::size_t x = 0; x < source.size(); ++x) {
         const std::uint8_t base = m_bases[source[x]];
         m_narrowing[x] = base != 0 ? source[x] : 0;
         lower[x] = base != 0 ? base : source[x];
-        found = found || base != 0;
     }
-    return found;
 }
 
-int KeepColourWalk::SplitRow(int sourceY, int y) {
-    const QImage& funcLine = m_canvases.funcLine;
-    if (FuncItem(funcLine, sourceY, kInsertedMark) != 0) {
+int KeepColourWalk::SplitRow(int sourceY, int y, int inserted) {
+    // Rows already inserted by a split, and rows without narrowing cells.
+    if (inserted == 0) {
         return CopyRow(sourceY, y);
     }
+    const QImage& funcLine = m_canvases.funcLine;
     const ConstCells source{ReadableRow(m_canvases.knit, sourceY) + m_left, m_narrowing.size()};
     m_area.CopyRow(m_canvases, sourceY, y);
-    if (!TakeNarrowingCells(source, y)) {
-        return 1;
-    }
-    const bool threeRows = m_separately && HasNeighbours(m_narrowing);
+    TakeNarrowingCells(source, y);
+    const bool threeRows = inserted == 2;
     // Only the top row of the group keeps the row's end mark.
     QImage& rebuiltLine = m_area.FuncLine();
+    m_area.ClearRow(y - 1);
     m_area.CopyFuncRow(y, y - 1);
     SetFuncItem(rebuiltLine, y, funcline::kEndMark, 0);
     MarkInsertedRow(rebuiltLine, y - 1, threeRows);
@@ -253,6 +245,7 @@ int KeepColourWalk::SplitRow(int sourceY, int y) {
             m_narrowing[x] = 0;
         }
     }
+    m_area.ClearRow(y - 2);
     WriteKnit(y - 1, m_middle);
     WriteKnit(y - 2, m_narrowing);
     m_area.CopyFuncRow(y - 1, y - 2);
@@ -271,11 +264,14 @@ SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect s
     selection = selection.intersected(box);
     const BaseStitches bases = NarrowingBaseStitches(ChosenColours(options.colours));
     const auto boxWidth = static_cast<std::size_t>(box.width());
+    std::vector<int> rowsToInsert(static_cast<std::size_t>(selection.height()));
     int inserted = 0;
     for (int y = selection.top; y < selection.bottom; ++y) {
         if (FuncItem(canvases.funcLine, y, kInsertedMark) == 0) {
             const ConstCells cells{ReadableRow(canvases.knit, y) + box.left, boxWidth};
-            inserted += RowsToInsert(cells, bases, options.separately);
+            const int rows = RowsToInsert(cells, bases, options.separately);
+            rowsToInsert[static_cast<std::size_t>(y - selection.top)] = rows;
+            inserted += rows;
         }
     }
     // The rows go into the empty rows above the pattern.
@@ -292,10 +288,14 @@ SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect s
         return SplitOutcome::Unreadable;
     }
     KeepColourWalk walk(canvases, *area, box, bases, options.separately);
-    for (int sourceY = box.bottom - 1, y = area->Height() - 1; sourceY >= sourceTop && y >= 0;
-         --sourceY) {
-        y -= sourceY < selection.top ? walk.CopyRow(sourceY, y) : walk.SplitRow(sourceY, y);
+    int y = area->Height() - 1;
+    for (int sourceY = box.bottom - 1; sourceY >= sourceTop && y >= 0; --sourceY) {
+        y -= sourceY < selection.top
+                 ? walk.CopyRow(sourceY, y)
+                 : walk.SplitRow(sourceY, y,
+                                 rowsToInsert[static_cast<std::size_t>(sourceY - selection.top)]);
     }
+    area->ClearRowsUpTo(y);
     std::move(*area).AppendTo(result);
     return SplitOutcome::Split;
 }

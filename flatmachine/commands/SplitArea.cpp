@@ -5,6 +5,7 @@
 #include "utility/bitmap/BitmapBounds.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velmar::narrowing {
 namespace {
@@ -20,15 +21,20 @@ bool IsCellBitmap(const QImage& bitmap) {
     return !bitmap.isNull() && bitmap.format() == QImage::Format_Indexed8;
 }
 
-// A blank 8-bit bitmap with the colours of `like`; null when there is no
-// memory for it.
-QImage BlankLike(const QImage& like, int width, int height) {
-    QImage blank(width, height, QImage::Format_Indexed8);
-    if (!blank.isNull()) {
-        blank.setColorTable(like.colorTable());
-        blank.fill(0);
+// An 8-bit bitmap with the colours of `like`, its cells not yet written;
+// null when there is no memory for it.
+QImage UnwrittenLike(const QImage& like, int width, int height) {
+    QImage cells(width, height, QImage::Format_Indexed8);
+    if (!cells.isNull()) {
+        cells.setColorTable(like.colorTable());
     }
-    return blank;
+    return cells;
+}
+
+void ClearCells(QImage& bitmap, int y) {
+    if (std::uint8_t* cells = WritableRow(bitmap, y)) {
+        std::memset(cells, 0, static_cast<std::size_t>(bitmap.width()));
+    }
 }
 
 stitchbed::BitmapInfoTag Record(QImage bitmap, QStringView viewType, platform::Rect place) {
@@ -75,16 +81,16 @@ std::optional<RebuiltArea> RebuiltArea::Create(const SplitCanvases& canvases, pl
                                                bool intarsia, bool jacquard) {
     const auto width = static_cast<int>(area.width());
     const auto height = static_cast<int>(area.height());
-    QImage knit = BlankLike(canvases.knit, width, height);
+    QImage knit = UnwrittenLike(canvases.knit, width, height);
     std::optional<QImage> intarsiaCells;
     std::optional<QImage> jacquardCells;
     if (intarsia) {
-        intarsiaCells = BlankLike(canvases.intarsia, width, height);
+        intarsiaCells = UnwrittenLike(canvases.intarsia, width, height);
     }
     if (jacquard) {
-        jacquardCells = BlankLike(canvases.jacquard, width, height);
+        jacquardCells = UnwrittenLike(canvases.jacquard, width, height);
     }
-    QImage funcLine = BlankLike(canvases.funcLine, canvases.funcLine.width(), height);
+    QImage funcLine = UnwrittenLike(canvases.funcLine, canvases.funcLine.width(), height);
     const auto made = [](const std::optional<QImage>& bitmap) {
         return !bitmap || !bitmap->isNull();
     };
@@ -114,6 +120,23 @@ void RebuiltArea::CopyRow(const SplitCanvases& canvases, int sourceY, int y) {
         CopyCells(canvases.jacquard, sourceY, left, *m_jacquard, y, width);
     }
     CopyCells(canvases.funcLine, sourceY, 0, m_funcLine, y, m_funcLine.width());
+}
+
+void RebuiltArea::ClearRow(int y) {
+    ClearCells(m_knit, y);
+    if (m_intarsia) {
+        ClearCells(*m_intarsia, y);
+    }
+    if (m_jacquard) {
+        ClearCells(*m_jacquard, y);
+    }
+    ClearCells(m_funcLine, y);
+}
+
+void RebuiltArea::ClearRowsUpTo(int y) {
+    for (; y >= 0; --y) {
+        ClearRow(y);
+    }
 }
 
 void RebuiltArea::CopyFuncRow(int fromY, int y) {

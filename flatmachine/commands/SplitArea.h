@@ -24,10 +24,10 @@ bool HasCells(const QImage& canvas, platform::Rect cells);
 // `clearSeparately` the separately-transition item too.
 void MarkInsertedRow(QImage& funcLine, int y, bool clearSeparately);
 
-// The new bitmaps of the rebuilt area, blank until rows are copied in: the
-// knit, intarsia and jacquard canvases over the area's cells (the latter two
-// only when they take part), the function line over its whole width and the
-// area's rows.
+// The new bitmaps of the rebuilt area: the knit, intarsia and jacquard
+// canvases over the area's cells (the latter two only when they take part),
+// the function line over its whole width and the area's rows. Their cells
+// start unwritten: the split copies or clears every row before it adds to it.
 class RebuiltArea {
 public:
     // Empty when a bitmap cannot be made.
@@ -44,6 +44,10 @@ public:
     void CopyRow(const SplitCanvases& canvases, int sourceY, int y);
     // Copies function-line row `fromY` of the area to its row `y`.
     void CopyFuncRow(int fromY, int y);
+    // Sets every cell of row `y` of the area to 0, or of every row from 0 to
+    // `y`.
+    void ClearRow(int y);
+    void ClearRowsUpTo(int y);
 
     // The records of the area, in the order the main window takes them.
     void AppendTo(BitmapList& result) &&;

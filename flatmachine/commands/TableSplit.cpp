@@ -86,9 +86,9 @@ public:
           m_chosen(chosen),
           m_separately(separately) {}
 
-    // Writes source row `sourceY` to row `y` of the area and the rows
-    // inserted above it; the rows written.
-    int WriteRow(int sourceY, int y);
+    // Writes source row `sourceY` to row `y` of the area and the
+    // `inserted` rows that the count gave it above it; the rows written.
+    int WriteRow(int sourceY, int y, int inserted);
 
 private:
     void MarkInsertedRows(int y, int inserted);
@@ -102,18 +102,13 @@ private:
     std::vector<Run> m_runs;
 };
 
-int TableWalk::WriteRow(int sourceY, int y) {
+int TableWalk::WriteRow(int sourceY, int y, int inserted) {
     m_area.CopyRow(m_canvases, sourceY, y);
-    if (sourceY < m_selection.top || sourceY >= m_selection.bottom ||
-        FuncItem(m_canvases.funcLine, sourceY, kInsertedMark) != 0) {
+    if (inserted == 0) {
         return 1;
     }
     FindRuns(m_canvases.knit, sourceY, m_selection.left, m_selection.right, m_chosen, m_runs);
     const RowKindMap map = KindsOfRow(m_runs, m_separately);
-    const int inserted = GetNarrowingRows(map);
-    if (inserted == 0) {
-        return 1;
-    }
     MarkInsertedRows(y, inserted);
     for (const Run& run : m_runs) {
         GenNarrowingColor(m_area.Knit(), m_area.FuncLine(), y, map, run.colour,
@@ -128,6 +123,7 @@ void TableWalk::MarkInsertedRows(int y, int inserted) {
     QImage& funcLine = m_area.FuncLine();
     const std::uint8_t endMark = FuncItem(funcLine, y, funcline::kEndMark);
     for (int above = 1; above <= inserted; ++above) {
+        m_area.ClearRow(y - above);
         m_area.CopyFuncRow(y, y - above);
         MarkInsertedRow(funcLine, y - above, m_separately);
         if (endMark != 0) {
@@ -145,11 +141,15 @@ SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selectio
                           const SplitOptions& options, BitmapList& result) {
     const ColourSet chosen = ChosenColours(options.colours);
     std::vector<Run> runs;
+    // Rows outside the selection and rows inserted by a split insert none.
+    std::vector<int> rowsToInsert(static_cast<std::size_t>(canvases.knit.height()));
     int inserted = 0;
     for (int y = selection.top; y < selection.bottom; ++y) {
         if (FuncItem(canvases.funcLine, y, kInsertedMark) == 0) {
             FindRuns(canvases.knit, y, selection.left, selection.right, chosen, runs);
-            inserted += GetNarrowingRows(KindsOfRow(runs, options.separately));
+            const int rows = GetNarrowingRows(KindsOfRow(runs, options.separately));
+            rowsToInsert[static_cast<std::size_t>(y)] = rows;
+            inserted += rows;
         }
     }
     if (inserted == 0) {
@@ -169,10 +169,11 @@ SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selectio
         return SplitOutcome::Unreadable;
     }
     TableWalk walk(canvases, *rebuilt, area, selection, chosen, options.separately);
-    for (int sourceY = area.bottom - 1, y = rebuilt->Height() - 1; sourceY >= sourceTop && y >= 0;
-         --sourceY) {
-        y -= walk.WriteRow(sourceY, y);
+    int y = rebuilt->Height() - 1;
+    for (int sourceY = area.bottom - 1; sourceY >= sourceTop && y >= 0; --sourceY) {
+        y -= walk.WriteRow(sourceY, y, rowsToInsert[static_cast<std::size_t>(sourceY)]);
     }
+    rebuilt->ClearRowsUpTo(y);
     std::move(*rebuilt).AppendTo(result);
     return SplitOutcome::Split;
 }
