@@ -4,6 +4,8 @@
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
+#include "language/LanguageHelper.h"
+#include "platform/fonts/ChineseFonts.h"
 #include "settings/calculators/StandardCalculator.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
 #include "settings/controls/CustomList.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QToolBar>
@@ -115,6 +119,24 @@ TEST_F(NarrowingDialog, TheOptionsAreStoredOnOkOnly) {
     EXPECT_TRUE(dialog.KeepColours());
     EXPECT_EQ(GetNarrowingSplitParameters(0), 0);
     EXPECT_EQ(GetNarrowingSplitParameters(1), 1);
+}
+
+// Not a check: renders the dialog in English and in Chinese as PNG files
+// under /tmp/dialog-shots/ to be looked at. Run with
+// --gtest_also_run_disabled_tests --gtest_filter='NarrowingDialog.DISABLED*'.
+TEST_F(NarrowingDialog, DISABLED_ShotsInBothLanguages) {
+    platform::substituteChineseFonts();
+    QDir().mkpath(u"/tmp/dialog-shots"_qs);
+    SetNarrowingSplitStringParameters(2, u"20,31,72,88"_qs);
+    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
+        CLanguageHelper::StartLanguageManager(1);
+        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
+        CNarrowingDlg dialog;
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.grab().save(u"/tmp/dialog-shots/%1-narrowing.png"_qs.arg(language));
+        CLanguageHelper::StopLanguageManager();
+    }
 }
 
 // A shaped pattern on a flat machine whose dialog answers are preset.
