@@ -159,7 +159,8 @@ bool CVelmarType::ExecuteCompileAction(QWidget* mainWindow) {
     if (!ExecuteCompile(mainWindow, {})) {
         return false;
     }
-    PasteYarnDirection(mainWindow, CompiledDocumentPath());
+    MainWindowHost host(mainWindow);
+    PasteYarnDirection(host, CompiledDocumentPath());
     SaveActiveDocument(mainWindow);
     return true;
 }

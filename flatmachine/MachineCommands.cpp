@@ -5,6 +5,7 @@
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandForms.h"
 
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowSends.h"
@@ -61,7 +62,7 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 24> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 23> kNotYetAvailable{
     command::YarnConfigure,
     command::YarnStartPosition,
     command::UserMicro,
@@ -73,7 +74,6 @@ constexpr std::array<std::uint32_t, 24> kNotYetAvailable{
     command::CompressSeparate,
     command::YarnToWeaveMode,
     command::SlideAndDraw,
-    command::NarrowingSplit,
     command::SetSeparatelyTransition,
     command::AutoCompressEmpty,
     command::YarnFillColors,
@@ -92,12 +92,13 @@ constexpr std::array<std::uint32_t, 24> kNotYetAvailable{
 
 bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                                   const QString& documentPath, QToolBar&) {
-    stitchbed::SendStopViewBlink(mainWindow);
+    MainWindowHost host(mainWindow);
+    host.StopViewBlink();
     switch (id) {
         case command::CompileAction:
             return ExecuteCompileAction(mainWindow);
         case command::DisplayYarnDirection:
-            return PasteYarnDirection(mainWindow, documentPath);
+            return PasteYarnDirection(host, documentPath);
         case command::ChangeToHcd:
             return ExecuteChangeToHCD();
         case command::MachineType:
@@ -105,11 +106,11 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
         case command::SaveExpandFile:
             return ToggleVelmarKey(VelmarSaveExpand);
         case command::ExpandKnit:
-            return ExpandKnitIntoViews(mainWindow);
+            return ExpandKnitIntoViews(mainWindow, host);
         case command::ImportCntFile:
-            return ImportCntIntoViews(mainWindow);
+            return ImportCntIntoViews(mainWindow, host);
         case command::ImportUserMicro:
-            return ImportUwdIntoViews(mainWindow);
+            return ImportUwdIntoViews(host);
         case command::DeleteExpandEmptyLine:
             return ToggleVelmarKey(VelmarDeleteExpandEmpty);
         case command::KnitSendTo:
@@ -122,6 +123,9 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteUserMicroColor(mainWindow, true);
         case command::UserMicroOutbound:
             return ExecuteUserMicroColor(mainWindow, false);
+        case command::NarrowingSplit:
+            return RunListCommand(
+                host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });
         default:
             break;
     }
@@ -160,27 +164,22 @@ bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidge
            ExecMachineMenu(static_cast<std::uint32_t>(bound), mainWindow, documentPath, toolBar);
 }
 
-bool CVelmarType::ExpandKnitIntoViews(QWidget* mainWindow) {
-    std::list<stitchbed::BitmapInfoTag> expanded;
+bool CVelmarType::ExpandKnitIntoViews(QWidget* mainWindow, CommandHost& host) {
+    BitmapList expanded;
     if (!ExecuteExpandKnit(mainWindow, expanded)) {
         return false;
     }
-    stitchbed::SendExpandKnit(mainWindow, expanded, true);
+    host.ReplaceCanvases(expanded, true);
     return true;
 }
 
-bool CVelmarType::PasteYarnDirection(QWidget* mainWindow, const QString& documentPath) {
-    std::unique_ptr<QImage> directions = ExecuteYarnDirection(documentPath);
-    if (!directions) {
-        return false;
-    }
-    const stitchbed::FuncLinePasteTag where{.typeId = funcline::kYarnDirection.typeId,
-                                            .subIndex = funcline::kYarnDirection.subIndex,
-                                            .row = 0};
-    stitchbed::SendPasteFuncBitmap(mainWindow, std::move(directions), where);
-    stitchbed::SendSelectFuncIndicator(mainWindow, 14);
-    stitchbed::SendSetModified(mainWindow);
-    return true;
+bool CVelmarType::PasteYarnDirection(CommandHost& host, const QString& documentPath) {
+    constexpr int kYarnDirectionIndicator = 14;
+    return RunBitmapCommand(host, {.bitmap = ExecuteYarnDirection(documentPath),
+                                   .where = {.typeId = funcline::kYarnDirection.typeId,
+                                             .subIndex = funcline::kYarnDirection.subIndex,
+                                             .row = 0},
+                                   .indicator = kYarnDirectionIndicator});
 }
 
 bool CVelmarType::ExecuteChangeToHCD() {

@@ -125,4 +125,8 @@ int CVelmarType::GetFuncIndIndex() {
     return kFuncIndIndex;
 }
 
+QImage CVelmarType::GetThumbImage(std::uint32_t& width, std::uint32_t& height) {
+    return CStitchbedType::GetThumbImage(u"VIEW_TYPE_KNIT"_qs, width, height);
+}
+
 }  // namespace velmar

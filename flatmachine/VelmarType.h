@@ -10,6 +10,7 @@
 #include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/FuncLineTables.h"
 #include "flatmachine/PatImage.h"
+#include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/compile/CompileOptions.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
@@ -130,6 +131,16 @@ public:
 
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();
+    // The thumbnail of the knit canvas's cells in use.
+    QImage GetThumbImage(std::uint32_t& width, std::uint32_t& height) override;
+
+    // Narrowing Split: asks the Narrowing Split dialog, then splits the rows
+    // of the knit selection into `result`. True when the list is to be
+    // applied (it may be empty after a refusal the user was told); false
+    // when there is nothing to apply: no selection with knit cells, the
+    // dialog cancelled or without colours, a canvas missing or unreadable,
+    // or no room for the rows (told).
+    bool ExecuteNarrowingSplit(CommandHost& host, BitmapList& result);
 
     // The description page of a machine of this factory, placed at `rect`
     // of `parent`; the machine type owns it until its next page.
@@ -339,11 +350,11 @@ protected:
 private:
     static bool ToggleVelmarKey(int key);
     // Expand Knit, its canvases handed to the main window as one edit.
-    bool ExpandKnitIntoViews(QWidget* mainWindow);
+    bool ExpandKnitIntoViews(QWidget* mainWindow, CommandHost& host);
     // The imports, their canvases handed to the main window as one edit
     // (the user-micro item numbers follow as two pastes).
-    bool ImportCntIntoViews(QWidget* mainWindow);
-    bool ImportUwdIntoViews(QWidget* mainWindow);
+    bool ImportCntIntoViews(QWidget* mainWindow, CommandHost& host);
+    bool ImportUwdIntoViews(CommandHost& host);
     // Decodes a file set read into bitmaps of the canvases' data rectangles.
     bool DoImportCnt(const CntFileSetBytes& files, const QString& base,
                      std::list<stitchbed::BitmapInfoTag>& bitmaps);
@@ -353,7 +364,7 @@ private:
     bool ExecuteCompileAction(QWidget* mainWindow);
     // Pastes the yarn directions of the compiled document into its
     // function line.
-    bool PasteYarnDirection(QWidget* mainWindow, const QString& documentPath);
+    bool PasteYarnDirection(CommandHost& host, const QString& documentPath);
     bool ExecuteChangeToHCD();
     bool ExecuteMachineType(QWidget* mainWindow);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops

@@ -50,6 +50,11 @@ void SendStopViewBlink(QObject* mainWindow) {
     Send(mainWindow, WM_STOP_VIEW_BLINK);
 }
 
+void SendGetRangeRect(QObject* mainWindow, const QString& viewType, platform::Rect& range) {
+    Send(mainWindow, WM_GET_RANGE_RECT, Address(&viewType),
+         static_cast<std::intptr_t>(Address(&range)));
+}
+
 void SendSetFrameState(QObject* mainWindow, std::uint32_t reminderBits) {
     Send(mainWindow, WM_SET_FRAME_STATE, kSetFrameBits, reminderBits);
 }

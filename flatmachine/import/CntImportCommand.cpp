@@ -6,10 +6,10 @@
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/exports/CompileImpl.h"
 #include "flatmachine/DocumentPath.h"
+#include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/import/CntImport.h"
 #include "flatmachine/import/ImportCntDlg.h"
 #include "language/LanguageHelper.h"
-#include "machinebase/MainWindowSends.h"
 #include "platform/support/RegularFile.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"
@@ -172,12 +172,12 @@ bool CVelmarType::SayImportFailure(CntImportStatus status, const QString& base) 
     return false;
 }
 
-bool CVelmarType::ImportCntIntoViews(QWidget* mainWindow) {
+bool CVelmarType::ImportCntIntoViews(QWidget* mainWindow, CommandHost& host) {
     std::list<stitchbed::BitmapInfoTag> imported;
     if (!ExecuteImportCnt(mainWindow, imported)) {
         return false;
     }
-    stitchbed::SendExpandKnit(mainWindow, imported, false);
+    host.ReplaceCanvases(imported, false);
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/import/UserMicroImport.h"
-#include "machinebase/MainWindowSends.h"
+#include "flatmachine/commands/CommandHost.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BitmapBounds.h"
 
@@ -109,7 +109,7 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     return true;
 }
 
-bool CVelmarType::ImportUwdIntoViews(QWidget* mainWindow) {
+bool CVelmarType::ImportUwdIntoViews(CommandHost& host) {
     std::list<stitchbed::BitmapInfoTag> blocks;
     std::unique_ptr<QImage> oldItemColumn;
     std::unique_ptr<QImage> newItemColumn;
@@ -117,11 +117,11 @@ bool CVelmarType::ImportUwdIntoViews(QWidget* mainWindow) {
     if (!ExecuteImportUWD(blocks, oldItemColumn, newItemColumn, startRow)) {
         return false;
     }
-    stitchbed::SendExpandKnit(mainWindow, blocks, false);
+    host.ReplaceCanvases(blocks, false);
     const stitchbed::FuncLinePasteTag olderItem{.typeId = 2, .subIndex = 1, .row = startRow};
-    stitchbed::SendPasteFuncBitmap(mainWindow, std::move(oldItemColumn), olderItem);
+    host.PasteFuncBitmap(std::move(oldItemColumn), olderItem);
     const stitchbed::FuncLinePasteTag item{.typeId = 1, .subIndex = 4, .row = startRow};
-    stitchbed::SendPasteFuncBitmap(mainWindow, std::move(newItemColumn), item);
+    host.PasteFuncBitmap(std::move(newItemColumn), item);
     return true;
 }
 

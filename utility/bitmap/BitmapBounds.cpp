@@ -12,24 +12,31 @@ using platform::Rect;
 namespace {
 
 // The bounds of the cells of `area` (clipped to the picture) for which
-// counts(row, x) holds.
+// counts(row, x) holds. Each row is searched from both ends, so a row full
+// of content costs two cells.
 template <typename Counts>
 std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, Counts counts) {
     const Rect clipped = area.intersected({0, 0, picture.width(), picture.height()});
     std::optional<Rect> found;
     for (int y = clipped.top; y < clipped.bottom; ++y) {
         const uchar* row = picture.constScanLine(y);
-        for (int x = clipped.left; x < clipped.right; ++x) {
-            if (!counts(row, x)) {
-                continue;
-            }
-            if (!found) {
-                found = Rect{x, y, x + 1, y + 1};
-            } else {
-                found->left = std::min(found->left, x);
-                found->right = std::max(found->right, x + 1);
-                found->bottom = y + 1;
-            }
+        int first = clipped.left;
+        while (first < clipped.right && !counts(row, first)) {
+            ++first;
+        }
+        if (first >= clipped.right) {
+            continue;
+        }
+        int last = clipped.right - 1;
+        while (!counts(row, last)) {
+            --last;
+        }
+        if (!found) {
+            found = Rect{first, y, last + 1, y + 1};
+        } else {
+            found->left = std::min(found->left, first);
+            found->right = std::max(found->right, last + 1);
+            found->bottom = y + 1;
         }
     }
     return found;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "compiler/assist/CompileAssist.h"
+#include "flatmachine/FuncLineItems.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <cstring>
+
+// Rows of the 8-bit bitmaps that the pattern commands read and build, with
+// every access kept inside its bitmap.
+namespace velmar {
+
+// The function-line item that marks a row inserted by the narrowing split;
+// a later split never splits a row that carries it.
+inline constexpr funcline::ItemId kInsertedMark{3, 1};
+
+// The cells of row `y`; null for a row the bitmap does not have.
+inline std::uint8_t* WritableRow(QImage& bitmap, int y) {
+    return y >= 0 && y < bitmap.height() ? bitmap.scanLine(y) : nullptr;
+}
+inline const std::uint8_t* ReadableRow(const QImage& bitmap, int y) {
+    return y >= 0 && y < bitmap.height() ? bitmap.constScanLine(y) : nullptr;
+}
+
+// The column of a function-line item; -1 when the line has none.
+inline int FuncColumn(const QImage& funcLine, funcline::ItemId item) {
+    const auto column =
+        static_cast<int>(compile::CCompileAssist::GetFuncOffset(item.typeId, item.subIndex));
+    return column > 0 && column < funcLine.width() ? column : -1;
+}
+
+// The item's value on function-line row `y`; 0 beyond the line.
+inline std::uint8_t FuncItem(const QImage& funcLine, int y, funcline::ItemId item) {
+    const std::uint8_t* cells = ReadableRow(funcLine, y);
+    const int column = FuncColumn(funcLine, item);
+    return cells != nullptr && column >= 0 ? cells[column] : 0;
+}
+
+inline void SetFuncItem(QImage& funcLine, int y, funcline::ItemId item, std::uint8_t value) {
+    std::uint8_t* cells = WritableRow(funcLine, y);
+    const int column = FuncColumn(funcLine, item);
+    if (cells != nullptr && column >= 0) {
+        cells[column] = value;
+    }
+}
+
+// Copies `width` cells from column `fromX` of row `fromY` of `from` to
+// column 0 of row `toY` of `to`; the caller keeps the columns inside both.
+inline void CopyCells(const QImage& from, int fromY, int fromX, QImage& to, int toY, int width) {
+    const std::uint8_t* source = ReadableRow(from, fromY);
+    std::uint8_t* target = WritableRow(to, toY);
+    if (source != nullptr && target != nullptr && width > 0) {
+        std::memcpy(target, source + fromX, static_cast<std::size_t>(width));
+    }
+}
+
+}  // namespace velmar

@@ -1,0 +1,303 @@
+// The narrowing split that keeps the colours as drawn: a knit row with
+// narrowing cells becomes two rows, its base stitches below and the
+// narrowing cells above, or three when neighbouring narrowing cells are to
+// move in rows of their own.
+
+#include "compiler/assist/CompileAssist.h"
+#include "flatmachine/commands/CellRows.h"
+#include "flatmachine/commands/SplitArea.h"
+#include "utility/bitmap/BitmapBounds.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+namespace velmar::narrowing {
+namespace {
+
+using Cells = std::span<std::uint8_t>;
+using ConstCells = std::span<const std::uint8_t>;
+
+// The weave mode of a row whose knit cells are two pieces side by side.
+constexpr funcline::ItemId kWeaveMode{14, 1};
+constexpr std::uint8_t kTwoPieces = 91;
+
+// What a narrowing cell becomes on its own row, by colour code: 0 for a
+// colour that is no narrowing colour.
+using BaseStitches = std::array<std::uint8_t, 256>;
+
+// A chosen colour narrows when it is a user micro, or when it knits a plain
+// stitch on a bed and moves stitches.
+BaseStitches NarrowingBaseStitches(const ColourSet& chosen) {
+    compile::ColorActionTable actions;
+    compile::CCompileAssist::InitColorAction(actions, false);
+    BaseStitches bases{};
+    for (std::size_t colour = 0; colour < bases.size(); ++colour) {
+        const compile::tagColorAction& action = actions[colour];
+        const bool plainStitch = action.frontCode == 1 || action.backCode == 1;
+        const bool moves = action.specialClass != 0 || action.moveClass != 0 ||
+                           action.moveSide != 0 || action.secondMoveClass != 0;
+        const auto code = static_cast<std::uint8_t>(colour);
+        if (!chosen[colour] ||
+            !(compile::CCompileAssist::IsUserMicroColor(code) || (plainStitch && moves))) {
+            continue;
+        }
+        if (action.backCode == 1) {
+            bases[colour] = action.frontCode == 1 ? 3 : 2;
+        } else {
+            bases[colour] = 1;
+        }
+    }
+    return bases;
+}
+
+// The rows a knit row adds: 1 with a narrowing cell, 2 when neighbouring
+// narrowing cells move separately.
+int RowsToInsert(ConstCells cells, const BaseStitches& bases, bool separately) {
+    bool found = false;
+    bool previous = false;
+    for (const std::uint8_t cell : cells) {
+        const bool narrowing = bases[cell] != 0;
+        if (narrowing && (!separately || previous)) {
+            return previous ? 2 : 1;
+        }
+        found = found || narrowing;
+        previous = narrowing;
+    }
+    return found ? 1 : 0;
+}
+
+// One walk over the narrowing cells from a piece edge, taking every second
+// one into the middle row.
+struct EdgeWalk {
+    bool rightward;
+    int start;
+    int end;  // exclusive
+};
+
+// The runs of non-zero cells: the first two for a row of two pieces.
+std::vector<EdgeWalk> EdgeWalks(ConstCells row, bool twoPieces) {
+    const int width = static_cast<int>(row.size());
+    const auto nonZero = [&row](int x) { return row[static_cast<std::size_t>(x)] != 0; };
+    if (!twoPieces) {
+        int left = 0;
+        while (left < width && !nonZero(left)) {
+            ++left;
+        }
+        if (left == width) {
+            return {};
+        }
+        int right = width;
+        while (!nonZero(right - 1)) {
+            --right;
+        }
+        return {{.rightward = true, .start = left, .end = width},
+                {.rightward = false, .start = 0, .end = right}};
+    }
+    std::vector<EdgeWalk> pieces;
+    for (int x = 0; x < width && pieces.size() < 2;) {
+        if (!nonZero(x)) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x < width && nonZero(x)) {
+            ++x;
+        }
+        pieces.push_back({.rightward = true, .start = start, .end = x});
+    }
+    std::vector<EdgeWalk> walks = pieces;
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        walks.push_back({.rightward = false, .start = piece->start, .end = piece->end});
+    }
+    return walks;
+}
+
+// The middle row of a three-row group: alternate narrowing cells from each
+// piece edge, then every narrowing cell left without a neighbour there.
+class MiddleRow {
+public:
+    MiddleRow(ConstCells narrowing, Cells middle) : m_narrowing(narrowing), m_middle(middle) {
+        std::fill(m_middle.begin(), m_middle.end(), 0);
+    }
+
+    void Fill(const std::vector<EdgeWalk>& walks) {
+        for (const EdgeWalk& walk : walks) {
+            walk.rightward ? WalkRight(walk) : WalkLeft(walk);
+        }
+        for (int x = 0; x < Width(); ++x) {
+            if (Free(x)) {
+                Take(x);
+            }
+        }
+    }
+
+private:
+    int Width() const { return static_cast<int>(m_middle.size()); }
+    std::uint8_t Narrowing(int x) const {
+        return x >= 0 && x < Width() ? m_narrowing[static_cast<std::size_t>(x)] : 0;
+    }
+    std::uint8_t Middle(int x) const {
+        return x >= 0 && x < Width() ? m_middle[static_cast<std::size_t>(x)] : 0;
+    }
+    // Neither the cell nor its neighbours are in the middle row yet.
+    bool Free(int x) const { return Middle(x) == 0 && Middle(x - 1) == 0 && Middle(x + 1) == 0; }
+    void Take(int x) { m_middle[static_cast<std::size_t>(x)] = Narrowing(x); }
+
+    void WalkRight(const EdgeWalk& walk) {
+        for (int x = walk.start; x < walk.end && Narrowing(x) != 0; ++x) {
+            Take(x);
+            if (Narrowing(x + 1) != 0) {
+                ++x;
+            }
+        }
+    }
+    void WalkLeft(const EdgeWalk& walk) {
+        for (int x = walk.end - 1; x >= walk.start && Narrowing(x) != 0; --x) {
+            if (Free(x)) {
+                Take(x);
+                if (Narrowing(x - 1) != 0) {
+                    --x;
+                }
+            }
+        }
+    }
+
+    ConstCells m_narrowing;
+    Cells m_middle;
+};
+
+// Rebuilds the pattern box row by row from the bottom, splitting the rows of
+// the selection.
+class KeepColourWalk {
+public:
+    KeepColourWalk(const SplitCanvases& canvases, RebuiltArea& area, platform::Rect box,
+                   const BaseStitches& bases, bool separately)
+        : m_canvases(canvases),
+          m_area(area),
+          m_left(box.left),
+          m_bases(bases),
+          m_separately(separately),
+          m_narrowing(static_cast<std::size_t>(area.Width())),
+          m_middle(static_cast<std::size_t>(area.Width())) {}
+
+    // Each writes source row `sourceY` to row `y` of the area, and the rows
+    // of its group above it, and answers the rows written.
+    int CopyRow(int sourceY, int y) {
+        m_area.CopyRow(m_canvases, sourceY, y);
+        return 1;
+    }
+    // `inserted` is what RowsToInsert gave the row.
+    int SplitRow(int sourceY, int y, int inserted);
+
+private:
+    // Writes the lower row's knit cells; the narrowing cells go to the
+    // narrowing buffer.
+    void TakeNarrowingCells(ConstCells source, int y);
+    void WriteKnit(int y, ConstCells cells) {
+        if (std::uint8_t* row = WritableRow(m_area.Knit(), y)) {
+            std::copy(cells.begin(), cells.end(), row);
+        }
+    }
+
+    const SplitCanvases& m_canvases;
+    RebuiltArea& m_area;
+    int m_left;
+    const BaseStitches& m_bases;
+    bool m_separately;
+    std::vector<std::uint8_t> m_narrowing;
+    std::vector<std::uint8_t> m_middle;
+};
+
+void KeepColourWalk::TakeNarrowingCells(ConstCells source, int y) {
+    std::uint8_t* lower = WritableRow(m_area.Knit(), y);
+    for (std::size_t x = 0; x < source.size(); ++x) {
+        const std::uint8_t base = m_bases[source[x]];
+        m_narrowing[x] = base != 0 ? source[x] : 0;
+        lower[x] = base != 0 ? base : source[x];
+    }
+}
+
+int KeepColourWalk::SplitRow(int sourceY, int y, int inserted) {
+    // Rows already inserted by a split, and rows without narrowing cells.
+    if (inserted == 0) {
+        return CopyRow(sourceY, y);
+    }
+    const QImage& funcLine = m_canvases.funcLine;
+    const ConstCells source{ReadableRow(m_canvases.knit, sourceY) + m_left, m_narrowing.size()};
+    m_area.CopyRow(m_canvases, sourceY, y);
+    TakeNarrowingCells(source, y);
+    const bool threeRows = inserted == 2;
+    // Only the top row of the group keeps the row's end mark.
+    QImage& rebuiltLine = m_area.FuncLine();
+    m_area.ClearRow(y - 1);
+    m_area.CopyFuncRow(y, y - 1);
+    SetFuncItem(rebuiltLine, y, funcline::kEndMark, 0);
+    MarkInsertedRow(rebuiltLine, y - 1, threeRows);
+    if (!threeRows) {
+        WriteKnit(y - 1, m_narrowing);
+        return 2;
+    }
+    const bool twoPieces = FuncItem(funcLine, sourceY, kWeaveMode) == kTwoPieces;
+    MiddleRow(m_narrowing, m_middle).Fill(EdgeWalks(source, twoPieces));
+    for (std::size_t x = 0; x < m_narrowing.size(); ++x) {
+        if (m_middle[x] != 0) {
+            m_narrowing[x] = 0;
+        }
+    }
+    m_area.ClearRow(y - 2);
+    WriteKnit(y - 1, m_middle);
+    WriteKnit(y - 2, m_narrowing);
+    m_area.CopyFuncRow(y - 1, y - 2);
+    SetFuncItem(rebuiltLine, y - 1, funcline::kEndMark, 0);
+    return 3;
+}
+
+}  // namespace
+
+SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect selection,
+                                 const SplitOptions& options, BitmapList& result) {
+    platform::Rect box{0, 0, canvases.knit.width(), selection.bottom};
+    if (!GetBitmapRect(canvases.knit, box)) {
+        return SplitOutcome::NothingToSplit;
+    }
+    selection = selection.intersected(box);
+    const BaseStitches bases = NarrowingBaseStitches(ChosenColours(options.colours));
+    const auto boxWidth = static_cast<std::size_t>(box.width());
+    std::vector<int> rowsToInsert(static_cast<std::size_t>(selection.height()));
+    int inserted = 0;
+    for (int y = selection.top; y < selection.bottom; ++y) {
+        if (FuncItem(canvases.funcLine, y, kInsertedMark) == 0) {
+            const ConstCells cells{ReadableRow(canvases.knit, y) + box.left, boxWidth};
+            const int rows = RowsToInsert(cells, bases, options.separately);
+            rowsToInsert[static_cast<std::size_t>(y - selection.top)] = rows;
+            inserted += rows;
+        }
+    }
+    // The rows go into the empty rows above the pattern.
+    if (inserted == 0 || inserted > box.top) {
+        return SplitOutcome::NoSplitOrTooManyRows;
+    }
+    const platform::Rect selectedRows{box.left, selection.top, box.right, selection.bottom};
+    const bool intarsia = HasCells(canvases.intarsia, selectedRows);
+    const bool jacquard = HasCells(canvases.jacquard, selectedRows);
+    const int sourceTop = box.top;
+    box.top -= inserted;
+    std::optional<RebuiltArea> area = RebuiltArea::Create(canvases, box, intarsia, jacquard);
+    if (!area) {
+        return SplitOutcome::Unreadable;
+    }
+    KeepColourWalk walk(canvases, *area, box, bases, options.separately);
+    int y = area->Height() - 1;
+    for (int sourceY = box.bottom - 1; sourceY >= sourceTop && y >= 0; --sourceY) {
+        y -= sourceY < selection.top
+                 ? walk.CopyRow(sourceY, y)
+                 : walk.SplitRow(sourceY, y,
+                                 rowsToInsert[static_cast<std::size_t>(sourceY - selection.top)]);
+    }
+    area->ClearRowsUpTo(y);
+    std::move(*area).AppendTo(result);
+    return SplitOutcome::Split;
+}
+
+}  // namespace velmar::narrowing

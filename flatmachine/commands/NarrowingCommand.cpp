@@ -1,0 +1,58 @@
+// Flat Machine > "Narrowing Split": the knit selection's rows split as the
+// Narrowing Split dialog says.
+
+#include "flatmachine/CanvasCells.h"
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/NarrowingDlg.h"
+#include "flatmachine/commands/NarrowingSplit.h"
+
+#include "settings/boxes/Message.h"
+#include "utility/bitmap/BitmapBounds.h"
+
+namespace velmar {
+namespace {
+
+constexpr std::array<QStringView, 4> kSplitCanvases{
+    kViewTypeKnit, kViewTypeIntarsia, kViewTypeJacquard, stitchbed::kViewTypeFuncLine};
+
+}  // namespace
+
+bool CVelmarType::ExecuteNarrowingSplit(CommandHost& host, BitmapList& result) {
+    std::array<const stitchbed::CanvasInfoTag*, kSplitCanvases.size()> canvases{};
+    if (FindReadableCanvases(*this, kSplitCanvases, canvases) != CanvasLookup::Readable) {
+        return false;
+    }
+    const narrowing::SplitCanvases cells{.knit = *canvases[0]->pBitmap,
+                                         .intarsia = *canvases[1]->pBitmap,
+                                         .jacquard = *canvases[2]->pBitmap,
+                                         .funcLine = *canvases[3]->pBitmap};
+    platform::Rect selection;
+    host.GetRangeRect(kViewTypeKnit.toString(), selection);
+    selection = selection.normalized();
+    if (selection.isEmpty() || !GetBitmapRect(cells.knit, selection) || selection.isEmpty()) {
+        return false;
+    }
+    CNarrowingDlg dialog;
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenColours().empty()) {
+        return false;
+    }
+    const narrowing::SplitOptions options{.colours = dialog.ChosenColours(),
+                                          .separately = dialog.Separately(),
+                                          .keepColours = dialog.KeepColours()};
+    switch (narrowing::SplitNarrowingRows(cells, selection, options, result)) {
+        case narrowing::SplitOutcome::Split:
+        case narrowing::SplitOutcome::NothingToSplit:
+            return true;
+        case narrowing::SplitOutcome::NoSplitOrTooManyRows:
+            Message(u"don't need split or too much rows"_qs);
+            return true;
+        case narrowing::SplitOutcome::RowsOutOfRange:
+            Message(u"total rows out of range"_qs);
+            return false;
+        case narrowing::SplitOutcome::Unreadable:
+            break;
+    }
+    return false;
+}
+
+}  // namespace velmar

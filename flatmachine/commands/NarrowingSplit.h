@@ -1,0 +1,61 @@
+#pragma once
+
+#include "flatmachine/commands/CommandForms.h"
+#include "platform/geometry/Rect.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+// The narrowing split: each knit row of a selection that holds narrowing
+// colours becomes its own row, where the narrowing cells turn into plain
+// stitches, and rows inserted above it that carry the transfers. Everything
+// above moves up by the rows inserted.
+namespace velmar::narrowing {
+
+// The canvases the split reads: 8-bit indexed, all of one height, the
+// intarsia and jacquard canvases as wide as the knit canvas.
+struct SplitCanvases {
+    const QImage& knit;
+    const QImage& intarsia;
+    const QImage& jacquard;
+    const QImage& funcLine;
+};
+
+// The answers of the Narrowing Split dialog.
+struct SplitOptions {
+    std::vector<std::uint8_t> colours;  // the narrowing colours
+    bool separately = true;             // neighbouring narrowing stitches move in rows of their own
+    bool keepColours = false;  // the inserted rows keep the colours as drawn, else the table's
+};
+
+enum class SplitOutcome {
+    Split,           // the rebuilt canvases are in the list
+    NothingToSplit,  // nothing in or above the selection needs splitting; the list stays empty
+    // Keeping the colours: no row to split, or more rows to insert than
+    // there are empty rows above the pattern; the list stays empty.
+    NoSplitOrTooManyRows,
+    // From the table: more rows to insert than there are rows above the
+    // content of the canvases; nothing is to be applied.
+    RowsOutOfRange,
+    // A canvas is not 8-bit indexed, the canvases differ in size, or a new
+    // bitmap cannot be made; nothing is to be applied.
+    Unreadable,
+};
+
+// Splits the rows of `selection` (in cells, shrunk to its knit content) in
+// the mode the options choose and appends the rebuilt area of the canvases
+// that take part: knit, intarsia and jacquard (only those with cells in the
+// rows concerned) and the function line, in that order. The list is only
+// filled when the outcome is Split.
+SplitOutcome SplitNarrowingRows(const SplitCanvases& canvases, platform::Rect selection,
+                                const SplitOptions& options, BitmapList& result);
+
+// The two modes behind it.
+SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect selection,
+                                 const SplitOptions& options, BitmapList& result);
+SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selection,
+                          const SplitOptions& options, BitmapList& result);
+
+}  // namespace velmar::narrowing

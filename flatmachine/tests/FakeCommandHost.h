@@ -1,0 +1,63 @@
+#pragma once
+
+#include "flatmachine/commands/CommandHost.h"
+
+#include <QImage>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmartest {
+
+// What one replacement of canvases carried for a view type.
+struct ReplacedCanvas {
+    QImage bitmap;
+    platform::Rect place;
+    int kind = 0;
+};
+
+// A main window for commands: it answers the range a test sets, takes what
+// it is handed, and notes each call in order.
+class FakeCommandHost : public velmar::CommandHost {
+public:
+    std::optional<platform::Rect> range;
+    std::vector<std::string> calls;
+    // One map per replacement, by view type.
+    std::vector<std::map<QString, ReplacedCanvas>> replaced;
+    std::vector<std::pair<QImage, stitchbed::FuncLinePasteTag>> funcPastes;
+    std::vector<int> indicators;
+
+    void StopViewBlink() override { calls.push_back("blink"); }
+    void GetRangeRect(const QString&, platform::Rect& rect) override {
+        calls.push_back("range");
+        if (range) {
+            rect = *range;
+        }
+    }
+    void PasteBitmap(const stitchbed::BitmapPasteTag&) override { calls.push_back("paste"); }
+    void PasteFuncBitmap(std::unique_ptr<QImage> bitmap,
+                         const stitchbed::FuncLinePasteTag& where) override {
+        calls.push_back("func");
+        funcPastes.emplace_back(*bitmap, where);
+    }
+    void ReplaceCanvases(std::list<stitchbed::BitmapInfoTag>& bitmaps, bool) override {
+        calls.push_back("replace");
+        std::map<QString, ReplacedCanvas>& canvases = replaced.emplace_back();
+        for (stitchbed::BitmapInfoTag& entry : bitmaps) {
+            canvases[entry.strViewType] = {
+                .bitmap = *entry.pBitmap, .place = entry.rcPlace, .kind = entry.nKind};
+            entry.pBitmap.reset();
+        }
+    }
+    void SelectFuncIndicator(int entry) override {
+        calls.push_back("indicator");
+        indicators.push_back(entry);
+    }
+    void SetModified() override { calls.push_back("modified"); }
+};
+
+}  // namespace velmartest
