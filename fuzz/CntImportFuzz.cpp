@@ -22,7 +22,8 @@ cntfile::Bytes TakePiece(std::span<const std::uint8_t>& input) {
         input = {};
         return {};
     }
-    const std::size_t length = std::min<std::size_t>(input[0] | input[1] << 8, input.size() - 2);
+    const std::size_t claimed = std::size_t{input[0]} | std::size_t{input[1]} << 8;
+    const std::size_t length = std::min(claimed, input.size() - 2);
     cntfile::Bytes piece(input.begin() + 2,
                          input.begin() + 2 + static_cast<std::ptrdiff_t>(length));
     input = input.subspan(2 + length);
