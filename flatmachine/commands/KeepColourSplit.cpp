@@ -172,12 +172,11 @@ private:
 class KeepColourWalk {
 public:
     KeepColourWalk(const SplitCanvases& canvases, RebuiltArea& area, platform::Rect box,
-                   const BaseStitches& bases, bool separately)
+                   const BaseStitches& bases)
         : m_canvases(canvases),
           m_area(area),
           m_left(box.left),
           m_bases(bases),
-          m_separately(separately),
           m_narrowing(static_cast<std::size_t>(area.Width())),
           m_middle(static_cast<std::size_t>(area.Width())) {}
 
@@ -204,7 +203,6 @@ private:
     RebuiltArea& m_area;
     int m_left;
     const BaseStitches& m_bases;
-    bool m_separately;
     std::vector<std::uint8_t> m_narrowing;
     std::vector<std::uint8_t> m_middle;
 };
@@ -287,7 +285,7 @@ SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect s
     if (!area) {
         return SplitOutcome::Unreadable;
     }
-    KeepColourWalk walk(canvases, *area, box, bases, options.separately);
+    KeepColourWalk walk(canvases, *area, box, bases);
     int y = area->Height() - 1;
     for (int sourceY = box.bottom - 1; sourceY >= sourceTop && y >= 0; --sourceY) {
         y -= sourceY < selection.top
