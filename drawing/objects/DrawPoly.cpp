@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 #include <span>
 
@@ -39,9 +38,11 @@ QString brushErrorText(int fillStyle) {
     }
 }
 
-int saturated(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+// A spline may swing past its points; its box stops where a record may still
+// place it, so whatever is measured is written back readable.
+int withinReach(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, -CDrawObj::kFarthestCell, CDrawObj::kFarthestCell));
 }
 
 QPolygonF polygonOf(std::span<const QPoint> points) {
@@ -364,10 +365,10 @@ bool CDrawPoly::RecalcBounds(EditView* view) {
                                                   [](QPoint a, QPoint b) { return a.x() < b.x(); });
     const auto [minY, maxY] = std::minmax_element(reached.begin(), reached.end(),
                                                   [](QPoint a, QPoint b) { return a.y() < b.y(); });
-    const platform::Rect box{saturated(std::int64_t{minX->x()} - kBoundsMargin),
-                             saturated(std::int64_t{minY->y()} - kBoundsMargin),
-                             saturated(std::int64_t{maxX->x()} + kBoundsMargin),
-                             saturated(std::int64_t{maxY->y()} + kBoundsMargin)};
+    const platform::Rect box{withinReach(std::int64_t{minX->x()} - kBoundsMargin),
+                             withinReach(std::int64_t{minY->y()} - kBoundsMargin),
+                             withinReach(std::int64_t{maxX->x()} + kBoundsMargin),
+                             withinReach(std::int64_t{maxY->y()} + kBoundsMargin)};
     if (box == m_position) {
         return false;
     }

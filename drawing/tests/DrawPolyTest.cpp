@@ -233,6 +233,18 @@ TEST(DrawPolyArchive, RoundTripsCountCapacityKindAndPoints) {
     EXPECT_EQ(read.GetRect(), poly->GetRect());
 }
 
+TEST(DrawPolyArchive, ACurveSwingingBeyondTheReachIsWrittenReadable) {
+    constexpr int edge = sketchkit::CDrawObj::kFarthestCell - CDrawPoly::kBoundsMargin;
+    const auto curve = polyOf(Kind::Curve, {{0, 0}, {edge, 0}, {edge, edge}, {0, edge}});
+    constexpr int reach = sketchkit::CDrawObj::kFarthestCell;
+    EXPECT_EQ(curve->GetRect().right, reach);
+
+    platform::ArchiveReader reader(archived(*curve));
+    CDrawPoly read;
+    read.Serialize(reader, nullptr);
+    EXPECT_EQ(read.GetRect(), curve->GetRect());
+}
+
 TEST(DrawPolyArchive, RefusesMorePointsThanTheRecordHolds) {
     QByteArray bytes = archived(*polyOf(Kind::Polygon, {{1, 1}, {2, 2}}));
     bytes.chop(1);
