@@ -1606,6 +1606,16 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Right', 'Right', '右'),
     (0, 'Default for new object', 'Default for new object', '作为新对象的默认值');
 
+-- Change To CNT File: other makers' machine files converted into CNT sets.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Dir', 'Dir', '目录'),
+    (0, 'Compile', 'Compile', '编译'),
+    (0, 'Success', 'Success', '成功'),
+    (0, 'Failure', 'Failure', '失败'),
+    (0, 'Converted:', 'Converted:', '已转换:'),
+    (0, 'Not converted:', 'Not converted:', '未转换:'),
+    (0, 'Converted files replace files of the same name, such as %1. Replace them?', 'Converted files replace files of the same name, such as %1. Replace them?', '转换后的文件将替换同名文件，例如 %1。是否替换？');
+
 -- The mirror, copy, canvas size, stretch and smooth move dialogs of the
 -- drawing tools.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES

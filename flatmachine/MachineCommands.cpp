@@ -6,6 +6,7 @@
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/CommandForms.h"
+#include "flatmachine/convert/ChangeToCnt.h"
 
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowSends.h"
@@ -62,7 +63,7 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 23> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 22> kNotYetAvailable{
     command::YarnConfigure,
     command::YarnStartPosition,
     command::UserMicro,
@@ -81,7 +82,6 @@ constexpr std::array<std::uint32_t, 23> kNotYetAvailable{
     command::BuoyancyLineYarn,
     command::AutoCopyDensity,
     command::DisplayYarnStop,
-    command::ChangeToCntFile,
     command::CorrectJacquardView,
     command::FillJacquardView,
     command::ColorScheme,
@@ -123,6 +123,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteUserMicroColor(mainWindow, true);
         case command::UserMicroOutbound:
             return ExecuteUserMicroColor(mainWindow, false);
+        case command::ChangeToCntFile:
+            return ExecuteChangeToCNT(mainWindow);
         case command::NarrowingSplit:
             return RunListCommand(
                 host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });

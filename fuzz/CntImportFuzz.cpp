@@ -7,6 +7,7 @@
 // 16-bit little-endian length, then the YTX bytes.
 
 #include "flatmachine/import/CntImport.h"
+#include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
 
 #include <algorithm>
@@ -15,20 +16,6 @@
 namespace {
 
 using vekfuzz::require;
-
-// The next piece of `input` behind its 16-bit length, as far as it goes.
-cntfile::Bytes TakePiece(std::span<const std::uint8_t>& input) {
-    if (input.size() < 2) {
-        input = {};
-        return {};
-    }
-    const std::size_t claimed = std::size_t{input[0]} | std::size_t{input[1]} << 8;
-    const std::size_t length = std::min(claimed, input.size() - 2);
-    cntfile::Bytes piece(input.begin() + 2,
-                         input.begin() + 2 + static_cast<std::ptrdiff_t>(length));
-    input = input.subspan(2 + length);
-    return piece;
-}
 
 QImage Blank(int width, int height) {
     QImage blank(width, height, QImage::Format_Indexed8);
@@ -47,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t machineByte = input[0];
     input = input.subspan(1);
     velmar::CntFileSetBytes files;
-    files.cnt = TakePiece(input);
-    files.pat = TakePiece(input);
-    files.prm = TakePiece(input);
+    files.cnt = vekfuzz::takePiece(input);
+    files.pat = vekfuzz::takePiece(input);
+    files.prm = vekfuzz::takePiece(input);
     if ((machineByte & 4) != 0) {
         files.ytx = cntfile::Bytes(input.begin(), input.end());
     }

@@ -1,11 +1,13 @@
 #include "flatmachine/MachineFileHolder.h"
 #include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/convert/ChangeToCntDlg.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "platform/folders/FolderRules.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
+#include "tests/support/ModalWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,8 @@ TEST_F(CanvasesAndColours, TheToolBarTellsTheMainWindowBeforeItsCommand) {
     QToolBar toolBar;
     machine.ExecCustomToolBar(20, 0, {}, &mainWindow, toolBar);
     EXPECT_TRUE(mainWindow.numbers.empty());
+    // Its button opens the conversion dialog, cancelled here.
+    vektest::whenModal<velmar::CChangeToCntDlg>([](QDialog& dialog) { dialog.reject(); });
     machine.ExecCustomToolBar(19, 0, {}, &mainWindow, toolBar);
     EXPECT_EQ(mainWindow.numbers, std::vector<int>{3057});
 }

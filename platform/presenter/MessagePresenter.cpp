@@ -15,6 +15,7 @@ public:
     }
 
     QString chooseFile(const FileRequest&) override { return {}; }
+    QStringList chooseFiles(const FileRequest&) override { return {}; }
 };
 
 std::unique_ptr<MessagePresenter>& installedPresenter() {
@@ -46,6 +47,10 @@ QString presentFileDialog(const FileRequest& request) {
     return installedPresenter()->chooseFile(request);
 }
 
+QStringList presentFilesDialog(const FileRequest& request) {
+    return installedPresenter()->chooseFiles(request);
+}
+
 std::unique_ptr<MessagePresenter> installMessagePresenter(
     std::unique_ptr<MessagePresenter> presenter) {
     if (!presenter) {
@@ -64,6 +69,10 @@ BoxAnswer RecordingPresenter::present(const MessageBox& box) {
 }
 
 QString RecordingPresenter::chooseFile(const FileRequest& request) {
+    return chooseFiles(request).value(0);
+}
+
+QStringList RecordingPresenter::chooseFiles(const FileRequest& request) {
     m_fileRequests.push_back(request);
     if (m_nextFile < m_fileScript.size()) {
         return m_fileScript[m_nextFile++];

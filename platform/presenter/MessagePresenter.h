@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -29,16 +30,17 @@ struct MessageBox {
     QPointer<QObject> owner = {};
 };
 
-enum class FileDialogKind { Open, Save, Folder };
+enum class FileDialogKind { Open, OpenMany, Save, Folder };
 
 // A file dialog that asks before overwriting (Save), hides the read-only box
 // and keeps the current folder, or a folder browser (Folder) titled `caption`.
+// OpenMany lets the user pick several existing files at once.
 // `filter` is in Qt's form ("Name (*.ext)", one filter a line); a name chosen
 // without a suffix gets `defaultSuffix`.
 struct FileRequest {
     FileDialogKind kind = FileDialogKind::Open;
-    QString filter;
-    QString defaultSuffix;
+    QString filter = {};
+    QString defaultSuffix = {};
     QString caption = {};
     // Where the dialog starts; empty for the dialog's own choice.
     QString folder = {};
@@ -52,12 +54,16 @@ public:
     virtual BoxAnswer present(const MessageBox& box) = 0;
     // The chosen file's path; empty when the user cancelled.
     virtual QString chooseFile(const FileRequest& request) = 0;
+    // Every chosen file's path, for OpenMany; empty when the user cancelled.
+    virtual QStringList chooseFiles(const FileRequest& request) = 0;
 };
 
 // Shows `box` through the installed presenter.
 VEK_EXPORT BoxAnswer presentMessage(const MessageBox& box);
 // Asks the installed presenter for a file; empty when none was chosen.
 VEK_EXPORT QString presentFileDialog(const FileRequest& request);
+// Asks the installed presenter for several files; empty when none was chosen.
+VEK_EXPORT QStringList presentFilesDialog(const FileRequest& request);
 
 // Installs `presenter` for the whole process and returns the one it replaces.
 // With none installed, boxes go to standard error and get the cautious answer
@@ -72,10 +78,15 @@ class VEK_EXPORT RecordingPresenter : public MessagePresenter {
 public:
     BoxAnswer present(const MessageBox& box) override;
     QString chooseFile(const FileRequest& request) override;
+    QStringList chooseFiles(const FileRequest& request) override;
 
     void scriptAnswer(BoxAnswer answer) { m_script.push_back(answer); }
     // An empty path scripts a cancelled dialog.
-    void scriptFile(const QString& path) { m_fileScript.push_back(path); }
+    void scriptFile(const QString& path) {
+        m_fileScript.push_back(path.isEmpty() ? QStringList{} : QStringList{path});
+    }
+    // Several files chosen at once; an empty list scripts a cancelled dialog.
+    void scriptFiles(const QStringList& paths) { m_fileScript.push_back(paths); }
     const std::vector<MessageBox>& boxes() const { return m_boxes; }
     const std::vector<FileRequest>& fileRequests() const { return m_fileRequests; }
     void clear();
@@ -85,7 +96,8 @@ private:
     std::vector<BoxAnswer> m_script;
     std::size_t m_nextAnswer = 0;
     std::vector<FileRequest> m_fileRequests;
-    std::vector<QString> m_fileScript;
+    // One entry a dialog: a single file's path as a one-path list.
+    std::vector<QStringList> m_fileScript;
     std::size_t m_nextFile = 0;
 };
 

@@ -76,6 +76,20 @@ QWidget* ownerOf(QObject* owner) {
     return window != nullptr ? window : QApplication::activeWindow();
 }
 
+QFileDialog::FileMode fileModeOf(platform::FileDialogKind kind) {
+    switch (kind) {
+        case platform::FileDialogKind::Save:
+            return QFileDialog::AnyFile;
+        case platform::FileDialogKind::OpenMany:
+            return QFileDialog::ExistingFiles;
+        case platform::FileDialogKind::Folder:
+            return QFileDialog::Directory;
+        case platform::FileDialogKind::Open:
+            break;
+    }
+    return QFileDialog::ExistingFile;
+}
+
 }  // namespace
 
 platform::BoxAnswer WidgetPresenter::present(const platform::MessageBox& box) {
@@ -99,17 +113,22 @@ platform::BoxAnswer WidgetPresenter::present(const platform::MessageBox& box) {
 }
 
 QString WidgetPresenter::chooseFile(const platform::FileRequest& request) {
+    return chooseFiles(request).value(0);
+}
+
+QStringList WidgetPresenter::chooseFiles(const platform::FileRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), request.caption, request.folder);
     if (request.kind == platform::FileDialogKind::Folder) {
-        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setFileMode(fileModeOf(request.kind));
         dialog.setOption(QFileDialog::ShowDirsOnly);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().mid(0, 1)
+                                                  : QStringList();
     }
     const bool save = request.kind == platform::FileDialogKind::Save;
     // Saving asks before it overwrites (the dialog's default); Qt's dialog has
     // no read-only box to hide and never changes the working folder.
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(fileModeOf(request.kind));
     dialog.setNameFilters(request.filter.split(u'\n', Qt::SkipEmptyParts));
     dialog.setDefaultSuffix(request.defaultSuffix);
     // After the filters, which would give the name the filter's suffix.
@@ -119,5 +138,5 @@ QString WidgetPresenter::chooseFile(const platform::FileRequest& request) {
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
-    return dialog.selectedFiles().value(0);
+    return dialog.selectedFiles();
 }

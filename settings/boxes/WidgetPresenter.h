@@ -10,4 +10,5 @@ class VEK_EXPORT WidgetPresenter : public platform::MessagePresenter {
 public:
     platform::BoxAnswer present(const platform::MessageBox& box) override;
     QString chooseFile(const platform::FileRequest& request) override;
+    QStringList chooseFiles(const platform::FileRequest& request) override;
 };
