@@ -258,6 +258,14 @@ void CNetworkView::InvalObj(const CDrawObj& object) {
     viewport()->update(DocToClient(object.GetRect()).adjusted(-margin, -margin, margin, margin));
 }
 
+void CNetworkView::InvalOutline(const platform::Rect& cells) {
+    const QRect outline = DocToClient(cells).adjusted(-1, -1, 1, 1);
+    viewport()->update(QRect(outline.topLeft(), QSize(outline.width(), 2)));
+    viewport()->update(QRect(outline.left(), outline.bottom() - 1, outline.width(), 2));
+    viewport()->update(QRect(outline.topLeft(), QSize(2, outline.height())));
+    viewport()->update(QRect(outline.right() - 1, outline.top(), 2, outline.height()));
+}
+
 bool CNetworkView::DrawCross(QPoint client, int flags) {
     if (GetMainParameters(MainDisplayCross) == 0) {
         return false;

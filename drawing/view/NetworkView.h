@@ -75,6 +75,7 @@ public:
     using CZoomView::DocToClient;
     QPoint DocToClient(QPoint cell) const override { return CZoomView::DocToClient(cell); }
     QPoint ClientToDoc(QPoint client) const override { return CZoomView::ClientToDoc(client); }
+    float GetZoomRatio() const override { return CZoomView::GetZoomRatio(); }
     void TakeFocus() override;
 
     int GetPasteCount() const override { return m_nPasteCount; }
@@ -121,6 +122,8 @@ public:
     void SetPageSize(QSize cells);
     // Redraws the object's cells and a margin round them.
     void InvalObj(const CDrawObj& object) override;
+    // Redraws the pixels along the edges of `cells`.
+    void InvalOutline(const platform::Rect& cells);
 
     // Moves the lines of the cross that `flags` names to `client`; false, with
     // nothing moved, while the main settings hide the cross.
