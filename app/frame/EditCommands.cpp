@@ -20,7 +20,11 @@ struct ObjectCommand {
     bool (*enabled)(const EditView&);
 };
 
-constexpr std::array<ObjectCommand, 15> kObjectCommands{{
+bool hasDocument(const EditView& view) {
+    return view.GetDocument() != nullptr;
+}
+
+constexpr std::array<ObjectCommand, 18> kObjectCommands{{
     {32850, sketchkit::OnAlignLefts, sketchkit::OnUpdateAlign},
     {32851, sketchkit::OnAlignCenters, sketchkit::OnUpdateAlign},
     {32852, sketchkit::OnAlignRights, sketchkit::OnUpdateAlign},
@@ -36,6 +40,9 @@ constexpr std::array<ObjectCommand, 15> kObjectCommands{{
     {32869, sketchkit::OnObjectMoveForward, sketchkit::OnUpdateMoveOnZ},
     {32870, sketchkit::OnObjectMoveToBack, sketchkit::OnUpdateMoveOnZ},
     {32871, sketchkit::OnObjectMoveToFront, sketchkit::OnUpdateMoveOnZ},
+    {57642, sketchkit::OnEditSelectAll, sketchkit::OnUpdateEditSelectAll},
+    {32918, sketchkit::OnSelectData, hasDocument},
+    {32901, sketchkit::OnSelectColor, hasDocument},
 }};
 
 using CopyColour = sketchkit::DrawObjPropTag::CopyColour;

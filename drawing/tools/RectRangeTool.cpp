@@ -217,13 +217,12 @@ void CRectRangeTool::OnEditProperties(EditView& view) {
 }
 
 bool CRectRangeTool::CancelAction(EditView& view, bool /*all*/) {
-    if (pendingRange(view) == nullptr && pendingCopy(view) == nullptr) {
-        m_pNewRange = nullptr;
-        m_pMovingCopy = nullptr;
-        return false;
-    }
+    const bool pending = pendingRange(view) != nullptr || pendingCopy(view) != nullptr;
     m_pNewRange = nullptr;
     m_pMovingCopy = nullptr;
+    if (!pending) {
+        return false;
+    }
     view.ActionCancel();
     SetActiveView(nullptr);
     return true;
