@@ -1,11 +1,15 @@
+#include "drawing/dialogs/MoveDlg.h"
+#include "drawing/dialogs/ToolOptionDlgs.h"
 #include "drawing/objects/DrawMatrixCopy.h"
 #include "drawing/objects/DrawRange.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestEditView.h"
 #include "drawing/tests/ToolTesting.h"
 #include "drawing/tools/RectRangeTool.h"
+#include "drawing/view/NetworkView.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/TextCanvas.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +187,24 @@ TEST_F(RectRangeTool, EscRemovesTheRangeAndItsDrawingStillUndoes) {
     EXPECT_EQ(range(), nullptr);
     view.EditRedo(1);
     EXPECT_EQ(document.GetObjects().size(), 0U);
+}
+
+TEST_F(RectRangeTool, PropertiesAreSmoothMoveOnAPageWithARangeElseSelection) {
+    vektest::whenModal<sketchkit::CSelectDlg>(
+        [](sketchkit::CSelectDlg& dialog) { dialog.reject(); });
+    tool.OnEditProperties(view);
+
+    sketchkit::CNetworkView grid;
+    grid.SetDocument(&document);
+    grid.SetPageIndex(0);
+    tool.Selection(grid, {1, 1, 3, 3});
+    vektest::whenModal<sketchkit::CMoveDlg>([](sketchkit::CMoveDlg& dialog) {
+        dialog.Step(sketchkit::kMoveRight);
+        dialog.accept();
+    });
+    tool.OnEditProperties(grid);
+    EXPECT_EQ(canvas.pixelIndex(3, 1), 2) << "OK puts the moved copy down";
+    EXPECT_FALSE(grid.CanCancel());
 }
 
 }  // namespace
