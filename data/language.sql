@@ -1630,4 +1630,6 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Add:', 'Add:', '增加:'),
     (0, 'Size To:', 'Size To:', '尺寸改为:'),
     (0, 'error value', 'error value', '错误的数值'),
-    (0, 'Smooth Move', 'Smooth Move', '微移');
+    (0, 'Smooth Move', 'Smooth Move', '微移'),
+    (0, 'Data', 'Data', '数据'),
+    (0, 'Select Data', 'Select Data', '选择数据');

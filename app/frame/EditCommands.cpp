@@ -3,6 +3,7 @@
 #include "app/frame/AfterInput.h"
 #include "app/views/PicView.h"
 #include "drawing/view/ObjectCommands.h"
+#include "drawing/view/RangeCommands.h"
 
 #include <QAction>
 
@@ -19,7 +20,11 @@ struct ObjectCommand {
     bool (*enabled)(const EditView&);
 };
 
-constexpr std::array<ObjectCommand, 15> kObjectCommands{{
+bool hasDocument(const EditView& view) {
+    return view.GetDocument() != nullptr;
+}
+
+constexpr std::array<ObjectCommand, 18> kObjectCommands{{
     {32850, sketchkit::OnAlignLefts, sketchkit::OnUpdateAlign},
     {32851, sketchkit::OnAlignCenters, sketchkit::OnUpdateAlign},
     {32852, sketchkit::OnAlignRights, sketchkit::OnUpdateAlign},
@@ -35,7 +40,27 @@ constexpr std::array<ObjectCommand, 15> kObjectCommands{{
     {32869, sketchkit::OnObjectMoveForward, sketchkit::OnUpdateMoveOnZ},
     {32870, sketchkit::OnObjectMoveToBack, sketchkit::OnUpdateMoveOnZ},
     {32871, sketchkit::OnObjectMoveToFront, sketchkit::OnUpdateMoveOnZ},
+    {57642, sketchkit::OnEditSelectAll, sketchkit::OnUpdateEditSelectAll},
+    {32918, sketchkit::OnSelectData, hasDocument},
+    {32901, sketchkit::OnSelectColor, hasDocument},
 }};
+
+using CopyColour = sketchkit::DrawObjPropTag::CopyColour;
+
+struct CopyColourCommand {
+    std::uint32_t id;
+    CopyColour mode;
+};
+
+constexpr std::array<CopyColourCommand, 3> kCopyColourCommands{{
+    {32894, CopyColour::Normal},
+    {32892, CopyColour::OnlyCurrent},
+    {32893, CopyColour::AllButCurrent},
+}};
+
+// The view's colour panels.
+constexpr std::uint32_t kColorSelect = 32908;
+constexpr std::uint32_t kColorShield = 34116;
 
 }  // namespace
 
@@ -48,6 +73,25 @@ EditCommands::EditCommands(Host host, QObject* parent) : QObject(parent), m_host
             refresh();
         });
     }
+    for (const CopyColourCommand& command : kCopyColourCommands) {
+        m_host.action(command.id)->setCheckable(true);
+        connect(m_host.action(command.id), &QAction::triggered, this, [this, mode = command.mode] {
+            if (CPicView* view = m_host.activeView()) {
+                sketchkit::SetCopyColour(*view, mode);
+            }
+            refresh();
+        });
+    }
+    connect(m_host.action(kColorSelect), &QAction::triggered, this, [this] {
+        if (CPicView* view = m_host.activeView()) {
+            view->OnColorSelect();
+        }
+    });
+    connect(m_host.action(kColorShield), &QAction::triggered, this, [this] {
+        if (CPicView* view = m_host.activeView()) {
+            view->OnColorShield();
+        }
+    });
     connect(m_host.action(kEditProperties), &QAction::triggered, this, [this] {
         if (CPicView* view = m_host.activeView()) {
             view->OnEditProperties();
@@ -61,6 +105,16 @@ void EditCommands::refresh() {
     CPicView* view = m_host.activeView();
     for (const ObjectCommand& command : kObjectCommands) {
         m_host.action(command.id)->setEnabled(view != nullptr && command.enabled(*view));
+    }
+    for (const CopyColourCommand& command : kCopyColourCommands) {
+        const sketchkit::CopyColourState state =
+            view != nullptr ? sketchkit::GetCopyColourState(*view, command.mode)
+                            : sketchkit::CopyColourState{};
+        m_host.action(command.id)->setEnabled(state.enabled);
+        m_host.action(command.id)->setChecked(state.checked);
+    }
+    for (const std::uint32_t panel : {kColorSelect, kColorShield}) {
+        m_host.action(panel)->setEnabled(view != nullptr && view->GetDocument() != nullptr);
     }
     m_host.action(kEditProperties)->setEnabled(view != nullptr && view->CanEditProperties());
 }

@@ -13,8 +13,10 @@ class CPicView;
 
 // The commands of the drawing objects selected in the active pattern view:
 // alignment, same and whole sizes, stacking order, and Properties, which
-// opens the current tool's options. Each is enabled while the view allows
-// it and does nothing without a view.
+// opens the current tool's options; the cell range's Select commands (all,
+// the cells in use, the selected colours); the copy-colour modes, checked by the
+// document's mode, and the view's colour panels. Each is enabled while the
+// view allows it and does nothing without a view.
 class EditCommands : public QObject {
     Q_OBJECT
 

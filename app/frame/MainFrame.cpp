@@ -792,6 +792,7 @@ void MainFrame::createEditCommands() {
                           .activeView = [this] { return activeDocumentView(); }},
                          this);
     QMenu* edit = m_menus[1];
+    edit->addMenu(u"Select"_qs)->addActions({action(57642), action(32918), action(32901)});
     edit->addSeparator();
     edit->addAction(action(EditCommands::kEditProperties));
     connect(edit, &QMenu::aboutToShow, m_editCommands, &EditCommands::refresh);

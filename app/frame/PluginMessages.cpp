@@ -5,6 +5,7 @@
 #include "app/frame/DocumentManager.h"
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
+#include "drawing/view/RangeCommands.h"
 #include "platform/messages/WindowMessage.h"
 
 #include <algorithm>
@@ -248,16 +249,8 @@ std::intptr_t PluginMessages::OnSetPenPattern(const stitchbed::PenPatternTag& pa
 }
 
 std::intptr_t PluginMessages::OnSelectRange(const stitchbed::RangeSelectTag& select) {
-    CTarvexDoc* document = machineDocument();
-    CPicView* view = viewOfType(select.viewType);
-    if (view == nullptr) {
-        return 0;
-    }
-    // Without a range there is nothing to move: the range tool makes one.
-    if (sketchkit::CDrawObj* range =
-            document->GetRangeObject(view->GetPageIndex(), view->GetAttachIndex())) {
-        range->MoveTo(select.range, view);
-        view->viewport()->update();
+    if (CPicView* view = viewOfType(select.viewType)) {
+        sketchkit::SelectRange(*view, select.range);
     }
     return 0;
 }

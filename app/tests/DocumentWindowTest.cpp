@@ -672,6 +672,19 @@ TEST_F(DocumentRulers, ClicksAndDragsSelectWholeColumnsAndRows) {
     EXPECT_EQ(m_range->GetRect(), (platform::Rect{0, 3, 40, 4})) << "nothing beyond the page";
 }
 
+TEST_F(DocumentRulers, AClickOnAPageWithoutARangeMakesOne) {
+    CChildFrame& window = OpenPattern();
+    CPicView& view = *window.ActivePicView();
+    view.OnZoom(8);
+    QApplication::processEvents();
+    m_document.RemoveRangeObj(0, -1);
+    CRulerView& top = *window.PatternPane().GetTopRuler();
+    SendMouse(top, QEvent::MouseButtonPress, RulerPixelOf(top, view, 4) + 2);
+    const sketchkit::CDrawObj* made = m_document.GetRangeObject(0, -1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetRect(), (platform::Rect{4, 0, 5, 30}));
+}
+
 }  // namespace
 
 #include "DocumentWindowTest.moc"

@@ -5,6 +5,7 @@
 #include "app/document/TarvexDoc.h"
 #include "app/views/CellToolTip.h"
 #include "app/views/MirrorView.h"
+#include "drawing/view/RangeCommands.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QPaintEvent>
@@ -229,25 +230,15 @@ void CPicView::UpdateAllRulers() {
 }
 
 void CPicView::SelectCol(int first, int end) {
-    const int columns = std::max(end - first, 1);
-    SelectRange({first, 0, first + columns, PageCells().height()});
+    sketchkit::SelectCol(*this, first, end);
 }
 
 void CPicView::SelectRow(int first, int end) {
-    const int rows = std::max(end - first, 1);
-    SelectRange({0, first, PageCells().width(), first + rows});
+    sketchkit::SelectRow(*this, first, end);
 }
 
 void CPicView::SelectRange(const platform::Rect& cells) {
-    EditCancel(false);
-    CTarvexDoc* document = GetTarvexDoc();
-    sketchkit::CDrawObj* range =
-        document != nullptr ? document->GetRangeObject(GetPageIndex(), GetAttachIndex()) : nullptr;
-    if (range == nullptr) {
-        return;
-    }
-    range->SetShown(true);
-    range->MoveTo(cells, this);
+    sketchkit::SelectRange(*this, cells);
 }
 
 void CPicView::SetBlinkRow(int row) {

@@ -81,7 +81,7 @@ public:
     // Every view of the document sends its scroll position to its rulers.
     void UpdateAllRulers();
     // Whole columns (rows) `first` up to `end`, one when both are the same,
-    // become the page's cell range; nothing while the page has no range.
+    // become the page's cell range.
     void SelectCol(int first, int end);
     void SelectRow(int first, int end);
 

@@ -231,6 +231,7 @@ void CDrawDoc::RemoveRangeObj(int page, int attach) {
             continue;
         }
         UpdateAllViews(nullptr, UpdateHint::Removed, &object);
+        m_retired.push_back(std::move(*entry));
         entry = m_objects.erase(entry);
     }
 }

@@ -89,8 +89,10 @@ public:
     CDrawObj* Insert(std::unique_ptr<CDrawObj> object, std::size_t index);
     // Moves a listed object to `index` of the list as it is without it.
     void MoveObject(const CDrawObj* object, std::size_t index);
-    // Deletes the range and magic-wand objects of the page and attach index,
-    // after the views have given up their area and their selection of them.
+    // Takes the range and magic-wand objects of the page and attach index out
+    // of the list, after the views have given up their area and their
+    // selection of them. They live on with the document, unlisted, for the
+    // edits that drew them may still name them.
     void RemoveRangeObj(int page, int attach);
     // The topmost object of that kind on the page and attach index, or null.
     CDrawObj* GetRangeObject(int page, int attach) const;
@@ -220,6 +222,7 @@ private:
 
     stitchbed::CanvasList* m_pCanvases = nullptr;
     ObjectList m_objects;
+    std::vector<std::unique_ptr<CDrawObj>> m_retired;
     std::vector<DocumentView*> m_views;
     DrawObjPropTag m_drawObjProp;
     bool m_autoSave = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <list>
 #include <utility>
 
 namespace sketchkit {
@@ -68,6 +69,41 @@ void EditView::OnNotifyDrawShapeChange(int /*oldShape*/, int /*newShape*/) {}
 
 int EditView::GetCursorDirection(QPoint /*cell*/) {
     return 0;
+}
+
+void EditView::GetSelectedColor(std::vector<std::uint32_t>& colours, bool fill) {
+    if (fill && colours.empty() && GetDocument() != nullptr) {
+        colours.push_back(GetDrawObjProp().colour);
+    }
+}
+
+void EditView::GetSelectedColorIndex(std::vector<std::uint32_t>& indexes, bool fill) {
+    CDrawDoc* document = GetDocument();
+    if (fill && indexes.empty() && document != nullptr) {
+        indexes.push_back(document->GetColorIndex(
+            document->GetPageType(GetPageIndex(), GetAttachIndex()), GetDrawObjProp().colour));
+    }
+}
+
+std::vector<std::uint32_t> EditView::GetFuncLineColor() const {
+    CDrawDoc* document = GetDocument();
+    stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;
+    if (machine == nullptr) {
+        return {};
+    }
+    std::list<std::uint32_t> colours;
+    machine->GetFuncLineColor(colours);
+    return {colours.begin(), colours.end()};
+}
+
+void EditView::MoveRangeObject(const platform::Rect& cells) {
+    CDrawDoc* document = GetDocument();
+    CDrawObj* range =
+        document != nullptr ? document->GetRangeObject(GetPageIndex(), GetAttachIndex()) : nullptr;
+    if (range != nullptr) {
+        range->MoveTo(cells.normalized().intersected(document->GetCanvasRect(GetPageIndex())),
+                      this);
+    }
 }
 
 void EditView::StartFloatingPaste(const QImage& /*bitmap*/, QPoint /*hotSpot*/) {}

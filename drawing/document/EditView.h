@@ -47,6 +47,8 @@ public:
     virtual int GetAttachIndex() const = 0;
     virtual QPoint DocToClient(QPoint cell) const = 0;
     virtual QPoint ClientToDoc(QPoint client) const = 0;
+    // Device pixels per cell.
+    virtual float GetZoomRatio() const = 0;
     // Redraws the object's cells and a margin round them.
     virtual void InvalObj(const CDrawObj& object) = 0;
     virtual void TakeFocus() = 0;
@@ -88,6 +90,19 @@ public:
     virtual void ModifyCanvasSize(QPoint anchor, QSize change);
     // The display colour of colour code 0: what cleared cells look like.
     virtual QColor GetRGB_Color0() = 0;
+
+    // The colours the user selected (the base view has no colour selection;
+    // the grid view's "Select Color" panel replaces the list), display
+    // colours or colour indexes; with `fill`, a list left empty takes the
+    // current drawing colour.
+    virtual void GetSelectedColor(std::vector<std::uint32_t>& colours, bool fill);
+    virtual void GetSelectedColorIndex(std::vector<std::uint32_t>& indexes, bool fill);
+    // The display colours of the machine's function lines, which no copy
+    // takes.
+    std::vector<std::uint32_t> GetFuncLineColor() const;
+    // The page's range takes the part of `cells` inside the data rectangle;
+    // nothing without one.
+    void MoveRangeObject(const platform::Rect& cells);
 
     // Tools' side of the view.
     // Told when a tool falls back to another shape.

@@ -11,6 +11,7 @@
 #include "drawing/dialogs/StretchDlg.h"
 #include "drawing/dialogs/ToolOptionDlgs.h"
 #include "drawing/objects/DrawPoly.h"
+#include "drawing/objects/DrawRange.h"
 #include "drawing/pickers/ArrowPicker.h"
 #include "drawing/pickers/ColourPicker.h"
 #include "drawing/pickers/EffectDlg.h"
@@ -26,6 +27,7 @@
 #include "drawing/view/NetworkView.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
+#include "settings/groups/DrawingToolSettings.h"
 #include "settings/sheet/PropertySetting.h"
 #include "settings/tests/StartedStore.h"
 
@@ -139,6 +141,35 @@ TEST_F(DialogShots, DISABLED_EveryDialogInBothLanguages) {
             dialog->grab().save(u"/tmp/dialog-shots/%1-%2.png"_qs.arg(language, name));
         }
         CLanguageHelper::StopLanguageManager();
+    }
+}
+
+// Not a check either: a page with a cell range at zoom 2 (the marching
+// border), 5 (circles) and 12 (rounded squares), as PNG files under
+// /tmp/dialog-shots/.
+TEST_F(DialogShots, DISABLED_TheRangeOutlineAtEachZoom) {
+    QDir().mkpath(u"/tmp/dialog-shots"_qs);
+    drawtest::TestDocument document;
+    QImage& canvas = *document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {40, 30}).pBitmap;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            canvas.setPixel(x, y, static_cast<uint>((x / 3 + y / 2) % 5));
+        }
+    }
+    document.Add(std::make_unique<sketchkit::CDrawRange>(platform::Rect{2, 2, 9, 7},
+                                                         platform::Rect{0, 0, 40, 30}),
+                 0, -1);
+    SetDrawParameters(DrawSelection, 2);
+    sketchkit::CNetworkView view;
+    view.SetDocument(&document);
+    view.SetPageIndex(0);
+    view.resize(240, 200);
+    view.show();
+    view.OnInitialUpdate();
+    for (const float zoom : {2.0F, 5.0F, 12.0F}) {
+        view.SetZoom(zoom);
+        QCoreApplication::processEvents();
+        view.viewport()->grab().save(u"/tmp/dialog-shots/range-zoom%1.png"_qs.arg(zoom));
     }
 }
 

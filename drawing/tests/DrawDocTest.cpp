@@ -218,15 +218,17 @@ TEST(DrawDocObjects, ARangeReplacesTheRangeAndMagicWandOfItsPageOnly) {
     document.AddView(&view);
     const CDrawObj* first = document.Add(
         std::make_unique<TestObject>(Rect{0, 0, 2, 2}, ObjectKind::Range, &firstGone), 0, -1);
-    document.Add(std::make_unique<TestObject>(Rect{0, 0, 2, 2}, ObjectKind::Magic, &magicGone), 0,
-                 -1);
+    const CDrawObj* magic = document.Add(
+        std::make_unique<TestObject>(Rect{0, 0, 2, 2}, ObjectKind::Magic, &magicGone), 0, -1);
     document.Add(std::make_unique<TestObject>(Rect{0, 0, 2, 2}, ObjectKind::Range, &otherPageGone),
                  1, -1);
     document.Add(
         std::make_unique<TestObject>(Rect{0, 0, 2, 2}, ObjectKind::Range, &otherAttachGone), 0, 0);
     const CDrawObj* ordinary = document.Add(std::make_unique<TestObject>(Rect{0, 0, 2, 2}), 0, -1);
-    // The magic-wand object replaced the first range.
-    EXPECT_TRUE(firstGone);
+    // The magic-wand object replaced the first range, which lives on unlisted
+    // for the edits that may name it.
+    EXPECT_EQ(document.IndexOf(first), -1);
+    EXPECT_FALSE(firstGone);
     ASSERT_EQ(view.told.size(), 1U);
     EXPECT_EQ(view.told[0].hint, UpdateHint::Removed)
         << "the views give up its area and their selection of it";
@@ -234,7 +236,7 @@ TEST(DrawDocObjects, ARangeReplacesTheRangeAndMagicWandOfItsPageOnly) {
 
     CDrawObj* second =
         document.Add(std::make_unique<TestObject>(Rect{1, 1, 3, 3}, ObjectKind::Range), 0, -1);
-    EXPECT_TRUE(magicGone);
+    EXPECT_EQ(document.IndexOf(magic), -1);
     EXPECT_FALSE(otherPageGone);
     EXPECT_FALSE(otherAttachGone);
     EXPECT_EQ(document.GetRangeObject(0, -1), second);

@@ -502,6 +502,33 @@ TEST_F(NetworkView, APencilStrokeThroughTheViewChangesTheCellsUnderItAndCtrlZRes
     EXPECT_EQ(*canvas().pBitmap, before);
 }
 
+// Clicking cells while "Select Color" shows marks their colours there, and
+// the panel's colours then stand for the colour selection.
+TEST_F(NetworkView, AClickMarksTheCellsColourInTheShownSelectColorPanel) {
+    show({20, 12}, 4.0f);
+    m_view->SetSketchkit(sketchkit::kShapeSelect, false, false, false);
+    const auto click = [this](QPoint client) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(client),
+                          QPointF(m_view->viewport()->mapToGlobal(client)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view->viewport(), &event);
+    };
+    std::vector<std::uint32_t> indexes;
+    click({9, 1});  // cell (2, 0): no panel yet, nothing marked
+    m_view->OnColorSelect();
+    m_view->GetSelectedColorIndex(indexes, false);
+    EXPECT_TRUE(indexes.empty());
+
+    click({9, 1});
+    click({5, 5});  // cell (1, 1), colour 3
+    m_view->GetSelectedColorIndex(indexes, true);
+    EXPECT_EQ(indexes, (std::vector<std::uint32_t>{static_cast<std::uint32_t>(patternAt(2, 0)),
+                                                   static_cast<std::uint32_t>(patternAt(1, 1))}));
+    std::vector<std::uint32_t> shielded{7};
+    m_view->GetShieldColorIndex(shielded);
+    EXPECT_EQ(shielded, (std::vector<std::uint32_t>{7})) << "no shield panel: the list stays";
+}
+
 TEST_F(NetworkView, PageMovesStepByTheMoveSettingsTimesTheWholeZoom) {
     SetMoveParameters(0, 7);   // up and down
     SetMoveParameters(1, 10);  // left and right

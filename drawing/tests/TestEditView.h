@@ -56,6 +56,7 @@ public:
         const QPoint scrolled = pixel + scroll;
         return {scrolled.x() / kZoom, scrolled.y() / kZoom};
     }
+    float GetZoomRatio() const override { return zoomRatio; }
     void InvalObj(const sketchkit::CDrawObj& object) override { invalidated.push_back(&object); }
     void TakeFocus() override { ++focused; }
 
@@ -97,6 +98,8 @@ public:
     }
 
     static constexpr int kZoom = 10;
+    // What the view answers as its zoom; its cells stay kZoom pixels wide.
+    float zoomRatio = kZoom;
 
     // Client pixels of a cell's first pixel: where a test clicks a cell.
     static QPoint at(int x, int y) { return QPoint(x, y) * kZoom + QPoint(kZoom / 2, kZoom / 2); }

@@ -26,6 +26,7 @@ enum DrawShape : int {
     kShapeScribble = 9,
     kShapeCurve = 10,
     kShapeClosedCurve = 11,
+    kShapeRange = 13,
     kShapeDiamond = 15,
 };
 

@@ -2,6 +2,7 @@
 
 #include "drawing/properties/PropertiesSheet.h"
 #include "drawing/tools/PointTools.h"
+#include "drawing/tools/RectRangeTool.h"
 #include "drawing/tools/RectTool.h"
 #include "drawing/tools/SelectTool.h"
 #include "drawing/tools/TextTool.h"
@@ -62,6 +63,8 @@ std::unique_ptr<CSketchkit> makeTool(int shape) {
         case kShapeArrowLine:
         case kShapeDiamond:
             return std::make_unique<CRectTool>(shape);
+        case kShapeRange:
+            return std::make_unique<CRectRangeTool>();
         case kShapeText: {
             auto text = std::make_unique<CTextTool>();
             text->SetTextPrompt(AskForText);

@@ -15,7 +15,10 @@ CAddAction::CAddAction(EditView& view, int type, std::unique_ptr<CDrawObj> objec
 
 void CAddAction::Apply() {
     m_object.List(GetDocument(), GetPageIndex(), GetAttachIndex());
-    GetView().Select(m_object.get(), false);
+    // A range that another took the place of stays out of the list.
+    if (GetDocument().IndexOf(m_object.get()) >= 0) {
+        GetView().Select(m_object.get(), false);
+    }
 }
 
 void CAddAction::Do() {

@@ -2,10 +2,14 @@
 
 #include <QScrollBar>
 
+#include "drawing/dialogs/ColorListPanels.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/tools/Sketchkit.h"
 #include "drawing/tools/ToolCursors.h"
 #include "drawing/view/GridLines.h"
+#include "drawing/view/RangeCommands.h"
+#include "platform/journal/Journal.h"
+#include "settings/boxes/WindowPlacement.h"
 #include "settings/controls/ColorRef.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
@@ -258,6 +262,14 @@ void CNetworkView::InvalObj(const CDrawObj& object) {
     viewport()->update(DocToClient(object.GetRect()).adjusted(-margin, -margin, margin, margin));
 }
 
+void CNetworkView::InvalOutline(const platform::Rect& cells) {
+    const QRect outline = DocToClient(cells).adjusted(-1, -1, 1, 1);
+    viewport()->update(QRect(outline.topLeft(), QSize(outline.width(), 2)));
+    viewport()->update(QRect(outline.left(), outline.bottom() - 1, outline.width(), 2));
+    viewport()->update(QRect(outline.topLeft(), QSize(2, outline.height())));
+    viewport()->update(QRect(outline.right() - 1, outline.top(), 2, outline.height()));
+}
+
 bool CNetworkView::DrawCross(QPoint client, int flags) {
     if (GetMainParameters(MainDisplayCross) == 0) {
         return false;
@@ -347,6 +359,7 @@ void CNetworkView::mousePressEvent(QMouseEvent* event) {
     }
     const QPoint client = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
+        SelectColor(client);
         OnToolLButtonDown(PointerFlags(*event), client);
     } else if (event->button() == Qt::RightButton) {
         OnToolRButtonDown(PointerFlags(*event), client);
@@ -630,6 +643,105 @@ void CNetworkView::drawCross(QImage& frame, const QRect& client) const {
         for (int y = 0; y < frame.height(); ++y) {
             rows[y][x] ^= bits;
         }
+    }
+}
+
+template <typename ColourPanel>
+ColourPanel* CNetworkView::colourPanel(QPointer<ColourPanel>& panel, const char16_t* failure) {
+    CDrawDoc* document = GetDocument();
+    if (panel || document == nullptr) {
+        return panel;
+    }
+    const stitchbed::ColorItemMap* items =
+        document->GetColorItemDefMap(document->GetPageType(m_nPage, m_nAttach));
+    if (items == nullptr) {
+        platform::String_Print(u".\\NETWORKVIEW"_qs, __LINE__, platform::kJournalError,
+                               QString::fromUtf16(failure));
+        return nullptr;
+    }
+    panel = new ColourPanel(items, this);
+    MoveDialog(this, panel, 2);
+    return panel;
+}
+
+void CNetworkView::OnColorSelect() {
+    if (CSelectColorDlg* panel = colourPanel(m_selectColorDlg, u"OnColorSelect err.")) {
+        panel->show();
+    }
+}
+
+void CNetworkView::OnColorShield() {
+    if (CShieldColorDlg* panel = colourPanel(m_shieldColorDlg, u"OnColorShield err.")) {
+        panel->show();
+    }
+}
+
+void CNetworkView::GetSelectedColor(std::vector<std::uint32_t>& colours, bool fill) {
+    if (const CSelectColorDlg* panel = m_selectColorDlg.data()) {
+        colours.clear();
+        panel->GetSelectedColor(colours);
+    }
+    EditView::GetSelectedColor(colours, fill);
+}
+
+void CNetworkView::GetSelectedColorIndex(std::vector<std::uint32_t>& indexes, bool fill) {
+    if (const CSelectColorDlg* panel = m_selectColorDlg.data()) {
+        indexes.clear();
+        panel->GetSelectedColorIndex(indexes);
+    }
+    EditView::GetSelectedColorIndex(indexes, fill);
+}
+
+void CNetworkView::GetShieldColor(std::vector<std::uint32_t>& colours) const {
+    if (const CShieldColorDlg* panel = m_shieldColorDlg.data()) {
+        colours.clear();
+        panel->GetShieldColor(colours);
+    }
+}
+
+void CNetworkView::GetShieldColorIndex(std::vector<std::uint32_t>& indexes) const {
+    if (const CShieldColorDlg* panel = m_shieldColorDlg.data()) {
+        indexes.clear();
+        panel->GetShieldColorIndex(indexes);
+    }
+}
+
+std::vector<QRgb> CNetworkView::GetShieldColor() const {
+    std::vector<std::uint32_t> colours;
+    GetShieldColor(colours);
+    return {colours.begin(), colours.end()};
+}
+
+namespace {
+
+// The panel while it shows, else null.
+template <typename ColourPanel>
+ColourPanel* shown(const QPointer<ColourPanel>& pointer) {
+    ColourPanel* panel = pointer.data();
+    return panel != nullptr && panel->isVisible() ? panel : nullptr;
+}
+
+}  // namespace
+
+bool CNetworkView::colourPanelShown() const {
+    return shown(m_selectColorDlg) != nullptr || shown(m_shieldColorDlg) != nullptr;
+}
+
+void CNetworkView::SelectColor(std::uint8_t index) {
+    if (CSketchkit::CurrentShape() != kShapeSelect) {
+        return;
+    }
+    if (CSelectColorDlg* panel = shown(m_selectColorDlg)) {
+        panel->SelectColor(index);
+    }
+    if (CShieldColorDlg* panel = shown(m_shieldColorDlg)) {
+        panel->SelectColor(index);
+    }
+}
+
+void CNetworkView::SelectColor(QPoint client) {
+    if (CSketchkit::CurrentShape() == kShapeSelect && colourPanelShown()) {
+        SelectColor(sketchkit::GetSelectedColor(*this, client));
     }
 }
 

@@ -29,6 +29,9 @@ class QPrinter;
 
 namespace sketchkit {
 
+class CSelectColorDlg;
+class CShieldColorDlg;
+
 // The grid view of one canvas of a drawing document: the canvas cell by cell
 // at the zoom, with the grid, the data rectangle's edges, the cross that
 // follows the pointer and the middle lines; cells as tip icons from the hint
@@ -75,6 +78,7 @@ public:
     using CZoomView::DocToClient;
     QPoint DocToClient(QPoint cell) const override { return CZoomView::DocToClient(cell); }
     QPoint ClientToDoc(QPoint client) const override { return CZoomView::ClientToDoc(client); }
+    float GetZoomRatio() const override { return CZoomView::GetZoomRatio(); }
     void TakeFocus() override;
 
     int GetPasteCount() const override { return m_nPasteCount; }
@@ -121,6 +125,8 @@ public:
     void SetPageSize(QSize cells);
     // Redraws the object's cells and a margin round them.
     void InvalObj(const CDrawObj& object) override;
+    // Redraws the pixels along the edges of `cells`.
+    void InvalOutline(const platform::Rect& cells);
 
     // Moves the lines of the cross that `flags` names to `client`; false, with
     // nothing moved, while the main settings hide the cross.
@@ -195,6 +201,24 @@ public:
     // Row 0 is at the top; big-grid rows are then counted from the top.
     virtual bool OriginIsTop();
 
+    // The view's "Select Color" and "Shield Color" panels, made on first use
+    // with the colour items of the page's type, and shown.
+    void OnColorSelect();
+    void OnColorShield();
+    // Once made, the "Select Color" panel's colours replace the list, shown
+    // or hidden.
+    void GetSelectedColor(std::vector<std::uint32_t>& colours, bool fill) override;
+    void GetSelectedColorIndex(std::vector<std::uint32_t>& indexes, bool fill) override;
+    // Once made, the "Shield Color" panel's colours replace the list;
+    // without it the list stays as it is.
+    void GetShieldColor(std::vector<std::uint32_t>& colours) const;
+    void GetShieldColorIndex(std::vector<std::uint32_t>& indexes) const;
+    std::vector<QRgb> GetShieldColor() const override;
+    // While the selection tool is current, the colour (of the cell under
+    // `client`) is marked in each colour panel that shows.
+    void SelectColor(std::uint8_t index);
+    void SelectColor(QPoint client);
+
 protected:
     // Composes the attach image again; the base has none.
     virtual void UpdateAttachView();
@@ -234,6 +258,11 @@ private:
         platform::Rect cells;
     };
 
+    // The view's colour panel, made on first use; null without a document
+    // or the page type's colour items (`failure` logged).
+    template <typename ColourPanel>
+    ColourPanel* colourPanel(QPointer<ColourPanel>& panel, const char16_t* failure);
+    bool colourPanelShown() const;
     // The cells of `pages` as one undoable step of `type`.
     void PlaceCells(int type, const std::vector<ViewBitmapTag>& pages);
     void OnDraw(QPainter& painter, const QRect& client);
@@ -282,6 +311,8 @@ private:
     QPoint m_ptMiddle1{-1, -1};
     QPoint m_ptMiddle2{-1, -1};
     QTimer m_animationTimer;
+    QPointer<CSelectColorDlg> m_selectColorDlg;
+    QPointer<CShieldColorDlg> m_shieldColorDlg;
     FrameBuffer m_frames;
     CellPainter m_cellPainter;
     CellIconPainter m_iconPainter;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "drawing/tools/RangeMoveTool.h"
+#include "platform/geometry/Rect.h"
+#include "platform/support/Export.h"
+
+#include <QPoint>
+#include <QSize>
+
+namespace sketchkit {
+
+class CDrawMatrixCopy;
+class CDrawObj;
+class CDrawRange;
+
+// "Rectangle Select": a press on an empty place starts the page's range,
+// which follows the pointer until the next press (or, with Main
+// "SeclectionMode" 0, the release of a drag). A press inside the range picks
+// up a copy of its cells that follows the pointer, Ctrl showing the source
+// cleared, and is put down by the next press as one undoable step. A range
+// never leaves the page canvas.
+class VEK_EXPORT CRectRangeTool : public RangeMoveTool {
+public:
+    CRectRangeTool();
+
+    void OnLButtonDown(EditView& view, unsigned flags, QPoint point) override;
+    void OnLButtonUp(EditView& view, unsigned flags, QPoint point) override;
+    void OnMouseMove(EditView& view, unsigned flags, QPoint point) override;
+    // Falls back to the selection tool only while no range is being drawn,
+    // for a request at the last press.
+    void OnCancel(EditView& view, QPoint point) override;
+    // "Smooth Move" while the page has a range, else "Selection".
+    void OnEditProperties(EditView& view) override;
+    bool CancelAction(EditView& view, bool all) override;
+    // The range drawn is kept as it is; a copy is put down.
+    void FinishAction(EditView& view) override;
+    bool CanEditProperties(EditView& view) override;
+    // How far the copy moved, or the size of the range being drawn.
+    bool GetDrawSize(EditView& view, QSize& size) override;
+    bool CanCancel(EditView& view) override;
+    void MoveDrawRange(EditView& view, int direction, int cut) override;
+
+    // The page's range becomes `rect` at once, as one undoable step.
+    void Selection(EditView& view, const platform::Rect& rect);
+
+private:
+    // What is logged when the object or its edit cannot be made.
+    struct Failures {
+        const char16_t* object;
+        const char16_t* action;
+    };
+
+    // A new range over `rect`, limited to the page canvas, added by the
+    // view's pending edit; null when it cannot be made.
+    CDrawRange* startRange(EditView& view, const platform::Rect& rect, Failures failures);
+    // A copy of the range's cells added by the view's pending edit.
+    CDrawMatrixCopy* pickUp(EditView& view, const CDrawObj& range, Failures failures);
+    // The range drawn or the copy, while its edit is the view's pending one.
+    CDrawRange* pendingRange(const EditView& view) const;
+    CDrawMatrixCopy* pendingCopy(const EditView& view) const;
+    // A range or copy whose edit another one finished is let go.
+    void forgetFinished(const EditView& view);
+    void keepRange(EditView& view);
+    void putDown(EditView& view);
+
+    CDrawRange* m_pNewRange = nullptr;
+    CDrawMatrixCopy* m_pMovingCopy = nullptr;
+};
+
+}  // namespace sketchkit
