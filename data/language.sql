@@ -1621,3 +1621,8 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Size To:', 'Size To:', '尺寸改为:'),
     (0, 'error value', 'error value', '错误的数值'),
     (0, 'Smooth Move', 'Smooth Move', '微移');
+
+-- The flat machine's yarn settings pages and their .YNS files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, '- %d -', '- %d -', '- 第%d页 -'),
+    (0, '%d' || char(10) || '(%d)', '%d' || char(10) || '(%d)', '%d' || char(10) || '(%d)');
