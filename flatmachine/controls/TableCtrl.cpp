@@ -361,21 +361,19 @@ void CTableCtrl::ResetScrollBars() {
 
 void CTableCtrl::ResetScrollBar(Qt::Orientation orientation) {
     const Axis axis = Axes::Along(*this, orientation);
-    const TableCellPos topLeft = GetTopleftNonFixedCell();
-    const int extent =
-        orientation == Qt::Vertical ? GetVirtualSize().height() : GetVirtualSize().width();
-    const int available =
-        std::min(axis.client - axis.FixedExtent(),
-                 axis.VisibleExtent(orientation == Qt::Vertical ? topLeft.row : topLeft.column));
+    const QSize virtualSize = GetVirtualSize();
+    const int extent = orientation == Qt::Vertical ? virtualSize.height() : virtualSize.width();
+    // The page is the room the client has for non-fixed cells: measured by
+    // the cells in view, it would shrink as the view nears the end and let
+    // the bar scroll on until a single row is left.
+    const int available = std::max(axis.client - axis.FixedExtent(), 0);
     QScrollBar* bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
     if (extent <= available) {
         bar->setRange(0, 0);
         return;
     }
-    // The bar spans the virtual size with a page of what is in view.
-    const int page = std::max(available, 0);
-    bar->setPageStep(page);
-    bar->setRange(0, extent - page);
+    bar->setPageStep(available);
+    bar->setRange(0, extent - available);
 }
 
 void CTableCtrl::SyncScrollPos(bool vertical, bool horizontal) {
