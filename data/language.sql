@@ -1624,5 +1624,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
 
 -- The flat machine's yarn settings pages and their .YNS files.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Yarns Settings', 'Yarns Settings', '纱嘴设置'),
+    (0, 'Yarns Files', 'Yarns Files', '纱嘴文件'),
     (0, '- %d -', '- %d -', '- 第%d页 -'),
     (0, '%d' || char(10) || '(%d)', '%d' || char(10) || '(%d)', '%d' || char(10) || '(%d)');

@@ -62,8 +62,7 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 23> kNotYetAvailable{
-    command::YarnConfigure,
+constexpr std::array<std::uint32_t, 22> kNotYetAvailable{
     command::YarnStartPosition,
     command::UserMicro,
     command::BackIntarsia,
@@ -123,6 +122,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteUserMicroColor(mainWindow, true);
         case command::UserMicroOutbound:
             return ExecuteUserMicroColor(mainWindow, false);
+        case command::YarnConfigure:
+            return ExecuteYarnConfigure(mainWindow);
         case command::NarrowingSplit:
             return RunListCommand(
                 host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });
