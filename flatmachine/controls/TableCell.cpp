@@ -30,6 +30,9 @@ void CTableCell::SetText(const QString& text) {
 }
 
 bool CTableCell::Edit(int row, int column, QRect rect, int id) {
+    if (m_pOwner == nullptr) {
+        return false;
+    }
     StartEditing(new CInPlaceEdit(*m_pOwner, rect, id, row, column, m_strText));
     return true;
 }

@@ -65,7 +65,8 @@ public:
     virtual ~CTableCell();
 
     virtual void SetText(const QString& text);
-    // Opens the in-place editor over `rect` of the owner's cell area.
+    // Opens the in-place editor over `rect` of the owner's cell area; false
+    // for a cell of no table.
     virtual bool Edit(int row, int column, QRect rect, int id);
     // Draws the cell into `rect`; false when the rectangle has no pixel.
     virtual bool Draw(QPainter* painter, int row, int column, QRect rect);

@@ -119,7 +119,13 @@ CTableCtrl::CTableCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
     }
 }
 
-CTableCtrl::~CTableCtrl() = default;
+CTableCtrl::~CTableCtrl() {
+    // An editor still open ends when the widgets go; its end must not reach
+    // a table whose cells are gone.
+    for (CInPlaceEdit* editor : viewport()->findChildren<CInPlaceEdit*>()) {
+        editor->disconnect(this);
+    }
+}
 
 std::unique_ptr<CTableCell> CTableCtrl::NewCell() {
     auto cell = std::make_unique<CTableCell>();

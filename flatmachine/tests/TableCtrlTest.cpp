@@ -9,6 +9,7 @@
 #include "tests/support/ModalWindow.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -132,6 +133,23 @@ TEST_F(Table, TheScrollBarSpansTheRowsAndSyncShowsTheLast) {
     EXPECT_GT(m_table.GetTopleftNonFixedCell().row, 1);
 }
 
+TEST_F(Table, AScrolledTableDrawsOneGridLineARow) {
+    Build(2, {450, 485});
+    m_table.verticalScrollBar()->setValue(300);
+    const TableCellPos topLeft = m_table.GetTopleftNonFixedCell();
+    ASSERT_EQ(topLeft.row, 11);
+    const QImage image = painted(Area());
+    const QRgb grid = qRgb(192, 192, 192);
+    const int x = m_table.GetFixedColumnWidth() + 3;
+    int lines = 0;
+    for (int y = m_table.GetFixedRowHeight(); y < image.height(); ++y) {
+        lines += image.pixel(x, y) == grid ? 1 : 0;
+    }
+    // Every visible row's bottom edge within the client, the cut last row's not.
+    const int rowsInView = (image.height() - m_table.GetFixedRowHeight()) / 30;
+    EXPECT_EQ(lines, rowsInView);
+}
+
 TEST_F(Table, ClicksOnHeadersOrBesideTheCellsDoNothing) {
     SetMainParameters(MainCalculator, 0);
     Build(2, {450, 485});
@@ -238,6 +256,22 @@ TEST_F(Table, TheEditorEndsAsItsKeySays) {
     EXPECT_EQ(Editor(3, 1), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Area().findChildren<CInPlaceEdit*>().isEmpty());
+}
+
+TEST_F(Table, ATableGoesWithItsEditorOpen) {
+    SetMainParameters(MainCalculator, 0);
+    auto table = std::make_unique<CTableCtrl>();
+    table->resize(300, 200);
+    table->SetRowCount(3);
+    table->SetColumnCount(2);
+    table->show();
+    QApplication::setActiveWindow(table.get());
+    ASSERT_TRUE(table->EditCell(1, 1));
+    QPointer<CInPlaceEdit> editor = table->GetCell(1, 1)->GetEditor();
+    ASSERT_FALSE(editor.isNull());
+    editor->setFocus();
+    table.reset();
+    EXPECT_TRUE(editor.isNull());
 }
 
 TEST_F(Table, AnEditThatChangesNothingSetsNoText) {

@@ -11,6 +11,9 @@ constexpr QChar kTypingPlace = u'_';
 }  // namespace
 
 bool CYarnMaskCell::Edit(int row, int column, QRect rect, int id) {
+    if (GetOwner() == nullptr) {
+        return false;
+    }
     StartEditing(new CYarnMaskEdit(*GetOwner(), rect, id, row, column, GetText()));
     return true;
 }
