@@ -12,21 +12,6 @@ QString Nibble(unsigned value) {
     return value == 0 ? QString(kBlank) : QString::number(value, 16).toUpper();
 }
 
-// 0 to 15 for a hexadecimal digit of either case, else -1.
-int HexDigit(QChar character) {
-    const char16_t c = character.unicode();
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return -1;
-}
-
 // The text with its "%d" places filled in order by `numbers`; the text is
 // never used as a format.
 QString FillNumbers(QString text, std::initializer_list<int> numbers) {
@@ -66,11 +51,12 @@ std::uint8_t YarnCellByte(const QString& text) {
         if (character == kDash) {
             continue;
         }
-        const int digit = character == kBlank ? 0 : HexDigit(character);
-        if (digit < 0) {
+        bool isDigit = character == kBlank;
+        const unsigned digit = isDigit ? 0 : QString(character).toUInt(&isDigit, 16);
+        if (!isDigit) {
             break;
         }
-        value = (value * 16 + static_cast<unsigned>(digit)) & 0xFF;
+        value = (value * 16 + digit) & 0xFF;
     }
     return static_cast<std::uint8_t>(value);
 }
