@@ -113,7 +113,7 @@ CTableCtrl::CTableCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Button);
     viewport()->setAutoFillBackground(true);
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
-        QScrollBar* bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+        QScrollBar* bar = Bar(orientation);
         connect(bar, &QScrollBar::actionTriggered, this,
                 [this, orientation](int action) { OnScrollAction(orientation, action); });
     }
@@ -125,6 +125,10 @@ CTableCtrl::~CTableCtrl() {
     for (CInPlaceEdit* editor : viewport()->findChildren<CInPlaceEdit*>()) {
         editor->disconnect(this);
     }
+}
+
+QScrollBar* CTableCtrl::Bar(Qt::Orientation orientation) const {
+    return orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
 }
 
 std::unique_ptr<CTableCell> CTableCtrl::NewCell() {
@@ -373,7 +377,7 @@ void CTableCtrl::ResetScrollBar(Qt::Orientation orientation) {
     // the cells in view, it would shrink as the view nears the end and let
     // the bar scroll on until a single row is left.
     const int available = std::max(axis.client - axis.FixedExtent(), 0);
-    QScrollBar* bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    QScrollBar* bar = Bar(orientation);
     if (extent <= available) {
         bar->setRange(0, 0);
         return;
@@ -396,7 +400,7 @@ void CTableCtrl::OnScrollAction(Qt::Orientation orientation, int action) {
     setFocus();
     const Axis axis = Axes::Along(*this, orientation);
     const int topLeft = axis.TopLeft();
-    QScrollBar* bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    QScrollBar* bar = Bar(orientation);
     const int line = topLeft < axis.Count() ? axis.Size(topLeft) : 0;
     const int page = axis.VisibleExtent(topLeft);
     const int position = bar->value();
@@ -419,7 +423,7 @@ void CTableCtrl::OnScrollAction(Qt::Orientation orientation, int action) {
 }
 
 void CTableCtrl::ScrollLine(Qt::Orientation orientation, int direction) {
-    QScrollBar* bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    QScrollBar* bar = Bar(orientation);
     bar->triggerAction(direction < 0 ? QAbstractSlider::SliderSingleStepSub
                                      : QAbstractSlider::SliderSingleStepAdd);
 }

@@ -120,6 +120,7 @@ private:
     void OnScrollAction(Qt::Orientation orientation, int action);
     void ScrollLine(Qt::Orientation orientation, int direction);
     void ResetScrollBar(Qt::Orientation orientation);
+    QScrollBar* Bar(Qt::Orientation orientation) const;
     std::unique_ptr<CTableCell> NewCell();
     void PaintFixedCells(QPainter& painter, const TableCellPos& topLeft,
                          const TableCellPos& bottomRight);
