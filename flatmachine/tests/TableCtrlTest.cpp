@@ -119,6 +119,31 @@ TEST_F(Table, HeaderCellsAreDrawnRaised) {
     EXPECT_NE(image.pixel(body.topLeft()), light);
 }
 
+TEST_F(Table, TheFocusCellIsFilledAndFramedInRed) {
+    Build(2, {450, 485});
+    m_table.GetCell(2, 1)->SetBkColor(0xFFFF00);  // cyan
+    m_table.SetFocusCell(2, 1);
+    const QImage image = painted(Area());
+    const QRect cell = m_table.GetCellRect(2, 1);
+    EXPECT_EQ(image.pixel(cell.topLeft()), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(cell.left() + 3, cell.top() + 3), qRgb(0, 255, 255));
+    const QRect other = m_table.GetCellRect(2, 2);
+    EXPECT_NE(image.pixel(other.left() + 3, other.top() + 3), qRgb(0, 255, 255));
+}
+
+TEST_F(Table, MovingPastTheViewScrollsALine) {
+    Build(2, {450, 485});
+    const TableCellPos bottom = m_table.GetVisibleNonFixedCellRange();
+    m_table.SetFocusCell(bottom.row, 1);
+    Press(m_table, Qt::Key_Down);
+    EXPECT_EQ(m_table.GetTopleftNonFixedCell().row, 2);
+    m_table.SetFocusCell(2, 1);
+    Press(m_table, Qt::Key_Up);
+    Press(m_table, Qt::Key_Up);
+    EXPECT_EQ(m_table.GetFocusCell(), (TableCellPos{1, 1}));
+    EXPECT_EQ(m_table.GetTopleftNonFixedCell().row, 1);
+}
+
 TEST_F(Table, TheScrollBarSpansTheRowsAndSyncShowsTheLast) {
     Build(2, {450, 485});
     QScrollBar& bar = *m_table.verticalScrollBar();
