@@ -1633,3 +1633,10 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Smooth Move', 'Smooth Move', '微移'),
     (0, 'Data', 'Data', '数据'),
     (0, 'Select Data', 'Select Data', '选择数据');
+
+-- The flat machine's yarn settings pages and their .YNS files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Yarns Settings', 'Yarns Settings', '纱嘴设置'),
+    (0, 'Yarns Files', 'Yarns Files', '纱嘴文件'),
+    (0, '- %d -', '- %d -', '- 第%d页 -'),
+    (0, '%d' || char(10) || '(%d)', '%d' || char(10) || '(%d)', '%d' || char(10) || '(%d)');

@@ -63,8 +63,7 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 22> kNotYetAvailable{
-    command::YarnConfigure,
+constexpr std::array<std::uint32_t, 21> kNotYetAvailable{
     command::YarnStartPosition,
     command::UserMicro,
     command::BackIntarsia,
@@ -125,6 +124,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteUserMicroColor(mainWindow, false);
         case command::ChangeToCntFile:
             return ExecuteChangeToCNT(mainWindow);
+        case command::YarnConfigure:
+            return ExecuteYarnConfigure(mainWindow);
         case command::NarrowingSplit:
             return RunListCommand(
                 host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });

@@ -141,6 +141,9 @@ public:
     // dialog cancelled or without colours, a canvas missing or unreadable,
     // or no room for the rows (told).
     bool ExecuteNarrowingSplit(CommandHost& host, BitmapList& result);
+    // Yarn Configure: the yarn-setting pages in "Yarns Settings"; on OK they
+    // replace the document's and the document is marked modified (true).
+    bool ExecuteYarnConfigure(QWidget* mainWindow);
 
     // The description page of a machine of this factory, placed at `rect`
     // of `parent`; the machine type owns it until its next page.
