@@ -38,12 +38,12 @@ FieldValues Predict(const FieldValues& previous, const FieldValues& beforePrevio
     return predicted;
 }
 
-void PutVarint(std::vector<std::uint8_t>& out, std::uint32_t value) {
+void PutVarint(std::uint8_t*& out, std::uint32_t value) {
     while (value >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(value | 0x80));
+        *out++ = static_cast<std::uint8_t>(value | 0x80);
         value >>= 7;
     }
-    out.push_back(static_cast<std::uint8_t>(value));
+    *out++ = static_cast<std::uint8_t>(value);
 }
 
 std::uint32_t TakeVarint(const std::uint8_t*& at) {
@@ -71,24 +71,30 @@ std::uint32_t UnZigZag(std::uint32_t value) {
 
 CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
     : m_count(needles.size()) {
-    m_bytes.reserve(needles.size() + needles.size() / 4);
+    // The most a needle can take: its header and eight numbers of five bytes.
+    constexpr std::size_t kMostBytes = 1 + kFields * 5;
+    thread_local std::vector<std::uint8_t> scratch;
+    scratch.resize(needles.size() * kMostBytes);
+    std::uint8_t* out = scratch.data();
     FieldValues previous{};
     FieldValues beforePrevious{};
     for (const tagSimulateNeedle& needle : needles) {
         const FieldValues values = ValuesOf(needle);
         const FieldValues predicted = Predict(previous, beforePrevious);
-        const std::size_t header = m_bytes.size();
-        m_bytes.push_back(0);
+        std::uint8_t header = 0;
         for (std::size_t f = 0; f < kFields; ++f) {
-            if (values[f] != predicted[f]) {
-                m_bytes[header] = static_cast<std::uint8_t>(m_bytes[header] | 1u << f);
-                PutVarint(m_bytes, ZigZag(values[f] - predicted[f]));
+            header = static_cast<std::uint8_t>(header | (values[f] != predicted[f]) << f);
+        }
+        *out++ = header;
+        for (std::size_t f = 0; header != 0; ++f, header = static_cast<std::uint8_t>(header >> 1)) {
+            if ((header & 1u) != 0) {
+                PutVarint(out, ZigZag(values[f] - predicted[f]));
             }
         }
         beforePrevious = previous;
         previous = values;
     }
-    m_bytes.shrink_to_fit();
+    m_bytes.assign(scratch.data(), out);
 }
 
 std::vector<tagSimulateNeedle> CompactNeedles::Unpack() const {

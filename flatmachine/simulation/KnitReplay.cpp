@@ -32,11 +32,37 @@ int TargetFlag(int bed) {
 // What every needle of one pass reads.
 struct KnitReplay::Pass {
     tagSimulateKnitLine& line;
-    const cntfile::tagPellokSysPage& sys;
     std::uint32_t carriers;
     bool descending;
-    bool frontHoldsKick;  // code 15 somewhere in the front selection
+    // By bed and code (modulo 32): what a selected needle does.
+    std::array<std::array<std::uint8_t, 32>, 2> actions;
 };
+
+// The action of every code on both beds, decided once for the pass.
+std::array<std::array<std::uint8_t, 32>, 2> KnitReplay::PassActions(
+    const cntfile::tagPellokSysPage& sys, std::uint32_t carriers, bool frontHoldsKick) {
+    std::array<std::array<std::uint8_t, 32>, 2> actions{};
+    for (const int bed : {kFront, kBack}) {
+        const bool front = bed == kFront;
+        const std::uint32_t mask1 = front ? sys.frontSelectWord0 : sys.backSelectWord0;
+        const std::uint32_t mask2 = front ? sys.frontSelectWord1 : sys.backSelectWord1;
+        const std::uint32_t otherMask2 = front ? sys.backSelectWord1 : sys.frontSelectWord1;
+        const int cam = front ? sys.frontActionCode : sys.backActionCode;
+        const int otherCam = front ? sys.backActionCode : sys.frontActionCode;
+        for (std::size_t code = 0; code < 32; ++code) {
+            const std::uint32_t bit = 1u << code;
+            const bool otherHit = (otherMask2 & bit) != 0;
+            int action = 0;
+            if ((mask1 & bit) != 0) {
+                action = DecideAction(false, cam, otherHit, otherCam, carriers, frontHoldsKick);
+            } else if ((mask2 & bit) != 0) {
+                action = DecideAction(true, cam, otherHit, otherCam, carriers, frontHoldsKick);
+            }
+            actions[static_cast<std::size_t>(bed)][code] = static_cast<std::uint8_t>(action);
+        }
+    }
+    return actions;
+}
 
 bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
                             const cntfile::tagPellokCntPage& page,
@@ -65,19 +91,27 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
 
     m_lastLinkPos = m_needleCount;
     m_lastLinkBed = kFront;
-    Pass pass{
-        line, sys, carriers, !upward,
-        std::find(m_frontSelection.begin(), m_frontSelection.end(), 15) != m_frontSelection.end()};
+    const bool frontHoldsKick =
+        std::find(m_frontSelection.begin(), m_frontSelection.end(), 15) != m_frontSelection.end();
+    Pass pass{line, carriers, !upward, PassActions(sys, carriers, frontHoldsKick)};
     const int d = line.GetRackDistance();
     const int leftShift = line.IsRackLeft() == 1 ? -d - (line.IsQuarterOne() ? 1 : 0) : d;
+    // A bed that selects nothing does nothing in the sweep.
+    const auto selects = [](const std::vector<std::uint8_t>& selection) {
+        return std::any_of(selection.begin(), selection.end(), [](std::uint8_t c) { return c; });
+    };
+    const bool front = selects(m_frontSelection);
+    const bool back = selects(m_backSelection);
     for (int k = -d; k < m_needleCount + d; ++k) {
         const int p = upward ? k : m_needleCount - 1 - k;
         const int o = p + leftShift;
-        if (upward) {
+        if (front && upward) {
             PassNeedle(pass, kFront, p, o);
+        }
+        if (back) {
             PassNeedle(pass, kBack, o, p);
-        } else {
-            PassNeedle(pass, kBack, o, p);
+        }
+        if (front && !upward) {
             PassNeedle(pass, kFront, p, o);
         }
     }
@@ -244,21 +278,7 @@ void KnitReplay::PassNeedle(Pass& pass, int bed, int b, int c) {
         return;
     }
     NoteYarns(pass, b);
-
-    const cntfile::tagPellokSysPage& sys = pass.sys;
-    const bool front = bed == kFront;
-    const std::uint32_t bit = 1u << (code % 32);
-    const std::uint32_t mask1 = front ? sys.frontSelectWord0 : sys.backSelectWord0;
-    const std::uint32_t mask2 = front ? sys.frontSelectWord1 : sys.backSelectWord1;
-    const int cam = front ? sys.frontActionCode : sys.backActionCode;
-    const bool otherHit = ((front ? sys.backSelectWord1 : sys.frontSelectWord1) & bit) != 0;
-    const int otherCam = front ? sys.backActionCode : sys.frontActionCode;
-    int action = 0;
-    if ((mask1 & bit) != 0) {
-        action = DecideAction(false, cam, otherHit, otherCam, pass.carriers, pass.frontHoldsKick);
-    } else if ((mask2 & bit) != 0) {
-        action = DecideAction(true, cam, otherHit, otherCam, pass.carriers, pass.frontHoldsKick);
-    }
+    const int action = pass.actions[static_cast<std::size_t>(bed)][code % 32];
     if (action != 0) {
         Needle(b).SetFlag(BedFlag(FlagOverlapFront, bed), false);
     }
@@ -489,7 +509,9 @@ void KnitReplay::Link(int bed, int b, bool descending) {
 
 void KnitReplay::ClearLoop(int bed, int b) {
     Needle(b).ClearLoop(bed);
-    m_links.Unlink(m_workNeedles, bed, b);
+    if (m_links.Named(bed, b)) {
+        m_links.Unlink(m_workNeedles, bed, b);
+    }
 }
 
 int KnitReplay::StopDistance(int carrier, int grade, bool upward) const {
@@ -590,7 +612,9 @@ void KnitReplay::CloseNeedles() {
             }
             needle.SetLoop(bed, LoopEmpty);
             needle.SetLink(bed, 0);
-            m_links.Unlink(m_workNeedles, bed, p);
+            if (m_links.Named(bed, p)) {
+                m_links.Unlink(m_workNeedles, bed, p);
+            }
         }
     }
 }

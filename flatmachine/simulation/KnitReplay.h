@@ -116,6 +116,8 @@ private:
     void DeselectOutsideRanges();
     void MarkRangeEnds();
 
+    static std::array<std::array<std::uint8_t, 32>, 2> PassActions(
+        const cntfile::tagPellokSysPage& sys, std::uint32_t carriers, bool frontHoldsKick);
     void PassNeedle(Pass& pass, int bed, int b, int c);
     void NoteYarns(const Pass& pass, int b);
     static int DecideAction(bool second, int cam, bool otherHit, int otherCam,
