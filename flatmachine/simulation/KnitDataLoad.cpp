@@ -139,7 +139,6 @@ void KnitReplay::SetUp(const QImage& pat) {
     m_rangeCount = 0;
     m_conflictFound = false;
     m_errorFound = false;
-    m_checkQuarterOnTransfer = true;
     m_stitchCounter = 0;
     m_lines.clear();
     m_workLine.Init(0);

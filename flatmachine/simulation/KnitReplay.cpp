@@ -77,9 +77,14 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
     const std::uint32_t carriers = sys.GetHighByte();
     m_ranges = {};
     m_rangeCount = 0;
-    if (page.intarsia == cntfile::tagPellokCntPage::IntarsiaYtx &&
-        !ReadRanges(page, carriers, system)) {
-        return false;
+    // Machines with one or two systems keep the ranges in the page, the
+    // others in the YTX record the page names.
+    if (page.intarsia == cntfile::tagPellokCntPage::IntarsiaYtx) {
+        if (m_systems <= 2) {
+            ReadPageRanges(page, carriers, system);
+        } else if (!ReadYtxRanges(page.ytxIndex, carriers, system)) {
+            return false;
+        }
     }
     if (m_rangeCount == 0) {
         m_ranges[0].Yarns = carriers;
@@ -146,23 +151,22 @@ void KnitReplay::FilterSelection(std::vector<std::uint8_t>& selection, std::uint
     }
 }
 
-// Machines with one or two systems keep the ranges in the page, the others
-// in the YTX record the page names.
-bool KnitReplay::ReadRanges(const cntfile::tagPellokCntPage& page, std::uint32_t carriers,
-                            int system) {
-    if (m_systems <= 2) {
-        ReadRangeEntries(cntfile::tagYtxRecord::FromPage(page.ToBytes()), carriers, system);
-        return true;
-    }
+void KnitReplay::ReadPageRanges(const cntfile::tagPellokCntPage& page, std::uint32_t carriers,
+                                int system) {
+    ReadRangeEntries(cntfile::tagYtxRecord::FromPage(page.ToBytes()), carriers, system);
+}
+
+// False when the YTX file is missing or ends before the record does.
+bool KnitReplay::ReadYtxRanges(std::size_t record, std::uint32_t carriers, int system) {
     if (!m_ytx->bytes) {
         return false;
     }
-    const std::optional<cntfile::tagYtxRecord> record =
-        cntfile::ReadYtxRecord(*m_ytx->bytes, page.ytxIndex);
-    if (!record) {
+    const std::optional<cntfile::tagYtxRecord> entries =
+        cntfile::ReadYtxRecord(*m_ytx->bytes, record);
+    if (!entries) {
         return false;
     }
-    ReadRangeEntries(*record, carriers, system);
+    ReadRangeEntries(*entries, carriers, system);
     return true;
 }
 
@@ -486,7 +490,7 @@ void KnitReplay::TransferConflictCheck(Pass& pass, int bed, int b) {
     if (pass.line.TestLineFlag(LineFacingKnit) && !pass.line.IsTransferExempt()) {
         Needle(b).SetFlag(BedFlag(FlagTransferConflictFront, bed));
         m_conflictFound = true;
-    } else if (pass.line.IsQuarterOne() && m_checkQuarterOnTransfer) {
+    } else if (pass.line.IsQuarterOne() && CheckQuarterOnTransfer) {
         Needle(b).SetFlag(BedFlag(FlagAllKnitConflictFront, bed));
         m_conflictFound = true;
     }

@@ -78,6 +78,8 @@ public:
     // of position.
     static constexpr int MaxWidth = LinkPositionMask + 1 - 32;
     static constexpr int Margin = 16;  // spare positions on each side of the pattern
+    // A transfer at quarter-pitch code 1 raises the all knit conflict too.
+    static constexpr bool CheckQuarterOnTransfer = true;
 
     explicit KnitReplay(const KnitReplayMachine& machine) : m_machine(machine) {}
 
@@ -109,7 +111,8 @@ private:
     void SelectRow(std::vector<std::uint8_t>& selection, std::uint16_t patLine) const;
     static void FilterSelection(std::vector<std::uint8_t>& selection, std::uint16_t mask1,
                                 std::uint16_t mask2);
-    bool ReadRanges(const cntfile::tagPellokCntPage& page, std::uint32_t carriers, int system);
+    void ReadPageRanges(const cntfile::tagPellokCntPage& page, std::uint32_t carriers, int system);
+    bool ReadYtxRanges(std::size_t record, std::uint32_t carriers, int system);
     void ReadRangeEntries(const cntfile::tagYtxRecord& record, std::uint32_t carriers, int system);
     void AdjustRanges(bool upward);
     bool Selected(int position) const;
@@ -165,7 +168,6 @@ private:
     std::uint32_t m_stitchCounter = 0;
     bool m_conflictFound = false;
     bool m_errorFound = false;
-    bool m_checkQuarterOnTransfer = true;
     tagSimulateKnitLine m_workLine;
     std::vector<tagSimulateKnitLine> m_lines;
 };
