@@ -1,5 +1,7 @@
 #include "flatmachine/simulation/KnitReplay.h"
 
+#include "flatmachine/import/CntNeedleActions.h"
+
 #include <algorithm>
 
 // The knitting rules of one pass and the closing of its line.
@@ -367,23 +369,13 @@ int KnitReplay::DecideAction(bool second, int cam, bool otherHit, int otherCam,
                 return 0;
         }
     }
-    switch (cam) {
-        case 1:
-            if (carriers == 0) {
-                return 3;
-            }
-            return otherHit && (otherCam == 0 || otherCam == 7) ? 4 : 1;
-        case 7:
-        case 8:
-        case 9:
-        case 13:
-        case 14:
-        case 15:
-        case 18:
-            return otherHit && otherCam == 7 ? 4 : 1;
-        default:
-            return frontHoldsKick ? 1 : 0;
-    }
+    // The first mask decides as the machine-file import reads it.
+    const auto half = [](int action) {
+        return cntneedle::BedHalf{
+            .action = static_cast<std::uint8_t>(action), .select0 = 0, .select1 = 0};
+    };
+    return cntneedle::SelectedType(half(cam), half(otherCam), otherHit, carriers != 0,
+                                   frontHoldsKick);
 }
 
 // A knit or tuck: an old loop is knocked over first; without carriers the

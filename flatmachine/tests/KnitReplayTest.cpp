@@ -152,6 +152,45 @@ TEST(KnitReplay, ATransferOfALoopMadeInTheSamePassIsSuspiciousAndDropsIt) {
     EXPECT_TRUE(set.Replay().ErrorFound());
 }
 
+// Each stitch links to the next stitch its yarn makes in the pass, with the
+// pass's direction; the last stitch of a pass links nowhere.
+TEST(KnitReplay, StitchesLinkToTheNextStitchOfTheirYarn) {
+    PageSet set;
+    set.Paint(1, {0, 1, 2, 3});
+    PageSet::Work(set.AddPage(), 1, kFront, 1, 1);
+    PageSet::Work(set.AddPage(), 1, kFront, 1, 1);
+    ASSERT_EQ(set.Load(), KnitLoadStatus::Loaded);
+    EXPECT_EQ(set.At(0, 0).FrontLink, velmar::LinkValid | 17);
+    EXPECT_EQ(set.At(0, 2).FrontLink, velmar::LinkValid | 19);
+    EXPECT_EQ(set.At(0, 3).FrontLink, 0);
+    EXPECT_EQ(set.At(1, 3).FrontLink, velmar::LinkValid | velmar::LinkDescending | 18);
+    EXPECT_EQ(set.At(1, 0).FrontLink, 0);
+    EXPECT_EQ(set.At(0, 1).FrontStitchNo, set.At(0, 0).FrontStitchNo + 1);
+    EXPECT_EQ(set.At(1, 2).FrontStitchNo, set.At(1, 3).FrontStitchNo + 1);
+}
+
+// A front knit cam with carriers whose code the back's second mask holds
+// (back cam 0) picks: the old loop moves to the back and a new one is made.
+TEST(KnitReplay, APickMovesTheOldLoopAcrossAndKnitsANewOne) {
+    PageSet set;
+    set.Paint(1, {0});
+    PageSet::Work(set.AddPage(), 1, kFront, 1, 1);
+    set.AddPage();
+    tagPellokCntPage& page = set.AddPage();
+    PageSet::Work(page, 1, kFront, 1, 1, kTransferCam);
+    page.systems[0].back = {.patLine = 1, .selectWord1 = kCode1};
+    ASSERT_EQ(set.Load(), KnitLoadStatus::Loaded);
+    const tagSimulateNeedle picked = set.At(1, 0);
+    EXPECT_EQ(picked.GetLoop(kFront), velmar::LoopPick);
+    EXPECT_EQ(picked.GetLoop(kBack), velmar::LoopKnit);
+    EXPECT_EQ(picked.GetStitchNo(kBack), set.At(0, 0).GetStitchNo(kFront));
+    EXPECT_GT(picked.GetStitchNo(kFront), picked.GetStitchNo(kBack));
+    EXPECT_TRUE(picked.TestFlag(velmar::FlagTransferSourceFront));
+    EXPECT_TRUE(picked.TestFlag(velmar::FlagTransferToBack));
+    EXPECT_TRUE(set.Line(1).TestLineFlag(velmar::LineTransferred));
+    EXPECT_FALSE(set.Replay().ErrorFound());
+}
+
 TEST(KnitReplay, AnOverlapStaysUntilTheNeedleActsOnThatBedAgain) {
     PageSet set;
     set.Paint(1, {0});
