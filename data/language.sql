@@ -1640,3 +1640,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Yarns Files', 'Yarns Files', '纱嘴文件'),
     (0, '- %d -', '- %d -', '- 第%d页 -'),
     (0, '%d' || char(10) || '(%d)', '%d' || char(10) || '(%d)', '%d' || char(10) || '(%d)');
+
+-- The knitting simulation: the replay's progress and why a replay failed.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Doing...%d', 'Doing...%d', '正在处理...%d'),
+    (0, 'The machine file has no pages to simulate.', 'The machine file has no pages to simulate.', '机器文件中没有可模拟的页。'),
+    (0, 'The pattern has no PAT canvas to simulate.', 'The pattern has no PAT canvas to simulate.', '花样中没有可模拟的PAT画布。'),
+    (0, 'The PAT canvas is too wide to simulate (at most %1 needles).', 'The PAT canvas is too wide to simulate (at most %1 needles).', 'PAT画布太宽，无法模拟（最多 %1 针）。'),
+    (0, 'A machine with %1 knitting systems cannot be simulated (1 to 4).', 'A machine with %1 knitting systems cannot be simulated (1 to 4).', '无法模拟有 %1 个编织系统的机器（只能 1 到 4 个）。'),
+    (0, 'Page %1 needs the yarn stop file %2, which is missing or cannot be read.', 'Page %1 needs the yarn stop file %2, which is missing or cannot be read.', '第 %1 页需要纱嘴停放文件 %2，该文件不存在或无法读取。');

@@ -1,0 +1,618 @@
+#include "flatmachine/simulation/KnitReplay.h"
+
+#include "flatmachine/import/CntNeedleActions.h"
+
+#include <algorithm>
+
+// The knitting rules of one pass and the closing of its line.
+namespace velmar {
+
+namespace {
+
+constexpr int kFront = 0;
+constexpr int kBack = 1;
+
+int OtherBed(int bed) {
+    return bed != 0 ? kFront : kBack;
+}
+
+int SuspiciousFlag(int bed) {
+    return bed != 0 ? FlagSuspiciousBack : FlagSuspiciousFront;
+}
+
+int SourceFlag(int bed) {
+    return bed != 0 ? FlagTransferSourceBack : FlagTransferSourceFront;
+}
+
+// The target flag of a loop that leaves `bed` for the other bed.
+int TargetFlag(int bed) {
+    return bed != 0 ? FlagTransferToFront : FlagTransferToBack;
+}
+
+}  // namespace
+
+// What every needle of one pass reads.
+struct KnitReplay::Pass {
+    tagSimulateKnitLine& line;
+    std::uint32_t carriers;
+    bool descending;
+    // By bed and code (modulo 32): what a selected needle does.
+    std::array<std::array<std::uint8_t, 32>, 2> actions;
+};
+
+// The action of every code on both beds, decided once for the pass.
+std::array<std::array<std::uint8_t, 32>, 2> KnitReplay::PassActions(
+    const cntfile::tagPellokSysPage& sys, std::uint32_t carriers, bool frontHoldsKick) {
+    std::array<std::array<std::uint8_t, 32>, 2> actions{};
+    for (const int bed : {kFront, kBack}) {
+        const bool front = bed == kFront;
+        const std::uint32_t mask1 = front ? sys.frontSelectWord0 : sys.backSelectWord0;
+        const std::uint32_t mask2 = front ? sys.frontSelectWord1 : sys.backSelectWord1;
+        const std::uint32_t otherMask2 = front ? sys.backSelectWord1 : sys.frontSelectWord1;
+        const int cam = front ? sys.frontActionCode : sys.backActionCode;
+        const int otherCam = front ? sys.backActionCode : sys.frontActionCode;
+        for (std::size_t code = 0; code < 32; ++code) {
+            const std::uint32_t bit = 1u << code;
+            const bool otherHit = (otherMask2 & bit) != 0;
+            int action = 0;
+            if ((mask1 & bit) != 0) {
+                action = DecideAction(false, cam, otherHit, otherCam, carriers, frontHoldsKick);
+            } else if ((mask2 & bit) != 0) {
+                action = DecideAction(true, cam, otherHit, otherCam, carriers, frontHoldsKick);
+            }
+            actions[static_cast<std::size_t>(bed)][code] = static_cast<std::uint8_t>(action);
+        }
+    }
+    return actions;
+}
+
+bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
+                            const cntfile::tagPellokCntPage& page,
+                            const cntfile::tagPellokSysPage& sys, int system) {
+    std::fill(m_frontSelection.begin(), m_frontSelection.end(), 0);
+    std::fill(m_backSelection.begin(), m_backSelection.end(), 0);
+    SelectRow(m_frontSelection, sys.frontPatLine);
+    SelectRow(m_backSelection, sys.backPatLine);
+    FilterSelection(m_frontSelection, sys.frontSelectWord0, sys.frontSelectWord1);
+    FilterSelection(m_backSelection, sys.backSelectWord0, sys.backSelectWord1);
+
+    const std::uint32_t carriers = sys.GetHighByte();
+    m_ranges = {};
+    m_rangeCount = 0;
+    // Machines with one or two systems keep the ranges in the page, the
+    // others in the YTX record the page names.
+    if (page.intarsia == cntfile::tagPellokCntPage::IntarsiaYtx) {
+        if (m_systems <= 2) {
+            ReadPageRanges(page, carriers, system);
+        } else if (!ReadYtxRanges(page.ytxIndex, carriers, system)) {
+            return false;
+        }
+    }
+    if (m_rangeCount == 0) {
+        m_ranges[0].Yarns = carriers;
+        m_rangeCount = 1;
+    } else {
+        AdjustRanges(upward);
+    }
+    DeselectOutsideRanges();
+
+    m_lastLinkPos = m_needleCount;
+    m_lastLinkBed = kFront;
+    const bool frontHoldsKick =
+        std::find(m_frontSelection.begin(), m_frontSelection.end(), 15) != m_frontSelection.end();
+    Pass pass{line, carriers, !upward, PassActions(sys, carriers, frontHoldsKick)};
+    const int d = line.GetRackDistance();
+    const int leftShift = line.IsRackLeft() == 1 ? -d - (line.IsQuarterOne() ? 1 : 0) : d;
+    // A bed that selects nothing does nothing in the sweep.
+    const auto selects = [](const std::vector<std::uint8_t>& selection) {
+        return std::any_of(selection.begin(), selection.end(), [](std::uint8_t c) { return c; });
+    };
+    const bool front = selects(m_frontSelection);
+    const bool back = selects(m_backSelection);
+    for (int k = -d; k < m_needleCount + d; ++k) {
+        const int p = upward ? k : m_needleCount - 1 - k;
+        const int o = p + leftShift;
+        if (front && upward) {
+            PassNeedle(pass, kFront, p, o);
+        }
+        if (back) {
+            PassNeedle(pass, kBack, o, p);
+        }
+        if (front && !upward) {
+            PassNeedle(pass, kFront, p, o);
+        }
+    }
+    if (carriers != 0) {
+        MarkRangeEnds();
+    }
+    return true;
+}
+
+// PAT row r (from 1 at the bottom) is pixel line height - r; only the line
+// bits of the word name it, and a row beyond the canvas selects nothing.
+void KnitReplay::SelectRow(std::vector<std::uint8_t>& selection, std::uint16_t patLine) const {
+    const int row = patLine & 0x3FFF;
+    if (row == 0 || row > m_pat->height()) {
+        return;
+    }
+    const uchar* pixels = m_pat->constScanLine(m_pat->height() - row);
+    std::copy(pixels, pixels + m_width, selection.begin() + Margin);
+}
+
+// A code other than 0 and 15 stays only when one of the masks has its bit.
+void KnitReplay::FilterSelection(std::vector<std::uint8_t>& selection, std::uint16_t mask1,
+                                 std::uint16_t mask2) {
+    const std::uint32_t mask = std::uint32_t{mask1} | mask2;
+    std::array<std::uint8_t, 256> kept{};
+    for (std::size_t code = 1; code < kept.size(); ++code) {
+        const bool keep = code == 15 || (mask >> (code % 32) & 1u) != 0;
+        kept[code] = keep ? static_cast<std::uint8_t>(code) : 0;
+    }
+    for (std::uint8_t& code : selection) {
+        code = kept[code];
+    }
+}
+
+void KnitReplay::ReadPageRanges(const cntfile::tagPellokCntPage& page, std::uint32_t carriers,
+                                int system) {
+    ReadRangeEntries(cntfile::tagYtxRecord::FromPage(page.ToBytes()), carriers, system);
+}
+
+// False when the YTX file is missing or ends before the record does.
+bool KnitReplay::ReadYtxRanges(std::size_t record, std::uint32_t carriers, int system) {
+    if (!m_ytx->bytes) {
+        return false;
+    }
+    const std::optional<cntfile::tagYtxRecord> entries =
+        cntfile::ReadYtxRecord(*m_ytx->bytes, record);
+    if (!entries) {
+        return false;
+    }
+    ReadRangeEntries(*entries, carriers, system);
+    return true;
+}
+
+// An entry of group `system` for one of the carriers starts a range or, for
+// the carriers of the open range, ends it; entries beyond the eighth range
+// have no room and are passed over.
+void KnitReplay::ReadRangeEntries(const cntfile::tagYtxRecord& record, std::uint32_t carriers,
+                                  int system) {
+    int group = 1;
+    for (const cntfile::tagCarrierPosition& entry : record.entries) {
+        if (entry.IsSeparator()) {
+            ++group;
+            continue;
+        }
+        const unsigned carrier = entry.Carrier();
+        if (!entry.IsValid() || group != system || carrier == 0) {
+            continue;
+        }
+        const std::uint32_t mask = 1u << (carrier - 1);
+        if ((mask & carriers) == 0 || m_rangeCount >= SimulateCarriers) {
+            continue;
+        }
+        const auto position = static_cast<std::int32_t>(entry.Needle());
+        tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(m_rangeCount)];
+        if (range.Yarns == 0) {
+            range.Yarns = mask;
+            range.From = position;
+        } else if (range.Yarns == mask) {
+            range.To = position;
+            ++m_rangeCount;
+        } else if (++m_rangeCount < SimulateCarriers) {
+            m_ranges[static_cast<std::size_t>(m_rangeCount)] = {.Yarns = mask, .From = position};
+        }
+    }
+}
+
+bool KnitReplay::Selected(int position) const {
+    const auto at = static_cast<std::size_t>(position);
+    return m_frontSelection[at] != 0 || m_backSelection[at] != 0;
+}
+
+// Each range's ends move onto the first selected needles inside it, in the
+// direction of the pass; an end not given is never moved or used.
+void KnitReplay::AdjustRanges(bool upward) {
+    const auto firstSelected = [this](int from, int to, int step, std::int32_t& end) {
+        for (int p = from; step > 0 ? p <= to : p >= to; p += step) {
+            if (InRange(p) && Selected(p)) {
+                end = p;
+                return;
+            }
+        }
+    };
+    const int forward = upward ? 1 : -1;
+    for (int i = 0; i < m_rangeCount; ++i) {
+        tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(i)];
+        if (range.From >= 0) {
+            range.From += Margin;
+        }
+        if (range.To >= 0) {
+            range.To += Margin;
+        }
+        if (range.HasBothEnds()) {
+            firstSelected(range.From, range.To, forward, range.From);
+            firstSelected(range.To, range.From, -forward, range.To);
+        }
+    }
+}
+
+void KnitReplay::DeselectOutsideRanges() {
+    const auto ranges = std::span(m_ranges).first(static_cast<std::size_t>(m_rangeCount));
+    if (std::none_of(ranges.begin(), ranges.end(),
+                     [](const tagSimulateYarnRange& r) { return r.HasBothEnds(); })) {
+        return;
+    }
+    for (int p = 0; p < m_needleCount; ++p) {
+        const bool inside = std::any_of(ranges.begin(), ranges.end(), [p](const auto& r) {
+            return r.HasBothEnds() && p >= std::min(r.From, r.To) && p <= std::max(r.From, r.To);
+        });
+        if (!inside && Selected(p)) {
+            m_frontSelection[static_cast<std::size_t>(p)] = 0;
+            m_backSelection[static_cast<std::size_t>(p)] = 0;
+        }
+    }
+}
+
+void KnitReplay::MarkRangeEnds() {
+    for (int i = 0; i < m_rangeCount; ++i) {
+        tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(i)];
+        if (range.First >= 0 && range.Last < 0) {
+            range.Last = range.First;
+        }
+        if (InRange(range.First) && Needle(range.First).Yarns != 0) {
+            Needle(range.First).SetFlag(FlagYarnStart);
+        }
+        if (InRange(range.Last) && Needle(range.Last).Yarns != 0) {
+            Needle(range.Last).SetFlag(FlagYarnEnd);
+        }
+    }
+}
+
+// One needle b of `bed`, facing position c of the other bed.
+void KnitReplay::PassNeedle(Pass& pass, int bed, int b, int c) {
+    if (!InRange(b)) {
+        return;
+    }
+    const int e = bed == kFront ? b + pass.line.FrontShift : b - pass.line.BackShift;
+    if (!InRange(e)) {
+        return;
+    }
+    const std::uint8_t code =
+        (bed == kFront ? m_frontSelection : m_backSelection)[static_cast<std::size_t>(e)];
+    if (code == 0) {
+        return;
+    }
+    NoteYarns(pass, b);
+    const int action = pass.actions[static_cast<std::size_t>(bed)][code % 32];
+    if (action != 0) {
+        Needle(b).SetFlag(BedFlag(FlagOverlapFront, bed), false);
+    }
+    switch (action) {
+        case 1:
+        case 5:
+            if (code == 15) {
+                Needle(b).SetFlag(BedFlag(FlagKickFront, bed));
+                return;
+            }
+            MakeLoop(pass, bed, b, c, LoopKnit);
+            return;
+        case 2:
+        case 6:
+            if (pass.carriers == 0) {
+                if (InRange(c)) {
+                    Needle(c).SetFlag(BedFlag(FlagTuckNoYarnFront, bed));
+                }
+                return;
+            }
+            MakeLoop(pass, bed, b, c, LoopTuck);
+            return;
+        case 3:
+            Transfer(pass, bed, b, c);
+            return;
+        case 4:
+            Pick(pass, bed, b, c);
+            return;
+        default:
+            return;
+    }
+}
+
+// The carriers that work needle b, and the needles each range reaches.
+void KnitReplay::NoteYarns(const Pass& pass, int b) {
+    tagSimulateNeedle& needle = Needle(b);
+    needle.Yarns = pass.carriers;
+    if (pass.carriers == 0) {
+        return;
+    }
+    bool cleared = false;
+    for (int i = 0; i < m_rangeCount; ++i) {
+        tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(i)];
+        if (!range.HasBothEnds()) {
+            (range.First < 0 ? range.First : range.Last) = b;
+            continue;
+        }
+        if (!cleared) {
+            needle.Yarns = 0;
+            cleared = true;
+        }
+        if (b == range.From) {
+            range.First = b;
+        }
+        if (b == range.To) {
+            range.Last = b;
+        }
+        const bool between =
+            pass.descending ? range.From >= b && b >= range.To : range.From <= b && b <= range.To;
+        if (between) {
+            needle.Yarns |= range.Yarns;
+        }
+    }
+}
+
+// What a selected needle does: 0 nothing, 1 knit, 2 tuck, 3 transfer, 4
+// pick, 5 knit and 6 tuck by the second mask.
+int KnitReplay::DecideAction(bool second, int cam, bool otherHit, int otherCam,
+                             std::uint32_t carriers, bool frontHoldsKick) {
+    if (second) {
+        switch (cam) {
+            case 10:
+            case 13:
+                return 2;
+            case 11:
+            case 14:
+                return 6;
+            case 12:
+            case 15:
+                return 5;
+            default:
+                return 0;
+        }
+    }
+    // The first mask decides as the machine-file import reads it.
+    const auto half = [](int action) {
+        return cntneedle::BedHalf{
+            .action = static_cast<std::uint8_t>(action), .select0 = 0, .select1 = 0};
+    };
+    return cntneedle::SelectedType(half(cam), half(otherCam), otherHit, carriers != 0,
+                                   frontHoldsKick);
+}
+
+// A knit or tuck: an old loop is knocked over first; without carriers the
+// knit leaves no loop.
+void KnitReplay::MakeLoop(Pass& pass, int bed, int b, int c, int code) {
+    const bool hadOld = Needle(b).HasOldLoop(bed);
+    if (hadOld) {
+        ClearLoop(bed, b);
+    }
+    if (pass.carriers == 0) {
+        Needle(b).SetLoop(bed, LoopKnitNoYarn);
+        return;
+    }
+    tagSimulateNeedle& needle = Needle(b);
+    needle.SetLoop(bed, code);
+    needle.SetStitchNo(bed, NextStitchNo());
+    Link(bed, b, pass.descending);
+    const int other = OtherBed(bed);
+    if (!hadOld && !needle.HasOldLoop(other) && needle.GetLoop(other) == LoopEmpty) {
+        needle.SetFlag(BedFlag(FlagAddedFront, bed));
+    }
+    FacingCheck(pass, bed, b, c);
+}
+
+void KnitReplay::Transfer(Pass& pass, int bed, int b, int c) {
+    const int other = OtherBed(bed);
+    Needle(b).SetFlag(SourceFlag(bed));
+    if (InRange(c)) {
+        Needle(c).SetFlag(TargetFlag(bed));
+    } else {
+        Needle(b).SetFlag(SuspiciousFlag(bed));
+        m_errorFound = true;
+    }
+    pass.line.SetLineFlag(LineTransferred);
+    TransferConflictCheck(pass, bed, b);
+    if (!Needle(b).HasOldLoop(bed) || !Needle(b).HoldsLoop(bed)) {
+        ClearLoop(bed, b);
+        Needle(b).SetFlag(SuspiciousFlag(bed));
+        m_errorFound = true;
+        return;
+    }
+    if (InRange(c)) {
+        if (Needle(c).HasOldLoop(other)) {
+            ClearLoop(other, c);
+            Needle(c).SetFlag(BedFlag(FlagOverlapFront, other));
+        }
+        MoveLoop(bed, b, c);
+    }
+    ClearLoop(bed, b);
+}
+
+// The old loop moves to the facing needle and a new loop is knitted in its place.
+void KnitReplay::Pick(Pass& pass, int bed, int b, int c) {
+    const int other = OtherBed(bed);
+    if (InRange(c)) {
+        Needle(c).SetFlag(BedFlag(FlagOverlapFront, other), false);
+        if (Needle(c).HasOldLoop(other)) {
+            ClearLoop(other, c);
+        }
+        if (Needle(b).GetLoop(bed) == LoopEmpty) {
+            Needle(b).SetFlag(SuspiciousFlag(bed));
+            m_errorFound = true;
+        } else {
+            MoveLoop(bed, b, c);
+        }
+        Needle(b).SetFlag(SourceFlag(bed));
+        Needle(c).SetFlag(TargetFlag(bed));
+    }
+    ClearLoop(bed, b);
+    pass.line.SetLineFlag(LineTransferred);
+    TransferConflictCheck(pass, bed, b);
+    Needle(b).SetLoop(bed, LoopPick);
+    Needle(b).SetStitchNo(bed, NextStitchNo());
+    Link(bed, b, pass.descending);
+}
+
+// The loop of needle b on `bed` onto position c of the other bed, with its
+// stitch number and the links to and from it.
+void KnitReplay::MoveLoop(int bed, int b, int c) {
+    const int other = OtherBed(bed);
+    Needle(c).SetLoop(other, LoopKnit);
+    Needle(c).SetStitchNo(other, Needle(b).GetStitchNo(bed));
+    m_links.Relink(m_workNeedles, bed, b, other, c);
+    m_links.Set(m_workNeedles, other, c, Needle(b).GetLink(bed));
+}
+
+// A loop made on both beds at facing needles in one line.
+void KnitReplay::FacingCheck(Pass& pass, int bed, int b, int c) {
+    const int other = OtherBed(bed);
+    if (!InRange(c) || Needle(c).HasOldLoop(other) || !Needle(c).HoldsLoop(other)) {
+        return;
+    }
+    pass.line.SetLineFlag(LineFacingKnit);
+    if (pass.line.TestLineFlag(LineTransferred) && !pass.line.IsTransferExempt()) {
+        Needle(b).SetFlag(BedFlag(FlagTransferConflictFront, bed));
+        m_conflictFound = true;
+    } else if (pass.line.IsQuarterOne()) {
+        Needle(b).SetFlag(BedFlag(FlagAllKnitConflictFront, bed));
+        m_conflictFound = true;
+    }
+}
+
+void KnitReplay::TransferConflictCheck(Pass& pass, int bed, int b) {
+    if (pass.line.TestLineFlag(LineFacingKnit) && !pass.line.IsTransferExempt()) {
+        Needle(b).SetFlag(BedFlag(FlagTransferConflictFront, bed));
+        m_conflictFound = true;
+    } else if (pass.line.IsQuarterOne() && CheckQuarterOnTransfer) {
+        Needle(b).SetFlag(BedFlag(FlagAllKnitConflictFront, bed));
+        m_conflictFound = true;
+    }
+}
+
+// The previous stitch of the pass links to this one when the same yarns made both.
+void KnitReplay::Link(int bed, int b, bool descending) {
+    if (m_lastLinkPos != m_needleCount) {
+        const std::uint32_t yarns = Needle(b).Yarns;
+        if (yarns != 0 && yarns == Needle(m_lastLinkPos).Yarns) {
+            const auto word = static_cast<std::uint16_t>(LinkValid | BedIndex(bed) << LinkBedShift |
+                                                         (descending ? LinkDescending : 0) |
+                                                         (b & LinkPositionMask));
+            m_links.Set(m_workNeedles, m_lastLinkBed, m_lastLinkPos, word);
+        }
+    }
+    m_lastLinkPos = b;
+    m_lastLinkBed = bed;
+}
+
+void KnitReplay::ClearLoop(int bed, int b) {
+    Needle(b).ClearLoop(bed);
+    if (m_links.Named(bed, b)) {
+        m_links.Unlink(m_workNeedles, bed, b);
+    }
+}
+
+int KnitReplay::StopDistance(int carrier, int grade, bool upward) const {
+    int distance = m_machine.yarnStopFix;
+    if (m_machine.yarnStopMode != 0) {
+        // Grade 0 has no row of its own: it reads the first, as grade 1 does.
+        const int row = std::clamp(grade, 1, 8) - 1;
+        distance = m_machine.yarnStopTable[static_cast<std::size_t>(row * 16 + (carrier & 7) * 2 +
+                                                                    (upward ? 1 : 0))];
+    }
+    return std::max(distance, 2);
+}
+
+// Closes the pass: the carriers' stops, falls and bad pins, then a copy of
+// the needles as a line, and the loops left become old loops.
+void KnitReplay::CommitLine(tagSimulateKnitLine& line) {
+    const bool upward = line.Row % 2 == 1;
+    m_firstNeedles.fill(NoPosition);
+    for (int i = 0; i < m_rangeCount; ++i) {
+        const tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(i)];
+        // A range whose carriers worked no needle leaves their stops where they were.
+        if (range.First < 0) {
+            continue;
+        }
+        for (std::size_t j = 0; j < SimulateCarriers; ++j) {
+            if ((range.Yarns >> j & 1u) == 0) {
+                continue;
+            }
+            const int distance = StopDistance(static_cast<int>(j), line.StopGrade, upward);
+            m_firstNeedles[j] = static_cast<std::int16_t>(range.First);
+            m_startStops[j] =
+                line.NoStartStop != 0
+                    ? NoPosition
+                    : static_cast<std::int16_t>(range.First + (upward ? -distance : distance));
+            m_endStops[j] =
+                line.NoEndStop != 0
+                    ? NoPosition
+                    : static_cast<std::int16_t>(range.Last + (upward ? distance : -distance));
+        }
+    }
+    line.StartStop = m_startStops;
+    line.EndStop = m_endStops;
+    MarkFalls();
+    MarkBadPins();
+    tagSimulateKnitLine& stored = m_lines.emplace_back(line);
+    stored.CopyNeedles(m_workNeedles);
+    CloseNeedles();
+}
+
+// A carrier that starts farther from where it last stopped than the machine allows.
+void KnitReplay::MarkFalls() {
+    for (std::size_t j = 0; j < SimulateCarriers; ++j) {
+        if (m_firstNeedles[j] < 0) {
+            continue;
+        }
+        if (m_previousEndStops[j] != NoPosition && m_startStops[j] != NoPosition &&
+            std::abs(m_previousEndStops[j] - m_startStops[j]) > m_machine.machineNeedle) {
+            Needle(m_firstNeedles[j]).SetFlag(FlagFall);
+            m_conflictFound = true;
+        }
+        m_previousEndStops[j] = m_endStops[j];
+    }
+}
+
+// A carrier parked on a needle that holds a new loop; carriers that did not
+// work in this line stay parked where they last stopped.
+void KnitReplay::MarkBadPins() {
+    const auto newLoop = [](const tagSimulateNeedle& n, int bed) {
+        return n.GetLoop(bed) != LoopEmpty && !n.HasOldLoop(bed) &&
+               !n.TestFlag(BedFlag(FlagKickFront, bed));
+    };
+    for (std::size_t j = 0; j < SimulateCarriers; ++j) {
+        if (!InRange(m_endStops[j])) {
+            continue;
+        }
+        tagSimulateNeedle& needle = Needle(m_endStops[j]);
+        if (!newLoop(needle, kFront) && !newLoop(needle, kBack)) {
+            continue;
+        }
+        needle.SetFlag(needle.HasOldLoop(kFront) ? FlagBadPinOnOldLoop : FlagBadPin);
+        needle.StopYarns |= 1u << j;
+        m_conflictFound = true;
+    }
+}
+
+// Loops of codes 1, 2 and 4 stay as old loops; every other code goes with
+// its links. The overlap flags are kept until the needle acts again.
+void KnitReplay::CloseNeedles() {
+    constexpr std::uint32_t kKept = 1u << FlagOverlapFront | 1u << FlagOverlapBack;
+    for (int p = 0; p < m_needleCount; ++p) {
+        tagSimulateNeedle& needle = Needle(p);
+        needle.Yarns = 0;
+        needle.Flags &= kKept;
+        for (const int bed : {kFront, kBack}) {
+            if (needle.HoldsLoop(bed)) {
+                needle.SetFlag(bed != 0 ? FlagOldLoopBack : FlagOldLoopFront);
+                continue;
+            }
+            needle.SetLoop(bed, LoopEmpty);
+            needle.SetLink(bed, 0);
+            if (m_links.Named(bed, p)) {
+                m_links.Unlink(m_workNeedles, bed, p);
+            }
+        }
+    }
+}
+
+}  // namespace velmar

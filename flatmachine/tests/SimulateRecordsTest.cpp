@@ -1,0 +1,158 @@
+#include "flatmachine/simulation/SimulateKnitLine.h"
+#include "flatmachine/simulation/SimulateOptions.h"
+#include "flatmachine/simulation/SimulateRecords.h"
+
+#include "settings/groups/SimulationSettings.h"
+#include "settings/tests/StartedStore.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using velmar::tagSimulateKnitLine;
+using velmar::tagSimulateNeedle;
+
+TEST(SimulateKnitLine, TheRackingTextNamesSideDistanceAndQuarter) {
+    struct Case {
+        int left, quarter, distance;
+        const char16_t* text;
+    };
+    for (const Case& c : {Case{1, 2, 3, u"L3+"}, Case{2, 0, 0, u"R0"}, Case{1, 1, 31, u"L31*"},
+                          Case{0, 3, 7, u"R7-"}}) {
+        tagSimulateKnitLine line;
+        line.SetRacking(c.left, c.quarter, c.distance);
+        EXPECT_EQ(line.GetRackingText(), QString::fromUtf16(c.text));
+        EXPECT_EQ(line.IsRackLeft(), c.left == 1 ? 1 : 2);
+        EXPECT_EQ(line.GetQuarter(), c.quarter);
+        EXPECT_EQ(line.GetRackDistance(), c.distance);
+        EXPECT_EQ(line.IsQuarterOne(), c.quarter == 1);
+    }
+}
+
+TEST(SimulateKnitLine, InitKeepsTheStartStopsAndForgetsTheRest) {
+    tagSimulateKnitLine line;
+    line.StartStop.fill(7);
+    line.EndStop.fill(9);
+    line.Speed = 4;
+    line.SetLineFlag(velmar::LineTransferred);
+    line.CopyNeedles(std::vector<tagSimulateNeedle>(3));
+    line.Init(12);
+    EXPECT_EQ(line.Row, 12);
+    EXPECT_EQ(line.StartStop[3], 7);
+    EXPECT_EQ(line.EndStop[3], velmar::NoPosition);
+    EXPECT_EQ(line.Speed, 0);
+    EXPECT_EQ(line.LineFlags, 0);
+    EXPECT_EQ(line.NeedleCount, 0);
+    EXPECT_TRUE(line.Needles().empty());
+}
+
+TEST(SimulateNeedle, ALoopOnOneBedLeavesTheOtherBedAlone) {
+    tagSimulateNeedle needle;
+    needle.SetLoop(0, velmar::LoopTuck);
+    needle.SetLoop(1, velmar::LoopKnit);
+    needle.SetFlag(velmar::FlagOldLoopFront);
+    needle.SetFlag(velmar::FlagOldLoopBack);
+    needle.SetLoop(1, velmar::LoopPick);
+    EXPECT_EQ(needle.GetLoop(0), velmar::LoopTuck);
+    EXPECT_TRUE(needle.HasOldLoop(0));
+    EXPECT_EQ(needle.GetLoop(1), velmar::LoopPick);
+    EXPECT_FALSE(needle.HasOldLoop(1));
+
+    needle.SetLink(0, 0x8005);
+    needle.SetStitchNo(0, 42);
+    needle.ClearLoop(0);
+    EXPECT_EQ(needle.GetLoop(0), velmar::LoopEmpty);
+    EXPECT_EQ(needle.GetLink(0), 0);
+    EXPECT_EQ(needle.GetStitchNo(0), 0u);
+    EXPECT_EQ(needle.GetLoop(1), velmar::LoopPick);
+}
+
+// The needles a line keeps come back exactly, whatever they hold, and a
+// later change of the array they came from does not reach them.
+TEST(SimulateKnitLine, KeptNeedlesComeBackExactly) {
+    std::mt19937 engine(77);
+    const auto random = [&engine] { return static_cast<std::uint32_t>(engine()); };
+    std::vector<tagSimulateNeedle> needles(300);
+    for (std::size_t i = 0; i < needles.size(); ++i) {
+        tagSimulateNeedle& n = needles[i];
+        if (i % 3 == 0) {  // a plain stretch: stitch numbers and links step by one
+            n = {.Yarns = 4,
+                 .Loops = 0x10,
+                 .FrontLink = static_cast<std::uint16_t>(0x8000 + i + 1),
+                 .FrontStitchNo = static_cast<std::uint32_t>(1000 + i)};
+        } else {
+            n = {.Yarns = random(),
+                 .StopYarns = random(),
+                 .Loops = static_cast<std::uint8_t>(random()),
+                 .Flags = random(),
+                 .FrontLink = static_cast<std::uint16_t>(random()),
+                 .BackLink = static_cast<std::uint16_t>(random()),
+                 .FrontStitchNo = random(),
+                 .BackStitchNo = random()};
+        }
+    }
+    tagSimulateKnitLine line;
+    line.CopyNeedles(needles);
+    const std::vector<tagSimulateNeedle> kept = needles;
+    needles[5].Flags ^= 1;
+    EXPECT_EQ(line.NeedleCount, 300);
+    EXPECT_EQ(line.Needles(), kept);
+}
+
+TEST(SimulateKnitLine, APlainRowIsKeptInAboutAByteANeedle) {
+    std::vector<tagSimulateNeedle> needles(2032);
+    for (std::size_t i = 16; i < 2016; ++i) {
+        needles[i] = {.Yarns = 4,
+                      .Loops = 0x10,
+                      .FrontLink = static_cast<std::uint16_t>(0x8000 + i + 1),
+                      .FrontStitchNo = static_cast<std::uint32_t>(50000 - i)};
+    }
+    tagSimulateKnitLine line;
+    line.CopyNeedles(needles);
+    EXPECT_LT(line.HeldNeedleBytes(), needles.size() * 11 / 10);
+    EXPECT_EQ(line.Needles(), needles);
+}
+
+TEST(SimulateRecords, FreshRecordsHoldNothing) {
+    const velmar::tagSimulateYarnRange range;
+    EXPECT_EQ(range.Yarns, 0u);
+    EXPECT_EQ(range.From, -1);
+    EXPECT_EQ(range.To, -1);
+    EXPECT_EQ(range.First, -1);
+    EXPECT_EQ(range.Last, -1);
+
+    velmar::tagSimulateRowBitmap picture;
+    picture.Line = 3;
+    picture.IconSize = 1;
+    picture.Bitmap = std::make_unique<QImage>(2, 2, QImage::Format_ARGB32);
+    picture.Reset();
+    EXPECT_EQ(picture.Line, 0);
+    EXPECT_EQ(picture.IconSize, 4);
+    EXPECT_EQ(picture.Bitmap, nullptr);
+}
+
+using SimulateOptions = StartedStore;
+
+TEST_F(SimulateOptions, LoadingTakesTheSettingsColoursAndTheCarriersColours) {
+    SetSimulateKnitParameters(SimulateKnitTransfer, 0x00332211);
+    SetSimulateKnitParameters(SimulateKnitYarnStopFix, 1);
+    SetSimulateKnitParameters(SimulateKnitIcon, 2);
+    velmar::tagSimulateOptions options;
+    EXPECT_EQ(options.YarnStopFix, 4);
+    options.Load([](int carrier) { return qRgb(carrier, 0, 0); });
+    EXPECT_EQ(options.Colors[velmar::tagSimulateOptions::ColorTransfer], qRgb(0x11, 0x22, 0x33));
+    EXPECT_EQ(options.Colors[0], qRgb(1, 0, 0));
+    EXPECT_EQ(options.Colors[7], qRgb(8, 0, 0));
+    EXPECT_EQ(options.NewLoopColor, qRgb(0xFF, 0xFF, 0));  // key 3's default 0x00FFFF
+    EXPECT_EQ(options.YarnStopFix, 1);
+    ASSERT_TRUE(options.Tools.has_value());
+    EXPECT_EQ(options.Tools->TextFont.pointSize(), velmar::MetricsOf(2).TextFontSize);
+    // Stop 1's default is white: its mark brush is black.
+    EXPECT_EQ(options.Tools->MarkBrushes[0].color(), QColor(Qt::black));
+    options.FreeTools();
+    EXPECT_FALSE(options.Tools.has_value());
+}
+
+}  // namespace
