@@ -73,11 +73,11 @@ inline std::uint32_t AddBlockSum(CntRecordView block, std::uint32_t sum) {
     return sum;
 }
 
-// True when the page makes the header's action flag 0: in systems 1 to 3, a
-// half with action code 13 whose select word 0 has any of bits 0-14 set, a
-// system whose two halves both have code 1, or any half with code 7, 11, 14
-// or 15.
-inline bool ClearsActionFlag(const tagPellokCntPage& page) {
+// True when the page makes the header's action flag 0: in its first
+// `systems` systems (1 to 4), a half with action code 13 whose select word 0
+// has any of bits 0-14 set, a system whose two halves both have code 1, or
+// any half with code 7, 11, 14 or 15.
+inline bool ClearsActionFlag(const tagPellokCntPage& page, std::size_t systems = PassSystems) {
     const auto flagged = [](const tagPellokCntBedHalf& half) {
         switch (half.actionCode) {
             case 7:
@@ -91,7 +91,7 @@ inline bool ClearsActionFlag(const tagPellokCntPage& page) {
                 return false;
         }
     };
-    for (std::size_t s = 0; s < 3; ++s) {
+    for (std::size_t s = 0; s < std::min(systems, page.systems.size()); ++s) {
         const tagPellokCntSystemArea& area = page.systems[s];
         if (flagged(area.front) || flagged(area.back) ||
             (area.front.actionCode == 1 && area.back.actionCode == 1)) {

@@ -1,0 +1,127 @@
+#include "flatmachine/cntview/CntRows.h"
+
+#include "cntformat/CntFile.h"
+#include "compiler/cnt/CntFileHeader.h"
+#include "compiler/hcd/HcdRead.h"
+#include "utility/bitmap/FileKinds.h"
+#include "language/LanguageHelper.h"
+#include "platform/archive/ArchiveFile.h"
+#include "platform/support/RegularFile.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace velmar {
+namespace {
+
+// Far above the 65535 pages a CNT file can number.
+constexpr qint64 kLargestCntFile = qint64{1} << 28;
+constexpr int kMostSystems = 4;
+
+std::optional<cntfile::Bytes> ReadWholeFile(const QString& path) {
+    const auto read = platform::readRegularFile(path, kLargestCntFile);
+    const QByteArray* bytes = std::get_if<QByteArray>(&read);
+    if (bytes == nullptr) {
+        return std::nullopt;
+    }
+    return cntfile::Bytes(bytes->begin(), bytes->end());
+}
+
+// The CNT part of an HCD file, when it is laid out as a CNT file.
+std::optional<cntfile::Bytes> ReadHcdCntPart(const QString& path) {
+    std::vector<std::uint8_t> file;
+    if (compile::OpenHcdFile(path, file) != compile::HcdOpenStatus::Opened) {
+        return std::nullopt;
+    }
+    compile::tagHcdBufferInfo parts;
+    if (!compile::ReadHcdParts(file, parts)) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint8_t> cnt = parts.parts[compile::CntSlot].bytes();
+    if (compile::IsCompilerCntPart(cnt)) {
+        return std::nullopt;
+    }
+    return cntfile::Bytes(cnt.begin(), cnt.end());
+}
+
+void PrepareSaveHeader(cntfile::tagPellokCntHeader& header, bool brandMode) {
+    if (header.makerMark != cntfile::MakerMarkZD && header.makerMark != cntfile::MakerMarkCX) {
+        header = {};
+        header.makerMark = brandMode ? cntfile::MakerMarkCX : cntfile::MakerMarkZD;
+    }
+    header.word1 = 1;
+    header.word4 = 2;
+    header.checksum = 0;
+    header.actionFlag = 1;
+}
+
+}  // namespace
+
+int ShownSystems(int systems) {
+    return std::clamp(systems, 2, kMostSystems);
+}
+
+std::optional<ShownCnt> ReadShownCnt(const QString& path) {
+    const bool hcd = HasFileNameSuffix(path, u".HCD");
+    const std::optional<cntfile::Bytes> bytes = hcd ? ReadHcdCntPart(path) : ReadWholeFile(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::optional<cntfile::CntFile> file = cntfile::ReadCntFile(*bytes);
+    if (!file) {
+        return std::nullopt;
+    }
+    return ShownCnt{.rows = {.header = file->header, .rows = std::move(file->pages)},
+                    .source = hcd ? CntSource::HcdPart : CntSource::CntFile};
+}
+
+cntfile::Bytes SavedCntBytes(std::span<const std::uint8_t> old, CntRows& rows, int systems,
+                             bool brandMode) {
+    PrepareSaveHeader(rows.header, brandMode);
+    const auto checked = static_cast<std::size_t>(ShownSystems(systems));
+    std::uint32_t sum = 0;
+    cntfile::Bytes bytes(cntfile::CntRecordBytes);
+    bytes.reserve(std::max(old.size(), cntfile::CntRecordBytes * (rows.rows.size() + 1)));
+    for (const cntfile::tagPellokCntPage& row : rows.rows) {
+        const cntfile::CntRecord record = row.ToBytes();
+        sum = cntfile::AddBlockSum(record, sum);
+        if (rows.header.actionFlag == 1 && cntfile::ClearsActionFlag(row, checked)) {
+            rows.header.actionFlag = 0;
+        }
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    rows.header.checksum = 0u - cntfile::AddBlockSum(rows.header.ToBytes(), sum);
+    const cntfile::CntRecord header = rows.header.ToBytes();
+    std::copy(header.begin(), header.end(), bytes.begin());
+    if (old.size() > bytes.size()) {
+        bytes.insert(bytes.end(), old.begin() + static_cast<std::ptrdiff_t>(bytes.size()),
+                     old.end());
+    }
+    return bytes;
+}
+
+bool SaveCntRows(const QString& path, CntRows& rows, int systems, bool brandMode,
+                 QString& problem) {
+    const std::optional<cntfile::Bytes> old = ReadWholeFile(path);
+    if (!old) {
+        problem = CLanguageHelper::GetLangString(u"The file %1 cannot be opened."_qs)
+                      .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    CntRows saved = rows;
+    const cntfile::Bytes bytes = SavedCntBytes(*old, saved, systems, brandMode);
+    QString reason;
+    if (!platform::writeFileAtomically(path,
+                                       QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<qsizetype>(bytes.size())),
+                                       &reason)) {
+        problem = CLanguageHelper::GetLangString(u"The file %1 could not be saved (%2)."_qs)
+                      .arg(QDir::toNativeSeparators(path), reason);
+        return false;
+    }
+    rows.header = saved.header;
+    return true;
+}
+
+}  // namespace velmar
