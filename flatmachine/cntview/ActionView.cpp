@@ -186,13 +186,13 @@ void CActionView::LoadCntFile(const QString& path, bool importPat, bool mark) {
     if (m_source == CntSource::HcdPart) {
         m_saveButton->setEnabled(false);
     }
-    m_bLoaded = !m_rows.rows.empty();
+    m_bLoaded = !m_rows.empty();
     if (!m_bLoaded) {
         return;
     }
     {
         const QSignalBlocker quiet(m_scrollBar);
-        const int count = static_cast<int>(m_rows.rows.size());
+        const int count = static_cast<int>(m_rows.size());
         m_scrollBar->setRange(0, count);
         m_scrollBar->setValue(count);
     }
@@ -205,7 +205,7 @@ void CActionView::LoadCntFile(const QString& path, bool importPat, bool mark) {
     }
     if (importPat && mark) {
         SendToOwnerView(WM_SHOW_PAT_CANVAS);
-        SendRows(PatRowList(m_rows.rows.front(), Systems()), kPatView);
+        SendRows(PatRowList(m_rows.Row(0), Systems()), kPatView);
     }
 }
 
@@ -230,7 +230,7 @@ void CActionView::ShowRow(bool markPat, bool markKnit, bool /*syncSimulation*/) 
     }
     m_rowButton->setText(Lang(u"%dRow"_qs).replace(u"%d"_qs, QString::number(m_nRowIndex + 1)));
 
-    const cntfile::tagPellokCntPage row = m_rows.rows[m_nRowIndex];
+    const cntfile::tagPellokCntPage row = m_rows.Row(m_nRowIndex);
     bool marked = false;
     for (int s = 1; s <= n; ++s) {
         cntfile::tagPellokSysPage page;
@@ -243,7 +243,7 @@ void CActionView::ShowRow(bool markPat, bool markKnit, bool /*syncSimulation*/) 
     m_actWnd->Ruler().SetRedLabel(marked);
     {
         const QSignalBlocker quiet(m_scrollBar);
-        m_scrollBar->setValue(static_cast<int>(m_rows.rows.size() - m_nRowIndex));
+        m_scrollBar->setValue(static_cast<int>(m_rows.size() - m_nRowIndex));
     }
     if (markPat) {
         SendRows(PatRowList(row, n), kPatView);
@@ -254,10 +254,10 @@ void CActionView::ShowRow(bool markPat, bool markKnit, bool /*syncSimulation*/) 
 }
 
 void CActionView::StoreRow() {
-    if (m_rows.rows.empty()) {
+    if (m_rows.empty()) {
         return;
     }
-    cntfile::tagPellokCntPage& row = m_rows.rows[m_nRowIndex];
+    cntfile::tagPellokCntPage row = m_rows.Row(m_nRowIndex);
     const int n = Systems();
     // The system pages first: they carry each system's stitch through
     // unchanged, and the stitch bars below hold the edited values.
@@ -267,6 +267,7 @@ void CActionView::StoreRow() {
         row.SetSysPage(s, page, false);
     }
     m_actWnd->StoreRowFields(row);
+    m_rows.SetRow(m_nRowIndex, row);
 }
 
 void CActionView::SendRows(const std::vector<int>& rows, const QString& viewType) {
@@ -288,37 +289,37 @@ void CActionView::MoveTo(std::size_t index) {
 }
 
 void CActionView::OnNextRow() {
-    if (!m_rows.rows.empty() && m_nRowIndex + 1 < m_rows.rows.size()) {
+    if (!m_rows.empty() && m_nRowIndex + 1 < m_rows.size()) {
         MoveTo(m_nRowIndex + 1);
     }
 }
 
 void CActionView::OnPreviousRow() {
-    if (!m_rows.rows.empty() && m_nRowIndex > 0) {
+    if (!m_rows.empty() && m_nRowIndex > 0) {
         MoveTo(m_nRowIndex - 1);
     }
 }
 
 void CActionView::OnFirstRow() {
-    if (!m_rows.rows.empty()) {
+    if (!m_rows.empty()) {
         MoveTo(0);
     }
 }
 
 void CActionView::OnLastRow() {
-    if (!m_rows.rows.empty()) {
-        MoveTo(m_rows.rows.size() - 1);
+    if (!m_rows.empty()) {
+        MoveTo(m_rows.size() - 1);
     }
 }
 
 void CActionView::OnScrolled(int position) {
     if (m_bLoaded) {
-        MoveTo(RowOfScrollPosition(position, m_rows.rows.size()));
+        MoveTo(RowOfScrollPosition(position, m_rows.size()));
     }
 }
 
 int CActionView::GoToRow(int number) {
-    if (number < 1 || static_cast<std::size_t>(number) > m_rows.rows.size()) {
+    if (number < 1 || static_cast<std::size_t>(number) > m_rows.size()) {
         return -1;
     }
     MoveTo(static_cast<std::size_t>(number - 1));
@@ -326,10 +327,10 @@ int CActionView::GoToRow(int number) {
 }
 
 int CActionView::LocateRow(const tagCntRowLocate& locate) {
-    if (m_rows.rows.empty()) {
+    if (m_rows.empty()) {
         return 0;
     }
-    const std::optional<std::size_t> found = velmar::LocateRow(m_rows.rows, locate);
+    const std::optional<std::size_t> found = velmar::LocateRow(m_rows, locate);
     if (!found) {
         return -1;
     }
@@ -358,7 +359,7 @@ void CActionView::OnLoadCnt() {
 }
 
 void CActionView::OnSaveCnt() {
-    if (m_rows.rows.empty() || m_strPath.isEmpty() || m_source != CntSource::CntFile) {
+    if (m_rows.empty() || m_strPath.isEmpty() || m_source != CntSource::CntFile) {
         return;
     }
     if (!MessageOkCancel(u"Are you sure to save?"_qs, this)) {
@@ -391,13 +392,13 @@ void CActionView::customEvent(QEvent* event) {
             }
             break;
         case WM_CONTROL_CHANGED:
-            if (!m_rows.rows.empty()) {
+            if (!m_rows.empty()) {
                 m_saveButton->setEnabled(m_source == CntSource::CntFile);
                 StoreRow();
             }
             break;
         case WM_GO_TO_ROW:
-            message->setResult(message->wParam() > m_rows.rows.size()
+            message->setResult(message->wParam() > m_rows.size()
                                    ? -1
                                    : GoToRow(static_cast<int>(message->wParam())));
             break;

@@ -3,14 +3,16 @@
 #include "cntformat/CntFile.h"
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/hcd/HcdRead.h"
-#include "utility/bitmap/FileKinds.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/support/RegularFile.h"
+#include "utility/bitmap/FileKinds.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
 namespace velmar {
 namespace {
@@ -19,17 +21,22 @@ namespace {
 constexpr qint64 kLargestCntFile = qint64{1} << 28;
 constexpr int kMostSystems = 4;
 
-std::optional<cntfile::Bytes> ReadWholeFile(const QString& path) {
-    const auto read = platform::readRegularFile(path, kLargestCntFile);
-    const QByteArray* bytes = std::get_if<QByteArray>(&read);
+std::optional<QByteArray> ReadWholeFile(const QString& path) {
+    auto read = platform::readRegularFile(path, kLargestCntFile);
+    QByteArray* bytes = std::get_if<QByteArray>(&read);
     if (bytes == nullptr) {
         return std::nullopt;
     }
-    return cntfile::Bytes(bytes->begin(), bytes->end());
+    return std::move(*bytes);
+}
+
+std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
 }
 
 // The CNT part of an HCD file, when it is laid out as a CNT file.
-std::optional<cntfile::Bytes> ReadHcdCntPart(const QString& path) {
+std::optional<QByteArray> ReadHcdCntPart(const QString& path) {
     std::vector<std::uint8_t> file;
     if (compile::OpenHcdFile(path, file) != compile::HcdOpenStatus::Opened) {
         return std::nullopt;
@@ -42,7 +49,8 @@ std::optional<cntfile::Bytes> ReadHcdCntPart(const QString& path) {
     if (compile::IsCompilerCntPart(cnt)) {
         return std::nullopt;
     }
-    return cntfile::Bytes(cnt.begin(), cnt.end());
+    return QByteArray(reinterpret_cast<const char*>(cnt.data()),
+                      static_cast<qsizetype>(cnt.size()));
 }
 
 void PrepareSaveHeader(cntfile::tagPellokCntHeader& header, bool brandMode) {
@@ -62,17 +70,38 @@ int ShownSystems(int systems) {
     return std::clamp(systems, 2, kMostSystems);
 }
 
+CntRows::CntRows(QByteArray file) : m_file(std::move(file)) {
+    const std::span<const std::uint8_t> bytes = BytesOf(m_file);
+    if (bytes.size() < cntfile::CntRecordBytes) {
+        return;
+    }
+    header = cntfile::tagPellokCntHeader::FromBytes(cntfile::CntBlockAt(bytes, 0));
+    m_count = cntfile::CntPagesOf(bytes);
+}
+
+cntfile::CntRecordView CntRows::Record(std::size_t index) const {
+    if (index >= m_count) {
+        throw std::out_of_range("no such CNT row");
+    }
+    return cntfile::CntBlockAt(BytesOf(m_file), index + 1);
+}
+
+void CntRows::SetRow(std::size_t index, const cntfile::tagPellokCntPage& row) {
+    if (index >= m_count) {
+        throw std::out_of_range("no such CNT row");
+    }
+    const cntfile::CntRecord record = row.ToBytes();
+    std::memcpy(m_file.data() + cntfile::CntRecordBytes * (index + 1), record.data(),
+                record.size());
+}
+
 std::optional<ShownCnt> ReadShownCnt(const QString& path) {
     const bool hcd = HasFileNameSuffix(path, u".HCD");
-    const std::optional<cntfile::Bytes> bytes = hcd ? ReadHcdCntPart(path) : ReadWholeFile(path);
-    if (!bytes) {
+    std::optional<QByteArray> bytes = hcd ? ReadHcdCntPart(path) : ReadWholeFile(path);
+    if (!bytes || bytes->size() < static_cast<qsizetype>(cntfile::CntRecordBytes)) {
         return std::nullopt;
     }
-    std::optional<cntfile::CntFile> file = cntfile::ReadCntFile(*bytes);
-    if (!file) {
-        return std::nullopt;
-    }
-    return ShownCnt{.rows = {.header = file->header, .rows = std::move(file->pages)},
+    return ShownCnt{.rows = CntRows(std::move(*bytes)),
                     .source = hcd ? CntSource::HcdPart : CntSource::CntFile};
 }
 
@@ -82,11 +111,12 @@ cntfile::Bytes SavedCntBytes(std::span<const std::uint8_t> old, CntRows& rows, i
     const auto checked = static_cast<std::size_t>(ShownSystems(systems));
     std::uint32_t sum = 0;
     cntfile::Bytes bytes(cntfile::CntRecordBytes);
-    bytes.reserve(std::max(old.size(), cntfile::CntRecordBytes * (rows.rows.size() + 1)));
-    for (const cntfile::tagPellokCntPage& row : rows.rows) {
-        const cntfile::CntRecord record = row.ToBytes();
+    bytes.reserve(std::max(old.size(), cntfile::CntRecordBytes * (rows.size() + 1)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const cntfile::CntRecordView record = rows.Record(i);
         sum = cntfile::AddBlockSum(record, sum);
-        if (rows.header.actionFlag == 1 && cntfile::ClearsActionFlag(row, checked)) {
+        if (rows.header.actionFlag == 1 &&
+            cntfile::ClearsActionFlag(cntfile::tagPellokCntPage::FromBytes(record), checked)) {
             rows.header.actionFlag = 0;
         }
         bytes.insert(bytes.end(), record.begin(), record.end());
@@ -103,14 +133,14 @@ cntfile::Bytes SavedCntBytes(std::span<const std::uint8_t> old, CntRows& rows, i
 
 bool SaveCntRows(const QString& path, CntRows& rows, int systems, bool brandMode,
                  QString& problem) {
-    const std::optional<cntfile::Bytes> old = ReadWholeFile(path);
+    const std::optional<QByteArray> old = ReadWholeFile(path);
     if (!old) {
         problem = CLanguageHelper::GetLangString(u"The file %1 cannot be opened."_qs)
                       .arg(QDir::toNativeSeparators(path));
         return false;
     }
     CntRows saved = rows;
-    const cntfile::Bytes bytes = SavedCntBytes(*old, saved, systems, brandMode);
+    const cntfile::Bytes bytes = SavedCntBytes(BytesOf(*old), saved, systems, brandMode);
     QString reason;
     if (!platform::writeFileAtomically(path,
                                        QByteArrayView(reinterpret_cast<const char*>(bytes.data()),

@@ -3,6 +3,7 @@
 #include "cntformat/CntBytes.h"
 #include "cntformat/CntRecords.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -13,9 +14,29 @@
 // them: read from the file, and written back over the rows they came from.
 namespace velmar {
 
-struct CntRows {
+// The rows stay in the bytes of the file they were read from, so that a
+// file of many rows loads and saves without decoding or copying any; a row
+// is decoded when it is shown.
+class CntRows {
+public:
+    CntRows() = default;
+    // The header of a file held whole, and the rows that CntPagesOf counts;
+    // a file without a whole header has neither.
+    explicit CntRows(QByteArray file);
+
     cntfile::tagPellokCntHeader header;
-    std::vector<cntfile::tagPellokCntPage> rows;  // in file order
+
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    cntfile::CntRecordView Record(std::size_t index) const;
+    cntfile::tagPellokCntPage Row(std::size_t index) const {
+        return cntfile::tagPellokCntPage::FromBytes(Record(index));
+    }
+    void SetRow(std::size_t index, const cntfile::tagPellokCntPage& row);
+
+private:
+    QByteArray m_file;
+    std::size_t m_count = 0;
 };
 
 // Where shown rows came from.

@@ -5,14 +5,18 @@
 namespace velmar {
 namespace {
 
-bool UsesPatLine(const cntfile::tagPellokCntPage& row, std::int32_t line) {
-    return std::ranges::any_of(row.systems, [line](const cntfile::tagPellokCntSystemArea& area) {
-        return area.front.patLine == line || area.back.patLine == line;
-    });
+bool UsesPatLine(cntfile::CntRecordView row, std::int32_t line) {
+    for (std::size_t s = 1; s <= cntfile::tagPellokCntPage::SystemCount; ++s) {
+        if (cntfile::PagePatLine(row, s, false) == line ||
+            cntfile::PagePatLine(row, s, true) == line) {
+            return true;
+        }
+    }
+    return false;
 }
 
-bool KnitsRow(const cntfile::tagPellokCntPage& row, std::int32_t knitRow) {
-    return row.knitRow[0] == knitRow || row.knitRow[1] == knitRow;
+bool KnitsRow(cntfile::CntRecordView row, std::int32_t knitRow) {
+    return cntfile::PageKnitRow(row, 1) == knitRow || cntfile::PageKnitRow(row, 2) == knitRow;
 }
 
 void AddCanvasRow(std::vector<int>& list, std::uint16_t value) {
@@ -31,24 +35,22 @@ int EditorOfSystem(int system, std::size_t rowIndex, int systems) {
     return rowIndex % 2 == 0 ? systems - system : system - 1;
 }
 
-std::optional<std::size_t> LocateRow(const std::vector<cntfile::tagPellokCntPage>& rows,
-                                     const tagCntRowLocate& locate) {
+std::optional<std::size_t> LocateRow(const CntRows& rows, const tagCntRowLocate& locate) {
     if (locate.kind == tagCntRowLocate::RowIndex) {
         if (locate.value < 0 || static_cast<std::size_t>(locate.value) >= rows.size()) {
             return std::nullopt;
         }
         return static_cast<std::size_t>(locate.value);
     }
-    const auto matches = [&](const cntfile::tagPellokCntPage& row) {
-        return locate.kind == tagCntRowLocate::PatLine   ? UsesPatLine(row, locate.value)
-               : locate.kind == tagCntRowLocate::KnitRow ? KnitsRow(row, locate.value)
-                                                         : false;
-    };
-    const auto found = std::ranges::find_if(rows, matches);
-    if (found == rows.end()) {
-        return std::nullopt;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const cntfile::CntRecordView row = rows.Record(i);
+        if (locate.kind == tagCntRowLocate::PatLine   ? UsesPatLine(row, locate.value)
+            : locate.kind == tagCntRowLocate::KnitRow ? KnitsRow(row, locate.value)
+                                                      : false) {
+            return i;
+        }
     }
-    return static_cast<std::size_t>(found - rows.begin());
+    return std::nullopt;
 }
 
 std::vector<int> PatRowList(const cntfile::tagPellokCntPage& row, int systems) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cntformat/CntRecords.h"
+#include "flatmachine/cntview/CntRows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +32,7 @@ int EditorOfSystem(int system, std::size_t rowIndex, int systems);
 // The first row that `locate` asks for: kind 0 a row with that PAT line in
 // any bed half of its four systems, kind 1 a row whose system 1 or 2 knits
 // that knit row, kind 2 the row of that index. None when no row matches.
-std::optional<std::size_t> LocateRow(const std::vector<cntfile::tagPellokCntPage>& rows,
-                                     const tagCntRowLocate& locate);
+std::optional<std::size_t> LocateRow(const CntRows& rows, const tagCntRowLocate& locate);
 
 // The canvas rows (from 0) that a row uses, to mark them in the pattern
 // views: its PAT lines of systems n..1, front then back, and its knit rows

@@ -175,17 +175,17 @@ TEST_F(CntViewPage, AnEditIsStoredAndSavedAndTheSavedFileReadsBack) {
     // Editor 0 of row index 0 shows system 2: its front select bit 3.
     velmartest::click(m_page.SysWnd(0).SelectButton(true, 0, 3), {3, 3});
     EXPECT_TRUE(m_page.SaveEnabled());
-    EXPECT_EQ(m_page.Rows().rows[0].systems[1].front.selectWord0, 1u << 3);
+    EXPECT_EQ(m_page.Rows().Row(0).systems[1].front.selectWord0, 1u << 3);
     // The speed of 40 is stored as the bar shows it.
-    EXPECT_EQ(m_page.Rows().rows[0].speed, 32);
+    EXPECT_EQ(m_page.Rows().Row(0).speed, 32);
 
     vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
     m_page.OnSaveCnt();
     EXPECT_FALSE(m_page.SaveEnabled());
     CActionView reopened;
     reopened.LoadCntFile(path, false, false);
-    EXPECT_EQ(reopened.Rows().rows[0].systems[1].front.selectWord0, 1u << 3);
-    EXPECT_EQ(reopened.Rows().rows[1].speed, 40);  // a row never shown stays
+    EXPECT_EQ(reopened.Rows().Row(0).systems[1].front.selectWord0, 1u << 3);
+    EXPECT_EQ(reopened.Rows().Row(1).speed, 40);  // a row never shown stays
 }
 
 TEST_F(CntViewPage, AStitchBarEditSurvivesTheSystemPagesStoredWithIt) {
@@ -193,7 +193,7 @@ TEST_F(CntViewPage, AStitchBarEditSurvivesTheSystemPagesStoredWithIt) {
     m_page.LoadCntFile(WriteRows(u"stitch.CNT"_qs, 2), false, false);
     m_page.ActWnd().Bar(1).SetValue(12);  // "Stitch1"
     m_page.StoreRow();
-    EXPECT_EQ(m_page.Rows().rows[0].stitch[0], 12);
+    EXPECT_EQ(m_page.Rows().Row(0).stitch[0], 12);
 }
 
 TEST_F(CntViewPage, AFailedSaveNamesTheFileAndKeepsSaveEnabled) {
@@ -216,7 +216,7 @@ TEST_F(CntViewPage, ACompileReloadsTheCntFileOfTheBitmap) {
     const QString cnt = WriteRows(u"compiled.CNT"_qs, 3);
     stitchbed::SendPatternCompiled(&m_page, Scratch(u"compiled.bmp"_qs), 1);
     EXPECT_EQ(m_page.Path(), cnt);
-    EXPECT_EQ(m_page.Rows().rows.size(), 3u);
+    EXPECT_EQ(m_page.Rows().size(), 3u);
     EXPECT_EQ(m_owner.numbers, (std::vector<int>{platform::WM_SET_MODIFIED}));
 }
 

@@ -35,6 +35,12 @@ Bytes FileOf(const cntfile::tagPellokCntHeader& header, const std::vector<tagPel
     return bytes;
 }
 
+CntRows RowsOf(const std::vector<tagPellokCntPage>& pages) {
+    const Bytes bytes = FileOf({}, pages);
+    return CntRows(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                              static_cast<qsizetype>(bytes.size())));
+}
+
 QString WriteScratch(const QString& name, const Bytes& bytes) {
     const QString path = QDir(vektest::scratchFolder()).filePath(name);
     vektest::writeFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -44,8 +50,8 @@ QString WriteScratch(const QString& name, const Bytes& bytes) {
 
 std::vector<std::uint8_t> Speeds(const CntRows& rows) {
     std::vector<std::uint8_t> speeds;
-    for (const tagPellokCntPage& row : rows.rows) {
-        speeds.push_back(row.speed);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        speeds.push_back(rows.Row(i).speed);
     }
     return speeds;
 }
@@ -90,12 +96,11 @@ std::uint32_t DwordSum(std::span<const std::uint8_t> bytes) {
 TEST(CntRowsSave, AHeaderWithoutMarkIsRebuiltAndTheChecksumHolds) {
     for (const bool brand : {true, false}) {
         SCOPED_TRACE(brand);
-        CntRows rows;
+        CntRows rows = RowsOf({PageWithSpeed(5), PageWithSpeed(6, 1)});
         rows.header.makerMark = 0x12345678;
         rows.header.oneByOne = 1;
         rows.header.word6 = 7;
         rows.header.checksum = 99;
-        rows.rows = {PageWithSpeed(5), PageWithSpeed(6, 1)};
         const Bytes saved = velmar::SavedCntBytes({}, rows, 2, brand);
         ASSERT_EQ(saved.size(), 3 * cntfile::CntRecordBytes);
         EXPECT_EQ(platform::loadLe32(saved, 0),
@@ -116,7 +121,9 @@ TEST(CntRowsSave, AMarkedHeaderKeepsItsWordsAndTheBytesBehindTheRowsStay) {
         FileOf(header, {PageWithSpeed(1), PageWithSpeed(2, 1), PageWithSpeed(3)}, Bytes(5, 0xEE));
     std::optional<velmar::ShownCnt> shown = velmar::ReadShownCnt(WriteScratch(u"b.CNT"_qs, old));
     ASSERT_TRUE(shown);
-    shown->rows.rows[0].speed = 9;
+    tagPellokCntPage first = shown->rows.Row(0);
+    first.speed = 9;
+    shown->rows.SetRow(0, first);
     const Bytes saved = velmar::SavedCntBytes(old, shown->rows, 2, false);
     ASSERT_EQ(saved.size(), old.size());
     EXPECT_EQ(platform::loadLe32(saved, 0), cntfile::MakerMarkCX);
@@ -131,14 +138,14 @@ TEST(CntRowsSave, AMarkedHeaderKeepsItsWordsAndTheBytesBehindTheRowsStay) {
 TEST(CntRowsSave, TheActionFlagLooksAtTheMachinesSystemsOnly) {
     tagPellokCntPage page;
     page.systems[2].front.actionCode = 7;  // system 3
-    CntRows rows{.header = {}, .rows = {page}};
+    CntRows rows = RowsOf({page});
     EXPECT_EQ(platform::loadLe32(velmar::SavedCntBytes({}, rows, 2, false), 20), 1u);
     EXPECT_EQ(platform::loadLe32(velmar::SavedCntBytes({}, rows, 3, false), 20), 0u);
 }
 
 TEST(CntRowsSave, AFileThatIsGoneIsNamedAndNotMade) {
     const QString path = QDir(vektest::scratchFolder()).filePath(u"gone.CNT"_qs);
-    CntRows rows{.header = {}, .rows = {PageWithSpeed(1)}};
+    CntRows rows = RowsOf({PageWithSpeed(1)});
     QString problem;
     EXPECT_FALSE(velmar::SaveCntRows(path, rows, 2, false, problem));
     EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(path)));
@@ -150,7 +157,9 @@ TEST(CntRowsSave, ASaveRewritesTheFileThatIsReadBack) {
         WriteScratch(u"c.CNT"_qs, FileOf({}, {PageWithSpeed(1), PageWithSpeed(2)}));
     std::optional<velmar::ShownCnt> shown = velmar::ReadShownCnt(path);
     ASSERT_TRUE(shown);
-    shown->rows.rows[1].speed = 20;
+    tagPellokCntPage second = shown->rows.Row(1);
+    second.speed = 20;
+    shown->rows.SetRow(1, second);
     QString problem;
     ASSERT_TRUE(velmar::SaveCntRows(path, shown->rows, 2, false, problem)) << problem.toStdString();
     const QByteArray written = vektest::readFile(path);
@@ -194,9 +203,10 @@ TEST(RowLocate, EachKindFindsItsFirstRow) {
         {"a row index past the end", {.kind = tagCntRowLocate::RowIndex, .value = 3}, std::nullopt},
         {"a PAT line no row uses", {.kind = tagCntRowLocate::PatLine, .value = 13}, std::nullopt},
     };
+    const CntRows records = RowsOf(rows);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(velmar::LocateRow(rows, c.locate), c.row);
+        EXPECT_EQ(velmar::LocateRow(records, c.locate), c.row);
     }
 }
 
