@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kBarColumns = 3;
 constexpr int kSmallNumbers = 2;
+constexpr int kBarWidth = 96;
 
 QLabel* FormLabel(const char16_t* base, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf16(base), parent);
@@ -33,24 +34,26 @@ constexpr std::size_t kClampField = 0;
 
 CActWnd::CActWnd(QWidget* parent) : QWidget(parent), m_ruler(new CRulerStatic(this)) {
     auto* bars = new QGridLayout;
+    bars->setColumnStretch(2 * kBarColumns, 1);
     bars->setHorizontalSpacing(6);
     bars->setVerticalSpacing(2);
     for (std::size_t i = 0; i < kRowBars.size(); ++i) {
         const RowBarField& field = kRowBars[i];
         m_bars[i] = new CValueStatic(QString::fromUtf16(field.caption), kSmallNumbers, this);
         m_bars[i]->SetMaximum(field.maximum);
+        m_bars[i]->setFixedWidth(kBarWidth);
         m_barLabels[i] = FormLabel(field.label, this);
         const int row = static_cast<int>(i) / kBarColumns;
         const int column = 2 * (static_cast<int>(i) % kBarColumns);
         bars->addWidget(m_barLabels[i], row, column);
         bars->addWidget(m_bars[i], row, column + 1);
-        bars->setColumnStretch(column + 1, 1);
     }
     SetRotatorMode(CPropertyMachineType::GetSystemNumber() != 3);
 
     auto* racking = new QHBoxLayout;
     racking->addWidget(FormLabel(u"Rocking Board", this));
-    racking->addWidget(m_ruler, 1);
+    racking->addWidget(m_ruler);
+    racking->addStretch(1);
 
     auto* switches = new QGridLayout;
     switches->setHorizontalSpacing(4);

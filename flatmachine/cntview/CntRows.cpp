@@ -2,7 +2,7 @@
 
 #include "cntformat/CntFile.h"
 #include "compiler/cnt/CntFileHeader.h"
-#include "compiler/hcd/HcdRead.h"
+#include "compiler/exports/CompileImpl.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/support/RegularFile.h"
@@ -37,12 +37,8 @@ std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
 
 // The CNT part of an HCD file, when it is laid out as a CNT file.
 std::optional<QByteArray> ReadHcdCntPart(const QString& path) {
-    std::vector<std::uint8_t> file;
-    if (compile::OpenHcdFile(path, file) != compile::HcdOpenStatus::Opened) {
-        return std::nullopt;
-    }
     compile::tagHcdBufferInfo parts;
-    if (!compile::ReadHcdParts(file, parts)) {
+    if (compile::CCompileImpl::CF_5(path, parts, 1, nullptr) == 0) {
         return std::nullopt;
     }
     const std::span<const std::uint8_t> cnt = parts.parts[compile::CntSlot].bytes();

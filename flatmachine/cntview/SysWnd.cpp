@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kButtonSide = 15;
 constexpr int kButtonsARow = 8;
+constexpr int kModeButtonWidth = 30;
+constexpr int kPatLineWidth = 48;
 constexpr int kHighestPatLine = (1 << 14) - 1;
 constexpr std::array<const char16_t*, 3> kModeCaptions{u"ABS", u"+", u"-"};
 constexpr std::array<PatLineMode, 3> kModes{PatLineMode::Abs, PatLineMode::Plus,
@@ -33,8 +35,7 @@ constexpr std::array<PatLineMode, 3> kModes{PatLineMode::Abs, PatLineMode::Plus,
 COwnerDrawBtn* SmallButton(const QString& caption, QWidget* parent) {
     auto* button = new COwnerDrawBtn(parent);
     button->setText(caption);
-    button->setFixedHeight(kButtonSide);
-    button->setMinimumWidth(kButtonSide);
+    button->setFixedSize(kButtonSide + 2, kButtonSide);
     QFont font = button->font();
     font.setPixelSize(9);
     button->setFont(font);
@@ -83,7 +84,8 @@ CSysWnd::CSysWnd(QWidget* parent) : QWidget(parent) {
     const auto lineRow = [this](const HalfControls& half) {
         auto* row = new QHBoxLayout;
         row->setSpacing(1);
-        row->addWidget(half.patLine, 1);
+        row->addWidget(half.patLine);
+        row->addStretch(1);
         for (COwnerDrawBtn* mode : half.modes) {
             row->addWidget(mode);
         }
@@ -126,10 +128,12 @@ void CSysWnd::CreateHalf(HalfControls& half) {
     half.patLine = new QLineEdit(this);
     half.patLine->setValidator(new QIntValidator(0, kHighestPatLine, half.patLine));
     half.patLine->setText(u"0"_qs);
+    half.patLine->setFixedWidth(kPatLineWidth);
     connect(half.patLine, &QLineEdit::textEdited, this, &CSysWnd::NotifyParent);
     for (int mode = 0; mode < static_cast<int>(kModes.size()); ++mode) {
         COwnerDrawBtn* button =
             SmallButton(Lang(kModeCaptions[static_cast<std::size_t>(mode)]), this);
+        button->setFixedWidth(kModeButtonWidth);
         connect(button, &QPushButton::clicked, this,
                 [this, &half, mode] { OnModeClicked(half, mode); });
         half.modes[static_cast<std::size_t>(mode)] = button;

@@ -1,6 +1,7 @@
 // The "View CNT" page with its system-page and row-action editors, driven
 // as the user and the host drive them, and the machine type's side of it.
 #include "cntformat/CntFile.h"
+#include "compiler/exports/CompileImpl.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/cntview/ActWnd.h"
 #include "flatmachine/cntview/ActionView.h"
@@ -425,6 +426,26 @@ TEST_F(MachineFilePage, AnImportShowsTheCntFileBesideThePatternAndItsPatLines) {
     EXPECT_EQ(canvas->szCanvas, QSize(8, 3));
     EXPECT_EQ(canvas->pBitmap->pixelIndex(0, 2), 1);
     EXPECT_EQ(m_machine->PatFileName(), pat);
+}
+
+TEST_F(MachineFilePage, AnHcdFileAloneIsShownButNeverSaved) {
+    SetSystems(2);
+    WriteRows(u"packed.CNT"_qs, 3);
+    QByteArray pat(4 * 4, '\0');
+    pat[0] = 8;
+    pat[2] = 3;
+    vektest::writeFile(Scratch(u"packed.PAT"_qs), pat);
+    compile::tagMachineCompileInfo info;
+    ASSERT_EQ(compile::CCompileImpl::CF_1(Scratch(u"packed"_qs), info, {}, {},
+                                          compile::PellokTypeEnum{1}),
+              1);
+    ASSERT_TRUE(QFile::remove(Scratch(u"packed.CNT"_qs)));
+    ASSERT_TRUE(m_machine->ImportAction(Scratch(u"packed.VEK"_qs)));
+    EXPECT_EQ(m_page->Path(), Scratch(u"packed.HCD"_qs));
+    ASSERT_EQ(m_page->Rows().size(), 3u);
+    velmartest::click(m_page->SysWnd(0).CarrierButton(2), {3, 3});
+    EXPECT_EQ(m_page->Rows().Row(0).carrierWord[1], 0x0380);
+    EXPECT_FALSE(m_page->SaveEnabled());
 }
 
 TEST_F(MachineFilePage, ADoubleClickInAPatternViewFindsItsRow) {
