@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -166,6 +167,14 @@ TEST_F(CntViewPage, TheScrollBarMovesTenRowsALineAndAHundredAPage) {
     EXPECT_EQ(m_page.RowIndex(), 110u);
     bar.setValue(0);
     EXPECT_EQ(m_page.RowIndex(), 249u);
+    // Page Up is the next row, Page Down the previous one, with Alt too.
+    for (const auto& [key, modifiers, row] : {std::tuple{Qt::Key_PageDown, Qt::AltModifier, 248u},
+                                              std::tuple{Qt::Key_PageUp, Qt::NoModifier, 249u},
+                                              std::tuple{Qt::Key_PageUp, Qt::NoModifier, 249u}}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&m_page, &press);
+        EXPECT_EQ(m_page.RowIndex(), row);
+    }
 }
 
 TEST_F(CntViewPage, AnEditIsStoredAndSavedAndTheSavedFileReadsBack) {
