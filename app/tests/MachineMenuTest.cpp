@@ -12,10 +12,12 @@
 #include "app/tests/FlatMachinePattern.h"
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
+#include "app/workspace/WorkSpaceBar.h"
 #include "cntformat/CntFile.h"
 #include "compiler/exports/CompileImpl.h"
 #include "drawing/tests/TestObjects.h"
 #include "flatmachine/DocumentPath.h"
+#include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/database/Database.h"
 #include "platform/messages/WindowMessage.h"
@@ -515,6 +517,30 @@ TEST_F(CompileActionTest, APatternThatFailsTheChecksStartsNoCompile) {
     ASSERT_FALSE(BoxTexts().isEmpty());
     EXPECT_TRUE(BoxTexts().back().contains(u"can't use undefined color"_qs))
         << BoxTexts().back().toStdString();
+}
+
+TEST_F(CompileActionTest, TheViewCntPageShowsTheCompiledRowsAndComesForwardOnALocate) {
+    vektest::presenter().scriptFile(m_document);
+    Compile();
+    CWorkSpaceBar& workSpace = m_frame.workSpaceBar();
+    const QString viewCnt = CLanguageHelper::GetLangString(u"View CNT"_qs);
+    QWidget* page = workSpace.GetWorkPageWindow(viewCnt);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Document().GetStitchbed()->HasWorkPage(u"View CNT"_qs));
+    stitchbed::CanvasInfoTag* pat = nullptr;
+    ASSERT_TRUE(Document().GetCanvasInfo(u"VIEW_TYPE_PAT"_qs, pat));
+    const QByteArray patFile = Bytes(m_base + u".PAT"_qs);
+    ASSERT_GE(patFile.size(), 4);
+    EXPECT_EQ(pat->szCanvas.width(),
+              static_cast<std::uint8_t>(patFile[0]) | static_cast<std::uint8_t>(patFile[1]) << 8);
+
+    // A locate of the second row, as a double click into a view sends it.
+    workSpace.ActivateWorkPage(CLanguageHelper::GetLangString(u"Work Parameters"_qs));
+    const std::array<std::int32_t, 5> secondRow{2, 1, 0, 0, 0};
+    EXPECT_EQ(platform::sendWindowMessage(page, 3038, reinterpret_cast<std::uintptr_t>(&secondRow),
+                                          0, nullptr),
+              0);
+    EXPECT_EQ(workSpace.ActivePageName(), viewCnt);
 }
 
 TEST_F(CompileActionTest, ANeverSavedPatternIsNotCompiledWhenTheSaveIsCancelled) {
