@@ -221,6 +221,28 @@ TEST_F(CntViewPage, AFailedSaveNamesTheFileAndKeepsSaveEnabled) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_F(CntViewPage, LoadCntAsksForAFileAndMarksTheRowsOfItsFirstRow) {
+    SetSystems(2);
+    const QString path = WriteRows(u"load.CNT"_qs, 2);
+    std::vector<std::vector<int>> marked;
+    m_owner.inspect = [&marked](const platform::WindowMessage& message) {
+        if (message.number() == CActionView::WM_SHOW_ROWS) {
+            marked.push_back(*reinterpret_cast<const std::vector<int>*>(message.wParam()));
+        }
+    };
+    vektest::presenter().scriptFile(path);
+    m_page.OnLoadCnt();
+    ASSERT_EQ(vektest::presenter().fileRequests().size(), 1u);
+    EXPECT_EQ(vektest::presenter().fileRequests()[0].filter, u"Knit CNT Files (*.CNT)"_qs);
+    EXPECT_EQ(m_page.Path(), path);
+    EXPECT_EQ(m_owner.numbers,
+              (std::vector<int>{CActionView::WM_SHOW_ROWS, CActionView::WM_SHOW_ROWS,
+                                platform::WM_SET_MODIFIED, CActionView::WM_SHOW_PAT_CANVAS,
+                                CActionView::WM_SHOW_ROWS}));
+    // Row 1: PAT line 1 on system 2, knit row 1 on system 1.
+    EXPECT_EQ(marked, (std::vector<std::vector<int>>{{0}, {0}, {0}}));
+}
+
 TEST_F(CntViewPage, ACompileReloadsTheCntFileOfTheBitmap) {
     SetSystems(2);
     const QString cnt = WriteRows(u"compiled.CNT"_qs, 3);
