@@ -9,6 +9,7 @@
 #include "utility/bitmap/FileKinds.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -28,6 +29,28 @@ std::optional<QByteArray> ReadWholeFile(const QString& path) {
         return std::nullopt;
     }
     return std::move(*bytes);
+}
+
+// The bytes of the file `path` as far as they can be read: a read that
+// fails part of the way keeps what came before, so the rows read so far are
+// shown. Nothing when the file cannot be opened or is too large.
+std::optional<QByteArray> ReadUpToFault(const QString& path) {
+    constexpr qint64 kChunk = qint64{1} << 20;
+    QFile file;
+    if (platform::openRegularFile(file, path) || file.size() > kLargestCntFile) {
+        return std::nullopt;
+    }
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    qint64 read = 0;
+    while (read < bytes.size()) {
+        const qint64 got = file.read(bytes.data() + read, std::min(kChunk, bytes.size() - read));
+        if (got <= 0) {
+            break;
+        }
+        read += got;
+    }
+    bytes.truncate(read);
+    return bytes;
 }
 
 std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
@@ -93,7 +116,7 @@ void CntRows::SetRow(std::size_t index, const cntfile::tagPellokCntPage& row) {
 
 std::optional<ShownCnt> ReadShownCnt(const QString& path) {
     const bool hcd = HasFileNameSuffix(path, u".HCD");
-    std::optional<QByteArray> bytes = hcd ? ReadHcdCntPart(path) : ReadWholeFile(path);
+    std::optional<QByteArray> bytes = hcd ? ReadHcdCntPart(path) : ReadUpToFault(path);
     if (!bytes || bytes->size() < static_cast<qsizetype>(cntfile::CntRecordBytes)) {
         return std::nullopt;
     }

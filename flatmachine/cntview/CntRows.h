@@ -56,8 +56,8 @@ int ShownSystems(int systems);
 
 // The rows of the CNT file `path`, or of the CNT part of the HCD file `path`
 // when that part has the CNT file's 128-byte pages. Nothing when the file
-// cannot be read or holds no whole header; a file of a header alone gives
-// no rows.
+// cannot be opened or holds no whole header; a file of a header alone gives
+// no rows, and a read that fails part of the way the whole rows before it.
 std::optional<ShownCnt> ReadShownCnt(const QString& path);
 
 // The file `old` with the header and the rows written over its start; the
