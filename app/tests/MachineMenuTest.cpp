@@ -20,6 +20,7 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/database/Database.h"
+#include "platform/fonts/ChineseFonts.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
@@ -541,6 +543,27 @@ TEST_F(CompileActionTest, TheViewCntPageShowsTheCompiledRowsAndComesForwardOnALo
                                           0, nullptr),
               0);
     EXPECT_EQ(workSpace.ActivePageName(), viewCnt);
+}
+
+// Not a check: the editor after a compile with the View CNT page in front,
+// in English and in Chinese, as PNG files under /tmp/velmar-cntview/ to be
+// looked at. Run with --gtest_also_run_disabled_tests.
+TEST_F(CompileActionTest, DISABLED_TheViewCntPageInTheEditor) {
+    platform::substituteChineseFonts();
+    QDir().mkpath(u"/tmp/velmar-cntview"_qs);
+    vektest::presenter().scriptFile(m_document);
+    Compile();
+    const QString viewCnt = CLanguageHelper::GetLangString(u"View CNT"_qs);
+    m_frame.workSpaceBar().ActivateWorkPage(viewCnt);
+    QWidget* page = m_frame.workSpaceBar().GetWorkPageWindow(viewCnt);
+    ASSERT_NE(page, nullptr);
+    const std::array<std::int32_t, 5> secondRow{2, 1, 1, 1, 0};
+    platform::sendWindowMessage(page, 3038, reinterpret_cast<std::uintptr_t>(&secondRow), 0,
+                                nullptr);
+    m_frame.workSpace().show();
+    m_frame.resize(1600, 1000);
+    QCoreApplication::processEvents();
+    m_frame.grab().save(u"/tmp/velmar-cntview/editor.png"_qs);
 }
 
 TEST_F(CompileActionTest, ANeverSavedPatternIsNotCompiledWhenTheSaveIsCancelled) {
