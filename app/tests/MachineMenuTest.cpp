@@ -564,6 +564,15 @@ TEST_F(CompileActionTest, DISABLED_TheViewCntPageInTheEditor) {
     m_frame.resize(1600, 1000);
     QCoreApplication::processEvents();
     m_frame.grab().save(u"/tmp/velmar-cntview/editor.png"_qs);
+    // Load CNT: the PAT canvas in front, the first row's lines blinking.
+    vektest::presenter().scriptFile(m_base + u".CNT"_qs);
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        if (button->text() == CLanguageHelper::GetLangString(u"Load CNT"_qs)) {
+            button->click();
+        }
+    }
+    QCoreApplication::processEvents();
+    m_frame.grab().save(u"/tmp/velmar-cntview/editor-pat.png"_qs);
 }
 
 TEST_F(CompileActionTest, ANeverSavedPatternIsNotCompiledWhenTheSaveIsCancelled) {
