@@ -30,22 +30,31 @@ inline CntRecordView CntBlockAt(std::span<const std::uint8_t> file, std::size_t 
     return file.subspan(CntRecordBytes * index).first<CntRecordBytes>();
 }
 
-// The header and the pages up to and including the first with a non-zero
-// end mark, or to the end of the file. A trailing piece shorter than a page
-// is not a page and is ignored, as every reader of the set does; a file
-// without a whole header is refused.
+// How many pages a file holds: those up to and including the first with a
+// non-zero end mark, or all of them. A trailing piece shorter than a page is
+// not a page and is ignored, as every reader of the set does.
+inline std::size_t CntPagesOf(std::span<const std::uint8_t> file) {
+    const std::size_t blocks = file.size() / CntRecordBytes;
+    for (std::size_t i = 1; i < blocks; ++i) {
+        if (PageIsEnd(CntBlockAt(file, i))) {
+            return i;
+        }
+    }
+    return blocks > 0 ? blocks - 1 : 0;
+}
+
+// The header and the pages CntPagesOf counts; a file without a whole
+// header is refused.
 inline std::optional<CntFile> ReadCntFile(std::span<const std::uint8_t> file) {
     if (file.size() < CntRecordBytes) {
         return std::nullopt;
     }
     CntFile result;
     result.header = tagPellokCntHeader::FromBytes(CntBlockAt(file, 0));
-    const std::size_t blocks = file.size() / CntRecordBytes;
-    for (std::size_t i = 1; i < blocks; ++i) {
+    const std::size_t pages = CntPagesOf(file);
+    result.pages.reserve(pages);
+    for (std::size_t i = 1; i <= pages; ++i) {
         result.pages.push_back(tagPellokCntPage::FromBytes(CntBlockAt(file, i)));
-        if (result.pages.back().end != 0) {
-            break;
-        }
     }
     return result;
 }
@@ -73,11 +82,11 @@ inline std::uint32_t AddBlockSum(CntRecordView block, std::uint32_t sum) {
     return sum;
 }
 
-// True when the page makes the header's action flag 0: in systems 1 to 3, a
-// half with action code 13 whose select word 0 has any of bits 0-14 set, a
-// system whose two halves both have code 1, or any half with code 7, 11, 14
-// or 15.
-inline bool ClearsActionFlag(const tagPellokCntPage& page) {
+// True when the page makes the header's action flag 0: in its first
+// `systems` systems (1 to 4), a half with action code 13 whose select word 0
+// has any of bits 0-14 set, a system whose two halves both have code 1, or
+// any half with code 7, 11, 14 or 15.
+inline bool ClearsActionFlag(const tagPellokCntPage& page, std::size_t systems = PassSystems) {
     const auto flagged = [](const tagPellokCntBedHalf& half) {
         switch (half.actionCode) {
             case 7:
@@ -91,7 +100,7 @@ inline bool ClearsActionFlag(const tagPellokCntPage& page) {
                 return false;
         }
     };
-    for (std::size_t s = 0; s < 3; ++s) {
+    for (std::size_t s = 0; s < std::min(systems, page.systems.size()); ++s) {
         const tagPellokCntSystemArea& area = page.systems[s];
         if (flagged(area.front) || flagged(area.back) ||
             (area.front.actionCode == 1 && area.back.actionCode == 1)) {

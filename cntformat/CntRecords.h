@@ -354,6 +354,8 @@ private:
 
 namespace detail {
 
+inline constexpr std::size_t BackHalfOffset = 10;  // in a system area
+inline constexpr std::size_t EndOffset = 116;
 inline constexpr std::array<std::size_t, 4> CarrierWordOffsets{80, 83, 86, 89};
 inline constexpr std::array<std::size_t, PassSystems> StitchOffsets{92, 125, 108};
 inline constexpr std::array<std::size_t, PassSystems> KnitRowOffsets{109, 111, 105};
@@ -378,7 +380,7 @@ void VisitPage(Page& page, Visit&& visit) {
         const std::size_t at = tagPellokCntPage::AreaBytes * s;
         VisitBedHalf(area.front, at, visit);
         visit(at + 9, area.systemByte);
-        VisitBedHalf(area.back, at + 10, visit);
+        VisitBedHalf(area.back, at + BackHalfOffset, visit);
         visit(at + 15, area.reserved15);
         visit(at + 19, area.reserved19);
     }
@@ -412,7 +414,7 @@ void VisitPage(Page& page, Visit&& visit) {
     visit(107, page.yarnStop);
     visit(113, page.intarsia);
     visit(114, page.ytxIndex);
-    visit(116, page.end);
+    visit(EndOffset, page.end);
     visit(117, page.cycleFirstPage);
     visit(119, page.cycleCount);
     visit(121, page.cycle2FirstPage);
@@ -440,6 +442,23 @@ struct FieldWriter {
 };
 
 }  // namespace detail
+
+// Single fields of a page read where they lie, for walks over many pages
+// that decode none of them.
+inline bool PageIsEnd(CntRecordView page) {
+    return page[detail::EndOffset] != 0;
+}
+
+// The front (or back) PAT line of system `system` (1 to 4).
+inline std::uint16_t PagePatLine(CntRecordView page, std::size_t system, bool back) {
+    return platform::loadLe16(
+        page, tagPellokCntPage::AreaBytes * (system - 1) + (back ? detail::BackHalfOffset : 0));
+}
+
+// The knit row of system `system` (1 to 3).
+inline std::uint16_t PageKnitRow(CntRecordView page, std::size_t system) {
+    return platform::loadLe16(page, detail::KnitRowOffsets.at(system - 1));
+}
 
 inline tagPellokCntPage tagPellokCntPage::FromBytes(CntRecordView bytes) {
     tagPellokCntPage page;

@@ -1649,3 +1649,34 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The PAT canvas is too wide to simulate (at most %1 needles).', 'The PAT canvas is too wide to simulate (at most %1 needles).', 'PAT画布太宽，无法模拟（最多 %1 针）。'),
     (0, 'A machine with %1 knitting systems cannot be simulated (1 to 4).', 'A machine with %1 knitting systems cannot be simulated (1 to 4).', '无法模拟有 %1 个编织系统的机器（只能 1 到 4 个）。'),
     (0, 'Page %1 needs the yarn stop file %2, which is missing or cannot be read.', 'Page %1 needs the yarn stop file %2, which is missing or cannot be read.', '第 %1 页需要纱嘴停放文件 %2，该文件不存在或无法读取。');
+
+-- The machine-file page "View CNT": its buttons, system labels, the
+-- system-page editor's modes and commands and the row-action editor.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'System One', 'System One', '系统一'),
+    (0, 'System Two', 'System Two', '系统二'),
+    (0, 'System Three', 'System Three', '系统三'),
+    (0, 'System Four', 'System Four', '系统四'),
+    (0, 'Load CNT', 'Load CNT', '载入CNT'),
+    (0, 'Save CNT', 'Save CNT', '保存CNT'),
+    (0, 'Are you sure to save?', 'Are you sure to save?', '确定要保存吗？'),
+    (0, 'The file %1 could not be saved (%2).', 'The file %1 could not be saved (%2).', '无法保存文件 %1（%2）。'),
+    (0, 'ABS', 'ABS', '绝对'),
+    (0, 'Fixed', 'Fixed', '固定'),
+    (0, 'Pattern Arrange', 'Pattern Arrange', '花型排列'),
+    (0, 'System 1 Stitch', 'System 1 Stitch', '系统1度目'),
+    (0, 'System 2 Stitch', 'System 2 Stitch', '系统2度目'),
+    (0, 'System 3 Stitch', 'System 3 Stitch', '系统3度目'),
+    (0, 'Stitch1', 'Stitch1', '度目1'),
+    (0, 'Stitch2', 'Stitch2', '度目2'),
+    (0, 'Yarn Stop', 'Yarn Stop', '停纱'),
+    (0, 'Rotator', 'Rotator', '旋转器'),
+    (0, 'End', 'End', '结束'),
+    (0, 'Aux Program', 'Aux Program', '辅助程序'),
+    (0, 'adjustable density', 'adjustable density', '可调密度'),
+    (0, 'Rocking Board', 'Rocking Board', '摇床'),
+    (0, 'Sink Enabled', 'Sink Enabled', '沉降片'),
+    (0, 'clamp', 'clamp', '夹子'),
+    (0, 'expand', 'expand', '展开'),
+    (0, 'yarn out', 'yarn out', '出纱'),
+    (0, 'scissor', 'scissor', '剪刀');

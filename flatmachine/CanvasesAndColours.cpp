@@ -6,6 +6,7 @@
 #include "flatmachine/MachineFileHolder.h"
 #include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/cntview/ActionView.h"
 #include "flatmachine/workparams/WorkParamDlg.h"
 
 #include "language/LanguageHelper.h"
@@ -92,7 +93,7 @@ void CVelmarType::InitCanvasList() {
     }
     const std::array<std::pair<const char16_t*, const QMetaObject*>, 2> pages{{
         {u"Work Parameters", &CWorkParamDlg::staticMetaObject},
-        {u"View CNT", nullptr},
+        {u"View CNT", &CActionView::staticMetaObject},
     }};
     for (const auto& [page, pageClass] : pages) {
         stitchbed::tagPageParam entry;

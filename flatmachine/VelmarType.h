@@ -32,6 +32,7 @@ namespace velmar {
 
 struct KnitRows;
 struct CntFileSetBytes;
+class CActionView;
 enum class CntImportStatus;
 
 // Where a carrier waits before its first row.
@@ -200,6 +201,21 @@ public:
     bool DoImportCnt(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps);
     // The same for the CNT, PAT, PRM and YTX parts of the HCD file `path`.
     bool DoImportHcd(const QString& path, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // Hands the machine file of an imported pattern `file` to the "View CNT"
+    // page: the CNT file of the same base, or its HCD file when there is
+    // only that. False when the machine has no such page window.
+    bool ImportAction(const QString& file) override;
+    // The PAT file `path` into the PAT canvas, which takes its size; the
+    // canvas stays as it was when the file cannot be read or has no line.
+    void ImportPatFile(const QString& path);
+    // The PAT file the PAT canvas was last loaded from.
+    const QString& PatFileName() const { return m_strPatFile; }
+    // An 8-bit indexed bitmap file with the machine's canvas palette; null
+    // for any other file.
+    std::unique_ptr<QImage> ImportBmpFile(const QString& path);
+    // A double click on a row of the PAT, knit, intarsia or jacquard canvas
+    // finds that row on the "View CNT" page.
+    void OnLButtonDblClk(int canvasIndex, std::uint32_t flags, QPoint point) override;
     // Import User Micro: the lead block, every defined user micro and the
     // closing block as a knit and a function-line block above the knit
     // canvas's used area, appended to `bitmaps`, and two one-column bitmaps
@@ -352,6 +368,8 @@ protected:
 
 private:
     static bool ToggleVelmarKey(int key);
+    // The window of the "View CNT" work page; null before the host made it.
+    CActionView* CntViewPage();
     // Expand Knit, its canvases handed to the main window as one edit.
     bool ExpandKnitIntoViews(QWidget* mainWindow, CommandHost& host);
     // The imports, their canvases handed to the main window as one edit
@@ -440,6 +458,7 @@ private:
     std::vector<std::uint8_t> m_rowDirections;
     ExpandConversion m_expandConversion = ConvertSavedDocument;
     bool m_bCompiling = false;
+    QString m_strPatFile;
 };
 
 }  // namespace velmar

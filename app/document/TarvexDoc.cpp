@@ -530,6 +530,9 @@ void CTarvexDoc::ShowWorkPages() {
             made.release();
             page.pPage.reset(actionPage);
             actionPage->SetOwnerView(m_window->TabView());
+            // The name the workspace shows it under, which the page asks the
+            // owner view to bring forward.
+            actionPage->SetPageName(page.strWorkName);
             actionPage->SetOwnerMachine(machine);
         }
         if (page.pPage) {

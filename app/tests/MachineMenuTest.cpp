@@ -12,12 +12,15 @@
 #include "app/tests/FlatMachinePattern.h"
 #include "app/views/MirrorView.h"
 #include "app/views/PicView.h"
+#include "app/workspace/WorkSpaceBar.h"
 #include "cntformat/CntFile.h"
 #include "compiler/exports/CompileImpl.h"
 #include "drawing/tests/TestObjects.h"
 #include "flatmachine/DocumentPath.h"
+#include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/database/Database.h"
+#include "platform/fonts/ChineseFonts.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -30,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
@@ -515,6 +519,60 @@ TEST_F(CompileActionTest, APatternThatFailsTheChecksStartsNoCompile) {
     ASSERT_FALSE(BoxTexts().isEmpty());
     EXPECT_TRUE(BoxTexts().back().contains(u"can't use undefined color"_qs))
         << BoxTexts().back().toStdString();
+}
+
+TEST_F(CompileActionTest, TheViewCntPageShowsTheCompiledRowsAndComesForwardOnALocate) {
+    vektest::presenter().scriptFile(m_document);
+    Compile();
+    CWorkSpaceBar& workSpace = m_frame.workSpaceBar();
+    const QString viewCnt = CLanguageHelper::GetLangString(u"View CNT"_qs);
+    QWidget* page = workSpace.GetWorkPageWindow(viewCnt);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Document().GetStitchbed()->HasWorkPage(u"View CNT"_qs));
+    stitchbed::CanvasInfoTag* pat = nullptr;
+    ASSERT_TRUE(Document().GetCanvasInfo(u"VIEW_TYPE_PAT"_qs, pat));
+    const QByteArray patFile = Bytes(m_base + u".PAT"_qs);
+    ASSERT_GE(patFile.size(), 4);
+    EXPECT_EQ(pat->szCanvas.width(),
+              static_cast<std::uint8_t>(patFile[0]) | static_cast<std::uint8_t>(patFile[1]) << 8);
+
+    // A locate of the second row, as a double click into a view sends it.
+    workSpace.ActivateWorkPage(CLanguageHelper::GetLangString(u"Work Parameters"_qs));
+    const std::array<std::int32_t, 5> secondRow{2, 1, 0, 0, 0};
+    EXPECT_EQ(platform::sendWindowMessage(page, 3038, reinterpret_cast<std::uintptr_t>(&secondRow),
+                                          0, nullptr),
+              0);
+    EXPECT_EQ(workSpace.ActivePageName(), viewCnt);
+}
+
+// Not a check: the editor after a compile with the View CNT page in front,
+// in English and in Chinese, as PNG files under /tmp/velmar-cntview/ to be
+// looked at. Run with --gtest_also_run_disabled_tests.
+TEST_F(CompileActionTest, DISABLED_TheViewCntPageInTheEditor) {
+    platform::substituteChineseFonts();
+    QDir().mkpath(u"/tmp/velmar-cntview"_qs);
+    vektest::presenter().scriptFile(m_document);
+    Compile();
+    const QString viewCnt = CLanguageHelper::GetLangString(u"View CNT"_qs);
+    m_frame.workSpaceBar().ActivateWorkPage(viewCnt);
+    QWidget* page = m_frame.workSpaceBar().GetWorkPageWindow(viewCnt);
+    ASSERT_NE(page, nullptr);
+    const std::array<std::int32_t, 5> secondRow{2, 1, 1, 1, 0};
+    platform::sendWindowMessage(page, 3038, reinterpret_cast<std::uintptr_t>(&secondRow), 0,
+                                nullptr);
+    m_frame.workSpace().show();
+    m_frame.resize(1600, 1000);
+    QCoreApplication::processEvents();
+    m_frame.grab().save(u"/tmp/velmar-cntview/editor.png"_qs);
+    // Load CNT: the PAT canvas in front, the first row's lines blinking.
+    vektest::presenter().scriptFile(m_base + u".CNT"_qs);
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        if (button->text() == CLanguageHelper::GetLangString(u"Load CNT"_qs)) {
+            button->click();
+        }
+    }
+    QCoreApplication::processEvents();
+    m_frame.grab().save(u"/tmp/velmar-cntview/editor-pat.png"_qs);
 }
 
 TEST_F(CompileActionTest, ANeverSavedPatternIsNotCompiledWhenTheSaveIsCancelled) {

@@ -175,6 +175,27 @@ TEST_F(CanvasActions, ClearingSetsCodeZeroAndUndoBringsTheCodesBack) {
     EXPECT_EQ(cells(), before);
 }
 
+TEST_F(CanvasActions, ARedoOnACanvasMadeSmallerMeanwhileStaysWithinIt) {
+    for (int y = 0; y < 6; ++y) {
+        setRow(y, {1, 1, 1, 1, 1, 1, 1, 1});
+    }
+    auto change = std::make_unique<sketchkit::CChgClrAction>(
+        view, Rect{0, 0, 8, 6}, sketchkit::CChgClrAction::Scope::Inside);
+    change->GetReplacements()[1] = {3, true};
+    run(std::move(change));
+    run(std::make_unique<sketchkit::CClearColorBlockAction>(view, 61490, Rect{0, 0, 8, 6},
+                                                            QRegion(0, 0, 8, 6)));
+    undo(2);
+    // A machine file loaded into the canvas gives it a size of its own.
+    canvas = QImage(4, 3, QImage::Format_Indexed8);
+    canvas.setColorCount(256);
+    canvas.fill(1);
+    redo();
+    EXPECT_EQ(row(2, 0, 4), (std::vector<int>{3, 3, 3, 3}));
+    redo();
+    EXPECT_EQ(row(2, 0, 4), (std::vector<int>{0, 0, 0, 0}));
+}
+
 TEST_F(CanvasActions, PartsOfARowAndColumnEditAreOneStep) {
     const QImage before = cells();
     auto rows = std::make_unique<sketchkit::CRowColAction>(view, 61520);

@@ -305,7 +305,8 @@ void CClearColorBlockAction::Apply() {
     if (canvas == nullptr) {
         return;
     }
-    const platform::Rect& area = GetArea();
+    // The canvas may have been given another size since the step was made.
+    const platform::Rect area = GetArea().intersected({0, 0, canvas->width(), canvas->height()});
     for (int y = area.top; y < area.bottom; ++y) {
         uchar* row = canvas->scanLine(y);
         for (int x = area.left; x < area.right; ++x) {
@@ -405,7 +406,9 @@ void CChgClrAction::Redo() {
 void CChgClrAction::Recolour() {
     if (QImage* canvas = GetDocument().GetCanvas(GetPageIndex());
         canvas != nullptr && !m_saved.isNull()) {
-        const platform::Rect bounds = ScopeBounds();
+        // The canvas may have been given another size since the step was made.
+        const platform::Rect bounds =
+            ScopeBounds().intersected({0, 0, canvas->width(), canvas->height()});
         for (int y = bounds.top; y < bounds.bottom; ++y) {
             uchar* row = canvas->scanLine(y);
             for (int x = bounds.left; x < bounds.right; ++x) {

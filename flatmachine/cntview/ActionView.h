@@ -1,0 +1,112 @@
+#pragma once
+
+#include "flatmachine/MachineFileHolder.h"
+#include "flatmachine/cntview/CntRows.h"
+#include "flatmachine/cntview/RowNavigation.h"
+#include "machinebase/action/BaseActionPage.h"
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace velmar {
+
+class CActWnd;
+class CSysWnd;
+class CVelmarType;
+
+// The "View CNT" work page: one compiled CNT file shown row by row, each
+// row's systems in the order the carriage meets them with the fields of the
+// whole pass below. Every edit goes at once into the page's copy of the
+// row; Save CNT writes the rows back into the file. The page marks the rows
+// it shows in the document's PAT and knit views through its owner view.
+class CActionView final : public stitchbed::CBaseActionPage, public MachineFileHolder {
+    Q_OBJECT
+
+public:
+    // What the page answers, 0 when done and -1 when refused.
+    // wParam: const tagCntRowLocate*.
+    static constexpr int WM_LOCATE_ROW = 3038;
+    // wParam: the row number from 1.
+    static constexpr int WM_GO_TO_ROW = 3045;
+    // What it sends its owner view.
+    static constexpr int WM_SHOW_PAT_CANVAS = 3033;
+    // wParam: const std::vector<int>* canvas rows; lParam: const QString* view type.
+    static constexpr int WM_SHOW_ROWS = 3034;
+    // wParam: const QString* page name.
+    static constexpr int WM_ACTIVATE_WORK_PAGE = 3049;
+    static constexpr int kEditors = 4;
+
+    Q_INVOKABLE explicit CActionView(QWidget* parent = nullptr);
+    ~CActionView() override;
+
+    bool HoldsMachineFile() const override { return m_bLoaded; }
+
+    // Lays the editors out for the machine's systems and shows the current row.
+    void OnShowPage(bool show);
+    // Loads the CNT file `path` (or the CNT part of an HCD file). With
+    // `importPat` the PAT file of the same base goes into the PAT canvas and
+    // the document is marked modified; with `mark` too, the first row's
+    // lines are marked. A file that cannot be read changes nothing.
+    void LoadCntFile(const QString& path, bool importPat, bool mark);
+    void ShowRow(bool markPat, bool markKnit, bool syncSimulation);
+    // Writes the editors into the current row.
+    void StoreRow();
+
+    void OnLoadCnt();
+    void OnSaveCnt();
+    void OnNextRow();
+    void OnPreviousRow();
+    void OnFirstRow();
+    void OnLastRow();
+    int GoToRow(int number);
+    int LocateRow(const tagCntRowLocate& locate);
+    // After a compile: the CNT file of the document or compile bitmap `path`.
+    void OnPatternCompiled(const QString& path, int importPat);
+
+    const CntRows& Rows() const { return m_rows; }
+    std::size_t RowIndex() const { return m_nRowIndex; }
+    const QString& Path() const { return m_strPath; }
+    bool SaveEnabled() const;
+    CSysWnd& SysWnd(int editor) const { return *m_editors.at(static_cast<std::size_t>(editor)); }
+    CActWnd& ActWnd() const { return *m_actWnd; }
+    QLabel& SystemLabel(int editor) const;
+    // Label 1 or 3 of a gap is an arrow.
+    QLabel& GapLabel(int gap, int label) const;
+    QScrollBar& ScrollBar() const { return *m_scrollBar; }
+    QPushButton& RowButton() const { return *m_rowButton; }
+
+protected:
+    void customEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    CVelmarType* Owner() const;
+    int Systems() const;
+    void MoveTo(std::size_t index);
+    void OnScrolled(int position);
+    void SendRows(const std::vector<int>& rows, const QString& viewType);
+    void SendToOwnerView(int number, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    void CreateLayout();
+
+    CntRows m_rows;
+    CntSource m_source = CntSource::CntFile;
+    std::size_t m_nRowIndex = 0;
+    bool m_bLoaded = false;
+    std::array<CSysWnd*, kEditors> m_editors{};
+    CActWnd* m_actWnd;
+    std::array<QLabel*, kEditors> m_systemLabels{};
+    std::array<std::array<QLabel*, 5>, kEditors - 1> m_gapLabels{};
+    std::array<QString, kEditors> m_systemTexts;
+    QPushButton* m_loadButton;
+    QPushButton* m_saveButton;
+    QPushButton* m_rowButton;
+    QScrollBar* m_scrollBar;
+    QString m_strPath;
+};
+
+}  // namespace velmar
