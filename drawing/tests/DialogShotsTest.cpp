@@ -169,7 +169,8 @@ TEST_F(DialogShots, DISABLED_TheRangeOutlineAtEachZoom) {
     for (const float zoom : {2.0F, 5.0F, 12.0F}) {
         view.SetZoom(zoom);
         QCoreApplication::processEvents();
-        view.viewport()->grab().save(u"/tmp/dialog-shots/range-zoom%1.png"_qs.arg(zoom));
+        view.viewport()->grab().save(
+            u"/tmp/dialog-shots/range-zoom%1.png"_qs.arg(static_cast<int>(zoom)));
     }
 }
 
