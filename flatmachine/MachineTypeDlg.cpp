@@ -2,6 +2,7 @@
 
 #include "flatmachine/VelmarType.h"
 #include "language/LanguageHelper.h"
+#include "settings/controls/OkCancelButtons.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,13 +20,8 @@ CMachineTypeDlg::CMachineTypeDlg(CVelmarType& machine, QWidget* parent)
       m_frame(new QGroupBox(this)),
       m_ok(nullptr) {
     setWindowTitle(CLanguageHelper::GetLangString(u"Machine Type"_qs));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox* buttons = OkCancelButtons(*this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(CLanguageHelper::GetLangString(u"OK"_qs));
-    buttons->button(QDialogButtonBox::Cancel)
-        ->setText(CLanguageHelper::GetLangString(u"Cancel"_qs));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CMachineTypeDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CMachineTypeDlg::reject);
     m_frame->setLayout(new QVBoxLayout);
     m_frame->setMinimumSize(320, 300);
 

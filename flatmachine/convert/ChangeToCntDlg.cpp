@@ -4,9 +4,9 @@
 #include "language/LanguageHelper.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "settings/boxes/Message.h"
+#include "settings/controls/OkCancelButtons.h"
 #include "settings/groups/MainSettings.h"
 
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,16 +67,10 @@ CChangeToCntDlg::CChangeToCntDlg(QWidget* parent)
     }
     SetSystem(kInitialSystem);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Translated(u"OK"_qs));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Translated(u"Cancel"_qs));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CChangeToCntDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CChangeToCntDlg::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);
     layout->addWidget(compile);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(*this));
 }
 
 CChangeToCntDlg::~CChangeToCntDlg() = default;

@@ -3,8 +3,8 @@
 #include "language/LanguageHelper.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "settings/boxes/Message.h"
+#include "settings/controls/OkCancelButtons.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,11 +28,6 @@ CImportCntDlg::CImportCntDlg(QWidget* parent) : QDialog(parent), m_path(new QLin
     auto* browse = new QPushButton(Translated(u"..."_qs), this);
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &CImportCntDlg::Browse);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Translated(u"OK"_qs));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Translated(u"Cancel"_qs));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CImportCntDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CImportCntDlg::reject);
 
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel(Translated(u"File"_qs), this));
@@ -40,7 +35,7 @@ CImportCntDlg::CImportCntDlg(QWidget* parent) : QDialog(parent), m_path(new QLin
     file->addWidget(browse);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(file);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(*this));
 }
 
 QString CImportCntDlg::Path() const {
