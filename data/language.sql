@@ -1680,3 +1680,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'expand', 'expand', '展开'),
     (0, 'yarn out', 'yarn out', '出纱'),
     (0, 'scissor', 'scissor', '剪刀');
+
+-- The yarn stop display, the yarn stop point dialog and the yarn split.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'knitmode err.', 'knitmode err.', '编织模式错误。'),
+    (0, 'yarn(%d) position err.', 'yarn(%d) position err.', '纱嘴(%d)位置错误。'),
+    (0, '#', '#', '#'),
+    (0, 'Split''s Yarn', 'Split''s Yarn', '分纱'),
+    (0, 'Yarn 1', 'Yarn 1', '纱嘴1'),
+    (0, 'Yarn 2', 'Yarn 2', '纱嘴2');

@@ -63,11 +63,10 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 21> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 18> kNotYetAvailable{
     command::YarnStartPosition,
     command::UserMicro,
     command::BackIntarsia,
-    command::YarnSplit,
     command::CraftBill,
     command::ShapeSetting,
     command::Conversion1x1,
@@ -79,8 +78,6 @@ constexpr std::array<std::uint32_t, 21> kNotYetAvailable{
     command::YarnFillColors,
     command::ChangeToBackground,
     command::BuoyancyLineYarn,
-    command::AutoCopyDensity,
-    command::DisplayYarnStop,
     command::CorrectJacquardView,
     command::FillJacquardView,
     command::ColorScheme,
@@ -126,6 +123,12 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteChangeToCNT(mainWindow);
         case command::YarnConfigure:
             return ExecuteYarnConfigure(mainWindow);
+        case command::AutoCopyDensity:
+            return ExecuteCopyDensity(host);
+        case command::DisplayYarnStop:
+            return ExecuteDisplayYarnStop(host);
+        case command::YarnSplit:
+            return SplitYarns(host);
         case command::NarrowingSplit:
             return RunListCommand(
                 host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });
@@ -183,6 +186,18 @@ bool CVelmarType::PasteYarnDirection(CommandHost& host, const QString& documentP
                                              .subIndex = funcline::kYarnDirection.subIndex,
                                              .row = 0},
                                    .indicator = kYarnDirectionIndicator});
+}
+
+bool CVelmarType::SplitYarns(CommandHost& host) {
+    constexpr funcline::ItemId kSplitCarrier{16, 1};
+    constexpr int kCarrierIndicator = 15;
+    platform::Rect range;
+    std::unique_ptr<QImage> second = ExecuteYarnSplit(host, range);
+    return RunBitmapCommand(host, {.bitmap = std::move(second),
+                                   .where = {.typeId = kSplitCarrier.typeId,
+                                             .subIndex = kSplitCarrier.subIndex,
+                                             .row = range.top},
+                                   .indicator = kCarrierIndicator});
 }
 
 bool CVelmarType::ExecuteChangeToHCD() {

@@ -146,6 +146,19 @@ public:
     // replace the document's and the document is marked modified (true).
     bool ExecuteYarnConfigure(QWidget* mainWindow);
 
+    // Auto Copy Density: the function line pasted back with every row's
+    // densities copied into the items that follow them.
+    bool ExecuteCopyDensity(CommandHost& host);
+    // Display Yarn Stop: the carriers' rest marks pasted into the knit rows
+    // up to the end row and their directions into the function line; false,
+    // pasting nothing, after a refused row (told) or without an end row.
+    bool ExecuteDisplayYarnStop(CommandHost& host);
+    // Yarn Split: the second carriers the Yarn Split dialog gives the
+    // carriers of the function-line selection (or of the whole line), as a
+    // bitmap one column wide to paste from `range`'s top row; null when
+    // cancelled or without rows.
+    std::unique_ptr<QImage> ExecuteYarnSplit(CommandHost& host, platform::Rect& range);
+
     // The description page of a machine of this factory, placed at `rect`
     // of `parent`; the machine type owns it until its next page.
     QWidget* GetMachineInfo(int factoryId, const QString& machineName, platform::Rect rect,
@@ -386,6 +399,9 @@ private:
     // Pastes the yarn directions of the compiled document into its
     // function line.
     bool PasteYarnDirection(CommandHost& host, const QString& documentPath);
+    // Yarn Split as the machine menu runs it: the bitmap pasted from the
+    // range's top row.
+    bool SplitYarns(CommandHost& host);
     bool ExecuteChangeToHCD();
     bool ExecuteMachineType(QWidget* mainWindow);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops

@@ -28,6 +28,7 @@ public:
     std::vector<std::string> calls;
     // One map per replacement, by view type.
     std::vector<std::map<QString, ReplacedCanvas>> replaced;
+    std::vector<stitchbed::BitmapPasteTag> pastes;
     std::vector<std::pair<QImage, stitchbed::FuncLinePasteTag>> funcPastes;
     std::vector<int> indicators;
 
@@ -38,7 +39,10 @@ public:
             rect = *range;
         }
     }
-    void PasteBitmap(const stitchbed::BitmapPasteTag&) override { calls.push_back("paste"); }
+    void PasteBitmap(const stitchbed::BitmapPasteTag& paste) override {
+        calls.push_back("paste");
+        pastes.push_back(paste);
+    }
     void PasteFuncBitmap(std::unique_ptr<QImage> bitmap,
                          const stitchbed::FuncLinePasteTag& where) override {
         calls.push_back("func");

@@ -8,6 +8,7 @@
 #include "flatmachine/workparams/WokFile.h"
 #include "flatmachine/workparams/WorkParamDlg.h"
 #include "flatmachine/workparams/WorkParamGridCtrl.h"
+#include "flatmachine/yarn/YarnStopDlg.h"
 #include "platform/archive/Archive.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -170,9 +172,19 @@ TEST_F(WorkPage, ARollEditKeepsTheLowBytesAndCancelChangesNothing) {
     EXPECT_EQ(m_view.modified, 1);
 }
 
-TEST_F(WorkPage, YarnPositionsAreNotAvailableYet) {
+TEST_F(WorkPage, YarnPositionsEditTheYarnStopTable) {
+    vektest::whenModal<velmar::CYarnStopDlg>([](velmar::CYarnStopDlg& dialog) { dialog.reject(); });
     m_page.TableButton(5).click();
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{u"Yarn Positions Setting is not available yet."_qs});
+    EXPECT_EQ(m_view.modified, 0) << "cancelled";
+
+    vektest::whenModal<velmar::CYarnStopDlg>([](velmar::CYarnStopDlg& dialog) {
+        dialog.ClearButton().click();
+        dialog.SaveButton().click();
+    });
+    m_page.TableButton(5).click();
+    EXPECT_TRUE(std::ranges::all_of(std::span(m_machine->WorkParams().lastTable).first(128),
+                                    [](std::uint8_t stop) { return stop == 0; }));
+    EXPECT_EQ(m_view.modified, 1);
 }
 
 TEST_F(WorkPage, LoadWorkParameterRunsThePagesLoad) {

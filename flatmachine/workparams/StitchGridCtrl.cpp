@@ -2,10 +2,8 @@
 
 #include "flatmachine/workparams/WorkParamGridCtrl.h"
 #include "language/LanguageHelper.h"
-#include "settings/calculators/CalculatorDlg.h"
 #include "settings/pages/PropertyMachineType.h"
 
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QStringList>
 
@@ -27,7 +25,8 @@ unsigned ColoursOf(int direction, bool foreground) {
 
 CStitchGridCtrl::CStitchGridCtrl(std::span<const std::uint16_t, kStitchValues> values,
                                  QWidget* parent)
-    : CustomGrid(kStitchRows, 4 * CPropertyMachineType::GetSystemNumber() + 2, parent),
+    : RowValueGrid(kStitchRows, 4 * CPropertyMachineType::GetSystemNumber() + 2, u"Stitch"_qs,
+                   kStitchMaximum, parent),
       m_systems(CPropertyMachineType::GetSystemNumber()) {
     QStringList headers{u"ID"_qs};
     for (int direction = 0; direction < 2; ++direction) {
@@ -50,7 +49,6 @@ CStitchGridCtrl::CStitchGridCtrl(std::span<const std::uint16_t, kStitchValues> v
         setColumnWidth(column, kValuesWidth / (4 * m_systems + 1));
     }
     SetValues(values);
-    connect(this, &QTableWidget::itemChanged, this, &CStitchGridCtrl::OnItemChanged);
 }
 
 std::optional<std::size_t> CStitchGridCtrl::EntryOf(int row, int column) const {
@@ -64,18 +62,18 @@ std::optional<std::size_t> CStitchGridCtrl::EntryOf(int row, int column) const {
 
 void CStitchGridCtrl::SetValues(std::span<const std::uint16_t, kStitchValues> values) {
     std::copy(values.begin(), values.end(), m_values.begin());
-    m_filling = true;
-    for (int row = 0; row < kStitchRows; ++row) {
-        CWorkParamGridCtrl::SetFixedItem(*this, row, 0, row + 1);
-        for (int column = 1; column < StitchColumn(); ++column) {
-            const int inGroup = (column - 1) % (2 * m_systems);
-            CWorkParamGridCtrl::SetNumericItem(
-                *this, row, column, m_values[*EntryOf(row, column)],
-                ColoursOf((column - 1) / (2 * m_systems), inGroup >= m_systems));
+    Filling([this] {
+        for (int row = 0; row < kStitchRows; ++row) {
+            CWorkParamGridCtrl::SetFixedItem(*this, row, 0, row + 1);
+            for (int column = 1; column < StitchColumn(); ++column) {
+                const int inGroup = (column - 1) % (2 * m_systems);
+                CWorkParamGridCtrl::SetNumericItem(
+                    *this, row, column, m_values[*EntryOf(row, column)],
+                    ColoursOf((column - 1) / (2 * m_systems), inGroup >= m_systems));
+            }
+            CWorkParamGridCtrl::SetNumericItem(*this, row, StitchColumn(), 0, kStitchColours);
         }
-        CWorkParamGridCtrl::SetNumericItem(*this, row, StitchColumn(), 0, kStitchColours);
-    }
-    m_filling = false;
+    });
 }
 
 std::array<std::uint16_t, kStitchValues> CStitchGridCtrl::Values() const {
@@ -87,39 +85,6 @@ std::array<std::uint16_t, kStitchValues> CStitchGridCtrl::Values() const {
         }
     }
     return values;
-}
-
-void CStitchGridCtrl::contextMenuEvent(QContextMenuEvent* event) {
-    const int row = currentRow();
-    if (row < 0) {
-        return;
-    }
-    event->accept();
-    int value = 0;
-    if (DoCalculator(u"Stitch"_qs, 0, kStitchMaximum, &value, false)) {
-        SetRowValues(row, value);
-    }
-}
-
-void CStitchGridCtrl::OnItemChanged(QTableWidgetItem* cell) {
-    if (m_filling) {
-        return;
-    }
-    // A refused value is reset to 0 in the cell alone.
-    m_filling = true;
-    const bool kept = KeepInRange(*cell, 0, kStitchMaximum);
-    m_filling = false;
-    if (kept && cell->column() == StitchColumn()) {
-        SetRowValues(cell->row(), cell->data(Qt::EditRole).toInt());
-    }
-}
-
-void CStitchGridCtrl::SetRowValues(int row, int value) {
-    m_filling = true;
-    for (int column = 1; column < StitchColumn(); ++column) {
-        item(row, column)->setData(Qt::EditRole, value);
-    }
-    m_filling = false;
 }
 
 }  // namespace velmar

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "flatmachine/workparams/RowValueGrid.h"
 #include "flatmachine/workparams/WorkParamValues.h"
-#include "settings/controls/CustomGrid.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
-
-class QTableWidgetItem;
 
 namespace velmar {
 
@@ -16,13 +14,13 @@ namespace velmar {
 // the background and foreground values of systems 1 to S for the right
 // direction, the same for the left, then "Stitch", which sets all of them.
 // S is the number of systems of the machine kind in the settings.
-class CStitchGridCtrl final : public CustomGrid {
+class CStitchGridCtrl final : public RowValueGrid {
 public:
     explicit CStitchGridCtrl(std::span<const std::uint16_t, kStitchValues> values,
                              QWidget* parent = nullptr);
 
     int Systems() const { return m_systems; }
-    int StitchColumn() const { return 4 * m_systems + 1; }
+    int StitchColumn() const { return RowColumn(); }
     // The table entry the cell shows; none for the row number and "Stitch".
     std::optional<std::size_t> EntryOf(int row, int column) const;
 
@@ -31,17 +29,9 @@ public:
     // systems above S are as the grid was given them.
     std::array<std::uint16_t, kStitchValues> Values() const;
 
-protected:
-    // A right click on a row asks for one value for all its value cells.
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
 private:
-    void OnItemChanged(QTableWidgetItem* cell);
-    void SetRowValues(int row, int value);
-
     std::array<std::uint16_t, kStitchValues> m_values{};
     int m_systems;
-    bool m_filling = false;
 };
 
 }  // namespace velmar

@@ -3,10 +3,10 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/workparams/EditWorkParamDlg.h"
 #include "flatmachine/workparams/WorkParamValues.h"
+#include "flatmachine/yarn/YarnStopDlg.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/Archive.h"
 #include "platform/messages/WindowMessage.h"
-#include "settings/boxes/Message.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -176,7 +176,13 @@ void CWorkParamDlg::OnEditTable(int tableType) {
 }
 
 void CWorkParamDlg::OnYarnPositions() {
-    Message(Lang(u"%1 is not available yet."_qs).arg(Lang(u"Yarn Positions Setting"_qs)));
+    TakeOwnerValues();
+    CYarnStopDlg dialog(std::span(m_workParam.lastTable).first<kYarnStopEntries>());
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    GiveOwnerValues();
+    SetModified();
 }
 
 void CWorkParamDlg::OnDefault() {

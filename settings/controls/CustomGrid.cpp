@@ -3,6 +3,7 @@
 #include "settings/controls/PropertyDisplay.h"
 #include "settings/controls/PropertyItemDelegate.h"
 #include "settings/controls/PropertyItems.h"
+#include "settings/store/SettingsStore.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +11,10 @@
 #include <optional>
 
 namespace {
+
+const QString kColumnWidths = QStringLiteral("ColumnWidths");
+// Wider than any screen: a stored width beyond it is not the user's.
+constexpr int kWidestColumn = 4000;
 
 std::optional<prefsmith::GridMove> moveOf(int key) {
     switch (key) {
@@ -73,6 +78,26 @@ int CustomGrid::insertRowBefore(int before) {
     const int row = before >= 0 && before < rowCount() ? before : rowCount();
     insertRow(row);
     return row;
+}
+
+void CustomGrid::loadLayout(const QString& name) {
+    const QStringList widths =
+        prefsmith::readSectionString(name, kColumnWidths).split(u',', Qt::SkipEmptyParts);
+    for (int column = 0; column < columnCount() && column < widths.size(); ++column) {
+        bool isNumber = false;
+        const int width = widths[column].toInt(&isNumber);
+        if (isNumber && width > 0 && width <= kWidestColumn) {
+            setColumnWidth(column, width);
+        }
+    }
+}
+
+void CustomGrid::saveLayout(const QString& name) const {
+    QStringList widths;
+    for (int column = 0; column < columnCount(); ++column) {
+        widths.append(QString::number(columnWidth(column)));
+    }
+    prefsmith::writeSectionString(name, kColumnWidths, widths.join(u','));
 }
 
 void CustomGrid::keyPressEvent(QKeyEvent* event) {

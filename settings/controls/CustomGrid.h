@@ -28,6 +28,10 @@ public:
     // Inserts an empty row before `before`, or at the end when there is no
     // such row; gives the new row's number.
     int insertRowBefore(int before);
+    // The column widths the user left, kept in the profile under
+    // "Settings\<name>"; a width that is no sensible number is passed over.
+    void loadLayout(const QString& name);
+    void saveLayout(const QString& name) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

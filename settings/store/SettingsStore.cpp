@@ -34,11 +34,13 @@ const Entry* findKey(std::span<const Entry> table, int key) {
 // back the base it found.
 class GroupBase {
 public:
-    explicit GroupBase(const SettingsGroup& group) : m_saved(g_workspace->GetRegistryBase()) {
-        if (group.registryName.isNull()) {
+    explicit GroupBase(const SettingsGroup& group) : GroupBase(group.registryName) {}
+    // "Settings" for a null name, else "Settings\<name>".
+    explicit GroupBase(QStringView registryName) : m_saved(g_workspace->GetRegistryBase()) {
+        if (registryName.isNull()) {
             SetSettingsRegistry(nullptr);
         } else {
-            SetSettingsRegistry(group.registryName.toString());
+            SetSettingsRegistry(registryName.toString());
         }
     }
     ~GroupBase() { g_workspace->SetRegistryBase(m_saved); }
@@ -137,6 +139,22 @@ void writeString(const SettingsGroup& group, int key, const QString& value) {
     }
     const GroupBase base(group);
     g_workspace->WriteString(keyName(group, key), value);
+}
+
+QString readSectionString(const QString& section, const QString& name) {
+    if (g_workspace == nullptr) {
+        return {};
+    }
+    const GroupBase base(section);
+    return g_workspace->GetString(name, {});
+}
+
+void writeSectionString(const QString& section, const QString& name, const QString& value) {
+    if (g_workspace == nullptr) {
+        return;
+    }
+    const GroupBase base(section);
+    g_workspace->WriteString(name, value);
 }
 
 bool readPair(const SettingsGroup& group, int key, QString& name, int& value) {

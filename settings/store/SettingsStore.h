@@ -18,6 +18,11 @@ VEK_EXPORT int readInt(const SettingsGroup& group, int key);
 VEK_EXPORT void writeInt(const SettingsGroup& group, int key, int value);
 VEK_EXPORT QString readString(const SettingsGroup& group, int key);
 VEK_EXPORT void writeString(const SettingsGroup& group, int key, const QString& value);
+// A string of the profile's "Settings\<section>" outside the groups' tables,
+// such as a grid's layout; empty when there is none.
+VEK_EXPORT QString readSectionString(const QString& section, const QString& name);
+VEK_EXPORT void writeSectionString(const QString& section, const QString& name,
+                                   const QString& value);
 // The key's name and integer value; false, with `value` untouched, for a key
 // without a name.
 VEK_EXPORT bool readPair(const SettingsGroup& group, int key, QString& name, int& value);

@@ -1,0 +1,103 @@
+// Flat Machine > "Auto Copy Density", "Display Yarn Stop" and "Yarn Split".
+
+#include "flatmachine/CanvasCells.h"
+#include "flatmachine/FuncLineItems.h"
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/yarn/DensityCopy.h"
+#include "flatmachine/yarn/YarnSplitDlg.h"
+#include "flatmachine/yarn/YarnStopDisplay.h"
+
+#include "language/LanguageHelper.h"
+#include "settings/boxes/Message.h"
+
+namespace velmar {
+namespace {
+
+constexpr int kDensityIndicator = 8;
+
+QString PositionFaultText(int carrier) {
+    return CLanguageHelper::GetLangString(u"yarn(%d) position err."_qs)
+        .replace(u"%d"_qs, QString::number(carrier));
+}
+
+}  // namespace
+
+bool CVelmarType::ExecuteCopyDensity(CommandHost& host) {
+    std::array<const stitchbed::CanvasInfoTag*, 1> canvas{};
+    if (FindReadableCanvases(*this, std::array{stitchbed::kViewTypeFuncLine}, canvas) !=
+        CanvasLookup::Readable) {
+        return false;
+    }
+    QImage copy = canvas[0]->pBitmap->copy();
+    if (copy.isNull()) {
+        return false;
+    }
+    CopyDensity(copy);
+    host.PasteBitmap({.bitmap = std::move(copy),
+                      .viewType = stitchbed::kViewTypeFuncLine.toString(),
+                      .embed = 1,
+                      .pasteMode = 0,
+                      .point = {0, 0}});
+    host.SelectFuncIndicator(kDensityIndicator);
+    host.SetModified();
+    return true;
+}
+
+bool CVelmarType::ExecuteDisplayYarnStop(CommandHost& host) {
+    constexpr std::array kCanvases{stitchbed::kViewTypeFuncLine, kViewTypeKnit};
+    std::array<const stitchbed::CanvasInfoTag*, kCanvases.size()> canvases{};
+    if (FindReadableCanvases(*this, kCanvases, canvases) != CanvasLookup::Readable) {
+        return false;
+    }
+    YarnStopOutcome outcome = TraceYarnStops(*canvases[1]->pBitmap, *canvases[0]->pBitmap,
+                                             std::span(m_yarnPos).first<kYarnStopCarriers>());
+    if (const auto* fault = std::get_if<YarnStopFault>(&outcome)) {
+        if (*fault == YarnStopFault::KnitMode) {
+            Message(u"knitmode err."_qs);
+        }
+        return false;
+    }
+    if (const auto* fault = std::get_if<YarnPositionFault>(&outcome)) {
+        Message(PositionFaultText(fault->carrier));
+        return false;
+    }
+    YarnStopMarks& marks = std::get<YarnStopMarks>(outcome);
+    host.PasteBitmap({.bitmap = std::move(marks.knitRows),
+                      .viewType = kViewTypeKnit.toString(),
+                      .embed = 1,
+                      .pasteMode = 0,
+                      .point = {0, marks.top}});
+    host.PasteFuncBitmap(std::make_unique<QImage>(std::move(marks.directions)),
+                         {.typeId = funcline::kYarnDirection.typeId,
+                          .subIndex = funcline::kYarnDirection.subIndex,
+                          .row = marks.top});
+    host.SetModified();
+    return true;
+}
+
+std::unique_ptr<QImage> CVelmarType::ExecuteYarnSplit(CommandHost& host, platform::Rect& range) {
+    constexpr funcline::ItemId kCarrier{15, 1};
+    stitchbed::CanvasInfoTag* canvas = nullptr;
+    if (!GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()) ||
+        CellBitmap(*canvas) == nullptr) {
+        return nullptr;
+    }
+    const QImage& funcLine = *canvas->pBitmap;
+    range = canvas->rcData;
+    host.GetRangeRect(stitchbed::kViewTypeFuncLine.toString(), range);
+    range = range.normalized();
+    if (range.height() == 0) {
+        return nullptr;
+    }
+    const stitchbed::FuncLineItem* item = funcline::FindItem(*canvas, kCarrier);
+    const int column = item != nullptr ? item->rcColumn.left : -1;
+    YarnSplitMap split = CollectSplitCarriers(funcLine, column, range.top, range.bottom);
+    CYarnSplitDlg dialog(split);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    QImage second = SplitCarrierColumn(funcLine, column, range.top, range.bottom, split);
+    return second.isNull() ? nullptr : std::make_unique<QImage>(std::move(second));
+}
+
+}  // namespace velmar
