@@ -62,10 +62,9 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 23> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 22> kNotYetAvailable{
     command::YarnConfigure,
     command::YarnStartPosition,
-    command::UserMicro,
     command::BackIntarsia,
     command::YarnSplit,
     command::CraftBill,
@@ -119,6 +118,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteSavePatFile();
         case command::LoadWorkParameter:
             return ExecuteLoadWorkParameter();
+        case command::UserMicro:
+            return ExecuteUserMicro(mainWindow);
         case command::UserMicroForeground:
             return ExecuteUserMicroColor(mainWindow, true);
         case command::UserMicroOutbound:
