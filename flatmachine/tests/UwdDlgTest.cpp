@@ -107,6 +107,27 @@ TEST_F(UserMicroDialog, OkStoresTheBytesUpToTheLastOneSet) {
     EXPECT_EQ(m_machine->UserMicros().size(), 2 * kItemBytes + row * kRowBytes + 64 + column + 1);
 }
 
+TEST_F(UserMicroDialog, TwoClicksFillAValueRangeARightClickCancelsIt) {
+    CUwdDlg& dialog = Open();
+    dialog.SetCurrentColor(1);
+    ClickValue(dialog, 2, 5);
+    ClickValue(dialog, 7, 1);
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(dialog.Pages().Value(0, row, 2), row >= 1 && row <= 5 ? 1 : 0) << row;
+    }
+    EXPECT_EQ(dialog.Pages().Value(0, 1, 7), 0) << "the first click's column only";
+
+    ClickValue(dialog, 3, 0);
+    velmartest::mouse(dialog.ValueArea(), QEvent::MouseMove, dialog.ValueRect(3, 4).center());
+    QMouseEvent right(QEvent::MouseButtonPress, dialog.ValueRect(3, 4).center(),
+                      dialog.ValueArea().mapToGlobal(dialog.ValueRect(3, 4).center()),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog.ValueArea(), &right);
+    ClickValue(dialog, 3, 4);
+    EXPECT_EQ(dialog.Pages().Value(0, 0, 3), 0);
+    EXPECT_EQ(dialog.Pages().Value(0, 4, 3), 0) << "that click began a new range";
+}
+
 TEST_F(UserMicroDialog, CancelKeepsTheMachinesUserMicros) {
     m_machine->ResizeUwd(std::vector<std::uint8_t>{5, 0, 6});
     CUwdDlg& dialog = Open();
