@@ -128,6 +128,21 @@ TEST_F(UserMicroDialog, TwoClicksFillAValueRangeARightClickCancelsIt) {
     EXPECT_EQ(dialog.Pages().Value(0, 4, 3), 0) << "that click began a new range";
 }
 
+TEST_F(UserMicroDialog, TheIconSettingSizesTheGrid) {
+    const struct {
+        int iconMode, rows, cell;
+    } cases[] = {{.iconMode = 0, .rows = 14, .cell = 28}, {.iconMode = 1, .rows = 10, .cell = 36}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.iconMode);
+        SetMainParameters(MainIconMode, test.iconMode);
+        CUwdDlg dialog(*m_machine, nullptr);
+        EXPECT_EQ(dialog.VisibleRows(), test.rows);
+        EXPECT_EQ(dialog.CellSize(), test.cell);
+        EXPECT_EQ(dialog.CellRect(0, 0),
+                  QRect(2 + test.cell, (test.rows - 1) * test.cell, test.cell, test.cell));
+    }
+}
+
 TEST_F(UserMicroDialog, CancelKeepsTheMachinesUserMicros) {
     m_machine->ResizeUwd(std::vector<std::uint8_t>{5, 0, 6});
     CUwdDlg& dialog = Open();
