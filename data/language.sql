@@ -1689,3 +1689,13 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Split''s Yarn', 'Split''s Yarn', '分纱'),
     (0, 'Yarn 1', 'Yarn 1', '纱嘴1'),
     (0, 'Yarn 2', 'Yarn 2', '纱嘴2');
+
+-- The user-micro editor and its page-number dialog.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, '%d - ', '%d - ', '%d - '),
+    (0, 'Next Page', 'Next Page', '下一页'),
+    (0, 'Assign Page', 'Assign Page', '指定页'),
+    (0, 'Page No', 'Page No', '页号'),
+    (0, 'please input page no', 'please input page no', '请输入页号'),
+    (0, 'UWD Files', 'UWD Files', 'UWD 文件'),
+    (0, '%1 could not be read.', '%1 could not be read.', '无法读取 %1。');

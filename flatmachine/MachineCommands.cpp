@@ -63,9 +63,8 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 18> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 17> kNotYetAvailable{
     command::YarnStartPosition,
-    command::UserMicro,
     command::BackIntarsia,
     command::CraftBill,
     command::ShapeSetting,
@@ -115,6 +114,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteSavePatFile();
         case command::LoadWorkParameter:
             return ExecuteLoadWorkParameter();
+        case command::UserMicro:
+            return ExecuteUserMicro(mainWindow);
         case command::UserMicroForeground:
             return ExecuteUserMicroColor(mainWindow, true);
         case command::UserMicroOutbound:

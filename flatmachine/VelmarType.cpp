@@ -1,5 +1,7 @@
 #include "flatmachine/VelmarType.h"
 
+#include "flatmachine/usermicro/UwdDlg.h"
+
 #include "language/LanguageHelper.h"
 #include "platform/database/UserDatabase.h"
 #include "platform/folders/Folders.h"
@@ -65,6 +67,7 @@ CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
 
 CVelmarType::~CVelmarType() {
     delete m_pInfoDialog.data();
+    delete m_pUwdDialog.data();
     m_pConnection = nullptr;
 }
 

@@ -31,6 +31,7 @@
 namespace velmar {
 
 struct KnitRows;
+class CUwdDlg;
 struct CntFileSetBytes;
 class CActionView;
 enum class CntImportStatus;
@@ -239,6 +240,13 @@ public:
     bool ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
                           std::unique_ptr<QImage>& oldItemColumn,
                           std::unique_ptr<QImage>& newItemColumn, int& startRow);
+    // User Micro: the user-micro editor over the main window, made on the
+    // first call and kept until this object goes, given the user micros on
+    // every call.
+    bool ExecuteUserMicro(QWidget* mainWindow);
+    // The colour picked in the main window's colour bar, for the user-micro
+    // editor while there is one.
+    void SetCurrentColor(std::uint8_t color) override;
     // The user-micro data zeroed at its length, or replaced by `data`.
     void ResizeUwd();
     void ResizeUwd(std::span<const std::uint8_t> data);
@@ -469,6 +477,7 @@ private:
     FuncLineTables m_funcTables;
     std::unique_ptr<QMenu> m_machineMenu;
     QPointer<QWidget> m_pInfoDialog;
+    QPointer<CUwdDlg> m_pUwdDialog;
     std::vector<compile::tagBuoyancyLineArea> m_buoyancyAreas;
     std::vector<compile::tagGlovesChainStep> m_glovesChain;
     std::vector<std::uint8_t> m_rowDirections;

@@ -8,7 +8,6 @@
 namespace tarvex {
 namespace {
 
-using stitchbed::FuncLineChoice;
 using stitchbed::FuncLineItem;
 
 bool Matches(const FuncLineItem& item, QPoint cell) {
@@ -17,23 +16,6 @@ bool Matches(const FuncLineItem& item, QPoint cell) {
                point.y() >= item.rcColumn.top && point.y() < item.rcColumn.bottom;
     };
     return holds(cell) || holds(cell + QPoint(1, 0)) || holds(cell - QPoint(1, 0));
-}
-
-// Where the two values of a sub-menu entry go, by the owner mode the machine
-// gives: the owner value into the line before or into this one.
-std::vector<FuncLineWrite> SubMenuWrites(const FuncLineChoice& choice, int ownerValue, int mode) {
-    const auto value = static_cast<std::uint8_t>(choice.value);
-    const auto owner = static_cast<std::uint8_t>(ownerValue);
-    switch (mode) {
-        case -1:
-            return {{choice.group, value}};
-        case 0:
-            return {{choice.group - 1, owner}, {choice.group, value}};
-        case 1:
-            return {{choice.group, owner}, {choice.group + 1, value}};
-        default:
-            return {};
-    }
 }
 
 }  // namespace
@@ -70,48 +52,6 @@ std::optional<int> FuncLineTargetColumn(std::span<const FuncLineItem> items, int
         return std::nullopt;
     }
     return items[static_cast<std::size_t>(target)].rcColumn.left;
-}
-
-std::optional<FuncLineCommandResult> ResolveFuncLineCommand(std::uint32_t id,
-                                                            const QString& typeName,
-                                                            stitchbed::CStitchbedType& machine,
-                                                            const AskFuncLineValue& ask) {
-    const std::optional<FuncLineChoice> choice = stitchbed::DecodeFuncLineChoice(id);
-    if (!choice) {
-        return std::nullopt;
-    }
-    FuncLineCommandResult result{.writes = {}, .value = choice->value};
-    switch (choice->kind) {
-        case FuncLineChoice::Kind::Range: {
-            QString caption;
-            int minimum = 0;
-            int maximum = 0;
-            if (machine.GetFuncLineCaption(typeName, choice->group, choice->entry, caption, minimum,
-                                           maximum) == 0) {
-                return result;
-            }
-            const std::optional<int> typed = ask(caption, minimum, maximum);
-            if (!typed) {
-                return std::nullopt;
-            }
-            result.value = *typed;
-            result.writes = {{choice->group, static_cast<std::uint8_t>(*typed)}};
-            return result;
-        }
-        case FuncLineChoice::Kind::Option:
-            result.writes = {{choice->group, static_cast<std::uint8_t>(choice->value)}};
-            return result;
-        case FuncLineChoice::Kind::SubMenuValue: {
-            int ownerValue = 0;
-            int mode = 0;
-            if (machine.GetFuncOwnerId(typeName, choice->group, choice->entry, ownerValue, mode) !=
-                0) {
-                result.writes = SubMenuWrites(*choice, ownerValue, mode);
-            }
-            return result;
-        }
-    }
-    return result;
 }
 
 std::vector<int> StepFuncTypeEntries(std::span<const FuncLineItem> items, QPoint cell,

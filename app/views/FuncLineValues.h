@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machinebase/MachineRecords.h"
+#include "machinebase/funclines/FuncLineCommand.h"
 
 #include <QPoint>
 #include <QString>
@@ -33,35 +34,10 @@ std::vector<int> FuncLineItemsAt(std::span<const stitchbed::FuncLineItem> items,
 std::optional<int> FuncLineTargetColumn(std::span<const stitchbed::FuncLineItem> items,
                                         int selected, int offset);
 
-// One value a menu command writes: into the item `offset` places after the
-// first of the clicked type.
-struct FuncLineWrite {
-    int offset = 0;
-    std::uint8_t value = 0;
-    bool operator==(const FuncLineWrite&) const = default;
-};
-
-// What a chosen command of the value menu comes to.
-struct FuncLineCommandResult {
-    // The values in the order they are written, each one undoable step.
-    std::vector<FuncLineWrite> writes;
-    // The value the colour palette then selects, so that the user can draw
-    // more of it.
-    int value = 0;
-};
-
-// Asks the user for a value of `caption` from `minimum` to `maximum`; none
-// when the user cancelled.
-using AskFuncLineValue =
-    std::function<std::optional<int>(const QString& caption, int minimum, int maximum)>;
-
-// What the command `id` of the value menu of type `typeName` writes, asking
-// `machine` for the ranges and the owner values of its sub-menus. None for
-// an id outside the menu and when the user cancelled the value entry.
-std::optional<FuncLineCommandResult> ResolveFuncLineCommand(std::uint32_t id,
-                                                            const QString& typeName,
-                                                            stitchbed::CStitchbedType& machine,
-                                                            const AskFuncLineValue& ask);
+using stitchbed::AskFuncLineValue;
+using stitchbed::FuncLineCommandResult;
+using stitchbed::FuncLineWrite;
+using stitchbed::ResolveFuncLineCommand;
 
 // The indicator entry the type keys move to from the items matched at the
 // top-left visible cell: the next type, never past the last item's, or the

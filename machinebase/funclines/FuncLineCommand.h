@@ -2,13 +2,19 @@
 
 #include "platform/support/Export.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 // The command ids of a function-line value menu: the machine type numbers
 // the menu's entries so that the function-line view can tell from the id
 // alone which function line of the clicked type receives which value.
 namespace stitchbed {
+
+class CStitchbedType;
 
 // The id the main program passes for the first entry; the ids of a menu run
 // from one below it to kFuncLineMenuLast.
@@ -40,5 +46,35 @@ struct FuncLineChoice {
 // decodes to one choice; nothing for an id outside the menu's range.
 VEK_EXPORT std::optional<FuncLineChoice> DecodeFuncLineChoice(
     std::uint32_t id, std::uint32_t base = kFuncLineMenuBase);
+
+// One value a menu command writes: into the item `offset` places after the
+// first of the clicked type.
+struct FuncLineWrite {
+    int offset = 0;
+    std::uint8_t value = 0;
+    bool operator==(const FuncLineWrite&) const = default;
+};
+
+// What a chosen command of the value menu comes to.
+struct FuncLineCommandResult {
+    // The values in the order they are written, each one undoable step.
+    std::vector<FuncLineWrite> writes;
+    // The value the colour palette then selects, so that the user can draw
+    // more of it.
+    int value = 0;
+};
+
+// Asks the user for a value of `caption` from `minimum` to `maximum`; none
+// when the user cancelled.
+using AskFuncLineValue =
+    std::function<std::optional<int>(const QString& caption, int minimum, int maximum)>;
+
+// What the command `id` of the value menu of type `typeName` writes, asking
+// `machine` for the ranges and the owner values of its sub-menus. None for
+// an id outside the menu and when the user cancelled the value entry.
+VEK_EXPORT std::optional<FuncLineCommandResult> ResolveFuncLineCommand(std::uint32_t id,
+                                                                       const QString& typeName,
+                                                                       CStitchbedType& machine,
+                                                                       const AskFuncLineValue& ask);
 
 }  // namespace stitchbed
