@@ -284,6 +284,17 @@ TEST_F(PasteTool, CopyModeOneLeavesTheCellsOfOtherColoursAsTheyWere) {
     }
 }
 
+TEST_F(PasteTool, TheIndexesOfAnEightBitBitmapAreCodesWhateverColoursItCarries) {
+    QImage codes(2, 1, QImage::Format_Indexed8);
+    codes.setColorCount(256);
+    codes.fill(3);
+    m_tool.Initilize(m_view, codes, 2, 1, 5, false);
+    ASSERT_NE(m_tool.GetMainPicture(), nullptr);
+    EXPECT_EQ(m_tool.GetMainPicture()->GetPicture().pixel(0, 0), kItemColors[3]);
+    m_tool.DropAt(m_view, {4, 4});
+    EXPECT_EQ(cells().pixelIndex(5, 4), 3);
+}
+
 TEST_F(PasteTool, AContextRequestKeepsThePasteAndCancellingGivesTheToolBack) {
     m_tool.Initilize(m_view, filled({2, 2}, 1), 2, 2, 5, false);
     m_tool.OnCancel(m_view, TestEditView::at(1, 1));

@@ -6,6 +6,7 @@
 #include "drawing/objects/DrawRange.h"
 #include "drawing/undo/CanvasActions.h"
 #include "drawing/undo/ObjectActions.h"
+#include "utility/bitmap/BitmapConvert.h"
 
 #include <new>
 
@@ -36,6 +37,17 @@ QList<QRgb> paletteOf(const EditView& view) {
     return canvas != nullptr ? canvas->colorTable() : QList<QRgb>{};
 }
 
+// The indexes of an 8-bit bitmap are colour codes, whatever colours it
+// carries: they show as the view shows them.
+QImage withPalette(const QImage& bitmap, const QList<QRgb>& palette) {
+    if (bitmap.format() != QImage::Format_Indexed8 || palette.isEmpty()) {
+        return bitmap;
+    }
+    QImage codes = bitmap;
+    SetPalette(codes, palette);
+    return codes;
+}
+
 platform::Rect shifted(const platform::Rect& rect, QPoint by) {
     return {rect.left + by.x(), rect.top + by.y(), rect.right + by.x(), rect.bottom + by.y()};
 }
@@ -47,9 +59,10 @@ CPasteTool::CPasteTool() : CSketchkit(kShapePaste) {}
 std::unique_ptr<CDrawMatrixImage> CPasteTool::makePicture(EditView& view, EditView& shownIn,
                                                           const QImage& bitmap, QSize size,
                                                           bool ignoreCopyMode) {
-    auto picture =
-        std::make_unique<CDrawMatrixImage>(platform::Rect{0, 0, size.width(), size.height()},
-                                           QSize(0, 0), bitmap, paletteOf(shownIn), std::nullopt);
+    const QList<QRgb> palette = paletteOf(shownIn);
+    auto picture = std::make_unique<CDrawMatrixImage>(
+        platform::Rect{0, 0, size.width(), size.height()}, QSize(0, 0),
+        withPalette(bitmap, palette), palette, std::nullopt);
     InitObject(picture.get(), view.GetDrawObjProp());
     picture->ApplyColorMask(shownIn, ignoreCopyMode);
     return picture;
@@ -106,7 +119,7 @@ void CPasteTool::Initilize(EditView& view, const QImage& bitmap, EditView* funcL
     // The function-line picture takes the pasting view's colours too.
     auto funcLine = std::make_unique<CDrawMatrixImage>(
         platform::Rect{0, 0, funcLineBitmap.width(), funcLineBitmap.height()}, QSize(0, 0),
-        funcLineBitmap, paletteOf(view), std::nullopt);
+        withPalette(funcLineBitmap, paletteOf(view)), paletteOf(view), std::nullopt);
     InitObject(funcLine.get(), view.GetDrawObjProp());
     funcLine->ApplyColorMask(*funcLineView, false);
     m_pMainPicture = main.get();
