@@ -6,16 +6,20 @@
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestEditView.h"
 #include "drawing/tools/PasteTool.h"
+#include "drawing/view/DroppedPicture.h"
 #include "drawing/view/NetworkView.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/tests/BoxTexts.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/TextCanvas.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +223,72 @@ TEST_F(ClipboardPaste, ObjectsCopyAndPasteFurtherOffEachTime) {
     EXPECT_EQ(m_view.GetSelection().front()->GetCellSize(), rect->GetCellSize());
     EXPECT_EQ(m_view.GetPasteCount(), 1);
     EXPECT_EQ(m_document.GetObjects().size(), 2U);
+}
+
+TEST(DroppedPicture, TheEffectFollowsTheKeysOverTheCanvas) {
+    using Qt::ControlModifier;
+    using Qt::ShiftModifier;
+    EXPECT_EQ(sketchkit::DropEffect({}, true), Qt::MoveAction);
+    EXPECT_EQ(sketchkit::DropEffect(ControlModifier, true), Qt::CopyAction);
+    EXPECT_EQ(sketchkit::DropEffect(ShiftModifier, true), Qt::MoveAction);
+    EXPECT_EQ(sketchkit::DropEffect(ControlModifier | ShiftModifier, true), Qt::IgnoreAction);
+    EXPECT_EQ(sketchkit::DropEffect({}, false), Qt::IgnoreAction);
+}
+
+TEST(DroppedPicture, ImageDataAndLocalImageFilesWithinTheBoundsAreTaken) {
+    const QString folder = vektest::scratchFolder();
+    QImage small(3, 2, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(folder + u"/small.png"_qs));
+    ASSERT_TRUE(QImage(sketchkit::kLongestDroppedSide + 1, 1, QImage::Format_Mono)
+                    .save(folder + u"/wide.png"_qs));
+    vektest::writeFile(folder + u"/notes.txt"_qs, "no picture");
+    const auto urls = [&](std::initializer_list<const char16_t*> names) {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> list;
+        for (const char16_t* name : names) {
+            list.append(QUrl::fromLocalFile(folder + u'/' + QString::fromUtf16(name)));
+        }
+        data->setUrls(list);
+        return data;
+    };
+
+    QMimeData image;
+    image.setImageData(small);
+    EXPECT_EQ(sketchkit::DroppedPicture(image).size(), QSize(3, 2));
+    EXPECT_EQ(sketchkit::DroppedPicture(*urls({u"notes.txt", u"small.png"})).size(), QSize(3, 2));
+    EXPECT_TRUE(sketchkit::DroppedPicture(*urls({u"wide.png"})).isNull());
+    EXPECT_FALSE(sketchkit::CarriesPicture(*urls({u"notes.txt", u"missing.png"})));
+    QMimeData text;
+    text.setText(u"small.png"_qs);
+    EXPECT_TRUE(sketchkit::DroppedPicture(text).isNull());
+}
+
+TEST_F(ClipboardPaste, APictureDroppedOnTheCanvasBecomesAnObjectThereUnlessCtrlShift) {
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(kItemColors[3]);
+    QMimeData data;
+    data.setImageData(picture);
+    const auto drop = [&](Qt::KeyboardModifiers keys) {
+        const QPointF at = m_view.DocToClient(QPoint(5, 3));
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              keys);
+        QCoreApplication::sendEvent(m_view.viewport(), &enter);
+        QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(m_view.viewport(), &dropped);
+    };
+    drop(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(m_document.GetObjects().empty());
+    EXPECT_FALSE(m_document.IsModified());
+
+    drop(Qt::ControlModifier);
+    ASSERT_EQ(m_document.GetObjects().size(), 1U);
+    const auto* dropped =
+        dynamic_cast<const CDrawMatrixImage*>(m_document.GetObjects().front().get());
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->GetPosition(), (Rect{5, 3, 7, 5}));
+    EXPECT_EQ(dropped->GetPicture().pixel(0, 0), kItemColors[3]);
+    EXPECT_TRUE(m_document.IsModified());
 }
 
 // The paste tool over plain edit views.

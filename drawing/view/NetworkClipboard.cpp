@@ -3,9 +3,11 @@
 
 #include "drawing/app/ClipboardData.h"
 #include "drawing/app/SketchkitApp.h"
+#include "drawing/objects/DrawMatrixImage.h"
 #include "drawing/objects/DrawRange.h"
 #include "drawing/tools/PasteTool.h"
 #include "drawing/undo/ObjectActions.h"
+#include "drawing/view/DroppedPicture.h"
 #include "drawing/view/NetworkView.h"
 #include "drawing/view/ObjectCommands.h"
 #include "platform/archive/Archive.h"
@@ -15,14 +17,19 @@
 #include "utility/bitmap/PixelFormat.h"
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
 
 namespace sketchkit {
 namespace {
 
 // Do "paste".
 constexpr int kPasteActionType = 61474;
+// "Add an object".
+constexpr int kAddObjectType = 61450;
 
 bool copiesCells() {
     return GetDrawParameters(DrawSingleCopy) != 0;
@@ -305,6 +312,117 @@ void CNetworkView::DoPaste(const QImage& bitmap, QPoint cell, bool embedNow, boo
 
 void CNetworkView::StartFloatingPaste(const QImage& bitmap, QPoint hotSpot) {
     DoPaste(bitmap, hotSpot, false, false);
+}
+
+void CNetworkView::dragEnterEvent(QDragEnterEvent* event) {
+    m_dragPicture = DroppedPicture(*event->mimeData());
+    if (m_dragPicture.isNull()) {
+        event->ignore();
+        return;
+    }
+    const float zoom = GetZoomRatio();
+    m_dragSize = QSize(static_cast<int>(static_cast<float>(m_dragPicture.width()) * zoom),
+                       static_cast<int>(static_cast<float>(m_dragPicture.height()) * zoom));
+    event->setDropAction(dragOver(event->position().toPoint(), event->modifiers()));
+    event->accept();
+}
+
+void CNetworkView::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_dragPicture.isNull()) {
+        event->ignore();
+        return;
+    }
+    const Qt::DropAction effect = dragOver(event->position().toPoint(), event->modifiers());
+    event->setDropAction(effect);
+    if (effect == Qt::IgnoreAction) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+void CNetworkView::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
+    hideDropFocus();
+    m_dragPicture = QImage();
+}
+
+// The canvas and the dragged picture are compared in client pixels, so that
+// every zoom admits a drop over any part of the canvas.
+Qt::DropAction CNetworkView::dragOver(QPoint client, Qt::KeyboardModifiers keys) {
+    const QSize cells = PageCells();
+    const QRect canvas(DocToClient(QPoint(0, 0)),
+                       DocToClient(QPoint(cells.width(), cells.height())) - QPoint(1, 1));
+    const Qt::DropAction effect = DropEffect(keys, QRect(client, m_dragSize).intersects(canvas));
+    if (client == m_dragPoint && effect == m_prevDropEffect) {
+        return effect;
+    }
+    hideDropFocus();
+    m_prevDropEffect = effect;
+    if (effect != Qt::IgnoreAction) {
+        m_dragPoint = client;
+        viewport()->update(QRect(m_dragPoint, m_dragSize).adjusted(-1, -1, 1, 1));
+    }
+    return effect;
+}
+
+void CNetworkView::hideDropFocus() {
+    if (m_prevDropEffect != Qt::IgnoreAction) {
+        viewport()->update(QRect(m_dragPoint, m_dragSize).adjusted(-1, -1, 1, 1));
+    }
+    m_prevDropEffect = Qt::IgnoreAction;
+}
+
+void CNetworkView::drawDropFocus(QPainter& painter) const {
+    if (m_prevDropEffect == Qt::IgnoreAction) {
+        return;
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(m_dragPoint, m_dragSize).adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+void CNetworkView::dropEvent(QDropEvent* event) {
+    const Qt::DropAction effect = dragOver(event->position().toPoint(), event->modifiers());
+    hideDropFocus();
+    const QImage picture = std::exchange(m_dragPicture, QImage());
+    if (effect == Qt::IgnoreAction || picture.isNull()) {
+        event->ignore();
+        return;
+    }
+    OnUpdateObjects(nullptr, UpdateHint::Objects, nullptr);
+    ClearSelection();
+    PastePicture(picture, ClientToDoc(event->position().toPoint()));
+    if (CDrawDoc* document = GetDocument()) {
+        document->SetModifiedFlag(true);
+        document->UpdateAllViews(nullptr, UpdateHint::Redraw);
+    }
+    event->setDropAction(effect);
+    event->accept();
+}
+
+void CNetworkView::PastePicture(const QImage& picture, QPoint cell) {
+    CDrawDoc* document = GetDocument();
+    const QImage* canvas = document != nullptr ? document->GetCanvas(m_nPage) : nullptr;
+    if (canvas == nullptr || !document->GetEnabledDraw()) {
+        return;
+    }
+    const QImage cells = toCanvas(picture, canvas->colorTable());
+    if (cells.isNull()) {
+        return;
+    }
+    if (CanCancel()) {
+        EditCancel(false);
+    }
+    const platform::Rect place{cell.x(), cell.y(), cell.x() + cells.width(),
+                               cell.y() + cells.height()};
+    ActionFinish(false, false);
+    StartAction(std::make_unique<CAddAction>(
+        *this, kAddObjectType,
+        std::make_unique<CDrawMatrixImage>(place, QSize(0, 0), cells, canvas->colorTable(),
+                                           std::nullopt)));
 }
 
 }  // namespace sketchkit

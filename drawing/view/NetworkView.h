@@ -309,6 +309,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Takes the focus; true when the pointer is over the cells.
     bool CursorInView();
+    // Pictures dropped on the view: image data and image files, shown by a
+    // focus rectangle while they are dragged over the canvas.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     std::vector<QImage> m_tipIcons;
 
@@ -332,6 +338,13 @@ private:
     // The tool's pictures held at `cell`.
     void holdAt(CPasteTool& tool, QPoint cell);
     CDrawRange* rangeObject() const;
+    // The drop's effect at `client`, where the focus rectangle then shows.
+    Qt::DropAction dragOver(QPoint client, Qt::KeyboardModifiers keys);
+    void hideDropFocus();
+    void drawDropFocus(QPainter& painter) const;
+    // `picture`, reduced to the canvas colours, added as an object at
+    // `cell`; the edit stays pending until the next one is finished.
+    void PastePicture(const QImage& picture, QPoint cell);
     // The page canvas's cells under the range, in its format; null without.
     QImage rangeCells() const;
     void OnDraw(QPainter& painter, const QRect& client);
@@ -367,6 +380,12 @@ private:
     int m_nPasteCount = 0;
     QPoint m_ptReference{-1, -1};
     QPoint m_ptCopyFillOffset{-1, -1};
+    // The picture being dragged over the view, its size in client pixels,
+    // and where its focus rectangle shows (none while the effect is none).
+    QImage m_dragPicture;
+    QSize m_dragSize;
+    QPoint m_dragPoint;
+    Qt::DropAction m_prevDropEffect = Qt::IgnoreAction;
     QRgb m_smallGridColor;
     QRgb m_bigGridColor;
     bool m_bGrid = true;
