@@ -311,7 +311,8 @@ protected:
     TestDocument m_document;
     TestEditView m_view{m_document};
     TestEditView m_funcView{m_document, 1};
-    CPasteTool m_tool;
+    // The registered tool, which the views' tool dispatch reaches.
+    CPasteTool& m_tool = dynamic_cast<CPasteTool&>(*sketchkit::FindTool(sketchkit::kShapePaste));
 };
 
 TEST_F(PasteTool, ShiftMovesSidewaysCtrlUpAndDownAndTheFuncLinePictureOnlyVertically) {
@@ -375,6 +376,22 @@ TEST_F(PasteTool, AContextRequestKeepsThePasteAndCancellingGivesTheToolBack) {
     EXPECT_EQ(m_tool.GetMainPicture(), nullptr);
     EXPECT_EQ(cells(), before);
     EXPECT_FALSE(m_tool.CancelAction(m_view, true));
+}
+
+TEST_F(PasteTool, AnotherToolChosenDuringAPasteStaysChosen) {
+    struct RecordingView : TestEditView {
+        using TestEditView::TestEditView;
+        void SetSketchkitId(std::uint32_t id) override { givenBack.push_back(id); }
+        std::vector<std::uint32_t> givenBack;
+    };
+    RecordingView view(m_document);
+    m_tool.Initilize(view, filled({2, 2}, 1), 2, 2, 5, false);
+    ASSERT_TRUE(m_tool.CanCancel(view));
+    view.SetSketchkit(sketchkit::kShapeRect, false, false, false);
+    EXPECT_FALSE(m_tool.CanCancel(view));
+    EXPECT_EQ(m_tool.GetMainPicture(), nullptr);
+    EXPECT_TRUE(view.givenBack.empty());
+    EXPECT_EQ(CSketchkit::CurrentShape(), sketchkit::kShapeRect);
 }
 
 TEST_F(PasteTool, WithTheOriginAtTheBottomTheGrabPointIsTheTopRowOnTheScreen) {

@@ -240,13 +240,20 @@ void CPasteTool::OnEditProperties(EditView& /*view*/) {}
 // The state is let go before the previous tool comes back, since choosing it
 // may cancel the current tool again.
 bool CPasteTool::CancelAction(EditView& view, bool /*all*/) {
+    if (!Abandon(view)) {
+        return false;
+    }
+    view.SetSketchkitId(m_previousTool);
+    return true;
+}
+
+bool CPasteTool::Abandon(EditView& view) {
     if (!isPasting(view)) {
         return false;
     }
     view.ActionCancel();
     forget();
     SetActiveView(nullptr);
-    view.SetSketchkitId(m_previousTool);
     return true;
 }
 

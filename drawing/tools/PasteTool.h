@@ -58,7 +58,11 @@ public:
     // A context request neither ends the paste nor changes the tool.
     void OnCancel(EditView& view, QPoint point) override;
     void OnEditProperties(EditView& view) override;
+    // Cancels the paste and gives the view back the tool chosen before it.
     bool CancelAction(EditView& view, bool all) override;
+    // Cancels the paste for a tool the user chose meanwhile, which stays
+    // chosen; false without a paste.
+    bool Abandon(EditView& view);
     void FinishAction(EditView& view) override;
     bool CanCancel(EditView& view) override;
 
