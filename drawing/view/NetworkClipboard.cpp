@@ -132,7 +132,9 @@ void CNetworkView::OnEditCopy() {
     if (copiesCells()) {
         const CDrawRange* range = rangeObject();
         copied->setData(native, WriteRangeClip(m_ptReference, *range));
-        copied->setImageData(range->BuildRangeImage());
+        if (const QImage cells = range->BuildRangeImage(); !cells.isNull()) {
+            copied->setImageData(cells);
+        }
     } else {
         copied->setData(native, WriteObjectClip(GetSelection()));
     }
