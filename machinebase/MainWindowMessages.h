@@ -32,6 +32,9 @@ inline constexpr int WM_PASTE_CANVAS = 3036;
 inline constexpr int WM_SELECT_FUNC_INDICATOR = 3037;
 // wParam: const BitmapPasteTag*.
 inline constexpr int WM_PASTE_BITMAP = 3041;
+// The active pattern view applies the machine's standard template; no
+// parameters.
+inline constexpr int WM_TEMPLATE_STANDARD = 3050;
 // wParam: std::unique_ptr<QImage>*, handed over: the receiver takes the
 // bitmap whatever it does with it. lParam: const FuncLinePasteTag*.
 inline constexpr int WM_PASTE_FUNC_BITMAP = 3052;

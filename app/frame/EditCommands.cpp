@@ -6,6 +6,8 @@
 #include "drawing/view/RangeCommands.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QList>
 
 #include <array>
 
@@ -58,6 +60,29 @@ constexpr std::array<CopyColourCommand, 3> kCopyColourCommands{{
     {32893, CopyColour::AllButCurrent},
 }};
 
+// Cut, Copy and Paste with their keys.
+struct ClipboardCommand {
+    std::uint32_t id;
+    void (sketchkit::CNetworkView::*run)();
+    bool (sketchkit::CNetworkView::*enabled)() const;
+    QList<QKeySequence> keys;
+};
+
+const std::array<ClipboardCommand, 3>& clipboardCommands() {
+    static const std::array<ClipboardCommand, 3> commands{{
+        {57635, &CPicView::OnEditCut, &CPicView::CanEditCopy, {QKeySequence(Qt::CTRL | Qt::Key_X)}},
+        {57634,
+         &CPicView::OnEditCopy,
+         &CPicView::CanEditCopy,
+         {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {57637,
+         &CPicView::OnEditPaste,
+         &CPicView::CanEditPaste,
+         {QKeySequence(Qt::CTRL | Qt::Key_V)}},
+    }};
+    return commands;
+}
+
 // The view's colour panels.
 constexpr std::uint32_t kColorSelect = 32908;
 constexpr std::uint32_t kColorShield = 34116;
@@ -69,6 +94,15 @@ EditCommands::EditCommands(Host host, QObject* parent) : QObject(parent), m_host
         connect(m_host.action(command.id), &QAction::triggered, this, [this, run = command.run] {
             if (CPicView* view = m_host.activeView()) {
                 run(*view);
+            }
+            refresh();
+        });
+    }
+    for (const ClipboardCommand& command : clipboardCommands()) {
+        m_host.action(command.id)->setShortcuts(command.keys);
+        connect(m_host.action(command.id), &QAction::triggered, this, [this, run = command.run] {
+            if (CPicView* view = m_host.activeView()) {
+                (view->*run)();
             }
             refresh();
         });
@@ -105,6 +139,9 @@ void EditCommands::refresh() {
     CPicView* view = m_host.activeView();
     for (const ObjectCommand& command : kObjectCommands) {
         m_host.action(command.id)->setEnabled(view != nullptr && command.enabled(*view));
+    }
+    for (const ClipboardCommand& command : clipboardCommands()) {
+        m_host.action(command.id)->setEnabled(view != nullptr && (view->*command.enabled)());
     }
     for (const CopyColourCommand& command : kCopyColourCommands) {
         const sketchkit::CopyColourState state =

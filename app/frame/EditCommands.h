@@ -15,7 +15,7 @@ class CPicView;
 // alignment, same and whole sizes, stacking order, and Properties, which
 // opens the current tool's options; the cell range's Select commands (all,
 // the cells in use, the selected colours); the copy-colour modes, checked by the
-// document's mode, and the view's colour panels. Each is enabled while the
+// document's mode; Cut, Copy and Paste; and the view's colour panels. Each is enabled while the
 // view allows it and does nothing without a view.
 class EditCommands : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "app/views/PicView.h"
 #include "drawing/view/RangeCommands.h"
 #include "platform/messages/WindowMessage.h"
+#include "settings/boxes/Message.h"
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@ namespace {
 using stitchbed::BitmapInfoTag;
 
 constexpr QStringView kActiveViewType = u"VIEW_TYPE_INVALID";
+// The drawing tool "Move".
+constexpr std::uint32_t kMoveTool = 40100;
 
 template <typename T>
 T& pointee(std::uintptr_t parameter) {
@@ -49,7 +52,11 @@ bool PluginMessages::handle(platform::WindowMessage& message) {
                                        pointee<const stitchbed::FuncLinePasteTag>(l));
             break;
         case stitchbed::WM_EXPAND_KNIT:
-            result = OnExpandKnit(pointee<std::list<BitmapInfoTag>>(w));
+            result = OnExpandKnit(pointee<std::list<BitmapInfoTag>>(w), message.lParam());
+            break;
+        case stitchbed::WM_TEMPLATE_STANDARD:
+            // Answered; the pattern view's standard template comes with its
+            // template commands.
             break;
         case stitchbed::WM_GET_RANGE_RECT:
             result = OnGetRangeRect(pointee<const QString>(w), pointee<platform::Rect>(l));
@@ -122,12 +129,12 @@ std::intptr_t PluginMessages::OnSetModified() {
     return 0;
 }
 
-// Both paste kinds place the cells at once: placing them by hand comes with
-// the paste tool.
+// With the embed flag the cells land at the point at once; without it they
+// float with the pointer, held at the point's cell, until the user clicks.
 std::intptr_t PluginMessages::OnPasteBitmap(const stitchbed::BitmapPasteTag& paste) {
     CPicView* view = paste.bitmap.isNull() ? nullptr : viewOfType(paste.viewType);
     if (view != nullptr) {
-        view->DoPaste(paste.bitmap, paste.point);
+        view->DoPaste(paste.bitmap, paste.point, paste.embed != 0, paste.pasteMode != 0);
     }
     return 0;
 }
@@ -154,7 +161,7 @@ std::intptr_t PluginMessages::OnPasteFuncBitmap(std::unique_ptr<QImage> bitmap,
     return 0;
 }
 
-std::intptr_t PluginMessages::OnExpandKnit(std::list<BitmapInfoTag>& bitmaps) {
+std::intptr_t PluginMessages::OnExpandKnit(std::list<BitmapInfoTag>& bitmaps, std::intptr_t ask) {
     std::vector<std::shared_ptr<QImage>> taken;
     for (BitmapInfoTag& entry : bitmaps) {
         taken.push_back(std::move(entry.pBitmap));
@@ -186,6 +193,11 @@ std::intptr_t PluginMessages::OnExpandKnit(std::list<BitmapInfoTag>& bitmaps) {
     }
     if (!pages.empty()) {
         active->DoExpandKnit(pages);
+    }
+    if (ask != 0 &&
+        MessageOkCancel(u"program will save expand pattern where expanded"_qs, active)) {
+        document->SetEnabledDraw(false);
+        m_frame.SelectToolById(kMoveTool);
     }
     return 0;
 }

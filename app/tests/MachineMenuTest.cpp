@@ -286,6 +286,41 @@ TEST_F(PluginMessagesTest, ABitmapIsPastedAtItsPointAndAFuncBitmapAtItsItemsColu
     EXPECT_EQ(Cell(func, item.rcColumn.left, 6), 9);
 }
 
+TEST_F(PluginMessagesTest, ABitmapWithoutTheEmbedFlagFloatsUntilTheClick) {
+    CPicView& knit = View(m_knit);
+    const stitchbed::BitmapPasteTag paste{
+        .bitmap = Cells(2, 2, 7), .viewType = m_knit, .embed = 0, .pasteMode = 1, .point = {0, 0}};
+    Send(stitchbed::WM_PASTE_BITMAP, &paste);
+    EXPECT_EQ(Cell(knit, 3, 4), 0) << "nothing lands before the click";
+    EXPECT_TRUE(knit.CanCancel());
+
+    const QPoint client = knit.DocToClient(QPoint(3, 4));
+    knit.OnToolMouseMove(0, client);
+    knit.OnToolLButtonDown(sketchkit::EditView::kLeftButton, client);
+    knit.OnToolLButtonUp(0, client);
+    EXPECT_EQ(Cell(knit, 3, 4), 7);
+    EXPECT_EQ(Cell(knit, 4, 5), 7);
+    EXPECT_FALSE(knit.CanCancel());
+    knit.EditUndo(1);
+    EXPECT_EQ(Cell(knit, 3, 4), 0);
+}
+
+TEST_F(PluginMessagesTest, AnExpansionThatAsksTurnsDrawingOffOnOk) {
+    for (const platform::BoxAnswer answer :
+         {platform::BoxAnswer::Cancel, platform::BoxAnswer::Ok}) {
+        std::list<stitchbed::BitmapInfoTag> list{
+            {.pBitmap = std::make_shared<QImage>(Cells(1, 1, 4)),
+             .strViewType = m_knit,
+             .nKind = 2,
+             .rcPlace = {}}};
+        vektest::presenter().scriptAnswer(answer);
+        Send(stitchbed::WM_EXPAND_KNIT, &list,
+             reinterpret_cast<void*>(stitchbed::kAskToSaveExpanded));
+        EXPECT_EQ(Document().GetEnabledDraw(), answer != platform::BoxAnswer::Ok);
+    }
+    EXPECT_EQ(m_frame.GetSelectedToolId(), 40100u);
+}
+
 TEST_F(PluginMessagesTest, HandedOverBitmapsAreTakenAlsoWithoutADocument) {
     CloseAll();
     auto bitmap = std::make_unique<QImage>(Cells(1, 1, 9));

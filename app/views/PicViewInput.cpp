@@ -51,6 +51,7 @@ int CPicView::ViewToolAt(const QRect& client, QPoint point) {
 void CPicView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         StopBlink();
+        SetReferenceCell(ClientToDoc(event->position().toPoint()));
     } else if (event->button() == Qt::MiddleButton) {
         toggleZoom();
     }

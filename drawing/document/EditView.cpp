@@ -2,6 +2,7 @@
 
 #include "drawing/app/SketchkitApp.h"
 #include "drawing/document/DrawDoc.h"
+#include "drawing/tools/PasteTool.h"
 #include "drawing/tools/Sketchkit.h"
 #include "drawing/undo/CanvasActions.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -286,6 +287,10 @@ void EditView::SetSketchkit(int shape, bool keepTool, bool hideRange, bool embed
     if (shape == CSketchkit::CurrentShape() && keepTool == CSketchkit::KeepTool() &&
         embed == CSketchkit::EmbedNewObjects()) {
         return;
+    }
+    // Giving back the tool from before a paste would undo the choice made.
+    if (auto* paste = dynamic_cast<CPasteTool*>(FindTool(CSketchkit::CurrentShape()))) {
+        paste->Abandon(paste->GetActiveView() != nullptr ? *paste->GetActiveView() : *this);
     }
     EditCancel(false);
     CSketchkit::SetCurrentShape(shape);

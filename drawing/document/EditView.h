@@ -54,6 +54,8 @@ public:
     virtual void TakeFocus() = 0;
     // Set in the function-line view, whose strokes run down one column.
     virtual bool IsFuncView() const { return false; }
+    // Row 0 is at the top.
+    virtual bool OriginIsTop() { return true; }
     // The drawing properties of the document; the defaults without one.
     DrawObjPropTag GetDrawObjProp() const;
 

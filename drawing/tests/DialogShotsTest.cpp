@@ -33,7 +33,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -172,6 +174,41 @@ TEST_F(DialogShots, DISABLED_TheRangeOutlineAtEachZoom) {
         view.viewport()->grab().save(
             u"/tmp/dialog-shots/range-zoom%1.png"_qs.arg(static_cast<int>(zoom)));
     }
+}
+
+// Not a check either: a copied range floating at the pointer and the focus
+// rectangle of a picture dragged over the view, as PNG files under
+// /tmp/dialog-shots/.
+TEST_F(DialogShots, DISABLED_AFloatingPasteAndADropFocus) {
+    QDir().mkpath(u"/tmp/dialog-shots"_qs);
+    drawtest::TestDocument document;
+    QImage& canvas = *document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {40, 30}).pBitmap;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            canvas.setPixel(x, y, static_cast<uint>((x / 3 + y / 2) % 5));
+        }
+    }
+    sketchkit::CNetworkView view;
+    view.SetDocument(&document);
+    view.SetPageIndex(0);
+    view.resize(240, 200);
+    view.show();
+    view.OnInitialUpdate();
+    view.SetZoom(5.0F);
+    QImage solid = canvas.copy(0, 0, 6, 4);
+    solid.fill(1);
+    view.DoPaste(solid, QPoint(0, 0), false, false);
+    view.OnToolMouseMove(0, view.DocToClient(QPoint(20, 15)));
+    QCoreApplication::processEvents();
+    view.viewport()->grab().save(u"/tmp/dialog-shots/floating-paste.png"_qs);
+    view.EditCancel(false);
+
+    QMimeData data;
+    data.setImageData(canvas.copy(0, 0, 8, 5));
+    QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view.viewport(), &enter);
+    QCoreApplication::processEvents();
+    view.viewport()->grab().save(u"/tmp/dialog-shots/drop-focus.png"_qs);
 }
 
 // Not a check either: the pickers with their pop-ups open, the hatch well

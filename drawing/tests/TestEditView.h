@@ -77,6 +77,7 @@ public:
         shapeChanges.emplace_back(oldShape, newShape);
     }
     bool IsFuncView() const override { return funcView; }
+    bool OriginIsTop() override { return originAtTop; }
     // Mirrors about column `mirrorAxis`, when set.
     bool GetSymmetryPoint(QPoint& cell) const override {
         if (!mirrorAxis) {
@@ -125,6 +126,7 @@ public:
     QRect clientRect{0, 0, 400, 300};
     Qt::CursorShape cursorShape = Qt::ArrowCursor;
     bool funcView = false;
+    bool originAtTop = true;
     int focused = 0;
     int pasteCount = 0;
     int embeddedPastes = 0;

@@ -1,6 +1,7 @@
 #include "drawing/tools/Sketchkit.h"
 
 #include "drawing/properties/PropertiesSheet.h"
+#include "drawing/tools/PasteTool.h"
 #include "drawing/tools/PointTools.h"
 #include "drawing/tools/RectRangeTool.h"
 #include "drawing/tools/RectTool.h"
@@ -65,6 +66,8 @@ std::unique_ptr<CSketchkit> makeTool(int shape) {
             return std::make_unique<CRectTool>(shape);
         case kShapeRange:
             return std::make_unique<CRectRangeTool>();
+        case kShapePaste:
+            return std::make_unique<CPasteTool>();
         case kShapeText: {
             auto text = std::make_unique<CTextTool>();
             text->SetTextPrompt(AskForText);

@@ -78,6 +78,7 @@ CNetworkView::CNetworkView(QWidget* parent)
               .rgb()),
       m_nHintScale(GetHintParameters(HintScale)),
       m_szBigGrid(GetMainParameters(MainBigGrid), GetMainParameters(MainBigGrid)) {
+    setAcceptDrops(true);
     // Every pixel is painted, so Qt need not clear the viewport first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
@@ -473,6 +474,7 @@ void CNetworkView::paintEvent(QPaintEvent* event) {
                                   std::min(kBandHeight, exposed.bottom() + 1 - top)));
         }
     }
+    drawDropFocus(painter);
 }
 
 bool CNetworkView::showsAttachImage() const {

@@ -7,6 +7,7 @@
 #include "drawing/view/CellPainter.h"
 #include "drawing/view/FrameBuffer.h"
 #include "drawing/zoom/ZoomView.h"
+#include "machinebase/MachineRecords.h"
 #include "machinebase/SplitParam.h"
 #include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
@@ -21,6 +22,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,8 +32,16 @@ class QPrinter;
 
 namespace sketchkit {
 
+class CDrawRange;
+class CPasteTool;
 class CSelectColorDlg;
 class CShieldColorDlg;
+
+// The cell of a pasted picture of `size` that the pointer holds, by Draw
+// "PastePoint": 1 first column, last row; 2 last column, first row; 3 last
+// column, last row; 4 middle column (the left of two), first row; 5 middle
+// column, last row; any other the first cell.
+VEK_EXPORT QPoint PasteGrabPoint(int pastePoint, QSize size);
 
 // The grid view of one canvas of a drawing document: the canvas cell by cell
 // at the zoom, with the grid, the data rectangle's edges, the cross that
@@ -186,6 +197,54 @@ public:
     // Places `bitmap`'s cells with their top-left corner at `cell` of the
     // page at once, as one undoable paste.
     void DoPaste(const QImage& bitmap, QPoint cell);
+
+    // Clipboard. Draw "SingleCopy" chooses at each call what copy and paste
+    // work on: the page's range and its cells, or (0) the selected objects.
+    // The clipboard carries the library's own data and, for a range, an
+    // image of its cells for other programs.
+    void OnEditCopy();
+    // A copy, then the selected objects are deleted.
+    void OnEditCut();
+    // Cells float with the pointer at the "PastePoint" cell until the next
+    // click; objects are added at once, each paste further off.
+    void OnEditPaste();
+    // The range's cells as an image alone, for other programs.
+    void OnCopyToClipboard();
+    bool CanEditCopy() const;
+    // The library's own data, or with "SingleCopy" exactly 1 an image of
+    // another program, while no edit runs.
+    bool CanEditPaste() const;
+    // The clipboard's cells as an 8-bit canvas with the page canvas's
+    // colours; other images are reduced to them (nearest colour). Null when
+    // nothing can be pasted; damaged data of the library's own is named in a
+    // message box.
+    QImage GetClipBitmap();
+    // The clipboard's cells handed to SetFillImage; false without any.
+    bool CreateFillImage();
+    // The cells of the page's range handed to SetFillImage.
+    void CreateFillImageByRange();
+    std::vector<std::unique_ptr<CDrawObj>> PasteNative(const QMimeData& data) override;
+    // The cell the user clicked last, written with a copy of a range.
+    void SetReferenceCell(QPoint cell) { m_ptReference = cell; }
+    QPoint GetReferenceCell() const { return m_ptReference; }
+    // Where the reference cell lay in the range last read from the
+    // clipboard; (-1, -1) for none.
+    QPoint GetCopyFillOffset() const { return m_ptCopyFillOffset; }
+    void InitCopyFillOffset() { m_ptCopyFillOffset = {-1, -1}; }
+
+    // Floating pastes: the paste tool carries the pictures with the cell
+    // `cell` of the main picture under the pointer until the next click.
+    // The range's cells, held where the range tool left the grab point.
+    void DoPaste(const CDrawRange& range);
+    // Pictures for several views of the document (see CPasteTool).
+    void DoPaste(const std::list<stitchbed::BitmapInfoTag>& pictures, QPoint cell);
+    // A picture with a function-line picture that moves only up and down.
+    void DoPaste(const QImage& bitmap, EditView* funcLineView, const QImage& funcLineBitmap,
+                 QPoint cell);
+    // One picture; with `embedNow` its top-left cell lands on `cell` and it
+    // becomes cells at once. With `ignoreCopyMode` every colour is pasted.
+    void DoPaste(const QImage& bitmap, QPoint cell, bool embedNow, bool ignoreCopyMode);
+    void StartFloatingPaste(const QImage& bitmap, QPoint hotSpot) override;
     // Row and column edits of the click tool: the pattern view appends a
     // record per changed page; the grid view changes nothing.
     virtual void ModifyRowCol(QPoint cell, int shape, std::vector<ViewBitmapTag>& pages);
@@ -198,8 +257,8 @@ public:
     // False when the printer cannot start.
     bool Print(QPrinter& printer);
 
-    // Row 0 is at the top; big-grid rows are then counted from the top.
-    virtual bool OriginIsTop();
+    // Big-grid rows are counted from the top while row 0 is there.
+    bool OriginIsTop() override;
 
     // The view's "Select Color" and "Shield Color" panels, made on first use
     // with the colour items of the page's type, and shown.
@@ -222,6 +281,8 @@ public:
 protected:
     // Composes the attach image again; the base has none.
     virtual void UpdateAttachView();
+    // Takes cells for the fill copy; the base has no fill copy.
+    virtual void SetFillImage(const QImage& bitmap);
     // Fills m_tipIcons (icon n for colour index n); false when the view has
     // no tip icons, and cells are then never drawn as icons.
     virtual bool LoadTipIconList();
@@ -248,6 +309,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Takes the focus; true when the pointer is over the cells.
     bool CursorInView();
+    // Pictures dropped on the view: image data and image files, shown by a
+    // focus rectangle while they are dragged over the canvas.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     std::vector<QImage> m_tipIcons;
 
@@ -265,6 +332,21 @@ private:
     bool colourPanelShown() const;
     // The cells of `pages` as one undoable step of `type`.
     void PlaceCells(int type, const std::vector<ViewBitmapTag>& pages);
+    // The paste tool made current, the edit running cancelled; null without
+    // a document that may be drawn on.
+    CPasteTool* startPasteTool();
+    // The tool's pictures held at `cell`.
+    void holdAt(CPasteTool& tool, QPoint cell);
+    CDrawRange* rangeObject() const;
+    // The drop's effect at `client`, where the focus rectangle then shows.
+    Qt::DropAction dragOver(QPoint client, Qt::KeyboardModifiers keys);
+    void hideDropFocus();
+    void drawDropFocus(QPainter& painter) const;
+    // `picture`, reduced to the canvas colours, added as an object at
+    // `cell`; the edit stays pending until the next one is finished.
+    void PastePicture(const QImage& picture, QPoint cell);
+    // The page canvas's cells under the range, in its format; null without.
+    QImage rangeCells() const;
     void OnDraw(QPainter& painter, const QRect& client);
     ShownCells shownCells(const CDrawDoc& document) const;
     // The `visible` cells of the picture with the page's objects drawn over
@@ -296,6 +378,14 @@ private:
     QPointer<CDrawDoc> m_pDocument;
     const void* m_pActionTarget = nullptr;
     int m_nPasteCount = 0;
+    QPoint m_ptReference{-1, -1};
+    QPoint m_ptCopyFillOffset{-1, -1};
+    // The picture being dragged over the view, its size in client pixels,
+    // and where its focus rectangle shows (none while the effect is none).
+    QImage m_dragPicture;
+    QSize m_dragSize;
+    QPoint m_dragPoint;
+    Qt::DropAction m_prevDropEffect = Qt::IgnoreAction;
     QRgb m_smallGridColor;
     QRgb m_bigGridColor;
     bool m_bGrid = true;
