@@ -148,6 +148,22 @@ TEST_F(ClipboardPaste, ACopiedRangeFloatsUntilTheClickAndIsOneUndoStep) {
     EXPECT_EQ(textOfCanvas(cells()), textOfCanvas(after));
 }
 
+TEST_F(ClipboardPaste, CutCopiesTheRangeThenClearsItsCellsAsOneStep) {
+    SetDrawParameters(DrawSingleCopy, 1);
+    selectRange({1, 1, 4, 3});
+    const QImage before = cells().copy();
+    m_view.OnEditCut();
+    EXPECT_EQ(m_view.GetClipBitmap().size(), QSize(3, 2));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const bool cut = x >= 1 && x < 4 && y >= 1 && y < 3;
+            EXPECT_EQ(cells().pixelIndex(x, y), cut ? 0 : before.pixelIndex(x, y)) << x << "," << y;
+        }
+    }
+    m_view.EditUndo(1);
+    EXPECT_EQ(textOfCanvas(cells()), textOfCanvas(before));
+}
+
 TEST_F(ClipboardPaste, TheCopyFillOffsetComesFromTheReferenceCell) {
     SetDrawParameters(DrawSingleCopy, 1);
     selectRange({2, 2, 5, 4});

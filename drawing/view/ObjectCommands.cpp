@@ -4,6 +4,7 @@
 #include "drawing/document/EditView.h"
 #include "drawing/objects/DrawText.h"
 #include "drawing/pickers/ArrowStyles.h"
+#include "drawing/undo/CanvasActions.h"
 #include "drawing/undo/ObjectActions.h"
 #include "platform/journal/Journal.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -373,9 +374,26 @@ void SetCharFormat(EditView& view, const CharFormat& format) {
 
 void OnEditClear(EditView& view) {
     CDrawDoc* document = view.GetDocument();
+    if (document == nullptr || !document->GetEnabledDraw()) {
+        return;
+    }
+    if (GetDrawParameters(DrawSingleCopy) != 0) {
+        // Cells: the range's cells become code 0, as one step.
+        const CDrawObj* range =
+            document->GetRangeObject(view.GetPageIndex(), view.GetAttachIndex());
+        if (range == nullptr) {
+            return;
+        }
+        cancelToolEdit(view);
+        const platform::Rect cells = range->GetRect().normalized();
+        if (start(view, u"OnEditClear", __LINE__,
+                  [&] { return std::make_unique<CClearAction>(view, kDeleteType, cells); })) {
+            view.ActionFinish(false, false);
+        }
+        return;
+    }
     const ObjectRefs selection = view.GetSelection();
-    if (document == nullptr || !document->GetEnabledDraw() || selection.empty() ||
-        GetDrawParameters(DrawSingleCopy) != 0) {
+    if (selection.empty()) {
         return;
     }
     cancelToolEdit(view);

@@ -82,7 +82,8 @@ VEK_EXPORT void OnRightArrow(EditView& view, int commandId);
 // cancelled first.
 VEK_EXPORT void SetCharFormat(EditView& view, const CharFormat& format);
 
-// Deletes the selected objects, while the document lets the user draw.
+// Deletes the selected objects, or with cells copied (Draw key "SingleCopy")
+// clears the cells of the page's range, while the document lets the user draw.
 VEK_EXPORT void OnEditClear(EditView& view);
 // Turns the document's topmost object a quarter about its centre. It is a
 // look at the object, not an edit: nothing goes to the undo list.
