@@ -9,9 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
 #include <typeinfo>
 
 namespace {
+
+// The class an object was made as.
+std::type_index DynamicType(const sketchkit::CDrawObj& object) {
+    return typeid(object);
+}
 
 using platform::ArchiveError;
 using platform::ArchiveReader;
@@ -94,12 +101,12 @@ TEST_F(ClipboardData, TheObjectFormTagsEachClassOnceAndReadsBackItsObjects) {
 
     const auto objects = sketchkit::ReadObjectClip(data, &m_document);
     ASSERT_EQ(objects.size(), 4U);
-    EXPECT_EQ(typeid(*objects[0]), typeid(CDrawRect));
+    EXPECT_EQ(DynamicType(*objects[0]), std::type_index(typeid(CDrawRect)));
     EXPECT_EQ(static_cast<const CDrawRect&>(*objects[0]).GetKind(), CDrawRect::kEllipse);
     EXPECT_EQ(objects[0]->GetRect(), ellipse.GetRect());
-    EXPECT_EQ(typeid(*objects[1]), typeid(CDrawText));
+    EXPECT_EQ(DynamicType(*objects[1]), std::type_index(typeid(CDrawText)));
     // The second rectangle refers to its class by index 1.
-    EXPECT_EQ(typeid(*objects[2]), typeid(CDrawRect));
+    EXPECT_EQ(DynamicType(*objects[2]), std::type_index(typeid(CDrawRect)));
     EXPECT_EQ(objects[2]->GetRect(), square.GetRect());
     EXPECT_EQ(static_cast<const CDrawPoly&>(*objects[3]).GetPointCount(), 2);
 }

@@ -102,7 +102,8 @@ TEST_F(ExpandKnitInTheEditor, TheMicroBecomesTheRowsOfItsItemAndOneUndoBringsThe
     ASSERT_EQ(KnitRows(), kDrawnRows);
 
     ASSERT_NO_FATAL_FAILURE(ExpandKnit());
-    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
+    // The expanded pattern is placed, then the editor offers to keep it as it is.
+    EXPECT_EQ(BoxTexts(), QStringList{u"program will save expand pattern where expanded"_qs});
     EXPECT_EQ(KnitRows(), kDrawnRows + 3);
     EXPECT_EQ(Knit(kMicroRow, kMicroNeedle), kJersey) << "the micro's first UWD row";
     EXPECT_EQ(Knit(kMicroRow, 0), kJersey) << "the row's own stitches on its first row";
