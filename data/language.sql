@@ -1633,6 +1633,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Smooth Move', 'Smooth Move', '微移'),
     (0, 'Data', 'Data', '数据'),
     (0, 'Select Data', 'Select Data', '选择数据'),
+    (0, 'Clipboard', 'Clipboard', '剪贴板'),
     (0, 'The clipboard data ends too soon.', 'The clipboard data ends too soon.', '剪贴板数据不完整。'),
     (0, 'The clipboard data has an unexpected format.', 'The clipboard data has an unexpected format.', '剪贴板数据格式错误。'),
     (0, 'program will save expand pattern where expanded', 'program will save expand pattern where expanded', '程序将在展开处保存展开的花型');

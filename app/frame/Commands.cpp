@@ -51,6 +51,7 @@ constexpr std::array kCommands = std::to_array<FrameCommand>({
     {34105, u"Reset Middle Line", u"Reset Middle Line", u""},
     {34092, u"Modify Canvas Size", u"Modify Canvas Size", u""},
     {32916, u"File", u"File", u""},
+    {32917, u"Clipboard", u"Clipboard", u""},
     {32908, u"Color &Select", u"Color Select", u"color-select"},
     {34116, u"Color Shield", u"Color Shield", u"color-shield"},
     {34091, u"Color Find", u"Color Find", u"color-find"},

@@ -780,7 +780,9 @@ void MainFrame::createViewCommands() {
           std::uint32_t{command::ModifyCanvasSize}}) {
         edit->addAction(action(id));
     }
-    edit->addMenu(u"Copy To"_qs)->addAction(action(ViewCommands::kCopyToFile));
+    QMenu* copyTo = edit->addMenu(u"Copy To"_qs);
+    copyTo->addAction(action(ViewCommands::kCopyToFile));
+    copyTo->addAction(action(ViewCommands::kCopyToClipboard));
     for (QMenu* menu : {view, edit}) {
         connect(menu, &QMenu::aboutToShow, m_viewCommands, &ViewCommands::refresh);
     }

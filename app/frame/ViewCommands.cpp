@@ -57,6 +57,7 @@ ViewCommands::ViewCommands(Host host, QWidget& window, CountKeyEntry::Clock cloc
     addViewCommand(kColorPicker, &CPicView::OnColorPicker, {});
     addViewCommand(kResetMiddleLine, &CPicView::OnResetMiddleLine, {});
     addViewCommand(kCopyToFile, &CPicView::OnCopyToFile, {});
+    addViewCommand(kCopyToClipboard, &CPicView::OnCopyToClipboard, {});
     addCommand(kNextTab, {Qt::Key_F3}, [this] {
         if (CPicView* view = m_host.activeView(); view != nullptr && view->GetTarvexDoc()) {
             view->GetTarvexDoc()->ActivateNextTab();

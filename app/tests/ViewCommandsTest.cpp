@@ -2,9 +2,12 @@
 #include "app/frame/ViewCommands.h"
 #include "app/tests/EditorWindowTest.h"
 #include "app/tests/FlatMachinePattern.h"
+#include "drawing/view/RangeCommands.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace tarvex {
 namespace {
@@ -64,6 +67,16 @@ TEST_F(ViewCommandsTest, FunctionKeysGoToTheMachineAndSwitchesFlipTheirSettings)
     const int function = GetMainParameters(MainFunction);
     showFuncView->trigger();
     EXPECT_EQ(GetMainParameters(MainFunction), function != 0 ? 0 : 1);
+}
+
+TEST_F(ViewCommandsTest, CopyToClipboardPutsTheRangesCellsThere) {
+    NewPencilPattern(1);
+    DrawAcross({{1, 1}, {2, 1}, {3, 1}});
+    sketchkit::SelectRange(ActiveView(), {1, 1, 4, 2});
+    QGuiApplication::clipboard()->clear();
+    m_frame.action(ViewCommands::kCopyToClipboard)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(3, 1));
+    QGuiApplication::clipboard()->clear();
 }
 
 }  // namespace
