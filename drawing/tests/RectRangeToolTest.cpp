@@ -89,6 +89,16 @@ TEST_F(RectRangeTool, ARangeFollowsThePointerAndStaysOnThePageCanvas) {
     EXPECT_EQ(range()->GetRect(), (Rect{2, 2, 10, 6}));
 }
 
+TEST_F(RectRangeTool, ARangeDrawnUpAndLeftHasANegativeSize) {
+    SetMainParameters(MainSelectionMode, 1);
+    press(5, 4);
+    move(2, 1, kLeft);
+    QSize size;
+    view.GetDrawSize(size);
+    EXPECT_EQ(size, QSize(-4, -4));
+    EXPECT_EQ(range()->GetRect().normalized(), (Rect{2, 1, 6, 5}));
+}
+
 TEST_F(RectRangeTool, WithSelectionModeZeroTheReleaseOfADragKeepsTheRange) {
     SetMainParameters(MainSelectionMode, 0);
     press(1, 1);

@@ -251,8 +251,14 @@ bool CRectRangeTool::GetDrawSize(EditView& view, QSize& size) {
     if (range == nullptr || !range->IsShown()) {
         return false;
     }
-    const platform::Rect cells = range->GetRect();
-    size = QSize(static_cast<int>(cells.width()), static_cast<int>(cells.height()));
+    // Drawn up or to the left of where it began, the range says so by sign.
+    const platform::Rect cells = range->GetRect().normalized();
+    const QPoint begun = view.ClientToDoc(m_downPoint);
+    const QPoint reached = m_lastPoint;
+    const auto width = static_cast<int>(cells.width());
+    const auto height = static_cast<int>(cells.height());
+    size =
+        QSize(reached.x() < begun.x() ? -width : width, reached.y() < begun.y() ? -height : height);
     return true;
 }
 
