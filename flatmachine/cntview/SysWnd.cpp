@@ -81,7 +81,7 @@ CSysWnd::CSysWnd(QWidget* parent) : QWidget(parent) {
         m_carriers[static_cast<std::size_t>(n)] = button;
     }
 
-    const auto lineRow = [this](const HalfControls& half) {
+    const auto lineRow = [](const HalfControls& half) {
         auto* row = new QHBoxLayout;
         row->setSpacing(1);
         row->addWidget(half.patLine);
