@@ -29,8 +29,6 @@ const SchemeFileKind kYnsFiles{
 constexpr qint64 kLargestYnsFile = 1 << 20;
 constexpr QSize kTableSize{450, 485};
 constexpr int kTableRows = YarnSetPages::kTableRows;
-// The system columns share four columns' room.
-constexpr int kSystemColumnsWidth = 4 * CTableCtrl::kNewColumnWidth;
 // A character cell 24 pixels high.
 constexpr int kCarrierFontPixels = 21;
 const std::uint32_t kCarrierBackground = prefsmith::colorRef(0, 255, 255);

@@ -16,7 +16,6 @@ constexpr int kYarnStopMaximum = 99;
 constexpr int kNumberWidth = 15;
 constexpr int kValueWidth = 28;
 constexpr int kRowValueWidth = 35;
-constexpr unsigned kNumberColours = 0;
 
 QString Lang(const QString& base) {
     return CLanguageHelper::GetLangString(base);
