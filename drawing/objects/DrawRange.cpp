@@ -102,7 +102,7 @@ void CDrawRange::Serialize(platform::ArchiveReader& archive, CDrawDoc* document)
     const std::int32_t width = archive.readI32();
     const std::int32_t height = archive.readI32();
     if (width < 0 || height < 0 ||
-        std::int64_t{width} * height * std::int64_t{sizeof(QRgb)} > archive.remaining()) {
+        std::int64_t{width} * height > archive.remaining() / std::int64_t{sizeof(QRgb)}) {
         refuse("range image larger than its record");
     }
     m_rangeImage = QImage();

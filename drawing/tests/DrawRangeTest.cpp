@@ -214,6 +214,7 @@ TEST_F(DrawRangeOutline, AnArchiveTheWriterCannotHaveMadeIsRefused) {
              Case{"phase past the cycle", {0, 8, 0, 0}},
              Case{"negative run counter", {-1, 0, 0, 0}},
              Case{"image beyond the record", {0, 0, 1000, 1000}},
+             Case{"sides whose product overflows", {0, 0, 0x7FFFFFFF, 0x7FFFFFFF}},
              Case{"negative width", {0, 0, -1, 1}},
          }) {
         platform::ArchiveWriter writer;
