@@ -18,8 +18,11 @@ std::optional<QImage> DecodePatCanvas(std::span<const std::uint8_t> file) {
         return std::nullopt;
     }
     // The first line slot holds the size words; line r starts at r line slots.
-    const std::size_t wholeLines = file.size() / lineBytes - 1;
-    const std::size_t height = std::min<std::size_t>(platform::loadLe16(file, 2), wholeLines);
+    const std::size_t lineSlots = file.size() / lineBytes;
+    if (lineSlots < 2) {
+        return std::nullopt;
+    }
+    const std::size_t height = std::min<std::size_t>(platform::loadLe16(file, 2), lineSlots - 1);
     if (height == 0 || static_cast<std::int64_t>(width * height) > stitchbed::kMaxCanvasCells) {
         return std::nullopt;
     }

@@ -307,6 +307,7 @@ TEST(PatCanvas, AShortFileGivesTheWholeLinesItHolds) {
     EXPECT_FALSE(velmar::DecodePatCanvas(PatFile(8, 10, 0, 0)));
     EXPECT_FALSE(velmar::DecodePatCanvas(Bytes{0, 0, 10, 0, 1, 1}));
     EXPECT_FALSE(velmar::DecodePatCanvas(Bytes{8, 0, 1}));
+    EXPECT_FALSE(velmar::DecodePatCanvas(Bytes{100, 0, 10, 0})) << "shorter than its size line";
 }
 
 }  // namespace
