@@ -94,7 +94,9 @@ struct Registered {
             {"PageMoveRepaint", PageMoveRepaint},
         };
         for (const int zoom : {1, 4, 16}) {
-            for (const auto& [kind, run] : kinds) {
+            for (const auto& [kind, kindRun] : kinds) {
+                // clang 14 captures no structured binding: the run gets a name of its own.
+                const ZoomedRun run = kindRun;
                 m_cases.emplace_back(
                     "PatternView/" + kind + "/zoom" + std::to_string(zoom),
                     [zoom, run](benchmark::State& state, Start start) { run(state, start, zoom); },
