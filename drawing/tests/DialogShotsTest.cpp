@@ -47,6 +47,25 @@ namespace {
 
 using DialogShots = StartedStore;
 
+// A 40 x 30 knit canvas of diagonal stripes in five colours, for the view shots.
+QImage& AddStripedCanvas(drawtest::TestDocument& document) {
+    QImage& canvas = *document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {40, 30}).pBitmap;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            canvas.setPixel(x, y, static_cast<uint>((x / 3 + y / 2) % 5));
+        }
+    }
+    return canvas;
+}
+
+void ShowFirstPage(sketchkit::CNetworkView& view, drawtest::TestDocument& document) {
+    view.SetDocument(&document);
+    view.SetPageIndex(0);
+    view.resize(240, 200);
+    view.show();
+    view.OnInitialUpdate();
+}
+
 // A range tool that moves nothing, for "Smooth Move".
 class StillRange : public sketchkit::RangeMoveTool {
 public:
@@ -152,22 +171,13 @@ TEST_F(DialogShots, DISABLED_EveryDialogInBothLanguages) {
 TEST_F(DialogShots, DISABLED_TheRangeOutlineAtEachZoom) {
     QDir().mkpath(u"/tmp/dialog-shots"_qs);
     drawtest::TestDocument document;
-    QImage& canvas = *document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {40, 30}).pBitmap;
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            canvas.setPixel(x, y, static_cast<uint>((x / 3 + y / 2) % 5));
-        }
-    }
+    AddStripedCanvas(document);
     document.Add(std::make_unique<sketchkit::CDrawRange>(platform::Rect{2, 2, 9, 7},
                                                          platform::Rect{0, 0, 40, 30}),
                  0, -1);
     SetDrawParameters(DrawSelection, 2);
     sketchkit::CNetworkView view;
-    view.SetDocument(&document);
-    view.SetPageIndex(0);
-    view.resize(240, 200);
-    view.show();
-    view.OnInitialUpdate();
+    ShowFirstPage(view, document);
     for (const float zoom : {2.0F, 5.0F, 12.0F}) {
         view.SetZoom(zoom);
         QCoreApplication::processEvents();
@@ -182,18 +192,9 @@ TEST_F(DialogShots, DISABLED_TheRangeOutlineAtEachZoom) {
 TEST_F(DialogShots, DISABLED_AFloatingPasteAndADropFocus) {
     QDir().mkpath(u"/tmp/dialog-shots"_qs);
     drawtest::TestDocument document;
-    QImage& canvas = *document.addCanvas(u"VIEW_TYPE_KNIT"_qs, {40, 30}).pBitmap;
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            canvas.setPixel(x, y, static_cast<uint>((x / 3 + y / 2) % 5));
-        }
-    }
+    QImage& canvas = AddStripedCanvas(document);
     sketchkit::CNetworkView view;
-    view.SetDocument(&document);
-    view.SetPageIndex(0);
-    view.resize(240, 200);
-    view.show();
-    view.OnInitialUpdate();
+    ShowFirstPage(view, document);
     view.SetZoom(5.0F);
     QImage solid = canvas.copy(0, 0, 6, 4);
     solid.fill(1);
