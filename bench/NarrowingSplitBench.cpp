@@ -2,6 +2,7 @@
 // fourth row holds a narrowing colour on every tenth needle (2500 rows to
 // insert, into the empty rows above it), against a memcpy of the four
 // canvases' cells.
+#include "bench/support/BlankCanvas.h"
 #include "bench/support/ColdAndWarm.h"
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/commands/NarrowingSplit.h"
@@ -27,19 +28,12 @@ constexpr int kHeight = kPatternRows + kRoomAbove;
 constexpr int kFuncColumns = 106;
 constexpr std::uint8_t kNarrowing = 20;
 
-QImage Canvas(int width) {
-    QImage canvas(width, kHeight, QImage::Format_Indexed8);
-    canvas.setColorTable(QList<QRgb>(256, 0xFF808080));
-    canvas.fill(0);
-    return canvas;
-}
-
 struct Pattern {
     Pattern()
-        : knit(Canvas(kWidth)),
-          intarsia(Canvas(kWidth)),
-          jacquard(Canvas(kWidth)),
-          funcLine(Canvas(kFuncColumns)) {
+        : knit(BlankCanvas(kWidth, kHeight)),
+          intarsia(BlankCanvas(kWidth, kHeight)),
+          jacquard(BlankCanvas(kWidth, kHeight)),
+          funcLine(BlankCanvas(kFuncColumns, kHeight)) {
         const auto carrier = static_cast<int>(compile::CCompileAssist::GetFuncOffset(15, 1));
         for (int y = kRoomAbove; y < kHeight; ++y) {
             uchar* knitCells = knit.scanLine(y);

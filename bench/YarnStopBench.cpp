@@ -1,6 +1,7 @@
 // The yarn stop display of a 2000 x 10000 pattern knitted with two carriers
 // that take turns every 50 rows, against a memcpy of the knit canvas's
 // cells: the look-ahead of each row must not grow with the rows above it.
+#include "bench/support/BlankCanvas.h"
 #include "bench/support/ColdAndWarm.h"
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/yarn/YarnStopDisplay.h"
@@ -24,15 +25,8 @@ constexpr int kFuncColumns = 106;
 constexpr int kRowsACarrier = 50;
 constexpr std::array<std::uint8_t, velmar::kYarnStopCarriers> kSides{1, 2};
 
-QImage Canvas(int width) {
-    QImage canvas(width, kRows, QImage::Format_Indexed8);
-    canvas.setColorTable(QList<QRgb>(256, 0xFF808080));
-    canvas.fill(0);
-    return canvas;
-}
-
 struct Pattern {
-    Pattern() : knit(Canvas(kWidth)), funcLine(Canvas(kFuncColumns)) {
+    Pattern() : knit(BlankCanvas(kWidth, kRows)), funcLine(BlankCanvas(kFuncColumns, kRows)) {
         const auto carrier = static_cast<int>(compile::CCompileAssist::GetFuncOffset(15, 1));
         for (int y = 0; y < kRows; ++y) {
             // A fabric that narrows and widens, so that carriers rest beside it.
