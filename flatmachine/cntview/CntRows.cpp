@@ -33,24 +33,41 @@ std::optional<QByteArray> ReadWholeFile(const QString& path) {
 
 // The bytes of the file `path` as far as they can be read: a read that
 // fails part of the way keeps what came before, so the rows read so far are
-// shown. Nothing when the file cannot be opened or is too large.
-std::optional<QByteArray> ReadUpToFault(const QString& path) {
-    constexpr qint64 kChunk = qint64{1} << 20;
+// shown. Nothing when the file cannot be opened or is too large. The pages
+// before the end page are counted chunk by chunk, while each chunk is still
+// in the cache, as CntPagesOf counts them over the whole.
+struct ReadCnt {
+    QByteArray bytes;
+    std::size_t pages = 0;
+};
+
+std::optional<ReadCnt> ReadUpToFault(const QString& path) {
+    constexpr qint64 kChunk = qint64{1} << 16;
     QFile file;
     if (platform::openRegularFile(file, path) || file.size() > kLargestCntFile) {
         return std::nullopt;
     }
-    QByteArray bytes(file.size(), Qt::Uninitialized);
+    ReadCnt cnt{.bytes = QByteArray(file.size(), Qt::Uninitialized)};
+    std::size_t next = 1;
+    bool ended = false;
     qint64 read = 0;
-    while (read < bytes.size()) {
-        const qint64 got = file.read(bytes.data() + read, std::min(kChunk, bytes.size() - read));
+    while (read < cnt.bytes.size()) {
+        const qint64 got =
+            file.read(cnt.bytes.data() + read, std::min(kChunk, cnt.bytes.size() - read));
         if (got <= 0) {
             break;
         }
         read += got;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(cnt.bytes.constData());
+        const std::span<const std::uint8_t> held(data, static_cast<std::size_t>(read));
+        for (; !ended && (next + 1) * cntfile::CntRecordBytes <= held.size(); ++next) {
+            ended = cntfile::PageIsEnd(cntfile::CntBlockAt(held, next));
+        }
     }
-    bytes.truncate(read);
-    return bytes;
+    cnt.bytes.truncate(read);
+    const std::size_t blocks = static_cast<std::size_t>(read) / cntfile::CntRecordBytes;
+    cnt.pages = ended ? next - 1 : (blocks > 0 ? blocks - 1 : 0);
+    return cnt;
 }
 
 std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
@@ -89,13 +106,15 @@ int ShownSystems(int systems) {
     return std::clamp(systems, 2, kMostSystems);
 }
 
-CntRows::CntRows(QByteArray file) : m_file(std::move(file)) {
+CntRows::CntRows(QByteArray file) : CntRows(file, cntfile::CntPagesOf(BytesOf(file))) {}
+
+CntRows::CntRows(QByteArray file, std::size_t pages) : m_file(std::move(file)) {
     const std::span<const std::uint8_t> bytes = BytesOf(m_file);
     if (bytes.size() < cntfile::CntRecordBytes) {
         return;
     }
     header = cntfile::tagPellokCntHeader::FromBytes(cntfile::CntBlockAt(bytes, 0));
-    m_count = cntfile::CntPagesOf(bytes);
+    m_count = pages;
 }
 
 cntfile::CntRecordView CntRows::Record(std::size_t index) const {
@@ -115,13 +134,22 @@ void CntRows::SetRow(std::size_t index, const cntfile::tagPellokCntPage& row) {
 }
 
 std::optional<ShownCnt> ReadShownCnt(const QString& path) {
-    const bool hcd = HasFileNameSuffix(path, u".HCD");
-    std::optional<QByteArray> bytes = hcd ? ReadHcdCntPart(path) : ReadUpToFault(path);
-    if (!bytes || bytes->size() < static_cast<qsizetype>(cntfile::CntRecordBytes)) {
+    const auto enough = [](const QByteArray& bytes) {
+        return bytes.size() >= static_cast<qsizetype>(cntfile::CntRecordBytes);
+    };
+    if (HasFileNameSuffix(path, u".HCD")) {
+        std::optional<QByteArray> part = ReadHcdCntPart(path);
+        if (!part || !enough(*part)) {
+            return std::nullopt;
+        }
+        return ShownCnt{.rows = CntRows(std::move(*part)), .source = CntSource::HcdPart};
+    }
+    std::optional<ReadCnt> cnt = ReadUpToFault(path);
+    if (!cnt || !enough(cnt->bytes)) {
         return std::nullopt;
     }
-    return ShownCnt{.rows = CntRows(std::move(*bytes)),
-                    .source = hcd ? CntSource::HcdPart : CntSource::CntFile};
+    return ShownCnt{.rows = CntRows(std::move(cnt->bytes), cnt->pages),
+                    .source = CntSource::CntFile};
 }
 
 cntfile::Bytes SavedCntBytes(std::span<const std::uint8_t> old, CntRows& rows, int systems,

@@ -23,6 +23,8 @@ public:
     // The header of a file held whole, and the rows that CntPagesOf counts;
     // a file without a whole header has neither.
     explicit CntRows(QByteArray file);
+    // The same with the pages already counted, as CntPagesOf counts them.
+    CntRows(QByteArray file, std::size_t pages);
 
     cntfile::tagPellokCntHeader header;
 

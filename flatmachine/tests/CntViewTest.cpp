@@ -83,6 +83,15 @@ TEST(CntRowsRead, RowsEndAtTheEndMarkOrTheLastWholePage) {
     }
     EXPECT_FALSE(velmar::ReadShownCnt(WriteScratch(u"short.CNT"_qs, Bytes(127, 0))));
     EXPECT_FALSE(velmar::ReadShownCnt(QDir(vektest::scratchFolder()).filePath(u"none.CNT"_qs)));
+
+    // The file is read in pieces: an end mark far into it is found all the same.
+    std::vector<tagPellokCntPage> many(1200, PageWithSpeed(4));
+    many[1000] = PageWithSpeed(5, 1);
+    const std::optional<velmar::ShownCnt> big =
+        velmar::ReadShownCnt(WriteScratch(u"big.CNT"_qs, FileOf(header, many)));
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->rows.size(), 1001u);
+    EXPECT_EQ(big->rows.Row(1000).speed, 5);
 }
 
 std::uint32_t DwordSum(std::span<const std::uint8_t> bytes) {
