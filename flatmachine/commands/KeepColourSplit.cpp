@@ -261,13 +261,18 @@ SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect s
     }
     selection = selection.intersected(box);
     const BaseStitches bases = NarrowingBaseStitches(ChosenColours(options.colours));
+    ColourSet narrowing{};
+    std::transform(bases.begin(), bases.end(), narrowing.begin(),
+                   [](std::uint8_t base) { return base != 0; });
+    const ColourPrefilter prefilter(narrowing);
     const auto boxWidth = static_cast<std::size_t>(box.width());
     std::vector<int> rowsToInsert(static_cast<std::size_t>(selection.height()));
     int inserted = 0;
     for (int y = selection.top; y < selection.bottom; ++y) {
         if (FuncItem(canvases.funcLine, y, kInsertedMark) == 0) {
             const ConstCells cells{ReadableRow(canvases.knit, y) + box.left, boxWidth};
-            const int rows = RowsToInsert(cells, bases, options.separately);
+            const int rows =
+                prefilter.MayHold(cells) ? RowsToInsert(cells, bases, options.separately) : 0;
             rowsToInsert[static_cast<std::size_t>(y - selection.top)] = rows;
             inserted += rows;
         }

@@ -101,47 +101,77 @@ void OptimizeByOuterMove(const RowKindMap& map, std::uint8_t colour, int outer, 
 
 void GenNarrowingColor(QImage& knit, QImage& funcLine, int row, const RowKindMap& map,
                        std::uint8_t colour, int start, int end, MoveDistances distances) {
-    const NarrowingEntry* found = FindNarrowingEntry(colour);
-    if (start < 0 || end < 0 || found == nullptr) {
-        return;
-    }
-    end = std::min(end, knit.width());
-    if (std::uint8_t* cells = WritableRow(knit, row); cells != nullptr && start < end) {
-        std::fill(cells + start, cells + end, found->baseStitch);
-    }
-    const NarrowingEntry entry =
-        KeepsTableDistances(*found, distances) ? *found : WithDistances(*found, distances);
+    NarrowingRows(knit, funcLine, row, map).Write(colour, start, end, distances);
+}
+
+NarrowingRows::NarrowingRows(QImage& knit, QImage& funcLine, int row, const RowKindMap& map)
+    : m_funcLine(funcLine),
+      m_row(row),
+      m_width(knit.width()),
+      m_knitRow(WritableRow(knit, row)),
+      m_map(map) {
     for (int kind = 1; kind <= kInsertedKinds; ++kind) {
-        GenNarrowingColor(knit, row, map, &entry, kind, start, end);
-    }
-    for (const int kind : kPlainKinds) {
-        const KindRows rows = GetNarrowingRowIndex(map, kind);
-        for (int above = 1; above <= rows.count; ++above) {
-            SetFuncItem(funcLine, row - rows.rowsBelow - above, kInsertedMark, 0);
+        KindCells& cells = m_kinds[static_cast<std::size_t>(kind)];
+        cells.rows = GetNarrowingRowIndex(map, kind);
+        if (cells.rows.count != 0) {
+            cells.cells = {WritableRow(knit, row - (cells.rows.rowsBelow + 1)),
+                           WritableRow(knit, row - (cells.rows.rowsBelow + 2))};
         }
     }
 }
 
-void GenNarrowingColor(QImage& knit, int row, const RowKindMap& map, const NarrowingEntry* entry,
-                       int kind, int start, int end) {
-    if (entry == nullptr || entry->KindColour(kind) == 0) {
+void NarrowingRows::Write(std::uint8_t colour, int start, int end, MoveDistances distances) {
+    const PreparedColour* prepared = start < 0 || end < 0 ? nullptr : Prepare(colour, distances);
+    if (prepared == nullptr) {
         return;
     }
-    const std::uint8_t colour = entry->KindColour(kind);
-    const KindRows rows = GetNarrowingRowIndex(map, kind);
-    if (rows.count == 0) {
+    end = std::min(end, m_width);
+    if (m_knitRow != nullptr && start < end) {
+        std::fill(m_knitRow + start, m_knitRow + end, prepared->entry.baseStitch);
+    }
+    for (int kind = 1; kind <= kInsertedKinds; ++kind) {
+        WriteKind(*prepared, kind, start, end);
+    }
+    ClearPlainRowMarks();
+}
+
+const NarrowingRows::PreparedColour* NarrowingRows::Prepare(std::uint8_t colour,
+                                                            MoveDistances distances) {
+    if (m_prepared && m_prepared->colour == colour && m_prepared->distances == distances) {
+        return &*m_prepared;
+    }
+    const NarrowingEntry* found = FindNarrowingEntry(colour);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    PreparedColour& prepared = m_prepared.emplace(PreparedColour{
+        .colour = colour,
+        .distances = distances,
+        .entry = KeepsTableDistances(*found, distances) ? *found : WithDistances(*found, distances),
+        .shifts = {}});
+    for (int kind = 1; kind <= kInsertedKinds; ++kind) {
+        prepared.shifts[static_cast<std::size_t>(kind)] =
+            ShiftBelow(m_map, prepared.entry, m_kinds[static_cast<std::size_t>(kind)].rows.kind);
+    }
+    return &prepared;
+}
+
+void NarrowingRows::WriteKind(const PreparedColour& prepared, int kind, int start, int end) {
+    const NarrowingEntry& entry = prepared.entry;
+    const std::uint8_t colour = entry.KindColour(kind);
+    const KindCells& kindCells = m_kinds[static_cast<std::size_t>(kind)];
+    const KindRows& rows = kindCells.rows;
+    if (colour == 0 || rows.count == 0) {
         return;
     }
-    const int shift = ShiftBelow(map, *entry, rows.kind);
-    const int width = knit.width();
+    const int shift = prepared.shifts[static_cast<std::size_t>(kind)];
     const auto write = [&](int phase, int target) {
-        std::uint8_t* cells = WritableRow(knit, row - (rows.rowsBelow + phase + 1));
-        if (cells != nullptr && target >= 0 && target < width) {
+        std::uint8_t* cells = kindCells.cells[static_cast<std::size_t>(phase)];
+        if (cells != nullptr && target >= 0 && target < m_width) {
             cells[target] = colour;
         }
     };
-    end = std::min(end, width);
-    if (entry->direction != 0) {
+    if (entry.direction != 0) {
         for (int x = start; x < end; ++x) {
             write(rows.count == 1 ? 0 : (x - start) % 2, x + shift);
         }
@@ -150,6 +180,20 @@ void GenNarrowingColor(QImage& knit, int row, const RowKindMap& map, const Narro
             write(rows.count == 1 ? 0 : (end - 1 - x) % 2, x - shift);
         }
     }
+}
+
+// Every run of the row clears the same marks: once is enough.
+void NarrowingRows::ClearPlainRowMarks() {
+    if (m_marksCleared) {
+        return;
+    }
+    for (const int kind : kPlainKinds) {
+        const KindRows& rows = m_kinds[static_cast<std::size_t>(kind)].rows;
+        for (int above = 1; above <= rows.count; ++above) {
+            SetFuncItem(m_funcLine, m_row - rows.rowsBelow - above, kInsertedMark, 0);
+        }
+    }
+    m_marksCleared = true;
 }
 
 void OptimizeMC1(const RowKindMap& map, std::uint8_t colour, std::uint8_t& mask) {

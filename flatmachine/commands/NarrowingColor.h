@@ -4,7 +4,9 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 // Writing the colours of a narrowing run into the rows that the split made
 // room for, and the filters of allowed racking distances.
@@ -16,6 +18,8 @@ struct MoveDistances {
     int kind3 = 0;
     int kind4 = 0;
     int kind5 = 0;
+
+    friend bool operator==(const MoveDistances&, const MoveDistances&) = default;
 };
 
 // Writes one run of narrowing colour `colour`, columns `start` to `end`
@@ -29,12 +33,49 @@ struct MoveDistances {
 void GenNarrowingColor(QImage& knit, QImage& funcLine, int row, const RowKindMap& map,
                        std::uint8_t colour, int start, int end, MoveDistances distances = {});
 
-// The colour of row kind `kind` of `entry` over the run, on the rows `map`
-// gives that kind; with count 2 the run's cells alternate between its two
-// rows, from the run's left end in direction 1 and its right end in
-// direction 0. Nothing for a null entry.
-void GenNarrowingColor(QImage& knit, int row, const RowKindMap& map, const NarrowingEntry* entry,
-                       int kind, int start, int end);
+// The rows that the split made room for above one knit row, looked up once
+// for all the runs of that row: a row of a long pattern may hold hundreds.
+class NarrowingRows {
+public:
+    NarrowingRows(QImage& knit, QImage& funcLine, int row, const RowKindMap& map);
+
+    // One run of the row, as GenNarrowingColor writes it.
+    void Write(std::uint8_t colour, int start, int end, MoveDistances distances = {});
+
+private:
+    // The colour of row kind `kind` of `entry` over the run, on the rows the
+    // map gives that kind; with count 2 the run's cells alternate between its
+    // two rows, from the run's left end in direction 1 and its right end in
+    // direction 0.
+    struct PreparedColour;
+    void WriteKind(const PreparedColour& prepared, int kind, int start, int end);
+    void ClearPlainRowMarks();
+
+    // A colour's entry with the distances applied and the racking below each
+    // kind, kept for the runs of the same colour that follow.
+    struct PreparedColour {
+        std::uint8_t colour;
+        MoveDistances distances;
+        NarrowingEntry entry;
+        std::array<int, kInsertedKinds + 1> shifts;  // by kind, from 1
+    };
+    // Null for a colour the table lacks.
+    const PreparedColour* Prepare(std::uint8_t colour, MoveDistances distances);
+
+    struct KindCells {
+        KindRows rows;
+        std::array<std::uint8_t*, 2> cells;  // its first and its alternate row
+    };
+
+    QImage& m_funcLine;
+    int m_row;
+    int m_width;
+    std::uint8_t* m_knitRow;
+    RowKindMap m_map;
+    std::array<KindCells, kInsertedKinds + 1> m_kinds{};  // by kind, from 1
+    std::optional<PreparedColour> m_prepared;
+    bool m_marksCleared = false;
+};
 
 // Distance masks: bit d - 1 allows a racking of d needles. Each narrows
 // `mask` by the moves of `colour`'s entry and leaves it alone for a colour

@@ -54,6 +54,21 @@ ColourSet ChosenColours(const std::vector<std::uint8_t>& colours) {
     return chosen;
 }
 
+ColourPrefilter::ColourPrefilter(const ColourSet& colours) {
+    for (std::size_t colour = 0; colour < colours.size(); ++colour) {
+        if (colours[colour]) {
+            m_colours.push_back(static_cast<std::uint8_t>(colour));
+        }
+    }
+    m_tooMany = m_colours.size() > kMostPasses;
+}
+
+bool ColourPrefilter::MayHold(std::span<const std::uint8_t> cells) const {
+    return m_tooMany || std::any_of(m_colours.begin(), m_colours.end(), [cells](std::uint8_t c) {
+               return std::memchr(cells.data(), c, cells.size()) != nullptr;
+           });
+}
+
 bool CanvasesReadable(const SplitCanvases& canvases) {
     const QImage& knit = canvases.knit;
     const auto agrees = [&knit](const QImage& canvas) {

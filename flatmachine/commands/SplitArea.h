@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 // What both modes of the narrowing split share: the canvases' checks, the
 // chosen colours, the rebuilt area and the marks of inserted rows.
@@ -12,6 +13,24 @@ namespace velmar::narrowing {
 // One flag per colour code.
 using ColourSet = std::array<bool, 256>;
 ColourSet ChosenColours(const std::vector<std::uint8_t>& colours);
+
+// A quick test that a row holds none of a set of colours. Most rows of a
+// pattern hold no narrowing colour, and a memchr pass for each of a few
+// colours costs far less than a look-up per cell.
+class ColourPrefilter {
+public:
+    explicit ColourPrefilter(const ColourSet& colours);
+
+    // False only when no cell of `cells` has one of the colours.
+    bool MayHold(std::span<const std::uint8_t> cells) const;
+
+private:
+    // Beyond this many colours the passes cost more than they save.
+    static constexpr std::size_t kMostPasses = 16;
+
+    std::vector<std::uint8_t> m_colours;
+    bool m_tooMany = false;
+};
 
 // True when every canvas is 8-bit indexed and they agree in size.
 bool CanvasesReadable(const SplitCanvases& canvases);

@@ -8,6 +8,8 @@
 #include "utility/bitmap/BitmapBounds.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velmar::narrowing {
@@ -24,35 +26,85 @@ struct Run {
     int end;  // exclusive
 };
 
-// The runs of row `y` within the columns `left` to `right`.
-void FindRuns(const QImage& knit, int y, int left, int right, const ColourSet& chosen,
+// Appends the runs of `cells`, their columns counted from `left`.
+void FindRuns(std::span<const std::uint8_t> cells, int left, const ColourSet& chosen,
               std::vector<Run>& runs) {
-    runs.clear();
-    const std::uint8_t* cells = ReadableRow(knit, y);
-    bool open = false;
-    for (int x = left; x < right; ++x) {
-        const std::uint8_t colour = cells[x];
-        if (open && colour == runs.back().colour) {
+    const auto width = static_cast<int>(cells.size());
+    for (int x = 0; x < width;) {
+        const std::uint8_t colour = cells[static_cast<std::size_t>(x)];
+        if (!chosen[colour]) {
+            ++x;
             continue;
         }
-        if (open) {
-            runs.back().end = x;
+        const int start = x;
+        while (++x < width && cells[static_cast<std::size_t>(x)] == colour) {
         }
-        open = chosen[colour];
-        if (open) {
-            runs.push_back({.colour = colour, .start = x, .end = right});
-        }
+        runs.push_back({.colour = colour, .start = left + start, .end = left + x});
     }
 }
 
 // The row kinds that the runs of one knit row need.
-RowKindMap KindsOfRow(const std::vector<Run>& runs, bool separately) {
+RowKindMap KindsOfRow(std::span<const Run> runs, bool separately) {
     RowKindMap map;
     for (const Run& run : runs) {
         GetNarrowingRow(map, run.colour, separately && run.end - run.start > 1);
     }
     MergeNarrowingRow(map);
     return map;
+}
+
+// What each row of the selection needs, found once: its runs, the row kinds
+// they need and the rows those insert. Rows outside the selection and rows
+// inserted by a split need none.
+class RowPlans {
+public:
+    struct Plan {
+        RowKindMap kinds;
+        int inserted = 0;
+        std::size_t firstRun = 0;
+        std::size_t runCount = 0;
+    };
+
+    RowPlans(const SplitCanvases& canvases, platform::Rect selection, const ColourSet& chosen,
+             bool separately);
+
+    int Inserted() const { return m_inserted; }
+    const Plan& Of(int y) const {
+        const auto index = static_cast<std::size_t>(y - m_top);
+        return y >= m_top && index < m_plans.size() ? m_plans[index] : m_none;
+    }
+    std::span<const Run> RunsOf(const Plan& plan) const {
+        return std::span<const Run>(m_runs).subspan(plan.firstRun, plan.runCount);
+    }
+
+private:
+    int m_top;
+    std::vector<Plan> m_plans;
+    std::vector<Run> m_runs;
+    int m_inserted = 0;
+    Plan m_none;
+};
+
+RowPlans::RowPlans(const SplitCanvases& canvases, platform::Rect selection, const ColourSet& chosen,
+                   bool separately)
+    : m_top(selection.top),
+      m_plans(static_cast<std::size_t>(std::max<std::int64_t>(0, selection.height()))) {
+    const ColourPrefilter prefilter(chosen);
+    const auto width = static_cast<std::size_t>(std::max<std::int64_t>(0, selection.width()));
+    for (int y = selection.top; y < selection.bottom; ++y) {
+        const std::span<const std::uint8_t> cells{ReadableRow(canvases.knit, y) + selection.left,
+                                                  width};
+        if (FuncItem(canvases.funcLine, y, kInsertedMark) != 0 || !prefilter.MayHold(cells)) {
+            continue;
+        }
+        Plan& plan = m_plans[static_cast<std::size_t>(y - m_top)];
+        plan.firstRun = m_runs.size();
+        FindRuns(cells, selection.left, chosen, m_runs);
+        plan.runCount = m_runs.size() - plan.firstRun;
+        plan.kinds = KindsOfRow(RunsOf(plan), separately);
+        plan.inserted = GetNarrowingRows(plan.kinds);
+        m_inserted += plan.inserted;
+    }
 }
 
 // The cells that any canvas has above the selection move up with the rows,
@@ -78,17 +130,16 @@ platform::Rect AreaOfContent(const SplitCanvases& canvases, platform::Rect selec
 class TableWalk {
 public:
     TableWalk(const SplitCanvases& canvases, RebuiltArea& area, platform::Rect areaCells,
-              platform::Rect selection, const ColourSet& chosen, bool separately)
+              const RowPlans& plans, bool separately)
         : m_canvases(canvases),
           m_area(area),
           m_areaLeft(areaCells.left),
-          m_selection(selection),
-          m_chosen(chosen),
+          m_plans(plans),
           m_separately(separately) {}
 
-    // Writes source row `sourceY` to row `y` of the area and the
-    // `inserted` rows that the count gave it above it; the rows written.
-    int WriteRow(int sourceY, int y, int inserted);
+    // Writes source row `sourceY` to row `y` of the area and the rows that
+    // its plan inserts above it; the rows written.
+    int WriteRow(int sourceY, int y);
 
 private:
     void MarkInsertedRows(int y, int inserted);
@@ -96,25 +147,22 @@ private:
     const SplitCanvases& m_canvases;
     RebuiltArea& m_area;
     int m_areaLeft;
-    platform::Rect m_selection;
-    const ColourSet& m_chosen;
+    const RowPlans& m_plans;
     bool m_separately;
-    std::vector<Run> m_runs;
 };
 
-int TableWalk::WriteRow(int sourceY, int y, int inserted) {
+int TableWalk::WriteRow(int sourceY, int y) {
     m_area.CopyRow(m_canvases, sourceY, y);
-    if (inserted == 0) {
+    const RowPlans::Plan& plan = m_plans.Of(sourceY);
+    if (plan.inserted == 0) {
         return 1;
     }
-    FindRuns(m_canvases.knit, sourceY, m_selection.left, m_selection.right, m_chosen, m_runs);
-    const RowKindMap map = KindsOfRow(m_runs, m_separately);
-    MarkInsertedRows(y, inserted);
-    for (const Run& run : m_runs) {
-        GenNarrowingColor(m_area.Knit(), m_area.FuncLine(), y, map, run.colour,
-                          run.start - m_areaLeft, run.end - m_areaLeft);
+    MarkInsertedRows(y, plan.inserted);
+    NarrowingRows rows(m_area.Knit(), m_area.FuncLine(), y, plan.kinds);
+    for (const Run& run : m_plans.RunsOf(plan)) {
+        rows.Write(run.colour, run.start - m_areaLeft, run.end - m_areaLeft);
     }
-    return 1 + inserted;
+    return 1 + plan.inserted;
 }
 
 // The inserted rows copy the knit row's function line; the topmost takes
@@ -139,19 +187,8 @@ void TableWalk::MarkInsertedRows(int y, int inserted) {
 
 SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selection,
                           const SplitOptions& options, BitmapList& result) {
-    const ColourSet chosen = ChosenColours(options.colours);
-    std::vector<Run> runs;
-    // Rows outside the selection and rows inserted by a split insert none.
-    std::vector<int> rowsToInsert(static_cast<std::size_t>(canvases.knit.height()));
-    int inserted = 0;
-    for (int y = selection.top; y < selection.bottom; ++y) {
-        if (FuncItem(canvases.funcLine, y, kInsertedMark) == 0) {
-            FindRuns(canvases.knit, y, selection.left, selection.right, chosen, runs);
-            const int rows = GetNarrowingRows(KindsOfRow(runs, options.separately));
-            rowsToInsert[static_cast<std::size_t>(y)] = rows;
-            inserted += rows;
-        }
-    }
+    const RowPlans plans(canvases, selection, ChosenColours(options.colours), options.separately);
+    const int inserted = plans.Inserted();
     if (inserted == 0) {
         return SplitOutcome::NothingToSplit;
     }
@@ -168,10 +205,10 @@ SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selectio
     if (!rebuilt) {
         return SplitOutcome::Unreadable;
     }
-    TableWalk walk(canvases, *rebuilt, area, selection, chosen, options.separately);
+    TableWalk walk(canvases, *rebuilt, area, plans, options.separately);
     int y = rebuilt->Height() - 1;
     for (int sourceY = area.bottom - 1; sourceY >= sourceTop && y >= 0; --sourceY) {
-        y -= walk.WriteRow(sourceY, y, rowsToInsert[static_cast<std::size_t>(sourceY)]);
+        y -= walk.WriteRow(sourceY, y);
     }
     rebuilt->ClearRowsUpTo(y);
     std::move(*rebuilt).AppendTo(result);

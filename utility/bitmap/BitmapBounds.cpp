@@ -11,35 +11,120 @@ using platform::Rect;
 
 namespace {
 
-// The bounds of the cells of `area` (clipped to the picture) for which
-// counts(row, x) holds. Each row is searched from both ends, so a row full
-// of content costs two cells.
+// Finds the cells with content in a row by testing each cell.
 template <typename Counts>
-std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, Counts counts) {
+struct CellSearch {
+    Counts counts;
+
+    // The first column from `left` with content; `right` when none has.
+    int first(const uchar* row, int left, int right) const {
+        while (left < right && !counts(row, left)) {
+            ++left;
+        }
+        return left;
+    }
+    // The last column before `right` with content; one must have.
+    int last(const uchar* row, int right) const {
+        do {
+            --right;
+        } while (!counts(row, right));
+        return right;
+    }
+};
+
+// Finds the non-zero cells of an 8-bit row a block and then a word at a
+// time: rows above and beside a pattern are mostly blank.
+struct NonZeroSearch {
+    static constexpr int kWord = 8;
+    static constexpr int kBlock = 8 * kWord;
+
+    template <int Size>
+    static bool blank(const uchar* cells) {
+        std::uint64_t any = 0;
+        for (int i = 0; i < Size; i += kWord) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, cells + i, sizeof word);
+            any |= word;
+        }
+        return any == 0;
+    }
+    static int first(const uchar* row, int left, int right) {
+        while (right - left >= kBlock && blank<kBlock>(row + left)) {
+            left += kBlock;
+        }
+        while (right - left >= kWord && blank<kWord>(row + left)) {
+            left += kWord;
+        }
+        while (left < right && row[left] == 0) {
+            ++left;
+        }
+        return left;
+    }
+    // Reads no further left than the row's start; stops at a cell with
+    // content before it would pass one.
+    static int last(const uchar* row, int right) {
+        while (right >= kBlock && blank<kBlock>(row + right - kBlock)) {
+            right -= kBlock;
+        }
+        while (right >= kWord && blank<kWord>(row + right - kWord)) {
+            right -= kWord;
+        }
+        do {
+            --right;
+        } while (row[right] == 0);
+        return right;
+    }
+};
+
+// The bounds of the cells of `area` (clipped to the picture) that `search`
+// finds. The top and the bottom row with content are searched for from their
+// ends; the rows between them only while the bounds may still widen, and
+// each from both ends, so a row full of content costs two cells.
+template <typename Search>
+std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, const Search& search) {
     const Rect clipped = area.intersected({0, 0, picture.width(), picture.height()});
     std::optional<Rect> found;
-    for (int y = clipped.top; y < clipped.bottom; ++y) {
+    // Widens `found` by the content of row y; false when it has none.
+    const auto take = [&](int y) {
         const uchar* row = picture.constScanLine(y);
-        int first = clipped.left;
-        while (first < clipped.right && !counts(row, first)) {
-            ++first;
-        }
+        const int first = search.first(row, clipped.left, clipped.right);
         if (first >= clipped.right) {
-            continue;
+            return false;
         }
-        int last = clipped.right - 1;
-        while (!counts(row, last)) {
-            --last;
-        }
+        const int last = search.last(row, clipped.right);
         if (!found) {
             found = Rect{first, y, last + 1, y + 1};
         } else {
             found->left = std::min(found->left, first);
             found->right = std::max(found->right, last + 1);
-            found->bottom = y + 1;
+            found->top = std::min(found->top, y);
+            found->bottom = std::max(found->bottom, y + 1);
         }
+        return true;
+    };
+    int top = clipped.top;
+    while (top < clipped.bottom && !take(top)) {
+        ++top;
+    }
+    if (!found) {
+        return found;
+    }
+    int bottom = clipped.bottom - 1;
+    while (bottom > top && !take(bottom)) {
+        --bottom;
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        if (found->left == clipped.left && found->right == clipped.right) {
+            break;
+        }
+        take(y);
     }
     return found;
+}
+
+template <typename Counts>
+std::optional<Rect> boundsOfCells(const QImage& picture, const Rect& area, Counts counts) {
+    return boundsOf(picture, area, CellSearch<Counts>{counts});
 }
 
 std::uint32_t wordAt(const uchar* row, int x) {
@@ -58,17 +143,17 @@ std::optional<Rect> contentOf(const QImage& picture, const Rect& area) {
     }
     switch (picture.format()) {
         case QImage::Format_Indexed8:
-            return boundsOf(picture, area, [](const uchar* row, int x) { return row[x] != 0; });
+            return boundsOf(picture, area, NonZeroSearch{});
         case QImage::Format_RGB888:
         case QImage::Format_BGR888:
-            return boundsOf(picture, area, [](const uchar* row, int x) {
+            return boundsOfCells(picture, area, [](const uchar* row, int x) {
                 return !isBlank(row + std::size_t{3} * static_cast<std::size_t>(x), 3);
             });
         case QImage::Format_RGB32:
         case QImage::Format_ARGB32:
         case QImage::Format_ARGB32_Premultiplied:
-            return boundsOf(picture, area,
-                            [](const uchar* row, int x) { return wordAt(row, x) != 0; });
+            return boundsOfCells(picture, area,
+                                 [](const uchar* row, int x) { return wordAt(row, x) != 0; });
         default:
             return std::nullopt;
     }
@@ -99,11 +184,13 @@ bool GetBitmapDataRect(const QImage& canvas, Rect& rect, bool protect) {
         return false;
     }
     const Rect whole{0, 0, canvas.width(), canvas.height()};
-    return assign(boundsOf(canvas, whole,
-                           [protect](const uchar* row, int x) {
-                               return row[x] != 0 &&
-                                      !(protect && handykit::isReservedIndex(row[x]));
-                           }),
+    if (!protect) {
+        return assign(boundsOf(canvas, whole, NonZeroSearch{}), rect);
+    }
+    return assign(boundsOfCells(canvas, whole,
+                                [](const uchar* row, int x) {
+                                    return row[x] != 0 && !handykit::isReservedIndex(row[x]);
+                                }),
                   rect);
 }
 
@@ -112,7 +199,8 @@ bool GetBitmapRectByPixel(const QImage& canvas, std::uint8_t index, Rect& area) 
         return false;
     }
     return assign(
-        boundsOf(canvas, area, [index](const uchar* row, int x) { return row[x] == index; }), area);
+        boundsOfCells(canvas, area, [index](const uchar* row, int x) { return row[x] == index; }),
+        area);
 }
 
 bool GetBitmapLineByPixel(const QImage& canvas, const QPoint& point, Rect& line) {
