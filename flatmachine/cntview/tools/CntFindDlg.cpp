@@ -63,6 +63,14 @@ void CCntFindDlg::OnFind() {
     m_results->setUpdatesEnabled(true);
 }
 
+void CCntFindDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // "#" a third of the list, the row number half of it.
+    const int width = m_results->viewport()->width();
+    m_results->setColumnWidth(0, width / 3);
+    m_results->setColumnWidth(1, width / 2);
+}
+
 void CCntFindDlg::OnClear() {
     m_condition->SetSysPage({}, true);
 }

@@ -27,6 +27,9 @@ public:
     QPushButton& FindButton() const { return *m_find; }
     QPushButton& ClearButton() const { return *m_clear; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     CSysWnd* m_condition;
     CustomList* m_results;
