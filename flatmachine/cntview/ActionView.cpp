@@ -63,6 +63,7 @@ CActionView::CActionView(QWidget* parent)
         m_systemTexts[s] = Lang(QString::fromUtf16(kSystemTexts[s]));
     }
     CreateLayout();
+    CreateRowMenu();
     m_saveButton->setEnabled(false);
     m_scrollBar->setRange(0, 0);
     m_scrollBar->setSingleStep(kScrollLine);
@@ -146,6 +147,10 @@ int CActionView::Systems() const {
 
 bool CActionView::SaveEnabled() const {
     return m_saveButton->isEnabled();
+}
+
+void CActionView::EnableSave() {
+    m_saveButton->setEnabled(m_source == CntSource::CntFile);
 }
 
 QLabel& CActionView::SystemLabel(int editor) const {
@@ -393,9 +398,15 @@ void CActionView::customEvent(QEvent* event) {
             break;
         case WM_CONTROL_CHANGED:
             if (!m_rows.empty()) {
-                m_saveButton->setEnabled(m_source == CntSource::CntFile);
+                EnableSave();
                 StoreRow();
             }
+            break;
+        case CSysWnd::WM_SWAP_SYSTEMS:
+            message->setResult(OnSwapSystems());
+            break;
+        case CSysWnd::WM_FIX_SYSTEMS:
+            message->setResult(OnFixSystems());
             break;
         case WM_GO_TO_ROW:
             message->setResult(message->wParam() > m_rows.size()

@@ -8,6 +8,7 @@
 #include <array>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 
@@ -38,6 +39,15 @@ public:
     // wParam: const QString* page name.
     static constexpr int WM_ACTIVATE_WORK_PAGE = 3049;
     static constexpr int kEditors = 4;
+    // The commands of the "Row" menu.
+    enum RowCommand : int {
+        RowStat = 42886,
+        RowFind = 42887,
+        RowLocate = 42888,
+        RowPatRow = 42892,
+        RowSimulate = 42918,
+        RowCycle = 42945,
+    };
 
     Q_INVOKABLE explicit CActionView(QWidget* parent = nullptr);
     ~CActionView() override;
@@ -66,6 +76,21 @@ public:
     // After a compile: the CNT file of the document or compile bitmap `path`.
     void OnPatternCompiled(const QString& path, int importPat);
 
+    // The "Row" menu's command `command`, while the page holds rows; the
+    // document's views stop blinking first.
+    void OnRowCommand(int command);
+    void OnStat();
+    void OnFind();
+    void OnLocate();
+    void OnPatRow();
+    void OnSimulate();
+    void OnCycle();
+    // What the system editors ask: 0 when done, -1 when refused.
+    int OnSwapSystems();
+    int OnFixSystems();
+    // The highest PAT line the rows use, without its mode bits; 0 for none.
+    int GetMaxPatLine() const;
+
     const CntRows& Rows() const { return m_rows; }
     std::size_t RowIndex() const { return m_nRowIndex; }
     const QString& Path() const { return m_strPath; }
@@ -77,6 +102,7 @@ public:
     QLabel& GapLabel(int gap, int label) const;
     QScrollBar& ScrollBar() const { return *m_scrollBar; }
     QPushButton& RowButton() const { return *m_rowButton; }
+    QMenu& RowMenu() const { return *m_rowMenu; }
 
 protected:
     void customEvent(QEvent* event) override;
@@ -92,6 +118,8 @@ private:
     void SendRows(const std::vector<int>& rows, const QString& viewType);
     void SendToOwnerView(int number, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     void CreateLayout();
+    void CreateRowMenu();
+    void EnableSave();
 
     CntRows m_rows;
     CntSource m_source = CntSource::CntFile;
@@ -105,6 +133,7 @@ private:
     QPushButton* m_loadButton;
     QPushButton* m_saveButton;
     QPushButton* m_rowButton;
+    QMenu* m_rowMenu = nullptr;
     QScrollBar* m_scrollBar;
     QString m_strPath;
 };

@@ -187,18 +187,24 @@ bool SaveCntRows(const QString& path, CntRows& rows, int systems, bool brandMode
         return false;
     }
     CntRows saved = rows;
-    const cntfile::Bytes bytes = SavedCntBytes(BytesOf(*old), saved, systems, brandMode);
-    QString reason;
-    if (!platform::writeFileAtomically(path,
-                                       QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<qsizetype>(bytes.size())),
-                                       &reason)) {
-        problem = CLanguageHelper::GetLangString(u"The file %1 could not be saved (%2)."_qs)
-                      .arg(QDir::toNativeSeparators(path), reason);
+    if (!WriteMachineFile(path, SavedCntBytes(BytesOf(*old), saved, systems, brandMode), problem)) {
         return false;
     }
     rows.header = saved.header;
     return true;
+}
+
+bool WriteMachineFile(const QString& path, std::span<const std::uint8_t> bytes, QString& problem) {
+    QString reason;
+    if (platform::writeFileAtomically(path,
+                                      QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<qsizetype>(bytes.size())),
+                                      &reason)) {
+        return true;
+    }
+    problem = CLanguageHelper::GetLangString(u"The file %1 could not be saved (%2)."_qs)
+                  .arg(QDir::toNativeSeparators(path), reason);
+    return false;
 }
 
 }  // namespace velmar

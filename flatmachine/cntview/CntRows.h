@@ -76,4 +76,9 @@ cntfile::Bytes SavedCntBytes(std::span<const std::uint8_t> old, CntRows& rows, i
 // `problem` and the file as it was, when it cannot be read or written.
 bool SaveCntRows(const QString& path, CntRows& rows, int systems, bool brandMode, QString& problem);
 
+// Writes `bytes` as the file `path` through a temporary file renamed over
+// it. False, with the reason in `problem` and the file as it was, when it
+// cannot be written.
+bool WriteMachineFile(const QString& path, std::span<const std::uint8_t> bytes, QString& problem);
+
 }  // namespace velmar

@@ -1,5 +1,7 @@
 #include "flatmachine/cntview/RowNavigation.h"
 
+#include "flatmachine/cntview/SysPageEdit.h"
+
 #include <algorithm>
 
 namespace velmar {
@@ -51,6 +53,22 @@ std::optional<std::size_t> LocateRow(const CntRows& rows, const tagCntRowLocate&
         }
     }
     return std::nullopt;
+}
+
+int HighestPatLine(const CntRows& rows, int systems) {
+    const auto shown = static_cast<std::size_t>(
+        std::clamp(systems, 0, static_cast<int>(cntfile::tagPellokCntPage::SystemCount)));
+    int highest = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const cntfile::CntRecordView row = rows.Record(i);
+        for (std::size_t s = 1; s <= shown; ++s) {
+            for (const bool back : {false, true}) {
+                highest =
+                    std::max<int>(highest, ShowPatLine(cntfile::PagePatLine(row, s, back)).number);
+            }
+        }
+    }
+    return highest;
 }
 
 std::vector<int> PatRowList(const cntfile::tagPellokCntPage& row, int systems) {

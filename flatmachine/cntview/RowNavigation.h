@@ -34,6 +34,10 @@ int EditorOfSystem(int system, std::size_t rowIndex, int systems);
 // that knit row, kind 2 the row of that index. None when no row matches.
 std::optional<std::size_t> LocateRow(const CntRows& rows, const tagCntRowLocate& locate);
 
+// The highest PAT line (without its mode bits) that the front or back of
+// systems 1..`systems` of any row uses; 0 when none uses one.
+int HighestPatLine(const CntRows& rows, int systems);
+
 // The canvas rows (from 0) that a row uses, to mark them in the pattern
 // views: its PAT lines of systems n..1, front then back, and its knit rows
 // of systems 3 (on machines of three or more systems), 2 and 1. Every

@@ -10,12 +10,14 @@
 #include "flatmachine/controls/OwnerDrawBtn.h"
 #include "flatmachine/controls/RulerStatic.h"
 #include "flatmachine/controls/ValueStatic.h"
+#include "flatmachine/tests/CntPages.h"
 #include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowSends.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/pages/PropertyMachineType.h"
+#include "settings/tests/BoxTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +71,8 @@ QString WriteRows(const QString& name, int count) {
         page.carrierWord[1] = 0x0180;
         page.speed = 40;
     }
-    const cntfile::Bytes bytes = *cntfile::WriteCntFile(
-        {.header = cntfile::tagPellokCntHeader::ForCompile(false, false), .pages = pages});
     const QString path = Scratch(name);
-    vektest::writeFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                        static_cast<qsizetype>(bytes.size())));
+    velmartest::WriteCntPages(path, pages);
     return path;
 }
 
@@ -513,6 +512,30 @@ TEST_F(MachineFilePage, OnlyAnIndexedBitmapFileIsImported) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->pixelIndex(0, 0), 7);
     EXPECT_EQ(read->color(7), m_machine->GetCanvasPalette(u"VIEW_TYPE_INVALID"_qs)->Entries[7]);
+}
+
+TEST_F(MachineFilePage, SimulateSaysWhyItDoesNotRun) {
+    SetSystems(2);
+    stitchbed::CanvasInfoTag* canvas = nullptr;
+    ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, u"VIEW_TYPE_PAT"_qs));
+    ASSERT_TRUE(canvas->pBitmap);
+    const int height = canvas->pBitmap->height();
+    const std::pair<int, QString> cases[] = {
+        {height + 1,
+         u"The PAT canvas has %1 rows, but the file uses PAT lines up to %2."_qs.arg(height).arg(
+             height + 1)},
+        {height, u"Simulate is not available yet."_qs},
+    };
+    for (const auto& [line, text] : cases) {
+        std::vector<tagPellokCntPage> rows(2);
+        rows[1].systems[0].back.patLine = static_cast<std::uint16_t>(line);
+        const QString path = Scratch(u"simulate.CNT"_qs);
+        velmartest::WriteCntPages(path, rows);
+        m_page->LoadCntFile(path, false, false);
+        vektest::presenter().clear();
+        m_page->OnSimulate();
+        EXPECT_EQ(boxTexts(), std::vector<QString>{text});
+    }
 }
 
 }  // namespace

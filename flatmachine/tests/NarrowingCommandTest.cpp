@@ -1,6 +1,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/NarrowingDlg.h"
+#include "flatmachine/tests/CalculatorTyping.h"
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
@@ -43,14 +44,7 @@ QStringList Listed(const CNarrowingDlg& dialog) {
     return texts;
 }
 
-void TypeOnCalculator(int value) {
-    vektest::whenModal<CStandardCalculatorDlg>([value](CStandardCalculatorDlg& calculator) {
-        for (const QChar digit : QString::number(value)) {
-            calculator.keypad().keyButton(prefsmith::KeyKind::Digit, digit.digitValue())->click();
-        }
-        calculator.keypad().keyButton(prefsmith::KeyKind::Ok)->click();
-    });
-}
+using velmartest::TypeOnCalculator;
 
 class NarrowingDialog : public StartedStore {};
 

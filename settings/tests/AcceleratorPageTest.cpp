@@ -88,7 +88,7 @@ TEST_F(AcceleratorPageTest, TheMachineGridKeepsOnlyF1ToF12AndSavesThemWithCtrl) 
     CPropertyAccelerator& page = showPage(&m_menu);
     CAcceleratorMachineGridCtrl& grid = *page.machineGrid();
     ASSERT_EQ(grid.rowCount(), 3) << "the separator and the submenu give no row";
-    EXPECT_EQ(grid.item(1, 0)->text(), u"Simulate"_qs);
+    EXPECT_EQ(grid.item(1, 0)->text(), u"模拟"_qs);  // "Simulate", translated
     EXPECT_EQ(grid.item(1, 1)->text(), u"Ctrl"_qs);
     EXPECT_EQ(grid.keyText(2), u"F5"_qs);
 
