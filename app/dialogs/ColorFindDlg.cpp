@@ -22,7 +22,6 @@ CColorFindDlg::CColorFindDlg(const stitchbed::ColorItemMap* items,
       m_view(parent),
       m_states(colours, selection, canvas),
       m_nColorCount(static_cast<int>(colours.size())),
-      m_bHasSelection(!selection.isEmpty()),
       m_grid(new CColorFindGridCtrl(items, this)),
       m_items(new QLabel),
       m_selectionOnly(new QCheckBox(u"Selection Only"_qs)),
@@ -35,8 +34,8 @@ CColorFindDlg::CColorFindDlg(const stitchbed::ColorItemMap* items,
     m_grid->SetClickHandler([this](int colour) { OnGridSelect(colour); });
     m_items->setObjectName(u"items"_qs);
     m_selectionOnly->setObjectName(u"selectionOnly"_qs);
-    m_selectionOnly->setEnabled(m_bHasSelection);
-    m_selectionOnly->setChecked(m_bHasSelection);
+    m_selectionOnly->setEnabled(!selection.isEmpty());
+    m_selectionOnly->setChecked(!selection.isEmpty());
     for (QPushButton* find : {m_findPrevious, m_findNext}) {
         find->setEnabled(false);
     }

@@ -60,7 +60,6 @@ private:
     sketchkit::CNetworkView& m_view;
     ColorFindStates m_states;
     int m_nColorCount;
-    bool m_bHasSelection;
     CColorFindGridCtrl* m_grid;
     QLabel* m_items;
     QCheckBox* m_selectionOnly;

@@ -34,7 +34,7 @@ std::optional<QPoint> ColorFindStates::Choose(int colour) {
 }
 
 std::optional<tagFindColor> ColorFindStates::Request(int direction) const {
-    const tagFindColor* state = m_nCurrent >= 0 ? CurrentState() : nullptr;
+    const tagFindColor* state = CurrentState();
     if (state == nullptr) {
         return std::nullopt;
     }
