@@ -1,6 +1,7 @@
 // Colour find and module replace: the searches themselves, and the pattern
 // view's two modeless dialogs driven on a flat-machine pattern, whose row 0
 // is the bottom row.
+#include "app/dialogs/BlockPreview.h"
 #include "app/dialogs/ColorFindDlg.h"
 #include "app/dialogs/ColorFindGridCtrl.h"
 #include "app/dialogs/ColorFindStates.h"
@@ -16,6 +17,7 @@
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
+#include "settings/popups/BitmapToolTipCtrl.h"
 #include "settings/tests/BoxTexts.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
@@ -261,6 +263,7 @@ protected:
     static constexpr std::array<QPoint, 3> kMotifs{QPoint(2, 2), QPoint(5, 2), QPoint(3, 6)};
     static constexpr QPoint kNewAt{10, 10};
     static constexpr QSize kMotifSize{3, 2};
+    static constexpr int kTipCellSize = 12;
 
     // Takes both blocks from their cells and leaves nothing selected.
     void TakeBlocks() {
@@ -277,11 +280,19 @@ protected:
 TEST_F(ModuleReplace, EveryMotifIsReplacedAsOneUndoableEditAndTheDialogGoes) {
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_TRUE(m_frame.calls.contains(u"tool 40100"_qs)) << "the Move tool";
+    SetMainParameters(MainTemplateHintSize, kTipCellSize);
     TakeBlocks();
     ASSERT_EQ(textOfCanvas(m_dialog->FindBlock()), kMotif);
     ASSERT_EQ(textOfCanvas(m_dialog->ReplaceBlock()), kNewMotif);
+    const auto* preview =
+        dynamic_cast<const tarvex::BlockPreview*>(m_dialog->findChild<QFrame*>(u"findPreview"_qs));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Tip().bitmap(), m_dialog->FindBlock()) << "the tip shows the block";
+    EXPECT_EQ(preview->Tip().scale(), kTipCellSize);
     const QImage before = Canvas().copy();
     const int steps = UndoSteps();
+    // A copy mode that pastes one colour only must not thin the result out.
+    sketchkit::OnCopyOnlyCurClr(*m_view);
 
     m_dialog->OnReplace();
     for (const QPoint at : kMotifs) {
