@@ -58,6 +58,8 @@ ViewCommands::ViewCommands(Host host, QWidget& window, CountKeyEntry::Clock cloc
     addViewCommand(kResetMiddleLine, &CPicView::OnResetMiddleLine, {});
     addViewCommand(kCopyToFile, &CPicView::OnCopyToFile, {});
     addViewCommand(kCopyToClipboard, &CPicView::OnCopyToClipboard, {});
+    addViewCommand(kColorFind, &CPicView::OnColorFind, {Qt::ALT | Qt::Key_F7});
+    addViewCommand(kModuleReplace, &CPicView::OnModuleReplace, {Qt::ALT | Qt::Key_F8});
     addCommand(kNextTab, {Qt::Key_F3}, [this] {
         if (CPicView* view = m_host.activeView(); view != nullptr && view->GetTarvexDoc()) {
             view->GetTarvexDoc()->ActivateNextTab();

@@ -55,6 +55,8 @@ public:
     static constexpr std::uint32_t kResetMiddleLine = 34105;
     static constexpr std::uint32_t kCopyToFile = 32916;
     static constexpr std::uint32_t kCopyToClipboard = 32917;
+    static constexpr std::uint32_t kColorFind = 34091;
+    static constexpr std::uint32_t kModuleReplace = 34188;
     static constexpr std::uint32_t kFirstCountKey = 40400;
     static constexpr std::uint32_t kFirstStyleKey = 40500;
 

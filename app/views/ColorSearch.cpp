@@ -1,7 +1,9 @@
 #include "app/views/ColorSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 
 namespace tarvex {
 namespace {
@@ -70,6 +72,34 @@ std::optional<QPoint> FindColorCell(const QImage& canvas, const tagFindColor& fi
         return std::nullopt;
     }
     return cells.CellOf(*found);
+}
+
+std::vector<std::uint8_t> CollectColors(const QImage& canvas, const platform::Rect& area) {
+    std::vector<std::uint8_t> colours;
+    const platform::Rect cells = area.intersected({0, 0, canvas.width(), canvas.height()});
+    if (canvas.format() != QImage::Format_Indexed8 || cells.isEmpty()) {
+        return colours;
+    }
+    // Read row by row, which the memory likes, noting for each code the
+    // first cell in column order.
+    constexpr std::int64_t kUnmet = std::numeric_limits<std::int64_t>::max();
+    std::array<std::int64_t, 256> first{};
+    first.fill(kUnmet);
+    for (int y = cells.top; y < cells.bottom; ++y) {
+        const uchar* row = canvas.constScanLine(y);
+        for (int x = cells.left; x < cells.right; ++x) {
+            std::int64_t& met = first.at(row[x]);
+            met = std::min(met, std::int64_t{x} * cells.height() + y);
+        }
+    }
+    for (int code = 0; code < 256; ++code) {
+        if (first.at(static_cast<std::size_t>(code)) != kUnmet) {
+            colours.push_back(static_cast<std::uint8_t>(code));
+        }
+    }
+    std::sort(colours.begin(), colours.end(),
+              [&first](std::uint8_t a, std::uint8_t b) { return first.at(a) < first.at(b); });
+    return colours;
 }
 
 }  // namespace tarvex

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPoint>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tarvex {
 
@@ -24,6 +26,7 @@ struct tagFindColor {
 };
 
 inline constexpr int kFindNext = 1;
+inline constexpr int kFindPrevious = 2;
 
 // The first cell of `find.colour` after (or before) `find.position` in the
 // area's row-major order, wrapping at the area's ends; the cell at the
@@ -31,5 +34,9 @@ inline constexpr int kFindNext = 1;
 // at its first (or last) cell. Nothing in an empty area; a non-empty one
 // must lie inside the 8-bit `canvas`.
 std::optional<QPoint> FindColorCell(const QImage& canvas, const tagFindColor& find);
+
+// The distinct codes of the 8-bit `canvas` in `area` (clipped to it) in the
+// order first met, reading column by column, each column from the top.
+std::vector<std::uint8_t> CollectColors(const QImage& canvas, const platform::Rect& area);
 
 }  // namespace tarvex

@@ -1,5 +1,7 @@
 #include "app/views/PicView.h"
 
+#include "app/dialogs/ColorFindDlg.h"
+#include "app/dialogs/ModuleReplaceDlg.h"
 #include "app/document/DocumentWindow.h"
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"

@@ -9,6 +9,7 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct ColorBarInfoTag;
 namespace tarvex {
 
 class CCellToolTip;
+class CColorFindDlg;
+class CModuleReplaceDlg;
 class CTarvexDoc;
 
 using sketchkit::CenterCellTag;
@@ -133,6 +136,24 @@ public:
     // Repaints the document's other views.
     void NotifyRefresh();
 
+    // "Color Find": the dialog of the colours in the selection, or in the
+    // data area without one; a dialog closed before is made anew.
+    void OnColorFind();
+    // "Module Replace": the dialog, with the blocks it held when it was
+    // last closed, and the Move tool.
+    void OnModuleReplace();
+    CColorFindDlg* GetColorFindDlg() const { return m_pColorFindDlg.get(); }
+    CModuleReplaceDlg* GetModuleReplaceDlg() const { return m_pModuleReplaceDlg.get(); }
+    // The selected cells of the page; null when they are only colour 0 or
+    // nothing is selected.
+    QImage GetRangeBitmap() const;
+    // Replaces the dialog's find block by its replace block wherever it
+    // occurs in the page's cells in use, or in the selected ones, as one
+    // undoable paste, and ends the dialog. Without both blocks, or where
+    // the selection holds no cell in use, nothing happens and the dialog
+    // stays as it is.
+    void DoModuleReplace();
+
     // The view's private messages: wParam points to a tagFindColor or a
     // CenterCellTag.
     static constexpr int kFindColorMessage = 3046;
@@ -245,6 +266,8 @@ private:
     RightDrag m_rightDrag;
     CCellToolTip* m_toolTip;
     int m_nTipResourceId = -1;
+    std::unique_ptr<CColorFindDlg> m_pColorFindDlg;
+    std::unique_ptr<CModuleReplaceDlg> m_pModuleReplaceDlg;
 };
 
 }  // namespace tarvex

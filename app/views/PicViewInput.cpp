@@ -1,3 +1,4 @@
+#include "app/dialogs/ColorFindDlg.h"
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
@@ -319,6 +320,9 @@ CPicView::FindColorResult CPicView::OnFindColor(tagFindColor& find) {
         return kColorNotFound;
     }
     find.position = *found;
+    if (m_pColorFindDlg != nullptr) {
+        m_pColorFindDlg->MarkFound(find.colour, *found);
+    }
     StopBlink();
     SetBlinkRow(OriginIsTop() ? found->y() : bitmap.height() - 1 - found->y());
     StartBlink();
