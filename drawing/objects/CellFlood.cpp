@@ -29,21 +29,19 @@ const std::uint8_t* CellFlood::TakenRow(int y) const {
     return m_taken.data() + Index(0, y);
 }
 
-bool CellFlood::Enters(int x, int y) const {
-    return m_taken[Index(x, y)] == 0 && m_open[m_canvas.constScanLine(y)[x]];
-}
-
 // The run through (x, y), whose own cell is taken unchecked.
 void CellFlood::Spread(int x, int y) {
+    const uchar* codes = m_canvas.constScanLine(y);
+    std::uint8_t* taken = m_taken.data() + Index(0, y);
+    const auto enters = [&](int column) { return taken[column] == 0 && m_open[codes[column]]; };
     CellRun run{y, x, x + 1};
-    while (run.left > m_bounds.left && Enters(run.left - 1, y)) {
+    while (run.left > m_bounds.left && enters(run.left - 1)) {
         --run.left;
     }
-    while (run.right < m_bounds.right && Enters(run.right, y)) {
+    while (run.right < m_bounds.right && enters(run.right)) {
         ++run.right;
     }
-    std::fill_n(m_taken.begin() + static_cast<std::ptrdiff_t>(Index(run.left, y)),
-                run.right - run.left, std::uint8_t{1});
+    std::fill(taken + run.left, taken + run.right, std::uint8_t{1});
     m_runs.push_back(run);
     m_pending.push_back(run);
 }

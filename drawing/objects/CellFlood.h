@@ -48,7 +48,6 @@ public:
     QRegion Region() const;
 
 private:
-    bool Enters(int x, int y) const;
     void Spread(int x, int y);
     // Starts a run at each open cell above and below `run`.
     void SeedAround(const CellRun& run);

@@ -184,6 +184,38 @@ TEST_F(FillObjects, TheClipModeKeepsTheInsideOrTheOutsideOfTheRectangle) {
     EXPECT_EQ(filled(whole, canvas), (Text{"99999", "99999", "99999"}));
 }
 
+// A picture of codes 5 and 6 tiled over a row of four cells from the brush
+// origin the direction gives.
+TEST_F(FillObjects, TheDirectionPlacesThePicturesOrigin) {
+    const QImage canvas = makeCells({4, 1}, 1);
+    const QImage picture = cellsFromText({"56"});
+    sketchkit::DrawObjPropTag properties;
+    properties.firstImage = &picture;
+    struct Case {
+        int direction;
+        QPoint fillPoint;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {.direction = 0, .fillPoint = {0, 0}, .expected = "5656"},
+        {.direction = 2, .fillPoint = {0, 0}, .expected = "5656"},
+        {.direction = 4, .fillPoint = {0, 0}, .expected = "5656"},
+        {.direction = 6, .fillPoint = {1, 0}, .expected = "6565"},
+        {.direction = 8, .fillPoint = {1, 0}, .expected = "5656"},
+    };
+    for (const Case& c : cases) {
+        CDrawFill fill({0, 0, 4, 1}, c.fillPoint, {-1, -1}, canvas, CDrawFill::kInside, {});
+        fill.InitObject(properties);
+        fill.SetDirection(c.direction);
+        EXPECT_EQ(textOfCanvas(drawnCells(fill, canvas)), Text{c.expected}) << c.direction;
+    }
+    // Filling a copy, the picture's reference cell lands on the clicked one.
+    SetFillParameters(3, 6);
+    CDrawFill copied({0, 0, 4, 1}, {2, 0}, {1, 0}, canvas, CDrawFill::kInside, {});
+    copied.InitObject(properties);
+    EXPECT_EQ(textOfCanvas(drawnCells(copied, canvas)), Text{"6565"});
+}
+
 TEST_F(FillObjects, AFillCannotBeMoved) {
     const QImage canvas = makeCells({4, 4}, 1);
     CDrawFill fill({0, 0, 2, 2}, {0, 0}, {-1, -1}, canvas, CDrawFill::kInside, {});
