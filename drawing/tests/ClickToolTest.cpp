@@ -156,6 +156,14 @@ TEST_F(ClickTools, FillRowOnAOneCellRunDrawsOneCell) {
 
     click(3, 1);
     EXPECT_EQ(cells()[1], "033300");
+
+    // Down the column: the run of the clicked colour, cut to the range.
+    setCells({"000000", "010000", "010000", "010000"});
+    range({0, 0, 6, 3});
+    SetFillOneCircleParameters(0, 0);
+    SetFillOneCircleParameters(1, 0);
+    click(1, 1);
+    EXPECT_EQ(cells(), (Text{"000000", "030000", "030000", "010000"}));
 }
 
 TEST_F(ClickTools, MirrorCopyFromTheMiddleOfASquareRangeGoesLeft) {
