@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRgb>
 #include <QString>
 
 #include <cstdint>
@@ -90,6 +91,9 @@ public:
     // the entry `step` places on from the selected one.
     virtual void SelectColor(int colour) = 0;
     virtual void StepColor(int step) = 0;
+    // Selects the colour item of the active document whose display colour is
+    // `colour` (alpha aside); false when none has it.
+    virtual bool SelectColorItem(QRgb colour) = 0;
 
     // The drawing-tool workspace. Commands are those of the tool table
     // (40100 and on, alternative 40200 and on, view tools 40300 and on, their

@@ -48,6 +48,8 @@
 #include <QScreen>
 #include <QSessionManager>
 
+#include <algorithm>
+
 namespace tarvex {
 namespace {
 
@@ -658,17 +660,46 @@ CPicView* MainFrame::GetActivePicView() {
     return document != nullptr ? document->GetActivePicView() : nullptr;
 }
 
-const stitchbed::ColorItemDefineTag* MainFrame::LookupActiveColorItem(std::uint8_t index) {
+namespace {
+
+// The colour items of the active view type of the active document.
+const stitchbed::ColorItemMap* activeColorItems() {
     CTarvexDoc* document = CChildFrame::LastActiveDocument();
     if (document == nullptr || document->GetStitchbed() == nullptr) {
         return nullptr;
     }
-    const stitchbed::ColorItemMap* items = document->GetColorItemDefMap(QString());
+    return document->GetColorItemDefMap(QString());
+}
+
+}  // namespace
+
+const stitchbed::ColorItemDefineTag* MainFrame::LookupActiveColorItem(std::uint8_t index) {
+    const stitchbed::ColorItemMap* items = activeColorItems();
     if (items == nullptr) {
         return nullptr;
     }
     const auto found = items->find(index);
     return found != items->end() ? found->second.get() : nullptr;
+}
+
+const stitchbed::ColorItemDefineTag* MainFrame::FindActiveColorItem(QRgb colour) {
+    const stitchbed::ColorItemMap* items = activeColorItems();
+    if (items == nullptr) {
+        return nullptr;
+    }
+    const auto found = std::find_if(items->begin(), items->end(), [colour](const auto& entry) {
+        return (entry.second->clrValue & 0xFFFFFFU) == (colour & 0xFFFFFFU);
+    });
+    return found != items->end() ? found->second.get() : nullptr;
+}
+
+bool MainFrame::SelectColorItem(QRgb colour) {
+    const stitchbed::ColorItemDefineTag* item = FindActiveColorItem(colour);
+    if (item == nullptr) {
+        return false;
+    }
+    SelectColor(item->byIndex);
+    return true;
 }
 
 QToolBar& MainFrame::MachineToolBar() {

@@ -109,6 +109,10 @@ public:
     void TypeColorDigit(int digit) override;
     void SelectColor(int colour) override;
     void StepColor(int step) override;
+    bool SelectColorItem(QRgb colour) override;
+    // The first colour item, in the map's order, of the active document's
+    // active view type whose display colour is `colour` (alpha aside).
+    const stitchbed::ColorItemDefineTag* FindActiveColorItem(QRgb colour);
     CPicView* GetActivePicView() override;
     const stitchbed::ColorItemDefineTag* LookupActiveColorItem(std::uint8_t index) override;
     // Rebuilds the pen fill images for the selected drawing tool and the

@@ -4,6 +4,7 @@
 #include "app/tests/EditorWindowTest.h"
 #include "app/workspace/ColorToolBoxButton.h"
 #include "app/workspace/ColorWorkSpace.h"
+#include "drawing/tools/ClickTool.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
 
@@ -167,6 +168,22 @@ TEST_F(ColorPaletteTest, EachPatternKeepsItsColourAndThePenItsImages) {
     vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
     CloseAll();
     EXPECT_EQ(Palette().ColorPage(), nullptr) << "closing the patterns empties the palette";
+}
+
+// The colour picker's click takes the palette to the colour item whose
+// display colour the cell shows.
+TEST_F(ColorPaletteTest, TheColourPickerSelectsTheColourOfTheCell) {
+    CTarvexDoc& document = NewPencilPattern(14);
+    DrawAcross({{2, 3}});
+    ClickColour(1);
+    ASSERT_EQ(Palette().GetSelectedColor(), 1);
+
+    CPicView& view = ActiveView();
+    view.SetSketchkit(sketchkit::kShapeColorPicker, true, false, false);
+    DrawAcross({{2, 3}});
+    EXPECT_EQ(Palette().GetSelectedColor(), 14);
+    EXPECT_EQ(document.GetDrawObjProp().colourIndex, 14);
+    EXPECT_EQ(Code(document, {2, 3}), 14) << "picking changes no cell";
 }
 
 }  // namespace

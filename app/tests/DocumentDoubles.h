@@ -76,6 +76,10 @@ public:
     void RestoreColorSelection() override { calls << u"restore colour"_qs; }
     void TypeColorDigit(int digit) override { calls << u"colour digit %1"_qs.arg(digit); }
     void SelectColor(int colour) override { calls << u"select colour %1"_qs.arg(colour); }
+    bool SelectColorItem(QRgb colour) override {
+        calls << u"select colour item %1"_qs.arg(colour & 0xFFFFFFU, 6, 16, QChar(u'0'));
+        return true;
+    }
     void StepColor(int step) override { calls << u"step colour %1"_qs.arg(step); }
     void ReselectTool() override { calls << u"reselect tool"_qs; }
     std::uint32_t SelectToolById(std::uint32_t command) override {

@@ -89,6 +89,17 @@ void CPicView::ChangePenBrush() {
     }
 }
 
+void CPicView::OnNotifyColorChange(QRgb colour) {
+    CTarvexDoc* document = GetTarvexDoc();
+    if (FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr) {
+        frame->SelectColorItem(colour);
+    }
+}
+
+void CPicView::OnNotifyColorEdit(QRgb colour) {
+    OnNotifyColorChange(colour);
+}
+
 std::uint32_t CPicView::GetSketchkitId() const {
     CTarvexDoc* document = GetTarvexDoc();
     FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;

@@ -51,6 +51,11 @@ public:
     void OnNotifyDrawShapeChange(int oldShape, int newShape) override;
     // The main window builds the drawing properties again.
     void ChangePenBrush() override;
+    // The colour picker's colour becomes the palette's colour; the machine
+    // types here offer no editing of a colour's properties, so a right click
+    // selects it the same way.
+    void OnNotifyColorChange(QRgb colour) override;
+    void OnNotifyColorEdit(QRgb colour) override;
     // The tool box's tool: its command, or for `id` up to 99 command
     // 40100 + id. "Color Picker" picks the colour under the cross and gives
     // the tool before it back; "Text" starts a text there.

@@ -409,7 +409,7 @@ void CDrawDoc::DrawTracker(QPainter& painter, EditView& view, int page, bool vie
     const ObjectRefs& selection = view.GetSelection();
     for (const auto& entry : m_objects) {
         CDrawObj& object = *entry;
-        if (object.GetPageIndex() != page || (!object.IsRangeObject() && !objectMode)) {
+        if (object.GetPageIndex() != page || (object.IsOrdinaryObject() && !objectMode)) {
             continue;
         }
         if (viewActive &&

@@ -4,6 +4,7 @@
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/DrawObjProp.h"
 #include "drawing/document/EditView.h"
+#include "drawing/objects/ObjectBrush.h"
 #include "drawing/properties/PropertiesSheet.h"
 #include "platform/archive/Archive.h"
 
@@ -522,6 +523,19 @@ void CDrawObj::InitObject(const DrawObjPropTag& properties) {
         m_fillStyle = 2;
     }
     m_copyMode = static_cast<std::uint8_t>(properties.copyColour);
+}
+
+FillStyle CDrawObj::fillStyle() const {
+    return {.style = m_fillStyle,
+            .fillColor = m_fillColor,
+            .secondColor = m_secondColor,
+            .transparency = m_transparency,
+            .hatchStyle = m_hatchStyle,
+            .gradientDirection = m_gradientDirection,
+            .swapGradientCentre = m_swapGradientCentre != 0,
+            .stretchPicture = m_stretchPicture != 0,
+            .wrapMode = m_wrapMode,
+            .picture = m_backImage.isNull() ? m_image : m_backImage};
 }
 
 void CDrawObj::Invalidate() {

@@ -27,6 +27,7 @@ class CDrawDoc;
 class CNetworkView;
 class EditView;
 struct DrawObjPropTag;
+struct FillStyle;
 
 // The character format of text objects: face and size.
 struct CharFormat {
@@ -175,6 +176,9 @@ protected:
     platform::Rect movedByHandle(int handle, QPoint cell, bool square) const;
     // The anchor-relative rectangle of handle 9 and of handles 0 and above 9.
     platform::Rect growFromAnchor(int handle, QPoint cell, bool square) const;
+    // The brush the object's fill style asks for, the back image before the
+    // image as its picture.
+    FillStyle fillStyle() const;
     // What every clone takes over: the style, an 8-bit copy of the image and
     // the copy mode.
     void copyCloneState(CDrawObj& clone) const;

@@ -68,6 +68,10 @@ void EditView::ModifyCanvasSize(QPoint /*anchor*/, QSize /*change*/) {}
 
 void EditView::OnNotifyDrawShapeChange(int /*oldShape*/, int /*newShape*/) {}
 
+void EditView::OnNotifyColorChange(QRgb /*colour*/) {}
+
+void EditView::OnNotifyColorEdit(QRgb /*colour*/) {}
+
 int EditView::GetCursorDirection(QPoint /*cell*/) {
     return 0;
 }

@@ -109,6 +109,10 @@ public:
     // Tools' side of the view.
     // Told when a tool falls back to another shape.
     virtual void OnNotifyDrawShapeChange(int oldShape, int newShape);
+    // The colour picker's colour, by a click or, to edit the colour, by a
+    // right click; the base view has no colour box to tell.
+    virtual void OnNotifyColorChange(QRgb colour);
+    virtual void OnNotifyColorEdit(QRgb colour);
     // 1 or 2 for a direction cursor at the cell, 0 for none.
     virtual int GetCursorDirection(QPoint cell);
     // The cell mirrored about the view's middle lines; false when there are

@@ -201,17 +201,10 @@ void CDrawPoly::fillInside(QPainter& painter, const QPainterPath& path,
 }
 
 FillStyle CDrawPoly::fillStyle() const {
-    return {.style = m_fillStyle,
-            .fillColor = m_fillColor,
-            .secondColor = m_secondColor,
-            // A poly object's solid fill keeps the fill colour as it is.
-            .transparency = std::nullopt,
-            .hatchStyle = m_hatchStyle,
-            .gradientDirection = m_gradientDirection,
-            .swapGradientCentre = m_swapGradientCentre != 0,
-            .stretchPicture = m_stretchPicture != 0,
-            .wrapMode = m_wrapMode,
-            .picture = m_backImage.isNull() ? m_image : m_backImage};
+    FillStyle fill = CDrawObj::fillStyle();
+    // A poly object's solid fill keeps the fill colour as it is.
+    fill.transparency = std::nullopt;
+    return fill;
 }
 
 void CDrawPoly::MoveTo(const platform::Rect& position, EditView* view) {

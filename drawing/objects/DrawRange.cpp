@@ -28,11 +28,6 @@ constexpr int kCornerRadius = 12;
     throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat, what);
 }
 
-QRgb readSelectionColor() {
-    return prefsmith::toQColor(static_cast<std::uint32_t>(GetDrawParameters(DrawSelectionColor)))
-        .rgba();
-}
-
 // The device pixels the painter reaches, in its own coordinates.
 QRect paintedArea(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
@@ -57,13 +52,13 @@ std::pair<int, int> stepsWithin(int start, int step, int length, int low, int hi
 }  // namespace
 
 CDrawRange::CDrawRange()
-    : m_selectionColor(readSelectionColor()),
+    : m_selectionColor(ReadSelectionColor()),
       m_bounds{-kFarthestCell, -kFarthestCell, kFarthestCell, kFarthestCell} {
     m_bIsRange = true;
 }
 
 CDrawRange::CDrawRange(const platform::Rect& rect, const platform::Rect& bounds)
-    : CDrawObj(rect), m_selectionColor(readSelectionColor()), m_bounds(bounds) {
+    : CDrawObj(rect), m_selectionColor(ReadSelectionColor()), m_bounds(bounds) {
     m_bIsRange = true;
     const auto shift = [](int side, int low, int high) {
         if (side < low) {
@@ -226,14 +221,22 @@ void CDrawRange::drawCellMarks(QPainter& painter, const EditView& view, TrackerS
                 painter.drawEllipse(cell);
                 continue;
             }
-            const int w = cell.width();
-            const int h = cell.height();
-            painter.drawRoundedRect(cell, w <= 2 * kCornerRadius ? w / 2 : kCornerRadius,
-                                    h <= 2 * kCornerRadius ? h / 2 : kCornerRadius,
-                                    Qt::AbsoluteSize);
+            DrawRoundedCell(painter, cell);
         }
     }
     painter.restore();
+}
+
+QRgb ReadSelectionColor() {
+    return prefsmith::toQColor(static_cast<std::uint32_t>(GetDrawParameters(DrawSelectionColor)))
+        .rgba();
+}
+
+void DrawRoundedCell(QPainter& painter, const QRect& cell) {
+    const int w = cell.width();
+    const int h = cell.height();
+    painter.drawRoundedRect(cell, w <= 2 * kCornerRadius ? w / 2 : kCornerRadius,
+                            h <= 2 * kCornerRadius ? h / 2 : kCornerRadius, Qt::AbsoluteSize);
 }
 
 void CDrawRange::MoveHandleTo(int handle, QPoint cell, bool square, EditView* view) {

@@ -5,6 +5,7 @@
 #include "platform/support/Export.h"
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 
 namespace sketchkit {
@@ -69,5 +70,10 @@ private:
     QImage m_rangeImage;
     platform::Rect m_bounds;
 };
+
+// The colour of range and magic-wand marks, Draw "SelectionColor".
+VEK_EXPORT QRgb ReadSelectionColor();
+// A cell's mark at large zooms: its rounded square in client pixels.
+VEK_EXPORT void DrawRoundedCell(QPainter& painter, const QRect& cell);
 
 }  // namespace sketchkit

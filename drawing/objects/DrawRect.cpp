@@ -202,19 +202,6 @@ QPen CDrawRect::linePen() const {
     return pen;
 }
 
-FillStyle CDrawRect::fillStyle() const {
-    return {.style = m_fillStyle,
-            .fillColor = m_fillColor,
-            .secondColor = m_secondColor,
-            .transparency = m_transparency,
-            .hatchStyle = m_hatchStyle,
-            .gradientDirection = m_gradientDirection,
-            .swapGradientCentre = m_swapGradientCentre != 0,
-            .stretchPicture = m_stretchPicture != 0,
-            .wrapMode = m_wrapMode,
-            .picture = m_backImage.isNull() ? m_image : m_backImage};
-}
-
 void CDrawRect::Draw(QPainter& painter, QPoint /*offset*/, bool gammaCorrection,
                      bool /*noTracker*/) {
     painter.save();

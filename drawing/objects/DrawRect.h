@@ -100,7 +100,6 @@ private:
     // The brush that paints a line's pen, when the fill style asks for one;
     // false (logged) when it cannot be made.
     bool paintWithBrush(QPen& pen, bool gammaCorrection) const;
-    FillStyle fillStyle() const;
 
     int m_kind = kRectangle;
     QSize m_cornerSize{16, 16};

@@ -10,6 +10,7 @@
 #include "drawing/dialogs/ShadowDlg.h"
 #include "drawing/dialogs/StretchDlg.h"
 #include "drawing/dialogs/ToolOptionDlgs.h"
+#include "drawing/objects/DrawMagicWand.h"
 #include "drawing/objects/DrawPoly.h"
 #include "drawing/objects/DrawRange.h"
 #include "drawing/pickers/ArrowPicker.h"
@@ -210,6 +211,26 @@ TEST_F(DialogShots, DISABLED_AFloatingPasteAndADropFocus) {
     QCoreApplication::sendEvent(view.viewport(), &enter);
     QCoreApplication::processEvents();
     view.viewport()->grab().save(u"/tmp/dialog-shots/drop-focus.png"_qs);
+}
+
+// Not a check either: a magic-wand selection's edge marks at zoom 2
+// (squares), 5 (circles) and 12 (rounded squares), as PNG files under
+// /tmp/dialog-shots/.
+TEST_F(DialogShots, DISABLED_TheMagicWandMarksAtEachZoom) {
+    QDir().mkpath(u"/tmp/dialog-shots"_qs);
+    drawtest::TestDocument document;
+    QImage& canvas = AddStripedCanvas(document);
+    document.Add(std::make_unique<sketchkit::CDrawMagicWand>(platform::Rect{0, 0, 40, 30},
+                                                             QPoint(4, 4), canvas),
+                 0, -1);
+    sketchkit::CNetworkView view;
+    ShowFirstPage(view, document);
+    for (const float zoom : {2.0F, 5.0F, 12.0F}) {
+        view.SetZoom(zoom);
+        QCoreApplication::processEvents();
+        view.viewport()->grab().save(
+            u"/tmp/dialog-shots/magic-wand-zoom%1.png"_qs.arg(static_cast<int>(zoom)));
+    }
 }
 
 // Not a check either: the pickers with their pop-ups open, the hatch well

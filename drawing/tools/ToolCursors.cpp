@@ -99,6 +99,36 @@ QCursor drawn(int id) {
                                         p.drawLine(QLineF(5, 21, 11, 27));
                                     }),
                            2, 29);
+        case kCursorFill:
+            // A tipped bucket pouring at the bottom left.
+            return QCursor(outlined(kSide,
+                                    [](QPainter& p) {
+                                        QPainterPath bucket;
+                                        bucket.moveTo(8, 14);
+                                        bucket.lineTo(18, 4);
+                                        bucket.lineTo(29, 15);
+                                        bucket.lineTo(19, 25);
+                                        bucket.closeSubpath();
+                                        p.drawPath(bucket);
+                                        p.drawLine(QLineF(8, 14, 3, 24));
+                                        p.drawLine(QLineF(3, 24, 3, 29));
+                                    }),
+                           3, 29);
+        case kCursorPicker:
+            // A dropper, its tip at the bottom left.
+            return QCursor(outlined(kSide,
+                                    [](QPainter& p) {
+                                        QPainterPath dropper;
+                                        dropper.moveTo(2, 30);
+                                        dropper.lineTo(4, 24);
+                                        dropper.lineTo(18, 10);
+                                        dropper.lineTo(22, 14);
+                                        dropper.lineTo(8, 28);
+                                        dropper.closeSubpath();
+                                        p.drawPath(dropper);
+                                        p.drawEllipse(QPointF(25, 7), 4, 4);
+                                    }),
+                           2, 30);
         case kCursorRight:
         case kCursorRightLarge: {
             const int side = id == kCursorRight ? kSide : kLargeSide;

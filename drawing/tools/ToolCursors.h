@@ -13,6 +13,8 @@ enum ToolCursorId : int {
     kCursorCross = 4005,        // a drawing tool without a direction
     kCursorPan = 4006,          // panning with the right button
     kCursorPencil = 4007,       // the point tools
+    kCursorFill = 4009,         // the fills and the colour change
+    kCursorPicker = 4010,       // the colour picker
     kCursorRight = 4031,        // strokes run to the right
     kCursorDown = 4032,         // strokes run down
     kCursorDownLarge = 4044,

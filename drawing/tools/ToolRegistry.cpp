@@ -1,6 +1,7 @@
 #include "drawing/tools/Sketchkit.h"
 
 #include "drawing/properties/PropertiesSheet.h"
+#include "drawing/tools/ClickTool.h"
 #include "drawing/tools/PasteTool.h"
 #include "drawing/tools/PointTools.h"
 #include "drawing/tools/RectRangeTool.h"
@@ -74,6 +75,9 @@ std::unique_ptr<CSketchkit> makeTool(int shape) {
             return text;
         }
         default:
+            if (CClickTool::Serves(shape)) {
+                return std::make_unique<CClickTool>(shape);
+            }
             return std::make_unique<CSketchkit>(shape);
     }
 }

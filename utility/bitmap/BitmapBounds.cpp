@@ -220,3 +220,21 @@ bool GetBitmapLineByPixel(const QImage& canvas, const QPoint& point, Rect& line)
     line = {left, point.y(), right, point.y()};
     return true;
 }
+
+bool GetBitmapColumnByPixel(const QImage& canvas, const QPoint& point, Rect& column) {
+    if (!handykit::isCanvas(canvas) || !canvas.valid(point)) {
+        return false;
+    }
+    const int x = point.x();
+    const uchar index = canvas.constScanLine(point.y())[x];
+    int top = point.y();
+    while (top > 0 && canvas.constScanLine(top - 1)[x] == index) {
+        --top;
+    }
+    int bottom = point.y() + 1;
+    while (bottom < canvas.height() && canvas.constScanLine(bottom)[x] == index) {
+        ++bottom;
+    }
+    column = {x, top, x, bottom};
+    return true;
+}

@@ -30,3 +30,6 @@ VEK_EXPORT bool GetBitmapRectByPixel(const QImage& canvas, std::uint8_t index,
 // one past the last x, y). False, `line` unchanged, for a point outside the canvas.
 VEK_EXPORT bool GetBitmapLineByPixel(const QImage& canvas, const QPoint& point,
                                      platform::Rect& line);
+// The same down the point's column, as (x, first y, x, one past the last y).
+VEK_EXPORT bool GetBitmapColumnByPixel(const QImage& canvas, const QPoint& point,
+                                       platform::Rect& column);

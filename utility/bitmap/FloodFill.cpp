@@ -10,11 +10,7 @@ using handykit::ConstPlane;
 
 namespace {
 
-struct Run {
-    int y = 0;
-    int left = 0;
-    int right = 0;  // one past the last cell
-};
+using Run = CellRun;
 
 class FloodFiller {
 public:
@@ -86,23 +82,25 @@ private:
     std::vector<QPoint> m_seeds;
 };
 
-// Unites the runs pairwise, so that no union grows one huge region a run at a time.
-QRegion unite(std::span<const Run> runs) {
+}  // namespace
+
+QRegion UniteRuns(std::span<const CellRun> runs) {
+    if (runs.empty()) {
+        return {};
+    }
     if (runs.size() == 1) {
-        const Run& run = runs.front();
+        const CellRun& run = runs.front();
         return QRegion(run.left, run.y, run.right - run.left, 1);
     }
     const std::size_t half = runs.size() / 2;
-    return unite(runs.first(half)).united(unite(runs.subspan(half)));
+    return UniteRuns(runs.first(half)).united(UniteRuns(runs.subspan(half)));
 }
-
-}  // namespace
 
 bool GetFloodFill(const QImage& canvas, const QPoint& start, QRegion& region) {
     if (!handykit::isCanvas(canvas) || !canvas.valid(start)) {
         return false;
     }
     const std::vector<Run> runs = FloodFiller(handykit::constPlaneOf(canvas)).fill(start);
-    region = region.united(unite(runs));
+    region = region.united(UniteRuns(runs));
     return true;
 }

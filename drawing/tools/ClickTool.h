@@ -1,0 +1,136 @@
+#pragma once
+
+#include "drawing/tools/Sketchkit.h"
+#include "platform/geometry/Rect.h"
+#include "platform/support/Export.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace stitchbed {
+struct CanvasInfoTag;
+}  // namespace stitchbed
+
+namespace sketchkit {
+
+class CAction;
+class CChgColorDlg;
+class CDrawDoc;
+class CDrawMatrixCopy;
+
+// The shapes of the one-click tools.
+enum ClickShape : int {
+    kShapeColorPicker = 16,
+    kShapeMirrorHorizontally = 21,
+    kShapeMirrorVertically = 22,
+    kShapeMirrorCopy = 23,
+    kShapeFill = 25,
+    kShapeFillCopy = 26,
+    kShapeChangeColor = 28,
+    kShapeFillRow = 29,
+    kShapeTopBorder = 38,
+    kShapeBottomBorder = 39,
+    kShapeLeftBorder = 40,
+    kShapeRightBorder = 41,
+    kShapeBorder = 42,
+    kShapeErase = 43,
+    kShapeRotate = 44,
+    kShapeClearColorBlock = 47,
+    kShapeMagicWand = 48,
+};
+
+// The sides of a mirror copy.
+enum MirrorSide : int { kMirrorLeft = 0, kMirrorRight = 1, kMirrorTop = 2, kMirrorBottom = 3 };
+
+// Swaps every cell of the 8-bit `bitmap` for its partner of the horizontal
+// mirror's colour pairs, while the pairs are on and `document` is a flat
+// machine's; otherwise it stays as it is. False for a bitmap that is not
+// 8-bit.
+VEK_EXPORT bool SwapMirrorColors(CDrawDoc& document, QImage& bitmap);
+
+// A tool whose work is one click on the page canvas: each click that changes
+// cells is one undoable step, and the tool then falls back to the selection
+// tool unless it is kept. A click outside the page's data area does nothing.
+class VEK_EXPORT CClickTool : public CSketchkit {
+public:
+    explicit CClickTool(int shape);
+    ~CClickTool() override;
+
+    // Whether a click tool serves `shape`.
+    static bool Serves(int shape);
+
+    void OnLButtonDown(EditView& view, unsigned flags, QPoint point) override;
+    // Ends a mirrored paste's click and a dragged magic-wand copy.
+    void OnLButtonUp(EditView& view, unsigned flags, QPoint point) override;
+    // The colour picker's right click edits the colour.
+    void SetScrollAnchor(EditView& view, unsigned flags, QPoint point) override;
+    void OnMouseMove(EditView& view, unsigned flags, QPoint point) override;
+    void OnEditProperties(EditView& view) override;
+    bool CancelAction(EditView& view, bool all) override;
+    void FinishAction(EditView& view) override;
+    bool CanEditProperties(EditView& view) override;
+    bool CanCancel(EditView& view) override;
+
+    // The place of a mirrored copy of `range` on `side`, `interval` cells off,
+    // cut to `page`'s size.
+    static platform::Rect GetMirrorCopyRect(const CDrawDoc& document, int page,
+                                            const platform::Rect& range, int side, int interval);
+    // Puts a mirrored copy of the range's cells beside it, as one undoable
+    // step; nothing when the copy would not fit on the page.
+    static void MirrorCopy(EditView& view, const CDrawObj& range, int side, int interval);
+
+private:
+    // How a click ends: with the common end (the press recorded, the
+    // fall-back to the selection tool), at once, or at once with the tool
+    // kept working in the view.
+    enum class ClickEnd { Common, Early, Held };
+    struct Click {
+        EditView& view;
+        unsigned flags;
+        QPoint cell;
+        CDrawDoc& document;
+        stitchbed::CanvasInfoTag& canvas;
+    };
+    using Operation = ClickEnd (CClickTool::*)(const Click&);
+
+    // The operation of each shape, in one place.
+    static Operation OperationOf(int shape);
+
+    ClickEnd PickColor(const Click& click);
+    ClickEnd MirrorInPlace(const Click& click);
+    ClickEnd MirrorCopyAt(const Click& click);
+    ClickEnd Fill(const Click& click);
+    ClickEnd ChangeColor(const Click& click);
+    ClickEnd FillRow(const Click& click);
+    ClickEnd Border(const Click& click);
+    ClickEnd Erase(const Click& click);
+    ClickEnd Rotate(const Click& click);
+    ClickEnd ClearColorBlock(const Click& click);
+    ClickEnd MagicWand(const Click& click);
+    ClickEnd PickUpWandArea(const Click& click, const CDrawObj& magic);
+
+    // With HoriMirror "Paste", the mirrored copy of the range at the release
+    // point, floating.
+    void MirrorPaste(EditView& view, QPoint cell);
+    // Finishes the pending edit, then adds `object` as the pending step of
+    // `type`, embedded with `embed` when finished; logs `failure` when the
+    // edit cannot be made.
+    static bool StartAdding(EditView& view, std::unique_ptr<CDrawObj> object, int type, bool embed,
+                            const QString& failure);
+    // The same, finished at once.
+    static bool AddAndRun(EditView& view, std::unique_ptr<CDrawObj> object, int type, bool embed,
+                          const QString& failure);
+    CDrawMatrixCopy* PendingWandCopy(const EditView& view) const;
+    void CloseColorDialog();
+
+    CDrawMatrixCopy* m_pWandCopy = nullptr;
+    QPointer<CChgColorDlg> m_colorDialog;
+    // The colour change the dialog fills in; only compared, never followed.
+    const CAction* m_pColorAction = nullptr;
+};
+
+}  // namespace sketchkit
