@@ -7,11 +7,13 @@
 namespace velmar {
 namespace {
 
+// A row names a PAT line by the word's line bits; its mode bits do not count.
 bool UsesPatLine(cntfile::CntRecordView row, std::int32_t line) {
     for (std::size_t s = 1; s <= cntfile::tagPellokCntPage::SystemCount; ++s) {
-        if (cntfile::PagePatLine(row, s, false) == line ||
-            cntfile::PagePatLine(row, s, true) == line) {
-            return true;
+        for (const bool back : {false, true}) {
+            if (ShowPatLine(cntfile::PagePatLine(row, s, back)).number == line) {
+                return true;
+            }
         }
     }
     return false;

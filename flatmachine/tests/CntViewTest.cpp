@@ -199,6 +199,7 @@ TEST(RowLocate, EachKindFindsItsFirstRow) {
     rows[1].systems[3].back.patLine = 12;  // system 4
     rows[2].knitRow[1] = 7;
     rows[2].systems[0].front.patLine = 12;
+    rows[2].systems[1].front.patLine = 0x4009;  // line 9 with a mode bit
     using velmar::tagCntRowLocate;
     struct Case {
         const char* name;
@@ -211,6 +212,7 @@ TEST(RowLocate, EachKindFindsItsFirstRow) {
         {"a row index", {.kind = tagCntRowLocate::RowIndex, .value = 2}, 2},
         {"a row index past the end", {.kind = tagCntRowLocate::RowIndex, .value = 3}, std::nullopt},
         {"a PAT line no row uses", {.kind = tagCntRowLocate::PatLine, .value = 13}, std::nullopt},
+        {"a PAT line named with mode bits", {.kind = tagCntRowLocate::PatLine, .value = 9}, 2},
     };
     const CntRows records = RowsOf(rows);
     for (const Case& c : cases) {
