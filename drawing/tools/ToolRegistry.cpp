@@ -2,6 +2,7 @@
 
 #include "drawing/properties/PropertiesSheet.h"
 #include "drawing/tools/ClickTool.h"
+#include "drawing/tools/CopyTool.h"
 #include "drawing/tools/PasteTool.h"
 #include "drawing/tools/PointTools.h"
 #include "drawing/tools/RectRangeTool.h"
@@ -67,6 +68,9 @@ std::unique_ptr<CSketchkit> makeTool(int shape) {
             return std::make_unique<CRectTool>(shape);
         case kShapeRange:
             return std::make_unique<CRectRangeTool>();
+        case kShapeLineCopy:
+        case kShapeMatrixCopy:
+            return std::make_unique<CCopyTool>(shape);
         case kShapePaste:
             return std::make_unique<CPasteTool>();
         case kShapeText: {
