@@ -1,6 +1,7 @@
 #include "drawing/tools/Sketchkit.h"
 
 #include "drawing/properties/PropertiesSheet.h"
+#include "drawing/tools/BatchTool.h"
 #include "drawing/tools/ClickTool.h"
 #include "drawing/tools/CopyTool.h"
 #include "drawing/tools/PasteTool.h"
@@ -71,6 +72,8 @@ std::unique_ptr<CSketchkit> makeTool(int shape) {
         case kShapeLineCopy:
         case kShapeMatrixCopy:
             return std::make_unique<CCopyTool>(shape);
+        case kShapeBatchCopy:
+            return std::make_unique<CBatchTool>();
         case kShapePaste:
             return std::make_unique<CPasteTool>();
         case kShapeText: {
