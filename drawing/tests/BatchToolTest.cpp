@@ -145,6 +145,20 @@ TEST_F(BatchTool, EachClickPlacesTheNextCopyOneStepFurtherWithItsTwinWhenSymmetr
     }
 }
 
+// Finishing from outside, as embedding the page does, puts the first copy
+// down with the twin of that copy, and sets no step.
+TEST_F(BatchTool, FinishingTheFirstCopyEmbedsItsOwnTwin) {
+    SetHintParameters(HintMiddle, 1);
+    SetHintParameters(HintSymmetry, 1);
+    view.mirrorAxis = 23;
+    press(1, 1);
+    move(11, 1);
+    tool.FinishAction(view);
+    EXPECT_FALSE(view.CanCancel());
+    EXPECT_FALSE(tool.HasBatch());
+    EXPECT_EQ(cells()[1], "0120000000012000000000000000000000210000000000");
+}
+
 TEST_F(BatchTool, CancelEndsTheBatchSoTheNextClickDrawsARange) {
     startBatch({10, 0});
     view.OnEditCancel();

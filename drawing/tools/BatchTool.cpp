@@ -238,10 +238,12 @@ void CBatchTool::FinishAction(EditView& view) {
     if (m_newRange.In(view) != nullptr) {
         m_newRange = nullptr;
         view.ActionFinish(false, false);
-    } else if (m_movingCopy.In(view) != nullptr) {
+    } else if (CDrawMatrixCopy* copy = m_movingCopy.In(view)) {
+        // The batch stays where it was, but the twin mirrors this copy.
+        const platform::Rect placed = copy->GetMatrixImage().GetPosition().normalized();
         m_movingCopy = nullptr;
         view.ActionFinish(false, true);
-        DrawSymmetryBitmap(view);
+        placeTwinOf(view, placed);
         if (!EmbedNewObjects()) {
             view.Select(nullptr, false);
         }
@@ -284,10 +286,14 @@ bool CBatchTool::buildSymmetry(EditView& view) {
 }
 
 bool CBatchTool::DrawSymmetryBitmap(EditView& view) {
-    if (!CSketchkit::DrawSymmetryBitmap(view) || !buildSymmetry(view)) {
+    return placeTwinOf(view, m_current);
+}
+
+bool CBatchTool::placeTwinOf(EditView& view, const platform::Rect& placed) {
+    if (placed.isEmpty() || !CSketchkit::DrawSymmetryBitmap(view) || !buildSymmetry(view)) {
         return false;
     }
-    platform::Rect twin = m_current;
+    platform::Rect twin = placed;
     if (!view.GetSymmetryRect(twin)) {
         return false;
     }

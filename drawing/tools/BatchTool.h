@@ -73,6 +73,8 @@ private:
     // edit cannot be made.
     bool embed(EditView& view, std::unique_ptr<CDrawMatrixCopy> copy, const QString& failure);
     bool buildSymmetry(EditView& view);
+    // Embeds the mirrored twin of the copy at `placed`.
+    bool placeTwinOf(EditView& view, const platform::Rect& placed);
     // Whether a corner cell of `cells` lies on the page canvas.
     static bool touchesCanvas(const EditView& view, const platform::Rect& cells);
 
