@@ -210,6 +210,10 @@ TEST_F(CopyTool, ALineCopyFollowsThePointerUntilTheNextClickAndUndoesAsOneStep) 
     QSize size;
     view.GetDrawSize(size);
     EXPECT_EQ(size, QSize(7, 1));
+    move(7, 0);
+    view.GetDrawSize(size);
+    EXPECT_EQ(size, QSize(7, -2)) << "drawn upwards";
+    move(7, 1);
     EXPECT_EQ(cells(), before) << "nothing is embedded before the next click";
     press(7, 1);
 

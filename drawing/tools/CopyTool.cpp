@@ -28,6 +28,12 @@ QPoint clippedTo(QSize page, std::int64_t x, std::int64_t y) {
             static_cast<int>(std::clamp<std::int64_t>(y, 0, page.height()))};
 }
 
+// The cells from `from` to `to`, both counted, negative when `to` lies
+// before `from`.
+int cellsSpanned(int from, int to) {
+    return to >= from ? to - from + 1 : to - from - 1;
+}
+
 struct Rise {
     std::int64_t run = 0;
     std::int64_t rise = 0;
@@ -166,7 +172,7 @@ void CCopyTool::putDown(EditView& view) {
 void CCopyTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
     CSketchkit::OnLButtonDown(view, flags, point);
     const QPoint cell = view.ClientToDoc(point);
-    m_dragRect = {cell.x(), cell.y(), cell.x() + 1, cell.y() + 1};
+    m_dragRect = {cell.x(), cell.y(), cell.x(), cell.y()};
     m_newRange.ForgetUnlessPendingIn(view);
     m_copy.ForgetUnlessPendingIn(view);
     if (m_newRange.get() != nullptr) {
@@ -209,8 +215,8 @@ void CCopyTool::OnLButtonUp(EditView& view, unsigned flags, QPoint point) {
 
 void CCopyTool::OnMouseMove(EditView& view, unsigned flags, QPoint point) {
     const QPoint cell = view.ClientToDoc(point);
-    m_dragRect.right = cell.x() + 1;
-    m_dragRect.bottom = cell.y() + 1;
+    m_dragRect.right = cell.x();
+    m_dragRect.bottom = cell.y();
     if ((flags & EditView::kRightButton) == 0) {
         SetDrawingCursor(view, point, kCursorRepeat);
     }
@@ -268,7 +274,8 @@ bool CCopyTool::GetDrawSize(EditView& view, QSize& size) {
     if (m_copy.In(view) == nullptr) {
         return false;
     }
-    size = QSize(static_cast<int>(m_dragRect.width()), static_cast<int>(m_dragRect.height()));
+    size = QSize(cellsSpanned(m_dragRect.left, m_dragRect.right),
+                 cellsSpanned(m_dragRect.top, m_dragRect.bottom));
     return true;
 }
 

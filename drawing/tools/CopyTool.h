@@ -77,7 +77,8 @@ private:
 
     PendingObject<CDrawRange> m_newRange;
     PendingObject<CDrawMatrixImage> m_copy;
-    // From the pressed cell to the pointer's cell, both included.
+    // From the pressed cell (left, top) to the pointer's cell (right,
+    // bottom).
     platform::Rect m_dragRect;
 };
 
