@@ -288,7 +288,10 @@ private:
         const BedHalf back = BackHalf(at.sys);
         ReadCodes(frontLine, m_front);
         ReadCodes(backLine, m_back);
-        const RowKinds kinds = NeedleTypes(front, back, mask != 0);
+        const RowTypes types{.front = TypesOf(front, back, mask != 0),
+                             .back = TypesOf(back, front, mask != 0),
+                             .stretches = StretchesOfRow()};
+        const RowKinds kinds = KindsOf(types);
         const std::uint8_t g = RackingValue(kinds, at.page.racking);
 
         std::uint8_t* knit = m_bitmaps.knit.scanLine(RowIndex(m_bitmaps.knit, m_rows));
@@ -296,10 +299,7 @@ private:
                                    .racking = at.page.racking,
                                    .rackedLeft = at.page.GetRackDirection() == 1,
                                    .g = g};
-        const auto& colours = Colours(colour);
-        for (std::size_t x = 0; x < m_needles; ++x) {
-            knit[x] = colours[m_front[x] * kTypeSlots + m_back[x]];
-        }
+        PaintKnit(knit, types, Colours(colour));
         FuncRow func(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows));
         PassValues(at, kinds, g, func);
         m_rowCarriers = 0;
@@ -361,28 +361,106 @@ private:
         return types;
     }
 
-    // Turns both code lines into the needles' type slots, front before back.
-    RowKinds NeedleTypes(const BedHalf& front, const BedHalf& back, bool carriers) {
-        // The scan rule looks for code 15 from the needle rightwards, where
-        // the codes are not converted yet: the last code 15 decides.
-        std::size_t fifteenAhead = 0;  // the needles below this one have it ahead
+    // Needles that agree on whether code 15 lies ahead of the front and of
+    // the back needle: within one, a needle's colour follows from its codes.
+    struct Stretch {
+        std::size_t begin;
+        std::size_t end;         // exclusive
+        std::size_t frontAhead;  // the column of CodeTypes: 1 with code 15 ahead
+        std::size_t backAhead;
+    };
+    struct Stretches {
+        std::array<Stretch, 3> all;
+        std::size_t count = 0;
+
+        std::span<const Stretch> Each() const { return std::span(all).first(count); }
+        void Add(Stretch stretch) {
+            if (stretch.begin < stretch.end) {
+                all[count++] = stretch;
+            }
+        }
+    };
+
+    // The scan rule looks for code 15 from the needle rightwards, where the
+    // codes are not converted yet: the last code 15 decides. The front
+    // needles below it have it ahead, and the back needles below the one
+    // before it.
+    Stretches StretchesOfRow() const {
+        std::size_t fifteenAhead = 0;
         for (std::size_t x = m_needles; x > 0; --x) {
             if (m_front[x - 1] == 15) {
                 fifteenAhead = x;
                 break;
             }
         }
-        const CodeTypes frontTypes = TypesOf(front, back, carriers);
-        const CodeTypes backTypes = TypesOf(back, front, carriers);
-        bool has3 = false;
-        bool has4 = false;
-        for (std::size_t x = 0; x < m_needles; ++x) {
-            m_front[x] = frontTypes[m_front[x]][x < fifteenAhead ? 1 : 0];
-            m_back[x] = backTypes[m_back[x]][x + 1 < fifteenAhead ? 1 : 0];
-            has3 = has3 || m_front[x] == kTransferType || m_back[x] == kTransferType;
-            has4 = has4 || m_front[x] == kRackedTransferType || m_back[x] == kRackedTransferType;
+        Stretches row;
+        if (fifteenAhead > 0) {
+            row.Add({.begin = 0, .end = fifteenAhead - 1, .frontAhead = 1, .backAhead = 1});
+            row.Add(
+                {.begin = fifteenAhead - 1, .end = fifteenAhead, .frontAhead = 1, .backAhead = 0});
         }
-        return {.has3 = has3, .has4 = has4};
+        row.Add({.begin = fifteenAhead, .end = m_needles, .frontAhead = 0, .backAhead = 0});
+        return row;
+    }
+
+    struct RowTypes {
+        CodeTypes front;
+        CodeTypes back;
+        Stretches stretches;
+    };
+
+    // The kinds of the type slots that the row's needles take.
+    RowKinds KindsOf(const RowTypes& types) const {
+        RowKinds kinds;
+        const auto note = [&kinds](std::uint8_t slot) {
+            // A plain type's slot is the type itself.
+            kinds.has3 = kinds.has3 || slot == kTransferType;
+            kinds.has4 = kinds.has4 || slot == kRackedTransferType;
+        };
+        for (const Stretch& stretch : types.stretches.Each()) {
+            const auto [frontCodes, backCodes] = CodesIn(stretch);
+            for (std::size_t code = 0; code < 16; ++code) {
+                if ((frontCodes >> code & 1) != 0) {
+                    note(types.front[code][stretch.frontAhead]);
+                }
+                if ((backCodes >> code & 1) != 0) {
+                    note(types.back[code][stretch.backAhead]);
+                }
+            }
+        }
+        return kinds;
+    }
+
+    // Bit c of each: code c occurs on that bed within the stretch.
+    std::pair<std::uint32_t, std::uint32_t> CodesIn(const Stretch& stretch) const {
+        const std::uint8_t* front = m_front.data();
+        const std::uint8_t* back = m_back.data();
+        std::uint32_t frontCodes = 0;
+        std::uint32_t backCodes = 0;
+        for (std::size_t x = stretch.begin; x < stretch.end; ++x) {
+            frontCodes |= 1u << front[x];
+            backCodes |= 1u << back[x];
+        }
+        return {frontCodes, backCodes};
+    }
+
+    // Within a stretch the colour of a needle is one look-up by both codes.
+    void PaintKnit(std::uint8_t* knit, const RowTypes& types,
+                   const std::array<std::uint8_t, kTypeSlots * kTypeSlots>& colours) const {
+        const std::uint8_t* front = m_front.data();
+        const std::uint8_t* back = m_back.data();
+        for (const Stretch& stretch : types.stretches.Each()) {
+            std::array<std::uint8_t, 256> byCodes;
+            for (std::size_t f = 0; f < 16; ++f) {
+                for (std::size_t b = 0; b < 16; ++b) {
+                    byCodes[f << 4 | b] = colours[types.front[f][stretch.frontAhead] * kTypeSlots +
+                                                  types.back[b][stretch.backAhead]];
+                }
+            }
+            for (std::size_t x = stretch.begin; x < stretch.end; ++x) {
+                knit[x] = byCodes[static_cast<std::size_t>(front[x] << 4 | back[x])];
+            }
+        }
     }
 
     // Colours by front and back type slot for the context of a row, worked
