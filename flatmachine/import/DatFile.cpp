@@ -93,11 +93,12 @@ std::optional<DatGrid> ReadCorners(std::span<const std::uint8_t> block) {
 }
 
 // Walks the run pairs of a data block over its grid: `paint` gets each run
-// that has cells as (grid row, first column, count, code). False when a run
+// that has cells as (grid row, first column, count, code), `endRow` each
+// completed row as (grid row, the column its runs reached). False when a run
 // would leave the grid, a row overruns it or the runs do not end with
 // exactly h complete rows.
-template <typename Paint>
-bool WalkRuns(std::span<const std::uint8_t> runs, const DatGrid& grid, Paint paint) {
+template <typename Paint, typename EndRow>
+bool WalkRuns(std::span<const std::uint8_t> runs, const DatGrid& grid, Paint paint, EndRow endRow) {
     const std::size_t cells = grid.width * grid.height;
     std::size_t position = 0;
     std::size_t row = 0;
@@ -117,6 +118,7 @@ bool WalkRuns(std::span<const std::uint8_t> runs, const DatGrid& grid, Paint pai
             if (column > grid.width) {
                 return false;
             }
+            endRow(row, column);
             position += grid.width - column;
             column = 0;
             ++row;
@@ -127,24 +129,25 @@ bool WalkRuns(std::span<const std::uint8_t> runs, const DatGrid& grid, Paint pai
 
 struct Box {
     std::size_t left, top, right, bottom;
+    bool anyCell = false;  // false: the whole grid, all cells 0
 };
 
 // The bounding box of the non-zero cells, found from the runs alone: a run
 // never leaves its row. A grid without such a cell gives the whole grid.
 std::optional<Box> NonZeroBox(std::span<const std::uint8_t> runs, const DatGrid& grid) {
     Box box{grid.width, grid.height, 0, 0};
-    const bool whole =
-        WalkRuns(runs, grid,
-                 [&box](std::size_t row, std::size_t column, std::size_t count, std::uint8_t code) {
-                     if (code == 0) {
-                         return;
-                     }
-                     box.left = std::min(box.left, column);
-                     box.right = std::max(box.right, column + count);
-                     box.top = std::min(box.top, row);
-                     box.bottom = std::max(box.bottom, row + 1);
-                 });
-    if (!whole) {
+    const auto paint = [&box](std::size_t row, std::size_t column, std::size_t count,
+                              std::uint8_t code) {
+        if (code == 0) {
+            return;
+        }
+        box.left = std::min(box.left, column);
+        box.right = std::max(box.right, column + count);
+        box.top = std::min(box.top, row);
+        box.bottom = std::max(box.bottom, row + 1);
+        box.anyCell = true;
+    };
+    if (!WalkRuns(runs, grid, paint, [](std::size_t, std::size_t) {})) {
         return std::nullopt;
     }
     if (box.left > box.right) {
@@ -157,29 +160,38 @@ std::optional<Box> NonZeroBox(std::span<const std::uint8_t> runs, const DatGrid&
 }
 
 // The box's cells turned upside down, so that the grid's first row is the
-// bitmap's bottom row. The runs were checked by NonZeroBox.
+// bitmap's bottom row. The runs were checked by NonZeroBox; every row of a
+// box around cells is a complete row, so its runs and the zeros past their
+// end write each of its cells once.
 DatPicture PaintBox(std::span<const std::uint8_t> runs, const DatGrid& grid, const Box& box) {
     QImage bitmap(static_cast<int>(box.right - box.left), static_cast<int>(box.bottom - box.top),
                   QImage::Format_Indexed8);
     if (bitmap.isNull()) {
         return {DatReadStatus::OutOfMemory, {}};
     }
-    bitmap.fill(0);
-    const int lastRow = bitmap.height() - 1;
-    WalkRuns(
-        runs, grid, [&](std::size_t row, std::size_t column, std::size_t count, std::uint8_t code) {
-            if (code == 0 || row < box.top || row >= box.bottom) {
-                return;
-            }
-            const std::size_t from = std::max(column, box.left);
-            const std::size_t to = std::min(column + count, box.right);
-            if (from < to) {
-                std::memset(
-                    bitmap.scanLine(lastRow - static_cast<int>(row - box.top)) + (from - box.left),
-                    code, to - from);
-            }
-        });
     bitmap.setColorTable(DatPalette());
+    if (!box.anyCell) {
+        bitmap.fill(0);
+        return {DatReadStatus::Read, std::move(bitmap)};
+    }
+    uchar* const bits = bitmap.bits();
+    const auto stride = static_cast<std::size_t>(bitmap.bytesPerLine());
+    const auto lineOf = [&](std::size_t row) {
+        return bits + (box.bottom - 1 - row) * stride;
+    };
+    const auto fill = [&](std::size_t row, std::size_t from, std::size_t to, std::uint8_t code) {
+        from = std::max(from, box.left);
+        to = std::min(to, box.right);
+        if (row >= box.top && row < box.bottom && from < to) {
+            std::memset(lineOf(row) + (from - box.left), code, to - from);
+        }
+    };
+    WalkRuns(
+        runs, grid,
+        [&](std::size_t row, std::size_t column, std::size_t count, std::uint8_t code) {
+            fill(row, column, column + count, code);
+        },
+        [&](std::size_t row, std::size_t end) { fill(row, end, box.right, 0); });
     return {DatReadStatus::Read, std::move(bitmap)};
 }
 
