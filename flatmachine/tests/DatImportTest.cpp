@@ -2,7 +2,9 @@
 #include "flatmachine/dialogs/SelectPatternDlg.h"
 #include "flatmachine/import/DatFile.h"
 #include "flatmachine/import/DatPatterns.h"
+#include "flatmachine/tests/DatFiles.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "tests/support/ModalWindow.h"
 
 #include "compiler/assist/CompileAssist.h"
 #include "language/LanguageHelper.h"
@@ -283,6 +285,32 @@ TEST_F(DatImport, ThePickedPatternSavesTheOptionsAndAMissIsTold) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selection(), (platform::Rect{60 - 37, 0, 120 + 38, 2}));
     EXPECT_EQ(GetShimaConvertParameters(7), 0);
+}
+
+TEST_F(DatImport, ADatFileOfAnyCaseGoesThroughTheSelectionDialog) {
+    QImage framed = BlankDat(200, 2);
+    Frame(framed, 60, 120, 0, 2);
+    std::vector<velmartest::DatBytes> rows;
+    for (int y = 0; y < framed.height(); ++y) {
+        rows.emplace_back(framed.constScanLine(y), framed.constScanLine(y) + framed.width());
+    }
+    const velmartest::DatBytes file = velmartest::PackedDat(velmartest::DatPictureBlock(rows));
+    const QString path = QDir(vektest::scratchFolder()).filePath(u"framed.dat"_qs);
+    vektest::writeFile(path, QByteArray(reinterpret_cast<const char*>(file.data()),
+                                        static_cast<qsizetype>(file.size())));
+
+    vektest::whenModal<velmar::CSelectPatternDlg>(
+        [](velmar::CSelectPatternDlg& dialog) { dialog.reject(); });
+    EXPECT_FALSE(m_machine->ImportFile(path, m_bitmaps));
+    EXPECT_TRUE(m_bitmaps.empty());
+
+    // The picture is cut to its cells: the left marker's code 20 is column 0.
+    vektest::whenModal<velmar::CSelectPatternDlg>([](velmar::CSelectPatternDlg& dialog) {
+        dialog.PickPattern({60, 1});
+    });
+    ASSERT_TRUE(m_machine->ImportFile(path, m_bitmaps));
+    EXPECT_EQ(m_bitmaps.size(), 2u);
+    EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 
 // Not a check: renders the dialog in English and in Chinese as PNG files
