@@ -51,8 +51,9 @@ struct Files {
                           QImage::Format_Indexed8);
             bitmap.setColorCount(256);
             for (int y = 0; y < kRows; ++y) {
+                uchar* line = bitmap.scanLine(y);
                 for (int x = 0; x < bitmap.width(); ++x) {
-                    bitmap.scanLine(y)[x] = StripeCode(x, y);
+                    line[x] = StripeCode(x, y);
                 }
             }
             if (!bitmap.save(Path(name), "BMP")) {

@@ -106,7 +106,10 @@ bool WalkRuns(std::span<const std::uint8_t> runs, const DatGrid& grid, Paint pai
     for (std::size_t at = 0; at + 1 < runs.size(); at += 2) {
         const std::uint8_t code = runs[at];
         const std::size_t count = runs[at + 1];
-        if (position + count > cells) {
+        // Beyond the grid, past its row or beyond the h rows: each would fail
+        // a check below or at the end, so none is painted.
+        if (position + count > cells || column + count > grid.width ||
+            (count > 0 && row >= grid.rows)) {
             return false;
         }
         if (count > 0) {
@@ -115,9 +118,6 @@ bool WalkRuns(std::span<const std::uint8_t> runs, const DatGrid& grid, Paint pai
         position += count;
         column += count;
         if (column >= grid.columns) {
-            if (column > grid.width) {
-                return false;
-            }
             endRow(row, column);
             position += grid.width - column;
             column = 0;
@@ -127,71 +127,68 @@ bool WalkRuns(std::span<const std::uint8_t> runs, const DatGrid& grid, Paint pai
     return position == grid.rows * grid.width;
 }
 
+// The bounding box of the non-zero cells in grid rows and columns.
 struct Box {
     std::size_t left, top, right, bottom;
-    bool anyCell = false;  // false: the whole grid, all cells 0
+
+    bool Empty() const { return left >= right; }
+    void Add(std::size_t row, std::size_t column, std::size_t count) {
+        left = std::min(left, column);
+        right = std::max(right, column + count);
+        top = std::min(top, row);
+        bottom = std::max(bottom, row + 1);
+    }
 };
 
-// The bounding box of the non-zero cells, found from the runs alone: a run
-// never leaves its row. A grid without such a cell gives the whole grid.
-std::optional<Box> NonZeroBox(std::span<const std::uint8_t> runs, const DatGrid& grid) {
-    Box box{grid.width, grid.height, 0, 0};
-    const auto paint = [&box](std::size_t row, std::size_t column, std::size_t count,
-                              std::uint8_t code) {
-        if (code == 0) {
-            return;
-        }
-        box.left = std::min(box.left, column);
-        box.right = std::max(box.right, column + count);
-        box.top = std::min(box.top, row);
-        box.bottom = std::max(box.bottom, row + 1);
-        box.anyCell = true;
-    };
-    if (!WalkRuns(runs, grid, paint, [](std::size_t, std::size_t) {})) {
-        return std::nullopt;
-    }
-    if (box.left > box.right) {
-        std::swap(box.left, box.right);
-    }
-    if (box.top > box.bottom) {
-        std::swap(box.top, box.bottom);
-    }
-    return box;
+// Runs are short: the library's memset beats the string instruction that the
+// compiler puts in its place when it inlines the call.
+[[gnu::noinline]] void FillRun(uchar* at, std::uint8_t code, std::size_t count) {
+    std::memset(at, code, count);
 }
 
-// The box's cells turned upside down, so that the grid's first row is the
-// bitmap's bottom row. The runs were checked by NonZeroBox; every row of a
-// box around cells is a complete row, so its runs and the zeros past their
-// end write each of its cells once.
-DatPicture PaintBox(std::span<const std::uint8_t> runs, const DatGrid& grid, const Box& box) {
-    QImage bitmap(static_cast<int>(box.right - box.left), static_cast<int>(box.bottom - box.top),
-                  QImage::Format_Indexed8);
+QImage BlankBitmap(std::size_t width, std::size_t height) {
+    QImage bitmap(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
+    bitmap.fill(0);
+    return bitmap;
+}
+
+// The h picture rows of the grid painted upside down, so that the grid's
+// first row is the bitmap's bottom row, then cut to the bounding box of the
+// non-zero cells; a grid without such a cell gives the whole W x H grid of
+// zeros. A run never leaves its row, so each row is written once by its runs
+// and the zeros past their end.
+DatPicture PaintGrid(std::span<const std::uint8_t> runs, const DatGrid& grid) {
+    QImage rows(static_cast<int>(grid.width), static_cast<int>(grid.rows), QImage::Format_Indexed8);
+    if (rows.isNull()) {
+        return {DatReadStatus::OutOfMemory, {}};
+    }
+    uchar* const bits = rows.bits();
+    const auto stride = static_cast<std::size_t>(rows.bytesPerLine());
+    const auto lineOf = [&](std::size_t row) { return bits + (grid.rows - 1 - row) * stride; };
+    Box box{grid.width, grid.height, 0, 0};
+    const bool whole = WalkRuns(
+        runs, grid,
+        [&](std::size_t row, std::size_t column, std::size_t count, std::uint8_t code) {
+            FillRun(lineOf(row) + column, code, count);
+            if (code != 0) {
+                box.Add(row, column, count);
+            }
+        },
+        [&](std::size_t row, std::size_t end) { FillRun(lineOf(row) + end, 0, grid.width - end); });
+    if (!whole) {
+        return {};
+    }
+    QImage bitmap =
+        box.Empty() ? BlankBitmap(grid.width, grid.height)
+        : box.left == 0 && box.top == 0 && box.right == grid.width && box.bottom == grid.rows
+            ? std::move(rows)
+            : rows.copy(static_cast<int>(box.left), static_cast<int>(grid.rows - box.bottom),
+                        static_cast<int>(box.right - box.left),
+                        static_cast<int>(box.bottom - box.top));
     if (bitmap.isNull()) {
         return {DatReadStatus::OutOfMemory, {}};
     }
     bitmap.setColorTable(DatPalette());
-    if (!box.anyCell) {
-        bitmap.fill(0);
-        return {DatReadStatus::Read, std::move(bitmap)};
-    }
-    uchar* const bits = bitmap.bits();
-    const auto stride = static_cast<std::size_t>(bitmap.bytesPerLine());
-    const auto lineOf = [&](std::size_t row) {
-        return bits + (box.bottom - 1 - row) * stride;
-    };
-    const auto fill = [&](std::size_t row, std::size_t from, std::size_t to, std::uint8_t code) {
-        from = std::max(from, box.left);
-        to = std::min(to, box.right);
-        if (row >= box.top && row < box.bottom && from < to) {
-            std::memset(lineOf(row) + (from - box.left), code, to - from);
-        }
-    };
-    WalkRuns(
-        runs, grid,
-        [&](std::size_t row, std::size_t column, std::size_t count, std::uint8_t code) {
-            fill(row, column, column + count, code);
-        },
-        [&](std::size_t row, std::size_t end) { fill(row, end, box.right, 0); });
     return {DatReadStatus::Read, std::move(bitmap)};
 }
 
@@ -203,12 +200,7 @@ DatPicture DecodeBlock(std::span<const std::uint8_t> block) {
     if (!grid) {
         return {};
     }
-    const std::span<const std::uint8_t> runs = block.subspan(kRunsAt);
-    const std::optional<Box> box = NonZeroBox(runs, *grid);
-    if (!box) {
-        return {};
-    }
-    return PaintBox(runs, *grid, *box);
+    return PaintGrid(block.subspan(kRunsAt), *grid);
 }
 
 }  // namespace
