@@ -1751,3 +1751,22 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Empty Row', 'Empty Row', '空行'),
     (0, 'The PAT canvas has %1 rows, but the file uses PAT lines up to %2.', 'The PAT canvas has %1 rows, but the file uses PAT lines up to %2.', 'PAT画布只有%1行，但文件用到第%2个PAT行。'),
     (0, 'The systems of a row with yarn stops cannot be swapped.', 'The systems of a row with yarn stops cannot be swapped.', '有停纱的行不能交换系统。');
+
+-- Import of exported bitmap file sets and DAT pattern files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'file format err.', 'file format err.', '文件格式错误。'),
+    (0, 'option bitmap err.', 'option bitmap err.', '选项位图错误。'),
+    (0, '%1 holds no pattern bitmap that can be imported.', '%1 holds no pattern bitmap that can be imported.', '%1 中没有可以导入的花型位图。'),
+    (0, 'Pattern height is out of range.', 'Pattern height is out of range.', '花型高度超出范围。'),
+    (0, 'Pattern width is out of range.', 'Pattern width is out of range.', '花型宽度超出范围。'),
+    (0, '%1 colour codes of the DAT file found no free user-micro colour and became 0.', '%1 colour codes of the DAT file found no free user-micro colour and became 0.', 'DAT 文件中有 %1 个颜色代码没有空闲的自定义动作颜色，已变为 0。'),
+    (0, 'Select pattern', 'Select pattern', '选择花型'),
+    (0, 'Please select pattern.', 'Please select pattern.', '请选择花型。'),
+    (0, 'Please select pattern by double click.', 'Please select pattern by double click.', '请双击选择花型。'),
+    (0, 'Convert Color', 'Convert Color', '转换颜色'),
+    (0, 'Front Fall', 'Front Fall', '前落布'),
+    (0, 'Back Revolution', 'Back Revolution', '后转'),
+    (0, 'Rubbishs', 'Rubbishs', '废纱转数'),
+    (0, 'Ribbings', 'Ribbings', '罗纹转数'),
+    (0, 'Ribbing', 'Ribbing', '罗纹'),
+    (0, 'Advanced', 'Advanced', '高级');

@@ -35,6 +35,7 @@ class CUwdDlg;
 struct CntFileSetBytes;
 class CActionView;
 enum class CntImportStatus;
+struct SetForm;
 
 // Where a carrier waits before its first row.
 enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
@@ -219,6 +220,37 @@ public:
     // page: the CNT file of the same base, or its HCD file when there is
     // only that. False when the machine has no such page window.
     bool ImportAction(const QString& file) override;
+    // The import filter of the pattern document: bitmap file sets and DAT
+    // files.
+    QString GetImportFilter() override;
+    // A ".DAT" file through the DAT import; a ".BMP" file with the members
+    // of its file set (".INA", ".JQD", ".OPT" in any case, the older OPT
+    // forms converted) appended to `bitmaps`, its ".YSY", ".UWD" and ".1X1"
+    // members replacing the carrier settings, user micros and back intarsia.
+    // False for any other file, and, told and with nothing changed, for a
+    // set of which no bitmap loads.
+    bool ImportFile(const QString& file, std::list<stitchbed::BitmapInfoTag>& bitmaps) override;
+    // A Marbrel 6.05 file set under `base`; not read yet, so always false.
+    bool ImportMarbrel605(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The DAT file `path` as an 8-bit bitmap with the DAT palette; null for
+    // a path not ending in ".DAT" or a file that cannot be read, and, after
+    // saying "file format err.", for a file that is no DAT file we can read.
+    std::unique_ptr<QImage> GetDatBitmap(const QString& path);
+    static const QList<QRgb>& GetDatPalette();
+    // The DAT file's picture on black; null when it cannot be read.
+    QImage GetMainPatternBitmap(const QString& path) override;
+    // The DAT import: the pattern the user picks in "Select pattern" as new
+    // knit and function-line bitmaps appended to `bitmaps`; false when the
+    // file cannot be read, the user cancels or the pattern does not fit.
+    bool ImportDatFile(const QString& path, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The same for the pattern `selection` of the DAT bitmap `dat`. False,
+    // `bitmaps` unchanged, when a canvas is missing, the pattern does not fit
+    // (told) or its bottom or top row holds no needle.
+    bool ImportDatFile(std::list<stitchbed::BitmapInfoTag>& bitmaps, const QImage& dat,
+                       const platform::Rect& selection);
+    // True when the pattern has at least `rows` rows; otherwise says "total
+    // rows out of range".
+    bool AssertRibbing(int rows);
     // The PAT file `path` into the PAT canvas, which takes its size; the
     // canvas stays as it was when the file cannot be read or has no line.
     void ImportPatFile(const QString& path);
@@ -400,6 +432,13 @@ private:
     // Decodes a file set read into bitmaps of the canvases' data rectangles.
     bool DoImportCnt(const CntFileSetBytes& files, const QString& base,
                      std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The bitmaps of the file set of the chosen bitmap `file`, then its side
+    // files.
+    bool ImportBmpFileSet(const QString& file, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // An OPT bitmap of the set in today's 106 (or 119) columns; null, after
+    // "option bitmap err." for a width of no known form, when it cannot be.
+    std::unique_ptr<QImage> TodaysOpt(std::unique_ptr<QImage> opt, const SetForm& form);
+    void ReadSetSideFiles(const QString& base, const SetForm& form);
     // Tells the user why an import failed; true for none.
     static bool SayImportFailure(CntImportStatus status, const QString& base);
     // Compiles, then shows the yarn directions and saves again.
