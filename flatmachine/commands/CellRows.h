@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 // Rows of the 8-bit bitmaps that the pattern commands read and build, with
 // every access kept inside its bitmap.
@@ -15,6 +16,8 @@ namespace velmar {
 // The function-line item that marks a row inserted by the narrowing split;
 // a later split never splits a row that carries it.
 inline constexpr funcline::ItemId kInsertedMark{3, 1};
+// The function-line item of a row's separately-transition value.
+inline constexpr funcline::ItemId kSeparatelyTransition{22, 1};
 
 // The cells of row `y`; null for a row the bitmap does not have.
 inline std::uint8_t* WritableRow(QImage& bitmap, int y) {
@@ -22,6 +25,14 @@ inline std::uint8_t* WritableRow(QImage& bitmap, int y) {
 }
 inline const std::uint8_t* ReadableRow(const QImage& bitmap, int y) {
     return y >= 0 && y < bitmap.height() ? bitmap.constScanLine(y) : nullptr;
+}
+
+// Sets every cell of row `y` to 0; nothing for a row the bitmap does not
+// have.
+inline void ClearCells(QImage& bitmap, int y) {
+    if (std::uint8_t* cells = WritableRow(bitmap, y)) {
+        std::memset(cells, 0, static_cast<std::size_t>(bitmap.width()));
+    }
 }
 
 // The column of a function-line item; -1 when the line has none.
@@ -44,6 +55,17 @@ inline void SetFuncItem(QImage& funcLine, int y, funcline::ItemId item, std::uin
     if (cells != nullptr && column >= 0) {
         cells[column] = value;
     }
+}
+
+// The lowest function-line row whose `item` is set; none when no row sets
+// it.
+inline std::optional<int> LowestRowWith(const QImage& funcLine, funcline::ItemId item) {
+    for (int y = funcLine.height() - 1; y >= 0; --y) {
+        if (FuncItem(funcLine, y, item) != 0) {
+            return y;
+        }
+    }
+    return std::nullopt;
 }
 
 // Copies `width` cells from column `fromX` of row `fromY` of `from` to

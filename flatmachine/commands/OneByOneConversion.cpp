@@ -1,0 +1,216 @@
+#include "flatmachine/commands/OneByOneConversion.h"
+
+#include "flatmachine/CanvasCells.h"
+#include "flatmachine/commands/CellRows.h"
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace velmar {
+namespace {
+
+using compile::CCompileAssist;
+
+// The rows of a run (1,3) whose items and cells are doubled.
+constexpr funcline::ItemId kRunItem{1, 3};
+constexpr funcline::ItemId kRunDoubled1{1, 5};
+constexpr funcline::ItemId kRunDoubled2{1, 6};
+constexpr funcline::ItemId kAlwaysDoubled{8, 2};
+// How many rows at the top of a run are doubled cell for cell.
+constexpr int kCopiedRunRows = 3;
+// The knit code that becomes the pair (0, 254) left of a run's top rows.
+constexpr std::uint8_t kShiftedCode = 254;
+
+const ColourMap& OneByOneColours() {
+    static const ColourMap colours = MapOfColours(&CCompileAssist::Get1x1ConversionColor);
+    return colours;
+}
+
+// Where a canvas's result goes: from its data rectangle's left (never right
+// of the used area) to the used area's right plus its width, from the used
+// area's top to the data rectangle's bottom (never above the used area's).
+platform::Rect ResultPlace(platform::Rect data, platform::Rect used) {
+    return {std::min(data.left, used.left), used.top, used.right + static_cast<int>(used.width()),
+            std::max(data.bottom, used.bottom)};
+}
+
+// The knit canvas's pairs, row by row from the top of the used area, and
+// the function line with the values doubled on those rows.
+class KnitPairs {
+public:
+    KnitPairs(const PatternCanvases& canvases, platform::Rect used, platform::Rect place,
+              QImage& pairs)
+        : m_canvases(canvases),
+          m_used(used),
+          m_pairs(pairs),
+          m_pairsLeft(used.left - place.left),
+          m_noColumn(static_cast<int>(used.width())) {}
+
+    // False when the function line cannot be copied.
+    bool Convert() {
+        int runRows = 0;
+        int leftmost = m_noColumn;
+        bool stopped = false;
+        for (int k = 0; k < m_used.height() && !m_failed; ++k) {
+            const int y = m_used.top + k;
+            const QImage& funcLine = m_canvases.funcLine;
+            stopped = stopped || FuncItem(funcLine, y, funcline::kEndMark) != 0;
+            const bool inRun = !stopped && FuncItem(funcLine, y, kRunItem) != 0;
+            runRows = inRun ? runRows + 1 : 0;
+            if (!inRun) {
+                leftmost = m_noColumn;
+            }
+            DoubleFuncValues(k, y, inRun && runRows > kCopiedRunRows);
+            const bool guarded = FuncItem(funcLine, y, funcline::kUserMicroGroup) != 0;
+            ConvertRow(k, y, inRun ? runRows : 0, guarded, leftmost);
+        }
+        return !m_failed;
+    }
+
+    std::optional<QImage>& FuncCopy() { return m_funcCopy; }
+
+private:
+    void DoubleFuncValues(int k, int y, bool laterRunRow) {
+        const QImage& funcLine = m_canvases.funcLine;
+        if (laterRunRow) {
+            if (const std::uint8_t v = FuncItem(funcLine, y, kRunDoubled1); v != 0) {
+                Write(k, kRunDoubled1, static_cast<std::uint8_t>(v / 10 * 10 + v % 10 * 2));
+            }
+            if (const std::uint8_t v = FuncItem(funcLine, y, kRunDoubled2); v != 0) {
+                Write(k, kRunDoubled2, static_cast<std::uint8_t>(v * 2));
+            }
+        }
+        if (const std::uint8_t v = FuncItem(funcLine, y, kAlwaysDoubled); v != 0) {
+            Write(k, kAlwaysDoubled, static_cast<std::uint8_t>(v * 2));
+        }
+    }
+
+    // The function line is copied on its first doubled value.
+    void Write(int k, funcline::ItemId item, std::uint8_t value) {
+        if (!m_funcCopy) {
+            m_funcCopy = RowsFrom(m_canvases.funcLine, m_used.top);
+            m_failed = m_funcCopy->isNull();
+        }
+        SetFuncItem(*m_funcCopy, k, item, value);
+    }
+
+    // `runRow` counts the rows of the run down to this one, 0 outside a run.
+    void ConvertRow(int k, int y, int runRow, bool guarded, int& leftmost) {
+        const ColourMap& converted = OneByOneColours();
+        const std::uint8_t* source = m_canvases.knit.constScanLine(y) + m_used.left;
+        std::uint8_t* pair = WritableRow(m_pairs, k);
+        if (pair == nullptr) {
+            return;
+        }
+        pair += m_pairsLeft;
+        const auto twice = [guarded](std::uint8_t s) {
+            return !guarded && CCompileAssist::IsUserMicroColor(s) ? s : std::uint8_t{0};
+        };
+        for (int l = 0; l < m_used.width(); ++l) {
+            const std::uint8_t s = source[l];
+            std::uint8_t left = converted[s];
+            std::uint8_t right = 0;
+            if (runRow == 0) {
+                right = twice(s);
+            } else if (runRow <= kCopiedRunRows) {
+                left = s;
+                right = s;
+                if (s != 0) {
+                    leftmost = std::min(leftmost, l);
+                }
+            } else if (s == kShiftedCode) {
+                if (l < leftmost) {
+                    left = 0;
+                    right = kShiftedCode;
+                }
+            } else {
+                right = twice(s);
+            }
+            pair[2 * l] = left;
+            pair[2 * l + 1] = right;
+        }
+    }
+
+    const PatternCanvases& m_canvases;
+    platform::Rect m_used;
+    QImage& m_pairs;
+    int m_pairsLeft;
+    int m_noColumn;
+    std::optional<QImage> m_funcCopy;
+    bool m_failed = false;
+};
+
+// The cells of an intarsia or jacquard canvas on the left of their pairs.
+void SpreadCells(const QImage& canvas, platform::Rect used, platform::Rect place, QImage& pairs) {
+    const int pairsLeft = used.left - place.left;
+    for (int k = 0; k < used.height(); ++k) {
+        const std::uint8_t* source = canvas.constScanLine(used.top + k) + used.left;
+        std::uint8_t* pair = WritableRow(pairs, k);
+        if (pair == nullptr) {
+            return;
+        }
+        for (int n = 0; n < used.width(); ++n) {
+            pair[pairsLeft + 2 * n] = source[n];
+        }
+    }
+}
+
+platform::Rect Clipped(platform::Rect rect, const QImage& canvas) {
+    return rect.normalized().intersected({0, 0, canvas.width(), canvas.height()});
+}
+
+}  // namespace
+
+ConversionOutcome ConvertOneByOne(const PatternCanvases& canvases, const PatternDataRects& data,
+                                  BitmapList& result) {
+    if (!CanvasesReadable(canvases)) {
+        return ConversionOutcome::Unreadable;
+    }
+    const PatternDataRects clipped{.knit = Clipped(data.knit, canvases.knit),
+                                   .intarsia = Clipped(data.intarsia, canvases.intarsia),
+                                   .jacquard = Clipped(data.jacquard, canvases.jacquard)};
+    const std::optional<platform::Rect> used = UsedArea(canvases, clipped);
+    if (!used) {
+        return ConversionOutcome::EmptyKnit;
+    }
+    if (used->left + 2 * used->width() > clipped.knit.width()) {
+        return ConversionOutcome::TooWide;
+    }
+    BitmapList converted;
+    const platform::Rect knitPlace = ResultPlace(clipped.knit, *used);
+    QImage knit = BlankLike(canvases.knit, static_cast<int>(knitPlace.width()),
+                            static_cast<int>(knitPlace.height()));
+    if (knit.isNull()) {
+        return ConversionOutcome::Unreadable;
+    }
+    KnitPairs pairs(canvases, *used, knitPlace, knit);
+    if (!pairs.Convert()) {
+        return ConversionOutcome::Unreadable;
+    }
+    converted.push_back(CellsRecord(std::move(knit), kViewTypeKnit, knitPlace));
+    if (std::optional<QImage>& funcCopy = pairs.FuncCopy()) {
+        const QImage& funcLine = canvases.funcLine;
+        converted.push_back(CellsRecord(std::move(*funcCopy), stitchbed::kViewTypeFuncLine,
+                                        {0, used->top, funcLine.width(), funcLine.height()}));
+    }
+    for (const auto& [canvas, rect, viewType] :
+         {std::tuple{&canvases.intarsia, clipped.intarsia, kViewTypeIntarsia},
+          std::tuple{&canvases.jacquard, clipped.jacquard, kViewTypeJacquard}}) {
+        if (!HasCells(*canvas, *used)) {
+            continue;
+        }
+        const platform::Rect place = ResultPlace(rect, *used);
+        QImage spread =
+            BlankLike(*canvas, static_cast<int>(place.width()), static_cast<int>(place.height()));
+        if (spread.isNull()) {
+            return ConversionOutcome::Unreadable;
+        }
+        SpreadCells(*canvas, *used, place, spread);
+        converted.push_back(CellsRecord(std::move(spread), viewType, place));
+    }
+    result.splice(result.end(), converted);
+    return ConversionOutcome::Converted;
+}
+
+}  // namespace velmar
