@@ -48,9 +48,7 @@ std::optional<platform::Rect> AreaOf(const ContentBoxes& boxes, int height) {
 }
 
 bool NoCells(const QImage& canvas, int y, platform::Rect area) {
-    const std::uint8_t* cells = canvas.constScanLine(y);
-    return std::all_of(cells + area.left, cells + area.right,
-                       [](std::uint8_t cell) { return cell == 0; });
+    return NoCellSet(canvas.constScanLine(y) + area.left, static_cast<int>(area.width()));
 }
 
 bool NoFuncValues(const QImage& funcLine, int y) {

@@ -35,6 +35,43 @@ inline void ClearCells(QImage& bitmap, int y) {
     }
 }
 
+// True when none of the `count` cells from `cells` is set; a word of cells
+// at a time, so that empty rows are quick to pass.
+inline bool NoCellSet(const std::uint8_t* cells, int count) {
+    using Word = std::uint64_t;
+    int x = 0;
+    for (; x + static_cast<int>(sizeof(Word)) <= count; x += static_cast<int>(sizeof(Word))) {
+        Word word = 0;
+        std::memcpy(&word, cells + x, sizeof word);
+        if (word != 0) {
+            return false;
+        }
+    }
+    for (; x < count; ++x) {
+        if (cells[x] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes the `count` cells from `from` to `to` in the reverse order; a
+// word of cells at a time.
+inline void ReverseCells(const std::uint8_t* from, int count, std::uint8_t* to) {
+    using Word = std::uint64_t;
+    constexpr int kWordCells = sizeof(Word);
+    int x = 0;
+    for (; x + kWordCells <= count; x += kWordCells) {
+        Word word = 0;
+        std::memcpy(&word, from + count - x - kWordCells, sizeof word);
+        word = __builtin_bswap64(word);
+        std::memcpy(to + x, &word, sizeof word);
+    }
+    for (; x < count; ++x) {
+        to[x] = from[count - 1 - x];
+    }
+}
+
 // The column of a function-line item; -1 when the line has none.
 inline int FuncColumn(const QImage& funcLine, funcline::ItemId item) {
     const auto column =
@@ -60,8 +97,13 @@ inline void SetFuncItem(QImage& funcLine, int y, funcline::ItemId item, std::uin
 // The lowest function-line row whose `item` is set; none when no row sets
 // it.
 inline std::optional<int> LowestRowWith(const QImage& funcLine, funcline::ItemId item) {
+    const int column = FuncColumn(funcLine, item);
+    if (column < 0 || funcLine.format() != QImage::Format_Indexed8) {
+        return std::nullopt;
+    }
+    const std::uint8_t* rows = funcLine.constBits();
     for (int y = funcLine.height() - 1; y >= 0; --y) {
-        if (FuncItem(funcLine, y, item) != 0) {
+        if (rows[y * funcLine.bytesPerLine() + column] != 0) {
             return y;
         }
     }

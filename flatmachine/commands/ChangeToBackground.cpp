@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace velmar {
 namespace {
@@ -42,6 +43,14 @@ std::uint8_t ShiftedJacquard(std::uint8_t colour) {
     constexpr std::uint8_t kFirstBackForm = 21;
     constexpr std::uint8_t kForms = 100;
     return colour < kFirstBackForm ? static_cast<std::uint8_t>(colour + kForms) : colour % kForms;
+}
+
+// The jacquard colour shift of every colour but 0, which stays empty.
+const ColourMap& ShiftedJacquardColours() {
+    static const ColourMap colours = MapOfColours([](std::uint8_t colour) {
+        return colour != 0 ? ShiftedJacquard(colour) : std::uint8_t{0};
+    });
+    return colours;
 }
 
 // 1 and 2 become 3 and 4, and the other way round.
@@ -133,10 +142,21 @@ private:
         if (length < kShortestKeepingRun) {
             return {};
         }
+        // The columns where the run's bottom row holds a user-micro colour.
+        const std::uint8_t* bottomCells = m_canvases.knit.constScanLine(m_top + bottom);
+        std::vector<int> microColumns;
+        for (int m = 0; m < m_width; ++m) {
+            if (CCompileAssist::IsUserMicroColor(bottomCells[m])) {
+                microColumns.push_back(m);
+            }
+        }
+        // A top row is marked when it has a cell in one of them.
         std::array<bool, kLookedAtRunRows> marked{};
         for (int t = 0; t < kLookedAtRunRows; ++t) {
+            const std::uint8_t* cells =
+                m_canvases.knit.constScanLine(m_top + bottom - length + 1 + t);
             marked[static_cast<std::size_t>(t)] =
-                HasMicroColumnCells(bottom, bottom - length + 1 + t);
+                std::ranges::any_of(microColumns, [cells](int m) { return cells[m] != 0; });
         }
         if (!marked[1] && !marked[2]) {
             return {length, 0};
@@ -148,19 +168,6 @@ private:
             return {length - 2, length};
         }
         return {};
-    }
-
-    // Whether row `r` has a cell in a column where row `bottom` holds a
-    // user-micro colour.
-    bool HasMicroColumnCells(int bottom, int r) const {
-        const std::uint8_t* micro = m_canvases.knit.constScanLine(m_top + bottom);
-        const std::uint8_t* cells = m_canvases.knit.constScanLine(m_top + r);
-        for (int m = 0; m < m_width; ++m) {
-            if (CCompileAssist::IsUserMicroColor(micro[m]) && cells[m] != 0) {
-                return true;
-            }
-        }
-        return false;
     }
 
     void SwapFuncItems(int r, int y, int runRow) {
@@ -194,13 +201,14 @@ private:
         const std::uint8_t* cells = m_canvases.knit.constScanLine(y);
         std::uint8_t* turned = m_turned.scanLine(r);
         if (keeps) {
-            std::reverse_copy(cells, cells + m_width, turned);
+            ReverseCells(cells, m_width, turned);
             return;
         }
         const ColourMap& colours =
             IsInsertedRow(Item(y, kInsertedMark)) ? InsertedRowColours() : OtherBedColours();
-        for (int m = 0; m < m_width; ++m) {
-            turned[m_width - 1 - m] = colours[cells[m]];
+        const int last = m_width - 1;
+        for (int m = 0; m <= last; ++m) {
+            turned[last - m] = colours[cells[m]];
         }
     }
 
@@ -224,15 +232,14 @@ void TurnCells(const PatternCanvases& canvases, const QImage& canvas, bool jacqu
                             colour != kKeptWeaveColour && colour != kKeptWeaveColourBack;
         const std::uint8_t* cells = canvas.constScanLine(y);
         std::uint8_t* target = turned.scanLine(r);
-        for (int k = 0; k < width; ++k) {
-            const std::uint8_t s = cells[width - 1 - k];
-            target[k] = shifts && s != 0 ? ShiftedJacquard(s) : s;
+        ReverseCells(cells, width, target);
+        if (shifts) {
+            const ColourMap& shifted = ShiftedJacquardColours();
+            for (int k = 0; k < width; ++k) {
+                target[k] = shifted[target[k]];
+            }
         }
     }
-}
-
-platform::Rect Clipped(platform::Rect rect, const QImage& canvas) {
-    return rect.normalized().intersected({0, 0, canvas.width(), canvas.height()});
 }
 
 // The used area, one column wider when that column lies inside every data
@@ -261,15 +268,12 @@ bool TurnToBackground(const PatternCanvases& canvases, const PatternDataRects& d
     if (!CanvasesReadable(canvases)) {
         return false;
     }
-    const PatternDataRects clipped{.knit = Clipped(data.knit, canvases.knit),
-                                   .intarsia = Clipped(data.intarsia, canvases.intarsia),
-                                   .jacquard = Clipped(data.jacquard, canvases.jacquard)};
-    const std::optional<platform::Rect> used = UsedArea(canvases, clipped);
+    const std::optional<UsedCells> used = FindUsedCells(canvases, data);
     if (!used) {
         return false;
     }
-    const platform::Rect area = MirroredArea(*used, clipped);
-    const platform::Rect knitPlace = TurnedPlace(clipped.knit, area);
+    const platform::Rect area = MirroredArea(used->area, used->data);
+    const platform::Rect knitPlace = TurnedPlace(used->data.knit, area);
     QImage knit = UnwrittenFor(canvases.knit, knitPlace);
     QImage funcCopy = RowsFrom(canvases.funcLine, area.top);
     if (knit.isNull() || funcCopy.isNull()) {
@@ -281,10 +285,10 @@ bool TurnToBackground(const PatternCanvases& canvases, const PatternDataRects& d
     const platform::Rect funcPlace{0, area.top, canvases.funcLine.width(),
                                    canvases.funcLine.height()};
     turned.push_back(CellsRecord(std::move(funcCopy), stitchbed::kViewTypeFuncLine, funcPlace));
-    for (const auto& [canvas, rect, viewType] :
-         {std::tuple{&canvases.intarsia, clipped.intarsia, kViewTypeIntarsia},
-          std::tuple{&canvases.jacquard, clipped.jacquard, kViewTypeJacquard}}) {
-        if (!HasCells(*canvas, *used)) {
+    for (const auto& [canvas, rect, viewType, hasCells] :
+         {std::tuple{&canvases.intarsia, used->data.intarsia, kViewTypeIntarsia, used->intarsia},
+          std::tuple{&canvases.jacquard, used->data.jacquard, kViewTypeJacquard, used->jacquard}}) {
+        if (!hasCells) {
             continue;
         }
         const platform::Rect place = TurnedPlace(rect, area);

@@ -4,6 +4,8 @@
 #include "flatmachine/commands/CellRows.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 #include <tuple>
 
@@ -22,9 +24,30 @@ constexpr int kCopiedRunRows = 3;
 // The knit code that becomes the pair (0, 254) left of a run's top rows.
 constexpr std::uint8_t kShiftedCode = 254;
 
-const ColourMap& OneByOneColours() {
-    static const ColourMap colours = MapOfColours(&CCompileAssist::Get1x1ConversionColor);
-    return colours;
+// The pair of cells each knit code becomes outside the top rows of a run:
+// its 1x1 colour on the left and, on a row that names no user-micro group,
+// a user-micro colour again on the right.
+using Pair = std::array<std::uint8_t, 2>;
+using PairMap = std::array<Pair, 256>;
+constexpr Pair kShiftedPair{0, kShiftedCode};
+
+PairMap PairsOf(bool guarded) {
+    PairMap pairs{};
+    for (std::size_t code = 0; code < pairs.size(); ++code) {
+        const auto colour = static_cast<std::uint8_t>(code);
+        const bool twice = !guarded && CCompileAssist::IsUserMicroColor(colour);
+        pairs[code] = {CCompileAssist::Get1x1ConversionColor(colour),
+                       twice ? colour : std::uint8_t{0}};
+    }
+    return pairs;
+}
+const PairMap& Pairs() {
+    static const PairMap pairs = PairsOf(false);
+    return pairs;
+}
+const PairMap& GuardedPairs() {
+    static const PairMap pairs = PairsOf(true);
+    return pairs;
 }
 
 // Where a canvas's result goes: from its data rectangle's left (never right
@@ -97,38 +120,29 @@ private:
 
     // `runRow` counts the rows of the run down to this one, 0 outside a run.
     void ConvertRow(int k, int y, int runRow, bool guarded, int& leftmost) {
-        const ColourMap& converted = OneByOneColours();
-        const std::uint8_t* source = m_canvases.knit.constScanLine(y) + m_used.left;
         std::uint8_t* pair = WritableRow(m_pairs, k);
         if (pair == nullptr) {
             return;
         }
         pair += m_pairsLeft;
-        const auto twice = [guarded](std::uint8_t s) {
-            return !guarded && CCompileAssist::IsUserMicroColor(s) ? s : std::uint8_t{0};
-        };
-        for (int l = 0; l < m_used.width(); ++l) {
-            const std::uint8_t s = source[l];
-            std::uint8_t left = converted[s];
-            std::uint8_t right = 0;
-            if (runRow == 0) {
-                right = twice(s);
-            } else if (runRow <= kCopiedRunRows) {
-                left = s;
-                right = s;
-                if (s != 0) {
+        const std::uint8_t* source = m_canvases.knit.constScanLine(y) + m_used.left;
+        const auto width = static_cast<int>(m_used.width());
+        if (runRow >= 1 && runRow <= kCopiedRunRows) {
+            for (int l = 0; l < width; ++l) {
+                pair[2 * l] = pair[2 * l + 1] = source[l];
+                if (source[l] != 0) {
                     leftmost = std::min(leftmost, l);
                 }
-            } else if (s == kShiftedCode) {
-                if (l < leftmost) {
-                    left = 0;
-                    right = kShiftedCode;
-                }
-            } else {
-                right = twice(s);
             }
-            pair[2 * l] = left;
-            pair[2 * l + 1] = right;
+            return;
+        }
+        const PairMap& pairs = guarded ? GuardedPairs() : Pairs();
+        // Left of the run's top rows, 254 moves to the right cell of its pair.
+        const int shiftedUpTo = runRow > kCopiedRunRows ? std::min(leftmost, width) : 0;
+        for (int l = 0; l < width; ++l) {
+            const std::uint8_t s = source[l];
+            const bool shifted = l < shiftedUpTo && s == kShiftedCode;
+            std::memcpy(pair + 2 * l, shifted ? kShiftedPair.data() : pairs[s].data(), 2);
         }
     }
 
@@ -156,10 +170,6 @@ void SpreadCells(const QImage& canvas, platform::Rect used, platform::Rect place
     }
 }
 
-platform::Rect Clipped(platform::Rect rect, const QImage& canvas) {
-    return rect.normalized().intersected({0, 0, canvas.width(), canvas.height()});
-}
-
 }  // namespace
 
 ConversionOutcome ConvertOneByOne(const PatternCanvases& canvases, const PatternDataRects& data,
@@ -167,24 +177,22 @@ ConversionOutcome ConvertOneByOne(const PatternCanvases& canvases, const Pattern
     if (!CanvasesReadable(canvases)) {
         return ConversionOutcome::Unreadable;
     }
-    const PatternDataRects clipped{.knit = Clipped(data.knit, canvases.knit),
-                                   .intarsia = Clipped(data.intarsia, canvases.intarsia),
-                                   .jacquard = Clipped(data.jacquard, canvases.jacquard)};
-    const std::optional<platform::Rect> used = UsedArea(canvases, clipped);
-    if (!used) {
+    const std::optional<UsedCells> cells = FindUsedCells(canvases, data);
+    if (!cells) {
         return ConversionOutcome::EmptyKnit;
     }
-    if (used->left + 2 * used->width() > clipped.knit.width()) {
+    const platform::Rect& used = cells->area;
+    if (used.left + 2 * used.width() > cells->data.knit.width()) {
         return ConversionOutcome::TooWide;
     }
     BitmapList converted;
-    const platform::Rect knitPlace = ResultPlace(clipped.knit, *used);
+    const platform::Rect knitPlace = ResultPlace(cells->data.knit, used);
     QImage knit = BlankLike(canvases.knit, static_cast<int>(knitPlace.width()),
                             static_cast<int>(knitPlace.height()));
     if (knit.isNull()) {
         return ConversionOutcome::Unreadable;
     }
-    KnitPairs pairs(canvases, *used, knitPlace, knit);
+    KnitPairs pairs(canvases, used, knitPlace, knit);
     if (!pairs.Convert()) {
         return ConversionOutcome::Unreadable;
     }
@@ -192,21 +200,22 @@ ConversionOutcome ConvertOneByOne(const PatternCanvases& canvases, const Pattern
     if (std::optional<QImage>& funcCopy = pairs.FuncCopy()) {
         const QImage& funcLine = canvases.funcLine;
         converted.push_back(CellsRecord(std::move(*funcCopy), stitchbed::kViewTypeFuncLine,
-                                        {0, used->top, funcLine.width(), funcLine.height()}));
+                                        {0, used.top, funcLine.width(), funcLine.height()}));
     }
-    for (const auto& [canvas, rect, viewType] :
-         {std::tuple{&canvases.intarsia, clipped.intarsia, kViewTypeIntarsia},
-          std::tuple{&canvases.jacquard, clipped.jacquard, kViewTypeJacquard}}) {
-        if (!HasCells(*canvas, *used)) {
+    for (const auto& [canvas, rect, viewType, hasCells] :
+         {std::tuple{&canvases.intarsia, cells->data.intarsia, kViewTypeIntarsia, cells->intarsia},
+          std::tuple{&canvases.jacquard, cells->data.jacquard, kViewTypeJacquard,
+                     cells->jacquard}}) {
+        if (!hasCells) {
             continue;
         }
-        const platform::Rect place = ResultPlace(rect, *used);
+        const platform::Rect place = ResultPlace(rect, used);
         QImage spread =
             BlankLike(*canvas, static_cast<int>(place.width()), static_cast<int>(place.height()));
         if (spread.isNull()) {
             return ConversionOutcome::Unreadable;
         }
-        SpreadCells(*canvas, *used, place, spread);
+        SpreadCells(*canvas, used, place, spread);
         converted.push_back(CellsRecord(std::move(spread), viewType, place));
     }
     result.splice(result.end(), converted);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 
 namespace velmar {
 namespace {
@@ -13,8 +12,12 @@ bool IsCellBitmap(const QImage& bitmap) {
     return !bitmap.isNull() && bitmap.format() == QImage::Format_Indexed8;
 }
 
+platform::Rect Clipped(platform::Rect rect, const QImage& canvas) {
+    return rect.normalized().intersected({0, 0, canvas.width(), canvas.height()});
+}
+
 // The used area of `canvas` within `data`, when it has one.
-std::optional<platform::Rect> UsedCells(const QImage& canvas, platform::Rect data) {
+std::optional<platform::Rect> UsedCellsOf(const QImage& canvas, platform::Rect data) {
     if (data.isEmpty() || !GetBitmapRect(canvas, data) || data.isEmpty()) {
         return std::nullopt;
     }
@@ -41,19 +44,27 @@ bool HasCells(const QImage& canvas, platform::Rect cells) {
     return !cells.isEmpty() && GetBitmapRect(canvas, cells);
 }
 
-std::optional<platform::Rect> UsedArea(const PatternCanvases& canvases,
+std::optional<UsedCells> FindUsedCells(const PatternCanvases& canvases,
                                        const PatternDataRects& data) {
-    std::optional<platform::Rect> area = UsedCells(canvases.knit, data.knit);
-    if (!area) {
+    const PatternDataRects clipped{.knit = Clipped(data.knit, canvases.knit),
+                                   .intarsia = Clipped(data.intarsia, canvases.intarsia),
+                                   .jacquard = Clipped(data.jacquard, canvases.jacquard)};
+    const std::optional<platform::Rect> knit = UsedCellsOf(canvases.knit, clipped.knit);
+    if (!knit) {
         return std::nullopt;
     }
-    for (const auto& [canvas, rect] : {std::pair{&canvases.intarsia, data.intarsia},
-                                       std::pair{&canvases.jacquard, data.jacquard}}) {
-        if (const std::optional<platform::Rect> used = UsedCells(*canvas, rect)) {
-            area = United(*area, *used);
-        }
+    UsedCells used{.area = *knit, .data = clipped};
+    if (const std::optional<platform::Rect> intarsia =
+            UsedCellsOf(canvases.intarsia, clipped.intarsia)) {
+        used.area = United(used.area, *intarsia);
+        used.intarsia = true;
     }
-    return area;
+    if (const std::optional<platform::Rect> jacquard =
+            UsedCellsOf(canvases.jacquard, clipped.jacquard)) {
+        used.area = United(used.area, *jacquard);
+        used.jacquard = true;
+    }
+    return used;
 }
 
 QImage UnwrittenLike(const QImage& like, int width, int height) {

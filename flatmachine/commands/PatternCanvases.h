@@ -39,10 +39,19 @@ bool HasCells(const QImage& canvas, platform::Rect cells);
 // The smallest rectangle that holds the corners of both.
 platform::Rect United(const platform::Rect& a, const platform::Rect& b);
 
-// The used area of the knit canvas within its data rectangle, united with
-// those of the intarsia and jacquard canvases within theirs; none when the
-// knit canvas has no cell in use.
-std::optional<platform::Rect> UsedArea(const PatternCanvases& canvases,
+// Where the pattern canvases have cells in use.
+struct UsedCells {
+    // The used area of the knit canvas within its data rectangle, united
+    // with those of the intarsia and jacquard canvases within theirs.
+    platform::Rect area;
+    // The data rectangles, clipped to their canvases.
+    PatternDataRects data;
+    // Whether the intarsia and jacquard canvases have cells there.
+    bool intarsia = false;
+    bool jacquard = false;
+};
+// None when the knit canvas has no cell in use within its data rectangle.
+std::optional<UsedCells> FindUsedCells(const PatternCanvases& canvases,
                                        const PatternDataRects& data);
 
 // Every colour code's image under `map`, looked up once so that a command

@@ -11,35 +11,82 @@ using platform::Rect;
 
 namespace {
 
-// The bounds of the cells of `area` (clipped to the picture) for which
-// counts(row, x) holds. Each row is searched from both ends, so a row full
-// of content costs two cells.
-template <typename Counts>
-std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, Counts counts) {
+// The bounds of the cells of `area` (clipped to the picture) that count.
+// first(row, from, to) is the first counting x in [from, to), else `to`;
+// last(row, from, to) the last, else from - 1. Each row is searched from
+// both ends, and from the right only as far as the bounds found so far, so
+// a row full of content costs two cells.
+template <typename First, typename Last>
+std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, First first, Last last) {
     const Rect clipped = area.intersected({0, 0, picture.width(), picture.height()});
     std::optional<Rect> found;
     for (int y = clipped.top; y < clipped.bottom; ++y) {
         const uchar* row = picture.constScanLine(y);
-        int first = clipped.left;
-        while (first < clipped.right && !counts(row, first)) {
-            ++first;
-        }
-        if (first >= clipped.right) {
+        const int left = first(row, clipped.left, clipped.right);
+        if (left >= clipped.right) {
             continue;
         }
-        int last = clipped.right - 1;
-        while (!counts(row, last)) {
-            --last;
-        }
         if (!found) {
-            found = Rect{first, y, last + 1, y + 1};
-        } else {
-            found->left = std::min(found->left, first);
-            found->right = std::max(found->right, last + 1);
-            found->bottom = y + 1;
+            found = Rect{left, y, last(row, left, clipped.right) + 1, y + 1};
+            continue;
         }
+        const int from = std::max(left, found->right);
+        found->left = std::min(found->left, left);
+        found->right = std::max(found->right, last(row, from, clipped.right) + 1);
+        found->bottom = y + 1;
     }
     return found;
+}
+
+// The same for cells that counts(row, x) holds for, one at a time.
+template <typename Counts>
+std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, Counts counts) {
+    return boundsOf(
+        picture, area,
+        [counts](const uchar* row, int from, int to) {
+            while (from < to && !counts(row, from)) {
+                ++from;
+            }
+            return from;
+        },
+        [counts](const uchar* row, int from, int to) {
+            while (--to >= from && !counts(row, to)) {
+            }
+            return to;
+        });
+}
+
+using Word = std::uint64_t;
+constexpr int kWordCells = sizeof(Word);
+
+Word wordOfCells(const uchar* row, int x) {
+    Word word = 0;
+    std::memcpy(&word, row + x, sizeof word);
+    return word;
+}
+
+// The bounds of the non-zero cells of an 8-bit picture, skipping zero cells
+// a word at a time.
+std::optional<Rect> setCellBoundsOf(const QImage& picture, const Rect& area) {
+    return boundsOf(
+        picture, area,
+        [](const uchar* row, int from, int to) {
+            while (from + kWordCells <= to && wordOfCells(row, from) == 0) {
+                from += kWordCells;
+            }
+            while (from < to && row[from] == 0) {
+                ++from;
+            }
+            return from;
+        },
+        [](const uchar* row, int from, int to) {
+            while (to - kWordCells >= from && wordOfCells(row, to - kWordCells) == 0) {
+                to -= kWordCells;
+            }
+            while (--to >= from && row[to] == 0) {
+            }
+            return to;
+        });
 }
 
 std::uint32_t wordAt(const uchar* row, int x) {
@@ -58,7 +105,7 @@ std::optional<Rect> contentOf(const QImage& picture, const Rect& area) {
     }
     switch (picture.format()) {
         case QImage::Format_Indexed8:
-            return boundsOf(picture, area, [](const uchar* row, int x) { return row[x] != 0; });
+            return setCellBoundsOf(picture, area);
         case QImage::Format_RGB888:
         case QImage::Format_BGR888:
             return boundsOf(picture, area, [](const uchar* row, int x) {
@@ -99,10 +146,12 @@ bool GetBitmapDataRect(const QImage& canvas, Rect& rect, bool protect) {
         return false;
     }
     const Rect whole{0, 0, canvas.width(), canvas.height()};
+    if (!protect) {
+        return assign(setCellBoundsOf(canvas, whole), rect);
+    }
     return assign(boundsOf(canvas, whole,
-                           [protect](const uchar* row, int x) {
-                               return row[x] != 0 &&
-                                      !(protect && handykit::isReservedIndex(row[x]));
+                           [](const uchar* row, int x) {
+                               return row[x] != 0 && !handykit::isReservedIndex(row[x]);
                            }),
                   rect);
 }
