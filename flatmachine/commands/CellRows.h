@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -69,6 +70,26 @@ inline void ReverseCells(const std::uint8_t* from, int count, std::uint8_t* to) 
     }
     for (; x < count; ++x) {
         to[x] = from[count - 1 - x];
+    }
+}
+
+// Writes the image under `colours` of each of the `count` cells from `from`
+// to `to` in the reverse order; a word of cells at a time.
+template <typename ColourMap>
+void ReverseMappedCells(const std::uint8_t* from, int count, std::uint8_t* to,
+                        const ColourMap& colours) {
+    constexpr int kWordCells = sizeof(std::uint64_t);
+    int x = 0;
+    for (; x + kWordCells <= count; x += kWordCells) {
+        const std::uint8_t* source = from + count - x - kWordCells;
+        std::array<std::uint8_t, kWordCells> word{};
+        for (int k = 0; k < kWordCells; ++k) {
+            word[static_cast<std::size_t>(k)] = colours[source[kWordCells - 1 - k]];
+        }
+        std::memcpy(to + x, word.data(), word.size());
+    }
+    for (; x < count; ++x) {
+        to[x] = colours[from[count - 1 - x]];
     }
 }
 

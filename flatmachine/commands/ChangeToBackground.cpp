@@ -206,10 +206,7 @@ private:
         }
         const ColourMap& colours =
             IsInsertedRow(Item(y, kInsertedMark)) ? InsertedRowColours() : OtherBedColours();
-        const int last = m_width - 1;
-        for (int m = 0; m <= last; ++m) {
-            turned[last - m] = colours[cells[m]];
-        }
+        ReverseMappedCells(cells, m_width, turned, colours);
     }
 
     const PatternCanvases& m_canvases;
@@ -232,12 +229,10 @@ void TurnCells(const PatternCanvases& canvases, const QImage& canvas, bool jacqu
                             colour != kKeptWeaveColour && colour != kKeptWeaveColourBack;
         const std::uint8_t* cells = canvas.constScanLine(y);
         std::uint8_t* target = turned.scanLine(r);
-        ReverseCells(cells, width, target);
         if (shifts) {
-            const ColourMap& shifted = ShiftedJacquardColours();
-            for (int k = 0; k < width; ++k) {
-                target[k] = shifted[target[k]];
-            }
+            ReverseMappedCells(cells, width, target, ShiftedJacquardColours());
+        } else {
+            ReverseCells(cells, width, target);
         }
     }
 }

@@ -49,6 +49,34 @@ const PairMap& GuardedPairs() {
     static const PairMap pairs = PairsOf(true);
     return pairs;
 }
+// An intarsia or jacquard cell on the left of an empty right cell.
+const PairMap& LeftOnlyPairs() {
+    static const PairMap pairs = [] {
+        PairMap left{};
+        for (std::size_t code = 0; code < left.size(); ++code) {
+            left[code] = {static_cast<std::uint8_t>(code), 0};
+        }
+        return left;
+    }();
+    return pairs;
+}
+
+// Writes the pair of each of the `count` cells from `from` to `to`; four
+// pairs at a time.
+void PairUp(const std::uint8_t* from, int count, std::uint8_t* to, const PairMap& pairs) {
+    constexpr int kWordPairs = 4;
+    int l = 0;
+    for (; l + kWordPairs <= count; l += kWordPairs) {
+        std::array<Pair, kWordPairs> word{};
+        for (int k = 0; k < kWordPairs; ++k) {
+            word[static_cast<std::size_t>(k)] = pairs[from[l + k]];
+        }
+        std::memcpy(to + 2 * l, word.data(), sizeof word);
+    }
+    for (; l < count; ++l) {
+        std::memcpy(to + 2 * l, pairs[from[l]].data(), 2);
+    }
+}
 
 // Where a canvas's result goes: from its data rectangle's left (never right
 // of the used area) to the used area's right plus its width, from the used
@@ -139,11 +167,11 @@ private:
         const PairMap& pairs = guarded ? GuardedPairs() : Pairs();
         // Left of the run's top rows, 254 moves to the right cell of its pair.
         const int shiftedUpTo = runRow > kCopiedRunRows ? std::min(leftmost, width) : 0;
-        for (int l = 0; l < width; ++l) {
+        for (int l = 0; l < shiftedUpTo; ++l) {
             const std::uint8_t s = source[l];
-            const bool shifted = l < shiftedUpTo && s == kShiftedCode;
-            std::memcpy(pair + 2 * l, shifted ? kShiftedPair.data() : pairs[s].data(), 2);
+            std::memcpy(pair + 2 * l, s == kShiftedCode ? kShiftedPair.data() : pairs[s].data(), 2);
         }
+        PairUp(source + shiftedUpTo, width - shiftedUpTo, pair + 2 * shiftedUpTo, pairs);
     }
 
     const PatternCanvases& m_canvases;
@@ -159,15 +187,29 @@ private:
 void SpreadCells(const QImage& canvas, platform::Rect used, platform::Rect place, QImage& pairs) {
     const int pairsLeft = used.left - place.left;
     for (int k = 0; k < used.height(); ++k) {
-        const std::uint8_t* source = canvas.constScanLine(used.top + k) + used.left;
         std::uint8_t* pair = WritableRow(pairs, k);
         if (pair == nullptr) {
             return;
         }
-        for (int n = 0; n < used.width(); ++n) {
-            pair[pairsLeft + 2 * n] = source[n];
+        PairUp(canvas.constScanLine(used.top + k) + used.left, static_cast<int>(used.width()),
+               pair + pairsLeft, LeftOnlyPairs());
+    }
+}
+
+// A new bitmap for the pairs of `place`, with every cell 0 that the pairs of
+// `used` do not cover: the columns left of them and the rows below them.
+QImage PairsBitmap(const QImage& like, platform::Rect place, platform::Rect used) {
+    QImage pairs =
+        UnwrittenLike(like, static_cast<int>(place.width()), static_cast<int>(place.height()));
+    const auto leftOfPairs = static_cast<std::size_t>(used.left - place.left);
+    for (int k = 0; k < pairs.height(); ++k) {
+        if (k < used.height()) {
+            std::memset(pairs.scanLine(k), 0, leftOfPairs);
+        } else {
+            ClearCells(pairs, k);
         }
     }
+    return pairs;
 }
 
 }  // namespace
@@ -187,8 +229,7 @@ ConversionOutcome ConvertOneByOne(const PatternCanvases& canvases, const Pattern
     }
     BitmapList converted;
     const platform::Rect knitPlace = ResultPlace(cells->data.knit, used);
-    QImage knit = BlankLike(canvases.knit, static_cast<int>(knitPlace.width()),
-                            static_cast<int>(knitPlace.height()));
+    QImage knit = PairsBitmap(canvases.knit, knitPlace, used);
     if (knit.isNull()) {
         return ConversionOutcome::Unreadable;
     }
@@ -210,8 +251,7 @@ ConversionOutcome ConvertOneByOne(const PatternCanvases& canvases, const Pattern
             continue;
         }
         const platform::Rect place = ResultPlace(rect, used);
-        QImage spread =
-            BlankLike(*canvas, static_cast<int>(place.width()), static_cast<int>(place.height()));
+        QImage spread = PairsBitmap(*canvas, place, used);
         if (spread.isNull()) {
             return ConversionOutcome::Unreadable;
         }

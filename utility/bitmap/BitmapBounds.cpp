@@ -4,6 +4,7 @@
 #include "utility/bitmap/ReservedIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -56,23 +57,23 @@ std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, Counts cou
         });
 }
 
+// Empty cells are skipped a block of four words at a time.
 using Word = std::uint64_t;
-constexpr int kWordCells = sizeof(Word);
+constexpr int kBlockCells = 4 * sizeof(Word);
 
-Word wordOfCells(const uchar* row, int x) {
-    Word word = 0;
-    std::memcpy(&word, row + x, sizeof word);
-    return word;
+bool blockIsEmpty(const uchar* cells) {
+    std::array<Word, 4> words{};
+    std::memcpy(words.data(), cells, sizeof words);
+    return (words[0] | words[1] | words[2] | words[3]) == 0;
 }
 
-// The bounds of the non-zero cells of an 8-bit picture, skipping zero cells
-// a word at a time.
+// The bounds of the non-zero cells of an 8-bit picture.
 std::optional<Rect> setCellBoundsOf(const QImage& picture, const Rect& area) {
     return boundsOf(
         picture, area,
         [](const uchar* row, int from, int to) {
-            while (from + kWordCells <= to && wordOfCells(row, from) == 0) {
-                from += kWordCells;
+            while (from + kBlockCells <= to && blockIsEmpty(row + from)) {
+                from += kBlockCells;
             }
             while (from < to && row[from] == 0) {
                 ++from;
@@ -80,8 +81,8 @@ std::optional<Rect> setCellBoundsOf(const QImage& picture, const Rect& area) {
             return from;
         },
         [](const uchar* row, int from, int to) {
-            while (to - kWordCells >= from && wordOfCells(row, to - kWordCells) == 0) {
-                to -= kWordCells;
+            while (to - kBlockCells >= from && blockIsEmpty(row + to - kBlockCells)) {
+                to -= kBlockCells;
             }
             while (--to >= from && row[to] == 0) {
             }
