@@ -17,6 +17,9 @@ namespace velmar {
 // The function-line item that marks a row inserted by the narrowing split;
 // a later split never splits a row that carries it.
 inline constexpr funcline::ItemId kInsertedMark{3, 1};
+// The function-line item that makes a row part of a run, whose top rows the
+// 1x1 conversion and the turn to the other bed treat apart.
+inline constexpr funcline::ItemId kRunItem{1, 3};
 // The function-line item of a row's separately-transition value.
 inline constexpr funcline::ItemId kSeparatelyTransition{22, 1};
 

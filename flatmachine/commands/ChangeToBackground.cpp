@@ -14,14 +14,14 @@ namespace {
 
 using compile::CCompileAssist;
 
-constexpr funcline::ItemId kRunItem{1, 3};
 constexpr funcline::ItemId kRunSide{1, 5};
 constexpr funcline::ItemId kBedSwitch{8, 1};
 constexpr funcline::ItemId kBedSwitchOn{8, 2};
 constexpr funcline::ItemId kWeaveMode{14, 1};
 constexpr funcline::ItemId kWeaveColour{14, 2};
 constexpr std::array<funcline::ItemId, 2> kKnitSettings{{{17, 1}, {17, 2}}};
-constexpr funcline::ItemId kBrandKnitSetting{17, 6};
+// Swapped only outside the brand mode.
+constexpr funcline::ItemId kSixthKnitSetting{17, 6};
 constexpr funcline::ItemId kTransitionSide{22, 2};
 constexpr funcline::ItemId kDirection{23, 1};
 
@@ -185,7 +185,7 @@ private:
             Set(r, item, SwappedKnitSetting(Item(y, item)));
         }
         if (!m_brandMode) {
-            Set(r, kBrandKnitSetting, SwappedKnitSetting(Item(y, kBrandKnitSetting)));
+            Set(r, kSixthKnitSetting, SwappedKnitSetting(Item(y, kSixthKnitSetting)));
         }
         if (const std::uint8_t v = Item(y, kTransitionSide); v != 0) {
             Set(r, kTransitionSide, v == 1 ? 2 : 1);

@@ -14,8 +14,7 @@ namespace {
 
 using compile::CCompileAssist;
 
-// The rows of a run (1,3) whose items and cells are doubled.
-constexpr funcline::ItemId kRunItem{1, 3};
+// The values doubled on the later rows of a run, and on every row.
 constexpr funcline::ItemId kRunDoubled1{1, 5};
 constexpr funcline::ItemId kRunDoubled2{1, 6};
 constexpr funcline::ItemId kAlwaysDoubled{8, 2};
