@@ -4,28 +4,32 @@
 #include "flatmachine/commands/PatternCanvases.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace velmar {
 
 QImage SeparatelyTransitionColumn(const QImage& funcLine) {
-    const std::optional<int> endRow = LowestRowWith(funcLine, funcline::kEndMark);
+    const int endMark = FuncColumn(funcLine, funcline::kEndMark);
     const int item = FuncColumn(funcLine, kSeparatelyTransition);
-    if (!endRow) {
+    if (endMark < 0 || funcLine.format() != QImage::Format_Indexed8) {
         return {};
     }
     QImage column = UnwrittenLike(funcLine, 1, funcLine.height());
     if (column.isNull()) {
         return column;
     }
+    // One pass from the bottom row: the rows up to the first end mark are
+    // raised, the rows above it copied.
     const std::uint8_t* rows = funcLine.constBits();
     std::uint8_t* values = column.bits();
-    for (int y = 0; y < column.height(); ++y) {
+    bool passedEndMark = false;
+    for (int y = column.height() - 1; y >= 0; --y) {
         const std::uint8_t* row = rows + y * funcLine.bytesPerLine();
         const std::uint8_t value = item >= 0 ? row[item] : 0;
-        values[y * column.bytesPerLine()] = y >= *endRow ? std::max<std::uint8_t>(value, 1) : value;
+        values[y * column.bytesPerLine()] =
+            passedEndMark ? value : std::max<std::uint8_t>(value, 1);
+        passedEndMark = passedEndMark || row[endMark] != 0;
     }
-    return column;
+    return passedEndMark ? column : QImage{};
 }
 
 }  // namespace velmar
