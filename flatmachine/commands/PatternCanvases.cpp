@@ -75,14 +75,6 @@ QImage UnwrittenLike(const QImage& like, int width, int height) {
     return cells;
 }
 
-QImage BlankLike(const QImage& like, int width, int height) {
-    QImage cells = UnwrittenLike(like, width, height);
-    if (!cells.isNull()) {
-        cells.fill(0);
-    }
-    return cells;
-}
-
 QImage RowsFrom(const QImage& canvas, int top) {
     return canvas.copy(0, top, canvas.width(), canvas.height() - top);
 }

@@ -69,8 +69,6 @@ ColourMap MapOfColours(Map map) {
 // An 8-bit bitmap with the colours of `like`, its cells not yet written;
 // null when there is no memory for it.
 QImage UnwrittenLike(const QImage& like, int width, int height);
-// The same with every cell 0.
-QImage BlankLike(const QImage& like, int width, int height);
 
 // Rows `top` to the last of `canvas` over its whole width, with its colours;
 // null when there is no memory for it.
