@@ -3,7 +3,7 @@
 // grid, and importing an exported BMP file set with its side files against
 // loading its four bitmaps with QImage.
 #include "bench/support/ColdAndWarm.h"
-#include "bench/support/MemcpyBaseline.h"
+#include "bench/support/MemcpyCells.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/DatFiles.h"
 

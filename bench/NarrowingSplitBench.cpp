@@ -4,7 +4,7 @@
 // canvases' cells.
 #include "bench/support/BlankCanvas.h"
 #include "bench/support/ColdAndWarm.h"
-#include "bench/support/MemcpyBaseline.h"
+#include "bench/support/MemcpyCells.h"
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/commands/NarrowingSplit.h"
 
@@ -13,8 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
-#include <vector>
 
 namespace {
 

@@ -3,7 +3,7 @@
 // cells: the look-ahead of each row must not grow with the rows above it.
 #include "bench/support/BlankCanvas.h"
 #include "bench/support/ColdAndWarm.h"
-#include "bench/support/MemcpyBaseline.h"
+#include "bench/support/MemcpyCells.h"
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/yarn/YarnStopDisplay.h"
 

@@ -144,6 +144,22 @@ public:
     // dialog cancelled or without colours, a canvas missing or unreadable,
     // or no room for the rows (told).
     bool ExecuteNarrowingSplit(CommandHost& host, BitmapList& result);
+    // Change To Background: the pattern canvases turned over onto the other
+    // bed into `result`; false when there is nothing to apply (a canvas
+    // missing or unreadable, no knit cells, no memory).
+    bool ExecuteToBackground(BitmapList& result);
+    // 1x1 Conversion: the pattern canvases' columns doubled into `result`;
+    // false when there is nothing to apply, also when the doubled pattern
+    // would not fit the knit canvas (told).
+    bool Execute1x1Conversion(BitmapList& result);
+    // Set Separately Transition: the function line's separately-transition
+    // column raised to at least 1 up to the end mark, to paste from the top
+    // row; null without an end mark or a readable knit and function line.
+    std::unique_ptr<QImage> ExecuteSetTransition();
+    // Auto Compress Empty: the empty rows below the end mark dropped, the
+    // rebuilt area in `result`; false when no row is dropped or there is
+    // nothing to read.
+    bool ExecuteAutoEmpty(BitmapList& result);
     // Yarn Configure: the yarn-setting pages in "Yarns Settings"; on OK they
     // replace the document's and the document is marked modified (true).
     bool ExecuteYarnConfigure(QWidget* mainWindow);
@@ -449,6 +465,9 @@ private:
     // Yarn Split as the machine menu runs it: the bitmap pasted from the
     // range's top row.
     bool SplitYarns(CommandHost& host);
+    // Set Separately Transition as the machine menu runs it: the column
+    // pasted into the function line from its top row.
+    bool PasteSeparatelyTransition(CommandHost& host);
     bool ExecuteChangeToHCD();
     bool ExecuteMachineType(QWidget* mainWindow);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops
