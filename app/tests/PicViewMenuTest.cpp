@@ -199,6 +199,13 @@ TEST_F(PicViewMenuTest, RunTimeEntriesNeedASavedDocumentCopiesAndDrawing) {
               QStringList{u"Other"_qs});
     EXPECT_EQ(Entries(Popup(*withoutDrawing, u"Copy To"_qs)).size(), 2);
     EXPECT_EQ(Entries(Popup(*BuildPicViewMenu(noCopy), u"Copy To"_qs)).size(), 2);
+
+    PicViewMenuState onlyEmptyType = Allowed();
+    onlyEmptyType.templateGroups = {{.type = {2, u"Tuck"_qs}, .templates = {{9000, u"Far"_qs}}}};
+    const auto withoutTemplates = BuildPicViewMenu(onlyEmptyType);
+    EXPECT_EQ(Entries(Popup(Popup(*withoutTemplates, u"Template"_qs), u"Custom..."_qs)),
+              QStringList{u"Other"_qs})
+        << "no separator without a popup after it";
 }
 
 TEST_F(PicViewMenuTest, SendCommandsNameTheirVolume) {
