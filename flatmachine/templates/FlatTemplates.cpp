@@ -2,7 +2,9 @@
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "machinebase/templates/TemplateFile.h"
+#include "platform/archive/Archive.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <algorithm>
@@ -89,8 +91,13 @@ void copyFuncRanges(QImage& bitmap, std::span<const std::uint8_t> data, std::uin
 
 bool CVelmarType::TemplateSaveView(const platform::Rect& rect, platform::db::Recordset& row,
                                    platform::ArchiveWriter* file) {
+    // A picture file carries a block for every view, an empty one for a
+    // canvas this machine lacks, so that its reader stays in step.
+    const QByteArray empty(static_cast<qsizetype>(rect.width() * rect.height()), '\0');
     forEachView([&](const QString& viewType, const QString& column) {
-        TemplateSaveView(rect, row, file, viewType, column);
+        if (!TemplateSaveView(rect, row, file, viewType, column) && file != nullptr) {
+            file->writeBytes(empty);
+        }
     });
     return true;
 }

@@ -133,6 +133,27 @@ TEST_F(FlatTemplates, SavedCanvasesComeBackFromTheirColumns) {
     EXPECT_EQ(bitmaps.back().pBitmap->pixelIndex(1, 1), 9);
 }
 
+TEST_F(FlatTemplates, APictureFileOfTheFurtherCanvasesReadsBack) {
+    Bitmap(u"VIEW_TYPE_INTARSIA"_qs).setPixel(1, 1, 7);
+    Bitmap(u"VIEW_TYPE_JACQUARD"_qs).setPixel(2, 2, 9);
+    Recordset table = Recordset::openTable(m_db, u"Template"_qs, u"0"_qs);
+    table.addNew();
+    platform::ArchiveWriter file;
+    ASSERT_TRUE(m_machine->TemplateSaveView({1, 1, 4, 3}, table, &file));
+    table.cancelUpdate();
+
+    // The recording reader of this fixture is not wanted here.
+    velmar::CVelmarType reader(u"Morvalt"_qs, QString());
+    ASSERT_TRUE(reader.Shaping());
+    ArchiveReader archive(file.data());
+    std::list<BitmapInfoTag> bitmaps;
+    reader.GetBitmapViewFromTPF(0x205, archive, bitmaps, 3, 2);
+    ASSERT_EQ(bitmaps.size(), 2u);
+    EXPECT_EQ(bitmaps.front().pBitmap->pixelIndex(0, 0), 7);
+    EXPECT_EQ(bitmaps.back().pBitmap->pixelIndex(1, 1), 9);
+    EXPECT_EQ(archive.remaining(), 0);
+}
+
 // Two rows of `width` cells, each cell its column number plus 100 times its row.
 std::vector<std::uint8_t> NumberedRows(std::uint32_t width) {
     std::vector<std::uint8_t> rows(2 * width);
