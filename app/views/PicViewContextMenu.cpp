@@ -10,9 +10,45 @@
 
 #include <QMenu>
 
+#include <list>
 #include <map>
+#include <vector>
 
 namespace tarvex {
+namespace {
+
+// The template types that have templates, each with all of its templates.
+std::vector<PicViewMenuState::TemplateGroup> TemplateGroups(stitchbed::CStitchbedType& machine) {
+    std::vector<PicViewMenuState::TemplateGroup> groups;
+    std::list<stitchbed::tagTemplateType> types;
+    machine.GetTemplateType(types);
+    for (const stitchbed::tagTemplateType& type : types) {
+        std::list<stitchbed::tagTemplateInfo> templates;
+        if (machine.GetTemplateName(type.nId, templates, true) && !templates.empty()) {
+            groups.push_back({type, std::move(templates)});
+        }
+    }
+    return groups;
+}
+
+// The window's other pattern views whose canvas has the size of `view`'s.
+std::vector<PicViewMenuState::CopyTarget> CopyTargets(CTarvexDoc& document, DocumentWindow& shown,
+                                                      const CPicView& view) {
+    std::map<int, CPicView*> tabs;
+    shown.GetPicViewMap(tabs);
+    const QSize size = document.GetSize(view.GetPageIndex());
+    std::vector<PicViewMenuState::CopyTarget> targets;
+    for (const auto& [tab, other] : tabs) {
+        const stitchbed::CanvasInfoTag* canvas = document.GetCanvasInfo(other->GetPageIndex());
+        if (other != &view && canvas != nullptr &&
+            document.GetSize(other->GetPageIndex()) == size) {
+            targets.push_back({tab, CLanguageHelper::GetLangString(canvas->strCaption), other});
+        }
+    }
+    return targets;
+}
+
+}  // namespace
 
 void CPicView::OnContextMenu(QPoint client) {
     if (CanCancel()) {
@@ -58,26 +94,10 @@ PicViewMenuState CPicView::ContextMenuState() {
         state.volumes = platform::removableVolumes();
     }
     if (stitchbed::CStitchbedType* machine = document->GetStitchbed()) {
-        std::list<stitchbed::tagTemplateType> types;
-        machine->GetTemplateType(types);
-        for (const stitchbed::tagTemplateType& type : types) {
-            std::list<stitchbed::tagTemplateInfo> templates;
-            if (machine->GetTemplateName(type.nId, templates, true) && !templates.empty()) {
-                state.templateGroups.push_back({type, std::move(templates)});
-            }
-        }
+        state.templateGroups = TemplateGroups(*machine);
     }
-    std::map<int, CPicView*> tabs;
-    if (DocumentWindow* window = document->GetWindow()) {
-        window->GetPicViewMap(tabs);
-    }
-    const QSize size = document->GetSize(GetPageIndex());
-    for (const auto& [tab, view] : tabs) {
-        const stitchbed::CanvasInfoTag* canvas = document->GetCanvasInfo(view->GetPageIndex());
-        if (view != this && canvas != nullptr && document->GetSize(view->GetPageIndex()) == size) {
-            state.copyTargets.push_back(
-                {tab, CLanguageHelper::GetLangString(canvas->strCaption), view});
-        }
+    if (DocumentWindow* shown = document->GetWindow()) {
+        state.copyTargets = CopyTargets(*document, *shown, *this);
     }
     return state;
 }
