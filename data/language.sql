@@ -1770,3 +1770,15 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Ribbings', 'Ribbings', '罗纹转数'),
     (0, 'Ribbing', 'Ribbing', '罗纹'),
     (0, 'Advanced', 'Advanced', '高级');
+
+-- The pattern view's context menu, its templates and the sends to a removable disk.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Standard', 'Standard', '标准'),
+    (0, 'Property', 'Property', '属性'),
+    (0, 'Send All Files To', 'Send All Files To', '发送全部文件到'),
+    (0, 'Send Machine Files To', 'Send Machine Files To', '发送上机文件到'),
+    (0, 'removable disk', 'removable disk', '可移动磁盘'),
+    (0, 'please compile first', 'please compile first', '请先编译'),
+    (0, 'file is exist! override?', 'file is exist! override?', '文件已存在！是否覆盖？'),
+    (0, 'failed', 'failed', '失败'),
+    (0, 'These files could not be copied:' || char(10) || '%1', 'These files could not be copied:' || char(10) || '%1', '以下文件无法复制：' || char(10) || '%1');

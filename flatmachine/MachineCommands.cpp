@@ -151,10 +151,14 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                                QString::fromUtf16(copy->target));
     }
     if (std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), id) != kNotYetAvailable.end()) {
-        Message(CLanguageHelper::GetLangString(u"%1 is not available yet."_qs)
-                    .arg(CLanguageHelper::GetLangString(command::CommandCaption(id))));
+        command::TellNotYetAvailable(id);
     }
     return false;
+}
+
+void command::TellNotYetAvailable(std::uint32_t id) {
+    Message(CLanguageHelper::GetLangString(u"%1 is not available yet."_qs)
+                .arg(CLanguageHelper::GetLangString(CommandCaption(id))));
 }
 
 bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidget* mainWindow,

@@ -354,6 +354,43 @@ public:
     int GetFuncLineCaption(const QString& typeName, int group, int entry, QString& caption,
                            int& minValue, int& maxValue) override;
     FuncLineMenu BuildFuncLineMenu(const QString& typeName, std::uint32_t base);
+
+    // Copies the compiled machine files of the document (CNT, PAT, PRM and a
+    // yarn file that holds anything) to the root of a removable disk; the
+    // files there are replaced only once every copy is whole, and an earlier
+    // yarn file goes when there is none. False after "please compile first",
+    // a refused overwrite or a failed copy (the earlier files stay).
+    bool DoSendMachineFilesToRemovableDisk(QWidget* parent, const QString& documentPath,
+                                           const QString& drivePath) override;
+    // Copies the document with every side and machine file that exists; the
+    // targets of files that do not exist are removed. False after a refused
+    // overwrite, or when files could not be copied (each is named).
+    bool DoSendAllFilesToRemovableDisk(QWidget* parent, const QString& documentPath,
+                                       const QString& drivePath) override;
+
+    // Templates carry the intarsia, jacquard, region, yarn and stitch canvases
+    // besides the picture, each in a column of its own; the canvases this
+    // machine lacks are passed on all the same, and the base skips them.
+    using CStitchbedType::GetBitmapViewFromTPF;
+    using CStitchbedType::TemplateSaveView;
+    using CStitchbedType::TemplateSelectView;
+    bool TemplateSaveView(const platform::Rect& rect, platform::db::Recordset& row,
+                          platform::ArchiveWriter* file) override;
+    bool TemplateSelectView(const platform::db::Recordset& row,
+                            std::list<stitchbed::BitmapInfoTag>& bitmaps, int width,
+                            int height) override;
+    // Picture files before version 0x204 carry no further canvas, those
+    // before 0x205 no yarn canvas.
+    bool GetBitmapViewFromTPF(int version, platform::ArchiveReader& archive,
+                              std::list<stitchbed::BitmapInfoTag>& bitmaps, int width,
+                              int height) override;
+    // Rows of 106 cells go in as they are, rows of the older 119-cell layout
+    // through the compiler's column map; any other width changes nothing.
+    void TemplateSelectFunc(QImage* funcBitmap, std::span<const std::uint8_t> data,
+                            std::uint32_t width) override;
+    // The craft bill, which makes the standard pieces, is not there yet: the
+    // user is told so and nothing is made.
+    bool TemplateStandard(std::list<stitchbed::BitmapInfoTag>& bitmaps, QWidget* parent) override;
     // Lays out the function lines of the database in `canvas`, `rows` high.
     void InitFuncLine(stitchbed::CanvasInfoTag* canvas, int rows, int margin);
     // The translated name of a value; `name` stays when there is none.
@@ -424,6 +461,14 @@ protected:
     void DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn) override;
     void InitMachineId(const QString& machineName) override;
     void InitMachineId() override;
+    using CStitchbedType::TemplateExportView;
+    using CStitchbedType::TemplateImportView;
+    bool TemplateExportView(const platform::db::Recordset& row,
+                            stitchbed::TemplateRecord& record) override;
+    // Template files before version 0x404 carry no further canvas, those
+    // before 0x405 no yarn canvas.
+    bool TemplateImportView(int version, platform::ArchiveReader& archive,
+                            stitchbed::TemplateRecord& record) override;
 
     void InitDatabase();
     void LoadYarnPos();

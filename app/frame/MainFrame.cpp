@@ -410,6 +410,12 @@ bool MainFrame::RunUserShortcut(QKeyCombination key) {
     return true;
 }
 
+void MainFrame::RunCommand(std::uint32_t id) {
+    if (QAction* known = action(id)) {
+        known->trigger();
+    }
+}
+
 void MainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_docksSized) {

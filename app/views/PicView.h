@@ -9,6 +9,7 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@ class CCellToolTip;
 class CColorFindDlg;
 class CModuleReplaceDlg;
 class CTarvexDoc;
+struct PicViewMenuState;
 
 using sketchkit::CenterCellTag;
 
@@ -159,6 +161,24 @@ public:
     // stays as it is.
     void DoModuleReplace();
 
+    // Templates, while the document has a machine. Standard: the machine's
+    // standard pieces replace the cells of the views of their types, one
+    // undoable paste per view; nothing while drawing is disabled. Other (the
+    // template the user chooses in the machine's Template sheet) and a
+    // template item (the library template of `command`): the template's
+    // bitmaps float with the pointer until the user drops them. Save: the
+    // cell range becomes a new template.
+    void OnTemplateStandard();
+    void OnTemplateOther();
+    void OnTemplateItem(std::uint32_t command);
+    void OnTemplateSave();
+
+    // What the context menu shows now, and the command chosen in it: the
+    // templates, the other tabs and the sends the view carries out itself,
+    // every other command goes to the main window.
+    PicViewMenuState ContextMenuState();
+    void OnContextCommand(std::uint32_t id, const PicViewMenuState& state);
+
     // The view's private messages: wParam points to a tagFindColor or a
     // CenterCellTag.
     static constexpr int kFindColorMessage = 3046;
@@ -207,7 +227,9 @@ protected:
     // attached canvas, a layer at half opacity over the page, or the page
     // with its colour mask.
     void UpdateAttachView() override;
-    // A right click that was no drag: the tool ends what it draws.
+    // A right click that was no drag: an edit under way is cancelled;
+    // otherwise the tool ends what it draws and the context menu opens at
+    // the clicked cell, which becomes the current one.
     virtual void OnContextMenu(QPoint client);
     // The stitch icons of the view's colour bar, built again when the bar
     // changes; false without a bar.
@@ -259,6 +281,12 @@ private:
 
     // The cell range of the view's page, normalised; none without one.
     std::optional<platform::Rect> RangeRect() const;
+    // Floats the template `bitmaps` with the pointer, held at the first
+    // picture's origin row.
+    void PasteTemplate(std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The machine sends the document's files to `folder`, or to a folder the
+    // user chooses when there is none.
+    void SendFiles(bool allFiles, const std::optional<QString>& folder);
 
     QString m_strViewType;
     // What UpdateAttachView composed; the grid view paints it.
