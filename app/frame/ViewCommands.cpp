@@ -58,6 +58,9 @@ ViewCommands::ViewCommands(Host host, QWidget& window, CountKeyEntry::Clock cloc
     addViewCommand(kResetMiddleLine, &CPicView::OnResetMiddleLine, {});
     addViewCommand(kCopyToFile, &CPicView::OnCopyToFile, {});
     addViewCommand(kCopyToClipboard, &CPicView::OnCopyToClipboard, {});
+    addViewCommand(kImport, &CPicView::OnImport, {});
+    addViewCommand(kExport, &CPicView::OnExport, {});
+    addViewCommand(kTemplateFile, &CPicView::OnTemplateFile, {});
     addCommand(kNextTab, {Qt::Key_F3}, [this] {
         if (CPicView* view = m_host.activeView(); view != nullptr && view->GetTarvexDoc()) {
             view->GetTarvexDoc()->ActivateNextTab();
