@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +34,6 @@ constexpr int kExistingTab = 0;
 constexpr int kRecentTab = 1;
 constexpr int kSliderMaximum = 255;
 constexpr int kControlWidth = 150;
-constexpr int kFolderRole = Qt::UserRole;
 
 QString lang(const char16_t* text) {
     return CLanguageHelper::GetLangString(QString::fromUtf16(text));
@@ -240,7 +238,7 @@ void CBmpFileDialog::SetSliders(const LevelSliders& sliders) {
 
 QImage CBmpFileDialog::loadPicture(const QString& path, bool fromRecent) const {
     if (IsBmpFile(path)) {
-        QImage picture = QImageReader(path, "bmp").read();
+        QImage picture = ReadBmpPicture(path);
         if (picture.format() == QImage::Format_Indexed8 && !m_canvasPalette.isEmpty()) {
             picture.setColorTable(m_canvasPalette);
         }

@@ -1,22 +1,16 @@
 #include "app/pictures/FilePreview.h"
 
 #include "app/document/PatternDocumentStore.h"
+#include "app/pictures/PictureFiles.h"
 #include "machinebase/StitchbedType.h"
 #include "utility/bitmap/FileKinds.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace tarvex {
 namespace {
 
 constexpr qsizetype kExtensionLength = 4;
-
-// Only BMP files are read; other pictures give none.
-QImage ReadBmp(const QString& path) {
-    QImageReader reader(path, "bmp");
-    return reader.read();
-}
 
 }  // namespace
 
@@ -28,13 +22,13 @@ platform::FilePreview PreviewOfFile(const QString& path, stitchbed::CStitchbedTy
     if (path.endsWith(u".VEK"_qs, Qt::CaseInsensitive)) {
         const QString bitmap = path.chopped(kExtensionLength) + u".BMP"_qs;
         if (QFileInfo(bitmap).isFile()) {
-            preview.picture = ReadBmp(bitmap);
+            preview.picture = ReadBmpPicture(bitmap);
         } else {
             preview.picture = PatternDocumentStore::ReadThumbnail(path, preview.width,
                                                                   preview.height, preview.colours);
         }
     } else if (IsBmpFile(path)) {
-        preview.picture = ReadBmp(path);
+        preview.picture = ReadBmpPicture(path);
     } else if (!IsImageFile(path) && machine != nullptr) {
         preview.picture = machine->GetMainPatternBitmap(path);
     }

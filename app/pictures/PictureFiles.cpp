@@ -3,15 +3,37 @@
 #include "app/pictures/FilePreview.h"
 #include "language/LanguageHelper.h"
 #include "platform/presenter/MessagePresenter.h"
+#include "platform/support/ByteOrder.h"
 #include "settings/groups/MainSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStringList>
 
 namespace tarvex {
 namespace {
 
 constexpr int kTopKind = 0;
+// The bits per pixel of a BMP file's info header, after the 14 bytes of the
+// file header and the info header's size, width, height and planes.
+constexpr qint64 kBitCountOffset = 28;
+constexpr int kTrueColourBits = 24;
+
+// The bits per pixel a BMP file states; 0 when it cannot be read.
+int BmpBitCount(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray header = file.read(kBitCountOffset + 2);
+    if (header.size() < kBitCountOffset + 2 || !header.startsWith("BM")) {
+        return 0;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(header.constData());
+    return platform::loadLe16({bytes, static_cast<std::size_t>(header.size())},
+                              static_cast<std::size_t>(kBitCountOffset));
+}
 
 // "*.BMP;*.DAT" as "*.BMP *.bmp *.DAT *.dat".
 QString QtPatterns(const QString& patterns) {
@@ -43,6 +65,15 @@ QString QtFileFilter(const QString& filter) {
         lines << u"%1 (%2)"_qs.arg(DescriptionOf(parts[i]), QtPatterns(parts[i + 1]));
     }
     return lines.join(u'\n');
+}
+
+QImage ReadBmpPicture(const QString& path) {
+    const QImage picture = QImageReader(path, "bmp").read();
+    // Qt reads 24-bit files into 32-bit pictures.
+    if (!picture.isNull() && BmpBitCount(path) == kTrueColourBits) {
+        return picture.convertToFormat(QImage::Format_BGR888);
+    }
+    return picture;
 }
 
 QString AskImportFile(const QString& filter, stitchbed::CStitchbedType& machine) {

@@ -2,6 +2,7 @@
 
 #include "platform/geometry/Rect.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -14,6 +15,10 @@ namespace tarvex {
 // A filter of "Name (*.A;*.B)|*.A;*.B|" pairs, ended by "||", in Qt's form
 // of one filter a line. Each pattern also matches its lower-case name.
 QString QtFileFilter(const QString& filter);
+
+// The picture of a BMP file; a 24-bit file stays 24-bit. Null for a file
+// that is no BMP or cannot be read.
+QImage ReadBmpPicture(const QString& path);
 
 // Asks for a file to import with `filter`, previewing files of the machine's
 // own formats through `machine`. The dialog starts in the folder of the last

@@ -404,6 +404,10 @@ TEST_F(BmpFileDialogTest, DirectColourEnablesTheLevelsAndEightBitResetsThem) {
     EXPECT_FALSE(dialog.LevelControlsEnabled());
     EXPECT_EQ(dialog.GetColourLine(), u"Color: 256colors"_qs);
 
+    dialog.OnFileNameChange(BlackAndWhite(Scratch(u"true.bmp"_qs), QImage::Format_RGB32));
+    EXPECT_EQ(dialog.GetColourLine(), u"Color: 24bits"_qs) << "a 24-bit file stays 24-bit";
+    EXPECT_TRUE(dialog.LevelControlsEnabled());
+
     dialog.OnFileNameChange(Scratch(u"absent.png"_qs));
     EXPECT_FALSE(dialog.OkEnabled());
     EXPECT_TRUE(dialog.GetSizeLine().isEmpty());
