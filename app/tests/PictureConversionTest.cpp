@@ -2,6 +2,7 @@
 // import's placement and filters.
 #include "app/pictures/LevelConversion.h"
 #include "app/pictures/PictureFiles.h"
+#include "app/pictures/PicturePreview.h"
 #include "app/pictures/ShimaColors.h"
 #include "app/views/PicView.h"
 
@@ -219,6 +220,26 @@ TEST(ImportFilter, PairsBecomeQtFiltersThatMatchEitherCase) {
               u"Knit Bitmap Files (*.BMP *.bmp *.DAT *.dat)"_qs);
     EXPECT_EQ(QtFileFilter(u"A (*.A)|*.A|B|*.b||"_qs), u"A (*.A *.a)\nB (*.b)"_qs);
     EXPECT_EQ(QtFileFilter({}), QString());
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST(PicturePreview, SmallPicturesKeepTheirSizeAndLargeOnesShrinkToFitCentred) {
+    PicturePreview preview;
+    const QRect inside = preview.rect().adjusted(1, 1, -1, -1);
+    preview.SetPicture(QImage(50, 40, QImage::Format_RGB32));
+    EXPECT_EQ(preview.PictureRect().size(), QSize(50, 40));
+    EXPECT_EQ(preview.PictureRect().center(), inside.center());
+    preview.SetPicture(QImage(1000, 500, QImage::Format_RGB32));
+    EXPECT_EQ(preview.PictureRect().width(), inside.width());
+    EXPECT_EQ(preview.PictureRect().height(), inside.width() / 2);
+    EXPECT_EQ(preview.PictureRect().center().y(), inside.center().y());
+    preview.SetPicture({});
+    EXPECT_TRUE(preview.PictureRect().isEmpty());
 }
 
 }  // namespace
