@@ -173,6 +173,8 @@ void MainFrame::createMenus() {
     file->addActions({action(command::New), action(command::Open), action(command::Close),
                       action(command::Save), action(command::SaveAs)});
     file->addSeparator();
+    file->addActions({action(ViewCommands::kImport), action(ViewCommands::kExport)});
+    file->addSeparator();
     // Printing, and the canvas size tool below, stay greyed until the grid
     // view can print and resize.
     file->addActions(

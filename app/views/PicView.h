@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace stitchbed {
+struct BitmapInfoTag;
 struct ColorBarInfoTag;
 }  // namespace stitchbed
 
@@ -179,6 +180,22 @@ public:
     PicViewMenuState ContextMenuState();
     void OnContextCommand(std::uint32_t id, const PicViewMenuState& state);
 
+    // File > Import: the machine type's importer turns a file into a bitmap
+    // per canvas, and each goes to its view as one undoable edit; a bitmap
+    // for no particular view goes to this one. When the machine also took
+    // the file's machine files, the document takes the file's name with
+    // ".VEK", asking first when such a pattern exists.
+    void OnImport();
+    // File > Export: the page's data rectangle as an 8-bit BMP file.
+    void OnExport();
+    // Template > File: a picture file, as the bitmap file dialog converted
+    // it, floats with the pointer until the user places it.
+    void OnTemplateFile();
+    // Renumbers the codes of an 8-bit picture from 1 in the order they are
+    // first met, row by row; other pictures stay as they are. False, the
+    // picture unchanged, when it holds more codes than 1 to 255 can number.
+    static bool RenumberColors(QImage& picture);
+
     // The view's private messages: wParam points to a tagFindColor or a
     // CenterCellTag.
     static constexpr int kFindColorMessage = 3046;
@@ -278,6 +295,17 @@ private:
     void RebuildTipIcons(int size);
     void LoadBarIcons();
     void BuildNumberIcons(int size);
+
+    // For machine types that size the canvas to the import: the canvas of
+    // the first bitmap that is no function line takes that bitmap's size.
+    // False, after saying why, when that canvas does not exist.
+    bool FitCanvasToImport(const std::list<stitchbed::BitmapInfoTag>& bitmaps, const QString& path);
+    // One imported bitmap into its view; false when the document has no
+    // canvas or view of its type.
+    bool PlaceImported(const stitchbed::BitmapInfoTag& bitmap);
+    void AdoptImportedName(const QString& path);
+    // Floats `picture` from the pattern origin's corner.
+    void PastePicture(QImage picture);
 
     // The cell range of the view's page, normalised; none without one.
     std::optional<platform::Rect> RangeRect() const;

@@ -197,6 +197,9 @@ public:
     // Places `bitmap`'s cells with their top-left corner at `cell` of the
     // page at once, as one undoable paste.
     void DoPaste(const QImage& bitmap, QPoint cell);
+    // Places an imported bitmap's cells on `rect` of the page, cell for cell,
+    // as one undoable edit; nothing without a bitmap.
+    void OnImportBmp(const QImage& bitmap, const platform::Rect& rect);
 
     // Clipboard. Draw "SingleCopy" chooses at each call what copy and paste
     // work on: the page's range and its cells, or (0) the selected objects.
