@@ -93,10 +93,11 @@ TEST_F(ViewCommandsTest, TheFileMenuExportsTheActivePageAndImportsWhatTheMachine
     EXPECT_TRUE(file.contains(m_frame.action(ViewCommands::kImport)));
     EXPECT_TRUE(file.contains(m_frame.action(ViewCommands::kExport)));
 
+    // The machine's formats are offered; no file is chosen here.
     vektest::presenter().clear();
     m_frame.action(ViewCommands::kImport)->trigger();
-    EXPECT_TRUE(vektest::presenter().fileRequests().empty())
-        << "the flat machine offers no import formats yet";
+    ASSERT_EQ(vektest::presenter().fileRequests().size(), 1u);
+    EXPECT_TRUE(vektest::presenter().fileRequests().front().filter.contains(u"*.DAT"_qs));
 
     const QString path = QDir(vektest::scratchFolder()).filePath(u"page.bmp"_qs);
     vektest::presenter().scriptFile(path);
