@@ -170,8 +170,7 @@ public:
           m_native(cnt.header.IsNative()),
           m_bitmaps(bitmaps),
           m_needles(2 * cntfile::PatLineBytes(pat.Width())),
-          m_front(m_needles),
-          m_back(m_needles) {}
+          m_blankLine(m_needles / 2) {}
 
     CntImportResult Decode() {
         if (const CntImportStatus fits = Fits(); fits != CntImportStatus::Imported) {
@@ -286,11 +285,13 @@ private:
         });
         const BedHalf front = FrontHalf(at.sys);
         const BedHalf back = BackHalf(at.sys);
-        ReadCodes(frontLine, m_front);
-        ReadCodes(backLine, m_back);
+        const PatCodes frontCodes = CodesOf(frontLine);
+        const PatCodes backCodes = CodesOf(backLine);
         const RowTypes types{.front = TypesOf(front, back, mask != 0),
                              .back = TypesOf(back, front, mask != 0),
-                             .stretches = StretchesOfRow()};
+                             .stretches = StretchesOfRow(frontCodes),
+                             .frontCodes = frontCodes,
+                             .backCodes = backCodes};
         const RowKinds kinds = KindsOf(types);
         const std::uint8_t g = RackingValue(kinds, at.page.racking);
 
@@ -334,17 +335,37 @@ private:
         return CntImportStatus::Imported;
     }
 
-    // The codes of PAT line `number`; none for 0.
-    void ReadCodes(std::uint16_t number, std::vector<std::uint8_t>& codes) const {
+    // A PAT line's codes, two needles a byte with the lower needle in the
+    // high half, and which of them occur: bit c for code c.
+    struct PatCodes {
+        std::span<const std::uint8_t> line;
+        std::uint32_t occurring;
+
+        std::uint8_t At(std::size_t x) const {
+            const std::uint8_t byte = line[x / 2];
+            return static_cast<std::uint8_t>(x % 2 == 0 ? byte >> 4 : byte & 0x0F);
+        }
+        bool Has(std::uint8_t code) const { return (occurring >> code & 1) != 0; }
+    };
+
+    // PAT line `number`; line 0 holds code 0 alone.
+    PatCodes CodesOf(std::uint16_t number) const {
         if (number == 0) {
-            std::fill(codes.begin(), codes.end(), 0);
-            return;
+            return {.line = m_blankLine, .occurring = 1};
         }
-        const std::span<const std::uint8_t> line = m_pat.LineBytes(number);
-        for (std::size_t x = 0; x < m_needles; x += 2) {
-            codes[x] = static_cast<std::uint8_t>(line[x / 2] >> 4);
-            codes[x + 1] = static_cast<std::uint8_t>(line[x / 2] & 0x0F);
+        static constexpr std::array<std::uint32_t, 256> kCodesOfByte = [] {
+            std::array<std::uint32_t, 256> codesOf{};
+            for (std::size_t byte = 0; byte < codesOf.size(); ++byte) {
+                codesOf[byte] = 1u << (byte >> 4) | 1u << (byte & 0x0F);
+            }
+            return codesOf;
+        }();
+        const std::span<const std::uint8_t> line = m_pat.LineBytes(number).first(m_needles / 2);
+        std::uint32_t occurring = 0;
+        for (const std::uint8_t byte : line) {
+            occurring |= kCodesOfByte[byte];
         }
+        return {.line = line, .occurring = occurring};
     }
 
     // The type slot of each of the 16 codes of a half, without and with
@@ -385,10 +406,10 @@ private:
     // codes are not converted yet: the last code 15 decides. The front
     // needles below it have it ahead, and the back needles below the one
     // before it.
-    Stretches StretchesOfRow() const {
+    Stretches StretchesOfRow(const PatCodes& front) const {
         std::size_t fifteenAhead = 0;
-        for (std::size_t x = m_needles; x > 0; --x) {
-            if (m_front[x - 1] == 15) {
+        for (std::size_t x = front.Has(15) ? m_needles : 0; x > 0; --x) {
+            if (front.At(x - 1) == 15) {
                 fifteenAhead = x;
                 break;
             }
@@ -407,6 +428,8 @@ private:
         CodeTypes front;
         CodeTypes back;
         Stretches stretches;
+        PatCodes frontCodes;
+        PatCodes backCodes;
     };
 
     // The kinds of the type slots that the row's needles take.
@@ -418,7 +441,7 @@ private:
             kinds.has4 = kinds.has4 || slot == kRackedTransferType;
         };
         for (const Stretch& stretch : types.stretches.Each()) {
-            const auto [frontCodes, backCodes] = CodesIn(stretch);
+            const auto [frontCodes, backCodes] = CodesIn(stretch, types);
             for (std::size_t code = 0; code < 16; ++code) {
                 if ((frontCodes >> code & 1) != 0) {
                     note(types.front[code][stretch.frontAhead]);
@@ -432,23 +455,26 @@ private:
     }
 
     // Bit c of each: code c occurs on that bed within the stretch.
-    std::pair<std::uint32_t, std::uint32_t> CodesIn(const Stretch& stretch) const {
-        const std::uint8_t* front = m_front.data();
-        const std::uint8_t* back = m_back.data();
+    std::pair<std::uint32_t, std::uint32_t> CodesIn(const Stretch& stretch,
+                                                    const RowTypes& types) const {
+        if (stretch.begin == 0 && stretch.end == m_needles) {
+            return {types.frontCodes.occurring, types.backCodes.occurring};
+        }
         std::uint32_t frontCodes = 0;
         std::uint32_t backCodes = 0;
         for (std::size_t x = stretch.begin; x < stretch.end; ++x) {
-            frontCodes |= 1u << front[x];
-            backCodes |= 1u << back[x];
+            frontCodes |= 1u << types.frontCodes.At(x);
+            backCodes |= 1u << types.backCodes.At(x);
         }
         return {frontCodes, backCodes};
     }
 
-    // Within a stretch the colour of a needle is one look-up by both codes.
-    void PaintKnit(std::uint8_t* knit, const RowTypes& types,
-                   const std::array<std::uint8_t, kTypeSlots * kTypeSlots>& colours) const {
-        const std::uint8_t* front = m_front.data();
-        const std::uint8_t* back = m_back.data();
+    // Within a stretch the colour of a needle is one look-up by both codes,
+    // two needles from each pair of bytes.
+    static void PaintKnit(std::uint8_t* knit, const RowTypes& types,
+                          const std::array<std::uint8_t, kTypeSlots * kTypeSlots>& colours) {
+        const PatCodes& front = types.frontCodes;
+        const PatCodes& back = types.backCodes;
         for (const Stretch& stretch : types.stretches.Each()) {
             std::array<std::uint8_t, 256> byCodes;
             for (std::size_t f = 0; f < 16; ++f) {
@@ -457,8 +483,21 @@ private:
                                                   types.back[b][stretch.backAhead]];
                 }
             }
-            for (std::size_t x = stretch.begin; x < stretch.end; ++x) {
-                knit[x] = byCodes[static_cast<std::size_t>(front[x] << 4 | back[x])];
+            const auto paintOne = [&](std::size_t x) {
+                knit[x] = byCodes[static_cast<std::size_t>(front.At(x) << 4 | back.At(x))];
+            };
+            std::size_t x = stretch.begin;
+            if (x % 2 == 1) {
+                paintOne(x++);
+            }
+            for (; x + 1 < stretch.end; x += 2) {
+                const std::uint8_t f = front.line[x / 2];
+                const std::uint8_t b = back.line[x / 2];
+                knit[x] = byCodes[(f & 0xF0u) | b >> 4];
+                knit[x + 1] = byCodes[(f & 0x0Fu) << 4 | (b & 0x0Fu)];
+            }
+            if (x < stretch.end) {
+                paintOne(x);
             }
         }
     }
@@ -623,9 +662,8 @@ private:
     const bool m_brandMode;
     const bool m_native;
     CntImportBitmaps& m_bitmaps;
-    const std::size_t m_needles;  // W: twice the bytes of a PAT line
-    std::vector<std::uint8_t> m_front;
-    std::vector<std::uint8_t> m_back;
+    const std::size_t m_needles;                  // W: twice the bytes of a PAT line
+    const std::vector<std::uint8_t> m_blankLine;  // the codes of PAT line 0
     CarrierOrder m_order;
     std::optional<ColourContext> m_colourContext;
     std::array<std::uint8_t, kTypeSlots * kTypeSlots> m_colours{};
