@@ -48,18 +48,6 @@ const PairMap& GuardedPairs() {
     static const PairMap pairs = PairsOf(true);
     return pairs;
 }
-// An intarsia or jacquard cell on the left of an empty right cell.
-const PairMap& LeftOnlyPairs() {
-    static const PairMap pairs = [] {
-        PairMap left{};
-        for (std::size_t code = 0; code < left.size(); ++code) {
-            left[code] = {static_cast<std::uint8_t>(code), 0};
-        }
-        return left;
-    }();
-    return pairs;
-}
-
 // Writes the pair of each of the `count` cells from `from` to `to`; four
 // pairs at a time.
 void PairUp(const std::uint8_t* from, int count, std::uint8_t* to, const PairMap& pairs) {
@@ -190,8 +178,13 @@ void SpreadCells(const QImage& canvas, platform::Rect used, platform::Rect place
         if (pair == nullptr) {
             return;
         }
-        PairUp(canvas.constScanLine(used.top + k) + used.left, static_cast<int>(used.width()),
-               pair + pairsLeft, LeftOnlyPairs());
+        // Each cell on the left of an empty right cell.
+        const std::uint8_t* source = canvas.constScanLine(used.top + k) + used.left;
+        std::uint8_t* target = pair + pairsLeft;
+        for (int l = 0; l < used.width(); ++l) {
+            target[2 * l] = source[l];
+            target[2 * l + 1] = 0;
+        }
     }
 }
 
