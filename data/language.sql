@@ -1751,3 +1751,9 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Empty Row', 'Empty Row', '空行'),
     (0, 'The PAT canvas has %1 rows, but the file uses PAT lines up to %2.', 'The PAT canvas has %1 rows, but the file uses PAT lines up to %2.', 'PAT画布只有%1行，但文件用到第%2个PAT行。'),
     (0, 'The systems of a row with yarn stops cannot be swapped.', 'The systems of a row with yarn stops cannot be swapped.', '有停纱的行不能交换系统。');
+
+-- The colour-scheme dialog.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Color No', 'Color No', '颜色号'),
+    (0, 'CSF Files', 'CSF Files', 'CSF 文件'),
+    (0, 'The scheme %1 already exists. Replace it?', 'The scheme %1 already exists. Replace it?', '方案 %1 已存在。要替换它吗？');

@@ -63,23 +63,12 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 17> kNotYetAvailable{
-    command::YarnStartPosition,
-    command::BackIntarsia,
-    command::CraftBill,
-    command::ShapeSetting,
-    command::Conversion1x1,
-    command::CompressSeparate,
-    command::YarnToWeaveMode,
-    command::SlideAndDraw,
-    command::SetSeparatelyTransition,
-    command::AutoCompressEmpty,
-    command::YarnFillColors,
-    command::ChangeToBackground,
-    command::BuoyancyLineYarn,
-    command::CorrectJacquardView,
-    command::FillJacquardView,
-    command::ColorScheme,
+constexpr std::array<std::uint32_t, 16> kNotYetAvailable{
+    command::YarnStartPosition, command::BackIntarsia,        command::CraftBill,
+    command::ShapeSetting,      command::Conversion1x1,       command::CompressSeparate,
+    command::YarnToWeaveMode,   command::SlideAndDraw,        command::SetSeparatelyTransition,
+    command::AutoCompressEmpty, command::YarnFillColors,      command::ChangeToBackground,
+    command::BuoyancyLineYarn,  command::CorrectJacquardView, command::FillJacquardView,
     command::PartialSeparation,
 };
 
@@ -124,6 +113,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteChangeToCNT(mainWindow);
         case command::YarnConfigure:
             return ExecuteYarnConfigure(mainWindow);
+        case command::ColorScheme:
+            return ExecuteColorScheme(mainWindow);
         case command::AutoCopyDensity:
             return ExecuteCopyDensity(host);
         case command::DisplayYarnStop:
