@@ -1818,3 +1818,9 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The view %1 has no canvas to write to %2.', 'The view %1 has no canvas to write to %2.', '视图 %1 没有可写入 %2 的画布。'),
     (0, 'The data rectangle of the canvas is empty.', 'The data rectangle of the canvas is empty.', '画布的数据区域为空。'),
     (0, 'The picture %1 holds more than 255 colours and cannot be renumbered.', 'The picture %1 holds more than 255 colours and cannot be renumbered.', '图片 %1 的颜色超过 255 种，无法重新编号。');
+
+-- The colour-scheme dialog.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Color No', 'Color No', '颜色号'),
+    (0, 'CSF Files', 'CSF Files', 'CSF 文件'),
+    (0, 'The scheme %1 already exists. Replace it?', 'The scheme %1 already exists. Replace it?', '方案 %1 已存在。要替换它吗？');

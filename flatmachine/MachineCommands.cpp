@@ -64,7 +64,7 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 13> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 12> kNotYetAvailable{
     command::YarnStartPosition,
     command::BackIntarsia,
     command::CraftBill,
@@ -76,7 +76,6 @@ constexpr std::array<std::uint32_t, 13> kNotYetAvailable{
     command::BuoyancyLineYarn,
     command::CorrectJacquardView,
     command::FillJacquardView,
-    command::ColorScheme,
     command::PartialSeparation,
 };
 
@@ -121,6 +120,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteChangeToCNT(mainWindow);
         case command::YarnConfigure:
             return ExecuteYarnConfigure(mainWindow);
+        case command::ColorScheme:
+            return ExecuteColorScheme(mainWindow);
         case command::AutoCopyDensity:
             return ExecuteCopyDensity(host);
         case command::DisplayYarnStop:

@@ -163,6 +163,10 @@ public:
     // Yarn Configure: the yarn-setting pages in "Yarns Settings"; on OK they
     // replace the document's and the document is marked modified (true).
     bool ExecuteYarnConfigure(QWidget* mainWindow);
+    // Color Scheme: the colour-scheme dialog over the knit canvas's colour
+    // items, the scheme folder first given the shipped default scheme when it
+    // lacks one. True only when the dialog was accepted, which it never is.
+    bool ExecuteColorScheme(QWidget* mainWindow);
 
     // Auto Copy Density: the function line pasted back with every row's
     // densities copied into the items that follow them.
