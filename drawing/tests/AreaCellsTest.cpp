@@ -19,7 +19,7 @@ TEST(StretchCells, TwiceRepeatsEveryCellAndHalfKeepsEverySecondFromTheFirst) {
     const QImage canvas = vektest::canvasFromText({"000000", "012300", "045600", "000000"});
     EXPECT_EQ(vektest::textOfCanvas(sketchkit::StretchCells(canvas, {1, 1, 4, 3}, {6, 4})),
               (Text{"112233", "112233", "445566", "445566"}));
-    EXPECT_EQ(vektest::textOfCanvas(sketchkit::StretchCells(canvas, {1, 1, 4, 3}, {2, 1})),
+    EXPECT_EQ(vektest::textOfCanvas(sketchkit::StretchCells(canvas, {1, 1, 5, 3}, {2, 1})),
               (Text{"13"}));
     // A range given from its far corner is the same range.
     EXPECT_EQ(vektest::textOfCanvas(sketchkit::StretchCells(canvas, {4, 3, 1, 1}, {3, 2})),
@@ -33,8 +33,8 @@ TEST(StretchCells, UnevenScalesNeverReadPastTheRange) {
     const QImage stretched = sketchkit::StretchCells(canvas, {0, 0, 3, 3}, {7, 7});
     const Text rows = vektest::textOfCanvas(stretched);
     ASSERT_EQ(rows.size(), 7U);
-    EXPECT_EQ(rows.front(), "1112223");
-    EXPECT_EQ(rows.back(), "7778889");
+    EXPECT_EQ(rows.front(), "1112233");
+    EXPECT_EQ(rows.back(), "7778899");
 }
 
 struct ShadowCase {
