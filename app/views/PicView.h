@@ -144,6 +144,19 @@ public:
     // Repaints the document's other views.
     void NotifyRefresh();
 
+    // The machine type grows (or shrinks) the page's canvases from `anchor`;
+    // every pattern view follows the new size.
+    void ModifyCanvasSize(QPoint anchor, QSize change) override;
+    // The machine type inserts or deletes rows or columns; each page it
+    // changed that a view of the document shows is appended. The
+    // function-line view takes no column edit.
+    void ModifyRowCol(const platform::Rect& cells, stitchbed::SplitParamTag* split, int shape,
+                      std::vector<sketchkit::ViewBitmapTag>& pages) override;
+    // A delete on a range as wide (high) as the data takes the range's rows
+    // (columns); otherwise the Draw setting's count at `cell`.
+    void ModifyRowCol(QPoint cell, int shape,
+                      std::vector<sketchkit::ViewBitmapTag>& pages) override;
+
     // "Color Find": the dialog of the colours in the selection, or in the
     // data area without one; a dialog closed before is made anew.
     void OnColorFind();
@@ -306,6 +319,12 @@ private:
     void AdoptImportedName(const QString& path);
     // Floats `picture` from the pattern origin's corner.
     void PastePicture(QImage picture);
+
+    // The machine type for a row or column edit of `shape`; null without one
+    // or when the view refuses the shape.
+    stitchbed::CStitchbedType* RowColMachine(int shape) const;
+    void AppendChangedPages(std::list<stitchbed::BitmapPlaceTag>& places,
+                            std::vector<sketchkit::ViewBitmapTag>& pages) const;
 
     // The cell range of the view's page, normalised; none without one.
     std::optional<platform::Rect> RangeRect() const;

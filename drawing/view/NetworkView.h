@@ -174,6 +174,7 @@ public:
     // pointer follow the cell.
     void OnZoomIn(float step, bool setCross) override;
     void OnZoomOut(float step, bool setCross) override;
+    void OnZoomClick(QPoint client) override { ZoomClickAt(client); }
     void OnZoomOriginal(bool setCross);
     void OnZoominMax(bool setCross);
     void OnViewZoom100();
@@ -248,6 +249,8 @@ public:
     // becomes cells at once. With `ignoreCopyMode` every colour is pasted.
     void DoPaste(const QImage& bitmap, QPoint cell, bool embedNow, bool ignoreCopyMode);
     void StartFloatingPaste(const QImage& bitmap, QPoint hotSpot) override;
+    // The cells of `pages` as one undoable step of `type`.
+    void PlaceCells(int type, const std::vector<ViewBitmapTag>& pages);
     // Row and column edits of the click tool: the pattern view appends a
     // record per changed page; the grid view changes nothing.
     virtual void ModifyRowCol(QPoint cell, int shape, std::vector<ViewBitmapTag>& pages);
@@ -333,8 +336,6 @@ private:
     template <typename ColourPanel>
     ColourPanel* colourPanel(QPointer<ColourPanel>& panel, const char16_t* failure);
     bool colourPanelShown() const;
-    // The cells of `pages` as one undoable step of `type`.
-    void PlaceCells(int type, const std::vector<ViewBitmapTag>& pages);
     // The paste tool made current, the edit running cancelled; null without
     // a document that may be drawn on.
     CPasteTool* startPasteTool();
