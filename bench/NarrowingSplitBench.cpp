@@ -4,6 +4,7 @@
 // canvases' cells.
 #include "bench/support/BlankCanvas.h"
 #include "bench/support/ColdAndWarm.h"
+#include "bench/support/MemcpyCells.h"
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/commands/NarrowingSplit.h"
 
@@ -12,8 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -85,13 +84,7 @@ void FromTable(benchmark::State& state, Start start) {
 // The cells of the four canvases copied into memory that the set-up only
 // allocated, as the split writes its new bitmaps.
 void MemcpyCanvases(benchmark::State& state, Start start) {
-    const std::size_t cells = std::size_t{kHeight} * (3 * kWidth + kFuncColumns);
-    const std::vector<char> source(cells, 3);
-    const auto target = std::make_unique_for_overwrite<char[]>(cells);
-    RunRounds(state, start, [&] {
-        std::memcpy(target.get(), source.data(), cells);
-        benchmark::ClobberMemory();
-    });
+    MemcpyCells(state, start, std::size_t{kHeight} * (3 * kWidth + kFuncColumns));
 }
 
 const ColdAndWarm KeepColour{"NarrowingSplitKeepColours", KeepingColours, MemcpyCanvases,

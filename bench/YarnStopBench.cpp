@@ -3,6 +3,7 @@
 // cells: the look-ahead of each row must not grow with the rows above it.
 #include "bench/support/BlankCanvas.h"
 #include "bench/support/ColdAndWarm.h"
+#include "bench/support/MemcpyCells.h"
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/yarn/YarnStopDisplay.h"
 
@@ -62,13 +63,7 @@ void DisplayYarnStop(benchmark::State& state, Start start) {
 // The knit canvas's cells copied into memory that the set-up only
 // allocated, as the display copies the rows it marks.
 void MemcpyKnit(benchmark::State& state, Start start) {
-    const std::size_t cells = std::size_t{kRows} * kWidth;
-    const std::vector<char> source(cells, 1);
-    const auto target = std::make_unique_for_overwrite<char[]>(cells);
-    RunRounds(state, start, [&] {
-        std::memcpy(target.get(), source.data(), cells);
-        benchmark::ClobberMemory();
-    });
+    MemcpyCells(state, start, std::size_t{kRows} * kWidth);
 }
 
 const ColdAndWarm YarnStop{"DisplayYarnStop", DisplayYarnStop, MemcpyKnit, Aim::Ratio(5),

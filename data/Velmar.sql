@@ -776,7 +776,9 @@ CREATE TABLE TemplateType (
 );
 
 -- ImageData holds ImageWidth x ImageHeight cells row by row; FuncData
--- ImageHeight x FuncWidth cells, NULL unless IsFunc is set.
+-- ImageHeight x FuncWidth cells, NULL unless IsFunc is set. The further
+-- canvases (intarsia, jacquard, region, yarn, stitch) hold ImageWidth x
+-- ImageHeight cells each, NULL when the template has none.
 CREATE TABLE Template (
     ID              INTEGER PRIMARY KEY,
     TemplateName    TEXT,
@@ -791,7 +793,12 @@ CREATE TABLE Template (
     IsFunc          INTEGER NOT NULL DEFAULT 0,
     FuncWidth       INTEGER NOT NULL DEFAULT 0,
     ImageData       BLOB,
-    FuncData        BLOB
+    FuncData        BLOB,
+    InaData         BLOB,
+    JqdData         BLOB,
+    RgnData         BLOB,
+    YrnData         BLOB,
+    StiData         BLOB
 );
 CREATE INDEX TemplateByType ON Template (TypeId);
 

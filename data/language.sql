@@ -1751,3 +1751,76 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Empty Row', 'Empty Row', '空行'),
     (0, 'The PAT canvas has %1 rows, but the file uses PAT lines up to %2.', 'The PAT canvas has %1 rows, but the file uses PAT lines up to %2.', 'PAT画布只有%1行，但文件用到第%2个PAT行。'),
     (0, 'The systems of a row with yarn stops cannot be swapped.', 'The systems of a row with yarn stops cannot be swapped.', '有停纱的行不能交换系统。');
+
+-- Import of exported bitmap file sets and DAT pattern files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'file format err.', 'file format err.', '文件格式错误。'),
+    (0, 'option bitmap err.', 'option bitmap err.', '选项位图错误。'),
+    (0, '%1 holds no pattern bitmap that can be imported.', '%1 holds no pattern bitmap that can be imported.', '%1 中没有可以导入的花型位图。'),
+    (0, 'Pattern height is out of range.', 'Pattern height is out of range.', '花型高度超出范围。'),
+    (0, 'Pattern width is out of range.', 'Pattern width is out of range.', '花型宽度超出范围。'),
+    (0, '%1 colour codes of the DAT file found no free user-micro colour and became 0.', '%1 colour codes of the DAT file found no free user-micro colour and became 0.', 'DAT 文件中有 %1 个颜色代码没有空闲的自定义动作颜色，已变为 0。'),
+    (0, 'Select pattern', 'Select pattern', '选择花型'),
+    (0, 'Please select pattern.', 'Please select pattern.', '请选择花型。'),
+    (0, 'Please select pattern by double click.', 'Please select pattern by double click.', '请双击选择花型。'),
+    (0, 'Convert Color', 'Convert Color', '转换颜色'),
+    (0, 'Front Fall', 'Front Fall', '前落布'),
+    (0, 'Back Revolution', 'Back Revolution', '后转'),
+    (0, 'Rubbishs', 'Rubbishs', '废纱转数'),
+    (0, 'Ribbings', 'Ribbings', '罗纹转数'),
+    (0, 'Ribbing', 'Ribbing', '罗纹'),
+    (0, 'Advanced', 'Advanced', '高级');
+
+-- The pattern view's context menu, its templates and the sends to a removable disk.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Standard', 'Standard', '标准'),
+    (0, 'Property', 'Property', '属性'),
+    (0, 'Send All Files To', 'Send All Files To', '发送全部文件到'),
+    (0, 'Send Machine Files To', 'Send Machine Files To', '发送上机文件到'),
+    (0, 'removable disk', 'removable disk', '可移动磁盘'),
+    (0, 'please compile first', 'please compile first', '请先编译'),
+    (0, 'file is exist! override?', 'file is exist! override?', '文件已存在！是否覆盖？'),
+    (0, 'failed', 'failed', '失败'),
+    (0, 'These files could not be copied:' || char(10) || '%1', 'These files could not be copied:' || char(10) || '%1', '以下文件无法复制：' || char(10) || '%1');
+
+-- Pictures into and out of a pattern: the open dialogs' previews, the bitmap
+-- file dialog with its level conversion, Import and Export.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, '&Import...', '&Import...', '导入(&I)...'),
+    (0, 'Export...', 'Export...', '导出...'),
+    (0, 'Picture File', 'Picture File', '图片文件'),
+    (0, 'Preview', 'Preview', '预览'),
+    (0, 'Show Preview', 'Show Preview', '显示预览'),
+    (0, 'Width: %d pixels', 'Width: %d pixels', '宽度: %d 像素'),
+    (0, 'Height: %d pixels', 'Height: %d pixels', '高度: %d 像素'),
+    (0, 'Color: %dcolors', 'Color: %dcolors', '颜色: %d色'),
+    (0, 'Color: %dbits', 'Color: %dbits', '颜色: %d位'),
+    (0, 'Size: %ld Kb', 'Size: %ld Kb', '大小: %ld Kb'),
+    (0, 'Size: %d*%d', 'Size: %d*%d', '尺寸: %d*%d'),
+    (0, 'Knit Bitmap File', 'Knit Bitmap File', '编织位图文件'),
+    (0, 'Shima Bitmap Files', 'Shima Bitmap Files', 'Shima 位图文件'),
+    (0, 'JPEG Files', 'JPEG Files', 'JPEG 文件'),
+    (0, 'Other Image Files', 'Other Image Files', '其他图像文件'),
+    (0, 'BMP Files', 'BMP Files', 'BMP 文件'),
+    (0, 'Existing', 'Existing', '现有'),
+    (0, 'Recent', 'Recent', '最近'),
+    (0, 'Folder', 'Folder', '文件夹'),
+    (0, 'two value transformation', 'two value transformation', '二值转换'),
+    (0, 'three value transformation', 'three value transformation', '三值转换'),
+    (0, 'four value transformation', 'four value transformation', '四值转换'),
+    (0, 'five value transformation', 'five value transformation', '五值转换'),
+    (0, 'six value transformation', 'six value transformation', '六值转换'),
+    (0, 'seven value transformation', 'seven value transformation', '七值转换'),
+    (0, 'File not found or invalid format.', 'File not found or invalid format.', '文件未找到或格式无效。'),
+    (0, 'The file %1 cannot be imported: the machine type cannot read it.', 'The file %1 cannot be imported: the machine type cannot read it.', '无法导入文件 %1：机型无法读取它。'),
+    (0, 'The file %1 cannot be imported: the pattern has no canvas %2.', 'The file %1 cannot be imported: the pattern has no canvas %2.', '无法导入文件 %1：花样没有画布 %2。'),
+    (0, 'The pattern %1 exists already. Take its name for the imported pattern, so that the next save replaces it?', 'The pattern %1 exists already. Take its name for the imported pattern, so that the next save replaces it?', '花样 %1 已存在。导入的花样是否使用该名称，以便下次保存时替换它？'),
+    (0, 'The view %1 has no canvas to write to %2.', 'The view %1 has no canvas to write to %2.', '视图 %1 没有可写入 %2 的画布。'),
+    (0, 'The data rectangle of the canvas is empty.', 'The data rectangle of the canvas is empty.', '画布的数据区域为空。'),
+    (0, 'The picture %1 holds more than 255 colours and cannot be renumbered.', 'The picture %1 holds more than 255 colours and cannot be renumbered.', '图片 %1 的颜色超过 255 种，无法重新编号。');
+
+-- The colour-scheme dialog.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Color No', 'Color No', '颜色号'),
+    (0, 'CSF Files', 'CSF Files', 'CSF 文件'),
+    (0, 'The scheme %1 already exists. Replace it?', 'The scheme %1 already exists. Replace it?', '方案 %1 已存在。要替换它吗？');

@@ -7,6 +7,7 @@
 #include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/cntview/ActionView.h"
+#include "flatmachine/dialogs/ColorSchemeFile.h"
 #include "flatmachine/workparams/WorkParamDlg.h"
 
 #include "language/LanguageHelper.h"
@@ -176,20 +177,18 @@ stitchbed::ColorItemMap* CVelmarType::GetColorItemDefMap(const QString&) {
         return &m_colorItems;
     }
     const std::optional<platform::IniFile> file =
-        platform::IniFile::read(GetColorSchemeFile(scheme + u".CSF"_qs));
+        platform::IniFile::read(GetColorSchemeFile(SchemeFileName(scheme)));
     if (!file) {
         return &m_colorItems;
     }
     for (auto& [index, item] : m_colorItems) {
-        const std::optional<QString> value =
-            file->value(u"Scheme", QStringLiteral("%1_%2").arg(u"Item"_qs).arg(index));
-        const qsizetype comma = value ? value->indexOf(u',') : -1;
-        if (comma < 0) {
+        const std::optional<SchemeEntry> entry = ReadSchemeEntry(*file, index);
+        if (!entry) {
             continue;
         }
-        item->clrValue = prefsmith::toQColor(value->first(comma).trimmed().toUInt()).rgb();
-        item->byFore = value->sliced(comma + 1).trimmed().toInt() != 0 ? 1 : 0;
-        item->clrMark = MarkerColour(blackCircle, item->byFore != 0);
+        item->clrValue = prefsmith::toQColor(entry->colour).rgb();
+        item->byFore = entry->white ? 1 : 0;
+        item->clrMark = MarkerColour(blackCircle, entry->white);
     }
     return &m_colorItems;
 }

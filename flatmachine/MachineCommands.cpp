@@ -5,6 +5,7 @@
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CellRows.h"
 #include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/convert/ChangeToCnt.h"
 
@@ -63,23 +64,18 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 17> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 12> kNotYetAvailable{
     command::YarnStartPosition,
     command::BackIntarsia,
     command::CraftBill,
     command::ShapeSetting,
-    command::Conversion1x1,
     command::CompressSeparate,
     command::YarnToWeaveMode,
     command::SlideAndDraw,
-    command::SetSeparatelyTransition,
-    command::AutoCompressEmpty,
     command::YarnFillColors,
-    command::ChangeToBackground,
     command::BuoyancyLineYarn,
     command::CorrectJacquardView,
     command::FillJacquardView,
-    command::ColorScheme,
     command::PartialSeparation,
 };
 
@@ -124,6 +120,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteChangeToCNT(mainWindow);
         case command::YarnConfigure:
             return ExecuteYarnConfigure(mainWindow);
+        case command::ColorScheme:
+            return ExecuteColorScheme(mainWindow);
         case command::AutoCopyDensity:
             return ExecuteCopyDensity(host);
         case command::DisplayYarnStop:
@@ -133,6 +131,17 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
         case command::NarrowingSplit:
             return RunListCommand(
                 host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });
+        case command::ChangeToBackground:
+            return RunListCommand(
+                host, [this](BitmapList& result) { return ExecuteToBackground(result); });
+        case command::Conversion1x1:
+            return RunListCommand(
+                host, [this](BitmapList& result) { return Execute1x1Conversion(result); });
+        case command::AutoCompressEmpty:
+            return RunListCommand(host,
+                                  [this](BitmapList& result) { return ExecuteAutoEmpty(result); });
+        case command::SetSeparatelyTransition:
+            return PasteSeparatelyTransition(host);
         default:
             break;
     }
@@ -143,10 +152,14 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                                QString::fromUtf16(copy->target));
     }
     if (std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), id) != kNotYetAvailable.end()) {
-        Message(CLanguageHelper::GetLangString(u"%1 is not available yet."_qs)
-                    .arg(CLanguageHelper::GetLangString(command::CommandCaption(id))));
+        command::TellNotYetAvailable(id);
     }
     return false;
+}
+
+void command::TellNotYetAvailable(std::uint32_t id) {
+    Message(CLanguageHelper::GetLangString(u"%1 is not available yet."_qs)
+                .arg(CLanguageHelper::GetLangString(CommandCaption(id))));
 }
 
 bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidget* mainWindow,
@@ -187,6 +200,15 @@ bool CVelmarType::PasteYarnDirection(CommandHost& host, const QString& documentP
                                              .subIndex = funcline::kYarnDirection.subIndex,
                                              .row = 0},
                                    .indicator = kYarnDirectionIndicator});
+}
+
+bool CVelmarType::PasteSeparatelyTransition(CommandHost& host) {
+    constexpr int kTransitionIndicator = 21;
+    return RunBitmapCommand(host, {.bitmap = ExecuteSetTransition(),
+                                   .where = {.typeId = kSeparatelyTransition.typeId,
+                                             .subIndex = kSeparatelyTransition.subIndex,
+                                             .row = 0},
+                                   .indicator = kTransitionIndicator});
 }
 
 bool CVelmarType::SplitYarns(CommandHost& host) {

@@ -35,6 +35,7 @@ class CUwdDlg;
 struct CntFileSetBytes;
 class CActionView;
 enum class CntImportStatus;
+struct SetForm;
 
 // Where a carrier waits before its first row.
 enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
@@ -143,9 +144,29 @@ public:
     // dialog cancelled or without colours, a canvas missing or unreadable,
     // or no room for the rows (told).
     bool ExecuteNarrowingSplit(CommandHost& host, BitmapList& result);
+    // Change To Background: the pattern canvases turned over onto the other
+    // bed into `result`; false when there is nothing to apply (a canvas
+    // missing or unreadable, no knit cells, no memory).
+    bool ExecuteToBackground(BitmapList& result);
+    // 1x1 Conversion: the pattern canvases' columns doubled into `result`;
+    // false when there is nothing to apply, also when the doubled pattern
+    // would not fit the knit canvas (told).
+    bool Execute1x1Conversion(BitmapList& result);
+    // Set Separately Transition: the function line's separately-transition
+    // column raised to at least 1 up to the end mark, to paste from the top
+    // row; null without an end mark or a readable knit and function line.
+    std::unique_ptr<QImage> ExecuteSetTransition();
+    // Auto Compress Empty: the empty rows below the end mark dropped, the
+    // rebuilt area in `result`; false when no row is dropped or there is
+    // nothing to read.
+    bool ExecuteAutoEmpty(BitmapList& result);
     // Yarn Configure: the yarn-setting pages in "Yarns Settings"; on OK they
     // replace the document's and the document is marked modified (true).
     bool ExecuteYarnConfigure(QWidget* mainWindow);
+    // Color Scheme: the colour-scheme dialog over the knit canvas's colour
+    // items, the scheme folder first given the shipped default scheme when it
+    // lacks one. True only when the dialog was accepted, which it never is.
+    bool ExecuteColorScheme(QWidget* mainWindow);
 
     // Auto Copy Density: the function line pasted back with every row's
     // densities copied into the items that follow them.
@@ -219,6 +240,37 @@ public:
     // page: the CNT file of the same base, or its HCD file when there is
     // only that. False when the machine has no such page window.
     bool ImportAction(const QString& file) override;
+    // The import filter of the pattern document: bitmap file sets and DAT
+    // files.
+    QString GetImportFilter() override;
+    // A ".DAT" file through the DAT import; a ".BMP" file with the members
+    // of its file set (".INA", ".JQD", ".OPT" in any case, the older OPT
+    // forms converted) appended to `bitmaps`, its ".YSY", ".UWD" and ".1X1"
+    // members replacing the carrier settings, user micros and back intarsia.
+    // False for any other file, and, told and with nothing changed, for a
+    // set of which no bitmap loads.
+    bool ImportFile(const QString& file, std::list<stitchbed::BitmapInfoTag>& bitmaps) override;
+    // A Marbrel 6.05 file set under `base`; not read yet, so always false.
+    bool ImportMarbrel605(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The DAT file `path` as an 8-bit bitmap with the DAT palette; null for
+    // a path not ending in ".DAT" or a file that cannot be read, and, after
+    // saying "file format err.", for a file that is no DAT file we can read.
+    std::unique_ptr<QImage> GetDatBitmap(const QString& path);
+    static const QList<QRgb>& GetDatPalette();
+    // The DAT file's picture on black; null when it cannot be read.
+    QImage GetMainPatternBitmap(const QString& path) override;
+    // The DAT import: the pattern the user picks in "Select pattern" as new
+    // knit and function-line bitmaps appended to `bitmaps`; false when the
+    // file cannot be read, the user cancels or the pattern does not fit.
+    bool ImportDatFile(const QString& path, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The same for the pattern `selection` of the DAT bitmap `dat`. False,
+    // `bitmaps` unchanged, when a canvas is missing, the pattern does not fit
+    // (told) or its bottom or top row holds no needle.
+    bool ImportDatFile(std::list<stitchbed::BitmapInfoTag>& bitmaps, const QImage& dat,
+                       const platform::Rect& selection);
+    // True when the pattern has at least `rows` rows; otherwise says "total
+    // rows out of range".
+    bool AssertRibbing(int rows);
     // The PAT file `path` into the PAT canvas, which takes its size; the
     // canvas stays as it was when the file cannot be read or has no line.
     void ImportPatFile(const QString& path);
@@ -306,6 +358,43 @@ public:
     int GetFuncLineCaption(const QString& typeName, int group, int entry, QString& caption,
                            int& minValue, int& maxValue) override;
     FuncLineMenu BuildFuncLineMenu(const QString& typeName, std::uint32_t base);
+
+    // Copies the compiled machine files of the document (CNT, PAT, PRM and a
+    // yarn file that holds anything) to the root of a removable disk; the
+    // files there are replaced only once every copy is whole, and an earlier
+    // yarn file goes when there is none. False after "please compile first",
+    // a refused overwrite or a failed copy (the earlier files stay).
+    bool DoSendMachineFilesToRemovableDisk(QWidget* parent, const QString& documentPath,
+                                           const QString& drivePath) override;
+    // Copies the document with every side and machine file that exists; the
+    // targets of files that do not exist are removed. False after a refused
+    // overwrite, or when files could not be copied (each is named).
+    bool DoSendAllFilesToRemovableDisk(QWidget* parent, const QString& documentPath,
+                                       const QString& drivePath) override;
+
+    // Templates carry the intarsia, jacquard, region, yarn and stitch canvases
+    // besides the picture, each in a column of its own; the canvases this
+    // machine lacks are passed on all the same, and the base skips them.
+    using CStitchbedType::GetBitmapViewFromTPF;
+    using CStitchbedType::TemplateSaveView;
+    using CStitchbedType::TemplateSelectView;
+    bool TemplateSaveView(const platform::Rect& rect, platform::db::Recordset& row,
+                          platform::ArchiveWriter* file) override;
+    bool TemplateSelectView(const platform::db::Recordset& row,
+                            std::list<stitchbed::BitmapInfoTag>& bitmaps, int width,
+                            int height) override;
+    // Picture files before version 0x204 carry no further canvas, those
+    // before 0x205 no yarn canvas.
+    bool GetBitmapViewFromTPF(int version, platform::ArchiveReader& archive,
+                              std::list<stitchbed::BitmapInfoTag>& bitmaps, int width,
+                              int height) override;
+    // Rows of 106 cells go in as they are, rows of the older 119-cell layout
+    // through the compiler's column map; any other width changes nothing.
+    void TemplateSelectFunc(QImage* funcBitmap, std::span<const std::uint8_t> data,
+                            std::uint32_t width) override;
+    // The craft bill, which makes the standard pieces, is not there yet: the
+    // user is told so and nothing is made.
+    bool TemplateStandard(std::list<stitchbed::BitmapInfoTag>& bitmaps, QWidget* parent) override;
     // Lays out the function lines of the database in `canvas`, `rows` high.
     void InitFuncLine(stitchbed::CanvasInfoTag* canvas, int rows, int margin);
     // The translated name of a value; `name` stays when there is none.
@@ -376,6 +465,14 @@ protected:
     void DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn) override;
     void InitMachineId(const QString& machineName) override;
     void InitMachineId() override;
+    using CStitchbedType::TemplateExportView;
+    using CStitchbedType::TemplateImportView;
+    bool TemplateExportView(const platform::db::Recordset& row,
+                            stitchbed::TemplateRecord& record) override;
+    // Template files before version 0x404 carry no further canvas, those
+    // before 0x405 no yarn canvas.
+    bool TemplateImportView(int version, platform::ArchiveReader& archive,
+                            stitchbed::TemplateRecord& record) override;
 
     void InitDatabase();
     void LoadYarnPos();
@@ -400,6 +497,13 @@ private:
     // Decodes a file set read into bitmaps of the canvases' data rectangles.
     bool DoImportCnt(const CntFileSetBytes& files, const QString& base,
                      std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The bitmaps of the file set of the chosen bitmap `file`, then its side
+    // files.
+    bool ImportBmpFileSet(const QString& file, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // An OPT bitmap of the set in today's 106 (or 119) columns; null, after
+    // "option bitmap err." for a width of no known form, when it cannot be.
+    std::unique_ptr<QImage> TodaysOpt(std::unique_ptr<QImage> opt, const SetForm& form);
+    void ReadSetSideFiles(const QString& base, const SetForm& form);
     // Tells the user why an import failed; true for none.
     static bool SayImportFailure(CntImportStatus status, const QString& base);
     // Compiles, then shows the yarn directions and saves again.
@@ -410,6 +514,9 @@ private:
     // Yarn Split as the machine menu runs it: the bitmap pasted from the
     // range's top row.
     bool SplitYarns(CommandHost& host);
+    // Set Separately Transition as the machine menu runs it: the column
+    // pasted into the function line from its top row.
+    bool PasteSeparatelyTransition(CommandHost& host);
     bool ExecuteChangeToHCD();
     bool ExecuteMachineType(QWidget* mainWindow);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops

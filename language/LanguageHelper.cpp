@@ -279,3 +279,17 @@ void CLanguageHelper::closeAfterFailure(int line, const DatabaseError& error) {
     m_pConnection.reset();
     reportFailure(line, error.message());
 }
+
+QString FillNumbers(QString text, std::initializer_list<qint64> numbers) {
+    for (const qint64 number : numbers) {
+        const qsizetype plain = text.indexOf(u"%d"_qs);
+        const qsizetype wide = text.indexOf(u"%ld"_qs);
+        const bool isWide = wide >= 0 && (plain < 0 || wide < plain);
+        const qsizetype place = isWide ? wide : plain;
+        if (place < 0) {
+            break;
+        }
+        text.replace(place, isWide ? 3 : 2, QString::number(number));
+    }
+    return text;
+}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -116,3 +117,7 @@ private:
 
     static QString m_damagedCopy;
 };
+
+// The text with its "%d" (or "%ld") places filled in order by `numbers`; a
+// translated text is never used as a format.
+VEK_EXPORT QString FillNumbers(QString text, std::initializer_list<qint64> numbers);

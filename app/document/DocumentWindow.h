@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <map>
+
 class QWidget;
 struct QMetaObject;
 
@@ -38,6 +40,8 @@ public:
     virtual int AddActionTab(const QMetaObject& viewClass, const QString& caption) = 0;
     // The pattern view of the current tab; null when that tab holds none.
     virtual CPicView* ActivePicView() = 0;
+    // Every tab that holds a pattern view, by tab index; emptied first.
+    virtual void GetPicViewMap(std::map<int, CPicView*>& views) = 0;
     // How far the tab strip pushes the tabs' rows down.
     virtual int TabStripOffset() = 0;
     // Activates the current tab's view again, so that the main window

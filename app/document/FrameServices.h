@@ -112,6 +112,9 @@ public:
     // Runs the command the user bound to `key` on the accelerator page;
     // false when there is none.
     virtual bool RunUserShortcut(QKeyCombination /*key*/) { return false; }
+    // Carries out the main window's command `id` as its menus would; nothing
+    // for a command it does not know or that is greyed.
+    virtual void RunCommand(std::uint32_t /*id*/) {}
     // A tool's option dialog changed the pen and brush settings: the
     // drawing properties are built from them again.
     virtual void ChangePenBrush() = 0;

@@ -1,5 +1,6 @@
 #include "app/document/PatternFileDialog.h"
 
+#include "app/pictures/FilePreview.h"
 #include "language/LanguageHelper.h"
 #include "settings/groups/MainSettings.h"
 
@@ -13,6 +14,8 @@ QString AskPatternFile(platform::FileDialogKind kind, const QString& proposed) {
     request.filter = CLanguageHelper::GetLangString(u"Pattern Files (*.vek)"_qs);
     if (kind == platform::FileDialogKind::Save) {
         request.defaultSuffix = u"vek"_qs;
+    } else {
+        request.preview = [](const QString& path) { return PreviewOfFile(path, nullptr); };
     }
     if (proposed.isEmpty()) {
         GetMainStringParameters(MainVekPath, request.folder);

@@ -173,6 +173,8 @@ void MainFrame::createMenus() {
     file->addActions({action(command::New), action(command::Open), action(command::Close),
                       action(command::Save), action(command::SaveAs)});
     file->addSeparator();
+    file->addActions({action(ViewCommands::kImport), action(ViewCommands::kExport)});
+    file->addSeparator();
     // Printing, and the canvas size tool below, stay greyed until the grid
     // view can print and resize.
     file->addActions(
@@ -408,6 +410,12 @@ bool MainFrame::RunUserShortcut(QKeyCombination key) {
         SelectToolById(*command);
     }
     return true;
+}
+
+void MainFrame::RunCommand(std::uint32_t id) {
+    if (QAction* known = action(id)) {
+        known->trigger();
+    }
 }
 
 void MainFrame::showEvent(QShowEvent* event) {

@@ -101,6 +101,7 @@ public:
     void SelectViewToolCtrl(std::uint32_t ctrlCommand) override;
     void SwitchToolButton(int oldShape, int newShape) override;
     bool RunUserShortcut(QKeyCombination key) override;
+    void RunCommand(std::uint32_t id) override;
     // The user's shortcut keys as the language database holds them now.
     void LoadUserShortcuts() { m_userShortcuts = UserShortcuts::Load(); }
     // The colour palette and the fill images of the drawing tools.

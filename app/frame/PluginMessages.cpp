@@ -55,8 +55,7 @@ bool PluginMessages::handle(platform::WindowMessage& message) {
             result = OnExpandKnit(pointee<std::list<BitmapInfoTag>>(w), message.lParam());
             break;
         case stitchbed::WM_TEMPLATE_STANDARD:
-            // Answered; the pattern view's standard template comes with its
-            // template commands.
+            result = OnTemplateStandard();
             break;
         case stitchbed::WM_GET_RANGE_RECT:
             result = OnGetRangeRect(pointee<const QString>(w), pointee<platform::Rect>(l));
@@ -198,6 +197,13 @@ std::intptr_t PluginMessages::OnExpandKnit(std::list<BitmapInfoTag>& bitmaps, st
         MessageOkCancel(u"program will save expand pattern where expanded"_qs, active)) {
         document->SetEnabledDraw(false);
         m_frame.SelectToolById(kMoveTool);
+    }
+    return 0;
+}
+
+std::intptr_t PluginMessages::OnTemplateStandard() {
+    if (CPicView* view = activeView()) {
+        view->OnTemplateStandard();
     }
     return 0;
 }

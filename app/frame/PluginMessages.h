@@ -36,6 +36,8 @@ public:
     std::intptr_t OnPasteFuncBitmap(std::unique_ptr<QImage> bitmap,
                                     const stitchbed::FuncLinePasteTag& where);
     std::intptr_t OnExpandKnit(std::list<stitchbed::BitmapInfoTag>& bitmaps, std::intptr_t ask);
+    // The craft bill: the active view's standard template.
+    std::intptr_t OnTemplateStandard();
     std::intptr_t OnGetRangeRect(const QString& viewType, platform::Rect& range);
     std::intptr_t OnStopViewBlink();
     std::intptr_t OnGetViewType(QString& viewType);

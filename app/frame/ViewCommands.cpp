@@ -60,6 +60,9 @@ ViewCommands::ViewCommands(Host host, QWidget& window, CountKeyEntry::Clock cloc
     addViewCommand(kCopyToClipboard, &CPicView::OnCopyToClipboard, {});
     addViewCommand(kColorFind, &CPicView::OnColorFind, {Qt::ALT | Qt::Key_F7});
     addViewCommand(kModuleReplace, &CPicView::OnModuleReplace, {Qt::ALT | Qt::Key_F8});
+    addViewCommand(kImport, &CPicView::OnImport, {});
+    addViewCommand(kExport, &CPicView::OnExport, {});
+    addViewCommand(kTemplateFile, &CPicView::OnTemplateFile, {});
     addCommand(kNextTab, {Qt::Key_F3}, [this] {
         if (CPicView* view = m_host.activeView(); view != nullptr && view->GetTarvexDoc()) {
             view->GetTarvexDoc()->ActivateNextTab();

@@ -16,7 +16,8 @@ class CPicView;
 
 // The pattern view's commands in the main window: the view switches with
 // their checks, the zoom and move keys, the count and style digits, Go To,
-// the colour picker, the middle line and copies of the cell range, and the
+// the colour picker, the middle line and copies of the cell range, import
+// and export of pictures, and the
 // function keys that go to the machine type. Each acts on the active pattern
 // view and does nothing without one.
 class ViewCommands : public QObject {
@@ -57,6 +58,10 @@ public:
     static constexpr std::uint32_t kCopyToClipboard = 32917;
     static constexpr std::uint32_t kColorFind = 34091;
     static constexpr std::uint32_t kModuleReplace = 34188;
+    static constexpr std::uint32_t kImport = 32877;
+    static constexpr std::uint32_t kExport = 32891;
+    // "File" of the Template popup: a picture file pasted.
+    static constexpr std::uint32_t kTemplateFile = 32911;
     static constexpr std::uint32_t kFirstCountKey = 40400;
     static constexpr std::uint32_t kFirstStyleKey = 40500;
 

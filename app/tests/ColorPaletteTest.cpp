@@ -2,13 +2,19 @@
 // it with its machine's colours, and the colour chosen there is the one the
 // drawing tools paint with.
 #include "app/tests/EditorWindowTest.h"
+#include "app/tests/FlatMachinePattern.h"
 #include "app/workspace/ColorToolBoxButton.h"
 #include "app/workspace/ColorWorkSpace.h"
 #include "drawing/tools/ClickTool.h"
+#include "platform/folders/FolderRules.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace tarvex {
 namespace {
@@ -184,6 +190,86 @@ TEST_F(ColorPaletteTest, TheColourPickerSelectsTheColourOfTheCell) {
     EXPECT_EQ(Palette().GetSelectedColor(), 14);
     EXPECT_EQ(document.GetDrawObjProp().colourIndex, 14);
     EXPECT_EQ(Code(document, {2, 3}), 14) << "picking changes no cell";
+}
+
+// Flat Machine > Color Scheme as the user meets it in the editor: two
+// colours changed, saved as "Mine" and applied; the editor started again
+// shows them in the colour bar.
+class ColorSchemeInTheEditor : public ColorPaletteTest {
+protected:
+    static constexpr int kFront = 1;
+    static constexpr int kTuck = 14;
+
+    // The editor as the next start of the program makes it, with a new pattern.
+    struct Restarted {
+        explicit Restarted(ApplicationProfile& profile)
+            : documents(profile, vektest::programFolder()) {
+            documents.attach(frame);
+            frame.resize(1200, 900);
+            frame.show();
+            frame.action(command::New)->trigger();
+            QApplication::processEvents();
+        }
+        // The centre of the colour's button in the bar.
+        QRgb Shown(int colour) {
+            CColorToolBoxPage& page = *frame.colorWorkSpace().ColorPage();
+            for (int button = 0; button < page.GetButtonCount(); ++button) {
+                auto* shown = static_cast<CColorToolBoxButton*>(page.GetButton(button));
+                if (shown->GetStyle() == CColorToolBoxButton::kColourStyle &&
+                    shown->GetColor() == colour) {
+                    const QImage image = shown->grab().toImage();
+                    return image.pixel(image.rect().center());
+                }
+            }
+            ADD_FAILURE() << "no button shows colour " << colour;
+            return 0;
+        }
+
+        PatternDocuments documents;
+        MainFrame frame{documents};
+    };
+
+    void ApplyMine() {
+        NewPattern();
+        vektest::whenModal<QDialog>([](QDialog& dialog) {
+            auto* grid = dialog.findChild<QTableWidget*>();
+            ASSERT_NE(grid, nullptr);
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                const int number = grid->item(row, 0)->text().toInt();
+                if (number == kFront || number == kTuck) {
+                    grid->item(row, 1)->setData(
+                        Qt::EditRole, number == kFront ? 0x0000FFu : 0xFF0000u);  // red, blue
+                }
+            }
+            vektest::presenter().scriptFile(platform::userDataFolder() + u"CfgFiles/Mine.CSF"_qs);
+            for (const QString& caption : {u"Save As"_qs, u"Apply"_qs}) {
+                for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                    if (button->text() == caption) {
+                        button->click();
+                    }
+                }
+            }
+            dialog.reject();
+        });
+        MachineAction(m_frame, 43054)->trigger();
+        EXPECT_EQ(vektest::presenter().boxes().back().text, u"please restart this program"_qs);
+        vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+        CloseAll();
+    }
+};
+
+TEST_F(ColorSchemeInTheEditor, AfterARestartTheBarShowsTheAppliedColours) {
+    ApplyMine();
+    Restarted editor(m_profile);
+    EXPECT_EQ(editor.Shown(kFront), qRgb(255, 0, 0));
+    EXPECT_EQ(editor.Shown(kTuck), qRgb(0, 0, 255));
+}
+
+TEST_F(ColorSchemeInTheEditor, DISABLED_TheBarShot) {
+    ApplyMine();
+    Restarted editor(m_profile);
+    QDir().mkpath(u"/tmp/dialog-shots"_qs);
+    editor.frame.grab().save(u"/tmp/dialog-shots/color-scheme-in-the-bar.png"_qs);
 }
 
 }  // namespace

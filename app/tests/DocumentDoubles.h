@@ -94,6 +94,7 @@ public:
     void SelectViewToolCtrl(std::uint32_t) override {}
     void SwitchToolButton(int, int) override {}
     void ChangePenBrush() override {}
+    void RunCommand(std::uint32_t id) override { calls << u"command %1"_qs.arg(id); }
 };
 
 // A document window without tabs on screen: the pattern views in a plain
@@ -133,6 +134,12 @@ public:
     }
     int AddActionTab(const QMetaObject&, const QString&) override { return -1; }
     tarvex::CPicView* ActivePicView() override { return tabs.empty() ? nullptr : tabs.front(); }
+    void GetPicViewMap(std::map<int, tarvex::CPicView*>& views) override {
+        views.clear();
+        for (std::size_t tab = 0; tab < tabs.size(); ++tab) {
+            views[static_cast<int>(tab)] = tabs[tab];
+        }
+    }
     int TabStripOffset() override { return 20; }
     void ReactivateTab() override {}
     void StepTab(int) override {}

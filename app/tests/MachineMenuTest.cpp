@@ -321,6 +321,16 @@ TEST_F(PluginMessagesTest, AnExpansionThatAsksTurnsDrawingOffOnOk) {
     EXPECT_EQ(m_frame.GetSelectedToolId(), 40100u);
 }
 
+TEST_F(PluginMessagesTest, TheCraftBillMessageRunsTheActiveViewsStandardTemplate) {
+    vektest::presenter().clear();
+    EXPECT_EQ(Send(stitchbed::WM_TEMPLATE_STANDARD), 0);
+    EXPECT_EQ(BoxTexts(), QStringList{u"Craft Bill is not available yet."_qs});
+    Document().SetEnabledDraw(false);
+    vektest::presenter().clear();
+    Send(stitchbed::WM_TEMPLATE_STANDARD);
+    EXPECT_TRUE(BoxTexts().isEmpty()) << "not while drawing is disabled";
+}
+
 TEST_F(PluginMessagesTest, HandedOverBitmapsAreTakenAlsoWithoutADocument) {
     CloseAll();
     auto bitmap = std::make_unique<QImage>(Cells(1, 1, 9));

@@ -213,20 +213,21 @@ std::vector<int> fileMenuCommands(QMenu& file) {
 
 TEST_F(MainFrameTest, TheFileMenuListsTheRecentFilesAboveExit) {
     QMenu& file = *frame().menuBar()->actions().front()->menu();
-    EXPECT_EQ(fileMenuCommands(file), (std::vector<int>{57600, 57601, 57602, 57603, 57604, 0, 57607,
-                                                        57609, 57606, 0, 0, 0, 57665}));
-    EXPECT_EQ(file.actions()[10]->text(), u"Recent File"_qs);
-    EXPECT_FALSE(file.actions()[10]->isEnabled());
+    EXPECT_EQ(fileMenuCommands(file),
+              (std::vector<int>{57600, 57601, 57602, 57603, 57604, 0, 32877, 32891, 0, 57607, 57609,
+                                57606, 0, 0, 0, 57665}));
+    EXPECT_EQ(file.actions()[13]->text(), u"Recent File"_qs);
+    EXPECT_FALSE(file.actions()[13]->isEnabled());
     EXPECT_FALSE(frame().action(command::Print)->isEnabled()) << "printing comes later";
     EXPECT_FALSE(frame().action(command::Close)->isEnabled()) << "no pattern is open";
     EXPECT_EQ(frame().action(command::SaveAs)->text(), u"Save &As..."_qs);
 
     m_documents.recent = {u"/patterns/B.VEK"_qs, u"/patterns/A&B.VEK"_qs};
     EXPECT_EQ(fileMenuCommands(file),
-              (std::vector<int>{57600, 57601, 57602, 57603, 57604, 0, 57607, 57609, 57606, 0,
-                                0xE110, 0xE111, 0, 57665}));
-    EXPECT_EQ(file.actions()[11]->text(), u"&2 /patterns/A&&B.VEK"_qs);
-    file.actions()[11]->trigger();
+              (std::vector<int>{57600, 57601, 57602, 57603, 57604, 0, 32877, 32891, 0, 57607, 57609,
+                                57606, 0, 0xE110, 0xE111, 0, 57665}));
+    EXPECT_EQ(file.actions()[14]->text(), u"&2 /patterns/A&&B.VEK"_qs);
+    file.actions()[14]->trigger();
     EXPECT_EQ(m_documents.openedRecent, std::vector<int>{1});
 }
 

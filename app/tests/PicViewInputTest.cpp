@@ -10,6 +10,7 @@
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -401,7 +403,13 @@ TEST_F(PicViewInput, TheContextRequestOfAClickWaitsForTheRightButtonsRelease) {
                               m_view->viewport()->mapToGlobal(client));
     QApplication::sendEvent(m_view->viewport(), &request);
     EXPECT_EQ(sketchkit::CSketchkit::CurrentShape(), sketchkit::kShapePencil);
+    bool menuShown = false;
+    vektest::whenPopupAppears<QMenu>([&menuShown](QMenu& menu) {
+        menuShown = true;
+        menu.close();
+    });
     Click(QEvent::MouseButtonRelease, Qt::RightButton);
+    EXPECT_TRUE(menuShown);
     EXPECT_EQ(sketchkit::CSketchkit::CurrentShape(), sketchkit::kShapeSelect)
         << "a click without a drag asks for the menu, which leaves the tool";
 }

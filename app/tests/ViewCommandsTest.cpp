@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace tarvex {
 namespace {
@@ -77,6 +79,35 @@ TEST_F(ViewCommandsTest, CopyToClipboardPutsTheRangesCellsThere) {
     m_frame.action(ViewCommands::kCopyToClipboard)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(3, 1));
     QGuiApplication::clipboard()->clear();
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST_F(ViewCommandsTest, TheFileMenuExportsTheActivePageAndImportsWhatTheMachineReads) {
+    CTarvexDoc& document = NewPattern();
+    const QList<QAction*> file = m_frame.menuBar()->actions().value(0)->menu()->actions();
+    EXPECT_TRUE(file.contains(m_frame.action(ViewCommands::kImport)));
+    EXPECT_TRUE(file.contains(m_frame.action(ViewCommands::kExport)));
+
+    // The machine's formats are offered; no file is chosen here.
+    vektest::presenter().clear();
+    m_frame.action(ViewCommands::kImport)->trigger();
+    ASSERT_EQ(vektest::presenter().fileRequests().size(), 1u);
+    EXPECT_TRUE(vektest::presenter().fileRequests().front().filter.contains(u"*.DAT"_qs));
+
+    const QString path = QDir(vektest::scratchFolder()).filePath(u"page.bmp"_qs);
+    vektest::presenter().scriptFile(path);
+    m_frame.action(ViewCommands::kExport)->trigger();
+    const stitchbed::CanvasInfoTag* canvas = document.GetCanvasInfo(ActiveView().GetPageIndex());
+    ASSERT_NE(canvas, nullptr);
+    const QImage written(path);
+    EXPECT_EQ(written.size(), canvas->rcData.normalized().toQRect().size());
+    EXPECT_EQ(written.format(), QImage::Format_Indexed8);
+    EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
 }  // namespace

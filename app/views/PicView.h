@@ -9,11 +9,13 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace stitchbed {
+struct BitmapInfoTag;
 struct ColorBarInfoTag;
 }  // namespace stitchbed
 
@@ -23,6 +25,7 @@ class CCellToolTip;
 class CColorFindDlg;
 class CModuleReplaceDlg;
 class CTarvexDoc;
+struct PicViewMenuState;
 
 using sketchkit::CenterCellTag;
 
@@ -141,6 +144,19 @@ public:
     // Repaints the document's other views.
     void NotifyRefresh();
 
+    // The machine type grows (or shrinks) the page's canvases from `anchor`;
+    // every pattern view follows the new size.
+    void ModifyCanvasSize(QPoint anchor, QSize change) override;
+    // The machine type inserts or deletes rows or columns; each page it
+    // changed that a view of the document shows is appended. The
+    // function-line view takes no column edit.
+    void ModifyRowCol(const platform::Rect& cells, stitchbed::SplitParamTag* split, int shape,
+                      std::vector<sketchkit::ViewBitmapTag>& pages) override;
+    // A delete on a range as wide (high) as the data takes the range's rows
+    // (columns); otherwise the Draw setting's count at `cell`.
+    void ModifyRowCol(QPoint cell, int shape,
+                      std::vector<sketchkit::ViewBitmapTag>& pages) override;
+
     // "Color Find": the dialog of the colours in the selection, or in the
     // data area without one; a dialog closed before is made anew.
     void OnColorFind();
@@ -158,6 +174,40 @@ public:
     // the selection holds no cell in use, nothing happens and the dialog
     // stays as it is.
     void DoModuleReplace();
+
+    // Templates, while the document has a machine. Standard: the machine's
+    // standard pieces replace the cells of the views of their types, one
+    // undoable paste per view; nothing while drawing is disabled. Other (the
+    // template the user chooses in the machine's Template sheet) and a
+    // template item (the library template of `command`): the template's
+    // bitmaps float with the pointer until the user drops them. Save: the
+    // cell range becomes a new template.
+    void OnTemplateStandard();
+    void OnTemplateOther();
+    void OnTemplateItem(std::uint32_t command);
+    void OnTemplateSave();
+
+    // What the context menu shows now, and the command chosen in it: the
+    // templates, the other tabs and the sends the view carries out itself,
+    // every other command goes to the main window.
+    PicViewMenuState ContextMenuState();
+    void OnContextCommand(std::uint32_t id, const PicViewMenuState& state);
+
+    // File > Import: the machine type's importer turns a file into a bitmap
+    // per canvas, and each goes to its view as one undoable edit; a bitmap
+    // for no particular view goes to this one. When the machine also took
+    // the file's machine files, the document takes the file's name with
+    // ".VEK", asking first when such a pattern exists.
+    void OnImport();
+    // File > Export: the page's data rectangle as an 8-bit BMP file.
+    void OnExport();
+    // Template > File: a picture file, as the bitmap file dialog converted
+    // it, floats with the pointer until the user places it.
+    void OnTemplateFile();
+    // Renumbers the codes of an 8-bit picture from 1 in the order they are
+    // first met, row by row; other pictures stay as they are. False, the
+    // picture unchanged, when it holds more codes than 1 to 255 can number.
+    static bool RenumberColors(QImage& picture);
 
     // The view's private messages: wParam points to a tagFindColor or a
     // CenterCellTag.
@@ -207,7 +257,9 @@ protected:
     // attached canvas, a layer at half opacity over the page, or the page
     // with its colour mask.
     void UpdateAttachView() override;
-    // A right click that was no drag: the tool ends what it draws.
+    // A right click that was no drag: an edit under way is cancelled;
+    // otherwise the tool ends what it draws and the context menu opens at
+    // the clicked cell, which becomes the current one.
     virtual void OnContextMenu(QPoint client);
     // The stitch icons of the view's colour bar, built again when the bar
     // changes; false without a bar.
@@ -257,8 +309,31 @@ private:
     void LoadBarIcons();
     void BuildNumberIcons(int size);
 
+    // For machine types that size the canvas to the import: the canvas of
+    // the first bitmap that is no function line takes that bitmap's size.
+    // False, after saying why, when that canvas does not exist.
+    bool FitCanvasToImport(const std::list<stitchbed::BitmapInfoTag>& bitmaps, const QString& path);
+    // One imported bitmap into its view; false when the document has no
+    // canvas or view of its type.
+    bool PlaceImported(const stitchbed::BitmapInfoTag& bitmap);
+    void AdoptImportedName(const QString& path);
+    // Floats `picture` from the pattern origin's corner.
+    void PastePicture(QImage picture);
+
+    // The machine type for a row or column edit of `shape`; null without one
+    // or when the view refuses the shape.
+    stitchbed::CStitchbedType* RowColMachine(int shape) const;
+    void AppendChangedPages(std::list<stitchbed::BitmapPlaceTag>& places,
+                            std::vector<sketchkit::ViewBitmapTag>& pages) const;
+
     // The cell range of the view's page, normalised; none without one.
     std::optional<platform::Rect> RangeRect() const;
+    // Floats the template `bitmaps` with the pointer, held at the first
+    // picture's origin row.
+    void PasteTemplate(std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // The machine sends the document's files to `folder`, or to a folder the
+    // user chooses when there is none.
+    void SendFiles(bool allFiles, const std::optional<QString>& folder);
 
     QString m_strViewType;
     // What UpdateAttachView composed; the grid view paints it.

@@ -91,10 +91,6 @@ void CPicView::requestContextMenu(QPoint client) {
     }
 }
 
-void CPicView::OnContextMenu(QPoint client) {
-    OnToolCancel(client);
-}
-
 void CPicView::mouseDoubleClickEvent(QMouseEvent* event) {
     CTarvexDoc* document = GetTarvexDoc();
     stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;

@@ -93,6 +93,10 @@ CPicView* CChildFrame::ActivePicView() {
     return m_tabView->GetActivePicView();
 }
 
+void CChildFrame::GetPicViewMap(std::map<int, CPicView*>& views) {
+    m_tabView->GetPicViewMap(views);
+}
+
 int CChildFrame::TabStripOffset() {
     return m_tabView->GetTabStripOffset();
 }

@@ -42,6 +42,7 @@ public:
                             const QString& viewType) override;
     int AddActionTab(const QMetaObject& viewClass, const QString& caption) override;
     CPicView* ActivePicView() override;
+    void GetPicViewMap(std::map<int, CPicView*>& views) override;
     int TabStripOffset() override;
     void ReactivateTab() override;
     void StepTab(int step) override;

@@ -135,7 +135,7 @@ bool CompileRoutine::OpenInputs(const PatternFileNames& names) {
 
 // A short file leaves the carriers it does not cover out of use. The jacquard
 // rows read their carrier records from the same file.
-bool CompileRoutine::ReadCarrierSides(const InputName& name) {
+bool CompileRoutine::ReadCarrierSides(const platform::InputName& name) {
     if (!m_inputs.Read(name, message::OpenYsy, m_carrierFile)) {
         return false;
     }

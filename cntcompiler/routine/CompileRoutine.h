@@ -50,7 +50,7 @@ private:
     void ShowLockRefused(PatternLock::State state, const QString& pattern) const;
     void CreateRowDirectionFile();
     bool OpenInputs(const PatternFileNames& names);
-    bool ReadCarrierSides(const InputName& name);
+    bool ReadCarrierSides(const platform::InputName& name);
     bool CreateOutputs(const PatternFileNames& names);
     bool LoadBitmaps();
     bool LoadSideBitmap(const std::optional<InputFile>& file, const MessagePair& failure,

@@ -22,7 +22,7 @@ bool InputFaults::Refuse(const MessagePair& message, const QString& file,
     return false;
 }
 
-bool InputFaults::Clash(const InputName& name) const {
+bool InputFaults::Clash(const platform::InputName& name) const {
     m_messages.Show(message::NameClash, {QDir::toNativeSeparators(name.wanted),
                                          QFileInfo(name.matches.at(0)).fileName(),
                                          QFileInfo(name.matches.at(1)).fileName()});

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cntcompiler/ProgramMessages.h"
-#include "cntcompiler/routine/InputName.h"
 #include "cntcompiler/routine/PackedBitmap.h"
+#include "platform/support/InputName.h"
 #include "platform/support/RegularFile.h"
 
 #include <QString>
@@ -24,7 +24,7 @@ public:
     bool Refuse(const MessagePair& message, const QString& file, const MessagePair& reason) const;
 
     // Shows that two entries answer `name` (the first two of its matches).
-    bool Clash(const InputName& name) const;
+    bool Clash(const platform::InputName& name) const;
 
 private:
     const ProgramMessages& m_messages;

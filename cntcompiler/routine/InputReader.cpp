@@ -16,7 +16,7 @@ constexpr qint64 MaxInputBytes = qint64{256} << 20;
 
 InputReader::InputReader(const InputFaults& faults) : m_faults(faults) {}
 
-bool InputReader::Read(const InputName& name, const MessagePair& failure,
+bool InputReader::Read(const platform::InputName& name, const MessagePair& failure,
                        std::optional<InputFile>& file) const {
     if (name.Clashes()) {
         return m_faults.Clash(name);
@@ -30,12 +30,12 @@ bool InputReader::Read(const InputName& name, const MessagePair& failure,
     return true;
 }
 
-bool InputReader::ReadIfNamed(const InputName& name, const MessagePair& failure,
+bool InputReader::ReadIfNamed(const platform::InputName& name, const MessagePair& failure,
                               std::optional<InputFile>& file) const {
     return !name.Named() || Read(name, failure, file);
 }
 
-bool InputReader::OpenIfNamed(const InputName& name, const MessagePair& failure,
+bool InputReader::OpenIfNamed(const platform::InputName& name, const MessagePair& failure,
                               std::unique_ptr<QFile>& file) const {
     if (!name.Named()) {
         return true;

@@ -2,8 +2,8 @@
 
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/routine/InputFaults.h"
-#include "cntcompiler/routine/InputName.h"
 #include "cntcompiler/routine/PackedBitmap.h"
+#include "platform/support/InputName.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -34,16 +34,16 @@ public:
 
     // Reads the file `name` stands for whole into `file`; false after showing
     // `failure`, or the clash when two entries answer the name.
-    bool Read(const InputName& name, const MessagePair& failure,
+    bool Read(const platform::InputName& name, const MessagePair& failure,
               std::optional<InputFile>& file) const;
     // The same for an input that may be left out: true when nothing answers
     // the name, leaving `file` empty.
-    bool ReadIfNamed(const InputName& name, const MessagePair& failure,
+    bool ReadIfNamed(const platform::InputName& name, const MessagePair& failure,
                      std::optional<InputFile>& file) const;
 
     // Holds the file `name` stands for open for reading in `file`, when
     // anything answers the name; false as for Read.
-    bool OpenIfNamed(const InputName& name, const MessagePair& failure,
+    bool OpenIfNamed(const platform::InputName& name, const MessagePair& failure,
                      std::unique_ptr<QFile>& file) const;
 
     // The bitmap of `file`, sharing its bytes; nothing after showing `failure`

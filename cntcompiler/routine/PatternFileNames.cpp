@@ -34,26 +34,26 @@ QString PatternFileNames::Expanded(const QString& extension) const {
     return m_pattern.first(m_pattern.size() - ExtensionLength - 1) + u"_EXP."_qs + extension;
 }
 
-InputName PatternFileNames::Input(const QString& extension, bool preferExpanded) const {
-    if (std::optional<InputName> expanded = ExpandedInput(extension, preferExpanded)) {
+platform::InputName PatternFileNames::Input(const QString& extension, bool preferExpanded) const {
+    if (std::optional<platform::InputName> expanded = ExpandedInput(extension, preferExpanded)) {
         return std::move(*expanded);
     }
-    return InputName::Find(Replaced(extension));
+    return platform::InputName::Find(Replaced(extension));
 }
 
-InputName PatternFileNames::PatternInput(bool preferExpanded) const {
-    if (std::optional<InputName> expanded = ExpandedInput(u"BMP"_qs, preferExpanded)) {
+platform::InputName PatternFileNames::PatternInput(bool preferExpanded) const {
+    if (std::optional<platform::InputName> expanded = ExpandedInput(u"BMP"_qs, preferExpanded)) {
         return std::move(*expanded);
     }
     return {m_pattern, {m_pattern}};
 }
 
-std::optional<InputName> PatternFileNames::ExpandedInput(const QString& extension,
-                                                         bool preferExpanded) const {
+std::optional<platform::InputName> PatternFileNames::ExpandedInput(const QString& extension,
+                                                                   bool preferExpanded) const {
     if (!preferExpanded) {
         return std::nullopt;
     }
-    InputName expanded = InputName::Find(Expanded(extension));
+    platform::InputName expanded = platform::InputName::Find(Expanded(extension));
     if (!expanded.Named()) {
         return std::nullopt;
     }

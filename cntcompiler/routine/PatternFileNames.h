@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cntcompiler/routine/InputName.h"
+#include "platform/support/InputName.h"
 
 #include <QString>
 
@@ -32,17 +32,18 @@ public:
     // The input to read for `extension`: with `preferExpanded` its "_EXP"
     // name when the folder answers it, else the replaced name; either found
     // without regard to case when the exact name is not there.
-    InputName Input(const QString& extension, bool preferExpanded) const;
+    platform::InputName Input(const QString& extension, bool preferExpanded) const;
 
     // The pattern bitmap itself: with `preferExpanded` its "_EXP" name with
     // the extension "BMP" when the folder answers it, else the pattern path
     // exactly as given.
-    InputName PatternInput(bool preferExpanded) const;
+    platform::InputName PatternInput(bool preferExpanded) const;
 
 private:
     explicit PatternFileNames(QString pattern);
 
-    std::optional<InputName> ExpandedInput(const QString& extension, bool preferExpanded) const;
+    std::optional<platform::InputName> ExpandedInput(const QString& extension,
+                                                     bool preferExpanded) const;
 
     QString m_pattern;
 };

@@ -140,6 +140,8 @@ public:
     // view does not zoom.
     virtual void OnZoomIn(float step, bool setCross);
     virtual void OnZoomOut(float step, bool setCross);
+    // The zoom tool's click at the client point.
+    virtual void OnZoomClick(QPoint /*client*/) {}
     // The command of the drawing tool chosen in the main program's tool box;
     // the base view keeps none.
     virtual std::uint32_t GetSketchkitId() const { return 0; }

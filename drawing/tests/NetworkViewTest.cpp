@@ -396,16 +396,23 @@ TEST_F(NetworkView, TheZoomToolClicksAndTheTwoFixedZooms) {
     const auto click = [this](QPoint client) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(client), QPointF(client),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        const float before = m_view->GetZoomRatio();
         QCoreApplication::sendEvent(m_view->viewport(), &press);
+        EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), before) << "the press does not zoom";
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(client), QPointF(client),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view->viewport(), &release);
     };
+    m_view->SetSketchkit(sketchkit::kShapeZoom, true, false, false);
     click({10, 10});
-    EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 1.0f);  // no zoom tool: a plain click
+    EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 1.0f);  // no zoom mode: a plain click
     m_view->SetZoomClick(sketchkit::CZoomView::ZoomClick::In);
     click({10, 10});
     EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 1.5f);
     m_view->SetZoomClick(sketchkit::CZoomView::ZoomClick::Out);
     click({10, 10});
     EXPECT_FLOAT_EQ(m_view->GetZoomRatio(), 1.0f);
+    m_view->SetSketchkit(sketchkit::kShapeSelect, false, false, false);
 
     const QCursor cursor = sketchkit::CZoomView::ZoomCursor();
     EXPECT_FALSE(cursor.pixmap().isNull());

@@ -94,6 +94,7 @@ public:
     void ChangePenBrush() override { ++penBrushChanges; }
     void OnZoomIn(float step, bool setCross) override { zooms.emplace_back(step, setCross); }
     void OnZoomOut(float step, bool setCross) override { zooms.emplace_back(-step, setCross); }
+    void OnZoomClick(QPoint client) override { zoomClicks.push_back(client); }
     void StartFloatingPaste(const QImage& bitmap, QPoint hotSpot) override {
         floatingPastes.push_back({bitmap, hotSpot});
     }
@@ -115,6 +116,7 @@ public:
     // The zoom steps asked for, negative for zooming out, with their cross
     // flags.
     std::vector<std::pair<float, bool>> zooms;
+    std::vector<QPoint> zoomClicks;
     struct FloatingPaste {
         QImage bitmap;
         QPoint hotSpot;

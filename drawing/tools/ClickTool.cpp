@@ -111,6 +111,15 @@ CClickTool::Operation CClickTool::OperationOf(int shape) {
             return &CClickTool::ChangeColor;
         case kShapeFillRow:
             return &CClickTool::FillRow;
+        case kShapeModifyCanvasSize:
+            return &CClickTool::ModifySize;
+        case kShapeInsertRow:
+        case kShapeInsertBlankRow:
+        case kShapeInsertCol:
+        case kShapeInsertBlankCol:
+        case kShapeDeleteRow:
+        case kShapeDeleteCol:
+            return &CClickTool::RowColAt;
         case kShapeTopBorder:
         case kShapeBottomBorder:
         case kShapeLeftBorder:
@@ -121,6 +130,10 @@ CClickTool::Operation CClickTool::OperationOf(int shape) {
             return &CClickTool::Erase;
         case kShapeRotate:
             return &CClickTool::Rotate;
+        case kShapeStretch:
+            return &CClickTool::Stretch;
+        case kShapeShadow:
+            return &CClickTool::Shadow;
         case kShapeClearColorBlock:
             return &CClickTool::ClearColorBlock;
         case kShapeMagicWand:
@@ -567,6 +580,10 @@ void CClickTool::OnMouseMove(EditView& view, unsigned flags, QPoint point) {
 }
 
 void CClickTool::OnEditProperties(EditView& view) {
+    if (IsRowColShape(GetShape())) {
+        RowColProperties(view);
+        return;
+    }
     auto* owner = dynamic_cast<CNetworkView*>(&view);
     QWidget* parent = view.GetDialogParent();
     switch (GetShape()) {
@@ -611,6 +628,9 @@ void CClickTool::OnEditProperties(EditView& view) {
 }
 
 bool CClickTool::CanEditProperties(EditView& view) {
+    if (IsRowColShape(GetShape())) {
+        return true;
+    }
     switch (GetShape()) {
         case kShapeMirrorHorizontally:
         case kShapeMirrorVertically:

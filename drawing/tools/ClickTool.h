@@ -21,6 +21,7 @@ class CAction;
 class CChgColorDlg;
 class CDrawDoc;
 class CDrawMatrixCopy;
+class CNetworkView;
 
 // The shapes of the one-click tools.
 enum ClickShape : int {
@@ -32,6 +33,13 @@ enum ClickShape : int {
     kShapeFillCopy = 26,
     kShapeChangeColor = 28,
     kShapeFillRow = 29,
+    kShapeModifyCanvasSize = 31,
+    kShapeInsertRow = 32,
+    kShapeInsertBlankRow = 33,
+    kShapeInsertCol = 34,
+    kShapeInsertBlankCol = 35,
+    kShapeDeleteRow = 36,
+    kShapeDeleteCol = 37,
     kShapeTopBorder = 38,
     kShapeBottomBorder = 39,
     kShapeLeftBorder = 40,
@@ -39,9 +47,16 @@ enum ClickShape : int {
     kShapeBorder = 42,
     kShapeErase = 43,
     kShapeRotate = 44,
+    kShapeStretch = 45,
+    kShapeShadow = 46,
     kShapeClearColorBlock = 47,
     kShapeMagicWand = 48,
 };
+
+// The shapes that insert or delete rows or columns.
+inline bool IsRowColShape(int shape) {
+    return shape >= kShapeInsertRow && shape <= kShapeDeleteCol;
+}
 
 // The sides of a mirror copy.
 enum MirrorSide : int { kMirrorLeft = 0, kMirrorRight = 1, kMirrorTop = 2, kMirrorBottom = 3 };
@@ -82,6 +97,10 @@ public:
     // Puts a mirrored copy of the range's cells beside it, as one undoable
     // step; nothing when the copy would not fit on the page.
     static void MirrorCopy(EditView& view, const CDrawObj& range, int side, int interval);
+    // The insertion (32 to 35) or deletion (36, 37) dialog for the page's
+    // range; after OK the InsertRowCol settings' rows or columns change as
+    // one undoable step.
+    void InsertRowColProperties(CNetworkView& view);
 
 private:
     // How a click ends: with the common end (the press recorded, the
@@ -112,6 +131,13 @@ private:
     ClickEnd ClearColorBlock(const Click& click);
     ClickEnd MagicWand(const Click& click);
     ClickEnd PickUpWandArea(const Click& click, const CDrawObj& magic);
+    ClickEnd ModifySize(const Click& click);
+    ClickEnd RowColAt(const Click& click);
+    ClickEnd Stretch(const Click& click);
+    ClickEnd Shadow(const Click& click);
+    // The row and column options: the dialog for the range, or without one
+    // the settings sheet's drawing page.
+    void RowColProperties(EditView& view);
 
     // With HoriMirror "Paste", the mirrored copy of the range at the release
     // point, floating.

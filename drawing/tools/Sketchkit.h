@@ -26,8 +26,11 @@ enum DrawShape : int {
     kShapeScribble = 9,
     kShapeCurve = 10,
     kShapeClosedCurve = 11,
+    kShapeZoom = 12,
     kShapeRange = 13,
     kShapeDiamond = 15,
+    kShapeAirBrush = 30,
+    kShapeRubber = 49,
 };
 
 // A drawing tool: one instance per shape it serves, shared by every view.

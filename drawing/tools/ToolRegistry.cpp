@@ -9,6 +9,7 @@
 #include "drawing/tools/RectRangeTool.h"
 #include "drawing/tools/RectTool.h"
 #include "drawing/tools/SelectTool.h"
+#include "drawing/tools/StrokeTools.h"
 #include "drawing/tools/TextTool.h"
 
 #include <QHash>
@@ -76,6 +77,12 @@ std::unique_ptr<CSketchkit> makeTool(int shape) {
             return std::make_unique<CBatchTool>();
         case kShapePaste:
             return std::make_unique<CPasteTool>();
+        case kShapeZoom:
+            return std::make_unique<CZoomTool>();
+        case kShapeAirBrush:
+            return std::make_unique<CAirBrushTool>();
+        case kShapeRubber:
+            return std::make_unique<CRubberTool>();
         case kShapeText: {
             auto text = std::make_unique<CTextTool>();
             text->SetTextPrompt(AskForText);

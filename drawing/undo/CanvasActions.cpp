@@ -521,12 +521,51 @@ CModifySizeAction::CModifySizeAction(EditView& view, QPoint anchor, QSize change
 
 void CModifySizeAction::Do() {
     CMAction::Do();
+    if (m_change.width() < 0 || m_change.height() < 0) {
+        SaveCanvases();
+    }
     GetView().ModifyCanvasSize(m_anchor, m_change);
 }
 
 void CModifySizeAction::Undo() {
     CMAction::Undo();
     GetView().ModifyCanvasSize(m_anchor, QSize(-m_change.width(), -m_change.height()));
+    RestoreCanvases();
+}
+
+std::size_t CModifySizeAction::GetMemorySize() const {
+    return std::accumulate(
+        m_saved.begin(), m_saved.end(), std::size_t{0},
+        [](std::size_t sum, const QImage& saved) { return sum + imageBytes(saved); });
+}
+
+void CModifySizeAction::SaveCanvases() {
+    m_saved.clear();
+    if (const stitchbed::CanvasList* canvases = GetDocument().GetCanvases()) {
+        for (const auto& canvas : *canvases) {
+            m_saved.push_back(canvas && canvas->pBitmap ? canvas->pBitmap->copy() : QImage());
+        }
+    }
+}
+
+// The size grown back, each canvas of its old size takes its old cells.
+void CModifySizeAction::RestoreCanvases() {
+    const stitchbed::CanvasList* canvases = GetDocument().GetCanvases();
+    if (canvases == nullptr || m_saved.empty()) {
+        return;
+    }
+    auto saved = m_saved.begin();
+    for (const auto& canvas : *canvases) {
+        if (saved == m_saved.end()) {
+            break;
+        }
+        if (canvas && canvas->pBitmap && !saved->isNull() &&
+            canvas->pBitmap->size() == saved->size()) {
+            *canvas->pBitmap = *saved;
+        }
+        ++saved;
+    }
+    GetDocument().UpdateAllViews(nullptr, UpdateHint::Redraw);
 }
 
 void CModifySizeAction::Redo() {

@@ -218,7 +218,8 @@ private:
     std::map<std::uint8_t, std::uint8_t> m_pairs;
 };
 
-// Grows or shrinks the page's canvases from an anchor.
+// Grows or shrinks the page's canvases from an anchor. A shrink keeps every
+// canvas as it was, so that undoing it brings back the cells it cut off.
 class VEK_EXPORT CModifySizeAction : public CMAction {
 public:
     CModifySizeAction(EditView& view, QPoint anchor, QSize change);
@@ -226,10 +227,16 @@ public:
     void Do() override;
     void Undo() override;
     void Redo() override;
+    std::size_t GetMemorySize() const override;
 
 private:
+    void SaveCanvases();
+    void RestoreCanvases();
+
     QPoint m_anchor;
     QSize m_change;
+    // The canvases before a shrink, in the document's order.
+    std::vector<QImage> m_saved;
 };
 
 }  // namespace sketchkit

@@ -354,10 +354,6 @@ QColor CNetworkView::GetRGB_Color(std::uint8_t /*index*/) {
 }
 
 void CNetworkView::mousePressEvent(QMouseEvent* event) {
-    if (GetZoomClick() != ZoomClick::None) {
-        CZoomView::mousePressEvent(event);
-        return;
-    }
     const QPoint client = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         SelectColor(client);

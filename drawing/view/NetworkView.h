@@ -174,6 +174,7 @@ public:
     // pointer follow the cell.
     void OnZoomIn(float step, bool setCross) override;
     void OnZoomOut(float step, bool setCross) override;
+    void OnZoomClick(QPoint client) override { ZoomClickAt(client); }
     void OnZoomOriginal(bool setCross);
     void OnZoominMax(bool setCross);
     void OnViewZoom100();
@@ -197,6 +198,9 @@ public:
     // Places `bitmap`'s cells with their top-left corner at `cell` of the
     // page at once, as one undoable paste.
     void DoPaste(const QImage& bitmap, QPoint cell);
+    // Places an imported bitmap's cells on `rect` of the page, cell for cell,
+    // as one undoable edit; nothing without a bitmap.
+    void OnImportBmp(const QImage& bitmap, const platform::Rect& rect);
 
     // Clipboard. Draw "SingleCopy" chooses at each call what copy and paste
     // work on: the page's range and its cells, or (0) the selected objects.
@@ -245,6 +249,8 @@ public:
     // becomes cells at once. With `ignoreCopyMode` every colour is pasted.
     void DoPaste(const QImage& bitmap, QPoint cell, bool embedNow, bool ignoreCopyMode);
     void StartFloatingPaste(const QImage& bitmap, QPoint hotSpot) override;
+    // The cells of `pages` as one undoable step of `type`.
+    void PlaceCells(int type, const std::vector<ViewBitmapTag>& pages);
     // Row and column edits of the click tool: the pattern view appends a
     // record per changed page; the grid view changes nothing.
     virtual void ModifyRowCol(QPoint cell, int shape, std::vector<ViewBitmapTag>& pages);
@@ -330,8 +336,6 @@ private:
     template <typename ColourPanel>
     ColourPanel* colourPanel(QPointer<ColourPanel>& panel, const char16_t* failure);
     bool colourPanelShown() const;
-    // The cells of `pages` as one undoable step of `type`.
-    void PlaceCells(int type, const std::vector<ViewBitmapTag>& pages);
     // The paste tool made current, the edit running cancelled; null without
     // a document that may be drawn on.
     CPasteTool* startPasteTool();

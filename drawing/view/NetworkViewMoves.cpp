@@ -20,6 +20,7 @@ constexpr int kLeftRightKey = 1;
 constexpr int kScrollHorizontal = 0;
 constexpr int kScrollVertical = 1;
 constexpr int kPasteType = 61474;
+constexpr int kAddObjectType = 61450;
 
 }  // namespace
 
@@ -218,6 +219,12 @@ void CNetworkView::DoPaste(const QImage& bitmap, QPoint cell) {
     const platform::Rect place{cell.x(), cell.y(), cell.x() + bitmap.width(),
                                cell.y() + bitmap.height()};
     PlaceCells(kPasteType, {{.view = this, .rect = place, .bitmap = bitmap}});
+}
+
+void CNetworkView::OnImportBmp(const QImage& bitmap, const platform::Rect& rect) {
+    if (!bitmap.isNull()) {
+        PlaceCells(kAddObjectType, {{.view = this, .rect = rect, .bitmap = bitmap}});
+    }
 }
 
 void CNetworkView::PlaceCells(int type, const std::vector<ViewBitmapTag>& pages) {

@@ -2,7 +2,6 @@
 
 #include "settings/groups/MainSettings.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -109,15 +108,11 @@ void CZoomView::ZoomMax(std::optional<QPoint> cell) {
     ZoomOut(cell, 1.0f);
 }
 
-void CZoomView::mousePressEvent(QMouseEvent* event) {
-    QAbstractScrollArea::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton || m_zoomClick == ZoomClick::None) {
-        return;
-    }
-    const QPoint cell = ClientToDoc(event->position().toPoint());
+void CZoomView::ZoomClickAt(QPoint client) {
+    const QPoint cell = ClientToDoc(client);
     if (m_zoomClick == ZoomClick::In) {
         ZoomIn(cell, kClickFactor);
-    } else {
+    } else if (m_zoomClick == ZoomClick::Out) {
         ZoomOut(cell, kClickFactor);
     }
 }

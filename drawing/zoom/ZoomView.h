@@ -56,6 +56,9 @@ public:
     enum class ZoomClick { None = 0, In = 1, Out = 2 };
     void SetZoomClick(ZoomClick mode) { m_zoomClick = mode; }
     ZoomClick GetZoomClick() const { return m_zoomClick; }
+    // The zoom tool's click at `client`: by the mode, in or out by 1.5 about
+    // the cell there.
+    void ZoomClickAt(QPoint client);
     // The magnifier the zoom tool shows.
     static QCursor ZoomCursor();
 
@@ -83,8 +86,6 @@ protected:
 
     const ZoomState& GetZoomState() const { return m_zoom; }
 
-    // A click of the zoom tool zooms by 1.5 about the clicked cell.
-    void mousePressEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -5,8 +5,10 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 // Rows of the 8-bit bitmaps that the pattern commands read and build, with
 // every access kept inside its bitmap.
@@ -15,6 +17,11 @@ namespace velmar {
 // The function-line item that marks a row inserted by the narrowing split;
 // a later split never splits a row that carries it.
 inline constexpr funcline::ItemId kInsertedMark{3, 1};
+// The function-line item that makes a row part of a run, whose top rows the
+// 1x1 conversion and the turn to the other bed treat apart.
+inline constexpr funcline::ItemId kRunItem{1, 3};
+// The function-line item of a row's separately-transition value.
+inline constexpr funcline::ItemId kSeparatelyTransition{22, 1};
 
 // The cells of row `y`; null for a row the bitmap does not have.
 inline std::uint8_t* WritableRow(QImage& bitmap, int y) {
@@ -22,6 +29,71 @@ inline std::uint8_t* WritableRow(QImage& bitmap, int y) {
 }
 inline const std::uint8_t* ReadableRow(const QImage& bitmap, int y) {
     return y >= 0 && y < bitmap.height() ? bitmap.constScanLine(y) : nullptr;
+}
+
+// Sets every cell of row `y` to 0; nothing for a row the bitmap does not
+// have.
+inline void ClearCells(QImage& bitmap, int y) {
+    if (std::uint8_t* cells = WritableRow(bitmap, y)) {
+        std::memset(cells, 0, static_cast<std::size_t>(bitmap.width()));
+    }
+}
+
+// True when none of the `count` cells from `cells` is set; a word of cells
+// at a time, so that empty rows are quick to pass.
+inline bool NoCellSet(const std::uint8_t* cells, int count) {
+    using Word = std::uint64_t;
+    int x = 0;
+    for (; x + static_cast<int>(sizeof(Word)) <= count; x += static_cast<int>(sizeof(Word))) {
+        Word word = 0;
+        std::memcpy(&word, cells + x, sizeof word);
+        if (word != 0) {
+            return false;
+        }
+    }
+    for (; x < count; ++x) {
+        if (cells[x] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes the `count` cells from `from` to `to` in the reverse order; a
+// word of cells at a time.
+inline void ReverseCells(const std::uint8_t* from, int count, std::uint8_t* to) {
+    using Word = std::uint64_t;
+    constexpr int kWordCells = sizeof(Word);
+    int x = 0;
+    for (; x + kWordCells <= count; x += kWordCells) {
+        Word word = 0;
+        std::memcpy(&word, from + count - x - kWordCells, sizeof word);
+        word = __builtin_bswap64(word);
+        std::memcpy(to + x, &word, sizeof word);
+    }
+    for (; x < count; ++x) {
+        to[x] = from[count - 1 - x];
+    }
+}
+
+// Writes the image under `colours` of each of the `count` cells from `from`
+// to `to` in the reverse order; a word of cells at a time.
+template <typename ColourMap>
+void ReverseMappedCells(const std::uint8_t* from, int count, std::uint8_t* to,
+                        const ColourMap& colours) {
+    constexpr int kWordCells = sizeof(std::uint64_t);
+    int x = 0;
+    for (; x + kWordCells <= count; x += kWordCells) {
+        const std::uint8_t* source = from + count - x - kWordCells;
+        std::array<std::uint8_t, kWordCells> word{};
+        for (int k = 0; k < kWordCells; ++k) {
+            word[static_cast<std::size_t>(k)] = colours[source[kWordCells - 1 - k]];
+        }
+        std::memcpy(to + x, word.data(), word.size());
+    }
+    for (; x < count; ++x) {
+        to[x] = colours[from[count - 1 - x]];
+    }
 }
 
 // The column of a function-line item; -1 when the line has none.
@@ -44,6 +116,22 @@ inline void SetFuncItem(QImage& funcLine, int y, funcline::ItemId item, std::uin
     if (cells != nullptr && column >= 0) {
         cells[column] = value;
     }
+}
+
+// The lowest function-line row whose `item` is set; none when no row sets
+// it.
+inline std::optional<int> LowestRowWith(const QImage& funcLine, funcline::ItemId item) {
+    const int column = FuncColumn(funcLine, item);
+    if (column < 0 || funcLine.format() != QImage::Format_Indexed8) {
+        return std::nullopt;
+    }
+    const std::uint8_t* rows = funcLine.constBits();
+    for (int y = funcLine.height() - 1; y >= 0; --y) {
+        if (rows[y * funcLine.bytesPerLine() + column] != 0) {
+            return y;
+        }
+    }
+    return std::nullopt;
 }
 
 // Copies `width` cells from column `fromX` of row `fromY` of `from` to

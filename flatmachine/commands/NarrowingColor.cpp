@@ -129,8 +129,8 @@ void NarrowingRows::Write(std::uint8_t colour, int start, int end, MoveDistances
     if (m_knitRow != nullptr && start < end) {
         std::fill(m_knitRow + start, m_knitRow + end, prepared->entry.baseStitch);
     }
-    for (int kind = 1; kind <= kInsertedKinds; ++kind) {
-        WriteKind(*prepared, kind, start, end);
+    for (int i = 0; i < prepared->kindCount; ++i) {
+        WriteKind(*prepared, prepared->kinds[static_cast<std::size_t>(i)], start, end);
     }
     ClearPlainRowMarks();
 }
@@ -148,10 +148,18 @@ const NarrowingRows::PreparedColour* NarrowingRows::Prepare(std::uint8_t colour,
         .colour = colour,
         .distances = distances,
         .entry = KeepsTableDistances(*found, distances) ? *found : WithDistances(*found, distances),
-        .shifts = {}});
+        .shifts = {},
+        .kinds = {},
+        .kindCount = 0});
     for (int kind = 1; kind <= kInsertedKinds; ++kind) {
+        const KindRows& rows = m_kinds[static_cast<std::size_t>(kind)].rows;
+        if (prepared.entry.KindColour(kind) == 0 || rows.count == 0) {
+            continue;
+        }
         prepared.shifts[static_cast<std::size_t>(kind)] =
-            ShiftBelow(m_map, prepared.entry, m_kinds[static_cast<std::size_t>(kind)].rows.kind);
+            ShiftBelow(m_map, prepared.entry, rows.kind);
+        prepared.kinds[static_cast<std::size_t>(prepared.kindCount++)] =
+            static_cast<std::uint8_t>(kind);
     }
     return &prepared;
 }
@@ -161,9 +169,6 @@ void NarrowingRows::WriteKind(const PreparedColour& prepared, int kind, int star
     const std::uint8_t colour = entry.KindColour(kind);
     const KindCells& kindCells = m_kinds[static_cast<std::size_t>(kind)];
     const KindRows& rows = kindCells.rows;
-    if (colour == 0 || rows.count == 0) {
-        return;
-    }
     const int shift = prepared.shifts[static_cast<std::size_t>(kind)];
     const auto write = [&](int phase, int target) {
         std::uint8_t* cells = kindCells.cells[static_cast<std::size_t>(phase)];

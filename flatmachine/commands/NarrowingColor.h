@@ -43,10 +43,10 @@ public:
     void Write(std::uint8_t colour, int start, int end, MoveDistances distances = {});
 
 private:
-    // The colour of row kind `kind` of `entry` over the run, on the rows the
-    // map gives that kind; with count 2 the run's cells alternate between its
-    // two rows, from the run's left end in direction 1 and its right end in
-    // direction 0.
+    // The colour of row kind `kind`, one of the prepared colour's kinds, over
+    // the run, on the rows the map gives that kind; with count 2 the run's
+    // cells alternate between its two rows, from the run's left end in
+    // direction 1 and its right end in direction 0.
     struct PreparedColour;
     void WriteKind(const PreparedColour& prepared, int kind, int start, int end);
     void ClearPlainRowMarks();
@@ -58,6 +58,9 @@ private:
         MoveDistances distances;
         NarrowingEntry entry;
         std::array<int, kInsertedKinds + 1> shifts;  // by kind, from 1
+        // The kinds with a colour of the entry and rows in the map.
+        std::array<std::uint8_t, kInsertedKinds> kinds;
+        int kindCount;
     };
     // Null for a colour the table lacks.
     const PreparedColour* Prepare(std::uint8_t colour, MoveDistances distances);

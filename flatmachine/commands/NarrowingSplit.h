@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flatmachine/commands/CommandForms.h"
+#include "flatmachine/commands/PatternCanvases.h"
 #include "platform/geometry/Rect.h"
 
 #include <QImage>
@@ -14,14 +15,7 @@
 // above moves up by the rows inserted.
 namespace velmar::narrowing {
 
-// The canvases the split reads: 8-bit indexed, all of one height, the
-// intarsia and jacquard canvases as wide as the knit canvas.
-struct SplitCanvases {
-    const QImage& knit;
-    const QImage& intarsia;
-    const QImage& jacquard;
-    const QImage& funcLine;
-};
+using SplitCanvases = PatternCanvases;
 
 // The answers of the Narrowing Split dialog.
 struct SplitOptions {

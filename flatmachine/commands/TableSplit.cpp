@@ -8,6 +8,7 @@
 #include "utility/bitmap/BitmapBounds.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -43,11 +44,18 @@ void FindRuns(std::span<const std::uint8_t> cells, int left, const ColourSet& ch
     }
 }
 
-// The row kinds that the runs of one knit row need.
+// The row kinds that the runs of one knit row need. A colour recorded once
+// with the same count records nothing new, so each is recorded once.
 RowKindMap KindsOfRow(std::span<const Run> runs, bool separately) {
     RowKindMap map;
+    std::bitset<2 * 256> recorded;
     for (const Run& run : runs) {
-        GetNarrowingRow(map, run.colour, separately && run.end - run.start > 1);
+        const bool two = separately && run.end - run.start > 1;
+        const std::size_t key = std::size_t{run.colour} * 2 + (two ? 1 : 0);
+        if (!recorded.test(key)) {
+            recorded.set(key);
+            GetNarrowingRow(map, run.colour, two);
+        }
     }
     MergeNarrowingRow(map);
     return map;

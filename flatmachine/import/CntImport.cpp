@@ -170,8 +170,7 @@ public:
           m_native(cnt.header.IsNative()),
           m_bitmaps(bitmaps),
           m_needles(2 * cntfile::PatLineBytes(pat.Width())),
-          m_front(m_needles),
-          m_back(m_needles) {}
+          m_blankLine(m_needles / 2) {}
 
     CntImportResult Decode() {
         if (const CntImportStatus fits = Fits(); fits != CntImportStatus::Imported) {
@@ -286,9 +285,14 @@ private:
         });
         const BedHalf front = FrontHalf(at.sys);
         const BedHalf back = BackHalf(at.sys);
-        ReadCodes(frontLine, m_front);
-        ReadCodes(backLine, m_back);
-        const RowKinds kinds = NeedleTypes(front, back, mask != 0);
+        const PatCodes frontCodes = CodesOf(frontLine);
+        const PatCodes backCodes = CodesOf(backLine);
+        const RowTypes types{.front = TypesOf(front, back, mask != 0),
+                             .back = TypesOf(back, front, mask != 0),
+                             .stretches = StretchesOfRow(frontCodes),
+                             .frontCodes = frontCodes,
+                             .backCodes = backCodes};
+        const RowKinds kinds = KindsOf(types);
         const std::uint8_t g = RackingValue(kinds, at.page.racking);
 
         std::uint8_t* knit = m_bitmaps.knit.scanLine(RowIndex(m_bitmaps.knit, m_rows));
@@ -296,10 +300,7 @@ private:
                                    .racking = at.page.racking,
                                    .rackedLeft = at.page.GetRackDirection() == 1,
                                    .g = g};
-        const auto& colours = Colours(colour);
-        for (std::size_t x = 0; x < m_needles; ++x) {
-            knit[x] = colours[m_front[x] * kTypeSlots + m_back[x]];
-        }
+        PaintKnit(knit, types, Colours(colour));
         FuncRow func(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows));
         PassValues(at, kinds, g, func);
         m_rowCarriers = 0;
@@ -334,17 +335,37 @@ private:
         return CntImportStatus::Imported;
     }
 
-    // The codes of PAT line `number`; none for 0.
-    void ReadCodes(std::uint16_t number, std::vector<std::uint8_t>& codes) const {
+    // A PAT line's codes, two needles a byte with the lower needle in the
+    // high half, and which of them occur: bit c for code c.
+    struct PatCodes {
+        std::span<const std::uint8_t> line;
+        std::uint32_t occurring;
+
+        std::uint8_t At(std::size_t x) const {
+            const std::uint8_t byte = line[x / 2];
+            return static_cast<std::uint8_t>(x % 2 == 0 ? byte >> 4 : byte & 0x0F);
+        }
+        bool Has(std::uint8_t code) const { return (occurring >> code & 1) != 0; }
+    };
+
+    // PAT line `number`; line 0 holds code 0 alone.
+    PatCodes CodesOf(std::uint16_t number) const {
         if (number == 0) {
-            std::fill(codes.begin(), codes.end(), 0);
-            return;
+            return {.line = m_blankLine, .occurring = 1};
         }
-        const std::span<const std::uint8_t> line = m_pat.LineBytes(number);
-        for (std::size_t x = 0; x < m_needles; x += 2) {
-            codes[x] = static_cast<std::uint8_t>(line[x / 2] >> 4);
-            codes[x + 1] = static_cast<std::uint8_t>(line[x / 2] & 0x0F);
+        static constexpr std::array<std::uint32_t, 256> kCodesOfByte = [] {
+            std::array<std::uint32_t, 256> codesOf{};
+            for (std::size_t byte = 0; byte < codesOf.size(); ++byte) {
+                codesOf[byte] = 1u << (byte >> 4) | 1u << (byte & 0x0F);
+            }
+            return codesOf;
+        }();
+        const std::span<const std::uint8_t> line = m_pat.LineBytes(number).first(m_needles / 2);
+        std::uint32_t occurring = 0;
+        for (const std::uint8_t byte : line) {
+            occurring |= kCodesOfByte[byte];
         }
+        return {.line = line, .occurring = occurring};
     }
 
     // The type slot of each of the 16 codes of a half, without and with
@@ -361,28 +382,124 @@ private:
         return types;
     }
 
-    // Turns both code lines into the needles' type slots, front before back.
-    RowKinds NeedleTypes(const BedHalf& front, const BedHalf& back, bool carriers) {
-        // The scan rule looks for code 15 from the needle rightwards, where
-        // the codes are not converted yet: the last code 15 decides.
-        std::size_t fifteenAhead = 0;  // the needles below this one have it ahead
-        for (std::size_t x = m_needles; x > 0; --x) {
-            if (m_front[x - 1] == 15) {
+    // Needles that agree on whether code 15 lies ahead of the front and of
+    // the back needle: within one, a needle's colour follows from its codes.
+    struct Stretch {
+        std::size_t begin;
+        std::size_t end;         // exclusive
+        std::size_t frontAhead;  // the column of CodeTypes: 1 with code 15 ahead
+        std::size_t backAhead;
+    };
+    struct Stretches {
+        std::array<Stretch, 3> all;
+        std::size_t count = 0;
+
+        std::span<const Stretch> Each() const { return std::span(all).first(count); }
+        void Add(Stretch stretch) {
+            if (stretch.begin < stretch.end) {
+                all[count++] = stretch;
+            }
+        }
+    };
+
+    // The scan rule looks for code 15 from the needle rightwards, where the
+    // codes are not converted yet: the last code 15 decides. The front
+    // needles below it have it ahead, and the back needles below the one
+    // before it.
+    Stretches StretchesOfRow(const PatCodes& front) const {
+        std::size_t fifteenAhead = 0;
+        for (std::size_t x = front.Has(15) ? m_needles : 0; x > 0; --x) {
+            if (front.At(x - 1) == 15) {
                 fifteenAhead = x;
                 break;
             }
         }
-        const CodeTypes frontTypes = TypesOf(front, back, carriers);
-        const CodeTypes backTypes = TypesOf(back, front, carriers);
-        bool has3 = false;
-        bool has4 = false;
-        for (std::size_t x = 0; x < m_needles; ++x) {
-            m_front[x] = frontTypes[m_front[x]][x < fifteenAhead ? 1 : 0];
-            m_back[x] = backTypes[m_back[x]][x + 1 < fifteenAhead ? 1 : 0];
-            has3 = has3 || m_front[x] == kTransferType || m_back[x] == kTransferType;
-            has4 = has4 || m_front[x] == kRackedTransferType || m_back[x] == kRackedTransferType;
+        Stretches row;
+        if (fifteenAhead > 0) {
+            row.Add({.begin = 0, .end = fifteenAhead - 1, .frontAhead = 1, .backAhead = 1});
+            row.Add(
+                {.begin = fifteenAhead - 1, .end = fifteenAhead, .frontAhead = 1, .backAhead = 0});
         }
-        return {.has3 = has3, .has4 = has4};
+        row.Add({.begin = fifteenAhead, .end = m_needles, .frontAhead = 0, .backAhead = 0});
+        return row;
+    }
+
+    struct RowTypes {
+        CodeTypes front;
+        CodeTypes back;
+        Stretches stretches;
+        PatCodes frontCodes;
+        PatCodes backCodes;
+    };
+
+    // The kinds of the type slots that the row's needles take.
+    RowKinds KindsOf(const RowTypes& types) const {
+        RowKinds kinds;
+        const auto note = [&kinds](std::uint8_t slot) {
+            // A plain type's slot is the type itself.
+            kinds.has3 = kinds.has3 || slot == kTransferType;
+            kinds.has4 = kinds.has4 || slot == kRackedTransferType;
+        };
+        for (const Stretch& stretch : types.stretches.Each()) {
+            const auto [frontCodes, backCodes] = CodesIn(stretch, types);
+            for (std::size_t code = 0; code < 16; ++code) {
+                if ((frontCodes >> code & 1) != 0) {
+                    note(types.front[code][stretch.frontAhead]);
+                }
+                if ((backCodes >> code & 1) != 0) {
+                    note(types.back[code][stretch.backAhead]);
+                }
+            }
+        }
+        return kinds;
+    }
+
+    // Bit c of each: code c occurs on that bed within the stretch.
+    std::pair<std::uint32_t, std::uint32_t> CodesIn(const Stretch& stretch,
+                                                    const RowTypes& types) const {
+        if (stretch.begin == 0 && stretch.end == m_needles) {
+            return {types.frontCodes.occurring, types.backCodes.occurring};
+        }
+        std::uint32_t frontCodes = 0;
+        std::uint32_t backCodes = 0;
+        for (std::size_t x = stretch.begin; x < stretch.end; ++x) {
+            frontCodes |= 1u << types.frontCodes.At(x);
+            backCodes |= 1u << types.backCodes.At(x);
+        }
+        return {frontCodes, backCodes};
+    }
+
+    // Within a stretch the colour of a needle is one look-up by both codes,
+    // two needles from each pair of bytes.
+    static void PaintKnit(std::uint8_t* knit, const RowTypes& types,
+                          const std::array<std::uint8_t, kTypeSlots * kTypeSlots>& colours) {
+        const PatCodes& front = types.frontCodes;
+        const PatCodes& back = types.backCodes;
+        for (const Stretch& stretch : types.stretches.Each()) {
+            std::array<std::uint8_t, 256> byCodes;
+            for (std::size_t f = 0; f < 16; ++f) {
+                for (std::size_t b = 0; b < 16; ++b) {
+                    byCodes[f << 4 | b] = colours[types.front[f][stretch.frontAhead] * kTypeSlots +
+                                                  types.back[b][stretch.backAhead]];
+                }
+            }
+            const auto paintOne = [&](std::size_t x) {
+                knit[x] = byCodes[static_cast<std::size_t>(front.At(x) << 4 | back.At(x))];
+            };
+            std::size_t x = stretch.begin;
+            if (x % 2 == 1) {
+                paintOne(x++);
+            }
+            for (; x + 1 < stretch.end; x += 2) {
+                const std::uint8_t f = front.line[x / 2];
+                const std::uint8_t b = back.line[x / 2];
+                knit[x] = byCodes[(f & 0xF0u) | b >> 4];
+                knit[x + 1] = byCodes[(f & 0x0Fu) << 4 | (b & 0x0Fu)];
+            }
+            if (x < stretch.end) {
+                paintOne(x);
+            }
+        }
     }
 
     // Colours by front and back type slot for the context of a row, worked
@@ -545,9 +662,8 @@ private:
     const bool m_brandMode;
     const bool m_native;
     CntImportBitmaps& m_bitmaps;
-    const std::size_t m_needles;  // W: twice the bytes of a PAT line
-    std::vector<std::uint8_t> m_front;
-    std::vector<std::uint8_t> m_back;
+    const std::size_t m_needles;                  // W: twice the bytes of a PAT line
+    const std::vector<std::uint8_t> m_blankLine;  // the codes of PAT line 0
     CarrierOrder m_order;
     std::optional<ColourContext> m_colourContext;
     std::array<std::uint8_t, kTypeSlots * kTypeSlots> m_colours{};

@@ -5,6 +5,7 @@
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
+#include "flatmachine/tests/ShapedMachine.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/calculators/StandardCalculator.h"
@@ -134,25 +135,14 @@ TEST_F(NarrowingDialog, DISABLED_ShotsInBothLanguages) {
 }
 
 // A shaped pattern on a flat machine whose dialog answers are preset.
-class NarrowingCommand : public velmartest::MachineDatabaseCopy {
+class NarrowingCommand : public velmartest::ShapedMachine {
 protected:
     void SetUp() override {
-        MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(12, 10);
-        m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
-        ASSERT_TRUE(m_machine->Shaping());
+        ShapedMachine::SetUp();
         SetNarrowingSplitStringParameters(2, u"20"_qs);
         SetNarrowingSplitParameters(0, 0);
-        vektest::presenter().clear();
     }
 
-    QImage& Canvas(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
-    }
-    QImage& Knit() { return Canvas(u"VIEW_TYPE_KNIT"_qs); }
-    int Bottom() { return Knit().height() - 1; }
     // Two knit rows at the bottom, the lower one with colour 20 at x = 2.
     void DrawPattern() {
         for (int x = 0; x < 4; ++x) {
@@ -170,7 +160,6 @@ protected:
     }
     static void Confirm(CNarrowingDlg& dialog) { dialog.OkButton().click(); }
 
-    std::unique_ptr<velmar::CVelmarType> m_machine;
     velmartest::FakeCommandHost m_host;
     velmar::BitmapList m_result;
 };

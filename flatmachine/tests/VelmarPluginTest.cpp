@@ -2,6 +2,7 @@
 // folder by the library name a document stores, its objects made by its
 // factory exports and freed by the plug-in itself.
 
+#include "flatmachine/tests/MessageLog.h"
 #include "machinebase/StitchbedExports.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
@@ -9,12 +10,16 @@
 #include "platform/plugin/PluginLibrary.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QToolBar>
 
 #include <vector>
 
@@ -190,6 +195,24 @@ TEST_F(VelmarPlugin, AnOlderCopyKeepsTheUsersTemplatesAndTakesTheShippedMachines
               1);
     EXPECT_EQ(number(copy, u"SELECT UseTimes FROM Template WHERE ID = 1"_qs), 7);
     EXPECT_EQ(number(copy, u"PRAGMA user_version"_qs), number(shipped, u"PRAGMA user_version"_qs));
+}
+
+TEST_F(VelmarPlugin, TheColorSchemeCommandSeedsTheDefaultScheme) {
+    const QString seeded = platform::userDataFolder() + u"CfgFiles/VM.CSF"_qs;
+    QFile::remove(seeded);
+    const MachineTypePtr machine = Create(u"Morvalt"_qs);
+    ASSERT_TRUE(machine);
+    velmartest::MessageLog mainWindow;
+    QToolBar bar;
+    int selected = -2;
+    vektest::whenModal<QDialog>([&selected](QDialog& dialog) {
+        selected = dialog.findChild<QComboBox*>()->currentIndex();
+        dialog.reject();
+    });
+    EXPECT_FALSE(machine->ExecMachineMenu(43054, &mainWindow, {}, bar));
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(vektest::readFile(seeded),
+              vektest::readFile(vektest::programFolder() + u"CfgFiles/VM.CSF"_qs));
 }
 
 }  // namespace

@@ -12,19 +12,6 @@ QString Nibble(unsigned value) {
     return value == 0 ? QString(kBlank) : QString::number(value, 16).toUpper();
 }
 
-// The text with its "%d" places filled in order by `numbers`; the text is
-// never used as a format.
-QString FillNumbers(QString text, std::initializer_list<int> numbers) {
-    for (const int number : numbers) {
-        const qsizetype place = text.indexOf(u"%d"_qs);
-        if (place < 0) {
-            break;
-        }
-        text.replace(place, 2, QString::number(number));
-    }
-    return text;
-}
-
 }  // namespace
 
 int YarnSystemCount(int systemSetting) {

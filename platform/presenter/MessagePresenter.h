@@ -2,11 +2,14 @@
 
 #include "platform/support/Export.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +35,16 @@ struct MessageBox {
 
 enum class FileDialogKind { Open, OpenMany, Save, Folder };
 
+// What an open dialog's preview panel shows of the selected file: a picture
+// and, where the file knows its pattern better than the picture does, the
+// pattern's width, height and colour count (0: the picture's own).
+struct FilePreview {
+    QImage picture = {};
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t colours = 0;
+};
+
 // A file dialog that asks before overwriting (Save), hides the read-only box
 // and keeps the current folder, or a folder browser (Folder) titled `caption`.
 // OpenMany lets the user pick several existing files at once.
@@ -46,6 +59,9 @@ struct FileRequest {
     QString folder = {};
     // The file name the dialog proposes, in `folder`; empty for none.
     QString proposedName = {};
+    // An open dialog with a preview panel asks this for what to show of the
+    // selected path; none: no panel.
+    std::function<FilePreview(const QString& path)> preview = {};
 };
 
 class VEK_EXPORT MessagePresenter {

@@ -1,6 +1,7 @@
 #include "settings/boxes/WidgetPresenter.h"
 
 #include "language/LanguageHelper.h"
+#include "settings/boxes/BmpFileDialogEx.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -117,7 +119,14 @@ QString WidgetPresenter::chooseFile(const platform::FileRequest& request) {
 }
 
 QStringList WidgetPresenter::chooseFiles(const platform::FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.folder);
+    // An open dialog asked for with a preview is the one with the panel.
+    const std::unique_ptr<QFileDialog> shown =
+        request.preview && request.kind == platform::FileDialogKind::Open
+            ? std::make_unique<CBmpFileDialogEx>(QApplication::activeWindow(), request.caption,
+                                                 request.folder, request.preview)
+            : std::make_unique<QFileDialog>(QApplication::activeWindow(), request.caption,
+                                            request.folder);
+    QFileDialog& dialog = *shown;
     if (request.kind == platform::FileDialogKind::Folder) {
         dialog.setFileMode(fileModeOf(request.kind));
         dialog.setOption(QFileDialog::ShowDirsOnly);

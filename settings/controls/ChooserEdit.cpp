@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-ChooserEdit::ChooserEdit(Chooser chooser, bool typed, QWidget* parent)
+ChooserEdit::ChooserEdit(Chooser chooser, bool typed, QWidget* parent, const QString& buttonText)
     : QWidget(parent), m_chooser(std::move(chooser)), m_line(new QLineEdit(this)) {
     auto* button = new QToolButton(this);
-    button->setText(QStringLiteral("..."));
+    button->setText(buttonText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -204,7 +204,8 @@ void PasswordItem::setModelData(QWidget* editor) {
 }
 
 QWidget* ChooserItem::createEditor(QWidget* parent) {
-    return new ChooserEdit([this](QWidget* owner) { return choose(owner); }, m_typed, parent);
+    return new ChooserEdit([this](QWidget* owner) { return choose(owner); }, m_typed, parent,
+                           m_buttonText);
 }
 
 void ChooserItem::setEditorData(QWidget* editor) const {

@@ -126,6 +126,8 @@ public:
     QWidget* createEditor(QWidget* parent) override;
     void setEditorData(QWidget* editor) const override;
     void setModelData(QWidget* editor) override;
+    // The caption of the editor's button, an ellipsis until set.
+    void setButtonText(const QString& text) { m_buttonText = text; }
 
 protected:
     ChooserItem(int kind, bool typed) : PropertyItem(kind), m_typed(typed) {}
@@ -134,6 +136,7 @@ protected:
 
 private:
     bool m_typed;  // the text may also be typed in the cell
+    QString m_buttonText = QStringLiteral("...");
 };
 
 // The path of a file to open or of a folder.

@@ -40,29 +40,8 @@ bool isConvertibleSource(PixelFormat format) {
     return ValidColor(format) && format != PixelFormat::Indexed8;
 }
 
-qsizetype rowBytes(PixelFormat format, int width) {
-    const qsizetype cells = width;
-    switch (format) {
-        case PixelFormat::Indexed4:
-            return (cells + 1) / 2;
-        case PixelFormat::Rgb555:
-        case PixelFormat::Rgb565:
-        case PixelFormat::Argb1555:
-            return cells * 2;
-        case PixelFormat::Rgb24:
-            return cells * 3;
-        default:
-            return cells * 4;
-    }
-}
-
 bool isReadable(const RawPicture& picture) {
-    if (!isConvertibleSource(picture.format) || picture.width <= 0 || picture.height <= 0) {
-        return false;
-    }
-    const qsizetype row = rowBytes(picture.format, picture.width);
-    return picture.stride >= row && picture.stride * (picture.height - 1) + row <=
-                                        static_cast<qsizetype>(picture.bytes.size());
+    return isConvertibleSource(picture.format) && FitsItsBuffer(picture);
 }
 
 // The colour of pixel x, its first channel in the lowest byte.
@@ -229,16 +208,8 @@ bool BitmapOtherTo8(const RawPicture& source, const QList<QRgb>& palette, QImage
 }
 
 bool BitmapOtherTo8(const QImage& source, const QList<QRgb>& palette, QImage& result) {
-    const std::optional<PixelFormat> format = pixelFormatOf(source.format());
-    if (source.isNull() || !format) {
-        return false;
-    }
-    const RawPicture raw{*format,
-                         source.width(),
-                         source.height(),
-                         source.bytesPerLine(),
-                         {source.constBits(), static_cast<std::size_t>(source.sizeInBytes())}};
-    return BitmapOtherTo8(raw, palette, result);
+    const std::optional<RawPicture> raw = RawPictureOf(source);
+    return raw && BitmapOtherTo8(*raw, palette, result);
 }
 
 void SetPalette(QImage& canvas, const QList<QRgb>& palette) {

@@ -19,6 +19,10 @@ bool ValidColor(PixelFormat format) {
     return false;
 }
 
+bool IsDirectColour(PixelFormat format) {
+    return ValidColor(format) && format != PixelFormat::Indexed4 && format != PixelFormat::Indexed8;
+}
+
 std::optional<PixelFormat> pixelFormatOf(QImage::Format format) {
     switch (format) {
         case QImage::Format_Indexed8:
@@ -40,4 +44,48 @@ std::optional<PixelFormat> pixelFormatOf(QImage::Format format) {
         default:
             return std::nullopt;
     }
+}
+
+qsizetype RowBytes(PixelFormat format, int width) {
+    const qsizetype cells = width;
+    switch (format) {
+        case PixelFormat::Indexed4:
+            return (cells + 1) / 2;
+        case PixelFormat::Indexed8:
+            return cells;
+        case PixelFormat::Grey16:
+        case PixelFormat::Rgb555:
+        case PixelFormat::Rgb565:
+        case PixelFormat::Argb1555:
+            return cells * 2;
+        case PixelFormat::Rgb24:
+            return cells * 3;
+        case PixelFormat::Rgb32:
+        case PixelFormat::Argb32:
+        case PixelFormat::PremultipliedArgb32:
+        case PixelFormat::Cmyk32:
+            break;
+    }
+    return cells * 4;
+}
+
+std::optional<RawPicture> RawPictureOf(const QImage& image) {
+    const std::optional<PixelFormat> format = pixelFormatOf(image.format());
+    if (image.isNull() || !format) {
+        return std::nullopt;
+    }
+    return RawPicture{*format,
+                      image.width(),
+                      image.height(),
+                      image.bytesPerLine(),
+                      {image.constBits(), static_cast<std::size_t>(image.sizeInBytes())}};
+}
+
+bool FitsItsBuffer(const RawPicture& picture) {
+    if (picture.width <= 0 || picture.height <= 0) {
+        return false;
+    }
+    const qsizetype row = RowBytes(picture.format, picture.width);
+    return picture.stride >= row && picture.stride * (picture.height - 1) + row <=
+                                        static_cast<qsizetype>(picture.bytes.size());
 }

@@ -27,6 +27,9 @@ enum class PixelFormat : std::uint32_t {
 // True for the formats whose colours the canvas conversions can read.
 VEK_EXPORT bool ValidColor(PixelFormat format);
 
+// The formats ValidColor accepts that hold colours rather than indices.
+VEK_EXPORT bool IsDirectColour(PixelFormat format);
+
 // The format of a picture Qt holds; none for Qt formats without a counterpart.
 VEK_EXPORT std::optional<PixelFormat> pixelFormatOf(QImage::Format format);
 
@@ -50,3 +53,14 @@ struct RawBitmap {
 
     RawPicture view() const { return {format, width, height, stride, bytes}; }
 };
+
+// The bytes one row of `width` pixels of `format` takes, padding aside.
+VEK_EXPORT qsizetype RowBytes(PixelFormat format, int width);
+
+// True when the picture has pixels and its size and stride stay inside its
+// buffer.
+VEK_EXPORT bool FitsItsBuffer(const RawPicture& picture);
+
+// The pixels of `image` as a picture of our own, sharing its buffer; none for
+// a null image or a Qt format without a counterpart.
+VEK_EXPORT std::optional<RawPicture> RawPictureOf(const QImage& image);

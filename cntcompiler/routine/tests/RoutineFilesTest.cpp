@@ -1,8 +1,8 @@
-#include "cntcompiler/routine/InputName.h"
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntcompiler/routine/PatternFileNames.h"
 #include "cntcompiler/tests/TestBitmap.h"
+#include "platform/support/InputName.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +232,7 @@ TEST(InputName, AnExactNameWinsElseTheOneNameThatDiffersOnlyInCase) {
     for (const Case& c : cases) {
         const QString wanted = folder.filePath(QString::fromUtf16(c.wanted));
         SCOPED_TRACE(wanted.toStdString());
-        const InputName name = InputName::Find(wanted);
+        const platform::InputName name = platform::InputName::Find(wanted);
         QStringList expected;
         for (const QString& match : c.matches) {
             expected << folder.filePath(match);

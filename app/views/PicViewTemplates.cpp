@@ -1,0 +1,95 @@
+#include "app/document/TarvexDoc.h"
+#include "app/views/PicView.h"
+#include "app/views/TemplatePaste.h"
+#include "machinebase/templates/TemplateMenu.h"
+#include "platform/journal/Journal.h"
+
+#include <list>
+#include <optional>
+
+namespace tarvex {
+namespace {
+
+using stitchbed::BitmapInfoTag;
+
+// The new bitmap of one view type goes over what its view's canvas holds.
+void PasteStandardPiece(CTarvexDoc& document, const BitmapInfoTag& piece) {
+    CPicView* view = document.GetPicViewOfType(piece.strViewType);
+    const stitchbed::CanvasInfoTag* canvas =
+        view != nullptr ? document.GetCanvasInfo(piece.strViewType) : nullptr;
+    if (canvas == nullptr || canvas->pBitmap == nullptr || !piece.pBitmap) {
+        return;
+    }
+    const std::optional<StandardPaste> paste =
+        StandardPasteArea(*canvas->pBitmap, *piece.pBitmap, canvas->rcData);
+    if (!paste) {
+        return;
+    }
+    if (paste->whole) {
+        view->DoPaste(*piece.pBitmap, {0, 0}, true, false);
+        return;
+    }
+    const QImage part = piece.pBitmap->copy(paste->area.toQRect());
+    if (part.isNull()) {
+        platform::String_Print(u"PicView"_qs, __LINE__, platform::kJournalError,
+                               u"OnTemplateStandard err."_qs);
+        return;
+    }
+    view->DoPaste(part, {paste->area.left, paste->area.top}, true, false);
+}
+
+}  // namespace
+
+void CPicView::OnTemplateStandard() {
+    CTarvexDoc* document = GetTarvexDoc();
+    stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;
+    if (machine == nullptr || !document->GetEnabledDraw()) {
+        return;
+    }
+    // The list owns the pieces: those that no view takes go with it.
+    std::list<BitmapInfoTag> pieces;
+    if (!machine->TemplateStandard(pieces, window())) {
+        return;
+    }
+    for (const BitmapInfoTag& piece : pieces) {
+        PasteStandardPiece(*document, piece);
+    }
+}
+
+void CPicView::OnTemplateOther() {
+    CTarvexDoc* document = GetTarvexDoc();
+    stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;
+    std::list<BitmapInfoTag> bitmaps;
+    if (machine != nullptr && machine->TemplateSelect(bitmaps)) {
+        PasteTemplate(bitmaps);
+    }
+}
+
+void CPicView::OnTemplateItem(std::uint32_t command) {
+    CTarvexDoc* document = GetTarvexDoc();
+    stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;
+    const std::optional<std::uint32_t> id = stitchbed::templateOfCommand(command);
+    std::list<BitmapInfoTag> bitmaps;
+    if (machine != nullptr && id && machine->TemplateSelect(*id, bitmaps, true)) {
+        PasteTemplate(bitmaps);
+    }
+}
+
+void CPicView::PasteTemplate(std::list<BitmapInfoTag>& bitmaps) {
+    if (!bitmaps.empty()) {
+        DoPaste(bitmaps, TemplateHoldCell(bitmaps, OriginIsTop()));
+    }
+}
+
+void CPicView::OnTemplateSave() {
+    CTarvexDoc* document = GetTarvexDoc();
+    stitchbed::CStitchbedType* machine = document != nullptr ? document->GetStitchbed() : nullptr;
+    const std::optional<platform::Rect> range = RangeRect();
+    const stitchbed::CanvasInfoTag* canvas =
+        machine != nullptr ? document->GetCanvasInfo(GetPageIndex()) : nullptr;
+    if (range && canvas != nullptr) {
+        machine->TemplateSave(*range, canvas);
+    }
+}
+
+}  // namespace tarvex

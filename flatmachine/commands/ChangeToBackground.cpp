@@ -1,0 +1,301 @@
+#include "flatmachine/commands/ChangeToBackground.h"
+
+#include "flatmachine/CanvasCells.h"
+#include "flatmachine/commands/CellRows.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace velmar {
+namespace {
+
+using compile::CCompileAssist;
+
+constexpr funcline::ItemId kRunSide{1, 5};
+constexpr funcline::ItemId kBedSwitch{8, 1};
+constexpr funcline::ItemId kBedSwitchOn{8, 2};
+constexpr funcline::ItemId kWeaveMode{14, 1};
+constexpr funcline::ItemId kWeaveColour{14, 2};
+constexpr std::array<funcline::ItemId, 2> kKnitSettings{{{17, 1}, {17, 2}}};
+// Swapped only outside the brand mode.
+constexpr funcline::ItemId kSixthKnitSetting{17, 6};
+constexpr funcline::ItemId kTransitionSide{22, 2};
+constexpr funcline::ItemId kDirection{23, 1};
+
+// A run of (1,3) rows shorter than this keeps none of its rows.
+constexpr int kShortestKeepingRun = 7;
+// How many of a run's top rows decide which of them it keeps.
+constexpr int kLookedAtRunRows = 5;
+// The weave mode colours on a jacquard row that keep their form.
+constexpr std::uint8_t kKeptWeaveColour = 19;
+constexpr std::uint8_t kKeptWeaveColourBack = 119;
+
+bool IsWeaveMode(std::uint8_t mode) {
+    constexpr std::array<std::uint8_t, 12> kModes{21,  31,  41,  51,  61,  71,
+                                                  121, 131, 141, 151, 161, 171};
+    return std::ranges::find(kModes, mode) != kModes.end();
+}
+
+std::uint8_t ShiftedJacquard(std::uint8_t colour) {
+    constexpr std::uint8_t kFirstBackForm = 21;
+    constexpr std::uint8_t kForms = 100;
+    return colour < kFirstBackForm ? static_cast<std::uint8_t>(colour + kForms) : colour % kForms;
+}
+
+// The jacquard colour shift of every colour but 0, which stays empty.
+const ColourMap& ShiftedJacquardColours() {
+    static const ColourMap colours = MapOfColours([](std::uint8_t colour) {
+        return colour != 0 ? ShiftedJacquard(colour) : std::uint8_t{0};
+    });
+    return colours;
+}
+
+// 1 and 2 become 3 and 4, and the other way round.
+std::uint8_t SwappedKnitSetting(std::uint8_t value) {
+    if (value == 1 || value == 2) {
+        return static_cast<std::uint8_t>(value + 2);
+    }
+    if (value == 3 || value == 4) {
+        return static_cast<std::uint8_t>(value - 2);
+    }
+    return value;
+}
+
+// 3 and 4, 5 and 6 exchanged.
+std::uint8_t SwappedDirection(std::uint8_t value) {
+    if (value >= 3 && value <= 6) {
+        return static_cast<std::uint8_t>(value % 2 == 1 ? value + 1 : value - 1);
+    }
+    return value;
+}
+
+const ColourMap& OtherBedColours() {
+    static const ColourMap colours = MapOfColours(&CCompileAssist::GetF2BColor);
+    return colours;
+}
+
+// 101 to 104 on a row inserted by a narrowing split: 101 and 103, 102 and
+// 104 exchanged.
+const ColourMap& InsertedRowColours() {
+    static const ColourMap colours = [] {
+        ColourMap swapped = OtherBedColours();
+        swapped[101] = 103;
+        swapped[102] = 104;
+        swapped[103] = 101;
+        swapped[104] = 102;
+        return swapped;
+    }();
+    return colours;
+}
+
+bool IsInsertedRow(std::uint8_t mark) {
+    return mark >= 2 && mark <= 7;
+}
+
+// The knit canvas turned over row by row from the bottom, with its function
+// line.
+class KnitTurn {
+public:
+    KnitTurn(const PatternCanvases& canvases, int top, int width, bool brandMode, QImage& turned,
+             QImage& funcCopy)
+        : m_canvases(canvases),
+          m_top(top),
+          m_width(width),
+          m_brandMode(brandMode),
+          m_turned(turned),
+          m_funcCopy(funcCopy) {}
+
+    void Turn() {
+        bool open = false;
+        int runRow = 0;
+        std::array<int, 2> kept{};
+        for (int r = m_turned.height() - 1; r >= 0; --r) {
+            const int y = m_top + r;
+            open = open || Item(y, funcline::kEndMark) != 0;
+            if (!open || Item(y, kRunItem) == 0) {
+                runRow = 0;
+                kept = {};
+            } else if (++runRow == 1) {
+                kept = KeptRows(r);
+            }
+            SwapFuncItems(r, y, runRow);
+            const bool keeps = runRow != 0 && std::ranges::find(kept, runRow) != kept.end();
+            TurnRow(r, y, keeps);
+        }
+    }
+
+private:
+    std::uint8_t Item(int y, funcline::ItemId item) const {
+        return FuncItem(m_canvases.funcLine, y, item);
+    }
+
+    // The rows, counted from the run's bottom row at `bottom` as 1, that a
+    // run keeps as drawn; 0 for none.
+    std::array<int, 2> KeptRows(int bottom) const {
+        int length = 0;
+        while (bottom - length >= 0 && Item(m_top + bottom - length, kRunItem) != 0) {
+            ++length;
+        }
+        if (length < kShortestKeepingRun) {
+            return {};
+        }
+        // The columns where the run's bottom row holds a user-micro colour.
+        const std::uint8_t* bottomCells = m_canvases.knit.constScanLine(m_top + bottom);
+        std::vector<int> microColumns;
+        for (int m = 0; m < m_width; ++m) {
+            if (CCompileAssist::IsUserMicroColor(bottomCells[m])) {
+                microColumns.push_back(m);
+            }
+        }
+        // A top row is marked when it has a cell in one of them.
+        std::array<bool, kLookedAtRunRows> marked{};
+        for (int t = 0; t < kLookedAtRunRows; ++t) {
+            const std::uint8_t* cells =
+                m_canvases.knit.constScanLine(m_top + bottom - length + 1 + t);
+            marked[static_cast<std::size_t>(t)] =
+                std::ranges::any_of(microColumns, [cells](int m) { return cells[m] != 0; });
+        }
+        if (!marked[1] && !marked[2]) {
+            return {length, 0};
+        }
+        if (!marked[2] && !marked[3]) {
+            return {length - 1, 0};
+        }
+        if (!marked[3] && !marked[4]) {
+            return {length - 2, length};
+        }
+        return {};
+    }
+
+    void SwapFuncItems(int r, int y, int runRow) {
+        if (const std::uint8_t v = Item(y, kRunSide); runRow > 3 && v != 0) {
+            Set(r, kRunSide, static_cast<std::uint8_t>(v % 10 + (v < 10 ? 10 : 0)));
+        }
+        if (Item(y, kBedSwitchOn) != 0) {
+            Set(r, kBedSwitch, Item(y, kBedSwitch) == 0 ? 1 : 0);
+        }
+        if (const std::uint8_t v = Item(y, kWeaveColour);
+            v != 0 && IsWeaveMode(Item(y, kWeaveMode))) {
+            Set(r, kWeaveColour, ShiftedJacquard(v));
+        }
+        for (const funcline::ItemId item : kKnitSettings) {
+            Set(r, item, SwappedKnitSetting(Item(y, item)));
+        }
+        if (!m_brandMode) {
+            Set(r, kSixthKnitSetting, SwappedKnitSetting(Item(y, kSixthKnitSetting)));
+        }
+        if (const std::uint8_t v = Item(y, kTransitionSide); v != 0) {
+            Set(r, kTransitionSide, v == 1 ? 2 : 1);
+        }
+        Set(r, kDirection, SwappedDirection(Item(y, kDirection)));
+    }
+
+    void Set(int r, funcline::ItemId item, std::uint8_t value) {
+        SetFuncItem(m_funcCopy, r, item, value);
+    }
+
+    void TurnRow(int r, int y, bool keeps) {
+        const std::uint8_t* cells = m_canvases.knit.constScanLine(y);
+        std::uint8_t* turned = m_turned.scanLine(r);
+        if (keeps) {
+            ReverseCells(cells, m_width, turned);
+            return;
+        }
+        const ColourMap& colours =
+            IsInsertedRow(Item(y, kInsertedMark)) ? InsertedRowColours() : OtherBedColours();
+        ReverseMappedCells(cells, m_width, turned, colours);
+    }
+
+    const PatternCanvases& m_canvases;
+    int m_top;
+    int m_width;
+    bool m_brandMode;
+    QImage& m_turned;
+    QImage& m_funcCopy;
+};
+
+// The intarsia or jacquard canvas turned over; jacquard colours change
+// form on weave-mode rows.
+void TurnCells(const PatternCanvases& canvases, const QImage& canvas, bool jacquard, int top,
+               QImage& turned) {
+    const int width = turned.width();
+    for (int r = 0; r < turned.height(); ++r) {
+        const int y = top + r;
+        const std::uint8_t colour = FuncItem(canvases.funcLine, y, kWeaveColour);
+        const bool shifts = jacquard && IsWeaveMode(FuncItem(canvases.funcLine, y, kWeaveMode)) &&
+                            colour != kKeptWeaveColour && colour != kKeptWeaveColourBack;
+        const std::uint8_t* cells = canvas.constScanLine(y);
+        std::uint8_t* target = turned.scanLine(r);
+        if (shifts) {
+            ReverseMappedCells(cells, width, target, ShiftedJacquardColours());
+        } else {
+            ReverseCells(cells, width, target);
+        }
+    }
+}
+
+// The used area, one column wider when that column lies inside every data
+// rectangle, so that the mirror leaves an empty column at the left.
+platform::Rect MirroredArea(platform::Rect used, const PatternDataRects& data) {
+    if (used.right < std::min({data.knit.right, data.intarsia.right, data.jacquard.right})) {
+        ++used.right;
+    }
+    return used;
+}
+
+// Where a canvas's result goes: columns 0 to the mirrored area's right, the
+// area's top down to the data rectangle's bottom (never above the area's).
+platform::Rect TurnedPlace(platform::Rect data, platform::Rect area) {
+    return {0, area.top, area.right, std::max(data.bottom, area.bottom)};
+}
+
+QImage UnwrittenFor(const QImage& canvas, platform::Rect place) {
+    return UnwrittenLike(canvas, static_cast<int>(place.width()), static_cast<int>(place.height()));
+}
+
+}  // namespace
+
+bool TurnToBackground(const PatternCanvases& canvases, const PatternDataRects& data, bool brandMode,
+                      BitmapList& result) {
+    if (!CanvasesReadable(canvases)) {
+        return false;
+    }
+    const std::optional<UsedCells> used = FindUsedCells(canvases, data);
+    if (!used) {
+        return false;
+    }
+    const platform::Rect area = MirroredArea(used->area, used->data);
+    const platform::Rect knitPlace = TurnedPlace(used->data.knit, area);
+    QImage knit = UnwrittenFor(canvases.knit, knitPlace);
+    QImage funcCopy = RowsFrom(canvases.funcLine, area.top);
+    if (knit.isNull() || funcCopy.isNull()) {
+        return false;
+    }
+    KnitTurn(canvases, area.top, area.right, brandMode, knit, funcCopy).Turn();
+    BitmapList turned;
+    turned.push_back(CellsRecord(std::move(knit), kViewTypeKnit, knitPlace));
+    const platform::Rect funcPlace{0, area.top, canvases.funcLine.width(),
+                                   canvases.funcLine.height()};
+    turned.push_back(CellsRecord(std::move(funcCopy), stitchbed::kViewTypeFuncLine, funcPlace));
+    for (const auto& [canvas, rect, viewType, hasCells] :
+         {std::tuple{&canvases.intarsia, used->data.intarsia, kViewTypeIntarsia, used->intarsia},
+          std::tuple{&canvases.jacquard, used->data.jacquard, kViewTypeJacquard, used->jacquard}}) {
+        if (!hasCells) {
+            continue;
+        }
+        const platform::Rect place = TurnedPlace(rect, area);
+        QImage cells = UnwrittenFor(*canvas, place);
+        if (cells.isNull()) {
+            return false;
+        }
+        TurnCells(canvases, *canvas, viewType == kViewTypeJacquard, area.top, cells);
+        turned.push_back(CellsRecord(std::move(cells), viewType, place));
+    }
+    result.splice(result.end(), turned);
+    return true;
+}
+
+}  // namespace velmar

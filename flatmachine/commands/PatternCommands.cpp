@@ -1,0 +1,84 @@
+// Flat Machine > "Change To Background", "1x1 Conversion", "Set Separately
+// Transition" and "Auto Compress Empty".
+
+#include "flatmachine/CanvasCells.h"
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/AutoEmpty.h"
+#include "flatmachine/commands/ChangeToBackground.h"
+#include "flatmachine/commands/OneByOneConversion.h"
+#include "flatmachine/commands/SeparatelyTransition.h"
+
+#include "settings/boxes/Message.h"
+#include "settings/groups/VelmarSettings.h"
+
+#include <optional>
+
+namespace velmar {
+namespace {
+
+constexpr std::array<QStringView, 4> kPatternCanvases{
+    kViewTypeKnit, kViewTypeIntarsia, kViewTypeJacquard, stitchbed::kViewTypeFuncLine};
+
+// The machine's four pattern canvases with the data rectangles of the
+// first three.
+struct FoundCanvases {
+    PatternCanvases cells;
+    PatternDataRects data;
+};
+
+std::optional<FoundCanvases> FindPatternCanvases(stitchbed::CStitchbedType& machine) {
+    std::array<const stitchbed::CanvasInfoTag*, kPatternCanvases.size()> canvases{};
+    if (FindReadableCanvases(machine, kPatternCanvases, canvases) != CanvasLookup::Readable) {
+        return std::nullopt;
+    }
+    return FoundCanvases{.cells = {.knit = *canvases[0]->pBitmap,
+                                   .intarsia = *canvases[1]->pBitmap,
+                                   .jacquard = *canvases[2]->pBitmap,
+                                   .funcLine = *canvases[3]->pBitmap},
+                         .data = {.knit = canvases[0]->rcData,
+                                  .intarsia = canvases[1]->rcData,
+                                  .jacquard = canvases[2]->rcData}};
+}
+
+}  // namespace
+
+bool CVelmarType::ExecuteToBackground(BitmapList& result) {
+    const std::optional<FoundCanvases> found = FindPatternCanvases(*this);
+    const bool brandMode = GetVelmarParameters(VelmarBrevane) != 0;
+    return found && TurnToBackground(found->cells, found->data, brandMode, result);
+}
+
+bool CVelmarType::Execute1x1Conversion(BitmapList& result) {
+    const std::optional<FoundCanvases> found = FindPatternCanvases(*this);
+    if (!found) {
+        return false;
+    }
+    switch (ConvertOneByOne(found->cells, found->data, result)) {
+        case ConversionOutcome::Converted:
+            return true;
+        case ConversionOutcome::TooWide:
+            Message(u"total cols out of range"_qs);
+            return false;
+        case ConversionOutcome::EmptyKnit:
+        case ConversionOutcome::Unreadable:
+            break;
+    }
+    return false;
+}
+
+std::unique_ptr<QImage> CVelmarType::ExecuteSetTransition() {
+    constexpr std::array<QStringView, 2> kRead{kViewTypeKnit, stitchbed::kViewTypeFuncLine};
+    std::array<const stitchbed::CanvasInfoTag*, kRead.size()> canvases{};
+    if (FindReadableCanvases(*this, kRead, canvases) != CanvasLookup::Readable) {
+        return nullptr;
+    }
+    QImage column = SeparatelyTransitionColumn(*canvases[1]->pBitmap);
+    return column.isNull() ? nullptr : std::make_unique<QImage>(std::move(column));
+}
+
+bool CVelmarType::ExecuteAutoEmpty(BitmapList& result) {
+    const std::optional<FoundCanvases> found = FindPatternCanvases(*this);
+    return found && CompressEmptyRows(found->cells, result);
+}
+
+}  // namespace velmar

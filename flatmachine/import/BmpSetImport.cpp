@@ -1,0 +1,163 @@
+// Import of another format through the pattern document: a DAT pattern file,
+// or an exported pattern bitmap with the members of its file set.
+
+#include "flatmachine/VelmarType.h"
+
+#include "flatmachine/DocumentPath.h"
+#include "flatmachine/import/OlderForms.h"
+#include "flatmachine/import/SetSideFiles.h"
+#include "language/LanguageHelper.h"
+#include "platform/support/InputName.h"
+#include "platform/support/RegularFile.h"
+#include "settings/boxes/Message.h"
+#include "utility/bitmap/BitmapCopy.h"
+#include "utility/bitmap/FileKinds.h"
+
+#include <QDir>
+
+namespace velmar {
+namespace {
+
+using stitchbed::BitmapInfoTag;
+
+// A member of the set of `base`, found in any case as the compile program
+// finds it.
+QString SetMember(const QString& base, QStringView extension) {
+    return platform::InputName::Find(base + extension.toString()).Path();
+}
+
+// Far beyond the bitmap of a 64 x 64 table in any form.
+constexpr std::size_t kLargestOneByOneFile = std::size_t{64} << 20;
+
+// The first `limit` bytes of a side file: no form has more that counts.
+std::optional<QByteArray> ReadSideFile(const QString& path, std::size_t limit) {
+    QFile file;
+    if (platform::openRegularFile(file, path)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(static_cast<qint64>(limit));
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::span<const std::uint8_t> Bytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
+void List(std::list<BitmapInfoTag>& bitmaps, std::unique_ptr<QImage> bitmap, QStringView viewType) {
+    if (bitmap) {
+        bitmaps.push_back({.pBitmap = std::shared_ptr<QImage>(std::move(bitmap)),
+                           .strViewType = viewType.toString(),
+                           .nKind = 2,
+                           .rcPlace = {}});
+    }
+}
+
+}  // namespace
+
+QString CVelmarType::GetImportFilter() {
+    return CLanguageHelper::GetLangString(u"Knit Bitmap Files"_qs) +
+           u" (*.BMP;*.DAT)|*.BMP;*.DAT||"_qs;
+}
+
+bool CVelmarType::ImportFile(const QString& file, std::list<BitmapInfoTag>& bitmaps) {
+    if (HasFileNameSuffix(file, u".DAT")) {
+        return ImportDatFile(file, bitmaps);
+    }
+    if (!HasFileNameSuffix(file, u".BMP")) {
+        return false;
+    }
+    const QString base = CompileFileBase(file);
+    if (ImportMarbrel605(base, bitmaps)) {
+        return true;
+    }
+    return ImportBmpFileSet(file, bitmaps);
+}
+
+bool CVelmarType::ImportMarbrel605(const QString&, std::list<BitmapInfoTag>&) {
+    return false;
+}
+
+bool CVelmarType::ImportBmpFileSet(const QString& file, std::list<BitmapInfoTag>& bitmaps) {
+    const QString base = CompileFileBase(file);
+    std::list<BitmapInfoTag> found;
+    List(found, ImportBmpFile(file), u"VIEW_TYPE_KNIT");
+    List(found, ImportBmpFile(SetMember(base, u".INA")), u"VIEW_TYPE_INTARSIA");
+    List(found, ImportBmpFile(SetMember(base, u".JQD")), u"VIEW_TYPE_JACQUARD");
+    SetForm form{.optWidth = 0, .pxpPresent = platform::InputName::Find(base + u".PXP"_qs).Named()};
+    if (std::unique_ptr<QImage> opt = ImportBmpFile(SetMember(base, u".OPT"))) {
+        form.optWidth = opt->width();
+        if (form.optWidth == 109) {
+            const auto knit = std::find_if(found.begin(), found.end(), [](const BitmapInfoTag& b) {
+                return b.strViewType.compare(u"VIEW_TYPE_KNIT", Qt::CaseInsensitive) == 0;
+            });
+            if (knit != found.end()) {
+                ConvertBmp506(*knit->pBitmap);
+            }
+        }
+        List(found, TodaysOpt(std::move(opt), form), stitchbed::kViewTypeFuncLine);
+    }
+    if (found.empty()) {
+        Message(
+            CLanguageHelper::GetLangString(u"%1 holds no pattern bitmap that can be imported."_qs)
+                .arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    ReadSetSideFiles(base, form);
+    bitmaps.splice(bitmaps.end(), found);
+    return true;
+}
+
+std::unique_ptr<QImage> CVelmarType::TodaysOpt(std::unique_ptr<QImage> opt, const SetForm& form) {
+    if (form.optWidth == kOptColumns || form.optWidth == kOptColumnsWithExtras) {
+        return opt;
+    }
+    if (!IsOlderOptWidth(form.optWidth)) {
+        Message(u"option bitmap err."_qs);
+        return nullptr;
+    }
+    auto converted = std::make_unique<QImage>(kOptColumns, opt->height(), opt->format());
+    if (converted->isNull()) {
+        return nullptr;
+    }
+    converted->fill(0);
+    stitchbed::CanvasInfoTag* funcLine = nullptr;
+    if (GetCanvasInfo(funcLine, stitchbed::kViewTypeFuncLine.toString())) {
+        if (const stitchbed::CanvasPalette* palette = GetCanvasPalette(funcLine->strViewType)) {
+            converted->setColorTable(palette->colorTable());
+        }
+    }
+    if (form.optWidth != 109) {
+        CopyBitmap(*opt, *converted, {0, 0, kOptColumns, opt->height()}, {0, 0}, true);
+    }
+    const OlderOpt older{.width = form.optWidth,
+                         .pxpPresent = form.pxpPresent,
+                         .systems = m_flatInfo[tagFlatMachineInfo::KnittingSystems]};
+    if (!ConvertOtherOpt(*opt, *converted, older)) {
+        return nullptr;
+    }
+    return converted;
+}
+
+void CVelmarType::ReadSetSideFiles(const QString& base, const SetForm& form) {
+    if (const auto ysy = ReadSideFile(SetMember(base, u".YSY"), kLargestYsyFile)) {
+        ReadYsyFile(Bytes(*ysy), form, m_yarnPos, m_yarnSettings);
+    }
+    if (const auto uwd = ReadSideFile(SetMember(base, u".UWD"), LargestSetUwdFile())) {
+        ResizeUwd(ReadSetUwdFile(Bytes(*uwd), form));
+    }
+    const auto oneByOne = ReadSideFile(SetMember(base, u".1X1"), kLargestOneByOneFile);
+    if (!oneByOne || QImage::fromData(*oneByOne, "BMP").isNull()) {
+        return;
+    }
+    if (const std::optional<OneByOneTable> table = ReadOneByOne(Bytes(*oneByOne))) {
+        SetBackIntarsia(table->rows, table->columns, table->cells);
+    } else {
+        m_backIntarsia = {};
+    }
+}
+
+}  // namespace velmar
