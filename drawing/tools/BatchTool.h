@@ -81,8 +81,8 @@ private:
     // The range's cells mirrored left to right, colours through their
     // mirror partners; built when first needed in a batch.
     QImage m_symmetry;
-    PendingObject<CDrawRange> m_newRange;
-    PendingObject<CDrawMatrixCopy> m_movingCopy;
+    InProgress<CDrawRange> m_newRange;
+    InProgress<CDrawMatrixCopy> m_movingCopy;
     platform::Rect m_source;
     platform::Rect m_current;
     QPoint m_step;

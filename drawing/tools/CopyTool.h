@@ -75,8 +75,8 @@ private:
     void putDown(EditView& view);
     int actionType() const;
 
-    PendingObject<CDrawRange> m_newRange;
-    PendingObject<CDrawMatrixImage> m_copy;
+    InProgress<CDrawRange> m_newRange;
+    InProgress<CDrawMatrixImage> m_copy;
     // From the pressed cell (left, top) to the pointer's cell (right,
     // bottom).
     platform::Rect m_dragRect;

@@ -4,8 +4,6 @@
 #include "drawing/document/EditView.h"
 #include "drawing/objects/DrawMatrixCopy.h"
 #include "drawing/objects/DrawRange.h"
-#include "drawing/undo/CanvasActions.h"
-#include "drawing/undo/ObjectActions.h"
 
 #include <new>
 
@@ -39,22 +37,6 @@ std::unique_ptr<CDrawMatrixCopy> NewRangeCopy(EditView& view, const CDrawObj& ra
 bool IsPendingObject(const EditView& view, const CDrawObj* object) {
     const CAction* pending = view.GetPendingAction();
     return object != nullptr && pending != nullptr && pending->GetObject() == object;
-}
-
-bool RangeEditTool::StartAdding(EditView& view, std::unique_ptr<CDrawObj> object, int type,
-                                bool embed, const QString& failure) {
-    view.ActionFinish(false, false);
-    try {
-        if (embed) {
-            view.StartAction(std::make_unique<CAddEmbedAction>(view, type, std::move(object)));
-        } else {
-            view.StartAction(std::make_unique<CAddAction>(view, type, std::move(object)));
-        }
-    } catch (const std::bad_alloc&) {
-        LogToolError(__LINE__, failure);
-        return false;
-    }
-    return true;
 }
 
 CDrawRange* RangeEditTool::StartRange(EditView& view, const platform::Rect& rect, int type,

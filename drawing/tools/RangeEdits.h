@@ -29,9 +29,9 @@ VEK_EXPORT bool IsPendingObject(const EditView& view, const CDrawObj* object);
 // An object that a tool added by a pending edit and still works on. The
 // document owns it; another edit may finish or drop the one adding it.
 template <typename Object>
-class PendingObject {
+class InProgress {
 public:
-    PendingObject& operator=(Object* object) {
+    InProgress& operator=(Object* object) {
         m_object = object;
         return *this;
     }
@@ -74,11 +74,6 @@ protected:
     // the view.
     CDrawMatrixCopy* StartRangeCopy(EditView& view, const CDrawObj& range, int type, bool withRange,
                                     const Failures& failures);
-    // Adds `object` by a pending edit of `type`; with `embed` the object
-    // turns into cells when the edit is finished. False when the edit
-    // cannot be made.
-    static bool StartAdding(EditView& view, std::unique_ptr<CDrawObj> object, int type, bool embed,
-                            const QString& failure);
 };
 
 }  // namespace sketchkit

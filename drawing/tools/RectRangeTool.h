@@ -47,8 +47,8 @@ private:
     void keepRange(EditView& view);
     void putDown(EditView& view);
 
-    PendingObject<CDrawRange> m_newRange;
-    PendingObject<CDrawMatrixCopy> m_movingCopy;
+    InProgress<CDrawRange> m_newRange;
+    InProgress<CDrawMatrixCopy> m_movingCopy;
 };
 
 }  // namespace sketchkit
