@@ -39,6 +39,61 @@ TEST_F(PatternEditingTest, ADrawnPatternIsTheSameAfterSavingAndOpeningAgain) {
     EXPECT_FALSE(opened.IsModified());
 }
 
+// A click on a cell of the active view: the press and the release.
+void ClickCell(CPicView& view, QPoint cell) {
+    const QPointF client = view.DocToClient(cell) + QPoint(2, 2);
+    const QPointF global = view.viewport()->mapToGlobal(client);
+    QMouseEvent press(QEvent::MouseButtonPress, client, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, client, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &release);
+}
+
+void HoverCell(CPicView& view, QPoint cell) {
+    const QPointF client = view.DocToClient(cell) + QPoint(2, 2);
+    QMouseEvent move(QEvent::MouseMove, client, view.viewport()->mapToGlobal(client), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+}
+
+// The tool box's "Rectangle Select", "Line Copy", "Matrix Copy" and "Batch
+// Copy" commands repeat two drawn cells across the pattern.
+TEST_F(PatternEditingTest, TheRepeatingCopiesWorkOnTheRangeFromTheToolBox) {
+    CTarvexDoc& made = NewPencilPattern(kDrawnCode);
+    DrawAcross({{2, 3}, {3, 3}});
+    CPicView& view = ActiveView();
+    const auto choose = [this](std::uint32_t command) { m_frame.SelectToolById(command); };
+    choose(40101);
+    ClickCell(view, {2, 3});
+    HoverCell(view, {3, 3});
+    ClickCell(view, {3, 3});
+
+    choose(40120);  // Line Copy: three repeats to the right
+    ClickCell(view, {2, 3});
+    HoverCell(view, {8, 3});
+    ClickCell(view, {8, 3});
+    EXPECT_EQ(Code(made, {7, 3}), kDrawnCode);
+    EXPECT_EQ(Code(made, {8, 3}), 0);
+
+    choose(40121);  // Matrix Copy: two repeats down
+    ClickCell(view, {2, 3});
+    HoverCell(view, {4, 5});
+    ClickCell(view, {4, 5});
+    EXPECT_EQ(Code(made, {3, 4}), kDrawnCode);
+    EXPECT_EQ(Code(made, {4, 4}), 0);
+
+    choose(40122);  // Batch Copy: a step of six rows, then one more
+    ClickCell(view, {2, 3});
+    HoverCell(view, {2, 9});
+    ClickCell(view, {2, 9});
+    ClickCell(view, {12, 12});
+    EXPECT_EQ(Code(made, {3, 9}), kDrawnCode);
+    EXPECT_EQ(Code(made, {3, 15}), kDrawnCode);
+    EXPECT_EQ(Code(made, {3, 12}), 0);
+}
+
 TEST_F(PatternEditingTest, AModifiedPatternAsksBeforeItsWindowCloses) {
     m_frame.action(command::New)->trigger();
     ASSERT_EQ(m_documents.documents().size(), 1u);

@@ -164,22 +164,6 @@ void CClickTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
     SetActiveView(nullptr);
 }
 
-bool CClickTool::StartAdding(EditView& view, std::unique_ptr<CDrawObj> object, int type, bool embed,
-                             const QString& failure) {
-    view.ActionFinish(false, false);
-    try {
-        if (embed) {
-            view.StartAction(std::make_unique<CAddEmbedAction>(view, type, std::move(object)));
-        } else {
-            view.StartAction(std::make_unique<CAddAction>(view, type, std::move(object)));
-        }
-    } catch (const std::bad_alloc&) {
-        LogToolError(__LINE__, failure);
-        return false;
-    }
-    return true;
-}
-
 bool CClickTool::AddAndRun(EditView& view, std::unique_ptr<CDrawObj> object, int type, bool embed,
                            const QString& failure) {
     if (!StartAdding(view, std::move(object), type, embed, failure)) {

@@ -142,11 +142,6 @@ private:
     // With HoriMirror "Paste", the mirrored copy of the range at the release
     // point, floating.
     void MirrorPaste(EditView& view, QPoint cell);
-    // Finishes the pending edit, then adds `object` as the pending step of
-    // `type`, embedded with `embed` when finished; logs `failure` when the
-    // edit cannot be made.
-    static bool StartAdding(EditView& view, std::unique_ptr<CDrawObj> object, int type, bool embed,
-                            const QString& failure);
     // The same, finished at once.
     static bool AddAndRun(EditView& view, std::unique_ptr<CDrawObj> object, int type, bool embed,
                           const QString& failure);

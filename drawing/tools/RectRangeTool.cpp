@@ -6,13 +6,10 @@
 #include "drawing/document/EditView.h"
 #include "drawing/objects/DrawMatrixCopy.h"
 #include "drawing/objects/DrawRange.h"
+#include "drawing/tools/RangeEdits.h"
 #include "drawing/tools/ToolCursors.h"
-#include "drawing/undo/CanvasActions.h"
-#include "drawing/undo/ObjectActions.h"
 #include "drawing/view/NetworkView.h"
 #include "settings/groups/MainSettings.h"
-
-#include <new>
 
 namespace sketchkit {
 namespace {
@@ -40,95 +37,8 @@ QPoint moveStep(int direction) {
 
 CRectRangeTool::CRectRangeTool() : RangeMoveTool(kShapeRange) {}
 
-CDrawRange* CRectRangeTool::pendingRange(const EditView& view) const {
-    const CAction* pending = view.GetPendingAction();
-    return m_pNewRange != nullptr && pending != nullptr && pending->GetObject() == m_pNewRange
-               ? m_pNewRange
-               : nullptr;
-}
-
-CDrawMatrixCopy* CRectRangeTool::pendingCopy(const EditView& view) const {
-    const CAction* pending = view.GetPendingAction();
-    return m_pMovingCopy != nullptr && pending != nullptr && pending->GetObject() == m_pMovingCopy
-               ? m_pMovingCopy
-               : nullptr;
-}
-
-void CRectRangeTool::forgetFinished(const EditView& view) {
-    if (pendingRange(view) == nullptr) {
-        m_pNewRange = nullptr;
-    }
-    if (pendingCopy(view) == nullptr) {
-        m_pMovingCopy = nullptr;
-    }
-}
-
-CDrawRange* CRectRangeTool::startRange(EditView& view, const platform::Rect& rect,
-                                       Failures failures) {
-    CDrawDoc* document = view.GetDocument();
-    if (document == nullptr) {
-        return nullptr;
-    }
-    const platform::Rect canvas = document->GetCanvasRect(view.GetPageIndex());
-    const platform::Rect onCanvas = rect.normalized().intersected(canvas);
-    std::unique_ptr<CDrawRange> range;
-    try {
-        range = std::make_unique<CDrawRange>(onCanvas.isEmpty() ? rect : onCanvas, canvas);
-    } catch (const std::bad_alloc&) {
-        LogToolError(__LINE__, QString::fromUtf16(failures.object));
-        return nullptr;
-    }
-    CDrawRange* made = range.get();
-    view.ActionFinish(false, false);
-    try {
-        view.StartAction(std::make_unique<CAddAction>(view, kDrawRangeType, std::move(range)));
-    } catch (const std::bad_alloc&) {
-        LogToolError(__LINE__, QString::fromUtf16(failures.action));
-        return nullptr;
-    }
-    return made;
-}
-
-CDrawMatrixCopy* CRectRangeTool::pickUp(EditView& view, const CDrawObj& range, Failures failures) {
-    const QImage* canvas = view.GetDocument()->GetCanvas(view.GetPageIndex());
-    const platform::Rect cells =
-        canvas != nullptr
-            ? range.GetRect().normalized().intersected({0, 0, canvas->width(), canvas->height()})
-            : platform::Rect{};
-    if (cells.isEmpty()) {
-        return nullptr;
-    }
-    std::unique_ptr<CDrawMatrixCopy> copy;
-    try {
-        copy = std::make_unique<CDrawMatrixCopy>(&view, cells, QSize(0, 0),
-                                                 canvas->copy(cells.toQRect()),
-                                                 canvas->colorTable(), std::nullopt, true);
-    } catch (const std::bad_alloc&) {
-        LogToolError(__LINE__, QString::fromUtf16(failures.object));
-        return nullptr;
-    }
-    const DrawObjPropTag properties = view.GetDrawObjProp();
-    InitObject(copy.get(), properties);
-    InitObject(&copy->GetMatrixImage(), properties);
-    CDrawMatrixCopy* made = copy.get();
-    view.ActionFinish(false, false);
-    try {
-        if (EmbedNewObjects()) {
-            view.StartAction(
-                std::make_unique<CAddEmbedAction>(view, kSingleCopyType, std::move(copy)));
-        } else {
-            view.StartAction(std::make_unique<CAddAction>(view, kSingleCopyType, std::move(copy)));
-        }
-    } catch (const std::bad_alloc&) {
-        LogToolError(__LINE__, QString::fromUtf16(failures.action));
-        return nullptr;
-    }
-    SetActiveView(&view);
-    return made;
-}
-
 void CRectRangeTool::keepRange(EditView& view) {
-    m_pNewRange = nullptr;
+    m_newRange = nullptr;
     view.ActionFinish(false, false);
     SetActiveView(nullptr);
     if (!EmbedNewObjects()) {
@@ -137,19 +47,20 @@ void CRectRangeTool::keepRange(EditView& view) {
 }
 
 void CRectRangeTool::putDown(EditView& view) {
-    m_pMovingCopy = nullptr;
+    m_movingCopy = nullptr;
     view.ActionFinish(false, true);
     SetActiveView(nullptr);
 }
 
 void CRectRangeTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
     CSketchkit::OnLButtonDown(view, flags, point);
-    forgetFinished(view);
-    if (m_pNewRange != nullptr) {
+    m_newRange.ForgetUnlessPendingIn(view);
+    m_movingCopy.ForgetUnlessPendingIn(view);
+    if (m_newRange.get() != nullptr) {
         keepRange(view);
         return;
     }
-    if (m_pMovingCopy != nullptr) {
+    if (m_movingCopy.get() != nullptr) {
         putDown(view);
         return;
     }
@@ -160,14 +71,14 @@ void CRectRangeTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point)
     const QPoint cell = view.ClientToDoc(point);
     if (const CDrawObj* range =
             document->RangeObjectAt(cell, view.GetPageIndex(), view.GetAttachIndex())) {
-        m_pMovingCopy = pickUp(
-            view, *range,
-            {u"CRectRangeTool::OnLButtonDown err3.", u"CRectRangeTool::OnLButtonDown err4."});
+        m_movingCopy = StartRangeCopy(
+            view, *range, kSingleCopyType, true,
+            {u"CRectRangeTool::OnLButtonDown err3."_qs, u"CRectRangeTool::OnLButtonDown err4."_qs});
         return;
     }
-    m_pNewRange = startRange(
-        view, {cell.x(), cell.y(), cell.x() + 1, cell.y() + 1},
-        {u"CRectRangeTool::OnLButtonDown err1.", u"CRectRangeTool::OnLButtonDown err2."});
+    m_newRange = StartRange(
+        view, {cell.x(), cell.y(), cell.x() + 1, cell.y() + 1}, kDrawRangeType,
+        {u"CRectRangeTool::OnLButtonDown err1."_qs, u"CRectRangeTool::OnLButtonDown err2."_qs});
 }
 
 void CRectRangeTool::OnLButtonUp(EditView& view, unsigned flags, QPoint point) {
@@ -175,10 +86,10 @@ void CRectRangeTool::OnLButtonUp(EditView& view, unsigned flags, QPoint point) {
     if (!IsDrag(view, point) || GetMainParameters(MainSelectionMode) != 0) {
         return;
     }
-    if (CDrawRange* range = pendingRange(view)) {
+    if (CDrawRange* range = m_newRange.In(view)) {
         view.Select(range, false);
         keepRange(view);
-    } else if (pendingCopy(view) != nullptr) {
+    } else if (m_movingCopy.In(view) != nullptr) {
         putDown(view);
     }
 }
@@ -191,16 +102,16 @@ void CRectRangeTool::OnMouseMove(EditView& view, unsigned flags, QPoint point) {
     SetDrawingCursor(view, point, kCursorCross);
     const QPoint before = m_lastPoint;
     CSketchkit::OnMouseMove(view, flags, point);
-    if (CDrawRange* range = pendingRange(view)) {
+    if (CDrawRange* range = m_newRange.In(view)) {
         range->MoveHandleTo(0, m_lastPoint, false, &view);
-    } else if (CDrawMatrixCopy* copy = pendingCopy(view)) {
+    } else if (CDrawMatrixCopy* copy = m_movingCopy.In(view)) {
         copy->BuildPreview(view, (flags & EditView::kControl) != 0);
         copy->MoveBy(m_lastPoint - before, &view);
     }
 }
 
 void CRectRangeTool::OnCancel(EditView& view, QPoint point) {
-    if (m_pNewRange == nullptr && point == m_downPoint) {
+    if (m_newRange.get() == nullptr && point == m_downPoint) {
         CSketchkit::OnCancel(view, point);
     }
 }
@@ -217,9 +128,9 @@ void CRectRangeTool::OnEditProperties(EditView& view) {
 }
 
 bool CRectRangeTool::CancelAction(EditView& view, bool /*all*/) {
-    const bool pending = pendingRange(view) != nullptr || pendingCopy(view) != nullptr;
-    m_pNewRange = nullptr;
-    m_pMovingCopy = nullptr;
+    const bool pending = m_newRange.In(view) != nullptr || m_movingCopy.In(view) != nullptr;
+    m_newRange = nullptr;
+    m_movingCopy = nullptr;
     if (!pending) {
         return false;
     }
@@ -229,9 +140,9 @@ bool CRectRangeTool::CancelAction(EditView& view, bool /*all*/) {
 }
 
 void CRectRangeTool::FinishAction(EditView& view) {
-    if (pendingRange(view) != nullptr) {
+    if (m_newRange.In(view) != nullptr) {
         keepRange(view);
-    } else if (pendingCopy(view) != nullptr) {
+    } else if (m_movingCopy.In(view) != nullptr) {
         putDown(view);
     }
     SetActiveView(nullptr);
@@ -242,12 +153,12 @@ bool CRectRangeTool::CanEditProperties(EditView& /*view*/) {
 }
 
 bool CRectRangeTool::GetDrawSize(EditView& view, QSize& size) {
-    if (const CDrawMatrixCopy* copy = pendingCopy(view)) {
+    if (const CDrawMatrixCopy* copy = m_movingCopy.In(view)) {
         const QPoint moved = copy->GetDisplacement();
         size = QSize(moved.x(), moved.y());
         return true;
     }
-    const CDrawRange* range = pendingRange(view);
+    const CDrawRange* range = m_newRange.In(view);
     if (range == nullptr || !range->IsShown()) {
         return false;
     }
@@ -263,13 +174,13 @@ bool CRectRangeTool::GetDrawSize(EditView& view, QSize& size) {
 }
 
 bool CRectRangeTool::CanCancel(EditView& view) {
-    return pendingRange(view) != nullptr || pendingCopy(view) != nullptr;
+    return m_newRange.In(view) != nullptr || m_movingCopy.In(view) != nullptr;
 }
 
 void CRectRangeTool::Selection(EditView& view, const platform::Rect& rect) {
-    if (startRange(view, rect,
-                   {u"CRectRangeTool::Selection err1.", u"CRectRangeTool::Selection err2."}) ==
-        nullptr) {
+    if (StartRange(view, rect, kDrawRangeType,
+                   {u"CRectRangeTool::Selection err1."_qs,
+                    u"CRectRangeTool::Selection err2."_qs}) == nullptr) {
         return;
     }
     view.ActionFinish(false, false);
@@ -279,8 +190,9 @@ void CRectRangeTool::Selection(EditView& view, const platform::Rect& rect) {
 }
 
 void CRectRangeTool::MoveDrawRange(EditView& view, int direction, int cut) {
-    forgetFinished(view);
-    if (m_pMovingCopy == nullptr) {
+    m_newRange.ForgetUnlessPendingIn(view);
+    m_movingCopy.ForgetUnlessPendingIn(view);
+    if (m_movingCopy.get() == nullptr) {
         const CDrawDoc* document = view.GetDocument();
         const CDrawObj* range =
             document != nullptr
@@ -289,11 +201,11 @@ void CRectRangeTool::MoveDrawRange(EditView& view, int direction, int cut) {
         if (range == nullptr) {
             return;
         }
-        m_pMovingCopy =
-            pickUp(view, *range,
-                   {u"CRectRangeTool::MoveDrawRange err1.", u"MoveDrawRange::OnLButtonDown err2."});
+        m_movingCopy = StartRangeCopy(
+            view, *range, kSingleCopyType, true,
+            {u"CRectRangeTool::MoveDrawRange err1."_qs, u"MoveDrawRange::OnLButtonDown err2."_qs});
     }
-    CDrawMatrixCopy* copy = pendingCopy(view);
+    CDrawMatrixCopy* copy = m_movingCopy.In(view);
     const QPoint step = moveStep(direction);
     if (copy == nullptr || step.isNull()) {
         return;

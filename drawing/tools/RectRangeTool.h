@@ -44,27 +44,11 @@ public:
     void Selection(EditView& view, const platform::Rect& rect);
 
 private:
-    // What is logged when the object or its edit cannot be made.
-    struct Failures {
-        const char16_t* object;
-        const char16_t* action;
-    };
-
-    // A new range over `rect`, limited to the page canvas, added by the
-    // view's pending edit; null when it cannot be made.
-    CDrawRange* startRange(EditView& view, const platform::Rect& rect, Failures failures);
-    // A copy of the range's cells added by the view's pending edit.
-    CDrawMatrixCopy* pickUp(EditView& view, const CDrawObj& range, Failures failures);
-    // The range drawn or the copy, while its edit is the view's pending one.
-    CDrawRange* pendingRange(const EditView& view) const;
-    CDrawMatrixCopy* pendingCopy(const EditView& view) const;
-    // A range or copy whose edit another one finished is let go.
-    void forgetFinished(const EditView& view);
     void keepRange(EditView& view);
     void putDown(EditView& view);
 
-    CDrawRange* m_pNewRange = nullptr;
-    CDrawMatrixCopy* m_pMovingCopy = nullptr;
+    InProgress<CDrawRange> m_newRange;
+    InProgress<CDrawMatrixCopy> m_movingCopy;
 };
 
 }  // namespace sketchkit

@@ -3,11 +3,14 @@
 #include "drawing/document/DrawObj.h"
 #include "drawing/document/EditView.h"
 #include "drawing/tools/ToolCursors.h"
+#include "drawing/undo/CanvasActions.h"
+#include "drawing/undo/ObjectActions.h"
 #include "platform/journal/Journal.h"
 #include "settings/groups/MainSettings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace sketchkit {
 namespace {
@@ -178,6 +181,22 @@ void CSketchkit::ReleaseShape(EditView& view) {
 
 void CSketchkit::LogToolError(int line, const QString& text) {
     platform::String_Print(u".\\SKETCHKIT"_qs, line, platform::kJournalError, text);
+}
+
+bool CSketchkit::StartAdding(EditView& view, std::unique_ptr<CDrawObj> object, int type, bool embed,
+                             const QString& failure) {
+    view.ActionFinish(false, false);
+    try {
+        if (embed) {
+            view.StartAction(std::make_unique<CAddEmbedAction>(view, type, std::move(object)));
+        } else {
+            view.StartAction(std::make_unique<CAddAction>(view, type, std::move(object)));
+        }
+    } catch (const std::bad_alloc&) {
+        LogToolError(__LINE__, failure);
+        return false;
+    }
+    return true;
 }
 
 void CSketchkit::SetDrawingCursor(EditView& view, QPoint point, int cursorId) {

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 namespace sketchkit {
 
 class CDrawObj;
@@ -92,6 +94,12 @@ protected:
     static void SetDrawingCursor(EditView& view, QPoint point, int cursorId);
     // Logs a tool's failure `text` at source `line`.
     static void LogToolError(int line, const QString& text);
+    // Finishes the view's pending edit, then makes adding `object` the
+    // pending edit of `type`; with `embed` the object turns into cells when
+    // that edit is finished. Logs `failure` and answers false when the edit
+    // cannot be made.
+    static bool StartAdding(EditView& view, std::unique_ptr<CDrawObj> object, int type, bool embed,
+                            const QString& failure);
     // Panning: the view's scroll position and the client point that is to
     // stay under the pointer, then the scroll that keeps it there (clamped
     // at the origin).

@@ -129,6 +129,15 @@ QCursor drawn(int id) {
                                         p.drawEllipse(QPointF(25, 7), 4, 4);
                                     }),
                            2, 30);
+        case kCursorRepeat:
+            // The cross with two stacked tiles at the bottom right.
+            return QCursor(outlined(kSide,
+                                    [](QPainter& p) {
+                                        crossHair(p);
+                                        p.drawRect(QRectF(20, 20, 6, 6));
+                                        p.drawRect(QRectF(24, 24, 6, 6));
+                                    }),
+                           16, 16);
         case kCursorRight:
         case kCursorRightLarge: {
             const int side = id == kCursorRight ? kSide : kLargeSide;

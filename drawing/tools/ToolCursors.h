@@ -15,6 +15,7 @@ enum ToolCursorId : int {
     kCursorPencil = 4007,       // the point tools
     kCursorFill = 4009,         // the fills and the colour change
     kCursorPicker = 4010,       // the colour picker
+    kCursorRepeat = 4012,       // the line, matrix and batch copies
     kCursorRight = 4031,        // strokes run to the right
     kCursorDown = 4032,         // strokes run down
     kCursorDownLarge = 4044,

@@ -1,7 +1,9 @@
 #include "drawing/tools/Sketchkit.h"
 
 #include "drawing/properties/PropertiesSheet.h"
+#include "drawing/tools/BatchTool.h"
 #include "drawing/tools/ClickTool.h"
+#include "drawing/tools/CopyTool.h"
 #include "drawing/tools/PasteTool.h"
 #include "drawing/tools/PointTools.h"
 #include "drawing/tools/RectRangeTool.h"
@@ -68,6 +70,11 @@ std::unique_ptr<CSketchkit> makeTool(int shape) {
             return std::make_unique<CRectTool>(shape);
         case kShapeRange:
             return std::make_unique<CRectRangeTool>();
+        case kShapeLineCopy:
+        case kShapeMatrixCopy:
+            return std::make_unique<CCopyTool>(shape);
+        case kShapeBatchCopy:
+            return std::make_unique<CBatchTool>();
         case kShapePaste:
             return std::make_unique<CPasteTool>();
         case kShapeZoom:
