@@ -1,7 +1,5 @@
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/VelmarType.h"
-#include "flatmachine/tests/FakeCommandHost.h"
-#include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/FuncLineMachine.h"
 #include "flatmachine/yarn/Yarn2WeaveMode.h"
 #include "flatmachine/yarn/Yarn2WeaveModeDlg.h"
 #include "language/LanguageHelper.h"
@@ -132,21 +130,12 @@ TEST_F(Yarn2WeaveModeDialog, DISABLED_ShotsInBothLanguages) {
 }
 
 // The command on a machine's function line, with the main window a fake.
-class Yarn2WeaveModeCommand : public velmartest::MachineDatabaseCopy {
+class Yarn2WeaveModeCommand : public velmartest::FuncLineMachine {
 protected:
     void SetUp() override {
-        MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(6, 5);
-        m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
-        ASSERT_TRUE(m_machine->Shaping());
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, u"VIEW_TYPE_FUNC_LINE"_qs));
-        m_canvas = canvas;
+        FuncLineMachine::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeMachine(6, 5));
     }
-
-    std::unique_ptr<velmar::CVelmarType> m_machine;
-    stitchbed::CanvasInfoTag* m_canvas = nullptr;
-    velmartest::FakeCommandHost m_host;
 };
 
 TEST_F(Yarn2WeaveModeCommand, ChosenCarriersArePastedAtTheFirstWeaveModeItem) {

@@ -1,6 +1,4 @@
-#include "flatmachine/VelmarType.h"
-#include "flatmachine/tests/FakeCommandHost.h"
-#include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/FuncLineMachine.h"
 #include "flatmachine/yarn/YarnFillDlg.h"
 #include "flatmachine/yarn/YarnFillPlan.h"
 #include "flatmachine/yarn/YfcFile.h"
@@ -307,22 +305,16 @@ TEST_F(YarnFillDialog, DISABLED_ShotsInBothLanguages) {
 }
 
 // The command on a machine's function line, with the main window a fake.
-class YarnFillCommand : public velmartest::MachineDatabaseCopy {
+class YarnFillCommand : public velmartest::FuncLineMachine {
 protected:
     void SetUp() override {
-        MachineDatabaseCopy::SetUp();
+        FuncLineMachine::SetUp();
         SetMainStringParameters(MainTempPath, vektest::scratchFolder());
         QFile::remove(velmar::CYarnFillDlg::DefaultPlanPath());
-        velmartest::UseShapedCanvases(6, 8);
-        m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
-        ASSERT_TRUE(m_machine->Shaping());
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, u"VIEW_TYPE_FUNC_LINE"_qs));
-        m_rows = canvas->pBitmap->height();
+        ASSERT_NO_FATAL_FAILURE(MakeMachine(6, 8));
+        m_rows = m_canvas->pBitmap->height();
     }
 
-    std::unique_ptr<velmar::CVelmarType> m_machine;
-    velmartest::FakeCommandHost m_host;
     int m_rows = 0;
 };
 

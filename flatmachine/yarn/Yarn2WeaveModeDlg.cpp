@@ -15,7 +15,7 @@
 namespace velmar {
 namespace {
 
-constexpr std::array kColumnWidths{40, 80, 50, 70, 70, 70};
+constexpr std::array kColumnWidths{40, 80, 50, 100, 100, 100};
 constexpr int kReversed = 100;
 
 QString Lang(const QString& base) {
@@ -50,22 +50,16 @@ CYarn2WeaveModeGridCtrl::CYarn2WeaveModeGridCtrl(const Yarn2WeaveModeMap& modes,
                                    u"1x4 mesh", u"1x5 mesh", u"1x1x2 mesh", u"1x3x2 mesh",
                                    u"1x5x2 mesh", u"user", u"1x2x2 mesh", u"mesh"})),
       m_otherModes2(Translated({u"", u"empty needle", u"user"})) {
-    setHorizontalHeaderLabels({u"#"_qs, Lang(u"Split's Yarn"_qs), Lang(u"Yarn"_qs),
-                               Lang(u"weave mode(1)"_qs), Lang(u"weave mode(2)"_qs),
-                               Lang(u"weave mode(3)"_qs)});
-    horizontalHeader()->setSortIndicatorShown(false);
-    verticalHeader()->hide();
-    for (int column = 0; column < columnCount(); ++column) {
-        setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
-    }
+    CWorkParamGridCtrl::SetColumns(
+        *this,
+        {u"#"_qs, Lang(u"Split's Yarn"_qs), Lang(u"Yarn"_qs), Lang(u"weave mode(1)"_qs),
+         Lang(u"weave mode(2)"_qs), Lang(u"weave mode(3)"_qs)},
+        kColumnWidths);
     m_filling = true;
     int row = 0;
     for (const auto& [carrier, mode] : modes) {
         CWorkParamGridCtrl::SetFixedItem(*this, row, Number, row + 1);
-        auto* tick = new QTableWidgetItem;
-        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        tick->setCheckState(Qt::Unchecked);
-        setItem(row, Chosen, tick);
+        CWorkParamGridCtrl::SetTickItem(*this, row, Chosen);
         CWorkParamGridCtrl::SetFixedItem(*this, row, Carrier, carrier);
         auto* mode1 = new ComboBoxItem(m_modes1);
         mode1->setData(Qt::EditRole, mode.weaveMode1);
@@ -139,7 +133,7 @@ CYarn2WeaveModeDlg::CYarn2WeaveModeDlg(Yarn2WeaveModeMap& modes, QWidget* parent
     bottom->addStretch();
     bottom->addWidget(OkCancelButtons(*this));
     layout->addLayout(bottom);
-    resize(450, 290);
+    resize(520, 290);
 }
 
 void CYarn2WeaveModeDlg::accept() {

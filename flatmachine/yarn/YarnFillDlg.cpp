@@ -30,7 +30,7 @@ const SchemeFileKind kYfcFiles{.filterName = u"Yarn Fill Colors Files"_qs,
                                .folderKey = SchemeFileKind::kNoFolderKey};
 // A plan of a million records; no design has as many rows.
 constexpr qint64 kLargestYfcFile = 32 << 20;
-constexpr std::array kColumnWidths{40, 60, 60, 60, 80, 60, 60, 60};
+constexpr std::array kColumnWidths{40, 72, 60, 60, 80, 60, 60, 60};
 constexpr int kAppendedRows = 4;
 const QColor kNumberBack(255, 255, 128);
 
@@ -56,15 +56,12 @@ QPushButton* NewButton(const QString& text, QWidget* parent) {
 
 CYarnFillGridCtrl::CYarnFillGridCtrl(std::function<void()> changed, QWidget* parent)
     : CustomGrid(0, kColumnWidths.size(), parent), m_changed(std::move(changed)) {
-    setHorizontalHeaderLabels({Lang(u"#"_qs), Lang(u"Revolution"_qs), Lang(u"Yarn 1"_qs),
-                               Lang(u"Yarn 2"_qs), Lang(u"Wild Yarn"_qs), Lang(u"Times"_qs),
-                               Lang(u"Cycle 1"_qs), Lang(u"Cycle 2"_qs)});
-    horizontalHeader()->setSortIndicatorShown(false);
-    verticalHeader()->hide();
+    CWorkParamGridCtrl::SetColumns(
+        *this,
+        {Lang(u"#"_qs), Lang(u"Revolution"_qs), Lang(u"Yarn 1"_qs), Lang(u"Yarn 2"_qs),
+         Lang(u"Wild Yarn"_qs), Lang(u"Times"_qs), Lang(u"Cycle 1"_qs), Lang(u"Cycle 2"_qs)},
+        kColumnWidths);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    for (int column = 0; column < columnCount(); ++column) {
-        setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
-    }
     SetRecords(YarnFillTable(kFirstRows, EmptyRecord()));
     connect(this, &QTableWidget::itemChanged, this, &CYarnFillGridCtrl::OnItemChanged);
 }
