@@ -29,23 +29,35 @@ bool StartsNewGroup(const tagYarnFillData& previous, const tagYarnFillData& reco
            (record.cycle1 != previous.cycle1 || record.cycle2 != previous.cycle2);
 }
 
+// Writes rows upward from the block's bottom row, straight into its cells.
 class FillWriter {
 public:
-    FillWriter(QImage& block) : m_block(block), m_last(block.width() - 1) {}
+    explicit FillWriter(QImage& block)
+        : m_stride(block.bytesPerLine()),
+          m_bottom(block.bits() + (block.height() - 1) * m_stride),
+          m_rows(block.height()),
+          m_last(block.width() - 1) {}
 
-    bool Full() const { return m_written >= m_block.height(); }
+    bool Full() const { return m_written >= m_rows; }
 
     void Write(const tagYarnFillData& record) {
-        for (int row = PassRows(record); row > 0 && !Full(); --row, ++m_written) {
-            std::uint8_t* cells = m_block.scanLine(m_block.height() - 1 - m_written);
-            cells[0] = static_cast<std::uint8_t>(record.yarn1);
-            cells[1] = static_cast<std::uint8_t>(record.yarn2);
-            cells[m_last] = static_cast<std::uint8_t>(record.wildYarn);
+        const int rows = std::min(PassRows(record), m_rows - m_written);
+        const auto yarn1 = static_cast<std::uint8_t>(record.yarn1);
+        const auto yarn2 = static_cast<std::uint8_t>(record.yarn2);
+        const auto wild = static_cast<std::uint8_t>(record.wildYarn);
+        std::uint8_t* cells = m_bottom - static_cast<qsizetype>(m_written) * m_stride;
+        for (int row = 0; row < rows; ++row, cells -= m_stride) {
+            cells[0] = yarn1;
+            cells[1] = yarn2;
+            cells[m_last] = wild;
         }
+        m_written += rows;
     }
 
 private:
-    QImage& m_block;
+    qsizetype m_stride;
+    std::uint8_t* m_bottom;
+    int m_rows;
     int m_last;
     int m_written = 0;
 };
