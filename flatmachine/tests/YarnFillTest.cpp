@@ -285,6 +285,39 @@ TEST_F(YarnFillDialog, LoadsAFirstVersionPlanAndRefusesOthers) {
     EXPECT_EQ(vektest::presenter().boxes()[0].text, u"file error"_qs);
 }
 
+TEST_F(YarnFillDialog, TheGridsMenuEditsRowsAndASavedPlanLoadsBack) {
+    velmar::CYarnFillDlg dialog;
+    velmar::CYarnFillGridCtrl& grid = dialog.Grid();
+    grid.InsertRow();
+    EXPECT_EQ(grid.rowCount(), 12) << "no current row";
+    grid.item(0, velmar::CYarnFillGridCtrl::Revolution)->setData(Qt::EditRole, 1);
+    grid.setCurrentCell(0, velmar::CYarnFillGridCtrl::Yarn1);
+    grid.InsertRow();
+    ASSERT_EQ(grid.rowCount(), 13);
+    EXPECT_EQ(grid.item(1, velmar::CYarnFillGridCtrl::Revolution)->data(Qt::EditRole).toDouble(),
+              1);
+    EXPECT_EQ(grid.item(12, velmar::CYarnFillGridCtrl::Number)->data(Qt::EditRole).toInt(), 13);
+    grid.AppendRows();
+    EXPECT_EQ(grid.rowCount(), 17);
+    grid.clearSelection();
+    grid.DeleteRows();
+    EXPECT_EQ(grid.rowCount(), 17);
+    grid.setRangeSelected(QTableWidgetSelectionRange(0, 1, 2, 1), true);
+    grid.DeleteRows();
+    EXPECT_EQ(grid.rowCount(), 14);
+    EXPECT_EQ(grid.item(0, velmar::CYarnFillGridCtrl::Number)->data(Qt::EditRole).toInt(), 1);
+
+    grid.item(0, velmar::CYarnFillGridCtrl::Revolution)->setData(Qt::EditRole, 2);
+    const QString path = vektest::scratchFolder() + u"plan.YFC"_qs;
+    ASSERT_TRUE(dialog.SavePlan(path));
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
+    grid.ClearRows();
+    EXPECT_EQ(HeightShown(dialog), u"0"_qs);
+    ASSERT_TRUE(dialog.LoadPlan(path));
+    EXPECT_EQ(grid.rowCount(), 14);
+    EXPECT_EQ(HeightShown(dialog), u"4"_qs);
+}
+
 // Not a check: renders the dialog in English and in Chinese as PNG files
 // under /tmp/dialog-shots/ to be looked at. Run with
 // --gtest_also_run_disabled_tests --gtest_filter='YarnFillDialog.DISABLED*'.
