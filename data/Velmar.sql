@@ -32,10 +32,13 @@ CREATE TABLE machine (
     NoteEng     TEXT
 );
 
--- Where each yarn carrier waits before its first row, carrier 1 first.
+-- Where each yarn carrier waits before its first row, carrier 1 first; its
+-- name as the position dialog shows it, shifted when YarnSide is not 0.
 CREATE TABLE YarnPos (
     ID         INTEGER PRIMARY KEY,
-    YarnOrgPos TEXT COLLATE NOCASE
+    YarnName   TEXT,
+    YarnOrgPos TEXT COLLATE NOCASE,
+    YarnSide   INTEGER NOT NULL DEFAULT 0
 );
 
 -- The work parameters of a machine, one row per parameter number 1 to 32: the
@@ -114,8 +117,9 @@ INSERT INTO machine (ID, FactoryId, Name, dllname, System, IsBoard, Type, Width,
 -- Carriers 1 to 8 wait on the left, 9 to 16 on the right; the others are
 -- not in use.
 WITH RECURSIVE carrier(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM carrier WHERE n < 16)
-INSERT INTO YarnPos (ID, YarnOrgPos)
-    SELECT n, CASE WHEN n <= 8 THEN 'YARN_POS_LEFT' ELSE 'YARN_POS_RIGHT' END FROM carrier;
+INSERT INTO YarnPos (ID, YarnName, YarnOrgPos, YarnSide)
+    SELECT n, CAST(n AS TEXT), CASE WHEN n <= 8 THEN 'YARN_POS_LEFT' ELSE 'YARN_POS_RIGHT' END, 0
+    FROM carrier;
 
 -- Machine 0: every parameter, stitch values rising from 40 with the number.
 WITH RECURSIVE param(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM param WHERE n < 32)

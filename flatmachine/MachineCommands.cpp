@@ -64,15 +64,12 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 12> kNotYetAvailable{
-    command::YarnStartPosition,
+constexpr std::array<std::uint32_t, 9> kNotYetAvailable{
     command::BackIntarsia,
     command::CraftBill,
     command::ShapeSetting,
     command::CompressSeparate,
-    command::YarnToWeaveMode,
     command::SlideAndDraw,
-    command::YarnFillColors,
     command::BuoyancyLineYarn,
     command::CorrectJacquardView,
     command::FillJacquardView,
@@ -128,6 +125,12 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteDisplayYarnStop(host);
         case command::YarnSplit:
             return SplitYarns(host);
+        case command::YarnFillColors:
+            return ExecuteYarnFill(host);
+        case command::YarnToWeaveMode:
+            return ExecuteYarn2WeaveMode(host);
+        case command::YarnStartPosition:
+            return ExecuteYarnPosition(host);
         case command::NarrowingSplit:
             return RunListCommand(
                 host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });

@@ -3,6 +3,7 @@
 
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/workparams/WorkParamValues.h"
+#include "flatmachine/yarn/YarnPosTable.h"
 
 #include "machinebase/MachineDatabase.h"
 #include "settings/groups/MainSettings.h"
@@ -52,19 +53,6 @@ void OverrideWhenSet(int& field, VelmarSettings key) {
     if (const int value = GetVelmarParameters(key); value > 0) {
         field = value;
     }
-}
-
-// The entry of a carrier-position text; nothing for an unknown text.
-std::optional<std::uint8_t> YarnPositionOf(const QString& text) {
-    const std::pair<const char16_t*, YarnPosition> positions[] = {{u"YARN_POS_LEFT", YarnLeft},
-                                                                  {u"YARN_POS_RIGHT", YarnRight},
-                                                                  {u"YARN_POS_NOUSE", YarnNotUsed}};
-    for (const auto& [name, position] : positions) {
-        if (text.compare(QStringView(name), Qt::CaseInsensitive) == 0) {
-            return position;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace

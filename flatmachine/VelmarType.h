@@ -180,6 +180,19 @@ public:
     // bitmap one column wide to paste from `range`'s top row; null when
     // cancelled or without rows.
     std::unique_ptr<QImage> ExecuteYarnSplit(CommandHost& host, platform::Rect& range);
+    // Yarn Fill Colors: the plan of the "Yarn Fill Colors" dialog written
+    // into the carrier items of the function line from its start row up, as
+    // one paste; false when cancelled, empty or too high for the canvas.
+    bool ExecuteYarnFill(CommandHost& host);
+    // Yarn -> Weave Mode: the carriers (15,1) of the function-line selection
+    // (or of the whole line) that the dialog gives weave modes become those
+    // modes in (14,1) to (14,3), pasted from the selection's top row; false
+    // when cancelled or without rows.
+    bool ExecuteYarn2WeaveMode(CommandHost& host);
+    // Yarn Start Position: the carriers' start positions edited in the
+    // "Yarn Position" dialog; on OK they are the machine's and the document
+    // is marked modified (true).
+    bool ExecuteYarnPosition(CommandHost& host);
 
     // The description page of a machine of this factory, placed at `rect`
     // of `parent`; the machine type owns it until its next page.
@@ -514,6 +527,9 @@ private:
     // Yarn Split as the machine menu runs it: the bitmap pasted from the
     // range's top row.
     bool SplitYarns(CommandHost& host);
+    // The function-line canvas and its rows that a yarn command works on:
+    // the selection, or the whole data area without one; null without rows.
+    const stitchbed::CanvasInfoTag* MarkedFuncLineRows(CommandHost& host, platform::Rect& range);
     // Set Separately Transition as the machine menu runs it: the column
     // pasted into the function line from its top row.
     bool PasteSeparatelyTransition(CommandHost& host);

@@ -1,8 +1,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
-#include "flatmachine/tests/FakeCommandHost.h"
-#include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/FuncLineMachine.h"
 #include "flatmachine/yarn/YarnSplit.h"
 #include "flatmachine/yarn/YarnSplitDlg.h"
 #include "language/LanguageHelper.h"
@@ -125,25 +124,17 @@ TEST_F(YarnSplitDialog, DISABLED_ShotsInBothLanguages) {
 }
 
 // The command on a machine's function line, with the main window a fake.
-class YarnSplitCommand : public velmartest::MachineDatabaseCopy {
+class YarnSplitCommand : public velmartest::FuncLineMachine {
 protected:
     void SetUp() override {
-        MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(6, 5);
-        m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
-        ASSERT_TRUE(m_machine->Shaping());
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, u"VIEW_TYPE_FUNC_LINE"_qs));
-        m_canvas = canvas;
-        const stitchbed::FuncLineItem* item = velmar::funcline::FindItem(*canvas, {15, 1});
+        FuncLineMachine::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeMachine(6, 5));
+        const stitchbed::FuncLineItem* item = velmar::funcline::FindItem(*m_canvas, {15, 1});
         ASSERT_NE(item, nullptr);
         m_column = item->rcColumn.left;
     }
 
-    std::unique_ptr<velmar::CVelmarType> m_machine;
-    stitchbed::CanvasInfoTag* m_canvas = nullptr;
     int m_column = 0;
-    velmartest::FakeCommandHost m_host;
 };
 
 TEST_F(YarnSplitCommand, TheMarkedRowsGiveOneColumnFromTheRangesTop) {

@@ -8,6 +8,8 @@
 
 #include <QHeaderView>
 
+#include <array>
+
 namespace velmar {
 namespace {
 
@@ -35,11 +37,8 @@ CWorkParamGridCtrl::CWorkParamGridCtrl(std::span<const std::uint16_t> values,
     : CustomGrid(static_cast<int>(values.size()), 2, parent),
       m_minimum(minimum),
       m_maximum(maximum) {
-    setHorizontalHeaderLabels({u"#"_qs, CLanguageHelper::GetLangString(caption)});
-    horizontalHeader()->setSortIndicatorShown(false);
-    verticalHeader()->hide();
-    setColumnWidth(0, kNumberWidth);
-    setColumnWidth(kValueColumn, kValueWidth);
+    SetColumns(*this, {u"#"_qs, CLanguageHelper::GetLangString(caption)},
+               std::array{kNumberWidth, kValueWidth});
     SetValues(values);
     connect(this, &QTableWidget::itemChanged, this, &CWorkParamGridCtrl::OnItemChanged);
 }
@@ -76,6 +75,24 @@ void CWorkParamGridCtrl::SetNumericItem(CustomGrid& grid, int row, int column, d
 void CWorkParamGridCtrl::SetFixedItem(CustomGrid& grid, int row, int column, double value) {
     SetNumericItem(grid, row, column, value, kFixedColours);
     grid.item(row, column)->setFlags(Qt::NoItemFlags);
+}
+
+void CWorkParamGridCtrl::SetTickItem(CustomGrid& grid, int row, int column) {
+    auto* tick = new QTableWidgetItem;
+    tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    tick->setCheckState(Qt::Unchecked);
+    grid.setItem(row, column, tick);
+}
+
+void CWorkParamGridCtrl::SetColumns(CustomGrid& grid, const QStringList& headers,
+                                    std::span<const int> widths) {
+    grid.setColumnCount(static_cast<int>(headers.size()));
+    grid.setHorizontalHeaderLabels(headers);
+    grid.horizontalHeader()->setSortIndicatorShown(false);
+    grid.verticalHeader()->hide();
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        grid.setColumnWidth(static_cast<int>(column), widths[column]);
+    }
 }
 
 void CWorkParamGridCtrl::OnItemChanged(QTableWidgetItem* cell) {

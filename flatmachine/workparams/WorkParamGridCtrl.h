@@ -33,6 +33,12 @@ public:
                                unsigned colourPair);
     // The same for a cell that shows a number and cannot be edited.
     static void SetFixedItem(CustomGrid& grid, int row, int column, double value);
+    // An unticked check box cell at `row`, `column` of `grid`.
+    static void SetTickItem(CustomGrid& grid, int row, int column);
+    // The headers of the columns, without sort marks or row headers, and
+    // their widths, one a column.
+    static void SetColumns(CustomGrid& grid, const QStringList& headers,
+                           std::span<const int> widths);
 
 private:
     void OnItemChanged(QTableWidgetItem* cell);

@@ -4,9 +4,14 @@
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/yarn/DensityCopy.h"
+#include "flatmachine/yarn/Yarn2WeaveModeDlg.h"
+#include "flatmachine/yarn/YarnFillDlg.h"
+#include "flatmachine/yarn/YarnFillPlan.h"
+#include "flatmachine/yarn/YarnPosSetDlg.h"
 #include "flatmachine/yarn/YarnSplitDlg.h"
 #include "flatmachine/yarn/YarnStopDisplay.h"
 
+#include "compiler/assist/CompileAssist.h"
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"
 
@@ -14,6 +19,8 @@ namespace velmar {
 namespace {
 
 constexpr int kDensityIndicator = 8;
+constexpr int kCarrierIndicator = 14;
+constexpr int kWeaveModeIndicator = 13;
 
 QString PositionFaultText(int carrier) {
     return CLanguageHelper::GetLangString(u"yarn(%d) position err."_qs)
@@ -75,20 +82,26 @@ bool CVelmarType::ExecuteDisplayYarnStop(CommandHost& host) {
     return true;
 }
 
-std::unique_ptr<QImage> CVelmarType::ExecuteYarnSplit(CommandHost& host, platform::Rect& range) {
-    constexpr funcline::ItemId kCarrier{15, 1};
+const stitchbed::CanvasInfoTag* CVelmarType::MarkedFuncLineRows(CommandHost& host,
+                                                                platform::Rect& range) {
     stitchbed::CanvasInfoTag* canvas = nullptr;
     if (!GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()) ||
         CellBitmap(*canvas) == nullptr) {
         return nullptr;
     }
-    const QImage& funcLine = *canvas->pBitmap;
     range = canvas->rcData;
     host.GetRangeRect(stitchbed::kViewTypeFuncLine.toString(), range);
     range = range.normalized();
-    if (range.height() == 0) {
+    return range.height() == 0 ? nullptr : canvas;
+}
+
+std::unique_ptr<QImage> CVelmarType::ExecuteYarnSplit(CommandHost& host, platform::Rect& range) {
+    constexpr funcline::ItemId kCarrier{15, 1};
+    const stitchbed::CanvasInfoTag* canvas = MarkedFuncLineRows(host, range);
+    if (canvas == nullptr) {
         return nullptr;
     }
+    const QImage& funcLine = *canvas->pBitmap;
     const stitchbed::FuncLineItem* item = funcline::FindItem(*canvas, kCarrier);
     const int column = item != nullptr ? item->rcColumn.left : -1;
     YarnSplitMap split = CollectSplitCarriers(funcLine, column, range.top, range.bottom);
@@ -98,6 +111,75 @@ std::unique_ptr<QImage> CVelmarType::ExecuteYarnSplit(CommandHost& host, platfor
     }
     QImage second = SplitCarrierColumn(funcLine, column, range.top, range.bottom, split);
     return second.isNull() ? nullptr : std::make_unique<QImage>(std::move(second));
+}
+
+bool CVelmarType::ExecuteYarnFill(CommandHost& host) {
+    using compile::CCompileAssist;
+    CYarnFillDlg dialog;
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    stitchbed::CanvasInfoTag* canvas = nullptr;
+    if (!GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()) ||
+        CellBitmap(*canvas) == nullptr) {
+        return false;
+    }
+    YarnFillBlock block = FillYarnPlan(
+        *canvas->pBitmap, static_cast<int>(CCompileAssist::GetFuncOffset(15, 1)),
+        static_cast<int>(CCompileAssist::GetFuncOffset(16, 2)), dialog.Table(), dialog.StartRow());
+    if (block.cells.isNull()) {
+        return false;
+    }
+    host.PasteBitmap(
+        {.bitmap = std::move(block.cells),
+         .viewType = stitchbed::kViewTypeFuncLine.toString(),
+         .embed = 1,
+         .pasteMode = 0,
+         .point = {static_cast<int>(CCompileAssist::GetFuncOffset(15, 1)), block.top}});
+    host.SelectFuncIndicator(kCarrierIndicator);
+    host.SetModified();
+    return true;
+}
+
+bool CVelmarType::ExecuteYarn2WeaveMode(CommandHost& host) {
+    platform::Rect range;
+    const stitchbed::CanvasInfoTag* canvas = MarkedFuncLineRows(host, range);
+    if (canvas == nullptr) {
+        return false;
+    }
+    const QImage& funcLine = *canvas->pBitmap;
+    const WeaveModeColumns columns = FuncLineWeaveModeColumns();
+    Yarn2WeaveModeMap modes;
+    for (const auto& [carrier, self] :
+         CollectSplitCarriers(funcLine, columns.first + columns.carrier, range.top, range.bottom)) {
+        modes[carrier] = {};
+    }
+    CYarn2WeaveModeDlg dialog(modes);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    QImage block = WeaveModeBlock(funcLine, columns, range.top, range.bottom, modes);
+    if (block.isNull()) {
+        return false;
+    }
+    host.PasteBitmap({.bitmap = std::move(block),
+                      .viewType = stitchbed::kViewTypeFuncLine.toString(),
+                      .embed = 1,
+                      .pasteMode = 0,
+                      .point = {columns.first, range.top}});
+    host.SelectFuncIndicator(kWeaveModeIndicator);
+    host.SetModified();
+    return true;
+}
+
+bool CVelmarType::ExecuteYarnPosition(CommandHost& host) {
+    CYarnPosSetDlg dialog(m_pConnection, m_yarnPos);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    m_yarnPos = dialog.YarnPositions();
+    host.SetModified();
+    return true;
 }
 
 }  // namespace velmar

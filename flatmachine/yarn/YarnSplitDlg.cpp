@@ -34,21 +34,14 @@ std::uint8_t CarrierOf(const QTableWidgetItem& cell) {
 
 CYarnSplitGridCtrl::CYarnSplitGridCtrl(const YarnSplitMap& split, QWidget* parent)
     : CustomGrid(static_cast<int>(split.size()), kColumnWidths.size(), parent) {
-    setHorizontalHeaderLabels(
-        {u"#"_qs, Lang(u"Split's Yarn"_qs), Lang(u"Yarn 1"_qs), Lang(u"Yarn 2"_qs)});
-    horizontalHeader()->setSortIndicatorShown(false);
-    verticalHeader()->hide();
-    for (int column = 0; column < columnCount(); ++column) {
-        setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
-    }
+    CWorkParamGridCtrl::SetColumns(
+        *this, {u"#"_qs, Lang(u"Split's Yarn"_qs), Lang(u"Yarn 1"_qs), Lang(u"Yarn 2"_qs)},
+        kColumnWidths);
     m_filling = true;
     int row = 0;
     for (const auto& [carrier, second] : split) {
         CWorkParamGridCtrl::SetFixedItem(*this, row, 0, row + 1);
-        auto* tick = new QTableWidgetItem;
-        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        tick->setCheckState(Qt::Unchecked);
-        setItem(row, kSplitColumn, tick);
+        CWorkParamGridCtrl::SetTickItem(*this, row, kSplitColumn);
         CWorkParamGridCtrl::SetFixedItem(*this, row, kFirstColumn, carrier);
         CWorkParamGridCtrl::SetNumericItem(*this, row, kSecondColumn, second, kCarrierColours);
         SetEditable(*item(row, kSecondColumn), false);

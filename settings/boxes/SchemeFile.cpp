@@ -8,7 +8,9 @@
 QString ChooseSchemeFile(platform::FileDialogKind dialog, const SchemeFileKind& kind,
                          QString& rememberedPath) {
     QString folder;
-    GetMainStringParameters(kind.folderKey, folder);
+    if (kind.folderKey != SchemeFileKind::kNoFolderKey) {
+        GetMainStringParameters(kind.folderKey, folder);
+    }
     const QString filter = CLanguageHelper::GetLangString(kind.filterName) +
                            QStringLiteral(" (*.%1)").arg(kind.extension);
     const QString path = platform::presentFileDialog({.kind = dialog,
@@ -24,6 +26,8 @@ QString ChooseSchemeFile(platform::FileDialogKind dialog, const SchemeFileKind& 
         Message(u"file error"_qs);
         return {};
     }
-    SetMainStringParameters(kind.folderKey, path.left(path.lastIndexOf(u'/') + 1));
+    if (kind.folderKey != SchemeFileKind::kNoFolderKey) {
+        SetMainStringParameters(kind.folderKey, path.left(path.lastIndexOf(u'/') + 1));
+    }
     return path;
 }

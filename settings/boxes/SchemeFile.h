@@ -14,8 +14,11 @@ struct SchemeFileKind {
     QString filterName;
     // The extension without its dot, in capitals ("SHS").
     QString extension;
-    // The Main string key of the folder.
+    // The Main string key of the folder; kNoFolderKey starts in the working
+    // folder and remembers none.
     int folderKey;
+
+    static constexpr int kNoFolderKey = -1;
 };
 
 // The chosen path of a scheme file, its folder remembered and the path kept

@@ -1,0 +1,64 @@
+// A yarn fill plan of two nested groups filling 10000 rows of a function
+// line, against a memcpy of the function-line block it replaces: the
+// expansion must cost no more than copying the rows it writes.
+#include "bench/support/BlankCanvas.h"
+#include "bench/support/ColdAndWarm.h"
+#include "bench/support/MemcpyCells.h"
+#include "compiler/assist/CompileAssist.h"
+#include "flatmachine/yarn/YarnFillPlan.h"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace vekbench;
+
+constexpr int kRows = 10000;
+constexpr int kFuncColumns = 106;
+
+int Column(std::uint32_t type, std::uint32_t group) {
+    return static_cast<int>(compile::CCompileAssist::GetFuncOffset(type, group));
+}
+
+// Three carriers of 5 rows each, 4 times in an inner group, the whole 10
+// times in the outer one, and a last record for the rows left: 10000 rows.
+velmar::YarnFillTable Plan() {
+    velmar::YarnFillTable plan;
+    for (const int carrier : {1, 2, 3}) {
+        plan.push_back(velmar::ArmedRecord(
+            {.revolution = 2.5, .yarn1 = carrier, .times = 1, .cycle1 = 4, .cycle2 = 10}));
+    }
+    plan.push_back(velmar::ArmedRecord(
+        {.revolution = (kRows - 600) / 2.0, .yarn1 = 4, .times = 1, .cycle1 = 1, .cycle2 = 1}));
+    plan.push_back(velmar::YarnFillEndRecord());
+    return plan;
+}
+
+void FillPlan(benchmark::State& state, Start start) {
+    static const QImage funcLine = BlankCanvas(kFuncColumns, kRows + 1);
+    const velmar::YarnFillTable plan = Plan();
+    if (velmar::YarnFillHeight(plan) != kRows) {
+        state.SkipWithError("the plan does not fill the rows");
+        return;
+    }
+    RunRounds(state, start, [&] {
+        velmar::YarnFillBlock block =
+            velmar::FillYarnPlan(funcLine, Column(15, 1), Column(16, 2), plan, 1);
+        if (block.cells.isNull()) {
+            state.SkipWithError("the fill was refused");
+        }
+        benchmark::DoNotOptimize(block);
+    });
+}
+
+// The block's cells copied into memory that the set-up only allocated.
+void MemcpyBlock(benchmark::State& state, Start start) {
+    MemcpyCells(state, start,
+                std::size_t{kRows} * static_cast<std::size_t>(Column(16, 2) - Column(15, 1)));
+}
+
+const ColdAndWarm YarnFill{"YarnFillPlan", FillPlan, MemcpyBlock, Aim::Ratio(3), Aim::Ratio(3)};
+
+}  // namespace
