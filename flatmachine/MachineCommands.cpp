@@ -64,16 +64,14 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 12> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 10> kNotYetAvailable{
     command::YarnStartPosition,
-    command::BackIntarsia,
     command::CraftBill,
     command::ShapeSetting,
     command::CompressSeparate,
     command::YarnToWeaveMode,
     command::SlideAndDraw,
     command::YarnFillColors,
-    command::BuoyancyLineYarn,
     command::CorrectJacquardView,
     command::FillJacquardView,
     command::PartialSeparation,
@@ -142,6 +140,10 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                                   [this](BitmapList& result) { return ExecuteAutoEmpty(result); });
         case command::SetSeparatelyTransition:
             return PasteSeparatelyTransition(host);
+        case command::BackIntarsia:
+            return ExecuteBackIntarsia(host, mainWindow);
+        case command::BuoyancyLineYarn:
+            return ExecuteBuoyancyLine(host, mainWindow);
         default:
             break;
     }
