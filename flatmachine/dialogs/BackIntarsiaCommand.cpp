@@ -9,13 +9,11 @@
 namespace velmar {
 
 bool CVelmarType::ExecuteBackIntarsia(CommandHost& host, QWidget* parent) {
-    constexpr int kWidthKey = 0;
-    constexpr int kHeightKey = 1;
     int rows = m_nBackIntarsiaRows;
     int columns = m_nBackIntarsiaCols;
     if (rows < 1 || columns < 1) {
-        rows = GetBackIntarsiaParameters(kHeightKey);
-        columns = GetBackIntarsiaParameters(kWidthKey);
+        rows = GetBackIntarsiaParameters(BackIntarsiaHeight);
+        columns = GetBackIntarsiaParameters(BackIntarsiaWidth);
     }
     CBackIntarsiaDlg dialog(BackIntarsiaCells(columns, rows, m_backIntarsia), parent);
     dialog.exec();

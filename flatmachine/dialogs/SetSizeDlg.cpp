@@ -14,10 +14,6 @@
 namespace velmar {
 namespace {
 
-constexpr int kWidthKey = 0;
-constexpr int kHeightKey = 1;
-constexpr int kKeepKey = 2;
-
 QLineEdit* SideEdit(int side, QWidget* parent) {
     auto* edit = new QLineEdit(QString::number(side), parent);
     edit->setMaxLength(4);
@@ -33,7 +29,7 @@ CSetSizeDlg::CSetSizeDlg(int height, int width, QWidget* parent)
       m_keepCheck(new QCheckBox(CLanguageHelper::GetLangString(u"Keep Current Data"_qs), this)),
       m_nHeight(height),
       m_nWidth(width),
-      m_bKeep(GetBackIntarsiaParameters(kKeepKey) != 0) {
+      m_bKeep(GetBackIntarsiaParameters(BackIntarsiaKeep) != 0) {
     setWindowTitle(CLanguageHelper::GetLangString(u"Set Size"_qs));
     m_keepCheck->setChecked(m_bKeep);
 
@@ -55,9 +51,9 @@ void CSetSizeDlg::accept() {
     m_nHeight = height;
     m_nWidth = width;
     m_bKeep = m_keepCheck->isChecked();
-    SetBackIntarsiaParameters(kHeightKey, m_nHeight);
-    SetBackIntarsiaParameters(kWidthKey, m_nWidth);
-    SetBackIntarsiaParameters(kKeepKey, m_bKeep ? 1 : 0);
+    SetBackIntarsiaParameters(BackIntarsiaHeight, m_nHeight);
+    SetBackIntarsiaParameters(BackIntarsiaWidth, m_nWidth);
+    SetBackIntarsiaParameters(BackIntarsiaKeep, m_bKeep ? 1 : 0);
     QDialog::accept();
 }
 

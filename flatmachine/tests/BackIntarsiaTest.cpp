@@ -25,8 +25,6 @@ using velmar::BackIntarsiaCells;
 using velmar::CBackIntarsiaDlg;
 using velmar::CSetSizeDlg;
 
-enum BackIntarsiaKey { kWidthKey = 0, kHeightKey = 1, kKeepKey = 2 };
-
 // The grid as text, one string a row from the top, '#' for a cell that is on.
 std::vector<std::string> Rows(const BackIntarsiaCells& cells) {
     std::vector<std::string> rows;
@@ -111,7 +109,7 @@ TEST_F(BackIntarsia, TheWholeWindowIsTheGridAndOnlyItsCellsSwitch) {
 }
 
 TEST_F(BackIntarsia, ARightClickResizesThroughSetSize) {
-    SetBackIntarsiaParameters(kKeepKey, 1);
+    SetBackIntarsiaParameters(BackIntarsiaKeep, 1);
     CBackIntarsiaDlg dialog(FromRows({"#..", ".#."}), nullptr);
     vektest::whenModal<CSetSizeDlg>([](CSetSizeDlg& size) {
         EXPECT_EQ(size.HeightEdit().text(), u"2"_qs);
@@ -144,7 +142,7 @@ TEST_F(BackIntarsia, SetSizeStaysOpenOnASideOutOfRangeAndStoresWhatItCloses) {
     };
     for (const auto& c : cases) {
         vektest::presenter().clear();
-        SetBackIntarsiaParameters(kHeightKey, 16);
+        SetBackIntarsiaParameters(BackIntarsiaHeight, 16);
         CSetSizeDlg dialog(2, 3, nullptr);
         dialog.HeightEdit().setText(QString::fromLatin1(c.height));
         dialog.WidthEdit().setText(QString::fromLatin1(c.width));
@@ -152,15 +150,15 @@ TEST_F(BackIntarsia, SetSizeStaysOpenOnASideOutOfRangeAndStoresWhatItCloses) {
         dialog.accept();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.closes) << c.height << " x " << c.width;
         EXPECT_EQ(vektest::presenter().boxes().size(), c.closes ? 0u : 1u) << c.height;
-        EXPECT_EQ(GetBackIntarsiaParameters(kHeightKey), c.closes ? 1 : 16) << c.height;
+        EXPECT_EQ(GetBackIntarsiaParameters(BackIntarsiaHeight), c.closes ? 1 : 16) << c.height;
     }
-    EXPECT_EQ(GetBackIntarsiaParameters(kWidthKey), 64);
-    EXPECT_EQ(GetBackIntarsiaParameters(kKeepKey), 0);
+    EXPECT_EQ(GetBackIntarsiaParameters(BackIntarsiaWidth), 64);
+    EXPECT_EQ(GetBackIntarsiaParameters(BackIntarsiaKeep), 0);
 }
 
 TEST_F(BackIntarsia, TheCommandHandsTheGridBackHoweverTheEditorCloses) {
-    SetBackIntarsiaParameters(kWidthKey, 200);
-    SetBackIntarsiaParameters(kHeightKey, 3);
+    SetBackIntarsiaParameters(BackIntarsiaWidth, 200);
+    SetBackIntarsiaParameters(BackIntarsiaHeight, 3);
     velmartest::FakeCommandHost host;
     vektest::whenModal<CBackIntarsiaDlg>([](CBackIntarsiaDlg& dialog) {
         EXPECT_EQ(dialog.Cells().Width(), 64) << "a stored width of 200";
@@ -174,7 +172,7 @@ TEST_F(BackIntarsia, TheCommandHandsTheGridBackHoweverTheEditorCloses) {
     EXPECT_EQ(m_machine->BackIntarsia()[2][0], 1);
     EXPECT_EQ(host.calls, std::vector<std::string>{"modified"});
 
-    SetBackIntarsiaParameters(kWidthKey, 5);
+    SetBackIntarsiaParameters(BackIntarsiaWidth, 5);
     vektest::whenModal<CBackIntarsiaDlg>([](CBackIntarsiaDlg& dialog) {
         EXPECT_EQ(dialog.Cells().Width(), 64) << "the document's grid comes first";
         EXPECT_TRUE(dialog.Cells().IsOn(0, 2));
