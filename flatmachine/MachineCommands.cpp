@@ -64,13 +64,11 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 9> kNotYetAvailable{
-    command::BackIntarsia,
+constexpr std::array<std::uint32_t, 7> kNotYetAvailable{
     command::CraftBill,
     command::ShapeSetting,
     command::CompressSeparate,
     command::SlideAndDraw,
-    command::BuoyancyLineYarn,
     command::CorrectJacquardView,
     command::FillJacquardView,
     command::PartialSeparation,
@@ -145,6 +143,10 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                                   [this](BitmapList& result) { return ExecuteAutoEmpty(result); });
         case command::SetSeparatelyTransition:
             return PasteSeparatelyTransition(host);
+        case command::BackIntarsia:
+            return ExecuteBackIntarsia(host, mainWindow);
+        case command::BuoyancyLineYarn:
+            return ExecuteBuoyancyLine(host, mainWindow);
         default:
             break;
     }

@@ -12,6 +12,7 @@
 #include "flatmachine/PatImage.h"
 #include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/compile/CompileOptions.h"
+#include "flatmachine/dialogs/BackIntarsiaCells.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
 
@@ -68,10 +69,9 @@ public:
     static constexpr int kWorkParamRows = 32;
     static constexpr std::size_t kYarnRecords = 32;
     static constexpr std::size_t kYarnRecordBytes = 1024;
-    static constexpr int kBackIntarsiaSide = 64;
+    static constexpr int kBackIntarsiaSide = BackIntarsiaCells::kSide;
     using YarnRecord = std::array<std::uint8_t, kYarnRecordBytes>;
-    using BackIntarsiaGrid =
-        std::array<std::array<std::int32_t, kBackIntarsiaSide>, kBackIntarsiaSide>;
+    using BackIntarsiaGrid = BackIntarsiaCells::Grid;
 
     CVelmarType(const QString& factoryName, const QString& machineName);
     ~CVelmarType() override;
@@ -167,6 +167,17 @@ public:
     // items, the scheme folder first given the shipped default scheme when it
     // lacks one. True only when the dialog was accepted, which it never is.
     bool ExecuteColorScheme(QWidget* mainWindow);
+    // Back Intarsia: the grid in its editor, sized as the document's or,
+    // without one, as the settings say (1 to 64 a side); the edited grid
+    // becomes the document's however the editor closed, and the document is
+    // marked modified.
+    bool ExecuteBackIntarsia(CommandHost& host, QWidget* parent);
+    // Buoyancy Line Yarn: the float-line areas in their dialog; they change
+    // only when it is accepted.
+    bool ExecuteBuoyancyLine(CommandHost& host, QWidget* parent);
+    const std::vector<compile::tagBuoyancyLineArea>& BuoyancyAreas() const {
+        return m_buoyancyAreas;
+    }
 
     // Auto Copy Density: the function line pasted back with every row's
     // densities copied into the items that follow them.

@@ -55,6 +55,11 @@ void SendGetRangeRect(QObject* mainWindow, const QString& viewType, platform::Re
          static_cast<std::intptr_t>(Address(&range)));
 }
 
+void SendSelectRange(QObject* mainWindow, const QString& viewType, const platform::Rect& range) {
+    const RangeSelectTag select{.viewType = viewType, .range = range};
+    Send(mainWindow, WM_SELECT_RANGE, Address(&select));
+}
+
 void SendSetFrameState(QObject* mainWindow, std::uint32_t reminderBits) {
     Send(mainWindow, WM_SET_FRAME_STATE, kSetFrameBits, reminderBits);
 }

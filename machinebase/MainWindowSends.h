@@ -29,6 +29,9 @@ VEK_EXPORT void SendStopViewBlink(QObject* mainWindow);
 // `range` keeps its value when the view has no range.
 VEK_EXPORT void SendGetRangeRect(QObject* mainWindow, const QString& viewType,
                                  platform::Rect& range);
+// The view of `viewType` selects `range`, in cells.
+VEK_EXPORT void SendSelectRange(QObject* mainWindow, const QString& viewType,
+                                const platform::Rect& range);
 VEK_EXPORT void SendSetFrameState(QObject* mainWindow, std::uint32_t reminderBits);
 VEK_EXPORT void SendSetModified(QObject* mainWindow);
 // Runs the main window's `command`; `path` takes the active document's path

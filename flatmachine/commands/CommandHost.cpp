@@ -16,6 +16,10 @@ void MainWindowHost::GetRangeRect(const QString& viewType, platform::Rect& range
     stitchbed::SendGetRangeRect(m_mainWindow, viewType, range);
 }
 
+void MainWindowHost::SelectRange(const QString& viewType, const platform::Rect& range) {
+    stitchbed::SendSelectRange(m_mainWindow, viewType, range);
+}
+
 void MainWindowHost::PasteBitmap(const stitchbed::BitmapPasteTag& paste) {
     stitchbed::SendPasteBitmap(m_mainWindow, paste);
 }

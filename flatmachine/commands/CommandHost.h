@@ -25,6 +25,8 @@ public:
     // 3055: the range selected in the view of `viewType` ("VIEW_TYPE_INVALID"
     // for the active view), in cells; `range` stays as it is without one.
     virtual void GetRangeRect(const QString& viewType, platform::Rect& range) = 0;
+    // 3065: the view of `viewType` selects `range`, in cells.
+    virtual void SelectRange(const QString& viewType, const platform::Rect& range) = 0;
     // 3041: pastes a copy of the tag's bitmap; the bitmap stays the caller's.
     virtual void PasteBitmap(const stitchbed::BitmapPasteTag& paste) = 0;
     // 3052: the bitmap goes to the function-line view at `where`, which
@@ -49,6 +51,7 @@ public:
 
     void StopViewBlink() override;
     void GetRangeRect(const QString& viewType, platform::Rect& range) override;
+    void SelectRange(const QString& viewType, const platform::Rect& range) override;
     void PasteBitmap(const stitchbed::BitmapPasteTag& paste) override;
     void PasteFuncBitmap(std::unique_ptr<QImage> bitmap,
                          const stitchbed::FuncLinePasteTag& where) override;

@@ -1,6 +1,9 @@
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/BuoyancyLineDlg.h"
 #include "flatmachine/compile/CompileJacquard.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
+#include "flatmachine/controls/OwnerDrawBtn.h"
+#include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -224,6 +228,37 @@ TEST_F(CompileCommand, TheExpandedPatternIsWrittenBesideTheDocumentAndRead) {
     EXPECT_EQ(vektest::readFile(m_folder + u"A_EXP.YSY"_qs),
               vektest::readFile(m_folder + u"A.YSY"_qs));
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.JQD"_qs)) << "an empty buffer writes nothing";
+}
+
+TEST_F(CompileCommand, TheFloatLineAreasOfTheDocumentGoWithTheCompile) {
+    velmartest::FakeCommandHost host;
+    vektest::whenModal<velmar::CBuoyancyLineDlg>([&host](velmar::CBuoyancyLineDlg& dialog) {
+        host.range = platform::Rect{2, 0, 10, 6};
+        dialog.NewButton().click();
+        dialog.CarrierButton(0).SetSelected(true);
+        dialog.CarrierButton(5).SetSelected(true);
+        host.range = platform::Rect{0, 30, 40, 36};
+        dialog.NewButton().click();
+        dialog.CollapseCheck().setChecked(true);
+        dialog.accept();
+    });
+    ASSERT_TRUE(m_machine->ExecuteBuoyancyLine(host, nullptr));
+
+    SetVelmarParameters(VelmarSaveExpand, 1);
+    std::vector<compile::tagBuoyancyLineArea> compiled;
+    m_machine->SetExpandConversion([&compiled](const QString&, tagHcdBufferInfo&,
+                                               const compile::tagMachineCompileParameter& record) {
+        compiled = record.buoyancyAreas;
+        return ExpandOutcome::Expanded;
+    });
+    ASSERT_TRUE(Compile()) << Boxes().join(u'\n').toStdString();
+    ASSERT_EQ(compiled.size(), 2u);
+    EXPECT_EQ(compiled[0].area, (platform::Rect{2, 30, 10, 36}));
+    EXPECT_EQ(compiled[0].bytes, (std::array<std::uint8_t, 8>{1, 0, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(compiled[0].value, 0);
+    EXPECT_EQ(compiled[1].area, (platform::Rect{0, 0, 40, 6}));
+    EXPECT_EQ(compiled[1].bytes, (std::array<std::uint8_t, 8>{}));
+    EXPECT_EQ(compiled[1].value, 1) << "collapse";
 }
 
 TEST_F(CompileCommand, AFailedExpansionCompilesNothing) {

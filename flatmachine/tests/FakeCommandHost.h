@@ -31,6 +31,7 @@ public:
     std::vector<stitchbed::BitmapPasteTag> pastes;
     std::vector<std::pair<QImage, stitchbed::FuncLinePasteTag>> funcPastes;
     std::vector<int> indicators;
+    std::vector<std::pair<QString, platform::Rect>> selections;
 
     void StopViewBlink() override { calls.push_back("blink"); }
     void GetRangeRect(const QString&, platform::Rect& rect) override {
@@ -38,6 +39,10 @@ public:
         if (range) {
             rect = *range;
         }
+    }
+    void SelectRange(const QString& viewType, const platform::Rect& rect) override {
+        calls.push_back("select");
+        selections.emplace_back(viewType, rect);
     }
     void PasteBitmap(const stitchbed::BitmapPasteTag& paste) override {
         calls.push_back("paste");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -13,12 +14,14 @@
 namespace velmartest {
 
 // A flat machine of the copied database whose canvases hold a shaped
-// pattern of 12 needles and 10 rows, with no box shown yet.
+// pattern of 12 needles and 10 rows, or of `cells`, with no box shown yet.
 class ShapedMachine : public MachineDatabaseCopy {
 protected:
+    explicit ShapedMachine(QSize cells = {12, 10}) : m_cells(cells) {}
+
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        UseShapedCanvases(12, 10);
+        UseShapedCanvases(m_cells.width(), m_cells.height());
         m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
         vektest::presenter().clear();
@@ -32,6 +35,7 @@ protected:
     QImage& Knit() { return Canvas(u"VIEW_TYPE_KNIT"_qs); }
     int Bottom() { return Knit().height() - 1; }
 
+    const QSize m_cells;
     std::unique_ptr<velmar::CVelmarType> m_machine;
 };
 

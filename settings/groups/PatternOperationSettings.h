@@ -21,6 +21,13 @@ VEK_EXPORT extern const SettingsGroup fillJacquardViewGroup;
 
 }  // namespace prefsmith
 
+// BackIntarsia: the grid size used when a document has none, and "Keep
+// Current Data" of "Set Size".
+enum BackIntarsiaSettings : int {
+    BackIntarsiaWidth = 0,
+    BackIntarsiaHeight = 1,
+    BackIntarsiaKeep = 2
+};
 VEK_EXPORT int GetBackIntarsiaParameters(int key);
 VEK_EXPORT void SetBackIntarsiaParameters(int key, int value);
 
