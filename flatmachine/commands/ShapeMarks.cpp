@@ -1,0 +1,312 @@
+#include "flatmachine/commands/ShapeMarks.h"
+
+#include "flatmachine/CanvasCells.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace velmar {
+namespace {
+
+constexpr std::uint8_t kHideCode = 16;
+// Jacquard front narrowings have codes for at most this many needles.
+constexpr int kMostJacquardFrontNeedles = 4;
+
+bool IsFront(std::uint8_t colour) {
+    return colour == 1 || colour == 8;
+}
+
+bool IsEligible(std::uint8_t colour, ShapeCodeKind kind) {
+    return kind == ShapeCodeKind::Custom || colour == 1 || colour == 2 || colour == 8 ||
+           colour == 9;
+}
+
+struct NarrowingCodeBases {
+    int knitFront;
+    int knitBack;
+    int jacquardFront;
+};
+constexpr NarrowingCodeBases kLeftBases{.knitFront = 70, .knitBack = 90, .jacquardFront = 194};
+constexpr NarrowingCodeBases kRightBases{.knitFront = 60, .knitBack = 80, .jacquardFront = 190};
+
+// The code of a narrowing of `needles` (1 to 7); none where the kind has
+// no code.
+std::optional<std::uint8_t> NarrowingCode(const ShapeSettings& settings, bool leftEdge, bool front,
+                                          int needles) {
+    const NarrowingCodeBases& bases = leftEdge ? kLeftBases : kRightBases;
+    switch (settings.kind) {
+        case ShapeCodeKind::Knit:
+            return static_cast<std::uint8_t>((front ? bases.knitFront : bases.knitBack) + needles);
+        case ShapeCodeKind::Jacquard:
+            if (!front) {
+                return static_cast<std::uint8_t>(bases.knitBack + needles);
+            }
+            if (needles > kMostJacquardFrontNeedles) {
+                return std::nullopt;
+            }
+            return static_cast<std::uint8_t>(bases.jacquardFront + needles);
+        case ShapeCodeKind::Custom:
+            return static_cast<std::uint8_t>(
+                ShapeSettings::Entry(leftEdge ? settings.leftCodes : settings.rightCodes, needles));
+    }
+    return std::nullopt;
+}
+
+// Writes `code` over the positions `from` to `to` (exclusive) that the row
+// has; the loop runs over those only, so that counts far beyond the row
+// cost nothing.
+int Fill(std::span<std::uint8_t> row, std::int64_t from, std::int64_t to, std::uint8_t code) {
+    const std::int64_t first = std::max<std::int64_t>(from, 0);
+    const std::int64_t end = std::min<std::int64_t>(to, static_cast<std::int64_t>(row.size()));
+    for (std::int64_t at = first; at < end; ++at) {
+        row[static_cast<std::size_t>(at)] = code;
+    }
+    return static_cast<int>(std::max<std::int64_t>(end - first, 0));
+}
+
+int WriteNarrowing(std::span<std::uint8_t> row, std::int64_t start, std::uint8_t code,
+                   bool leftEdge, std::int64_t count, std::int64_t hide, std::int64_t limit) {
+    if (leftEdge) {
+        return Fill(row, start, start + std::min(count, limit), code) +
+               Fill(row, start + count, start + std::min(count + hide, limit), kHideCode);
+    }
+    // Cells more than `limit` left of the edge are skipped.
+    const std::int64_t firstHide = std::max<std::int64_t>(0, hide + count - limit - 1);
+    const std::int64_t firstCode = std::max<std::int64_t>(0, count - limit - 1);
+    return Fill(row, start + firstHide, start + hide, kHideCode) +
+           Fill(row, start + hide + firstCode, start + hide + count, code);
+}
+
+int WriteExtending(std::span<std::uint8_t> row, int start, bool leftEdge, bool front, int count) {
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        // The closing cell is the innermost: the last one at a left edge, the
+        // first one at a right edge.
+        const bool closing = leftEdge ? i == count - 1 : i == 0;
+        std::uint8_t code = 0;
+        if (leftEdge) {
+            code = closing ? (front ? 116 : 118) : (front ? 61 : 81);
+        } else {
+            code = closing ? (front ? 117 : 119) : (front ? 71 : 91);
+        }
+        written += Fill(row, std::int64_t{start} + i, std::int64_t{start} + i + 1, code);
+    }
+    return written;
+}
+
+// The state of one pass along a row: the run being followed.
+struct EdgeRun {
+    std::uint8_t colour = 0;
+    int length = 0;
+    int start = 0;
+    bool extending = false;
+    bool inner = false;
+
+    void Reset() { *this = {}; }
+    void Start(int x, std::uint8_t runColour) {
+        start = x;
+        length = 1;
+        colour = runColour;
+    }
+    // The run is lost, but not whether it was extending.
+    void Drop() {
+        colour = 0;
+        length = 0;
+        start = 0;
+    }
+    // Under an empty cell: the run grows while its colour lasts.
+    void Follow(std::uint8_t cell) {
+        if (cell == colour) {
+            ++length;
+        } else {
+            Drop();
+        }
+    }
+    // An extending run grows while its colour lasts; true once it has
+    // `cells` cells.
+    bool GrowExtending(std::uint8_t cell, int cells) {
+        if (cell != colour) {
+            Drop();
+            return false;
+        }
+        return ++length >= cells;
+    }
+};
+
+// The rows a pass compares and the row it marks.
+struct PassRows {
+    std::span<const std::uint8_t> cells;
+    std::span<const std::uint8_t> above;
+    std::span<std::uint8_t> marked;
+    int left = 0;
+    int right = 0;
+    int canvasWidth = 0;
+
+    std::uint8_t c(int x) const { return CellAt(cells, static_cast<std::size_t>(x)); }
+    std::uint8_t u(int x) const { return CellAt(above, static_cast<std::size_t>(x)); }
+    // A mark at canvas column `x` lands on this copy column.
+    int CopyColumn(int x) const { return x - left; }
+};
+
+class ShapePasses {
+public:
+    explicit ShapePasses(const ShapeSettings& settings) : m_settings(settings) {}
+
+    int LeftPass(const PassRows& rows) {
+        int written = 0;
+        EdgeRun run;
+        const int extending = m_settings.extending;
+        for (int x = rows.left; x < rows.right; ++x) {
+            const std::uint8_t cell = rows.c(x);
+            if (cell == 0) {
+                run.Reset();
+            } else if (run.colour == 0) {
+                if (!IsEligible(cell, m_settings.kind)) {
+                    continue;
+                }
+                if (x == 0 || rows.c(x - 1) == 0) {
+                    if (rows.u(x) == 0) {
+                        run.Start(x, cell);
+                    } else if (x > 0 && rows.u(x - 1) != 0 && extending != 0) {
+                        written += StartExtending(rows, run, x, cell, true);
+                    }
+                } else if (rows.u(x) == 0) {
+                    if (!run.inner) {
+                        run.inner = true;
+                        run.Start(x, cell);
+                    } else {
+                        ++run.length;
+                    }
+                }
+            } else if (run.extending) {
+                if (run.GrowExtending(cell, extending)) {
+                    written += Extend(rows, run.start, true, IsFront(run.colour), extending);
+                    run.Reset();
+                }
+            } else if (rows.u(x) == 0) {
+                run.Follow(cell);
+            } else if (!run.inner) {
+                written += Narrow(
+                    rows, run.start, true, run.colour, m_settings.GetNarrowingCount(run.length),
+                    m_settings.GetHideCount(run.length), rows.right - run.start, run.length);
+                run.Reset();
+            } else {
+                written += Narrow(rows, run.start, InnerRunAtLeftEdge(rows, run), run.colour,
+                                  run.length, 0, rows.right - run.start, run.length);
+                run.Reset();
+            }
+        }
+        return written;
+    }
+
+    int RightPass(const PassRows& rows) {
+        int written = 0;
+        EdgeRun run;
+        const int extending = m_settings.extending;
+        for (int x = rows.right - 1; x >= rows.left; --x) {
+            const std::uint8_t cell = rows.c(x);
+            if (cell == 0) {
+                run.Reset();
+            } else if (run.colour == 0) {
+                const bool atEdge = x >= rows.canvasWidth - 1 || rows.c(x + 1) == 0;
+                if (!IsEligible(cell, m_settings.kind) || !atEdge) {
+                    continue;
+                }
+                if (rows.u(x) == 0) {
+                    run.Start(x, cell);
+                } else if (x < rows.canvasWidth - 1 && rows.u(x + 1) != 0 && extending != 0) {
+                    written += StartExtending(rows, run, x, cell, false);
+                }
+            } else if (run.extending) {
+                if (run.GrowExtending(cell, extending)) {
+                    written += Extend(rows, run.start - extending + 1, false, IsFront(run.colour),
+                                      extending);
+                    run.Reset();
+                }
+            } else if (rows.u(x) == 0) {
+                run.Follow(cell);
+            } else {
+                const int count = m_settings.GetNarrowingCount(run.length);
+                const int hide = m_settings.GetHideCount(run.length);
+                written += Narrow(rows, run.start - count - hide + 1, false, run.colour, count,
+                                  hide, run.start - rows.left, run.length);
+                run.Reset();
+            }
+        }
+        return written;
+    }
+
+private:
+    // At an edge under a wider row: a one-cell extending mark at once, or a
+    // run that gets the mark once it is as long as the mark.
+    int StartExtending(const PassRows& rows, EdgeRun& run, int x, std::uint8_t cell,
+                       bool leftEdge) const {
+        if (m_settings.extending == 1) {
+            return Extend(rows, x, leftEdge, IsFront(cell), 1);
+        }
+        run.Start(x, cell);
+        run.extending = true;
+        return 0;
+    }
+
+    // An inner run is marked as a right edge when the cell before it in the
+    // marked copy is on the run's bed.
+    static bool InnerRunAtLeftEdge(const PassRows& rows, const EdgeRun& run) {
+        if (run.start <= rows.left) {
+            return true;
+        }
+        const std::uint8_t before =
+            CellAt(rows.marked, static_cast<std::size_t>(rows.CopyColumn(run.start - 1)));
+        return IsFront(run.colour) != IsFront(before);
+    }
+
+    int Narrow(const PassRows& rows, int x, bool leftEdge, std::uint8_t colour, int count, int hide,
+               int limit, int needles) const {
+        return DoNarrowExtend(rows.marked, rows.CopyColumn(x), m_settings, true, leftEdge,
+                              IsFront(colour), count, hide, limit, needles);
+    }
+    int Extend(const PassRows& rows, int x, bool leftEdge, bool front, int count) const {
+        return DoNarrowExtend(rows.marked, rows.CopyColumn(x), m_settings, false, leftEdge, front,
+                              count, 0, 0, 0);
+    }
+
+    const ShapeSettings& m_settings;
+};
+
+}  // namespace
+
+int DoNarrowExtend(std::span<std::uint8_t> row, int start, const ShapeSettings& settings,
+                   bool narrow, bool leftEdge, bool front, int count, int hide, int limit,
+                   int needles) {
+    if (!narrow) {
+        return WriteExtending(row, start, leftEdge, front, count);
+    }
+    if (needles < 1 || needles > ShapeSettings::kMostNeedles) {
+        return 0;
+    }
+    const std::optional<std::uint8_t> code = NarrowingCode(settings, leftEdge, front, needles);
+    if (!code) {
+        return 0;
+    }
+    return WriteNarrowing(row, start, *code, leftEdge, count, hide, limit);
+}
+
+bool MarkShapeEdges(const QImage& knit, const platform::Rect& area, const ShapeSettings& settings,
+                    QImage& marked) {
+    ShapePasses passes(settings);
+    int written = 0;
+    for (int y = area.top + 1; y <= area.bottom - 2; ++y) {
+        const PassRows rows{
+            .cells = CellRow(knit, y),
+            .above = CellRow(knit, y - 1),
+            .marked = {marked.scanLine(y - area.top), static_cast<std::size_t>(marked.width())},
+            .left = area.left,
+            .right = area.right,
+            .canvasWidth = knit.width()};
+        written += passes.LeftPass(rows);
+        written += passes.RightPass(rows);
+    }
+    return written > 0;
+}
+
+}  // namespace velmar
