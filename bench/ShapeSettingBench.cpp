@@ -44,8 +44,8 @@ void ShapeSetting(benchmark::State& state, Start start) {
     settings.extending = 2;
     const platform::Rect area{100, 0, kWidth - 100, kHeight};
     RunRounds(state, start, [&] {
-        QImage marked = knit.copy(area.toQRect());
-        if (!velmar::MarkShapeEdges(knit, area, settings, marked)) {
+        const QImage marked = velmar::MarkShapeEdges(knit, area, settings);
+        if (marked.isNull()) {
             state.SkipWithError("nothing was marked");
         }
         benchmark::DoNotOptimize(marked);

@@ -3,6 +3,7 @@
 #include "flatmachine/CanvasCells.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace velmar {
@@ -94,6 +95,72 @@ int WriteExtending(std::span<std::uint8_t> row, int start, bool leftEdge, bool f
     return written;
 }
 
+// Eight cells as one word, and whether any of them is 0.
+std::uint64_t Word(std::span<const std::uint8_t> row, int at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, row.data() + at, sizeof word);
+    return word;
+}
+bool HasZeroCell(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    return ((word - kOnes) & ~word & kHighs) != 0;
+}
+constexpr int kWordCells = 8;
+
+// The first x from `from` below `to` where `a` or `b` holds a 0 cell;
+// `to` when there is none. Both rows hold at least `to` cells.
+int FirstZeroOfEither(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, int from,
+                      int to) {
+    int x = from;
+    while (x + kWordCells <= to && !HasZeroCell(Word(a, x)) && !HasZeroCell(Word(b, x))) {
+        x += kWordCells;
+    }
+    while (x < to && a[static_cast<std::size_t>(x)] != 0 && b[static_cast<std::size_t>(x)] != 0) {
+        ++x;
+    }
+    return x;
+}
+
+// The last x from `from` down to `to` where `row` holds a 0 cell; `to` - 1
+// when there is none.
+int LastZeroDownTo(std::span<const std::uint8_t> row, int from, int to) {
+    int x = from;
+    while (x - kWordCells + 1 >= to && !HasZeroCell(Word(row, x - kWordCells + 1))) {
+        x -= kWordCells;
+    }
+    while (x >= to && row[static_cast<std::size_t>(x)] != 0) {
+        --x;
+    }
+    return x;
+}
+
+// The first x from `from` below `to` where `row` holds a cell that is not
+// 0; `to` when there is none.
+int FirstFilled(std::span<const std::uint8_t> row, int from, int to) {
+    int x = from;
+    while (x + kWordCells <= to && Word(row, x) == 0) {
+        x += kWordCells;
+    }
+    while (x < to && row[static_cast<std::size_t>(x)] == 0) {
+        ++x;
+    }
+    return x;
+}
+
+// The last x from `from` down to `to` where `row` holds a cell that is not
+// 0; `to` - 1 when there is none.
+int LastFilledDownTo(std::span<const std::uint8_t> row, int from, int to) {
+    int x = from;
+    while (x - kWordCells + 1 >= to && Word(row, x - kWordCells + 1) == 0) {
+        x -= kWordCells;
+    }
+    while (x >= to && row[static_cast<std::size_t>(x)] == 0) {
+        --x;
+    }
+    return x;
+}
+
 // The state of one pass along a row: the run being followed.
 struct EdgeRun {
     std::uint8_t colour = 0;
@@ -157,6 +224,16 @@ public:
         EdgeRun run;
         const int extending = m_settings.extending;
         for (int x = rows.left; x < rows.right; ++x) {
+            // Without a run, nothing happens inside a piece under a filled
+            // row, and empty cells after an empty one only reset again: on
+            // to the next cell that may change something.
+            if (run.colour == 0 && x > rows.left) {
+                x = rows.c(x - 1) != 0 ? FirstZeroOfEither(rows.cells, rows.above, x, rows.right)
+                                       : FirstFilled(rows.cells, x, rows.right);
+                if (x >= rows.right) {
+                    break;
+                }
+            }
             const std::uint8_t cell = rows.c(x);
             if (cell == 0) {
                 run.Reset();
@@ -204,6 +281,15 @@ public:
         EdgeRun run;
         const int extending = m_settings.extending;
         for (int x = rows.right - 1; x >= rows.left; --x) {
+            // Without a run, only a right edge starts one, and empty cells
+            // after an empty one only reset again.
+            if (run.colour == 0 && x < rows.right - 1) {
+                x = rows.c(x + 1) != 0 ? LastZeroDownTo(rows.cells, x, rows.left)
+                                       : LastFilledDownTo(rows.cells, x, rows.left);
+                if (x < rows.left) {
+                    break;
+                }
+            }
             const std::uint8_t cell = rows.c(x);
             if (cell == 0) {
                 run.Reset();
@@ -291,22 +377,34 @@ int DoNarrowExtend(std::span<std::uint8_t> row, int start, const ShapeSettings& 
     return WriteNarrowing(row, start, *code, leftEdge, count, hide, limit);
 }
 
-bool MarkShapeEdges(const QImage& knit, const platform::Rect& area, const ShapeSettings& settings,
-                    QImage& marked) {
+QImage MarkShapeEdges(const QImage& knit, const platform::Rect& area,
+                      const ShapeSettings& settings) {
+    QImage marked(area.toQRect().size(), QImage::Format_Indexed8);
+    if (marked.isNull()) {
+        return {};
+    }
+    marked.setColorTable(knit.colorTable());
+    const auto width = static_cast<std::size_t>(marked.width());
     ShapePasses passes(settings);
     int written = 0;
-    for (int y = area.top + 1; y <= area.bottom - 2; ++y) {
-        const PassRows rows{
-            .cells = CellRow(knit, y),
-            .above = CellRow(knit, y - 1),
-            .marked = {marked.scanLine(y - area.top), static_cast<std::size_t>(marked.width())},
-            .left = area.left,
-            .right = area.right,
-            .canvasWidth = knit.width()};
+    // Row by row, so that the passes read the cells the copy has just read.
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::span<const std::uint8_t> cells = CellRow(knit, y);
+        const std::span<std::uint8_t> copy{marked.scanLine(y - area.top), width};
+        std::memcpy(copy.data(), cells.data() + area.left, width);
+        if (y == area.top || y >= area.bottom - 1) {
+            continue;  // the first and last rows are never marked
+        }
+        const PassRows rows{.cells = cells,
+                            .above = CellRow(knit, y - 1),
+                            .marked = copy,
+                            .left = area.left,
+                            .right = area.right,
+                            .canvasWidth = knit.width()};
         written += passes.LeftPass(rows);
         written += passes.RightPass(rows);
     }
-    return written > 0;
+    return written > 0 ? marked : QImage();
 }
 
 }  // namespace velmar

@@ -57,11 +57,11 @@ int DoNarrowExtend(std::span<std::uint8_t> row, int start, const ShapeSettings& 
                    bool narrow, bool leftEdge, bool front, int count, int hide, int limit,
                    int needles);
 
-// Marks the edges of rows `area.top + 1` to `area.bottom - 2` of `knit` by
-// comparing each row with the row above it, writing into `marked`, a copy of
-// `area` of `knit` (column 0 of `marked` is `area.left`). Answers whether a
-// mark was written. `area` lies inside `knit`.
-bool MarkShapeEdges(const QImage& knit, const platform::Rect& area, const ShapeSettings& settings,
-                    QImage& marked);
+// A copy of `area` of `knit` (column 0 is `area.left`) in which the edges of
+// rows `area.top + 1` to `area.bottom - 2` are marked by comparing each row
+// with the row above it; a null image when no mark was written or the copy
+// cannot be made. `area` lies inside `knit`.
+QImage MarkShapeEdges(const QImage& knit, const platform::Rect& area,
+                      const ShapeSettings& settings);
 
 }  // namespace velmar

@@ -27,8 +27,8 @@ bool CVelmarType::ExecuteShapeSetting(CommandHost& host) {
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    QImage marked = knit.copy(selection.toQRect());
-    if (marked.isNull() || !MarkShapeEdges(knit, selection, dialog.Settings(), marked)) {
+    QImage marked = MarkShapeEdges(knit, selection, dialog.Settings());
+    if (marked.isNull()) {
         return false;
     }
     host.PasteBitmap({.bitmap = std::move(marked),

@@ -133,8 +133,13 @@ TEST(ShapeMarks, EdgesOfTheSecondRowGetTheirMarks) {
         ASSERT_TRUE(GetBitmapRect(knit, area));
         ShapeSettings settings;
         test.settings(settings);
-        QImage marked = knit.copy(area.toQRect());
-        EXPECT_EQ(velmar::MarkShapeEdges(knit, area, settings, marked), !test.row1.empty());
+        const QImage marked = velmar::MarkShapeEdges(knit, area, settings);
+        if (test.row1.empty()) {
+            EXPECT_TRUE(marked.isNull()) << "nothing marked";
+            continue;
+        }
+        ASSERT_EQ(marked.size(), area.toQRect().size());
+        EXPECT_EQ(marked.colorTable(), knit.colorTable());
         EXPECT_EQ(MarksOnRow(knit, marked, area, 1), test.row1);
         EXPECT_TRUE(MarksOnRow(knit, marked, area, 0).empty()) << "the first row is never marked";
         EXPECT_TRUE(MarksOnRow(knit, marked, area, 2).empty()) << "the last row is never marked";
@@ -153,16 +158,14 @@ TEST(ShapeMarks, RowsUnderAnEmptyRowAndShortSelectionsGetNoMark) {
     });
     ShapeSettings settings;
     const platform::Rect all{1, 0, 9, 6};
-    QImage marked = knit.copy(all.toQRect());
-    ASSERT_TRUE(velmar::MarkShapeEdges(knit, all, settings, marked));
+    const QImage marked = velmar::MarkShapeEdges(knit, all, settings);
+    ASSERT_FALSE(marked.isNull());
     EXPECT_EQ(MarksOnRow(knit, marked, all, 1), (Marks{{1, 72}, {2, 72}, {7, 62}, {8, 62}}));
     EXPECT_TRUE(MarksOnRow(knit, marked, all, 3).empty()) << "the row above is empty";
     EXPECT_EQ(MarksOnRow(knit, marked, all, 4), (Marks{{1, 72}, {2, 72}, {7, 62}, {8, 62}}));
 
     const platform::Rect twoRows{1, 0, 9, 2};
-    QImage shortCopy = knit.copy(twoRows.toQRect());
-    EXPECT_FALSE(velmar::MarkShapeEdges(knit, twoRows, settings, shortCopy));
-    EXPECT_EQ(shortCopy, knit.copy(twoRows.toQRect()));
+    EXPECT_TRUE(velmar::MarkShapeEdges(knit, twoRows, settings).isNull());
 }
 
 TEST(ShapeMarks, MarksStayInsideTheRowWhateverTheCounts) {
