@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace velmar {
 namespace {
@@ -95,25 +96,39 @@ int WriteExtending(std::span<std::uint8_t> row, int start, bool leftEdge, bool f
     return written;
 }
 
-// Eight cells as one word, and whether any of them is 0.
+// Eight cells as one word.
 std::uint64_t Word(std::span<const std::uint8_t> row, int at) {
     std::uint64_t word = 0;
     std::memcpy(&word, row.data() + at, sizeof word);
     return word;
 }
-bool HasZeroCell(std::uint64_t word) {
+constexpr int kWordCells = 8;
+// Four words at a time let the compiler keep the loads going.
+constexpr int kBlockWords = 4;
+
+// Not 0 when any of the `Words` x 8 cells from `at` on is 0.
+template <int Words>
+std::uint64_t ZeroCells(std::span<const std::uint8_t> row, int at) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
-    return ((word - kOnes) & ~word & kHighs) != 0;
+    std::uint64_t zeros = 0;
+    for (int k = 0; k < Words; ++k) {
+        const std::uint64_t word = Word(row, at + k * kWordCells);
+        zeros |= (word - kOnes) & ~word & kHighs;
+    }
+    return zeros;
 }
-constexpr int kWordCells = 8;
 
 // The first x from `from` below `to` where `a` or `b` holds a 0 cell;
 // `to` when there is none. Both rows hold at least `to` cells.
 int FirstZeroOfEither(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, int from,
                       int to) {
     int x = from;
-    while (x + kWordCells <= to && !HasZeroCell(Word(a, x)) && !HasZeroCell(Word(b, x))) {
+    while (x + kBlockWords * kWordCells <= to &&
+           (ZeroCells<kBlockWords>(a, x) | ZeroCells<kBlockWords>(b, x)) == 0) {
+        x += kBlockWords * kWordCells;
+    }
+    while (x + kWordCells <= to && (ZeroCells<1>(a, x) | ZeroCells<1>(b, x)) == 0) {
         x += kWordCells;
     }
     while (x < to && a[static_cast<std::size_t>(x)] != 0 && b[static_cast<std::size_t>(x)] != 0) {
@@ -126,7 +141,11 @@ int FirstZeroOfEither(std::span<const std::uint8_t> a, std::span<const std::uint
 // when there is none.
 int LastZeroDownTo(std::span<const std::uint8_t> row, int from, int to) {
     int x = from;
-    while (x - kWordCells + 1 >= to && !HasZeroCell(Word(row, x - kWordCells + 1))) {
+    while (x - kBlockWords * kWordCells + 1 >= to &&
+           ZeroCells<kBlockWords>(row, x - kBlockWords * kWordCells + 1) == 0) {
+        x -= kBlockWords * kWordCells;
+    }
+    while (x - kWordCells + 1 >= to && ZeroCells<1>(row, x - kWordCells + 1) == 0) {
         x -= kWordCells;
     }
     while (x >= to && row[static_cast<std::size_t>(x)] != 0) {
@@ -220,6 +239,7 @@ public:
     explicit ShapePasses(const ShapeSettings& settings) : m_settings(settings) {}
 
     int LeftPass(const PassRows& rows) {
+        m_segmentStarts.clear();
         int written = 0;
         EdgeRun run;
         const int extending = m_settings.extending;
@@ -235,6 +255,9 @@ public:
                 }
             }
             const std::uint8_t cell = rows.c(x);
+            if (cell != 0 && (x == rows.left || rows.c(x - 1) == 0)) {
+                m_segmentStarts.push_back(x);
+            }
             if (cell == 0) {
                 run.Reset();
             } else if (run.colour == 0) {
@@ -276,15 +299,17 @@ public:
         return written;
     }
 
+    // Runs after the left pass of the same row.
     int RightPass(const PassRows& rows) {
         int written = 0;
+        SegmentStart segment = m_segmentStarts.crbegin();
         EdgeRun run;
         const int extending = m_settings.extending;
         for (int x = rows.right - 1; x >= rows.left; --x) {
             // Without a run, only a right edge starts one, and empty cells
             // after an empty one only reset again.
             if (run.colour == 0 && x < rows.right - 1) {
-                x = rows.c(x + 1) != 0 ? LastZeroDownTo(rows.cells, x, rows.left)
+                x = rows.c(x + 1) != 0 ? BeforeSegmentOf(x, segment, rows)
                                        : LastFilledDownTo(rows.cells, x, rows.left);
                 if (x < rows.left) {
                     break;
@@ -323,6 +348,18 @@ public:
     }
 
 private:
+    using SegmentStart = std::vector<int>::const_reverse_iterator;
+
+    // The cell before the start of the filled cells that `x` lies in, as
+    // the left pass found them; `segment` moves down along the starts.
+    int BeforeSegmentOf(int x, SegmentStart& segment, const PassRows& rows) const {
+        while (segment != m_segmentStarts.crend() && *segment > x) {
+            ++segment;
+        }
+        return segment != m_segmentStarts.crend() ? *segment - 1
+                                                  : LastZeroDownTo(rows.cells, x, rows.left);
+    }
+
     // At an edge under a wider row: a one-cell extending mark at once, or a
     // run that gets the mark once it is as long as the mark.
     int StartExtending(const PassRows& rows, EdgeRun& run, int x, std::uint8_t cell,
@@ -357,6 +394,8 @@ private:
     }
 
     const ShapeSettings& m_settings;
+    // Where the filled cells of the row start, left to right.
+    std::vector<int> m_segmentStarts;
 };
 
 }  // namespace
