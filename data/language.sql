@@ -1864,3 +1864,22 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Yarn Position', 'Yarn Position', '纱嘴位置'),
     (0, 'Yarn No', 'Yarn No', '纱嘴号'),
     (0, 'No Use', 'No Use', '不用');
+
+-- The new pattern's canvas size and start ribbing, and the shape setting.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Set Canvas Size', 'Set Canvas Size', '设置画布大小'),
+    (0, 'Set Size', 'Set Size', '设置大小'),
+    (0, 'Finish', 'Finish', '完成'),
+    (0, 'Revolutions', 'Revolutions', '转数'),
+    (0, 'Body Revolutions', 'Body Revolutions', '大身转数'),
+    (0, 'Foreground Knit', 'Foreground Knit', '前景编织'),
+    (0, 'Background Knit', 'Background Knit', '背景编织'),
+    (0, 'please input start needles', 'please input start needles', '请输入起始针数'),
+    (0, 'start needles is conflict with ribbing', 'start needles is conflict with ribbing', '起始针数与罗纹冲突'),
+    (0, 'please select ribbing', 'please select ribbing', '请选择罗纹'),
+    (0, 'Please enter an integer between %1 and %2.', 'Please enter an integer between %1 and %2.', '请输入%1到%2之间的整数。'),
+    (0, 'Custom', 'Custom', '自定义'),
+    (0, 'Hide', 'Hide', '隐藏'),
+    (0, '1 Needle', '1 Needle', '1针'),
+    (0, '%1 Needles', '%1 Needles', '%1针'),
+    (0, 'Extending', 'Extending', '放针');

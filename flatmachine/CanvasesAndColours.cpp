@@ -8,6 +8,7 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/cntview/ActionView.h"
 #include "flatmachine/dialogs/ColorSchemeFile.h"
+#include "flatmachine/dialogs/ShapeDlg.h"
 #include "flatmachine/workparams/WorkParamDlg.h"
 
 #include "language/LanguageHelper.h"
@@ -139,6 +140,15 @@ bool CVelmarType::Shaping() {
             FillFuncLine(canvas.get(), true);
         }
     }
+    return true;
+}
+
+bool CVelmarType::AskShapeSize(QSize& size) {
+    CShapeDlg dialog;
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    size = dialog.ShapeSize();
     return true;
 }
 

@@ -64,9 +64,8 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 7> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 6> kNotYetAvailable{
     command::CraftBill,
-    command::ShapeSetting,
     command::CompressSeparate,
     command::SlideAndDraw,
     command::CorrectJacquardView,
@@ -132,6 +131,8 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
         case command::NarrowingSplit:
             return RunListCommand(
                 host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });
+        case command::ShapeSetting:
+            return ExecuteShapeSetting(host);
         case command::ChangeToBackground:
             return RunListCommand(
                 host, [this](BitmapList& result) { return ExecuteToBackground(result); });

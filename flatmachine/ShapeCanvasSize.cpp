@@ -7,14 +7,20 @@
 
 namespace velmar {
 
-QSize GetShapeCanvasSize() {
+QSize ShapeCanvasSizeOf(int choice, QSize freeSize) {
     constexpr std::array<QSize, 6> kPresets{
         {{512, 512}, {512, 1024}, {512, 2048}, {1024, 1024}, {1024, 2048}, {2048, 2048}}};
-    const int choice = std::clamp(GetVelmarParameters(VelmarShapeSelect), 0, 6);
-    if (choice < static_cast<int>(kPresets.size())) {
-        return kPresets[static_cast<std::size_t>(choice)];
+    const int clamped = std::clamp(choice, 0, static_cast<int>(kPresets.size()));
+    if (clamped < static_cast<int>(kPresets.size())) {
+        return kPresets[static_cast<std::size_t>(clamped)];
     }
-    return {GetVelmarParameters(VelmarShapeWidth), GetVelmarParameters(VelmarShapeHeight)};
+    return freeSize;
+}
+
+QSize GetShapeCanvasSize() {
+    return ShapeCanvasSizeOf(
+        GetVelmarParameters(VelmarShapeSelect),
+        {GetVelmarParameters(VelmarShapeWidth), GetVelmarParameters(VelmarShapeHeight)});
 }
 
 }  // namespace velmar

@@ -144,6 +144,12 @@ public:
     // dialog cancelled or without colours, a canvas missing or unreadable,
     // or no room for the rows (told).
     bool ExecuteNarrowingSplit(CommandHost& host, BitmapList& result);
+    // Shape Setting: asks the Shape Setting dialog, then pastes the knit
+    // selection's piece back with its edges marked. True when a mark was
+    // written and pasted; false, pasting nothing, without a selection of
+    // knit cells, on Cancel or when the knit canvas is missing or
+    // unreadable.
+    bool ExecuteShapeSetting(CommandHost& host);
     // Change To Background: the pattern canvases turned over onto the other
     // bed into `result`; false when there is nothing to apply (a canvas
     // missing or unreadable, no knit cells, no memory).
@@ -497,6 +503,9 @@ protected:
     // before 0x405 no yarn canvas.
     bool TemplateImportView(int version, platform::ArchiveReader& archive,
                             stitchbed::TemplateRecord& record) override;
+
+    // Asks in "Set Canvas Size".
+    bool AskShapeSize(QSize& size) override;
 
     void InitDatabase();
     void LoadYarnPos();

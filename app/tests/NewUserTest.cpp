@@ -11,7 +11,6 @@
 #include "app/views/MirrorView.h"
 #include "cntformat/CntFile.h"
 #include "flatmachine/DocumentPath.h"
-#include "machinebase/shaping/ShapingDialog.h"
 #include "settings/calculators/StandardCalculator.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
 #include "settings/tests/StartedStore.h"
@@ -48,7 +47,7 @@ protected:
     }
 
     // File > New, with `machine` picked in "Select Machine" and the size
-    // dialog's own size.
+    // that "Set Canvas Size" starts with.
     CTarvexDoc* NewPattern(const QString& machine) {
         vektest::whenModal<CSelMachineDlg>([machine](CSelMachineDlg& dialog) {
             auto* machines = dialog.findChild<QComboBox*>(u"machine"_qs);
@@ -56,8 +55,12 @@ protected:
             const int index = machines->findText(machine, Qt::MatchStartsWith);
             ASSERT_GE(index, 0) << machine.toStdString();
             machines->setCurrentIndex(index);
-            vektest::whenModalAppears<stitchbed::CShapingDialog>(
-                [](stitchbed::CShapingDialog& size) { size.accept(); });
+            vektest::whenAppears<QDialog>(
+                [] {
+                    auto* size = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    return size != nullptr && size->inherits("velmar::CShapeDlg") ? size : nullptr;
+                },
+                [](QDialog& size) { size.accept(); });
             dialog.accept();
         });
         m_frame.action(command::New)->trigger();
