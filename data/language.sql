@@ -1868,7 +1868,6 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
 -- The new pattern's canvas size and start ribbing, and the shape setting.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Set Canvas Size', 'Set Canvas Size', '设置画布大小'),
-    (0, 'Set Size', 'Set Size', '设置大小'),
     (0, 'Finish', 'Finish', '完成'),
     (0, 'Revolutions', 'Revolutions', '转数'),
     (0, 'Body Revolutions', 'Body Revolutions', '大身转数'),
