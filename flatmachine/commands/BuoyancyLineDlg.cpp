@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cstddef>
@@ -177,12 +178,16 @@ void CBuoyancyLineDlg::OnDelete() {
         return;
     }
     const int line = ranges.front().topRow();
-    // What the controls show belongs to the deleted area.
+    // What the controls show belongs to the deleted area. The selection moves
+    // while the row goes; no area may become current meanwhile, or its
+    // index would outlive the erase.
     m_nCurrent = -1;
-    m_list->removeRow(line);
+    {
+        const QSignalBlocker quiet(m_list);
+        m_list->removeRow(line);
+        m_list->clearSelection();
+    }
     m_areas.erase(m_areas.begin() + line);
-    m_list->clearSelection();
-    m_nCurrent = -1;
     Renumber();
     ClearControls();
 }
