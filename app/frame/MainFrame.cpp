@@ -175,8 +175,7 @@ void MainFrame::createMenus() {
     file->addSeparator();
     file->addActions({action(ViewCommands::kImport), action(ViewCommands::kExport)});
     file->addSeparator();
-    // Printing, and the canvas size tool below, stay greyed until the grid
-    // view can print and resize.
+    // Printing stays greyed until the grid view can print.
     file->addActions(
         {action(command::Print), action(command::PrintPreview), action(command::PrintSetup)});
     file->addSeparator();

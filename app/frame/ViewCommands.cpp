@@ -1,6 +1,7 @@
 #include "app/frame/ViewCommands.h"
 
 #include "app/document/TarvexDoc.h"
+#include "app/frame/Commands.h"
 #include "app/views/PicView.h"
 #include "settings/groups/MainSettings.h"
 
@@ -55,6 +56,7 @@ ViewCommands::ViewCommands(Host host, QWidget& window, CountKeyEntry::Clock cloc
     addViewCommand(kMoveToOrigin, &CPicView::MoveToOrigin, {Qt::Key_F2});
     addViewCommand(kGoTo, &CPicView::OnGoTo, {Qt::CTRL | Qt::Key_G});
     addViewCommand(kColorPicker, &CPicView::OnColorPicker, {});
+    addViewCommand(command::ModifyCanvasSize, &CPicView::OnModifyCanvasSize, {});
     addViewCommand(kResetMiddleLine, &CPicView::OnResetMiddleLine, {});
     addViewCommand(kCopyToFile, &CPicView::OnCopyToFile, {});
     addViewCommand(kCopyToClipboard, &CPicView::OnCopyToClipboard, {});

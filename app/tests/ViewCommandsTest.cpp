@@ -1,9 +1,12 @@
 // The pattern view's commands and keys in the editor's main window.
+#include "app/frame/Commands.h"
 #include "app/frame/ViewCommands.h"
 #include "app/tests/EditorWindowTest.h"
 #include "app/tests/FlatMachinePattern.h"
+#include "drawing/dialogs/ModifySizeDlg.h"
 #include "drawing/view/RangeCommands.h"
 #include "settings/groups/MainSettings.h"
+#include "tests/support/ModalWindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -86,6 +89,23 @@ TEST_F(ViewCommandsTest, CopyToClipboardPutsTheRangesCellsThere) {
 
 namespace tarvex {
 namespace {
+
+// The Edit menu's command, which the pattern view's context menu forwards to,
+// asks for the page's new size; a cancel keeps the size.
+TEST_F(ViewCommandsTest, ModifyCanvasSizeAsksForTheActivePagesNewSize) {
+    CTarvexDoc& document = NewPattern();
+    const QSize before = document.GetSize(ActiveView().GetPageIndex());
+    QAction* modify = m_frame.action(command::ModifyCanvasSize);
+    ASSERT_TRUE(modify->isEnabled());
+    bool asked = false;
+    vektest::whenModal<sketchkit::CModifySizeDlg>([&asked](sketchkit::CModifySizeDlg& dialog) {
+        asked = true;
+        dialog.reject();
+    });
+    modify->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(document.GetSize(ActiveView().GetPageIndex()), before);
+}
 
 TEST_F(ViewCommandsTest, TheFileMenuExportsTheActivePageAndImportsWhatTheMachineReads) {
     CTarvexDoc& document = NewPattern();

@@ -100,6 +100,11 @@ void CPicView::OnNotifyColorEdit(QRgb colour) {
     OnNotifyColorChange(colour);
 }
 
+void CPicView::OnModifyCanvasSize() {
+    constexpr std::uint32_t kModifyCanvasSizeTool = 40130;
+    SetSketchkitId(kModifyCanvasSizeTool);
+}
+
 std::uint32_t CPicView::GetSketchkitId() const {
     CTarvexDoc* document = GetTarvexDoc();
     FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;

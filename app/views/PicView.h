@@ -134,6 +134,9 @@ public:
     void OnGoTo();
     // The palette takes the colour of the cell under the cross.
     void OnColorPicker();
+    // "Modify Canvas Size": the canvas size tool, which asks for the page's
+    // new size at once.
+    void OnModifyCanvasSize();
     // The middle lines go through the centre of the cell range.
     void OnResetMiddleLine();
     // The machine writes the cell range's cells to a file.
