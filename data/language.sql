@@ -1882,3 +1882,25 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, '1 Needle', '1 Needle', '1针'),
     (0, '%1 Needles', '%1 Needles', '%1针'),
     (0, 'Extending', 'Extending', '放针');
+
+-- The knitting simulation window: its lines, its values and its tool tip.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Simulate Knit', 'Simulate Knit', '模拟编织'),
+    (0, 'Next Error', 'Next Error', '下一个错误'),
+    (0, 'Next Warning', 'Next Warning', '下一个警告'),
+    (0, 'something is wrong', 'something is wrong', '有错误'),
+    (0, 'Line:', 'Line:', '行:'),
+    (0, 'Back Pat', 'Back Pat', '后PAT'),
+    (0, 'Front Pat', 'Front Pat', '前PAT'),
+    (0, 'Needle: %d', 'Needle: %d', '针: %d'),
+    (0, 'Yarn No:', 'Yarn No:', '纱嘴号:'),
+    (0, 'Bad Pin Yarn No:', 'Bad Pin Yarn No:', '坏针纱嘴号:'),
+    (0, 'Pick Action', 'Pick Action', '挑针'),
+    (0, 'Front Knit(no yarn)', 'Front Knit(no yarn)', '前编织(无纱)'),
+    (0, 'Back Knit(no yarn)', 'Back Knit(no yarn)', '后编织(无纱)'),
+    (0, 'some knit is suspicious', 'some knit is suspicious', '编织可疑'),
+    (0, 'yarn conflict', 'yarn conflict', '纱线冲突'),
+    (0, 'bad pin conflict', 'bad pin conflict', '坏针冲突'),
+    (0, 'transfer conflict', 'transfer conflict', '翻针冲突'),
+    (0, 'all knit conflict', 'all knit conflict', '全编织冲突'),
+    (0, 'fall', 'fall', '落纱');

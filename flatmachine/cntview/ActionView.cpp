@@ -5,6 +5,7 @@
 #include "flatmachine/cntview/SysWnd.h"
 #include "flatmachine/controls/ControlNotify.h"
 #include "flatmachine/controls/RulerStatic.h"
+#include "flatmachine/simulation/SimulateKnitDlg.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/messages/WindowMessage.h"
@@ -184,6 +185,7 @@ void CActionView::LoadCntFile(const QString& path, bool importPat, bool mark) {
     if (!shown) {
         return;
     }
+    m_simulation.reset();
     m_strPath = path;
     m_rows = std::move(shown->rows);
     m_source = shown->source;
@@ -214,7 +216,7 @@ void CActionView::LoadCntFile(const QString& path, bool importPat, bool mark) {
     }
 }
 
-void CActionView::ShowRow(bool markPat, bool markKnit, bool /*syncSimulation*/) {
+void CActionView::ShowRow(bool markPat, bool markKnit, bool syncSimulation) {
     if (!m_bLoaded) {
         return;
     }
@@ -255,6 +257,12 @@ void CActionView::ShowRow(bool markPat, bool markKnit, bool /*syncSimulation*/) 
     }
     if (markKnit) {
         SendRows(KnitRowList(row, n), kKnitView);
+    }
+    if (syncSimulation && m_simulation) {
+        const tagCntRowLocate locate{.kind = tagCntRowLocate::RowIndex,
+                                     .value = static_cast<std::int32_t>(m_nRowIndex + 1)};
+        platform::sendWindowMessage(m_simulation.get(), CSimulateKnitDlg::WM_LOCATE_ROW,
+                                    Address(&locate), 0, this);
     }
 }
 

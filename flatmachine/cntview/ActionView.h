@@ -6,7 +6,9 @@
 #include "machinebase/action/BaseActionPage.h"
 
 #include <array>
+#include <memory>
 
+class QImage;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -15,6 +17,7 @@ class QScrollBar;
 namespace velmar {
 
 class CActWnd;
+class CSimulateKnitDlg;
 class CSysWnd;
 class CVelmarType;
 
@@ -83,7 +86,10 @@ public:
     void OnFind();
     void OnLocate();
     void OnPatRow();
+    // Replays the rows over the PAT canvas into the "Simulate Knit" window,
+    // which stays until the next file is loaded; shown again when it exists.
     void OnSimulate();
+    CSimulateKnitDlg* Simulation() const { return m_simulation.get(); }
     void OnCycle();
     // What the system editors ask: 0 when done, -1 when refused.
     int OnSwapSystems();
@@ -120,6 +126,7 @@ private:
     void CreateLayout();
     void CreateRowMenu();
     void EnableSave();
+    std::unique_ptr<CSimulateKnitDlg> ReplaySimulation(CVelmarType& owner, const QImage& pat);
 
     CntRows m_rows;
     CntSource m_source = CntSource::CntFile;
@@ -136,6 +143,7 @@ private:
     QMenu* m_rowMenu = nullptr;
     QScrollBar* m_scrollBar;
     QString m_strPath;
+    std::unique_ptr<CSimulateKnitDlg> m_simulation;
 };
 
 }  // namespace velmar

@@ -1,5 +1,6 @@
 // The machine-file page's "Row" menu and the swap and fix requests of its
 // system editors.
+#include "compiler/assist/CompileAssist.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/cntview/ActionView.h"
 #include "flatmachine/cntview/SysWnd.h"
@@ -11,6 +12,9 @@
 #include "flatmachine/cntview/tools/CntSwapDlg.h"
 #include "flatmachine/cntview/tools/PrmRecords.h"
 #include "flatmachine/cntview/tools/SystemFix.h"
+#include "flatmachine/controls/ProgressDlg.h"
+#include "flatmachine/simulation/ReplayMachine.h"
+#include "flatmachine/simulation/SimulateKnitDlg.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "settings/boxes/Message.h"
@@ -141,7 +145,51 @@ void CActionView::OnSimulate() {
                     .arg(needed));
         return;
     }
-    Message(Lang(u"%1 is not available yet."_qs).arg(Lang(u"Simulate"_qs)));
+    if (!m_simulation) {
+        m_simulation = ReplaySimulation(*owner, *pat->pBitmap);
+    }
+    if (m_simulation) {
+        m_simulation->show();
+        m_simulation->raise();
+        m_simulation->activateWindow();
+    }
+}
+
+std::unique_ptr<CSimulateKnitDlg> CActionView::ReplaySimulation(CVelmarType& owner,
+                                                                const QImage& pat) {
+    const SimulateDisplay::CarrierColour colour = [&owner](int carrier) {
+        return CarrierColor(owner, carrier);
+    };
+    tagSimulateOptions options;
+    options.Load(colour);
+    auto replay = std::make_unique<KnitReplay>(ReplayMachineOf(owner, options));
+    std::vector<cntfile::tagPellokCntPage> pages;
+    pages.reserve(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        pages.push_back(m_rows.Row(i));
+    }
+    const KnitDataSource source{.pages = pages, .pat = &pat, .ytx = OpenYtxBeside(m_strPath)};
+    KnitLoadResult result;
+    {
+        CProgressDlg progress(this);
+        progress.SetRange(static_cast<int>(pages.size()));
+        result = replay->LoadKnitData(source, [&progress](int page, const QString& text) {
+            progress.SetProgress(page, text);
+        });
+    }
+    if (result.status != KnitLoadStatus::Loaded) {
+        Message(KnitLoadFailureText(result, source.ytx, CPropertyMachineType::GetSystemNumber()),
+                {}, MB_OK | MB_ICONERROR);
+        return nullptr;
+    }
+    if (replay->ConflictFound()) {
+        Message(Lang(u"something is wrong"_qs));
+    }
+    const SimulateDisplay::CarrierNumber number = [](int carrier) {
+        return static_cast<int>(
+            compile::CCompileAssist::Yarn2ColorNo(static_cast<std::uint8_t>(carrier)));
+    };
+    return std::make_unique<CSimulateKnitDlg>(std::move(replay), colour, number, this);
 }
 
 void CActionView::OnCycle() {

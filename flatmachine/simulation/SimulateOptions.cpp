@@ -43,7 +43,9 @@ const SimulateMetrics& MetricsOf(int iconSize) {
 }
 
 void tagSimulateOptions::Load(const std::function<QRgb(int carrier)>& carrierColor) {
+    // The store is the user's to edit: an icon size it cannot name reads big.
     IconSize = GetSimulateKnitParameters(SimulateKnitIcon);
+    IconSize = IconSize >= 0 && IconSize < 4 ? IconSize : 0;
     YarnColor = GetSimulateKnitParameters(SimulateKnitYarnColor);
     FrontRocking = GetSimulateKnitParameters(SimulateKnitFrontRocking);
     DisplayOld = GetSimulateKnitParameters(SimulateKnitDisplayOld);

@@ -25,12 +25,16 @@ struct tagSimulateRowBitmap {
 
     std::int32_t Line = 0;
     std::int32_t IconSize = NoIconSize;  // the icon size it was drawn with
-    std::unique_ptr<QImage> Bitmap;      // 32-bit ARGB
+    // The first pixel column of the full-width line that the picture holds:
+    // only the needles around the view are drawn.
+    std::int32_t WindowFirst = 0;
+    std::unique_ptr<QImage> Bitmap;  // 32-bit ARGB
 
     void Reset() {
         Bitmap.reset();
         Line = 0;
         IconSize = NoIconSize;
+        WindowFirst = 0;
     }
 };
 

@@ -10,6 +10,7 @@
 #include "flatmachine/controls/OwnerDrawBtn.h"
 #include "flatmachine/controls/RulerStatic.h"
 #include "flatmachine/controls/ValueStatic.h"
+#include "flatmachine/simulation/SimulateKnitDlg.h"
 #include "flatmachine/tests/CntPages.h"
 #include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
@@ -514,28 +515,55 @@ TEST_F(MachineFilePage, OnlyAnIndexedBitmapFileIsImported) {
     EXPECT_EQ(read->color(7), m_machine->GetCanvasPalette(u"VIEW_TYPE_INVALID"_qs)->Entries[7]);
 }
 
-TEST_F(MachineFilePage, SimulateSaysWhyItDoesNotRun) {
+TEST_F(MachineFilePage, SimulateRefusesRowsPastThePatCanvas) {
     SetSystems(2);
     stitchbed::CanvasInfoTag* canvas = nullptr;
     ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, u"VIEW_TYPE_PAT"_qs));
     ASSERT_TRUE(canvas->pBitmap);
     const int height = canvas->pBitmap->height();
-    const std::pair<int, QString> cases[] = {
-        {height + 1,
-         u"The PAT canvas has %1 rows, but the file uses PAT lines up to %2."_qs.arg(height).arg(
-             height + 1)},
-        {height, u"Simulate is not available yet."_qs},
-    };
-    for (const auto& [line, text] : cases) {
-        std::vector<tagPellokCntPage> rows(2);
-        rows[1].systems[0].back.patLine = static_cast<std::uint16_t>(line);
-        const QString path = Scratch(u"simulate.CNT"_qs);
-        velmartest::WriteCntPages(path, rows);
-        m_page->LoadCntFile(path, false, false);
-        vektest::presenter().clear();
-        m_page->OnSimulate();
-        EXPECT_EQ(boxTexts(), std::vector<QString>{text});
+    std::vector<tagPellokCntPage> rows(2);
+    rows[1].systems[0].back.patLine = static_cast<std::uint16_t>(height + 1);
+    const QString path = Scratch(u"simulate.CNT"_qs);
+    velmartest::WriteCntPages(path, rows);
+    m_page->LoadCntFile(path, false, false);
+    vektest::presenter().clear();
+    m_page->OnSimulate();
+    EXPECT_EQ(
+        boxTexts(),
+        std::vector<QString>{
+            u"The PAT canvas has %1 rows, but the file uses PAT lines up to %2."_qs.arg(height).arg(
+                height + 1)});
+    EXPECT_EQ(m_page->Simulation(), nullptr);
+}
+
+TEST_F(MachineFilePage, SimulateKeepsItsWindowUntilTheNextFileAndFollowsTheRow) {
+    SetSystems(2);
+    std::vector<tagPellokCntPage> rows(6);
+    for (tagPellokCntPage& row : rows) {
+        row.systems[0].front = {.patLine = 1, .actionCode = 8, .selectWord0 = 2};
+        row.carrierWord[0] = 1 << 8 | 0x80;
+        row.rockingBoard = 0x80;
+        row.intarsia = tagPellokCntPage::IntarsiaNone;
     }
+    const QString path = Scratch(u"simulate.CNT"_qs);
+    velmartest::WriteCntPages(path, rows);
+    m_page->LoadCntFile(path, false, false);
+    vektest::presenter().clear();
+    m_page->OnSimulate();
+    EXPECT_TRUE(boxTexts().empty());
+    velmar::CSimulateKnitDlg* simulation = m_page->Simulation();
+    ASSERT_NE(simulation, nullptr);
+    EXPECT_TRUE(simulation->isVisible());
+    EXPECT_EQ(simulation->Replay().Lines().size(), rows.size());
+    m_page->OnSimulate();
+    EXPECT_EQ(m_page->Simulation(), simulation);
+
+    m_page->GoToRow(4);
+    const velmar::SimulateDisplay& display = simulation->Display();
+    EXPECT_EQ(display.Line(display.CurrentLine())->Row, 4);
+
+    m_page->LoadCntFile(path, false, false);
+    EXPECT_EQ(m_page->Simulation(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,507 @@
+#include "flatmachine/simulation/SimulateDisplay.h"
+
+#include "language/LanguageHelper.h"
+
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace velmar {
+
+namespace {
+
+QString Lang(const char16_t* base) {
+    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
+}
+
+bool AnyFlag(const tagSimulateNeedle& needle, std::initializer_list<int> bits) {
+    return std::any_of(bits.begin(), bits.end(), [&](int bit) { return needle.TestFlag(bit); });
+}
+
+bool HasProblem(const tagSimulateNeedle& needle, bool conflicts) {
+    if (!conflicts) {
+        return AnyFlag(needle, {FlagSuspiciousFront, FlagSuspiciousBack});
+    }
+    return AnyFlag(needle,
+                   {FlagYarnConflictFront, FlagYarnConflictBack, FlagBadPin, FlagBadPinOnOldLoop,
+                    FlagTransferConflictFront, FlagTransferConflictBack, FlagAllKnitConflictFront,
+                    FlagAllKnitConflictBack, FlagFall});
+}
+
+// Of the conflicts of both beds, the last in this order names the needle's.
+QString ConflictText(const tagSimulateNeedle& needle) {
+    struct Conflict {
+        int front, back;
+        const char16_t* text;
+    };
+    static constexpr std::array<Conflict, 6> kConflicts{{
+        {FlagSuspiciousFront, FlagSuspiciousBack, u"some knit is suspicious"},
+        {FlagYarnConflictFront, FlagYarnConflictBack, u"yarn conflict"},
+        {FlagBadPin, FlagBadPinOnOldLoop, u"bad pin conflict"},
+        {FlagTransferConflictFront, FlagTransferConflictBack, u"transfer conflict"},
+        {FlagAllKnitConflictFront, FlagAllKnitConflictBack, u"all knit conflict"},
+        {FlagFall, FlagFall, u"fall"},
+    }};
+    const char16_t* text = nullptr;
+    for (const Conflict& conflict : kConflicts) {
+        if (needle.TestFlag(conflict.front) || needle.TestFlag(conflict.back)) {
+            text = conflict.text;
+        }
+    }
+    return text != nullptr ? Lang(text) : QString();
+}
+
+// The action of the loop of `bed`; none when nothing is to be told of it.
+std::optional<QString> ActionText(const tagSimulateNeedle& needle, int bed) {
+    const bool front = bed == 0;
+    const int code = needle.GetLoop(bed);
+    const bool moved = front ? AnyFlag(needle, {FlagTransferSourceFront, FlagTransferToFront})
+                             : AnyFlag(needle, {FlagTransferToBack, FlagTransferSourceBack});
+    if (moved) {
+        return Lang(code == 3 || code == LoopPick ? u"Pick Action" : u"Transfer");
+    }
+    if (needle.HasOldLoop(bed) || code == LoopEmpty || code > LoopKnitNoYarn) {
+        return std::nullopt;
+    }
+    switch (code) {
+        case LoopKnit:
+            return Lang(front ? u"Foreground Knit" : u"Background Knit");
+        case LoopTuck:
+            return Lang(front ? u"Front Tuck" : u"Back Tuck");
+        case LoopKnitNoYarn:
+            return Lang(front ? u"Front Knit(no yarn)" : u"Back Knit(no yarn)");
+        default:
+            return Lang(u"Pick Action");
+    }
+}
+
+}  // namespace
+
+QString FormatYarnNumbers(std::uint32_t mask, bool badPin,
+                          const std::function<int(int carrier)>& number) {
+    QString text;
+    for (int c = 0; c < SimulateCarriers; ++c) {
+        if ((mask >> c & 1u) == 0) {
+            continue;
+        }
+        if (text.isEmpty()) {
+            text = Lang(badPin ? u"Bad Pin Yarn No:" : u"Yarn No:");
+        }
+        text += QString::asprintf(" %d", number(c + 1));
+    }
+    return text;
+}
+
+SimulateDisplay::SimulateDisplay(std::span<const tagSimulateKnitLine> lines, int needleCount,
+                                 int patWidth, CarrierColour colour, CarrierNumber number)
+    : m_lines(lines),
+      m_needleCount(needleCount),
+      m_patWidth(patWidth),
+      m_colour(std::move(colour)),
+      m_number(std::move(number)) {
+    LoadOptions();
+}
+
+SimulateDisplay::~SimulateDisplay() = default;
+
+void SimulateDisplay::LoadOptions() {
+    m_painter.reset();
+    m_options.Load(m_colour);
+    m_pictures.Build(m_options, m_number);
+    m_painter = std::make_unique<SimulateLinePainter>(m_options, m_pictures, m_needleCount);
+    DropCache();
+    m_labels.Free();
+    m_needles.Free();
+}
+
+const tagSimulateKnitLine* SimulateDisplay::Line(int index) const {
+    return index >= 0 && index < LineCount() ? &m_lines[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int SimulateDisplay::LineScrollMaximum() const {
+    return std::max(0, LineCount() - m_visibleLines);
+}
+
+int SimulateDisplay::NeedleScrollMaximum() const {
+    return std::max(0, m_needleCount - m_visibleNeedles);
+}
+
+int SimulateDisplay::NeedleAreaWidth() const {
+    return std::max(0, m_frame.width() - Metrics().LabelWidth);
+}
+
+int SimulateDisplay::ViewLeft() const {
+    return m_firstNeedle * Metrics().NeedleWidth + 1;
+}
+
+void SimulateDisplay::UpdateScrollRanges(bool reset) {
+    const int labelWidth = Metrics().LabelWidth;
+    if (m_frame.height() <= 0 || m_frame.width() <= labelWidth) {
+        return;
+    }
+    m_visibleLines = m_frame.height() / LineHeight();
+    m_visibleNeedles = (m_frame.width() - labelWidth) / Metrics().NeedleWidth;
+    if (reset) {
+        m_firstLine = 0;
+        m_firstNeedle = m_visibleNeedles + 16 < m_needleCount + 1 ? 16 : 0;
+    }
+    m_firstLine = std::clamp(m_firstLine, 0, LineScrollMaximum());
+    m_firstNeedle = std::clamp(m_firstNeedle, 0, NeedleScrollMaximum());
+}
+
+bool SimulateDisplay::FollowView() {
+    const int w = Metrics().NeedleWidth;
+    const int left = ViewLeft();
+    const int right = left + NeedleAreaWidth();
+    const int rows = m_visibleLines + 1;
+    if (!m_needles.IsNull() && m_needles.Rows() == rows && left >= m_window.first &&
+        std::min(right, m_painter->FullWidth()) <= m_window.end()) {
+        return false;
+    }
+    // A margin on both sides lets short horizontal scrolls reuse the pictures.
+    const int margin = std::max(1, m_visibleNeedles / 8) * w;
+    m_window.first = std::max(0, (left - margin) / w * w);
+    m_window.width = std::max(w, std::min(m_painter->FullWidth(), right + margin) - m_window.first);
+    DropCache();
+    return true;
+}
+
+void SimulateDisplay::RedrawPictures(int delta) {
+    if (m_visibleLines <= 0) {
+        return;
+    }
+    if (FollowView()) {
+        delta = 0;
+    }
+    DrawLabels(delta);
+    DrawNeedles(delta);
+}
+
+// Rows that stay in view are turned with the ring; the others are drawn.
+template <typename DrawRow>
+static int RedrawRing(LineRing& ring, int delta, int rows, DrawRow&& drawRow) {
+    if (delta == 0 || std::abs(delta) >= rows) {
+        for (int r = 0; r < rows; ++r) {
+            drawRow(r);
+        }
+        return rows;
+    }
+    ring.Turn(delta);
+    const int n = std::abs(delta);
+    for (int k = 0; k < n; ++k) {
+        drawRow(delta > 0 ? k : rows - n + k);
+    }
+    return n;
+}
+
+void SimulateDisplay::DrawLabels(int delta) {
+    const int rows = m_visibleLines + 1;
+    if (m_labels.IsNull() || m_labels.Rows() != rows) {
+        if (!m_labels.Make(Metrics().LabelWidth, LineHeight(), rows)) {
+            return;
+        }
+        delta = 0;
+    }
+    RedrawRing(m_labels, delta, rows, [this](int r) { DrawLabelRow(r); });
+}
+
+void SimulateDisplay::DrawNeedles(int delta) {
+    const int rows = m_visibleLines + 1;
+    if (m_needles.IsNull() || m_needles.Rows() != rows || m_needles.Width() != m_window.width) {
+        if (!m_needles.Make(m_window.width, LineHeight(), rows)) {
+            return;
+        }
+        delta = 0;
+    }
+    m_rowsDrawn = RedrawRing(m_needles, delta, rows, [this](int r) { DrawNeedleRow(r); });
+}
+
+void SimulateDisplay::DrawLabelRow(int row) {
+    const int line = LineOfRow(row);
+    QPainter painter(&m_labels.Picture());
+    painter.translate(m_labels.RowRect(row).topLeft());
+    m_painter->DrawLabel(painter, Line(line), line == m_currentLine);
+}
+
+void SimulateDisplay::DrawNeedleRow(int row) {
+    const int line = LineOfRow(row);
+    if (const tagSimulateRowBitmap* cached = Cached(line)) {
+        m_needles.CopyRow(row, *cached->Bitmap);
+        return;
+    }
+    QPainter painter(&m_needles.Picture());
+    painter.translate(m_needles.RowRect(row).topLeft());
+    m_painter->DrawLine(painter, Line(line), m_window, m_patWidth);
+}
+
+const tagSimulateRowBitmap* SimulateDisplay::Cached(int line) const {
+    const auto found = std::find_if(m_cache.begin(), m_cache.end(), [&](const auto& entry) {
+        return entry.Line == line && entry.IconSize == m_options.IconSize &&
+               entry.WindowFirst == m_window.first && entry.Bitmap &&
+               entry.Bitmap->width() == m_window.width;
+    });
+    return found != m_cache.end() ? &*found : nullptr;
+}
+
+void SimulateDisplay::DropCache() {
+    m_cache.clear();
+}
+
+bool SimulateDisplay::ScrollLinesTo(int position) {
+    if (m_lines.empty()) {
+        return false;
+    }
+    const int old = LineScrollPosition();
+    position = std::clamp(position, 0, LineScrollMaximum());
+    if (position == old) {
+        return false;
+    }
+    m_firstLine = LineScrollMaximum() - position;
+    RedrawPictures(old - position);
+    return true;
+}
+
+bool SimulateDisplay::ScrollNeedlesTo(int position) {
+    if (m_needleCount == 0) {
+        return false;
+    }
+    position = std::clamp(position, 0, NeedleScrollMaximum());
+    if (position == m_firstNeedle) {
+        return false;
+    }
+    m_firstNeedle = position;
+    // Only when the view leaves the drawn part of the lines is anything drawn.
+    if (FollowView()) {
+        DrawNeedles(0);
+    }
+    return true;
+}
+
+bool SimulateDisplay::SelectLine(int index) {
+    if (Line(index) == nullptr || index == m_currentLine) {
+        return false;
+    }
+    const int old = m_currentLine;
+    m_currentLine = index;
+    for (int r = 0; r <= m_visibleLines && !m_labels.IsNull(); ++r) {
+        if (const int line = LineOfRow(r); line == old || line == index) {
+            DrawLabelRow(r);
+        }
+    }
+    return true;
+}
+
+bool SimulateDisplay::SelectAt(QPoint point) {
+    const std::optional<SimulateHit> hit = HitTest(point);
+    if (!hit) {
+        return false;
+    }
+    SelectLine(hit->line);
+    if (hit->position) {
+        const std::vector<tagSimulateNeedle> needles = Line(hit->line)->Needles();
+        m_selectedStitch =
+            needles[static_cast<std::size_t>(*hit->position)].GetStitchNo(hit->half != 0 ? 1 : 0);
+    }
+    return true;
+}
+
+bool SimulateDisplay::FindNextProblem(bool conflicts) {
+    for (int index = m_currentLine + 1; index < LineCount(); ++index) {
+        const std::vector<tagSimulateNeedle> needles = Line(index)->Needles();
+        if (std::none_of(needles.begin(), needles.end(),
+                         [&](const auto& needle) { return HasProblem(needle, conflicts); })) {
+            continue;
+        }
+        const int shown = index - m_firstLine;
+        if (shown >= 0 && shown < m_visibleLines + 1) {
+            return SelectLine(index);
+        }
+        m_firstLine = std::clamp(m_firstLine + index - m_currentLine, 0, LineScrollMaximum());
+        m_currentLine = index;
+        RedrawPictures(0);
+        return true;
+    }
+    if (m_currentLine - m_firstLine > m_visibleLines + 1) {
+        m_firstLine = std::min(m_currentLine, LineScrollMaximum());
+        RedrawPictures(0);
+        return true;
+    }
+    return false;
+}
+
+bool SimulateDisplay::GoToRow(int row) {
+    const auto found = std::find_if(m_lines.begin(), m_lines.end(),
+                                    [&](const auto& line) { return line.Row == row; });
+    if (found == m_lines.end()) {
+        return false;
+    }
+    const int index = static_cast<int>(found - m_lines.begin());
+    m_firstLine = std::clamp(m_firstLine + index - m_currentLine, 0, LineScrollMaximum());
+    m_currentLine = index;
+    RedrawPictures(0);
+    return true;
+}
+
+std::optional<SimulateHit> SimulateDisplay::HitTest(QPoint point) const {
+    if (m_visibleLines <= 0 || point.x() < 0 || point.y() < 0 || point.x() >= m_frame.width() ||
+        point.y() >= m_frame.height()) {
+        return std::nullopt;
+    }
+    const int fromBottom = m_frame.height() - 1 - point.y();
+    SimulateHit hit{.line = m_firstLine + fromBottom / LineHeight(),
+                    .half = fromBottom / Geometry().BedHeight % 2,
+                    .position = std::nullopt};
+    const tagSimulateKnitLine* line = Line(hit.line);
+    if (line == nullptr) {
+        return std::nullopt;
+    }
+    const int x = point.x() - Metrics().LabelWidth;
+    if (x >= 0) {
+        const int position =
+            Geometry().NeedleAt(*line, x + ViewLeft(), hit.half == 0 ? SideFront : SideBack);
+        if (position >= 0 && position < m_needleCount && position < line->NeedleCount) {
+            hit.position = position;
+        }
+    }
+    return hit;
+}
+
+std::optional<QString> SimulateDisplay::TipText(QPoint point) const {
+    const std::optional<SimulateHit> hit = HitTest(point);
+    if (!hit || !hit->position) {
+        return std::nullopt;
+    }
+    const tagSimulateKnitLine& line = *Line(hit->line);
+    const int position = *hit->position;
+    const tagSimulateNeedle needle = line.Needles()[static_cast<std::size_t>(position)];
+    const std::optional<QString> action = ActionText(needle, hit->half != 0 ? 1 : 0);
+    if (!action) {
+        return std::nullopt;
+    }
+    QStringList parts{Lang(u"Needle: %d").replace(u"%d"_qs, QString::number(position - 15)),
+                      ConflictText(needle), FormatYarnNumbers(needle.Yarns, false, m_number),
+                      FormatYarnNumbers(needle.StopYarns, true, m_number)};
+    if (line.IsQuarterOne() || line.GetRackDistance() != 0) {
+        parts << Lang(u"Rocking Board") + u": "_qs + line.GetRackingText();
+    }
+    parts << Lang(u"Action") + u": "_qs + *action;
+    parts.removeAll(QString());
+    return parts.join(u'\n');
+}
+
+void SimulateDisplay::FillCache() {
+    const int t = m_firstLine;
+    const int v = m_visibleLines;
+    std::erase_if(m_cache, [&](const tagSimulateRowBitmap& entry) {
+        return entry.Line < t - CacheBelow || entry.Line > t + v + CacheAbove ||
+               entry.IconSize != m_options.IconSize || entry.WindowFirst != m_window.first ||
+               !entry.Bitmap || entry.Bitmap->width() != m_window.width;
+    });
+    if (m_window.width <= 0) {
+        return;
+    }
+    for (int i = 0; i < CacheTries; ++i) {
+        if (const int ahead = t + v + 1 + i; ahead < LineCount() && CacheLine(ahead)) {
+            return;
+        }
+        if (const int behind = t - 1 - i; behind >= 0 && CacheLine(behind)) {
+            return;
+        }
+    }
+}
+
+// True when the line was missing: a try that could not make its picture counts too.
+bool SimulateDisplay::CacheLine(int line) {
+    if (Cached(line) != nullptr) {
+        return false;
+    }
+    auto picture = std::make_unique<QImage>(m_window.width, LineHeight(), QImage::Format_ARGB32);
+    if (picture->isNull()) {
+        return true;
+    }
+    {
+        QPainter painter(picture.get());
+        m_painter->DrawLine(painter, Line(line), m_window, m_patWidth);
+    }
+    tagSimulateRowBitmap entry;
+    entry.Line = line;
+    entry.IconSize = m_options.IconSize;
+    entry.WindowFirst = m_window.first;
+    entry.Bitmap = std::move(picture);
+    m_cache.push_back(std::move(entry));
+    return true;
+}
+
+std::size_t SimulateDisplay::PictureBytes() const {
+    std::size_t bytes = m_labels.Bytes() + m_needles.Bytes() + m_pictures.Bytes();
+    for (const tagSimulateRowBitmap& entry : m_cache) {
+        bytes += entry.Bitmap ? static_cast<std::size_t>(entry.Bitmap->sizeInBytes()) : 0;
+    }
+    return bytes;
+}
+
+int SimulateDisplay::PictureOffset() const {
+    return m_labels.Height() - m_frame.height();
+}
+
+void SimulateDisplay::Paint(QPainter& painter) const {
+    const int height = m_frame.height();
+    const int labelWidth = Metrics().LabelWidth;
+    const int needleWidth = NeedleAreaWidth();
+    if (m_labels.IsNull() || m_needles.IsNull()) {
+        painter.fillRect(QRect(QPoint(0, 0), m_frame), QColor(m_options.GridColor));
+        return;
+    }
+    const int offset = PictureOffset();
+    m_labels.Blit(painter, {0, 0}, offset, height, 0, labelWidth);
+    const int source = ViewLeft() - m_window.first;
+    const int shown = std::clamp(m_window.width - source, 0, needleWidth);
+    m_needles.Blit(painter, {labelWidth, 0}, offset, height, source, shown);
+    if (shown < needleWidth) {
+        painter.fillRect(labelWidth + shown, 0, needleWidth - shown, height,
+                         QColor(m_options.BackgroundColor));
+    }
+    PaintSelectedStitch(painter);
+}
+
+// Drawn over the pictures, so that selecting another stitch redraws none of them.
+void SimulateDisplay::PaintSelectedStitch(QPainter& painter) const {
+    if (m_selectedStitch == 0) {
+        return;
+    }
+    const int labelWidth = Metrics().LabelWidth;
+    const int w = Metrics().NeedleWidth;
+    const int bed = Geometry().BedHeight;
+    const int offset = PictureOffset();
+    const int left = ViewLeft();
+    painter.save();
+    painter.setClipRect(labelWidth, 0, NeedleAreaWidth(), m_frame.height());
+    painter.setPen(m_options.Tools->SelectedPen);
+    painter.setBrush(Qt::NoBrush);
+    const int firstPosition = std::max(0, left / w - 34);
+    const int lastPosition = std::min(m_needleCount, (left + NeedleAreaWidth()) / w + 34);
+    for (int r = 0; r <= m_visibleLines; ++r) {
+        const tagSimulateKnitLine* line = Line(LineOfRow(r));
+        if (line == nullptr) {
+            continue;
+        }
+        const std::vector<tagSimulateNeedle> needles = line->Needles();
+        const int top = r * LineHeight() - offset;
+        const int end = std::min(lastPosition, static_cast<int>(needles.size()));
+        for (int p = firstPosition; p < end; ++p) {
+            const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
+            for (const int side : {SideBack, SideFront}) {
+                if (needle.GetStitchNo(side == SideBack ? 1 : 0) != m_selectedStitch) {
+                    continue;
+                }
+                const int x = Geometry().NeedleX(*line, p, side) - left + labelWidth;
+                const int y = top + (side == SideFront ? bed : 0) + 1;
+                painter.drawRect(x, y, w - 2, bed - 2);
+            }
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace velmar

@@ -1,0 +1,364 @@
+#include "flatmachine/simulation/SimulateLinePainter.h"
+
+#include "language/LanguageHelper.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+
+namespace velmar {
+
+namespace {
+
+// A racked bed stands at most this many positions off the fixed bed.
+constexpr int kRackReach = 34;
+
+QString Lang(const char16_t* base) {
+    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
+}
+
+void DrawIcon(QPainter& painter, int x, int y, const QImage& icon) {
+    if (!icon.isNull()) {
+        painter.drawImage(x, y, icon);
+    }
+}
+
+bool AnyFlag(const tagSimulateNeedle& needle, std::initializer_list<int> bits) {
+    return std::any_of(bits.begin(), bits.end(), [&](int bit) { return needle.TestFlag(bit); });
+}
+
+// The index (0 to 7) of the lowest carrier of `mask`; -1 for none.
+int FirstCarrier(std::uint32_t mask) {
+    for (int c = 0; c < SimulateCarriers; ++c) {
+        if ((mask >> c & 1u) != 0) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
+                                         const SimulatePictureSets& pictures, int needleCount)
+    : m_options(options),
+      m_tools(*options.Tools),
+      m_pictures(pictures),
+      m_metrics(MetricsOf(options.IconSize)),
+      m_geometry{.NeedleWidth = m_metrics.NeedleWidth,
+                 .BedHeight = m_metrics.BedHeight,
+                 .FrontRocking = options.FrontRocking},
+      m_link{.LoopInset = m_metrics.LoopInset, .BedGap = m_metrics.BedGap},
+      m_needleCount(needleCount),
+      m_lineText(Lang(u"Line:")),
+      m_backPatText(Lang(u"Back Pat")),
+      m_frontPatText(Lang(u"Front Pat")),
+      m_textHeight(QFontMetrics(m_tools.TextFont).height()) {}
+
+QString SimulateLinePainter::GetSystemName(int system) {
+    switch (system) {
+        case 2:
+            return Lang(u"System Two");
+        case 3:
+            return Lang(u"System Three");
+        case 4:
+            return Lang(u"System Four");
+        default:
+            return Lang(u"System One");
+    }
+}
+
+void SimulateLinePainter::DrawLine(QPainter& painter, const tagSimulateKnitLine* line,
+                                   PixelWindow window, int patWidth) const {
+    const int height = LineHeight();
+    painter.save();
+    painter.setClipRect(0, 0, window.width, height);
+    painter.fillRect(0, 0, window.width, height, QColor(m_options.BackgroundColor));
+    painter.setPen(m_tools.GreyPen);
+    painter.drawLine(0, height - 1, window.width, height - 1);
+    if (line != nullptr) {
+        painter.translate(-window.first, 0);
+        painter.setPen(m_tools.SiennaPen);
+        painter.drawLine(window.first, m_geometry.BedHeight - 1, window.end(),
+                         m_geometry.BedHeight - 1);
+        DrawTicks(painter, *line, window);
+        DrawRackingFill(painter, *line, patWidth);
+        const std::vector<tagSimulateNeedle> needles = line->Needles();
+        const int w = m_geometry.NeedleWidth;
+        const int from = std::max(0, window.first / w - kRackReach);
+        const int to =
+            std::min<int>(static_cast<int>(needles.size()), window.end() / w + kRackReach);
+        DrawLoops(painter, *line, needles, from, to);
+        DrawTransfers(painter, *line, needles, from, to);
+        DrawLinks(painter, *line, needles, window);
+        DrawMarks(painter, *line, needles, from, to);
+    }
+    painter.restore();
+}
+
+void SimulateLinePainter::DrawTicks(QPainter& painter, const tagSimulateKnitLine& line,
+                                    PixelWindow window) const {
+    const int w = m_geometry.NeedleWidth;
+    const int bed = m_geometry.BedHeight;
+    const int bottom = LineHeight() - 2;
+    const int from = std::max(0, window.first / w - 1);
+    const int to = std::min(m_needleCount, window.end() / w + 1);
+    if (line.IsQuarterOne()) {
+        for (int p = std::max(from, 1); p <= to; ++p) {
+            painter.drawLine(p * w, 0, p * w, bottom);
+        }
+        return;
+    }
+    // Each position's first tick half a needle in, its second a whole one.
+    const bool backFirst = m_geometry.FrontRocking == 0;
+    for (int p = from; p <= to; ++p) {
+        const int first = p * w + w / 2;
+        const int second = (p + 1) * w;
+        painter.drawLine(first, backFirst ? 0 : bed, first, backFirst ? bed - 1 : bottom);
+        painter.drawLine(second, backFirst ? bed : 0, second, backFirst ? bottom : bed - 1);
+    }
+}
+
+void SimulateLinePainter::DrawRackingFill(QPainter& painter, const tagSimulateKnitLine& line,
+                                          int patWidth) const {
+    const int d = line.GetRackDistance();
+    if (d == 0) {
+        return;
+    }
+    const int w = m_geometry.NeedleWidth;
+    const bool left = line.IsRackLeft() == 1;
+    const bool facing = line.IsQuarterOne();
+    const bool frontMoves = m_geometry.FrontRocking != 0;
+    // From the cell of pattern column 0.
+    int x = 17 * w + 1;
+    if (!facing) {
+        x += frontMoves ? -w / 2 : w / 2;
+    }
+    if (!frontMoves) {
+        x += !left ? (patWidth - d) * w : facing ? w : 0;
+    } else if (left) {
+        x += (patWidth - d) * w - (facing ? w : 0);
+    }
+    const int y = frontMoves ? m_geometry.BedHeight : 0;
+    for (int k = 0; k < d; ++k) {
+        painter.fillRect(x + k * w, y, w - 1, m_geometry.BedHeight - 1, m_tools.RackingBrush);
+    }
+}
+
+const QImage& SimulateLinePainter::LoopIcon(const tagSimulateNeedle& needle, int bed,
+                                            int code) const {
+    const bool back = bed != 0;
+    const auto k = static_cast<std::size_t>(code);
+    const SimulatePictureSets& p = m_pictures;
+    const std::size_t half = back ? 1 : 0;
+    if (code != LoopEmpty) {
+        if (needle.TestFlag(back ? FlagAddedBack : FlagAddedFront)) {
+            return p.AddedIcons[half];
+        }
+        if (needle.TestFlag(back ? FlagOverlapBack : FlagOverlapFront)) {
+            return p.OverlapIcons[half];
+        }
+        if (needle.TestFlag(back ? FlagTuckNoYarnBack : FlagTuckNoYarnFront)) {
+            return p.PressureIcons[half];
+        }
+        if (back ? AnyFlag(needle, {FlagTransferSourceFront, FlagTransferToBack})
+                 : AnyFlag(needle, {FlagTransferToFront, FlagTransferSourceBack})) {
+            return p.ReceivedIcons[half];
+        }
+    }
+    if (needle.HasOldLoop(bed)) {
+        const std::size_t old = m_options.DisplayOld != 0 ? k : 0;
+        return back ? p.BackOldLoopIcons[old] : p.FrontOldLoopIcons[old];
+    }
+    if (const int carrier = FirstCarrier(needle.Yarns); m_options.YarnColor != 0 && carrier >= 0) {
+        const auto c = static_cast<std::size_t>(carrier);
+        return back ? p.BackCarrierLoopIcons[c][k] : p.FrontCarrierLoopIcons[c][k];
+    }
+    return back ? p.BackLoopIcons[k] : p.FrontLoopIcons[k];
+}
+
+// Loop icons fill their own cells and never overlap a neighbour's, so one
+// pass draws them in any order.
+void SimulateLinePainter::DrawLoops(QPainter& painter, const tagSimulateKnitLine& line,
+                                    std::span<const tagSimulateNeedle> needles, int from,
+                                    int to) const {
+    for (int p = from; p < to; ++p) {
+        const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
+        for (const int bed : {1, 0}) {
+            const int code = needle.GetLoop(bed);
+            if (code > LoopKnitNoYarn) {
+                continue;
+            }
+            const bool back = bed != 0;
+            DrawIcon(painter, m_geometry.NeedleX(line, p, back ? SideBack : SideFront),
+                     back ? 1 : m_geometry.BedHeight + 1, LoopIcon(needle, bed, code));
+        }
+    }
+}
+
+void SimulateLinePainter::DrawTransfers(QPainter& painter, const tagSimulateKnitLine& line,
+                                        std::span<const tagSimulateNeedle> needles, int from,
+                                        int to) const {
+    if (!line.TestLineFlag(LineTransferred) || m_pictures.TransferIcons.size() < 4) {
+        return;
+    }
+    const bool facing = line.IsQuarterOne();
+    for (int p = from; p < to; ++p) {
+        const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
+        if (!AnyFlag(needle, {FlagTransferSourceFront, FlagTransferToFront})) {
+            continue;
+        }
+        const bool toFront = needle.TestFlag(FlagTransferToFront);
+        const std::size_t icon = (toFront ? 1u : 0u) + (facing ? 0u : 2u);
+        DrawIcon(painter, m_geometry.NeedleX(line, p, SideFront), m_geometry.BedHeight / 2,
+                 m_pictures.TransferIcons[icon]);
+    }
+}
+
+void SimulateLinePainter::DrawLinks(QPainter& painter, const tagSimulateKnitLine& line,
+                                    std::span<const tagSimulateNeedle> needles,
+                                    PixelWindow window) const {
+    const bool displayOld = m_options.DisplayOld != 0;
+    const auto drawPass = [&](bool old) {
+        for (int p = 0; p < static_cast<int>(needles.size()); ++p) {
+            const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
+            if (!old) {
+                const int carrier = m_options.YarnColor != 0 ? FirstCarrier(needle.Yarns) : -1;
+                painter.setPen(carrier >= 0 ? m_tools.CarrierPens[static_cast<std::size_t>(carrier)]
+                                            : m_tools.NewLoopPen);
+            }
+            for (const int bed : {1, 0}) {
+                if (needle.HasOldLoop(bed) != old) {
+                    continue;
+                }
+                const std::optional<QLine> segment =
+                    GetLinkSegment(m_geometry, m_link, line, needles, bed, p, displayOld);
+                if (segment && window.Overlaps(std::min(segment->x1(), segment->x2()),
+                                               std::max(segment->x1(), segment->x2()))) {
+                    painter.drawLine(*segment);
+                }
+            }
+        }
+    };
+    if (displayOld) {
+        painter.setPen(m_tools.OldLoopPen);
+        drawPass(true);
+    }
+    drawPass(false);
+}
+
+void SimulateLinePainter::DrawMarks(QPainter& painter, const tagSimulateKnitLine& line,
+                                    std::span<const tagSimulateNeedle> needles, int from,
+                                    int to) const {
+    const int w = m_geometry.NeedleWidth;
+    const int bed = m_geometry.BedHeight;
+    const int gap = m_metrics.BedGap;
+    const int mark = m_metrics.MarkSize;
+    const QImage* conflict =
+        m_pictures.ConflictMarks.empty() ? nullptr : &m_pictures.ConflictMarks.front();
+    painter.setBrush(Qt::NoBrush);
+    for (int p = from; p < to; ++p) {
+        const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
+        const int front = m_geometry.NeedleX(line, p, SideFront);
+        const int back = m_geometry.NeedleX(line, p, SideBack);
+        painter.setPen(m_tools.KickPen);
+        if (needle.TestFlag(FlagKickFront)) {
+            painter.drawRect(front - 1, bed + gap - 1, w, 1);
+        }
+        if (needle.TestFlag(FlagKickBack)) {
+            painter.drawRect(back - 1, bed - gap - 1, w, 1);
+        }
+        DrawStopMarks(painter, line, needle, p);
+        if (conflict == nullptr) {
+            continue;
+        }
+        const int markX = (w - mark) / 2 - 1;
+        if (AnyFlag(needle, {FlagSuspiciousFront, FlagYarnConflictFront, FlagBadPin,
+                             FlagTransferConflictFront, FlagAllKnitConflictFront, FlagFall})) {
+            painter.drawImage(front + markX, bed - mark / 2, *conflict);
+        }
+        if (AnyFlag(needle, {FlagSuspiciousBack, FlagYarnConflictBack, FlagBadPinOnOldLoop,
+                             FlagTransferConflictBack, FlagAllKnitConflictBack})) {
+            painter.drawImage(back + markX, bed - mark / 2, *conflict);
+        }
+    }
+}
+
+void SimulateLinePainter::DrawStopMarks(QPainter& painter, const tagSimulateKnitLine& line,
+                                        const tagSimulateNeedle& needle, int position) const {
+    const int w = m_geometry.NeedleWidth;
+    const int size = m_metrics.StopIconSize;
+    const int x = m_geometry.NeedleX(line, position, SideFront) - 1 + (w - size) / 2;
+    const bool odd = line.Row % 2 == 1;
+    const bool start = needle.TestFlag(FlagYarnStart);
+    const bool end = needle.TestFlag(FlagYarnEnd);
+    if (start || end) {
+        // Past the run's end: to the right of a start point on a downward
+        // pass, and of an end point on an upward one.
+        const int step = start != odd ? w : -w;
+        int markX = x + step;
+        const int markStep = step > 0 ? size + 1 : -(size + 1);
+        for (int c = 0; c < SimulateCarriers; ++c) {
+            if ((needle.Yarns >> c & 1u) != 0) {
+                DrawIcon(painter, markX, m_geometry.BedHeight - m_metrics.MarkSize / 2,
+                         m_pictures.StopMarks[static_cast<std::size_t>((end ? 8 : 0) + c)]);
+                markX += markStep;
+            }
+        }
+    }
+    if (m_options.DisplayYarnStop == 0) {
+        return;
+    }
+    int markX = x;
+    for (int c = 0; c < SimulateCarriers; ++c) {
+        if (line.EndStop[static_cast<std::size_t>(c)] == position &&
+            (needle.Yarns >> c & 1u) == 0) {
+            DrawIcon(painter, markX, m_geometry.BedHeight - size / 2,
+                     m_pictures.StopMarks[static_cast<std::size_t>(16 + c)]);
+            markX += odd ? size + 1 : -(size + 1);
+        }
+    }
+}
+
+void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine* line,
+                                    bool current) const {
+    const int width = m_metrics.LabelWidth;
+    const int height = LineHeight();
+    painter.fillRect(0, 0, width, height,
+                     current ? m_tools.WhiteBrush : QBrush(QColor(m_options.GridColor)));
+    painter.setPen(m_tools.BlackPen);
+    painter.drawLine(0, height - 1, width, height - 1);
+    if (line == nullptr) {
+        return;
+    }
+    painter.setFont(m_tools.TextFont);
+    const int t = m_textHeight;
+    const int gap = (height - 2 * t) / 3;
+    const int upper = gap;
+    const int lower = 2 * gap + t;
+    constexpr int kTopLeft = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
+    const auto text = [&](int x, int y, const QString& s) {
+        painter.drawText(QRect(x, y, width - x, t), kTopLeft, s);
+    };
+    text(2, upper, GetSystemName(line->System));
+    painter.setPen(
+        QPen(line->TestLineFlag(LineTransferred) ? m_tools.RedBrush : m_tools.BlackBrush, 1));
+    text(width * 3 / 10, upper, line->GetRackingText());
+    painter.setPen(m_tools.BlackPen);
+    text(2, lower, m_lineText + QString::asprintf(" %d", line->Row));
+    if (line->BackPatRow != 0) {
+        text(width / 2 + 2, upper, m_backPatText + QString::asprintf(" %d", line->BackPatRow));
+    }
+    if (line->FrontPatRow != 0) {
+        text(width / 2 + 2, lower, m_frontPatText + QString::asprintf(" %d", line->FrontPatRow));
+    }
+    if (m_pictures.DirectionArrows.size() == 2) {
+        const int size = m_metrics.YarnIconSize;
+        painter.drawImage(width / 2 - size, (height - size) / 2,
+                          m_pictures.DirectionArrows[line->Row % 2 == 1 ? 1 : 0]);
+    }
+}
+
+}  // namespace velmar

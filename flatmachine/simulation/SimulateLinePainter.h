@@ -1,0 +1,78 @@
+#pragma once
+
+#include "flatmachine/simulation/SimulateGeometry.h"
+#include "flatmachine/simulation/SimulateOptions.h"
+#include "flatmachine/simulation/SimulatePictures.h"
+
+#include <QString>
+
+#include <span>
+
+class QPainter;
+
+namespace velmar {
+
+// A part of a full-width line picture: the pixel columns from `first`, `width` of them.
+struct PixelWindow {
+    int first = 0;
+    int width = 0;
+
+    int end() const { return first + width; }
+    bool Overlaps(int left, int right) const { return right >= first && left < end(); }
+};
+
+// Draws what one line shows: the two beds with their loops, transfers, yarn
+// links and marks, and the line's label. Everything it draws with comes from
+// the options, their drawing tools and the picture sets it is given, which
+// must outlive it.
+class SimulateLinePainter {
+public:
+    SimulateLinePainter(const tagSimulateOptions& options, const SimulatePictureSets& pictures,
+                        int needleCount);
+
+    const SimulateGeometry& Geometry() const { return m_geometry; }
+    const SimulateMetrics& Metrics() const { return m_metrics; }
+    int LineHeight() const { return m_geometry.LineHeight(); }
+    // The width of a full line picture.
+    int FullWidth() const { return (m_needleCount + 1) * m_geometry.NeedleWidth; }
+
+    // Paints `window` of the line picture of `line` (null: an empty row)
+    // with its left edge at the painter's origin, clipped to one line height.
+    void DrawLine(QPainter& painter, const tagSimulateKnitLine* line, PixelWindow window,
+                  int patWidth) const;
+
+    // Paints the label of `line` (null: an empty row) `LabelWidth` wide at
+    // the painter's origin, on white when it is the current line.
+    void DrawLabel(QPainter& painter, const tagSimulateKnitLine* line, bool current) const;
+
+    // "System One" to "System Four"; any other number reads "System One".
+    static QString GetSystemName(int system);
+
+private:
+    void DrawTicks(QPainter& painter, const tagSimulateKnitLine& line, PixelWindow window) const;
+    void DrawRackingFill(QPainter& painter, const tagSimulateKnitLine& line, int patWidth) const;
+    void DrawLoops(QPainter& painter, const tagSimulateKnitLine& line,
+                   std::span<const tagSimulateNeedle> needles, int from, int to) const;
+    const QImage& LoopIcon(const tagSimulateNeedle& needle, int bed, int code) const;
+    void DrawTransfers(QPainter& painter, const tagSimulateKnitLine& line,
+                       std::span<const tagSimulateNeedle> needles, int from, int to) const;
+    void DrawLinks(QPainter& painter, const tagSimulateKnitLine& line,
+                   std::span<const tagSimulateNeedle> needles, PixelWindow window) const;
+    void DrawMarks(QPainter& painter, const tagSimulateKnitLine& line,
+                   std::span<const tagSimulateNeedle> needles, int from, int to) const;
+    void DrawStopMarks(QPainter& painter, const tagSimulateKnitLine& line,
+                       const tagSimulateNeedle& needle, int position) const;
+
+    const tagSimulateOptions& m_options;
+    const SimulateTools& m_tools;
+    const SimulatePictureSets& m_pictures;
+    const SimulateMetrics& m_metrics;
+    SimulateGeometry m_geometry;
+    SimulateLinkMetrics m_link;
+    int m_needleCount;
+    // The label texts, translated once.
+    QString m_lineText, m_backPatText, m_frontPatText;
+    int m_textHeight = 0;
+};
+
+}  // namespace velmar

@@ -1,0 +1,323 @@
+#include "flatmachine/simulation/SimulateDisplay.h"
+#include "flatmachine/simulation/SimulateGeometry.h"
+
+#include "settings/groups/SimulationSettings.h"
+#include "settings/tests/StartedStore.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+using namespace velmar;
+
+tagSimulateKnitLine RackedLine(int left, int quarter, int distance) {
+    tagSimulateKnitLine line;
+    line.SetRacking(left, quarter, distance);
+    return line;
+}
+
+TEST(SimulateGeometry, TheMovingBedStandsOffByTheRacking) {
+    struct Case {
+        const char* name;
+        int frontRocking, left, quarter, distance, side, position, x;
+    };
+    constexpr int w = 16;
+    const Case cases[] = {
+        {.name = "front moves, left 2 facing: front",
+         .frontRocking = 1,
+         .left = 1,
+         .quarter = 1,
+         .distance = 2,
+         .side = SideFront,
+         .position = 30,
+         .x = (30 - 2) * w + 1},
+        {.name = "front moves, left 2 facing: back stays",
+         .frontRocking = 1,
+         .left = 1,
+         .quarter = 1,
+         .distance = 2,
+         .side = SideBack,
+         .position = 30,
+         .x = (30 + 1) * w + 1},
+        {.name = "front moves, no racking: half a needle off",
+         .frontRocking = 1,
+         .left = 2,
+         .quarter = 0,
+         .distance = 0,
+         .side = SideFront,
+         .position = 30,
+         .x = (30 + 1) * w + 1 - w / 2},
+        {.name = "back moves, right 3",
+         .frontRocking = 0,
+         .left = 2,
+         .quarter = 2,
+         .distance = 3,
+         .side = SideBack,
+         .position = 30,
+         .x = (30 + 1 - 3) * w + 1 + w / 2},
+        {.name = "back moves, left 1 facing",
+         .frontRocking = 0,
+         .left = 1,
+         .quarter = 1,
+         .distance = 1,
+         .side = SideBack,
+         .position = 30,
+         .x = (30 + 1 + 1) * w + 1 + w},
+        {.name = "back moves: front stays",
+         .frontRocking = 0,
+         .left = 1,
+         .quarter = 3,
+         .distance = 5,
+         .side = SideFront,
+         .position = 30,
+         .x = (30 + 1) * w + 1},
+    };
+    for (const Case& c : cases) {
+        const SimulateGeometry geometry{
+            .NeedleWidth = w, .BedHeight = 30, .FrontRocking = c.frontRocking};
+        EXPECT_EQ(geometry.NeedleX(RackedLine(c.left, c.quarter, c.distance), c.position, c.side),
+                  c.x)
+            << c.name;
+    }
+}
+
+TEST(SimulateGeometry, EveryPixelOfACellHitsItsNeedleInEveryRacking) {
+    for (const int w : {16, 10, 6, 4}) {
+        for (const int frontRocking : {0, 1}) {
+            const SimulateGeometry geometry{
+                .NeedleWidth = w, .BedHeight = 30, .FrontRocking = frontRocking};
+            for (const int left : {1, 2}) {
+                for (int quarter = 0; quarter < 4; ++quarter) {
+                    for (const int distance : {0, 1, 2, 7}) {
+                        const tagSimulateKnitLine line = RackedLine(left, quarter, distance);
+                        for (const int side : {SideBack, SideFront}) {
+                            for (const int position : {10, 11, 40}) {
+                                const int x = geometry.NeedleX(line, position, side);
+                                for (int dx = 0; dx < w; ++dx) {
+                                    ASSERT_EQ(geometry.NeedleAt(line, x + dx, side), position)
+                                        << "w " << w << " rocking " << frontRocking << " left "
+                                        << left << " quarter " << quarter << " distance "
+                                        << distance << " side " << side << " dx " << dx;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A replay's worth of lines without the replay: every line holds a
+// different pattern of knitted loops, so a row drawn in the wrong place shows.
+class SimulateDisplayTest : public StartedStore {
+protected:
+    static constexpr int kNeedles = 232;
+
+    void SetUp() override {
+        StartedStore::SetUp();
+        for (int i = 0; i < 200; ++i) {
+            AddLine([i](int p, tagSimulateNeedle& needle) {
+                if ((p + i) % 3 == 0) {
+                    needle.SetLoop(0, LoopKnit);
+                    needle.FrontStitchNo = static_cast<std::uint32_t>(1000 * i + p);
+                }
+                if ((p * 7 + i) % 5 == 0) {
+                    needle.SetLoop(1, LoopTuck);
+                }
+            });
+        }
+    }
+
+    template <typename Fill>
+    void AddLine(Fill&& fill, int racking = 0) {
+        std::vector<tagSimulateNeedle> needles(kNeedles);
+        for (int p = 0; p < kNeedles; ++p) {
+            fill(p, needles[static_cast<std::size_t>(p)]);
+        }
+        tagSimulateKnitLine& line = m_lines.emplace_back();
+        line.Init(static_cast<std::uint16_t>(m_lines.size()));
+        line.System = 1;
+        line.SetRacking(1, 0, racking);
+        line.CopyNeedles(needles);
+    }
+
+    std::unique_ptr<SimulateDisplay> Shown(QSize frame = {800, 600}) {
+        auto display = std::make_unique<SimulateDisplay>(
+            std::span<const tagSimulateKnitLine>(m_lines.data(), m_lines.size()), kNeedles,
+            kNeedles - 32, [](int carrier) { return qRgb(carrier * 30, 0, 0); },
+            [](int carrier) { return carrier + 10; });
+        display->SetFrameSize(frame);
+        display->UpdateScrollRanges(true);
+        display->RedrawPictures(0);
+        return display;
+    }
+
+    static QImage Painted(const SimulateDisplay& display) {
+        QImage image(display.FrameSize(), QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        display.Paint(painter);
+        return image;
+    }
+
+    std::vector<tagSimulateKnitLine> m_lines;
+};
+
+TEST_F(SimulateDisplayTest, AScrollDrawsOnlyTheRowsThatComeIn) {
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    const int v = display->VisibleLines();
+    ASSERT_EQ(v, 600 / 60);
+    EXPECT_EQ(display->RowsDrawn(), v + 1);
+    const int bottom = display->LineScrollPosition();
+
+    ASSERT_TRUE(display->ScrollLinesTo(bottom - 1));
+    EXPECT_EQ(display->FirstLine(), 1);
+    EXPECT_EQ(display->RowsDrawn(), 1);
+    ASSERT_TRUE(display->ScrollLinesTo(bottom - 4));
+    EXPECT_EQ(display->RowsDrawn(), 3);
+    ASSERT_TRUE(display->ScrollLinesTo(bottom - 4 - (v + 1)));
+    EXPECT_EQ(display->RowsDrawn(), v + 1);
+    ASSERT_TRUE(display->ScrollLinesTo(bottom - 2));
+    EXPECT_EQ(display->RowsDrawn(), v + 1);
+    ASSERT_TRUE(display->ScrollLinesTo(bottom));
+    EXPECT_EQ(display->RowsDrawn(), 2);
+    EXPECT_FALSE(display->ScrollLinesTo(bottom));
+
+    // The turned pictures show what a fresh drawing at the same place shows.
+    const std::unique_ptr<SimulateDisplay> fresh = Shown();
+    EXPECT_EQ(Painted(*display), Painted(*fresh));
+    display->ScrollLinesTo(bottom - 3);
+    fresh->ScrollLinesTo(bottom - 30);
+    fresh->ScrollLinesTo(bottom - 3);
+    EXPECT_EQ(Painted(*display), Painted(*fresh));
+}
+
+TEST_F(SimulateDisplayTest, ScrollingAcrossTheNeedlesRedrawsOnlyPastTheDrawnPart) {
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    EXPECT_EQ(display->FirstNeedle(), 16);
+    display->ScrollNeedlesTo(17);
+    const std::unique_ptr<SimulateDisplay> fresh = Shown();
+    fresh->ScrollNeedlesTo(180);
+    fresh->ScrollNeedlesTo(17);
+    EXPECT_EQ(Painted(*display), Painted(*fresh));
+
+    display->ScrollNeedlesTo(display->NeedleScrollMaximum());
+    fresh->ScrollNeedlesTo(0);
+    fresh->ScrollNeedlesTo(display->NeedleScrollMaximum());
+    EXPECT_EQ(Painted(*display), Painted(*fresh));
+    // A picture of the whole needle width would be wider than the frame.
+    EXPECT_LT(display->PictureBytes(), std::size_t{2} * 800 * 660 * 4);
+}
+
+TEST_F(SimulateDisplayTest, LinesAreDrawnAheadOneATickAndDroppedFarAway) {
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    const int v = display->VisibleLines();
+    display->FillCache();
+    ASSERT_EQ(display->Cache().size(), 1u);
+    EXPECT_EQ(display->Cache()[0].Line, v + 1);
+    for (int tick = 1; tick < 30; ++tick) {
+        display->FillCache();
+    }
+    // 20 lines past the view; none before the first line.
+    EXPECT_EQ(display->Cache().size(), std::size_t{SimulateDisplay::CacheTries});
+
+    const int bottom = display->LineScrollPosition();
+    display->ScrollLinesTo(bottom - 1);
+    EXPECT_EQ(display->RowsDrawn(), 1);
+    const std::unique_ptr<SimulateDisplay> fresh = Shown();
+    fresh->ScrollLinesTo(bottom - 1);
+    EXPECT_EQ(Painted(*display), Painted(*fresh)) << "the cached row is the row";
+
+    display->ScrollLinesTo(bottom - 100);
+    display->FillCache();
+    for (const tagSimulateRowBitmap& entry : display->Cache()) {
+        EXPECT_GE(entry.Line, 100 - SimulateDisplay::CacheBelow);
+    }
+
+    SetSimulateKnitParameters(SimulateKnitIcon, 3);
+    display->LoadOptions();
+    display->FillCache();
+    ASSERT_EQ(display->Cache().size(), 1u);
+    EXPECT_EQ(display->Cache()[0].IconSize, 3);
+}
+
+TEST_F(SimulateDisplayTest, NextErrorFindsAConflictOfTheBackBedAlone) {
+    AddLine([](int p, tagSimulateNeedle& needle) {
+        needle.SetFlag(FlagTransferConflictBack, p == 90);
+    });
+    AddLine([](int p, tagSimulateNeedle& needle) { needle.SetFlag(FlagSuspiciousFront, p == 5); });
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    EXPECT_TRUE(display->FindNextProblem(true));
+    EXPECT_EQ(display->CurrentLine(), 200);
+    EXPECT_EQ(display->FirstLine(), display->LineScrollMaximum());
+    EXPECT_TRUE(display->FindNextProblem(false));
+    EXPECT_EQ(display->CurrentLine(), 201);
+    EXPECT_FALSE(display->FindNextProblem(true));
+    EXPECT_EQ(display->CurrentLine(), 201);
+}
+
+TEST_F(SimulateDisplayTest, GoingToARowKeepsTheCurrentLinesPlaceOnScreen) {
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    display->SelectLine(3);
+    EXPECT_TRUE(display->GoToRow(51));
+    EXPECT_EQ(display->CurrentLine(), 50);
+    EXPECT_EQ(display->FirstLine(), 47);
+    EXPECT_FALSE(display->GoToRow(5000));
+    EXPECT_EQ(display->CurrentLine(), 50);
+}
+
+TEST_F(SimulateDisplayTest, TheTipNamesTheNeedleItsLastConflictItsYarnsAndItsAction) {
+    AddLine(
+        [](int p, tagSimulateNeedle& needle) {
+            if (p == 40) {
+                needle.SetLoop(0, LoopKnit);
+                needle.SetFlag(FlagYarnConflictFront);
+                needle.SetFlag(FlagFall);
+                needle.Yarns = 0b101;
+                needle.StopYarns = 0b10;
+            }
+        },
+        1);
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    display->GoToRow(201);
+    const int line = 200 - display->FirstLine();
+    const int w = display->Metrics().NeedleWidth;
+    const SimulateGeometry& geometry = display->Geometry();
+    const tagSimulateKnitLine& shown = *display->Line(200);
+    const int x = geometry.NeedleX(shown, 40, SideFront) + 2 + display->Metrics().LabelWidth -
+                  (display->FirstNeedle() * w + 1);
+    const int y = 600 - 1 - line * 60 - 5;  // the lower, front half of the line
+    const std::optional<QString> tip = display->TipText({x, y});
+    ASSERT_TRUE(tip.has_value());
+    EXPECT_EQ(*tip,
+              u"Needle: 25\nfall\nYarn No: 11 13\nBad Pin Yarn No: 12\nRocking Board: L1\n"
+              u"Action: Foreground Knit"_qs);
+    // The empty back needle above it shows no tip.
+    EXPECT_FALSE(display->TipText({x, y - 30}).has_value());
+}
+
+TEST_F(SimulateDisplayTest, ClickingALoopOutlinesItsStitchAndAnEmptyBedClearsIt) {
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    const int w = display->Metrics().NeedleWidth;
+    const auto frontPoint = [&](int lineIndex, int position) {
+        const tagSimulateKnitLine& line = *display->Line(lineIndex);
+        const int x = display->Geometry().NeedleX(line, position, SideFront) + 2 +
+                      display->Metrics().LabelWidth - (display->FirstNeedle() * w + 1);
+        return QPoint(x, 600 - 1 - (lineIndex - display->FirstLine()) * 60 - 5);
+    };
+    const QImage before = Painted(*display);
+    ASSERT_TRUE(display->SelectAt(frontPoint(2, 31)));  // (31 + 2) % 3 == 0: a loop
+    EXPECT_EQ(display->CurrentLine(), 2);
+    EXPECT_EQ(display->SelectedStitch(), 2031u);
+    const QImage outlined = Painted(*display);
+    EXPECT_NE(outlined, before);
+    ASSERT_TRUE(display->SelectAt(frontPoint(2, 32)));  // no loop there
+    EXPECT_EQ(display->SelectedStitch(), 0u);
+}
+
+}  // namespace
