@@ -1882,3 +1882,10 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, '1 Needle', '1 Needle', '1针'),
     (0, '%1 Needles', '%1 Needles', '%1针'),
     (0, 'Extending', 'Extending', '放针');
+
+-- The simulation's yarn statistics.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'yarn proportion', 'yarn proportion', '纱线比例'),
+    (0, 'yarn proportion(for reference only)', 'yarn proportion(for reference only)', '纱线比例(仅供参考)'),
+    (0, 'Proportion(%)', 'Proportion(%)', '比例(%)'),
+    (0, 'Circles', 'Circles', '圈数');
