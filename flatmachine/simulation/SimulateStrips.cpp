@@ -63,6 +63,15 @@ QImage Joined(const std::vector<QImage>& images) {
     return strip;
 }
 
+// Big cells are drawn with a pen two pixels wide.
+bool IsBigCell(QSize cell) {
+    return cell.width() >= 13;
+}
+// Mini and tiny cells are laid out pixel by pixel.
+bool IsPixelCell(QSize cell) {
+    return cell.width() < 9;
+}
+
 // Drawing paths into a cell, without antialiasing so that every pixel is
 // exactly the key colour.
 class CellPainter {
@@ -72,7 +81,7 @@ public:
         m_pen = QPen(QColor(kKey), PenWidth(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     }
 
-    int PenWidth() const { return m_image.width() >= 13 ? 2 : 1; }
+    int PenWidth() const { return IsBigCell(m_image.size()) ? 2 : 1; }
     // The box that a line of the pen's width stays inside.
     QRectF Box() const {
         const qreal inset = PenWidth() / 2.0;
@@ -81,9 +90,9 @@ public:
     }
 
     void Stroke(const QPainterPath& path) { m_painter.strokePath(path, m_pen); }
-    void Fill(const QPolygonF& polygon, QRgb colour = kKey) {
-        m_painter.setPen(QPen(QColor(colour), 1));
-        m_painter.setBrush(QColor(colour));
+    void Fill(const QPolygonF& polygon) {
+        m_painter.setPen(QPen(QColor(kKey), 1));
+        m_painter.setBrush(QColor(kKey));
         m_painter.drawPolygon(polygon);
     }
     void FillRect(const QRect& rect, QRgb colour) { m_painter.fillRect(rect, QColor(colour)); }
@@ -152,7 +161,7 @@ QPainterPath TuckPath(const QRectF& box) {
 // The empty needle's mark and the pick's dot: 3 pixels square in big
 // cells, else one pixel wide and `smallHeight` high.
 QRect CentredDot(QSize cell, int centreY, int smallHeight) {
-    const bool big = cell.width() >= 13;
+    const bool big = IsBigCell(cell);
     const int width = big ? 3 : 1;
     const int height = big ? 3 : smallHeight;
     return QRect((cell.width() - width) / 2, centreY - height / 2, width, height);
@@ -247,7 +256,7 @@ std::pair<QImage, QImage> PixelArrows(QSize cell) {
 }
 
 QImage LoopStrip(QSize cell) {
-    if (cell.width() < 9) {
+    if (IsPixelCell(cell)) {
         return Joined(PixelLoops(cell));
     }
     std::vector<QImage> loops;
@@ -260,8 +269,8 @@ QImage LoopStrip(QSize cell) {
 // To the back (upward), to the front (downward), slanted to the back and to the front.
 QImage TransferStrip(QSize cell) {
     const auto [straight, slanted] =
-        cell.width() < 9 ? PixelArrows(cell)
-                         : std::pair{DrawnArrow(cell, false), DrawnArrow(cell, true)};
+        IsPixelCell(cell) ? PixelArrows(cell)
+                          : std::pair{DrawnArrow(cell, false), DrawnArrow(cell, true)};
     return Joined(
         {straight, straight.mirrored(false, true), slanted, slanted.mirrored(false, true)});
 }
