@@ -1904,3 +1904,10 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'transfer conflict', 'transfer conflict', '翻针冲突'),
     (0, 'all knit conflict', 'all knit conflict', '全编织冲突'),
     (0, 'fall', 'fall', '落纱');
+
+-- The simulation's yarn statistics.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'yarn proportion', 'yarn proportion', '纱线比例'),
+    (0, 'yarn proportion(for reference only)', 'yarn proportion(for reference only)', '纱线比例(仅供参考)'),
+    (0, 'Proportion(%)', 'Proportion(%)', '比例(%)'),
+    (0, 'Circles', 'Circles', '圈数');
