@@ -2,6 +2,8 @@
 
 #include "flatmachine/cntview/RowNavigation.h"
 #include "flatmachine/controls/ValueStatic.h"
+#include "flatmachine/simulation/SimulateStatDlg.h"
+#include "flatmachine/simulation/YarnProportion.h"
 #include "language/LanguageHelper.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/boxes/Message.h"
@@ -431,6 +433,13 @@ void CSimulateKnitDlg::customEvent(QEvent* event) {
 
 void CSimulateKnitDlg::OnOptionSettings() {}
 
-void CSimulateKnitDlg::ShowYarnProportion() {}
+void CSimulateKnitDlg::ShowYarnProportion() {
+    std::vector<tagYarnProportion> rows = CountYarnProportion(m_replay->Lines(), m_number);
+    if (rows.empty()) {
+        return;
+    }
+    CSimulateStatDlg dialog(std::move(rows), this);
+    dialog.exec();
+}
 
 }  // namespace velmar

@@ -39,6 +39,28 @@ int FirstCarrier(std::uint32_t mask) {
     return -1;
 }
 
+// The font of the labels: the tools' font, made smaller where a label's
+// upper row (system, racking, back PAT row) would not fit the column or
+// "Line:" would run into the direction arrow.
+QFont FittedLabelFont(QFont font, const SimulateMetrics& metrics, const QString& lineText,
+                      const QString& backPatText, const QString& frontPatText) {
+    const int width = metrics.LabelWidth;
+    const QString number = u" 9999"_qs;
+    const auto fits = [&](const QFont& candidate) {
+        const QFontMetrics measure(candidate);
+        const auto w = [&measure](const QString& text) { return measure.horizontalAdvance(text); };
+        const int upper =
+            2 + w(Lang(u"System Three")) + 4 + w(u"L31*"_qs) + 4 + w(backPatText + number);
+        return upper <= width && 2 + w(lineText + number) + 4 <= width / 2 - metrics.YarnIconSize &&
+               width / 2 + 2 + w(frontPatText + number) <= width;
+    };
+    constexpr double kSmallest = 4;
+    while (!fits(font) && font.pointSizeF() > kSmallest) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    return font;
+}
+
 }  // namespace
 
 SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
@@ -55,7 +77,9 @@ SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
       m_lineText(Lang(u"Line:")),
       m_backPatText(Lang(u"Back Pat")),
       m_frontPatText(Lang(u"Front Pat")),
-      m_textHeight(QFontMetrics(m_tools.TextFont).height()) {}
+      m_labelFont(
+          FittedLabelFont(m_tools.TextFont, m_metrics, m_lineText, m_backPatText, m_frontPatText)),
+      m_textHeight(QFontMetrics(m_labelFont).height()) {}
 
 QString SimulateLinePainter::GetSystemName(int system) {
     switch (system) {
@@ -333,7 +357,7 @@ void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine
     if (line == nullptr) {
         return;
     }
-    painter.setFont(m_tools.TextFont);
+    painter.setFont(m_labelFont);
     const int t = m_textHeight;
     const int gap = (height - 2 * t) / 3;
     const int upper = gap;
@@ -342,21 +366,29 @@ void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine
     const auto text = [&](int x, int y, const QString& s) {
         painter.drawText(QRect(x, y, width - x, t), kTopLeft, s);
     };
-    text(2, upper, GetSystemName(line->System));
+    // Each text of the upper row starts at its column, or past the text before it.
+    const QFontMetrics measure(m_labelFont);
+    const QString system = GetSystemName(line->System);
+    const QString racking = line->GetRackingText();
+    const int rackingX = std::max(width * 3 / 10, 2 + measure.horizontalAdvance(system) + 4);
+    const int patX = std::max(width / 2 + 2, rackingX + measure.horizontalAdvance(racking) + 4);
+    text(2, upper, system);
     painter.setPen(
         QPen(line->TestLineFlag(LineTransferred) ? m_tools.RedBrush : m_tools.BlackBrush, 1));
-    text(width * 3 / 10, upper, line->GetRackingText());
+    text(rackingX, upper, racking);
     painter.setPen(m_tools.BlackPen);
     text(2, lower, m_lineText + QString::asprintf(" %d", line->Row));
     if (line->BackPatRow != 0) {
-        text(width / 2 + 2, upper, m_backPatText + QString::asprintf(" %d", line->BackPatRow));
+        text(patX, upper, m_backPatText + QString::asprintf(" %d", line->BackPatRow));
     }
     if (line->FrontPatRow != 0) {
         text(width / 2 + 2, lower, m_frontPatText + QString::asprintf(" %d", line->FrontPatRow));
     }
     if (m_pictures.DirectionArrows.size() == 2) {
+        // Centred, but below the upper row's texts where the row is low.
         const int size = m_metrics.YarnIconSize;
-        painter.drawImage(width / 2 - size, (height - size) / 2,
+        const int y = std::min(std::max((height - size) / 2, upper + t), height - size - 1);
+        painter.drawImage(width / 2 - size, std::max(0, y),
                           m_pictures.DirectionArrows[line->Row % 2 == 1 ? 1 : 0]);
     }
 }

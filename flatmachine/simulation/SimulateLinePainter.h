@@ -4,6 +4,7 @@
 #include "flatmachine/simulation/SimulateOptions.h"
 #include "flatmachine/simulation/SimulatePictures.h"
 
+#include <QFont>
 #include <QString>
 
 #include <span>
@@ -72,6 +73,7 @@ private:
     int m_needleCount;
     // The label texts, translated once.
     QString m_lineText, m_backPatText, m_frontPatText;
+    QFont m_labelFont;
     int m_textHeight = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "flatmachine/cntview/RowNavigation.h"
 #include "flatmachine/controls/ValueStatic.h"
+#include "flatmachine/simulation/SimulateStatDlg.h"
 #include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/ReplayPages.h"
 #include "language/LanguageHelper.h"
@@ -9,12 +10,14 @@
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/SimulationSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/ModalWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <numeric>
@@ -137,6 +140,21 @@ TEST_F(SimulateKnitWindow, ADoubleClickSendsTheRowAndThePageRowComesBack) {
               -1);
 }
 
+TEST_F(SimulateKnitWindow, YarnProportionListsTheCarrierThatKnitted) {
+    const std::unique_ptr<CSimulateKnitDlg> dialog = Opened();
+    std::vector<velmar::tagYarnProportion> shown;
+    vektest::whenModal<velmar::CSimulateStatDlg>([&shown](velmar::CSimulateStatDlg& stat) {
+        shown = stat.Rows();
+        stat.reject();
+    });
+    dialog->ProportionButton().click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].ColorNo, 1);
+    // Its whole share, less what truncating its circles drops.
+    EXPECT_GT(shown[0].Proportion, 9900);
+    EXPECT_LE(shown[0].Proportion, 10000);
+}
+
 // Not a check: renders the window in English and in Chinese as PNG files
 // under /tmp/dialog-shots/ to be looked at. Run with
 // --gtest_also_run_disabled_tests --gtest_filter='SimulateKnitWindow.DISABLED*'.
@@ -147,7 +165,7 @@ TEST_F(SimulateKnitWindow, DISABLED_ShotsInBothLanguages) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
         const std::unique_ptr<CSimulateKnitDlg> dialog = Opened();
-        dialog->Display().SelectAt(LinePoint(*dialog, 2, 300));
+        velmartest::click(dialog->Frame(), LinePoint(*dialog, 2, 300));
         dialog->grab().save(u"/tmp/dialog-shots/%1-simulate-knit.png"_qs.arg(language));
         CLanguageHelper::StopLanguageManager();
     }
