@@ -12,7 +12,7 @@ bool LineRing::Make(int width, int rowHeight, int rows) {
     if (width <= 0 || rowHeight <= 0 || rows <= 0) {
         return false;
     }
-    m_picture = QImage(width, rowHeight * rows, QImage::Format_ARGB32);
+    m_picture = QImage(width, rowHeight * rows, QImage::Format_RGB32);
     if (m_picture.isNull()) {
         return false;
     }

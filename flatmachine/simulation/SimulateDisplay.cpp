@@ -159,8 +159,9 @@ bool SimulateDisplay::FollowView() {
         std::min(right, m_painter->FullWidth()) <= m_window.end()) {
         return false;
     }
-    // A margin on both sides lets short horizontal scrolls reuse the pictures.
-    const int margin = std::max(1, m_visibleNeedles / 8) * w;
+    // A scroll step's margin on both sides lets a short horizontal scroll
+    // reuse the pictures; a small one keeps the cache of lines drawn ahead small.
+    const int margin = std::clamp(m_options.Horz, 1, std::max(1, m_visibleNeedles / 8)) * w;
     m_window.first = std::max(0, (left - margin) / w * w);
     m_window.width = std::max(w, std::min(m_painter->FullWidth(), right + margin) - m_window.first);
     DropCache();
@@ -416,7 +417,7 @@ bool SimulateDisplay::CacheLine(int line) {
     if (Cached(line) != nullptr) {
         return false;
     }
-    auto picture = std::make_unique<QImage>(m_window.width, LineHeight(), QImage::Format_ARGB32);
+    auto picture = std::make_unique<QImage>(m_window.width, LineHeight(), QImage::Format_RGB32);
     if (picture->isNull()) {
         return true;
     }

@@ -28,7 +28,7 @@ struct tagSimulateRowBitmap {
     // The first pixel column of the full-width line that the picture holds:
     // only the needles around the view are drawn.
     std::int32_t WindowFirst = 0;
-    std::unique_ptr<QImage> Bitmap;  // 32-bit ARGB
+    std::unique_ptr<QImage> Bitmap;  // 32-bit, opaque
 
     void Reset() {
         Bitmap.reset();
