@@ -176,6 +176,8 @@ void CSimulateKnitDlg::PlaceWindow() {
             std::clamp(stored.top(), available.top(), available.bottom() - stored.height() + 1));
         setGeometry(stored);
     } else if (available.isValid()) {
+        // Sized for a desktop that cannot maximise it.
+        resize(available.size() * 3 / 4);
         move(dialogPlacement(available, frameGeometry().size(), 4));
     }
     showMaximized();
