@@ -60,6 +60,7 @@ constexpr std::array<KeyText, 14> kColorButtons{{
     {SimulateKnitAdd, u"Add Needle"},
 }};
 constexpr int kColorRows = 7;
+constexpr int kColumnGap = 12;
 
 constexpr int kLastIconSize = static_cast<int>(kIconSizes.size()) - 1;
 constexpr std::uint32_t kColorBits = 0x00FFFFFF;
@@ -159,10 +160,12 @@ QGroupBox* CSimulateOptionDlg::BuildCircleLoopGroup() {
                                kColorBits);
         connect(button, &CColorButton::clicked, button, &CColorButton::ChooseColor);
         m_colors.emplace(entry.key, button);
-        const int column = i / kColorRows * 2;
+        const int column = i / kColorRows * 3;
         grid->addWidget(new QLabel(Lang(entry.text), group), i % kColorRows, column);
         grid->addWidget(button, i % kColorRows, column + 1);
     }
+    // A gap between the two columns of pairs.
+    grid->setColumnMinimumWidth(2, kColumnGap);
     return group;
 }
 
