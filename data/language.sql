@@ -1902,8 +1902,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'yarn conflict', 'yarn conflict', '纱线冲突'),
     (0, 'bad pin conflict', 'bad pin conflict', '坏针冲突'),
     (0, 'transfer conflict', 'transfer conflict', '翻针冲突'),
-    (0, 'all knit conflict', 'all knit conflict', '全编织冲突'),
-    (0, 'fall', 'fall', '落纱');
+    (0, 'all knit conflict', 'all knit conflict', '全编织冲突');
 
 -- The simulation's yarn statistics.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
@@ -1911,3 +1910,27 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'yarn proportion(for reference only)', 'yarn proportion(for reference only)', '纱线比例(仅供参考)'),
     (0, 'Proportion(%)', 'Proportion(%)', '比例(%)'),
     (0, 'Circles', 'Circles', '圈数');
+
+-- The knitting simulation's option dialog.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Icon', 'Icon', '图标'),
+    (0, 'Big Icon', 'Big Icon', '大图标'),
+    (0, 'Small Icon', 'Small Icon', '小图标'),
+    (0, 'Mini Icon', 'Mini Icon', '迷你图标'),
+    (0, 'Tiny Icon', 'Tiny Icon', '微型图标'),
+    (0, 'Enable Yarn Color', 'Enable Yarn Color', '启用纱线颜色'),
+    (0, 'Front Rocking', 'Front Rocking', '前床摇床'),
+    (0, 'Display Old Circle', 'Display Old Circle', '显示旧线圈'),
+    (0, 'Display All Yarn Stop Point', 'Display All Yarn Stop Point', '显示全部纱嘴停放点'),
+    (0, 'Circle Loop', 'Circle Loop', '线圈'),
+    (0, 'New Circle', 'New Circle', '新线圈'),
+    (0, 'Old Circle', 'Old Circle', '旧线圈'),
+    (0, 'Overlap', 'Overlap', '重叠'),
+    (0, 'Background Color', 'Background Color', '背景颜色'),
+    (0, 'Pressure Needle', 'Pressure Needle', '压针'),
+    (0, 'Selected', 'Selected', '选中'),
+    (0, 'Error', 'Error', '错误'),
+    (0, 'Start Stop Point', 'Start Stop Point', '起始停放点'),
+    (0, 'End Stop Point', 'End Stop Point', '结束停放点'),
+    (0, 'Real Stop Point', 'Real Stop Point', '实际停放点'),
+    (0, 'Add Needle', 'Add Needle', '加针');

@@ -10,6 +10,7 @@
 #include "flatmachine/dialogs/ColorSchemeFile.h"
 #include "flatmachine/dialogs/ShapeDlg.h"
 #include "flatmachine/workparams/WorkParamDlg.h"
+#include "flatmachine/yarn/YarnStopDlg.h"
 
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"
@@ -296,6 +297,17 @@ bool CVelmarType::ExecuteLoadWorkParameter() {
         }
     }
     return false;
+}
+
+void CVelmarType::EditYarnStopTable(QWidget* parent) {
+    for (const stitchbed::tagPageParam& page : m_workPages) {
+        if (auto* workPage = dynamic_cast<CWorkParamDlg*>(page.pPage.get())) {
+            workPage->OnYarnPositions(parent);
+            return;
+        }
+    }
+    CYarnStopDlg dialog(std::span(m_workParam.lastTable).first<kYarnStopEntries>(), parent);
+    dialog.exec();
 }
 
 int CVelmarType::GetMenuTypeId() const {

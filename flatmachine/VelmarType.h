@@ -452,6 +452,11 @@ public:
     // Load... of the document's "Work Parameters" page; false when the
     // document shows no such page.
     bool ExecuteLoadWorkParameter();
+    // The yarn stop table of the work parameters in its dialog over `parent`,
+    // through the document's "Work Parameters" page when it shows one, so
+    // that the page's copy, which the document saves, takes the edit and the
+    // document is marked modified.
+    void EditYarnStopTable(QWidget* parent);
     const std::array<std::uint8_t, kYarnPositions>& YarnPositions() const { return m_yarnPos; }
     std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarnSettings; }
     std::vector<std::uint8_t>& UserMicros() { return m_uwdData; }

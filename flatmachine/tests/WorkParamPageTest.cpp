@@ -3,6 +3,7 @@
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/ModifiedCountingView.h"
 #include "flatmachine/workparams/EditWorkParamDlg.h"
 #include "flatmachine/workparams/StitchGridCtrl.h"
 #include "flatmachine/workparams/WokFile.h"
@@ -10,7 +11,6 @@
 #include "flatmachine/workparams/WorkParamGridCtrl.h"
 #include "flatmachine/yarn/YarnStopDlg.h"
 #include "platform/archive/Archive.h"
-#include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/pages/PropertyMachineType.h"
@@ -33,20 +33,6 @@ using velmar::CEditWorkParamDlg;
 using velmar::CStitchGridCtrl;
 using velmar::CVelmarType;
 using velmar::CWorkParamDlg;
-
-// Counts the document-modified messages the page sends its view.
-class OwnerView : public QWidget {
-public:
-    int modified = 0;
-
-protected:
-    void customEvent(QEvent* event) override {
-        if (const auto* message = platform::WindowMessage::from(event);
-            message != nullptr && message->number() == platform::WM_SET_MODIFIED) {
-            ++modified;
-        }
-    }
-};
 
 std::vector<QString> BoxTexts() {
     std::vector<QString> texts;
@@ -81,7 +67,7 @@ protected:
     }
 
     std::unique_ptr<CVelmarType> m_machine;
-    OwnerView m_view;
+    velmartest::ModifiedCountingView m_view;
     CWorkParamDlg m_page;
 };
 

@@ -175,9 +175,9 @@ void CWorkParamDlg::OnEditTable(int tableType) {
     SetModified();
 }
 
-void CWorkParamDlg::OnYarnPositions() {
+void CWorkParamDlg::OnYarnPositions(QWidget* dialogParent) {
     TakeOwnerValues();
-    CYarnStopDlg dialog(std::span(m_workParam.lastTable).first<kYarnStopEntries>());
+    CYarnStopDlg dialog(std::span(m_workParam.lastTable).first<kYarnStopEntries>(), dialogParent);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

@@ -35,6 +35,10 @@ public:
     // Runs the editor of table type 0 (stitches) to 4 (speeds).
     void OnEditTable(int tableType);
     void OnDefault();
+    // "Yarn Positions Setting": the yarn stop dialog over `dialogParent` on
+    // the page's copy; its Save gives the owner the table and marks the
+    // document modified.
+    void OnYarnPositions(QWidget* dialogParent = nullptr);
 
     const compile::tagWorkParamData& PageValues() const { return m_workParam; }
     const WorkFiles& Files() const { return m_files; }
@@ -52,7 +56,6 @@ private:
     // The start-needle field into both copies of the work parameters.
     void TakeStartNeedle();
     void OnStartNeedleEdited();
-    void OnYarnPositions();
     void SetModified();
 
     compile::tagWorkParamData m_workParam;
