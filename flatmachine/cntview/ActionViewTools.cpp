@@ -15,6 +15,7 @@
 #include "flatmachine/controls/ProgressDlg.h"
 #include "flatmachine/simulation/ReplayMachine.h"
 #include "flatmachine/simulation/SimulateKnitDlg.h"
+#include "flatmachine/simulation/SimulateOptionDlg.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "settings/boxes/Message.h"
@@ -189,7 +190,11 @@ std::unique_ptr<CSimulateKnitDlg> CActionView::ReplaySimulation(CVelmarType& own
         return static_cast<int>(
             compile::CCompileAssist::Yarn2ColorNo(static_cast<std::uint8_t>(carrier)));
     };
-    return std::make_unique<CSimulateKnitDlg>(std::move(replay), colour, number, this);
+    const CSimulateKnitDlg::OptionEditor editOptions = [&owner](QWidget* parent) {
+        CSimulateOptionDlg dialog(owner, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return std::make_unique<CSimulateKnitDlg>(std::move(replay), colour, number, editOptions, this);
 }
 
 void CActionView::OnCycle() {

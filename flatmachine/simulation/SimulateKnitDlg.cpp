@@ -92,10 +92,12 @@ private:
 
 CSimulateKnitDlg::CSimulateKnitDlg(std::unique_ptr<KnitReplay> replay,
                                    SimulateDisplay::CarrierColour colour,
-                                   SimulateDisplay::CarrierNumber number, QWidget* owner)
+                                   SimulateDisplay::CarrierNumber number, OptionEditor editOptions,
+                                   QWidget* owner)
     : QDialog(owner, Qt::Window),
       m_replay(std::move(replay)),
       m_number(number),
+      m_editOptions(std::move(editOptions)),
       m_display(m_replay->Lines(), m_replay->NeedleCount(), m_replay->Width(), std::move(colour),
                 std::move(number)),
       m_owner(owner) {
@@ -433,7 +435,11 @@ void CSimulateKnitDlg::customEvent(QEvent* event) {
     message->setResult(0);
 }
 
-void CSimulateKnitDlg::OnOptionSettings() {}
+void CSimulateKnitDlg::OnOptionSettings() {
+    if (m_editOptions && m_editOptions(this)) {
+        ApplyOptions();
+    }
+}
 
 void CSimulateKnitDlg::ShowYarnProportion() {
     std::vector<tagYarnProportion> rows = CountYarnProportion(m_replay->Lines(), m_number);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -33,9 +34,14 @@ public:
     static constexpr int kCacheTimerMs = 200;
     enum MenuCommand : int { NextError = 42921, NextWarning = 42970 };
 
+    // Edits the display settings in a modal dialog over `parent`; true
+    // when the user kept the edit.
+    using OptionEditor = std::function<bool(QWidget* parent)>;
+
     // Shows what `replay` made; `owner` is told of double-clicked rows.
     CSimulateKnitDlg(std::unique_ptr<KnitReplay> replay, SimulateDisplay::CarrierColour colour,
-                     SimulateDisplay::CarrierNumber number, QWidget* owner);
+                     SimulateDisplay::CarrierNumber number, OptionEditor editOptions,
+                     QWidget* owner);
     ~CSimulateKnitDlg() override;
 
     SimulateDisplay& Display() { return m_display; }
@@ -90,6 +96,7 @@ private:
 
     std::unique_ptr<KnitReplay> m_replay;
     SimulateDisplay::CarrierNumber m_number;
+    OptionEditor m_editOptions;
     SimulateDisplay m_display;
     QWidget* m_owner;
     SimulateFrame* m_frame;

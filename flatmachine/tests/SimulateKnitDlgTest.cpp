@@ -61,7 +61,13 @@ protected:
         EXPECT_EQ(set.Load(), KnitLoadStatus::Loaded);
         auto dialog = std::make_unique<CSimulateKnitDlg>(
             set.TakeReplay(), [](int carrier) { return qRgb(40 * carrier, 200, 0); },
-            [](int carrier) { return carrier; }, &m_owner);
+            [](int carrier) { return carrier; },
+            [this](QWidget*) {
+                ++m_optionEdits;
+                SetSimulateKnitParameters(SimulateKnitIcon, 2);
+                return true;
+            },
+            &m_owner);
         dialog->show();
         QCoreApplication::processEvents();
         return dialog;
@@ -80,6 +86,7 @@ protected:
     }
 
     RowReceiver m_owner;
+    int m_optionEdits = 0;
 };
 
 TEST_F(SimulateKnitWindow, OpensOnTheFirstLinesWithTheCurrentLinesValues) {
@@ -153,6 +160,15 @@ TEST_F(SimulateKnitWindow, YarnProportionListsTheCarrierThatKnitted) {
     // Its whole share, less what truncating its circles drops.
     EXPECT_GT(shown[0].Proportion, 9900);
     EXPECT_LE(shown[0].Proportion, 10000);
+}
+
+TEST_F(SimulateKnitWindow, KeptOptionsAreDrawnAtOnce) {
+    const std::unique_ptr<CSimulateKnitDlg> dialog = Opened();
+    dialog->OptionButton().click();
+    EXPECT_EQ(m_optionEdits, 1);
+    EXPECT_EQ(dialog->Display().Options().IconSize, 2);
+    EXPECT_EQ(dialog->Display().VisibleLines(),
+              dialog->Frame().height() / velmar::MetricsOf(2).BedHeight / 2);
 }
 
 // Not a check: renders the window in English and in Chinese as PNG files
