@@ -46,6 +46,12 @@ constexpr std::array<ValueField, 6> kValueFields{{
     {u"Intarsia", 1},
 }};
 
+// The tip's lines in blue.
+QString BlueTip(const QString& text) {
+    return u"<span style=\"color: blue\">"_qs + text.toHtmlEscaped().replace(u'\n', u"<br>"_qs) +
+           u"</span>"_qs;
+}
+
 }  // namespace
 
 // The drawing area: paints what the display holds and hands the pointer to the dialog.
@@ -110,7 +116,7 @@ CSimulateKnitDlg::CSimulateKnitDlg(std::unique_ptr<KnitReplay> replay,
     m_tipTimer.setInterval(kTipDelayMs);
     connect(&m_tipTimer, &QTimer::timeout, this, [this] {
         if (!m_tipText.isEmpty()) {
-            QToolTip::showText(m_tipPoint, m_tipText, m_frame);
+            QToolTip::showText(m_tipPoint, BlueTip(m_tipText), m_frame);
         }
     });
     m_cacheTimer.start();
@@ -379,14 +385,12 @@ void CSimulateKnitDlg::ShowTip(const QString& text, QPoint global) {
     QToolTip::hideText();
     m_tipText = text;
     m_tipPoint = global;
-    m_frame->setToolTip(text);
     m_tipTimer.start();
 }
 
 void CSimulateKnitDlg::HideTip() {
     m_tipTimer.stop();
     m_tipText.clear();
-    m_frame->setToolTip(QString());
     QToolTip::hideText();
 }
 
