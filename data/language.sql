@@ -1882,3 +1882,9 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, '1 Needle', '1 Needle', '1针'),
     (0, '%1 Needles', '%1 Needles', '%1针'),
     (0, 'Extending', 'Extending', '放针');
+
+-- The jacquard fill and the partial separation.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'even add needle, odd minus needle', 'even add needle, odd minus needle', '偶数行加针，奇数行减针'),
+    (0, 'Revert', 'Revert', '还原'),
+    (0, 'Split', 'Split', '分离');
