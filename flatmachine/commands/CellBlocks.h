@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -17,22 +18,28 @@ inline std::uint64_t Block(const uchar* cells) {
     return block;
 }
 
-// Whether none of the eight cells of `block` is 0.
-inline bool NoneEmpty(std::uint64_t block) {
+// A high bit set in the byte of the first 0 cell of `block` (the higher
+// bytes may show others); none without a 0 cell.
+inline std::uint64_t EmptyCells(std::uint64_t block) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
-    return ((block - kOnes) & ~block & kHighs) == 0;
+    return (block - kOnes) & ~block & kHighs;
+}
+
+inline bool NoneEmpty(std::uint64_t block) {
+    return EmptyCells(block) == 0;
 }
 
 // The first cell of `cells` from `x` on, before `end`, that is non-zero
 // (with `filled`) or zero (without); `end` for none.
 inline int NextCell(const uchar* cells, int x, int end, bool filled) {
-    while (x + kBlock <= end) {
+    for (; x + kBlock <= end; x += kBlock) {
         const std::uint64_t block = Block(cells + x);
-        if (filled ? block != 0 : !NoneEmpty(block)) {
-            break;
+        // The cells in memory order are the block's bytes from the lowest.
+        const std::uint64_t met = filled ? block : EmptyCells(block);
+        if (met != 0) {
+            return x + std::countr_zero(met) / 8;
         }
-        x += kBlock;
     }
     while (x < end && (cells[x] != 0) != filled) {
         ++x;

@@ -1,6 +1,5 @@
 #include "flatmachine/commands/JacquardRepair.h"
 
-#include "flatmachine/commands/CellBlocks.h"
 #include "flatmachine/commands/RegionSearch.h"
 
 #include <cstring>
@@ -67,31 +66,24 @@ QImage CloseFigureGaps(const QImage& canvas, platform::Rect area) {
     area = area.normalized().intersected({0, 0, canvas.width(), canvas.height()});
     RegionList figures({0, 0, canvas.width(), canvas.height()});
     figures.GetFloodFill(canvas, area);
-    const int width = copy.width();
+    // Every cell of the area in use is in a figure, so the gaps of a row are
+    // the cells between two of its spans that meet the area.
     for (int i = 0; i < copy.height(); ++i) {
         uchar* row = copy.scanLine(i);
-        // The figures of the canvas row, met from the left as the walk goes.
-        const std::span<const RegionSpan> spans = figures.RowSpans(area.top + i);
-        auto span = spans.begin();
-        const auto figureAt = [&](int column) {
-            const int x = area.left + column;
-            while (span != spans.end() && span->right <= x) {
-                ++span;
+        const RegionSpan* left = nullptr;
+        for (const RegionSpan& span : figures.RowSpans(area.top + i)) {
+            if (span.right <= area.left) {
+                continue;
             }
-            return span != spans.end() && span->left <= x ? span->number : 0;
-        };
-        for (int gap =
-                 cellblocks::NextCell(row, cellblocks::NextCell(row, 0, width, true), width, false);
-             gap < width;) {
-            const int end = cellblocks::NextCell(row, gap, width, true);
-            if (end >= width) {
+            if (span.left >= area.right) {
                 break;  // a gap reaching the row's end stays
             }
-            const int figure = figureAt(gap - 1);
-            if (figure != 0 && figure == figureAt(end)) {
-                std::memset(row + gap, row[gap - 1], static_cast<std::size_t>(end - gap));
+            if (left != nullptr && left->number == span.number) {
+                const int gap = left->right - area.left;
+                std::memset(row + gap, row[gap - 1],
+                            static_cast<std::size_t>(span.left - left->right));
             }
-            gap = cellblocks::NextCell(row, end, width, false);
+            left = &span;
         }
     }
     return copy;

@@ -2,7 +2,6 @@
 
 #include "utility/bitmap/BitmapBounds.h"
 
-#include <algorithm>
 #include <numeric>
 #include <utility>
 
@@ -33,18 +32,7 @@ private:
 }  // namespace
 
 PartRegions::PartRegions(RegionList regions, platform::Rect band, int looseCount)
-    : m_regions(std::move(regions)),
-      m_band(band),
-      m_width(static_cast<std::size_t>(band.width())),
-      m_looseCount(looseCount),
-      m_grid(m_width * static_cast<std::size_t>(band.height()), 0) {
-    for (int y = band.top; y < band.bottom; ++y) {
-        int* row = &m_grid[static_cast<std::size_t>(y - band.top) * m_width];
-        for (const RegionSpan& span : m_regions.RowSpans(y)) {
-            std::fill(row + (span.left - band.left), row + (span.right - band.left), span.number);
-        }
-    }
-}
+    : m_regions(std::move(regions)), m_band(band), m_looseCount(looseCount) {}
 
 std::optional<PartRegions> PartRegions::Analyse(const QImage& knit, platform::Rect selection,
                                                 std::span<const std::uint8_t> separation,
@@ -76,15 +64,14 @@ bool PartRegions::RowsKeepApart() const {
     RepeatCheck check(Count());
     for (int y = m_band.top; y < m_band.bottom; ++y) {
         int last = 0;
-        for (int x = m_band.left; x < m_band.right; ++x) {
-            const int number = NumberAt(x, y);
-            if (number == 0 || number == last) {
+        for (const RegionSpan& span : RowSpans(y)) {
+            if (span.number == last) {
                 continue;
             }
-            if (!check.Meet(number, y)) {
+            if (!check.Meet(span.number, y)) {
                 return false;
             }
-            last = number;
+            last = span.number;
         }
     }
     return true;
@@ -92,17 +79,22 @@ bool PartRegions::RowsKeepApart() const {
 
 // Empty when a column meets a region twice apart.
 std::vector<std::vector<int>> PartRegions::ColumnSequences() const {
-    std::vector<std::vector<int>> columns(m_width);
+    const auto width = static_cast<std::size_t>(m_band.width());
+    std::vector<std::vector<int>> columns(width);
+    std::vector<int> last(width, 0);
     for (int y = m_band.top; y < m_band.bottom; ++y) {
-        for (std::size_t x = 0; x < m_width; ++x) {
-            const int number = NumberAt(m_band.left + static_cast<int>(x), y);
-            if (number != 0 && (columns[x].empty() || columns[x].back() != number)) {
-                columns[x].push_back(number);
+        for (const RegionSpan& span : RowSpans(y)) {
+            for (auto x = static_cast<std::size_t>(span.left - m_band.left);
+                 x < static_cast<std::size_t>(span.right - m_band.left); ++x) {
+                if (last[x] != span.number) {
+                    last[x] = span.number;
+                    columns[x].push_back(span.number);
+                }
             }
         }
     }
     RepeatCheck check(Count());
-    for (std::size_t x = 0; x < m_width; ++x) {
+    for (std::size_t x = 0; x < width; ++x) {
         for (const int number : columns[x]) {
             if (!check.Meet(number, static_cast<int>(x))) {
                 return {};

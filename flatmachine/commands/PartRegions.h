@@ -34,10 +34,9 @@ public:
     bool IsLoose(int number) const { return number <= m_looseCount; }
     // The number of the region of a cell of the band, in canvas cells; 0
     // for none.
-    int NumberAt(int x, int y) const {
-        return m_grid[static_cast<std::size_t>(y - m_band.top) * m_width +
-                      static_cast<std::size_t>(x - m_band.left)];
-    }
+    int NumberAt(int x, int y) const { return m_regions.PointInRegionIndex(x, y); }
+    // The spans of the regions in row `y`, from the left.
+    std::span<const RegionSpan> RowSpans(int y) const { return m_regions.RowSpans(y); }
     // The region numbers from the lowest region to the highest.
     const std::vector<int>& Order() const { return m_order; }
 
@@ -62,9 +61,7 @@ private:
 
     RegionList m_regions;
     platform::Rect m_band;
-    std::size_t m_width;
     int m_looseCount;
-    std::vector<int> m_grid;
     std::vector<int> m_order;
 };
 

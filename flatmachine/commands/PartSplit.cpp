@@ -170,17 +170,10 @@ private:
     }
 
     void CopyPieceRow(int piece, int y, int row) {
-        const platform::Rect box = m_pieces.Region(piece).bounds;
-        for (int x = box.left; x < box.right;) {
-            if (m_pieces.NumberAt(x, y) != piece) {
-                ++x;
-                continue;
+        for (const RegionSpan& span : m_pieces.RowSpans(y)) {
+            if (span.number == piece) {
+                CopyCells(y, span.left, span.right, row);
             }
-            const int start = x;
-            while (x < box.right && m_pieces.NumberAt(x, y) == piece) {
-                ++x;
-            }
-            CopyCells(y, start, x, row);
         }
     }
 

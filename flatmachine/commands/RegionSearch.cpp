@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <numeric>
 #include <utility>
 
 namespace velmar {
@@ -26,11 +25,21 @@ struct RegionList::Fill {
 namespace {
 
 // The first column from `x` on, before `end`, whose cell counts (`counts`
-// true) or does not; `end` for none.
-int NextWhere(const uchar* cells, int x, int end, bool counts, const std::array<bool, 256>& colours,
-              bool everyColour) {
+// true) or does not; `end` for none. Inlined: it runs twice a run.
+[[gnu::always_inline]] inline int NextWhere(const uchar* cells, int x, int end, bool counts,
+                                            const std::array<bool, 256>& colours,
+                                            bool everyColour) {
     if (everyColour) {
         return cellblocks::NextCell(cells, x, end, counts);
+    }
+    for (; x + cellblocks::kBlock <= end; x += cellblocks::kBlock) {
+        bool met = false;
+        for (int k = 0; k < cellblocks::kBlock; ++k) {
+            met |= colours[cells[x + k]] == counts;
+        }
+        if (met) {
+            break;
+        }
     }
     while (x < end && colours[cells[x]] != counts) {
         ++x;
@@ -41,8 +50,11 @@ int NextWhere(const uchar* cells, int x, int end, bool counts, const std::array<
 // The runs' regions as they join: each run's set leads to its first run.
 class JoinedRuns {
 public:
-    explicit JoinedRuns(std::size_t count) : m_lead(count) {
-        std::iota(m_lead.begin(), m_lead.end(), std::uint32_t{0});
+    // Runs up to `count` lead their own sets.
+    void Grow(std::size_t count) {
+        while (m_lead.size() < count) {
+            m_lead.push_back(static_cast<std::uint32_t>(m_lead.size()));
+        }
     }
 
     std::uint32_t Lead(std::uint32_t run) {
@@ -64,6 +76,24 @@ public:
 private:
     std::vector<std::uint32_t> m_lead;
 };
+
+// Joins the runs of a row, from `here` on, with those of the row above it,
+// `above` up to `here`, that they touch.
+template <typename Run>
+void JoinRows(const std::vector<Run>& runs, std::size_t above, std::size_t here,
+              JoinedRuns& joined) {
+    const std::size_t aboveEnd = here;
+    while (above < aboveEnd && here < runs.size()) {
+        if (runs[above].left < runs[here].right && runs[here].left < runs[above].right) {
+            joined.Join(static_cast<std::uint32_t>(above), static_cast<std::uint32_t>(here));
+        }
+        if (runs[above].right < runs[here].right) {
+            ++above;
+        } else {
+            ++here;
+        }
+    }
+}
 
 // What a search found of one joined set of runs.
 struct FoundRegion {
@@ -154,28 +184,17 @@ void RegionList::Search(const Fill& fill, platform::Rect area, bool seedsByColum
         return;
     }
     std::vector<Run> runs;
-    std::vector<std::size_t> rowStarts{0};
+    JoinedRuns joined;
+    std::size_t above = 0;
     for (int y = fill.bounds.top; y < fill.bounds.bottom; ++y) {
+        const std::size_t rowStart = runs.size();
         AddRuns(fill, y, runs);
-        rowStarts.push_back(runs.size());
-    }
-    if (runs.size() >= std::numeric_limits<std::uint32_t>::max()) {
-        return;
-    }
-    JoinedRuns joined(runs.size());
-    for (std::size_t row = 1; row + 1 < rowStarts.size(); ++row) {
-        auto above = static_cast<std::uint32_t>(rowStarts[row - 1]);
-        auto here = static_cast<std::uint32_t>(rowStarts[row]);
-        while (above < rowStarts[row] && here < rowStarts[row + 1]) {
-            if (runs[above].left < runs[here].right && runs[here].left < runs[above].right) {
-                joined.Join(above, here);
-            }
-            if (runs[above].right < runs[here].right) {
-                ++above;
-            } else {
-                ++here;
-            }
+        if (runs.size() >= std::numeric_limits<std::uint32_t>::max()) {
+            return;
         }
+        joined.Grow(runs.size());
+        JoinRows(runs, above, rowStart, joined);
+        above = rowStart;
     }
     // Each run's set by the order its lead run was met; a lead comes before
     // the other runs of its set.
