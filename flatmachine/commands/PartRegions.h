@@ -20,9 +20,8 @@ public:
     // `withSeparators` first those of the `separation` colours (the loose
     // regions), then the pieces of the other colours; else the pieces
     // alone. None without a band, with fewer than two regions, or when they
-    // interleave:
-    // when a row or a column, its empty cells skipped, meets a region, then
-    // another, then the first again.
+    // interleave: when a row or a column, its empty cells skipped, meets a
+    // region, then another, then the first again.
     static std::optional<PartRegions> Analyse(const QImage& knit, platform::Rect selection,
                                               std::span<const std::uint8_t> separation,
                                               bool withSeparators);

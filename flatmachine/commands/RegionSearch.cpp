@@ -197,28 +197,41 @@ void RegionList::Search(const Fill& fill, platform::Rect area, bool seedsByColum
         above = rowStart;
     }
     // Each run's set by the order its lead run was met; a lead comes before
-    // the other runs of its set.
+    // the other runs of its set. The set being gathered stays aside while
+    // its runs follow each other, as the runs of a large figure do.
     std::vector<std::uint32_t> sets(runs.size());
     std::vector<FoundRegion> found;
+    constexpr std::uint32_t kNoSet = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t current = kNoSet;
+    FoundRegion gathering;
     for (std::uint32_t k = 0; k < runs.size(); ++k) {
         const Run& run = runs[k];
         const std::uint32_t lead = joined.Lead(k);
-        const platform::Rect cells{run.left, run.y, run.right, run.y + 1};
         if (lead == k) {
             sets[k] = static_cast<std::uint32_t>(found.size());
-            found.push_back({.bounds = cells});
+            found.push_back({.bounds = {run.left, run.y, run.right, run.y + 1}});
         } else {
             sets[k] = sets[lead];
-            platform::Rect& bounds = found[sets[k]].bounds;
-            bounds = {std::min(bounds.left, run.left), std::min(bounds.top, run.y),
-                      std::max(bounds.right, run.right), std::max(bounds.bottom, run.y + 1)};
         }
+        if (sets[k] != current) {
+            if (current != kNoSet) {
+                found[current] = gathering;
+            }
+            current = sets[k];
+            gathering = found[current];
+        }
+        platform::Rect& bounds = gathering.bounds;
+        bounds = {std::min(bounds.left, run.left), std::min(bounds.top, run.y),
+                  std::max(bounds.right, run.right), std::max(bounds.bottom, run.y + 1)};
         const int left = std::max(run.left, area.left);
         if (run.y >= area.top && run.y < area.bottom && left < std::min(run.right, area.right)) {
-            std::uint64_t& seed = found[sets[k]].seed;
-            seed = std::min(seed, seedsByColumn ? SeedKey(left, run.y)
-                                                : SeedKey(area.bottom - 1 - run.y, left));
+            gathering.seed =
+                std::min(gathering.seed, seedsByColumn ? SeedKey(left, run.y)
+                                                       : SeedKey(area.bottom - 1 - run.y, left));
         }
+    }
+    if (current != kNoSet) {
+        found[current] = gathering;
     }
     std::vector<std::uint32_t> seeded;
     for (std::uint32_t set = 0; set < found.size(); ++set) {
