@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool split : {true, false}) {
         velmar::BitmapList result;
         const velmar::PartOutcome outcome =
-            split ? velmar::SplitParts(canvases, selection, separation, result)
-                  : velmar::RevertParts(canvases, selection, separation, result);
+            split ? velmar::DoPartSplit(canvases, selection, separation, result)
+                  : velmar::DoPartConvert(canvases, selection, separation, result);
         Check(result, knit, outcome);
     }
     return 0;

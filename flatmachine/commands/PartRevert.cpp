@@ -116,8 +116,8 @@ private:
 
 }  // namespace
 
-PartOutcome RevertParts(const PatternCanvases& canvases, platform::Rect selection,
-                        std::span<const std::uint8_t> separation, BitmapList& result) {
+PartOutcome DoPartConvert(const PatternCanvases& canvases, platform::Rect selection,
+                          std::span<const std::uint8_t> separation, BitmapList& result) {
     if (!CanvasesReadable(canvases)) {
         return PartOutcome::Unreadable;
     }

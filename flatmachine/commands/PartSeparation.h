@@ -25,14 +25,14 @@ enum class PartOutcome {
 // it and each piece's rows take their function-line rows along. The knit,
 // intarsia, jacquard (those with cells) and function-line results go into
 // `result`.
-PartOutcome SplitParts(const PatternCanvases& canvases, platform::Rect selection,
-                       std::span<const std::uint8_t> separation, BitmapList& result);
+PartOutcome DoPartSplit(const PatternCanvases& canvases, platform::Rect selection,
+                        std::span<const std::uint8_t> separation, BitmapList& result);
 
 // Revert: the band's regions let fall, lowest first: the cells of
 // separation colours one by one onto what lies in their column, the pieces
 // whole, until they would meet what has fallen. The knit, intarsia and
 // jacquard results (those with cells) of the band go into `result`.
-PartOutcome RevertParts(const PatternCanvases& canvases, platform::Rect selection,
-                        std::span<const std::uint8_t> separation, BitmapList& result);
+PartOutcome DoPartConvert(const PatternCanvases& canvases, platform::Rect selection,
+                          std::span<const std::uint8_t> separation, BitmapList& result);
 
 }  // namespace velmar

@@ -186,8 +186,8 @@ private:
 
 }  // namespace
 
-PartOutcome SplitParts(const PatternCanvases& canvases, platform::Rect selection,
-                       std::span<const std::uint8_t> separation, BitmapList& result) {
+PartOutcome DoPartSplit(const PatternCanvases& canvases, platform::Rect selection,
+                        std::span<const std::uint8_t> separation, BitmapList& result) {
     if (!CanvasesReadable(canvases)) {
         return PartOutcome::Unreadable;
     }

@@ -24,8 +24,8 @@ bool CVelmarType::ExecutePartSplit(CommandHost& host, BitmapList& result) {
     host.GetRangeRect(kViewTypeKnit.toString(), selection);
     const std::vector<std::uint8_t>& colours = dialog.CollectedColours();
     const PartOutcome outcome = dialog.Chosen() == CPartSplitDlg::Mode::Split
-                                    ? SplitParts(found->cells, selection, colours, result)
-                                    : RevertParts(found->cells, selection, colours, result);
+                                    ? DoPartSplit(found->cells, selection, colours, result)
+                                    : DoPartConvert(found->cells, selection, colours, result);
     switch (outcome) {
         case PartOutcome::Separated:
             return true;

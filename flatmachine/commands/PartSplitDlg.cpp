@@ -36,10 +36,10 @@ CPartSplitDlg::CPartSplitDlg(QWidget* parent)
     GetPartSplitStringParameters(kColoursKey, stored);
     m_colourCodes.Load(stored);
 
-    connect(m_add, &QPushButton::clicked, this, [this] { m_colourCodes.AskToAdd(u"Color"_qs); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { m_colourCodes.DeleteSelected(); });
-    connect(m_split, &QPushButton::clicked, this, [this] { Finish(Mode::Split); });
-    connect(m_revert, &QPushButton::clicked, this, [this] { Finish(Mode::Revert); });
+    connect(m_add, &QPushButton::clicked, this, &CPartSplitDlg::OnAddColor);
+    connect(m_delete, &QPushButton::clicked, this, &CPartSplitDlg::OnDeleteColor);
+    connect(m_split, &QPushButton::clicked, this, &CPartSplitDlg::OnSplit);
+    connect(m_revert, &QPushButton::clicked, this, &CPartSplitDlg::OnRevert);
     connect(m_cancel, &QPushButton::clicked, this, &CPartSplitDlg::reject);
 
     auto* layout = new QGridLayout(this);
@@ -50,6 +50,22 @@ CPartSplitDlg::CPartSplitDlg(QWidget* parent)
     layout->addWidget(m_revert, 3, 1);
     layout->addWidget(m_split, 4, 1);
     layout->addWidget(m_cancel, 5, 1);
+}
+
+void CPartSplitDlg::OnAddColor() {
+    m_colourCodes.AskToAdd(u"Color"_qs);
+}
+
+void CPartSplitDlg::OnDeleteColor() {
+    m_colourCodes.DeleteSelected();
+}
+
+void CPartSplitDlg::OnSplit() {
+    Finish(Mode::Split);
+}
+
+void CPartSplitDlg::OnRevert() {
+    Finish(Mode::Revert);
 }
 
 void CPartSplitDlg::Finish(Mode mode) {

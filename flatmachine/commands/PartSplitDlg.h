@@ -39,6 +39,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void OnAddColor();
+    void OnDeleteColor();
+    void OnSplit();
+    void OnRevert();
+    // Collects the listed colours, stores them and ends the dialog.
     void Finish(Mode mode);
 
     CustomList* m_colours;

@@ -33,11 +33,11 @@ platform::Rect Whole(const CommandPattern& pattern) {
 }
 
 PartOutcome Split(CommandPattern& pattern, platform::Rect selection) {
-    return velmar::SplitParts(pattern.Canvases(), selection, kSeparation, pattern.result);
+    return velmar::DoPartSplit(pattern.Canvases(), selection, kSeparation, pattern.result);
 }
 
 PartOutcome Revert(CommandPattern& pattern, platform::Rect selection) {
-    return velmar::RevertParts(pattern.Canvases(), selection, kSeparation, pattern.result);
+    return velmar::DoPartConvert(pattern.Canvases(), selection, kSeparation, pattern.result);
 }
 
 // Piece L in columns 0-3, the separation colour in column 4, piece R in
