@@ -1934,3 +1934,9 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'End Stop Point', 'End Stop Point', '结束停放点'),
     (0, 'Real Stop Point', 'Real Stop Point', '实际停放点'),
     (0, 'Add Needle', 'Add Needle', '加针');
+
+-- The jacquard fill and the partial separation.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'even add needle, odd minus needle', 'even add needle, odd minus needle', '偶数行加针，奇数行减针'),
+    (0, 'Revert', 'Revert', '还原'),
+    (0, 'Split', 'Split', '分离');

@@ -64,13 +64,10 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 6> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 3> kNotYetAvailable{
     command::CraftBill,
     command::CompressSeparate,
     command::SlideAndDraw,
-    command::CorrectJacquardView,
-    command::FillJacquardView,
-    command::PartialSeparation,
 };
 
 }  // namespace
@@ -148,6 +145,13 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteBackIntarsia(host, mainWindow);
         case command::BuoyancyLineYarn:
             return ExecuteBuoyancyLine(host, mainWindow);
+        case command::CorrectJacquardView:
+            return ExecuteCorrectJacquardView(host);
+        case command::FillJacquardView:
+            return ExecuteFillJacquardView(host);
+        case command::PartialSeparation:
+            return RunListCommand(
+                host, [&](BitmapList& result) { return ExecutePartSplit(host, result); });
         default:
             break;
     }

@@ -150,6 +150,22 @@ public:
     // knit cells, on Cancel or when the knit canvas is missing or
     // unreadable.
     bool ExecuteShapeSetting(CommandHost& host);
+    // Correct Jacquard View: with the jacquard view active, the gaps inside
+    // its figures in the selection (or in its cells in use) closed and
+    // pasted back, and "Success" said. False, with nothing pasted, in
+    // another view, without jacquard cells there or a readable canvas.
+    bool ExecuteCorrectJacquardView(CommandHost& host);
+    // Fill Jacquard View: with the jacquard view active, asks where the
+    // zigzag starts, then pastes back the selection (or the cells in use)
+    // with its run ends widened in the palette's colour (each run's own
+    // for none) and says "Success". False as Correct, and on Cancel.
+    bool ExecuteFillJacquardView(CommandHost& host);
+    // Partial separation: asks for the separation colours, then splits the
+    // pieces of the knit selection one above the other or lets them fall
+    // back into `result`. False when there is nothing to apply: Cancel, no
+    // colours, no selection with knit cells, fewer than two regions or
+    // interleaved ones, or a band that would grow above the canvas (told).
+    bool ExecutePartSplit(CommandHost& host, BitmapList& result);
     // Change To Background: the pattern canvases turned over onto the other
     // bed into `result`; false when there is nothing to apply (a canvas
     // missing or unreadable, no knit cells, no memory).
@@ -558,6 +574,10 @@ private:
     // Set Separately Transition as the machine menu runs it: the column
     // pasted into the function line from its top row.
     bool PasteSeparatelyTransition(CommandHost& host);
+    // The jacquard canvas when it has cells within the selection of its
+    // view, or without one within its data rectangle; `area` takes those
+    // cells' bounds. Null otherwise.
+    const QImage* JacquardRepairRange(CommandHost& host, platform::Rect& area);
     bool ExecuteChangeToHCD();
     bool ExecuteMachineType(QWidget* mainWindow);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops

@@ -60,6 +60,14 @@ void SendSelectRange(QObject* mainWindow, const QString& viewType, const platfor
     Send(mainWindow, WM_SELECT_RANGE, Address(&select));
 }
 
+void SendGetViewType(QObject* mainWindow, QString& viewType) {
+    Send(mainWindow, WM_GET_VIEW_TYPE, Address(&viewType));
+}
+
+void SendGetCurrentColor(QObject* mainWindow, std::uint8_t& colour) {
+    Send(mainWindow, WM_GET_CURRENT_COLOR, Address(&colour));
+}
+
 void SendSetFrameState(QObject* mainWindow, std::uint32_t reminderBits) {
     Send(mainWindow, WM_SET_FRAME_STATE, kSetFrameBits, reminderBits);
 }

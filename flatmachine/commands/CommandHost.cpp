@@ -20,6 +20,18 @@ void MainWindowHost::SelectRange(const QString& viewType, const platform::Rect& 
     stitchbed::SendSelectRange(m_mainWindow, viewType, range);
 }
 
+QString MainWindowHost::GetViewType() {
+    QString viewType = u"VIEW_TYPE_INVALID"_qs;
+    stitchbed::SendGetViewType(m_mainWindow, viewType);
+    return viewType;
+}
+
+std::uint8_t MainWindowHost::GetCurrentColor() {
+    std::uint8_t colour = 0;
+    stitchbed::SendGetCurrentColor(m_mainWindow, colour);
+    return colour;
+}
+
 void MainWindowHost::PasteBitmap(const stitchbed::BitmapPasteTag& paste) {
     stitchbed::SendPasteBitmap(m_mainWindow, paste);
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -27,6 +28,10 @@ public:
     virtual void GetRangeRect(const QString& viewType, platform::Rect& range) = 0;
     // 3065: the view of `viewType` selects `range`, in cells.
     virtual void SelectRange(const QString& viewType, const platform::Rect& range) = 0;
+    // 3058: the active pattern view's type, "VIEW_TYPE_INVALID" without one.
+    virtual QString GetViewType() = 0;
+    // 3066: the colour selected on the colour palette, 0 for none.
+    virtual std::uint8_t GetCurrentColor() = 0;
     // 3041: pastes a copy of the tag's bitmap; the bitmap stays the caller's.
     virtual void PasteBitmap(const stitchbed::BitmapPasteTag& paste) = 0;
     // 3052: the bitmap goes to the function-line view at `where`, which
@@ -52,6 +57,8 @@ public:
     void StopViewBlink() override;
     void GetRangeRect(const QString& viewType, platform::Rect& range) override;
     void SelectRange(const QString& viewType, const platform::Rect& range) override;
+    QString GetViewType() override;
+    std::uint8_t GetCurrentColor() override;
     void PasteBitmap(const stitchbed::BitmapPasteTag& paste) override;
     void PasteFuncBitmap(std::unique_ptr<QImage> bitmap,
                          const stitchbed::FuncLinePasteTag& where) override;

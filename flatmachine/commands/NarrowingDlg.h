@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flatmachine/commands/ColourCodeList.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -36,16 +38,8 @@ public:
     void accept() override;
 
 private:
-    // One item per comma-ended code of the colour text, up to the first
-    // empty one.
-    void LoadColorList();
-    void AddColour(int colour, const QString& text);
-    // Asks for a code from 1 to 255 and lists it unless it is listed.
-    void OnAdd();
-    void OnDelete();
-    void GetColorList();
-
     CustomList* m_colours;
+    ColourCodeList m_colourCodes;
     QPushButton* m_add;
     QPushButton* m_delete;
     QCheckBox* m_separatelyCheck;

@@ -32,6 +32,8 @@ public:
     std::vector<std::pair<QImage, stitchbed::FuncLinePasteTag>> funcPastes;
     std::vector<int> indicators;
     std::vector<std::pair<QString, platform::Rect>> selections;
+    QString activeView = u"VIEW_TYPE_INVALID"_qs;
+    std::uint8_t colour = 0;
 
     void StopViewBlink() override { calls.push_back("blink"); }
     void GetRangeRect(const QString&, platform::Rect& rect) override {
@@ -43,6 +45,14 @@ public:
     void SelectRange(const QString& viewType, const platform::Rect& rect) override {
         calls.push_back("select");
         selections.emplace_back(viewType, rect);
+    }
+    QString GetViewType() override {
+        calls.push_back("view type");
+        return activeView;
+    }
+    std::uint8_t GetCurrentColor() override {
+        calls.push_back("colour");
+        return colour;
     }
     void PasteBitmap(const stitchbed::BitmapPasteTag& paste) override {
         calls.push_back("paste");
