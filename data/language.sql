@@ -1882,3 +1882,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, '1 Needle', '1 Needle', '1针'),
     (0, '%1 Needles', '%1 Needles', '%1针'),
     (0, 'Extending', 'Extending', '放针');
+
+-- Compress,Separate with its revert, and Slide and Draw.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Revert', 'Revert', '还原'),
+    (0, 'Execute', 'Execute', '执行'),
+    (0, 'method', 'method', '方式'),
+    (0, 'Function Line', 'Function Line', '功能线'),
+    (0, 'Except', 'Except', '除外'),
+    (0, 'Except Color', 'Except Color', '除外颜色');

@@ -64,10 +64,8 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 6> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 4> kNotYetAvailable{
     command::CraftBill,
-    command::CompressSeparate,
-    command::SlideAndDraw,
     command::CorrectJacquardView,
     command::FillJacquardView,
     command::PartialSeparation,
@@ -148,6 +146,10 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteBackIntarsia(host, mainWindow);
         case command::BuoyancyLineYarn:
             return ExecuteBuoyancyLine(host, mainWindow);
+        case command::CompressSeparate:
+            return ExecuteCompressSeparate(mainWindow);
+        case command::SlideAndDraw:
+            return ExecuteSlideDraw(mainWindow);
         default:
             break;
     }

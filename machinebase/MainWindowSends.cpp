@@ -60,6 +60,15 @@ void SendSelectRange(QObject* mainWindow, const QString& viewType, const platfor
     Send(mainWindow, WM_SELECT_RANGE, Address(&select));
 }
 
+void SendGetViewType(QObject* mainWindow, QString& viewType) {
+    Send(mainWindow, WM_GET_VIEW_TYPE, Address(&viewType));
+}
+
+void SendGetMiddleLine(QObject* mainWindow, QPoint& first, QPoint& second) {
+    Send(mainWindow, WM_GET_MIDDLE_LINE, Address(&first),
+         static_cast<std::intptr_t>(Address(&second)));
+}
+
 void SendSetFrameState(QObject* mainWindow, std::uint32_t reminderBits) {
     Send(mainWindow, WM_SET_FRAME_STATE, kSetFrameBits, reminderBits);
 }

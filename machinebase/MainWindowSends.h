@@ -16,8 +16,7 @@ namespace stitchbed {
 
 // Tells `window` that the pattern compiled to `path`.
 VEK_EXPORT void SendPatternCompiled(QObject* window, const QString& path, int flag = 0);
-VEK_EXPORT void SendPasteCanvas(QObject* mainWindow, const QImage* canvas,
-                                const QString& viewType);
+VEK_EXPORT void SendPasteCanvas(QObject* mainWindow, const QImage* canvas, const QString& viewType);
 VEK_EXPORT void SendSelectFuncIndicator(QObject* mainWindow, int entry);
 VEK_EXPORT void SendPasteBitmap(QObject* mainWindow, const BitmapPasteTag& paste);
 // The main window takes `bitmap`, whatever it does with it.
@@ -32,6 +31,12 @@ VEK_EXPORT void SendGetRangeRect(QObject* mainWindow, const QString& viewType,
 // The view of `viewType` selects `range`, in cells.
 VEK_EXPORT void SendSelectRange(QObject* mainWindow, const QString& viewType,
                                 const platform::Rect& range);
+// `viewType` takes the active pattern view's view type; it keeps its value
+// without an active view.
+VEK_EXPORT void SendGetViewType(QObject* mainWindow, QString& viewType);
+// `first` and `second` take the active view's two middle-line points; they
+// keep their values without an active view.
+VEK_EXPORT void SendGetMiddleLine(QObject* mainWindow, QPoint& first, QPoint& second);
 VEK_EXPORT void SendSetFrameState(QObject* mainWindow, std::uint32_t reminderBits);
 VEK_EXPORT void SendSetModified(QObject* mainWindow);
 // Runs the main window's `command`; `path` takes the active document's path

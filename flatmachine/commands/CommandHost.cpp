@@ -20,6 +20,14 @@ void MainWindowHost::SelectRange(const QString& viewType, const platform::Rect& 
     stitchbed::SendSelectRange(m_mainWindow, viewType, range);
 }
 
+void MainWindowHost::GetActiveViewType(QString& viewType) {
+    stitchbed::SendGetViewType(m_mainWindow, viewType);
+}
+
+void MainWindowHost::GetMiddleLine(QPoint& first, QPoint& second) {
+    stitchbed::SendGetMiddleLine(m_mainWindow, first, second);
+}
+
 void MainWindowHost::PasteBitmap(const stitchbed::BitmapPasteTag& paste) {
     stitchbed::SendPasteBitmap(m_mainWindow, paste);
 }

@@ -4,6 +4,7 @@
 #include "platform/geometry/Rect.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <list>
@@ -27,6 +28,12 @@ public:
     virtual void GetRangeRect(const QString& viewType, platform::Rect& range) = 0;
     // 3065: the view of `viewType` selects `range`, in cells.
     virtual void SelectRange(const QString& viewType, const platform::Rect& range) = 0;
+    // 3058: the view type of the active pattern view; `viewType` stays as it
+    // is without one.
+    virtual void GetActiveViewType(QString& viewType) = 0;
+    // 3068: the two middle-line points of the active view, in cells; both
+    // stay as they are without one.
+    virtual void GetMiddleLine(QPoint& first, QPoint& second) = 0;
     // 3041: pastes a copy of the tag's bitmap; the bitmap stays the caller's.
     virtual void PasteBitmap(const stitchbed::BitmapPasteTag& paste) = 0;
     // 3052: the bitmap goes to the function-line view at `where`, which
@@ -52,6 +59,8 @@ public:
     void StopViewBlink() override;
     void GetRangeRect(const QString& viewType, platform::Rect& range) override;
     void SelectRange(const QString& viewType, const platform::Rect& range) override;
+    void GetActiveViewType(QString& viewType) override;
+    void GetMiddleLine(QPoint& first, QPoint& second) override;
     void PasteBitmap(const stitchbed::BitmapPasteTag& paste) override;
     void PasteFuncBitmap(std::unique_ptr<QImage> bitmap,
                          const stitchbed::FuncLinePasteTag& where) override;

@@ -1,5 +1,6 @@
 #include "flatmachine/commands/PatternCanvases.h"
 
+#include "flatmachine/CanvasCells.h"
 #include "utility/bitmap/BitmapBounds.h"
 
 #include <algorithm>
@@ -25,6 +26,22 @@ std::optional<platform::Rect> UsedCellsOf(const QImage& canvas, platform::Rect d
 }
 
 }  // namespace
+
+std::optional<FoundCanvases> FindPatternCanvases(stitchbed::CStitchbedType& machine) {
+    constexpr std::array<QStringView, 4> kPatternCanvases{
+        kViewTypeKnit, kViewTypeIntarsia, kViewTypeJacquard, stitchbed::kViewTypeFuncLine};
+    std::array<const stitchbed::CanvasInfoTag*, kPatternCanvases.size()> canvases{};
+    if (FindReadableCanvases(machine, kPatternCanvases, canvases) != CanvasLookup::Readable) {
+        return std::nullopt;
+    }
+    return FoundCanvases{.cells = {.knit = *canvases[0]->pBitmap,
+                                   .intarsia = *canvases[1]->pBitmap,
+                                   .jacquard = *canvases[2]->pBitmap,
+                                   .funcLine = *canvases[3]->pBitmap},
+                         .data = {.knit = canvases[0]->rcData,
+                                  .intarsia = canvases[1]->rcData,
+                                  .jacquard = canvases[2]->rcData}};
+}
 
 platform::Rect United(const platform::Rect& a, const platform::Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),

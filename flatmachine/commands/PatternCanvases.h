@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace stitchbed {
+class CStitchbedType;
+}
+
 // What the pattern commands share about the canvases they read and the
 // bitmaps they build from them.
 namespace velmar {
@@ -29,6 +33,15 @@ struct PatternDataRects {
     platform::Rect intarsia;
     platform::Rect jacquard;
 };
+
+// The machine's four pattern canvases with the data rectangles of the first
+// three.
+struct FoundCanvases {
+    PatternCanvases cells;
+    PatternDataRects data;
+};
+// None when the machine lacks one of them or one cannot be read.
+std::optional<FoundCanvases> FindPatternCanvases(stitchbed::CStitchbedType& machine);
 
 // True when every canvas is 8-bit indexed and they agree in size.
 bool CanvasesReadable(const PatternCanvases& canvases);

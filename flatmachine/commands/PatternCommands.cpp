@@ -14,33 +14,6 @@
 #include <optional>
 
 namespace velmar {
-namespace {
-
-constexpr std::array<QStringView, 4> kPatternCanvases{
-    kViewTypeKnit, kViewTypeIntarsia, kViewTypeJacquard, stitchbed::kViewTypeFuncLine};
-
-// The machine's four pattern canvases with the data rectangles of the
-// first three.
-struct FoundCanvases {
-    PatternCanvases cells;
-    PatternDataRects data;
-};
-
-std::optional<FoundCanvases> FindPatternCanvases(stitchbed::CStitchbedType& machine) {
-    std::array<const stitchbed::CanvasInfoTag*, kPatternCanvases.size()> canvases{};
-    if (FindReadableCanvases(machine, kPatternCanvases, canvases) != CanvasLookup::Readable) {
-        return std::nullopt;
-    }
-    return FoundCanvases{.cells = {.knit = *canvases[0]->pBitmap,
-                                   .intarsia = *canvases[1]->pBitmap,
-                                   .jacquard = *canvases[2]->pBitmap,
-                                   .funcLine = *canvases[3]->pBitmap},
-                         .data = {.knit = canvases[0]->rcData,
-                                  .intarsia = canvases[1]->rcData,
-                                  .jacquard = canvases[2]->rcData}};
-}
-
-}  // namespace
 
 bool CVelmarType::ExecuteToBackground(BitmapList& result) {
     const std::optional<FoundCanvases> found = FindPatternCanvases(*this);

@@ -3,6 +3,7 @@
 #include "flatmachine/commands/CommandHost.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <map>
@@ -32,6 +33,9 @@ public:
     std::vector<std::pair<QImage, stitchbed::FuncLinePasteTag>> funcPastes;
     std::vector<int> indicators;
     std::vector<std::pair<QString, platform::Rect>> selections;
+    // The active view's type and middle-line points; none answers nothing.
+    std::optional<QString> activeView;
+    std::optional<std::pair<QPoint, QPoint>> middleLine;
 
     void StopViewBlink() override { calls.push_back("blink"); }
     void GetRangeRect(const QString&, platform::Rect& rect) override {
@@ -43,6 +47,19 @@ public:
     void SelectRange(const QString& viewType, const platform::Rect& rect) override {
         calls.push_back("select");
         selections.emplace_back(viewType, rect);
+    }
+    void GetActiveViewType(QString& viewType) override {
+        calls.push_back("view type");
+        if (activeView) {
+            viewType = *activeView;
+        }
+    }
+    void GetMiddleLine(QPoint& first, QPoint& second) override {
+        calls.push_back("middle");
+        if (middleLine) {
+            first = middleLine->first;
+            second = middleLine->second;
+        }
     }
     void PasteBitmap(const stitchbed::BitmapPasteTag& paste) override {
         calls.push_back("paste");
