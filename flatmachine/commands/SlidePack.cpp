@@ -39,21 +39,33 @@ struct RowPart {
     int length;
 };
 
+// How far each colour moves the next free place of a line: `step` for a
+// colour that passes the test, 0 for one that does not.
+template <typename Step>
+std::array<Step, 256> AdvancesOf(const SlideColourTest& test, Step step) {
+    std::array<Step, 256> advances{};
+    for (std::size_t colour = 0; colour < advances.size(); ++colour) {
+        advances[colour] = test.Passes(static_cast<std::uint8_t>(colour)) ? step : 0;
+    }
+    return advances;
+}
+
 // Each cell is written to the next free place and kept there only when it
 // passes, which spares a branch per cell; the free places left are cleared
-// afterwards.
+// afterwards. `advances` are those of the part's step.
 std::uint32_t PackPart(const std::uint8_t* from, std::uint8_t* to, RowPart part,
-                       const SlideColourTest& test) {
+                       const std::array<int, 256>& advances) {
     int nextFree = part.start;
-    for (int i = 0; i < part.length; ++i) {
-        const std::uint8_t colour = from[part.start + i * part.step];
+    const std::uint8_t* cell = from + part.start;
+    // Each cell read once into a local: a store through `to` may alias it.
+    for (int i = 0; i < part.length; ++i, cell += part.step) {
+        const std::uint8_t colour = *cell;
         to[nextFree] = colour;
-        nextFree += test.Passes(colour) ? part.step : 0;
+        nextFree += advances[colour];
     }
     const int packed = (nextFree - part.start) * part.step;
-    const int freed = part.length - packed;
     const int firstFreed = part.step > 0 ? nextFree : part.start - part.length + 1;
-    std::memset(to + firstFreed, 0, static_cast<std::size_t>(freed));
+    std::memset(to + firstFreed, 0, static_cast<std::size_t>(part.length - packed));
     return static_cast<std::uint32_t>(packed);
 }
 
@@ -111,8 +123,8 @@ QImage Unwritten(const QImage& saved, const QList<QRgb>& colours) {
 }
 
 // Every column at once, row by row in the walking order, each with its
-// next free place, a cell kept only when it passes as in PackPart; the one
-// free place a failing cell may have been written to is cleared at the end.
+// next free place, a cell kept only when it passes as in PackPart; the free
+// places are cleared at the end.
 void PackColumns(const QImage& saved, QImage& packed, const SlideColourTest& test,
                  SlideCounts& counts) {
     const int width = saved.width();
@@ -122,6 +134,7 @@ void PackColumns(const QImage& saved, QImage& packed, const SlideColourTest& tes
     const qsizetype stride = packed.bytesPerLine();
     const qsizetype step = counts.direction == SlideDirection::Up ? stride : -stride;
     const qsizetype first = ColumnStep(counts.direction, height, 0) * stride;
+    const std::array<qsizetype, 256> advances = AdvancesOf(test, step);
     std::vector<qsizetype> nextFree(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) {
         nextFree[static_cast<std::size_t>(x)] = first + x;
@@ -129,18 +142,28 @@ void PackColumns(const QImage& saved, QImage& packed, const SlideColourTest& tes
     for (int i = 0; i < height; ++i) {
         const std::uint8_t* row = from.Row(ColumnStep(counts.direction, height, i));
         for (int x = 0; x < width; ++x) {
+            const std::uint8_t colour = row[x];
             qsizetype& place = nextFree[static_cast<std::size_t>(x)];
-            to[place] = row[x];
-            place += test.Passes(row[x]) ? step : 0;
+            const qsizetype at = place;
+            to[at] = colour;
+            place = at + advances[colour];
         }
     }
     counts.lines.resize(static_cast<std::size_t>(width));
+    std::uint32_t fewest = static_cast<std::uint32_t>(height);
     for (int x = 0; x < width; ++x) {
-        const qsizetype place = nextFree[static_cast<std::size_t>(x)];
         const auto column = static_cast<std::size_t>(x);
-        counts.lines[column] = static_cast<std::uint32_t>((place - first - x) / step);
-        if (counts.lines[column] < static_cast<std::uint32_t>(height)) {
-            to[place] = 0;
+        counts.lines[column] = static_cast<std::uint32_t>((nextFree[column] - first - x) / step);
+        fewest = std::min(fewest, counts.lines[column]);
+    }
+    // The free places of each column, from the first one on, blank; only
+    // the rows that hold one are visited.
+    for (auto i = static_cast<int>(fewest); i < height; ++i) {
+        std::uint8_t* row = to + ColumnStep(counts.direction, height, i) * stride;
+        for (int x = 0; x < width; ++x) {
+            if (static_cast<std::uint32_t>(i) >= counts.lines[static_cast<std::size_t>(x)]) {
+                row[x] = 0;
+            }
         }
     }
 }
@@ -154,9 +177,13 @@ void PackRows(const QImage& saved, QImage& packed, const SlideColourTest& test,
     for (std::vector<std::uint32_t>* list : lists) {
         list->clear();
     }
+    const std::array<int, 256> forward = AdvancesOf(test, 1);
+    const std::array<int, 256> backward = AdvancesOf(test, -1);
     for (int y = 0; y < saved.height(); ++y) {
         for (std::size_t p = 0; p < parts.size(); ++p) {
-            lists[p]->push_back(PackPart(from.Row(y), to.Row(y), parts[p], test));
+            const RowPart& part = parts[p];
+            lists[p]->push_back(
+                PackPart(from.Row(y), to.Row(y), part, part.step > 0 ? forward : backward));
         }
     }
 }
@@ -227,7 +254,6 @@ QImage SlidePacked(const QImage& saved, const QList<QRgb>& colours, const SlideC
         return packed;
     }
     if (alongColumns) {
-        packed.fill(0);
         counts.rightParts.clear();
         PackColumns(saved, packed, test, counts);
     } else {
