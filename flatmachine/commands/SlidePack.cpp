@@ -123,8 +123,9 @@ QImage Unwritten(const QImage& saved, const QList<QRgb>& colours) {
 }
 
 // Every column at once, row by row in the walking order, each with its
-// next free place, a cell kept only when it passes as in PackPart; the free
-// places are cleared at the end.
+// next free place, a cell kept only when it passes as in PackPart, over a
+// blank bitmap; the one free place a failing cell may have been written to
+// is cleared at the end.
 void PackColumns(const QImage& saved, QImage& packed, const SlideColourTest& test,
                  SlideCounts& counts) {
     const int width = saved.width();
@@ -150,20 +151,12 @@ void PackColumns(const QImage& saved, QImage& packed, const SlideColourTest& tes
         }
     }
     counts.lines.resize(static_cast<std::size_t>(width));
-    std::uint32_t fewest = static_cast<std::uint32_t>(height);
     for (int x = 0; x < width; ++x) {
         const auto column = static_cast<std::size_t>(x);
-        counts.lines[column] = static_cast<std::uint32_t>((nextFree[column] - first - x) / step);
-        fewest = std::min(fewest, counts.lines[column]);
-    }
-    // The free places of each column, from the first one on, blank; only
-    // the rows that hold one are visited.
-    for (auto i = static_cast<int>(fewest); i < height; ++i) {
-        std::uint8_t* row = to + ColumnStep(counts.direction, height, i) * stride;
-        for (int x = 0; x < width; ++x) {
-            if (static_cast<std::uint32_t>(i) >= counts.lines[static_cast<std::size_t>(x)]) {
-                row[x] = 0;
-            }
+        const qsizetype place = nextFree[column];
+        counts.lines[column] = static_cast<std::uint32_t>((place - first - x) / step);
+        if (counts.lines[column] < static_cast<std::uint32_t>(height)) {
+            to[place] = 0;
         }
     }
 }
@@ -254,6 +247,7 @@ QImage SlidePacked(const QImage& saved, const QList<QRgb>& colours, const SlideC
         return packed;
     }
     if (alongColumns) {
+        packed.fill(0);
         counts.rightParts.clear();
         PackColumns(saved, packed, test, counts);
     } else {
