@@ -1940,3 +1940,11 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'even add needle, odd minus needle', 'even add needle, odd minus needle', '偶数行加针，奇数行减针'),
     (0, 'Revert', 'Revert', '还原'),
     (0, 'Split', 'Split', '分离');
+
+-- Compress,Separate with its revert, and Slide and Draw.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Execute', 'Execute', '执行'),
+    (0, 'method', 'method', '方式'),
+    (0, 'Function Line', 'Function Line', '功能线'),
+    (0, 'Except', 'Except', '除外'),
+    (0, 'Except Color', 'Except Color', '除外颜色');

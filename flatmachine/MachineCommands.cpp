@@ -64,10 +64,8 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
 }};
 
 // Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 3> kNotYetAvailable{
+constexpr std::array<std::uint32_t, 1> kNotYetAvailable{
     command::CraftBill,
-    command::CompressSeparate,
-    command::SlideAndDraw,
 };
 
 }  // namespace
@@ -152,6 +150,10 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
         case command::PartialSeparation:
             return RunListCommand(
                 host, [&](BitmapList& result) { return ExecutePartSplit(host, result); });
+        case command::CompressSeparate:
+            return ExecuteCompressSeparate(mainWindow);
+        case command::SlideAndDraw:
+            return ExecuteSlideDraw(mainWindow);
         default:
             break;
     }

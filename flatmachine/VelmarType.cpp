@@ -1,5 +1,7 @@
 #include "flatmachine/VelmarType.h"
 
+#include "flatmachine/commands/CompressDlg.h"
+#include "flatmachine/commands/SlideDrawDlg.h"
 #include "flatmachine/usermicro/UwdDlg.h"
 
 #include "language/LanguageHelper.h"
@@ -68,6 +70,8 @@ CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
 CVelmarType::~CVelmarType() {
     delete m_pInfoDialog.data();
     delete m_pUwdDialog.data();
+    delete m_pCompressDialog.data();
+    delete m_pSlideDrawDialog.data();
     m_pConnection = nullptr;
 }
 

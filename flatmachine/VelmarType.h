@@ -33,6 +33,8 @@ namespace velmar {
 
 struct KnitRows;
 class CUwdDlg;
+class CCompressDlg;
+class CSlideDrawDlg;
 struct CntFileSetBytes;
 class CActionView;
 enum class CntImportStatus;
@@ -200,6 +202,12 @@ public:
     const std::vector<compile::tagBuoyancyLineArea>& BuoyancyAreas() const {
         return m_buoyancyAreas;
     }
+
+    // Compress,Separate and Slide and Draw: the modeless dialog of this
+    // machine, made on the first call with `mainWindow` as its parent and
+    // the main window it talks to, shown again on later calls.
+    bool ExecuteCompressSeparate(QWidget* mainWindow);
+    bool ExecuteSlideDraw(QWidget* mainWindow);
 
     // Auto Copy Density: the function line pasted back with every row's
     // densities copied into the items that follow them.
@@ -646,6 +654,8 @@ private:
     std::unique_ptr<QMenu> m_machineMenu;
     QPointer<QWidget> m_pInfoDialog;
     QPointer<CUwdDlg> m_pUwdDialog;
+    QPointer<CCompressDlg> m_pCompressDialog;
+    QPointer<CSlideDrawDlg> m_pSlideDrawDialog;
     std::vector<compile::tagBuoyancyLineArea> m_buoyancyAreas;
     std::vector<compile::tagGlovesChainStep> m_glovesChain;
     std::vector<std::uint8_t> m_rowDirections;

@@ -68,6 +68,11 @@ void SendGetCurrentColor(QObject* mainWindow, std::uint8_t& colour) {
     Send(mainWindow, WM_GET_CURRENT_COLOR, Address(&colour));
 }
 
+void SendGetMiddleLine(QObject* mainWindow, QPoint& first, QPoint& second) {
+    Send(mainWindow, WM_GET_MIDDLE_LINE, Address(&first),
+         static_cast<std::intptr_t>(Address(&second)));
+}
+
 void SendSetFrameState(QObject* mainWindow, std::uint32_t reminderBits) {
     Send(mainWindow, WM_SET_FRAME_STATE, kSetFrameBits, reminderBits);
 }

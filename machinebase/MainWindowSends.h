@@ -36,6 +36,9 @@ VEK_EXPORT void SendSelectRange(QObject* mainWindow, const QString& viewType,
 VEK_EXPORT void SendGetViewType(QObject* mainWindow, QString& viewType);
 // `colour` takes the colour selected on the colour palette.
 VEK_EXPORT void SendGetCurrentColor(QObject* mainWindow, std::uint8_t& colour);
+// `first` and `second` take the active view's two middle-line points; they
+// keep their values without an active view.
+VEK_EXPORT void SendGetMiddleLine(QObject* mainWindow, QPoint& first, QPoint& second);
 VEK_EXPORT void SendSetFrameState(QObject* mainWindow, std::uint32_t reminderBits);
 VEK_EXPORT void SendSetModified(QObject* mainWindow);
 // Runs the main window's `command`; `path` takes the active document's path

@@ -32,6 +32,10 @@ std::uint8_t MainWindowHost::GetCurrentColor() {
     return colour;
 }
 
+void MainWindowHost::GetMiddleLine(QPoint& first, QPoint& second) {
+    stitchbed::SendGetMiddleLine(m_mainWindow, first, second);
+}
+
 void MainWindowHost::PasteBitmap(const stitchbed::BitmapPasteTag& paste) {
     stitchbed::SendPasteBitmap(m_mainWindow, paste);
 }

@@ -4,6 +4,7 @@
 #include "platform/geometry/Rect.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -32,6 +33,9 @@ public:
     virtual QString GetViewType() = 0;
     // 3066: the colour selected on the colour palette, 0 for none.
     virtual std::uint8_t GetCurrentColor() = 0;
+    // 3068: the two middle-line points of the active view, in cells; both
+    // stay as they are without one.
+    virtual void GetMiddleLine(QPoint& first, QPoint& second) = 0;
     // 3041: pastes a copy of the tag's bitmap; the bitmap stays the caller's.
     virtual void PasteBitmap(const stitchbed::BitmapPasteTag& paste) = 0;
     // 3052: the bitmap goes to the function-line view at `where`, which
@@ -59,6 +63,7 @@ public:
     void SelectRange(const QString& viewType, const platform::Rect& range) override;
     QString GetViewType() override;
     std::uint8_t GetCurrentColor() override;
+    void GetMiddleLine(QPoint& first, QPoint& second) override;
     void PasteBitmap(const stitchbed::BitmapPasteTag& paste) override;
     void PasteFuncBitmap(std::unique_ptr<QImage> bitmap,
                          const stitchbed::FuncLinePasteTag& where) override;

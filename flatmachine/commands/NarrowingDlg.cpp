@@ -1,7 +1,7 @@
 #include "flatmachine/commands/NarrowingDlg.h"
 
+#include "flatmachine/controls/ColourCodeList.h"
 #include "language/LanguageHelper.h"
-#include "settings/controls/CustomList.h"
 #include "settings/groups/PatternOperationSettings.h"
 
 #include <QCheckBox>
@@ -18,8 +18,7 @@ enum NarrowingKey { kSeparatelyKey = 0, kKeepColoursKey = 1, kColoursKey = 2 };
 
 CNarrowingDlg::CNarrowingDlg(QWidget* parent)
     : QDialog(parent),
-      m_colours(new CustomList(0, 1, this)),
-      m_colourCodes(*m_colours, CLanguageHelper::GetLangString(u"Narrowing Color"_qs)),
+      m_colours(new ColourCodeList(u"Narrowing Color"_qs, this)),
       m_add(new QPushButton(CLanguageHelper::GetLangString(u"Add"_qs), this)),
       m_delete(new QPushButton(CLanguageHelper::GetLangString(u"Delete"_qs), this)),
       m_separatelyCheck(
@@ -40,9 +39,10 @@ CNarrowingDlg::CNarrowingDlg(QWidget* parent)
     buttons->addButton(CLanguageHelper::GetLangString(u"Cancel"_qs), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &CNarrowingDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CNarrowingDlg::reject);
+    // Codes from 1 to 255: 0 is the empty cell, never a narrowing colour.
     connect(m_add, &QPushButton::clicked, this,
-            [this] { m_colourCodes.AskToAdd(u"Narrowing Color"_qs); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { m_colourCodes.DeleteSelected(); });
+            [this] { m_colours->AskAndAdd(u"Narrowing Color"_qs, 1); });
+    connect(m_delete, &QPushButton::clicked, m_colours, &ColourCodeList::DeleteSelected);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_colours, 0, 0, 3, 1);
@@ -52,16 +52,20 @@ CNarrowingDlg::CNarrowingDlg(QWidget* parent)
     layout->addWidget(m_separatelyCheck, 3, 0);
     layout->addWidget(m_keepColoursCheck, 4, 0);
     layout->addWidget(buttons, 3, 1, 2, 1, Qt::AlignBottom);
-    m_colourCodes.Load(m_strColours);
+    m_colours->Load(m_strColours);
+}
+
+CustomList& CNarrowingDlg::ColourList() const {
+    return *m_colours;
 }
 
 void CNarrowingDlg::accept() {
-    m_chosenColours = m_colourCodes.Codes();
+    m_chosenColours = m_colours->Codes();
     m_nSeparately = m_separatelyCheck->isChecked() ? 1 : 0;
     m_nKeepColours = m_keepColoursCheck->isChecked() ? 1 : 0;
     SetNarrowingSplitParameters(kSeparatelyKey, m_nSeparately);
     SetNarrowingSplitParameters(kKeepColoursKey, m_nKeepColours);
-    m_strColours = ColourCodeList::ColourText(m_chosenColours);
+    m_strColours = ColourCodeList::Joined(m_chosenColours);
     SetNarrowingSplitStringParameters(kColoursKey, m_strColours);
     QDialog::accept();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "flatmachine/commands/ColourCodeList.h"
-
 #include <QDialog>
 
 #include <cstdint>
@@ -13,6 +11,8 @@ class QPushButton;
 
 namespace velmar {
 
+class ColourCodeList;
+
 // "Narrowing Split": the colours that count as narrowing colours and the two
 // options of the split. It starts with the answers of the last confirmed run
 // (settings group NarrowingSplit) and stores them again on OK.
@@ -22,7 +22,7 @@ class CNarrowingDlg final : public QDialog {
 public:
     explicit CNarrowingDlg(QWidget* parent = nullptr);
 
-    CustomList& ColourList() const { return *m_colours; }
+    CustomList& ColourList() const;
     QPushButton& AddButton() const { return *m_add; }
     QPushButton& DeleteButton() const { return *m_delete; }
     QCheckBox& SeparatelyCheck() const { return *m_separatelyCheck; }
@@ -38,8 +38,7 @@ public:
     void accept() override;
 
 private:
-    CustomList* m_colours;
-    ColourCodeList m_colourCodes;
+    ColourCodeList* m_colours;
     QPushButton* m_add;
     QPushButton* m_delete;
     QCheckBox* m_separatelyCheck;

@@ -1,7 +1,7 @@
 #include "flatmachine/commands/PartSplitDlg.h"
 
+#include "flatmachine/controls/ColourCodeList.h"
 #include "language/LanguageHelper.h"
-#include "settings/controls/CustomList.h"
 #include "settings/groups/PatternOperationSettings.h"
 
 #include <QGridLayout>
@@ -24,8 +24,7 @@ QPushButton* Button(const QString& text, QWidget* parent) {
 
 CPartSplitDlg::CPartSplitDlg(QWidget* parent)
     : QDialog(parent),
-      m_colours(new CustomList(0, 1, this)),
-      m_colourCodes(*m_colours, CLanguageHelper::GetLangString(u"Color"_qs)),
+      m_colours(new ColourCodeList(u"Color"_qs, this)),
       m_add(Button(u"Add"_qs, this)),
       m_delete(Button(u"Delete"_qs, this)),
       m_revert(Button(u"Revert"_qs, this)),
@@ -34,7 +33,7 @@ CPartSplitDlg::CPartSplitDlg(QWidget* parent)
     setWindowTitle(CLanguageHelper::GetLangString(u"Partial separation"_qs));
     QString stored;
     GetPartSplitStringParameters(kColoursKey, stored);
-    m_colourCodes.Load(stored);
+    m_colours->Load(stored);
 
     connect(m_add, &QPushButton::clicked, this, &CPartSplitDlg::OnAddColor);
     connect(m_delete, &QPushButton::clicked, this, &CPartSplitDlg::OnDeleteColor);
@@ -53,11 +52,15 @@ CPartSplitDlg::CPartSplitDlg(QWidget* parent)
 }
 
 void CPartSplitDlg::OnAddColor() {
-    m_colourCodes.AskToAdd(u"Color"_qs);
+    m_colours->AskAndAdd(u"Color"_qs, 1);
 }
 
 void CPartSplitDlg::OnDeleteColor() {
-    m_colourCodes.DeleteSelected();
+    m_colours->DeleteSelected();
+}
+
+CustomList& CPartSplitDlg::ColourList() const {
+    return *m_colours;
 }
 
 void CPartSplitDlg::OnSplit() {
@@ -69,9 +72,9 @@ void CPartSplitDlg::OnRevert() {
 }
 
 void CPartSplitDlg::Finish(Mode mode) {
-    m_collected = m_colourCodes.Codes();
+    m_collected = m_colours->Codes();
     m_mode = mode;
-    SetPartSplitStringParameters(kColoursKey, ColourCodeList::ColourText(m_collected));
+    SetPartSplitStringParameters(kColoursKey, ColourCodeList::Joined(m_collected));
     accept();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "flatmachine/commands/ColourCodeList.h"
-
 #include <QDialog>
 
 #include <cstdint>
@@ -11,6 +9,8 @@ class CustomList;
 class QPushButton;
 
 namespace velmar {
+
+class ColourCodeList;
 
 // "Partial separation": the separation colours, then Split or Revert. It
 // starts with the colours of the last Split or Revert (settings group
@@ -24,7 +24,7 @@ public:
 
     explicit CPartSplitDlg(QWidget* parent = nullptr);
 
-    CustomList& ColourList() const { return *m_colours; }
+    CustomList& ColourList() const;
     QPushButton& AddButton() const { return *m_add; }
     QPushButton& DeleteButton() const { return *m_delete; }
     QPushButton& RevertButton() const { return *m_revert; }
@@ -46,8 +46,7 @@ private:
     // Collects the listed colours, stores them and ends the dialog.
     void Finish(Mode mode);
 
-    CustomList* m_colours;
-    ColourCodeList m_colourCodes;
+    ColourCodeList* m_colours;
     QPushButton* m_add;
     QPushButton* m_delete;
     QPushButton* m_revert;

@@ -3,6 +3,7 @@
 #include "flatmachine/commands/CommandHost.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <map>
@@ -34,6 +35,8 @@ public:
     std::vector<std::pair<QString, platform::Rect>> selections;
     QString activeView = u"VIEW_TYPE_INVALID"_qs;
     std::uint8_t colour = 0;
+    // The active view's middle-line points; none answers nothing.
+    std::optional<std::pair<QPoint, QPoint>> middleLine;
 
     void StopViewBlink() override { calls.push_back("blink"); }
     void GetRangeRect(const QString&, platform::Rect& rect) override {
@@ -53,6 +56,13 @@ public:
     std::uint8_t GetCurrentColor() override {
         calls.push_back("colour");
         return colour;
+    }
+    void GetMiddleLine(QPoint& first, QPoint& second) override {
+        calls.push_back("middle");
+        if (middleLine) {
+            first = middleLine->first;
+            second = middleLine->second;
+        }
     }
     void PasteBitmap(const stitchbed::BitmapPasteTag& paste) override {
         calls.push_back("paste");

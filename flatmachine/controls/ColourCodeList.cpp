@@ -1,7 +1,7 @@
-#include "flatmachine/commands/ColourCodeList.h"
+#include "flatmachine/controls/ColourCodeList.h"
 
+#include "language/LanguageHelper.h"
 #include "settings/calculators/CalculatorDlg.h"
-#include "settings/controls/CustomList.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,6 +13,8 @@
 
 namespace velmar {
 namespace {
+
+constexpr int kLastCode = 255;
 
 // The whole number at the start of `text`, as a C library reads it: spaces
 // skipped, a sign, then digits; 0 without any. Beyond an int it stays at the
@@ -42,76 +44,75 @@ std::uint8_t LowByte(int code) {
 
 }  // namespace
 
-ColourCodeList::ColourCodeList(CustomList& list, const QString& heading) : m_list(list) {
-    m_list.setHorizontalHeaderLabels({heading});
-    m_list.horizontalHeader()->setStretchLastSection(true);
-    m_list.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_list.verticalHeader()->hide();
-    m_list.setShowGrid(true);
-    m_list.setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list.setSortingEnabled(false);
+ColourCodeList::ColourCodeList(const QString& header, QWidget* parent) : CustomList(0, 1, parent) {
+    setHorizontalHeaderLabels({CLanguageHelper::GetLangString(header)});
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->hide();
+    setShowGrid(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
 }
 
 void ColourCodeList::Load(const QString& text) {
-    const QString ended = text + u',';
+    const QString pieces = text + u',';
     qsizetype position = 0;
     for (;;) {
-        const qsizetype comma = ended.indexOf(u',', position);
+        const qsizetype comma = pieces.indexOf(u',', position);
         if (comma <= 0) {
             break;
         }
-        const QString item = ended.mid(position, comma - position);
-        if (item.isEmpty()) {
+        const QString piece = pieces.mid(position, comma - position);
+        if (piece.isEmpty()) {
             break;
         }
         position = comma + 1;
-        Append(LeadingNumber(item), item);
+        Append(LeadingNumber(piece), piece);
     }
 }
 
-void ColourCodeList::Append(int code, const QString& text) {
-    const int row = m_list.rowCount();
-    m_list.insertRow(row);
-    auto* item = new QTableWidgetItem(text);
-    item->setData(Qt::UserRole, code);
-    m_list.setItem(row, 0, item);
+void ColourCodeList::Append(int colour, const QString& text) {
+    const int row = rowCount();
+    insertRow(row);
+    auto* entry = new QTableWidgetItem(text);
+    entry->setData(Qt::UserRole, colour);
+    setItem(row, 0, entry);
 }
 
-void ColourCodeList::AskToAdd(const QString& title) {
-    int code = 0;
-    if (!DoCalculator(title, 1, 255, &code, false)) {
+void ColourCodeList::AskAndAdd(const QString& title, int minimum) {
+    int colour = 0;
+    if (!DoCalculator(title, minimum, kLastCode, &colour, false)) {
         return;
     }
     const std::vector<std::uint8_t> listed = Codes();
-    if (std::find(listed.begin(), listed.end(), LowByte(code)) != listed.end()) {
-        return;
+    if (std::find(listed.begin(), listed.end(), colour) == listed.end()) {
+        Append(colour, QString::number(colour));
     }
-    Append(code, QString::number(code));
 }
 
 void ColourCodeList::DeleteSelected() {
     std::vector<int> rows;
-    for (const QModelIndex& index : m_list.selectionModel()->selectedRows()) {
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
         rows.push_back(index.row());
     }
     // From the highest down, so that each removal leaves the others in place.
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (const int row : rows) {
-        m_list.removeRow(row);
+        removeRow(row);
     }
 }
 
 std::vector<std::uint8_t> ColourCodeList::Codes() const {
     std::vector<std::uint8_t> codes;
-    for (int row = 0; row < m_list.rowCount(); ++row) {
-        codes.push_back(LowByte(m_list.item(row, 0)->data(Qt::UserRole).toInt()));
+    for (int row = 0; row < rowCount(); ++row) {
+        codes.push_back(LowByte(item(row, 0)->data(Qt::UserRole).toInt()));
     }
     return codes;
 }
 
-QString ColourCodeList::ColourText(const std::vector<std::uint8_t>& codes) {
+QString ColourCodeList::Joined(const std::vector<std::uint8_t>& codes) {
     QStringList texts;
     for (const std::uint8_t code : codes) {
         texts.push_back(QString::number(code));
