@@ -1934,3 +1934,8 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'End Stop Point', 'End Stop Point', '结束停放点'),
     (0, 'Real Stop Point', 'Real Stop Point', '实际停放点'),
     (0, 'Add Needle', 'Add Needle', '加针');
+
+-- The yarn-expand grid.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Left Side', 'Left Side', '左侧'),
+    (0, 'Right Side', 'Right Side', '右侧');
