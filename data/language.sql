@@ -1935,7 +1935,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Real Stop Point', 'Real Stop Point', '实际停放点'),
     (0, 'Add Needle', 'Add Needle', '加针');
 
--- The yarn-expand grid and the "Cycle" dialog.
+-- The yarn-expand grid, the "Cycle" dialog and the conversion progress window.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Left Side', 'Left Side', '左侧'),
     (0, 'Right Side', 'Right Side', '右侧'),
@@ -1944,4 +1944,5 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Cycle Times', 'Cycle Times', '循环次数'),
     (0, 'please input start rows', 'please input start rows', '请输入起始行'),
     (0, 'please input end rows', 'please input end rows', '请输入结束行'),
-    (0, 'please input cycle times', 'please input cycle times', '请输入循环次数');
+    (0, 'please input cycle times', 'please input cycle times', '请输入循环次数'),
+    (0, 'File:%s', 'File:%s', '文件:%s');
