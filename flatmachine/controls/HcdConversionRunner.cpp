@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QWidget>
 #include <QWindow>
 
@@ -53,9 +54,11 @@ public:
             m_dialog->SetRunning(false);
             ShowWithModality(Qt::NonModal);
         }
+        // Queued, so that a close that ends the runner's owner comes after
+        // the run has returned.
         for (const QPointer<QWidget>& window : m_closes) {
             if (window) {
-                window->close();
+                QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
             }
         }
         if (m_quit) {

@@ -31,7 +31,8 @@ public:
     // the window, which is window-modal over the main window meanwhile: no
     // user input reaches another window, and a request to close a window or
     // to quit is held until the current file ends, then carried out with
-    // the files after it left unconverted. Gives how many files it took.
+    // the files after it left unconverted, once control is back in the
+    // event loop. Gives how many files it took.
     int Run(const QStringList& files, const ConvertFile& convert);
 
     // The window kept; null before the first run and after Ok.

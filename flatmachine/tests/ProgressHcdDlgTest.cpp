@@ -174,6 +174,8 @@ TEST_F(ProgressHcdDialog, WhileFilesConvertTheMainWindowTakesNoInputAndClosesAft
     EXPECT_EQ(clicks, 0) << "the click never reached the main window";
     EXPECT_TRUE(openDuringFile) << "the close waited for the file";
     EXPECT_EQ(converted, std::vector<QString>{u"A.CNT"_qs}) << "the files after it are left";
+    EXPECT_TRUE(main.isVisible()) << "the run returns before the close";
+    QCoreApplication::processEvents();
     EXPECT_FALSE(main.isVisible()) << "the close was carried out";
     const CProgressHcdDlg* after = runner.Dialog();
     ASSERT_NE(after, nullptr);
