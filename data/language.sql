@@ -1948,3 +1948,15 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Function Line', 'Function Line', '功能线'),
     (0, 'Except', 'Except', '除外'),
     (0, 'Except Color', 'Except Color', '除外颜色');
+
+-- The yarn-expand grid, the "Cycle" dialog and the conversion progress window.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Left Side', 'Left Side', '左侧'),
+    (0, 'Right Side', 'Right Side', '右侧'),
+    (0, 'Start Rows', 'Start Rows', '起始行'),
+    (0, 'End Rows', 'End Rows', '结束行'),
+    (0, 'Cycle Times', 'Cycle Times', '循环次数'),
+    (0, 'please input start rows', 'please input start rows', '请输入起始行'),
+    (0, 'please input end rows', 'please input end rows', '请输入结束行'),
+    (0, 'please input cycle times', 'please input cycle times', '请输入循环次数'),
+    (0, 'File:%s', 'File:%s', '文件:%s');

@@ -16,7 +16,10 @@ std::vector<std::unique_ptr<prefsmith::PropertyPage>> CVelmarType::GetOptionPage
     pages.push_back(std::make_unique<CCompileAutomatic>(m_compileOptions));
     pages.push_back(std::make_unique<CCompileJacquard>());
     pages.push_back(std::make_unique<CCompileIntarsia>());
-    pages.push_back(std::make_unique<CCompileExpand>(m_compileOptions));
+    // The grid lists the yarns the pattern uses now; a machine without its
+    // canvases keeps the table it has.
+    GetYarnExpand();
+    pages.push_back(std::make_unique<CCompileExpand>(m_compileOptions, &m_yarnExpand));
     return pages;
 }
 
