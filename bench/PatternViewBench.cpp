@@ -70,19 +70,6 @@ void PageMoveRepaint(benchmark::State& state, Start start, int zoom) {
     });
 }
 
-// The window's worth of pixels drawn as they are.
-void DrawImage(benchmark::State& state, Start start) {
-    QImage source(kWindowSize, QImage::Format_RGB32);
-    source.fill(qRgb(40, 200, 20));
-    QImage target(kWindowSize, QImage::Format_RGB32);
-    RunRounds(state, start, [&] {
-        QPainter painter(&target);
-        painter.drawImage(0, 0, source);
-        painter.end();
-        benchmark::ClobberMemory();
-    });
-}
-
 using ZoomedRun = void (*)(benchmark::State&, Start, int);
 
 struct Registered {
@@ -100,7 +87,7 @@ struct Registered {
                 m_cases.emplace_back(
                     "PatternView/" + kind + "/zoom" + std::to_string(zoom),
                     [zoom, run](benchmark::State& state, Start start) { run(state, start, zoom); },
-                    DrawImage, Aim::Ratio(kAimOverDrawImage));
+                    DrawWindowImage, Aim::Ratio(kAimOverDrawImage));
             }
         }
     }

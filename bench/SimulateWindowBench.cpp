@@ -85,30 +85,20 @@ void ScrollOneLine(benchmark::State& state, Start start) {
     }
     QImage frame(kWindowSize, QImage::Format_RGB32);
     const int middle = display->LineScrollPosition();
+    // One line up, then one line back down.
     int step = 1;
     RunRounds(state, start, [&] {
         display->ScrollLinesTo(middle + step);
-        step = -step;
+        step = 1 - step;
         PaintInto(*display, frame);
     });
     state.counters["viewports"] = static_cast<double>(display->PictureBytes()) / kViewportBytes;
 }
 
-void OneBlit(benchmark::State& state, Start start) {
-    QImage source(kWindowSize, QImage::Format_ARGB32);
-    source.fill(qRgb(40, 200, 20));
-    QImage target(kWindowSize, QImage::Format_RGB32);
-    RunRounds(state, start, [&] {
-        QPainter painter(&target);
-        painter.drawImage(0, 0, source);
-        painter.end();
-        benchmark::ClobberMemory();
-    });
-}
-
 const WarmOnly FirstPictureCase{"SimulateWindow/FirstPicture", FirstPicture, GridViewFirstPaint,
                                 Aim::Ratio(3)};
-const WarmOnly ScrollCase{"SimulateWindow/ScrollOneLine", ScrollOneLine, OneBlit, Aim::Ratio(2)};
+const WarmOnly ScrollCase{"SimulateWindow/ScrollOneLine", ScrollOneLine, DrawWindowImage,
+                          Aim::Ratio(2)};
 const StatedAim ScrollMemory{"SimulateWindow/ScrollOneLine", Aim::Counter("viewports", 4)};
 
 }  // namespace

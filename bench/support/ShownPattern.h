@@ -8,12 +8,15 @@
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
+#include "bench/support/ColdAndWarm.h"
 #include "bench/support/SixCanvases.h"
 #include "flatmachine/VelmarType.h"
 #include "machinebase/action/BaseActionPage.h"
 #include "platform/presenter/MessagePresenter.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -110,6 +113,19 @@ inline const QString& SavedPattern() {
 
 // The size of the pattern's window.
 inline constexpr QSize kWindowSize{1200, 900};
+
+// The window's worth of pixels drawn as they are: one blit of the viewport.
+inline void DrawWindowImage(benchmark::State& state, Start start) {
+    QImage source(kWindowSize, QImage::Format_RGB32);
+    source.fill(qRgb(40, 200, 20));
+    QImage target(kWindowSize, QImage::Format_RGB32);
+    RunRounds(state, start, [&] {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, source);
+        painter.end();
+        benchmark::ClobberMemory();
+    });
+}
 
 // A saved pattern open in its window, as the editor shows it: tabs, rulers,
 // mirror and function-line views.
