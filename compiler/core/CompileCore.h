@@ -1,15 +1,19 @@
 #pragma once
 
+#include "compiler/cnt/CntDataPage.h"
+#include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/YarnRecord.h"
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
+#include "compiler/records/NeedleLoopTable.h"
 #include "platform/support/Export.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -126,6 +130,60 @@ public:
     // 199 and 249 to 251.
     static bool IsRowPlain(const tagDataBufferInfo& grid, std::uint32_t row);
 
+    // --- Pages ----------------------------------------------------------------
+
+    // A page as the core starts one: all zero but word 78 = 1 and the
+    // racking word 0x80.
+    static void InitPage(tagCntDataPage& page);
+    // Keeps the current page as the previous one and starts a fresh page on
+    // which every system holds the current row.
+    void StartNextPage();
+    // What system `system` (1-4; 0 does nothing) does on the current page to
+    // the loops of both beds, its needle span and long spans, and where its
+    // carriers travel. Throws 37 for a carrier another system has.
+    void AssembleRowActions(int system);
+    // Completes the current page from the function lines of its rows,
+    // appends it and starts the next one. With `final` it marks the last
+    // page of the part.
+    void EmitPage(bool final);
+    // Appends a copy of `page`; `a`, `b`, `c` are its sub-program marks
+    // (none when a is 0, and then the carrier records rest first).
+    void CheckPackageRockingNeedle(const tagCntDataPage& page, std::uint16_t a, std::uint16_t b,
+                                   std::uint16_t c);
+    // The first fixed system 1-4 that a row of the current page asks for;
+    // 0 for none or one the machine lacks.
+    int GetPageFixedSystem() const;
+    int GetRowFixedSystem(std::uint32_t row) const;
+    // Exchanges systems a and b on `page` and in its stitch scope group.
+    void SwapPageSystems(tagCntDataPage& page, int a, int b);
+    // Counts every finished page into the CNT header.
+    void AddPagesToCntHeader(tagCntFileHeader& header) const;
+    // The carrier of a yarn colour; throws 17 for a colour that is none.
+    std::uint8_t GetColorYarnNo(std::uint8_t colour) const;
+    // First and last needle of the system's line on a bed whose code the
+    // bed's select words take, merged into `first` and `last`.
+    void GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
+                              std::int32_t& first, std::int32_t& last) const;
+
+    // The carrier records of the current page.
+    void ResetCarrierRecords();
+    void CopyCarrierRecordsToPage();
+    void ToggleCarrierDirections();
+    const std::array<tagCarrierPair, CntCarriers>& CarrierRecords() const {
+        return m_carrierRecords;
+    }
+
+    tagCntDataPage& CurPage() { return m_CurPage; }
+    const tagCntDataPage& PrevPage() const { return m_PrevPage; }
+    const std::deque<tagCntDataPage>& PageList() const { return m_Pages; }
+    const std::vector<tagStitchScopeGroup>& ScopeGroups() const { return m_scopeGroups; }
+    std::uint16_t PageNo() const { return m_nPageNo; }
+    // The PAT lines of the compile, numbered from 1 on the pages: one
+    // 4-bit needle code a needle, the even needle in the high nibble.
+    std::vector<std::vector<std::uint8_t>>& PatLines() { return m_PatLines; }
+    const tagNeedleLoopTable& FrontNeedleTable() const { return m_FrontNeedles; }
+    const tagNeedleLoopTable& BackNeedleTable() const { return m_BackNeedles; }
+
     // --- Measures ------------------------------------------------------------
 
     std::uint32_t PatternWidth() const { return m_nWidth; }
@@ -202,6 +260,18 @@ private:
     std::uint16_t m_nPlanBytes = 0;
     std::uint32_t m_nFuncWidth = 0;
     int m_nCombState = 0;
+
+    // --- Pages ------------------------------------------------------------------
+
+    tagCntDataPage m_CurPage;
+    tagCntDataPage m_PrevPage;
+    std::deque<tagCntDataPage> m_Pages;
+    std::vector<tagStitchScopeGroup> m_scopeGroups;
+    std::vector<std::vector<std::uint8_t>> m_PatLines;
+    std::array<tagCarrierPair, CntCarriers> m_carrierRecords{};
+    tagNeedleLoopTable m_FrontNeedles;
+    tagNeedleLoopTable m_BackNeedles;
+    std::uint16_t m_nPageNo = 1;
 };
 
 }  // namespace compile

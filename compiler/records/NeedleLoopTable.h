@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/support/Export.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace compile {
+
+// The loop one needle holds: the system that made it (kind), two values the
+// caller chooses, its age in pages (1 = made on this page), whether it moved
+// in on this page (mark), the needle it came from (result) and 1 when it was
+// made without yarn (extra).
+struct tagNeedleLoop {
+    std::int32_t kind = 0;
+    std::int32_t valueA = 0;
+    std::int32_t valueB = 0;
+    std::int32_t age = 0;
+    std::int32_t mark = 0;
+    std::int32_t result = 0;
+    std::int32_t extra = 0;
+
+    // The record of a loop that moved in: {a, c, d, e}, marked, from b.
+    void SetLoopRecord(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                       std::int32_t e);
+
+    friend bool operator==(const tagNeedleLoop&, const tagNeedleLoop&) = default;
+};
+
+// The loops of one needle bed: a state byte per needle (0 = empty) and the
+// loop record behind it.
+class VEK_EXPORT tagNeedleLoopTable {
+public:
+    // Room for `count` needles, every one empty.
+    void Alloc(std::size_t count);
+    std::size_t Count() const { return m_states.size(); }
+
+    // The state byte of needle i; 0 past the end.
+    std::uint8_t State(std::size_t i) const { return i < Count() ? m_states[i] : 0; }
+    void SetState(std::size_t i, std::uint8_t state);
+    tagNeedleLoop& Loop(std::size_t i) { return m_loops.at(i); }
+    const tagNeedleLoop& Loop(std::size_t i) const { return m_loops.at(i); }
+
+    // A new loop at a needle that holds one; a needle without one gets an
+    // empty record.
+    void SetLoop(std::int32_t kind, std::size_t i, std::int32_t valueA, std::int32_t valueB);
+    void SetExtra(std::size_t i, std::int32_t value);
+    // One page on: held loops age and lose their kind; marks and extras clear.
+    void NextRow();
+    bool IsNewLoop(std::size_t i) const;
+    std::int32_t GetExtra(std::size_t i) const;
+    // The needle a loop of `kind` came from; -1 when the needle holds none.
+    std::int32_t GetResult(std::int32_t kind, std::size_t i) const;
+
+private:
+    std::vector<std::uint8_t> m_states;
+    std::vector<tagNeedleLoop> m_loops;
+};
+
+}  // namespace compile
