@@ -23,7 +23,9 @@ struct tagNeedleLoop {
 
     // The record of a loop that moved in: {a, c, d, e}, marked, from b.
     void SetLoopRecord(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
-                       std::int32_t e);
+                       std::int32_t e) {
+        *this = {.kind = a, .valueA = c, .valueB = d, .age = e, .mark = 1, .result = b};
+    }
 
     friend bool operator==(const tagNeedleLoop&, const tagNeedleLoop&) = default;
 };

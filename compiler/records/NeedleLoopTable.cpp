@@ -1,0 +1,59 @@
+#include "compiler/records/NeedleLoopTable.h"
+
+namespace compile {
+
+void tagNeedleLoopTable::Alloc(std::size_t count) {
+    m_states.assign(count, 0);
+    m_loops.assign(count, tagNeedleLoop{});
+}
+
+void tagNeedleLoopTable::SetState(std::size_t i, std::uint8_t state) {
+    if (i < Count()) {
+        m_states[i] = state;
+    }
+}
+
+void tagNeedleLoopTable::SetLoop(std::int32_t kind, std::size_t i, std::int32_t valueA,
+                                 std::int32_t valueB) {
+    if (i >= Count()) {
+        return;
+    }
+    m_loops[i] = State(i) != 0 ? tagNeedleLoop{.kind = kind,
+                                               .valueA = valueA,
+                                               .valueB = valueB,
+                                               .age = 1,
+                                               .result = valueB}
+                               : tagNeedleLoop{};
+}
+
+void tagNeedleLoopTable::SetExtra(std::size_t i, std::int32_t value) {
+    if (i < Count()) {
+        m_loops[i].extra = value;
+    }
+}
+
+void tagNeedleLoopTable::NextRow() {
+    for (std::size_t i = 0; i < Count(); ++i) {
+        tagNeedleLoop& loop = m_loops[i];
+        if (loop.age != 0 && m_states[i] != 0) {
+            loop.kind = 0;
+            ++loop.age;
+        }
+        loop.mark = 0;
+        loop.extra = 0;
+    }
+}
+
+bool tagNeedleLoopTable::IsNewLoop(std::size_t i) const {
+    return State(i) != 0 && m_loops[i].age == 1;
+}
+
+std::int32_t tagNeedleLoopTable::GetExtra(std::size_t i) const {
+    return i < Count() ? m_loops[i].extra : 0;
+}
+
+std::int32_t tagNeedleLoopTable::GetResult(std::int32_t kind, std::size_t i) const {
+    return State(i) != 0 && m_loops[i].kind == kind ? m_loops[i].result : -1;
+}
+
+}  // namespace compile

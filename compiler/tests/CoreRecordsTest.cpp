@@ -1,0 +1,211 @@
+#include "compiler/records/CarrierTrack.h"
+#include "compiler/records/GlovesConfigurationChain.h"
+#include "compiler/records/MarkedPosition.h"
+#include "compiler/records/NeedleLoopTable.h"
+#include "compiler/records/RangeLength.h"
+#include "compiler/records/StitchScopeBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace compile;
+
+namespace {
+
+std::vector<tagStitchScope> usedEntries(const tagStitchScopeBlock& block) {
+    std::vector<tagStitchScope> used;
+    for (const tagStitchScope& entry : block.entries()) {
+        if (!entry.IsFree()) {
+            used.push_back(entry);
+        }
+    }
+    return used;
+}
+
+}  // namespace
+
+TEST(CoreRecords, StitchScopeLookups) {
+    tagStitchScopeBlock block;
+    block.Add(2, 10, 20, 4);
+    block.Add(1, 1, 5, 7);
+    block.Add(2, 30, 40, 0);
+    EXPECT_EQ(block.CountUsed(), 3u);
+    EXPECT_EQ(block.CountKey(2), 2u);
+    EXPECT_EQ(block.GetValue(2), 4);
+    EXPECT_EQ(block.GetValue(3), 0);
+    EXPECT_EQ(block.GetNth(2, 1), (tagStitchScope{2, 30, 40, 0}));
+    EXPECT_FALSE(block.GetNth(2, 2));
+    EXPECT_TRUE(block.Contains(2, 10));
+    EXPECT_TRUE(block.Contains(2, 40));
+    EXPECT_FALSE(block.Contains(2, 25));
+    EXPECT_FALSE(block.Contains(1, 10));
+    block.Clear();
+    EXPECT_EQ(block, tagStitchScopeBlock{});
+}
+
+TEST(CoreRecords, StitchScopeAddOnAFullBlockChangesNothing) {
+    tagStitchScopeBlock block;
+    for (std::uint16_t k = 0; k < tagStitchScopeBlock::Capacity; ++k) {
+        block.Add(1, k, k, 1);
+    }
+    const tagStitchScopeBlock full = block;
+    block.Add(2, 1, 2, 3);
+    EXPECT_EQ(block, full);
+
+    // A freed entry in the middle is the next one written.
+    tagStitchScopeBlock gap;
+    gap.Add(1, 1, 1, 1);
+    gap.Add(2, 2, 2, 2);
+    gap.SwapKeys(1, 0);  // the first entry becomes free
+    gap.Add(3, 3, 3, 3);
+    EXPECT_EQ(gap.entries()[0], (tagStitchScope{3, 3, 3, 3}));
+}
+
+TEST(CoreRecords, StitchScopeSwapKeysStopsAtTheFirstFreeEntry) {
+    tagStitchScopeBlock block;
+    block.Add(1, 1, 2, 1);
+    block.Add(3, 1, 2, 2);
+    block.Add(2, 1, 2, 3);
+    block.Add(1, 5, 6, 4);
+    block.SwapKeys(2, 0);  // frees the third entry
+    block.SwapKeys(1, 3);
+    EXPECT_EQ(block.entries()[0].system, 3);
+    EXPECT_EQ(block.entries()[1].system, 1);
+    EXPECT_EQ(block.entries()[3].system, 1);  // behind the free entry
+}
+
+TEST(CoreRecords, StitchScopeSortKeepsFreeEntriesLast) {
+    tagStitchScopeBlock block;
+    block.Add(1, 9, 12, 1);
+    block.Add(3, 50, 60, 2);
+    block.Add(1, 3, 1, 3);
+    block.Add(4, 7, 8, 4);
+    block.Add(1, 20, 30, 5);
+    block.SwapKeys(4, 0);  // a free entry among used ones
+
+    block.SortKey(1, false);
+    EXPECT_EQ(
+        usedEntries(block),
+        (std::vector<tagStitchScope>{{3, 50, 60, 2}, {1, 3, 1, 3}, {1, 9, 12, 1}, {1, 20, 30, 5}}));
+    EXPECT_TRUE(block.entries()[4].IsFree());
+    EXPECT_EQ(block.entries()[3], (tagStitchScope{1, 20, 30, 5}));
+
+    block.SortAll(true);
+    EXPECT_EQ(block.entries()[1], (tagStitchScope{1, 30, 20, 5}));
+    EXPECT_EQ(block.entries()[2], (tagStitchScope{1, 12, 9, 1}));
+    EXPECT_EQ(block.entries()[3], (tagStitchScope{1, 3, 1, 3}));
+    EXPECT_EQ(block.entries()[0], (tagStitchScope{3, 60, 50, 2}));
+    EXPECT_TRUE(block.entries()[4].IsFree());
+}
+
+TEST(CoreRecords, StitchScopeMergeAddsOnlyRangesOutsideThoseHeld) {
+    tagStitchScopeBlock held;
+    held.Add(2, 10, 20, 4);
+    tagStitchScopeBlock other;
+    other.Add(2, 15, 30, 6);  // starts inside
+    other.Add(2, 1, 12, 6);   // ends inside
+    other.Add(2, 25, 30, 0);  // outside, no value of its own
+    other.Add(1, 40, 50, 8);  // another system
+    other.Add(2, 26, 28, 9);  // inside the range merged just before
+    other.Add(2, 1, 40, 7);   // spans the held range, both ends outside
+
+    held.MergeFrom(other, 2, 3);
+    EXPECT_EQ(usedEntries(held),
+              (std::vector<tagStitchScope>{{2, 10, 20, 4}, {2, 25, 30, 3}, {2, 1, 40, 7}}));
+}
+
+TEST(CoreRecords, NeedleLoopTable) {
+    tagNeedleLoopTable table;
+    table.Alloc(4);
+    table.SetState(1, 1);
+    table.SetLoop(2, 1, 10, 11);
+    table.SetLoop(2, 2, 10, 11);  // needle 2 holds no loop
+    table.SetExtra(1, 5);
+    EXPECT_EQ(table.Loop(1), (tagNeedleLoop{2, 10, 11, 1, 0, 11, 5}));
+    EXPECT_EQ(table.Loop(2), tagNeedleLoop{});
+    EXPECT_TRUE(table.IsNewLoop(1));
+    EXPECT_FALSE(table.IsNewLoop(2));
+    EXPECT_FALSE(table.IsNewLoop(9));
+    EXPECT_EQ(table.GetResult(2, 1), 11);
+    EXPECT_EQ(table.GetResult(3, 1), -1);   // another kind
+    EXPECT_EQ(table.GetResult(2, 2), -1);   // no loop
+    EXPECT_EQ(table.GetResult(2, 99), -1);  // past the end
+    EXPECT_EQ(table.GetExtra(1), 5);
+    EXPECT_EQ(table.GetExtra(4), 0);
+
+    // Needle 3 holds a loop of age 0: its kind stays.
+    table.SetState(3, 1);
+    table.Loop(3) = {.kind = 7, .mark = 1, .extra = 2};
+    table.NextRow();
+    EXPECT_EQ(table.Loop(1), (tagNeedleLoop{0, 10, 11, 2, 0, 11, 0}));
+    EXPECT_EQ(table.Loop(3), (tagNeedleLoop{.kind = 7}));
+    EXPECT_FALSE(table.IsNewLoop(1));
+
+    // Past the end nothing is written; a new allocation empties every needle.
+    table.SetState(4, 1);
+    table.SetLoop(1, 4, 1, 1);
+    table.SetExtra(4, 1);
+    EXPECT_EQ(table.State(4), 0);
+    table.Alloc(2);
+    EXPECT_EQ(table.Count(), 2u);
+    EXPECT_EQ(table.State(1), 0);
+    EXPECT_EQ(table.Loop(1), tagNeedleLoop{});
+}
+
+TEST(CoreRecords, LoopRecordOfAMovedLoop) {
+    tagNeedleLoop loop;
+    loop.extra = 9;
+    loop.SetLoopRecord(1, 2, 3, 4, 5);
+    EXPECT_EQ(
+        loop,
+        (tagNeedleLoop{
+            .kind = 1, .valueA = 3, .valueB = 4, .age = 5, .mark = 1, .result = 2, .extra = 0}));
+}
+
+TEST(CoreRecords, GlovesConfigurationChain) {
+    tagGlovesConfigurationChainStep step;
+    EXPECT_EQ(step.CountUsed(), 0u);
+
+    step.actions[3].parts[2].SetExpression2(QStringLiteral("[INCH]*2"));
+    step.actions[7].parts[0].SetFlag(1, true);
+    step.actions[9].parts[1].bytes[0] = 4;
+    EXPECT_EQ(step.CountUsed(), 3u);
+    EXPECT_EQ(step.actions[3].parts[2].GetExpression2(), QStringLiteral("[INCH]*2"));
+    EXPECT_EQ(step.actions[7].parts[0].bytes[1], 0b10);
+
+    step.actions[7].parts[0].SetFlag(1, false);
+    EXPECT_TRUE(step.actions[7].IsEmpty());
+    step.actions[3].parts[2].Reset();
+    step.actions[9].Reset();
+    EXPECT_EQ(step, tagGlovesConfigurationChainStep{});
+}
+
+TEST(CoreRecords, MarkedPosition) {
+    tagMarkedPosition hook;
+    EXPECT_TRUE(hook.IsReset());
+    EXPECT_TRUE(hook.IsMarker());
+    hook.position = 12;
+    hook.state = 3;
+    EXPECT_FALSE(hook.IsMarker());
+    hook.SetMarker40();
+    EXPECT_TRUE(hook.IsMarker40());
+    EXPECT_TRUE(hook.IsMarker());
+    hook.SetMarker70();
+    EXPECT_TRUE(hook.IsMarker70());
+    EXPECT_FALSE(hook.IsMarker40());
+    EXPECT_EQ(hook.state, 3);
+    hook.Reset();
+    EXPECT_EQ(hook, (tagMarkedPosition{.position = -100, .state = 0}));
+}
+
+TEST(CoreRecords, CarrierTrackAndRangeLength) {
+    const tagCarrierTrack track;
+    EXPECT_EQ(track.page, -1);
+    EXPECT_EQ(track.needles.back(), 0xFFFF);
+    EXPECT_EQ(track.sideNeedles[0], 0xFFFF);
+    EXPECT_EQ(track.counts[2], 0);
+
+    EXPECT_EQ(GetRangeLength(3, 10), 7);
+    EXPECT_EQ(GetRangeLength(0xFFFF, 0), 0xFFFF);
+}
