@@ -199,6 +199,7 @@ public:
     void SetTick(TickTable table, std::size_t index, tagIntarsiaTick tick);
     static std::size_t TickCount(TickTable table);
 
+    // The record of carrier 1-8; any other number gives carrier 1's.
     tagCarrierPair& Carrier(int carrier) { return m_carriers[CarrierIndex(carrier)]; }
     const tagCarrierPair& Carrier(int carrier) const { return m_carriers[CarrierIndex(carrier)]; }
     std::array<tagCarrierPair, CntCarriers>& Carriers() { return m_carriers; }

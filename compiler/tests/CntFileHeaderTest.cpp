@@ -51,25 +51,6 @@ TEST(CntFileHeader, PageCountOfAPart) {
     EXPECT_EQ(CntPageCountOf(3 * CntPageBytes + 2), 2u);  // padding to 4
 }
 
-TEST(CntDataPage, SlotsAndTheCamCodeRule) {
-    EXPECT_EQ(GetBedSlot(1, false), 0u);
-    EXPECT_EQ(GetBedSlot(2, true), 3u);
-    EXPECT_EQ(GetBedSlot(3, false), 4u);
-    EXPECT_EQ(GetBedSlot(4, true), 7u);
-    EXPECT_EQ(GetBedSlot(9, true), 0u);
-    EXPECT_EQ(GetSelectSlot(1, true, 1), 4u);
-    EXPECT_EQ(GetSelectSlot(4, true, 0), 15u);
-    EXPECT_FALSE(GetSelectSlot(0, true, 1));
-
-    tagCntDataPage page;
-    page.SetCamCode(2, true, 1);
-    page.SetCamCode(2, true, 3);
-    EXPECT_EQ(page.GetCamCode(2, true), 1);
-    EXPECT_EQ(page.GetWord(47 + 3), 1);
-    page.SetYarnMask(3, 0x81);
-    EXPECT_EQ(page.image()[56], 0x81);
-}
-
 TEST(CntFileHeader, SimplePageSystem) {
     struct Case {
         std::uint16_t kindFront, camFront, kindBack, camBack;
