@@ -16,7 +16,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace compile {
@@ -184,6 +186,25 @@ public:
     const tagNeedleLoopTable& FrontNeedleTable() const { return m_FrontNeedles; }
     const tagNeedleLoopTable& BackNeedleTable() const { return m_BackNeedles; }
 
+    // --- Row actions ------------------------------------------------------------
+
+    bool IsNeedleInWidth(std::int32_t needle) const;
+    // Clears every needle code whose bit neither select word holds.
+    static void MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
+                                 std::uint16_t select0);
+    // The action of a needle code on a bed: 0 none, 1 knit, 2 transfer,
+    // 3 knit and hand a loop over, 4 cam action.
+    static int GetNeedleAction(bool front, std::uint8_t code, const tagSystemSummary& summary);
+    static int ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bool otherSelect0,
+                                    std::uint16_t otherCam, std::uint32_t yarnMask);
+    // The needle the system's loop at `needle` came from, on either bed;
+    // with none, the last needle for `right` and 0 otherwise.
+    std::int32_t GetLoopOriginNeedle(int system, std::int32_t needle, bool right) const;
+    // Carriers a and b keep the safety distance where both travel.
+    bool CheckCarrierPair(int a, int b,
+                          const std::array<tagCarrierPair, CntCarriers>& records) const;
+    static bool CheckCarrierSpacing(int carrier);
+
     // --- Measures ------------------------------------------------------------
 
     std::uint32_t PatternWidth() const { return m_nWidth; }
@@ -272,6 +293,33 @@ private:
     tagNeedleLoopTable m_FrontNeedles;
     tagNeedleLoopTable m_BackNeedles;
     std::uint16_t m_nPageNo = 1;
+
+    // --- Row actions --------------------------------------------------------------
+
+    struct PageRacking {
+        std::int32_t total = 0;  // needles, negative to the left
+        std::int32_t mode = 0;
+        bool baseToLeft = false;
+    };
+    PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
+    void CompleteNeedlePositions();
+    void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const;
+    void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
+    void UpdateReferencePage(int system);
+    void TrackLoops(int system, const tagSystemSummary& summary);
+    void TrackNeedleAction(int system, bool front, std::int32_t needle, std::int32_t other,
+                           const tagSystemSummary& summary);
+    void MarkLongSpans(int system);
+    void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
+                             std::int32_t last);
+    std::optional<std::pair<std::int32_t, std::int32_t>> CarrierTicks(int system,
+                                                                      int carrier) const;
+
+    std::uint32_t m_nReferencePage = 0;
+    std::int32_t m_nFrontShift = 0;
+    std::int32_t m_nBackShift = 0;
+    std::vector<std::uint8_t> m_frontPlan;
+    std::vector<std::uint8_t> m_backPlan;
 };
 
 }  // namespace compile

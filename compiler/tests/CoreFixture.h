@@ -5,10 +5,27 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileException.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace compiletest {
+
+using Failed = std::pair<std::uint32_t, std::vector<compile::MessageArgument>>;
+
+// The code and values of the compile error `step` throws; 0 for none.
+inline Failed CompileFailure(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const compile::CCompileException& failure) {
+        return {failure.code(), failure.values()};
+    }
+    return {0, {}};
+}
 
 class CorePattern {
 public:

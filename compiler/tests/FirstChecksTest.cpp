@@ -7,8 +7,9 @@
 
 namespace {
 
+using compiletest::CompileFailure;
 using compiletest::CorePattern;
-using Failed = std::pair<std::uint32_t, std::vector<compile::MessageArgument>>;
+using compiletest::Failed;
 
 class FirstChecks : public testing::Test {
 protected:
@@ -21,16 +22,6 @@ protected:
     void Bind(bool converted) {
         core = std::make_unique<compile::CCompileCore>();
         core->BindRecords(pattern.set, pattern.machine, pattern.options, converted);
-    }
-
-    // The code and values of the compile error the check throws; 0 for none.
-    static Failed Failure(const std::function<void()>& check) {
-        try {
-            check();
-        } catch (const compile::CCompileException& failure) {
-            return {failure.code(), failure.values()};
-        }
-        return {0, {}};
     }
 
     CorePattern pattern;
@@ -51,11 +42,11 @@ TEST_F(FirstChecks, TheWidthIsMeasuredUpToTheEndMarkAndTheEndRowIncludesIt) {
     EXPECT_EQ(core->CheckEndPoint(), 4u) << "a package's own end mark";
     pattern.Func(5, 1, 3, 0);
     Bind(false);
-    EXPECT_EQ(Failure([&] { core->CheckEndPoint(); }).first, 35u);
+    EXPECT_EQ(CompileFailure([&] { core->CheckEndPoint(); }).first, 35u);
     pattern.Func(5, 20, 1, 0);
     pattern.Func(3, 20, 1, 0);
     Bind(false);
-    EXPECT_EQ(Failure([&] { core->CheckEndPoint(); }).first, 31u);
+    EXPECT_EQ(CompileFailure([&] { core->CheckEndPoint(); }).first, 31u);
 }
 
 TEST_F(FirstChecks, ConflictingTrianglesOnARowAreRefusedAtTheNeedleThatMeetsThem) {
@@ -64,13 +55,13 @@ TEST_F(FirstChecks, ConflictingTrianglesOnARowAreRefusedAtTheNeedleThatMeetsThem
     pattern.Knit(2, {4, 0, 0, 112});
     core->MeasurePattern();
     core->CheckEndPoint();
-    EXPECT_EQ(Failure([&] { core->CheckTriangles(); }), (Failed{20, {2, 3}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckTriangles(); }), (Failed{20, {2, 3}}));
     pattern.Knit(1, {0, 0, 0});
-    EXPECT_EQ(Failure([&] { core->CheckTriangles(); }), (Failed{20, {3, 4}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckTriangles(); }), (Failed{20, {3, 4}}));
 
     const std::vector<std::uint8_t> pass{5, 12};
     core->SetCurrentRow(4);
-    EXPECT_EQ(Failure([&] { core->CheckRowTriangles(pass); }), (Failed{20, {5, 2}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckRowTriangles(pass); }), (Failed{20, {5, 2}}));
 }
 
 TEST_F(FirstChecks, ARowAfterInsertedRowsIsReportedWithoutThem) {
@@ -80,21 +71,21 @@ TEST_F(FirstChecks, ARowAfterInsertedRowsIsReportedWithoutThem) {
     Bind(true);
     core->MeasurePattern();
     core->CheckEndPoint();
-    EXPECT_EQ(Failure([&] { core->CheckTriangles(); }), (Failed{20, {1, 2}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckTriangles(); }), (Failed{20, {1, 2}}));
 }
 
 TEST_F(FirstChecks, MicroColoursNeedAUwdItemThatHoldsRows) {
     pattern.Knit(1, {1, 130});
     core->MeasurePattern();
     core->CheckEndPoint();
-    EXPECT_EQ(Failure([&] { core->CheckUwdItems(); }), (Failed{22, {2, 2}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckUwdItems(); }), (Failed{22, {2, 2}}));
     pattern.Func(1, 2, 1, 6);
-    EXPECT_EQ(Failure([&] { core->CheckUwdItems(); }).first, 22u) << "an item without rows";
+    EXPECT_EQ(CompileFailure([&] { core->CheckUwdItems(); }).first, 22u) << "an item without rows";
     pattern.UwdFlag(6, 4, 130, 1);
-    EXPECT_EQ(Failure([&] { core->CheckUwdItems(); }).first, 0u);
+    EXPECT_EQ(CompileFailure([&] { core->CheckUwdItems(); }).first, 0u);
     pattern.Func(1, 2, 1, 64);
     pattern.UwdFlag(64, 0, 130, 1);
-    EXPECT_EQ(Failure([&] { core->CheckUwdItems(); }).first, 22u) << "item 64 is beyond 63";
+    EXPECT_EQ(CompileFailure([&] { core->CheckUwdItems(); }).first, 22u) << "item 64 is beyond 63";
 }
 
 TEST_F(FirstChecks, WeaveModePairsAndItemValuesStayInTheirRanges) {
@@ -109,7 +100,7 @@ TEST_F(FirstChecks, WeaveModePairsAndItemValuesStayInTheirRanges) {
         pattern.Func(2, 14, 1, c.mode1);
         pattern.Func(2, 14, 2, c.mode2);
         core->CheckEndPoint();
-        EXPECT_EQ(Failure([&] { core->CheckKnitMode2(); }),
+        EXPECT_EQ(CompileFailure([&] { core->CheckKnitMode2(); }),
                   (c.passes ? Failed{0, {}} : Failed{15, {3}}))
             << int(c.mode1) << " " << int(c.mode2);
     }
@@ -117,13 +108,13 @@ TEST_F(FirstChecks, WeaveModePairsAndItemValuesStayInTheirRanges) {
     core->CheckEndPoint();
     pattern.Func(1, 8, 2, 100);
     pattern.Func(2, 17, 7, 1);
-    EXPECT_EQ(Failure([&] { core->CheckItemOptions(); }).first, 0u);
+    EXPECT_EQ(CompileFailure([&] { core->CheckItemOptions(); }).first, 0u);
     EXPECT_EQ(core->CombState(), 1);
     pattern.Func(1, 8, 2, 17);
-    EXPECT_EQ(Failure([&] { core->CheckItemOptions(); }), (Failed{48, {2, 8}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckItemOptions(); }), (Failed{48, {2, 8}}));
     pattern.Func(1, 8, 2, 0);
     pattern.Func(0, 1, 6, 8);
-    EXPECT_EQ(Failure([&] { core->CheckItemOptions(); }), (Failed{48, {1, 1}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckItemOptions(); }), (Failed{48, {1, 1}}));
 }
 
 TEST_F(FirstChecks, CrossingPairsBecomeMoveColoursOrNameTheirFirstNeedle) {

@@ -1,0 +1,500 @@
+// What a knitting system does to the loops of both beds on the current page,
+// and where its yarn carriers travel.
+
+#include "compiler/assist/CompileAssist.h"
+#include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace compile {
+namespace {
+
+// Needle states of the loop tables.
+constexpr std::uint8_t LoopKnitted = 1;
+constexpr std::uint8_t LoopReceived = 3;
+constexpr std::uint8_t LoopCammed = 4;
+// A needle code that acts on no loop.
+constexpr std::uint8_t IdleCode = 15;
+
+enum NeedleAction { NoAction, Knit, Transfer, KnitAndReceive, CamAction };
+
+constexpr std::uint16_t CodeBit(std::uint8_t code) {
+    return static_cast<std::uint16_t>(1U << code);
+}
+
+bool HoldsLoop(const tagNeedleLoopTable& table, std::int32_t needle) {
+    const std::uint8_t state = table.State(static_cast<std::size_t>(needle));
+    return state == LoopKnitted || state == LoopReceived || state == LoopCammed;
+}
+
+// A loop made or moved in on this page.
+bool IsFreshLoop(const tagNeedleLoopTable& table, std::size_t needle) {
+    return table.IsNewLoop(needle) || (table.State(needle) != 0 && table.Loop(needle).mark != 0);
+}
+
+// A loop made on this page or a needle knitted without yarn.
+bool IsWorkedOnPage(const tagNeedleLoopTable& table, std::int32_t needle) {
+    if (needle < 0) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(needle);
+    return table.IsNewLoop(index) || table.GetExtra(index) != 0;
+}
+
+void EmptyNeedle(tagNeedleLoopTable& table, std::size_t needle) {
+    table.SetState(needle, 0);
+    table.Loop(needle) = {};
+}
+
+void MoveLoop(const tagNeedleLoop& loop, tagNeedleLoopTable& to, std::size_t needle,
+              std::uint8_t state) {
+    to.SetState(needle, state);
+    to.Loop(needle).SetLoopRecord(loop.kind, loop.result, loop.valueA, loop.valueB, loop.age);
+}
+
+// The first and last needle with a code; first > last when none has one.
+void PlanRange(std::span<const std::uint8_t> plan, std::int32_t& first, std::int32_t& last) {
+    for (std::size_t needle = 0; needle < plan.size(); ++needle) {
+        if (plan[needle] != 0) {
+            first = std::min(first, static_cast<std::int32_t>(needle));
+            last = std::max(last, static_cast<std::int32_t>(needle));
+        }
+    }
+}
+
+const tagBedSummary& Bed(const tagSystemSummary& summary, bool front) {
+    return front ? summary.front : summary.back;
+}
+
+bool SharesSelection(const tagCntDataPage& page, int system, bool front, int otherSystem,
+                     bool otherFront) {
+    const auto bits = [&page](int s, bool f) {
+        return page.GetSelectWord(s, f, 1) | page.GetSelectWord(s, f, 0);
+    };
+    return (bits(system, front) & bits(otherSystem, otherFront)) != 0;
+}
+
+}  // namespace
+
+// The racking of a page as the row-action assembly maps the beds: function
+// line 8 of `row` plus the racking base the generators left, which counts to
+// the left for an odd base; without a base the amount already on the page
+// counts to the right.
+CCompileCore::PageRacking CCompileCore::RackingOfPage(const tagCntDataPage& page,
+                                                      std::uint32_t row) const {
+    PageRacking racking;
+    const std::int32_t amount = GetLine8Item2At(row);
+    racking.total = GetFuncLineAt(8, 1, row) == 1 ? -amount : amount;
+    racking.mode = GetFuncLineAt(8, 3, row);
+    const std::int32_t base = page.GetWord(CntWord::FollowUpCode);
+    if (base != 0) {
+        racking.baseToLeft = base % 2 != 0;
+        const std::int32_t offset = (16 - base) / 2;
+        racking.total += racking.baseToLeft ? -offset : offset;
+    } else {
+        racking.total += page.GetWord(CntWord::RackingAmount);
+    }
+    return racking;
+}
+
+bool CCompileCore::IsNeedleInWidth(std::int32_t needle) const {
+    return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
+}
+
+void CCompileCore::MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
+                                    std::uint16_t select0) {
+    const auto taken = static_cast<std::uint16_t>(select1 | select0);
+    for (std::uint8_t& code : plan) {
+        if ((CodeBit(code) & taken) == 0) {
+            code = 0;
+        }
+    }
+}
+
+// A line the page names but the compile does not hold selects nothing.
+void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const {
+    plan.assign(m_nWidth, 0);
+    if (line == 0 || line > m_PatLines.size()) {
+        return;
+    }
+    const std::vector<std::uint8_t>& packed = m_PatLines[line - 1];
+    const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * packed.size());
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t pair = packed[needle / 2];
+        plan[needle] = needle % 2 == 0 ? static_cast<std::uint8_t>(pair >> 4)
+                                       : static_cast<std::uint8_t>(pair & 0x0F);
+    }
+}
+
+void CCompileCore::UnpackSelectedPlan(const tagBedSummary& bed,
+                                      std::vector<std::uint8_t>& plan) const {
+    UnpackPlan(bed.patLine, plan);
+    MaskPlanBySelect(plan, bed.select1, bed.select0);
+}
+
+void CCompileCore::GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
+                                        std::int32_t& first, std::int32_t& last) const {
+    std::vector<std::uint8_t> plan;
+    UnpackSelectedPlan(Bed(page.GetSystemSummary(system), front), plan);
+    PlanRange(plan, first, last);
+}
+
+void CCompileCore::AssembleRowActions(int system) {
+    if (system < 1 || system > CntMaxSystems) {
+        return;
+    }
+    CompleteNeedlePositions();
+    const tagSystemSummary summary = m_CurPage.GetSystemSummary(system);
+    UnpackSelectedPlan(summary.front, m_frontPlan);
+    UnpackSelectedPlan(summary.back, m_backPlan);
+
+    std::int32_t first = std::numeric_limits<std::int32_t>::max();
+    std::int32_t last = -1;
+    PlanRange(m_frontPlan, first, last);
+    PlanRange(m_backPlan, first, last);
+    if (first <= last) {
+        m_CurPage.SetSystemAuxG(system, static_cast<std::uint16_t>(first + 1));
+        m_CurPage.SetSystemAuxH(system, static_cast<std::uint16_t>(last + 1));
+    }
+
+    UpdateReferencePage(system);
+    TrackLoops(system, summary);
+    MarkLongSpans(system);
+    if (summary.yarnMask != 0) {
+        RecordCarrierTravel(system, summary.yarnMask, first, last);
+    }
+}
+
+// The page whose PAT lines this system continues, and how far a line that
+// passes to the other bed was racked there.
+void CCompileCore::UpdateReferencePage(int system) {
+    m_nFrontShift = 0;
+    m_nBackShift = 0;
+    const auto largerLine = [this](int s) {
+        return std::max(m_CurPage.GetPatLine(s, true), m_CurPage.GetPatLine(s, false));
+    };
+    const std::uint16_t ownLine = largerLine(system);
+    for (int lower = 1; lower < system; ++lower) {
+        const std::uint16_t line = largerLine(lower);
+        if (line != 0 && line != ownLine) {
+            m_nReferencePage = 0;
+            return;
+        }
+    }
+
+    const auto currentPage = static_cast<std::uint32_t>(m_Pages.size() + 1);
+    if (m_nReferencePage == 0 || m_nReferencePage == currentPage ||
+        m_nReferencePage > m_Pages.size()) {
+        m_nReferencePage = currentPage;
+        return;
+    }
+    const tagCntDataPage& reference = m_Pages[m_nReferencePage - 1];
+    const std::uint16_t ownFront = m_CurPage.GetPatLine(system, true);
+    const std::uint16_t ownBack = m_CurPage.GetPatLine(system, false);
+    auto racking = static_cast<std::int32_t>(reference.GetWord(CntWord::RackingAmount));
+    if (reference.GetRackingDirection() == 1) {
+        racking = -racking;
+    }
+    bool continues = false;
+    for (int other = 1; other <= CntMaxSystems; ++other) {
+        const std::uint16_t otherFront = reference.GetPatLine(other, true);
+        const std::uint16_t otherBack = reference.GetPatLine(other, false);
+        if (ownBack != 0 && ownBack == otherFront &&
+            SharesSelection(m_CurPage, system, false, other, true)) {
+            m_nBackShift = racking;
+        }
+        if (ownFront != 0 && ownFront == otherBack &&
+            SharesSelection(m_CurPage, system, true, other, false)) {
+            m_nFrontShift = racking;
+        }
+        const auto usesLine = [&](std::uint16_t line) {
+            return line != 0 && (line == otherFront || line == otherBack);
+        };
+        continues = continues || usesLine(ownFront) || usesLine(ownBack);
+    }
+    if (!continues) {
+        m_nReferencePage = currentPage;
+    }
+}
+
+// Walks both beds in the carriage's direction, each needle with the needle
+// it faces on the other bed under the page's racking.
+void CCompileCore::TrackLoops(int system, const tagSystemSummary& summary) {
+    if (m_FrontNeedles.Count() != m_nWidth) {
+        m_FrontNeedles.Alloc(m_nWidth);
+        m_BackNeedles.Alloc(m_nWidth);
+    }
+    m_FrontNeedles.NextRow();
+    m_BackNeedles.NextRow();
+
+    const PageRacking racking = RackingOfPage(m_CurPage, m_nRow);
+    const std::int32_t distance = std::abs(racking.total);
+    const bool left = racking.baseToLeft;
+    const auto workingBed = [&](bool front) {
+        return m_CurPage.IsActionKind1or3(system, front) && m_CurPage.HasCamCode(system, front);
+    };
+    const std::int32_t leftExtra =
+        left && racking.mode == 1 && workingBed(true) && workingBed(false) ? 1 : 0;
+    const bool evenPage = m_nPageNo % 2 == 0;
+    const auto width = static_cast<std::int32_t>(m_nWidth);
+
+    for (std::int32_t i = -distance; i < width + distance; ++i) {
+        const std::int32_t needle = evenPage ? width - i - 1 : i;
+        const std::int32_t other = left ? needle - distance - leftExtra : needle + distance;
+        if (evenPage) {
+            TrackNeedleAction(system, false, other, needle, summary);
+            TrackNeedleAction(system, true, needle, other, summary);
+        } else {
+            TrackNeedleAction(system, true, needle, other, summary);
+            TrackNeedleAction(system, false, other, needle, summary);
+        }
+        if (IsWorkedOnPage(m_FrontNeedles, needle) && IsWorkedOnPage(m_BackNeedles, other)) {
+            m_CurPage.SetWord(CntWord::Overlap, 1);
+        }
+    }
+}
+
+int CCompileCore::ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bool otherSelect0,
+                                       std::uint16_t otherCam, std::uint32_t yarnMask) {
+    if (camPath) {
+        switch (kindOrCam) {
+            case 1:
+            case 3:
+                return CamAction;
+            case 2:
+            case 100:
+            case 101:
+            case 102:
+                return Knit;
+            default:
+                return NoAction;
+        }
+    }
+    const bool receives = otherSelect0 && otherCam == 4;
+    switch (kindOrCam) {
+        case 1:
+            return Knit;
+        case 2:
+            if (yarnMask == 0) {
+                return Transfer;
+            }
+            return receives ? KnitAndReceive : Knit;
+        case 3:
+            return receives ? KnitAndReceive : Knit;
+        default:
+            return NoAction;
+    }
+}
+
+int CCompileCore::GetNeedleAction(bool front, std::uint8_t code, const tagSystemSummary& summary) {
+    const tagBedSummary& own = Bed(summary, front);
+    const tagBedSummary& other = Bed(summary, !front);
+    const std::uint16_t bit = CodeBit(code);
+    const bool otherSelect0 = (other.select0 & bit) != 0;
+    if ((own.select1 & bit) != 0) {
+        return ClassifyNeedleAction(false, own.actionKind, otherSelect0, other.camCode,
+                                    summary.yarnMask);
+    }
+    if ((own.select0 & bit) != 0) {
+        return ClassifyNeedleAction(true, own.camCode, otherSelect0, other.camCode,
+                                    summary.yarnMask);
+    }
+    return NoAction;
+}
+
+void CCompileCore::TrackNeedleAction(int system, bool front, std::int32_t needle,
+                                     std::int32_t other, const tagSystemSummary& summary) {
+    const std::int32_t codeIndex = front ? needle + m_nFrontShift : needle - m_nBackShift;
+    if (!IsNeedleInWidth(codeIndex) || !IsNeedleInWidth(needle)) {
+        return;
+    }
+    const std::uint8_t code =
+        (front ? m_frontPlan : m_backPlan)[static_cast<std::size_t>(codeIndex)];
+    if (code == 0) {
+        return;
+    }
+    tagNeedleLoopTable& own = front ? m_FrontNeedles : m_BackNeedles;
+    tagNeedleLoopTable& facing = front ? m_BackNeedles : m_FrontNeedles;
+    const auto n = static_cast<std::size_t>(needle);
+    const bool withYarn = summary.yarnMask != 0;
+    const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
+    const auto newLoop = [&](std::uint8_t state) {
+        own.SetState(n, state);
+        own.SetLoop(system, n, userRow, needle);
+    };
+
+    switch (GetNeedleAction(front, code, summary)) {
+        case Knit:
+            if (code == IdleCode) {
+                break;
+            }
+            if (withYarn) {
+                newLoop(LoopKnitted);
+            } else {
+                EmptyNeedle(own, n);
+                own.SetExtra(n, 1);
+            }
+            break;
+        case Transfer:
+            if (HoldsLoop(own, needle) && IsNeedleInWidth(other)) {
+                MoveLoop(own.Loop(n), facing, static_cast<std::size_t>(other), own.State(n));
+            }
+            EmptyNeedle(own, n);
+            break;
+        case KnitAndReceive:
+            if (IsNeedleInWidth(other)) {
+                const auto m = static_cast<std::size_t>(other);
+                if (HoldsLoop(own, needle)) {
+                    MoveLoop(own.Loop(n), facing, m, LoopReceived);
+                } else {
+                    facing.SetState(m, LoopReceived);
+                }
+            }
+            if (HoldsLoop(own, needle)) {
+                own.SetLoop(system, n, userRow, needle);
+            }
+            break;
+        case CamAction:
+            if (code == IdleCode) {
+                break;
+            }
+            if (withYarn) {
+                newLoop(LoopCammed);
+            } else {
+                own.SetExtra(n, 1);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// A system whose loops stretch too far without a fresh loop between them
+// loses its mark.
+void CCompileCore::MarkLongSpans(int system) {
+    const auto limit =
+        static_cast<std::int64_t>(m_pMachineInfo->inch) * (*m_pParameter)[OptionKnitWhole] / 10;
+    bool marked = true;
+    std::int64_t stretch = 0;
+    std::int64_t pendingEmpty = 0;
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        if (IsFreshLoop(m_FrontNeedles, needle) || IsFreshLoop(m_BackNeedles, needle)) {
+            if (stretch != 0) {
+                stretch += pendingEmpty;
+            }
+            marked = marked && stretch <= limit;
+            stretch = 0;
+            pendingEmpty = 0;
+        } else if (HoldsLoop(m_FrontNeedles, static_cast<std::int32_t>(needle)) ||
+                   HoldsLoop(m_BackNeedles, static_cast<std::int32_t>(needle))) {
+            stretch += (stretch != 0 ? pendingEmpty : 0) + 1;
+            pendingEmpty = 0;
+        } else {
+            ++pendingEmpty;
+        }
+    }
+    marked = marked && stretch <= limit;
+    m_CurPage.SetSystemAuxF(system, marked ? 1 : 0);
+}
+
+std::int32_t CCompileCore::GetLoopOriginNeedle(int system, std::int32_t needle, bool right) const {
+    const auto index = static_cast<std::size_t>(std::max(needle, 0));
+    const std::int32_t front = needle < 0 ? -1 : m_FrontNeedles.GetResult(system, index);
+    const std::int32_t back = needle < 0 ? -1 : m_BackNeedles.GetResult(system, index);
+    if (front >= 0 && back >= 0) {
+        return right ? std::max(front, back) : std::min(front, back);
+    }
+    if (front >= 0 || back >= 0) {
+        return std::max(front, back);
+    }
+    return right ? static_cast<std::int32_t>(m_nWidth) - 1 : 0;
+}
+
+// Each carrier the system carries travels over the system's needles, or
+// between its needle positions, in the page's direction; a carrier serves
+// only one system of a page.
+void CCompileCore::RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
+                                       std::int32_t last) {
+    const bool byNeedlePositions = m_CurPage.GetWord(CntWord::TickFlag) == 2;
+    if (!byNeedlePositions && first > last) {
+        return;
+    }
+    const bool oddPage = m_nPageNo % 2 != 0;
+    for (int carrier = 1; carrier <= CntCarriers; ++carrier) {
+        if ((yarnMask & (1U << (carrier - 1))) == 0) {
+            continue;
+        }
+        tagCarrierPair& record = m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
+        std::optional<std::pair<std::int32_t, std::int32_t>> ends{{first, last}};
+        if (byNeedlePositions) {
+            ends = CarrierTicks(system, carrier);
+        }
+        if (!ends || record.system != 0) {
+            throw CCompileException(
+                37, {m_CurPage.GetRowNo(system, true) + 1,
+                     CCompileAssist::Yarn2ColorNo(static_cast<std::uint8_t>(carrier))});
+        }
+        const auto low = static_cast<std::uint16_t>(std::min(ends->first, ends->second));
+        const auto high = static_cast<std::uint16_t>(std::max(ends->first, ends->second));
+        record.system = static_cast<std::uint16_t>(system);
+        record.direction = oddPage ? 2 : 1;
+        record.startNeedle = oddPage ? low : high;
+        record.endNeedle = oddPage ? high : low;
+    }
+}
+
+// The needles of the first two used needle-position entries of a system's
+// carrier, in list order.
+std::optional<std::pair<std::int32_t, std::int32_t>> CCompileCore::CarrierTicks(int system,
+                                                                                int carrier) const {
+    std::vector<std::int32_t> needles;
+    for (const TickTable table : {TickTable::First, TickTable::Second}) {
+        for (std::size_t i = 0; i < tagCntDataPage::TickCount(table) && needles.size() < 2; ++i) {
+            const tagIntarsiaTick tick = m_CurPage.GetTick(table, i);
+            if (tick.IsEndMark()) {
+                break;
+            }
+            if ((tick.Code & 0x8000) == 0) {
+                continue;
+            }
+            const int tickSystem = ((tick.Code >> 8) & 0x3) + 1;
+            const int tickCarrier = (tick.Code & 0xFF) + 1;
+            if (tickSystem == system && tickCarrier == carrier) {
+                needles.push_back(tick.Needle);
+            }
+        }
+    }
+    if (needles.size() < 2) {
+        return std::nullopt;
+    }
+    return std::pair{needles[0], needles[1]};
+}
+
+bool CCompileCore::CheckCarrierPair(int a, int b,
+                                    const std::array<tagCarrierPair, CntCarriers>& records) const {
+    if (a == b || !CheckCarrierSpacing(a) || !CheckCarrierSpacing(b)) {
+        return true;
+    }
+    const tagCarrierPair& first = records[static_cast<std::size_t>(a - 1)];
+    const tagCarrierPair& second = records[static_cast<std::size_t>(b - 1)];
+    if (first.direction == 0 || second.direction == 0 ||
+        (first.system == 0 && second.system == 0)) {
+        return true;
+    }
+    const std::int32_t safety = (*m_pParameter)[OptionWaySafeNeedle];
+    const auto carrierA = static_cast<std::uint8_t>(a);
+    const auto carrierB = static_cast<std::uint8_t>(b);
+    if (CCompileAssist::IsYarnLeft(carrierA, carrierB)) {
+        return second.endNeedle - first.endNeedle >= safety;
+    }
+    return first.endNeedle - second.endNeedle >= safety;
+}
+
+bool CCompileCore::CheckCarrierSpacing(int carrier) {
+    return carrier >= 1 && carrier <= CntCarriers;
+}
+
+}  // namespace compile

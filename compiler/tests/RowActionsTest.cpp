@@ -1,0 +1,162 @@
+#include "compiler/errors/CompileException.h"
+#include "compiler/tests/CoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using compile::CCompileCore;
+using compile::tagCarrierPair;
+using compiletest::CompileFailure;
+using compiletest::CorePattern;
+using compiletest::Failed;
+
+constexpr std::uint32_t Width = 48;
+constexpr bool Front = true;
+constexpr bool Back = false;
+
+// A core over a pattern `Width` needles wide whose current page the tests
+// fill as a row generator does: PAT lines, select words, action kinds and
+// yarn masks.
+class RowActions : public testing::Test {
+protected:
+    RowActions() : pattern(Width, 4) {
+        pattern.Knit(0, std::vector<std::uint8_t>(Width, 1));
+        pattern.Func(1, 20, 1, 1);
+        pattern.machine.knittingSystems = 4;
+        Rebind();
+    }
+
+    void Rebind() {
+        core = std::make_unique<CCompileCore>();
+        core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
+        core->MeasurePattern();
+    }
+
+    // A PAT line with `code` on needles `first` to `last`.
+    std::uint16_t AddLine(std::uint32_t first, std::uint32_t last, std::uint8_t code) {
+        std::vector<std::uint8_t> line((Width + 1) / 2, 0);
+        for (std::uint32_t needle = first; needle <= last; ++needle) {
+            line[needle / 2] |= needle % 2 == 0 ? code << 4 : code;
+        }
+        core->PatLines().push_back(line);
+        return static_cast<std::uint16_t>(core->PatLines().size());
+    }
+
+    // System `system` works needles `first` to `last` of one bed with
+    // action kind `kind` through code 1 and selector 1.
+    void Work(int system, bool front, std::uint32_t first, std::uint32_t last, std::uint16_t kind,
+              std::uint32_t yarns) {
+        compile::tagCntDataPage& page = core->CurPage();
+        page.SetPatLine(system, front, AddLine(first, last, 1));
+        page.SetSelectWord(system, front, 1, 0x0002);
+        page.SetActionKind(system, front, kind);
+        page.SetYarnMask(system, yarns);
+        page.SetRowNo(system, 4, true);
+    }
+
+    CorePattern pattern;
+    std::unique_ptr<CCompileCore> core;
+};
+
+TEST_F(RowActions, KnittingWithYarnMakesLoopsAndRecordsTheSpanAndTheCarrier) {
+    Work(1, Front, 10, 40, 1, 0b0001);
+    core->AssembleRowActions(1);
+
+    const compile::tagNeedleLoopTable& front = core->FrontNeedleTable();
+    EXPECT_EQ(front.State(9), 0);
+    EXPECT_EQ(front.State(10), 1);
+    EXPECT_TRUE(front.IsNewLoop(40));
+    EXPECT_EQ(front.GetResult(1, 25), 25) << "the loop remembers its needle";
+    EXPECT_EQ(core->GetLoopOriginNeedle(1, 25, true), 25);
+    EXPECT_EQ(core->GetLoopOriginNeedle(1, 5, true), Width - 1) << "no loop there";
+    EXPECT_EQ(core->CurPage().GetSystemAuxG(1), 11);
+    EXPECT_EQ(core->CurPage().GetSystemAuxH(1), 41);
+    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{10, 40, 2, 1})) << "an odd page";
+    EXPECT_EQ(core->CarrierRecords()[1], tagCarrierPair{}) << "a carrier not carried";
+}
+
+TEST_F(RowActions, KnittingWithoutYarnEmptiesTheNeedleAndMarksIt) {
+    Work(1, Front, 10, 20, 1, 0b0001);
+    core->AssembleRowActions(1);
+    Work(2, Front, 15, 15, 1, 0);
+    core->AssembleRowActions(2);
+
+    const compile::tagNeedleLoopTable& front = core->FrontNeedleTable();
+    EXPECT_EQ(front.State(15), 0);
+    EXPECT_EQ(front.GetExtra(15), 1);
+    EXPECT_EQ(front.State(16), 1) << "the loops beside it stay";
+    EXPECT_FALSE(front.IsNewLoop(16)) << "a second system ages the page's loops";
+}
+
+TEST_F(RowActions, ATransferMovesLoopsToTheRackedNeedleOfTheOtherBed) {
+    // Loops on every front needle, the edges included, then a transfer of
+    // all of them with the beds racked three needles to the right.
+    Work(1, Front, 0, Width - 1, 1, 0b0001);
+    core->AssembleRowActions(1);
+    pattern.Func(0, 8, 2, 3);
+    Work(2, Front, 0, Width - 1, 2, 0);
+    core->AssembleRowActions(2);
+
+    const compile::tagNeedleLoopTable& front = core->FrontNeedleTable();
+    const compile::tagNeedleLoopTable& back = core->BackNeedleTable();
+    EXPECT_EQ(front.State(0), 0);
+    EXPECT_EQ(back.State(3), 1);
+    EXPECT_EQ(back.Loop(3).mark, 1);
+    EXPECT_EQ(back.Loop(3).result, 0) << "it came from front needle 0";
+    EXPECT_EQ(back.State(Width - 1), 1);
+    EXPECT_EQ(back.State(2), 0);
+    EXPECT_EQ(core->CarrierRecords()[0].system, 1) << "a system without yarn moves no carrier";
+}
+
+TEST_F(RowActions, ACarrierServesOneSystemOfAPage) {
+    Work(1, Front, 10, 20, 1, 0b0100);
+    core->AssembleRowActions(1);
+    Work(2, Back, 30, 40, 1, 0b0100);
+    const Failed failure = CompileFailure([&] { core->AssembleRowActions(2); });
+    EXPECT_EQ(failure.first, 37u);
+    EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{5, 3}))
+        << "the user row and the carrier's colour";
+}
+
+TEST_F(RowActions, CarriersPlacedByNeedlePositionsTravelBetweenTheirFirstTwoEntries) {
+    compile::tagCntDataPage& page = core->CurPage();
+    Work(1, Front, 5, 40, 1, 0b0011);
+    page.SetWord(compile::CntWord::TickFlag, 2);
+    page.SetTick(compile::TickTable::First, 0, {0xC000, 30});  // system 1, carrier 1
+    page.SetTick(compile::TickTable::First, 1, {0xC101, 2});   // system 2, carrier 2
+    page.SetTick(compile::TickTable::First, 2, {0x8000, 12});
+    page.SetTick(compile::TickTable::First, 3, {0x5555, 0x5555});
+    page.SetTick(compile::TickTable::Second, 0, {0xC001, 7});  // system 1, carrier 2
+    const Failed failure = CompileFailure([&] { core->AssembleRowActions(1); });
+
+    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{12, 30, 2, 1}));
+    EXPECT_EQ(failure.first, 37u) << "carrier 2 of system 1 has one position only";
+    EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{5, 2}));
+}
+
+TEST_F(RowActions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSpanMark) {
+    struct Case {
+        std::int32_t option;
+        std::uint16_t mark;
+    };
+    // Nine needles of held loops before the fresh one; the limit is the
+    // gauge times the option in tenths.
+    for (const Case& c : {Case{90, 1}, Case{89, 0}}) {
+        SCOPED_TRACE(c.option);
+        pattern.machine.inch = 1;
+        pattern.options[compile::OptionKnitWhole] = c.option;
+        Rebind();
+        Work(1, Front, 0, 9, 1, 0b0001);
+        core->AssembleRowActions(1);
+        EXPECT_EQ(core->CurPage().GetSystemAuxF(1), 1) << "fresh loops only";
+        Work(2, Back, 9, 9, 1, 0b0010);
+        core->AssembleRowActions(2);
+        EXPECT_EQ(core->CurPage().GetSystemAuxF(2), c.mark);
+    }
+}
+
+}  // namespace
