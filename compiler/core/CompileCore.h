@@ -6,9 +6,11 @@
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
+#include "compiler/records/GlovesChain.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "compiler/records/NeedleLoopTable.h"
+#include "compiler/records/PrmData.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -205,6 +207,40 @@ public:
                           const std::array<tagCarrierPair, CntCarriers>& records) const;
     static bool CheckCarrierSpacing(int carrier);
 
+    // --- Machine-file parts -----------------------------------------------------
+
+    // Puts the two sequence lines behind the PAT lines: needle n of the
+    // pattern has code n mod 6 + 1 in the first and n mod 3 + 1 in the second.
+    void AppendPatSequenceLines();
+    // Puts the header line in front of the PAT lines, so that the line a page
+    // numbers k is line k of the list. Its words: the needles of a line, the
+    // lines behind it, and 12 when the machine marks pages without a comb.
+    // Throws 18 for lines too short to hold these words.
+    void InsertPatHeaderLine();
+    // Each writer fills its part of the bound buffer set, in place of what the
+    // slot held; it throws 7 when the part cannot be allocated, and then
+    // leaves the slot empty. A part with nothing to hold leaves it empty too.
+    // The PAT lines; with compile option 20 every needle counts double.
+    void WritePatPart();
+    // The economy blocks, at least 64 records of which the unused are zero.
+    void WritePrmPart();
+    void WriteScopePart();
+    // Only on gloves machines.
+    void WriteGlovesChainPart();
+    // A byte per row under the end row: 1 for a row first knitted on the back
+    // bed of an odd page, 2 for an even page.
+    void WriteRowMapPart();
+    // The header record, then every finished page.
+    void WriteCntPart();
+    // First and last needle with a non-zero code in a PAT line; -1 for both
+    // when it selects none.
+    static void GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
+                                   std::int32_t& last);
+
+    std::vector<tagPrmData>& PrmList() { return m_EconomyBlocks; }
+    std::vector<tagStitchScopeGroup>& ScopeGroups() { return m_scopeGroups; }
+    std::vector<tagGlovesChainAction>& GlovesChain() { return m_glovesChain; }
+
     // --- Measures ------------------------------------------------------------
 
     std::uint32_t PatternWidth() const { return m_nWidth; }
@@ -320,6 +356,24 @@ private:
     std::int32_t m_nBackShift = 0;
     std::vector<std::uint8_t> m_frontPlan;
     std::vector<std::uint8_t> m_backPlan;
+
+    // --- Machine-file parts -------------------------------------------------------
+
+    // Slot `slot` of the bound set made `bytes` zero bytes long.
+    std::span<std::uint8_t> AllocPart(std::size_t slot, std::uint64_t bytes);
+    void WritePatLine(std::span<const std::uint8_t> line, std::size_t index,
+                      std::span<std::uint8_t> out) const;
+    bool NeedlesDoubled() const;
+    bool MarksWithoutComb() const;
+    void FillCntHeader(tagCntFileHeader& header) const;
+
+    std::vector<tagPrmData> m_EconomyBlocks;
+    std::vector<tagGlovesChainAction> m_glovesChain;
+    std::uint32_t m_nKnitTimeHigh = 0;
+    std::uint32_t m_nKnitTimeMiddle = 0;
+    std::uint32_t m_nKnitTimeLow = 0;
+    bool m_bTrailingPagesMarked = false;
+    std::uint32_t m_nSeparator = 0;
 };
 
 }  // namespace compile

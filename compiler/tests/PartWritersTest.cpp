@@ -1,0 +1,233 @@
+#include "compiler/tests/CoreFixture.h"
+#include "platform/support/ByteOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using compile::CCompileCore;
+using compile::tagDataBufferInfo;
+using compiletest::CompileFailure;
+using compiletest::CorePattern;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes BytesOf(const tagDataBufferInfo& part) {
+    const std::span<const std::uint8_t> bytes = part.bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+// `count` bytes of `bytes` from `from` on.
+Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count) {
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+std::uint16_t WordAt(const Bytes& bytes, std::size_t at) {
+    return platform::loadLe16(bytes, at);
+}
+
+// A core over a pattern `width` needles wide whose end mark stands on its
+// fourth row, measured as the first stages leave it.
+class PartWriters : public testing::Test {
+protected:
+    void Start(std::uint32_t width, const std::function<void(CorePattern&)>& dress = {}) {
+        pattern = std::make_unique<CorePattern>(width, 6);
+        pattern->Knit(0, Bytes(width, 1));
+        pattern->Func(3, 20, 1, 1);
+        pattern->machine.knittingSystems = 2;
+        if (dress) {
+            dress(*pattern);
+        }
+        core = std::make_unique<CCompileCore>();
+        core->BindRecords(pattern->set, pattern->machine, pattern->options, true);
+        core->MeasurePattern();
+        core->CheckEndPoint();
+        core->CheckItemOptions();
+    }
+
+    const tagDataBufferInfo& Part(std::size_t slot) const { return pattern->set.parts[slot]; }
+
+    std::unique_ptr<CorePattern> pattern;
+    std::unique_ptr<CCompileCore> core;
+};
+
+TEST_F(PartWriters, PatLinesGetSequenceLinesBehindAndAHeaderLineInFront) {
+    Start(10);
+    ASSERT_EQ(core->PlanBytes(), 6);
+    const std::vector<Bytes> real{
+        {0x10, 0, 0, 0, 0, 0x02}, {0, 0x33, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}};
+    core->PatLines() = real;
+
+    core->AppendPatSequenceLines();
+    core->InsertPatHeaderLine();
+    core->WritePatPart();
+
+    const tagDataBufferInfo& part = Part(compile::PatSlot);
+    const Bytes bytes = BytesOf(part);
+    ASSERT_EQ(bytes.size(), 36u);
+    EXPECT_EQ(part.width, 6u);
+    EXPECT_EQ(part.height, 6u);
+    EXPECT_EQ(WordAt(bytes, 0), 12) << "needles of a line";
+    EXPECT_EQ(WordAt(bytes, 2), 5) << "the sequence lines count, the header not";
+    EXPECT_EQ(WordAt(bytes, 4), 0);
+    for (std::size_t k = 0; k < real.size(); ++k) {
+        EXPECT_EQ(Slice(bytes, 6 * (k + 1), 6), real[k])
+            << "line " << k + 1 << " keeps the number its pages give it";
+    }
+    EXPECT_EQ(Slice(bytes, 24, 6), (Bytes{0x12, 0x34, 0x56, 0x12, 0x34, 0x00}));
+    EXPECT_EQ(Slice(bytes, 30, 6), (Bytes{0x12, 0x31, 0x23, 0x12, 0x31, 0x00}))
+        << "needles past the pattern width stay unselected";
+}
+
+TEST_F(PartWriters, ThePatHeaderCarriesTheMarksWordOnlyForAMachineThatMarksWithoutAComb) {
+    struct Case {
+        const char* name;
+        std::uint32_t machineMarks;
+        bool comb;
+        std::uint16_t word2;
+    };
+    for (const Case& c : {
+             Case{.name = "plain machine", .machineMarks = 0, .comb = false, .word2 = 0},
+             Case{.name = "marking machine", .machineMarks = 1, .comb = false, .word2 = 12},
+             Case{.name = "a comb row", .machineMarks = 1, .comb = true, .word2 = 0},
+         }) {
+        Start(10, [&](CorePattern& p) {
+            p.machine.cntMarks = c.machineMarks;
+            p.Func(1, 17, 7, c.comb ? 1 : 0);
+        });
+        core->InsertPatHeaderLine();
+        EXPECT_EQ(WordAt(core->PatLines().front(), 4), c.word2) << c.name;
+    }
+}
+
+TEST_F(PartWriters, APatPartIsPaddedToWholeDwords) {
+    Start(10);
+    core->PatLines() = {Bytes(6, 0x11), Bytes(6, 0x22)};
+    core->AppendPatSequenceLines();
+    core->InsertPatHeaderLine();
+    core->WritePatPart();
+
+    const Bytes bytes = BytesOf(Part(compile::PatSlot));
+    ASSERT_EQ(bytes.size(), 32u) << "5 lines of 6 bytes";
+    EXPECT_EQ(Part(compile::PatSlot).height, 5u);
+    EXPECT_EQ(Slice(bytes, 30, 2), Bytes(2, 0));
+}
+
+TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
+    Start(11, [](CorePattern& p) { p.options[compile::OptionField20] = 1; });
+    // Needle 0 code 3, needle 9 code 5, needle 10 code 7.
+    core->PatLines() = {Bytes{0x30, 0, 0, 0, 0x05, 0x70}};
+    core->AppendPatSequenceLines();
+    core->InsertPatHeaderLine();
+    core->WritePatPart();
+
+    const tagDataBufferInfo& part = Part(compile::PatSlot);
+    const Bytes bytes = BytesOf(part);
+    ASSERT_EQ(bytes.size(), 48u) << "4 lines of 12 bytes";
+    EXPECT_EQ(part.width, 12u);
+    EXPECT_EQ(WordAt(bytes, 0), 24) << "the header counts the doubled needles";
+    EXPECT_EQ(WordAt(bytes, 2), 3);
+    EXPECT_EQ(WordAt(core->PatLines().front(), 0), 12) << "the core's own line is kept";
+    EXPECT_EQ(Slice(bytes, 12, 12), (Bytes{0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0x50, 0x70, 0}))
+        << "needle n at needle 2n, the odd needles empty";
+    EXPECT_EQ(Slice(bytes, 24, 12),
+              (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x11, 0x22, 0x33, 0x44, 0x55, 0}))
+        << "a sequence line fills both needles of each pair";
+    EXPECT_EQ(Slice(bytes, 36, 12),
+              (Bytes{0x11, 0x22, 0x33, 0x11, 0x22, 0x33, 0x11, 0x22, 0x33, 0x11, 0x22, 0}));
+}
+
+TEST_F(PartWriters, APatternTooNarrowForTheHeaderWordsIsRefused) {
+    Start(8);
+    ASSERT_EQ(core->PlanBytes(), 4);
+    core->PatLines() = {Bytes(4, 0x11)};
+    EXPECT_EQ(CompileFailure([&] { core->InsertPatHeaderLine(); }).first, 18u);
+    EXPECT_EQ(core->PatLines().size(), 1u) << "no line is put in front";
+}
+
+TEST_F(PartWriters, ThePrmPartHoldsTheBlocksInOrderAndAtLeast64Records) {
+    Start(10);
+    core->PrmList() = {{1, 4, 7, 0}, {5, 8, 9, 1}, {0x0103, 0x0204, 0xFFFF, 0}};
+    core->WritePrmPart();
+
+    const Bytes bytes = BytesOf(Part(compile::PrmSlot));
+    ASSERT_EQ(bytes.size(), 512u);
+    EXPECT_EQ(Slice(bytes, 0, 24), (Bytes{1, 0, 4, 0, 7, 0, 0, 0, 5,    0,    8, 0,
+                                          9, 0, 1, 0, 3, 1, 4, 2, 0xFF, 0xFF, 0, 0}));
+    EXPECT_EQ(Slice(bytes, 24, 512 - 24), Bytes(512 - 24, 0));
+
+    core->PrmList().resize(70);
+    core->WritePrmPart();
+    EXPECT_EQ(Part(compile::PrmSlot).length, 560u);
+}
+
+TEST_F(PartWriters, TheScopePartIsOneRowOfRecordsPerGroupAndNoneWithoutGroups) {
+    Start(10);
+    pattern->set.parts[compile::ScopeRecordSlot].Alloc(8);
+    core->WriteScopePart();
+    EXPECT_TRUE(Part(compile::ScopeRecordSlot).IsEmpty()) << "an earlier part does not stay";
+
+    core->ScopeGroups().resize(2);
+    core->ScopeGroups()[1].Add(2, 0x0103, 40, 9);
+    core->WriteScopePart();
+    const tagDataBufferInfo& part = Part(compile::ScopeRecordSlot);
+    EXPECT_EQ(part.width, 256u);
+    EXPECT_EQ(part.height, 2u);
+    const Bytes bytes = BytesOf(part);
+    ASSERT_EQ(bytes.size(), 512u);
+    EXPECT_EQ(Slice(bytes, 0, 256), Bytes(256, 0));
+    EXPECT_EQ(Slice(bytes, 256, 8), (Bytes{2, 0, 3, 1, 40, 0, 9, 0}));
+}
+
+TEST_F(PartWriters, TheGlovesChainPartIsWrittenOnlyForAGlovesMachineWithActions) {
+    compile::tagGlovesChainAction action;
+    action.parts[0].bytes = {4, 3, 2, 1};
+    action.parts[0].value1 = -2;
+    action.parts[2].value2 = 0x0105;
+    struct Case {
+        const char* name;
+        std::uint32_t gloves;
+        std::size_t actions;
+        std::uint32_t length;
+    };
+    for (const Case& c : {
+             Case{.name = "other machine", .gloves = 0, .actions = 2, .length = 0},
+             Case{.name = "no actions", .gloves = 1, .actions = 0, .length = 0},
+             Case{.name = "two actions", .gloves = 1, .actions = 2, .length = 48},
+         }) {
+        Start(10, [&](CorePattern& p) { p.machine.glovesMachine = c.gloves; });
+        core->GlovesChain().assign(c.actions, action);
+        core->WriteGlovesChainPart();
+        const Bytes bytes = BytesOf(Part(compile::GlovesChainSlot));
+        ASSERT_EQ(bytes.size(), c.length) << c.name;
+        if (c.length != 0) {
+            EXPECT_EQ(Slice(bytes, 24, 8), (Bytes{4, 3, 2, 1, 0xFE, 0xFF, 0, 0}));
+            EXPECT_EQ(WordAt(bytes, 24 + 22), 0x0105) << "the third part's second value";
+        }
+    }
+}
+
+TEST(PlanNeedleRange, FindsTheOuterNeedlesWithACode) {
+    struct Case {
+        const char* name;
+        Bytes plan;
+        std::int32_t first;
+        std::int32_t last;
+    };
+    for (const Case& c : {
+             Case{.name = "nothing selected", .plan = {0, 0, 0}, .first = -1, .last = -1},
+             Case{.name = "even needles", .plan = {0, 0x20, 0x40}, .first = 2, .last = 4},
+             Case{.name = "odd needles", .plan = {0x01, 0, 0x0F}, .first = 1, .last = 5},
+         }) {
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+        CCompileCore::GetPlanNeedleRange(c.plan, first, last);
+        EXPECT_EQ(first, c.first) << c.name;
+        EXPECT_EQ(last, c.last) << c.name;
+    }
+}
+
+}  // namespace
