@@ -10,7 +10,9 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorPageLimit = 1;
+// A capacity limit of the machine files, named by its value.
+constexpr std::uint32_t kErrorLimit = 1;
+constexpr std::uint16_t kMaxDoubledNeedle = 0x7FFF;
 constexpr std::uint32_t kErrorYarn = 17;
 constexpr std::uint32_t kErrorPackageRacking = 41;
 constexpr std::uint16_t kRightRacking = 0x80;
@@ -31,6 +33,9 @@ void DoubleTickNeedles(tagCntDataPage& page, TickTable table) {
             return;
         }
         if ((tick.Code & kUsedTick) != 0) {
+            if (tick.Needle > kMaxDoubledNeedle) {
+                throw CCompileException(kErrorLimit, {0xFFFF});
+            }
             tick.Needle = static_cast<std::uint16_t>(2 * tick.Needle);
             page.SetTick(table, i, tick);
         }
@@ -57,7 +62,7 @@ void CCompileCore::StartNextPage() {
 void CCompileCore::CheckPackageRockingNeedle(const tagCntDataPage& page, std::uint16_t a,
                                              std::uint16_t b, std::uint16_t c) {
     if (m_Pages.size() >= MaxPages) {
-        throw CCompileException(kErrorPageLimit, {static_cast<int>(MaxPages)});
+        throw CCompileException(kErrorLimit, {static_cast<int>(MaxPages)});
     }
     if (a == 0) {
         ResetCarrierRecords();
@@ -115,6 +120,9 @@ void CCompileCore::ToggleCarrierDirections() {
 }
 
 void CCompileCore::ArmRowSystemMarks() {
+    if (m_nRow >= 0xFFFF) {
+        return;  // no page holds such a row
+    }
     if (m_rowMarksArmed.size() <= m_nRow) {
         m_rowMarksArmed.resize(std::size_t{m_nRow} + 1);
     }

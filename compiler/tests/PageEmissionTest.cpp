@@ -293,6 +293,86 @@ TEST_F(FourSystemPages, AnOddPageRunsItsSystemsInReverseUnlessARowFixesOne) {
     ExpectEveryPageSummed();
 }
 
+TEST_F(FourSystemPages, PackingMovesTheWorkingSystemsTogether) {
+    const auto workingSystemAfterEmission = [&](int system) {
+        Knit(system, 7);
+        Emit();
+        for (int s = 1; s <= 4; ++s) {
+            if (Last().GetPatLine(s, true) == 7) {
+                return s;
+            }
+        }
+        return 0;
+    };
+    EXPECT_EQ(workingSystemAfterEmission(3), 2) << "an odd page reversed";
+    EXPECT_EQ(workingSystemAfterEmission(1), 1);
+
+    pattern.options[compile::OptionCntAlign] = 1;
+    Bind();
+    EXPECT_EQ(workingSystemAfterEmission(3), 1) << "to the front on odd pages";
+    EXPECT_EQ(workingSystemAfterEmission(1), 1);
+    pattern.options[compile::OptionCntAlign] = 2;
+    Bind();
+    EXPECT_EQ(workingSystemAfterEmission(4), 1);
+    EXPECT_EQ(workingSystemAfterEmission(1), 4) << "to the back on even pages";
+    ExpectEveryPageSummed();
+}
+
+TEST_F(FourSystemPages, ASwapTakesTheSystemsRangesInTheScopeGroupAlong) {
+    pattern.Func(0, 7, 1, 6);
+    Knit(4);
+    tagCntDataPage& page = core->CurPage();
+    page.StitchScope().Add(4, 5, 10, 3);
+    page.SetSystemAuxG(4, 1);
+    page.SetSystemAuxH(4, 20);
+    Emit();
+    ASSERT_EQ(core->ScopeGroups().size(), 1u);
+    EXPECT_EQ(Last().GetWord(compile::CntWord::ScopeGroup), 1);
+    const compile::tagStitchScopeBlock& group = core->ScopeGroups()[0];
+    EXPECT_EQ(group.GetNth(1, 0), (compile::tagStitchScope{1, 1, 10, 3}))
+        << "a narrow gap joins the range; system 4 runs first on an odd page";
+    EXPECT_EQ(group.GetNth(1, 1), (compile::tagStitchScope{1, 11, 20, 6}));
+    EXPECT_EQ(group.CountKey(4), 0u);
+    EXPECT_EQ(Last().GetDensityNo(1, true), 3);
+    EXPECT_EQ(Last().GetDensityNo(1, false), 3);
+}
+
+TEST_F(PageEmission, CarriersWithoutNeedlePositionsGetTheirSpanOnACarrierModePage) {
+    pattern.options[compile::OptionCompileFinal] = 1;
+    // PAT line 1: code 1 at needles 3 to 6; line 2: code 2 at needle 9.
+    core->PatLines() = {{0x00, 0x01, 0x11, 0x10, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00, 0x02, 0x00}};
+    const auto fill = [&](std::size_t usedEntries) {
+        tagCntDataPage& page = core->CurPage();
+        page.SetWord(compile::CntWord::TickFlag, 2);
+        page.SetPatLine(1, true, 1);
+        page.SetSelectWord(1, true, 1, 0x0002);
+        page.SetPatLine(1, false, 2);
+        page.SetSelectWord(1, false, 0, 0x0004);
+        page.SetYarnMask(1, 0b11);
+        for (std::size_t i = 0; i < usedEntries; ++i) {
+            page.SetTick(compile::TickTable::First, i, {0x8000, static_cast<std::uint16_t>(i)});
+        }
+        if (usedEntries < 20) {
+            page.SetTick(compile::TickTable::First, usedEntries, {0x5555, 0x5555});
+        }
+    };
+    using compile::TickTable;
+    using Tick = compile::tagIntarsiaTick;
+    fill(2);  // carrier 1 has its entries
+    Emit();
+    EXPECT_EQ(Last().GetTick(TickTable::First, 2), (Tick{0xC001, 3})) << "odd page: left first";
+    EXPECT_EQ(Last().GetTick(TickTable::First, 3), (Tick{0x8001, 9}));
+    EXPECT_TRUE(Last().GetTick(TickTable::First, 4).IsEndMark());
+    EXPECT_TRUE(Last().GetTick(TickTable::First, 5).IsUnused()) << "carrier 1 had its pair";
+
+    fill(20);  // the first list is full
+    Emit();
+    EXPECT_EQ(Last().GetTick(TickTable::Second, 0), (Tick{0xC001, 9})) << "even page: right first";
+    EXPECT_EQ(Last().GetTick(TickTable::Second, 1), (Tick{0x8001, 3}));
+    EXPECT_TRUE(Last().GetTick(TickTable::Second, 2).IsUnused()) << "into unused entries";
+    ExpectEveryPageSummed();
+}
+
 struct DoubledCase {
     const char* name;
     std::uint16_t amount;
