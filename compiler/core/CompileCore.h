@@ -177,6 +177,16 @@ public:
         return m_carrierRecords;
     }
 
+    // The driver at the start of each row: the function-line 17 system
+    // marks of the current row may be placed once more.
+    void ArmRowSystemMarks();
+    // Rebuilds dword 16 of the current page: the carriers its systems use
+    // that were not in use come into use; those of dword 17 leave it.
+    void ResetUsedSystemMarks();
+    // Needles from the first to the last that the row knits; 0 for a row
+    // with function line 3 item 1 set.
+    std::int32_t GetRowNeedleWidth(std::uint32_t row) const;
+
     tagCntDataPage& CurPage() { return m_CurPage; }
     const tagCntDataPage& PrevPage() const { return m_PrevPage; }
     const std::deque<tagCntDataPage>& PageList() const { return m_Pages; }
@@ -338,7 +348,6 @@ private:
         bool baseToLeft = false;
     };
     PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
-    void CompleteNeedlePositions();
     void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const;
     void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
     void UpdateReferencePage(int system);
@@ -356,6 +365,86 @@ private:
     std::int32_t m_nBackShift = 0;
     std::vector<std::uint8_t> m_frontPlan;
     std::vector<std::uint8_t> m_backPlan;
+
+    // --- Page emission ----------------------------------------------------------
+
+    // The most pages a part holds: the page counter and the page numbers
+    // of the machine files are 16-bit.
+    static constexpr std::size_t MaxPages = 0xFFFF;
+
+    int SystemCount() const;
+    bool IsOddPage() const { return (m_nPageNo & 1) != 0; }
+    int CurrentUserRow() const;
+    // The canvas row system `system` holds on `page`; none for 0xFFFF.
+    std::optional<std::uint32_t> SystemRow(const tagCntDataPage& page, int system) const;
+    // Holds a row and does something on the page.
+    bool IsWorkingSystem(const tagCntDataPage& page, int system) const;
+    // A function-line item at a system's row; 0 when it holds none.
+    std::uint8_t FuncAtRow(std::uint32_t line, std::uint32_t item,
+                           std::optional<std::uint32_t> row) const;
+    std::uint8_t PatCode(std::uint16_t patLine, std::size_t needle) const;
+    // First and last needle of PAT line `patLine` whose code is a bit of
+    // `bits`, merged into `first` and `last`.
+    void GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, std::int32_t& first,
+                           std::int32_t& last) const;
+
+    void MarkLastPageOfPart();
+    void MarkCarriersOut(int system);
+    void PlaceSystemMarks(int system, std::uint32_t row);
+    std::array<std::uint16_t, CntMaxSystems> ReadDensities();
+    void SetRacking();
+    void SetMachineValues();
+    void FitStitchScopes();
+    void SetCam1Densities();
+    void SetSystemItems();
+    void StopCarriers();
+    bool StopCarriersOfItem(int system, std::uint32_t row, std::uint8_t value);
+    void StopCarrier(std::uint32_t row, int carrier);
+    void CompleteNeedlePositions();
+    bool HasNeedlePositions(int system, int carrier) const;
+    void OrderSystems();
+    void UpdateCarrierMasks();
+    void CheckEconomyPage() const;
+    void MarkSecondPage();
+    void MarkCombAction();
+    void SetPageFlag15();
+    void SetDefaultRackingMode();
+    void PackSystems();
+    void CollectWeaveBits();
+    void CheckNarrowPage();
+    void CollectSpanBits();
+    void SetPageKindFlags();
+    void MarkNoYarnActions();
+    void KeepRackingWords();
+
+    // The two marks of a row that the driver arms: function line 17 items 1
+    // and 6, and item 2.
+    static constexpr std::uint8_t RowMarksOfItems1And6 = 1;
+    static constexpr std::uint8_t RowMarksOfItem2 = 2;
+    // Per canvas row: the system marks the driver armed and the carriers
+    // stopped on it.
+    std::vector<std::uint8_t> m_rowMarksArmed;
+    std::vector<std::uint32_t> m_rowStoppedCarriers;
+    // The page counter at which an economy(1) or economy(2) block opened;
+    // 0 while none is open.
+    std::uint16_t Econ1StartPage = 0;
+    std::uint16_t Econ2StartPage = 0;
+    // On machines that mark carriers out: the carriers in, and 255 once a
+    // page took one out.
+    std::uint32_t m_nCarrierMask = 0;
+    std::uint8_t m_nCarrierOut = 0;
+    // Carrier n + 1 is in work.
+    std::array<std::uint8_t, 32> m_bCarrierIn{};
+    std::uint32_t m_nCarriersStillIn = 0;
+    std::uint32_t m_nYarnsSeen = 0;
+    bool m_bSystemFlagsUsed = false;
+    bool m_bNoCarrierOutYet = true;
+    // Words 63 to 65 of the last page that was not empty.
+    std::array<std::uint16_t, 3> m_savedRacking{0x80, 0, 0};
+    int m_nSecondPageCountdown = 2;
+    bool m_bRackingMode1 = false;
+    // The needle width of the last row before the current one that had one.
+    std::int32_t m_nPrevRowWidth = 0;
 
     // --- Machine-file parts -------------------------------------------------------
 
