@@ -3,6 +3,7 @@
 // and the racking words an empty page repeats.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -64,12 +65,7 @@ std::uint8_t CCompileCore::PatCode(std::uint16_t patLine, std::size_t needle) co
     if (patLine == 0 || patLine > m_PatLines.size()) {
         return 0;
     }
-    const std::vector<std::uint8_t>& line = m_PatLines[patLine - 1];
-    if (needle / 2 >= line.size()) {
-        return 0;
-    }
-    const std::uint8_t pair = line[needle / 2];
-    return needle % 2 == 0 ? pair >> 4 : pair & 0x0F;
+    return GetNeedleCode(m_PatLines[patLine - 1], needle);
 }
 
 void CCompileCore::GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, std::int32_t& first,

@@ -1,4 +1,5 @@
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteOrder.h"
 
@@ -52,17 +53,6 @@ constexpr std::uint32_t CntMarksValue = 22;
 
 std::uint64_t RoundUpTo4(std::uint64_t bytes) {
     return (bytes + 3) / 4 * 4;
-}
-
-std::uint8_t NeedleCode(std::span<const std::uint8_t> line, std::size_t needle) {
-    const std::uint8_t pair = line[needle / 2];
-    return static_cast<std::uint8_t>(needle % 2 == 0 ? pair >> 4 : pair & 0x0F);
-}
-
-void SetNeedleCode(std::span<std::uint8_t> line, std::size_t needle, std::uint8_t code) {
-    std::uint8_t& pair = line[needle / 2];
-    pair = static_cast<std::uint8_t>(needle % 2 == 0 ? (pair & 0x0F) | (code << 4)
-                                                     : (pair & 0xF0) | (code & 0x0F));
 }
 
 void StoreScopeGroup(const tagStitchScopeGroup& group, std::span<std::uint8_t> record) {
@@ -155,7 +145,7 @@ void CCompileCore::WritePatLine(std::span<const std::uint8_t> line, std::size_t 
     const bool sequenceLine = index + SequenceLines >= m_PatLines.size();
     const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * line.size());
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t code = NeedleCode(line, needle);
+        const std::uint8_t code = GetNeedleCode(line, needle);
         SetNeedleCode(out, 2 * needle, code);
         if (sequenceLine) {
             SetNeedleCode(out, 2 * needle + 1, code);
@@ -200,16 +190,14 @@ void CCompileCore::WriteGlovesChainPart() {
     }
 }
 
-// A row keeps the parity of the first page whose back bed knits it with yarn.
+// A row keeps the parity of the first page whose back bed knits it with yarn;
+// every page of the list counts, whichever stage appended it.
 void CCompileCore::WriteRowMapPart() {
     const std::span<std::uint8_t> out = AllocPart(RowMapSlot, RoundUpTo4(m_nRows));
-    const std::size_t pages = std::min<std::size_t>(m_Pages.size(), m_nPageNo - 1U);
-    const int systems =
-        std::clamp(static_cast<int>(m_pMachineInfo->knittingSystems), 0, CntMaxSystems);
-    for (std::size_t index = 0; index < pages; ++index) {
+    for (std::size_t index = 0; index < m_Pages.size(); ++index) {
         const tagCntDataPage& page = m_Pages[index];
         const std::uint8_t mark = index % 2 == 0 ? RowMapOddPage : RowMapEvenPage;
-        for (int system = 1; system <= systems; ++system) {
+        for (int system = 1; system <= SystemCount(); ++system) {
             const std::uint16_t stored = page.GetRowNo(system, false);
             if (page.GetPatLine(system, false) == 0 || page.GetYarnMask(system) == 0 ||
                 stored == 0 || stored - 1U >= m_nRows) {
@@ -221,12 +209,58 @@ void CCompileCore::WriteRowMapPart() {
     }
 }
 
+void CCompileCore::WriteCntPart() {
+    tagCntFileHeader header;
+    header.Init();
+    AddPagesToCntHeader(header);
+    FillCntHeader(header);
+    const std::span<std::uint8_t> out =
+        AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_Pages.size()} + 1) * CntPageBytes));
+    header.WriteTo(out);
+    std::size_t at = CntPageBytes;
+    for (const tagCntDataPage& page : m_Pages) {
+        std::copy(page.image().begin(), page.image().end(), out.begin() + static_cast<long>(at));
+        at += CntPageBytes;
+    }
+}
+
+void CCompileCore::FillCntHeader(tagCntFileHeader& header) const {
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+    if (m_PatLines.size() > 1) {
+        GetPlanNeedleRange(m_PatLines[1], first, last);
+    }
+    const std::uint32_t scale = NeedlesDoubled() ? 2 : 1;
+    const bool selects = first >= 0;
+    header[CntDword::Systems] = m_pMachineInfo->knittingSystems;
+    header[CntDword::Pages] = static_cast<std::uint32_t>(m_Pages.size());
+    header[CntDword::MachineValue8] = m_pMachineInfo->cntMachineValue8;
+    header[CntDword::MachineValue9] = m_pMachineInfo->cntMachineValue9;
+    // A first line that selects no needle spans none.
+    header[CntDword::FirstNeedle] = selects ? scale * static_cast<std::uint32_t>(first) : 0;
+    if (MarksWithoutComb()) {
+        header[CntDword::Marks] = CntMarksValue;
+    }
+    header[CntDword::NeedlesDoubled] = NeedlesDoubled() ? 1 : 0;
+    header[CntDword::NeedleSpan] =
+        selects ? scale * static_cast<std::uint32_t>(last - first) + 1 : 0;
+    header[CntDword::KnitTimeHigh] = m_nKnitTimeHigh;
+    header[CntDword::KnitTimeMiddle] = m_nKnitTimeMiddle;
+    header[CntDword::KnitTimeLow] = m_nKnitTimeLow;
+    header[CntDword::Option49] = static_cast<std::uint32_t>((*m_pParameter)[OptionField49]);
+    header[CntDword::TrailingPagesMarked] = m_bTrailingPagesMarked ? 1 : 0;
+    header[CntDword::PatternWidth] = m_nWidthCopy;
+    header[CntDword::UserRows] =
+        m_nRows == 0 ? 0 : static_cast<std::uint32_t>(UserRow(m_nRows - 1));
+    header[CntDword::GlovesSeparator] = m_nSeparator;
+}
+
 void CCompileCore::GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
                                       std::int32_t& last) {
     first = -1;
     last = -1;
     for (std::size_t needle = 0; needle < 2 * plan.size(); ++needle) {
-        if (NeedleCode(plan, needle) == 0) {
+        if (GetNeedleCode(plan, needle) == 0) {
             continue;
         }
         if (first < 0) {

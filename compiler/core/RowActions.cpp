@@ -3,6 +3,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -123,9 +124,7 @@ void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& pla
     const std::vector<std::uint8_t>& packed = m_PatLines[line - 1];
     const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * packed.size());
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t pair = packed[needle / 2];
-        plan[needle] = needle % 2 == 0 ? static_cast<std::uint8_t>(pair >> 4)
-                                       : static_cast<std::uint8_t>(pair & 0x0F);
+        plan[needle] = GetNeedleCode(packed, needle);
     }
 }
 

@@ -50,6 +50,17 @@ protected:
 
     const tagDataBufferInfo& Part(std::size_t slot) const { return pattern->set.parts[slot]; }
 
+    // Appends a finished page on which `system` knits user row `row` on one
+    // bed, with or without yarn.
+    void AddPage(int system, bool back, std::uint16_t row, bool yarn) {
+        compile::tagCntDataPage page;
+        CCompileCore::InitPage(page);
+        page.SetPatLine(system, !back, 1);
+        page.SetYarnMask(system, yarn ? 0b0001 : 0);
+        page.SetRowNo(system, row, true);
+        core->CheckPackageRockingNeedle(page, 0, 0, 0);
+    }
+
     std::unique_ptr<CorePattern> pattern;
     std::unique_ptr<CCompileCore> core;
 };
@@ -207,6 +218,123 @@ TEST_F(PartWriters, TheGlovesChainPartIsWrittenOnlyForAGlovesMachineWithActions)
             EXPECT_EQ(Slice(bytes, 24, 8), (Bytes{4, 3, 2, 1, 0xFE, 0xFF, 0, 0}));
             EXPECT_EQ(WordAt(bytes, 24 + 22), 0x0105) << "the third part's second value";
         }
+    }
+}
+
+TEST_F(PartWriters, TheRowMapMarksEachRowByTheParityOfItsFirstPageOnTheBackBed) {
+    Start(10);
+    constexpr bool Back = true;
+    constexpr bool Front = false;
+    AddPage(1, Back, 2, true);
+    AddPage(2, Back, 0, true);
+    AddPage(1, Front, 1, true);
+    AddPage(1, Back, 2, true);
+    AddPage(1, Back, 1, true);
+    AddPage(2, Back, 3, false);
+    AddPage(2, Back, 4, true);
+    ASSERT_EQ(core->EndRow(), 4u);
+
+    core->WriteRowMapPart();
+
+    EXPECT_EQ(BytesOf(Part(compile::RowMapSlot)), (Bytes{2, 1, 1, 0}))
+        << "row 2 first knitted on page 1 (and again on page 4), row 0 on page 2, row 1 "
+           "on page 5; front-bed and yarnless systems and rows past the end row mark nothing";
+}
+
+TEST_F(PartWriters, TheCntPartIsTheHeaderRecordAndEveryPage) {
+    Start(10, [](CorePattern& p) {
+        p.Func(1, 1, 7, 1);
+        p.machine.cntMachineValue8 = 81;
+        p.machine.cntMachineValue9 = 91;
+        p.options[compile::OptionField49] = 49;
+    });
+    for (std::uint16_t row = 0; row < 10; ++row) {
+        AddPage(1 + row % 2, true, row, true);
+    }
+    core->WriteCntPart();
+
+    const Bytes bytes = BytesOf(Part(compile::CntSlot));
+    ASSERT_EQ(bytes.size(), 6380u);
+    const compile::tagCntFileHeader header = compile::tagCntFileHeader::Read(bytes);
+    EXPECT_EQ(header[0], compile::CntPartMagic);
+    EXPECT_EQ(header[2], 2u) << "systems";
+    EXPECT_EQ(header[3], 10u) << "pages";
+    EXPECT_EQ(header[8], 81u);
+    EXPECT_EQ(header[9], 91u);
+    EXPECT_EQ(header[19], 49u);
+    EXPECT_EQ(header[22], 10u) << "pattern width";
+    EXPECT_EQ(header[23], 3u) << "the end row without the inserted row";
+    EXPECT_EQ(Slice(bytes, compile::CntHeaderBytes, 580 - compile::CntHeaderBytes),
+              Bytes(580 - compile::CntHeaderBytes, 0));
+    for (std::uint32_t number = 1; number <= 10; ++number) {
+        EXPECT_EQ(compile::CntPageOf(bytes, number).image(), core->PageList()[number - 1].image())
+            << "page " << number;
+    }
+}
+
+TEST_F(PartWriters, TheCntHeaderSpansTheNeedlesOfTheFirstPatLine) {
+    struct Case {
+        const char* name;
+        compile::CompileOption doubling;
+        Bytes firstLine;
+        std::uint32_t marks;
+        std::uint32_t firstNeedle;
+        std::uint32_t span;
+        std::uint32_t doubled;
+        std::uint32_t marksDword;
+    };
+    // Needles 2 and 7 selected.
+    const Bytes needles2To7{0, 0x10, 0, 0x01, 0, 0};
+    for (const Case& c : {
+             Case{.name = "plain",
+            .doubling = compile::OptionSaveExpand,
+            .firstLine = needles2To7,
+            .marks = 0,
+            .firstNeedle = 2,
+            .span = 6,
+            .doubled = 0,
+            .marksDword = 0},
+             Case{.name = "option 19",
+             .doubling = compile::OptionField19,
+             .firstLine = needles2To7,
+             .marks = 1,
+             .firstNeedle = 4,
+             .span = 11,
+             .doubled = 1,
+             .marksDword = 22},
+             Case{.name = "option 20",
+             .doubling = compile::OptionField20,
+             .firstLine = needles2To7,
+             .marks = 0,
+             .firstNeedle = 4,
+             .span = 11,
+             .doubled = 1,
+             .marksDword = 0},
+             Case{.name = "no needle selected",
+             .doubling = compile::OptionField19,
+             .firstLine = Bytes(6, 0),
+             .marks = 0,
+             .firstNeedle = 0,
+             .span = 0,
+             .doubled = 1,
+             .marksDword = 0},
+         }) {
+        Start(10, [&](CorePattern& p) {
+            p.options[c.doubling] = 1;
+            p.machine.cntMarks = c.marks;
+        });
+        core->PatLines() = {c.firstLine};
+        core->AppendPatSequenceLines();
+        core->InsertPatHeaderLine();
+        core->WriteCntPart();
+
+        const compile::tagCntFileHeader header =
+            compile::tagCntFileHeader::Read(Part(compile::CntSlot).bytes());
+        EXPECT_EQ(Part(compile::CntSlot).length, 580u) << c.name << ": the header alone";
+        EXPECT_EQ(header[11], c.firstNeedle) << c.name;
+        EXPECT_EQ(header[14], c.span) << c.name;
+        EXPECT_EQ(header[13], c.doubled) << c.name;
+        EXPECT_EQ(header[12], c.marksDword) << c.name;
     }
 }
 
