@@ -200,7 +200,9 @@ public:
 
     // --- Row actions ------------------------------------------------------------
 
-    bool IsNeedleInWidth(std::int32_t needle) const;
+    bool IsNeedleInWidth(std::int32_t needle) const {
+        return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
+    }
     // Clears every needle code whose bit neither select word holds.
     static void MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
                                  std::uint16_t select0);
@@ -216,6 +218,26 @@ public:
     bool CheckCarrierPair(int a, int b,
                           const std::array<tagCarrierPair, CntCarriers>& records) const;
     static bool CheckCarrierSpacing(int carrier);
+
+    // --- Late passes ------------------------------------------------------------
+
+    // Drops the empty needle bytes that every PAT line has at both ends, an
+    // even number in all, and moves the pages' needles with them.
+    void TrimNeedleMargins();
+    // With compile option 37 = 3, moves work between the systems of
+    // consecutive pages so that the carriage turns sooner.
+    void OptimizeSystems();
+    std::int32_t GetLeadingFreeNeedles(std::size_t pageIndex, int system, int direction) const;
+    static std::int32_t GetMaxOfSystems(std::span<const std::int32_t> values);
+    bool IsPageSystemWorking(std::size_t pageIndex, int system) const;
+    // Moves the work of a page one system down (direction 1) or up; refused
+    // on a page with a fixed system.
+    bool ShiftPageSystems(std::size_t pageIndex, int direction);
+    // With compile option 18, clears idle action kinds and warns once of a
+    // bed that has both an action kind and a cam code.
+    void CheckSimpleActions();
+    // With compile option 47, cam code 3 becomes 1.
+    void ConvertCamCode3To1();
 
     // --- Machine-file parts -----------------------------------------------------
 
@@ -348,6 +370,7 @@ private:
         bool baseToLeft = false;
     };
     PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
+    static std::int32_t RackingBaseOffset(const tagCntDataPage& page);
     void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const;
     void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
     void UpdateReferencePage(int system);
@@ -445,6 +468,32 @@ private:
     bool m_bRackingMode1 = false;
     // The needle width of the last row before the current one that had one.
     std::int32_t m_nPrevRowWidth = 0;
+
+    // --- Late passes --------------------------------------------------------------
+
+    // Where the systems sit on the carriage and how far it runs, in needles.
+    struct CarriageGeometry {
+        std::array<std::int32_t, CntMaxSystems + 1> offsets{};
+        std::int32_t runOut = 0;
+        std::int32_t slowZone = 0;
+        std::int32_t needlesPerUnit = 1;
+    };
+    // One page of the carriage walk: its travel a, the next page's b and the
+    // run c into the page after that, when there is one.
+    struct CarriageStep {
+        std::size_t page = 0;
+        int direction = 0;
+        std::int32_t a = 0;
+        std::int32_t b = 0;
+        std::optional<std::int32_t> c;
+    };
+    CarriageGeometry Geometry() const;
+    std::int32_t PageTravel(std::size_t pageIndex, int direction,
+                            const CarriageGeometry& geometry) const;
+    template <typename Step>
+    void WalkCarriagePages(std::uint32_t progressCode, Step&& step);
+
+    mutable std::array<std::vector<std::uint8_t>, 2> m_leadPlans;
 
     // --- Machine-file parts -------------------------------------------------------
 

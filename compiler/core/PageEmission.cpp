@@ -255,12 +255,7 @@ void CCompileCore::SetRacking() {
     const int amount = weave || !rackingRow ? 0 : GetLine8Item2At(*rackingRow);
     std::uint16_t mode = itemOf(3);
 
-    const int base = m_CurPage.GetWord(CntWord::FollowUpCode);
-    int baseOffset = m_CurPage.GetWord(CntWord::RackingAmount);
-    if (base != 0) {
-        baseOffset = (16 - base) / 2 * (base % 2 != 0 ? -1 : 1);
-    }
-    const int total = (direction == 1 ? -amount : amount) + baseOffset;
+    const int total = (direction == 1 ? -amount : amount) + RackingBaseOffset(m_CurPage);
     const bool transferPage = m_CurPage.HasActionKind2() || m_CurPage.HasActionKind3();
     if (mode == 1) {
         if (transferPage) {

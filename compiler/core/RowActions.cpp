@@ -81,28 +81,27 @@ bool SharesSelection(const tagCntDataPage& page, int system, bool front, int oth
 }  // namespace
 
 // The racking of a page as the row-action assembly maps the beds: function
-// line 8 of `row` plus the racking base the generators left, which counts to
-// the left for an odd base; without a base the amount already on the page
-// counts to the right.
+// line 8 of `row` plus the racking base.
 CCompileCore::PageRacking CCompileCore::RackingOfPage(const tagCntDataPage& page,
                                                       std::uint32_t row) const {
     PageRacking racking;
     const std::int32_t amount = GetLine8Item2At(row);
     racking.total = GetFuncLineAt(8, 1, row) == 1 ? -amount : amount;
     racking.mode = GetFuncLineAt(8, 3, row);
-    const std::int32_t base = page.GetWord(CntWord::FollowUpCode);
-    if (base != 0) {
-        racking.baseToLeft = base % 2 != 0;
-        const std::int32_t offset = (16 - base) / 2;
-        racking.total += racking.baseToLeft ? -offset : offset;
-    } else {
-        racking.total += page.GetWord(CntWord::RackingAmount);
-    }
+    racking.baseToLeft = page.GetWord(CntWord::FollowUpCode) % 2 != 0;
+    racking.total += RackingBaseOffset(page);
     return racking;
 }
 
-bool CCompileCore::IsNeedleInWidth(std::int32_t needle) const {
-    return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
+// The racking base is (16 - base) / 2 needles, to the left for an odd
+// base; without one, the amount the generators left counts to the right.
+std::int32_t CCompileCore::RackingBaseOffset(const tagCntDataPage& page) {
+    const std::int32_t base = page.GetWord(CntWord::FollowUpCode);
+    if (base == 0) {
+        return page.GetWord(CntWord::RackingAmount);
+    }
+    const std::int32_t offset = (16 - base) / 2;
+    return base % 2 != 0 ? -offset : offset;
 }
 
 void CCompileCore::MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,

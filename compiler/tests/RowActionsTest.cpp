@@ -11,55 +11,15 @@ namespace {
 using compile::CCompileCore;
 using compile::tagCarrierPair;
 using compiletest::CompileFailure;
-using compiletest::CorePattern;
 using compiletest::Failed;
 
 constexpr std::uint32_t Width = 48;
 constexpr bool Front = true;
 constexpr bool Back = false;
 
-// A core over a pattern `Width` needles wide whose current page the tests
-// fill as a row generator does: PAT lines, select words, action kinds and
-// yarn masks.
-class RowActions : public testing::Test {
+class RowActions : public testing::Test, public compiletest::PageCore {
 protected:
-    RowActions() : pattern(Width, 4) {
-        pattern.Knit(0, std::vector<std::uint8_t>(Width, 1));
-        pattern.Func(1, 20, 1, 1);
-        pattern.machine.knittingSystems = 4;
-        Rebind();
-    }
-
-    void Rebind() {
-        core = std::make_unique<CCompileCore>();
-        core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
-        core->MeasurePattern();
-    }
-
-    // A PAT line with `code` on needles `first` to `last`.
-    std::uint16_t AddLine(std::uint32_t first, std::uint32_t last, std::uint8_t code) {
-        std::vector<std::uint8_t> line((Width + 1) / 2, 0);
-        for (std::uint32_t needle = first; needle <= last; ++needle) {
-            line[needle / 2] |= needle % 2 == 0 ? code << 4 : code;
-        }
-        core->PatLines().push_back(line);
-        return static_cast<std::uint16_t>(core->PatLines().size());
-    }
-
-    // System `system` works needles `first` to `last` of one bed with
-    // action kind `kind` through code 1 and selector 1.
-    void Work(int system, bool front, std::uint32_t first, std::uint32_t last, std::uint16_t kind,
-              std::uint32_t yarns) {
-        compile::tagCntDataPage& page = core->CurPage();
-        page.SetPatLine(system, front, AddLine(first, last, 1));
-        page.SetSelectWord(system, front, 1, 0x0002);
-        page.SetActionKind(system, front, kind);
-        page.SetYarnMask(system, yarns);
-        page.SetRowNo(system, 4, true);
-    }
-
-    CorePattern pattern;
-    std::unique_ptr<CCompileCore> core;
+    RowActions() : PageCore(Width, 4) {}
 };
 
 TEST_F(RowActions, KnittingWithYarnMakesLoopsAndRecordsTheSpanAndTheCarrier) {
