@@ -1,8 +1,15 @@
+#include "compiler/hcd/HcdBuild.h"
+#include "compiler/hcd/HcdRead.h"
 #include "compiler/tests/CoreFixture.h"
 #include "platform/support/ByteOrder.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -335,6 +342,48 @@ TEST_F(PartWriters, TheCntHeaderSpansTheNeedlesOfTheFirstPatLine) {
         EXPECT_EQ(header[14], c.span) << c.name;
         EXPECT_EQ(header[13], c.doubled) << c.name;
         EXPECT_EQ(header[12], c.marksDword) << c.name;
+    }
+}
+
+TEST_F(PartWriters, TheWrittenPartsPackIntoAnHcdFileAndReadBack) {
+    Start(10, [](CorePattern& p) {
+        p.machine.glovesMachine = 1;
+        p.machine.cntRecordSize = 580;
+    });
+    core->PatLines() = {Bytes{0, 0x10, 0, 0x01, 0, 0}};
+    AddPage(1, true, 1, true);
+    AddPage(2, true, 2, true);
+    core->PrmList() = {{1, 2, 5, 0}};
+    core->ScopeGroups().resize(1);
+    core->ScopeGroups()[0].Add(1, 2, 7, 4);
+    core->GlovesChain().resize(3);
+    core->AppendPatSequenceLines();
+    core->InsertPatHeaderLine();
+    core->WritePatPart();
+    core->WritePrmPart();
+    core->WriteScopePart();
+    core->WriteGlovesChainPart();
+    core->WriteRowMapPart();
+    core->WriteCntPart();
+
+    constexpr std::array<std::size_t, 6> Written{
+        compile::CntSlot,    compile::PatSlot,         compile::PrmSlot,
+        compile::RowMapSlot, compile::ScopeRecordSlot, compile::GlovesChainSlot};
+    compile::tagHcdBufferInfo parts;
+    for (const std::size_t slot : Written) {
+        ASSERT_FALSE(Part(slot).IsEmpty()) << slot;
+        ASSERT_TRUE(parts.parts[slot].Copy(Part(slot)));
+    }
+    const QString path = QDir(vektest::scratchFolder()).filePath(u"parts.HCD"_qs);
+    ASSERT_EQ(compile::BuildHcdFile(path, parts, pattern->machine, {}),
+              compile::HcdBuildStatus::Built);
+
+    std::vector<std::uint8_t> file;
+    ASSERT_EQ(compile::OpenHcdFile(path, file), compile::HcdOpenStatus::Opened);
+    compile::tagHcdBufferInfo read;
+    ASSERT_TRUE(compile::ReadHcdParts(file, read));
+    for (const std::size_t slot : Written) {
+        EXPECT_EQ(BytesOf(read.parts[slot]), BytesOf(Part(slot))) << "slot " << slot;
     }
 }
 
