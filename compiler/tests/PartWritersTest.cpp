@@ -55,7 +55,7 @@ protected:
         core->CheckItemOptions();
     }
 
-    const tagDataBufferInfo& Part(std::size_t slot) const { return pattern->set.parts[slot]; }
+    const tagDataBufferInfo& Slot(std::size_t slot) const { return pattern->set.parts[slot]; }
 
     // Appends a finished page on which `system` knits user row `row` on one
     // bed, with or without yarn.
@@ -83,7 +83,7 @@ TEST_F(PartWriters, PatLinesGetSequenceLinesBehindAndAHeaderLineInFront) {
     core->InsertPatHeaderLine();
     core->WritePatPart();
 
-    const tagDataBufferInfo& part = Part(compile::PatSlot);
+    const tagDataBufferInfo& part = Slot(compile::PatSlot);
     const Bytes bytes = BytesOf(part);
     ASSERT_EQ(bytes.size(), 36u);
     EXPECT_EQ(part.width, 6u);
@@ -128,9 +128,9 @@ TEST_F(PartWriters, APatPartIsPaddedToWholeDwords) {
     core->InsertPatHeaderLine();
     core->WritePatPart();
 
-    const Bytes bytes = BytesOf(Part(compile::PatSlot));
+    const Bytes bytes = BytesOf(Slot(compile::PatSlot));
     ASSERT_EQ(bytes.size(), 32u) << "5 lines of 6 bytes";
-    EXPECT_EQ(Part(compile::PatSlot).height, 5u);
+    EXPECT_EQ(Slot(compile::PatSlot).height, 5u);
     EXPECT_EQ(Slice(bytes, 30, 2), Bytes(2, 0));
 }
 
@@ -142,7 +142,7 @@ TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
     core->InsertPatHeaderLine();
     core->WritePatPart();
 
-    const tagDataBufferInfo& part = Part(compile::PatSlot);
+    const tagDataBufferInfo& part = Slot(compile::PatSlot);
     const Bytes bytes = BytesOf(part);
     ASSERT_EQ(bytes.size(), 48u) << "4 lines of 12 bytes";
     EXPECT_EQ(part.width, 12u);
@@ -171,7 +171,7 @@ TEST_F(PartWriters, ThePrmPartHoldsTheBlocksInOrderAndAtLeast64Records) {
     core->PrmList() = {{1, 4, 7, 0}, {5, 8, 9, 1}, {0x0103, 0x0204, 0xFFFF, 0}};
     core->WritePrmPart();
 
-    const Bytes bytes = BytesOf(Part(compile::PrmSlot));
+    const Bytes bytes = BytesOf(Slot(compile::PrmSlot));
     ASSERT_EQ(bytes.size(), 512u);
     EXPECT_EQ(Slice(bytes, 0, 24), (Bytes{1, 0, 4, 0, 7, 0, 0, 0, 5,    0,    8, 0,
                                           9, 0, 1, 0, 3, 1, 4, 2, 0xFF, 0xFF, 0, 0}));
@@ -179,19 +179,19 @@ TEST_F(PartWriters, ThePrmPartHoldsTheBlocksInOrderAndAtLeast64Records) {
 
     core->PrmList().resize(70);
     core->WritePrmPart();
-    EXPECT_EQ(Part(compile::PrmSlot).length, 560u);
+    EXPECT_EQ(Slot(compile::PrmSlot).length, 560u);
 }
 
 TEST_F(PartWriters, TheScopePartIsOneRowOfRecordsPerGroupAndNoneWithoutGroups) {
     Start(10);
     pattern->set.parts[compile::ScopeRecordSlot].Alloc(8);
     core->WriteScopePart();
-    EXPECT_TRUE(Part(compile::ScopeRecordSlot).IsEmpty()) << "an earlier part does not stay";
+    EXPECT_TRUE(Slot(compile::ScopeRecordSlot).IsEmpty()) << "an earlier part does not stay";
 
     core->ScopeGroups().resize(2);
     core->ScopeGroups()[1].Add(2, 0x0103, 40, 9);
     core->WriteScopePart();
-    const tagDataBufferInfo& part = Part(compile::ScopeRecordSlot);
+    const tagDataBufferInfo& part = Slot(compile::ScopeRecordSlot);
     EXPECT_EQ(part.width, 256u);
     EXPECT_EQ(part.height, 2u);
     const Bytes bytes = BytesOf(part);
@@ -219,7 +219,7 @@ TEST_F(PartWriters, TheGlovesChainPartIsWrittenOnlyForAGlovesMachineWithActions)
         Start(10, [&](CorePattern& p) { p.machine.glovesMachine = c.gloves; });
         core->GlovesChain().assign(c.actions, action);
         core->WriteGlovesChainPart();
-        const Bytes bytes = BytesOf(Part(compile::GlovesChainSlot));
+        const Bytes bytes = BytesOf(Slot(compile::GlovesChainSlot));
         ASSERT_EQ(bytes.size(), c.length) << c.name;
         if (c.length != 0) {
             EXPECT_EQ(Slice(bytes, 24, 8), (Bytes{4, 3, 2, 1, 0xFE, 0xFF, 0, 0}));
@@ -243,7 +243,7 @@ TEST_F(PartWriters, TheRowMapMarksEachRowByTheParityOfItsFirstPageOnTheBackBed) 
 
     core->WriteRowMapPart();
 
-    EXPECT_EQ(BytesOf(Part(compile::RowMapSlot)), (Bytes{2, 1, 1, 0}))
+    EXPECT_EQ(BytesOf(Slot(compile::RowMapSlot)), (Bytes{2, 1, 1, 0}))
         << "row 2 first knitted on page 1 (and again on page 4), row 0 on page 2, row 1 "
            "on page 5; front-bed and yarnless systems and rows past the end row mark nothing";
 }
@@ -260,7 +260,7 @@ TEST_F(PartWriters, TheCntPartIsTheHeaderRecordAndEveryPage) {
     }
     core->WriteCntPart();
 
-    const Bytes bytes = BytesOf(Part(compile::CntSlot));
+    const Bytes bytes = BytesOf(Slot(compile::CntSlot));
     ASSERT_EQ(bytes.size(), 6380u);
     const compile::tagCntFileHeader header = compile::tagCntFileHeader::Read(bytes);
     EXPECT_EQ(header[0], compile::CntPartMagic);
@@ -336,8 +336,8 @@ TEST_F(PartWriters, TheCntHeaderSpansTheNeedlesOfTheFirstPatLine) {
         core->WriteCntPart();
 
         const compile::tagCntFileHeader header =
-            compile::tagCntFileHeader::Read(Part(compile::CntSlot).bytes());
-        EXPECT_EQ(Part(compile::CntSlot).length, 580u) << c.name << ": the header alone";
+            compile::tagCntFileHeader::Read(Slot(compile::CntSlot).bytes());
+        EXPECT_EQ(Slot(compile::CntSlot).length, 580u) << c.name << ": the header alone";
         EXPECT_EQ(header[11], c.firstNeedle) << c.name;
         EXPECT_EQ(header[14], c.span) << c.name;
         EXPECT_EQ(header[13], c.doubled) << c.name;
@@ -371,8 +371,8 @@ TEST_F(PartWriters, TheWrittenPartsPackIntoAnHcdFileAndReadBack) {
         compile::RowMapSlot, compile::ScopeRecordSlot, compile::GlovesChainSlot};
     compile::tagHcdBufferInfo parts;
     for (const std::size_t slot : Written) {
-        ASSERT_FALSE(Part(slot).IsEmpty()) << slot;
-        ASSERT_TRUE(parts.parts[slot].Copy(Part(slot)));
+        ASSERT_FALSE(Slot(slot).IsEmpty()) << slot;
+        ASSERT_TRUE(parts.parts[slot].Copy(Slot(slot)));
     }
     const QString path = QDir(vektest::scratchFolder()).filePath(u"parts.HCD"_qs);
     ASSERT_EQ(compile::BuildHcdFile(path, parts, pattern->machine, {}),
@@ -383,7 +383,7 @@ TEST_F(PartWriters, TheWrittenPartsPackIntoAnHcdFileAndReadBack) {
     compile::tagHcdBufferInfo read;
     ASSERT_TRUE(compile::ReadHcdParts(file, read));
     for (const std::size_t slot : Written) {
-        EXPECT_EQ(BytesOf(read.parts[slot]), BytesOf(Part(slot))) << "slot " << slot;
+        EXPECT_EQ(BytesOf(read.parts[slot]), BytesOf(Slot(slot))) << "slot " << slot;
     }
 }
 
