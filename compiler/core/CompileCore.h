@@ -238,6 +238,11 @@ public:
     void CheckSimpleActions();
     // With compile option 47, cam code 3 becomes 1.
     void ConvertCamCode3To1();
+    // The knit time of the compile in seconds, at high, middle and low speed.
+    void EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle, std::uint32_t& low);
+    // The product of the repeats of the economy blocks holding the page.
+    std::uint32_t GetPageRepeat(std::uint32_t pageNumber) const;
+    static bool IsTransferPage(const tagCntDataPage& page);
 
     // --- Machine-file parts -----------------------------------------------------
 
@@ -487,7 +492,16 @@ private:
         std::int32_t b = 0;
         std::optional<std::int32_t> c;
     };
+    // Needles the carriage travels, knitting and transferring, with the
+    // slow parts at the ends of the passes.
+    struct CarriageTravel {
+        std::int64_t knit = 0;
+        std::int64_t knitSlow = 0;
+        std::int64_t transfer = 0;
+        std::int64_t transferSlow = 0;
+    };
     CarriageGeometry Geometry() const;
+    CarriageTravel ComputeCarriageTravel(bool fromFabric);
     std::int32_t PageTravel(std::size_t pageIndex, int direction,
                             const CarriageGeometry& geometry) const;
     template <typename Step>

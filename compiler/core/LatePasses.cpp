@@ -283,4 +283,78 @@ void CCompileCore::ConvertCamCode3To1() {
     }
 }
 
+std::uint32_t CCompileCore::GetPageRepeat(std::uint32_t pageNumber) const {
+    std::uint32_t repeat = 1;
+    for (const tagPrmData& block : m_EconomyBlocks) {
+        if (pageNumber >= block.StartPage && pageNumber <= block.EndPage) {
+            repeat *= block.Value;
+        }
+    }
+    return repeat;
+}
+
+bool CCompileCore::IsTransferPage(const tagCntDataPage& page) {
+    return page.HasActionKind2() || page.HasActionKind3();
+}
+
+// The needles the carriage travels knitting and transferring, each with the
+// part of it run slowly at the ends of a pass. With `fromFabric` clear the
+// carriage starts beyond the fabric by its run-out.
+CCompileCore::CarriageTravel CCompileCore::ComputeCarriageTravel(bool fromFabric) {
+    const CarriageGeometry geometry = Geometry();
+    const auto width = static_cast<std::int64_t>(m_nWidth);
+    CarriageTravel travel;
+    travel.knit = geometry.runOut + width;
+    travel.knitSlow = std::min<std::int64_t>(geometry.slowZone, travel.knit);
+    std::int64_t position = fromFabric ? 0 : -geometry.runOut;
+    std::int64_t turn = 0;
+    WalkCarriagePages(77, [&](const CarriageStep& walk, const CarriageGeometry&) {
+        const std::int64_t farthest = std::max({walk.a, walk.b, walk.c.value_or(walk.a)});
+        if (walk.page % 2 != 0) {
+            position = width - geometry.runOut - farthest;
+        } else {
+            turn = farthest;
+        }
+        const std::int64_t distance = std::abs(position - turn);
+        const bool firstPasses = fromFabric && walk.page <= 1;
+        const std::int64_t times =
+            firstPasses ? 20 : GetPageRepeat(static_cast<std::uint32_t>(walk.page + 1));
+        const bool transfer = IsTransferPage(m_Pages[walk.page]);
+        (transfer ? travel.transfer : travel.knit) += distance * times;
+        (transfer ? travel.transferSlow : travel.knitSlow) +=
+            std::min<std::int64_t>(geometry.slowZone, distance) * times;
+        if (firstPasses) {
+            travel.knit += geometry.runOut;
+        }
+    });
+    travel.knit +=
+        turn * GetPageRepeat(static_cast<std::uint32_t>(m_Pages.size())) + geometry.runOut;
+    return travel;
+}
+
+void CCompileCore::EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle,
+                                     std::uint32_t& low) {
+    const bool fromFabric = !(m_pMachineInfo->cntMarks != 0 && m_bSystemFlagsUsed);
+    const CarriageTravel travel = ComputeCarriageTravel(fromFabric);
+    const std::int64_t perUnit = Geometry().needlesPerUnit;
+    const auto centimetres = [perUnit](std::int64_t needles) {
+        return needles * 254 / perUnit / 100;
+    };
+    const std::int64_t knit = centimetres(travel.knit);
+    const std::int64_t knitSlow = centimetres(travel.knitSlow);
+    const std::int64_t transfer = centimetres(travel.transfer);
+    const std::int64_t transferSlow = centimetres(travel.transferSlow);
+    const std::int64_t overhead = m_pMachineInfo->machineValue8 != 0 ? 38 / 20 : 38 / 10;
+    // Seconds at the speeds of the three estimates, in centimetres a second:
+    // knitting, knitting slowly, transferring, transferring slowly.
+    const auto seconds = [&](std::int64_t k, std::int64_t ks, std::int64_t t, std::int64_t ts) {
+        return static_cast<std::uint32_t>((knit - knitSlow) / k + knitSlow / ks +
+                                          (transfer - transferSlow) / t + transferSlow / ts +
+                                          overhead);
+    };
+    high = seconds(90, 45, 60, 30);
+    middle = seconds(70, 35, 50, 25);
+    low = seconds(50, 25, 40, 20);
+}
+
 }  // namespace compile

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <array>
 
 namespace {
 
@@ -139,6 +139,38 @@ TEST_F(LatePasses, CamCode3BecomesOneOnlyWhenAsked) {
         EXPECT_EQ(Page(0).GetCamCode(1, Front), option == 1 ? 1 : 3);
         EXPECT_EQ(Sum(Page(0)), 0u);
     }
+}
+
+TEST(KnitTimes, OnePageRunsTheFabricAndBothRunOutsAtEachSpeed) {
+    struct Case {
+        std::uint32_t inch;
+        std::uint32_t slowEnds;  // machine value 8: shorter slow zones, less overhead
+        std::array<std::uint32_t, 3> seconds;
+    };
+    // 4320 needles and two run-outs of 90 are 4500 needles, 1143 cm at ten
+    // needles a unit, 10 cm of them slow.
+    for (const Case& c :
+         {Case{10, 0, {15, 19, 25}}, Case{10, 1, {13, 17, 23}}, Case{0, 0, {125, 160, 223}}}) {
+        SCOPED_TRACE(c.inch);
+        compiletest::PageCore pages(4320, 1);
+        pages.pattern.machine.inch = c.inch;
+        pages.pattern.machine.machineValue8 = c.slowEnds;
+        pages.Rebind();
+        pages.Work(1, true, 0, 4319, 1, 0b0001);
+        pages.core->CheckPackageRockingNeedle(pages.core->CurPage(), 0, 0, 0);
+        std::array<std::uint32_t, 3> seconds{};
+        pages.core->EstimateKnitTimes(seconds[0], seconds[1], seconds[2]);
+        EXPECT_EQ(seconds, c.seconds);
+    }
+}
+
+TEST(KnitTimes, APageInNestedEconomyBlocksRepeatsByTheirProduct) {
+    compiletest::PageCore pages(20, 2);
+    pages.core->PrmList() = {{.StartPage = 1, .EndPage = 10, .Value = 3},
+                             {.StartPage = 5, .EndPage = 6, .Value = 4}};
+    EXPECT_EQ(pages.core->GetPageRepeat(2), 3u);
+    EXPECT_EQ(pages.core->GetPageRepeat(5), 12u);
+    EXPECT_EQ(pages.core->GetPageRepeat(11), 1u);
 }
 
 }  // namespace
