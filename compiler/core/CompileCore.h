@@ -230,6 +230,8 @@ public:
     std::int32_t GetLeadingFreeNeedles(std::size_t pageIndex, int system, int direction) const;
     static std::int32_t GetMaxOfSystems(std::span<const std::int32_t> values);
     bool IsPageSystemWorking(std::size_t pageIndex, int system) const;
+    // How many times a system's PAT lines were scanned for free needles.
+    std::uint64_t LeadingFreeNeedleScans() const { return m_nLeadScans; }
     // Moves the work of a page one system down (direction 1) or up; refused
     // on a page with a fixed system.
     bool ShiftPageSystems(std::size_t pageIndex, int direction);
@@ -507,7 +509,18 @@ private:
     template <typename Step>
     void WalkCarriagePages(std::uint32_t progressCode, Step&& step);
 
+    // The leading free needles of a page's systems by direction (0 from
+    // the right, 1 from the left), known once scanned in a carriage walk.
+    struct PageLeads {
+        std::array<std::array<std::int32_t, CntMaxSystems>, 2> byDirection{};
+        bool known = false;
+    };
+    std::int32_t LeadOf(std::size_t pageIndex, int system, int direction) const;
+    bool ShiftWalkedPage(std::size_t pageIndex, int direction);
+
     mutable std::array<std::vector<std::uint8_t>, 2> m_leadPlans;
+    mutable std::vector<PageLeads> m_pageLeads;
+    mutable std::uint64_t m_nLeadScans = 0;
 
     // --- Machine-file parts -------------------------------------------------------
 

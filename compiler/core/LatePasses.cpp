@@ -114,6 +114,7 @@ std::int32_t CCompileCore::GetLeadingFreeNeedles(std::size_t pageIndex, int syst
     if (pageIndex >= m_Pages.size()) {
         return direction == 1 ? width - 1 : 0;
     }
+    ++m_nLeadScans;
     const tagCntDataPage& page = m_Pages[pageIndex];
     const tagSystemSummary summary = page.GetSystemSummary(system);
     if (summary.front.patLine == 0 && summary.back.patLine == 0) {
@@ -133,6 +134,41 @@ std::int32_t CCompileCore::GetLeadingFreeNeedles(std::size_t pageIndex, int syst
     return width;
 }
 
+// The leading free needles of a page's systems, scanned once per page and
+// carriage walk; shifting the page's systems rotates them.
+std::int32_t CCompileCore::LeadOf(std::size_t pageIndex, int system, int direction) const {
+    if (pageIndex >= m_pageLeads.size()) {
+        return GetLeadingFreeNeedles(pageIndex, system, direction);
+    }
+    PageLeads& leads = m_pageLeads[pageIndex];
+    if (!leads.known) {
+        for (const int scanned : {0, 1}) {
+            for (int s = 1; s <= SystemCount(); ++s) {
+                leads.byDirection[static_cast<std::size_t>(scanned)]
+                                 [static_cast<std::size_t>(s - 1)] =
+                    GetLeadingFreeNeedles(pageIndex, s, scanned);
+            }
+        }
+        leads.known = true;
+    }
+    return leads
+        .byDirection[static_cast<std::size_t>(direction)][static_cast<std::size_t>(system - 1)];
+}
+
+bool CCompileCore::ShiftWalkedPage(std::size_t pageIndex, int direction) {
+    if (!ShiftPageSystems(pageIndex, direction)) {
+        return false;
+    }
+    if (pageIndex < m_pageLeads.size() && m_pageLeads[pageIndex].known) {
+        const auto systems = static_cast<std::ptrdiff_t>(SystemCount());
+        for (std::array<std::int32_t, CntMaxSystems>& leads : m_pageLeads[pageIndex].byDirection) {
+            const auto first = leads.begin();
+            std::rotate(first, first + (direction == 1 ? 1 : systems - 1), first + systems);
+        }
+    }
+    return true;
+}
+
 std::int32_t CCompileCore::GetMaxOfSystems(std::span<const std::int32_t> values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
@@ -147,7 +183,7 @@ std::int32_t CCompileCore::PageTravel(std::size_t pageIndex, int direction,
         travel[static_cast<std::size_t>(system - 1)] =
             static_cast<std::int32_t>(m_nWidth) -
             (geometry.offsets[static_cast<std::size_t>(system - 1)] +
-             GetLeadingFreeNeedles(pageIndex, system, direction));
+             LeadOf(pageIndex, system, direction));
     }
     return std::max(0, GetMaxOfSystems(std::span(travel).first(static_cast<std::size_t>(systems))));
 }
@@ -184,6 +220,7 @@ void CCompileCore::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
     if (m_pProgress) {
         m_pProgress->SetRange(m_nPageNo);
     }
+    m_pageLeads.assign(pages, {});
     int direction = 0;
     for (std::size_t i = 0; i + 1 < pages; ++i) {
         if (m_pProgress) {
@@ -198,7 +235,7 @@ void CCompileCore::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
             const int first = direction == 1 ? 1 : systems;
             walk.c = static_cast<std::int32_t>(m_nWidth) -
                      (geometry.offsets[static_cast<std::size_t>(systems)] +
-                      GetLeadingFreeNeedles(i + 2, first, direction));
+                      LeadOf(i + 2, first, direction));
         }
         step(walk, geometry);
         direction = 1 - direction;
@@ -228,7 +265,7 @@ void CCompileCore::OptimizeSystems() {
         if (walk.c && !IsPageSystemWorking(walk.page + 2, trailing)) {
             shiftNextWhile([] { return true; });
             if (cIsLargest()) {
-                ShiftPageSystems(walk.page + 2, 1 - walk.direction);
+                ShiftWalkedPage(walk.page + 2, 1 - walk.direction);
             }
         } else {
             shiftNextWhile([&] { return !cIsLargest(); });
