@@ -3,8 +3,7 @@
 // and the system optimisation of 20000 pages of four systems, which scans a
 // page's PAT lines once per direction however often its travel is asked.
 #include "bench/support/ColdAndWarm.h"
-#include "compiler/assist/CompileAssist.h"
-#include "compiler/core/CompileCore.h"
+#include "bench/support/PagePattern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,29 +19,11 @@ constexpr std::size_t kLines = 100000;
 constexpr std::size_t kPages = 20000;
 constexpr int kSystems = 4;
 
-struct LatePattern {
-    compile::tagHcdBufferInfo set;
-    compile::tagMachineCompileInfo machine;
-    compile::tagMachineCompileParameter options;
-
-    LatePattern() {
-        set.parts[compile::KnitImageSlot].Create(kWidth, 2, 1);
-        compile::tagDataBufferInfo& funcLine = set.parts[compile::FuncLineImageSlot];
-        funcLine.Create(compile::FuncLineColumns, 2, 0);
-        funcLine.SetAt(1, compile::CCompileAssist::GetFuncOffset(20, 1), 1);
-        set.parts[compile::UwdSlot].Alloc(compile::UwdBlockBytes);
-        machine.knittingSystems = kSystems;
-        machine.inch = 14;
-        options[compile::OptionCntAlign] = 3;
-    }
-
-    std::unique_ptr<compile::CCompileCore> Core() {
-        auto core = std::make_unique<compile::CCompileCore>();
-        core->BindRecords(set, machine, options, false);
-        core->MeasurePattern();
-        return core;
-    }
-};
+vekbench::PagePattern LatePattern() {
+    vekbench::PagePattern pattern(kWidth, kSystems);
+    pattern.options[compile::OptionCntAlign] = 3;
+    return pattern;
+}
 
 // Lines whose needles leave 50 empty needles on the left and 80 on the
 // right.
@@ -55,7 +36,7 @@ std::vector<std::uint8_t> MarginLine(std::size_t bytes, std::size_t index) {
 }
 
 void TrimMargins(benchmark::State& state, Start /*warm only*/) {
-    LatePattern pattern;
+    vekbench::PagePattern pattern = LatePattern();
     std::unique_ptr<compile::CCompileCore> core;
     const auto fill = [&] {
         core = pattern.Core();
@@ -97,7 +78,7 @@ const vekbench::WarmOnly Trimming{"TrimNeedleMargins", TrimMargins, CopyLines,
 
 // Every other page's work starts on the last system, so the pass moves it.
 void Optimize(benchmark::State& state, Start /*warm only*/) {
-    LatePattern pattern;
+    vekbench::PagePattern pattern = LatePattern();
     std::unique_ptr<compile::CCompileCore> core;
     const auto fill = [&] {
         core = pattern.Core();

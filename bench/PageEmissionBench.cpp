@@ -2,13 +2,13 @@
 // placed as a row generator places it, its row actions assembled, then the
 // page emitted; against copying as many pages into a list.
 #include "bench/support/ColdAndWarm.h"
-#include "compiler/assist/CompileAssist.h"
-#include "compiler/core/CompileCore.h"
+#include "bench/support/PagePattern.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <deque>
+#include <memory>
 
 namespace {
 
@@ -17,22 +17,6 @@ using vekbench::Start;
 constexpr std::uint32_t kWidth = 2000;
 constexpr int kSystems = 3;
 constexpr int kPages = 1000;
-
-struct PagePattern {
-    compile::tagHcdBufferInfo set;
-    compile::tagMachineCompileInfo machine;
-    compile::tagMachineCompileParameter options;
-
-    PagePattern() {
-        set.parts[compile::KnitImageSlot].Create(kWidth, 2, 1);
-        compile::tagDataBufferInfo& funcLine = set.parts[compile::FuncLineImageSlot];
-        funcLine.Create(compile::FuncLineColumns, 2, 0);
-        funcLine.SetAt(1, compile::CCompileAssist::GetFuncOffset(20, 1), 1);
-        set.parts[compile::UwdSlot].Alloc(compile::UwdBlockBytes);
-        machine.knittingSystems = kSystems;
-        machine.inch = 14;
-    }
-};
 
 // A system knits every other needle of its bed with its own carrier; the
 // back-bed system tucks.
@@ -48,11 +32,10 @@ void PlaceSystem(compile::tagCntDataPage& page, int system) {
 }
 
 void EmitPages(benchmark::State& state, Start start) {
-    PagePattern pattern;
+    vekbench::PagePattern pattern(kWidth, kSystems);
     vekbench::RunRounds(state, start, [&] {
-        compile::CCompileCore core;
-        core.BindRecords(pattern.set, pattern.machine, pattern.options, false);
-        core.MeasurePattern();
+        const std::unique_ptr<compile::CCompileCore> owned = pattern.Core();
+        compile::CCompileCore& core = *owned;
         for (int system = 1; system <= kSystems; ++system) {
             std::vector<std::uint8_t> line(core.PlanBytes(), 0);
             for (std::size_t pair = system == 3 ? 1 : 0; pair < line.size(); pair += 2) {
