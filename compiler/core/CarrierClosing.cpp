@@ -27,6 +27,7 @@ constexpr std::uint8_t kCarrierPassCode = 15;
 constexpr std::uint16_t kBareSelectBit = 0x8000;
 constexpr std::uint16_t kUsedTick = 0x8000;
 constexpr std::uint16_t kFirstTickOfPair = 0x4000;
+constexpr std::uint16_t kTickOwnerBits = 0x3FF;  // system - 1 and carrier - 1
 constexpr std::uint16_t kTicksByNeedlePosition = 2;
 
 // The marks that tell the machine which pages take the last carriers out,
@@ -465,7 +466,8 @@ void CCompileCore::UpdateNeedlePositionEntry(tagCntDataPage& page, int carrier, 
                 break;
             }
             const bool isStart = (tick.Code & kFirstTickOfPair) != 0;
-            if ((tick.Code & kUsedTick) != 0 && (tick.Code & 0x3FF) == owner && isStart == start) {
+            if ((tick.Code & kUsedTick) != 0 && (tick.Code & kTickOwnerBits) == owner &&
+                isStart == start) {
                 tick.Needle = needle;
                 page.SetTick(table, i, tick);
             }

@@ -469,7 +469,8 @@ private:
     std::optional<CarrierPlace> FindFirstCarrierPlace(int carrier) const;
     std::optional<CarrierPlace> FindLastCarrierPlace(int carrier) const;
     // Makes the system's carrier pass over needles `from` to `to` on `page`
-    // and sets its start (or end) to `from` (or `to`, without `useFrom`).
+    // and moves its start (with `start`, else its end) to `from` (with
+    // `useFrom`, else to `to`).
     void ExtendCarrierTravel(tagCntDataPage& page, int carrier, int system, std::uint16_t from,
                              std::uint16_t to, bool useFrom, bool start);
     static void UpdateNeedlePositionEntry(tagCntDataPage& page, int carrier, int system,
