@@ -198,6 +198,26 @@ public:
     const tagNeedleLoopTable& FrontNeedleTable() const { return m_FrontNeedles; }
     const tagNeedleLoopTable& BackNeedleTable() const { return m_BackNeedles; }
 
+    // --- Closing stages ---------------------------------------------------------
+
+    // The SET part in slot 5 of the document buffer set, replacing an earlier
+    // one: a head that names the pattern width, every record zero. Throws 7
+    // when it cannot be allocated, and then leaves the slot as it was.
+    void InitSetPart();
+    // Carriers still in after the last page of a compile that marks systems:
+    // compile option 40 = 1 takes them out on the last pages that carry
+    // them, 2 first knits closing pages for those that the last knitting
+    // pages do not carry, any other value warns with their colours (69).
+    void HandleYarnsLeftOut();
+    // Each carrier would only be compared with itself, so with eight
+    // carriers there is nothing to find.
+    void TrackYarnCarriers() {}
+    // Every carrier used that still parks where the document put it ends
+    // on the needle it started from: its travel is extended on its last or
+    // its first page, by the side it parks on. Throws 16 for a system that
+    // has no bed to extend the travel on.
+    void MatchYarnCarrierPositions();
+
     // --- Row actions ------------------------------------------------------------
 
     bool IsNeedleInWidth(std::int32_t needle) const {
@@ -340,6 +360,8 @@ private:
     std::vector<tagPackageDefinition> m_packages;
     std::uint32_t m_nPhase = 0;
 
+    // The side each yarn's carrier parks on now (1 left, 2 right, 0 not
+    // placed), and the sides as the document gave them.
     std::array<std::uint8_t, 128> m_yarnTable{};
     std::array<std::uint8_t, 128> m_yarnTableCopy{};
     std::array<tagYarnRecord, YarnRecordCount> m_yarnRecords{};
@@ -401,6 +423,11 @@ private:
     // The most pages a part holds: the page counter and the page numbers
     // of the machine files are 16-bit.
     static constexpr std::size_t MaxPages = 0xFFFF;
+    // The pages refer to their PAT lines by 16-bit numbers.
+    static constexpr std::size_t MaxPatLines = 0xFFFF;
+    // Throws the limit when `count` more pages or PAT lines would not fit.
+    void CheckRoomForPages(std::size_t count) const;
+    void CheckRoomForPatLines(std::size_t count) const;
 
     int SystemCount() const;
     bool IsOddPage() const { return (m_nPageNo & 1) != 0; }
@@ -539,6 +566,45 @@ private:
     std::uint32_t m_nKnitTimeLow = 0;
     bool m_bTrailingPagesMarked = false;
     std::uint32_t m_nSeparator = 0;
+
+    // --- Closing stages ---------------------------------------------------------
+
+    // A page of the list and the system on it that carries a carrier.
+    struct CarrierPlace {
+        std::size_t page = 0;
+        int system = 0;
+    };
+
+    void WarnYarnsLeftOut() const;
+    void TakeOutAtLastPages();
+    // Takes out on `page` every carrier of `carriers` that one of its
+    // systems carries and drops it from `carriers`.
+    void TakeOutOnPage(tagCntDataPage& page, std::uint32_t& carriers) const;
+    void AddClosingPages();
+    // Up to `pairs` pairs of pages after the page at `position` that bring
+    // the carriers of `remaining` last moved in `direction` back, as many a
+    // page as there are systems; `position` and `lineIndex` (the PAT list
+    // place of the next new line) move past what was inserted.
+    void AddClosingPagePairs(int pairs, std::uint32_t& remaining, std::uint16_t direction,
+                             std::size_t& position, std::size_t& lineIndex);
+    void InsertEmptyPage(std::size_t& position);
+    void InsertPageAfter(std::size_t& position, tagCntDataPage page);
+    std::uint16_t InsertPatLine(std::size_t& lineIndex, std::vector<std::uint8_t> line);
+    int CountCarriersByDirection(std::uint32_t carriers, std::uint16_t direction) const;
+    // Every working system knits without yarn or does nothing, and uses no cam.
+    bool IsYarnlessPage(const tagCntDataPage& page) const;
+    std::optional<std::size_t> FindLastKnittingPage() const;
+    void MarkLastCarrierOut();
+
+    std::optional<CarrierPlace> FindFirstCarrierPlace(int carrier) const;
+    std::optional<CarrierPlace> FindLastCarrierPlace(int carrier) const;
+    // Makes the system's carrier pass over needles `from` to `to` on `page`
+    // and moves its start (with `start`, else its end) to `from` (with
+    // `useFrom`, else to `to`).
+    void ExtendCarrierTravel(tagCntDataPage& page, int carrier, int system, std::uint16_t from,
+                             std::uint16_t to, bool useFrom, bool start);
+    static void UpdateNeedlePositionEntry(tagCntDataPage& page, int carrier, int system,
+                                          bool start);
 };
 
 }  // namespace compile

@@ -320,6 +320,7 @@ inline constexpr std::size_t CntSlot = 0;
 inline constexpr std::size_t PatSlot = 1;
 inline constexpr std::size_t WorkPartSlot = 2;
 inline constexpr std::size_t PrmSlot = 3;
+inline constexpr std::size_t SetPartSlot = 5;
 inline constexpr std::size_t KnitImageSlot = 6;
 inline constexpr std::size_t IntarsiaImageSlot = 7;
 inline constexpr std::size_t JacquardImageSlot = 8;
