@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/assist/ColorAction.h"
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/YarnArrayEntry.h"
@@ -215,6 +216,9 @@ public:
     // placed), yarn n at n - 1.
     std::array<std::uint8_t, 128>& YarnSides() { return m_yarnTable; }
     const std::array<std::uint8_t, 128>& YarnSides() const { return m_yarnTable; }
+
+    // What each palette colour does, filled when the records are bound.
+    const ColorActionTable& ColorActions() const { return m_ColorActions; }
 
     // The palette colour of yarn `yarn` (0 for 0); throws 17 above 32.
     std::uint8_t GetYarnCarrierIndex(std::uint8_t yarn) const;
@@ -724,6 +728,7 @@ private:
     std::uint32_t YarnPairB = 0;
     std::uint32_t CurYarnPair = 0;
     std::array<std::uint8_t, 256> YarnSwapTable{};
+    ColorActionTable m_ColorActions{};
     // The masked back and front lines of the racking collision test.
     mutable std::vector<std::uint8_t> m_rackBackPlan;
     mutable std::vector<std::uint8_t> m_rackFrontPlan;
