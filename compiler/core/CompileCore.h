@@ -723,15 +723,30 @@ private:
     void CheckYarnNumber(std::uint8_t yarn) const;
     bool IsPairOnSide(std::uint32_t pair, std::int32_t parity) const;
     void ToggleSidesOfPair(std::uint32_t pair);
+    // The row a system holds, unless it does something other than knit and
+    // stitch cams or selects nothing.
+    std::optional<std::uint32_t> ComparableSystemRow(int system) const;
+    // No other system knits one needle on both beds through one PAT line.
+    bool IsSameNeedleFree(int system) const;
+    // No back loop of systems 1 to `lastSystem` meets one of their front
+    // loops `offset` needles further on the front bed.
+    bool AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) const;
+    // Transfers, knits over or moves the cam on either bed.
+    bool HasMoveAction(int system) const;
+    // Function line 8 of a row: direction, amount (100 read as 0), item 3.
+    struct RowRacking {
+        std::uint8_t direction = 0;
+        std::uint8_t amount = 0;
+        std::uint8_t item3 = 0;
+        friend bool operator==(const RowRacking&, const RowRacking&) = default;
+    };
+    RowRacking RackingOfRow(std::uint32_t row) const;
 
     std::uint32_t YarnPairA = 0;
     std::uint32_t YarnPairB = 0;
     std::uint32_t CurYarnPair = 0;
     std::array<std::uint8_t, 256> YarnSwapTable{};
     ColorActionTable m_ColorActions{};
-    // The masked back and front lines of the racking collision test.
-    mutable std::vector<std::uint8_t> m_rackBackPlan;
-    mutable std::vector<std::uint8_t> m_rackFrontPlan;
 };
 
 }  // namespace compile
