@@ -32,6 +32,16 @@ class PackageRows;
 struct MacroColours;
 struct PackageRun;
 
+// How the plan generator finds the bed of a needle code: from colour-action
+// column 0 or 3 of the colour at the code's leftmost needle, or from the code
+// itself (4 and 13 front, 5 and 14 back). Any other value places nothing.
+enum PlanKind : std::uint8_t {
+    PlanKindColumn0 = 0,
+    PlanKindMove = 2,
+    PlanKindColumn7 = 4,
+    PlanKindConnect = 5,  // as PlanKindColumn7, and the system is marked a connect system
+};
+
 // The compile engine: everything one compile of one pattern document works
 // on. A core is made for one compile and thrown away after it. The stages
 // read the bound document buffer set (knit canvas in slot 6, function lines
@@ -238,6 +248,48 @@ public:
     // systems 4, 3 or 2, and with `transfersToo` one of system 1's
     // transfers; true only when the last of these closed a page.
     bool EmitPendingSystemRows(bool transfersToo);
+
+    // --- Knit rows: plans and the plan generator -------------------------------
+
+    // Appends a copy of the first PlanBytes() bytes of `plan` as the next PAT
+    // line, numbered by the list's new count; a null plan appends none.
+    // Throws the limit when the pages could not number one more line.
+    void EmitPlanCopy(const std::uint8_t* plan);
+
+    // Colour-action tests over palette colours; a pass of needle colours is
+    // read over its first PatternWidth() needles.
+    // Two neighbouring needles both carry a colour with column 4 (or 3) set.
+    bool HasAdjacentColumn4Pair(std::span<const std::uint8_t> colours) const;
+    bool HasAdjacentColumn3Pair(std::span<const std::uint8_t> colours) const;
+    // Either bed's stitch code is 3, 8, or 4 or 6.
+    bool HasStitchCode3(std::uint8_t colour) const;
+    bool HasStitchCode8(std::uint8_t colour) const;
+    bool HasStitchCode4or6(std::uint8_t colour) const;
+    // Below 18, special, or one of the three stitch-code tests above.
+    bool IsPrimaryStitchColor(std::uint8_t colour) const;
+    // `b` moves, and moves as `a` does: columns 4 to 6 equal; column 3 equal
+    // (else column 4 and the amount); the second move class equal.
+    bool IsSameColumn4Move(std::uint8_t a, std::uint8_t b) const;
+    bool IsSameColumn3Move(std::uint8_t a, std::uint8_t b) const;
+    bool IsSameColumn7Class(std::uint8_t a, std::uint8_t b) const;
+    // Two different move colours of the pass share a move.
+    bool HasSharedMoveColors(std::span<const std::uint8_t> colours) const;
+
+    // The current row asks for a fixed system that the machine has; never on
+    // a machine of one system.
+    bool IsSystemInRange() const;
+
+    // Puts every needle code of `plan` (PAT line `patLine`) on one bed of
+    // one system of the current page, codes in the order of their leftmost
+    // needles, systems tried from 1 up; when none may take a code the page
+    // is emitted and the code goes to system 1 of the next page untested.
+    // Every system that took a code has its row actions assembled. `system`
+    // may be null; it names the only system to use (0 any) and receives the
+    // last system used. Gives that system, 0 when nothing was placed. Throws
+    // 2 for a machine of other than 1 to 4 systems; any failure that is no
+    // compile error becomes 53.
+    int GeneratePlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
+                            std::span<const std::uint8_t> plan, std::uint16_t patLine, int* system);
 
     // --- Pages ----------------------------------------------------------------
 
@@ -747,6 +799,30 @@ private:
     std::uint32_t CurYarnPair = 0;
     std::array<std::uint8_t, 256> YarnSwapTable{};
     ColorActionTable m_ColorActions{};
+
+    // --- Knit rows: plans and the plan generator -------------------------------
+
+    // One plan on its way into the systems of the current page.
+    struct PlanPlacement {
+        PlanKind kind = PlanKindColumn0;
+        std::uint16_t patLine = 0;
+        int requestedSystem = 0;
+        int systems = 0;
+    };
+    int PlacePlanCodes(std::span<const std::uint8_t> colours, std::span<const std::uint8_t> plan,
+                       PlanPlacement& placement);
+    // The bed class of a code: 1 front, 2 back, anything else none.
+    std::uint32_t PlanCodeClass(PlanKind kind, std::uint8_t code, std::uint8_t colour) const;
+    // The lowest system that passes the acceptance tests; 0 for none.
+    int FindPlanSystem(bool front, const PlanPlacement& placement) const;
+    bool AcceptsPlanCode(int system, bool front, const PlanPlacement& placement) const;
+    bool IsBedFreeAbove(int system, bool front, int systems) const;
+    void PlacePlanCode(int system, bool front, std::uint8_t code, const PlanPlacement& placement);
+    // Assembles each system of `systems`, bit s - 1 for system s.
+    void AssembleSystems(std::uint8_t systems);
+    bool IsMoveColor(std::uint8_t colour) const;
+    bool HasAdjacentPair(std::span<const std::uint8_t> colours,
+                         std::uint32_t tagColorAction::*column) const;
 };
 
 }  // namespace compile

@@ -1,0 +1,158 @@
+#include "compiler/tests/KnitRowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using compile::GetNeedleCode;
+using compile::SetNeedleCode;
+using compiletest::CompileFailure;
+using compiletest::Failed;
+
+constexpr std::uint32_t Width = 12;
+constexpr bool Front = true;
+constexpr bool Back = false;
+
+class PackedPlans : public testing::Test, public compiletest::KnitRowCore {
+protected:
+    PackedPlans() : KnitRowCore(Width, 2) {}
+};
+
+TEST(PackedPlan, EachNeedleKeepsTheOtherNeedleOfItsByte) {
+    std::vector<std::uint8_t> plan{0x00, 0x00};
+    SetNeedleCode(plan, 0, 0xA);
+    SetNeedleCode(plan, 1, 0x5);
+    SetNeedleCode(plan, 3, 0xF);
+    SetNeedleCode(plan, 1, 0x3);
+    SetNeedleCode(plan, 2, 0x0);
+    EXPECT_EQ(plan, (std::vector<std::uint8_t>{0xA3, 0x0F}));
+    EXPECT_EQ(GetNeedleCode(plan, 0), 0xA);
+    EXPECT_EQ(GetNeedleCode(plan, 1), 0x3);
+    EXPECT_EQ(GetNeedleCode(plan, 3), 0xF);
+    EXPECT_EQ(GetNeedleCode(plan, 4), 0) << "past the line";
+}
+
+TEST_F(PackedPlans, APlanCopyTakesTheLineLengthAndTheNextNumber) {
+    std::vector<std::uint8_t> plan = Plan("12.4");
+    const std::uint16_t first = Emit(plan);
+    plan[0] = 0xFF;
+    EXPECT_EQ(Emit(plan), first + 1);
+    ASSERT_EQ(core->PatLines().size(), 2u);
+    EXPECT_EQ(core->PatLines()[0].size(), core->PlanBytes());
+    EXPECT_EQ(core->PatLines()[0], Plan("12.4")) << "a copy, not the caller's buffer";
+
+    core->EmitPlanCopy(nullptr);
+    EXPECT_EQ(core->PatLines().size(), 2u);
+}
+
+TEST_F(PackedPlans, NoPlanCopyPastTheLinesAPageCanNumber) {
+    core->PatLines().assign(0xFFFF, std::vector<std::uint8_t>(core->PlanBytes(), 0));
+    const std::vector<std::uint8_t> plan = Plan("1");
+    EXPECT_EQ(CompileFailure([&] { core->EmitPlanCopy(plan.data()); }), (Failed{1, {0xFFFF}}));
+    EXPECT_EQ(core->PatLines().size(), 0xFFFFu);
+}
+
+TEST_F(PackedPlans, TheRangeOfASystemIsThatOfTheCodesItsBedSelects) {
+    const std::uint16_t line = Emit(Plan("..1122..3.4."));
+    compile::tagCntDataPage& page = Page();
+    page.SetPatLine(1, Front, line);
+    page.SetPatLine(1, Back, line);
+    const auto range = [&](bool front, std::int32_t first, std::int32_t last) {
+        core->GetPlanRangeOfSystem(page, 1, front, first, last);
+        return std::pair{first, last};
+    };
+    const std::pair<std::int32_t, std::int32_t> untouched{Width, -1};
+    EXPECT_EQ(range(Front, Width, -1), untouched) << "no select word";
+
+    page.SetSelectWord(1, Front, 1, 1U << 1);
+    page.SetSelectWord(1, Front, 0, 1U << 3);
+    EXPECT_EQ(range(Front, Width, -1), (std::pair{2, 8})) << "codes 1 and 3, not 2 or 4";
+    EXPECT_EQ(range(Front, 5, 10), (std::pair{2, 10})) << "it only widens";
+    EXPECT_EQ(range(Back, Width, -1), untouched) << "the other bed selects nothing";
+}
+
+struct StitchCodeCase {
+    std::uint8_t colour;
+    bool code3;
+    bool code8;
+    bool code4or6;
+    bool primary;
+};
+
+TEST_F(PackedPlans, StitchCodeTestsReadBothBedsOfTheColour) {
+    const StitchCodeCase cases[] = {
+        {1, false, false, false, true},    // below 18
+        {20, false, false, false, false},  // a plain knit move
+        {70, false, false, false, true},   // special class
+        {111, true, false, false, true},   // 3 in front
+        {112, true, false, false, true},   // 3 on the back
+        {185, false, true, false, true},   // 8 in front
+        {186, false, true, true, true},    // 4 and 8
+        {189, false, false, true, true},   // 4 on the back
+        {244, false, false, true, true},   // 6 in front
+        {21, false, false, false, false},
+    };
+    for (const StitchCodeCase& c : cases) {
+        EXPECT_EQ(core->HasStitchCode3(c.colour), c.code3) << int{c.colour};
+        EXPECT_EQ(core->HasStitchCode8(c.colour), c.code8) << int{c.colour};
+        EXPECT_EQ(core->HasStitchCode4or6(c.colour), c.code4or6) << int{c.colour};
+        EXPECT_EQ(core->IsPrimaryStitchColor(c.colour), c.primary) << int{c.colour};
+    }
+}
+
+struct MovePairCase {
+    std::uint8_t a;
+    std::uint8_t b;
+    bool column4;
+    bool column3;
+    bool column7;
+};
+
+TEST_F(PackedPlans, MoveComparisonsAskTheSecondColourToMove) {
+    const MovePairCase cases[] = {
+        {21, 101, true, true, false},   // side 1, amount 13, direction 1 both
+        {21, 22, false, false, false},  // amounts 13 and 11
+        {21, 31, false, false, false},  // directions 1 and 2, amounts 13 and 14
+        {18, 20, false, true, false},   // bed-move class 1 both
+        {20, 30, false, false, false},  // bed-move classes 1 and 2
+        {18, 21, false, false, false},  // no class on b: side equal, amounts differ
+        {20, 1, false, false, false},   // b does not move
+        {60, 88, false, false, true},   // second move class 2 both
+        {60, 80, false, false, false},  // second move classes 2 and 1
+    };
+    for (const MovePairCase& c : cases) {
+        EXPECT_EQ(core->IsSameColumn4Move(c.a, c.b), c.column4) << int{c.a} << "/" << int{c.b};
+        EXPECT_EQ(core->IsSameColumn3Move(c.a, c.b), c.column3) << int{c.a} << "/" << int{c.b};
+        EXPECT_EQ(core->IsSameColumn7Class(c.a, c.b), c.column7) << int{c.a} << "/" << int{c.b};
+    }
+}
+
+struct PassCase {
+    const char* name;
+    std::vector<std::uint8_t> colours;
+    bool column4Pair;
+    bool column3Pair;
+    bool shared;
+};
+
+TEST_F(PackedPlans, PassTestsLookAtTheNeedlesOfThePattern) {
+    const std::vector<std::uint8_t> beyond{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 21, 21, 101};
+    const PassCase cases[] = {
+        {"one move colour on many needles", {21, 21, 0, 21, 21, 21}, true, false, false},
+        {"two colours of one move", {21, 0, 5, 101}, false, false, true},
+        {"moves of other amounts", {21, 22, 23}, true, false, false},
+        {"bed moves of one class", {18, 0, 20}, false, false, true},
+        {"bed moves side by side", {20, 30}, false, true, false},
+        {"a move and plain stitches", {21, 1, 2, 3, 1}, false, false, false},
+        {"pairs past the pattern's needles", beyond, false, false, false},
+    };
+    for (const PassCase& c : cases) {
+        EXPECT_EQ(core->HasAdjacentColumn4Pair(c.colours), c.column4Pair) << c.name;
+        EXPECT_EQ(core->HasAdjacentColumn3Pair(c.colours), c.column3Pair) << c.name;
+        EXPECT_EQ(core->HasSharedMoveColors(c.colours), c.shared) << c.name;
+    }
+}
+
+}  // namespace
