@@ -251,6 +251,18 @@ TEST(SystemMergeTests, RackingAmount100ActsAsNone) {
     EXPECT_TRUE(page.core().CanShareLine8Systems(2)) << "a connect pass racks none";
 }
 
+TEST(SystemMergeTests, RackingAmount100ActsAsNoneInTheSystemCollision) {
+    MergePage page(2);
+    page.Act(1, true, 6, 6, 1);
+    page.Act(1, false, 6, 6, 1);
+    for (const std::uint8_t direction : {std::uint8_t{1}, std::uint8_t{2}}) {
+        page.Rack(kHeldRow, direction, 100);
+        EXPECT_TRUE(page.core().HasSystemRackingCollision(1)) << int{direction};
+        page.Rack(kHeldRow, direction, 1);
+        EXPECT_FALSE(page.core().HasSystemRackingCollision(1)) << int{direction};
+    }
+}
+
 TEST(SystemMergeTests, CurrentRowRackingMattersOnlyToRackSensitiveSystems) {
     MergePage page(2);
     page.Act(1, true, 0, 3, 1);
