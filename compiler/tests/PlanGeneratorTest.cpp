@@ -48,13 +48,32 @@ public:
     // A PAT line of an earlier pass.
     std::uint16_t EarlierLine() { return Emit(Plan("1111")); }
 
-    // System `system` knits the front bed of an earlier PAT line with code 1.
-    void Knits(int system) {
+    // System `system` carries yarn for the earlier row 2.
+    void HoldsEarlierRow(int system) {
+        Page().SetSourceRow(system, Row - 1, true);
+        Page().SetYarnMask(system, 1);
+    }
+    // The same for a row 2 racked `amount` in direction `direction`.
+    void HoldsRackedRow(int system, std::uint8_t direction, std::uint8_t amount) {
+        Func(Row - 1, 8, 1, direction);
+        Func(Row - 1, 8, 2, amount);
+        HoldsEarlierRow(system);
+    }
+
+    // System `system` knits the front bed, or both, of an earlier PAT line
+    // with code 1.
+    void Knits(int system, bool bothBeds = false) {
         const std::uint16_t line = EarlierLine();
         Page().SetPatLine(system, Front, line);
         Page().SetPatLine(system, Back, line);
-        Page().SetSelectWord(system, Front, 1, Bit(1));
-        Page().SetActionKind(system, Front, 1);
+        const auto knit = [&](bool front) {
+            Page().SetSelectWord(system, front, 1, Bit(1));
+            Page().SetActionKind(system, front, 1);
+        };
+        knit(Front);
+        if (bothBeds) {
+            knit(Back);
+        }
     }
 
     std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
@@ -195,6 +214,22 @@ TEST(PlanGenerator, SystemsAreRefusedByTheirPage) {
          [](PlanEngine& e) { e.Page().SetPatLine(3, Front, e.EarlierLine()); }, 0},
         {"a line on the other bed of a higher system",
          [](PlanEngine& e) { e.Page().SetPatLine(3, Back, e.EarlierLine()); }, 1},
+        {"a lower system holds a row of a fixed system",
+         [](PlanEngine& e) {
+             e.Func(Row - 1, 15, 7, 2);
+             e.HoldsEarlierRow(1);
+         },
+         0},
+        {"a lower system holds a racked row", [](PlanEngine& e) { e.HoldsRackedRow(1, 0, 3); }, 0},
+        {"a lower system holds a row racked 100, which is none",
+         [](PlanEngine& e) { e.HoldsRackedRow(1, 0, 100); }, 2},
+        {"system 1 knits needles on both beds", [](PlanEngine& e) { e.Knits(1, true); }, 0},
+        {"system 1 knits needles on both beds of a line-21 row",
+         [](PlanEngine& e) {
+             e.Knits(1, true);
+             e.Func(Row, 21, 1, 1);
+         },
+         2},
         {"system 1 knits another line",
          [](PlanEngine& e) {
              e.Knits(1);
@@ -216,6 +251,16 @@ TEST(PlanGenerator, SystemsAreRefusedByTheirPage) {
                                                                    << engine.Dump();
         EXPECT_EQ(engine.core->PageList().size(), c.system == 0 ? 1u : 0u) << c.name;
         EXPECT_EQ(engine.Page().GetSelectWord(expected, Front, 1), Bit(4)) << c.name;
+    }
+}
+
+TEST(PlanGenerator, AConnectPassKeepsOffSystemsAboveARowWithARackingDirection) {
+    for (const PlanKind kind : {PlanKindColumn7, PlanKindConnect}) {
+        PlanEngine engine(2);
+        engine.HoldsRackedRow(1, 1, 0);
+        const bool connect = kind == PlanKindConnect;
+        EXPECT_EQ(engine.Generate(kind, "4"), connect ? 1 : 2) << engine.Dump();
+        EXPECT_EQ(engine.core->PageList().size(), connect ? 1u : 0u);
     }
 }
 
