@@ -284,8 +284,9 @@ public:
     // needles, systems tried from 1 up; when none may take a code the page
     // is emitted and the code goes to system 1 of the next page untested.
     // Every system that took a code has its row actions assembled. `system`
-    // may be null; it names the only system to use (0 any) and receives the
-    // last system used. Gives that system, 0 when nothing was placed. Throws
+    // may be null; it names the only system to use (0 any; a fixed-system
+    // row uses system 1) and receives the last system used, when there is
+    // one. Gives that system, 0 when nothing was placed. Throws
     // 2 for a machine of other than 1 to 4 systems; any failure that is no
     // compile error becomes 53.
     int GeneratePlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
