@@ -312,6 +312,9 @@ private:
         bool baseToLeft = false;
     };
     PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
+    // The needles the page's racking base adds, negative to the left; without
+    // a base, the amount already on the page, to the right.
+    static std::int32_t RackingBaseOffset(const tagCntDataPage& page);
     void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const;
     void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
     void UpdateReferencePage(int system);
@@ -346,12 +349,6 @@ private:
     // A function-line item at a system's row; 0 when it holds none.
     std::uint8_t FuncAtRow(std::uint32_t line, std::uint32_t item,
                            std::optional<std::uint32_t> row) const;
-    std::uint8_t PatCode(std::uint16_t patLine, std::size_t needle) const;
-    // First and last needle of PAT line `patLine` whose code is a bit of
-    // `bits`, merged into `first` and `last`.
-    void GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, std::int32_t& first,
-                           std::int32_t& last) const;
-
     void MarkLastPageOfPart();
     void MarkCarriersOut(int system);
     void PlaceSystemMarks(int system, std::uint32_t row);

@@ -252,15 +252,9 @@ void CCompileCore::SetRacking() {
         return weave ? 0 : FuncAtRow(8, item, rackingRow);
     };
     const int direction = itemOf(1);
-    const int amount = weave || !rackingRow ? 0 : GetLine8Item2At(*rackingRow);
     std::uint16_t mode = itemOf(3);
-
-    const int base = m_CurPage.GetWord(CntWord::FollowUpCode);
-    int baseOffset = m_CurPage.GetWord(CntWord::RackingAmount);
-    if (base != 0) {
-        baseOffset = (16 - base) / 2 * (base % 2 != 0 ? -1 : 1);
-    }
-    const int total = (direction == 1 ? -amount : amount) + baseOffset;
+    const std::int32_t total = weave || !rackingRow ? RackingBaseOffset(m_CurPage)
+                                                    : RackingOfPage(m_CurPage, *rackingRow).total;
     const bool transferPage = m_CurPage.HasActionKind2() || m_CurPage.HasActionKind3();
     if (mode == 1) {
         if (transferPage) {

@@ -89,15 +89,18 @@ CCompileCore::PageRacking CCompileCore::RackingOfPage(const tagCntDataPage& page
     const std::int32_t amount = GetLine8Item2At(row);
     racking.total = GetFuncLineAt(8, 1, row) == 1 ? -amount : amount;
     racking.mode = GetFuncLineAt(8, 3, row);
-    const std::int32_t base = page.GetWord(CntWord::FollowUpCode);
-    if (base != 0) {
-        racking.baseToLeft = base % 2 != 0;
-        const std::int32_t offset = (16 - base) / 2;
-        racking.total += racking.baseToLeft ? -offset : offset;
-    } else {
-        racking.total += page.GetWord(CntWord::RackingAmount);
-    }
+    racking.baseToLeft = page.GetWord(CntWord::FollowUpCode) % 2 != 0;
+    racking.total += RackingBaseOffset(page);
     return racking;
+}
+
+std::int32_t CCompileCore::RackingBaseOffset(const tagCntDataPage& page) {
+    const std::int32_t base = page.GetWord(CntWord::FollowUpCode);
+    if (base == 0) {
+        return page.GetWord(CntWord::RackingAmount);
+    }
+    const std::int32_t offset = (16 - base) / 2;
+    return base % 2 != 0 ? -offset : offset;
 }
 
 bool CCompileCore::IsNeedleInWidth(std::int32_t needle) const {

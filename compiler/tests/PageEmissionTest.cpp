@@ -339,6 +339,8 @@ TEST_F(FourSystemPages, ASwapTakesTheSystemsRangesInTheScopeGroupAlong) {
 
 TEST_F(PageEmission, CarriersWithoutNeedlePositionsGetTheirSpanOnACarrierModePage) {
     pattern.options[compile::OptionCompileFinal] = 1;
+    pattern.Knit(0, {1}, 15);
+    core->MeasurePattern();
     // PAT line 1: code 1 at needles 3 to 6; line 2: code 2 at needle 9.
     core->PatLines() = {{0x00, 0x01, 0x11, 0x10, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00, 0x02, 0x00}};
     const auto fill = [&](std::size_t usedEntries) {
