@@ -6,9 +6,11 @@
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
+#include "compiler/records/GlovesChain.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "compiler/records/NeedleLoopTable.h"
+#include "compiler/records/PrmData.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -196,9 +198,31 @@ public:
     const tagNeedleLoopTable& FrontNeedleTable() const { return m_FrontNeedles; }
     const tagNeedleLoopTable& BackNeedleTable() const { return m_BackNeedles; }
 
+    // --- Closing stages ---------------------------------------------------------
+
+    // The SET part in slot 5 of the document buffer set, replacing an earlier
+    // one: a head that names the pattern width, every record zero. Throws 7
+    // when it cannot be allocated, and then leaves the slot as it was.
+    void InitSetPart();
+    // Carriers still in after the last page of a compile that marks systems:
+    // compile option 40 = 1 takes them out on the last pages that carry
+    // them, 2 first knits closing pages for those that the last knitting
+    // pages do not carry, any other value warns with their colours (69).
+    void HandleYarnsLeftOut();
+    // Each carrier would only be compared with itself, so with eight
+    // carriers there is nothing to find.
+    void TrackYarnCarriers() {}
+    // Every carrier used that still parks where the document put it ends
+    // on the needle it started from: its travel is extended on its last or
+    // its first page, by the side it parks on. Throws 16 for a system that
+    // has no bed to extend the travel on.
+    void MatchYarnCarrierPositions();
+
     // --- Row actions ------------------------------------------------------------
 
-    bool IsNeedleInWidth(std::int32_t needle) const;
+    bool IsNeedleInWidth(std::int32_t needle) const {
+        return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
+    }
     // Clears every needle code whose bit neither select word holds.
     static void MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
                                  std::uint16_t select0);
@@ -214,6 +238,67 @@ public:
     bool CheckCarrierPair(int a, int b,
                           const std::array<tagCarrierPair, CntCarriers>& records) const;
     static bool CheckCarrierSpacing(int carrier);
+
+    // --- Late passes ------------------------------------------------------------
+
+    // Drops the empty needle bytes that every PAT line has at both ends, an
+    // even number in all, and moves the pages' needles with them.
+    void TrimNeedleMargins();
+    // With compile option 37 = 3, moves work between the systems of
+    // consecutive pages so that the carriage turns sooner.
+    void OptimizeSystems();
+    std::int32_t GetLeadingFreeNeedles(std::size_t pageIndex, int system, int direction) const;
+    static std::int32_t GetMaxOfSystems(std::span<const std::int32_t> values);
+    bool IsPageSystemWorking(std::size_t pageIndex, int system) const;
+    // How many times a system's PAT lines were scanned for free needles.
+    std::uint64_t LeadingFreeNeedleScans() const { return m_nLeadScans; }
+    // Moves the work of a page one system down (direction 1) or up; refused
+    // on a page with a fixed system.
+    bool ShiftPageSystems(std::size_t pageIndex, int direction);
+    // With compile option 18, clears idle action kinds and warns once of a
+    // bed that has both an action kind and a cam code.
+    void CheckSimpleActions();
+    // With compile option 47, cam code 3 becomes 1.
+    void ConvertCamCode3To1();
+    // The knit time of the compile in seconds, at high, middle and low speed.
+    void EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle, std::uint32_t& low);
+    // The product of the repeats of the economy blocks holding the page.
+    std::uint32_t GetPageRepeat(std::uint32_t pageNumber) const;
+    static bool IsTransferPage(const tagCntDataPage& page);
+
+    // --- Machine-file parts -----------------------------------------------------
+
+    // Puts the two sequence lines behind the PAT lines: needle n of the
+    // pattern has code n mod 6 + 1 in the first and n mod 3 + 1 in the second.
+    void AppendPatSequenceLines();
+    // Puts the header line in front of the PAT lines, so that the line a page
+    // numbers k is line k of the list. Its words: the needles of a line, the
+    // lines behind it, and 12 when the machine marks pages without a comb.
+    // Throws 18 for lines too short to hold these words.
+    void InsertPatHeaderLine();
+    // Each writer fills its part of the bound buffer set, in place of what the
+    // slot held; it throws 7 when the part cannot be allocated, and then
+    // leaves the slot empty. A part with nothing to hold leaves it empty too.
+    // The PAT lines; with compile option 20 every needle counts double.
+    void WritePatPart();
+    // The economy blocks, at least 64 records of which the unused are zero.
+    void WritePrmPart();
+    void WriteScopePart();
+    // Only on gloves machines.
+    void WriteGlovesChainPart();
+    // A byte per row under the end row: 1 for a row first knitted on the back
+    // bed of an odd page, 2 for an even page.
+    void WriteRowMapPart();
+    // The header record, then every finished page.
+    void WriteCntPart();
+    // First and last needle with a non-zero code in a PAT line; -1 for both
+    // when it selects none.
+    static void GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
+                                   std::int32_t& last);
+
+    std::vector<tagPrmData>& PrmList() { return m_EconomyBlocks; }
+    std::vector<tagStitchScopeGroup>& ScopeGroups() { return m_scopeGroups; }
+    std::vector<tagGlovesChainAction>& GlovesChain() { return m_glovesChain; }
 
     // --- Measures ------------------------------------------------------------
 
@@ -275,6 +360,8 @@ private:
     std::vector<tagPackageDefinition> m_packages;
     std::uint32_t m_nPhase = 0;
 
+    // The side each yarn's carrier parks on now (1 left, 2 right, 0 not
+    // placed), and the sides as the document gave them.
     std::array<std::uint8_t, 128> m_yarnTable{};
     std::array<std::uint8_t, 128> m_yarnTableCopy{};
     std::array<tagYarnRecord, YarnRecordCount> m_yarnRecords{};
@@ -312,8 +399,6 @@ private:
         bool baseToLeft = false;
     };
     PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
-    // The needles the page's racking base adds, negative to the left; without
-    // a base, the amount already on the page, to the right.
     static std::int32_t RackingBaseOffset(const tagCntDataPage& page);
     void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const;
     void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
@@ -338,6 +423,11 @@ private:
     // The most pages a part holds: the page counter and the page numbers
     // of the machine files are 16-bit.
     static constexpr std::size_t MaxPages = 0xFFFF;
+    // The pages refer to their PAT lines by 16-bit numbers.
+    static constexpr std::size_t MaxPatLines = 0xFFFF;
+    // Throws the limit when `count` more pages or PAT lines would not fit.
+    void CheckRoomForPages(std::size_t count) const;
+    void CheckRoomForPatLines(std::size_t count) const;
 
     int SystemCount() const;
     bool IsOddPage() const { return (m_nPageNo & 1) != 0; }
@@ -349,6 +439,12 @@ private:
     // A function-line item at a system's row; 0 when it holds none.
     std::uint8_t FuncAtRow(std::uint32_t line, std::uint32_t item,
                            std::optional<std::uint32_t> row) const;
+    std::uint8_t PatCode(std::uint16_t patLine, std::size_t needle) const;
+    // First and last needle of PAT line `patLine` whose code is a bit of
+    // `bits`, merged into `first` and `last`.
+    void GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, std::int32_t& first,
+                           std::int32_t& last) const;
+
     void MarkLastPageOfPart();
     void MarkCarriersOut(int system);
     void PlaceSystemMarks(int system, std::uint32_t row);
@@ -406,6 +502,109 @@ private:
     bool m_bRackingMode1 = false;
     // The needle width of the last row before the current one that had one.
     std::int32_t m_nPrevRowWidth = 0;
+
+    // --- Late passes --------------------------------------------------------------
+
+    // Where the systems sit on the carriage and how far it runs, in needles.
+    struct CarriageGeometry {
+        std::array<std::int32_t, CntMaxSystems + 1> offsets{};
+        std::int32_t runOut = 0;
+        std::int32_t slowZone = 0;
+        std::int32_t needlesPerUnit = 1;
+    };
+    // One page of the carriage walk: its travel a, the next page's b and the
+    // run c into the page after that, when there is one.
+    struct CarriageStep {
+        std::size_t page = 0;
+        int direction = 0;
+        std::int32_t a = 0;
+        std::int32_t b = 0;
+        std::optional<std::int32_t> c;
+    };
+    // Needles the carriage travels, knitting and transferring, with the
+    // slow parts at the ends of the passes.
+    struct CarriageTravel {
+        std::int64_t knit = 0;
+        std::int64_t knitSlow = 0;
+        std::int64_t transfer = 0;
+        std::int64_t transferSlow = 0;
+    };
+    CarriageGeometry Geometry() const;
+    CarriageTravel ComputeCarriageTravel(bool fromFabric);
+    std::int32_t PageTravel(std::size_t pageIndex, int direction,
+                            const CarriageGeometry& geometry) const;
+    template <typename Step>
+    void WalkCarriagePages(std::uint32_t progressCode, Step&& step);
+
+    // The leading free needles of a page's systems by direction (0 from
+    // the right, 1 from the left), known once scanned in a carriage walk.
+    struct PageLeads {
+        std::array<std::array<std::int32_t, CntMaxSystems>, 2> byDirection{};
+        bool known = false;
+    };
+    std::int32_t LeadOf(std::size_t pageIndex, int system, int direction) const;
+    bool ShiftWalkedPage(std::size_t pageIndex, int direction);
+
+    mutable std::array<std::vector<std::uint8_t>, 2> m_leadPlans;
+    mutable std::vector<PageLeads> m_pageLeads;
+    mutable std::uint64_t m_nLeadScans = 0;
+
+    // --- Machine-file parts -------------------------------------------------------
+
+    // Slot `slot` of the bound set made `bytes` zero bytes long.
+    std::span<std::uint8_t> AllocPart(std::size_t slot, std::uint64_t bytes);
+    void WritePatLine(std::span<const std::uint8_t> line, std::size_t index,
+                      std::span<std::uint8_t> out) const;
+    bool NeedlesDoubled() const;
+    bool MarksWithoutComb() const;
+    void FillCntHeader(tagCntFileHeader& header) const;
+
+    std::vector<tagPrmData> m_EconomyBlocks;
+    std::vector<tagGlovesChainAction> m_glovesChain;
+    std::uint32_t m_nKnitTimeHigh = 0;
+    std::uint32_t m_nKnitTimeMiddle = 0;
+    std::uint32_t m_nKnitTimeLow = 0;
+    bool m_bTrailingPagesMarked = false;
+    std::uint32_t m_nSeparator = 0;
+
+    // --- Closing stages ---------------------------------------------------------
+
+    // A page of the list and the system on it that carries a carrier.
+    struct CarrierPlace {
+        std::size_t page = 0;
+        int system = 0;
+    };
+
+    void WarnYarnsLeftOut() const;
+    void TakeOutAtLastPages();
+    // Takes out on `page` every carrier of `carriers` that one of its
+    // systems carries and drops it from `carriers`.
+    void TakeOutOnPage(tagCntDataPage& page, std::uint32_t& carriers) const;
+    void AddClosingPages();
+    // Up to `pairs` pairs of pages after the page at `position` that bring
+    // the carriers of `remaining` last moved in `direction` back, as many a
+    // page as there are systems; `position` and `lineIndex` (the PAT list
+    // place of the next new line) move past what was inserted.
+    void AddClosingPagePairs(int pairs, std::uint32_t& remaining, std::uint16_t direction,
+                             std::size_t& position, std::size_t& lineIndex);
+    void InsertEmptyPage(std::size_t& position);
+    void InsertPageAfter(std::size_t& position, tagCntDataPage page);
+    std::uint16_t InsertPatLine(std::size_t& lineIndex, std::vector<std::uint8_t> line);
+    int CountCarriersByDirection(std::uint32_t carriers, std::uint16_t direction) const;
+    // Every working system knits without yarn or does nothing, and uses no cam.
+    bool IsYarnlessPage(const tagCntDataPage& page) const;
+    std::optional<std::size_t> FindLastKnittingPage() const;
+    void MarkLastCarrierOut();
+
+    std::optional<CarrierPlace> FindFirstCarrierPlace(int carrier) const;
+    std::optional<CarrierPlace> FindLastCarrierPlace(int carrier) const;
+    // Makes the system's carrier pass over needles `from` to `to` on `page`
+    // and moves its start (with `start`, else its end) to `from` (with
+    // `useFrom`, else to `to`).
+    void ExtendCarrierTravel(tagCntDataPage& page, int carrier, int system, std::uint16_t from,
+                             std::uint16_t to, bool useFrom, bool start);
+    static void UpdateNeedlePositionEntry(tagCntDataPage& page, int carrier, int system,
+                                          bool start);
 };
 
 }  // namespace compile

@@ -61,9 +61,7 @@ void CCompileCore::StartNextPage() {
 
 void CCompileCore::CheckPackageRockingNeedle(const tagCntDataPage& page, std::uint16_t a,
                                              std::uint16_t b, std::uint16_t c) {
-    if (m_Pages.size() >= MaxPages) {
-        throw CCompileException(kErrorLimit, {static_cast<int>(MaxPages)});
-    }
+    CheckRoomForPages(1);
     if (a == 0) {
         ResetCarrierRecords();
     }
@@ -90,6 +88,18 @@ void CCompileCore::CheckPackageRockingNeedle(const tagCntDataPage& page, std::ui
     }
     copy.UpdateCheckSum();
     m_Pages.push_back(copy);
+}
+
+void CCompileCore::CheckRoomForPages(std::size_t count) const {
+    if (count > MaxPages - std::min(m_Pages.size(), MaxPages)) {
+        throw CCompileException(kErrorLimit, {static_cast<int>(MaxPages)});
+    }
+}
+
+void CCompileCore::CheckRoomForPatLines(std::size_t count) const {
+    if (count > MaxPatLines - std::min(m_PatLines.size(), MaxPatLines)) {
+        throw CCompileException(kErrorLimit, {static_cast<int>(MaxPatLines)});
+    }
 }
 
 std::uint8_t CCompileCore::GetColorYarnNo(std::uint8_t colour) const {

@@ -252,9 +252,10 @@ void CCompileCore::SetRacking() {
         return weave ? 0 : FuncAtRow(8, item, rackingRow);
     };
     const int direction = itemOf(1);
+    const int amount = weave || !rackingRow ? 0 : GetLine8Item2At(*rackingRow);
     std::uint16_t mode = itemOf(3);
-    const std::int32_t total = weave || !rackingRow ? RackingBaseOffset(m_CurPage)
-                                                    : RackingOfPage(m_CurPage, *rackingRow).total;
+
+    const int total = (direction == 1 ? -amount : amount) + RackingBaseOffset(m_CurPage);
     const bool transferPage = m_CurPage.HasActionKind2() || m_CurPage.HasActionKind3();
     if (mode == 1) {
         if (transferPage) {

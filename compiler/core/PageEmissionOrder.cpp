@@ -3,6 +3,7 @@
 // and the racking words an empty page repeats.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -60,6 +61,28 @@ bool PlaceTickPair(tagCntDataPage& page, TickTable table, tagIntarsiaTick first,
 
 }  // namespace
 
+std::uint8_t CCompileCore::PatCode(std::uint16_t patLine, std::size_t needle) const {
+    if (patLine == 0 || patLine > m_PatLines.size()) {
+        return 0;
+    }
+    return GetNeedleCode(m_PatLines[patLine - 1], needle);
+}
+
+void CCompileCore::GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, std::int32_t& first,
+                                     std::int32_t& last) const {
+    if (patLine == 0 || patLine > m_PatLines.size()) {
+        return;
+    }
+    const std::size_t needles = 2 * m_PatLines[patLine - 1].size();
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t code = PatCode(patLine, needle);
+        if (code != 0 && (bits >> code & 1) != 0) {
+            first = std::min(first, static_cast<std::int32_t>(needle));
+            last = std::max(last, static_cast<std::int32_t>(needle));
+        }
+    }
+}
+
 void CCompileCore::CompleteNeedlePositions() {
     if (m_CurPage.GetWord(CntWord::TickFlag) != kTicksByNeedlePosition ||
         !IsOptionSet(OptionCompileFinal)) {
@@ -74,7 +97,10 @@ void CCompileCore::CompleteNeedlePositions() {
             std::int32_t left = std::numeric_limits<std::int32_t>::max();
             std::int32_t right = -1;
             for (const bool front : {true, false}) {
-                GetPlanRangeOfSystem(m_CurPage, system, front, left, right);
+                const auto bits =
+                    static_cast<std::uint16_t>(m_CurPage.GetSelectWord(system, front, 1) |
+                                               m_CurPage.GetSelectWord(system, front, 0));
+                GetPlanSpanOfBits(m_CurPage.GetPatLine(system, front), bits, left, right);
             }
             if (left > right) {
                 continue;

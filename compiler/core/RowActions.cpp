@@ -3,6 +3,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -69,20 +70,15 @@ const tagBedSummary& Bed(const tagSystemSummary& summary, bool front) {
     return front ? summary.front : summary.back;
 }
 
-bool SharesSelection(const tagCntDataPage& page, int system, bool front, int otherSystem,
-                     bool otherFront) {
-    const auto bits = [&page](int s, bool f) {
-        return page.GetSelectWord(s, f, 1) | page.GetSelectWord(s, f, 0);
-    };
-    return (bits(system, front) & bits(otherSystem, otherFront)) != 0;
+std::uint16_t SelectedBits(const tagCntDataPage& page, int system, bool front) {
+    return static_cast<std::uint16_t>(page.GetSelectWord(system, front, 1) |
+                                      page.GetSelectWord(system, front, 0));
 }
 
 }  // namespace
 
 // The racking of a page as the row-action assembly maps the beds: function
-// line 8 of `row` plus the racking base the generators left, which counts to
-// the left for an odd base; without a base the amount already on the page
-// counts to the right.
+// line 8 of `row` plus the racking base.
 CCompileCore::PageRacking CCompileCore::RackingOfPage(const tagCntDataPage& page,
                                                       std::uint32_t row) const {
     PageRacking racking;
@@ -94,6 +90,8 @@ CCompileCore::PageRacking CCompileCore::RackingOfPage(const tagCntDataPage& page
     return racking;
 }
 
+// The racking base is (16 - base) / 2 needles, to the left for an odd
+// base; without one, the amount the generators left counts to the right.
 std::int32_t CCompileCore::RackingBaseOffset(const tagCntDataPage& page) {
     const std::int32_t base = page.GetWord(CntWord::FollowUpCode);
     if (base == 0) {
@@ -101,10 +99,6 @@ std::int32_t CCompileCore::RackingBaseOffset(const tagCntDataPage& page) {
     }
     const std::int32_t offset = (16 - base) / 2;
     return base % 2 != 0 ? -offset : offset;
-}
-
-bool CCompileCore::IsNeedleInWidth(std::int32_t needle) const {
-    return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
 }
 
 void CCompileCore::MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
@@ -126,9 +120,7 @@ void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& pla
     const std::vector<std::uint8_t>& packed = m_PatLines[line - 1];
     const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * packed.size());
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t pair = packed[needle / 2];
-        plan[needle] = needle % 2 == 0 ? static_cast<std::uint8_t>(pair >> 4)
-                                       : static_cast<std::uint8_t>(pair & 0x0F);
+        plan[needle] = GetNeedleCode(packed, needle);
     }
 }
 
@@ -206,11 +198,11 @@ void CCompileCore::UpdateReferencePage(int system) {
         const std::uint16_t otherFront = reference.GetPatLine(other, true);
         const std::uint16_t otherBack = reference.GetPatLine(other, false);
         if (ownBack != 0 && ownBack == otherFront &&
-            SharesSelection(m_CurPage, system, false, other, true)) {
+            (SelectedBits(m_CurPage, system, false) & SelectedBits(reference, other, true)) != 0) {
             m_nBackShift = racking;
         }
         if (ownFront != 0 && ownFront == otherBack &&
-            SharesSelection(m_CurPage, system, true, other, false)) {
+            (SelectedBits(m_CurPage, system, true) & SelectedBits(reference, other, false)) != 0) {
             m_nFrontShift = racking;
         }
         const auto usesLine = [&](std::uint16_t line) {

@@ -319,6 +319,8 @@ inline constexpr std::size_t HcdBufferSlots = 23;
 inline constexpr std::size_t CntSlot = 0;
 inline constexpr std::size_t PatSlot = 1;
 inline constexpr std::size_t WorkPartSlot = 2;
+inline constexpr std::size_t PrmSlot = 3;
+inline constexpr std::size_t SetPartSlot = 5;
 inline constexpr std::size_t KnitImageSlot = 6;
 inline constexpr std::size_t IntarsiaImageSlot = 7;
 inline constexpr std::size_t JacquardImageSlot = 8;
@@ -327,8 +329,11 @@ inline constexpr std::size_t YsySlot = 10;
 inline constexpr std::size_t UwdSlot = 11;
 inline constexpr std::size_t OneByOneSlot = 12;
 inline constexpr std::size_t PaletteSlot = 13;
+inline constexpr std::size_t RowMapSlot = 14;
 inline constexpr std::size_t ThumbnailSlot = 16;
 inline constexpr std::size_t SectionedSlot = 17;
+inline constexpr std::size_t ScopeRecordSlot = 18;
+inline constexpr std::size_t GlovesChainSlot = 19;
 inline constexpr std::size_t SavSlot = 21;
 
 // HCD part type carried by buffer slots 0 to 21; slot 22 belongs to no part.

@@ -7,12 +7,6 @@ void tagNeedleLoopTable::Alloc(std::size_t count) {
     m_loops.assign(count, tagNeedleLoop{});
 }
 
-void tagNeedleLoopTable::SetState(std::size_t i, std::uint8_t state) {
-    if (i < Count()) {
-        m_states[i] = state;
-    }
-}
-
 void tagNeedleLoopTable::SetLoop(std::int32_t kind, std::size_t i, std::int32_t valueA,
                                  std::int32_t valueB) {
     if (i >= Count()) {
@@ -42,14 +36,6 @@ void tagNeedleLoopTable::NextRow() {
         loop.mark = 0;
         loop.extra = 0;
     }
-}
-
-bool tagNeedleLoopTable::IsNewLoop(std::size_t i) const {
-    return State(i) != 0 && m_loops[i].age == 1;
-}
-
-std::int32_t tagNeedleLoopTable::GetExtra(std::size_t i) const {
-    return i < Count() ? m_loops[i].extra : 0;
 }
 
 std::int32_t tagNeedleLoopTable::GetResult(std::int32_t kind, std::size_t i) const {

@@ -40,7 +40,11 @@ public:
 
     // The state byte of needle i; 0 past the end.
     std::uint8_t State(std::size_t i) const { return i < Count() ? m_states[i] : 0; }
-    void SetState(std::size_t i, std::uint8_t state);
+    void SetState(std::size_t i, std::uint8_t state) {
+        if (i < Count()) {
+            m_states[i] = state;
+        }
+    }
     tagNeedleLoop& Loop(std::size_t i) { return m_loops.at(i); }
     const tagNeedleLoop& Loop(std::size_t i) const { return m_loops.at(i); }
 
@@ -50,8 +54,8 @@ public:
     void SetExtra(std::size_t i, std::int32_t value);
     // One page on: held loops age and lose their kind; marks and extras clear.
     void NextRow();
-    bool IsNewLoop(std::size_t i) const;
-    std::int32_t GetExtra(std::size_t i) const;
+    bool IsNewLoop(std::size_t i) const { return State(i) != 0 && m_loops[i].age == 1; }
+    std::int32_t GetExtra(std::size_t i) const { return i < Count() ? m_loops[i].extra : 0; }
     // The needle a loop of `kind` came from; -1 when the needle holds none.
     std::int32_t GetResult(std::int32_t kind, std::size_t i) const;
 

@@ -78,10 +78,13 @@ void tagStitchScopeBlock::NormalizeDescending() {
 }
 
 void tagStitchScopeBlock::SortKey(std::uint16_t system, bool descending) {
-    std::ranges::stable_sort(m_entries, std::ranges::greater{}, &tagStitchScope::system);
-    const auto group = std::ranges::equal_range(m_entries, system, std::ranges::greater{},
-                                                &tagStitchScope::system);
-    std::ranges::stable_sort(group, [descending](const tagStitchScope& x, const tagStitchScope& y) {
+    const auto bySystem = [](const tagStitchScope& x, const tagStitchScope& y) {
+        return x.system > y.system;
+    };
+    std::stable_sort(m_entries.begin(), m_entries.end(), bySystem);
+    const auto [first, last] = std::equal_range(m_entries.begin(), m_entries.end(),
+                                                tagStitchScope{.system = system}, bySystem);
+    std::stable_sort(first, last, [descending](const tagStitchScope& x, const tagStitchScope& y) {
         return descending ? x.from > y.from : x.from < y.from;
     });
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,54 @@ private:
                                               compile::UwdItemBytes +
                                           static_cast<std::size_t>(uwdRow) * compile::UwdRowBytes);
     }
+};
+
+// A core over a pattern of `width` knitted needles whose current page the
+// tests fill as a row generator does: PAT lines, select words, action kinds
+// and yarn masks.
+class PageCore {
+public:
+    PageCore(std::uint32_t width, int systems) : pattern(width, 4), m_width(width) {
+        pattern.Knit(0, std::vector<std::uint8_t>(width, 1));
+        pattern.Func(1, 20, 1, 1);
+        pattern.machine.knittingSystems = static_cast<std::uint32_t>(systems);
+        Rebind();
+    }
+
+    // A fresh core over the pattern as it stands.
+    void Rebind() {
+        core = std::make_unique<compile::CCompileCore>();
+        core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
+        core->MeasurePattern();
+    }
+
+    // A PAT line with `code` on needles `first` to `last`.
+    std::uint16_t AddLine(std::uint32_t first, std::uint32_t last, std::uint8_t code) {
+        std::vector<std::uint8_t> line((m_width + 1) / 2, 0);
+        for (std::uint32_t needle = first; needle <= last; ++needle) {
+            line[needle / 2] |= static_cast<std::uint8_t>(needle % 2 == 0 ? code << 4 : code);
+        }
+        core->PatLines().push_back(line);
+        return static_cast<std::uint16_t>(core->PatLines().size());
+    }
+
+    // System `system` works needles `first` to `last` of one bed of the
+    // current page with action kind `kind` through code 1 and selector 1.
+    void Work(int system, bool front, std::uint32_t first, std::uint32_t last, std::uint16_t kind,
+              std::uint32_t yarns) {
+        compile::tagCntDataPage& page = core->CurPage();
+        page.SetPatLine(system, front, AddLine(first, last, 1));
+        page.SetSelectWord(system, front, 1, 0x0002);
+        page.SetActionKind(system, front, kind);
+        page.SetYarnMask(system, yarns);
+        page.SetRowNo(system, 4, true);
+    }
+
+    CorePattern pattern;
+    std::unique_ptr<compile::CCompileCore> core;
+
+private:
+    std::uint32_t m_width;
 };
 
 }  // namespace compiletest

@@ -11,55 +11,15 @@ namespace {
 using compile::CCompileCore;
 using compile::tagCarrierPair;
 using compiletest::CompileFailure;
-using compiletest::CorePattern;
 using compiletest::Failed;
 
 constexpr std::uint32_t Width = 48;
 constexpr bool Front = true;
 constexpr bool Back = false;
 
-// A core over a pattern `Width` needles wide whose current page the tests
-// fill as a row generator does: PAT lines, select words, action kinds and
-// yarn masks.
-class RowActions : public testing::Test {
+class RowActions : public testing::Test, public compiletest::PageCore {
 protected:
-    RowActions() : pattern(Width, 4) {
-        pattern.Knit(0, std::vector<std::uint8_t>(Width, 1));
-        pattern.Func(1, 20, 1, 1);
-        pattern.machine.knittingSystems = 4;
-        Rebind();
-    }
-
-    void Rebind() {
-        core = std::make_unique<CCompileCore>();
-        core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
-        core->MeasurePattern();
-    }
-
-    // A PAT line with `code` on needles `first` to `last`.
-    std::uint16_t AddLine(std::uint32_t first, std::uint32_t last, std::uint8_t code) {
-        std::vector<std::uint8_t> line((Width + 1) / 2, 0);
-        for (std::uint32_t needle = first; needle <= last; ++needle) {
-            line[needle / 2] |= needle % 2 == 0 ? code << 4 : code;
-        }
-        core->PatLines().push_back(line);
-        return static_cast<std::uint16_t>(core->PatLines().size());
-    }
-
-    // System `system` works needles `first` to `last` of one bed with
-    // action kind `kind` through code 1 and selector 1.
-    void Work(int system, bool front, std::uint32_t first, std::uint32_t last, std::uint16_t kind,
-              std::uint32_t yarns) {
-        compile::tagCntDataPage& page = core->CurPage();
-        page.SetPatLine(system, front, AddLine(first, last, 1));
-        page.SetSelectWord(system, front, 1, 0x0002);
-        page.SetActionKind(system, front, kind);
-        page.SetYarnMask(system, yarns);
-        page.SetRowNo(system, 4, true);
-    }
-
-    CorePattern pattern;
-    std::unique_ptr<CCompileCore> core;
+    RowActions() : PageCore(Width, 4) {}
 };
 
 TEST_F(RowActions, KnittingWithYarnMakesLoopsAndRecordsTheSpanAndTheCarrier) {
@@ -157,6 +117,47 @@ TEST_F(RowActions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSpanMark) {
         core->AssembleRowActions(2);
         EXPECT_EQ(core->CurPage().GetSystemAuxF(2), c.mark);
     }
+}
+
+TEST_F(RowActions, OnTheNextPageCarriersTravelBackAndRestWhereTheyStopped) {
+    core->StartNextPage();
+    Work(1, Front, 10, 40, 1, 0b0001);
+    core->AssembleRowActions(1);
+    core->EmitPage(false);
+    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{40, 40, 2, 0}))
+        << "after the append the carrier rests at its end";
+    EXPECT_EQ(core->PageList().back().Carrier(1), (tagCarrierPair{10, 40, 2, 4}))
+        << "an odd page of four systems runs them in reverse";
+
+    Work(1, Front, 10, 40, 1, 0b0001);
+    core->AssembleRowActions(1);
+    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{40, 10, 1, 1})) << "an even page";
+}
+
+TEST_F(RowActions, ALineThatPassesToTheOtherBedFollowsTheRackingOfItsPage) {
+    // Page 1 knits line 1 on the front racked two needles to the right;
+    // page 2 takes the same line on the back bed, so its codes are read two
+    // needles on.
+    core->StartNextPage();
+    Work(1, Front, 10, 20, 1, 0b0001);
+    pattern.Func(0, 8, 2, 2);
+    core->AssembleRowActions(1);
+    core->EmitPage(false);
+    ASSERT_EQ(core->PageList().back().GetWord(compile::CntWord::RackingAmount), 2);
+
+    pattern.Func(0, 8, 2, 0);
+    compile::tagCntDataPage& page = core->CurPage();
+    page.SetPatLine(1, Back, 1);
+    page.SetSelectWord(1, Back, 1, 0x0002);
+    page.SetActionKind(1, Back, 1);
+    page.SetYarnMask(1, 0b0001);
+    core->AssembleRowActions(1);
+
+    const compile::tagNeedleLoopTable& back = core->BackNeedleTable();
+    EXPECT_EQ(back.State(11), 0);
+    EXPECT_EQ(back.State(12), 1) << "the code of needle 10 knitted at needle 12";
+    EXPECT_EQ(back.State(22), 1);
+    EXPECT_EQ(back.State(23), 0);
 }
 
 }  // namespace

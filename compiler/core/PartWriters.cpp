@@ -1,0 +1,290 @@
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileException.h"
+#include "platform/support/ByteOrder.h"
+
+#include <algorithm>
+#include <new>
+
+namespace compile {
+
+namespace {
+
+constexpr std::uint32_t kErrorOther = 1;
+constexpr std::uint32_t kErrorOutOfMemory = 7;
+constexpr std::uint32_t kErrorPatternSize = 18;
+
+// PAT header line: word 0 the needles of a line, word 1 the lines behind the
+// header, word 2 the marks word.
+constexpr std::size_t PatHeaderBytes = 6;
+constexpr std::uint16_t PatMarksWord = 12;
+constexpr std::uint32_t MaxWordValue = 0xFFFF;
+constexpr std::size_t SequenceLines = 2;
+
+constexpr std::size_t MinPrmRecords = 64;
+constexpr std::size_t ScopeRecordBytes = 256;
+constexpr std::size_t ScopeEntryBytes = 8;
+constexpr std::size_t GlovesPartBytes = 8;
+constexpr std::size_t GlovesActionBytes = 24;
+
+constexpr std::uint8_t RowMapOddPage = 1;
+constexpr std::uint8_t RowMapEvenPage = 2;
+
+// CNT header dwords written here; the page counts are AddPagesToCntHeader's.
+namespace CntDword {
+constexpr std::size_t Systems = 2;
+constexpr std::size_t Pages = 3;
+constexpr std::size_t MachineValue8 = 8;
+constexpr std::size_t MachineValue9 = 9;
+constexpr std::size_t FirstNeedle = 11;
+constexpr std::size_t Marks = 12;
+constexpr std::size_t NeedlesDoubled = 13;
+constexpr std::size_t NeedleSpan = 14;
+constexpr std::size_t KnitTimeHigh = 16;
+constexpr std::size_t KnitTimeMiddle = 17;
+constexpr std::size_t KnitTimeLow = 18;
+constexpr std::size_t Option49 = 19;
+constexpr std::size_t TrailingPagesMarked = 20;
+constexpr std::size_t PatternWidth = 22;
+constexpr std::size_t UserRows = 23;
+constexpr std::size_t GlovesSeparator = 25;
+}  // namespace CntDword
+constexpr std::uint32_t CntMarksValue = 22;
+
+std::uint64_t RoundUpTo4(std::uint64_t bytes) {
+    return (bytes + 3) / 4 * 4;
+}
+
+void StoreScopeGroup(const tagStitchScopeGroup& group, std::span<std::uint8_t> record) {
+    std::size_t at = 0;
+    for (const tagStitchScope& scope : group.entries()) {
+        platform::storeLe16(record, at, scope.system);
+        platform::storeLe16(record, at + 2, scope.from);
+        platform::storeLe16(record, at + 4, scope.to);
+        platform::storeLe16(record, at + 6, scope.value);
+        at += ScopeEntryBytes;
+    }
+}
+
+void StoreGlovesAction(const tagGlovesChainAction& action, std::span<std::uint8_t> record) {
+    std::size_t at = 0;
+    for (const tagGlovesChainPart& part : action.parts) {
+        std::copy(part.bytes.begin(), part.bytes.end(), record.begin() + static_cast<long>(at));
+        platform::storeLe16(record, at + 4, static_cast<std::uint16_t>(part.value1));
+        platform::storeLe16(record, at + 6, static_cast<std::uint16_t>(part.value2));
+        at += GlovesPartBytes;
+    }
+}
+
+}  // namespace
+
+void CCompileCore::AppendPatSequenceLines() {
+    try {
+        std::vector<std::uint8_t> bySix(m_nPlanBytes, 0);
+        std::vector<std::uint8_t> byThree(m_nPlanBytes, 0);
+        const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * std::size_t{m_nPlanBytes});
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            SetNeedleCode(bySix, needle, static_cast<std::uint8_t>(needle % 6 + 1));
+            SetNeedleCode(byThree, needle, static_cast<std::uint8_t>(needle % 3 + 1));
+        }
+        m_PatLines.reserve(m_PatLines.size() + SequenceLines);
+        m_PatLines.push_back(std::move(bySix));
+        m_PatLines.push_back(std::move(byThree));
+    } catch (const std::bad_alloc&) {
+        throw CCompileException(kErrorOutOfMemory);
+    }
+}
+
+void CCompileCore::InsertPatHeaderLine() {
+    if (m_nPlanBytes < PatHeaderBytes || 2 * std::uint32_t{m_nPlanBytes} > MaxWordValue) {
+        throw CCompileException(kErrorPatternSize);
+    }
+    // A page names its PAT lines in 16-bit words.
+    if (m_PatLines.size() > MaxWordValue) {
+        throw CCompileException(kErrorOther, {m_PatLines.size()});
+    }
+    try {
+        std::vector<std::uint8_t> header(m_nPlanBytes, 0);
+        platform::storeLe16(header, 0, static_cast<std::uint16_t>(2 * m_nPlanBytes));
+        platform::storeLe16(header, 2, static_cast<std::uint16_t>(m_PatLines.size()));
+        platform::storeLe16(header, 4, MarksWithoutComb() ? PatMarksWord : 0);
+        m_PatLines.push_back(std::move(header));
+        std::rotate(m_PatLines.begin(), m_PatLines.end() - 1, m_PatLines.end());
+    } catch (const std::bad_alloc&) {
+        throw CCompileException(kErrorOutOfMemory);
+    }
+}
+
+void CCompileCore::WritePatPart() {
+    const std::size_t lineBytes =
+        IsOptionSet(OptionField20) ? m_nWidth + m_nWidth % 2 : std::size_t{m_nPlanBytes};
+    if (lineBytes < PatHeaderBytes || 2 * lineBytes > MaxWordValue) {
+        throw CCompileException(kErrorPatternSize);
+    }
+    const std::span<std::uint8_t> out =
+        AllocPart(PatSlot, RoundUpTo4(std::uint64_t{lineBytes} * m_PatLines.size()));
+    tagDataBufferInfo& part = m_pHcdBuffers->parts[PatSlot];
+    part.width = static_cast<std::uint32_t>(lineBytes);
+    part.height = static_cast<std::uint32_t>(m_PatLines.size());
+    for (std::size_t index = 0; index < m_PatLines.size(); ++index) {
+        WritePatLine(m_PatLines[index], index, out.subspan(index * lineBytes, lineBytes));
+    }
+}
+
+// With needles counted double a PAT line's needle n is needle 2n, and the
+// sequence lines fill both needles of each pair.
+void CCompileCore::WritePatLine(std::span<const std::uint8_t> line, std::size_t index,
+                                std::span<std::uint8_t> out) const {
+    if (!IsOptionSet(OptionField20) || index == 0) {
+        std::copy_n(line.begin(), std::min(line.size(), out.size()), out.begin());
+        if (index == 0) {
+            platform::storeLe16(out, 0, static_cast<std::uint16_t>(2 * out.size()));
+        }
+        return;
+    }
+    const bool sequenceLine = index + SequenceLines >= m_PatLines.size();
+    const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * line.size());
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t code = GetNeedleCode(line, needle);
+        SetNeedleCode(out, 2 * needle, code);
+        if (sequenceLine) {
+            SetNeedleCode(out, 2 * needle + 1, code);
+        }
+    }
+}
+
+void CCompileCore::WritePrmPart() {
+    const std::size_t records = std::max(m_EconomyBlocks.size(), MinPrmRecords);
+    const std::span<std::uint8_t> out =
+        AllocPart(PrmSlot, std::uint64_t{records} * tagPrmData::Bytes);
+    for (std::size_t k = 0; k < m_EconomyBlocks.size(); ++k) {
+        m_EconomyBlocks[k].WriteTo(out.subspan(k * tagPrmData::Bytes).first<tagPrmData::Bytes>());
+    }
+}
+
+void CCompileCore::WriteScopePart() {
+    tagDataBufferInfo& part = m_pHcdBuffers->parts[ScopeRecordSlot];
+    part.Release();
+    if (m_scopeGroups.empty()) {
+        return;
+    }
+    if (m_scopeGroups.size() > MaxBlockBytes / ScopeRecordBytes ||
+        !part.Create(ScopeRecordBytes, static_cast<std::uint32_t>(m_scopeGroups.size()), 0)) {
+        throw CCompileException(kErrorOutOfMemory);
+    }
+    const std::span<std::uint8_t> out = part.bytes();
+    for (std::size_t k = 0; k < m_scopeGroups.size(); ++k) {
+        StoreScopeGroup(m_scopeGroups[k], out.subspan(k * ScopeRecordBytes, ScopeRecordBytes));
+    }
+}
+
+void CCompileCore::WriteGlovesChainPart() {
+    m_pHcdBuffers->parts[GlovesChainSlot].Release();
+    if (m_pMachineInfo->glovesMachine == 0 || m_glovesChain.empty()) {
+        return;
+    }
+    const std::span<std::uint8_t> out = AllocPart(
+        GlovesChainSlot, RoundUpTo4(std::uint64_t{m_glovesChain.size()} * GlovesActionBytes));
+    for (std::size_t k = 0; k < m_glovesChain.size(); ++k) {
+        StoreGlovesAction(m_glovesChain[k], out.subspan(k * GlovesActionBytes, GlovesActionBytes));
+    }
+}
+
+// A row keeps the parity of the first page whose back bed knits it with yarn;
+// every page of the list counts, whichever stage appended it.
+void CCompileCore::WriteRowMapPart() {
+    const std::span<std::uint8_t> out = AllocPart(RowMapSlot, RoundUpTo4(m_nRows));
+    for (std::size_t index = 0; index < m_Pages.size(); ++index) {
+        const tagCntDataPage& page = m_Pages[index];
+        const std::uint8_t mark = index % 2 == 0 ? RowMapOddPage : RowMapEvenPage;
+        for (int system = 1; system <= SystemCount(); ++system) {
+            const std::uint16_t stored = page.GetRowNo(system, false);
+            if (page.GetPatLine(system, false) == 0 || page.GetYarnMask(system) == 0 ||
+                stored == 0 || stored - 1U >= m_nRows) {
+                continue;
+            }
+            std::uint8_t& row = out[stored - 1U];
+            row = row == 0 ? mark : row;
+        }
+    }
+}
+
+void CCompileCore::WriteCntPart() {
+    tagCntFileHeader header;
+    header.Init();
+    AddPagesToCntHeader(header);
+    FillCntHeader(header);
+    const std::span<std::uint8_t> out =
+        AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_Pages.size()} + 1) * CntPageBytes));
+    header.WriteTo(out);
+    std::size_t at = CntPageBytes;
+    for (const tagCntDataPage& page : m_Pages) {
+        std::copy(page.image().begin(), page.image().end(), out.begin() + static_cast<long>(at));
+        at += CntPageBytes;
+    }
+}
+
+void CCompileCore::FillCntHeader(tagCntFileHeader& header) const {
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+    if (m_PatLines.size() > 1) {
+        GetPlanNeedleRange(m_PatLines[1], first, last);
+    }
+    const std::uint32_t scale = NeedlesDoubled() ? 2 : 1;
+    const bool selects = first >= 0;
+    header[CntDword::Systems] = m_pMachineInfo->knittingSystems;
+    header[CntDword::Pages] = static_cast<std::uint32_t>(m_Pages.size());
+    header[CntDword::MachineValue8] = m_pMachineInfo->cntMachineValue8;
+    header[CntDword::MachineValue9] = m_pMachineInfo->cntMachineValue9;
+    // A first line that selects no needle spans none.
+    header[CntDword::FirstNeedle] = selects ? scale * static_cast<std::uint32_t>(first) : 0;
+    if (MarksWithoutComb()) {
+        header[CntDword::Marks] = CntMarksValue;
+    }
+    header[CntDword::NeedlesDoubled] = NeedlesDoubled() ? 1 : 0;
+    header[CntDword::NeedleSpan] =
+        selects ? scale * static_cast<std::uint32_t>(last - first) + 1 : 0;
+    header[CntDword::KnitTimeHigh] = m_nKnitTimeHigh;
+    header[CntDword::KnitTimeMiddle] = m_nKnitTimeMiddle;
+    header[CntDword::KnitTimeLow] = m_nKnitTimeLow;
+    header[CntDword::Option49] = static_cast<std::uint32_t>((*m_pParameter)[OptionField49]);
+    header[CntDword::TrailingPagesMarked] = m_bTrailingPagesMarked ? 1 : 0;
+    header[CntDword::PatternWidth] = m_nWidthCopy;
+    header[CntDword::UserRows] =
+        m_nRows == 0 ? 0 : static_cast<std::uint32_t>(UserRow(m_nRows - 1));
+    header[CntDword::GlovesSeparator] = m_nSeparator;
+}
+
+void CCompileCore::GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
+                                      std::int32_t& last) {
+    first = -1;
+    last = -1;
+    for (std::size_t needle = 0; needle < 2 * plan.size(); ++needle) {
+        if (GetNeedleCode(plan, needle) == 0) {
+            continue;
+        }
+        if (first < 0) {
+            first = static_cast<std::int32_t>(needle);
+        }
+        last = static_cast<std::int32_t>(needle);
+    }
+}
+
+std::span<std::uint8_t> CCompileCore::AllocPart(std::size_t slot, std::uint64_t bytes) {
+    tagDataBufferInfo& part = m_pHcdBuffers->parts[slot];
+    part.Release();
+    if (bytes > MaxBlockBytes || !part.Alloc(static_cast<std::uint32_t>(bytes))) {
+        throw CCompileException(kErrorOutOfMemory);
+    }
+    return part.bytes();
+}
+
+bool CCompileCore::NeedlesDoubled() const {
+    return IsOptionSet(OptionField19) || IsOptionSet(OptionField20);
+}
+
+bool CCompileCore::MarksWithoutComb() const {
+    return m_pMachineInfo->cntMarks != 0 && m_nCombState == 0;
+}
+
+}  // namespace compile
