@@ -1,5 +1,7 @@
 #include "compiler/core/CompileCore.h"
 
+#include "compiler/assist/CompileAssist.h"
+
 namespace compile {
 
 CCompileCore::CCompileCore() = default;
@@ -14,6 +16,7 @@ void CCompileCore::BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileI
     m_pMachineInfo = &machine;
     m_pParameter = &options;
     m_bSkipMarkedRows = converted;
+    CCompileAssist::InitColorAction(m_ColorActions, options[OptionTuckAutoConnection] != 0);
 }
 
 // The stages are told by the window's text and bar only; the library

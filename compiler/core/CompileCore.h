@@ -1,7 +1,9 @@
 #pragma once
 
+#include "compiler/assist/ColorAction.h"
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
+#include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnRecord.h"
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
@@ -133,6 +135,109 @@ public:
     // Every cell one of the plain colours 0, 15, 17, 100, 110, 188 to 190,
     // 199 and 249 to 251.
     static bool IsRowPlain(const tagDataBufferInfo& grid, std::uint32_t row);
+
+    // --- Knit rows: merge tests, cams and yarn sides ---------------------------
+
+    // Whether the current row pass may share the current page with the rows
+    // its other systems hold. None of them changes the page or the core.
+    // With compile option 18, refuses a system whose other bed (the back bed
+    // for `front`) holds action kind 2 or 3.
+    bool IsSystemMergeAllowed(int system, bool front) const;
+    // No other system holds a conflicting action: with `strict`, knitting
+    // (kind 1 or 3) or cam codes 1, 2, 3 or 5; else transfers (kind 2).
+    // Compile option 38 lets it always pass.
+    bool IsSystemFreeForAction(int system, bool strict) const;
+    // The other working systems' rows carry the current row's function
+    // lines 9 to 13 and 19 (0 reads as 1). Compile option 59 always passes.
+    bool AreSystemRowsCompatible(int system) const;
+    // The other working systems' rows neither rack against `system` nor ask
+    // for function line 8 item 3 where `a` or `b` forbids it.
+    bool CanJoinSystems(int system, bool a, bool b) const;
+    // Systems below `system` keep no back loop under a front loop that the
+    // racking of their rows would bring together.
+    bool CanMergeIntoSystems(int system) const;
+    // A held row or the current row has function line 21 item 1 = 1.
+    bool IsLine21SetInSystems() const;
+    // The racking of the lower systems' rows agrees with the current row's,
+    // or does not matter to them. With `connect` the current row racks none.
+    bool CanShareLine8SystemsEx(int system, bool connect, bool strict) const;
+    // A racking change would disturb what the system does.
+    bool IsSystemRackSensitive(int system) const;
+    // Systems 1 to `system` (all four past 3) take follow-up code `code`.
+    bool AreSystemsFreeUpTo(int system, std::uint16_t code) const;
+    bool IsSystemFreeForFollowUp(int system, std::uint16_t code) const;
+    // The racking of follow-up code `code` brings no back loop of systems 1
+    // to `system` under one of their front loops.
+    bool IsFollowUpOffsetClear(int system, std::uint16_t code) const;
+    // The other systems' rows ask for the current row's fixed system.
+    bool AreSystemsSameRowClass(int system) const;
+    // The other yarn-carrying systems' rows have the current row's function
+    // line 19 item 1 (0 reads as 1).
+    bool AreSystemsSameLine19(int system) const;
+    // No lower system's row racks, its connect flag aside.
+    bool CanShareLine8Systems(int system) const;
+    // Under the current row's racking, a needle of `plan` selected by
+    // `maskA` would knit on the front where one selected by `maskB` knits on
+    // the back; `colours` are the pass's needle colours.
+    bool HasRackingCollision(std::span<const std::uint8_t> colours,
+                             std::span<const std::uint8_t> plan, std::uint16_t maskA,
+                             std::uint16_t maskB) const;
+    // The system's own back and front selections meet under its row's racking.
+    bool HasSystemRackingCollision(int system) const;
+
+    // Throws 20 when cam code `code` cannot stand beside the codes already
+    // on the system's two beds; `needle` (0-based) is named in the message.
+    // The caller stores the code afterwards.
+    void CheckCamConflict(int system, bool front, std::uint16_t code, std::int32_t needle) const;
+    // Moves the named yarns (0 = none) to the other side when all of them
+    // stand on the side the page parity `parity` starts from; false, and
+    // nothing moves, otherwise or when both are 0. Throws 17 for a yarn
+    // above 32.
+    bool ToggleYarnSides(std::uint8_t yarnA, std::uint8_t yarnB, std::int32_t parity);
+    // The same after making yarnA, yarnB the current pair.
+    bool SetYarnPairAndToggle(std::uint8_t yarnA, std::uint8_t yarnB, std::int32_t parity);
+    // Chooses the current pair: the entry's yarn when there is an entry,
+    // else the row's first pair when it can start on this page, else its
+    // second; moves the chosen yarns on success.
+    bool SelectYarnPairAndToggle(std::int32_t parity, const tagYarnArrayEntry* entry);
+    void SwapYarnPairs() { std::swap(YarnPairA, YarnPairB); }
+    // The row's two yarn pairs: the first yarn in bits 8-15, the second in
+    // bits 0-7.
+    void SetYarnPairs(std::uint32_t first, std::uint32_t second) {
+        YarnPairA = first;
+        YarnPairB = second;
+    }
+    std::uint32_t GetYarnPairA() const { return YarnPairA; }
+    std::uint32_t GetYarnPairB() const { return YarnPairB; }
+    std::uint32_t GetCurYarnPair() const { return CurYarnPair; }
+    // The carriers of the current pair, bit n - 1 for yarn n.
+    std::uint32_t CurYarnMask() const;
+    // The side each yarn's carrier stands on now (1 left, 2 right, 0 not
+    // placed), yarn n at n - 1.
+    std::array<std::uint8_t, 128>& YarnSides() { return m_yarnTable; }
+    const std::array<std::uint8_t, 128>& YarnSides() const { return m_yarnTable; }
+
+    // What each palette colour does, filled when the records are bound.
+    const ColorActionTable& ColorActions() const { return m_ColorActions; }
+
+    // The palette colour of yarn `yarn` (0 for 0); throws 17 above 32.
+    std::uint8_t GetYarnCarrierIndex(std::uint8_t yarn) const;
+    // Yarns 1 to 8.
+    static bool IsFirstYarnGroup(std::uint8_t yarn) { return yarn >= 1 && yarn <= 8; }
+    // Every named yarn (0 = none) stands on side 1 for an odd parity, 2 for
+    // an even one. Throws 17 for a yarn above 32.
+    bool AreYarnsOnSide(std::uint8_t yarnA, std::uint8_t yarnB, std::int32_t parity) const;
+    // False when yarns i + 1 and j + 1 stand on the same known side.
+    bool AreYarnSidesDifferent(std::uint8_t i, std::uint8_t j) const;
+    // The yarn replacements of the current row from the YSY record its
+    // function line 14 item 3 names; empty for none or a record past the part.
+    void LoadYarnSwapTable();
+    // Yarn n + 1 is replaced by entry n in the current row; 0 for none.
+    const std::array<std::uint8_t, 256>& GetYarnSwapTable() const { return YarnSwapTable; }
+    // Emits the current page while it holds a follow-up pass or work on
+    // systems 4, 3 or 2, and with `transfersToo` one of system 1's
+    // transfers; true only when the last of these closed a page.
+    bool EmitPendingSystemRows(bool transfersToo);
 
     // --- Pages ----------------------------------------------------------------
 
@@ -605,6 +710,43 @@ private:
                              std::uint16_t to, bool useFrom, bool start);
     static void UpdateNeedlePositionEntry(tagCntDataPage& page, int carrier, int system,
                                           bool start);
+
+    // --- Knit rows: merge tests, cams and yarn sides -----------------------------
+
+    // The system count of the machine; throws 2 outside 1 to 4.
+    int KnitSystemCount() const;
+    // Needles of the front bed minus those of the back bed that a racking
+    // of `amount` in direction `direction` (function line 8 item 1) brings
+    // together.
+    static std::int32_t FrontRackOffset(std::uint8_t direction, std::uint8_t amount);
+    // Throws 17 for a yarn above 32.
+    void CheckYarnNumber(std::uint8_t yarn) const;
+    bool IsPairOnSide(std::uint32_t pair, std::int32_t parity) const;
+    void ToggleSidesOfPair(std::uint32_t pair);
+    // The row a system holds, unless it does something other than knit and
+    // stitch cams or selects nothing.
+    std::optional<std::uint32_t> ComparableSystemRow(int system) const;
+    // No other system knits one needle on both beds through one PAT line.
+    bool IsSameNeedleFree(int system) const;
+    // No back loop of systems 1 to `lastSystem` meets one of their front
+    // loops `offset` needles further on the front bed.
+    bool AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) const;
+    // Transfers, knits over or moves the cam on either bed.
+    bool HasMoveAction(int system) const;
+    // Function line 8 of a row: direction, amount (100 read as 0), item 3.
+    struct RowRacking {
+        std::uint8_t direction = 0;
+        std::uint8_t amount = 0;
+        std::uint8_t item3 = 0;
+        friend bool operator==(const RowRacking&, const RowRacking&) = default;
+    };
+    RowRacking RackingOfRow(std::uint32_t row) const;
+
+    std::uint32_t YarnPairA = 0;
+    std::uint32_t YarnPairB = 0;
+    std::uint32_t CurYarnPair = 0;
+    std::array<std::uint8_t, 256> YarnSwapTable{};
+    ColorActionTable m_ColorActions{};
 };
 
 }  // namespace compile

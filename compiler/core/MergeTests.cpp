@@ -1,0 +1,440 @@
+// The tests a row generator asks before it puts the current row pass on a
+// system of the current page: whether the pass may share the page with the
+// rows the other systems hold. They only read the page, the function lines,
+// the colour actions, the options and the PAT lines.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorSystemCount = 2;
+constexpr std::uint16_t kKnitKind = 1;
+constexpr std::uint16_t kTransferKind = 2;
+constexpr std::uint16_t kKnitOverKind = 3;
+constexpr std::uint16_t kMoveCam = 4;
+// Bit 15 of a select word marks the word and selects no needle, and code 0
+// is no needle.
+constexpr std::uint16_t kSelectingBits = 0x7FFE;
+constexpr std::uint8_t kLeftRacking = 1;
+constexpr std::uint8_t kNoRackingAmount = 100;
+constexpr std::uint16_t kHighestFollowUpCode = 14;
+
+bool IsKnitKind(std::uint16_t kind) {
+    return kind == kKnitKind || kind == kKnitOverKind;
+}
+bool IsPlainKind(std::uint16_t kind) {
+    return kind == 0 || IsKnitKind(kind);
+}
+bool IsStitchCam(std::uint16_t cam) {
+    return (cam >= 1 && cam <= 5) || cam == 100 || cam == 101;
+}
+bool IsPlainCam(std::uint16_t cam) {
+    return cam == 0 || IsStitchCam(cam);
+}
+bool IsSelected(std::uint8_t code, std::uint16_t mask) {
+    return ((kSelectingBits & mask) >> code & 1u) != 0;
+}
+// Function lines 9 to 13 and 19 read 0 as 1.
+std::uint8_t OneForZero(std::uint8_t value) {
+    return value == 0 ? 1 : value;
+}
+
+}  // namespace
+
+int CCompileCore::KnitSystemCount() const {
+    const std::uint32_t systems = m_pMachineInfo->knittingSystems;
+    if (systems < 1 || systems > CntMaxSystems) {
+        throw CCompileException(kErrorSystemCount);
+    }
+    return static_cast<int>(systems);
+}
+
+std::int32_t CCompileCore::FrontRackOffset(std::uint8_t direction, std::uint8_t amount) {
+    const std::int32_t needles = amount == kNoRackingAmount ? 0 : amount;
+    return direction == kLeftRacking ? needles : -needles;
+}
+
+bool CCompileCore::IsSystemMergeAllowed(int system, bool front) const {
+    if (!IsOptionSet(OptionFBTransfer)) {
+        return true;
+    }
+    const std::uint16_t otherKind = m_CurPage.GetActionKind(system, !front);
+    return otherKind != kTransferKind && otherKind != kKnitOverKind;
+}
+
+// Every other system of the machine is examined, the last one too.
+bool CCompileCore::IsSystemFreeForAction(int system, bool strict) const {
+    if (IsOptionSet(OptionMergeKnitTransfer)) {
+        return true;
+    }
+    const int systems = KnitSystemCount();
+    for (int other = 1; other <= systems; ++other) {
+        if (other == system) {
+            continue;
+        }
+        for (const bool front : {true, false}) {
+            const std::uint16_t kind = m_CurPage.GetActionKind(other, front);
+            const std::uint16_t cam = m_CurPage.GetCamCode(other, front);
+            const bool busy = strict ? IsKnitKind(kind) || (cam >= 1 && cam <= 5 && cam != kMoveCam)
+                                     : kind == kTransferKind;
+            if (busy) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::optional<std::uint32_t> CCompileCore::ComparableSystemRow(int system) const {
+    for (const bool front : {true, false}) {
+        if (!IsPlainKind(m_CurPage.GetActionKind(system, front)) ||
+            !IsPlainCam(m_CurPage.GetCamCode(system, front))) {
+            return std::nullopt;
+        }
+    }
+    if (m_CurPage.IsSystemSelectEmpty(system)) {
+        return std::nullopt;
+    }
+    return SystemRow(m_CurPage, system);
+}
+
+bool CCompileCore::AreSystemRowsCompatible(int system) const {
+    if (IsOptionSet(OptionMergeDifferSpeed)) {
+        return true;
+    }
+    static constexpr std::array<std::uint32_t, 6> kLines{9, 10, 11, 12, 13, 19};
+    const int systems = KnitSystemCount();
+    for (int other = 1; other <= systems; ++other) {
+        if (other == system) {
+            continue;
+        }
+        const std::optional<std::uint32_t> row = ComparableSystemRow(other);
+        if (!row) {
+            continue;
+        }
+        for (const std::uint32_t line : kLines) {
+            if (OneForZero(GetFuncLineRaw(line, 1, *row)) !=
+                OneForZero(GetFuncLineRaw(line, 1, m_nRow))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CCompileCore::CanJoinSystems(int system, bool a, bool b) const {
+    const int systems = KnitSystemCount();
+    for (int other = 1; other <= systems; ++other) {
+        if (other == system) {
+            continue;
+        }
+        const std::optional<std::uint32_t> row = ComparableSystemRow(other);
+        if (!row) {
+            continue;
+        }
+        if (GetFuncLineRaw(8, 3, *row) == 1 && (a || b)) {
+            return false;
+        }
+        if (HasSystemRackingCollision(other) && (b || GetFuncLineRaw(8, 3, m_nRow) == 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A system knitting the same PAT line on both beds with the same codes would
+// knit one needle twice, unless its row asks for that (function line 21).
+bool CCompileCore::IsSameNeedleFree(int system) const {
+    const int systems = KnitSystemCount();
+    for (int other = systems; other >= 1; --other) {
+        if (other == system) {
+            continue;
+        }
+        std::array<std::uint16_t, 2> masks{};
+        for (const bool front : {true, false}) {
+            std::uint16_t& mask = masks[front ? 1 : 0];
+            if (IsKnitKind(m_CurPage.GetActionKind(other, front))) {
+                mask |= m_CurPage.GetSelectWord(other, front, 1);
+            }
+            if (IsStitchCam(m_CurPage.GetCamCode(other, front))) {
+                mask |= m_CurPage.GetSelectWord(other, front, 0);
+            }
+        }
+        if ((masks[0] & masks[1] & kSelectingBits) != 0 &&
+            FuncAtRow(21, 1, SystemRow(m_CurPage, other)) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The front and back selections of systems 1 to `lastSystem` grow together:
+// a lower system's selection stays in force for the higher ones.
+bool CCompileCore::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) const {
+    std::uint16_t frontMask = 0;
+    std::uint16_t backMask = 0;
+    for (int system = 1; system <= lastSystem; ++system) {
+        const std::uint16_t frontLine = m_CurPage.GetPatLine(system, true);
+        const std::uint16_t backLine = m_CurPage.GetPatLine(system, false);
+        if (FuncAtRow(21, 1, SystemRow(m_CurPage, system)) == 1 || frontLine == 0 ||
+            backLine == 0) {
+            continue;
+        }
+        if (m_CurPage.GetActionKind(system, true) == kKnitKind) {
+            frontMask |= m_CurPage.GetSelectWord(system, true, 1);
+        }
+        const std::uint16_t frontCam = m_CurPage.GetCamCode(system, true);
+        if ((frontCam >= 1 && frontCam <= 3) || frontCam == 100 || frontCam == 101) {
+            frontMask |= m_CurPage.GetSelectWord(system, true, 0);
+        }
+        if (m_CurPage.GetActionKind(system, false) == kKnitKind) {
+            backMask |= m_CurPage.GetSelectWord(system, false, 1);
+        }
+        const std::uint16_t backCam = m_CurPage.GetCamCode(system, false);
+        if (backCam >= 1 && backCam <= 3) {
+            backMask |= m_CurPage.GetSelectWord(system, false, 0);
+        }
+        if (frontMask == 0 || backMask == 0) {
+            continue;
+        }
+        const auto width = static_cast<std::int32_t>(m_nWidth);
+        for (std::int32_t needle = 0; needle < width; ++needle) {
+            const std::int32_t frontNeedle = needle + offset;
+            if (IsNeedleInWidth(frontNeedle) &&
+                IsSelected(PatCode(backLine, static_cast<std::size_t>(needle)), backMask) &&
+                IsSelected(PatCode(frontLine, static_cast<std::size_t>(frontNeedle)), frontMask)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CCompileCore::CanMergeIntoSystems(int system) const {
+    if (system < 2 || system > CntMaxSystems) {
+        return true;
+    }
+    std::optional<std::uint32_t> racked;
+    bool stopped = false;
+    for (int lower = 1; lower < system && !stopped; ++lower) {
+        racked = SystemRow(m_CurPage, lower);
+        stopped = racked && GetLine8Item2At(*racked) != 0;
+    }
+    if (!stopped) {
+        bool sameLines = true;
+        for (int any = 1; any <= CntMaxSystems; ++any) {
+            sameLines =
+                sameLines && m_CurPage.GetPatLine(any, true) == m_CurPage.GetPatLine(any, false);
+        }
+        if (sameLines) {
+            if (GetLine8Item2At(m_nRow) == 0) {
+                return IsSameNeedleFree(system);
+            }
+            racked = m_nRow;
+        }
+    }
+    const std::int32_t offset =
+        racked ? FrontRackOffset(GetFuncLineAt(8, 1, *racked), GetLine8Item2At(*racked)) : 0;
+    return AreBedsApartUnderOffset(system - 1, offset);
+}
+
+bool CCompileCore::IsLine21SetInSystems() const {
+    for (int system = 1; system <= CntMaxSystems; ++system) {
+        if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
+            row && GetFuncLineAt(21, 1, *row) == 1) {
+            return true;
+        }
+    }
+    return GetFuncLineAt(21, 1, m_nRow) == 1;
+}
+
+CCompileCore::RowRacking CCompileCore::RackingOfRow(std::uint32_t row) const {
+    return {GetFuncLineAt(8, 1, row), GetLine8Item2At(row), GetFuncLineAt(8, 3, row)};
+}
+
+bool CCompileCore::CanShareLine8SystemsEx(int system, bool connect, bool strict) const {
+    const RowRacking current = connect ? RowRacking{} : RackingOfRow(m_nRow);
+    for (int lower = std::min(system, CntMaxSystems) - 1; lower >= 1; --lower) {
+        const std::optional<std::uint32_t> row = SystemRow(m_CurPage, lower);
+        if (!row) {
+            continue;
+        }
+        const RowRacking held =
+            m_CurPage.GetSystemAuxB(lower) != 0 ? RowRacking{} : RackingOfRow(*row);
+        if (held == current) {
+            continue;
+        }
+        if (strict && held.amount != 0) {
+            return false;
+        }
+        if (current.amount != 0 && IsSystemRackSensitive(lower)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCompileCore::HasMoveAction(int system) const {
+    for (const bool front : {true, false}) {
+        const std::uint16_t kind = m_CurPage.GetActionKind(system, front);
+        if (kind == kTransferKind || kind == kKnitOverKind ||
+            m_CurPage.GetCamCode(system, front) == kMoveCam) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCompileCore::IsSystemRackSensitive(int system) const {
+    if (HasMoveAction(system)) {
+        return true;
+    }
+    if (m_CurPage.GetActionKind(system, true) == 0 && m_CurPage.GetCamCode(system, true) == 0) {
+        return false;
+    }
+    return m_CurPage.GetActionKind(system, false) != 0 || m_CurPage.GetCamCode(system, false) != 0;
+}
+
+bool CCompileCore::AreSystemsFreeUpTo(int system, std::uint16_t code) const {
+    if (m_CurPage.GetWord(CntWord::FollowUpCode) == code) {
+        return true;
+    }
+    const int highest = system >= 1 && system <= 3 ? system : CntMaxSystems;
+    for (int lower = highest; lower >= 1; --lower) {
+        if (!IsSystemFreeForFollowUp(lower, code)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCompileCore::IsSystemFreeForFollowUp(int system, std::uint16_t code) const {
+    const std::uint16_t ownCode = m_CurPage.GetSystemAuxA(system);
+    if (ownCode != 0 && ownCode != code) {
+        return false;
+    }
+    if (HasMoveAction(system)) {
+        return false;
+    }
+    bool bedIdle = false;
+    for (const bool front : {true, false}) {
+        const bool kindSelects = (m_CurPage.GetSelectWord(system, front, 1) & 0x7FFF) != 0;
+        const bool camSelects = (m_CurPage.GetSelectWord(system, front, 0) & 0x7FFF) != 0;
+        const bool hasKind = kindSelects && m_CurPage.GetActionKind(system, front) != 0;
+        const bool hasCam = camSelects && m_CurPage.GetCamCode(system, front) != 0;
+        bedIdle = bedIdle || (!hasKind && !hasCam);
+    }
+    return bedIdle ||
+           (IsFollowUpOffsetClear(system, code) && IsFollowUpOffsetClear(system, ownCode));
+}
+
+bool CCompileCore::IsFollowUpOffsetClear(int system, std::uint16_t code) const {
+    if (code == 0 || code > kHighestFollowUpCode) {
+        return true;
+    }
+    const auto needles = static_cast<std::int32_t>((16 - code) / 2);
+    return AreBedsApartUnderOffset(system, code % 2 != 0 ? needles : -needles);
+}
+
+bool CCompileCore::AreSystemsSameRowClass(int system) const {
+    const int fixed = GetRowFixedSystem(m_nRow);
+    for (int other = 1; other <= CntMaxSystems; ++other) {
+        if (other == system) {
+            continue;
+        }
+        if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, other);
+            row && GetRowFixedSystem(*row) != fixed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCompileCore::AreSystemsSameLine19(int system) const {
+    const std::uint8_t current = OneForZero(GetFuncLineAt(19, 1, m_nRow));
+    for (int other = 1; other <= CntMaxSystems; ++other) {
+        if (other == system || m_CurPage.GetYarnMask(other) == 0) {
+            continue;
+        }
+        if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, other);
+            row && OneForZero(GetFuncLineAt(19, 1, *row)) != current) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCompileCore::CanShareLine8Systems(int system) const {
+    for (int lower = std::min(system, CntMaxSystems) - 1; lower >= 1; --lower) {
+        const std::optional<std::uint32_t> row = SystemRow(m_CurPage, lower);
+        if (!row || m_CurPage.GetSystemAuxB(lower) != 0) {
+            continue;
+        }
+        if (GetFuncLineAt(8, 1, *row) != 0 || GetLine8Item2At(*row) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCompileCore::HasRackingCollision(std::span<const std::uint8_t> colours,
+                                       std::span<const std::uint8_t> plan, std::uint16_t maskA,
+                                       std::uint16_t maskB) const {
+    const std::int32_t offset =
+        FrontRackOffset(GetFuncLineAt(8, 1, m_nRow), GetLine8Item2At(m_nRow));
+    const auto knitsOn = [](std::uint32_t stitch) {
+        return stitch == 1 || (stitch >= 4 && stitch <= 6);
+    };
+    const auto needles = static_cast<std::int32_t>(std::min<std::size_t>(m_nWidth, colours.size()));
+    for (std::int32_t front = 0; front < needles; ++front) {
+        const std::int32_t back = front - offset;
+        if (back < 0 || back >= needles ||
+            !IsSelected(GetNeedleCode(plan, static_cast<std::size_t>(front)), maskA) ||
+            !IsSelected(GetNeedleCode(plan, static_cast<std::size_t>(back)), maskB)) {
+            continue;
+        }
+        if (knitsOn(m_ColorActions[colours[static_cast<std::size_t>(front)]].frontCode) &&
+            knitsOn(m_ColorActions[colours[static_cast<std::size_t>(back)]].backCode)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCompileCore::HasSystemRackingCollision(int system) const {
+    const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
+    const std::uint16_t frontLine = m_CurPage.GetPatLine(system, true);
+    const std::uint16_t backLine = m_CurPage.GetPatLine(system, false);
+    if (!row || frontLine == 0 || backLine == 0 || frontLine > m_PatLines.size() ||
+        backLine > m_PatLines.size()) {
+        return false;
+    }
+    const std::int32_t offset =
+        FrontRackOffset(GetFuncLineRaw(8, 1, *row), GetFuncLineRaw(8, 2, *row));
+    const auto bedMask = [this, system](bool front) {
+        std::uint16_t mask = m_CurPage.GetSelectWord(system, front, 1);
+        if (m_CurPage.GetCamCode(system, front) != kMoveCam) {
+            mask |= m_CurPage.GetSelectWord(system, front, 0);
+        }
+        return mask;
+    };
+    const std::uint16_t frontMask = bedMask(true);
+    const std::uint16_t backMask = bedMask(false);
+    const auto width = static_cast<std::int32_t>(m_nWidth);
+    for (std::int32_t back = 0; back < width; ++back) {
+        const std::int32_t front = back + offset;
+        if (IsNeedleInWidth(front) &&
+            IsSelected(PatCode(backLine, static_cast<std::size_t>(back)), backMask) &&
+            IsSelected(PatCode(frontLine, static_cast<std::size_t>(front)), frontMask)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace compile
