@@ -70,12 +70,9 @@ const tagBedSummary& Bed(const tagSystemSummary& summary, bool front) {
     return front ? summary.front : summary.back;
 }
 
-bool SharesSelection(const tagCntDataPage& page, int system, bool front, int otherSystem,
-                     bool otherFront) {
-    const auto bits = [&page](int s, bool f) {
-        return page.GetSelectWord(s, f, 1) | page.GetSelectWord(s, f, 0);
-    };
-    return (bits(system, front) & bits(otherSystem, otherFront)) != 0;
+std::uint16_t SelectedBits(const tagCntDataPage& page, int system, bool front) {
+    return static_cast<std::uint16_t>(page.GetSelectWord(system, front, 1) |
+                                      page.GetSelectWord(system, front, 0));
 }
 
 }  // namespace
@@ -201,11 +198,11 @@ void CCompileCore::UpdateReferencePage(int system) {
         const std::uint16_t otherFront = reference.GetPatLine(other, true);
         const std::uint16_t otherBack = reference.GetPatLine(other, false);
         if (ownBack != 0 && ownBack == otherFront &&
-            SharesSelection(m_CurPage, system, false, other, true)) {
+            (SelectedBits(m_CurPage, system, false) & SelectedBits(reference, other, true)) != 0) {
             m_nBackShift = racking;
         }
         if (ownFront != 0 && ownFront == otherBack &&
-            SharesSelection(m_CurPage, system, true, other, false)) {
+            (SelectedBits(m_CurPage, system, true) & SelectedBits(reference, other, false)) != 0) {
             m_nFrontShift = racking;
         }
         const auto usesLine = [&](std::uint16_t line) {

@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <numeric>
-
 namespace {
 
 using compile::tagCntDataPage;
 using compile::CntWord::Racking;
 using compile::CntWord::RackingAmount;
 using compile::CntWord::RackingMode;
+using compiletest::CompileFailure;
 using compiletest::CorePattern;
-using Failed = std::pair<std::uint32_t, std::vector<compile::MessageArgument>>;
+using compiletest::Failed;
 
 std::uint32_t DwordSum(const tagCntDataPage& page) {
     std::uint32_t sum = 0;
@@ -22,15 +20,6 @@ std::uint32_t DwordSum(const tagCntDataPage& page) {
         sum += page.GetDword(i);
     }
     return sum;
-}
-
-Failed Failure(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const compile::CCompileException& failure) {
-        return {failure.code(), failure.values()};
-    }
-    return {0, {}};
 }
 
 class PageEmission : public testing::Test {
@@ -227,7 +216,7 @@ TEST_F(PageEmission, ACarrierNamedOutByFunctionLine17IsTakenOutWhenTheSystemCarr
 
     pattern.Func(0, 17, 5, 9);  // not a yarn colour
     Knit(1);
-    EXPECT_EQ(Failure([&] { Emit(); }), (Failed{17, {1, 9}}));
+    EXPECT_EQ(CompileFailure([&] { Emit(); }), (Failed{17, {1, 9}}));
 }
 
 TEST_F(PageEmission, ACombRowFailsOnAnOddPageAndIsTakenOnAnEvenOne) {
@@ -238,7 +227,7 @@ TEST_F(PageEmission, ACombRowFailsOnAnOddPageAndIsTakenOnAnEvenOne) {
     core->SetCurrentRow(2);
     core->StartNextPage();
     Knit(1);
-    EXPECT_EQ(Failure([&] { Emit(2); }), (Failed{55, {3}}));
+    EXPECT_EQ(CompileFailure([&] { Emit(2); }), (Failed{55, {3}}));
     EXPECT_TRUE(core->PageList().empty());
 
     Bind();
@@ -251,6 +240,37 @@ TEST_F(PageEmission, ACombRowFailsOnAnOddPageAndIsTakenOnAnEvenOne) {
     Emit(2);
     EXPECT_EQ(core->CombState(), 2);
     EXPECT_EQ(Last().GetWord(compile::CntWord::PackageWords + 2), 85);
+    ExpectEveryPageSummed();
+}
+
+TEST_F(PageEmission, ATransferSystemStopsACarrierOnTheSideThePageLeadsTo) {
+    std::vector<std::uint8_t> ysy(128, 0);
+    ysy[0] = 1;  // carrier 1 parks left
+    ysy[1] = 2;
+    pattern.set.parts[compile::YsySlot].Alloc(ysy);
+    pattern.Knit(0, {1}, 15);
+    core->MeasurePattern();
+    core->InitYarnTables();
+    core->PatLines() = {{0x11, 0x11, 0x11, 0x11}};
+    const auto transferWith = [&](std::uint32_t carriers) {
+        Knit(1);
+        core->CurPage().SetYarnMask(1, carriers);
+        core->CurPage().SetActionKind(1, false, 2);
+        core->AssembleRowActions(1);
+        Emit();
+        return Last().GetDword(compile::CntWord::YarnsUsedDword);
+    };
+    pattern.Func(0, 16, 4, 1);
+    pattern.Func(0, 16, 5, 2);
+    EXPECT_EQ(transferWith(0b11), 0b01u) << "an odd page leads left";
+    EXPECT_EQ(core->CarrierRecords()[0], (compile::tagCarrierPair{7, 7, 2, 0}))
+        << "the carrier rests where it stopped";
+    EXPECT_EQ(transferWith(0b11), 0b10u) << "carrier 1 stopped on this row; even pages lead right";
+
+    pattern.Func(1, 16, 4, 9);  // every carrier of the system
+    core->SetCurrentRow(1);
+    core->StartNextPage();
+    EXPECT_EQ(transferWith(0b11), 0b11u);
     ExpectEveryPageSummed();
 }
 
@@ -339,6 +359,8 @@ TEST_F(FourSystemPages, ASwapTakesTheSystemsRangesInTheScopeGroupAlong) {
 
 TEST_F(PageEmission, CarriersWithoutNeedlePositionsGetTheirSpanOnACarrierModePage) {
     pattern.options[compile::OptionCompileFinal] = 1;
+    pattern.Knit(0, {1}, 15);
+    core->MeasurePattern();
     // PAT line 1: code 1 at needles 3 to 6; line 2: code 2 at needle 9.
     core->PatLines() = {{0x00, 0x01, 0x11, 0x10, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00, 0x02, 0x00}};
     const auto fill = [&](std::size_t usedEntries) {
@@ -396,7 +418,7 @@ TEST_F(PageEmission, NeedlesCountedDoubleDoubleTheRackingUpTo8) {
         page.SetSourceRow(2, 6, true);
         page.SetSourceRow(3, 9, true);  // the last system is not named
         if (c.amount > 8) {
-            EXPECT_EQ(Failure([&] { core->CheckPackageRockingNeedle(page, 0, 0, 0); }),
+            EXPECT_EQ(CompileFailure([&] { core->CheckPackageRockingNeedle(page, 0, 0, 0); }),
                       (Failed{41, {7}}));
             EXPECT_TRUE(core->PageList().empty());
             continue;
@@ -431,7 +453,7 @@ TEST_F(PageEmission, ThePageCounterStopsAtItsLimitInsteadOfWrapping) {
     for (std::size_t page = 0; page < 0xFFFF; ++page) {
         core->EmitPage(false);
     }
-    EXPECT_EQ(Failure([&] { core->EmitPage(false); }), (Failed{1, {65535}}));
+    EXPECT_EQ(CompileFailure([&] { core->EmitPage(false); }), (Failed{1, {65535}}));
     EXPECT_EQ(core->PageList().size(), 0xFFFFu);
 }
 
@@ -440,7 +462,7 @@ TEST_F(PageEmission, AYarnColourGivesItsCarrier) {
     EXPECT_EQ(core->GetColorYarnNo(8), 8);
     EXPECT_EQ(core->GetColorYarnNo(11), 9);
     core->SetCurrentRow(4);
-    EXPECT_EQ(Failure([&] { core->GetColorYarnNo(10); }), (Failed{17, {5, 10}}));
+    EXPECT_EQ(CompileFailure([&] { core->GetColorYarnNo(10); }), (Failed{17, {5, 10}}));
 }
 
 struct ScopeFitCase {

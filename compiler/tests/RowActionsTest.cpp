@@ -119,4 +119,45 @@ TEST_F(RowActions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSpanMark) {
     }
 }
 
+TEST_F(RowActions, OnTheNextPageCarriersTravelBackAndRestWhereTheyStopped) {
+    core->StartNextPage();
+    Work(1, Front, 10, 40, 1, 0b0001);
+    core->AssembleRowActions(1);
+    core->EmitPage(false);
+    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{40, 40, 2, 0}))
+        << "after the append the carrier rests at its end";
+    EXPECT_EQ(core->PageList().back().Carrier(1), (tagCarrierPair{10, 40, 2, 4}))
+        << "an odd page of four systems runs them in reverse";
+
+    Work(1, Front, 10, 40, 1, 0b0001);
+    core->AssembleRowActions(1);
+    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{40, 10, 1, 1})) << "an even page";
+}
+
+TEST_F(RowActions, ALineThatPassesToTheOtherBedFollowsTheRackingOfItsPage) {
+    // Page 1 knits line 1 on the front racked two needles to the right;
+    // page 2 takes the same line on the back bed, so its codes are read two
+    // needles on.
+    core->StartNextPage();
+    Work(1, Front, 10, 20, 1, 0b0001);
+    pattern.Func(0, 8, 2, 2);
+    core->AssembleRowActions(1);
+    core->EmitPage(false);
+    ASSERT_EQ(core->PageList().back().GetWord(compile::CntWord::RackingAmount), 2);
+
+    pattern.Func(0, 8, 2, 0);
+    compile::tagCntDataPage& page = core->CurPage();
+    page.SetPatLine(1, Back, 1);
+    page.SetSelectWord(1, Back, 1, 0x0002);
+    page.SetActionKind(1, Back, 1);
+    page.SetYarnMask(1, 0b0001);
+    core->AssembleRowActions(1);
+
+    const compile::tagNeedleLoopTable& back = core->BackNeedleTable();
+    EXPECT_EQ(back.State(11), 0);
+    EXPECT_EQ(back.State(12), 1) << "the code of needle 10 knitted at needle 12";
+    EXPECT_EQ(back.State(22), 1);
+    EXPECT_EQ(back.State(23), 0);
+}
+
 }  // namespace
