@@ -292,6 +292,64 @@ public:
     int GeneratePlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
                             std::span<const std::uint8_t> plan, std::uint16_t patLine, int* system);
 
+    // --- Knit rows: stitch generator and follow-up pass ---------------------
+
+    // Puts the front stitch of every needle code of `plan` (PAT line
+    // `patLine`) on the front bed and its back stitch on the back bed of one
+    // system of the current page, codes in the order of their leftmost
+    // needles, systems tried from 1 up. A started system takes the current
+    // yarn pair (its carriers when the colour knits with yarn); when no
+    // system may take a code the page is emitted and the code starts on the
+    // yarn entry's system of the next page, or of the page after it when the
+    // yarns stand on the wrong side. A pass that places nothing with
+    // `emptyPass` set still records the PAT line on the first free system.
+    // `auxC`, `auxD` and `auxE` go into the aux words of every system that
+    // takes a code. Always true; throws 2 for a machine of other than 1 to 4
+    // systems or an entry system above that, 4 when the yarns stand wrong on
+    // two fresh pages, 20 for a cam conflict; any failure that is no compile
+    // error becomes 53.
+    bool GenerateStitchActions(bool emptyPass, std::span<const std::uint8_t> colours,
+                               std::span<const std::uint8_t> plan, std::uint16_t patLine,
+                               const tagYarnArrayEntry* yarnEntry, int auxC, std::uint16_t auxD,
+                               std::uint16_t auxE);
+
+    // Places the racked transfers of `plan` (PAT line `patLine`): one
+    // sub-plan per needle amount from 14 down to 1, and with compile option
+    // 18 one per source bed (none, front, back) within it. `coloursBefore`
+    // are the pass colours before preparation, from which the needle amounts
+    // are taken; `colours` those of the caller's needle group. With `split`
+    // and a split mode on the row, each sub-plan is placed in two halves.
+    void GenerateFollowUpPass(std::span<const std::uint8_t> coloursBefore,
+                              std::span<const std::uint8_t> colours,
+                              std::span<const std::uint8_t> plan, std::uint16_t patLine,
+                              bool split);
+    // Puts every code of `subPlan` on the source bed of its colour as a
+    // transfer of one system, the colour's amount becoming the follow-up
+    // code of the page and of the system; when none may take a code the page
+    // is emitted and the code goes to system 1. `system` may be null; it
+    // names the system asked for (0 any) and receives the last system used,
+    // when there is one. Gives that system, 0 when the sub-plan is empty.
+    int GenerateFollowUpActions(std::span<const std::uint8_t> colours,
+                                std::span<const std::uint8_t> subPlan, std::uint16_t patLine,
+                                int* system);
+    // Places `subPlan` in two halves when neighbouring needles carry codes:
+    // first the members of each move run that carry the code of the run's
+    // start needle, then the rest (split mode 1) or the whole sub-plan again.
+    void GenerateSplitFollowUpActions(std::span<const std::uint8_t> colours,
+                                      std::span<const std::uint8_t> subPlan,
+                                      std::uint16_t patLine);
+
+    // The needle amounts (colour-action column 5, changed for bone pairs)
+    // and needle groups (1 on the bone runs that move, else 0) of the pass
+    // row `colours`. Gives 0, or the 1-based needle of a bone run that is
+    // too long.
+    int BuildBoneSlots(std::span<const std::uint8_t> colours);
+    // out[i] = colours[i] where needle i is in `group`, else 0.
+    void SelectPlanColors(std::span<const std::uint8_t> colours, std::span<std::uint8_t> out,
+                          std::uint8_t group) const;
+    const std::vector<std::uint8_t>& NeedleAmounts() const { return m_needleAmounts; }
+    const std::vector<std::uint8_t>& NeedleGroups() const { return m_needleGroups; }
+
     // --- Pages ----------------------------------------------------------------
 
     // A page as the core starts one: all zero but word 78 = 1 and the
@@ -824,6 +882,11 @@ private:
     bool IsMoveColor(std::uint8_t colour) const;
     bool HasAdjacentPair(std::span<const std::uint8_t> colours,
                          std::uint32_t tagColorAction::*column) const;
+
+    // --- Knit rows: stitch generator and follow-up pass ---------------------
+
+    std::vector<std::uint8_t> m_needleAmounts;
+    std::vector<std::uint8_t> m_needleGroups;
 };
 
 }  // namespace compile
