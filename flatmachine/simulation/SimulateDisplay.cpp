@@ -215,7 +215,37 @@ void SimulateDisplay::DrawNeedles(int delta) {
         }
         delta = 0;
     }
+    if (delta != 0 && std::abs(delta) < rows) {
+        KeepLeavingRows(delta, rows);
+    }
     m_rowsDrawn = RedrawRing(m_needles, delta, rows, [this](int r) { DrawNeedleRow(r); });
+}
+
+// A line that scrolls out keeps its picture, so that scrolling back copies it
+// instead of drawing it again. The first line has already moved by `delta`.
+void SimulateDisplay::KeepLeavingRows(int delta, int rows) {
+    const int leaving = std::abs(delta);
+    const int oldFirst = m_firstLine - delta;
+    for (int k = 0; k < leaving; ++k) {
+        const int row = delta > 0 ? rows - leaving + k : k;
+        const int line = oldFirst + m_visibleLines - row;
+        if (Line(line) == nullptr || Cached(line) != nullptr) {
+            continue;
+        }
+        auto picture = std::make_unique<QImage>(m_needles.Picture().copy(m_needles.RowRect(row)));
+        if (!picture->isNull()) {
+            KeepPicture(line, std::move(picture));
+        }
+    }
+}
+
+void SimulateDisplay::KeepPicture(int line, std::unique_ptr<QImage> picture) {
+    tagSimulateRowBitmap entry;
+    entry.Line = line;
+    entry.IconSize = m_options.IconSize;
+    entry.WindowFirst = m_window.first;
+    entry.Bitmap = std::move(picture);
+    m_cache.push_back(std::move(entry));
 }
 
 void SimulateDisplay::DrawLabelRow(int row) {
@@ -425,12 +455,7 @@ bool SimulateDisplay::CacheLine(int line) {
         QPainter painter(picture.get());
         m_painter->DrawLine(painter, Line(line), m_window, m_patWidth);
     }
-    tagSimulateRowBitmap entry;
-    entry.Line = line;
-    entry.IconSize = m_options.IconSize;
-    entry.WindowFirst = m_window.first;
-    entry.Bitmap = std::move(picture);
-    m_cache.push_back(std::move(entry));
+    KeepPicture(line, std::move(picture));
     return true;
 }
 

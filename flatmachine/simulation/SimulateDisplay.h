@@ -124,6 +124,8 @@ private:
     bool FollowView();
     void DrawLabels(int delta);
     void DrawNeedles(int delta);
+    void KeepLeavingRows(int delta, int rows);
+    void KeepPicture(int line, std::unique_ptr<QImage> picture);
     void DrawLabelRow(int row);
     void DrawNeedleRow(int row);
     void DropCache();
