@@ -226,6 +226,14 @@ TEST_F(SimulateDisplayTest, ALineScrolledOutKeepsItsPictureForTheWayBack) {
     EXPECT_EQ(display->Cache().size(), 2u) << "and so did the top line, line " << v + 1;
     const std::unique_ptr<SimulateDisplay> fresh = Shown();
     EXPECT_EQ(Painted(*display), Painted(*fresh)) << "the kept row is the row";
+
+    // A kept label shows whether its line is the current one now.
+    ASSERT_EQ(display->CurrentLine(), 0);
+    display->ScrollLinesTo(bottom - 1);
+    ASSERT_TRUE(display->SelectLine(5));
+    display->ScrollLinesTo(bottom);
+    fresh->SelectLine(5);
+    EXPECT_EQ(Painted(*display), Painted(*fresh));
 }
 
 TEST_F(SimulateDisplayTest, LinesAreDrawnAheadOneATickAndDroppedFarAway) {
