@@ -292,6 +292,58 @@ public:
     int GeneratePlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
                             std::span<const std::uint8_t> plan, std::uint16_t patLine, int* system);
 
+    // --- Knit rows: row preparation -------------------------------------------
+
+    static constexpr std::size_t RowTickRecords = 32;
+
+    // The colours of the current row and of its pass being compiled, a byte
+    // a needle over the pattern width; the driver fills them.
+    std::vector<std::uint8_t>& RowColors() { return m_pRowColors; }
+    std::vector<std::uint8_t>& PassColors() { return m_pPassColors; }
+    // Function line 22 item 2 of the row: 1 turns colour 1 of the row into
+    // 60, 2 turns colour 2 into 80.
+    void ApplyFuncLine22ColorMarks();
+    // Settles the weave-mode byte of the current row and the row values that
+    // the row handlers and generators read. Entering weave mode 81 or 191
+    // starts it on a page of its own; a row with function line 5 item 1 = 1
+    // puts the last PAT line on every system. Throws 15 for a weave mode 2
+    // that its weave mode does not know, 16 for a pass that needs a yarn
+    // none of the function lines 15 and 16 name, 17 for one of them naming a
+    // colour that is no yarn, and 2 for a machine of other than 1 to 4
+    // systems.
+    void SetRowWeaveMode();
+    // Emits the current page while it holds a follow-up pass, and then once
+    // more while one of its systems has a front PAT line.
+    void FlushPageIfUsed();
+    // Gives every system of the machine PAT line `line` (0 reads as 1) on
+    // both beds with the current row: the free systems above the highest
+    // used one on this page, the rest on the next, which is marked as the
+    // page of an all-systems row. A page that no system uses is emitted at
+    // once.
+    void PlaceAllSystemsRow(std::uint16_t line);
+    // The system a pass's yarn entry sends it to: 1 without an entry or for
+    // system byte 0. Throws 2 for a system the machine does not have.
+    int GetYarnEntrySystem(const tagYarnArrayEntry* entry) const;
+
+    // What the last SetRowWeaveMode left for the row handlers.
+    std::uint8_t GetWeaveMode() const { return WeaveMode; }
+    std::uint8_t GetWeaveMode2() const { return WeaveMode2; }
+    std::uint8_t GetNoStitchForAmounts() const { return NoStitchForAmounts; }
+    std::uint8_t GetNextNoStitchForAmounts() const { return NextNoStitchForAmounts; }
+    // The row's yarn pairs: the yarn of function line 15 in bits 8-15, of
+    // line 16 in bits 0-7; A from items 1, B from items 2.
+    std::uint32_t GetRowYarnPairA() const { return RowYarnPairA; }
+    std::uint32_t GetRowYarnPairB() const { return RowYarnPairB; }
+    // Set once the compile reached its last row; never cleared.
+    bool GetIsLastRow() const { return IsLastRow; }
+    std::uint32_t GetSplitMode() const { return SplitMode; }
+    // The tick records the intarsia and V-neck handlers keep over a row
+    // sequence; cleared when a weave-mode 191 sequence starts.
+    std::array<tagIntarsiaTick, RowTickRecords>& GetRowTicks() { return RowTicks; }
+    const std::array<tagIntarsiaTick, RowTickRecords>& GetRowTicks() const { return RowTicks; }
+    std::uint8_t GetRowTickCount() const { return RowTickCount; }
+    std::uint32_t GetVNeckTickCount() const { return VNeckTickCount; }
+
     // --- Knit rows: stitch generator and follow-up pass ---------------------
 
     // Puts the front stitch of every needle code of `plan` (PAT line
@@ -939,6 +991,35 @@ private:
     bool HasAdjacentPair(std::span<const std::uint8_t> colours,
                          std::uint32_t tagColorAction::*column) const;
 
+    // --- Knit rows: row preparation -------------------------------------------
+
+    // The weave mode that function line 14 (items 1 and 2) names; none for a
+    // plain row. Throws 15 for an item 2 that the weave mode lacks.
+    std::optional<std::uint8_t> WeaveModeOfLine14(std::uint8_t mode, std::uint8_t mode2) const;
+    // Makes `mode` the row's weave mode; entering 81 or 191 flushes the page
+    // first, and 191 starts with no tick records.
+    void EnterWeaveMode(std::uint8_t mode);
+    // The yarns that item `item` of function lines 15 and 16 name, as a pair.
+    std::uint32_t RowYarnPairOfItem(std::uint32_t item) const;
+    // Throws 16 when the pass knits with yarn a colour that needs one.
+    void CheckPassNeedsNoYarn() const;
+    // Systems `first` to `last` of the current page take `line` on both beds
+    // and the current row.
+    void FillSystemsWithLine(int first, int last, std::uint16_t line);
+
+    std::vector<std::uint8_t> m_pRowColors;
+    std::vector<std::uint8_t> m_pPassColors;
+    std::uint8_t WeaveMode = 1;
+    std::uint8_t WeaveMode2 = 0;
+    std::uint8_t NoStitchForAmounts = 0;
+    std::uint8_t NextNoStitchForAmounts = 0;
+    std::uint32_t RowYarnPairA = 0;
+    std::uint32_t RowYarnPairB = 0;
+    bool IsLastRow = false;
+    std::uint32_t SplitMode = 1;
+    std::array<tagIntarsiaTick, RowTickRecords> RowTicks{};
+    std::uint8_t RowTickCount = 0;
+    std::uint32_t VNeckTickCount = 0;
 
     // --- Knit rows: stitch generator and follow-up pass ---------------------
 

@@ -147,6 +147,7 @@ void CCompileCore::EmitPage(bool final) {
     MarkNoYarnActions();
     KeepRackingWords();
     m_CurPage.ApplyDefaults(SystemCount());
+    VNeckTickCount = 0;
     CheckPackageRockingNeedle(m_CurPage, 0, 0, 0);
     StartNextPage();
     ++m_nPageNo;

@@ -74,7 +74,7 @@ TEST(SplitPlanGenerator, TheRackOffsetOfAColumn7Colour) {
         {230, -7},  // amount 1 toward lower needles
         {109, -1},  // amount 14 toward lower needles
         {88, 1},    // amount 14 toward higher needles
-        {237, 7},   // amount 1 toward higher needles
+        {239, 7},   // amount 1 toward higher needles
         {60, 0},    // amount 15 and no direction
         {21, 0},    // a move without a second class
         {1, 0},

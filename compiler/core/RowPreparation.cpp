@@ -1,0 +1,206 @@
+// Preparing a row pass before its actions are generated: the colour marks of
+// function line 22, the row's weave mode and the values the row handlers
+// read, and the all-systems row of function line 5.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorSystemCount = 2;
+constexpr std::uint32_t kErrorKnitMode2 = 15;
+constexpr std::uint32_t kErrorRowYarn = 16;
+
+constexpr std::uint8_t kPlainRow = 1;
+constexpr std::uint8_t kIntarsia = 81;
+constexpr std::uint8_t kIntarsiaTicks = 181;
+constexpr std::uint8_t kIntarsiaTicks2 = 182;
+constexpr std::uint8_t kVNeck = 91;
+constexpr std::uint8_t kVNeckTicks = 191;
+constexpr std::uint8_t kVNeckFixedSystem = 192;
+constexpr std::uint8_t kStructureSteps = 101;
+
+// Colours a pass may hold without any yarn.
+bool IsYarnFreeColor(std::uint8_t colour) {
+    return colour == 0 || colour == 16 || IsSpecialStitchColor(colour) ||
+           IsSpecialTransferColor(colour);
+}
+
+// A colour that knits on a bed with yarn; with `amountsKnitNone` the
+// colours that rack knit nothing.
+bool NeedsYarn(const tagColorAction& action, bool amountsKnitNone) {
+    if (action.frontCode == 0 && action.backCode == 0) {
+        return false;
+    }
+    return action.actionFlag == 1 && !(amountsKnitNone && action.moveAmount != 0);
+}
+
+}  // namespace
+
+void CCompileCore::ApplyFuncLine22ColorMarks() {
+    switch (GetFuncLine(22, 2)) {
+        case 1:
+            std::replace(m_pRowColors.begin(), m_pRowColors.end(), std::uint8_t{1},
+                         std::uint8_t{60});
+            break;
+        case 2:
+            std::replace(m_pRowColors.begin(), m_pRowColors.end(), std::uint8_t{2},
+                         std::uint8_t{80});
+            break;
+        default:
+            break;
+    }
+}
+
+void CCompileCore::SetRowWeaveMode() {
+    NoStitchForAmounts = GetFuncLine(3, 1);
+    NextNoStitchForAmounts =
+        m_nRow + 1 == m_nRows ? 0 : ReadFuncLine(3, 1, m_nRow + 1, m_nUwdItem, m_nUwdSubRow + 1);
+    WeaveMode2 = GetFuncLine(14, 2);
+    const std::optional<std::uint8_t> mode = WeaveModeOfLine14(GetFuncLine(14, 1), WeaveMode2);
+    if (mode) {
+        EnterWeaveMode(*mode);
+    }
+    RowYarnPairA = 0;
+    RowYarnPairB = 0;
+    if (!mode) {
+        RowYarnPairA = RowYarnPairOfItem(1);
+        RowYarnPairB = RowYarnPairOfItem(2);
+        if (RowYarnPairA == 0 && RowYarnPairB == 0) {
+            CheckPassNeedsNoYarn();
+        }
+        WeaveMode = kPlainRow;
+    } else if (*mode == kStructureSteps) {
+        RowYarnPairA = RowYarnPairOfItem(1);
+    }
+    if (GetFuncLineRaw(20, 1, m_nRow) == 1 || m_nRow + 1 == m_nRows) {
+        IsLastRow = true;
+    }
+    SplitMode = GetFuncLineRaw(22, 1, m_nRow);
+    if (GetFuncLine(5, 1) == 1) {
+        PlaceAllSystemsRow(static_cast<std::uint16_t>(m_PatLines.size()));
+    }
+}
+
+std::optional<std::uint8_t> CCompileCore::WeaveModeOfLine14(std::uint8_t mode,
+                                                            std::uint8_t mode2) const {
+    if (IsColorsWeaveMode(mode) || mode == kStructureSteps) {
+        return mode;
+    }
+    if (IsIntarsiaWeaveMode(mode)) {
+        switch (mode2) {
+            case 1:
+                return kIntarsia;
+            case 2:
+                return kIntarsiaTicks;
+            case 3:
+                return kIntarsiaTicks2;
+            default:
+                throw CCompileException(kErrorKnitMode2, {CurrentUserRow()});
+        }
+    }
+    if (IsVNeckWeaveMode(mode)) {
+        if (IsSystemInRange()) {
+            return kVNeckFixedSystem;
+        }
+        switch (mode2) {
+            case 1:
+                return kVNeck;
+            case 2:
+                return kVNeckTicks;
+            default:
+                throw CCompileException(kErrorKnitMode2, {CurrentUserRow()});
+        }
+    }
+    return std::nullopt;
+}
+
+void CCompileCore::EnterWeaveMode(std::uint8_t mode) {
+    if ((mode == kIntarsia || mode == kVNeckTicks) && WeaveMode != mode) {
+        FlushPageIfUsed();
+        if (mode == kVNeckTicks) {
+            RowTickCount = 0;
+            VNeckTickCount = 0;
+            RowTicks.fill({});
+        }
+    }
+    WeaveMode = mode;
+}
+
+std::uint32_t CCompileCore::RowYarnPairOfItem(std::uint32_t item) const {
+    const std::uint32_t first = GetColorYarnNo(GetFuncLine(15, item));
+    return first << 8 | GetColorYarnNo(GetFuncLine(16, item));
+}
+
+void CCompileCore::CheckPassNeedsNoYarn() const {
+    if (std::all_of(m_pPassColors.begin(), m_pPassColors.end(), IsYarnFreeColor)) {
+        return;
+    }
+    const bool amountsKnitNone = NoStitchForAmounts == 1;
+    const bool needsYarn = std::any_of(
+        m_pPassColors.begin(), m_pPassColors.end(),
+        [&](std::uint8_t colour) { return NeedsYarn(m_ColorActions[colour], amountsKnitNone); });
+    if (needsYarn) {
+        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+    }
+}
+
+void CCompileCore::FlushPageIfUsed() {
+    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+        EmitPage(false);
+    }
+    for (int system = 1; system <= CntMaxSystems; ++system) {
+        if (m_CurPage.GetPatLine(system, true) != 0) {
+            EmitPage(false);
+            return;
+        }
+    }
+}
+
+void CCompileCore::PlaceAllSystemsRow(std::uint16_t line) {
+    const std::uint16_t patLine = line == 0 ? 1 : line;
+    const int systems = KnitSystemCount();
+    int highestUsed = 0;
+    for (int system = 1; system <= systems; ++system) {
+        if (m_CurPage.GetPatLine(system, true) != 0) {
+            highestUsed = system;
+        }
+    }
+    if (highestUsed == 0) {
+        FillSystemsWithLine(1, systems, patLine);
+        m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
+        EmitPage(false);
+        return;
+    }
+    FillSystemsWithLine(highestUsed + 1, systems, patLine);
+    EmitPage(false);
+    FillSystemsWithLine(1, highestUsed, patLine);
+    m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
+}
+
+void CCompileCore::FillSystemsWithLine(int first, int last, std::uint16_t line) {
+    for (int system = first; system <= last; ++system) {
+        m_CurPage.SetPatLine(system, true, line);
+        m_CurPage.SetPatLine(system, false, line);
+        m_CurPage.SetRowNo(system, static_cast<std::uint16_t>(m_nRow - m_nSkippedRows), true);
+        m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_nRow), true);
+    }
+}
+
+int CCompileCore::GetYarnEntrySystem(const tagYarnArrayEntry* entry) const {
+    const int systems = KnitSystemCount();
+    if (entry == nullptr || entry->system == 0) {
+        return 1;
+    }
+    if (entry->system > systems) {
+        // As for an unknown system count: the text names no row.
+        throw CCompileException(kErrorSystemCount);
+    }
+    return entry->system;
+}
+
+}  // namespace compile
