@@ -292,6 +292,58 @@ public:
     int GeneratePlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
                             std::span<const std::uint8_t> plan, std::uint16_t patLine, int* system);
 
+    // --- Knit rows: row preparation -------------------------------------------
+
+    static constexpr std::size_t RowTickRecords = 32;
+
+    // The colours of the current row and of its pass being compiled, a byte
+    // a needle over the pattern width; the driver fills them.
+    std::vector<std::uint8_t>& RowColors() { return m_pRowColors; }
+    std::vector<std::uint8_t>& PassColors() { return m_pPassColors; }
+    // Function line 22 item 2 of the row: 1 turns colour 1 of the row into
+    // 60, 2 turns colour 2 into 80.
+    void ApplyFuncLine22ColorMarks();
+    // Settles the weave-mode byte of the current row and the row values that
+    // the row handlers and generators read. Entering weave mode 81 or 191
+    // starts it on a page of its own; a row with function line 5 item 1 = 1
+    // puts the last PAT line on every system. Throws 15 for a weave mode 2
+    // that its weave mode does not know, 16 for a pass that needs a yarn
+    // none of the function lines 15 and 16 name, 17 for one of them naming a
+    // colour that is no yarn, and 2 for a machine of other than 1 to 4
+    // systems.
+    void SetRowWeaveMode();
+    // Emits the current page while it holds a follow-up pass, and then once
+    // more while one of its systems has a front PAT line.
+    void FlushPageIfUsed();
+    // Gives every system of the machine PAT line `line` (0 reads as 1) on
+    // both beds with the current row: the free systems above the highest
+    // used one on this page, the rest on the next, which is marked as the
+    // page of an all-systems row. A page that no system uses is emitted at
+    // once.
+    void PlaceAllSystemsRow(std::uint16_t line);
+    // The system a pass's yarn entry sends it to: 1 without an entry or for
+    // system byte 0. Throws 2 for a system the machine does not have.
+    int GetYarnEntrySystem(const tagYarnArrayEntry* entry) const;
+
+    // What the last SetRowWeaveMode left for the row handlers.
+    std::uint8_t GetWeaveMode() const { return WeaveMode; }
+    std::uint8_t GetWeaveMode2() const { return WeaveMode2; }
+    std::uint8_t GetNoStitchForAmounts() const { return NoStitchForAmounts; }
+    std::uint8_t GetNextNoStitchForAmounts() const { return NextNoStitchForAmounts; }
+    // The row's yarn pairs: the yarn of function line 15 in bits 8-15, of
+    // line 16 in bits 0-7; A from items 1, B from items 2.
+    std::uint32_t GetRowYarnPairA() const { return RowYarnPairA; }
+    std::uint32_t GetRowYarnPairB() const { return RowYarnPairB; }
+    // Set once the compile reached its last row; never cleared.
+    bool GetIsLastRow() const { return IsLastRow; }
+    std::uint32_t GetSplitMode() const { return SplitMode; }
+    // The tick records the intarsia and V-neck handlers keep over a row
+    // sequence; cleared when a weave-mode 191 sequence starts.
+    std::array<tagIntarsiaTick, RowTickRecords>& GetRowTicks() { return RowTicks; }
+    const std::array<tagIntarsiaTick, RowTickRecords>& GetRowTicks() const { return RowTicks; }
+    std::uint8_t GetRowTickCount() const { return RowTickCount; }
+    std::uint32_t GetVNeckTickCount() const { return VNeckTickCount; }
+
     // --- Knit rows: stitch generator and follow-up pass ---------------------
 
     // Puts the front stitch of every needle code of `plan` (PAT line
@@ -350,57 +402,61 @@ public:
     const std::vector<std::uint8_t>& NeedleAmounts() const { return m_needleAmounts; }
     const std::vector<std::uint8_t>& NeedleGroups() const { return m_needleGroups; }
 
-    // --- Knit rows: row preparation -------------------------------------------
+    // --- Knit rows: split plans and stitch pass dispatch ----------------------
 
-    static constexpr std::size_t RowTickRecords = 32;
+    // Places a plan whose neighbouring needles both carry codes in two
+    // halves with the plan generator, the second on the system after the one
+    // the first used (on the next page for a machine of one system or a row
+    // on a fixed system). Kinds 0 and 5 split by needle parity, starting at
+    // the end the carriage meets first on the page foreseen; kinds 2 and 4
+    // put first the members of each move group that carry the code of the
+    // group's first member. With split mode 1 the second half is the rest,
+    // otherwise the whole plan again. A plan without coded neighbours goes in
+    // one piece. Always true; any failure that is no compile error becomes 53.
+    bool GenerateSplitPlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
+                                  std::span<const std::uint8_t> plan, std::uint16_t patLine);
+    // The page a plan of PAT line `patLine` asked onto `requestedSystem` (0
+    // any) is foreseen to land on: the current page when a system without
+    // yarn or another line may take it while no other system knits both beds
+    // through one selection, else the next. Reads the front bed only and
+    // asks no merge test. Throws 2 for a machine of other than 1 to 4 systems.
+    int PredictPlanPage(std::uint16_t patLine, int requestedSystem) const;
+    // `candidate` makes the move of `reference` as the split of a plan of
+    // `kind` (2 or 4) groups them; false for every other kind.
+    bool IsSameMoveForKind(PlanKind kind, std::uint8_t candidate, std::uint8_t reference) const;
+    // The needles from a column-7 colour's needle to the one it acts on:
+    // (16 - amount) / 2, negative toward lower needles; 0 for other colours.
+    int GetColumn7RackOffset(std::uint8_t colour) const;
 
-    // The colours of the current row and of its pass being compiled, a byte
-    // a needle over the pattern width; the driver fills them.
-    std::vector<std::uint8_t>& RowColors() { return m_pRowColors; }
-    std::vector<std::uint8_t>& PassColors() { return m_pPassColors; }
-    // Function line 22 item 2 of the row: 1 turns colour 1 of the row into
-    // 60, 2 turns colour 2 into 80.
-    void ApplyFuncLine22ColorMarks();
-    // Settles the weave-mode byte of the current row and the row values that
-    // the row handlers and generators read. Entering weave mode 81 or 191
-    // starts it on a page of its own; a row with function line 5 item 1 = 1
-    // puts the last PAT line on every system. Throws 15 for a weave mode 2
-    // that its weave mode does not know, 16 for a pass that needs a yarn
-    // none of the function lines 15 and 16 name, 17 for one of them naming a
-    // colour that is no yarn, and 2 for a machine of other than 1 to 4
-    // systems.
-    void SetRowWeaveMode();
-    // Emits the current page while it holds a follow-up pass, and then once
-    // more while one of its systems has a front PAT line.
-    void FlushPageIfUsed();
-    // Gives every system of the machine PAT line `line` (0 reads as 1) on
-    // both beds with the current row: the free systems above the highest
-    // used one on this page, the rest on the next, which is marked as the
-    // page of an all-systems row. A page that no system uses is emitted at
-    // once.
-    void PlaceAllSystemsRow(std::uint16_t line);
-    // The system a pass's yarn entry sends it to: 1 without an entry or for
-    // system byte 0. Throws 2 for a system the machine does not have.
-    int GetYarnEntrySystem(const tagYarnArrayEntry* entry) const;
-
-    // What the last SetRowWeaveMode left for the row handlers.
-    std::uint8_t GetWeaveMode() const { return WeaveMode; }
-    std::uint8_t GetWeaveMode2() const { return WeaveMode2; }
-    std::uint8_t GetNoStitchForAmounts() const { return NoStitchForAmounts; }
-    std::uint8_t GetNextNoStitchForAmounts() const { return NextNoStitchForAmounts; }
-    // The row's yarn pairs: the yarn of function line 15 in bits 8-15, of
-    // line 16 in bits 0-7; A from items 1, B from items 2.
-    std::uint32_t GetRowYarnPairA() const { return RowYarnPairA; }
-    std::uint32_t GetRowYarnPairB() const { return RowYarnPairB; }
-    // Set once the compile reached its last row; never cleared.
-    bool GetIsLastRow() const { return IsLastRow; }
-    std::uint32_t GetSplitMode() const { return SplitMode; }
-    // The tick records the intarsia and V-neck handlers keep over a row
-    // sequence; cleared when a weave-mode 191 sequence starts.
-    std::array<tagIntarsiaTick, RowTickRecords>& GetRowTicks() { return RowTicks; }
-    const std::array<tagIntarsiaTick, RowTickRecords>& GetRowTicks() const { return RowTicks; }
-    std::uint8_t GetRowTickCount() const { return RowTickCount; }
-    std::uint32_t GetVNeckTickCount() const { return VNeckTickCount; }
+    // Numbers the colours of a row pass into the needle codes of one PAT
+    // line (1, 2, 3 and 15 fixed for their colours in needle group 0, then 4
+    // to 10 in order, 13 and 14 when those run out), appends it and has the
+    // stitches, the moves and the racked transfers of the pass placed on the
+    // current page. `sourceColours` are the pass colours before preparation
+    // (for the bone slots and the needle amounts). With `runStitch` the
+    // stitch generator places the stitches, with `yarnEntry` and the aux
+    // words handed on; with `runMoves` the plan generator and the follow-up
+    // pass place the moves, unless codes ran out in a pass with amounts:
+    // then `deferredMoves` (may be null) is set and the moves are left to the
+    // caller. A row with a split mode whose neighbouring needles move is
+    // numbered by needle parity and its moves are split. Always true; throws
+    // 30 for a bone run that is too long, 49 when colours that act
+    // differently would share a code; any failure that is no compile error
+    // becomes 53.
+    bool GenerateStitchPass(std::span<const std::uint8_t> sourceColours,
+                            std::span<const std::uint8_t> colours, bool* deferredMoves,
+                            const tagYarnArrayEntry* yarnEntry, int auxC, std::uint16_t auxD,
+                            std::uint16_t auxE, bool runStitch, bool runMoves);
+    // Takes the special stitch and transfer colours (15, 17, 249 to 251,
+    // 188 to 190) out of the pass colours, clears the loops they drop from
+    // the needle flags and knits them in a stitch pass of their own. True
+    // when the pass held them and nothing else.
+    bool GenerateSpecialColorPass();
+    // The pass colours as they were before preparation, and the loop state
+    // of each needle (bit 0 front loop, bit 1 back loop); the driver and the
+    // connect pass keep them, a byte a needle.
+    std::vector<std::uint8_t>& PassColorsCopy() { return m_pPassColorsIn; }
+    std::vector<std::uint8_t>& NeedleFlags() { return m_pConnectFlags; }
 
     // --- Pages ----------------------------------------------------------------
 
@@ -935,11 +991,6 @@ private:
     bool HasAdjacentPair(std::span<const std::uint8_t> colours,
                          std::uint32_t tagColorAction::*column) const;
 
-    // --- Knit rows: stitch generator and follow-up pass ---------------------
-
-    std::vector<std::uint8_t> m_needleAmounts;
-    std::vector<std::uint8_t> m_needleGroups;
-
     // --- Knit rows: row preparation -------------------------------------------
 
     // The weave mode that function line 14 (items 1 and 2) names; none for a
@@ -969,6 +1020,74 @@ private:
     std::array<tagIntarsiaTick, RowTickRecords> RowTicks{};
     std::uint8_t RowTickCount = 0;
     std::uint32_t VNeckTickCount = 0;
+
+    // --- Knit rows: stitch generator and follow-up pass ---------------------
+
+    std::vector<std::uint8_t> m_needleAmounts;
+    std::vector<std::uint8_t> m_needleGroups;
+
+    // --- Knit rows: split plans and stitch pass dispatch ----------------------
+
+    // One plan on its way through the split: the plan, the half being placed,
+    // the pass colours and the copy of them in which served needles are 0.
+    struct SplitPlan {
+        SplitPlan(PlanKind planKind, std::span<const std::uint8_t> passColours,
+                  std::span<const std::uint8_t> wholePlan, std::uint16_t line,
+                  std::size_t planBytes, std::uint32_t width);
+        PlanKind kind;
+        std::uint16_t patLine;
+        std::span<const std::uint8_t> colours;
+        std::vector<std::uint8_t> unserved;
+        std::vector<std::uint8_t> plan;
+        std::vector<std::uint8_t> half;
+        int requestedSystem = 0;
+    };
+    bool HasAdjacentCodes(std::span<const std::uint8_t> plan) const;
+    int PlaceHalf(SplitPlan& split);
+    void PlaceFirstHalf(SplitPlan& split, bool freeAfterSystemOne);
+    void PlaceSecondHalf(SplitPlan& split);
+    void PlaceParityHalves(SplitPlan& split);
+    void PlaceGroupHalves(SplitPlan& split);
+    std::optional<std::uint32_t> GroupTarget(const SplitPlan& split, std::uint32_t member) const;
+    void TakeMoveGroup(SplitPlan& split, std::uint32_t needle);
+    bool IsSystemBlockedForPlan(int system) const;
+    bool DoesPlanFitSystem(int system, std::uint16_t patLine) const;
+
+    // The arguments of one stitch pass.
+    struct StitchPassRequest {
+        std::span<const std::uint8_t> sourceColours;
+        std::vector<std::uint8_t> colours;  // a byte a needle over the pattern width
+        bool* deferredMoves = nullptr;
+        const tagYarnArrayEntry* yarnEntry = nullptr;
+        int auxC = 0;
+        std::uint16_t auxD = 0;
+        std::uint16_t auxE = 0;
+        bool runStitch = false;
+        bool runMoves = false;
+    };
+    // The needle codes of a pass, and whether codes ran out.
+    struct NumberedPass {
+        std::vector<std::uint8_t> plan;
+        bool overflow = false;
+    };
+    void RunStitchPass(const StitchPassRequest& request, bool split);
+    NumberedPass NumberStitchColors(const StitchPassRequest& request);
+    NumberedPass NumberSplitStitchColors(const StitchPassRequest& request);
+    // Codes of the pass that ran out stay so only when a needle moves by an
+    // amount; their yarnless colours and, under function line 3 item 1, the
+    // colours with an amount are taken out.
+    void SettleOverflow(const StitchPassRequest& request, NumberedPass& numbered,
+                        bool split) const;
+    void PlaceNumberedPass(const StitchPassRequest& request, const NumberedPass& numbered,
+                           bool split);
+    // `plan` without the needles whose colour has an amount, when function
+    // line 3 item 1 asks for no stitches there.
+    std::vector<std::uint8_t> StitchPlanOf(std::span<const std::uint8_t> colours,
+                                           std::vector<std::uint8_t> plan) const;
+    std::array<std::vector<std::uint8_t>, 2> GroupColors(std::span<const std::uint8_t> colours) const;
+
+    std::vector<std::uint8_t> m_pPassColorsIn;
+    std::vector<std::uint8_t> m_pConnectFlags;
 };
 
 }  // namespace compile
