@@ -356,10 +356,11 @@ public:
     // yarns stand on the wrong side. A pass that places nothing with
     // `emptyPass` set still records the PAT line on the first free system.
     // `auxC`, `auxD` and `auxE` go into the aux words of every system that
-    // takes a code. Always true; throws 2 for a machine of other than 1 to 4
-    // systems or an entry system above that, 4 when the yarns stand wrong on
-    // two fresh pages, 20 for a cam conflict; any failure that is no compile
-    // error becomes 53.
+    // takes a code, and each such system has its row actions assembled
+    // before its page is emitted and at the end. Always true; throws 2 for a
+    // machine of other than 1 to 4 systems or an entry system above that, 4
+    // when the yarns stand wrong on two fresh pages, 20 for a cam conflict;
+    // any failure that is no compile error becomes 53.
     bool GenerateStitchActions(bool emptyPass, std::span<const std::uint8_t> colours,
                                std::span<const std::uint8_t> plan, std::uint16_t patLine,
                                const tagYarnArrayEntry* yarnEntry, int auxC, std::uint16_t auxD,
@@ -371,6 +372,7 @@ public:
     // are the pass colours before preparation, from which the needle amounts
     // are taken; `colours` those of the caller's needle group. With `split`
     // and a split mode on the row, each sub-plan is placed in two halves.
+    // Throws 30 for a bone run that is too long.
     void GenerateFollowUpPass(std::span<const std::uint8_t> coloursBefore,
                               std::span<const std::uint8_t> colours,
                               std::span<const std::uint8_t> plan, std::uint16_t patLine,
@@ -378,7 +380,8 @@ public:
     // Puts every code of `subPlan` on the source bed of its colour as a
     // transfer of one system, the colour's amount becoming the follow-up
     // code of the page and of the system; when none may take a code the page
-    // is emitted and the code goes to system 1. `system` may be null; it
+    // is emitted and the code goes to system 1. Every system that took a
+    // code is assembled as by the stitch generator. `system` may be null; it
     // names the system asked for (0 any) and receives the last system used,
     // when there is one. Gives that system, 0 when the sub-plan is empty.
     int GenerateFollowUpActions(std::span<const std::uint8_t> colours,
