@@ -204,7 +204,28 @@ void SimulateDisplay::DrawLabels(int delta) {
         }
         delta = 0;
     }
+    if (delta != 0 && std::abs(delta) < rows) {
+        ForLeavingRows(delta, rows, [this](int row, int line) {
+            if (CachedLabel(line) != nullptr) {
+                return;
+            }
+            QImage picture = m_labels.Picture().copy(m_labels.RowRect(row));
+            if (!picture.isNull()) {
+                m_labelCache.push_back(
+                    {line, m_options.IconSize, line == m_currentLine, std::move(picture)});
+            }
+        });
+    }
     RedrawRing(m_labels, delta, rows, [this](int r) { DrawLabelRow(r); });
+}
+
+const QImage* SimulateDisplay::CachedLabel(int line) const {
+    const auto found =
+        std::find_if(m_labelCache.begin(), m_labelCache.end(), [&](const auto& entry) {
+            return entry.line == line && entry.iconSize == m_options.IconSize &&
+                   entry.current == (line == m_currentLine);
+        });
+    return found != m_labelCache.end() ? &found->picture : nullptr;
 }
 
 void SimulateDisplay::DrawNeedles(int delta) {
@@ -215,11 +236,50 @@ void SimulateDisplay::DrawNeedles(int delta) {
         }
         delta = 0;
     }
+    if (delta != 0 && std::abs(delta) < rows) {
+        ForLeavingRows(delta, rows, [this](int row, int line) {
+            if (Cached(line) != nullptr) {
+                return;
+            }
+            auto picture =
+                std::make_unique<QImage>(m_needles.Picture().copy(m_needles.RowRect(row)));
+            if (!picture->isNull()) {
+                KeepPicture(line, std::move(picture));
+            }
+        });
+    }
     m_rowsDrawn = RedrawRing(m_needles, delta, rows, [this](int r) { DrawNeedleRow(r); });
+}
+
+// A line that scrolls out keeps its pictures, so that scrolling back copies
+// them instead of drawing them again.
+template <typename Keep>
+void SimulateDisplay::ForLeavingRows(int delta, int rows, Keep&& keep) const {
+    const int leaving = std::abs(delta);
+    const int oldFirst = m_firstLine - delta;
+    for (int k = 0; k < leaving; ++k) {
+        const int row = delta > 0 ? rows - leaving + k : k;
+        if (const int line = oldFirst + m_visibleLines - row; Line(line) != nullptr) {
+            keep(row, line);
+        }
+    }
+}
+
+void SimulateDisplay::KeepPicture(int line, std::unique_ptr<QImage> picture) {
+    tagSimulateRowBitmap entry;
+    entry.Line = line;
+    entry.IconSize = m_options.IconSize;
+    entry.WindowFirst = m_window.first;
+    entry.Bitmap = std::move(picture);
+    m_cache.push_back(std::move(entry));
 }
 
 void SimulateDisplay::DrawLabelRow(int row) {
     const int line = LineOfRow(row);
+    if (const QImage* cached = CachedLabel(line)) {
+        m_labels.CopyRow(row, *cached);
+        return;
+    }
     QPainter painter(&m_labels.Picture());
     painter.translate(m_labels.RowRect(row).topLeft());
     m_painter->DrawLabel(painter, Line(line), line == m_currentLine);
@@ -247,6 +307,7 @@ const tagSimulateRowBitmap* SimulateDisplay::Cached(int line) const {
 
 void SimulateDisplay::DropCache() {
     m_cache.clear();
+    m_labelCache.clear();
 }
 
 bool SimulateDisplay::ScrollLinesTo(int position) {
@@ -399,6 +460,10 @@ void SimulateDisplay::FillCache() {
                entry.IconSize != m_options.IconSize || entry.WindowFirst != m_window.first ||
                !entry.Bitmap || entry.Bitmap->width() != m_window.width;
     });
+    std::erase_if(m_labelCache, [&](const LabelPicture& entry) {
+        return entry.line < t - CacheBelow || entry.line > t + v + CacheAbove ||
+               entry.iconSize != m_options.IconSize;
+    });
     if (m_window.width <= 0) {
         return;
     }
@@ -425,12 +490,7 @@ bool SimulateDisplay::CacheLine(int line) {
         QPainter painter(picture.get());
         m_painter->DrawLine(painter, Line(line), m_window, m_patWidth);
     }
-    tagSimulateRowBitmap entry;
-    entry.Line = line;
-    entry.IconSize = m_options.IconSize;
-    entry.WindowFirst = m_window.first;
-    entry.Bitmap = std::move(picture);
-    m_cache.push_back(std::move(entry));
+    KeepPicture(line, std::move(picture));
     return true;
 }
 
@@ -438,6 +498,9 @@ std::size_t SimulateDisplay::PictureBytes() const {
     std::size_t bytes = m_labels.Bytes() + m_needles.Bytes() + m_pictures.Bytes();
     for (const tagSimulateRowBitmap& entry : m_cache) {
         bytes += entry.Bitmap ? static_cast<std::size_t>(entry.Bitmap->sizeInBytes()) : 0;
+    }
+    for (const LabelPicture& entry : m_labelCache) {
+        bytes += static_cast<std::size_t>(entry.picture.sizeInBytes());
     }
     return bytes;
 }

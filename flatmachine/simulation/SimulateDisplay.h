@@ -124,6 +124,12 @@ private:
     bool FollowView();
     void DrawLabels(int delta);
     void DrawNeedles(int delta);
+    // Calls `keep` (row, line) for each row that a scroll by `delta` takes
+    // out of view; the first line has already moved.
+    template <typename Keep>
+    void ForLeavingRows(int delta, int rows, Keep&& keep) const;
+    void KeepPicture(int line, std::unique_ptr<QImage> picture);
+    const QImage* CachedLabel(int line) const;
     void DrawLabelRow(int row);
     void DrawNeedleRow(int row);
     void DropCache();
@@ -153,6 +159,14 @@ private:
     LineRing m_labels;
     LineRing m_needles;
     std::vector<tagSimulateRowBitmap> m_cache;
+    // The label of a line as drawn, current or not, while it is near the view.
+    struct LabelPicture {
+        int line = 0;
+        int iconSize = 0;
+        bool current = false;
+        QImage picture;
+    };
+    std::vector<LabelPicture> m_labelCache;
     int m_rowsDrawn = 0;
 };
 

@@ -214,6 +214,28 @@ TEST_F(SimulateDisplayTest, ScrollingAcrossTheNeedlesRedrawsOnlyPastTheDrawnPart
     EXPECT_LT(display->PictureBytes(), std::size_t{2} * 800 * 660 * 4);
 }
 
+TEST_F(SimulateDisplayTest, ALineScrolledOutKeepsItsPictureForTheWayBack) {
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    const int v = display->VisibleLines();
+    const int bottom = display->LineScrollPosition();
+    ASSERT_TRUE(display->Cache().empty());
+    display->ScrollLinesTo(bottom - 1);
+    ASSERT_EQ(display->Cache().size(), 1u);
+    EXPECT_EQ(display->Cache()[0].Line, 0) << "the bottom line left the view";
+    display->ScrollLinesTo(bottom);
+    EXPECT_EQ(display->Cache().size(), 2u) << "and so did the top line, line " << v + 1;
+    const std::unique_ptr<SimulateDisplay> fresh = Shown();
+    EXPECT_EQ(Painted(*display), Painted(*fresh)) << "the kept row is the row";
+
+    // A kept label shows whether its line is the current one now.
+    ASSERT_EQ(display->CurrentLine(), 0);
+    display->ScrollLinesTo(bottom - 1);
+    ASSERT_TRUE(display->SelectLine(5));
+    display->ScrollLinesTo(bottom);
+    fresh->SelectLine(5);
+    EXPECT_EQ(Painted(*display), Painted(*fresh));
+}
+
 TEST_F(SimulateDisplayTest, LinesAreDrawnAheadOneATickAndDroppedFarAway) {
     const std::unique_ptr<SimulateDisplay> display = Shown();
     const int v = display->VisibleLines();

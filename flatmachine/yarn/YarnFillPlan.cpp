@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace velmar {
@@ -74,6 +75,30 @@ std::size_t RepeatOuterGroup(YarnFillTable& table, std::size_t end, int cycle2) 
         --at;
     }
     return at;
+}
+
+// The cells of a block a few columns wide, as QImage::copy gives them: a
+// copy row by row spends its time in calls of a few bytes each, so rows of
+// eight bytes or more move as two overlapping eight-byte words.
+QImage CopyNarrowBlock(const QImage& source, int x, int y, int width, int height) {
+    if (width < 8) {
+        return source.copy(x, y, width, height);
+    }
+    QImage block(width, height, source.format());
+    if (block.isNull()) {
+        return block;
+    }
+    block.setColorTable(source.colorTable());
+    const auto tail = static_cast<std::size_t>(width - 8);
+    const qsizetype fromStride = source.bytesPerLine();
+    const qsizetype toStride = block.bytesPerLine();
+    const uchar* from = source.constBits() + y * fromStride + x;
+    uchar* to = block.bits();
+    for (int row = 0; row < height; ++row, from += fromStride, to += toStride) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + tail, from + tail, 8);
+    }
+    return block;
 }
 
 }  // namespace
@@ -161,8 +186,9 @@ YarnFillBlock FillYarnPlan(const QImage& funcLine, int firstColumn, int endColum
         return {};
     }
     const int top = funcLine.height() - start - height + 1;
-    YarnFillBlock block{.cells = funcLine.copy(firstColumn, top, endColumn - firstColumn, height),
-                        .top = top};
+    YarnFillBlock block{
+        .cells = CopyNarrowBlock(funcLine, firstColumn, top, endColumn - firstColumn, height),
+        .top = top};
     if (block.cells.isNull()) {
         return {};
     }
