@@ -388,14 +388,15 @@ public:
     // first the members of each move run that carry the code of the run's
     // start needle, then the rest (split mode 1) or the whole sub-plan again.
     void GenerateSplitFollowUpActions(std::span<const std::uint8_t> colours,
-                                      std::span<const std::uint8_t> subPlan,
-                                      std::uint16_t patLine);
+                                      std::span<const std::uint8_t> subPlan, std::uint16_t patLine);
 
     // The needle amounts (colour-action column 5, changed for bone pairs)
     // and needle groups (1 on the bone runs that move, else 0) of the pass
     // row `colours`. Gives 0, or the 1-based needle of a bone run that is
     // too long.
     int BuildBoneSlots(std::span<const std::uint8_t> colours);
+    // BuildBoneSlots, throwing 30 for the needle of a bone run that is too long.
+    void RefreshBoneSlots(std::span<const std::uint8_t> colours);
     // out[i] = colours[i] where needle i is in `group`, else 0.
     void SelectPlanColors(std::span<const std::uint8_t> colours, std::span<std::uint8_t> out,
                           std::uint8_t group) const;
@@ -1022,6 +1023,79 @@ private:
     std::uint32_t VNeckTickCount = 0;
 
     // --- Knit rows: stitch generator and follow-up pass ---------------------
+
+    // One stitch pass on its way into the systems of the current page, and
+    // what the survey of its needles found.
+    struct StitchPlacement {
+        std::uint16_t patLine = 0;
+        const tagYarnArrayEntry* yarnEntry = nullptr;
+        std::uint16_t auxC = 0;
+        std::uint16_t auxD = 0;
+        std::uint16_t auxE = 0;
+        bool hasAction = false;     // a coded needle stitches
+        bool usesBothBeds = false;  // some needle stitches on each bed
+        bool frontOnly = false;     // some needle stitches on the front, none on the back
+        bool crossKnit = false;     // both beds knit, or the racking brings them together
+        bool line21 = false;
+        int systems = 0;
+    };
+    // A code of a stitch pass with the stitches of its leftmost needle's colour.
+    struct StitchCode {
+        std::uint8_t code = 0;
+        std::int32_t needle = 0;
+        std::uint32_t front = 0;
+        std::uint32_t back = 0;
+        bool withYarn = false;
+        bool tuck = false;
+        bool strictLine8 = false;
+    };
+    StitchPlacement SurveyStitchPass(std::span<const std::uint8_t> colours,
+                                     std::span<const std::uint8_t> plan) const;
+    void RecordEmptyPass(std::uint16_t patLine);
+    void PlaceStitchCodes(std::span<const std::uint8_t> colours, std::span<const std::uint8_t> plan,
+                          StitchPlacement& placement);
+    int PlaceStitchOnPage(const StitchCode& code, const StitchPlacement& placement);
+    int StartStitchOnNextPage(const StitchCode& code, const StitchPlacement& placement);
+    // The yarns of a started system: the pass's pair moved across for a
+    // colour knitted with yarn, else the two pairs exchanged; false when the
+    // pair stands on the wrong side for this page.
+    bool SelectStitchYarns(const StitchCode& code, const StitchPlacement& placement);
+    bool AcceptsStitchCode(int system, const StitchCode& code,
+                           const StitchPlacement& placement) const;
+    bool HasOtherSystemMoves(int system, int systems) const;
+    void PlaceStitch(int system, const StitchCode& code, const StitchPlacement& placement,
+                     bool start);
+    // Writes one bed's stitch; false for a stitch that puts nothing there.
+    bool PlaceBedStitch(int system, bool front, std::uint32_t stitch, const StitchCode& code);
+    // The system holds the current row.
+    void SetSystemRowNumbers(int system);
+
+    // One follow-up sub-plan on its way into the systems of the current page.
+    struct FollowUpPlacement {
+        std::uint16_t patLine = 0;
+        int requestedSystem = 0;
+        int systems = 0;
+    };
+    // A transfer code and the amount and source bed of its leftmost colour.
+    struct FollowUpMove {
+        std::uint8_t code = 0;
+        std::uint16_t amount = 0;
+        std::uint32_t sourceBed = 0;
+    };
+    int PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
+                           std::span<const std::uint8_t> subPlan, FollowUpPlacement& placement);
+    bool AcceptsFollowUpMove(int system, const FollowUpMove& move,
+                             const FollowUpPlacement& placement) const;
+    bool IsFollowUpSystemRequested(int system, int requested) const;
+    bool IsSystemSettled(int system) const;
+    // A bed of the system selects nothing at all.
+    bool HasIdleBed(int system) const;
+    bool IsPageFreeForAmount(std::uint16_t amount, int systems) const;
+    bool KnitsBothBedsOnOneNeedle(int system) const;
+    void PlaceFollowUpMove(int system, const FollowUpMove& move, std::uint16_t patLine);
+    void FirstFollowUpHalf(std::span<const std::uint8_t> colours,
+                           std::span<const std::uint8_t> subPlan, std::uint16_t patLine,
+                           std::vector<std::uint8_t>& half);
 
     std::vector<std::uint8_t> m_needleAmounts;
     std::vector<std::uint8_t> m_needleGroups;
