@@ -14,8 +14,6 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorNoMemory = 7;
-constexpr std::uint32_t kErrorBone = 30;
 constexpr std::uint32_t kErrorColors = 49;
 constexpr std::uint32_t kErrorRuntime = 53;
 
@@ -195,13 +193,7 @@ bool CCompileCore::GenerateStitchPass(std::span<const std::uint8_t> sourceColour
 }
 
 void CCompileCore::RunStitchPass(const StitchPassRequest& request, bool split) {
-    const int boneError = BuildBoneSlots(request.sourceColours);
-    if (boneError < 0) {
-        throw CCompileException(kErrorNoMemory);
-    }
-    if (boneError > 0) {
-        throw CCompileException(kErrorBone, {CurrentUserRow(), boneError});
-    }
+    RefreshBoneSlots(request.sourceColours);
     NumberedPass numbered = split ? NumberSplitStitchColors(request) : NumberStitchColors(request);
     SettleOverflow(request, numbered, split);
     if (!HoldsCode(numbered.plan) && !IsAllZero(request.colours)) {
