@@ -144,16 +144,18 @@ bool IsAllZero(std::span<const std::uint8_t> bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0; });
 }
 
-// The loops of the needle that a special stitch colour leaves: 15 and 250
-// drop the front loop, 17 and 251 the back loop, 249 both.
+// The loop bits of a needle's flags that a special stitch colour keeps: 15
+// and 250 drop the front loop, 17 and 251 the back loop, 249 both.
 std::uint8_t KeptLoops(std::uint8_t colour) {
+    constexpr std::uint8_t FrontLoop = 1;
+    constexpr std::uint8_t BackLoop = 2;
     switch (colour) {
         case 15:
         case 250:
-            return 0xFE;
+            return static_cast<std::uint8_t>(~FrontLoop);
         case 17:
         case 251:
-            return 0xFD;
+            return static_cast<std::uint8_t>(~BackLoop);
         case 249:
             return 0;
         default:

@@ -97,6 +97,16 @@ TEST(StitchPass, ColoursAreNumberedInTwoStages) {
     }
 }
 
+TEST(StitchPass, AColourOnTheMovingBoneRunTakesACodeOfItsOwn) {
+    // Before preparation, needles 1 and 2 cross (29 over 18); the right run
+    // moves, so needle 2 belongs to needle group 1, numbered after group 0.
+    StitchEngine engine(2);
+    const std::vector<std::uint8_t> before = engine.Pass({0, 29, 18});
+    const std::vector<std::uint8_t> colours = engine.Pass({1, 1, 1, 1, 5, 5});
+    engine.core->GenerateStitchPass(before, colours, nullptr, nullptr, 0, 0, 0, true, false);
+    EXPECT_EQ(engine.LastLine(), "115144......");
+}
+
 TEST(StitchPass, ColoursThatActDifferentlyNeverShareACode) {
     // 11 (a front cam) takes 13 when the free codes have run out; 15 (a
     // yarnless knit) would take it too.
