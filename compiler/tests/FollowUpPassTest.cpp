@@ -203,6 +203,33 @@ TEST(FollowUpPass, ASplitPlacesTheCodeAtTheRunsStartFirst) {
     }
 }
 
+// A colour that racks in no direction of its own starts where the carriage
+// meets the run first on the page the plan is foreseen on.
+TEST(FollowUpPass, ASplitWithoutADirectionFollowsTheForeseenPage) {
+    constexpr std::uint8_t Undirected = 18;  // a front transfer of direction 3
+    for (const bool evenPage : {false, true}) {
+        FollowUpEngine engine(1);
+        engine.Func(Row, 22, 1, 1);
+        engine.core->SetRowWeaveMode();
+        if (evenPage) {
+            engine.core->EmitPage(false);
+        }
+        const std::vector<std::uint8_t> plan = engine.Plan("1212");
+        const std::uint16_t line = engine.Emit(plan);
+        // The amounts come from the colours before the pass; the bone colour
+        // itself would be resolved there.
+        engine.core->GenerateFollowUpPass(
+            engine.Pass({FrontBy13ToLower, FrontBy13ToLower, FrontBy13ToLower, FrontBy13ToLower}),
+            engine.Pass({Undirected, Undirected, Undirected, Undirected}), plan, line, true);
+        SCOPED_TRACE(engine.Dump());
+        const std::size_t first = evenPage ? 1 : 0;
+        ASSERT_EQ(engine.Pages(), first + 1) << evenPage;
+        EXPECT_EQ(engine.Emitted(first).GetSelectWord(1, Front, 1), evenPage ? Bit(2) : Bit(1))
+            << evenPage;
+        EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), evenPage ? Bit(1) : Bit(2)) << evenPage;
+    }
+}
+
 TEST(FollowUpPass, ABoneRunTooLongStopsThePass) {
     FollowUpEngine engine(1);
     EXPECT_EQ(CompileFailure([&] {
