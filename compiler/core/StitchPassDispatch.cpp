@@ -14,8 +14,6 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorNoMemory = 7;
-constexpr std::uint32_t kErrorBone = 30;
 constexpr std::uint32_t kErrorColors = 49;
 constexpr std::uint32_t kErrorRuntime = 53;
 
@@ -146,16 +144,18 @@ bool IsAllZero(std::span<const std::uint8_t> bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0; });
 }
 
-// The loops of the needle that a special stitch colour leaves: 15 and 250
-// drop the front loop, 17 and 251 the back loop, 249 both.
+// The loop bits of a needle's flags that a special stitch colour keeps: 15
+// and 250 drop the front loop, 17 and 251 the back loop, 249 both.
 std::uint8_t KeptLoops(std::uint8_t colour) {
+    constexpr std::uint8_t FrontLoop = 1;
+    constexpr std::uint8_t BackLoop = 2;
     switch (colour) {
         case 15:
         case 250:
-            return 0xFE;
+            return static_cast<std::uint8_t>(~FrontLoop);
         case 17:
         case 251:
-            return 0xFD;
+            return static_cast<std::uint8_t>(~BackLoop);
         case 249:
             return 0;
         default:
@@ -195,13 +195,7 @@ bool CCompileCore::GenerateStitchPass(std::span<const std::uint8_t> sourceColour
 }
 
 void CCompileCore::RunStitchPass(const StitchPassRequest& request, bool split) {
-    const int boneError = BuildBoneSlots(request.sourceColours);
-    if (boneError < 0) {
-        throw CCompileException(kErrorNoMemory);
-    }
-    if (boneError > 0) {
-        throw CCompileException(kErrorBone, {CurrentUserRow(), boneError});
-    }
+    RefreshBoneSlots(request.sourceColours);
     NumberedPass numbered = split ? NumberSplitStitchColors(request) : NumberStitchColors(request);
     SettleOverflow(request, numbered, split);
     if (!HoldsCode(numbered.plan) && !IsAllZero(request.colours)) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,13 +35,6 @@ public:
         core->SetRowWeaveMode();
         core->SetYarnPairs(core->GetRowYarnPairA(), core->GetRowYarnPairB());
         core->YarnSides()[0] = 1;
-    }
-
-    // Needle colours from needle 0; the needles after them are 0.
-    std::vector<std::uint8_t> Pass(std::initializer_list<std::uint8_t> colours) const {
-        std::vector<std::uint8_t> pass(colours);
-        pass.resize(Width, 0);
-        return pass;
     }
 
     void Run(const std::vector<std::uint8_t>& colours, bool runStitch = true, bool runMoves = true,
@@ -79,18 +71,18 @@ TEST(StitchPass, ColoursAreNumberedInTwoStages) {
          {1, 21, 21, 5, 1},
          "15541.......",
          false},
-        {"seven free codes, then 13", {4, 5, 6, 7, 8, 9, 10, 11}, "456789ad....", false},
+        {"seven free codes, then 13", {8, 9, 10, 15, 17, 78, 79, 70}, "456789ad....", false},
         {"and 14 for a colour with a back stitch",
-         {4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {8, 9, 10, 15, 17, 78, 79, 70, 90},
          "456789ade...",
          false},
-        {"colours that act alike share 13; their amount defers the moves",
-         {4, 5, 6, 7, 8, 9, 10, 18, 19},
+        {"colours that act alike share 13",
+         {9, 10, 17, 70, 78, 79, 90, 8, 15},
          "456789add...",
-         true},
-        {"with the moves deferred, yarnless colours leave the line",
-         {4, 5, 6, 7, 8, 9, 10, 18, 17},
-         "456789ad....",
+         false},
+        {"an amount defers the moves, and yarnless colours leave the line",
+         {9, 10, 17, 70, 78, 79, 90, 8, 15, 41},
+         "45.789ad.e..",
          true},
         {"the knit-mark colours", {16, 242, 255, 3, 2}, "ff.32.......", false},
     };
@@ -103,6 +95,16 @@ TEST(StitchPass, ColoursAreNumberedInTwoStages) {
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
         EXPECT_EQ(deferred, c.deferred) << c.name;
     }
+}
+
+TEST(StitchPass, AColourOnTheMovingBoneRunTakesACodeOfItsOwn) {
+    // Before preparation, needles 1 and 2 cross (29 over 18); the right run
+    // moves, so needle 2 belongs to needle group 1, numbered after group 0.
+    StitchEngine engine(2);
+    const std::vector<std::uint8_t> before = engine.Pass({0, 29, 18});
+    const std::vector<std::uint8_t> colours = engine.Pass({1, 1, 1, 1, 5, 5});
+    engine.core->GenerateStitchPass(before, colours, nullptr, nullptr, 0, 0, 0, true, false);
+    EXPECT_EQ(engine.LastLine(), "115144......");
 }
 
 TEST(StitchPass, ColoursThatActDifferentlyNeverShareACode) {
@@ -119,7 +121,7 @@ TEST(StitchPass, ColoursThatActDifferentlyNeverShareACode) {
 TEST(StitchPass, DeferredMovesLeaveTheMovesToTheCaller) {
     StitchEngine engine(2);
     bool deferred = false;
-    engine.Run(engine.Pass({4, 5, 6, 7, 8, 9, 10, 18, 18}), true, true, &deferred);
+    engine.Run(engine.Pass({9, 10, 17, 70, 78, 79, 90, 8, 41, 41}), true, true, &deferred);
     ASSERT_TRUE(deferred);
     SCOPED_TRACE(engine.Dump());
     EXPECT_EQ(engine.Page().GetWord(compile::CntWord::FollowUpCode), 0);
@@ -245,7 +247,12 @@ TEST(StitchPassRow, KnitTuckARackedTransferAndColour15) {
         pages += DumpPage(page, 2) + "\n";
     }
     pages += engine.Dump();
-    EXPECT_EQ(pages, "") << pages;
+    EXPECT_EQ(pages, R"((hex) follow-up 0
+1: row 2 held 2 yarns 1 auxA 0 auxB 0 | F line 2 kind 1 cam 1 sel 22/10 | B line 2 kind 0 cam 0 sel 0/0
+2: row 2 held 2 yarns 0 auxA 0 auxB 0 | F line 1 kind 1 cam 0 sel 10/0 | B line 1 kind 0 cam 0 sel 0/0
+(hex) follow-up d
+1: row 2 held 2 yarns 0 auxA d auxB 0 | F line 2 kind 2 cam 0 sel 20/0 | B line 2 kind 0 cam 0 sel 0/0
+2: row 2 held 2 yarns 0 auxA 0 auxB 0 | F line 0 kind 0 cam 0 sel 0/0 | B line 0 kind 0 cam 0 sel 0/0)");
 }
 
 }  // namespace
