@@ -1153,15 +1153,15 @@ private:
     // Codes of the pass that ran out stay so only when a needle moves by an
     // amount; their yarnless colours and, under function line 3 item 1, the
     // colours with an amount are taken out.
-    void SettleOverflow(const StitchPassRequest& request, NumberedPass& numbered,
-                        bool split) const;
+    void SettleOverflow(const StitchPassRequest& request, NumberedPass& numbered, bool split) const;
     void PlaceNumberedPass(const StitchPassRequest& request, const NumberedPass& numbered,
                            bool split);
     // `plan` without the needles whose colour has an amount, when function
     // line 3 item 1 asks for no stitches there.
     std::vector<std::uint8_t> StitchPlanOf(std::span<const std::uint8_t> colours,
                                            std::vector<std::uint8_t> plan) const;
-    std::array<std::vector<std::uint8_t>, 2> GroupColors(std::span<const std::uint8_t> colours) const;
+    std::array<std::vector<std::uint8_t>, 2> GroupColors(
+        std::span<const std::uint8_t> colours) const;
 
     std::vector<std::uint8_t> m_pPassColorsIn;
     std::vector<std::uint8_t> m_pConnectFlags;
