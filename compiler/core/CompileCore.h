@@ -462,6 +462,56 @@ public:
     std::vector<std::uint8_t>& PassColorsCopy() { return m_pPassColorsIn; }
     std::vector<std::uint8_t>& NeedleFlags() { return m_pConnectFlags; }
 
+    // --- Knit rows: column 0, 3 and 7 passes ---------------------------------
+
+    // The colours of the row after the current one, a byte a needle (all 0
+    // on the last row); the driver fills them.
+    std::vector<std::uint8_t>& NextRowColors() { return m_pNextColors; }
+
+    // Each pass below numbers one family of transfer colours of `colours`
+    // (a byte a needle, not changed) into the codes of one or more PAT
+    // lines, appends each line and has it placed on the current page. A pass
+    // without such colours appends nothing. Any failure that is no compile
+    // error becomes 53.
+    //
+    // The single transfers (colour-action column 0), a code for each colour,
+    // placed by the plan generator after colour 199 is resolved. With split
+    // mode 1 or 2 and two such neighbours, even and odd needles are numbered
+    // apart and placed in two halves; throws 52 when the odd needles would
+    // need a code that selects no needle.
+    void GenerateColumn0Pass(std::span<const std::uint8_t> colours);
+    void GenerateColumn0PassSplit(std::span<const std::uint8_t> colours);
+    // The moves: the unracked bed moves (column 3) with the plan generator,
+    // codes 4 to 10 and then 13 (front) or 14 (back); then the racked
+    // transfers of each needle group, amounts 14 down to 1, with the
+    // follow-up pass, codes 4 to 10 a line, a further colour starting the
+    // next line. `coloursBefore`, the pass colours before preparation, give
+    // the needle groups and amounts. Once the call coded a needle, each
+    // group's line is handed on, even when it holds no code. With a split
+    // mode and neighbouring moves, runs of one move alternate their codes and
+    // each amount is a line of its own, placed in halves. Throws 30 for a
+    // bone run that is too long.
+    void GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefore,
+                             std::span<const std::uint8_t> colours);
+    void GenerateColumn3PassSplit(std::span<const std::uint8_t> coloursBefore,
+                                  std::span<const std::uint8_t> colours);
+    // The transfers back (column 7), coded at the needle the moved stitch
+    // arrives at: 4 front, 5 back; of two sources with one target the higher
+    // needle's holds, and a target outside the row is dropped. With a split
+    // mode and two such neighbours, runs of a colour alternate 4 and 13 (5
+    // and 14) and are placed in halves.
+    void GenerateColumn7Pass(std::span<const std::uint8_t> colours);
+    void GenerateColumn7PassSplit(std::span<const std::uint8_t> colours);
+    // Colour 199 becomes 100 where the needle holds a front loop that the
+    // next row knits on the back, 110 for a back loop the next row knits on
+    // the front, and stays otherwise. Nothing changes under function line 4
+    // item 1, or when no needle has a column-0 colour.
+    void ResolveAutoTransferColors(std::span<std::uint8_t> colours) const;
+    static bool IsKnownSplitMode(std::uint32_t value) { return value == 1 || value == 2; }
+    // Two neighbouring needles both carry a colour with column 0 (or 7) set.
+    bool HasAdjacentColumn0Pair(std::span<const std::uint8_t> colours) const;
+    bool HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours) const;
+
     // --- Pages ----------------------------------------------------------------
 
     // A page as the core starts one: all zero but word 78 = 1 and the
@@ -1165,6 +1215,17 @@ private:
 
     std::vector<std::uint8_t> m_pPassColorsIn;
     std::vector<std::uint8_t> m_pConnectFlags;
+
+    // --- Knit rows: column 0, 3 and 7 passes ---------------------------------
+
+    // `colours` over the pattern width, 0 past its end.
+    std::vector<std::uint8_t> WidthCopy(std::span<const std::uint8_t> colours) const;
+    // Appends `plan` as the next PAT line and gives its number.
+    std::uint16_t AppendPassPlan(const std::vector<std::uint8_t>& plan);
+    // The bed the next row knits needle `needle` on: 1 front, 2 back, 0 neither.
+    std::uint32_t NextRowBed(std::size_t needle) const;
+
+    std::vector<std::uint8_t> m_pNextColors;
 };
 
 }  // namespace compile

@@ -4,7 +4,7 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PlanCodes.h"
-#include "compiler/errors/CompileException.h"
+#include "compiler/core/RuntimeFaults.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +13,6 @@
 
 namespace compile {
 namespace {
-
-constexpr std::uint32_t kErrorRuntime = 53;
 
 constexpr std::uint8_t kHighestAmount = 14;
 // Source beds of a transfer colour (colour-action column 4).
@@ -73,17 +71,6 @@ private:
     std::array<std::uint32_t, 16> m_first{};
     std::array<std::uint32_t, 16> m_last{};
 };
-
-template <typename Step>
-void RunCatchingFaults(Step&& step) {
-    try {
-        step();
-    } catch (const CCompileException&) {
-        throw;
-    } catch (...) {
-        throw CCompileException(kErrorRuntime);
-    }
-}
 
 }  // namespace
 

@@ -1,0 +1,482 @@
+// The transfer passes of a plain row: the single transfers of colour-action
+// column 0, the bed moves and racked transfers of columns 3 to 5, and the
+// transfers back of column 7, each numbered into PAT lines and handed to the
+// plan generator, its split form or the follow-up pass.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/core/RuntimeFaults.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorTransfer = 52;
+
+constexpr std::uint8_t Unnumbered = 0xFF;
+constexpr std::uint8_t FirstFreeCode = 4;
+constexpr std::uint8_t LastFreeCode = 10;
+// Bit 15 of a select word selects no needle.
+constexpr std::uint8_t SelectsNothing = 15;
+constexpr std::uint8_t HighestAmount = 14;
+constexpr std::uint8_t AutoTransferColor = 199;
+constexpr std::uint8_t FrontToBackColor = 100;
+constexpr std::uint8_t BackToFrontColor = 110;
+
+constexpr std::uint32_t FrontBed = 1;
+constexpr std::uint32_t BackBed = 2;
+constexpr std::uint32_t DirectionDown = 1;  // toward lower needle numbers
+constexpr std::uint32_t DirectionUp = 2;
+
+// The code each colour was given, per table.
+template <std::size_t Tables>
+class CodeTables {
+public:
+    CodeTables() { Clear(); }
+    std::uint8_t& At(std::size_t table, std::uint8_t colour) { return m_codes[table][colour]; }
+    void Clear() {
+        for (auto& table : m_codes) {
+            table.fill(Unnumbered);
+        }
+    }
+
+private:
+    std::array<std::array<std::uint8_t, 256>, Tables> m_codes{};
+};
+
+// The free codes 4 to 10 in turn.
+class FreeCodes {
+public:
+    std::optional<std::uint8_t> Take() {
+        if (m_next > LastFreeCode) {
+            return std::nullopt;
+        }
+        return m_next++;
+    }
+    void Restart(std::uint8_t next = FirstFreeCode) { m_next = next; }
+
+private:
+    std::uint8_t m_next = FirstFreeCode;
+};
+
+bool HoldsCode(std::span<const std::uint8_t> plan) {
+    return std::any_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair != 0; });
+}
+
+void ClearPlan(std::vector<std::uint8_t>& plan) {
+    std::fill(plan.begin(), plan.end(), 0);
+}
+
+bool IsRunDirection(std::uint32_t direction) {
+    return direction == DirectionDown || direction == DirectionUp;
+}
+
+// Visits the needles of a run that starts at `start`: up to the last needle,
+// or from the last needle down to `start` for a move toward lower needles.
+template <typename Visit>
+void WalkRun(std::uint32_t direction, std::uint32_t start, std::uint32_t width, Visit&& visit) {
+    if (direction == DirectionDown) {
+        for (std::uint32_t needle = width; needle-- > start;) {
+            visit(needle);
+        }
+    } else {
+        for (std::uint32_t needle = start; needle < width; ++needle) {
+            visit(needle);
+        }
+    }
+}
+
+// The code that neighbouring members of a move run alternate when the free
+// codes are used up: 11 and 13 for a front bed move, 12 and 14 otherwise.
+std::uint8_t SharedRunCode(std::uint32_t moveClass, bool odd) {
+    if (moveClass == FrontBed) {
+        return odd ? 13 : 11;
+    }
+    return odd ? 14 : 12;
+}
+
+// The code of a transfer back: 4 front, 5 back; 13 and 14 at odd places.
+std::uint8_t TransferBackCode(std::uint32_t secondMoveClass, bool odd) {
+    if (secondMoveClass == FrontBed) {
+        return odd ? 13 : 4;
+    }
+    return odd ? 14 : 5;
+}
+
+bool IsTransferBackClass(std::uint32_t secondMoveClass) {
+    return secondMoveClass == FrontBed || secondMoveClass == BackBed;
+}
+
+}  // namespace
+
+bool CCompileCore::HasAdjacentColumn0Pair(std::span<const std::uint8_t> colours) const {
+    return HasAdjacentPair(colours, &tagColorAction::specialClass);
+}
+
+bool CCompileCore::HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours) const {
+    return HasAdjacentPair(colours, &tagColorAction::secondMoveClass);
+}
+
+std::vector<std::uint8_t> CCompileCore::WidthCopy(std::span<const std::uint8_t> colours) const {
+    const auto known = colours.first(std::min<std::size_t>(colours.size(), m_nWidth));
+    std::vector<std::uint8_t> copy(known.begin(), known.end());
+    copy.resize(m_nWidth, 0);
+    return copy;
+}
+
+std::uint16_t CCompileCore::AppendPassPlan(const std::vector<std::uint8_t>& plan) {
+    EmitPlanCopy(plan.data());
+    return static_cast<std::uint16_t>(m_PatLines.size());
+}
+
+// Under function line 3 item 1 of the next row, a colour that racks knits
+// nothing there.
+std::uint32_t CCompileCore::NextRowBed(std::size_t needle) const {
+    std::uint8_t next = needle < m_pNextColors.size() ? m_pNextColors[needle] : 0;
+    if (NextNoStitchForAmounts == 1 && m_ColorActions[next].moveAmount != 0) {
+        next = 0;
+    }
+    switch (m_ColorActions[next].actionKind) {
+        case 1:
+        case 4:
+        case 6:
+        case 8:
+            return FrontBed;
+        case 2:
+        case 5:
+        case 7:
+        case 9:
+            return BackBed;
+        default:
+            return 0;
+    }
+}
+
+void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) const {
+    const bool anyTransfer = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
+        return m_ColorActions[colour].specialClass != 0;
+    });
+    if (GetFuncLine(4, 1) != 0 || !anyTransfer) {
+        return;
+    }
+    for (std::size_t needle = 0; needle < colours.size(); ++needle) {
+        if (colours[needle] != AutoTransferColor) {
+            continue;
+        }
+        const std::uint32_t nextBed = NextRowBed(needle);
+        if (m_FrontNeedles.State(needle) != 0 && nextBed == BackBed) {
+            colours[needle] = FrontToBackColor;
+        } else if (m_BackNeedles.State(needle) != 0 && nextBed == FrontBed) {
+            colours[needle] = BackToFrontColor;
+        }
+    }
+}
+
+// --- Column 0 ----------------------------------------------------------------
+
+void CCompileCore::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
+    RunCatchingFaults([&] {
+        if (IsKnownSplitMode(SplitMode) && HasAdjacentColumn0Pair(colours)) {
+            GenerateColumn0PassSplit(colours);
+            return;
+        }
+        std::vector<std::uint8_t> resolved = WidthCopy(colours);
+        ResolveAutoTransferColors(resolved);
+        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        CodeTables<1> codes;
+        FreeCodes free;
+        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+            const std::uint8_t colour = resolved[needle];
+            if (m_ColorActions[colour].specialClass == 0) {
+                continue;
+            }
+            std::uint8_t& code = codes.At(0, colour);
+            if (code == Unnumbered) {
+                code = *free.Take();  // six colours have a special class
+            }
+            SetNeedleCode(plan, needle, code);
+        }
+        if (HoldsCode(plan)) {
+            GeneratePlanActions(PlanKindColumn0, resolved, plan, AppendPassPlan(plan), nullptr);
+        }
+    });
+}
+
+// The odd needles go on counting after the even ones; past code 10 a new
+// odd colour would get code 15, whose needles no select word can take, so
+// its transfers would be lost: the compile stops instead.
+void CCompileCore::GenerateColumn0PassSplit(std::span<const std::uint8_t> colours) {
+    RunCatchingFaults([&] {
+        std::vector<std::uint8_t> resolved = WidthCopy(colours);
+        ResolveAutoTransferColors(resolved);
+        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        CodeTables<2> codes;
+        std::uint8_t next = FirstFreeCode;
+        for (const std::uint32_t parity : {0U, 1U}) {
+            for (std::uint32_t needle = parity; needle < m_nWidth; needle += 2) {
+                const std::uint8_t colour = resolved[needle];
+                if (m_ColorActions[colour].specialClass == 0) {
+                    continue;
+                }
+                std::uint8_t& code = codes.At(parity, colour);
+                if (code == Unnumbered) {
+                    if (next >= SelectsNothing) {
+                        throw CCompileException(kErrorTransfer, {CurrentUserRow()});
+                    }
+                    code = next++;
+                    if (parity == 1 && next > LastFreeCode) {
+                        next = SelectsNothing;
+                    }
+                }
+                SetNeedleCode(plan, needle, code);
+            }
+        }
+        if (HoldsCode(plan)) {
+            GenerateSplitPlanActions(PlanKindColumn0, resolved, plan, AppendPassPlan(plan));
+        }
+    });
+}
+
+// --- Column 3 ----------------------------------------------------------------
+
+// The bed-move line numbers every colour from needle group 0's table; the
+// follow-up lines keep counting from group 0 into group 1, so group 1's line
+// still carries group 0's codes, which its colours (0 there) leave unplaced.
+void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefore,
+                                       std::span<const std::uint8_t> colours) {
+    RunCatchingFaults([&] {
+        if (SplitMode != 0 &&
+            (HasAdjacentColumn4Pair(colours) || HasAdjacentColumn3Pair(colours))) {
+            GenerateColumn3PassSplit(coloursBefore, colours);
+            return;
+        }
+        RefreshBoneSlots(coloursBefore);
+        const std::vector<std::uint8_t> pass = WidthCopy(colours);
+        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        CodeTables<2> codes;
+        FreeCodes free;
+        bool coded = false;
+        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+            const std::uint8_t colour = pass[needle];
+            const std::uint32_t moveClass = m_ColorActions[colour].moveClass;
+            if (colour == 0 || moveClass == 0) {
+                continue;
+            }
+            coded = true;
+            std::uint8_t& code = codes.At(0, colour);
+            if (code == Unnumbered) {
+                if (const std::optional<std::uint8_t> taken = free.Take()) {
+                    code = *taken;
+                }
+            }
+            const std::uint8_t shared = moveClass == FrontBed ? 13 : 14;
+            SetNeedleCode(plan, needle, code != Unnumbered ? code : shared);
+        }
+        if (HoldsCode(plan)) {
+            GeneratePlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan), nullptr);
+            ClearPlan(plan);
+            codes.Clear();
+            free.Restart();
+        }
+
+        std::vector<std::uint8_t> group(m_nWidth, 0);
+        const auto handOn = [&] {
+            GenerateFollowUpPass(coloursBefore, group, plan, AppendPassPlan(plan), false);
+        };
+        for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
+            SelectPlanColors(pass, group, g);
+            for (std::uint8_t amount = HighestAmount; amount >= 1; --amount) {
+                for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+                    const std::uint8_t colour = group[needle];
+                    if (colour == 0 || m_needleAmounts[needle] != amount) {
+                        continue;
+                    }
+                    coded = true;
+                    std::uint8_t& code = codes.At(g, colour);
+                    if (code == Unnumbered) {
+                        if (const std::optional<std::uint8_t> taken = free.Take()) {
+                            code = *taken;
+                        } else {
+                            handOn();
+                            ClearPlan(plan);
+                            codes.Clear();
+                            codes.At(g, colour) = FirstFreeCode;
+                            free.Restart(FirstFreeCode + 1);
+                        }
+                    }
+                    SetNeedleCode(plan, needle, codes.At(g, colour));
+                }
+            }
+            if (coded) {
+                handOn();
+            }
+        }
+    });
+}
+
+// Each amount of each needle group is a line of its own. Along a run of one
+// move the codes alternate by the run position, counted from the end the
+// move starts from, so that neighbours land in different halves.
+void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> coloursBefore,
+                                            std::span<const std::uint8_t> colours) {
+    RunCatchingFaults([&] {
+        RefreshBoneSlots(coloursBefore);
+        const std::vector<std::uint8_t> pass = WidthCopy(colours);
+        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        std::vector<bool> done(m_nWidth, false);
+
+        bool coded = false;
+        for (std::uint32_t start = 0; start < m_nWidth; ++start) {
+            const std::uint8_t colour = pass[start];
+            const std::uint32_t moveClass = m_ColorActions[colour].moveClass;
+            if (done[start] || colour == 0 || moveClass == 0) {
+                continue;
+            }
+            coded = true;
+            std::uint32_t position = 0;
+            WalkRun(m_ColorActions[colour].moveDirection, start, m_nWidth, [&](std::uint32_t at) {
+                if (!IsSameColumn3Move(pass[at], colour)) {
+                    position = 0;
+                    return;
+                }
+                SetNeedleCode(plan, at, SharedRunCode(moveClass, position++ % 2 != 0));
+                done[at] = true;
+            });
+        }
+        if (coded) {
+            GenerateSplitPlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan));
+            ClearPlan(plan);
+        }
+
+        // Per needle group and run parity.
+        CodeTables<4> codes;
+        FreeCodes free;
+        std::vector<std::uint8_t> group(m_nWidth, 0);
+        for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
+            SelectPlanColors(pass, group, g);
+            for (std::uint8_t amount = HighestAmount; amount >= 1; --amount) {
+                std::fill(done.begin(), done.end(), false);
+                bool levelCoded = false;
+                const auto codeOf = [&](std::uint8_t colour, bool odd) {
+                    std::uint8_t& code = codes.At(2U * g + (odd ? 1U : 0U), colour);
+                    if (code == Unnumbered) {
+                        code = free.Take().value_or(
+                            SharedRunCode(m_ColorActions[colour].moveClass, odd));
+                    }
+                    return code;
+                };
+                for (std::uint32_t start = 0; start < m_nWidth; ++start) {
+                    const std::uint8_t colour = group[start];
+                    if (done[start] || colour == 0 || m_needleAmounts[start] != amount) {
+                        continue;
+                    }
+                    levelCoded = true;
+                    const std::uint32_t direction = m_ColorActions[colour].moveDirection;
+                    if (!IsRunDirection(direction)) {
+                        SetNeedleCode(plan, start, codeOf(colour, start % 2 != 0));
+                        done[start] = true;
+                        continue;
+                    }
+                    std::uint32_t position = 0;
+                    WalkRun(direction, start, m_nWidth, [&](std::uint32_t at) {
+                        if (m_needleAmounts[at] != amount ||
+                            !IsSameColumn4Move(group[at], colour)) {
+                            position = 0;
+                            return;
+                        }
+                        SetNeedleCode(plan, at, codeOf(colour, position++ % 2 != 0));
+                        done[at] = true;
+                    });
+                }
+                if (levelCoded) {
+                    GenerateFollowUpPass(coloursBefore, group, plan, AppendPassPlan(plan), true);
+                    ClearPlan(plan);
+                    codes.Clear();
+                    free.Restart();
+                }
+            }
+        }
+    });
+}
+
+// --- Column 7 ----------------------------------------------------------------
+
+void CCompileCore::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
+    RunCatchingFaults([&] {
+        if (SplitMode != 0 && HasAdjacentColumn7Pair(colours)) {
+            GenerateColumn7PassSplit(colours);
+            return;
+        }
+        const std::vector<std::uint8_t> pass = WidthCopy(colours);
+        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        bool coded = false;
+        for (std::uint32_t source = 0; source < m_nWidth; ++source) {
+            const std::uint32_t secondClass = m_ColorActions[pass[source]].secondMoveClass;
+            if (!IsTransferBackClass(secondClass)) {
+                continue;
+            }
+            const std::int64_t target = std::int64_t{source} + GetColumn7RackOffset(pass[source]);
+            if (IsNeedleInWidth(static_cast<std::int32_t>(target))) {
+                SetNeedleCode(plan, static_cast<std::size_t>(target),
+                              TransferBackCode(secondClass, false));
+                coded = true;
+            }
+        }
+        if (coded) {
+            GeneratePlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan), nullptr);
+        }
+    });
+}
+
+// Along a run of one colour the targets alternate by the run position; a
+// colour that moves in no direction alternates by its target's parity.
+void CCompileCore::GenerateColumn7PassSplit(std::span<const std::uint8_t> colours) {
+    RunCatchingFaults([&] {
+        const std::vector<std::uint8_t> pass = WidthCopy(colours);
+        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        std::vector<bool> done(m_nWidth, false);
+        bool coded = false;
+        const auto codeTarget = [&](std::uint32_t source, std::uint32_t secondClass,
+                                    std::optional<bool> odd) {
+            const std::int64_t target = std::int64_t{source} + GetColumn7RackOffset(pass[source]);
+            if (!IsNeedleInWidth(static_cast<std::int32_t>(target))) {
+                return;
+            }
+            const bool oddPlace = odd.value_or(target % 2 != 0);
+            SetNeedleCode(plan, static_cast<std::size_t>(target),
+                          TransferBackCode(secondClass, oddPlace));
+            coded = true;
+        };
+        for (std::uint32_t start = 0; start < m_nWidth; ++start) {
+            const std::uint8_t colour = pass[start];
+            const std::uint32_t secondClass = m_ColorActions[colour].secondMoveClass;
+            if (done[start] || !IsTransferBackClass(secondClass)) {
+                continue;
+            }
+            const std::uint32_t direction = m_ColorActions[colour].moveDirection;
+            if (!IsRunDirection(direction)) {
+                codeTarget(start, secondClass, std::nullopt);
+                done[start] = true;
+                continue;
+            }
+            std::uint32_t position = 0;
+            WalkRun(direction, start, m_nWidth, [&](std::uint32_t at) {
+                if (pass[at] != colour) {
+                    position = 0;
+                    return;
+                }
+                codeTarget(at, secondClass, position++ % 2 != 0);
+                done[at] = true;
+            });
+        }
+        if (coded) {
+            GenerateSplitPlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan));
+        }
+    });
+}
+
+}  // namespace compile

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "compiler/errors/CompileException.h"
+
+namespace compile {
+
+// Runs one step of the knit-row engine: a compile failure passes on as it
+// is, any other fault ends the compile with "Runtime Error." (53).
+template <typename Step>
+void RunCatchingFaults(Step&& step) {
+    constexpr std::uint32_t kErrorRuntime = 53;
+    try {
+        step();
+    } catch (const CCompileException&) {
+        throw;
+    } catch (...) {
+        throw CCompileException(kErrorRuntime);
+    }
+}
+
+}  // namespace compile
