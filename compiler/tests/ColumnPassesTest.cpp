@@ -234,6 +234,15 @@ TEST(Column3Pass, AnEighthColourOfOneAmountStartsANewLine) {
     EXPECT_TRUE(racked) << engine.Dump();
 }
 
+// Before preparation needles 1 and 2 cross (29 over 18): needle 1 becomes
+// 71 (front move racking by 13) in group 0, needle 2 the moving 200 (by 14)
+// in group 1. Group 1 goes on counting on group 0's line.
+TEST(Column3Pass, TheSecondNeedleGroupKeepsCountingOnTheSameLine) {
+    ColumnEngine engine;
+    engine.core->GenerateColumn3Pass(engine.Pass({0, 29, 18}), engine.Pass({0, 71, 200}));
+    EXPECT_EQ(engine.Lines(), (Lines{".4..........", ".4..........", ".45........."}));
+}
+
 TEST(Column3Pass, AmountsAreNumberedFromTheLargest) {
     // 31 racks by 14, 21 and 51 by 13, 23 by 9.
     ColumnEngine engine;
