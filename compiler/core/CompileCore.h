@@ -344,6 +344,23 @@ public:
     std::uint8_t GetRowTickCount() const { return RowTickCount; }
     std::uint32_t GetVNeckTickCount() const { return VNeckTickCount; }
 
+    // --- Knit rows: economy blocks and connect pass ---------------------------
+
+    // The economy(1) and economy(2) checks of the current row, read raw from
+    // function line 1 items 1 and 2: a new value starts a block on a fresh
+    // odd page, another value ends the open one on an even page with every
+    // carrier on its starting side, recording it in PrmList() and setting
+    // the end pending. Throws 8 to 14 for a block breaking those rules; an
+    // economy(2) block must neither start nor end inside an economy(1) block.
+    void CheckEconomy1Row();
+    void CheckEconomy2Row();
+    // Appends a copy of `block` to PrmList().
+    void AddEconomyBlock(const tagPrmData& block);
+    // The driver clears the end pending before the two checks and emits the
+    // page when one of them leaves it set.
+    bool GetEconomyEndPending() const { return EconomyEndPending != 0; }
+    void ClearEconomyEndPending() { EconomyEndPending = 0; }
+
     // --- Pages ----------------------------------------------------------------
 
     // A page as the core starts one: all zero but word 78 = 1 and the
@@ -906,6 +923,26 @@ private:
     std::array<tagIntarsiaTick, RowTickRecords> RowTicks{};
     std::uint8_t RowTickCount = 0;
     std::uint32_t VNeckTickCount = 0;
+
+    // --- Knit rows: economy blocks and connect pass ---------------------------
+
+    struct EconomyLevel;
+    void CheckEconomyRow(EconomyLevel& level);
+    // `fresh`: no block of the level ended on this row.
+    void StartEconomyBlock(EconomyLevel& level, std::uint16_t value, bool fresh);
+    void EndEconomyBlock(EconomyLevel& level);
+    // Rows `row` and `row` + 1 share one economy(1) value.
+    bool IsEconomy1BlockAcross(std::uint32_t row) const;
+    // Some system of the current page has a front PAT line.
+    bool HasFrontPatLine() const;
+
+    // The value of the open block of each level (0: none) and the yarn
+    // sides when it started; its start page is kept with the page emission.
+    std::uint16_t Econ1Value = 0;
+    std::array<std::uint8_t, 128> Econ1YarnSides{};
+    std::uint16_t Econ2Value = 0;
+    std::array<std::uint8_t, 128> Econ2YarnSides{};
+    std::uint32_t EconomyEndPending = 0;
 };
 
 }  // namespace compile
