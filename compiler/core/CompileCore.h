@@ -344,6 +344,121 @@ public:
     std::uint8_t GetRowTickCount() const { return RowTickCount; }
     std::uint32_t GetVNeckTickCount() const { return VNeckTickCount; }
 
+    // --- Knit rows: stitch generator and follow-up pass ---------------------
+
+    // Puts the front stitch of every needle code of `plan` (PAT line
+    // `patLine`) on the front bed and its back stitch on the back bed of one
+    // system of the current page, codes in the order of their leftmost
+    // needles, systems tried from 1 up. A started system takes the current
+    // yarn pair (its carriers when the colour knits with yarn); when no
+    // system may take a code the page is emitted and the code starts on the
+    // yarn entry's system of the next page, or of the page after it when the
+    // yarns stand on the wrong side. A pass that places nothing with
+    // `emptyPass` set still records the PAT line on the first free system.
+    // `auxC`, `auxD` and `auxE` go into the aux words of every system that
+    // takes a code. Always true; throws 2 for a machine of other than 1 to 4
+    // systems or an entry system above that, 4 when the yarns stand wrong on
+    // two fresh pages, 20 for a cam conflict; any failure that is no compile
+    // error becomes 53.
+    bool GenerateStitchActions(bool emptyPass, std::span<const std::uint8_t> colours,
+                               std::span<const std::uint8_t> plan, std::uint16_t patLine,
+                               const tagYarnArrayEntry* yarnEntry, int auxC, std::uint16_t auxD,
+                               std::uint16_t auxE);
+
+    // Places the racked transfers of `plan` (PAT line `patLine`): one
+    // sub-plan per needle amount from 14 down to 1, and with compile option
+    // 18 one per source bed (none, front, back) within it. `coloursBefore`
+    // are the pass colours before preparation, from which the needle amounts
+    // are taken; `colours` those of the caller's needle group. With `split`
+    // and a split mode on the row, each sub-plan is placed in two halves.
+    void GenerateFollowUpPass(std::span<const std::uint8_t> coloursBefore,
+                              std::span<const std::uint8_t> colours,
+                              std::span<const std::uint8_t> plan, std::uint16_t patLine,
+                              bool split);
+    // Puts every code of `subPlan` on the source bed of its colour as a
+    // transfer of one system, the colour's amount becoming the follow-up
+    // code of the page and of the system; when none may take a code the page
+    // is emitted and the code goes to system 1. `system` may be null; it
+    // names the system asked for (0 any) and receives the last system used,
+    // when there is one. Gives that system, 0 when the sub-plan is empty.
+    int GenerateFollowUpActions(std::span<const std::uint8_t> colours,
+                                std::span<const std::uint8_t> subPlan, std::uint16_t patLine,
+                                int* system);
+    // Places `subPlan` in two halves when neighbouring needles carry codes:
+    // first the members of each move run that carry the code of the run's
+    // start needle, then the rest (split mode 1) or the whole sub-plan again.
+    void GenerateSplitFollowUpActions(std::span<const std::uint8_t> colours,
+                                      std::span<const std::uint8_t> subPlan, std::uint16_t patLine);
+
+    // The needle amounts (colour-action column 5, changed for bone pairs)
+    // and needle groups (1 on the bone runs that move, else 0) of the pass
+    // row `colours`. Gives 0, or the 1-based needle of a bone run that is
+    // too long.
+    int BuildBoneSlots(std::span<const std::uint8_t> colours);
+    // BuildBoneSlots, throwing 30 for the needle of a bone run that is too long.
+    void RefreshBoneSlots(std::span<const std::uint8_t> colours);
+    // out[i] = colours[i] where needle i is in `group`, else 0.
+    void SelectPlanColors(std::span<const std::uint8_t> colours, std::span<std::uint8_t> out,
+                          std::uint8_t group) const;
+    const std::vector<std::uint8_t>& NeedleAmounts() const { return m_needleAmounts; }
+    const std::vector<std::uint8_t>& NeedleGroups() const { return m_needleGroups; }
+
+    // --- Knit rows: split plans and stitch pass dispatch ----------------------
+
+    // Places a plan whose neighbouring needles both carry codes in two
+    // halves with the plan generator, the second on the system after the one
+    // the first used (on the next page for a machine of one system or a row
+    // on a fixed system). Kinds 0 and 5 split by needle parity, starting at
+    // the end the carriage meets first on the page foreseen; kinds 2 and 4
+    // put first the members of each move group that carry the code of the
+    // group's first member. With split mode 1 the second half is the rest,
+    // otherwise the whole plan again. A plan without coded neighbours goes in
+    // one piece. Always true; any failure that is no compile error becomes 53.
+    bool GenerateSplitPlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
+                                  std::span<const std::uint8_t> plan, std::uint16_t patLine);
+    // The page a plan of PAT line `patLine` asked onto `requestedSystem` (0
+    // any) is foreseen to land on: the current page when a system without
+    // yarn or another line may take it while no other system knits both beds
+    // through one selection, else the next. Reads the front bed only and
+    // asks no merge test. Throws 2 for a machine of other than 1 to 4 systems.
+    int PredictPlanPage(std::uint16_t patLine, int requestedSystem) const;
+    // `candidate` makes the move of `reference` as the split of a plan of
+    // `kind` (2 or 4) groups them; false for every other kind.
+    bool IsSameMoveForKind(PlanKind kind, std::uint8_t candidate, std::uint8_t reference) const;
+    // The needles from a column-7 colour's needle to the one it acts on:
+    // (16 - amount) / 2, negative toward lower needles; 0 for other colours.
+    int GetColumn7RackOffset(std::uint8_t colour) const;
+
+    // Numbers the colours of a row pass into the needle codes of one PAT
+    // line (1, 2, 3 and 15 fixed for their colours in needle group 0, then 4
+    // to 10 in order, 13 and 14 when those run out), appends it and has the
+    // stitches, the moves and the racked transfers of the pass placed on the
+    // current page. `sourceColours` are the pass colours before preparation
+    // (for the bone slots and the needle amounts). With `runStitch` the
+    // stitch generator places the stitches, with `yarnEntry` and the aux
+    // words handed on; with `runMoves` the plan generator and the follow-up
+    // pass place the moves, unless codes ran out in a pass with amounts:
+    // then `deferredMoves` (may be null) is set and the moves are left to the
+    // caller. A row with a split mode whose neighbouring needles move is
+    // numbered by needle parity and its moves are split. Always true; throws
+    // 30 for a bone run that is too long, 49 when colours that act
+    // differently would share a code; any failure that is no compile error
+    // becomes 53.
+    bool GenerateStitchPass(std::span<const std::uint8_t> sourceColours,
+                            std::span<const std::uint8_t> colours, bool* deferredMoves,
+                            const tagYarnArrayEntry* yarnEntry, int auxC, std::uint16_t auxD,
+                            std::uint16_t auxE, bool runStitch, bool runMoves);
+    // Takes the special stitch and transfer colours (15, 17, 249 to 251,
+    // 188 to 190) out of the pass colours, clears the loops they drop from
+    // the needle flags and knits them in a stitch pass of their own. True
+    // when the pass held them and nothing else.
+    bool GenerateSpecialColorPass();
+    // The pass colours as they were before preparation, and the loop state
+    // of each needle (bit 0 front loop, bit 1 back loop); the driver and the
+    // connect pass keep them, a byte a needle.
+    std::vector<std::uint8_t>& PassColorsCopy() { return m_pPassColorsIn; }
+    std::vector<std::uint8_t>& NeedleFlags() { return m_pConnectFlags; }
+
     // --- Knit rows: economy blocks and connect pass ---------------------------
 
     // The economy(1) and economy(2) checks of the current row, read raw from
@@ -923,6 +1038,147 @@ private:
     std::array<tagIntarsiaTick, RowTickRecords> RowTicks{};
     std::uint8_t RowTickCount = 0;
     std::uint32_t VNeckTickCount = 0;
+
+    // --- Knit rows: stitch generator and follow-up pass ---------------------
+
+    // One stitch pass on its way into the systems of the current page, and
+    // what the survey of its needles found.
+    struct StitchPlacement {
+        std::uint16_t patLine = 0;
+        const tagYarnArrayEntry* yarnEntry = nullptr;
+        std::uint16_t auxC = 0;
+        std::uint16_t auxD = 0;
+        std::uint16_t auxE = 0;
+        bool hasAction = false;     // a coded needle stitches
+        bool usesBothBeds = false;  // some needle stitches on each bed
+        bool frontOnly = false;     // some needle stitches on the front, none on the back
+        bool crossKnit = false;     // both beds knit, or the racking brings them together
+        bool line21 = false;
+        int systems = 0;
+    };
+    // A code of a stitch pass with the stitches of its leftmost needle's colour.
+    struct StitchCode {
+        std::uint8_t code = 0;
+        std::int32_t needle = 0;
+        std::uint32_t front = 0;
+        std::uint32_t back = 0;
+        bool withYarn = false;
+        bool tuck = false;
+        bool strictLine8 = false;
+    };
+    StitchPlacement SurveyStitchPass(std::span<const std::uint8_t> colours,
+                                     std::span<const std::uint8_t> plan) const;
+    void RecordEmptyPass(std::uint16_t patLine);
+    void PlaceStitchCodes(std::span<const std::uint8_t> colours, std::span<const std::uint8_t> plan,
+                          StitchPlacement& placement);
+    int PlaceStitchOnPage(const StitchCode& code, const StitchPlacement& placement);
+    int StartStitchOnNextPage(const StitchCode& code, const StitchPlacement& placement);
+    // The yarns of a started system: the pass's pair moved across for a
+    // colour knitted with yarn, else the two pairs exchanged; false when the
+    // pair stands on the wrong side for this page.
+    bool SelectStitchYarns(const StitchCode& code, const StitchPlacement& placement);
+    bool AcceptsStitchCode(int system, const StitchCode& code,
+                           const StitchPlacement& placement) const;
+    bool HasOtherSystemMoves(int system, int systems) const;
+    void PlaceStitch(int system, const StitchCode& code, const StitchPlacement& placement,
+                     bool start);
+    // Writes one bed's stitch; false for a stitch that puts nothing there.
+    bool PlaceBedStitch(int system, bool front, std::uint32_t stitch, const StitchCode& code);
+    // The system holds the current row.
+    void SetSystemRowNumbers(int system);
+
+    // One follow-up sub-plan on its way into the systems of the current page.
+    struct FollowUpPlacement {
+        std::uint16_t patLine = 0;
+        int requestedSystem = 0;
+        int systems = 0;
+    };
+    // A transfer code and the amount and source bed of its leftmost colour.
+    struct FollowUpMove {
+        std::uint8_t code = 0;
+        std::uint16_t amount = 0;
+        std::uint32_t sourceBed = 0;
+    };
+    int PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
+                           std::span<const std::uint8_t> subPlan, FollowUpPlacement& placement);
+    bool AcceptsFollowUpMove(int system, const FollowUpMove& move,
+                             const FollowUpPlacement& placement) const;
+    bool IsFollowUpSystemRequested(int system, int requested) const;
+    bool IsSystemSettled(int system) const;
+    // A bed of the system selects nothing at all.
+    bool HasIdleBed(int system) const;
+    bool IsPageFreeForAmount(std::uint16_t amount, int systems) const;
+    bool KnitsBothBedsOnOneNeedle(int system) const;
+    void PlaceFollowUpMove(int system, const FollowUpMove& move, std::uint16_t patLine);
+    void FirstFollowUpHalf(std::span<const std::uint8_t> colours,
+                           std::span<const std::uint8_t> subPlan, std::uint16_t patLine,
+                           std::vector<std::uint8_t>& half);
+
+    std::vector<std::uint8_t> m_needleAmounts;
+    std::vector<std::uint8_t> m_needleGroups;
+
+    // --- Knit rows: split plans and stitch pass dispatch ----------------------
+
+    // One plan on its way through the split: the plan, the half being placed,
+    // the pass colours and the copy of them in which served needles are 0.
+    struct SplitPlan {
+        SplitPlan(PlanKind planKind, std::span<const std::uint8_t> passColours,
+                  std::span<const std::uint8_t> wholePlan, std::uint16_t line,
+                  std::size_t planBytes, std::uint32_t width);
+        PlanKind kind;
+        std::uint16_t patLine;
+        std::span<const std::uint8_t> colours;
+        std::vector<std::uint8_t> unserved;
+        std::vector<std::uint8_t> plan;
+        std::vector<std::uint8_t> half;
+        int requestedSystem = 0;
+    };
+    bool HasAdjacentCodes(std::span<const std::uint8_t> plan) const;
+    int PlaceHalf(SplitPlan& split);
+    void PlaceFirstHalf(SplitPlan& split, bool freeAfterSystemOne);
+    void PlaceSecondHalf(SplitPlan& split);
+    void PlaceParityHalves(SplitPlan& split);
+    void PlaceGroupHalves(SplitPlan& split);
+    std::optional<std::uint32_t> GroupTarget(const SplitPlan& split, std::uint32_t member) const;
+    void TakeMoveGroup(SplitPlan& split, std::uint32_t needle);
+    bool IsSystemBlockedForPlan(int system) const;
+    bool DoesPlanFitSystem(int system, std::uint16_t patLine) const;
+
+    // The arguments of one stitch pass.
+    struct StitchPassRequest {
+        std::span<const std::uint8_t> sourceColours;
+        std::vector<std::uint8_t> colours;  // a byte a needle over the pattern width
+        bool* deferredMoves = nullptr;
+        const tagYarnArrayEntry* yarnEntry = nullptr;
+        int auxC = 0;
+        std::uint16_t auxD = 0;
+        std::uint16_t auxE = 0;
+        bool runStitch = false;
+        bool runMoves = false;
+    };
+    // The needle codes of a pass, and whether codes ran out.
+    struct NumberedPass {
+        std::vector<std::uint8_t> plan;
+        bool overflow = false;
+    };
+    void RunStitchPass(const StitchPassRequest& request, bool split);
+    NumberedPass NumberStitchColors(const StitchPassRequest& request);
+    NumberedPass NumberSplitStitchColors(const StitchPassRequest& request);
+    // Codes of the pass that ran out stay so only when a needle moves by an
+    // amount; their yarnless colours and, under function line 3 item 1, the
+    // colours with an amount are taken out.
+    void SettleOverflow(const StitchPassRequest& request, NumberedPass& numbered,
+                        bool split) const;
+    void PlaceNumberedPass(const StitchPassRequest& request, const NumberedPass& numbered,
+                           bool split);
+    // `plan` without the needles whose colour has an amount, when function
+    // line 3 item 1 asks for no stitches there.
+    std::vector<std::uint8_t> StitchPlanOf(std::span<const std::uint8_t> colours,
+                                           std::vector<std::uint8_t> plan) const;
+    std::array<std::vector<std::uint8_t>, 2> GroupColors(std::span<const std::uint8_t> colours) const;
+
+    std::vector<std::uint8_t> m_pPassColorsIn;
+    std::vector<std::uint8_t> m_pConnectFlags;
 
     // --- Knit rows: economy blocks and connect pass ---------------------------
 

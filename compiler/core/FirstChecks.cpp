@@ -1,5 +1,6 @@
 // The measures of a pattern and the checks that refuse a pattern before its
-// first row is compiled, and the two checks of every pass row.
+// first row is compiled, the two checks of every pass row, and the bone
+// slots the generators read from a pass row.
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr std::uint32_t kErrorKnitMode2 = 15;
 constexpr std::uint32_t kErrorTriangle = 20;
 constexpr std::uint32_t kErrorUwd = 22;
+constexpr std::uint32_t kErrorBone = 30;
 constexpr std::uint32_t kErrorNoEndPoint = 31;
 constexpr std::uint32_t kErrorEndPointTooMuch = 35;
 constexpr std::uint32_t kErrorItemOption = 48;
@@ -96,18 +98,25 @@ constexpr std::array<ItemRange, 7> kItemRanges{{
     {.line = 8, .item = 3, .last = 3, .orHundred = false},
 }};
 
-// A crossing pair: the move colour bases of its left and right runs.
+// A crossing pair: the move colour bases of its left and right runs, and
+// the run whose needles form the moving group of the pair.
 struct BonePair {
     std::uint8_t left;
     std::uint8_t right;
     std::uint8_t leftBase;
     std::uint8_t rightBase;
+    bool leftMoves;
 };
+constexpr bool LeftRun = true;
+constexpr bool RightRun = false;
 constexpr std::array<BonePair, 20> kBonePairs{{
-    {18, 29, 207, 61}, {19, 49, 207, 61}, {29, 18, 71, 200}, {49, 19, 71, 200}, {38, 39, 51, 214},
-    {58, 59, 51, 214}, {39, 38, 221, 41}, {59, 58, 221, 41}, {28, 39, 71, 214}, {48, 59, 71, 214},
-    {39, 28, 221, 61}, {59, 48, 221, 61}, {28, 29, 71, 61},  {48, 49, 71, 61},  {29, 28, 71, 61},
-    {49, 48, 71, 61},  {29, 38, 71, 41},  {49, 58, 71, 41},  {38, 29, 51, 61},  {58, 49, 51, 61},
+    {18, 29, 207, 61, LeftRun},  {19, 49, 207, 61, LeftRun},  {29, 18, 71, 200, RightRun},
+    {49, 19, 71, 200, RightRun}, {38, 39, 51, 214, LeftRun},  {58, 59, 51, 214, LeftRun},
+    {39, 38, 221, 41, RightRun}, {59, 58, 221, 41, RightRun}, {28, 39, 71, 214, LeftRun},
+    {48, 59, 71, 214, LeftRun},  {39, 28, 221, 61, RightRun}, {59, 48, 221, 61, RightRun},
+    {28, 29, 71, 61, LeftRun},   {48, 49, 71, 61, LeftRun},   {29, 28, 71, 61, RightRun},
+    {49, 48, 71, 61, RightRun},  {29, 38, 71, 41, RightRun},  {49, 58, 71, 41, RightRun},
+    {38, 29, 51, 61, LeftRun},   {58, 49, 51, 61, LeftRun},
 }};
 
 bool IsBoneColor(std::uint8_t colour) {
@@ -147,6 +156,75 @@ void Paint(std::span<std::uint8_t> row, std::size_t from, std::size_t length, st
     for (std::size_t i = 0; i < length; ++i) {
         row[from + i * step] = colour;
     }
+}
+
+// Two neighbouring runs of bone colours that cross, and the move colours
+// they resolve into.
+struct BoneCrossing {
+    std::size_t left = 0;
+    std::size_t leftLength = 0;
+    std::size_t right = 0;
+    std::size_t rightLength = 0;
+    std::uint8_t leftMove = 0;
+    std::uint8_t rightMove = 0;
+    bool leftMoves = false;
+};
+
+// Walks the crossings of a pass row and hands each to `visit`; 0, or the
+// 1-based needle where a run is too long, unpaired or paired with itself.
+// A pair of colours that does not cross fails too unless `skipUnlisted`.
+// `visit` may repaint the runs it is given.
+template <typename Visit>
+int ScanBoneCrossings(std::span<const std::uint8_t> row, bool everySecond, bool skipUnlisted,
+                      Visit&& visit) {
+    const std::size_t step = everySecond ? 2 : 1;
+    const std::size_t maxRun = everySecond ? 3 : 7;
+    const auto firstStitch =
+        std::find_if(row.begin(), row.end(), [](std::uint8_t cell) { return cell != 0; });
+    std::size_t from = static_cast<std::size_t>(firstStitch - row.begin());
+    while (const std::optional<std::size_t> left = NextBoneNeedle(row, from, step)) {
+        const std::size_t a = *left;
+        const int leftError = static_cast<int>(a + 1);
+        const std::size_t p = RunLength(row, a, step);
+        const std::size_t e = a + p * step;
+        if (p > maxRun || e >= row.size()) {
+            return leftError;
+        }
+        const std::optional<std::size_t> right = NextBoneNeedle(row, e, step);
+        if (!right) {
+            return leftError;
+        }
+        const std::size_t b = *right;
+        if (row[b] == row[a]) {
+            return static_cast<int>(b + 1);
+        }
+        const std::size_t q = RunLength(row, b, step);
+        const auto span = static_cast<std::int64_t>(b - a);
+        const auto runDifference =
+            (static_cast<std::int64_t>(q) - static_cast<std::int64_t>(p)) * std::int64_t(step);
+        const auto limit = static_cast<std::int64_t>(maxRun * step);
+        if (q > maxRun || span > limit || runDifference + span > limit) {
+            return leftError;
+        }
+        from = b + q * step;
+        const BonePair* pair = FindBonePair(row[a], row[b]);
+        if (pair == nullptr) {
+            if (skipUnlisted) {
+                continue;
+            }
+            return leftError;
+        }
+        visit(BoneCrossing{
+            .left = a,
+            .leftLength = p,
+            .right = b,
+            .rightLength = q,
+            .leftMove = static_cast<std::uint8_t>(pair->leftBase + span + runDifference - 1),
+            .rightMove = static_cast<std::uint8_t>(pair->rightBase + span - 1),
+            .leftMoves = pair->leftMoves,
+        });
+    }
+    return 0;
 }
 
 }  // namespace
@@ -310,44 +388,58 @@ int CCompileCore::FindBoneError(std::span<std::uint8_t> row) {
     }
     const bool everySecond = (*m_pParameter)[OptionField19] != 0;
     const std::size_t step = everySecond ? 2 : 1;
-    const std::size_t maxRun = everySecond ? 3 : 7;
-    const auto firstStitch =
-        std::find_if(row.begin(), row.end(), [](std::uint8_t cell) { return cell != 0; });
-    std::size_t from = static_cast<std::size_t>(firstStitch - row.begin());
-    while (const std::optional<std::size_t> left = NextBoneNeedle(row, from, step)) {
-        const std::size_t a = *left;
-        const int leftError = static_cast<int>(a + 1);
-        const std::size_t p = RunLength(row, a, step);
-        const std::size_t e = a + p * step;
-        if (p > maxRun || e >= row.size()) {
-            return leftError;
-        }
-        const std::optional<std::size_t> right = NextBoneNeedle(row, e, step);
-        if (!right) {
-            return leftError;
-        }
-        const std::size_t b = *right;
-        if (row[b] == row[a]) {
-            return static_cast<int>(b + 1);
-        }
-        const std::size_t q = RunLength(row, b, step);
-        const auto span = static_cast<std::int64_t>(b - a);
-        const auto runDifference =
-            (static_cast<std::int64_t>(q) - static_cast<std::int64_t>(p)) * std::int64_t(step);
-        const auto limit = static_cast<std::int64_t>(maxRun * step);
-        if (q > maxRun || span > limit || runDifference + span > limit) {
-            return leftError;
-        }
-        const BonePair* pair = FindBonePair(row[a], row[b]);
-        if (pair == nullptr) {
-            return leftError;
-        }
-        Paint(row, a, p, step,
-              static_cast<std::uint8_t>(pair->leftBase + span + runDifference - 1));
-        Paint(row, b, q, step, static_cast<std::uint8_t>(pair->rightBase + span - 1));
-        from = b + q * step;
+    return ScanBoneCrossings(row, everySecond, false, [&](const BoneCrossing& crossing) {
+        Paint(row, crossing.left, crossing.leftLength, step, crossing.leftMove);
+        Paint(row, crossing.right, crossing.rightLength, step, crossing.rightMove);
+    });
+}
+
+int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
+    m_needleAmounts.assign(m_nWidth, 0);
+    m_needleGroups.assign(m_nWidth, 0);
+    const std::span<const std::uint8_t> row =
+        colours.first(std::min<std::size_t>(colours.size(), m_nWidth));
+    const auto amountOf = [&](std::uint8_t colour) {
+        return static_cast<std::uint8_t>(m_ColorActions[colour].moveAmount & 0xFF);
+    };
+    for (std::size_t needle = 0; needle < row.size(); ++needle) {
+        m_needleAmounts[needle] = amountOf(row[needle]);
     }
-    return 0;
+    if (IsSpecialWeaveRow()) {
+        return 0;
+    }
+    const bool everySecond = (*m_pParameter)[OptionField19] != 0;
+    const std::size_t step = everySecond ? 2 : 1;
+    const auto mark = [&](std::size_t from, std::size_t length, std::uint8_t amount,
+                          std::uint8_t group) {
+        for (std::size_t i = 0; i < length; ++i) {
+            m_needleAmounts[from + i * step] = amount;
+            m_needleGroups[from + i * step] = group;
+        }
+    };
+    return ScanBoneCrossings(row, everySecond, true, [&](const BoneCrossing& crossing) {
+        const std::uint8_t leftAmount = amountOf(crossing.leftMove);
+        const std::uint8_t rightAmount = amountOf(crossing.rightMove);
+        const bool leftMoves = crossing.leftMoves && rightAmount <= leftAmount;
+        const bool rightMoves = !crossing.leftMoves && leftAmount <= rightAmount;
+        mark(crossing.left, crossing.leftLength, leftAmount, leftMoves ? 1 : 0);
+        mark(crossing.right, crossing.rightLength, rightAmount, rightMoves ? 1 : 0);
+    });
+}
+
+void CCompileCore::SelectPlanColors(std::span<const std::uint8_t> colours,
+                                    std::span<std::uint8_t> out, std::uint8_t group) const {
+    for (std::size_t needle = 0; needle < out.size(); ++needle) {
+        const bool inGroup =
+            needle < m_needleGroups.size() ? m_needleGroups[needle] == group : group == 0;
+        out[needle] = inGroup && needle < colours.size() ? colours[needle] : 0;
+    }
+}
+
+void CCompileCore::RefreshBoneSlots(std::span<const std::uint8_t> colours) {
+    if (const int needle = BuildBoneSlots(colours); needle > 0) {
+        throw CCompileException(kErrorBone, {CurrentUserRow(), needle});
+    }
 }
 
 }  // namespace compile

@@ -9,6 +9,7 @@
 #include "compiler/core/PackedPlan.h"
 #include "compiler/tests/CoreFixture.h"
 
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -66,6 +67,13 @@ public:
     // Needle colours of a pass, every needle `colour`.
     std::vector<std::uint8_t> Colours(std::uint8_t colour = 0) const {
         return std::vector<std::uint8_t>(m_width, colour);
+    }
+
+    // Needle colours of a pass from needle 0; the needles past the list are 0.
+    std::vector<std::uint8_t> Pass(std::initializer_list<std::uint8_t> colours) const {
+        std::vector<std::uint8_t> pass(colours);
+        pass.resize(m_width, 0);
+        return pass;
     }
 
     compile::tagCntDataPage& Page() { return core->CurPage(); }

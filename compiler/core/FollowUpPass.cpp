@@ -1,0 +1,396 @@
+// The follow-up pass: the racked transfers of a row pass, one sub-plan per
+// racking amount, each code a transfer from its colour's source bed on one
+// system of a page racked for that amount.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/PlanCodes.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorRuntime = 53;
+
+constexpr std::uint8_t kHighestAmount = 14;
+// Source beds of a transfer colour (colour-action column 4).
+constexpr std::uint32_t kNoSourceBed = 0;
+constexpr std::uint32_t kFrontSourceBed = 1;
+constexpr std::uint32_t kBackSourceBed = 2;
+// The action kind of a transfer on its source bed.
+constexpr std::uint16_t kTransferKind = 2;
+
+constexpr std::uint32_t kTowardLower = 1;
+constexpr std::uint32_t kTowardHigher = 2;
+
+bool HasCode(std::span<const std::uint8_t> plan) {
+    return std::any_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair != 0; });
+}
+
+// The sub-plan's codes of a byte on the needles the first half left free.
+std::uint8_t SecondHalfPair(std::uint8_t subPlanPair, std::uint8_t firstHalfPair) {
+    std::uint8_t pair = 0;
+    for (const std::uint8_t nibble : {std::uint8_t{0xF0}, std::uint8_t{0x0F}}) {
+        if ((firstHalfPair & nibble) == 0) {
+            pair = static_cast<std::uint8_t>(pair | (subPlanPair & nibble));
+        }
+    }
+    return pair;
+}
+
+// The needles of each code of a plan, in order, as one chain a code.
+class CodeChains {
+public:
+    explicit CodeChains(std::size_t needles) : m_next(needles, kEnd) {
+        m_first.fill(kEnd);
+        m_last.fill(kEnd);
+    }
+
+    // Needles are added from left to right.
+    void Add(std::uint8_t code, std::uint32_t needle) {
+        if (m_first[code] == kEnd) {
+            m_first[code] = needle;
+        } else {
+            m_next[m_last[code]] = needle;
+        }
+        m_last[code] = needle;
+    }
+
+    template <typename Visit>
+    void ForEach(std::uint8_t code, Visit&& visit) const {
+        for (std::uint32_t needle = m_first[code]; needle != kEnd; needle = m_next[needle]) {
+            visit(needle);
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kEnd = 0xFFFFFFFF;
+    std::vector<std::uint32_t> m_next;
+    std::array<std::uint32_t, 16> m_first{};
+    std::array<std::uint32_t, 16> m_last{};
+};
+
+template <typename Step>
+void RunCatchingFaults(Step&& step) {
+    try {
+        step();
+    } catch (const CCompileException&) {
+        throw;
+    } catch (...) {
+        throw CCompileException(kErrorRuntime);
+    }
+}
+
+}  // namespace
+
+// The needles are sorted by amount once, so that each amount costs only
+// the needles that carry it.
+void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBefore,
+                                        std::span<const std::uint8_t> colours,
+                                        std::span<const std::uint8_t> plan, std::uint16_t patLine,
+                                        bool split) {
+    RunCatchingFaults([&] {
+        RefreshBoneSlots(coloursBefore);
+        const std::size_t needles =
+            std::min({std::size_t{m_nWidth}, colours.size(), 2 * plan.size()});
+        CodeChains needlesOfCode(needles);
+        std::array<std::vector<std::uint32_t>, kHighestAmount + 1> needlesOfAmount;
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            const std::uint8_t code = GetNeedleCode(plan, needle);
+            if (code == 0) {
+                continue;
+            }
+            needlesOfCode.Add(code, static_cast<std::uint32_t>(needle));
+            const std::uint8_t amount = m_needleAmounts[needle];
+            if (amount >= 1 && amount <= kHighestAmount && colours[needle] != 0) {
+                needlesOfAmount[amount].push_back(static_cast<std::uint32_t>(needle));
+            }
+        }
+        const bool bySourceBed = IsOptionSet(OptionFBTransfer);
+        const bool splitHalves = split && SplitMode != 0;
+        std::array<bool, 16> moved{};
+        std::vector<std::uint8_t> subPlan(m_nPlanBytes, 0);
+        std::vector<std::uint8_t> subColours(m_nWidth, 0);
+        for (std::uint8_t amount = kHighestAmount; amount >= 1; --amount) {
+            if (needlesOfAmount[amount].empty()) {
+                continue;
+            }
+            for (const std::uint32_t bed : {kNoSourceBed, kFrontSourceBed, kBackSourceBed}) {
+                if (bed != kNoSourceBed && !bySourceBed) {
+                    break;
+                }
+                bool anyMoved = false;
+                for (const std::uint32_t needle : needlesOfAmount[amount]) {
+                    const std::uint8_t code = GetNeedleCode(plan, needle);
+                    if (moved[code] ||
+                        (bySourceBed && m_ColorActions[colours[needle]].moveSide != bed)) {
+                        continue;
+                    }
+                    needlesOfCode.ForEach(code, [&](std::uint32_t member) {
+                        SetNeedleCode(subPlan, member, code);
+                        subColours[member] = colours[member];
+                    });
+                    moved[code] = true;
+                    anyMoved = true;
+                }
+                if (!anyMoved) {
+                    continue;
+                }
+                if (splitHalves) {
+                    GenerateSplitFollowUpActions(subColours, subPlan, patLine);
+                } else {
+                    GenerateFollowUpActions(subColours, subPlan, patLine, nullptr);
+                }
+                std::fill(subPlan.begin(), subPlan.end(), 0);
+                std::fill(subColours.begin(), subColours.end(), 0);
+            }
+        }
+    });
+}
+
+int CCompileCore::GenerateFollowUpActions(std::span<const std::uint8_t> colours,
+                                          std::span<const std::uint8_t> subPlan,
+                                          std::uint16_t patLine, int* system) {
+    FollowUpPlacement placement;
+    placement.patLine = patLine;
+    placement.requestedSystem = system != nullptr ? *system : 0;
+    int last = 0;
+    RunCatchingFaults([&] { last = PlaceFollowUpCodes(colours, subPlan, placement); });
+    if (last != 0 && system != nullptr) {
+        *system = last;
+    }
+    return last;
+}
+
+int CCompileCore::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
+                                     std::span<const std::uint8_t> subPlan,
+                                     FollowUpPlacement& placement) {
+    std::uint8_t used = 0;
+    int last = 0;
+    for (const PlanCode& entry : PlanCodes(subPlan, m_nWidth)) {
+        const tagColorAction& action =
+            m_ColorActions[entry.needle < colours.size() ? colours[entry.needle] : 0];
+        const FollowUpMove move{
+            .code = entry.code,
+            .amount = static_cast<std::uint16_t>(action.moveAmount),
+            .sourceBed = action.moveSide,
+        };
+        placement.systems = KnitSystemCount();
+        int taker = 0;
+        for (int candidate = 1; candidate <= placement.systems && taker == 0; ++candidate) {
+            if (AcceptsFollowUpMove(candidate, move, placement)) {
+                taker = candidate;
+            }
+        }
+        if (taker == 0) {
+            AssembleSystems(used);
+            used = 0;
+            EmitPage(false);
+            taker = 1;
+        }
+        PlaceFollowUpMove(taker, move, placement.patLine);
+        used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
+        last = taker;
+    }
+    AssembleSystems(used);
+    return last;
+}
+
+// The tests differ by the machine's system count: two systems only keep
+// the second from knitting under the first, three and four keep every
+// page to one amount and the higher systems to one bed.
+bool CCompileCore::AcceptsFollowUpMove(int system, const FollowUpMove& move,
+                                       const FollowUpPlacement& placement) const {
+    const int systems = placement.systems;
+    if (systems >= 2) {
+        if (!AreSystemsSameRowClass(system)) {
+            return false;
+        }
+        if ((systems >= 3 || system >= 2) && !CanShareLine8SystemsEx(system, false, true)) {
+            return false;
+        }
+        if (system >= 2 && !AreSystemsFreeUpTo(system - 1, move.amount)) {
+            return false;
+        }
+        for (int lower = 1; lower < system; ++lower) {
+            if (!IsSystemSettled(lower)) {
+                return false;
+            }
+        }
+        for (int higher = system + 1; higher <= systems; ++higher) {
+            if (m_CurPage.GetPatLine(higher, false) != 0 || (systems >= 3 && !HasIdleBed(higher))) {
+                return false;
+            }
+        }
+        if (systems >= 3 && !IsPageFreeForAmount(move.amount, systems)) {
+            return false;
+        }
+        if (systems == 2 && system == 2 && KnitsBothBedsOnOneNeedle(1)) {
+            return false;
+        }
+    }
+    const std::uint16_t backLine = m_CurPage.GetPatLine(system, false);
+    const bool ownLineFree = backLine == 0 || (m_CurPage.GetSystemAuxA(system) == move.amount &&
+                                               backLine == placement.patLine);
+    if (!ownLineFree || !IsFollowUpSystemRequested(system, placement.requestedSystem) ||
+        !IsSystemMergeAllowed(system, move.sourceBed == kFrontSourceBed)) {
+        return false;
+    }
+    return systems == 1 || IsSystemFreeForAction(system, true);
+}
+
+bool CCompileCore::IsFollowUpSystemRequested(int system, int requested) const {
+    if (system == 1) {
+        return IsSystemInRange() || requested == 0 || requested == 1;
+    }
+    return !IsSystemInRange() && (requested == 0 || requested == system);
+}
+
+// Both beds of the system work through one PAT line, or its back bed idles.
+bool CCompileCore::IsSystemSettled(int system) const {
+    return m_CurPage.GetPatLine(system, true) == m_CurPage.GetPatLine(system, false) ||
+           (m_CurPage.GetActionKind(system, false) == 0 &&
+            m_CurPage.GetCamCode(system, false) == 0);
+}
+
+bool CCompileCore::HasIdleBed(int system) const {
+    for (const bool front : {true, false}) {
+        if (m_CurPage.GetSelectWord(system, front, 0) == 0 &&
+            m_CurPage.GetSelectWord(system, front, 1) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The page is racked for `amount` already, or for nothing and transfers
+// nothing yet.
+bool CCompileCore::IsPageFreeForAmount(std::uint16_t amount, int systems) const {
+    const std::uint16_t pageAmount = m_CurPage.GetWord(CntWord::FollowUpCode);
+    if (pageAmount == amount) {
+        return true;
+    }
+    if (pageAmount != 0) {
+        return false;
+    }
+    for (int system = 1; system <= systems; ++system) {
+        for (const bool front : {true, false}) {
+            if (m_CurPage.GetActionKind(system, front) >= kTransferKind) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Knits on both beds with a code that both beds select.
+bool CCompileCore::KnitsBothBedsOnOneNeedle(int system) const {
+    return m_CurPage.IsActionKind1or3(system, true) && m_CurPage.IsActionKind1or3(system, false) &&
+           (m_CurPage.GetSelectWord(system, true, 1) & m_CurPage.GetSelectWord(system, false, 1)) !=
+               0;
+}
+
+void CCompileCore::PlaceFollowUpMove(int system, const FollowUpMove& move, std::uint16_t patLine) {
+    if (move.sourceBed != kFrontSourceBed && move.sourceBed != kBackSourceBed) {
+        return;
+    }
+    const bool front = move.sourceBed == kFrontSourceBed;
+    m_CurPage.SetActionKind(system, front, kTransferKind);
+    m_CurPage.SetPatLine(system, false, patLine);
+    m_CurPage.SetPatLine(system, true, patLine);
+    m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << move.code));
+    m_CurPage.SetWord(CntWord::FollowUpCode, move.amount);
+    m_CurPage.SetSystemAuxA(system, move.amount);
+    SetSystemRowNumbers(system);
+}
+
+void CCompileCore::GenerateSplitFollowUpActions(std::span<const std::uint8_t> colours,
+                                                std::span<const std::uint8_t> subPlan,
+                                                std::uint16_t patLine) {
+    RunCatchingFaults([&] {
+        int requested = 0;
+        std::vector<std::uint8_t> half(subPlan.begin(), subPlan.end());
+        if (!HasAdjacentCodes(subPlan)) {
+            if (HasCode(half)) {
+                GenerateFollowUpActions(colours, half, patLine, &requested);
+            }
+            return;
+        }
+        FirstFollowUpHalf(colours, subPlan, patLine, half);
+        if (HasCode(half)) {
+            const int placed = GenerateFollowUpActions(colours, half, patLine, &requested);
+            const int systems = KnitSystemCount();
+            if (requested != 0) {
+                requested = requested % systems + 1;
+            }
+            if ((IsSystemInRange() || systems == 1) && placed != 0) {
+                EmitPage(false);
+            }
+        }
+        for (std::size_t pair = 0; pair < half.size(); ++pair) {
+            half[pair] = SplitMode == 1 ? SecondHalfPair(subPlan[pair], half[pair]) : subPlan[pair];
+        }
+        if (HasCode(half)) {
+            GenerateFollowUpActions(colours, half, patLine, &requested);
+        }
+    });
+}
+
+// The codes of each move run that match the code at the run's start: its
+// highest needle for moves toward lower needles, its lowest toward higher
+// ones, and by the parity of the page foreseen for the plan otherwise.
+void CCompileCore::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
+                                     std::span<const std::uint8_t> subPlan, std::uint16_t patLine,
+                                     std::vector<std::uint8_t>& half) {
+    const std::size_t needles =
+        std::min({std::size_t{m_nWidth}, colours.size(), 2 * subPlan.size()});
+    std::vector<std::uint8_t> unserved(colours.begin(),
+                                       colours.begin() + static_cast<std::ptrdiff_t>(needles));
+    std::fill(half.begin(), half.end(), 0);
+    std::optional<bool> evenPage;
+    const auto isEvenPage = [&] {
+        if (!evenPage) {
+            evenPage = PredictPlanPage(patLine, 0) % 2 == 0;
+        }
+        return *evenPage;
+    };
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t colour = unserved[needle];
+        if (colour == 0 || GetNeedleCode(subPlan, needle) == 0) {
+            continue;
+        }
+        const auto sameMove = [&](std::size_t other) {
+            return IsSameColumn4Move(unserved[other], colour);
+        };
+        const std::uint32_t direction = m_ColorActions[colour].moveDirection;
+        const bool fromHighest =
+            direction == kTowardLower || (direction != kTowardHigher && isEvenPage());
+        // One past the last needle of the walk.
+        std::size_t end = needles;
+        if (fromHighest) {
+            while (end > needle && !sameMove(end - 1)) {
+                --end;
+            }
+            if (end == needle) {
+                continue;
+            }
+        }
+        const std::uint8_t code = GetNeedleCode(subPlan, fromHighest ? end - 1 : needle);
+        for (std::size_t member = needle; member < end; ++member) {
+            if (!sameMove(member)) {
+                continue;
+            }
+            if (GetNeedleCode(subPlan, member) == code) {
+                SetNeedleCode(half, member, code);
+            } else {
+                unserved[member] = 0;
+            }
+        }
+    }
+}
+
+}  // namespace compile

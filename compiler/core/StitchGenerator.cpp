@@ -1,0 +1,280 @@
+// The stitch generator: the front and back stitches of the needle codes of
+// one PAT line go, each code to both beds of one knitting system of the
+// current page, with the yarns of the pass on a system it starts.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/PlanCodes.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorYarnArray2 = 4;
+constexpr std::uint32_t kErrorRuntime = 53;
+
+// Needles of this colour are left out of the survey of a pass.
+constexpr std::uint8_t kSurveySkippedColour = 16;
+
+constexpr std::uint32_t kTuckStitch = 3;
+constexpr std::uint32_t kLastKindStitch = 3;
+// Stitches above the kind stitches name cam code stitch - 3.
+constexpr std::uint32_t kCamStitchBase = 3;
+
+// A stitch that knits a loop on its bed.
+bool KnitsOnBed(std::uint32_t stitch) {
+    return stitch == 1 || (stitch >= 4 && stitch <= 6);
+}
+
+bool IsStrictLine8Stitch(std::uint32_t stitch) {
+    return stitch == 3 || stitch == 7;
+}
+
+}  // namespace
+
+bool CCompileCore::GenerateStitchActions(bool emptyPass, std::span<const std::uint8_t> colours,
+                                         std::span<const std::uint8_t> plan, std::uint16_t patLine,
+                                         const tagYarnArrayEntry* yarnEntry, int auxC,
+                                         std::uint16_t auxD, std::uint16_t auxE) {
+    try {
+        StitchPlacement placement = SurveyStitchPass(colours, plan);
+        placement.patLine = patLine;
+        placement.yarnEntry = yarnEntry;
+        placement.auxC = static_cast<std::uint16_t>(auxC);
+        placement.auxD = auxD;
+        placement.auxE = auxE;
+        if (!placement.hasAction && emptyPass) {
+            RecordEmptyPass(patLine);
+        } else {
+            PlaceStitchCodes(colours, plan, placement);
+        }
+    } catch (const CCompileException&) {
+        throw;
+    } catch (...) {
+        throw CCompileException(kErrorRuntime);
+    }
+    return true;
+}
+
+CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
+    std::span<const std::uint8_t> colours, std::span<const std::uint8_t> plan) const {
+    StitchPlacement placement;
+    std::uint16_t frontMask = 0;
+    std::uint16_t backMask = 0;
+    bool anyFront = false;
+    bool anyBack = false;
+    bool bothBedsKnit = false;
+    const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        if (colours[needle] == kSurveySkippedColour) {
+            continue;
+        }
+        const tagColorAction& action = m_ColorActions[colours[needle]];
+        const std::uint8_t code = GetNeedleCode(plan, needle);
+        const auto bit = static_cast<std::uint16_t>(1U << code);
+        if (action.frontCode != 0) {
+            frontMask |= bit;
+            anyFront = true;
+        }
+        if (action.backCode != 0) {
+            backMask |= bit;
+            anyBack = true;
+        }
+        if (code != 0) {
+            placement.hasAction |= action.frontCode != 0 || action.backCode != 0;
+            bothBedsKnit |= KnitsOnBed(action.frontCode) && KnitsOnBed(action.backCode);
+        }
+    }
+    placement.usesBothBeds = anyFront && anyBack;
+    placement.frontOnly = anyFront && !anyBack;
+    placement.crossKnit = bothBedsKnit || HasRackingCollision(colours, plan, frontMask, backMask);
+    placement.line21 = IsLine21SetInSystems();
+    return placement;
+}
+
+// The PAT line of a pass that stitches nothing still goes on a system, so
+// that the pass keeps its place among the rows of the page.
+void CCompileCore::RecordEmptyPass(std::uint16_t patLine) {
+    const int systems = KnitSystemCount();
+    int system = 1;
+    while (system <= systems && m_CurPage.GetPatLine(system, true) != 0) {
+        ++system;
+    }
+    if (system > systems) {
+        EmitPage(false);
+        system = 1;
+    }
+    m_CurPage.SetPatLine(system, true, patLine);
+    m_CurPage.SetPatLine(system, false, patLine);
+    SetSystemRowNumbers(system);
+}
+
+void CCompileCore::PlaceStitchCodes(std::span<const std::uint8_t> colours,
+                                    std::span<const std::uint8_t> plan,
+                                    StitchPlacement& placement) {
+    std::uint8_t used = 0;
+    for (const PlanCode& entry : PlanCodes(plan, m_nWidth)) {
+        const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
+        const tagColorAction& action = m_ColorActions[colour];
+        if (action.frontCode == 0 && action.backCode == 0) {
+            continue;
+        }
+        const StitchCode code{
+            .code = entry.code,
+            .needle = static_cast<std::int32_t>(entry.needle),
+            .front = action.frontCode,
+            .back = action.backCode,
+            .withYarn = action.actionFlag == 1,
+            .tuck = action.frontCode == kTuckStitch || action.backCode == kTuckStitch,
+            .strictLine8 = IsStrictLine8Stitch(action.frontCode) ||
+                           IsStrictLine8Stitch(action.backCode) || placement.usesBothBeds,
+        };
+        placement.systems = KnitSystemCount();
+        int taker = PlaceStitchOnPage(code, placement);
+        if (taker == 0) {
+            AssembleSystems(used);
+            used = 0;
+            taker = StartStitchOnNextPage(code, placement);
+        }
+        used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
+    }
+    AssembleSystems(used);
+}
+
+// The first system that passes the acceptance rule and either holds the
+// plan already or can start with the pass's yarns; 0 for none.
+int CCompileCore::PlaceStitchOnPage(const StitchCode& code, const StitchPlacement& placement) {
+    for (int system = 1; system <= placement.systems; ++system) {
+        if (!AcceptsStitchCode(system, code, placement)) {
+            continue;
+        }
+        const std::uint16_t line = m_CurPage.GetPatLine(system, false);
+        if (line == placement.patLine) {
+            PlaceStitch(system, code, placement, false);
+            return system;
+        }
+        if (line == 0 && SelectStitchYarns(code, placement)) {
+            PlaceStitch(system, code, placement, true);
+            return system;
+        }
+    }
+    return 0;
+}
+
+// The yarns stand on one side only every second page, so a code that found
+// no system may have to wait one page more for them.
+int CCompileCore::StartStitchOnNextPage(const StitchCode& code, const StitchPlacement& placement) {
+    EmitPage(false);
+    if (!SelectStitchYarns(code, placement)) {
+        EmitPage(false);
+        if (!SelectStitchYarns(code, placement)) {
+            throw CCompileException(kErrorYarnArray2, {CurrentUserRow()});
+        }
+    }
+    const int system = GetYarnEntrySystem(placement.yarnEntry);
+    PlaceStitch(system, code, placement, true);
+    return system;
+}
+
+bool CCompileCore::SelectStitchYarns(const StitchCode& code, const StitchPlacement& placement) {
+    if (code.withYarn) {
+        return SelectYarnPairAndToggle(m_nPageNo, placement.yarnEntry);
+    }
+    SwapYarnPairs();
+    return true;
+}
+
+bool CCompileCore::AcceptsStitchCode(int system, const StitchCode& code,
+                                     const StitchPlacement& placement) const {
+    const int systems = placement.systems;
+    for (int higher = system + 1; higher <= systems; ++higher) {
+        if (m_CurPage.GetPatLine(higher, false) != 0) {
+            return false;
+        }
+    }
+    // A page racked for a follow-up pass takes no pass that stitches on the
+    // back bed while the beds are racked.
+    const bool followUpFits = systems == 1 ? placement.frontOnly : !placement.usesBothBeds;
+    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0 && !followUpFits) {
+        return false;
+    }
+    if (systems >= 2) {
+        if (!IsSystemFreeForAction(system, false) || !AreSystemRowsCompatible(system) ||
+            !CanJoinSystems(system, placement.crossKnit, code.tuck)) {
+            return false;
+        }
+        if (system >= 2 &&
+            (IsSystemInRange() || !CanShareLine8SystemsEx(system, false, code.strictLine8))) {
+            return false;
+        }
+        if (placement.crossKnit && !placement.line21 && HasOtherSystemMoves(system, systems)) {
+            return false;
+        }
+        if (!AreSystemsSameRowClass(system) || !AreSystemsSameLine19(system)) {
+            return false;
+        }
+    }
+    const tagYarnArrayEntry* entry = placement.yarnEntry;
+    if (systems <= 2 && entry != nullptr && entry->system != 0 && entry->system != system) {
+        return false;
+    }
+    return !m_CurPage.IsSystemActionKind2(system);
+}
+
+// Another system transfers or knits over on a bed.
+bool CCompileCore::HasOtherSystemMoves(int system, int systems) const {
+    for (int other = 1; other <= systems; ++other) {
+        if (other != system &&
+            (m_CurPage.IsSystemActionKind2(other) || m_CurPage.IsSystemActionKind3(other))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A started system takes the PAT line and the pass's carriers with its
+// first stitch; a system that holds the plan already keeps its yarns.
+void CCompileCore::PlaceStitch(int system, const StitchCode& code, const StitchPlacement& placement,
+                               bool start) {
+    for (const bool front : {true, false}) {
+        if (!PlaceBedStitch(system, front, front ? code.front : code.back, code)) {
+            continue;
+        }
+        if (start) {
+            m_CurPage.SetPatLine(system, true, placement.patLine);
+            m_CurPage.SetPatLine(system, false, placement.patLine);
+            m_CurPage.SetYarnMask(system, code.withYarn ? CurYarnMask() : 0);
+        }
+        SetSystemRowNumbers(system);
+    }
+    m_CurPage.SetSystemAuxD(system, placement.auxD);
+    m_CurPage.SetSystemAuxE(system, placement.auxE);
+    m_CurPage.SetSystemAuxC(system, placement.auxC);
+}
+
+bool CCompileCore::PlaceBedStitch(int system, bool front, std::uint32_t stitch,
+                                  const StitchCode& code) {
+    const auto bit = static_cast<std::uint16_t>(1U << code.code);
+    if (stitch == 1 || stitch == kTuckStitch) {
+        m_CurPage.OrSelectWord(system, front, 1, bit);
+        const std::uint16_t kind = m_CurPage.GetActionKind(system, front);
+        m_CurPage.SetActionKind(system, front, std::max(kind, static_cast<std::uint16_t>(stitch)));
+        return true;
+    }
+    if (stitch > kLastKindStitch) {
+        const auto cam = static_cast<std::uint16_t>(stitch - kCamStitchBase);
+        CheckCamConflict(system, front, cam, code.needle);
+        m_CurPage.OrSelectWord(system, front, 0, bit);
+        m_CurPage.SetCamCode(system, front, cam);
+        return true;
+    }
+    return false;
+}
+
+void CCompileCore::SetSystemRowNumbers(int system) {
+    m_CurPage.SetRowNo(system, static_cast<std::uint16_t>(m_nRow - m_nSkippedRows), true);
+    m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_nRow), true);
+}
+
+}  // namespace compile

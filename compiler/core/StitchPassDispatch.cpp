@@ -1,0 +1,407 @@
+// The stitch pass: the colours of a row pass numbered into the needle codes
+// of one PAT line, then handed to the stitch generator, the plan generator
+// and the follow-up pass; and the pass of the special colours that is knitted
+// before the rest of a row pass.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+#include <array>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorColors = 49;
+constexpr std::uint32_t kErrorRuntime = 53;
+
+constexpr std::uint8_t Unnumbered = 0xFF;
+constexpr std::uint8_t FirstFreeCode = 4;
+constexpr std::uint8_t LastFreeCode = 10;
+constexpr std::uint8_t KnitMarkCode = 15;
+constexpr std::array<std::uint8_t, 3> KnitMarkColours{16, 242, 255};
+// Colours below it stand for the same stitch on every needle.
+constexpr std::uint8_t FirstPlainMoveColor = 18;
+constexpr std::uint32_t DirectionDown = 1;
+constexpr std::uint32_t DirectionUp = 2;
+
+bool HasStitch(const tagColorAction& action) {
+    return action.frontCode != 0 || action.backCode != 0;
+}
+
+bool HasStitchOrAmount(const tagColorAction& action) {
+    return HasStitch(action) || action.moveAmount != 0;
+}
+
+// Colour-action columns 0 to 8: what a code does on the machine.
+bool ActsAlike(const tagColorAction& a, const tagColorAction& b) {
+    tagColorAction first = a;
+    tagColorAction second = b;
+    first.actionFlag = 0;
+    second.actionFlag = 0;
+    return first == second;
+}
+
+// The code of each (needle group, colour) pair of a pass.
+class StitchCodeTable {
+public:
+    StitchCodeTable() {
+        for (auto& group : m_codes) {
+            group.fill(Unnumbered);
+        }
+        auto& fixed = m_codes[0];
+        fixed[0] = 0;
+        for (const std::uint8_t colour : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) {
+            fixed[colour] = colour;
+        }
+        for (const std::uint8_t colour : KnitMarkColours) {
+            fixed[colour] = KnitMarkCode;
+        }
+    }
+
+    std::uint8_t& At(std::uint8_t group, std::uint8_t colour) { return m_codes[group][colour]; }
+
+private:
+    std::array<std::array<std::uint8_t, 256>, 2> m_codes{};
+};
+
+// Hands out the free codes 4 to 10, then the shared codes the caller names.
+// A shared code is given only to colours that act alike, so that no needle
+// takes another colour's stitches.
+class StitchCodeCounter {
+public:
+    StitchCodeCounter(const ColorActionTable& actions, int userRow)
+        : m_actions(actions), m_userRow(userRow) {
+        m_sharedBy.fill(-1);
+    }
+
+    std::uint8_t Next(std::uint8_t colour, std::uint8_t sharedCode) {
+        if (m_next <= LastFreeCode) {
+            return m_next++;
+        }
+        m_overflow = true;
+        int& first = m_sharedBy[sharedCode];
+        if (first < 0) {
+            first = colour;
+        } else if (!ActsAlike(m_actions[static_cast<std::size_t>(first)], m_actions[colour])) {
+            throw CCompileException(kErrorColors, {m_userRow});
+        }
+        return sharedCode;
+    }
+
+    bool Overflowed() const { return m_overflow; }
+
+private:
+    const ColorActionTable& m_actions;
+    int m_userRow;
+    std::uint8_t m_next = FirstFreeCode;
+    bool m_overflow = false;
+    std::array<int, 16> m_sharedBy{};
+};
+
+// The shared code of a colour by its back stitch: 13 or 14 (the odd pair),
+// 11 or 12 (the even pair of the split numbering).
+std::uint8_t SharedCode(const tagColorAction& action, bool evenPair) {
+    const std::uint8_t base = evenPair ? 11 : 13;
+    return static_cast<std::uint8_t>(action.backCode == 0 ? base : base + 1);
+}
+
+// The split numbering keeps a table for even and one for odd needles (or
+// run positions); a new code of a colour below 18 may hold in both.
+class SplitStitchCodes {
+public:
+    SplitStitchCodes(const ColorActionTable& actions, int userRow)
+        : m_actions(actions), m_counter(actions, userRow) {}
+
+    std::uint8_t Code(bool odd, std::uint8_t group, std::uint8_t colour, bool evenShared,
+                      bool shareBelow18) {
+        std::uint8_t& code = m_tables[odd ? 1 : 0].At(group, colour);
+        if (code != Unnumbered) {
+            return code;
+        }
+        code = m_counter.Next(colour, SharedCode(m_actions[colour], evenShared));
+        if (shareBelow18 && colour < FirstPlainMoveColor) {
+            m_tables[odd ? 0 : 1].At(group, colour) = code;
+        }
+        return code;
+    }
+
+    bool Overflowed() const { return m_counter.Overflowed(); }
+
+private:
+    const ColorActionTable& m_actions;
+    StitchCodeCounter m_counter;
+    std::array<StitchCodeTable, 2> m_tables;
+};
+
+bool HoldsCode(std::span<const std::uint8_t> plan) {
+    return std::any_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair != 0; });
+}
+
+bool IsAllZero(std::span<const std::uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0; });
+}
+
+// The loop bits of a needle's flags that a special stitch colour keeps: 15
+// and 250 drop the front loop, 17 and 251 the back loop, 249 both.
+std::uint8_t KeptLoops(std::uint8_t colour) {
+    constexpr std::uint8_t FrontLoop = 1;
+    constexpr std::uint8_t BackLoop = 2;
+    switch (colour) {
+        case 15:
+        case 250:
+            return static_cast<std::uint8_t>(~FrontLoop);
+        case 17:
+        case 251:
+            return static_cast<std::uint8_t>(~BackLoop);
+        case 249:
+            return 0;
+        default:
+            return 0xFF;
+    }
+}
+
+}  // namespace
+
+bool CCompileCore::GenerateStitchPass(std::span<const std::uint8_t> sourceColours,
+                                      std::span<const std::uint8_t> colours, bool* deferredMoves,
+                                      const tagYarnArrayEntry* yarnEntry, int auxC,
+                                      std::uint16_t auxD, std::uint16_t auxE, bool runStitch,
+                                      bool runMoves) {
+    try {
+        StitchPassRequest request{.sourceColours = sourceColours,
+                                  .colours = {},
+                                  .deferredMoves = deferredMoves,
+                                  .yarnEntry = yarnEntry,
+                                  .auxC = auxC,
+                                  .auxD = auxD,
+                                  .auxE = auxE,
+                                  .runStitch = runStitch,
+                                  .runMoves = runMoves};
+        const auto known = colours.first(std::min<std::size_t>(colours.size(), m_nWidth));
+        request.colours.assign(known.begin(), known.end());
+        request.colours.resize(m_nWidth, 0);
+        const bool split = SplitMode != 0 && (HasAdjacentColumn4Pair(request.colours) ||
+                                              HasAdjacentColumn3Pair(request.colours));
+        RunStitchPass(request, split);
+    } catch (const CCompileException&) {
+        throw;
+    } catch (...) {
+        throw CCompileException(kErrorRuntime);
+    }
+    return true;
+}
+
+void CCompileCore::RunStitchPass(const StitchPassRequest& request, bool split) {
+    RefreshBoneSlots(request.sourceColours);
+    NumberedPass numbered = split ? NumberSplitStitchColors(request) : NumberStitchColors(request);
+    SettleOverflow(request, numbered, split);
+    if (!HoldsCode(numbered.plan) && !IsAllZero(request.colours)) {
+        return;
+    }
+    PlaceNumberedPass(request, numbered, split);
+}
+
+std::array<std::vector<std::uint8_t>, 2> CCompileCore::GroupColors(
+    std::span<const std::uint8_t> colours) const {
+    std::array<std::vector<std::uint8_t>, 2> groups;
+    for (std::uint8_t group = 0; group < 2; ++group) {
+        groups[group].assign(m_nWidth, 0);
+        SelectPlanColors(colours, groups[group], group);
+    }
+    return groups;
+}
+
+// The stitch colours that stand for themselves (below 18, special, or with
+// a stitch of their own kind) are numbered first, the rest of the colours
+// with a stitch or an amount after them.
+CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequest& request) {
+    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_nPlanBytes, 0)};
+    StitchCodeTable table;
+    StitchCodeCounter counter(m_ColorActions, CurrentUserRow());
+    const auto groups = GroupColors(request.colours);
+    std::vector<bool> marked(m_nWidth, false);
+    const auto number = [&](std::uint8_t group, std::uint32_t needle) {
+        const std::uint8_t colour = groups[group][needle];
+        std::uint8_t& code = table.At(group, colour);
+        if (code == Unnumbered) {
+            code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
+        }
+        SetNeedleCode(numbered.plan, needle, code);
+    };
+    for (std::uint8_t group = 0; group < 2; ++group) {
+        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+            const std::uint8_t colour = groups[group][needle];
+            if (colour != 0 && HasStitch(m_ColorActions[colour]) && IsPrimaryStitchColor(colour)) {
+                number(group, needle);
+                marked[needle] = true;
+            }
+        }
+    }
+    for (std::uint8_t group = 0; group < 2; ++group) {
+        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+            const std::uint8_t colour = groups[group][needle];
+            if (!marked[needle] && colour != 0 && HasStitchOrAmount(m_ColorActions[colour])) {
+                number(group, needle);
+            }
+        }
+    }
+    numbered.overflow = counter.Overflowed();
+    return numbered;
+}
+
+// As the plain numbering, but neighbouring needles of one colour take codes
+// of different tables: by needle parity, and along a run of a move colour
+// by the position in the run, counted from the end the move starts from.
+CCompileCore::NumberedPass CCompileCore::NumberSplitStitchColors(const StitchPassRequest& request) {
+    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_nPlanBytes, 0)};
+    SplitStitchCodes codes(m_ColorActions, CurrentUserRow());
+    const auto groups = GroupColors(request.colours);
+    std::vector<bool> marked(m_nWidth, false);
+    const auto put = [&](std::uint32_t needle, std::uint8_t code) {
+        SetNeedleCode(numbered.plan, needle, code);
+        marked[needle] = true;
+    };
+    for (std::uint8_t group = 0; group < 2; ++group) {
+        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+            const std::uint8_t colour = groups[group][needle];
+            if (colour == 0 || !HasStitch(m_ColorActions[colour]) ||
+                !IsPrimaryStitchColor(colour)) {
+                continue;
+            }
+            const bool odd = needle % 2 != 0;
+            const bool evenShared = !odd && colour >= FirstPlainMoveColor;
+            put(needle, codes.Code(odd, group, colour, evenShared, true));
+        }
+    }
+    for (std::uint8_t group = 0; group < 2; ++group) {
+        const std::vector<std::uint8_t>& colours = groups[group];
+        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+            const std::uint8_t colour = colours[needle];
+            if (marked[needle] || colour == 0 || !HasStitchOrAmount(m_ColorActions[colour])) {
+                continue;
+            }
+            const std::uint32_t direction = m_ColorActions[colour].moveDirection;
+            if (direction != DirectionDown && direction != DirectionUp) {
+                const bool odd = needle % 2 != 0;
+                put(needle, codes.Code(odd, group, colour, !odd, false));
+                continue;
+            }
+            auto step = [&, run = 0U](std::uint32_t at) mutable {
+                if (colours[at] != colour) {
+                    run = 0;
+                    return;
+                }
+                const bool odd = run++ % 2 != 0;
+                put(at, codes.Code(odd, group, colour, !odd, true));
+            };
+            if (direction == DirectionDown) {
+                for (std::uint32_t at = m_nWidth; at-- > needle;) {
+                    step(at);
+                }
+            } else {
+                for (std::uint32_t at = needle; at < m_nWidth; ++at) {
+                    step(at);
+                }
+            }
+        }
+    }
+    numbered.overflow = codes.Overflowed();
+    return numbered;
+}
+
+void CCompileCore::SettleOverflow(const StitchPassRequest& request, NumberedPass& numbered,
+                                  bool split) const {
+    const std::vector<std::uint8_t>& colours = request.colours;
+    if (numbered.overflow) {
+        numbered.overflow = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
+            return m_ColorActions[colour].moveAmount != 0;
+        });
+    }
+    if (split && !numbered.overflow) {
+        numbered.overflow = HasSharedMoveColors(colours);
+    }
+    if (request.deferredMoves != nullptr) {
+        *request.deferredMoves = numbered.overflow;
+    }
+    if (!numbered.overflow) {
+        return;
+    }
+    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        const tagColorAction& action = m_ColorActions[colours[needle]];
+        const bool noStitchHere = NoStitchForAmounts == 1 && action.moveAmount != 0;
+        if (action.actionFlag == 0 || noStitchHere) {
+            SetNeedleCode(numbered.plan, needle, 0);
+        }
+    }
+}
+
+std::vector<std::uint8_t> CCompileCore::StitchPlanOf(std::span<const std::uint8_t> colours,
+                                                     std::vector<std::uint8_t> plan) const {
+    if (NoStitchForAmounts != 1) {
+        return plan;
+    }
+    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        if (m_ColorActions[colours[needle]].moveAmount != 0) {
+            SetNeedleCode(plan, needle, 0);
+        }
+    }
+    return plan;
+}
+
+// The split form always keeps its line for the moves; the plain form adds
+// one for them only when the stitches left out some of its needles.
+void CCompileCore::PlaceNumberedPass(const StitchPassRequest& request, const NumberedPass& numbered,
+                                     bool split) {
+    const std::vector<std::uint8_t> stitchPlan = StitchPlanOf(request.colours, numbered.plan);
+    const bool placeMoves = request.runMoves && !numbered.overflow;
+    if (request.runStitch || (placeMoves && (split || stitchPlan != numbered.plan))) {
+        EmitPlanCopy(numbered.plan.data());
+    }
+    const auto patLine = static_cast<std::uint16_t>(m_PatLines.size());
+    if (request.runStitch) {
+        GenerateStitchActions(IsAllZero(request.colours), request.colours, stitchPlan, patLine,
+                              request.yarnEntry, request.auxC, request.auxD, request.auxE);
+    }
+    if (!placeMoves) {
+        return;
+    }
+    if (split) {
+        GenerateSplitPlanActions(PlanKindMove, request.colours, numbered.plan, patLine);
+    } else {
+        GeneratePlanActions(PlanKindMove, request.colours, numbered.plan, patLine, nullptr);
+    }
+    for (const std::vector<std::uint8_t>& groupColours : GroupColors(request.colours)) {
+        if (!IsAllZero(groupColours)) {
+            GenerateFollowUpPass(request.sourceColours, groupColours, numbered.plan, patLine,
+                                 split);
+        }
+    }
+}
+
+bool CCompileCore::GenerateSpecialColorPass() {
+    std::vector<std::uint8_t> special(m_nWidth, 0);
+    bool moved = false;
+    const std::size_t needles = std::min<std::size_t>(m_pPassColors.size(), m_nWidth);
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t colour = m_pPassColors[needle];
+        if (!IsSpecialStitchColor(colour) && !IsSpecialTransferColor(colour)) {
+            continue;
+        }
+        special[needle] = colour;
+        m_pPassColors[needle] = 0;
+        if (needle < m_pConnectFlags.size()) {
+            m_pConnectFlags[needle] &= KeptLoops(colour);
+        }
+        moved = true;
+    }
+    if (!moved) {
+        return false;
+    }
+    GenerateStitchPass(m_pPassColorsIn, special, nullptr, nullptr, 0, 0, 0, true, true);
+    return IsAllZero(m_pPassColors);
+}
+
+}  // namespace compile
