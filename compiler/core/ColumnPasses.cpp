@@ -133,29 +133,6 @@ std::uint16_t CCompileCore::AppendPassPlan(const std::vector<std::uint8_t>& plan
     return static_cast<std::uint16_t>(m_PatLines.size());
 }
 
-// Under function line 3 item 1 of the next row, a colour that racks knits
-// nothing there.
-std::uint32_t CCompileCore::NextRowBed(std::size_t needle) const {
-    std::uint8_t next = needle < m_pNextColors.size() ? m_pNextColors[needle] : 0;
-    if (NextNoStitchForAmounts == 1 && m_ColorActions[next].moveAmount != 0) {
-        next = 0;
-    }
-    switch (m_ColorActions[next].actionKind) {
-        case 1:
-        case 4:
-        case 6:
-        case 8:
-            return FrontBed;
-        case 2:
-        case 5:
-        case 7:
-        case 9:
-            return BackBed;
-        default:
-            return 0;
-    }
-}
-
 void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) const {
     const bool anyTransfer = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
         return m_ColorActions[colour].specialClass != 0;
@@ -163,11 +140,14 @@ void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
     if (GetFuncLine(4, 1) != 0 || !anyTransfer) {
         return;
     }
+    // The beds the next row knits from; both (3) and 12 count as neither.
+    std::vector<std::uint8_t> nextBeds(colours.size(), 0);
+    BuildBedPlan(nextBeds, m_pNextColors, false);
     for (std::size_t needle = 0; needle < colours.size(); ++needle) {
         if (colours[needle] != AutoTransferColor) {
             continue;
         }
-        const std::uint32_t nextBed = NextRowBed(needle);
+        const std::uint32_t nextBed = nextBeds[needle];
         if (m_FrontNeedles.State(needle) != 0 && nextBed == BackBed) {
             colours[needle] = FrontToBackColor;
         } else if (m_BackNeedles.State(needle) != 0 && nextBed == FrontBed) {

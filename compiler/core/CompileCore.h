@@ -462,6 +462,45 @@ public:
     std::vector<std::uint8_t>& PassColorsCopy() { return m_pPassColorsIn; }
     std::vector<std::uint8_t>& NeedleFlags() { return m_pConnectFlags; }
 
+    // --- Knit rows: economy blocks and connect pass ---------------------------
+
+    // The economy(1) and economy(2) checks of the current row, read raw from
+    // function line 1 items 1 and 2: a new value starts a block on a fresh
+    // odd page, another value ends the open one on an even page with every
+    // carrier on its starting side, recording it in PrmList() and setting
+    // the end pending. Throws 8 to 14 for a block breaking those rules; an
+    // economy(2) block must neither start nor end inside an economy(1) block.
+    void CheckEconomy1Row();
+    void CheckEconomy2Row();
+    // Appends a copy of `block` to PrmList().
+    void AddEconomyBlock(const tagPrmData& block);
+    // The driver clears the end pending before the two checks and emits the
+    // page when one of them leaves it set.
+    bool GetEconomyEndPending() const { return EconomyEndPending != 0; }
+    void ClearEconomyEndPending() { EconomyEndPending = 0; }
+
+    // The bed each needle's colour in `colours` knits from, into `bedPlan`:
+    // 0 none, 1 front, 2 back, 3 both, 12 the colours 16 and 242 (never
+    // connected); all 0 on the last row. With `allBoth` every colour but 0
+    // knits both beds; under function line 3 item 1 of the next row the
+    // colours with an amount knit none. Always true.
+    bool BuildBedPlan(std::span<std::uint8_t> bedPlan, std::span<const std::uint8_t> colours,
+                      bool allBoth) const;
+    // Brings the loop state `needleFlags` (bit 0 front loop, bit 1 back loop)
+    // up to date with the pass `colours` just knitted, then moves every loop
+    // that stands on the wrong bed for `bedPlan` across with a connect plan:
+    // code 4 on the front bed, 5 on the back (with a split mode on the row,
+    // 13 and 14 on odd needles, and a plan with coded neighbours placed in
+    // two halves). A plan with no code appends no PAT line. Each span holds
+    // a byte a needle. Always true; throws 38 naming the needle of a colour
+    // that would move a loop off the pattern, and then leaves the loop state
+    // as it was; any failure that is no compile error becomes 53.
+    bool GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
+                             std::span<std::uint8_t> needleFlags,
+                             std::span<const std::uint8_t> colours);
+    // The bed plan the driver keeps, a byte a needle.
+    std::vector<std::uint8_t>& BedPlan() { return m_pBedPlan; }
+
     // --- Knit rows: column 0, 3 and 7 passes ---------------------------------
 
     // The colours of the row after the current one, a byte a needle (all 0
@@ -1216,14 +1255,46 @@ private:
     std::vector<std::uint8_t> m_pPassColorsIn;
     std::vector<std::uint8_t> m_pConnectFlags;
 
+    // --- Knit rows: economy blocks and connect pass ---------------------------
+
+    struct EconomyLevel;
+    void CheckEconomyRow(EconomyLevel& level);
+    // `fresh`: no block of the level ended on this row.
+    void StartEconomyBlock(EconomyLevel& level, std::uint16_t value, bool fresh);
+    void EndEconomyBlock(EconomyLevel& level);
+    // Rows `row` and `row` + 1 share one economy(1) value.
+    bool IsEconomy1BlockAcross(std::uint32_t row) const;
+    // Some system of the current page has a front PAT line.
+    bool HasFrontPatLine() const;
+
+    // The value of the open block of each level (0: none) and the yarn
+    // sides when it started; its start page is kept with the page emission.
+    std::uint16_t Econ1Value = 0;
+    std::array<std::uint8_t, 128> Econ1YarnSides{};
+    std::uint16_t Econ2Value = 0;
+    std::array<std::uint8_t, 128> Econ2YarnSides{};
+    std::uint32_t EconomyEndPending = 0;
+
+    // The loop state after the pass, from the state before it.
+    std::vector<std::uint8_t> LoopStateAfterPass(std::span<const std::uint8_t> needleFlags,
+                                                 std::span<const std::uint8_t> colours) const;
+    // Where the loops of `needle` go by its colour's bed kind and move.
+    void ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t needle, std::uint8_t colour,
+                       std::uint8_t flags) const;
+    // The connect codes of the loops on the wrong bed, each loop's state
+    // turned to the bed it goes to.
+    std::vector<std::uint8_t> BuildConnectPlan(std::span<const std::uint8_t> bedPlan,
+                                               std::span<std::uint8_t> needleFlags,
+                                               bool split) const;
+
+    std::vector<std::uint8_t> m_pBedPlan;
+
     // --- Knit rows: column 0, 3 and 7 passes ---------------------------------
 
     // `colours` over the pattern width, 0 past its end.
     std::vector<std::uint8_t> WidthCopy(std::span<const std::uint8_t> colours) const;
     // Appends `plan` as the next PAT line and gives its number.
     std::uint16_t AppendPassPlan(const std::vector<std::uint8_t>& plan);
-    // The bed the next row knits needle `needle` on: 1 front, 2 back, 0 neither.
-    std::uint32_t NextRowBed(std::size_t needle) const;
 
     std::vector<std::uint8_t> m_pNextColors;
 };

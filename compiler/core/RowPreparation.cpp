@@ -153,11 +153,8 @@ void CCompileCore::FlushPageIfUsed() {
     if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         EmitPage(false);
     }
-    for (int system = 1; system <= CntMaxSystems; ++system) {
-        if (m_CurPage.GetPatLine(system, true) != 0) {
-            EmitPage(false);
-            return;
-        }
+    if (HasFrontPatLine()) {
+        EmitPage(false);
     }
 }
 

@@ -1,0 +1,232 @@
+// The connect pass at the end of a row: the loops left on the bed that the
+// next row does not knit from are moved across, a front loop to the back bed
+// by a code on the front bed, a back loop to the front by one on the back.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorConnect = 38;
+constexpr std::uint32_t kErrorRuntime = 53;
+
+constexpr std::uint8_t FrontLoop = 1;
+constexpr std::uint8_t BackLoop = 2;
+
+// The bed plan's beds.
+constexpr std::uint8_t FrontBed = 1;
+constexpr std::uint8_t BackBed = 2;
+
+// Colours that take a needle's loops as they stand, or drop some of them.
+constexpr std::uint8_t ColorTakeLoops = 199;
+constexpr std::uint8_t ColorDropFront = 15;
+constexpr std::uint8_t ColorDropBack = 17;
+constexpr std::uint8_t ColorDropBoth = 249;
+
+constexpr std::uint32_t DirectionDown = 1;  // toward lower needle numbers
+constexpr std::uint32_t DirectionUp = 2;
+
+// The bed plan entry of a colour's bed kind.
+std::uint8_t BedOfKind(std::uint32_t kind) {
+    switch (kind) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 12:
+            return static_cast<std::uint8_t>(kind);
+        case 4:
+        case 6:
+        case 8:
+            return FrontBed;
+        case 5:
+        case 7:
+        case 9:
+            return BackBed;
+        default:
+            return 0;
+    }
+}
+
+// The connect code that moves a loop off `bed` at `needle`: 4 and 5, or
+// with `split` 13 and 14 on odd needles.
+std::uint8_t ConnectCode(bool front, std::size_t needle, bool split) {
+    const bool odd = split && needle % 2 != 0;
+    if (front) {
+        return odd ? 13 : 4;
+    }
+    return odd ? 14 : 5;
+}
+
+}  // namespace
+
+bool CCompileCore::BuildBedPlan(std::span<std::uint8_t> bedPlan,
+                                std::span<const std::uint8_t> colours, bool allBoth) const {
+    std::fill(bedPlan.begin(), bedPlan.end(), std::uint8_t{0});
+    if (IsLastRow) {
+        return true;
+    }
+    const std::size_t width = std::min({bedPlan.size(), colours.size(), std::size_t{m_nWidth}});
+    for (std::size_t needle = 0; needle < width; ++needle) {
+        std::uint8_t colour = colours[needle];
+        if (allBoth && colour != 0) {
+            colour = 3;
+        }
+        if (NextNoStitchForAmounts == 1 && m_ColorActions[colour].moveAmount != 0) {
+            colour = 0;
+        }
+        bedPlan[needle] = BedOfKind(m_ColorActions[colour].actionKind);
+    }
+    return true;
+}
+
+bool CCompileCore::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
+                                       std::span<std::uint8_t> needleFlags,
+                                       std::span<const std::uint8_t> colours) {
+    try {
+        if (bedPlan.size() < m_nWidth || needleFlags.size() < m_nWidth ||
+            colours.size() < m_nWidth) {
+            throw CCompileException(kErrorRuntime);
+        }
+        for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+            if (m_FrontNeedles.State(needle) == 0 && m_BackNeedles.State(needle) == 0) {
+                needleFlags[needle] = 0;
+            }
+        }
+        const bool split = SplitMode != 0;
+        const std::vector<std::uint8_t> state = LoopStateAfterPass(needleFlags, colours);
+        std::copy(state.begin(), state.end(), needleFlags.begin());
+        const std::vector<std::uint8_t> plan = BuildConnectPlan(bedPlan, needleFlags, split);
+        if (std::all_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair == 0; })) {
+            return true;
+        }
+        EmitPlanCopy(plan.data());
+        const auto patLine = static_cast<std::uint16_t>(m_PatLines.size());
+        if (split && HasAdjacentCodes(plan)) {
+            return GenerateSplitPlanActions(PlanKindConnect, colours, plan, patLine);
+        }
+        GeneratePlanActions(PlanKindConnect, colours, plan, patLine, nullptr);
+    } catch (const CCompileException&) {
+        throw;
+    } catch (...) {
+        throw CCompileException(kErrorRuntime);
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> CCompileCore::LoopStateAfterPass(
+    std::span<const std::uint8_t> needleFlags, std::span<const std::uint8_t> colours) const {
+    std::vector<std::uint8_t> state(m_nWidth, 0);
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        const std::uint8_t flags = needleFlags[needle];
+        // A needle without a colour in the pass keeps its loops: colours 1
+        // to 3 knit on the beds of those flags.
+        const std::uint8_t colour = colours[needle] != 0 ? colours[needle] : flags;
+        switch (colour) {
+            case ColorTakeLoops:
+                state[needle] =
+                    static_cast<std::uint8_t>((m_FrontNeedles.State(needle) != 0 ? FrontLoop : 0) |
+                                              (m_BackNeedles.State(needle) != 0 ? BackLoop : 0));
+                continue;
+            case ColorDropFront:
+                state[needle] = static_cast<std::uint8_t>(flags & ~FrontLoop);
+                continue;
+            case ColorDropBack:
+                state[needle] = static_cast<std::uint8_t>(flags & ~BackLoop);
+                continue;
+            case ColorDropBoth:
+                state[needle] = static_cast<std::uint8_t>(flags & ~(FrontLoop | BackLoop));
+                continue;
+            default:
+                break;
+        }
+        ApplyLoopMove(state, needle, colour, flags);
+    }
+    return state;
+}
+
+void CCompileCore::ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t needle,
+                                 std::uint8_t colour, std::uint8_t flags) const {
+    const tagColorAction& action = m_ColorActions[colour];
+    const std::int64_t offset = (16 - static_cast<std::int64_t>(action.moveAmount)) / 2;
+    const auto at = static_cast<std::int64_t>(needle);
+    // The needle `offset` further toward lower numbers for direction 1 and
+    // toward higher ones for 2 (the other way with `reversed`); the needle
+    // itself for any other direction.
+    const auto target = [&](bool reversed) {
+        const bool down = (action.moveDirection == DirectionDown) != reversed;
+        switch (action.moveDirection) {
+            case DirectionDown:
+            case DirectionUp:
+                return down ? at - offset : at + offset;
+            default:
+                return at;
+        }
+    };
+    const auto land = [&](std::int64_t to, std::uint8_t loop) {
+        if (to < 0 || to >= static_cast<std::int64_t>(m_nWidth)) {
+            throw CCompileException(kErrorConnect, {CurrentUserRow(), static_cast<int>(at + 1)});
+        }
+        state[static_cast<std::size_t>(to)] |= loop;
+    };
+    switch (action.actionKind) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            state[needle] |= static_cast<std::uint8_t>(action.actionKind);
+            break;
+        case 4:
+        case 7:
+        case 5:
+        case 6: {
+            const std::uint8_t loop =
+                action.actionKind == 4 || action.actionKind == 7 ? BackLoop : FrontLoop;
+            if (action.moveDirection == 0) {
+                state[needle] = loop;
+            } else {
+                land(target(false), loop);
+            }
+            break;
+        }
+        case 10:
+            if (action.moveDirection != 0) {
+                land(target(true), FrontLoop);
+            }
+            break;
+        case 11:
+            if (action.moveDirection != 0) {
+                land(target(false), BackLoop);
+            }
+            break;
+        case 12:
+            state[needle] |= flags;
+            break;
+        default:
+            break;
+    }
+}
+
+std::vector<std::uint8_t> CCompileCore::BuildConnectPlan(std::span<const std::uint8_t> bedPlan,
+                                                         std::span<std::uint8_t> needleFlags,
+                                                         bool split) const {
+    std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        const std::uint8_t loops = needleFlags[needle];
+        if ((loops & FrontLoop) != 0 && bedPlan[needle] == BackBed) {
+            SetNeedleCode(plan, needle, ConnectCode(true, needle, split));
+            needleFlags[needle] = BackLoop;
+        } else if ((loops & BackLoop) != 0 && bedPlan[needle] == FrontBed) {
+            SetNeedleCode(plan, needle, ConnectCode(false, needle, split));
+            needleFlags[needle] = FrontLoop;
+        }
+    }
+    return plan;
+}
+
+}  // namespace compile
