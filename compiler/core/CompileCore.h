@@ -15,6 +15,8 @@
 #include "compiler/records/PrmData.h"
 #include "platform/support/Export.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -550,6 +552,53 @@ public:
     // Two neighbouring needles both carry a colour with column 0 (or 7) set.
     bool HasAdjacentColumn0Pair(std::span<const std::uint8_t> colours) const;
     bool HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours) const;
+
+    // --- Late checks and report ------------------------------------------------
+
+    // The stages over the finished page list between the carrier stages and
+    // the part writers. The warnings are shown and the compile goes on.
+    // Hold counts above 5 in the needle tables (82), at most five needles,
+    // front bed first; not on gloves machines.
+    void WarnDangerNeedles();
+    // Yarns not back on the side the document started them on (65), with
+    // the carriers of yarns 1 to 8 among them; not on gloves machines.
+    void WarnYarnsNotReset();
+    // Under compile option 17, the pages of the two system-flag bits lie
+    // fewer rows apart than the gauge allows (84).
+    void WarnNipRowTooLow();
+    // Records the economy blocks still open after the last row; throws 10
+    // or 14 when their carriers are not back where the block began.
+    void CloseEconomyBlocks();
+    // Sets page flag bit 1 on an even run of trailing pages that knit
+    // without yarn, when the pattern and the carriers end as they began.
+    void MarkTrailingPages();
+    // Sets page flag bit 0 on the pages that bring the carriers in.
+    void MarkCarrierStartPages();
+    // Throws 6 for a racked page, 52 for a transfer page, on which both
+    // beds of a system select needles that face each other; the last page
+    // is not checked.
+    void CheckNeedles();
+    void CheckSystemNeedles(int system, const tagCntDataPage& page, int mode) const;
+    // The page numbers of the rows marked by function line 19 item 2, each
+    // once, into slot 20.
+    void ListMarkedRowPages();
+    void CheckRows();
+    // What the report of a compile says: its pages without the start pages,
+    // its PAT lines without the header, sequence and start lines, the share
+    // of system slots its pages use (0 without a page) and the knit times.
+    struct CompileReportFigures {
+        std::uint64_t cntRows = 0;
+        std::uint64_t patRows = 0;
+        std::uint64_t efficiency = 0;
+        std::uint32_t knitTimeHigh = 0;
+        std::uint32_t knitTimeMiddle = 0;
+        std::uint32_t knitTimeLow = 0;
+    };
+    CompileReportFigures GetCompileReportFigures() const;
+    // The report's lines, an empty line between two, times as hh:mm:ss.
+    static QString FormatCompileReport(const CompileReportFigures& figures);
+    // Shows the report in a box captioned "hint".
+    void ShowCompileReport();
 
     // --- Pages ----------------------------------------------------------------
 
@@ -1297,6 +1346,28 @@ private:
     std::uint16_t AppendPassPlan(const std::vector<std::uint8_t>& plan);
 
     std::vector<std::uint8_t> m_pNextColors;
+
+    // --- Late checks and report -----------------------------------------------
+
+    // Start pages carry both start marks.
+    static bool IsStartPage(const tagCntDataPage& page);
+    // The system does nothing on the page: no yarn, line, action, cam or
+    // selection on either bed.
+    static bool IsSystemSlotEmpty(const tagCntDataPage& page, int system);
+    // The first and last non-zero needle of a knit-canvas row; none for a
+    // row without one.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> KnitRowRange(std::uint32_t row) const;
+    // The trailing pages that knit without yarn, from the last backwards;
+    // none when a page ends the run with a system that knits.
+    std::optional<std::size_t> CountTrailingNoYarnPages() const;
+    void CloseEconomyBlock(std::uint16_t& value, std::uint16_t& startPage,
+                           std::array<std::uint8_t, 128>& sides, std::uint32_t cycleError,
+                           std::uint16_t level);
+    // The selection of one bed of the system under its select words.
+    std::vector<std::uint8_t> SelectedNeedles(const tagCntDataPage& page, int system,
+                                              bool front) const;
+    // Appends a page number to slot 20, growing it by 128 entries when full.
+    void AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t entries);
 };
 
 }  // namespace compile

@@ -334,6 +334,7 @@ inline constexpr std::size_t ThumbnailSlot = 16;
 inline constexpr std::size_t SectionedSlot = 17;
 inline constexpr std::size_t ScopeRecordSlot = 18;
 inline constexpr std::size_t GlovesChainSlot = 19;
+inline constexpr std::size_t MarkedRowPagesSlot = 20;
 inline constexpr std::size_t SavSlot = 21;
 
 // HCD part type carried by buffer slots 0 to 21; slot 22 belongs to no part.
