@@ -333,13 +333,18 @@ void CCompileCore::ListMarkedRowPages() {
     std::vector<std::uint8_t> marked(m_nRows, 0);
     std::unordered_set<std::uint16_t> recorded;
     std::size_t walk = 0;
-    std::uint32_t insertedRows = 0;  // rows 1 to r that the conversion inserted
+    // The pages hold user rows: rows the conversion inserted up to and
+    // including a row do not count.
+    std::uint32_t insertedRows = 0;
     for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        if (row >= 1 && GetFuncLineRaw(1, 7, row) != 0) {
+        if (m_bSkipMarkedRows && GetFuncLineRaw(1, 7, row) != 0) {
             ++insertedRows;
         }
+        if (insertedRows > row || walk >= m_Pages.size() || GetFuncLineRaw(19, 2, row) == 0) {
+            continue;
+        }
         const std::uint32_t userRow = row - insertedRows;
-        if (walk >= m_Pages.size() || marked[userRow] != 0 || GetFuncLineRaw(19, 2, row) == 0) {
+        if (marked[userRow] != 0) {
             continue;
         }
         marked[userRow] = 1;

@@ -17,28 +17,28 @@ using compiletest::Failed;
 namespace CntWord = compile::CntWord;
 
 constexpr std::uint32_t Width = 20;
-constexpr std::uint32_t Rows = 8;
+constexpr std::uint32_t Rows = 140;
 constexpr bool Front = true;
 constexpr bool Back = false;
 
-// A core over a pattern of `Width` needles and rows 0 to 5 (the end mark)
-// whose page list the tests build: pages emitted as the driver does, and
-// pages appended as they stand.
+// A core over a pattern of `Width` needles whose page list the tests build: pages emitted as the
+// driver does, and pages appended as they stand.
 class LateChecks : public testing::Test {
 protected:
     LateChecks() : pattern(Width, Rows) {
         pattern.Knit(0, std::vector<std::uint8_t>(Width, 1));
         pattern.Knit(4, std::vector<std::uint8_t>(Width, 1));
-        pattern.Func(5, 20, 1, 1);  // the end mark
         pattern.machine.knittingSystems = 2;
         pattern.set.parts[compile::YsySlot].Alloc(128);
         pattern.set.parts[compile::YsySlot].SetByte(0, 1);
         vektest::presenter().clear();
     }
 
-    void Start() {
+    // Rows 0 to `endRow` compile.
+    void Start(bool converted = false, std::uint32_t endRow = 5) {
+        pattern.Func(endRow, 20, 1, 1);
         core = std::make_unique<CCompileCore>();
-        core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
+        core->BindRecords(pattern.set, pattern.machine, pattern.options, converted);
         core->MeasurePattern();
         core->CheckEndPoint();
         core->InitYarnTables();
@@ -50,7 +50,7 @@ protected:
     std::uint16_t AddLine(std::uint32_t first, std::uint32_t last) {
         std::vector<std::uint8_t> line(core->PlanBytes(), 0);
         for (std::uint32_t needle = first; needle <= last; ++needle) {
-            line[needle / 2] |= needle % 2 == 0 ? 0x10 : 0x01;
+            line.at(needle / 2) |= needle % 2 == 0 ? 0x10 : 0x01;
         }
         core->PatLines().push_back(line);
         return static_cast<std::uint16_t>(core->PatLines().size());
@@ -149,6 +149,12 @@ TEST_F(LateChecks, NeedleCheckPassesOverTheLastPage) {
 
 // --- Marked-row page list ---------------------------------------------------------
 
+// Entry `k` of the list; -1 when the part holds none.
+int EntryOf(const compile::tagDataBufferInfo& part, std::uint32_t k) {
+    const std::span<const std::uint8_t> bytes = part.GetRowPtr(k);
+    return bytes.size() == 2 ? bytes[0] | bytes[1] << 8 : -1;
+}
+
 TEST_F(LateChecks, MarkedRowsListTheirPagesOnce) {
     // Row 1 is inserted by the conversion, so rows 2 and 3 are user rows 1
     // and 2; both are knitted on page 2, user row 3 (row 4) on page 3.
@@ -156,7 +162,7 @@ TEST_F(LateChecks, MarkedRowsListTheirPagesOnce) {
     for (const std::uint32_t row : {2u, 3u, 4u}) {
         pattern.Func(row, 19, 2, 1);
     }
-    Start();
+    Start(true);
     for (const auto& rows : std::vector<std::vector<std::uint16_t>>{{0}, {1, 2}, {3}}) {
         tagCntDataPage page = Fresh();
         int system = 1;
@@ -169,13 +175,29 @@ TEST_F(LateChecks, MarkedRowsListTheirPagesOnce) {
     const compile::tagDataBufferInfo& part = pattern.set.parts[compile::MarkedRowPagesSlot];
     ASSERT_EQ(part.width, 2u);
     ASSERT_EQ(part.height, 128u);
-    const auto entry = [&](std::uint32_t k) {
-        const std::span<const std::uint8_t> bytes = part.GetRowPtr(k);
-        return bytes.size() == 2 ? bytes[0] | bytes[1] << 8 : -1;
-    };
-    EXPECT_EQ(entry(0), 2);
-    EXPECT_EQ(entry(1), 3);
-    EXPECT_EQ(entry(2), 0);
+    EXPECT_EQ(EntryOf(part, 0), 2);
+    EXPECT_EQ(EntryOf(part, 1), 3);
+    EXPECT_EQ(EntryOf(part, 2), 0);
+}
+
+TEST_F(LateChecks, MarkedRowListGrowsBy128Entries) {
+    constexpr std::uint16_t MarkedRows = 130;
+    for (std::uint32_t row = 0; row < MarkedRows; ++row) {
+        pattern.Func(row, 19, 2, 1);
+    }
+    Start(false, MarkedRows);
+    for (std::uint16_t row = 0; row < MarkedRows; ++row) {
+        tagCntDataPage page = Fresh();
+        Select(page, 1, Front, 0, 3, 1, row);
+        Append(page);
+    }
+    core->ListMarkedRowPages();
+    const compile::tagDataBufferInfo& part = pattern.set.parts[compile::MarkedRowPagesSlot];
+    ASSERT_EQ(part.height, 256u);
+    for (const std::uint32_t entry : {0u, 127u, 128u, 129u, 130u}) {
+        EXPECT_EQ(EntryOf(part, entry), entry < MarkedRows ? static_cast<int>(entry + 1) : 0)
+            << entry;
+    }
 }
 
 TEST_F(LateChecks, MarkedRowsWithoutAPageListNothing) {
