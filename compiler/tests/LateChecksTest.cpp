@@ -351,6 +351,19 @@ TEST_F(LateChecks, TrailingPagesStayUnmarkedWhenTheYarnsEndElsewhere) {
     EXPECT_FALSE(Page(2).GetFlagBit(1));
 }
 
+TEST_F(LateChecks, TrailingPagesNeedTheTopRowToShareAnEdgeWithTheBottomRow) {
+    for (const std::uint32_t first : {0u, 2u}) {
+        pattern.Knit(4, std::vector<std::uint8_t>(Width, 0));
+        pattern.Knit(4, {1, 1, 1}, first);  // needles first to first + 2
+        Start();
+        EmitFlaggedPage(1);
+        Append(Fresh());
+        Append(Fresh());
+        core->MarkTrailingPages();
+        EXPECT_EQ(Page(2).GetFlagBit(1), first == 0) << first;
+    }
+}
+
 TEST_F(LateChecks, CarrierStartPagesMarkTheFirstTwoPagesOfALaterCarrier) {
     Start();
     EmitFlaggedPage(0b01);  // the first carrier in gets no mark
