@@ -10,6 +10,9 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Front;
+
 using compile::CCompileCore;
 using compile::tagCntDataPage;
 using compiletest::CompileFailure;
@@ -18,8 +21,6 @@ using compiletest::Failed;
 namespace CntWord = compile::CntWord;
 
 constexpr std::uint32_t Width = 64;
-constexpr bool Front = true;
-constexpr bool Back = false;
 constexpr std::uint8_t LeftSide = 1;
 constexpr std::uint8_t RightSide = 2;
 

@@ -7,18 +7,16 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Bit;
+using compiletest::Front;
+
 using compile::tagCntDataPage;
 using compiletest::CompileFailure;
 using compiletest::DumpPage;
 
 constexpr std::uint32_t Width = 12;
-constexpr bool Front = true;
-constexpr bool Back = false;
 constexpr std::uint32_t Row = 2;
-
-constexpr std::uint16_t Bit(int code) {
-    return static_cast<std::uint16_t>(1U << code);
-}
 
 // A core compiling row 2 of a plain row, whose function line 22 item 1 is
 // `splitMode`.

@@ -5,10 +5,10 @@
 
 namespace {
 
+using compiletest::Front;
+
 using compile::CCompileCore;
 using Figures = compile::CCompileCore::CompileReportFigures;
-
-constexpr bool Front = true;
 
 class CompileReport : public testing::Test, public compiletest::PageCore {
 protected:

@@ -8,6 +8,10 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Bit;
+using compiletest::Front;
+
 using compiletest::CompileFailure;
 using compiletest::DumpPage;
 using compiletest::Failed;
@@ -17,12 +21,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kWidth = 12;
 constexpr std::uint32_t kRow = 3;  // shown to the user as row 4
 constexpr std::uint32_t kLastRow = KnitRowCore::Rows - 1;
-constexpr bool Front = true;
-constexpr bool Back = false;
-
-constexpr std::uint16_t Bit(int code) {
-    return static_cast<std::uint16_t>(1U << code);
-}
 
 // Bytes from text, one digit a needle from needle 0, '.' for 0.
 Bytes Digits(std::string_view text) {

@@ -16,6 +16,14 @@
 
 namespace compiletest {
 
+inline constexpr bool Front = true;
+inline constexpr bool Back = false;
+
+// The select-word bit of a needle code.
+constexpr std::uint16_t Bit(int code) {
+    return static_cast<std::uint16_t>(1U << code);
+}
+
 using Failed = std::pair<std::uint32_t, std::vector<compile::MessageArgument>>;
 
 // The code and values of the compile error `step` throws; 0 for none.

@@ -8,20 +8,18 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Bit;
+using compiletest::Front;
+
 using compile::tagCntDataPage;
 using compiletest::CompileFailure;
 using compiletest::DumpPage;
 using compiletest::Failed;
 
 constexpr std::uint32_t Width = 12;
-constexpr bool Front = true;
-constexpr bool Back = false;
 constexpr std::uint32_t Row = 3;
 constexpr int UserRow = Row + 1;
-
-constexpr std::uint16_t Bit(int code) {
-    return static_cast<std::uint16_t>(1U << code);
-}
 
 // Racked transfers of the real colour-action table: the source bed, the
 // amount and the direction of the racking.

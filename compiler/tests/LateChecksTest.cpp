@@ -9,6 +9,9 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Front;
+
 using compile::CCompileCore;
 using compile::tagCntDataPage;
 using compiletest::CompileFailure;
@@ -18,8 +21,6 @@ namespace CntWord = compile::CntWord;
 
 constexpr std::uint32_t Width = 20;
 constexpr std::uint32_t Rows = 140;
-constexpr bool Front = true;
-constexpr bool Back = false;
 
 // A core over a pattern of `Width` needles whose page list the tests build: pages emitted as the
 // driver does, and pages appended as they stand.

@@ -7,10 +7,10 @@
 
 namespace {
 
+using compiletest::Front;
+
 using compile::CCompileCore;
 using compile::tagCntDataPage;
-
-constexpr bool Front = true;
 
 class LatePasses : public testing::Test, public compiletest::PageCore {
 protected:

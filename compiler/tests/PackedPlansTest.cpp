@@ -6,14 +6,15 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Front;
+
 using compile::GetNeedleCode;
 using compile::SetNeedleCode;
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
 constexpr std::uint32_t Width = 12;
-constexpr bool Front = true;
-constexpr bool Back = false;
 
 class PackedPlans : public testing::Test, public compiletest::KnitRowCore {
 protected:

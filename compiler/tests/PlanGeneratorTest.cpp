@@ -7,6 +7,10 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Bit;
+using compiletest::Front;
+
 using compile::PlanKind;
 using compile::PlanKindColumn0;
 using compile::PlanKindColumn7;
@@ -18,13 +22,7 @@ using compiletest::DumpPage;
 using compiletest::Failed;
 
 constexpr std::uint32_t Width = 16;
-constexpr bool Front = true;
-constexpr bool Back = false;
 constexpr std::uint32_t Row = 3;
-
-constexpr std::uint16_t Bit(int code) {
-    return static_cast<std::uint16_t>(1U << code);
-}
 
 // A core of `systems` knitting systems compiling row 3 on a fresh page.
 class PlanEngine : public compiletest::KnitRowCore {

@@ -8,14 +8,15 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Front;
+
 using compile::CCompileCore;
 using compile::tagCarrierPair;
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
 constexpr std::uint32_t Width = 48;
-constexpr bool Front = true;
-constexpr bool Back = false;
 
 class RowActions : public testing::Test, public compiletest::PageCore {
 protected:

@@ -6,6 +6,10 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Bit;
+using compiletest::Front;
+
 using compile::PlanKind;
 using compile::PlanKindColumn0;
 using compile::PlanKindColumn7;
@@ -16,13 +20,7 @@ using compiletest::CompileFailure;
 using compiletest::DumpPage;
 
 constexpr std::uint32_t Width = 12;
-constexpr bool Front = true;
-constexpr bool Back = false;
 constexpr std::uint32_t Row = 2;
-
-constexpr std::uint16_t Bit(int code) {
-    return static_cast<std::uint16_t>(1U << code);
-}
 
 // A core of `systems` knitting systems compiling row 2 on a fresh page, with
 // the row's function line 22 item 1 as the split mode.

@@ -7,6 +7,10 @@
 
 namespace {
 
+using compiletest::Back;
+using compiletest::Bit;
+using compiletest::Front;
+
 using compile::tagCntDataPage;
 using compile::tagYarnArrayEntry;
 using compiletest::CompileFailure;
@@ -14,14 +18,8 @@ using compiletest::DumpPage;
 using compiletest::Failed;
 
 constexpr std::uint32_t Width = 12;
-constexpr bool Front = true;
-constexpr bool Back = false;
 constexpr std::uint32_t Row = 3;
 constexpr int UserRow = Row + 1;
-
-constexpr std::uint16_t Bit(int code) {
-    return static_cast<std::uint16_t>(1U << code);
-}
 
 // Colours of the real colour-action table.
 constexpr std::uint8_t FrontKnit = 1;       // front stitch 1
