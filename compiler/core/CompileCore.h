@@ -906,6 +906,11 @@ private:
     std::uint8_t FuncAtRow(std::uint32_t line, std::uint32_t item,
                            std::optional<std::uint32_t> row) const;
     std::uint8_t PatCode(std::uint16_t patLine, std::size_t needle) const;
+    // A back needle of `backLine` and the front needle `offset` from it both
+    // hold a code their bed's mask selects.
+    bool HaveFacingSelections(std::uint16_t frontLine, std::uint16_t frontMask,
+                              std::uint16_t backLine, std::uint16_t backMask,
+                              std::int32_t offset) const;
     // First and last needle of PAT line `patLine` whose code is a bit of
     // `bits`, merged into `first` and `last`.
     void GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, std::int32_t& first,

@@ -202,17 +202,26 @@ bool CCompileCore::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) 
         if (frontMask == 0 || backMask == 0) {
             continue;
         }
-        const auto width = static_cast<std::int32_t>(m_nWidth);
-        for (std::int32_t needle = 0; needle < width; ++needle) {
-            const std::int32_t frontNeedle = needle + offset;
-            if (IsNeedleInWidth(frontNeedle) &&
-                IsSelected(PatCode(backLine, static_cast<std::size_t>(needle)), backMask) &&
-                IsSelected(PatCode(frontLine, static_cast<std::size_t>(frontNeedle)), frontMask)) {
-                return false;
-            }
+        if (HaveFacingSelections(frontLine, frontMask, backLine, backMask, offset)) {
+            return false;
         }
     }
     return true;
+}
+
+bool CCompileCore::HaveFacingSelections(std::uint16_t frontLine, std::uint16_t frontMask,
+                                        std::uint16_t backLine, std::uint16_t backMask,
+                                        std::int32_t offset) const {
+    const auto width = static_cast<std::int32_t>(m_nWidth);
+    for (std::int32_t back = 0; back < width; ++back) {
+        const std::int32_t front = back + offset;
+        if (IsNeedleInWidth(front) &&
+            IsSelected(PatCode(backLine, static_cast<std::size_t>(back)), backMask) &&
+            IsSelected(PatCode(frontLine, static_cast<std::size_t>(front)), frontMask)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CCompileCore::CanMergeIntoSystems(int system) const {
@@ -423,18 +432,7 @@ bool CCompileCore::HasSystemRackingCollision(int system) const {
         }
         return mask;
     };
-    const std::uint16_t frontMask = bedMask(true);
-    const std::uint16_t backMask = bedMask(false);
-    const auto width = static_cast<std::int32_t>(m_nWidth);
-    for (std::int32_t back = 0; back < width; ++back) {
-        const std::int32_t front = back + offset;
-        if (IsNeedleInWidth(front) &&
-            IsSelected(PatCode(backLine, static_cast<std::size_t>(back)), backMask) &&
-            IsSelected(PatCode(frontLine, static_cast<std::size_t>(front)), frontMask)) {
-            return true;
-        }
-    }
-    return false;
+    return HaveFacingSelections(frontLine, bedMask(true), backLine, bedMask(false), offset);
 }
 
 }  // namespace compile
