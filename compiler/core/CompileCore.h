@@ -553,6 +553,42 @@ public:
     bool HasAdjacentColumn0Pair(std::span<const std::uint8_t> colours) const;
     bool HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours) const;
 
+    // --- Full compile ------------------------------------------------------------
+
+    // Compiles the bound pattern into the CNT, PAT, PRM, SET, row-map,
+    // scope, gloves-chain and marked-row parts of `documentSet`, under the
+    // progress window, and shows the report. `converted`: the document was
+    // expanded by the Converting stage. A failure is shown; it gives false
+    // and leaves none of those parts in the set.
+    bool Compile(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
+                 const tagMachineCompileParameter& options, bool converted);
+    // The whole compile of the bound records: the first checks, the start
+    // pages, every row under the end row pass by pass, the closing stages,
+    // the part writers and the report. Throws the compile error that ends it.
+    void CompileRow();
+
+    // The start sequence of a machine that marks its pages without a comb:
+    // twelve PAT lines of repeating codes over the needles the bottom row
+    // codes, and the 22 fixed pages that knit with them.
+    void EmitStartPages();
+    // The twelve lines over the span of `plan`'s coded needles: sequence 11
+    // first, sequence 0 last; with compile option 19 on every second needle.
+    // A plan that codes no needle gives twelve empty lines.
+    void EmitStartPatLines(std::span<const std::uint8_t> plan);
+    void EmitStartPageTable();
+
+    // The row handler of plain rows and of weave modes without one of their
+    // own: single transfers, stitches, moves and transfers back, then the
+    // connect step. Throws 16 when a yarn of the row is out of work, or two
+    // yarns of one pair stand on different sides.
+    void CompileRowPlain();
+    // The common end of a pass: the loops the pass left on the wrong bed
+    // for the colours that follow are connected, as `source` knitted them.
+    // None after the last pass of a row whose passes its UWD colour rows
+    // count, where the bed plan and loop state are cleared instead, nor
+    // when the row's function line 4 item 1 is set.
+    void ConnectPass(std::span<const std::uint8_t> source);
+
     // --- Late checks and report ------------------------------------------------
 
     // The stages over the finished page list between the carrier stages and
@@ -868,6 +904,8 @@ private:
     static std::int32_t RackingBaseOffset(const tagCntDataPage& page);
     void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const;
     void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
+    // The bed's select words take the code of `needle` on its PAT line.
+    bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
     void UpdateReferencePage(int system);
     void TrackLoops(int system, const tagSystemSummary& summary);
     void TrackNeedleAction(int system, bool front, std::int32_t needle, std::int32_t other,
@@ -1016,7 +1054,6 @@ private:
     std::int32_t LeadOf(std::size_t pageIndex, int system, int direction) const;
     bool ShiftWalkedPage(std::size_t pageIndex, int direction);
 
-    mutable std::array<std::vector<std::uint8_t>, 2> m_leadPlans;
     mutable std::vector<PageLeads> m_pageLeads;
     mutable std::uint64_t m_nLeadScans = 0;
 
@@ -1351,6 +1388,39 @@ private:
     std::uint16_t AppendPassPlan(const std::vector<std::uint8_t>& plan);
 
     std::vector<std::uint8_t> m_pNextColors;
+
+    // --- Full compile ------------------------------------------------------------
+
+    void RunFirstStages();
+    void AllocWorkArrays();
+    // Rows under the end row that function line 1 item 7 marks, when the
+    // compile leaves them out of the rows it shows.
+    std::uint32_t CountMarkedRows() const;
+    void CompileCanvasRow();
+    // The passes the row's UWD item asks for; 0 when no needle of the row
+    // has a user micro colour.
+    void CountUwdPasses();
+    void CompilePass();
+    // The colours that follow the pass: the row's next UWD pass, else the
+    // next canvas row as its own first UWD pass shows it, else none.
+    void FillNextColors();
+    // `colours` with every user micro colour replaced by its flag in row
+    // `uwdRow` of UWD item `item`; with `microOnly` every other colour is 0.
+    void ResolveUwdColors(std::span<std::uint8_t> colours, int item, int uwdRow,
+                          bool microOnly) const;
+    void RunRowHandler();
+    // Each yarn of the pair (0 = none) is in work, and two stand on one side.
+    bool IsYarnPairReady(std::uint32_t pair) const;
+    void RunEndStages();
+    // Drops what a failed compile wrote into the parts it makes.
+    void ReleaseCompiledParts();
+
+    std::uint8_t m_nUwdPasses = 0;
+    bool m_bUwdPassesByValue = false;
+    std::uint32_t m_nPassCount = 1;
+    std::uint32_t m_nPass = 0;
+    std::int32_t m_nRowWidth = 0;
+    std::vector<std::uint8_t> m_pPassColorsPre;
 
     // --- Late checks and report -----------------------------------------------
 

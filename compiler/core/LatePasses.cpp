@@ -120,14 +120,10 @@ std::int32_t CCompileCore::GetLeadingFreeNeedles(std::size_t pageIndex, int syst
     if (summary.front.patLine == 0 && summary.back.patLine == 0) {
         return width;
     }
-    std::vector<std::uint8_t>& front = m_leadPlans[0];
-    std::vector<std::uint8_t>& back = m_leadPlans[1];
-    UnpackSelectedPlan(summary.front, front);
-    UnpackSelectedPlan(summary.back, back);
     for (std::int32_t counted = 0; counted < width; ++counted) {
         const auto needle =
             static_cast<std::size_t>(direction == 1 ? counted : width - 1 - counted);
-        if (front[needle] != 0 || back[needle] != 0) {
+        if (IsNeedleSelected(summary.front, needle) || IsNeedleSelected(summary.back, needle)) {
             return counted;
         }
     }

@@ -212,12 +212,20 @@ bool CCompileCore::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) 
 bool CCompileCore::HaveFacingSelections(std::uint16_t frontLine, std::uint16_t frontMask,
                                         std::uint16_t backLine, std::uint16_t backMask,
                                         std::int32_t offset) const {
+    if ((backMask & kSelectingBits) == 0 || (frontMask & kSelectingBits) == 0 || backLine == 0 ||
+        backLine > m_PatLines.size() || frontLine == 0 || frontLine > m_PatLines.size()) {
+        return false;
+    }
+    const std::span<const std::uint8_t> backCodes = m_PatLines[backLine - 1];
+    const std::span<const std::uint8_t> frontCodes = m_PatLines[frontLine - 1];
     const auto width = static_cast<std::int32_t>(m_nWidth);
-    for (std::int32_t back = 0; back < width; ++back) {
-        const std::int32_t front = back + offset;
-        if (IsNeedleInWidth(front) &&
-            IsSelected(PatCode(backLine, static_cast<std::size_t>(back)), backMask) &&
-            IsSelected(PatCode(frontLine, static_cast<std::size_t>(front)), frontMask)) {
+    // The back needles whose facing front needle lies on the pattern.
+    const std::int32_t first = std::max(0, -offset);
+    const std::int32_t end = std::min(width, width - offset);
+    for (std::int32_t back = first; back < end; ++back) {
+        if (IsSelected(GetNeedleCode(backCodes, static_cast<std::size_t>(back)), backMask) &&
+            IsSelected(GetNeedleCode(frontCodes, static_cast<std::size_t>(back + offset)),
+                       frontMask)) {
             return true;
         }
     }

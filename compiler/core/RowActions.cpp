@@ -126,8 +126,18 @@ void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& pla
 
 void CCompileCore::UnpackSelectedPlan(const tagBedSummary& bed,
                                       std::vector<std::uint8_t>& plan) const {
+    const auto taken = static_cast<std::uint16_t>(bed.select1 | bed.select0);
+    if ((taken & ~CodeBit(0)) == 0) {
+        plan.assign(m_nWidth, 0);
+        return;
+    }
     UnpackPlan(bed.patLine, plan);
     MaskPlanBySelect(plan, bed.select1, bed.select0);
+}
+
+bool CCompileCore::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
+    const std::uint8_t code = PatCode(bed.patLine, needle);
+    return code != 0 && (CodeBit(code) & (bed.select1 | bed.select0)) != 0;
 }
 
 void CCompileCore::GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
@@ -235,18 +245,36 @@ void CCompileCore::TrackLoops(int system, const tagSystemSummary& summary) {
         left && racking.mode == 1 && workingBed(true) && workingBed(false) ? 1 : 0;
     const bool evenPage = m_nPageNo % 2 == 0;
     const auto width = static_cast<std::int32_t>(m_nWidth);
+    // A bed whose plan selects nothing does nothing at any needle, and no
+    // loop of this page can meet one of it.
+    const auto selects = [](const std::vector<std::uint8_t>& plan) {
+        return std::any_of(plan.begin(), plan.end(), [](std::uint8_t code) { return code != 0; });
+    };
+    const bool frontWorks = selects(m_frontPlan);
+    const bool backWorks = selects(m_backPlan);
+    const auto trackFront = [&](std::int32_t needle, std::int32_t other) {
+        if (frontWorks) {
+            TrackNeedleAction(system, true, needle, other, summary);
+        }
+    };
+    const auto trackBack = [&](std::int32_t needle, std::int32_t other) {
+        if (backWorks) {
+            TrackNeedleAction(system, false, other, needle, summary);
+        }
+    };
 
     for (std::int32_t i = -distance; i < width + distance; ++i) {
         const std::int32_t needle = evenPage ? width - i - 1 : i;
         const std::int32_t other = left ? needle - distance - leftExtra : needle + distance;
         if (evenPage) {
-            TrackNeedleAction(system, false, other, needle, summary);
-            TrackNeedleAction(system, true, needle, other, summary);
+            trackBack(needle, other);
+            trackFront(needle, other);
         } else {
-            TrackNeedleAction(system, true, needle, other, summary);
-            TrackNeedleAction(system, false, other, needle, summary);
+            trackFront(needle, other);
+            trackBack(needle, other);
         }
-        if (IsWorkedOnPage(m_FrontNeedles, needle) && IsWorkedOnPage(m_BackNeedles, other)) {
+        if (frontWorks && backWorks && IsWorkedOnPage(m_FrontNeedles, needle) &&
+            IsWorkedOnPage(m_BackNeedles, other)) {
             m_CurPage.SetWord(CntWord::Overlap, 1);
         }
     }

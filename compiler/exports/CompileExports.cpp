@@ -61,4 +61,14 @@ int CP_2(const char16_t* path, const tagHcdSummaryRecord* summary) {
     modify.text5 = textOf(summary->text5);
     return compile::CCompileImpl::CF_4(QString::fromUtf16(path), modify);
 }
+
+int CP_3(const char16_t* path) {
+    if (path == nullptr) {
+        return 0;
+    }
+    compile::tagHcdBufferInfo output;
+    const compile::tagMachineCompileParameter options;
+    const compile::tagBuildHcdInfo build{.keepSectioned = 1};
+    return compile::CCompileImpl::CF_7(QString::fromUtf16(path), output, options, build);
+}
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// The HCD summary calls for callers that pass plain wide C strings.
+// The calls for callers that pass plain wide C strings.
 extern "C" {
 
 // The summary of an HCD file with its texts in fixed arrays. Texts are copied
@@ -28,4 +28,9 @@ VEK_EXPORT int CP_1(const char16_t* path, tagHcdSummaryRecord* summary);
 // Writes texts 3, 4 and 5 of `summary` into the header of the HCD file at
 // `path`; each text ends at its first NUL or at the end of its array.
 VEK_EXPORT int CP_2(const char16_t* path, const tagHcdSummaryRecord* summary);
+
+// Compiles the pattern document at `path` into the HCD file beside it, with
+// the compile options at their defaults; the report and every failure are
+// shown.
+VEK_EXPORT int CP_3(const char16_t* path);
 }

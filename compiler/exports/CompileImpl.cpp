@@ -1,6 +1,7 @@
 #include "compiler/exports/CompileImpl.h"
 
 #include "compiler/exports/DocumentConversion.h"
+#include "compiler/exports/FullCompile.h"
 #include "compiler/exports/HcdFileParts.h"
 #include "compiler/exports/HcdPartReplace.h"
 #include "compiler/exports/MachineFileSetPack.h"
@@ -65,6 +66,11 @@ int CCompileImpl::CF_6(const QString& path) {
         std::vector<std::uint8_t> file;
         return OpenHcdFile(path, file) == HcdOpenStatus::Opened;
     });
+}
+
+int CCompileImpl::CF_7(const QString& path, tagHcdBufferInfo& output,
+                       const tagMachineCompileParameter& options, const tagBuildHcdInfo& build) {
+    return guarded([&] { return CompilePatternDocument(path, output, options, build); });
 }
 
 int CCompileImpl::CF_8(const QString& /*path*/) {

@@ -55,6 +55,14 @@ public:
     // Whether the file is an HCD file that opens.
     static int CF_6(const QString& path);
 
+    // Compiles the pattern document at `path` into the HCD file beside it,
+    // named as the document with ".HCD", and shows the compile report. The
+    // expanded canvases of a pattern with macro colours are left in
+    // `output`. A compile of the CNT part alone writes no file and answers
+    // FALSE.
+    static int CF_7(const QString& path, tagHcdBufferInfo& output,
+                    const tagMachineCompileParameter& options, const tagBuildHcdInfo& build);
+
     // Always FALSE.
     static int CF_8(const QString& path);
 

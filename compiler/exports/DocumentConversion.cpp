@@ -45,8 +45,8 @@ std::optional<platform::ArchiveReader> OpenContents(const QString& path) {
 
 }  // namespace
 
-bool ConvertPatternDocument(const QString& path, tagHcdBufferInfo& output,
-                            const tagMachineCompileParameter& options) {
+bool ReadPatternDocumentFile(const QString& path, tagHcdBufferInfo& documentSet,
+                             tagMachineCompileInfo& info, tagCompileDocument& document) {
     if (!IsPatternDocumentPath(path)) {
         return false;
     }
@@ -54,13 +54,21 @@ bool ConvertPatternDocument(const QString& path, tagHcdBufferInfo& output,
     if (!archive) {
         return false;
     }
-    tagHcdBufferInfo documentSet;
-    tagMachineCompileInfo info;
-    tagCompileDocument document;
     try {
         ReadPatternDocument(*archive, documentSet, info, document);
     } catch (const platform::ArchiveError& error) {
         ReportUnreadable(path, QString::fromUtf8(error.what()));
+        return false;
+    }
+    return true;
+}
+
+bool ConvertPatternDocument(const QString& path, tagHcdBufferInfo& output,
+                            const tagMachineCompileParameter& options) {
+    tagHcdBufferInfo documentSet;
+    tagMachineCompileInfo info;
+    tagCompileDocument document;
+    if (!ReadPatternDocumentFile(path, documentSet, info, document)) {
         return false;
     }
     output.Init();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct DocumentArchive {
     std::vector<std::uint32_t> palette{};
     std::array<std::uint8_t, 512> tables{};
     std::uint32_t glovesSteps = 0;
+    // The machine record's 16 fields: 100 to 115 unless a test says.
+    std::array<std::uint32_t, 16> machineFields = [] {
+        std::array<std::uint32_t, 16> fields{};
+        std::iota(fields.begin(), fields.end(), 100U);
+        return fields;
+    }();
 
     bool Tagged() const { return version >= 0x108; }
 
@@ -81,8 +88,8 @@ struct DocumentArchive {
             out.writeI32(36);
         }
         if (version >= 0x105) {
-            for (std::uint32_t field = 0; field < 16; ++field) {
-                out.writeU32(field + 100);
+            for (const std::uint32_t field : machineFields) {
+                out.writeU32(field);
             }
         }
         WriteMachineData(out);

@@ -1,0 +1,297 @@
+// The full compile of a prepared pattern: the first checks, the start pages,
+// the rows from the bottom up to the end mark, each pass handed to the row
+// handler of its weave mode, and the closing stages that finish, check and
+// write the page list.
+
+#include "compiler/assist/CompileAssist.h"
+#include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileException.h"
+#include "compiler/errors/CompileMessages.h"
+
+#include <algorithm>
+#include <new>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorOutOfMemory = 7;
+constexpr std::uint32_t kErrorBone = 30;
+constexpr std::uint32_t kErrorKnitMode1 = 43;
+constexpr std::uint32_t kErrorRuntime = 53;
+constexpr std::uint32_t kWarningEndPageEmpty = 66;
+constexpr std::uint32_t kProgressCompiling = 67;
+
+constexpr std::uint8_t kPlainRow = 1;
+constexpr std::uint8_t kStructureSteps = 101;
+
+// The UWD value that gives a row its number of passes.
+constexpr std::uint32_t kUwdPassType = 20;
+
+// The parts a full compile makes; a failed one leaves none of them.
+constexpr std::array<std::size_t, 8> kCompiledSlots{
+    CntSlot,    PatSlot,         PrmSlot,         SetPartSlot,
+    RowMapSlot, ScopeRecordSlot, GlovesChainSlot, MarkedRowPagesSlot};
+
+}  // namespace
+
+bool CCompileCore::Compile(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
+                           const tagMachineCompileParameter& options, bool converted) {
+    OpenProgress();
+    BindRecords(documentSet, machine, options, converted);
+    bool compiled = false;
+    try {
+        CompileRow();
+        compiled = true;
+    } catch (const CCompileException& failure) {
+        ShowCompileException(failure);
+    } catch (const std::bad_alloc&) {
+        ShowCompileMessage(kErrorOutOfMemory);
+    } catch (...) {
+        // The stages turn their own faults into compile errors; anything
+        // else still ends the compile with a message rather than silently.
+        ShowCompileMessage(kErrorRuntime);
+    }
+    if (!compiled) {
+        ReleaseCompiledParts();
+    }
+    CloseProgress();
+    return compiled;
+}
+
+void CCompileCore::ReleaseCompiledParts() {
+    for (const std::size_t slot : kCompiledSlots) {
+        m_pHcdBuffers->parts[slot].Release();
+    }
+}
+
+void CCompileCore::CompileRow() {
+    RunFirstStages();
+    if (MarksWithoutComb()) {
+        EmitStartPages();
+    }
+    AllocWorkArrays();
+    const std::uint32_t markedRows = CountMarkedRows();
+    StartNextPage();
+    if (m_pProgress) {
+        m_pProgress->SetRange(static_cast<int>(m_nRows - markedRows + 1));
+    }
+    for (m_nRow = 0; m_nRow < m_nRows; ++m_nRow) {
+        CompileCanvasRow();
+    }
+    RunEndStages();
+}
+
+void CCompileCore::RunFirstStages() {
+    // The colour actions were filled with compile option 46 when the
+    // records were bound.
+    MeasurePattern();
+    CheckEndPoint();
+    InitYarnTables();
+    CheckTriangles();
+    CheckUwdItems();
+    CheckKnitMode2();
+    CheckItemOptions();
+}
+
+void CCompileCore::AllocWorkArrays() {
+    try {
+        for (std::vector<std::uint8_t>* needles :
+             {&m_pRowColors, &m_pNextColors, &m_pPassColors, &m_pPassColorsIn, &m_pPassColorsPre,
+              &m_pBedPlan, &m_pConnectFlags}) {
+            needles->assign(m_nWidth, 0);
+        }
+    } catch (const std::bad_alloc&) {
+        throw CCompileException(kErrorOutOfMemory);
+    }
+}
+
+std::uint32_t CCompileCore::CountMarkedRows() const {
+    if (!m_bSkipMarkedRows) {
+        return 0;
+    }
+    std::uint32_t marked = 0;
+    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+        marked += GetFuncLineRaw(1, 7, row) != 0 ? 1U : 0U;
+    }
+    return marked;
+}
+
+void CCompileCore::CompileCanvasRow() {
+    if (m_pProgress) {
+        m_pProgress->SetProgress(static_cast<int>(m_nRow - m_nSkippedRows + 1), kProgressCompiling);
+    }
+    const std::span<const std::uint8_t> cells = Slot(KnitImageSlot).GetRowPtr(m_nRow);
+    std::fill(m_pRowColors.begin(), m_pRowColors.end(), 0);
+    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_nWidth), m_pRowColors.begin());
+    m_nUwdItem = GetFuncLineRaw(2, 1, m_nRow);
+    if (m_bSkipMarkedRows && GetFuncLineRaw(1, 7, m_nRow) != 0) {
+        ++m_nSkippedRows;
+    }
+    ArmRowSystemMarks();
+    CountUwdPasses();
+    m_nPassCount = m_nUwdPasses >= 2 ? m_nUwdPasses : 1;
+    for (m_nPass = 0; m_nPass < m_nPassCount; ++m_nPass) {
+        CompilePass();
+    }
+}
+
+void CCompileCore::CountUwdPasses() {
+    m_nUwdPasses = 0;
+    m_bUwdPassesByValue = false;
+    if (m_nUwdItem == 0) {
+        return;
+    }
+    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
+    int passes = 0;
+    for (const std::uint8_t colour : m_pRowColors) {
+        if (!CCompileAssist::IsUserMicroColor(colour)) {
+            continue;
+        }
+        for (int uwdRow = UwdItemRows; uwdRow > passes; --uwdRow) {
+            if (CCompileAssist::GetUwdColor(m_nUwdItem, colour, uwd, uwdRow - 1) != 0) {
+                passes = uwdRow;
+                break;
+            }
+        }
+    }
+    m_nUwdPasses = static_cast<std::uint8_t>(passes);
+    if (passes == 0) {
+        return;
+    }
+    const auto passValue = static_cast<int>(CCompileAssist::GetUwdOffset(kUwdPassType, 1));
+    for (int uwdRow = 0; uwdRow < UwdItemRows; ++uwdRow) {
+        if (CCompileAssist::GetUwdValue(m_nUwdItem, passValue, uwd, uwdRow) != 0) {
+            m_nUwdPasses = static_cast<std::uint8_t>(uwdRow + 1);
+            m_bUwdPassesByValue = true;
+            return;
+        }
+    }
+}
+
+void CCompileCore::CompilePass() {
+    SetUwdState(m_nUwdItem, m_nUwdPasses, static_cast<int>(m_nPass));
+    FillNextColors();
+    ApplyFuncLine22ColorMarks();
+    m_pPassColors = m_pRowColors;
+    if (m_nUwdPasses != 0) {
+        ResolveUwdColors(m_pPassColors, m_nUwdItem, static_cast<int>(m_nPass), m_nPass != 0);
+    }
+    m_pPassColorsIn = m_pPassColors;
+    if (const int needle = FindBoneError(m_pPassColors); needle != 0) {
+        throw CCompileException(kErrorBone, {CurrentUserRow(), needle});
+    }
+    CheckRowTriangles(m_pPassColors);
+    ClearEconomyEndPending();
+    CheckEconomy1Row();
+    CheckEconomy2Row();
+    if (GetEconomyEndPending()) {
+        EmitPage(false);
+    }
+    SetRowWeaveMode();
+    m_pPassColorsPre = m_pPassColors;
+    if (WeaveMode != kStructureSteps && GenerateSpecialColorPass()) {
+        ConnectPass(m_pPassColorsPre);
+        return;
+    }
+    if (m_nRowWidth != 0) {
+        m_nPrevRowWidth = m_nRowWidth;
+    }
+    m_nRowWidth = GetRowNeedleWidth(m_nRow);
+    RunRowHandler();
+}
+
+void CCompileCore::FillNextColors() {
+    std::fill(m_pNextColors.begin(), m_pNextColors.end(), 0);
+    if (m_nPass + 1 < m_nPassCount) {
+        for (std::size_t needle = 0; needle < m_pRowColors.size(); ++needle) {
+            if (CCompileAssist::IsUserMicroColor(m_pRowColors[needle])) {
+                m_pNextColors[needle] = m_pRowColors[needle];
+            }
+        }
+        ResolveUwdColors(m_pNextColors, m_nUwdItem, static_cast<int>(m_nPass + 1), true);
+        return;
+    }
+    if (m_nRow + 1 >= m_nRows) {
+        return;
+    }
+    const std::span<const std::uint8_t> next = Slot(KnitImageSlot).GetRowPtr(m_nRow + 1);
+    std::copy_n(next.begin(), std::min<std::size_t>(next.size(), m_nWidth), m_pNextColors.begin());
+    if (const int nextItem = GetFuncLineRaw(2, 1, m_nRow + 1); nextItem != 0) {
+        ResolveUwdColors(m_pNextColors, nextItem, 0, false);
+    }
+}
+
+void CCompileCore::ResolveUwdColors(std::span<std::uint8_t> colours, int item, int uwdRow,
+                                    bool microOnly) const {
+    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
+    for (std::uint8_t& colour : colours) {
+        if (CCompileAssist::IsUserMicroColor(colour)) {
+            colour = CCompileAssist::GetUwdColor(item, colour, uwd, uwdRow);
+        } else if (microOnly) {
+            colour = 0;
+        }
+    }
+}
+
+void CCompileCore::RunRowHandler() {
+    if (WeaveMode != kPlainRow) {
+        // Jacquard, intarsia, V-neck and structure rows need handlers of
+        // their own, which this compile does not have yet.
+        throw CCompileException(kErrorKnitMode1, {CurrentUserRow()});
+    }
+    CompileRowPlain();
+}
+
+void CCompileCore::ConnectPass(std::span<const std::uint8_t> source) {
+    if (m_nPass + 1 == m_nPassCount && !m_bUwdPassesByValue && m_nUwdPasses != 0) {
+        std::fill(m_pBedPlan.begin(), m_pBedPlan.end(), 0);
+        std::fill(m_pConnectFlags.begin(), m_pConnectFlags.end(), 0);
+        return;
+    }
+    if (GetFuncLine(4, 1) != 0) {
+        return;
+    }
+    BuildBedPlan(m_pBedPlan, m_pNextColors, false);
+    GenerateConnectPass(m_pBedPlan, m_pConnectFlags, source);
+}
+
+void CCompileCore::RunEndStages() {
+    InitSetPart();
+    if (HasFrontPatLine()) {
+        EmitPage(false);
+    }
+    // The program ends on an odd page, as the carriage began.
+    if (m_Pages.size() % 2 == 0) {
+        EmitPage(false);
+        ShowCompileMessage(kWarningEndPageEmpty);
+    }
+    WarnDangerNeedles();
+    HandleYarnsLeftOut();
+    TrackYarnCarriers();
+    MatchYarnCarrierPositions();
+    TrimNeedleMargins();
+    WarnYarnsNotReset();
+    WarnNipRowTooLow();
+    CloseEconomyBlocks();
+    MarkTrailingPages();
+    MarkCarrierStartPages();
+    CheckNeedles();
+    ListMarkedRowPages();
+    CheckRows();
+    OptimizeSystems();
+    CheckSimpleActions();
+    ConvertCamCode3To1();
+    EstimateKnitTimes(m_nKnitTimeHigh, m_nKnitTimeMiddle, m_nKnitTimeLow);
+    AppendPatSequenceLines();
+    InsertPatHeaderLine();
+    WritePatPart();
+    WritePrmPart();
+    WriteScopePart();
+    WriteGlovesChainPart();
+    EmitPage(true);
+    WriteRowMapPart();
+    WriteCntPart();
+    ShowCompileReport();
+}
+
+}  // namespace compile

@@ -1,0 +1,52 @@
+// Plain rows: every pass whose weave mode has no handler of its own, knitted
+// with the row's two yarn pairs.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileException.h"
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorRowYarn = 16;
+
+std::uint8_t FirstYarnOf(std::uint32_t pair) {
+    return static_cast<std::uint8_t>(pair >> 8 & 0xFF);
+}
+
+std::uint8_t SecondYarnOf(std::uint32_t pair) {
+    return static_cast<std::uint8_t>(pair & 0xFF);
+}
+
+}  // namespace
+
+void CCompileCore::CompileRowPlain() {
+    for (const std::uint32_t pair : {RowYarnPairA, RowYarnPairB}) {
+        if (!IsYarnPairReady(pair)) {
+            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        }
+    }
+    GenerateColumn0Pass(m_pPassColors);
+    SetYarnPairs(RowYarnPairA, RowYarnPairB);
+    bool deferredMoves = false;
+    GenerateStitchPass(m_pPassColorsIn, m_pPassColors, &deferredMoves, nullptr, 0, 0, 0, true,
+                       true);
+    if (deferredMoves) {
+        GenerateColumn3Pass(m_pPassColorsIn, m_pPassColors);
+    }
+    GenerateColumn7Pass(m_pPassColors);
+    ConnectPass(m_pPassColors);
+}
+
+bool CCompileCore::IsYarnPairReady(std::uint32_t pair) const {
+    const std::uint8_t first = FirstYarnOf(pair);
+    const std::uint8_t second = SecondYarnOf(pair);
+    const auto inWork = [this](std::uint8_t yarn) { return m_yarnTable[yarn - 1] != 0; };
+    if ((first != 0 && !inWork(first)) || (second != 0 && !inWork(second))) {
+        return false;
+    }
+    return first == 0 || second == 0 ||
+           !AreYarnSidesDifferent(static_cast<std::uint8_t>(first - 1),
+                                  static_cast<std::uint8_t>(second - 1));
+}
+
+}  // namespace compile
