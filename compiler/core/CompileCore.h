@@ -566,6 +566,13 @@ public:
     // pages, every row under the end row pass by pass, the closing stages,
     // the part writers and the report. Throws the compile error that ends it.
     void CompileRow();
+    // Its three steps, in this order: the checks and tables before the
+    // first row; the start pages and every canvas row under the end row;
+    // the stages over the finished page list, the part writers and the
+    // report.
+    void RunFirstStages();
+    void CompileRows();
+    void RunEndStages();
 
     // The start sequence of a machine that marks its pages without a comb:
     // twelve PAT lines of repeating codes over the needles the bottom row
@@ -1391,7 +1398,6 @@ private:
 
     // --- Full compile ------------------------------------------------------------
 
-    void RunFirstStages();
     void AllocWorkArrays();
     // Rows under the end row that function line 1 item 7 marks, when the
     // compile leaves them out of the rows it shows.
@@ -1411,7 +1417,6 @@ private:
     void RunRowHandler();
     // Each yarn of the pair (0 = none) is in work, and two stand on one side.
     bool IsYarnPairReady(std::uint32_t pair) const;
-    void RunEndStages();
     // Drops what a failed compile wrote into the parts it makes.
     void ReleaseCompiledParts();
 

@@ -66,6 +66,11 @@ void CCompileCore::ReleaseCompiledParts() {
 
 void CCompileCore::CompileRow() {
     RunFirstStages();
+    CompileRows();
+    RunEndStages();
+}
+
+void CCompileCore::CompileRows() {
     if (MarksWithoutComb()) {
         EmitStartPages();
     }
@@ -78,7 +83,6 @@ void CCompileCore::CompileRow() {
     for (m_nRow = 0; m_nRow < m_nRows; ++m_nRow) {
         CompileCanvasRow();
     }
-    RunEndStages();
 }
 
 void CCompileCore::RunFirstStages() {
