@@ -915,8 +915,15 @@ private:
     bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
     void UpdateReferencePage(int system);
     void TrackLoops(int system, const tagSystemSummary& summary);
+    // The action of each needle code on one bed of a system, and whether
+    // the system carries yarn.
+    struct BedActions {
+        std::array<std::uint8_t, 16> ofCode{};
+        bool withYarn = false;
+    };
+    static BedActions BedActionsOf(bool front, const tagSystemSummary& summary);
     void TrackNeedleAction(int system, bool front, std::int32_t needle, std::int32_t other,
-                           const tagSystemSummary& summary);
+                           const BedActions& actions);
     void MarkLongSpans(int system);
     void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
                              std::int32_t last);
@@ -1376,7 +1383,8 @@ private:
     // The loop state after the pass, from the state before it.
     std::vector<std::uint8_t> LoopStateAfterPass(std::span<const std::uint8_t> needleFlags,
                                                  std::span<const std::uint8_t> colours) const;
-    // Where the loops of `needle` go by its colour's bed kind and move.
+    // Where the loops of `needle` go when its colour's bed kind (4 and up)
+    // moves or hands them on.
     void ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t needle, std::uint8_t colour,
                        std::uint8_t flags) const;
     // The connect codes of the loops on the wrong bed, each loop's state

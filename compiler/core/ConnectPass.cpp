@@ -145,6 +145,11 @@ std::vector<std::uint8_t> CCompileCore::LoopStateAfterPass(
             default:
                 break;
         }
+        // Kinds 0 to 3 keep their loops in place, on the beds they name.
+        if (const std::uint32_t kind = m_ColorActions[colour].actionKind; kind <= 3) {
+            state[needle] |= static_cast<std::uint8_t>(kind);
+            continue;
+        }
         ApplyLoopMove(state, needle, colour, flags);
     }
     return state;
@@ -175,12 +180,6 @@ void CCompileCore::ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t n
         state[static_cast<std::size_t>(to)] |= loop;
     };
     switch (action.actionKind) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            state[needle] |= static_cast<std::uint8_t>(action.actionKind);
-            break;
         case 4:
         case 7:
         case 5:

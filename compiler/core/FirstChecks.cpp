@@ -317,7 +317,12 @@ void CCompileCore::InitYarnTables() {
 void CCompileCore::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
     unsigned classes = 0;
     for (std::size_t needle = 0; needle < cells.size(); ++needle) {
-        classes |= TriangleClasses(cells[needle]);
+        // Only a class not met before can make the row clash.
+        const unsigned met = classes | TriangleClasses(cells[needle]);
+        if (met == classes) {
+            continue;
+        }
+        classes = met;
         if (TrianglesClash(classes)) {
             throw CCompileException(kErrorTriangle, {userRow, static_cast<int>(needle + 1)});
         }

@@ -84,17 +84,23 @@ void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
         RefreshBoneSlots(coloursBefore);
         const std::size_t needles =
             std::min({std::size_t{m_nWidth}, colours.size(), 2 * plan.size()});
-        CodeChains needlesOfCode(needles);
         std::array<std::vector<std::uint32_t>, kHighestAmount + 1> needlesOfAmount;
+        bool anyAmount = false;
         for (std::size_t needle = 0; needle < needles; ++needle) {
-            const std::uint8_t code = GetNeedleCode(plan, needle);
-            if (code == 0) {
-                continue;
-            }
-            needlesOfCode.Add(code, static_cast<std::uint32_t>(needle));
             const std::uint8_t amount = m_needleAmounts[needle];
-            if (amount >= 1 && amount <= kHighestAmount && colours[needle] != 0) {
+            if (amount >= 1 && amount <= kHighestAmount && colours[needle] != 0 &&
+                GetNeedleCode(plan, needle) != 0) {
                 needlesOfAmount[amount].push_back(static_cast<std::uint32_t>(needle));
+                anyAmount = true;
+            }
+        }
+        if (!anyAmount) {
+            return;
+        }
+        CodeChains needlesOfCode(needles);
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            if (const std::uint8_t code = GetNeedleCode(plan, needle); code != 0) {
+                needlesOfCode.Add(code, static_cast<std::uint32_t>(needle));
             }
         }
         const bool bySourceBed = IsOptionSet(OptionFBTransfer);

@@ -402,6 +402,9 @@ bool CCompileCore::CanShareLine8Systems(int system) const {
 bool CCompileCore::HasRackingCollision(std::span<const std::uint8_t> colours,
                                        std::span<const std::uint8_t> plan, std::uint16_t maskA,
                                        std::uint16_t maskB) const {
+    if ((kSelectingBits & maskA) == 0 || (kSelectingBits & maskB) == 0) {
+        return false;
+    }
     const std::int32_t offset =
         FrontRackOffset(GetFuncLineAt(8, 1, m_nRow), GetLine8Item2At(m_nRow));
     const auto knitsOn = [](std::uint32_t stitch) {

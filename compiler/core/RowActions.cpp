@@ -119,8 +119,13 @@ void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& pla
     }
     const std::vector<std::uint8_t>& packed = m_PatLines[line - 1];
     const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * packed.size());
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        plan[needle] = GetNeedleCode(packed, needle);
+    // Two needles a byte, the even one in the high half.
+    for (std::size_t pair = 0; pair < needles / 2; ++pair) {
+        plan[2 * pair] = static_cast<std::uint8_t>(packed[pair] >> 4);
+        plan[2 * pair + 1] = static_cast<std::uint8_t>(packed[pair] & 0x0F);
+    }
+    if (needles % 2 != 0) {
+        plan[needles - 1] = GetNeedleCode(packed, needles - 1);
     }
 }
 
@@ -252,14 +257,16 @@ void CCompileCore::TrackLoops(int system, const tagSystemSummary& summary) {
     };
     const bool frontWorks = selects(m_frontPlan);
     const bool backWorks = selects(m_backPlan);
+    const BedActions frontActions = BedActionsOf(true, summary);
+    const BedActions backActions = BedActionsOf(false, summary);
     const auto trackFront = [&](std::int32_t needle, std::int32_t other) {
         if (frontWorks) {
-            TrackNeedleAction(system, true, needle, other, summary);
+            TrackNeedleAction(system, true, needle, other, frontActions);
         }
     };
     const auto trackBack = [&](std::int32_t needle, std::int32_t other) {
         if (backWorks) {
-            TrackNeedleAction(system, false, other, needle, summary);
+            TrackNeedleAction(system, false, other, needle, backActions);
         }
     };
 
@@ -328,8 +335,17 @@ int CCompileCore::GetNeedleAction(bool front, std::uint8_t code, const tagSystem
     return NoAction;
 }
 
+CCompileCore::BedActions CCompileCore::BedActionsOf(bool front, const tagSystemSummary& summary) {
+    BedActions actions{.withYarn = summary.yarnMask != 0};
+    for (std::size_t code = 0; code < actions.ofCode.size(); ++code) {
+        actions.ofCode[code] = static_cast<std::uint8_t>(
+            GetNeedleAction(front, static_cast<std::uint8_t>(code), summary));
+    }
+    return actions;
+}
+
 void CCompileCore::TrackNeedleAction(int system, bool front, std::int32_t needle,
-                                     std::int32_t other, const tagSystemSummary& summary) {
+                                     std::int32_t other, const BedActions& actions) {
     const std::int32_t codeIndex = front ? needle + m_nFrontShift : needle - m_nBackShift;
     if (!IsNeedleInWidth(codeIndex) || !IsNeedleInWidth(needle)) {
         return;
@@ -342,14 +358,14 @@ void CCompileCore::TrackNeedleAction(int system, bool front, std::int32_t needle
     tagNeedleLoopTable& own = front ? m_FrontNeedles : m_BackNeedles;
     tagNeedleLoopTable& facing = front ? m_BackNeedles : m_FrontNeedles;
     const auto n = static_cast<std::size_t>(needle);
-    const bool withYarn = summary.yarnMask != 0;
+    const bool withYarn = actions.withYarn;
     const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
     const auto newLoop = [&](std::uint8_t state) {
         own.SetState(n, state);
         own.SetLoop(system, n, userRow, needle);
     };
 
-    switch (GetNeedleAction(front, code, summary)) {
+    switch (actions.ofCode[code & 0x0F]) {
         case Knit:
             if (code == IdleCode) {
                 break;

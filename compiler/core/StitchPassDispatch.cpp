@@ -216,36 +216,59 @@ std::array<std::vector<std::uint8_t>, 2> CCompileCore::GroupColors(
 
 // The stitch colours that stand for themselves (below 18, special, or with
 // a stitch of their own kind) are numbered first, the rest of the colours
-// with a stitch or an amount after them.
+// with a stitch or an amount after them; within each, the needles of bone
+// group 0 before those of group 1. A needle is numbered once at most.
 CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequest& request) {
     NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_nPlanBytes, 0)};
     StitchCodeTable table;
     StitchCodeCounter counter(m_ColorActions, CurrentUserRow());
-    const auto groups = GroupColors(request.colours);
-    std::vector<bool> marked(m_nWidth, false);
-    const auto number = [&](std::uint8_t group, std::uint32_t needle) {
-        const std::uint8_t colour = groups[group][needle];
-        std::uint8_t& code = table.At(group, colour);
+    const std::vector<std::uint8_t>& colours = request.colours;
+    constexpr std::uint8_t Unranked = 0xFF;
+    constexpr std::uint8_t NotNumbered = 0;
+    constexpr std::uint8_t NumberedFirst = 1;
+    constexpr std::uint8_t NumberedAfter = 2;
+    std::array<std::uint8_t, 256> rankOf{};
+    rankOf.fill(Unranked);
+    const auto rank = [&](std::uint8_t colour) {
+        std::uint8_t& known = rankOf[colour];
+        if (known == Unranked) {
+            const tagColorAction& action = m_ColorActions[colour];
+            known = colour == 0                                         ? NotNumbered
+                    : HasStitch(action) && IsPrimaryStitchColor(colour) ? NumberedFirst
+                    : HasStitchOrAmount(action)                         ? NumberedAfter
+                                                                        : NotNumbered;
+        }
+        return known;
+    };
+    const auto groupOf = [&](std::uint32_t needle) -> std::uint8_t {
+        return needle < m_needleGroups.size() ? m_needleGroups[needle] : 0;
+    };
+    const auto number = [&](std::uint32_t needle) {
+        const std::uint8_t colour = colours[needle];
+        std::uint8_t& code = table.At(groupOf(needle), colour);
         if (code == Unnumbered) {
             code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
         }
         SetNeedleCode(numbered.plan, needle, code);
     };
-    for (std::uint8_t group = 0; group < 2; ++group) {
-        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-            const std::uint8_t colour = groups[group][needle];
-            if (colour != 0 && HasStitch(m_ColorActions[colour]) && IsPrimaryStitchColor(colour)) {
-                number(group, needle);
-                marked[needle] = true;
-            }
+    // The first round is numbered as the needles are met; the other three
+    // wait for it, in their order.
+    std::array<std::vector<std::uint32_t>, 3> laterRounds;
+    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        const std::uint8_t colourRank = rank(colours[needle]);
+        if (colourRank == NotNumbered) {
+            continue;
+        }
+        const std::size_t round = (colourRank == NumberedFirst ? 0U : 2U) + groupOf(needle);
+        if (round == 0) {
+            number(needle);
+        } else {
+            laterRounds[round - 1].push_back(needle);
         }
     }
-    for (std::uint8_t group = 0; group < 2; ++group) {
-        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-            const std::uint8_t colour = groups[group][needle];
-            if (!marked[needle] && colour != 0 && HasStitchOrAmount(m_ColorActions[colour])) {
-                number(group, needle);
-            }
+    for (const std::vector<std::uint32_t>& needles : laterRounds) {
+        for (const std::uint32_t needle : needles) {
+            number(needle);
         }
     }
     numbered.overflow = counter.Overflowed();
@@ -373,11 +396,20 @@ void CCompileCore::PlaceNumberedPass(const StitchPassRequest& request, const Num
     } else {
         GeneratePlanActions(PlanKindMove, request.colours, numbered.plan, patLine, nullptr);
     }
-    for (const std::vector<std::uint8_t>& groupColours : GroupColors(request.colours)) {
+    const auto followUp = [&](std::span<const std::uint8_t> groupColours) {
         if (!IsAllZero(groupColours)) {
             GenerateFollowUpPass(request.sourceColours, groupColours, numbered.plan, patLine,
                                  split);
         }
+    };
+    // With every needle in bone group 0 the pass's colours are that group's.
+    if (std::all_of(m_needleGroups.begin(), m_needleGroups.end(),
+                    [](std::uint8_t group) { return group == 0; })) {
+        followUp(request.colours);
+        return;
+    }
+    for (const std::vector<std::uint8_t>& groupColours : GroupColors(request.colours)) {
+        followUp(groupColours);
     }
 }
 

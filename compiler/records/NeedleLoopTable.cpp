@@ -7,19 +7,6 @@ void tagNeedleLoopTable::Alloc(std::size_t count) {
     m_loops.assign(count, tagNeedleLoop{});
 }
 
-void tagNeedleLoopTable::SetLoop(std::int32_t kind, std::size_t i, std::int32_t valueA,
-                                 std::int32_t valueB) {
-    if (i >= Count()) {
-        return;
-    }
-    m_loops[i] = State(i) != 0 ? tagNeedleLoop{.kind = kind,
-                                               .valueA = valueA,
-                                               .valueB = valueB,
-                                               .age = 1,
-                                               .result = valueB}
-                               : tagNeedleLoop{};
-}
-
 void tagNeedleLoopTable::SetExtra(std::size_t i, std::int32_t value) {
     if (i < Count()) {
         m_loops[i].extra = value;

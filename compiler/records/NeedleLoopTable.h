@@ -50,7 +50,17 @@ public:
 
     // A new loop at a needle that holds one; a needle without one gets an
     // empty record.
-    void SetLoop(std::int32_t kind, std::size_t i, std::int32_t valueA, std::int32_t valueB);
+    void SetLoop(std::int32_t kind, std::size_t i, std::int32_t valueA, std::int32_t valueB) {
+        if (i >= Count()) {
+            return;
+        }
+        m_loops[i] = m_states[i] != 0 ? tagNeedleLoop{.kind = kind,
+                                                      .valueA = valueA,
+                                                      .valueB = valueB,
+                                                      .age = 1,
+                                                      .result = valueB}
+                                      : tagNeedleLoop{};
+    }
     void SetExtra(std::size_t i, std::int32_t value);
     // One page on: held loops age and lose their kind; marks and extras clear.
     void NextRow();
