@@ -922,8 +922,19 @@ private:
         bool withYarn = false;
     };
     static BedActions BedActionsOf(bool front, const tagSystemSummary& summary);
-    void TrackNeedleAction(int system, bool front, std::int32_t needle, std::int32_t other,
-                           const BedActions& actions);
+    // One bed of a system as the loop tracker walks it: its plan, whose code
+    // for a needle stands `codeShift` needles on, and the loop tables of
+    // both beds.
+    struct BedTrack {
+        const std::vector<std::uint8_t>& plan;
+        std::int32_t codeShift;
+        BedActions actions;
+        tagNeedleLoopTable& own;
+        tagNeedleLoopTable& facing;
+    };
+    // `other` is the needle facing `needle` on the other bed.
+    void TrackNeedleAction(int system, const BedTrack& bed, std::int32_t needle, std::int32_t other,
+                           std::int32_t userRow);
     void MarkLongSpans(int system);
     void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
                              std::int32_t last);

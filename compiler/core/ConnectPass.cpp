@@ -71,16 +71,25 @@ bool CCompileCore::BuildBedPlan(std::span<std::uint8_t> bedPlan,
     if (IsLastRow) {
         return true;
     }
-    const std::size_t width = std::min({bedPlan.size(), colours.size(), std::size_t{m_nWidth}});
-    for (std::size_t needle = 0; needle < width; ++needle) {
-        std::uint8_t colour = colours[needle];
+    const auto bedOf = [&](std::uint8_t colour) {
         if (allBoth && colour != 0) {
             colour = 3;
         }
         if (NextNoStitchForAmounts == 1 && m_ColorActions[colour].moveAmount != 0) {
             colour = 0;
         }
-        bedPlan[needle] = BedOfKind(m_ColorActions[colour].actionKind);
+        return BedOfKind(m_ColorActions[colour].actionKind);
+    };
+    constexpr std::uint8_t Unknown = 0xFF;
+    std::array<std::uint8_t, 256> bedOfColour{};
+    bedOfColour.fill(Unknown);
+    const std::size_t width = std::min({bedPlan.size(), colours.size(), std::size_t{m_nWidth}});
+    for (std::size_t needle = 0; needle < width; ++needle) {
+        std::uint8_t& bed = bedOfColour[colours[needle]];
+        if (bed == Unknown) {
+            bed = bedOf(colours[needle]);
+        }
+        bedPlan[needle] = bed;
     }
     return true;
 }

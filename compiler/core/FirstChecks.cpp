@@ -24,7 +24,7 @@ constexpr int kLastUwdItem = 63;
 // The cam-triangle classes of the colours, one bit each.
 enum TriangleClass : unsigned { A = 1, B = 2, C = 4, D = 8, E = 16, F = 32 };
 
-unsigned TriangleClasses(std::uint8_t colour) {
+constexpr unsigned TriangleClassesOf(std::uint8_t colour) {
     switch (colour) {
         case 4:
         case 7:
@@ -52,6 +52,15 @@ unsigned TriangleClasses(std::uint8_t colour) {
             return 0;
     }
 }
+
+constexpr std::array<std::uint8_t, 256> kTriangleClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (std::size_t colour = 0; colour < classes.size(); ++colour) {
+        classes[colour] =
+            static_cast<std::uint8_t>(TriangleClassesOf(static_cast<std::uint8_t>(colour)));
+    }
+    return classes;
+}();
 
 bool Has(unsigned classes, unsigned wanted) {
     return (classes & wanted) != 0;
@@ -119,9 +128,16 @@ constexpr std::array<BonePair, 20> kBonePairs{{
     {38, 29, 51, 61, LeftRun},   {58, 49, 51, 61, LeftRun},
 }};
 
+constexpr std::array<bool, 256> kBoneColours = [] {
+    std::array<bool, 256> bone{};
+    for (const BonePair& pair : kBonePairs) {
+        bone[pair.left] = true;
+    }
+    return bone;
+}();
+
 bool IsBoneColor(std::uint8_t colour) {
-    return std::any_of(kBonePairs.begin(), kBonePairs.end(),
-                       [colour](const BonePair& pair) { return pair.left == colour; });
+    return kBoneColours[colour];
 }
 
 const BonePair* FindBonePair(std::uint8_t left, std::uint8_t right) {
@@ -318,7 +334,7 @@ void CCompileCore::CheckTriangleRow(std::span<const std::uint8_t> cells, int use
     unsigned classes = 0;
     for (std::size_t needle = 0; needle < cells.size(); ++needle) {
         // Only a class not met before can make the row clash.
-        const unsigned met = classes | TriangleClasses(cells[needle]);
+        const unsigned met = classes | kTriangleClasses[cells[needle]];
         if (met == classes) {
             continue;
         }
@@ -404,12 +420,13 @@ int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
     m_needleGroups.assign(m_nWidth, 0);
     const std::span<const std::uint8_t> row =
         colours.first(std::min<std::size_t>(colours.size(), m_nWidth));
-    const auto amountOf = [&](std::uint8_t colour) {
-        return static_cast<std::uint8_t>(m_ColorActions[colour].moveAmount & 0xFF);
-    };
-    for (std::size_t needle = 0; needle < row.size(); ++needle) {
-        m_needleAmounts[needle] = amountOf(row[needle]);
+    std::array<std::uint8_t, 256> amountOfColour{};
+    for (std::size_t colour = 0; colour < amountOfColour.size(); ++colour) {
+        amountOfColour[colour] =
+            static_cast<std::uint8_t>(m_ColorActions[colour].moveAmount & 0xFF);
     }
+    const auto amountOf = [&](std::uint8_t colour) { return amountOfColour[colour]; };
+    std::transform(row.begin(), row.end(), m_needleAmounts.begin(), amountOf);
     if (IsSpecialWeaveRow()) {
         return 0;
     }

@@ -257,16 +257,25 @@ void CCompileCore::TrackLoops(int system, const tagSystemSummary& summary) {
     };
     const bool frontWorks = selects(m_frontPlan);
     const bool backWorks = selects(m_backPlan);
-    const BedActions frontActions = BedActionsOf(true, summary);
-    const BedActions backActions = BedActionsOf(false, summary);
+    const BedTrack front{.plan = m_frontPlan,
+                         .codeShift = m_nFrontShift,
+                         .actions = BedActionsOf(true, summary),
+                         .own = m_FrontNeedles,
+                         .facing = m_BackNeedles};
+    const BedTrack back{.plan = m_backPlan,
+                        .codeShift = -m_nBackShift,
+                        .actions = BedActionsOf(false, summary),
+                        .own = m_BackNeedles,
+                        .facing = m_FrontNeedles};
+    const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
     const auto trackFront = [&](std::int32_t needle, std::int32_t other) {
         if (frontWorks) {
-            TrackNeedleAction(system, true, needle, other, frontActions);
+            TrackNeedleAction(system, front, needle, other, userRow);
         }
     };
     const auto trackBack = [&](std::int32_t needle, std::int32_t other) {
         if (backWorks) {
-            TrackNeedleAction(system, false, other, needle, backActions);
+            TrackNeedleAction(system, back, other, needle, userRow);
         }
     };
 
@@ -344,28 +353,26 @@ CCompileCore::BedActions CCompileCore::BedActionsOf(bool front, const tagSystemS
     return actions;
 }
 
-void CCompileCore::TrackNeedleAction(int system, bool front, std::int32_t needle,
-                                     std::int32_t other, const BedActions& actions) {
-    const std::int32_t codeIndex = front ? needle + m_nFrontShift : needle - m_nBackShift;
+void CCompileCore::TrackNeedleAction(int system, const BedTrack& bed, std::int32_t needle,
+                                     std::int32_t other, std::int32_t userRow) {
+    const std::int32_t codeIndex = needle + bed.codeShift;
     if (!IsNeedleInWidth(codeIndex) || !IsNeedleInWidth(needle)) {
         return;
     }
-    const std::uint8_t code =
-        (front ? m_frontPlan : m_backPlan)[static_cast<std::size_t>(codeIndex)];
+    const std::uint8_t code = bed.plan[static_cast<std::size_t>(codeIndex)];
     if (code == 0) {
         return;
     }
-    tagNeedleLoopTable& own = front ? m_FrontNeedles : m_BackNeedles;
-    tagNeedleLoopTable& facing = front ? m_BackNeedles : m_FrontNeedles;
+    tagNeedleLoopTable& own = bed.own;
+    tagNeedleLoopTable& facing = bed.facing;
     const auto n = static_cast<std::size_t>(needle);
-    const bool withYarn = actions.withYarn;
-    const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
+    const bool withYarn = bed.actions.withYarn;
     const auto newLoop = [&](std::uint8_t state) {
         own.SetState(n, state);
         own.SetLoop(system, n, userRow, needle);
     };
 
-    switch (actions.ofCode[code & 0x0F]) {
+    switch (bed.actions.ofCode[code & 0x0F]) {
         case Knit:
             if (code == IdleCode) {
                 break;

@@ -59,33 +59,44 @@ bool CCompileCore::GenerateStitchActions(bool emptyPass, std::span<const std::ui
 
 CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
     std::span<const std::uint8_t> colours, std::span<const std::uint8_t> plan) const {
-    StitchPlacement placement;
+    // What each colour does, worked out when a needle first shows it.
+    constexpr std::uint8_t Known = 1;
+    constexpr std::uint8_t OnFront = 2;
+    constexpr std::uint8_t OnBack = 4;
+    constexpr std::uint8_t KnitsBoth = 8;
+    std::array<std::uint8_t, 256> colourUse{};
+    // The codes whose needles show a colour of each use.
     std::uint16_t frontMask = 0;
     std::uint16_t backMask = 0;
-    bool anyFront = false;
-    bool anyBack = false;
-    bool bothBedsKnit = false;
+    std::uint16_t knitsBothMask = 0;
     const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        if (colours[needle] == kSurveySkippedColour) {
+        const std::uint8_t colour = colours[needle];
+        if (colour == kSurveySkippedColour) {
             continue;
         }
-        const tagColorAction& action = m_ColorActions[colours[needle]];
-        const std::uint8_t code = GetNeedleCode(plan, needle);
-        const auto bit = static_cast<std::uint16_t>(1U << code);
-        if (action.frontCode != 0) {
-            frontMask |= bit;
-            anyFront = true;
+        std::uint8_t& use = colourUse[colour];
+        if (use == 0) {
+            const tagColorAction& action = m_ColorActions[colour];
+            use = static_cast<std::uint8_t>(
+                Known | (action.frontCode != 0 ? OnFront : 0) |
+                (action.backCode != 0 ? OnBack : 0) |
+                (KnitsOnBed(action.frontCode) && KnitsOnBed(action.backCode) ? KnitsBoth : 0));
         }
-        if (action.backCode != 0) {
-            backMask |= bit;
-            anyBack = true;
-        }
-        if (code != 0) {
-            placement.hasAction |= action.frontCode != 0 || action.backCode != 0;
-            bothBedsKnit |= KnitsOnBed(action.frontCode) && KnitsOnBed(action.backCode);
-        }
+        const auto bit = static_cast<std::uint16_t>(1U << GetNeedleCode(plan, needle));
+        const auto bitIf = [&](std::uint8_t wanted) {
+            return (use & wanted) != 0 ? bit : std::uint16_t{0};
+        };
+        frontMask |= bitIf(OnFront);
+        backMask |= bitIf(OnBack);
+        knitsBothMask |= bitIf(KnitsBoth);
     }
+    constexpr std::uint16_t CodedNeedles = 0xFFFE;
+    StitchPlacement placement;
+    const bool anyFront = frontMask != 0;
+    const bool anyBack = backMask != 0;
+    placement.hasAction = ((frontMask | backMask) & CodedNeedles) != 0;
+    const bool bothBedsKnit = (knitsBothMask & CodedNeedles) != 0;
     placement.usesBothBeds = anyFront && anyBack;
     placement.frontOnly = anyFront && !anyBack;
     placement.crossKnit = bothBedsKnit || HasRackingCollision(colours, plan, frontMask, backMask);
