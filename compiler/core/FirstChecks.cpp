@@ -4,6 +4,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/ConvertingRows.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -348,8 +349,7 @@ void CCompileCore::CheckTriangleRow(std::span<const std::uint8_t> cells, int use
 void CCompileCore::CheckTriangles() {
     const tagDataBufferInfo& knit = Slot(KnitImageSlot);
     for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        const std::span<const std::uint8_t> cells = knit.GetRowPtr(row);
-        CheckTriangleRow(cells.first(std::min<std::size_t>(cells.size(), m_nWidth)), UserRow(row));
+        CheckTriangleRow(RowCells(knit, row, m_nWidth), UserRow(row));
     }
 }
 
@@ -361,10 +361,12 @@ void CCompileCore::CheckUwdItems() {
     const tagDataBufferInfo& knit = Slot(KnitImageSlot);
     const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
     for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        const std::span<const std::uint8_t> cells = knit.GetRowPtr(row);
+        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_nWidth);
+        if (!MacroColours(cells).userMicro) {
+            continue;
+        }
         const int item = GetFuncLineRaw(2, 1, row);
-        for (std::size_t needle = 0; needle < std::min<std::size_t>(cells.size(), m_nWidth);
-             ++needle) {
+        for (std::size_t needle = 0; needle < cells.size(); ++needle) {
             if (!CCompileAssist::IsUserMicroColor(cells[needle])) {
                 continue;
             }
