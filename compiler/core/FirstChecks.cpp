@@ -428,7 +428,16 @@ int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
             static_cast<std::uint8_t>(m_ColorActions[colour].moveAmount & 0xFF);
     }
     const auto amountOf = [&](std::uint8_t colour) { return amountOfColour[colour]; };
-    std::transform(row.begin(), row.end(), m_needleAmounts.begin(), amountOf);
+    // Rows are long runs of one colour: each run takes its amount at once.
+    for (auto run = row.begin(); run != row.end();) {
+        const std::uint8_t colour = *run;
+        const auto end =
+            std::find_if(run, row.end(), [colour](std::uint8_t cell) { return cell != colour; });
+        if (const std::uint8_t amount = amountOf(colour); amount != 0) {
+            std::fill_n(m_needleAmounts.begin() + (run - row.begin()), end - run, amount);
+        }
+        run = end;
+    }
     if (IsSpecialWeaveRow()) {
         return 0;
     }

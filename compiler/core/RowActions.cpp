@@ -58,12 +58,14 @@ void MoveLoop(const tagNeedleLoop& loop, tagNeedleLoopTable& to, std::size_t nee
 
 // The first and last needle with a code; first > last when none has one.
 void PlanRange(std::span<const std::uint8_t> plan, std::int32_t& first, std::int32_t& last) {
-    for (std::size_t needle = 0; needle < plan.size(); ++needle) {
-        if (plan[needle] != 0) {
-            first = std::min(first, static_cast<std::int32_t>(needle));
-            last = std::max(last, static_cast<std::int32_t>(needle));
-        }
+    const auto coded = [](std::uint8_t code) { return code != 0; };
+    const auto from = std::find_if(plan.begin(), plan.end(), coded);
+    if (from == plan.end()) {
+        return;
     }
+    const auto to = std::find_if(plan.rbegin(), plan.rend(), coded);
+    first = std::min(first, static_cast<std::int32_t>(from - plan.begin()));
+    last = std::max(last, static_cast<std::int32_t>(plan.rend() - to - 1));
 }
 
 const tagBedSummary& Bed(const tagSystemSummary& summary, bool front) {
@@ -104,10 +106,12 @@ std::int32_t CCompileCore::RackingBaseOffset(const tagCntDataPage& page) {
 void CCompileCore::MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
                                     std::uint16_t select0) {
     const auto taken = static_cast<std::uint16_t>(select1 | select0);
+    std::array<std::uint8_t, 16> kept{};
+    for (std::uint8_t code = 0; code < kept.size(); ++code) {
+        kept[code] = (CodeBit(code) & taken) != 0 ? code : 0;
+    }
     for (std::uint8_t& code : plan) {
-        if ((CodeBit(code) & taken) == 0) {
-            code = 0;
-        }
+        code = code < kept.size() ? kept[code] : std::uint8_t{0};
     }
 }
 
