@@ -1,9 +1,9 @@
 #include "cntcompiler/CompileSettings.h"
 
-#include <algorithm>
+#include "platform/support/DecimalText.h"
+
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 namespace pellok {
@@ -80,31 +80,6 @@ bool Switches(const FlagKey& flag, QStringView value) {
            (EqualsIgnoringAsciiCase(value, "YES") || EqualsIgnoringAsciiCase(value, "TRUE"));
 }
 
-constexpr bool IsCSpace(char16_t c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-int ReadDecimal(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && IsCSpace(text[i].unicode())) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
-    std::int64_t magnitude = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        magnitude = std::min(kLimit, magnitude * 10 + (text[i].unicode() - u'0'));
-    }
-    if (negative) {
-        return static_cast<int>(-magnitude);
-    }
-    return static_cast<int>(std::min(magnitude, kLimit - 1));
-}
-
 constexpr std::string_view kLanguageKey = "LANGUAGE";
 
 void ApplyWord(CompileSettings& settings, QStringView key, QStringView value) {
@@ -128,7 +103,7 @@ void ApplyWord(CompileSettings& settings, QStringView key, QStringView value) {
     }
     for (const NumberKey& number : kNumberKeys) {
         if (EqualsIgnoringAsciiCase(key, number.key)) {
-            settings.*number.member = ReadDecimal(value);
+            settings.*number.member = platform::readLeadingDecimal(value);
             return;
         }
     }

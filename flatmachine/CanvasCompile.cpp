@@ -4,8 +4,10 @@
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"
 
+#include "compiler/assist/CompileAssist.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
+#include "platform/folders/Folders.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BmpFile.h"
 #include "utility/files/FileWrite.h"
@@ -150,7 +152,11 @@ bool CVelmarType::CompileCanvas(const QString& path) {
 }
 
 void CVelmarType::GetGlovesConfigurationFile(QString& path) const {
-    path = GetDllPath() + u"CfgFiles/KG.CFG"_qs;
+    // A shipped configuration is copied to the per-user CfgFiles once; the
+    // user's copy is the one compiles read.
+    QString unseeded;
+    platform::seedUserFile(GetDllPath(), u"CfgFiles/KG.CFG"_qs, &unseeded);
+    path = compile::CCompileAssist::GetDefaultGlovesConfigurationFile();
 }
 
 QImage CVelmarType::CompileBitmap(const CanvasInfoTag& canvas) {

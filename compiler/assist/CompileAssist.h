@@ -1,7 +1,10 @@
 #pragma once
 
 #include "compiler/assist/ColorAction.h"
+#include "compiler/records/GlovesConfigurationChain.h"
 #include "platform/support/Export.h"
+
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -140,6 +143,31 @@ public:
     // Clears the table and stores the action of every colour. `variant`
     // changes the action kind of eight colours; the system's callers pass false.
     static void InitColorAction(ColorActionTable& table, bool variant);
+
+    // --- Gloves --------------------------------------------------------------
+
+    // Yarns 1-3 and 4-6 stand at places 3, 2, 1; every other yarn at 0.
+    static std::uint8_t GetGlovesYarnPlace(std::uint8_t yarn);
+    // Yarns 1-3 and 7 are colour 8, yarns 4-6 and 8 colour 9; others 0.
+    static std::uint8_t GetGlovesYarnColor(std::uint8_t yarn);
+    static std::uint8_t GetGlovesHookPlace() { return 8; }
+    static std::uint8_t GetGlovesNipPlace() { return 4; }
+    // The gloves configuration file a compile reads when its options name
+    // none: the flat-machine plug-in's KG.CFG in the per-user CfgFiles.
+    static QString GetDefaultGlovesConfigurationFile();
+    // Reads the actions of step `step` ("Step_n", keys "Action_0" to
+    // "Action_31") into `out`, which the caller has cleared. False when the
+    // file, its "Header" section or the step's section is missing. Only a
+    // file of version 256 fills actions.
+    static bool GetGlovesConfigurationChainStep(const QString& path, std::uint8_t step,
+                                                tagGlovesConfigurationChainStep& out);
+    // Parses one action value of up to eleven "|" fields into `out`: the
+    // first part's code, flag A and expression, the second part's, the
+    // third part's code and two expressions, then flag B of the first and
+    // second parts. An empty field leaves its target alone. False, with
+    // `out` unchanged, for a version other than 256.
+    static bool GetGlovesConfigurationChainAction(std::uint32_t version, const QString& value,
+                                                  tagGlovesConfigurationChainAction& out);
 };
 
 }  // namespace compile

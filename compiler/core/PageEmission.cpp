@@ -145,6 +145,7 @@ void CCompileCore::EmitPage(bool final) {
     CollectSpanBits();
     SetPageKindFlags();
     MarkNoYarnActions();
+    BuildGlovesChain();
     KeepRackingWords();
     m_CurPage.ApplyDefaults(SystemCount());
     VNeckTickCount = 0;

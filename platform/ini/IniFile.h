@@ -27,6 +27,7 @@ public:
     // Nothing when the file is missing, no regular file, unreadable or too large.
     static std::optional<IniFile> read(const QString& path);
 
+    bool hasSection(QStringView section) const { return sectionLine(section).has_value(); }
     // The value of `key` in `section`; nothing when either is missing.
     std::optional<QString> value(QStringView section, QStringView key) const;
     // Replaces the line of `key` in `section`, or adds it after the section's
