@@ -17,6 +17,7 @@ void CCompileCore::BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileI
     m_pParameter = &options;
     m_bSkipMarkedRows = converted;
     CCompileAssist::InitColorAction(m_ColorActions, options[OptionTuckAutoConnection] != 0);
+    m_boneSlotsSource.built = false;
 }
 
 // The stages are told by the window's text and bar only; the library

@@ -1363,6 +1363,17 @@ private:
 
     std::vector<std::uint8_t> m_needleAmounts;
     std::vector<std::uint8_t> m_needleGroups;
+    // What the bone tables above were built from. The colour actions they
+    // read stay as bound for the whole compile.
+    struct BoneSlotsSource {
+        std::vector<std::uint8_t> colours;
+        bool everySecond = false;
+        bool specialWeave = false;
+        int result = 0;
+        bool built = false;
+    };
+    BoneSlotsSource m_boneSlotsSource;
+    int FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond, bool specialWeave);
 
     // --- Knit rows: split plans and stitch pass dispatch ----------------------
 

@@ -418,10 +418,29 @@ int CCompileCore::FindBoneError(std::span<std::uint8_t> row) {
 }
 
 int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
-    m_needleAmounts.assign(m_nWidth, 0);
-    m_needleGroups.assign(m_nWidth, 0);
     const std::span<const std::uint8_t> row =
         colours.first(std::min<std::size_t>(colours.size(), m_nWidth));
+    const bool everySecond = (*m_pParameter)[OptionField19] != 0;
+    const bool specialWeave = IsSpecialWeaveRow();
+    // The passes of a row ask again for the colours they started from.
+    BoneSlotsSource& source = m_boneSlotsSource;
+    if (source.built && source.everySecond == everySecond && source.specialWeave == specialWeave &&
+        m_needleAmounts.size() == m_nWidth && std::ranges::equal(source.colours, row)) {
+        return source.result;
+    }
+    source.built = false;
+    source.colours.assign(row.begin(), row.end());
+    source.everySecond = everySecond;
+    source.specialWeave = specialWeave;
+    source.result = FillBoneSlots(row, everySecond, specialWeave);
+    source.built = true;
+    return source.result;
+}
+
+int CCompileCore::FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond,
+                                bool specialWeave) {
+    m_needleAmounts.assign(m_nWidth, 0);
+    m_needleGroups.assign(m_nWidth, 0);
     std::array<std::uint8_t, 256> amountOfColour{};
     for (std::size_t colour = 0; colour < amountOfColour.size(); ++colour) {
         amountOfColour[colour] =
@@ -438,10 +457,9 @@ int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
         }
         run = end;
     }
-    if (IsSpecialWeaveRow()) {
+    if (specialWeave) {
         return 0;
     }
-    const bool everySecond = (*m_pParameter)[OptionField19] != 0;
     const std::size_t step = everySecond ? 2 : 1;
     const auto mark = [&](std::size_t from, std::size_t length, std::uint8_t amount,
                           std::uint8_t group) {

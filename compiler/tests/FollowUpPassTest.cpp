@@ -271,4 +271,26 @@ TEST(BoneSlots, AmountsAndGroupsFollowTheCrossingRuns) {
     }
 }
 
+// The passes of a row ask for the tables again; each answer is that of the
+// colours and row asked for last.
+TEST(BoneSlots, TheTablesFollowTheLastColoursAndRow) {
+    FollowUpEngine engine(1);
+    const std::vector<std::uint8_t> plain = engine.Colours(0);
+    std::vector<std::uint8_t> crossing = plain;
+    crossing[1] = crossing[2] = 29;
+    crossing[3] = crossing[4] = 18;
+    const auto movingGroup = [&] { return engine.core->NeedleGroups().at(3); };
+    const std::pair<const std::vector<std::uint8_t>*, std::uint8_t> asked[] = {
+        {&crossing, 1}, {&plain, 0}, {&crossing, 1}, {&crossing, 1}};
+    for (const auto& [colours, group] : asked) {
+        EXPECT_EQ(engine.core->BuildBoneSlots(*colours), 0);
+        EXPECT_EQ(movingGroup(), group);
+    }
+    // A special weave row moves no bone run.
+    engine.Func(Row, 14, 1, 101);
+    engine.Func(Row, 14, 2, 111);
+    EXPECT_EQ(engine.core->BuildBoneSlots(crossing), 0);
+    EXPECT_EQ(movingGroup(), 0);
+}
+
 }  // namespace
