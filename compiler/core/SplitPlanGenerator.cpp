@@ -250,15 +250,15 @@ void CCompileCore::TakeMoveGroup(SplitPlan& split, std::uint32_t needle) {
                 members.push_back(member);
             }
         }
-        if (members.empty()) {
-            return;
-        }
     } else {
         for (std::uint32_t member = needle; member < m_nWidth; ++member) {
             if (member == needle || isMember(member)) {
                 members.push_back(member);
             }
         }
+    }
+    if (members.empty()) {
+        return;
     }
     const std::optional<std::uint32_t> first = GroupTarget(split, members.front());
     if (!first) {
