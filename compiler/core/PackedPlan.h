@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,6 +23,19 @@ inline void SetNeedleCode(std::span<std::uint8_t> line, std::size_t needle, std:
     std::uint8_t& pair = line[needle / 2];
     pair = static_cast<std::uint8_t>(needle % 2 == 0 ? (pair & 0x0F) | (code << 4)
                                                      : (pair & 0xF0) | (code & 0x0F));
+}
+
+// Packs a code a needle into `line`, two needles a byte; needles past the
+// line are left out.
+inline void PackNeedleCodes(std::span<const std::uint8_t> codes, std::span<std::uint8_t> line) {
+    const std::size_t pairs = std::min(line.size(), codes.size() / 2);
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+        line[pair] =
+            static_cast<std::uint8_t>((codes[2 * pair] << 4) | (codes[2 * pair + 1] & 0x0F));
+    }
+    if (codes.size() % 2 != 0 && pairs < line.size()) {
+        SetNeedleCode(line, codes.size() - 1, codes.back());
+    }
 }
 
 }  // namespace compile

@@ -243,13 +243,15 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
     const auto groupOf = [&](std::uint32_t needle) -> std::uint8_t {
         return needle < m_needleGroups.size() ? m_needleGroups[needle] : 0;
     };
+    // A code a needle, packed into the plan at the end.
+    std::vector<std::uint8_t> codes(m_nWidth, 0);
     const auto number = [&](std::uint32_t needle) {
         const std::uint8_t colour = colours[needle];
         std::uint8_t& code = table.At(groupOf(needle), colour);
         if (code == Unnumbered) {
             code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
         }
-        SetNeedleCode(numbered.plan, needle, code);
+        codes[needle] = code;
     };
     // The first round is numbered as the needles are met; the other three
     // wait for it, in their order.
@@ -271,6 +273,7 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
             number(needle);
         }
     }
+    PackNeedleCodes(codes, numbered.plan);
     numbered.overflow = counter.Overflowed();
     return numbered;
 }
