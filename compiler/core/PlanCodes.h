@@ -23,12 +23,28 @@ public:
     PlanCodes(std::span<const std::uint8_t> plan, std::uint32_t width) {
         const std::size_t needles = std::min<std::size_t>(width, 2 * plan.size());
         std::array<bool, 16> seen{};
-        for (std::size_t needle = 0; needle < needles && m_count < m_codes.size(); ++needle) {
-            const std::uint8_t code = GetNeedleCode(plan, needle);
+        const auto see = [&](std::size_t needle, std::uint8_t code) {
             if (code != 0 && !seen[code]) {
                 seen[code] = true;
                 m_codes[m_count++] = {static_cast<std::uint32_t>(needle), code};
             }
+        };
+        // A byte like the one before it holds no code not met already, and
+        // plans are long runs of one byte.
+        std::uint8_t previous = 0;
+        for (std::size_t pair = 0; pair < needles / 2 && m_count < m_codes.size(); ++pair) {
+            const std::uint8_t codes = plan[pair];
+            if (codes == previous) {
+                continue;
+            }
+            previous = codes;
+            see(2 * pair, static_cast<std::uint8_t>(codes >> 4));
+            if (m_count < m_codes.size()) {
+                see(2 * pair + 1, static_cast<std::uint8_t>(codes & 0x0F));
+            }
+        }
+        if (needles % 2 != 0 && m_count < m_codes.size()) {
+            see(needles - 1, GetNeedleCode(plan, needles - 1));
         }
     }
 

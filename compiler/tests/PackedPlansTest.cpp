@@ -1,3 +1,4 @@
+#include "compiler/core/PlanCodes.h"
 #include "compiler/tests/KnitRowFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,34 @@ TEST(PackedPlan, EachNeedleKeepsTheOtherNeedleOfItsByte) {
     EXPECT_EQ(GetNeedleCode(plan, 1), 0x3);
     EXPECT_EQ(GetNeedleCode(plan, 3), 0xF);
     EXPECT_EQ(GetNeedleCode(plan, 4), 0) << "past the line";
+}
+
+TEST(PackedPlan, CodesPackTwoNeedlesAByte) {
+    std::vector<std::uint8_t> line(3, 0xEE);
+    compile::PackNeedleCodes(std::vector<std::uint8_t>{1, 2, 3, 4, 5}, line);
+    EXPECT_EQ(line, (std::vector<std::uint8_t>{0x12, 0x34, 0x5E}));
+}
+
+TEST(PackedPlan, EachCodeOnceAtItsLeftmostNeedle) {
+    struct Case {
+        std::vector<std::uint8_t> plan;
+        std::uint32_t width;
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> codes;
+    };
+    const Case cases[] = {
+        {{0x11, 0x11, 0x12, 0x12, 0x31}, 10, {{0, 1}, {5, 2}, {8, 3}}},
+        {{0x00, 0x01, 0x01, 0x10}, 8, {{3, 1}}},
+        // A width that ends inside a byte leaves its second needle out.
+        {{0x45}, 1, {{0, 4}}},
+        {{0x04, 0x56}, 3, {{1, 4}, {2, 5}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> codes;
+        for (const compile::PlanCode& entry : compile::PlanCodes(c.plan, c.width)) {
+            codes.emplace_back(entry.needle, entry.code);
+        }
+        EXPECT_EQ(codes, c.codes) << c.width;
+    }
 }
 
 TEST_F(PackedPlans, APlanCopyTakesTheLineLengthAndTheNextNumber) {
