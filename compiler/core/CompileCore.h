@@ -370,6 +370,31 @@ public:
                                const tagYarnArrayEntry* yarnEntry, int auxC, std::uint16_t auxD,
                                std::uint16_t auxE);
 
+    // Places one pass step of an n-colours row: the needle codes of its
+    // front and back plans (PAT lines `patLine` and `patLine + 1`), each
+    // code once at its leftmost needle, on a system of the current page
+    // that may take it, the yarns of `yarnEntry` moving across with the
+    // system that starts the pass. Without compile option 9 only the
+    // entry's system is tried; with it any system may take the pass, and a
+    // pass moved to a new page goes to system 1 (the entry's system byte
+    // becomes 1). A pass without codes only takes its PAT lines, on the
+    // first system without one. Consumes both plans; always true. Throws 2
+    // for a machine of other than 1 to 4 systems or a new page's system the
+    // machine lacks, 3 when the yarns stand wrong on two new pages, 20 for
+    // a cam conflict.
+    bool GenerateSystemColorActions(tagYarnArrayEntry& yarnEntry, std::span<std::uint8_t> frontPlan,
+                                    std::span<std::uint8_t> backPlan, std::uint16_t patLine,
+                                    std::uint16_t passFlags);
+    // The same for a pass whose two plans were merged into `combinedPlan`,
+    // the one PAT line `patLine` of both beds: a code is handled once per
+    // combined code it stands over, and a needle that acts on both beds
+    // selects its combined code on both.
+    bool GenerateSystemColorActionsEx(tagYarnArrayEntry& yarnEntry,
+                                      std::span<std::uint8_t> frontPlan,
+                                      std::span<std::uint8_t> backPlan,
+                                      std::span<const std::uint8_t> combinedPlan,
+                                      std::uint16_t patLine, std::uint16_t passFlags);
+
     // Places the racked transfers of `plan` (PAT line `patLine`): one
     // sub-plan per needle amount from 14 down to 1, and with compile option
     // 18 one per source bed (none, front, back) within it. `coloursBefore`
@@ -1315,7 +1340,7 @@ private:
     };
     StitchPlacement SurveyStitchPass(std::span<const std::uint8_t> colours,
                                      std::span<const std::uint8_t> plan) const;
-    void RecordEmptyPass(std::uint16_t patLine);
+    void RecordEmptyPass(std::uint16_t frontLine, std::uint16_t backLine);
     void PlaceStitchCodes(std::span<const std::uint8_t> colours, std::span<const std::uint8_t> plan,
                           StitchPlacement& placement);
     int PlaceStitchOnPage(const StitchCode& code, const StitchPlacement& placement);
@@ -1333,6 +1358,43 @@ private:
     bool PlaceBedStitch(int system, bool front, std::uint32_t stitch, const StitchCode& code);
     // The system holds the current row.
     void SetSystemRowNumbers(int system);
+
+    // One pass step of an n-colours row on its way into the systems of the
+    // current page.
+    struct ColorPassPlacement {
+        tagYarnArrayEntry* yarnEntry = nullptr;
+        std::uint16_t frontLine = 0;
+        std::uint16_t backLine = 0;
+        std::uint16_t passFlags = 0;
+        bool doubleBed = false;  // some needle acts on both beds
+        bool line21 = false;
+        int systems = 0;
+    };
+    // What one bed of a system does for a code: knit, or cam code 1 to 3.
+    struct ColorBedAction {
+        bool acts = false;
+        std::uint16_t cam = 0;  // 0 for knit
+        std::uint16_t bit = 0;  // the select bit
+    };
+    // What a plan code does on its bed; a code outside the bed's table
+    // does nothing.
+    static ColorBedAction ColorBedActionOf(std::uint8_t code, bool front);
+    // A code of a pass step, at the leftmost needle it stands on.
+    struct ColorPassCode {
+        std::int32_t needle = 0;
+        ColorBedAction front;
+        ColorBedAction back;
+    };
+    bool GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std::uint8_t> frontPlan,
+                           std::span<std::uint8_t> backPlan,
+                           std::span<const std::uint8_t> combinedPlan, std::uint16_t patLine,
+                           std::uint16_t passFlags);
+    // The system that took the code, 0 for none.
+    int PlaceColorCodeOnPage(const ColorPassCode& code, const ColorPassPlacement& placement);
+    int StartColorCodeOnNextPage(const ColorPassCode& code, const ColorPassPlacement& placement);
+    bool MayTakeColorPass(int system, const ColorPassPlacement& placement) const;
+    void PlaceColorCode(int system, const ColorPassCode& code, const ColorPassPlacement& placement,
+                        bool start);
 
     // One follow-up sub-plan on its way into the systems of the current page.
     struct FollowUpPlacement {

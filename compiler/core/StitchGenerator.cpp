@@ -45,7 +45,7 @@ bool CCompileCore::GenerateStitchActions(bool emptyPass, std::span<const std::ui
         placement.auxD = auxD;
         placement.auxE = auxE;
         if (!placement.hasAction && emptyPass) {
-            RecordEmptyPass(patLine);
+            RecordEmptyPass(patLine, patLine);
         } else {
             PlaceStitchCodes(colours, plan, placement);
         }
@@ -106,7 +106,7 @@ CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
 
 // The PAT line of a pass that stitches nothing still goes on a system, so
 // that the pass keeps its place among the rows of the page.
-void CCompileCore::RecordEmptyPass(std::uint16_t patLine) {
+void CCompileCore::RecordEmptyPass(std::uint16_t frontLine, std::uint16_t backLine) {
     const int systems = KnitSystemCount();
     int system = 1;
     while (system <= systems && m_CurPage.GetPatLine(system, true) != 0) {
@@ -116,8 +116,8 @@ void CCompileCore::RecordEmptyPass(std::uint16_t patLine) {
         EmitPage(false);
         system = 1;
     }
-    m_CurPage.SetPatLine(system, true, patLine);
-    m_CurPage.SetPatLine(system, false, patLine);
+    m_CurPage.SetPatLine(system, true, frontLine);
+    m_CurPage.SetPatLine(system, false, backLine);
     SetSystemRowNumbers(system);
 }
 

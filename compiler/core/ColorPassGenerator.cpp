@@ -1,0 +1,261 @@
+// The colour pass generator: one pass step of an n-colours row, as front and
+// back plans whose needle codes name stitches, goes code by code into the
+// knitting systems of the current page.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+#include <array>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorSystemCount = 2;
+constexpr std::uint32_t kErrorYarnArray1 = 3;
+
+// The codes of each bed: knit, then cam codes 1 to 3.
+constexpr std::array<std::uint8_t, 4> kFrontCodes{1, 4, 11, 6};
+constexpr std::array<std::uint8_t, 4> kBackCodes{2, 5, 12, 7};
+// The dispatcher's own back-bed knit mark; it knits on whichever plan it
+// stands in.
+constexpr std::uint8_t kKnitMark = 15;
+
+}  // namespace
+
+CCompileCore::ColorBedAction CCompileCore::ColorBedActionOf(std::uint8_t code, bool front) {
+    const auto& codes = front ? kFrontCodes : kBackCodes;
+    const auto* found = std::find(codes.begin(), codes.end(), code);
+    if (code == kKnitMark) {
+        found = codes.begin();
+    }
+    if (found == codes.end()) {
+        return {};
+    }
+    return {.acts = true,
+            .cam = static_cast<std::uint16_t>(found - codes.begin()),
+            .bit = static_cast<std::uint16_t>(1U << code)};
+}
+
+namespace {
+
+bool IsDoubleBedNeedle(std::uint8_t front, std::uint8_t back) {
+    return (front == 1 || front == 4) && (back == 2 || back == 5);
+}
+
+std::uint32_t YarnMaskOf(const tagYarnArrayEntry& entry) {
+    std::uint32_t mask = 0;
+    for (const std::uint8_t yarn : {entry.yarn, entry.secondYarn}) {
+        if (yarn != 0) {
+            mask |= 1U << (yarn - 1U);
+        }
+    }
+    return mask;
+}
+
+// Clears `code` from needle `from` on wherever it stands over the same
+// combined code as at `from` (over anything without a combined plan).
+void ClearHandledCode(std::span<std::uint8_t> plan, std::span<const std::uint8_t> combined,
+                      std::size_t from, std::size_t needles, std::uint8_t code) {
+    const bool paired = !combined.empty();
+    const std::uint8_t pairedWith = paired ? GetNeedleCode(combined, from) : 0;
+    for (std::size_t needle = from; needle < needles; ++needle) {
+        if (GetNeedleCode(plan, needle) == code &&
+            (!paired || GetNeedleCode(combined, needle) == pairedWith)) {
+            SetNeedleCode(plan, needle, 0);
+        }
+    }
+}
+
+}  // namespace
+
+bool CCompileCore::GenerateSystemColorActions(tagYarnArrayEntry& yarnEntry,
+                                              std::span<std::uint8_t> frontPlan,
+                                              std::span<std::uint8_t> backPlan,
+                                              std::uint16_t patLine, std::uint16_t passFlags) {
+    return GenerateColorPass(yarnEntry, frontPlan, backPlan, {}, patLine, passFlags);
+}
+
+bool CCompileCore::GenerateSystemColorActionsEx(tagYarnArrayEntry& yarnEntry,
+                                                std::span<std::uint8_t> frontPlan,
+                                                std::span<std::uint8_t> backPlan,
+                                                std::span<const std::uint8_t> combinedPlan,
+                                                std::uint16_t patLine, std::uint16_t passFlags) {
+    return GenerateColorPass(yarnEntry, frontPlan, backPlan, combinedPlan, patLine, passFlags);
+}
+
+bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
+                                     std::span<std::uint8_t> frontPlan,
+                                     std::span<std::uint8_t> backPlan,
+                                     std::span<const std::uint8_t> combinedPlan,
+                                     std::uint16_t patLine, std::uint16_t passFlags) {
+    const bool combined = !combinedPlan.empty();
+    ColorPassPlacement placement{
+        .yarnEntry = &yarnEntry,
+        .frontLine = patLine,
+        .backLine = static_cast<std::uint16_t>(combined ? patLine : patLine + 1),
+        .passFlags = passFlags,
+    };
+    const std::size_t needles = m_nWidth;
+    bool anyCode = false;
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t front = GetNeedleCode(frontPlan, needle);
+        const std::uint8_t back = GetNeedleCode(backPlan, needle);
+        anyCode = anyCode || front != 0 || back != 0;
+        placement.doubleBed = placement.doubleBed || IsDoubleBedNeedle(front, back);
+    }
+    placement.line21 = IsLine21SetInSystems();
+    if (!anyCode) {
+        RecordEmptyPass(placement.frontLine, placement.backLine);
+        return true;
+    }
+
+    std::uint8_t used = 0;
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t front = GetNeedleCode(frontPlan, needle);
+        const std::uint8_t back = GetNeedleCode(backPlan, needle);
+        ColorPassCode code;
+        code.needle = static_cast<std::int32_t>(needle);
+        if (front != 0) {
+            code.front = ColorBedActionOf(front, true);
+            ClearHandledCode(frontPlan, combinedPlan, needle, needles, front);
+        }
+        if (back != 0) {
+            code.back = ColorBedActionOf(back, false);
+            ClearHandledCode(backPlan, combinedPlan, needle, needles, back);
+        }
+        if (!code.front.acts && !code.back.acts) {
+            continue;
+        }
+        if (combined) {
+            // A needle acting on both beds selects its sum there.
+            const std::uint8_t sum = GetNeedleCode(combinedPlan, needle);
+            if (sum != front && sum != back) {
+                code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << sum);
+            }
+        }
+        placement.systems = KnitSystemCount();
+        int taker = PlaceColorCodeOnPage(code, placement);
+        if (taker == 0) {
+            AssembleSystems(used);
+            used = 0;
+            taker = StartColorCodeOnNextPage(code, placement);
+        }
+        used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
+    }
+    AssembleSystems(used);
+    return true;
+}
+
+// Every system that may take the code and holds the pass already joins it;
+// the first free one starts the pass when its yarns can come across. The
+// last system that took the code is returned.
+int CCompileCore::PlaceColorCodeOnPage(const ColorPassCode& code,
+                                       const ColorPassPlacement& placement) {
+    int taker = 0;
+    for (int system = 1; system <= placement.systems; ++system) {
+        if (!MayTakeColorPass(system, placement)) {
+            continue;
+        }
+        const std::uint16_t line = m_CurPage.GetPatLine(system, true);
+        if (line == placement.frontLine) {
+            PlaceColorCode(system, code, placement, false);
+            taker = system;
+        } else if (line == 0 && taker == 0 &&
+                   ToggleYarnSides(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn,
+                                   m_nPageNo)) {
+            PlaceColorCode(system, code, placement, true);
+            taker = system;
+        }
+    }
+    return taker;
+}
+
+// The yarns stand on one side only every second page, so a code that found
+// no system may have to wait one page more for them.
+int CCompileCore::StartColorCodeOnNextPage(const ColorPassCode& code,
+                                           const ColorPassPlacement& placement) {
+    tagYarnArrayEntry& entry = *placement.yarnEntry;
+    const auto yarnsCross = [&] {
+        return ToggleYarnSides(entry.yarn, entry.secondYarn, m_nPageNo);
+    };
+    EmitPage(false);
+    if (!yarnsCross()) {
+        EmitPage(false);
+        if (!yarnsCross()) {
+            throw CCompileException(kErrorYarnArray1, {CurrentUserRow()});
+        }
+    }
+    if (IsOptionSet(OptionJacquardSpeed)) {
+        entry.system = 1;
+    }
+    const int system = entry.system;
+    if (system < 1 || system > placement.systems) {
+        throw CCompileException(kErrorSystemCount);
+    }
+    PlaceColorCode(system, code, placement, true);
+    return system;
+}
+
+bool CCompileCore::MayTakeColorPass(int system, const ColorPassPlacement& placement) const {
+    const int systems = placement.systems;
+    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+        return false;
+    }
+    if (!IsOptionSet(OptionJacquardSpeed) && placement.yarnEntry->system != system) {
+        return false;
+    }
+    if (systems == 1) {
+        return !m_CurPage.IsSystemActionKind2(system);
+    }
+    // The systems of a page fill from 1 up, and a row with a fixed system
+    // knits on system 1 only.
+    if (system >= 2 && IsSystemInRange()) {
+        return false;
+    }
+    for (int higher = system + 1; higher <= systems; ++higher) {
+        if (m_CurPage.GetPatLine(higher, true) != 0) {
+            return false;
+        }
+    }
+    if (placement.doubleBed && !placement.line21) {
+        for (int other = 1; other <= systems; ++other) {
+            if (other != system && m_CurPage.IsSystemActionKind2(other)) {
+                return false;
+            }
+        }
+    }
+    return AreSystemsSameRowClass(system) && IsSystemFreeForAction(system, false) &&
+           !m_CurPage.IsSystemActionKind2(system);
+}
+
+// A starting system takes the pass's PAT lines and yarns with the code.
+void CCompileCore::PlaceColorCode(int system, const ColorPassCode& code,
+                                  const ColorPassPlacement& placement, bool start) {
+    for (const bool front : {true, false}) {
+        const ColorBedAction& action = front ? code.front : code.back;
+        if (!action.acts) {
+            continue;
+        }
+        const bool knits = action.cam == 0;
+        m_CurPage.OrSelectWord(system, front, knits ? 1 : 0, action.bit);
+        if (start) {
+            m_CurPage.SetPatLine(system, true, placement.frontLine);
+            m_CurPage.SetPatLine(system, false, placement.backLine);
+        }
+        if (knits) {
+            m_CurPage.SetActionKind(system, front, 1);
+        } else {
+            CheckCamConflict(system, front, action.cam, code.needle);
+            m_CurPage.SetCamCode(system, front, action.cam);
+        }
+        if (start) {
+            m_CurPage.SetYarnMask(system, YarnMaskOf(*placement.yarnEntry));
+        }
+        SetSystemRowNumbers(system);
+    }
+    m_CurPage.SetSystemAuxD(system, placement.passFlags);
+}
+
+}  // namespace compile
