@@ -3,42 +3,17 @@
 // knitting systems of the current page.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/JacquardCodes.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
-#include <array>
 
 namespace compile {
 namespace {
 
 constexpr std::uint32_t kErrorSystemCount = 2;
 constexpr std::uint32_t kErrorYarnArray1 = 3;
-
-// The codes of each bed: knit, then cam codes 1 to 3.
-constexpr std::array<std::uint8_t, 4> kFrontCodes{1, 4, 11, 6};
-constexpr std::array<std::uint8_t, 4> kBackCodes{2, 5, 12, 7};
-// The dispatcher's own back-bed knit mark; it knits on whichever plan it
-// stands in.
-constexpr std::uint8_t kKnitMark = 15;
-
-}  // namespace
-
-CCompileCore::ColorBedAction CCompileCore::ColorBedActionOf(std::uint8_t code, bool front) {
-    const auto& codes = front ? kFrontCodes : kBackCodes;
-    const auto* found = std::find(codes.begin(), codes.end(), code);
-    if (code == kKnitMark) {
-        found = codes.begin();
-    }
-    if (found == codes.end()) {
-        return {};
-    }
-    return {.acts = true,
-            .cam = static_cast<std::uint16_t>(found - codes.begin()),
-            .bit = static_cast<std::uint16_t>(1U << code)};
-}
-
-namespace {
 
 bool IsDoubleBedNeedle(std::uint8_t front, std::uint8_t back) {
     return (front == 1 || front == 4) && (back == 2 || back == 5);
@@ -69,6 +44,20 @@ void ClearHandledCode(std::span<std::uint8_t> plan, std::span<const std::uint8_t
 }
 
 }  // namespace
+
+CCompileCore::ColorBedAction CCompileCore::ColorBedActionOf(std::uint8_t code, bool front) {
+    const auto& codes = front ? kFrontPlanCodes : kBackPlanCodes;
+    const auto* found = std::find(codes.begin(), codes.end(), code);
+    if (code == kJacquardKnitMark) {
+        found = codes.begin();
+    }
+    if (found == codes.end()) {
+        return {};
+    }
+    return {.acts = true,
+            .cam = static_cast<std::uint16_t>(found - codes.begin()),
+            .bit = static_cast<std::uint16_t>(1U << code)};
+}
 
 bool CCompileCore::GenerateSystemColorActions(tagYarnArrayEntry& yarnEntry,
                                               std::span<std::uint8_t> frontPlan,

@@ -3,6 +3,7 @@
 #include "compiler/assist/ColorAction.h"
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
+#include "compiler/core/ColorPassRow.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnRecord.h"
 #include "compiler/packages/PackageDefinition.h"
@@ -369,6 +370,63 @@ public:
                                std::span<const std::uint8_t> plan, std::uint16_t patLine,
                                const tagYarnArrayEntry* yarnEntry, int auxC, std::uint16_t auxD,
                                std::uint16_t auxE);
+
+    // Builds the front and back plans of pass step `step` of an n-colours
+    // row (weave modes 21 to 71): the backing stitches of the needles'
+    // weave-mode-2 values, the face stitches of `stepNeedleColors`, tie-ins
+    // in long floats, backing at isolated needles, the background mode when
+    // nothing knits, and knit marks at the outermost needles. With both out
+    // plans given they receive the plans; otherwise the plans, merged into
+    // one when the beds never clash, are appended to the PAT lines and
+    // placed on the page. Always true. Throws 15 for a row of fewer than 2
+    // or more than 20 steps or a three-colour pattern in a row of other
+    // than 3, and what the generators throw; any other fault becomes 53.
+    bool GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const tagColorPassRow& row,
+                                  std::span<const std::uint8_t> stepNeedleColors,
+                                  std::uint32_t step, std::uint16_t passFlags,
+                                  std::span<std::uint8_t> outFrontPlan = {},
+                                  std::span<std::uint8_t> outBackPlan = {});
+    // Merges the plans when every needle's back code may stand beside its
+    // front code (knit by knit, tuck by tuck, or one bed alone); false, with
+    // `combinedPlan` untouched, otherwise.
+    bool CombineBedPlans(std::span<const std::uint8_t> frontPlan,
+                         std::span<const std::uint8_t> backPlan,
+                         std::span<std::uint8_t> combinedPlan) const;
+    // The tie-ins of the float over needles runStart to runEnd - 1, on the
+    // step's grid from `firstNeedle` or centred in the run (option 7).
+    void PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::uint8_t> frontPlan,
+                          std::span<std::uint8_t> backPlan, std::int32_t runStart,
+                          std::int32_t runEnd, std::int32_t firstNeedle,
+                          std::int32_t& tieInCounter) const;
+    // One tie-in stitch at `needle` by the tuck mode (option 2); the counter
+    // moves on whether or not a stitch was written.
+    void PlaceTieInStitch(const tagColorPassRow& row, std::span<std::uint8_t> frontPlan,
+                          std::span<std::uint8_t> backPlan, std::int32_t needle,
+                          std::int32_t& tieInCounter) const;
+
+    // The backing stitches of weave-mode-2 value `value` (1 to 20, or 101 to
+    // 120 mirrored) in one step's plans. Throws 15 for the three-colour
+    // pattern in a row of other than 3 steps.
+    void BuildKnitMode2Plans(std::uint32_t value, const tagColorPassStep& step,
+                             std::span<std::uint8_t> frontPlan,
+                             std::span<std::uint8_t> backPlan) const;
+    // The same with the newer patterns of values 6 to 12 (option 10).
+    void BuildKnitMode2PlansNew(std::uint32_t value, const tagColorPassStep& step,
+                                std::span<std::uint8_t> frontPlan,
+                                std::span<std::uint8_t> backPlan) const;
+    // The plan a backing stitch at `needle` goes to: the front plan only for
+    // a colour with a back stitch alone under the mirror.
+    std::span<std::uint8_t> ChooseBackingPlan(bool mirror, std::size_t needle,
+                                              std::span<const std::uint8_t> colours,
+                                              std::span<std::uint8_t> frontPlan,
+                                              std::span<std::uint8_t> backPlan) const;
+    // The code of that stitch: the back-bed code of the colour's front
+    // stitch, else of its back stitch (front-bed under the mirror), else 0;
+    // 15 for intarsia colour 16 unless option 36 is active.
+    std::uint8_t GetBackingStitchCode(bool mirror, std::size_t needle,
+                                      std::span<const std::uint8_t> intarsiaColors,
+                                      std::span<const std::uint8_t> colours) const;
+    bool IsOption36Active() const;
 
     // Places one pass step of an n-colours row: the needle codes of its
     // front and back plans (PAT lines `patLine` and `patLine + 1`), each
@@ -1385,6 +1443,55 @@ private:
         ColorBedAction front;
         ColorBedAction back;
     };
+    // One weave-mode-2 value's backing build over a step's plans.
+    struct BackingBuild {
+        std::uint32_t value = 0;
+        bool mirror = false;
+        std::uint32_t pitch = 1;  // needles of a group
+        std::uint32_t steps = 0;
+        std::size_t needles = 0;
+        const tagColorPassStep& step;
+        std::span<std::uint8_t> frontPlan;
+        std::span<std::uint8_t> backPlan;
+    };
+    BackingBuild StartBackingBuild(std::uint32_t value, const tagColorPassStep& step,
+                                   std::span<std::uint8_t> frontPlan,
+                                   std::span<std::uint8_t> backPlan) const;
+    bool IsBackingCandidate(const BackingBuild& build, std::size_t needle) const;
+    bool IsOtherColourBacking(const BackingBuild& build, std::size_t needle,
+                              std::uint8_t colour) const;
+    // Gives the code placed.
+    std::uint8_t PlaceBacking(const BackingBuild& build, std::size_t needle) const;
+    // Backs the candidates for which takes(group, needle) holds.
+    template <typename Takes>
+    void PlaceBackingWhere(const BackingBuild& build, Takes takes) const;
+    void ClearFaceBacking(const BackingBuild& build) const;
+    void PlaceSpreadBacking(const BackingBuild& build) const;
+    void PlaceSortedSpreadBacking(const BackingBuild& build) const;
+    void PlaceCountedSpreadBacking(const BackingBuild& build, bool shiftByRows) const;
+    void PlaceOneByOneBacking(const BackingBuild& build) const;
+    void PlaceBackJacquard(const BackingBuild& build) const;
+    void PlaceThreeColourBacking(const BackingBuild& build) const;
+
+    // The steps of building one pass step's plans, in order.
+    void BuildBackingStitches(const tagColorPassStep& step, std::span<std::uint8_t> frontPlan,
+                              std::span<std::uint8_t> backPlan) const;
+    void PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColors,
+                           std::span<std::uint8_t> frontPlan,
+                           std::span<std::uint8_t> backPlan) const;
+    void MarkIntarsiaKnitNeedles(const tagColorPassRow& row,
+                                 std::span<std::uint8_t> backPlan) const;
+    void ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
+                                std::span<const std::uint8_t> frontPlan,
+                                std::span<const std::uint8_t> backPlan) const;
+    void PlaceRowTieIns(const tagColorPassRow& row, std::uint32_t step,
+                        std::span<std::uint8_t> frontPlan, std::span<std::uint8_t> backPlan) const;
+    void PlaceIsolatedBacking(const tagColorPassStep& step, std::span<std::uint8_t> frontPlan,
+                              std::span<std::uint8_t> backPlan) const;
+    void PlaceBackgroundMode(const tagColorPassStep& step, std::span<std::uint8_t> backPlan) const;
+    void MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::uint8_t> frontPlan,
+                         std::span<std::uint8_t> backPlan) const;
+
     bool GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std::uint8_t> frontPlan,
                            std::span<std::uint8_t> backPlan,
                            std::span<const std::uint8_t> combinedPlan, std::uint16_t patLine,

@@ -1,0 +1,375 @@
+// The backing of a jacquard pass step: the weave-mode-2 value of a needle
+// picks which needles that do not knit the step's colour on the face take a
+// stitch on the other bed, so that the floats of the back are bound.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/JacquardCodes.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileException.h"
+#include "utility/bytes/ByteArrays.h"
+
+#include <algorithm>
+#include <array>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorKnitMode2 = 15;
+
+// Values above this mirror the pattern of value - 100: a needle of a colour
+// with a back stitch only is backed on the front bed.
+constexpr std::uint32_t kLastUnmirroredValue = 21;
+
+constexpr std::uint32_t kThreeColourSteps = 3;
+
+}  // namespace
+
+bool CCompileCore::IsOption36Active() const {
+    return IsOptionSet(OptionCompileFinal);
+}
+
+std::span<std::uint8_t> CCompileCore::ChooseBackingPlan(bool mirror, std::size_t needle,
+                                                        std::span<const std::uint8_t> colours,
+                                                        std::span<std::uint8_t> frontPlan,
+                                                        std::span<std::uint8_t> backPlan) const {
+    const tagColorAction& action = m_ColorActions[colours[needle]];
+    if (mirror && !IsFaceStitch(action.frontCode) && IsFaceStitch(action.backCode)) {
+        return frontPlan;
+    }
+    return backPlan;
+}
+
+std::uint8_t CCompileCore::GetBackingStitchCode(bool mirror, std::size_t needle,
+                                                std::span<const std::uint8_t> intarsiaColors,
+                                                std::span<const std::uint8_t> colours) const {
+    if (!IsOption36Active() && intarsiaColors[needle] == kIntarsiaKnitColour) {
+        return kJacquardKnitMark;
+    }
+    const tagColorAction& action = m_ColorActions[colours[needle]];
+    if (IsFaceStitch(action.frontCode)) {
+        return JacquardPlanCode(action.frontCode, false);
+    }
+    return JacquardPlanCode(action.backCode, mirror);
+}
+
+void CCompileCore::BuildKnitMode2Plans(std::uint32_t value, const tagColorPassStep& step,
+                                       std::span<std::uint8_t> frontPlan,
+                                       std::span<std::uint8_t> backPlan) const {
+    const BackingBuild build = StartBackingBuild(value, step, frontPlan, backPlan);
+    const std::uint32_t pattern = value % 100;
+    const std::uint32_t steps = build.steps;
+    const std::uint32_t phase = step.order + step.row.repeatRows;
+    const auto alternate = [&](std::uint32_t period) {
+        return [=](std::uint32_t group, std::size_t) {
+            return group % period == period / 2 * (phase % 2);
+        };
+    };
+    switch (pattern) {
+        case 2:
+            PlaceBackingWhere(build, [](std::uint32_t, std::size_t) { return true; });
+            break;
+        case 3:
+        case 4: {
+            const std::uint32_t parity = pattern == 3 ? 1 : 0;
+            PlaceBackingWhere(build, [&](std::uint32_t group, std::size_t) {
+                return (group + phase) % 2 == parity;
+            });
+            break;
+        }
+        case 5:
+            PlaceBackingWhere(build, [&](std::uint32_t group, std::size_t) {
+                return group % steps == phase % steps;
+            });
+            break;
+        case 6:
+            PlaceSpreadBacking(build);
+            break;
+        case 7:
+            PlaceSortedSpreadBacking(build);
+            break;
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12: {
+            const std::uint32_t period = pattern - 6;
+            PlaceBackingWhere(
+                build, [&](std::uint32_t group, std::size_t) { return group % period == 0; });
+            ClearFaceBacking(build);
+            break;
+        }
+        case 13:
+        case 14:
+        case 15:
+        case 17: {
+            // The two halves of a period of 4, 8, 12 or 6 groups, in turn.
+            constexpr std::array<std::uint32_t, 5> periods{4, 8, 12, 0, 6};
+            PlaceBackingWhere(build, alternate(periods[pattern - 13]));
+            ClearFaceBacking(build);
+            break;
+        }
+        case 16:
+            PlaceOneByOneBacking(build);
+            break;
+        case 18: {
+            const std::uint8_t stepColour = step.row.stepColors[step.step];
+            PlaceBackingWhere(build, [&](std::uint32_t group, std::size_t needle) {
+                return step.row.intarsiaColors[needle] != stepColour &&
+                       group % (steps - 1) == phase % (steps - 1);
+            });
+            ClearFaceBacking(build);
+            break;
+        }
+        case 19:
+            PlaceBackJacquard(build);
+            break;
+        case 20:
+            PlaceThreeColourBacking(build);
+            break;
+        default:
+            break;
+    }
+}
+
+void CCompileCore::BuildKnitMode2PlansNew(std::uint32_t value, const tagColorPassStep& step,
+                                          std::span<std::uint8_t> frontPlan,
+                                          std::span<std::uint8_t> backPlan) const {
+    const std::uint32_t pattern = value % 100;
+    if (pattern < 6 || pattern > 12) {
+        BuildKnitMode2Plans(value, step, frontPlan, backPlan);
+        return;
+    }
+    const BackingBuild build = StartBackingBuild(value, step, frontPlan, backPlan);
+    if (pattern <= 7) {
+        PlaceCountedSpreadBacking(build, pattern == 7);
+        return;
+    }
+    // Every k-th needle of each other colour, k = 2 to 6, the start moving
+    // with the colour's order and the rows of the set-up.
+    const std::uint32_t every = pattern - 6;
+    const std::uint32_t cycle = every * (build.steps - 1);
+    for (std::uint32_t offset = 0; offset < build.pitch; ++offset) {
+        const std::uint32_t start = (every * (step.order + step.row.repeatRows) + offset) % cycle;
+        for (std::size_t needle = start; needle < build.needles; needle += cycle * build.pitch) {
+            if (IsBackingCandidate(build, needle)) {
+                PlaceBacking(build, needle);
+            }
+        }
+    }
+    ClearFaceBacking(build);
+}
+
+CCompileCore::BackingBuild CCompileCore::StartBackingBuild(std::uint32_t value,
+                                                           const tagColorPassStep& step,
+                                                           std::span<std::uint8_t> frontPlan,
+                                                           std::span<std::uint8_t> backPlan) const {
+    return {
+        .value = value,
+        .mirror = value > kLastUnmirroredValue,
+        .pitch = IsOptionSet(OptionField19) ? 2U : 1U,
+        .steps = static_cast<std::uint32_t>(step.row.stepColors.size()),
+        .needles = m_nWidth,
+        .step = step,
+        .frontPlan = frontPlan,
+        .backPlan = backPlan,
+    };
+}
+
+bool CCompileCore::IsBackingCandidate(const BackingBuild& build, std::size_t needle) const {
+    return build.step.colours[needle] != 0 && build.step.row.intarsiaColors[needle] != 0 &&
+           build.step.row.mode2Colors[needle] == build.value;
+}
+
+// A needle of another colour whose colour does not knit on the front bed in
+// this step.
+bool CCompileCore::IsOtherColourBacking(const BackingBuild& build, std::size_t needle,
+                                        std::uint8_t colour) const {
+    return IsBackingCandidate(build, needle) &&
+           m_ColorActions[build.step.stepNeedleColors[needle]].frontCode == 0 &&
+           build.step.row.intarsiaColors[needle] == colour;
+}
+
+std::uint8_t CCompileCore::PlaceBacking(const BackingBuild& build, std::size_t needle) const {
+    const std::span<std::uint8_t> plan = ChooseBackingPlan(build.mirror, needle, build.step.colours,
+                                                           build.frontPlan, build.backPlan);
+    const std::uint8_t code = GetBackingStitchCode(
+        build.mirror, needle, build.step.row.intarsiaColors, build.step.colours);
+    SetNeedleCode(plan, needle, code);
+    return code;
+}
+
+template <typename Takes>
+void CCompileCore::PlaceBackingWhere(const BackingBuild& build, Takes takes) const {
+    for (std::size_t needle = 0; needle < build.needles; ++needle) {
+        if (!IsBackingCandidate(build, needle)) {
+            continue;
+        }
+        if (takes(static_cast<std::uint32_t>(needle / build.pitch), needle)) {
+            PlaceBacking(build, needle);
+        }
+    }
+}
+
+// A needle that knits the step's own colour on one bed only loses the
+// backing stitch of the other bed (of the back bed without the mirror).
+void CCompileCore::ClearFaceBacking(const BackingBuild& build) const {
+    for (std::size_t needle = 0; needle < build.needles; ++needle) {
+        if (build.step.row.mode2Colors[needle] != build.value) {
+            continue;
+        }
+        const tagColorAction& face = m_ColorActions[build.step.stepNeedleColors[needle]];
+        const bool front = face.frontCode != 0;
+        const bool back = face.backCode != 0;
+        if (build.mirror && front != back) {
+            SetNeedleCode(ChooseBackingPlan(true, needle, build.step.colours, build.frontPlan,
+                                            build.backPlan),
+                          needle, 0);
+        } else if (!build.mirror && front && !back) {
+            SetNeedleCode(build.backPlan, needle, 0);
+        }
+    }
+}
+
+// Each needle of another colour is backed once a row, in the step its
+// position modulo N - 1 names.
+void CCompileCore::PlaceSpreadBacking(const BackingBuild& build) const {
+    const std::uint32_t order = build.step.order;
+    const std::uint32_t others = build.steps - 1;
+    for (std::uint32_t other = 0; other < build.steps; ++other) {
+        if (other == order) {
+            continue;
+        }
+        const std::uint32_t start = (other < order ? order - 1 : order) % others;
+        const std::uint8_t colour = build.step.row.stepColors[other];
+        for (std::size_t needle = start; needle < build.needles; needle += others) {
+            if (IsOtherColourBacking(build, needle, colour)) {
+                PlaceBacking(build, needle);
+            }
+        }
+    }
+}
+
+// As the spread, by the step colour's place among the sorted colours and
+// moving with the rows of the set-up; a needle is backed once a row.
+void CCompileCore::PlaceSortedSpreadBacking(const BackingBuild& build) const {
+    const std::span<const std::uint8_t> stepColours = build.step.row.stepColors;
+    std::array<std::uint8_t, kMaxColorPassSteps> sorted{};
+    SortArray(stepColours, sorted);
+    const auto* found =
+        std::find(sorted.begin(), sorted.begin() + build.steps, stepColours[build.step.step]);
+    const auto rank = static_cast<std::uint32_t>(found - sorted.begin());
+    const std::uint32_t rows = build.step.row.repeatRows;
+    const std::uint32_t others = build.steps - 1;
+    const std::span<std::uint8_t> marks = build.step.row.tieInMarks;
+    for (std::uint32_t offset = 0; offset < build.pitch; ++offset) {
+        for (std::uint32_t other = 0; other < build.steps; ++other) {
+            if (other == rank) {
+                continue;
+            }
+            const std::uint32_t start = (other < rank ? rows + rank - 1 : rows + rank) % others;
+            for (std::size_t needle = start * build.pitch + offset; needle < build.needles;
+                 needle += others * build.pitch) {
+                if (marks[needle] == 0 && IsOtherColourBacking(build, needle, sorted[other])) {
+                    PlaceBacking(build, needle);
+                    marks[needle] = kBackingTaken;
+                }
+            }
+        }
+    }
+}
+
+// The needles of each other colour are dealt out in turn over the other
+// steps, by their order along the row.
+void CCompileCore::PlaceCountedSpreadBacking(const BackingBuild& build, bool shiftByRows) const {
+    const std::span<const std::uint8_t> stepColours = build.step.row.stepColors;
+    const std::uint8_t ownColour = stepColours[build.step.step];
+    const auto rank = static_cast<std::uint32_t>(
+        std::count_if(stepColours.begin(), stepColours.end(),
+                      [&](std::uint8_t colour) { return colour < ownColour; }));
+    const std::uint32_t others = build.steps - 1;
+    for (std::uint32_t other = 0; other < build.steps; ++other) {
+        if (other == build.step.step) {
+            continue;
+        }
+        const std::uint8_t colour = stepColours[other];
+        std::uint32_t base = colour < ownColour ? rank - 1 : rank;
+        if (shiftByRows) {
+            base += build.step.row.repeatRows;
+        }
+        base %= others;
+        std::uint32_t count = 0;
+        for (std::size_t needle = 0; needle < build.needles; ++needle) {
+            if (!IsOtherColourBacking(build, needle, colour)) {
+                continue;
+            }
+            if (count == base) {
+                PlaceBacking(build, needle);
+            }
+            count = (count + 1) % others;
+        }
+    }
+}
+
+void CCompileCore::PlaceOneByOneBacking(const BackingBuild& build) const {
+    const tagDataBufferInfo* bitmap = build.step.row.oneByOne;
+    if (bitmap == nullptr || !bitmap->data || bitmap->width == 0 || bitmap->height == 0) {
+        return;
+    }
+    const std::uint32_t row =
+        (build.steps * build.step.row.repeatRows + build.step.order) % bitmap->height;
+    PlaceBackingWhere(build, [&](std::uint32_t group, std::size_t) {
+        return bitmap->GetAt(row, group % bitmap->width) != 0;
+    });
+}
+
+// The back of the fabric follows the jacquard canvas, whose bytes here name
+// the colour a needle shows on the back.
+void CCompileCore::PlaceBackJacquard(const BackingBuild& build) const {
+    const tagColorPassStep& step = build.step;
+    const std::uint8_t stepColour = step.row.stepColors[step.step];
+    for (std::size_t needle = 0; needle < build.needles; ++needle) {
+        const std::uint8_t backColour = step.row.mode2Colors[needle];
+        if (backColour != 0 && backColour != 0xFF && backColour == stepColour &&
+            step.colours[needle] != 0 && step.row.intarsiaColors[needle] != 0) {
+            PlaceBacking(build, needle);
+        }
+    }
+}
+
+// Three colours: every needle of another colour is backed, and the colour
+// two steps ahead is tucked on both beds.
+void CCompileCore::PlaceThreeColourBacking(const BackingBuild& build) const {
+    if (build.steps != kThreeColourSteps) {
+        throw CCompileException(kErrorKnitMode2, {CurrentUserRow()});
+    }
+    const std::uint32_t own = build.step.step;
+    constexpr std::uint8_t FrontTuck = 4;
+    constexpr std::uint8_t BackTuck = 5;
+    for (std::uint32_t other = 0; other < build.steps; ++other) {
+        if (other == own) {
+            continue;
+        }
+        const bool twoAhead = (build.steps + other - own) % build.steps == 2;
+        const std::uint8_t colour = build.step.row.stepColors[other];
+        for (std::size_t needle = 0; needle < build.needles; ++needle) {
+            if (!IsOtherColourBacking(build, needle, colour)) {
+                continue;
+            }
+            const std::uint8_t code = PlaceBacking(build, needle);
+            if (!twoAhead) {
+                continue;
+            }
+            const bool backCode = code == 2 || code == BackTuck;
+            if (backCode && m_ColorActions[build.step.colours[needle]].frontCode == 0) {
+                SetNeedleCode(ChooseBackingPlan(build.mirror, needle, build.step.colours,
+                                                build.frontPlan, build.backPlan),
+                              needle, BackTuck);
+            } else if (backCode || code == 1 || code == FrontTuck) {
+                SetNeedleCode(build.frontPlan, needle, FrontTuck);
+                SetNeedleCode(build.backPlan, needle, BackTuck);
+            }
+        }
+    }
+}
+
+}  // namespace compile

@@ -1,0 +1,467 @@
+// The colour pass dispatch: the front and back plans of one pass step of an
+// n-colours row, from the backing of the other colours, the face stitches
+// of the step's colour and the tie-ins that bind long floats, handed to the
+// colour pass generator.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/JacquardCodes.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/core/RuntimeFaults.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorKnitMode2 = 15;
+constexpr std::size_t kMinSteps = 2;
+
+// A needle with an intarsia colour and a weave-mode-2 value but no colour
+// of its own; the colour has no stitches.
+constexpr std::uint8_t kNoColour = 254;
+
+// Tie-in marks of the row: the front and back tie-ins of the two tie-in
+// marking modes.
+constexpr std::uint8_t kFrontFallMark = 15;
+constexpr std::uint8_t kBackFallMark = 17;
+constexpr std::uint8_t kFrontTransferMark = 100;
+constexpr std::uint8_t kBackTransferMark = 110;
+
+// The weave modes 2 that bind floats with tie-ins, that back isolated
+// needles and that follow the jacquard canvas as colours.
+bool IsFloatMode(std::uint8_t mode) {
+    return mode == 1 || mode == 101;
+}
+bool IsIsolatedNeedleMode(std::uint8_t mode) {
+    return mode == 7 || mode == 107;
+}
+bool IsBackJacquardMode(std::uint8_t mode) {
+    return mode == 19 || mode == 119;
+}
+
+bool IsPlanEmpty(std::span<const std::uint8_t> plan) {
+    return std::all_of(plan.begin(), plan.end(), [](std::uint8_t byte) { return byte == 0; });
+}
+
+void SetIfFree(std::span<std::uint8_t> plan, std::size_t needle, std::uint8_t code) {
+    if (GetNeedleCode(plan, needle) == 0) {
+        SetNeedleCode(plan, needle, code);
+    }
+}
+
+bool IsParticipating(const tagColorPassStep& step, std::size_t needle) {
+    return step.colours[needle] != 0 && step.row.intarsiaColors[needle] != 0;
+}
+
+std::vector<std::uint8_t> WorkingColours(const tagColorPassRow& row, std::size_t needles) {
+    const std::span<const std::uint8_t> pass = row.passColors.first(needles);
+    std::vector<std::uint8_t> colours(pass.begin(), pass.end());
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        if (colours[needle] == 0 && row.intarsiaColors[needle] != 0 &&
+            row.mode2Colors[needle] != 0) {
+            colours[needle] = kNoColour;
+        }
+    }
+    return colours;
+}
+
+}  // namespace
+
+bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
+                                            const tagColorPassRow& row,
+                                            std::span<const std::uint8_t> stepNeedleColors,
+                                            std::uint32_t step, std::uint16_t passFlags,
+                                            std::span<std::uint8_t> outFrontPlan,
+                                            std::span<std::uint8_t> outBackPlan) {
+    const std::size_t steps = row.stepColors.size();
+    if (steps < kMinSteps || steps > kMaxColorPassSteps || step >= steps) {
+        throw CCompileException(kErrorKnitMode2, {CurrentUserRow()});
+    }
+    RunCatchingFaults([&] {
+        std::vector<std::uint8_t> frontPlan(m_nPlanBytes, 0);
+        std::vector<std::uint8_t> backPlan(m_nPlanBytes, 0);
+        const std::vector<std::uint8_t> colours = WorkingColours(row, m_nWidth);
+        const tagColorPassStep passStep{
+            .row = row,
+            .colours = colours,
+            .stepNeedleColors = stepNeedleColors,
+            .step = step,
+            .order = row.colorOrder[row.stepColors[step]],
+        };
+        BuildBackingStitches(passStep, frontPlan, backPlan);
+        PlaceFaceStitches(stepNeedleColors, frontPlan, backPlan);
+        if (!IsOption36Active()) {
+            MarkIntarsiaKnitNeedles(row, backPlan);
+        }
+        ClearCoveredTieInMarks(row.tieInMarks, frontPlan, backPlan);
+        const bool floatMode = IsFloatMode(WeaveMode2);
+        if (floatMode) {
+            PlaceRowTieIns(row, step, frontPlan, backPlan);
+        }
+        if (IsIsolatedNeedleMode(WeaveMode2) && !IsOptionSet(OptionField19) &&
+            !IsOptionSet(OptionJacquardNew)) {
+            PlaceIsolatedBacking(passStep, frontPlan, backPlan);
+        }
+        const bool empty = IsPlanEmpty(frontPlan) && IsPlanEmpty(backPlan);
+        if (empty && !floatMode) {
+            PlaceBackgroundMode(passStep, backPlan);
+        }
+        if (!(empty && floatMode)) {
+            MarkEdgeNeedles(passStep, frontPlan, backPlan);
+        }
+
+        if (!outFrontPlan.empty() && !outBackPlan.empty()) {
+            std::copy_n(frontPlan.begin(), std::min(outFrontPlan.size(), frontPlan.size()),
+                        outFrontPlan.begin());
+            std::copy_n(backPlan.begin(), std::min(outBackPlan.size(), backPlan.size()),
+                        outBackPlan.begin());
+            return;
+        }
+        std::vector<std::uint8_t> combinedPlan(m_nPlanBytes, 0);
+        if (CombineBedPlans(frontPlan, backPlan, combinedPlan)) {
+            EmitPlanCopy(combinedPlan.data());
+            GenerateSystemColorActionsEx(yarnEntry, frontPlan, backPlan, combinedPlan,
+                                         static_cast<std::uint16_t>(m_PatLines.size()), passFlags);
+        } else {
+            EmitPlanCopy(frontPlan.data());
+            EmitPlanCopy(backPlan.data());
+            GenerateSystemColorActions(yarnEntry, frontPlan, backPlan,
+                                       static_cast<std::uint16_t>(m_PatLines.size() - 1),
+                                       passFlags);
+        }
+    });
+    return true;
+}
+
+// Each weave-mode-2 value present in the row is built once; values 21 to
+// 100 build nothing.
+void CCompileCore::BuildBackingStitches(const tagColorPassStep& step,
+                                        std::span<std::uint8_t> frontPlan,
+                                        std::span<std::uint8_t> backPlan) const {
+    const auto build = [&](std::uint32_t value) {
+        if (IsOptionSet(OptionJacquardNew)) {
+            BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
+        } else {
+            BuildKnitMode2Plans(value, step, frontPlan, backPlan);
+        }
+    };
+    if (IsBackJacquardMode(WeaveMode2)) {
+        build(WeaveMode2);
+        return;
+    }
+    std::array<bool, 256> present{};
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        if (step.row.intarsiaColors[needle] != 0) {
+            present[step.row.mode2Colors[needle]] = true;
+        }
+    }
+    for (const std::uint32_t first : {1U, 101U}) {
+        for (std::uint32_t value = first; value < first + 20; ++value) {
+            if (present[value]) {
+                build(value);
+            }
+        }
+    }
+}
+
+// The face stitches replace the backing; colour 16 knits a mark on the
+// back only where the back is free.
+void CCompileCore::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColors,
+                                     std::span<std::uint8_t> frontPlan,
+                                     std::span<std::uint8_t> backPlan) const {
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        const std::uint8_t colour = stepNeedleColors[needle];
+        const tagColorAction& action = m_ColorActions[colour];
+        if (colour == kIntarsiaKnitColour && action.frontCode == 1) {
+            SetIfFree(backPlan, needle, kJacquardKnitMark);
+        } else if (const std::uint8_t code = JacquardPlanCode(action.frontCode, true); code != 0) {
+            SetNeedleCode(frontPlan, needle, code);
+        }
+        if (const std::uint8_t code = JacquardPlanCode(action.backCode, false); code != 0) {
+            SetNeedleCode(backPlan, needle, code);
+        }
+    }
+}
+
+void CCompileCore::MarkIntarsiaKnitNeedles(const tagColorPassRow& row,
+                                           std::span<std::uint8_t> backPlan) const {
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        if (row.intarsiaColors[needle] == kIntarsiaKnitColour && row.mode2Colors[needle] != 0) {
+            SetIfFree(backPlan, needle, kJacquardKnitMark);
+        }
+    }
+}
+
+// A fall tie-in of an earlier step is dropped where this step stitches on
+// its bed.
+void CCompileCore::ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
+                                          std::span<const std::uint8_t> frontPlan,
+                                          std::span<const std::uint8_t> backPlan) const {
+    const auto stitches = [](std::span<const std::uint8_t> plan, std::size_t needle) {
+        const std::uint8_t code = GetNeedleCode(plan, needle);
+        return code != 0 && code != kJacquardKnitMark;
+    };
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        std::uint8_t& mark = tieInMarks[needle];
+        if ((mark == kFrontFallMark && stitches(frontPlan, needle)) ||
+            (mark == kBackFallMark && stitches(backPlan, needle))) {
+            mark = 0;
+        }
+    }
+}
+
+// Runs of needles that float on the plan that knits take tie-ins; all runs
+// of the step share the tie-in counter.
+void CCompileCore::PlaceRowTieIns(const tagColorPassRow& row, std::uint32_t step,
+                                  std::span<std::uint8_t> frontPlan,
+                                  std::span<std::uint8_t> backPlan) const {
+    const std::int32_t distance = (*m_pParameter)[OptionJacquardTuckDistance];
+    const std::int32_t interval = (*m_pParameter)[OptionJacquardTuckInterval];
+    const bool frontKnits = !IsPlanEmpty(frontPlan);
+    if (distance <= 0 || interval <= 0 || distance < interval ||
+        (!frontKnits && IsPlanEmpty(backPlan))) {
+        return;
+    }
+    const std::span<const std::uint8_t> floatPlan = frontKnits ? frontPlan : backPlan;
+    const auto width = static_cast<std::int32_t>(m_nWidth);
+    const auto isTieInNeedle = [&](std::int32_t needle) {
+        const auto at = static_cast<std::size_t>(needle);
+        return row.passColors[at] != 0 && row.intarsiaColors[at] != 0;
+    };
+    std::int32_t first = 0;
+    while (first < width && !isTieInNeedle(first)) {
+        ++first;
+    }
+    std::int32_t end = width;
+    while (end > first && !isTieInNeedle(end - 1)) {
+        --end;
+    }
+    std::int32_t counter = static_cast<std::int32_t>(row.repeatRows + step);
+    std::optional<std::int32_t> runStart;
+    for (std::int32_t needle = first; needle < end; ++needle) {
+        if (!isTieInNeedle(needle)) {
+            continue;
+        }
+        if (GetNeedleCode(floatPlan, static_cast<std::size_t>(needle)) == 0) {
+            runStart = runStart.value_or(needle);
+        } else if (runStart) {
+            PlaceFloatTieIns(row, frontPlan, backPlan, *runStart, needle, first, counter);
+            runStart.reset();
+        }
+    }
+    if (runStart) {
+        PlaceFloatTieIns(row, frontPlan, backPlan, *runStart, end, first, counter);
+    }
+}
+
+void CCompileCore::PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::uint8_t> frontPlan,
+                                    std::span<std::uint8_t> backPlan, std::int32_t runStart,
+                                    std::int32_t runEnd, std::int32_t firstNeedle,
+                                    std::int32_t& tieInCounter) const {
+    // Wide needles (option 19) stand two apart.
+    const std::int64_t scale = IsOptionSet(OptionField19) ? 2 : 1;
+    const std::int64_t distance = scale * (*m_pParameter)[OptionJacquardTuckDistance];
+    const std::int64_t interval = scale * (*m_pParameter)[OptionJacquardTuckInterval];
+    const std::int64_t phase = scale * row.repeatRows;
+    const std::int64_t length = std::int64_t{runEnd} - runStart;
+    if (length < distance || runStart < 0 || interval <= 0 || distance <= 0) {
+        return;
+    }
+    std::int64_t position = 0;
+    if ((*m_pParameter)[OptionJacquardTuckPosition] == 0) {
+        // One grid for every run of the step.
+        position = (firstNeedle + interval - scale + phase) % interval;
+        while (position < runStart) {
+            position += interval;
+        }
+    } else {
+        const std::int64_t count = (length - (distance - 1)) / distance + 1;
+        std::int64_t offset = (length - ((count - 1) * distance + 1)) / 2;
+        if (scale == 2 && offset % 2 != 0) {
+            --offset;
+        }
+        position = runStart + offset;
+    }
+    const std::int32_t perPosition = (*m_pParameter)[OptionJacquardTuckNumber];
+    for (; position < runEnd; position += interval) {
+        const auto at = static_cast<std::size_t>(position);
+        if (row.passColors[at] == 0 || row.intarsiaColors[at] == 0) {
+            continue;
+        }
+        for (std::int32_t member = 0; member < perPosition; ++member) {
+            const std::int64_t needle = position + member * scale;
+            if (needle >= runEnd || needle - position >= interval) {
+                break;
+            }
+            PlaceTieInStitch(row, frontPlan, backPlan, static_cast<std::int32_t>(needle),
+                             tieInCounter);
+        }
+    }
+}
+
+void CCompileCore::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::uint8_t> frontPlan,
+                                    std::span<std::uint8_t> backPlan, std::int32_t needle,
+                                    std::int32_t& tieInCounter) const {
+    const auto at = static_cast<std::size_t>(needle);
+    const std::uint8_t colour = row.passColors[at];
+    const bool even = tieInCounter % 2 == 0;
+    ++tieInCounter;
+    if (colour == kIntarsiaKnitColour) {
+        return;
+    }
+    constexpr std::uint8_t FrontKnit = 1;
+    constexpr std::uint8_t BackKnit = 2;
+    constexpr std::uint8_t FrontTuck = 4;
+    constexpr std::uint8_t BackTuck = 5;
+    std::uint8_t code = FrontTuck;
+    switch ((*m_pParameter)[OptionJacquardTuckMode]) {
+        case 1:
+            code = BackTuck;
+            break;
+        case 2:
+            code = FrontKnit;
+            break;
+        case 3:
+            code = BackKnit;
+            break;
+        case 4:
+            code = even ? FrontTuck : BackTuck;
+            break;
+        case 5:
+            code = even ? FrontKnit : BackKnit;
+            break;
+        default:
+            break;
+    }
+    const bool front = code == FrontKnit || code == FrontTuck;
+    const std::span<std::uint8_t> plan = front ? frontPlan : backPlan;
+    if (GetNeedleCode(plan, at) != 0) {
+        return;
+    }
+    SetNeedleCode(plan, at, code);
+    // Colours of these kinds mark their front tie-ins, the others their
+    // back tie-ins.
+    const std::uint32_t kind = m_ColorActions[colour].actionKind;
+    const bool marksFront = kind == 2 || kind == 5 || kind == 7 || kind == 9;
+    if (front != marksFront) {
+        return;
+    }
+    switch ((*m_pParameter)[OptionJacquardTuckFall]) {
+        case 1:
+            row.tieInMarks[at] = front ? kFrontFallMark : kBackFallMark;
+            break;
+        case 2:
+            row.tieInMarks[at] = front ? kFrontTransferMark : kBackTransferMark;
+            break;
+        default:
+            break;
+    }
+}
+
+// A needle whose neighbours stitch nothing on the face bed is backed once a
+// row on the other bed.
+void CCompileCore::PlaceIsolatedBacking(const tagColorPassStep& step,
+                                        std::span<std::uint8_t> frontPlan,
+                                        std::span<std::uint8_t> backPlan) const {
+    const std::size_t needles = m_nWidth;
+    const std::span<std::uint8_t> marks = step.row.tieInMarks;
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t mode =
+            step.row.mode2Colors[needle] != 0 ? step.row.mode2Colors[needle] : WeaveMode2;
+        const bool mirror = mode > 21;
+        const std::span<std::uint8_t> face = mirror ? backPlan : frontPlan;
+        const std::span<std::uint8_t> backing = mirror ? frontPlan : backPlan;
+        if (!IsParticipating(step, needle) || GetNeedleCode(face, needle) != 0 ||
+            GetNeedleCode(backing, needle) != 0 || marks[needle] != 0) {
+            continue;
+        }
+        const auto closed = [&](std::size_t side) {
+            const std::uint8_t code = GetNeedleCode(face, side);
+            return !IsParticipating(step, side) || (code != 0 && code != kJacquardKnitMark);
+        };
+        if ((needle > 0 && !closed(needle - 1)) || (needle + 1 < needles && !closed(needle + 1))) {
+            continue;
+        }
+        marks[needle] = kBackingTaken;
+        const std::uint8_t colour = step.colours[needle];
+        const std::uint32_t stitch = m_ColorActions[colour].frontCode;
+        const std::uint8_t code = colour == kIntarsiaKnitColour && stitch == 1
+                                      ? kJacquardKnitMark
+                                      : JacquardPlanCode(stitch, mirror);
+        if (code != 0) {
+            SetNeedleCode(backing, needle, code);
+        }
+    }
+}
+
+// A step that would knit nothing knits the back by the background mode.
+void CCompileCore::PlaceBackgroundMode(const tagColorPassStep& step,
+                                       std::span<std::uint8_t> backPlan) const {
+    constexpr std::uint8_t BackKnit = 2;
+    const std::size_t pitch = IsOptionSet(OptionField19) ? 2 : 1;
+    std::size_t first = 0;
+    std::size_t every = 2 * pitch;
+    switch ((*m_pParameter)[OptionJacquardBackMode]) {
+        case 1:
+            every = 1;
+            break;
+        case 2:
+            break;
+        case 3:
+            first = 1;
+            break;
+        default:
+            return;
+    }
+    for (std::size_t needle = first; needle < m_nWidth; needle += every) {
+        if (IsParticipating(step, needle)) {
+            SetNeedleCode(backPlan, needle, BackKnit);
+        }
+    }
+}
+
+void CCompileCore::MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::uint8_t> frontPlan,
+                                   std::span<std::uint8_t> backPlan) const {
+    std::optional<std::size_t> leftmost;
+    std::size_t rightmost = 0;
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        if (IsParticipating(step, needle)) {
+            leftmost = leftmost.value_or(needle);
+            rightmost = needle;
+        }
+    }
+    if (!leftmost) {
+        return;
+    }
+    for (const std::size_t needle : {*leftmost, rightmost}) {
+        if (GetNeedleCode(frontPlan, needle) == 0) {
+            SetIfFree(backPlan, needle, kJacquardKnitMark);
+        }
+    }
+}
+
+bool CCompileCore::CombineBedPlans(std::span<const std::uint8_t> frontPlan,
+                                   std::span<const std::uint8_t> backPlan,
+                                   std::span<std::uint8_t> combinedPlan) const {
+    const auto fits = [](std::uint8_t front, std::uint8_t back) {
+        return back == 0 || front == 0 || (front == 1 && back == 2) || (front == 4 && back == 5);
+    };
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        if (!fits(GetNeedleCode(frontPlan, needle), GetNeedleCode(backPlan, needle))) {
+            return false;
+        }
+    }
+    std::fill(combinedPlan.begin(), combinedPlan.end(), std::uint8_t{0});
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        SetNeedleCode(combinedPlan, needle,
+                      static_cast<std::uint8_t>(GetNeedleCode(frontPlan, needle) +
+                                                GetNeedleCode(backPlan, needle)));
+    }
+    return true;
+}
+
+}  // namespace compile

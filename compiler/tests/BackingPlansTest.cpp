@@ -1,0 +1,171 @@
+#include "compiler/tests/JacquardFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using compiletest::CompileFailure;
+using compiletest::Failed;
+using compiletest::JacquardRow;
+using Plans = JacquardRow::Plans;
+
+constexpr std::uint32_t Width = 12;
+constexpr int UserRow = JacquardRow::Row + 1;
+
+// Colours of the real colour-action table.
+constexpr std::uint8_t FrontKnit = 1;
+constexpr std::uint8_t BackKnit = 2;
+constexpr std::uint8_t NoColour = 254;
+
+// Step colours: 7 knits on the face in step 0, 5 in step 1.
+constexpr std::uint8_t Own = 7;
+constexpr std::uint8_t Other = 5;
+
+// Builds weave-mode-2 value `value` for one step of the row into empty
+// plans.
+Plans Build(JacquardRow& row, std::uint32_t value, std::uint32_t step, bool newBuilder = false) {
+    std::vector<std::uint8_t> front(row.core->PlanBytes(), 0);
+    std::vector<std::uint8_t> back(row.core->PlanBytes(), 0);
+    const compile::tagColorPassRow passRow = row.PassRow();
+    const std::vector<std::uint8_t> stepNeedles = row.StepNeedles(step);
+    const compile::tagColorPassStep passStep{
+        .row = passRow,
+        .colours = row.passColors,
+        .stepNeedleColors = stepNeedles,
+        .step = step,
+        .order = row.colorOrder[row.stepColors[step]],
+    };
+    if (newBuilder) {
+        row.core->BuildKnitMode2PlansNew(value, passStep, front, back);
+    } else {
+        row.core->BuildKnitMode2Plans(value, passStep, front, back);
+    }
+    return {row.Text(front), row.Text(back)};
+}
+
+JacquardRow RowOfValue(std::uint32_t value) {
+    JacquardRow row(Width, 0);
+    row.mode2Colors.assign(Width, static_cast<std::uint8_t>(value));
+    return row;
+}
+
+// Needle 0 has a front stitch, 1 a back stitch only, 2 no colour and 3
+// intarsia colour 16, none of them the step's colour.
+TEST(BackingPlans, TheMirrorBacksBackStitchColoursOnTheFront) {
+    const struct {
+        std::uint32_t value;
+        Plans plans;
+    } cases[] = {
+        {2, {"............", "22.f........"}},
+        {102, {".1..........", "2..f........"}},
+    };
+    for (const auto& c : cases) {
+        JacquardRow row = RowOfValue(c.value);
+        row.passColors = {FrontKnit, BackKnit, NoColour, FrontKnit};
+        row.passColors.resize(Width, 0);
+        row.intarsiaColors[3] = 16;
+        EXPECT_EQ(Build(row, c.value, 0), c.plans) << c.value;
+    }
+}
+
+TEST(BackingPlans, GroupPatternsMoveWithTheRowsOfTheSetUp) {
+    const struct {
+        std::uint32_t value;
+        std::uint32_t repeatRows;
+        bool wide;  // two needles a group
+        const char* back;
+    } cases[] = {
+        {3, 0, false, ".2.2.2.2.2.2"},  {3, 1, false, "2.2.2.2.2.2."},
+        {4, 0, false, "2.2.2.2.2.2."},  {4, 1, false, ".2.2.2.2.2.2"},
+        {5, 1, false, ".2.2.2.2.2.2"},  {9, 0, false, "2..2..2..2.."},
+        {13, 1, false, "..2...2...2."}, {8, 0, true, "22..22..22.."},
+    };
+    for (const auto& c : cases) {
+        JacquardRow row = RowOfValue(c.value);
+        row.repeatRows = c.repeatRows;
+        row.Option(compile::OptionField19, c.wide ? 1 : 0);
+        EXPECT_EQ(Build(row, c.value, 0).back, c.back) << c.value << " after " << c.repeatRows;
+    }
+}
+
+// Clearing takes the backing from needles that knit the step's colour on
+// one bed: from the back bed for a front stitch.
+TEST(BackingPlans, ClearingPatternsFreeTheStepsOwnNeedles) {
+    JacquardRow row = RowOfValue(8);
+    row.intarsiaColors[2] = Own;
+    row.intarsiaColors[4] = Own;
+    row.passColors[4] = 3;  // knits both beds: keeps its backing
+    EXPECT_EQ(Build(row, 8, 0).back, "2...2.2.2.2.");
+}
+
+TEST(BackingPlans, SpreadPatternsBackEachOtherNeedleOnce) {
+    // Two colours: every needle of the other colour is backed in each step.
+    JacquardRow pair = RowOfValue(6);
+    pair.intarsiaColors = {Own, Other, Own, Other, Own, Other, Own, Other, Own, Other, Own, Other};
+    EXPECT_EQ(Build(pair, 6, 0).back, ".2.2.2.2.2.2");
+
+    // Sorted spread: the needles it backs are marked, so no later step of
+    // the row backs them again.
+    JacquardRow sorted = RowOfValue(7);
+    sorted.intarsiaColors = pair.intarsiaColors;
+    EXPECT_EQ(Build(sorted, 7, 0).back, ".2.2.2.2.2.2");
+    EXPECT_EQ(sorted.tieInMarks[1], 1);
+    EXPECT_EQ(sorted.tieInMarks[0], 0);
+    EXPECT_EQ(Build(sorted, 7, 0).back, "............");
+
+    // Counted spread over three colours: the second colour's needles and
+    // the third's are dealt out in turn.
+    JacquardRow counted = RowOfValue(6);
+    counted.Steps({5, 6, 7});
+    counted.intarsiaColors = {5, 6, 7, 5, 6, 7, 5, 6, 7, 5, 6, 7};
+    EXPECT_EQ(Build(counted, 6, 0, true).back, ".22....22...");
+    EXPECT_EQ(Build(counted, 6, 1, true).back, "2....22....2");
+}
+
+TEST(BackingPlans, TheNewBuilderHandsOtherPatternsOn) {
+    JacquardRow row = RowOfValue(2);
+    EXPECT_EQ(Build(row, 2, 0, true).back, "222222222222");
+}
+
+TEST(BackingPlans, BackJacquardFollowsTheCanvasColours) {
+    JacquardRow row(Width, 19);
+    row.mode2Colors = {Own, 0, 255, Own, Other, Own, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Build(row, 19, 0).back, "2..2.2......");
+}
+
+TEST(BackingPlans, OneByOneBitmapChoosesTheNeedles) {
+    JacquardRow row = RowOfValue(16);
+    EXPECT_EQ(Build(row, 16, 0).back, "............") << "no bitmap";
+
+    // Width 3, height 2; row 0 at the bottom holds 1 0 1.
+    const std::uint8_t bits[] = {0, 1, 0, 1, 0, 1};
+    ASSERT_TRUE(row.oneByOne.Alloc(sizeof bits, bits));
+    row.oneByOne.width = 3;
+    row.oneByOne.height = 2;
+    EXPECT_EQ(Build(row, 16, 0).back, "2.22.22.22.2");
+    row.repeatRows = 1;  // the step count moves to the bitmap's row 0 again
+    EXPECT_EQ(Build(row, 16, 0).back, "2.22.22.22.2");
+    row.Steps({7, 5, 3});
+    EXPECT_EQ(Build(row, 16, 0).back, ".2..2..2..2.");
+
+    row.oneByOne.width = 0;
+    EXPECT_EQ(Build(row, 16, 0).back, "............") << "a bitmap without columns";
+}
+
+TEST(BackingPlans, TheThreeColourPatternNeedsThreeSteps) {
+    for (const std::vector<std::uint8_t>& steps :
+         {std::vector<std::uint8_t>{7, 5}, std::vector<std::uint8_t>{7, 5, 3, 2}}) {
+        JacquardRow row = RowOfValue(20);
+        row.Steps(steps);
+        EXPECT_EQ(CompileFailure([&] { Build(row, 20, 0); }), (Failed{15, {UserRow}}));
+    }
+    JacquardRow row = RowOfValue(20);
+    row.Steps({7, 5, 3});
+    row.intarsiaColors = {7, 5, 3, 7, 5, 3, 7, 5, 3, 7, 5, 3};
+    // Colour 3 stands two steps ahead of step 0: tucked on both beds.
+    EXPECT_EQ(Build(row, 20, 0), (Plans{"..4..4..4..4", ".25.25.25.25"}));
+}
+
+}  // namespace
