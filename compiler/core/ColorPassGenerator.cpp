@@ -19,16 +19,6 @@ bool IsDoubleBedNeedle(std::uint8_t front, std::uint8_t back) {
     return (front == 1 || front == 4) && (back == 2 || back == 5);
 }
 
-std::uint32_t YarnMaskOf(const tagYarnArrayEntry& entry) {
-    std::uint32_t mask = 0;
-    for (const std::uint8_t yarn : {entry.yarn, entry.secondYarn}) {
-        if (yarn != 0) {
-            mask |= 1U << (yarn - 1U);
-        }
-    }
-    return mask;
-}
-
 // Clears `code` from needle `from` on wherever it stands over the same
 // combined code as at `from` (over anything without a combined plan).
 void ClearHandledCode(std::span<std::uint8_t> plan, std::span<const std::uint8_t> combined,
@@ -125,13 +115,9 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
             }
         }
         placement.systems = KnitSystemCount();
-        int taker = PlaceColorCodeOnPage(code, placement);
-        if (taker == 0) {
-            AssembleSystems(used);
-            used = 0;
-            taker = StartColorCodeOnNextPage(code, placement);
-        }
-        used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
+        PlacePassCode(
+            used, [&] { return PlaceColorCodeOnPage(code, placement); },
+            [&] { return StartColorCodeOnNextPage(code, placement); });
     }
     AssembleSystems(used);
     return true;
@@ -240,7 +226,8 @@ void CCompileCore::PlaceColorCode(int system, const ColorPassCode& code,
             m_CurPage.SetCamCode(system, front, action.cam);
         }
         if (start) {
-            m_CurPage.SetYarnMask(system, YarnMaskOf(*placement.yarnEntry));
+            m_CurPage.SetYarnMask(
+                system, YarnMask(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn));
         }
         SetSystemRowNumbers(system);
     }

@@ -227,6 +227,9 @@ public:
     std::uint32_t GetCurYarnPair() const { return CurYarnPair; }
     // The carriers of the current pair, bit n - 1 for yarn n.
     std::uint32_t CurYarnMask() const;
+    // The carriers of yarns `yarnA` and `yarnB` (0 = none), bit 0 for yarn
+    // 1. Throws 17 for a yarn above 32.
+    std::uint32_t YarnMask(std::uint8_t yarnA, std::uint8_t yarnB) const;
     // The side each yarn's carrier stands on now (1 left, 2 right, 0 not
     // placed), yarn n at n - 1.
     std::array<std::uint8_t, 128>& YarnSides() { return m_yarnTable; }
@@ -370,6 +373,23 @@ public:
                                std::span<const std::uint8_t> plan, std::uint16_t patLine,
                                const tagYarnArrayEntry* yarnEntry, int auxC, std::uint16_t auxD,
                                std::uint16_t auxE);
+
+    // Places the needle codes of one intarsia or V-neck side pass (PAT line
+    // `patLine`) on one system of the current page: system 1 first, a later
+    // one only without a fixed system. A system opened for the pass takes
+    // the carriers of `yarn` and `partner` (0 = none), which must stand on
+    // the side the page starts from and move across; else the pass goes to
+    // system 1 of the next page, or of the page after it. `sideMark` (0, or
+    // 1 and 2 for the sides of a V-neck) goes into each system that takes a
+    // code, and the page counts its carriers by passes. A pass without
+    // stitches only takes its PAT line, on the first system without one.
+    // Always true. Throws 2 for a machine of other than 1 to 4 systems, 5
+    // when the yarns stand wrong on two new pages, 17 for a yarn above 32,
+    // 20 for a cam conflict; any other fault becomes 53.
+    bool GenerateIntarsiaActions(std::uint8_t yarn, std::uint8_t partner,
+                                 std::span<const std::uint8_t> colours,
+                                 std::span<const std::uint8_t> plan, std::uint16_t patLine,
+                                 std::uint16_t sideMark);
 
     // Builds the front and back plans of pass step `step` of an n-colours
     // row (weave modes 21 to 71): the backing stitches of the needles'
@@ -1335,6 +1355,20 @@ private:
     void PlacePlanCode(int system, bool front, std::uint8_t code, const PlanPlacement& placement);
     // Assembles each system of `systems`, bit s - 1 for system s.
     void AssembleSystems(std::uint8_t systems);
+    // Places one code of a pass with `onPage`, which gives the system that
+    // took it or 0; for 0 the systems the pass used on this page (`used`,
+    // bit s - 1) are assembled and `onNextPage` places the code on a new
+    // page. The taker joins `used`.
+    template <typename OnPage, typename OnNextPage>
+    void PlacePassCode(std::uint8_t& used, OnPage&& onPage, OnNextPage&& onNextPage) {
+        int taker = onPage();
+        if (taker == 0) {
+            AssembleSystems(used);
+            used = 0;
+            taker = onNextPage();
+        }
+        used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
+    }
     bool IsMoveColor(std::uint8_t colour) const;
     bool HasAdjacentPair(std::span<const std::uint8_t> colours,
                          std::uint32_t tagColorAction::*column) const;
@@ -1443,6 +1477,23 @@ private:
         ColorBedAction front;
         ColorBedAction back;
     };
+    // One intarsia pass on its way into a system of the current page.
+    struct IntarsiaPlacement {
+        std::uint16_t patLine = 0;
+        std::uint8_t yarn = 0;
+        std::uint8_t partner = 0;
+        std::uint16_t sideMark = 0;
+        std::uint32_t carriers = 0;
+        bool plainKnit = false;  // some coded needle knits or tucks on both beds
+        bool line21 = false;
+        int systems = 0;
+    };
+    int PlaceIntarsiaCodeOnPage(const StitchCode& code, const IntarsiaPlacement& placement);
+    int StartIntarsiaCodeOnNextPage(const StitchCode& code, const IntarsiaPlacement& placement);
+    bool MayTakeIntarsiaPass(int system, const IntarsiaPlacement& placement) const;
+    void PlaceIntarsiaCode(int system, const StitchCode& code, const IntarsiaPlacement& placement,
+                           bool open);
+
     // One weave-mode-2 value's backing build over a step's plans.
     struct BackingBuild {
         std::uint32_t value = 0;

@@ -142,13 +142,9 @@ void CCompileCore::PlaceStitchCodes(std::span<const std::uint8_t> colours,
                            IsStrictLine8Stitch(action.backCode) || placement.usesBothBeds,
         };
         placement.systems = KnitSystemCount();
-        int taker = PlaceStitchOnPage(code, placement);
-        if (taker == 0) {
-            AssembleSystems(used);
-            used = 0;
-            taker = StartStitchOnNextPage(code, placement);
-        }
-        used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
+        PlacePassCode(
+            used, [&] { return PlaceStitchOnPage(code, placement); },
+            [&] { return StartStitchOnNextPage(code, placement); });
     }
     AssembleSystems(used);
 }

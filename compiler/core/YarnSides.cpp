@@ -124,8 +124,12 @@ bool CCompileCore::SelectYarnPairAndToggle(std::int32_t parity, const tagYarnArr
 }
 
 std::uint32_t CCompileCore::CurYarnMask() const {
+    return YarnMask(FirstYarnOf(CurYarnPair), SecondYarnOf(CurYarnPair));
+}
+
+std::uint32_t CCompileCore::YarnMask(std::uint8_t yarnA, std::uint8_t yarnB) const {
     std::uint32_t mask = 0;
-    for (const std::uint8_t yarn : {FirstYarnOf(CurYarnPair), SecondYarnOf(CurYarnPair)}) {
+    for (const std::uint8_t yarn : {yarnA, yarnB}) {
         CheckYarnNumber(yarn);
         if (yarn != 0) {
             mask |= 1u << (yarn - 1u);

@@ -32,9 +32,6 @@ public:
         Park(3, 1);
     }
 
-    void Park(std::uint8_t yarn, std::uint8_t side) { core->YarnSides()[yarn - 1U] = side; }
-    std::uint8_t SideOf(std::uint8_t yarn) const { return core->YarnSides()[yarn - 1U]; }
-
     // Appends the two plans as PAT lines and generates working copies.
     bool Generate(std::string_view front, std::string_view back) {
         std::vector<std::uint8_t> frontPlan = Plan(front);

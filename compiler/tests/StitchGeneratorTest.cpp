@@ -45,9 +45,6 @@ public:
         core->SetYarnPairs(YarnOne, 0);
     }
 
-    void Park(std::uint8_t yarn, std::uint8_t side) { core->YarnSides()[yarn - 1U] = side; }
-    std::uint8_t SideOf(std::uint8_t yarn) const { return core->YarnSides()[yarn - 1U]; }
-
     // Appends `codes` as a PAT line and generates it with `colours`.
     bool Generate(std::string_view codes, const std::vector<std::uint8_t>& colours,
                   const tagYarnArrayEntry* entry = nullptr) {
