@@ -391,6 +391,30 @@ public:
                                  std::span<const std::uint8_t> plan, std::uint16_t patLine,
                                  std::uint16_t sideMark);
 
+    // Places the needle codes of a pass knitted by the yarns of `yarns`
+    // (entries 0 passed over) and, with a `partners` table, their partners,
+    // on one system of the current page: tried as for an intarsia pass, or
+    // system 1 of a new page whose direction suits the first yarn. The
+    // system carries all of them, they move across, and their tick records
+    // go into the page. A pass without stitches only takes its PAT line.
+    // Always true. Throws 2 for a machine of other than 1 to 4 systems, 16
+    // for a yarn that stands on neither side, 17 for one above 32, 20 for a
+    // cam conflict, 45 for a 33rd tick record on the page; any other fault
+    // becomes 53.
+    bool GenerateYarnPlanActions(std::span<const std::uint8_t> colours,
+                                 std::span<const std::uint8_t> plan,
+                                 std::span<const tagIntarsiaTick> ticks,
+                                 std::span<const std::uint8_t> yarns, std::uint16_t patLine,
+                                 std::span<const std::uint8_t> partners = {});
+    // Copies the tick records of the yarns of `yarns` (and partners) that
+    // `system` carries to the end of the current page's tick records, and
+    // closes the list. Throws 2 for system 0, 45 past 32 records.
+    void CheckIntarsiaTick(std::span<const tagIntarsiaTick> ticks, int system,
+                           std::span<const std::uint8_t> yarns,
+                           std::span<const std::uint8_t> partners);
+    // The tick records the current page holds, 0 to 32.
+    std::size_t CountLoopEntries() const;
+
     // Builds the front and back plans of pass step `step` of an n-colours
     // row (weave modes 21 to 71): the backing stitches of the needles'
     // weave-mode-2 values, the face stitches of `stepNeedleColors`, tie-ins
@@ -1477,22 +1501,35 @@ private:
         ColorBedAction front;
         ColorBedAction back;
     };
-    // One intarsia pass on its way into a system of the current page.
-    struct IntarsiaPlacement {
+    // One pass of a yarn and its partner, or of a list of yarns, on its way
+    // into a system of the current page.
+    struct YarnPassPlacement {
         std::uint16_t patLine = 0;
+        bool acts = false;       // a coded needle stitches
+        bool plainKnit = false;  // a coded needle knits or tucks on both beds
+        bool line21 = false;
+        // The pass's yarn and partner (intarsia), or its first yarn.
         std::uint8_t yarn = 0;
         std::uint8_t partner = 0;
-        std::uint16_t sideMark = 0;
+        // An intarsia pass moves its yarns across when it opens a system.
+        bool togglesOnOpen = false;
+        std::optional<std::uint16_t> sideMark;
         std::uint32_t carriers = 0;
-        bool plainKnit = false;  // some coded needle knits or tucks on both beds
-        bool line21 = false;
         int systems = 0;
     };
-    int PlaceIntarsiaCodeOnPage(const StitchCode& code, const IntarsiaPlacement& placement);
-    int StartIntarsiaCodeOnNextPage(const StitchCode& code, const IntarsiaPlacement& placement);
-    bool MayTakeIntarsiaPass(int system, const IntarsiaPlacement& placement) const;
-    void PlaceIntarsiaCode(int system, const StitchCode& code, const IntarsiaPlacement& placement,
+    YarnPassPlacement SurveyYarnPass(std::span<const std::uint8_t> colours,
+                                     std::span<const std::uint8_t> plan,
+                                     std::uint16_t patLine) const;
+    // Gives the system that took the codes.
+    int PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
+                           std::span<const std::uint8_t> plan, YarnPassPlacement& placement);
+    int PlaceYarnPassCodeOnPage(const StitchCode& code, const YarnPassPlacement& placement);
+    int StartYarnPassOnNextPage(const YarnPassPlacement& placement);
+    bool MayTakeYarnPass(int system, const YarnPassPlacement& placement) const;
+    void PlaceYarnPassCode(int system, const StitchCode& code, const YarnPassPlacement& placement,
                            bool open);
+    void CopyYarnTicks(std::span<const tagIntarsiaTick> ticks, int system, std::uint8_t yarn,
+                       std::size_t& position);
 
     // One weave-mode-2 value's backing build over a step's plans.
     struct BackingBuild {

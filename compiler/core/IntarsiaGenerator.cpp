@@ -1,6 +1,6 @@
-// The intarsia generator: the needle codes of one intarsia or V-neck side
-// pass go to one knitting system of the current page, which the pass's yarn
-// and its partner open when they stand on the side the page starts from.
+// The intarsia and yarn-plan generators: the needle codes of a pass knitted
+// by one yarn (and its partner) or by a list of yarns go to one knitting
+// system of the current page, which the yarns open.
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PlanCodes.h"
@@ -29,59 +29,76 @@ bool CCompileCore::GenerateIntarsiaActions(std::uint8_t yarn, std::uint8_t partn
                                            std::span<const std::uint8_t> plan,
                                            std::uint16_t patLine, std::uint16_t sideMark) {
     RunCatchingFaults([&] {
-        IntarsiaPlacement placement{
-            .patLine = patLine,
-            .yarn = yarn,
-            .partner = partner,
-            .sideMark = sideMark,
-        };
-        bool acts = false;
-        const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
-        for (std::size_t needle = 0; needle < needles; ++needle) {
-            if (GetNeedleCode(plan, needle) == 0) {
-                continue;
-            }
-            const tagColorAction& action = m_ColorActions[colours[needle]];
-            acts = acts || Stitches(action.frontCode) || Stitches(action.backCode);
-            placement.plainKnit = placement.plainKnit ||
-                                  (KnitsPlain(action.frontCode) && KnitsPlain(action.backCode));
-        }
-        placement.line21 = IsLine21SetInSystems();
-        if (!acts) {
+        YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
+        if (!placement.acts) {
             RecordEmptyPass(patLine, patLine);
             return;
         }
+        placement.yarn = yarn;
+        placement.partner = partner;
+        placement.sideMark = sideMark;
         placement.carriers = YarnMask(yarn, partner);
-        placement.systems = KnitSystemCount();
-
-        std::uint8_t used = 0;
-        for (const PlanCode& entry : PlanCodes(plan, m_nWidth)) {
-            const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
-            const tagColorAction& action = m_ColorActions[colour];
-            if (!Stitches(action.frontCode) && !Stitches(action.backCode)) {
-                continue;
-            }
-            const StitchCode code{
-                .code = entry.code,
-                .needle = static_cast<std::int32_t>(entry.needle),
-                .front = action.frontCode,
-                .back = action.backCode,
-            };
-            PlacePassCode(
-                used, [&] { return PlaceIntarsiaCodeOnPage(code, placement); },
-                [&] { return StartIntarsiaCodeOnNextPage(code, placement); });
-        }
-        AssembleSystems(used);
+        placement.togglesOnOpen = true;
+        const int system = PlaceYarnPassCodes(colours, plan, placement);
+        AssembleRowActions(system);
         m_CurPage.SetWord(CntWord::TickFlag, kTicksByPass);
     });
     return true;
 }
 
+CCompileCore::YarnPassPlacement CCompileCore::SurveyYarnPass(std::span<const std::uint8_t> colours,
+                                                             std::span<const std::uint8_t> plan,
+                                                             std::uint16_t patLine) const {
+    YarnPassPlacement placement;
+    placement.patLine = patLine;
+    const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        if (GetNeedleCode(plan, needle) == 0) {
+            continue;
+        }
+        const tagColorAction& action = m_ColorActions[colours[needle]];
+        placement.acts = placement.acts || Stitches(action.frontCode) || Stitches(action.backCode);
+        placement.plainKnit =
+            placement.plainKnit || (KnitsPlain(action.frontCode) && KnitsPlain(action.backCode));
+    }
+    placement.line21 = IsLine21SetInSystems();
+    return placement;
+}
+
+// Each code once, at its leftmost needle, with the stitches of that
+// needle's colour. The tests of a system do not depend on the code, so the
+// system the first code finds takes every code.
+int CCompileCore::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
+                                     std::span<const std::uint8_t> plan,
+                                     YarnPassPlacement& placement) {
+    placement.systems = KnitSystemCount();
+    int system = 0;
+    for (const PlanCode& entry : PlanCodes(plan, m_nWidth)) {
+        const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
+        const tagColorAction& action = m_ColorActions[colour];
+        if (!Stitches(action.frontCode) && !Stitches(action.backCode)) {
+            continue;
+        }
+        const StitchCode code{
+            .code = entry.code,
+            .needle = static_cast<std::int32_t>(entry.needle),
+            .front = action.frontCode,
+            .back = action.backCode,
+        };
+        system = PlaceYarnPassCodeOnPage(code, placement);
+        if (system == 0) {
+            system = StartYarnPassOnNextPage(placement);
+            PlaceYarnPassCode(system, code, placement, true);
+        }
+    }
+    return system;
+}
+
 // System 1 first; later systems while the code is unplaced and the row has
-// no fixed system. A system holding the pass joins; a free one opens when
-// the yarns can come across.
-int CCompileCore::PlaceIntarsiaCodeOnPage(const StitchCode& code,
-                                          const IntarsiaPlacement& placement) {
+// no fixed system. A system holding the pass joins; a free one opens, for
+// an intarsia pass only when its yarns can come across.
+int CCompileCore::PlaceYarnPassCodeOnPage(const StitchCode& code,
+                                          const YarnPassPlacement& placement) {
     if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         return 0;
     }
@@ -89,39 +106,50 @@ int CCompileCore::PlaceIntarsiaCodeOnPage(const StitchCode& code,
         if (system >= 2 && IsSystemInRange()) {
             return 0;
         }
-        if (!MayTakeIntarsiaPass(system, placement)) {
+        if (!MayTakeYarnPass(system, placement)) {
             continue;
         }
         const std::uint16_t line = m_CurPage.GetPatLine(system, false);
         if (line == placement.patLine) {
-            PlaceIntarsiaCode(system, code, placement, false);
+            PlaceYarnPassCode(system, code, placement, false);
             return system;
         }
-        if (line == 0 && SetYarnPairAndToggle(placement.yarn, placement.partner, m_nPageNo)) {
-            PlaceIntarsiaCode(system, code, placement, true);
+        if (line == 0 && (!placement.togglesOnOpen ||
+                          SetYarnPairAndToggle(placement.yarn, placement.partner, m_nPageNo))) {
+            PlaceYarnPassCode(system, code, placement, true);
             return system;
         }
     }
     return 0;
 }
 
-int CCompileCore::StartIntarsiaCodeOnNextPage(const StitchCode& code,
-                                              const IntarsiaPlacement& placement) {
+// The pass opens system 1 of a new page whose direction suits its yarns:
+// an intarsia pass moves its yarns there, or on the page after it, or
+// fails; a yarn-plan pass waits one page more when its first yarn stands
+// wrong.
+int CCompileCore::StartYarnPassOnNextPage(const YarnPassPlacement& placement) {
+    EmitPage(false);
+    if (!placement.togglesOnOpen) {
+        const std::uint8_t side =
+            placement.yarn == 0 ? std::uint8_t{0} : m_yarnTable[placement.yarn - 1U];
+        if (side != (m_nPageNo % 2 != 0 ? 1 : 2)) {
+            EmitPage(false);
+        }
+        return 1;
+    }
     const auto yarnsCross = [&] {
         return SetYarnPairAndToggle(placement.yarn, placement.partner, m_nPageNo);
     };
-    EmitPage(false);
     if (!yarnsCross()) {
         EmitPage(false);
         if (!yarnsCross()) {
             throw CCompileException(kErrorYarnArray3, {CurrentUserRow()});
         }
     }
-    PlaceIntarsiaCode(1, code, placement, true);
     return 1;
 }
 
-bool CCompileCore::MayTakeIntarsiaPass(int system, const IntarsiaPlacement& placement) const {
+bool CCompileCore::MayTakeYarnPass(int system, const YarnPassPlacement& placement) const {
     if (placement.systems >= 2) {
         // A plain-knit pass waits for the transfers of other systems unless
         // the rows ask for it with function line 21.
@@ -139,8 +167,8 @@ bool CCompileCore::MayTakeIntarsiaPass(int system, const IntarsiaPlacement& plac
     return !m_CurPage.IsSystemActionKind2(system);
 }
 
-void CCompileCore::PlaceIntarsiaCode(int system, const StitchCode& code,
-                                     const IntarsiaPlacement& placement, bool open) {
+void CCompileCore::PlaceYarnPassCode(int system, const StitchCode& code,
+                                     const YarnPassPlacement& placement, bool open) {
     for (const bool front : {true, false}) {
         if (!PlaceBedStitch(system, front, front ? code.front : code.back, code)) {
             continue;
@@ -152,7 +180,9 @@ void CCompileCore::PlaceIntarsiaCode(int system, const StitchCode& code,
         }
         SetSystemRowNumbers(system);
     }
-    m_CurPage.SetSystemAuxE(system, placement.sideMark);
+    if (placement.sideMark) {
+        m_CurPage.SetSystemAuxE(system, *placement.sideMark);
+    }
 }
 
 }  // namespace compile
