@@ -406,6 +406,14 @@ public:
                                  std::span<const tagIntarsiaTick> ticks,
                                  std::span<const std::uint8_t> yarns, std::uint16_t patLine,
                                  std::span<const std::uint8_t> partners = {});
+    // The same for a V-neck pass knitted by the pair `yarnA`, `yarnB` (0 =
+    // none): the pair must stand on the side the page starts from to open a
+    // system and crosses then, else the pass goes to system 1 of the next
+    // page, or of the page after it, and fails with 5.
+    bool GenerateVNeckActions(std::span<const std::uint8_t> colours,
+                              std::span<const std::uint8_t> plan,
+                              std::span<const tagIntarsiaTick> ticks, std::uint8_t yarnA,
+                              std::uint8_t yarnB, std::uint16_t patLine);
     // Copies the tick records of the yarns of `yarns` (and partners) that
     // `system` carries to the end of the current page's tick records, and
     // closes the list. Throws 2 for system 0, 45 past 32 records.

@@ -1,12 +1,14 @@
-// The yarn-plan generator and the page's tick records: a pass knitted by
-// several yarns, each over its own areas, takes one system that carries all
-// of them, and each yarn's area ends go into the page as tick records.
+// The yarn-plan and V-neck generators and the page's tick records: a pass
+// knitted by several yarns, each over its own areas, or by the yarn pair of
+// a V-neck, takes one system that carries all of them, and each yarn's area
+// ends go into the page as tick records.
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace compile {
@@ -86,6 +88,35 @@ bool CCompileCore::GenerateYarnPlanActions(std::span<const std::uint8_t> colours
             }
         }
         CheckIntarsiaTick(ticks, system, yarns, partners);
+        m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
+        AssembleRowActions(system);
+    });
+    return true;
+}
+
+bool CCompileCore::GenerateVNeckActions(std::span<const std::uint8_t> colours,
+                                        std::span<const std::uint8_t> plan,
+                                        std::span<const tagIntarsiaTick> ticks, std::uint8_t yarnA,
+                                        std::uint8_t yarnB, std::uint16_t patLine) {
+    RunCatchingFaults([&] {
+        YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
+        if (!placement.acts) {
+            RecordEmptyPass(patLine, patLine);
+            return;
+        }
+        // The pair crosses when it opens the pass's system, as an intarsia
+        // yarn and its partner do.
+        placement.yarn = yarnA;
+        placement.partner = yarnB;
+        placement.carriers = YarnMask(yarnA, yarnB);
+        placement.togglesOnOpen = true;
+        const int system = PlaceYarnPassCodes(colours, plan, placement);
+        std::array<std::uint8_t, 256> partners{};
+        if (yarnA != 0) {
+            partners[yarnA - 1U] = yarnB;
+        }
+        const std::array<std::uint8_t, 1> pair{yarnA};
+        CheckIntarsiaTick(ticks, system, pair, partners);
         m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
         AssembleRowActions(system);
     });

@@ -85,7 +85,10 @@ bool CCompileCore::IsPairOnSide(std::uint32_t pair, std::int32_t parity) const {
 }
 
 void CCompileCore::ToggleSidesOfPair(std::uint32_t pair) {
-    for (const std::uint8_t yarn : {FirstYarnOf(pair), SecondYarnOf(pair)}) {
+    const std::uint8_t first = FirstYarnOf(pair);
+    const std::uint8_t second = SecondYarnOf(pair);
+    // A pair that names one yarn twice moves it once.
+    for (const std::uint8_t yarn : {first, second == first ? std::uint8_t{0} : second}) {
         if (yarn != 0) {
             std::uint8_t& side = m_yarnTable[yarn - 1u];
             side = side == 1 ? 2 : 1;

@@ -188,3 +188,54 @@ TEST(YarnPlanGenerator, TickRecordsFillBothTablesOfThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// V-neck passes of the pair 3 and 5 (or `yarnB`).
+struct VNeckCase {
+    YarnPlanEngine engine{1};
+
+    bool Generate(std::uint8_t yarnA, std::uint8_t yarnB) {
+        std::vector<tagIntarsiaTick> ticks = Area(3, 0, 3);
+        const std::vector<tagIntarsiaTick> second = Area(5, 6, 9);
+        ticks.insert(ticks.end(), second.begin(), second.end());
+        const std::vector<std::uint8_t> plan = engine.Plan("1");
+        engine.line = engine.Emit(plan);
+        return engine.core->GenerateVNeckActions(engine.Pass({FrontKnit}), plan, Ended(ticks),
+                                                 yarnA, yarnB, engine.line);
+    }
+};
+
+TEST(VNeckGenerator, ThePairCrossesWhenItOpensTheSystem) {
+    VNeckCase pass;
+    pass.engine.core->EmitPage(false);  // page 2 starts from the right
+    ASSERT_TRUE(pass.Generate(3, 5));
+    const tagCntDataPage& page = pass.engine.Page();
+    SCOPED_TRACE(pass.engine.Dump());
+    EXPECT_EQ(pass.engine.Pages(), 2u) << "the pass waited for page 3";
+    EXPECT_EQ(page.GetPatLine(1, Back), pass.engine.line);
+    EXPECT_EQ(page.GetYarnMask(1), 0x14u);
+    EXPECT_EQ(page.GetWord(CntWord::TickFlag), 2);
+    EXPECT_EQ(pass.engine.core->CountLoopEntries(), 4u) << "the ticks of 3, then of 5";
+    EXPECT_EQ(page.GetTick(TickTable::First, 2), (tagIntarsiaTick{0xC004, 6}));
+    EXPECT_EQ(pass.engine.SideOf(3), 2);
+    EXPECT_EQ(pass.engine.SideOf(5), 2);
+
+    VNeckCase same;
+    ASSERT_TRUE(same.Generate(3, 3));
+    EXPECT_EQ(same.engine.core->CountLoopEntries(), 2u) << "yarn B = A is copied once";
+    EXPECT_EQ(same.engine.SideOf(3), 2) << "and crosses once";
+}
+
+TEST(VNeckGenerator, APairThatFitsNeitherPageFails) {
+    for (const std::uint8_t yarnA : {std::uint8_t{0}, std::uint8_t{3}}) {
+        VNeckCase pass;
+        pass.engine.Park(5, 2);
+        const std::uint8_t yarnB = yarnA == 0 ? 0 : 5;
+        EXPECT_EQ(CompileFailure([&] { pass.Generate(yarnA, yarnB); }), (Failed{5, {UserRow}}))
+            << int{yarnA};
+        EXPECT_EQ(pass.engine.Pages(), 2u);
+    }
+}
+
+}  // namespace
