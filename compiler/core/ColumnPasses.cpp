@@ -6,6 +6,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/RuntimeFaults.h"
+#include "compiler/core/StitchCodes.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -17,9 +18,6 @@ namespace {
 
 constexpr std::uint32_t kErrorTransfer = 52;
 
-constexpr std::uint8_t Unnumbered = 0xFF;
-constexpr std::uint8_t FirstFreeCode = 4;
-constexpr std::uint8_t LastFreeCode = 10;
 // Bit 15 of a select word selects no needle.
 constexpr std::uint8_t SelectsNothing = 15;
 constexpr std::uint8_t HighestAmount = 14;

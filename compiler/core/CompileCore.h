@@ -374,6 +374,23 @@ public:
                                const tagYarnArrayEntry* yarnEntry, int auxC, std::uint16_t auxD,
                                std::uint16_t auxE);
 
+    // Number the colours of a pass that stitch into the needle codes of one
+    // PAT line (colours 1 to 3 their own, 16, 242 and 255 code 15, the
+    // primary stitch colours first, then 4 to 10 and the shared 13 and 14),
+    // append it and hand it to the intarsia, V-neck or yarn-plan generator.
+    // A partner equal to the yarn is none. Always true. Throws 49 when
+    // colours that act differently would share a code, and what the
+    // generators throw; any other fault becomes 53.
+    bool GenerateIntarsiaPass(std::uint8_t yarn, std::uint8_t partner,
+                              std::span<const std::uint8_t> colours, std::uint16_t sideMark);
+    bool GenerateVNeckPass(std::span<const std::uint8_t> colours,
+                           std::span<const tagIntarsiaTick> ticks, std::uint8_t yarnA,
+                           std::uint8_t yarnB);
+    bool GenerateYarnPlanPass(std::span<const std::uint8_t> colours,
+                              std::span<const tagIntarsiaTick> ticks,
+                              std::span<const std::uint8_t> yarns,
+                              std::span<const std::uint8_t> partners = {});
+
     // Places the needle codes of one intarsia or V-neck side pass (PAT line
     // `patLine`) on one system of the current page: system 1 first, a later
     // one only without a fixed system. A system opened for the pass takes
@@ -1525,6 +1542,7 @@ private:
         std::uint32_t carriers = 0;
         int systems = 0;
     };
+    std::vector<std::uint8_t> NumberYarnPassColors(std::span<const std::uint8_t> colours);
     YarnPassPlacement SurveyYarnPass(std::span<const std::uint8_t> colours,
                                      std::span<const std::uint8_t> plan,
                                      std::uint16_t patLine) const;

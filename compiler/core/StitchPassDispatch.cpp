@@ -6,6 +6,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/RowKinds.h"
+#include "compiler/core/StitchCodes.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -14,14 +15,8 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorColors = 49;
 constexpr std::uint32_t kErrorRuntime = 53;
 
-constexpr std::uint8_t Unnumbered = 0xFF;
-constexpr std::uint8_t FirstFreeCode = 4;
-constexpr std::uint8_t LastFreeCode = 10;
-constexpr std::uint8_t KnitMarkCode = 15;
-constexpr std::array<std::uint8_t, 3> KnitMarkColours{16, 242, 255};
 // Colours below it stand for the same stitch on every needle.
 constexpr std::uint8_t FirstPlainMoveColor = 18;
 constexpr std::uint32_t DirectionDown = 1;
@@ -35,30 +30,12 @@ bool HasStitchOrAmount(const tagColorAction& action) {
     return HasStitch(action) || action.moveAmount != 0;
 }
 
-// Colour-action columns 0 to 8: what a code does on the machine.
-bool ActsAlike(const tagColorAction& a, const tagColorAction& b) {
-    tagColorAction first = a;
-    tagColorAction second = b;
-    first.actionFlag = 0;
-    second.actionFlag = 0;
-    return first == second;
-}
-
 // The code of each (needle group, colour) pair of a pass.
 class StitchCodeTable {
 public:
     StitchCodeTable() {
-        for (auto& group : m_codes) {
-            group.fill(Unnumbered);
-        }
-        auto& fixed = m_codes[0];
-        fixed[0] = 0;
-        for (const std::uint8_t colour : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) {
-            fixed[colour] = colour;
-        }
-        for (const std::uint8_t colour : KnitMarkColours) {
-            fixed[colour] = KnitMarkCode;
-        }
+        m_codes[0] = FixedStitchCodes();
+        m_codes[1].fill(Unnumbered);
     }
 
     std::uint8_t& At(std::uint8_t group, std::uint8_t colour) { return m_codes[group][colour]; }
@@ -66,47 +43,6 @@ public:
 private:
     std::array<std::array<std::uint8_t, 256>, 2> m_codes{};
 };
-
-// Hands out the free codes 4 to 10, then the shared codes the caller names.
-// A shared code is given only to colours that act alike, so that no needle
-// takes another colour's stitches.
-class StitchCodeCounter {
-public:
-    StitchCodeCounter(const ColorActionTable& actions, int userRow)
-        : m_actions(actions), m_userRow(userRow) {
-        m_sharedBy.fill(-1);
-    }
-
-    std::uint8_t Next(std::uint8_t colour, std::uint8_t sharedCode) {
-        if (m_next <= LastFreeCode) {
-            return m_next++;
-        }
-        m_overflow = true;
-        int& first = m_sharedBy[sharedCode];
-        if (first < 0) {
-            first = colour;
-        } else if (!ActsAlike(m_actions[static_cast<std::size_t>(first)], m_actions[colour])) {
-            throw CCompileException(kErrorColors, {m_userRow});
-        }
-        return sharedCode;
-    }
-
-    bool Overflowed() const { return m_overflow; }
-
-private:
-    const ColorActionTable& m_actions;
-    int m_userRow;
-    std::uint8_t m_next = FirstFreeCode;
-    bool m_overflow = false;
-    std::array<int, 16> m_sharedBy{};
-};
-
-// The shared code of a colour by its back stitch: 13 or 14 (the odd pair),
-// 11 or 12 (the even pair of the split numbering).
-std::uint8_t SharedCode(const tagColorAction& action, bool evenPair) {
-    const std::uint8_t base = evenPair ? 11 : 13;
-    return static_cast<std::uint8_t>(action.backCode == 0 ? base : base + 1);
-}
 
 // The split numbering keeps a table for even and one for odd needles (or
 // run positions); a new code of a colour below 18 may hold in both.

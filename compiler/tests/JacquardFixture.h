@@ -62,12 +62,7 @@ public:
     }
 
     std::string Text(const std::vector<std::uint8_t>& plan) const {
-        std::string text;
-        for (std::size_t needle = 0; needle < m_width; ++needle) {
-            const std::uint8_t code = compile::GetNeedleCode(plan, needle);
-            text += code == 0 ? '.' : "0123456789abcdef"[code];
-        }
-        return text;
+        return PlanText(plan, m_width);
     }
 
     struct Plans {

@@ -94,6 +94,16 @@ private:
     std::uint32_t m_width;
 };
 
+// A plan as text: one hex digit a needle over `width` needles, '.' for 0.
+inline std::string PlanText(const std::vector<std::uint8_t>& plan, std::size_t width) {
+    std::string text;
+    for (std::size_t needle = 0; needle < width; ++needle) {
+        const std::uint8_t code = compile::GetNeedleCode(plan, needle);
+        text += code == 0 ? '.' : "0123456789abcdef"[code];
+    }
+    return text;
+}
+
 // One line a system of what a page holds: rows, yarns, the connect and
 // follow-up words, and per bed the PAT line, action kind, cam code and both
 // select words (selector 1 first).

@@ -42,15 +42,7 @@ public:
     }
 
     // The last PAT line as plan text, '.' for no code.
-    std::string LastLine() const {
-        const std::vector<std::uint8_t>& line = core->PatLines().back();
-        std::string text;
-        for (std::size_t needle = 0; needle < Width; ++needle) {
-            const std::uint8_t code = compile::GetNeedleCode(line, needle);
-            text += code == 0 ? '.' : "0123456789abcdef"[code];
-        }
-        return text;
-    }
+    std::string LastLine() const { return compiletest::PlanText(core->PatLines().back(), Width); }
 
     std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
 

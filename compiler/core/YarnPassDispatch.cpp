@@ -1,0 +1,86 @@
+// The yarn pass dispatch: the colours of an intarsia, V-neck or yarn-plan
+// pass numbered into the needle codes of one PAT line, then handed to the
+// generator of that kind of pass.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/core/RuntimeFaults.h"
+#include "compiler/core/StitchCodes.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace compile {
+
+bool CCompileCore::GenerateIntarsiaPass(std::uint8_t yarn, std::uint8_t partner,
+                                        std::span<const std::uint8_t> colours,
+                                        std::uint16_t sideMark) {
+    RunCatchingFaults([&] {
+        const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
+        GenerateIntarsiaActions(yarn, partner == yarn ? std::uint8_t{0} : partner, colours, plan,
+                                static_cast<std::uint16_t>(m_PatLines.size()), sideMark);
+    });
+    return true;
+}
+
+bool CCompileCore::GenerateVNeckPass(std::span<const std::uint8_t> colours,
+                                     std::span<const tagIntarsiaTick> ticks, std::uint8_t yarnA,
+                                     std::uint8_t yarnB) {
+    RunCatchingFaults([&] {
+        const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
+        GenerateVNeckActions(colours, plan, ticks, yarnA, yarnB,
+                             static_cast<std::uint16_t>(m_PatLines.size()));
+    });
+    return true;
+}
+
+bool CCompileCore::GenerateYarnPlanPass(std::span<const std::uint8_t> colours,
+                                        std::span<const tagIntarsiaTick> ticks,
+                                        std::span<const std::uint8_t> yarns,
+                                        std::span<const std::uint8_t> partners) {
+    RunCatchingFaults([&] {
+        const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
+        GenerateYarnPlanActions(colours, plan, ticks, yarns,
+                                static_cast<std::uint16_t>(m_PatLines.size()), partners);
+    });
+    return true;
+}
+
+// The colours that stitch, the primary ones first, each group in the order
+// of its first needle; the plan is appended to the PAT lines.
+std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
+    std::span<const std::uint8_t> colours) {
+    std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+    std::array<std::uint8_t, 256> codes = FixedStitchCodes();
+    StitchCodeCounter counter(m_ColorActions, CurrentUserRow());
+    const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
+    std::vector<bool> numbered(needles, false);
+    const auto number = [&](std::size_t needle) {
+        const std::uint8_t colour = colours[needle];
+        std::uint8_t& code = codes[colour];
+        if (code == Unnumbered) {
+            code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
+        }
+        SetNeedleCode(plan, needle, code);
+        numbered[needle] = true;
+    };
+    const auto stitches = [&](std::size_t needle) {
+        const tagColorAction& action = m_ColorActions[colours[needle]];
+        return action.frontCode != 0 || action.backCode != 0;
+    };
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        if (stitches(needle) && IsPrimaryStitchColor(colours[needle])) {
+            number(needle);
+        }
+    }
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        if (!numbered[needle] && stitches(needle)) {
+            number(needle);
+        }
+    }
+    EmitPlanCopy(plan.data());
+    return plan;
+}
+
+}  // namespace compile
