@@ -135,6 +135,12 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
         EXPECT_EQ(engine.Page().GetPatLine(1, Back), engine.line) << c.name;
         EXPECT_EQ(engine.Page().GetYarnMask(1), 0x14u) << c.name;
     }
+
+    IntarsiaEngine asked(3);
+    asked.Func(Row, 21, 1, 1);
+    asked.Page().SetActionKind(3, Back, 2);
+    ASSERT_TRUE(asked.Generate("1", asked.Pass({BothKnit})));
+    EXPECT_EQ(asked.Pages(), 0u) << "function line 21 lets plain knit beside transfers";
 }
 
 TEST(IntarsiaGenerator, Failures) {
