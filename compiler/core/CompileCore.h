@@ -750,6 +750,38 @@ public:
     // when the row's function line 4 item 1 is set.
     void ConnectPass(std::span<const std::uint8_t> source);
 
+    // --- N-colour rows: the yarn sequence ---------------------------------------
+
+    // The colours of a row of weave mode `weaveMode`: 2 to 6 for 21 to 61,
+    // the distinct colours of the intarsia row `row` for 71. Throws 43 for
+    // another weave mode, or a row of 71 with fewer than 2 or more than 20.
+    int CountRowColors(std::uint8_t weaveMode, std::uint32_t row) const;
+    // Yarn page `page` (1 to 32) of the YSY part, its system groups in the
+    // machine's order: reversed on every even line, those of systems the
+    // machine lacks cleared.
+    std::array<std::uint8_t, 1024> LoadYarnPage(std::uint8_t page) const;
+    // Builds the yarn sequence of yarn page `page` for row `row` (nothing
+    // for page 0): each entry {system, colour, yarn, partner}, weave mode 71
+    // taking only the colours of the intarsia row; the pairs after the
+    // {9, 9} mark give partners. True only for weave mode 71 when the
+    // sequence changed. Throws 23 for an entry with one of colour and yarn
+    // colour 0, 24 for a pair on two sides, 17 for no yarn colour.
+    bool LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std::uint8_t page);
+    // Loads the current row's sequence, restarting it when it changed or
+    // when the kept index lies past it, and counts the rows of one set-up.
+    // Throws 16 for an empty sequence.
+    void ResetYarnSequence();
+    const std::array<tagYarnArrayEntry, 256>& YarnSequence() const { return m_YarnSequence; }
+    std::uint16_t YarnSequenceCount() const { return m_nYarnSequenceCount; }
+    std::uint16_t& YarnSequenceIndex() { return m_nYarnSequenceIndex; }
+    std::uint32_t RepeatCount() const { return m_nRepeatCount; }
+    void SetColorRowState(std::uint8_t weaveMode3, std::uint8_t prevWeaveMode,
+                          std::uint8_t prevWeaveMode2) {
+        m_nWeaveMode3 = weaveMode3;
+        m_nPrevWeaveMode = prevWeaveMode;
+        m_nPrevWeaveMode2 = prevWeaveMode2;
+    }
+
     // --- Gloves rows -------------------------------------------------------------
 
     // On a gloves machine: 1 + the first needle of the bottom knit row with
@@ -1285,6 +1317,18 @@ private:
     std::uint32_t m_nKnitTimeLow = 0;
     bool m_bTrailingPagesMarked = false;
     std::uint32_t m_nSeparator = 0;
+
+    // --- N-colour rows: the yarn sequence ---------------------------------------
+    // Kept from row to row: the yarn page of the row, the set-up of the last
+    // n-colour row, and the sequence walked on across rows of one set-up.
+    std::uint8_t m_nWeaveMode3 = 0;
+    std::uint8_t m_nPrevWeaveMode = 0;
+    std::uint8_t m_nPrevWeaveMode2 = 0;
+    std::array<tagYarnArrayEntry, 256> m_YarnSequence{};
+    std::uint16_t m_nYarnSequenceCount = 0;
+    std::uint16_t m_nYarnSequenceIndex = 0;
+    std::uint32_t m_nRepeatCount = 0;
+    std::uint8_t m_nSeparatorToggle = 0;
 
     // --- Gloves rows -------------------------------------------------------------
 

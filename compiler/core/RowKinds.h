@@ -37,6 +37,12 @@ constexpr bool IsColorsWeaveModeHigh(std::uint8_t mode) {
     return (mode >= 121 && mode <= 171 && mode % 10 == 1) || mode == 172;
 }
 
+// The n-colours rows that knit every colour of their intarsia row, and
+// their transfer forms; their yarn sequence is loaded again on every row.
+constexpr bool IsTransferWeaveMode(std::uint8_t mode) {
+    return mode == 71 || mode == 171 || mode == 172;
+}
+
 constexpr bool IsIntarsiaWeaveMode(std::uint8_t mode) {
     return mode == 81;
 }

@@ -12,6 +12,8 @@ struct tagYarnArrayEntry {
     std::uint8_t colour = 0;
     std::uint8_t yarn = 0;
     std::uint8_t secondYarn = 0;
+
+    friend bool operator==(const tagYarnArrayEntry&, const tagYarnArrayEntry&) = default;
 };
 static_assert(sizeof(tagYarnArrayEntry) == 4);
 

@@ -1,0 +1,203 @@
+#include "compiler/tests/KnitRowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using compile::tagYarnArrayEntry;
+using compiletest::CompileFailure;
+using compiletest::Failed;
+
+constexpr std::uint32_t Width = 8;
+constexpr std::uint32_t Row = 3;
+constexpr int UserRow = Row + 1;
+constexpr std::uint8_t YarnPage = 2;
+
+// Yarn colours: 1 to 8 are yarns 1 to 8, 11 is yarn 9.
+class ColorRowEngine : public compiletest::KnitRowCore {
+public:
+    explicit ColorRowEngine(int systems) : KnitRowCore(Width, systems) {
+        pattern.set.parts[compile::YsySlot].Alloc(128 + 32 * 1024);
+        pattern.set.parts[compile::IntarsiaImageSlot].Create(Width, Rows, 0);
+        StartAt(Row);
+    }
+
+    // Entry `entry` of yarn page `page` as stored: {colour, yarn colour,
+    // second yarn colour}.
+    void Entry(std::size_t entry, std::uint8_t colour, std::uint8_t yarnColour,
+               std::uint8_t second = 0, std::uint8_t page = YarnPage) {
+        std::uint8_t* bytes =
+            pattern.set.parts[compile::YsySlot].data.get() + 128 + (page - 1U) * 1024 + entry * 4;
+        bytes[0] = colour;
+        bytes[1] = yarnColour;
+        bytes[2] = second;
+    }
+
+    // The row's weave-mode byte, from function line 14 item 1.
+    void WeaveMode(std::uint8_t mode) {
+        Func(Row, 14, 1, mode);
+        core->SetRowWeaveMode();
+    }
+
+    void IntarsiaRow(const std::vector<std::uint8_t>& colours) {
+        for (std::uint32_t needle = 0; needle < colours.size(); ++needle) {
+            pattern.set.parts[compile::IntarsiaImageSlot].SetAt(Row, needle, colours[needle]);
+        }
+    }
+
+    std::vector<tagYarnArrayEntry> Sequence() const {
+        const auto& sequence = core->YarnSequence();
+        return {sequence.begin(), sequence.begin() + core->YarnSequenceCount()};
+    }
+};
+
+TEST(ColorRows, TheColoursOfARow) {
+    ColorRowEngine engine(2);
+    for (const std::uint8_t mode : {std::uint8_t{21}, std::uint8_t{31}, std::uint8_t{61}}) {
+        EXPECT_EQ(engine.core->CountRowColors(mode, Row), mode / 10);
+    }
+    engine.IntarsiaRow({3, 3, 5, 0, 7, 5});
+    EXPECT_EQ(engine.core->CountRowColors(71, Row), 3);
+    for (const std::uint8_t mode : {std::uint8_t{11}, std::uint8_t{22}, std::uint8_t{81}}) {
+        EXPECT_EQ(CompileFailure([&] { engine.core->CountRowColors(mode, Row); }),
+                  (Failed{43, {UserRow}}))
+            << int{mode};
+    }
+    engine.IntarsiaRow({3, 3, 3, 3, 3, 3});
+    EXPECT_EQ(CompileFailure([&] { engine.core->CountRowColors(71, Row); }),
+              (Failed{43, {UserRow}}))
+        << "one colour";
+}
+
+TEST(ColorRows, AYarnPageComesInTheMachinesSystemOrder) {
+    const struct {
+        int systems;
+        std::vector<std::uint8_t> evenLine;  // first byte of each group
+        std::vector<std::uint8_t> oddLine;
+    } cases[] = {
+        {1, {1, 0, 0, 0}, {5, 0, 0, 0}},
+        {2, {2, 1, 0, 0}, {5, 6, 0, 0}},
+        {3, {3, 2, 1, 0}, {5, 6, 7, 0}},
+        {4, {4, 3, 2, 1}, {5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        ColorRowEngine engine(c.systems);
+        for (std::uint8_t group = 0; group < 4; ++group) {
+            engine.Entry(group, static_cast<std::uint8_t>(group + 1), 1);
+            engine.Entry(4 + group, static_cast<std::uint8_t>(group + 5), 1);
+        }
+        const std::array<std::uint8_t, 1024> page = engine.core->LoadYarnPage(YarnPage);
+        for (std::size_t group = 0; group < 4; ++group) {
+            EXPECT_EQ(page[group * 4], c.evenLine[group]) << c.systems << " systems";
+            EXPECT_EQ(page[16 + group * 4], c.oddLine[group]) << c.systems << " systems";
+        }
+    }
+}
+
+TEST(ColorRows, TheSequenceTakesSystemsYarnsAndPartners) {
+    ColorRowEngine four(4);
+    // Line 0 comes reversed: entry 3 stands first, on system 4.
+    four.Entry(3, 1, 1);
+    four.Entry(2, 9, 2);  // a separator entry
+    four.Entry(1, 2, 3, 4);
+    four.Entry(4, 3, 11);
+    four.Entry(5, 9, 9);  // the pairs follow
+    four.Entry(6, 1, 5);
+    four.Park(1, 1);
+    four.Park(5, 1);
+    EXPECT_FALSE(four.core->LoadYarnSequence(21, Row, YarnPage));
+    const std::vector<tagYarnArrayEntry> expected{
+        {.system = 4, .colour = 1, .yarn = 1, .secondYarn = 5},
+        {.system = 3, .colour = 9, .yarn = 2, .secondYarn = 0},
+        {.system = 2, .colour = 2, .yarn = 3, .secondYarn = 4},
+        {.system = 4, .colour = 3, .yarn = 9, .secondYarn = 0},
+    };
+    EXPECT_EQ(four.Sequence(), expected);
+
+    ColorRowEngine two(2);
+    two.Entry(0, 1, 1);
+    two.Entry(1, 2, 2);
+    two.Entry(2, 3, 3);
+    ASSERT_FALSE(two.core->LoadYarnSequence(31, Row, YarnPage));
+    // Line 0 of two systems swaps groups 0 and 1; group 2 is cleared.
+    ASSERT_EQ(two.Sequence().size(), 2u);
+    EXPECT_EQ(two.Sequence()[0].colour, 2);
+    EXPECT_EQ(two.Sequence()[0].system, 1);
+    EXPECT_EQ(two.Sequence()[1].system, 2);
+
+    ColorRowEngine fixed(2);
+    fixed.Func(Row, 15, 7, 2);
+    fixed.Entry(0, 1, 1);
+    fixed.Entry(1, 2, 2);
+    ASSERT_FALSE(fixed.core->LoadYarnSequence(21, Row, YarnPage));
+    for (const tagYarnArrayEntry& entry : fixed.Sequence()) {
+        EXPECT_EQ(entry.system, 1) << "a row with a fixed system";
+    }
+}
+
+TEST(ColorRows, BadYarnPages) {
+    const struct {
+        const char* name;
+        std::uint8_t colour;
+        std::uint8_t yarnColour;
+        bool pair;
+        Failed failure;
+    } cases[] = {
+        {"a colour without yarn", 1, 0, false, {23, {UserRow}}},
+        {"a yarn without colour", 0, 1, false, {23, {UserRow}}},
+        {"no yarn colour", 1, 9, false, {17, {UserRow, 9}}},
+        {"a pair on two sides", 1, 2, true, {24, {UserRow}}},
+    };
+    for (const auto& c : cases) {
+        ColorRowEngine engine(1);
+        engine.Park(1, 1);
+        engine.Park(2, 2);
+        if (c.pair) {
+            engine.Entry(0, 1, 1);
+            engine.Entry(4, 9, 9);
+            engine.Entry(8, c.colour, c.yarnColour);
+        } else {
+            engine.Entry(0, c.colour, c.yarnColour);
+        }
+        EXPECT_EQ(CompileFailure([&] { engine.core->LoadYarnSequence(21, Row, YarnPage); }),
+                  c.failure)
+            << c.name;
+    }
+}
+
+// Weave mode 71 keeps the colours of its intarsia row and restarts its
+// sequence only when it changed; other rows walk on.
+TEST(ColorRows, TheSequenceWalksOnAcrossRowsOfOneSetUp) {
+    ColorRowEngine engine(1);
+    engine.Entry(0, 1, 1);
+    engine.Entry(4, 2, 2);
+    engine.Entry(8, 3, 3);
+    engine.IntarsiaRow({1, 2});
+    engine.WeaveMode(71);
+    engine.core->SetColorRowState(YarnPage, 71, 0);
+    engine.core->YarnSequenceIndex() = 1;
+    engine.core->ResetYarnSequence();
+    EXPECT_EQ(engine.core->YarnSequenceCount(), 2u) << "colour 3 is not in the row";
+    EXPECT_EQ(engine.core->YarnSequenceIndex(), 0) << "the sequence changed";
+    EXPECT_EQ(engine.core->RepeatCount(), 0u);
+
+    engine.core->YarnSequenceIndex() = 1;
+    engine.core->ResetYarnSequence();
+    EXPECT_EQ(engine.core->YarnSequenceIndex(), 1) << "the same sequence again";
+    EXPECT_EQ(engine.core->RepeatCount(), 1u) << "a second row of the set-up";
+
+    engine.core->SetColorRowState(YarnPage, 71, 0);
+    engine.core->YarnSequenceIndex() = 5;
+    engine.IntarsiaRow({1, 2});
+    engine.core->ResetYarnSequence();
+    EXPECT_EQ(engine.core->YarnSequenceIndex(), 0) << "an index past the sequence";
+
+    ColorRowEngine empty(1);
+    empty.WeaveMode(21);
+    empty.core->SetColorRowState(YarnPage, 21, 0);
+    EXPECT_EQ(CompileFailure([&] { empty.core->ResetYarnSequence(); }), (Failed{16, {UserRow}}));
+}
+
+}  // namespace
