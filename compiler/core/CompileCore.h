@@ -748,10 +748,19 @@ public:
     // None after the last pass of a row whose passes its UWD colour rows
     // count, where the bed plan and loop state are cleared instead, nor
     // when the row's function line 4 item 1 is set.
-    void ConnectPass(std::span<const std::uint8_t> source);
+    // The connect step after a row pass; `generate` false builds the bed
+    // plan of the next row without knitting the connect pass.
+    void ConnectPass(std::span<const std::uint8_t> source, bool generate = true);
 
     // --- N-colour rows: the yarn sequence ---------------------------------------
 
+    // Knits a jacquard row of weave mode 21 to 71: a pass for each of its
+    // colours, with the yarn and system of its sequence entry, from the
+    // row's yarn page (function line 14 item 3); rows of one set-up walk
+    // on through the sequence. Throws 23 for a yarn page above 32, 25 when
+    // the sequence holds no colour or names one above 19, and what the
+    // passes throw.
+    void CompileRowColors();
     // The colours of a row of weave mode `weaveMode`: 2 to 6 for 21 to 61,
     // the distinct colours of the intarsia row `row` for 71. Throws 43 for
     // another weave mode, or a row of 71 with fewer than 2 or more than 20.
@@ -1324,11 +1333,25 @@ private:
     std::uint8_t m_nWeaveMode3 = 0;
     std::uint8_t m_nPrevWeaveMode = 0;
     std::uint8_t m_nPrevWeaveMode2 = 0;
+    std::uint8_t m_nPrevWeaveMode3 = 0;
     std::array<tagYarnArrayEntry, 256> m_YarnSequence{};
     std::uint16_t m_nYarnSequenceCount = 0;
     std::uint16_t m_nYarnSequenceIndex = 0;
     std::uint32_t m_nRepeatCount = 0;
     std::uint8_t m_nSeparatorToggle = 0;
+    // The colours and yarns a row took from the sequence, and the slot of
+    // each colour (below 20) among the row's steps.
+    struct RowColorLists {
+        std::array<std::uint8_t, 20> colours{};
+        std::array<std::uint8_t, 20> yarns{};
+        std::array<std::uint8_t, 20> colourSlots{};
+        std::size_t count = 0;
+    };
+    RowColorLists m_RowColors;
+    void ChooseRowColors(int colours, bool sameSetUp);
+    void KnitRowColors(int colours);
+    void KnitSeparatorPass(std::uint8_t separatorMode, std::span<const std::uint8_t> intarsia,
+                           const tagYarnArrayEntry& entry, std::uint16_t flags);
 
     // --- Gloves rows -------------------------------------------------------------
 

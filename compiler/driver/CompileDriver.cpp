@@ -5,6 +5,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/errors/CompileMessages.h"
 
@@ -238,15 +239,19 @@ void CCompileCore::ResolveUwdColors(std::span<std::uint8_t> colours, int item, i
 }
 
 void CCompileCore::RunRowHandler() {
+    if (IsColorsWeaveMode(WeaveMode)) {
+        CompileRowColors();
+        return;
+    }
     if (WeaveMode != kPlainRow) {
-        // Jacquard, intarsia, V-neck and structure rows need handlers of
-        // their own, which this compile does not have yet.
+        // Intarsia, V-neck and structure rows need handlers of their own,
+        // which this compile does not have yet.
         throw CCompileException(kErrorKnitMode1, {CurrentUserRow()});
     }
     CompileRowPlain();
 }
 
-void CCompileCore::ConnectPass(std::span<const std::uint8_t> source) {
+void CCompileCore::ConnectPass(std::span<const std::uint8_t> source, bool generate) {
     if (m_nPass + 1 == m_nPassCount && !m_bUwdPassesByValue && m_nUwdPasses != 0) {
         std::fill(m_pBedPlan.begin(), m_pBedPlan.end(), 0);
         std::fill(m_pConnectFlags.begin(), m_pConnectFlags.end(), 0);
@@ -256,7 +261,9 @@ void CCompileCore::ConnectPass(std::span<const std::uint8_t> source) {
         return;
     }
     BuildBedPlan(m_pBedPlan, m_pNextColors, false);
-    GenerateConnectPass(m_pBedPlan, m_pConnectFlags, source);
+    if (generate) {
+        GenerateConnectPass(m_pBedPlan, m_pConnectFlags, source);
+    }
 }
 
 void CCompileCore::RunEndStages() {

@@ -3,10 +3,13 @@
 // document's YSY part, walked on from row to row.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace compile {
 namespace {
@@ -14,6 +17,7 @@ namespace {
 constexpr std::uint32_t kErrorRowYarn = 16;
 constexpr std::uint32_t kErrorYarnPage = 23;
 constexpr std::uint32_t kErrorWideYarn = 24;
+constexpr std::uint32_t kErrorYarnColor = 25;
 constexpr std::uint32_t kErrorKnitMode1 = 43;
 
 constexpr std::size_t kYarnSidesBytes = 128;
@@ -25,8 +29,224 @@ constexpr std::uint8_t kAllColoursMode = 71;
 constexpr std::uint8_t kSeparatorColour = 9;
 // The row lists and the slot map of a row hold this many colours.
 constexpr int kMaxRowColours = 20;
+constexpr std::uint8_t kLastYarnPage = 32;
+constexpr std::uint8_t kNoColour = 254;
+constexpr std::uint8_t kIntarsiaKnitColour = 16;
+// Passes that follow or precede another pass of the same row.
+constexpr std::uint16_t kLaterPassFollows = 1;
+constexpr std::uint16_t kEarlierPassCame = 2;
+constexpr std::uint8_t kTieInMode = 1;
+
+bool IsBackJacquardMode(std::uint8_t mode) {
+    return mode == 19 || mode == 119;
+}
+
+// The colour a needle of the separator pass knits, the `count`-th needle of
+// the row with an intarsia colour.
+std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size_t count,
+                             std::size_t needle) {
+    const bool onToggle = count % 2 == (toggle == 0 ? 0U : 1U);
+    switch (line23) {
+        case 2:
+            return 14;
+        case 3:
+            return onToggle ? 4 : 0;
+        case 4:
+            return onToggle ? 5 : 0;
+        case 5:
+            return 4;
+        case 6:
+            return 5;
+        default:
+            return static_cast<std::uint8_t>(4 + (toggle + needle) % 2);
+    }
+}
 
 }  // namespace
+
+void CCompileCore::CompileRowColors() {
+    const int colours = CountRowColors(WeaveMode, m_nRow);
+    const std::vector<std::uint8_t> coloursSaved = m_pPassColors;
+    if (GetFuncLine(3, 1) == 1) {
+        for (std::uint8_t& colour : m_pPassColors) {
+            if (m_ColorActions[colour].moveAmount != 0) {
+                colour = 0;
+            }
+        }
+    }
+    GenerateColumn0Pass(coloursSaved);
+    m_nWeaveMode3 = GetFuncLine(14, 3);
+    if (m_nWeaveMode3 > kLastYarnPage) {
+        throw CCompileException(kErrorYarnPage, {CurrentUserRow()});
+    }
+    const bool sameSetUp = m_nWeaveMode3 == m_nPrevWeaveMode3 && WeaveMode == m_nPrevWeaveMode &&
+                           WeaveMode2 == m_nPrevWeaveMode2;
+    if (sameSetUp && !IsTransferWeaveMode(WeaveMode)) {
+        ++m_nRepeatCount;
+    } else {
+        ResetYarnSequence();
+    }
+    ChooseRowColors(colours, sameSetUp);
+    m_nPrevWeaveMode = WeaveMode;
+    m_nPrevWeaveMode2 = WeaveMode2;
+    m_nPrevWeaveMode3 = m_nWeaveMode3;
+
+    KnitRowColors(colours);
+    GenerateColumn3Pass(m_pPassColorsIn, coloursSaved);
+    GenerateColumn7Pass(coloursSaved);
+    ConnectPass(m_pPassColors, IsOptionSet(OptionJacquardConnect));
+}
+
+// The row's colours and yarns, taken on from the sequence's index over its
+// separators, and the slot each colour keeps among the rows of one set-up.
+void CCompileCore::ChooseRowColors(int colours, bool sameSetUp) {
+    const RowColorLists old = m_RowColors;
+    m_RowColors = {};
+    const std::size_t count = m_nYarnSequenceCount;
+    std::size_t position = m_nYarnSequenceIndex;
+    std::size_t skipped = 0;
+    while (m_RowColors.count < static_cast<std::size_t>(colours)) {
+        const tagYarnArrayEntry& entry = m_YarnSequence[position];
+        position = (position + 1) % count;
+        if (entry.colour == kSeparatorColour) {
+            if (++skipped >= count) {
+                throw CCompileException(kErrorYarnColor, {CurrentUserRow()});
+            }
+            continue;
+        }
+        skipped = 0;
+        if (entry.colour >= kMaxRowColours) {
+            // The slot map holds the colours below 20.
+            throw CCompileException(kErrorYarnColor, {CurrentUserRow()});
+        }
+        m_RowColors.colours[m_RowColors.count] = entry.colour;
+        m_RowColors.yarns[m_RowColors.count] = entry.yarn;
+        ++m_RowColors.count;
+    }
+    const bool wholeSequence = position == m_nYarnSequenceIndex;
+    if (sameSetUp && wholeSequence) {
+        m_RowColors.colourSlots = old.colourSlots;
+        return;
+    }
+    const auto oldSlotOfYarn = [&](std::uint8_t yarn) -> std::optional<std::uint8_t> {
+        for (std::size_t index = 0; index < old.count; ++index) {
+            if (old.yarns[index] == yarn) {
+                return old.colourSlots[old.colours[index]];
+            }
+        }
+        return std::nullopt;
+    };
+    const bool keepsSlots =
+        sameSetUp && WeaveMode2 != 6 && WeaveMode2 != 106 &&
+        std::all_of(m_RowColors.yarns.begin(), m_RowColors.yarns.begin() + m_RowColors.count,
+                    [&](std::uint8_t yarn) { return oldSlotOfYarn(yarn).has_value(); });
+    for (std::size_t index = 0; index < m_RowColors.count; ++index) {
+        m_RowColors.colourSlots[m_RowColors.colours[index]] =
+            keepsSlots ? *oldSlotOfYarn(m_RowColors.yarns[index])
+                       : static_cast<std::uint8_t>(index);
+    }
+}
+
+// One pass a colour from the sequence's index on, with a separator pass for
+// each separator entry when function line 23 asks for one.
+void CCompileCore::KnitRowColors(int colours) {
+    const std::uint8_t separatorMode = GetFuncLine(23, 1);
+    const std::size_t needles = m_nWidth;
+    std::vector<std::uint8_t> tieInMarks(needles, 0);
+    std::vector<std::uint8_t> stepNeedles(needles, 0);
+    std::vector<std::uint8_t> intarsia(needles, 0);
+    std::vector<std::uint8_t> mode2(needles, 0);
+    const tagDataBufferInfo& intarsiaCanvas = Slot(IntarsiaImageSlot);
+    const tagDataBufferInfo& jacquardCanvas = Slot(JacquardImageSlot);
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const auto column = static_cast<std::uint32_t>(needle);
+        intarsia[needle] = intarsiaCanvas.GetAt(m_nRow, column);
+        mode2[needle] = jacquardCanvas.GetAt(m_nRow, column);
+        if (!IsBackJacquardMode(WeaveMode2) && intarsia[needle] != 0 && mode2[needle] == 0) {
+            mode2[needle] = WeaveMode2;
+        }
+    }
+    const tagColorPassRow row{
+        .passColors = m_pPassColors,
+        .intarsiaColors = intarsia,
+        .mode2Colors = mode2,
+        .tieInMarks = tieInMarks,
+        .oneByOne = &Slot(OneByOneSlot),
+        .repeatRows = m_nRepeatCount,
+        .colorOrder = m_RowColors.colourSlots,
+        .stepColors = std::span<const std::uint8_t>(m_RowColors.colours).first(m_RowColors.count),
+    };
+
+    int separators = 0;
+    const int extra = separatorMode != 0 ? 1 : 0;
+    for (int pass = 0; pass < colours + separators + extra; ++pass) {
+        std::uint16_t flags = kLaterPassFollows | kEarlierPassCame;
+        if (pass == 0) {
+            flags &= static_cast<std::uint16_t>(~kEarlierPassCame);
+        }
+        tagYarnArrayEntry& entry = m_YarnSequence[m_nYarnSequenceIndex];
+        m_nYarnSequenceIndex =
+            static_cast<std::uint16_t>((m_nYarnSequenceIndex + 1) % m_nYarnSequenceCount);
+        if (entry.colour == kSeparatorColour) {
+            if (separatorMode == 0) {
+                ++separators;
+                continue;
+            }
+            if (pass + 1 == colours + separators + extra) {
+                flags &= static_cast<std::uint16_t>(~kLaterPassFollows);
+            }
+            KnitSeparatorPass(separatorMode, intarsia, entry, flags);
+            continue;
+        }
+        if (pass + 1 == colours + separators + extra) {
+            flags &= static_cast<std::uint16_t>(~kLaterPassFollows);
+        }
+        const auto step = static_cast<std::uint32_t>(pass - separators);
+        const std::uint8_t colour = m_RowColors.colours[step];
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            const std::uint8_t passColour = m_pPassColors[needle];
+            stepNeedles[needle] =
+                intarsia[needle] == colour ? (passColour != 0 ? passColour : kNoColour) : 0;
+        }
+        GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
+    }
+    if (WeaveMode2 == kTieInMode &&
+        std::any_of(tieInMarks.begin(), tieInMarks.end(), [](std::uint8_t m) { return m != 0; })) {
+        GenerateStitchPass(m_pPassColorsIn, tieInMarks, nullptr, nullptr, 0, 0, 0, true, true);
+    }
+}
+
+// A pass of the separator colours over every needle of the intarsia row;
+// function line 23 value 7 knits it twice, the tucks of the beds swapped.
+void CCompileCore::KnitSeparatorPass(std::uint8_t separatorMode,
+                                     std::span<const std::uint8_t> intarsia,
+                                     const tagYarnArrayEntry& entry, std::uint16_t flags) {
+    constexpr std::uint8_t FrontTuck = 4;
+    constexpr std::uint8_t BackTuck = 5;
+    m_nSeparatorToggle ^= 1U;
+    std::fill(m_pPassColorsPre.begin(), m_pPassColorsPre.end(), std::uint8_t{0});
+    std::size_t count = 0;
+    for (std::size_t needle = 0; needle < intarsia.size() && needle < m_pPassColorsPre.size();
+         ++needle) {
+        if (intarsia[needle] != 0 && intarsia[needle] != kIntarsiaKnitColour) {
+            m_pPassColorsPre[needle] =
+                SeparatorColour(separatorMode, m_nSeparatorToggle, ++count, needle);
+        }
+    }
+    const auto knit = [&] {
+        GenerateStitchPass(m_pPassColorsIn, m_pPassColorsPre, nullptr, &entry, 1, flags, 0, true,
+                           true);
+    };
+    knit();
+    if (separatorMode == 7) {
+        for (std::uint8_t& colour : m_pPassColorsPre) {
+            if (colour == FrontTuck || colour == BackTuck) {
+                colour = colour == FrontTuck ? BackTuck : FrontTuck;
+            }
+        }
+        knit();
+    }
+}
 
 int CCompileCore::CountRowColors(std::uint8_t weaveMode, std::uint32_t row) const {
     if (weaveMode == kAllColoursMode) {

@@ -1,3 +1,4 @@
+#include "compiler/tests/DriverFixture.h"
 #include "compiler/tests/KnitRowFixture.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,70 @@ TEST(ColorRows, TheSequenceWalksOnAcrossRowsOfOneSetUp) {
     empty.WeaveMode(21);
     empty.core->SetColorRowState(YarnPage, 21, 0);
     EXPECT_EQ(CompileFailure([&] { empty.core->ResetYarnSequence(); }), (Failed{16, {UserRow}}));
+}
+
+}  // namespace
+
+namespace {
+
+using compiletest::DriverPattern;
+
+// Wide enough for the PAT header.
+constexpr std::uint32_t DriverWidth = 12;
+
+// Row 1 of three is a two-colour jacquard of weave mode 21 from yarn page
+// 1: colour 7 with yarn 2, colour 5 with yarn 1, alternating by needle,
+// each backing the other's needles.
+DriverPattern JacquardPattern() {
+    DriverPattern pattern(DriverWidth, 3, 2);
+    compile::tagDataBufferInfo& ysy = pattern.pattern.set.parts[compile::YsySlot];
+    ysy.Alloc(128 + 32 * 1024);
+    pattern.Park(1, 1);
+    pattern.Park(2, 1);
+    // Line 0 of two systems comes swapped: {7, yarn 2} on system 1.
+    const std::uint8_t entries[] = {5, 1, 0, 0, 7, 2, 0, 0};
+    std::copy(std::begin(entries), std::end(entries), ysy.data.get() + 128);
+    compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
+    intarsia.Create(DriverWidth, 3, 0);
+    pattern.pattern.set.parts[compile::JacquardImageSlot].Create(DriverWidth, 3, 0);
+    for (std::uint32_t needle = 0; needle < DriverWidth; ++needle) {
+        intarsia.SetAt(1, needle, needle % 2 == 0 ? 7 : 5);
+    }
+    pattern.Func(1, 14, 1, 21);
+    pattern.Func(1, 14, 2, 2);  // every other needle backed on the back bed
+    pattern.Func(1, 14, 3, 1);
+    return pattern;
+}
+
+TEST(ColorRows, AJacquardRowKnitsEachColourWithItsYarnAndSystem) {
+    DriverPattern pattern = JacquardPattern();
+    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    // Each colour's needles knit on the front in a pass of their own, over
+    // the back knitting of every needle: one combined line a pass.
+    const std::vector<std::string> lines = pattern.PatLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "323232323232"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "232323232323"), lines.end());
+    // The system that knitted each yarn of row 1; odd pages are emitted
+    // with their systems in reverse order.
+    std::array<int, 3> systemOfYarn{};
+    const auto& pages = pattern.core->PageList();
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        for (int system = 1; system <= 2; ++system) {
+            const std::uint32_t mask = pages[index].GetYarnMask(system);
+            if (pages[index].GetSourceRow(system, true) == 1 && (mask == 1 || mask == 2)) {
+                systemOfYarn[mask] = index % 2 == 0 ? 3 - system : system;
+            }
+        }
+    }
+    EXPECT_EQ(systemOfYarn[2], 1) << "yarn 2 knits on its entry's system";
+    EXPECT_EQ(systemOfYarn[1], 2);
+}
+
+TEST(ColorRows, AJacquardRowWithoutAYarnPageStops) {
+    DriverPattern pattern = JacquardPattern();
+    pattern.Func(1, 14, 3, 0);
+    EXPECT_FALSE(pattern.Compile());
+    EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{u"2 row yarn err."_qs});
 }
 
 }  // namespace
