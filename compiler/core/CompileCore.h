@@ -4,6 +4,7 @@
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/ColorPassRow.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnRecord.h"
 #include "compiler/packages/PackageDefinition.h"
@@ -790,6 +791,32 @@ public:
         m_nPrevWeaveMode = prevWeaveMode;
         m_nPrevWeaveMode2 = prevWeaveMode2;
     }
+
+    // --- Intarsia rows: the end of a block ----------------------------------------
+
+    // The first and last needle of the real colours of a row: not 0, 16,
+    // 255 or a marker colour; none when the row has none.
+    static std::optional<NeedleSpan> GetKnitColorRange(std::span<const std::uint8_t> colours);
+    // As GetKnitColorRange, with colour 16 counted.
+    static std::optional<NeedleSpan> GetColorRange(std::span<const std::uint8_t> colours);
+    // The row skips its pass (function line 3 item 1), or its real colours
+    // span fewer than 4 needles.
+    bool IsNarrowRow(std::uint32_t row) const;
+    // Every colour is 0, 16 or 255; without `plainOnly` marker colours may
+    // stand in it too, spanning fewer needles than the narrowest intarsia
+    // span of the options.
+    bool IsMarkerOnlyRow(std::span<const std::uint8_t> colours, bool plainOnly) const;
+    // Every colour is 0, 255, a special stitch or a special transfer colour.
+    static bool IsSpecialOnlyRow(std::span<const std::uint8_t> colours);
+    // Whether the intarsia block ends with the current row, searching from
+    // `row` upwards: a row that sets a weave mode, a yarn page or a yarn
+    // table stops the search (and `row` stays on it), and the block goes on
+    // only into a row of the same weave mode or of the same n-colour family.
+    // A row on the way with function line 15 item 1 set ends the block when
+    // its real colours overlap the current row's, unless it is plain,
+    // special-only or narrow; running out of rows ends it too.
+    // Throws 44 when the current row has no colour.
+    bool IsIntarsiaBlockEnd(std::uint32_t& row) const;
 
     // --- Gloves rows -------------------------------------------------------------
 
@@ -1872,7 +1899,7 @@ private:
     static bool IsSystemSlotEmpty(const tagCntDataPage& page, int system);
     // The first and last non-zero needle of a knit-canvas row; none for a
     // row without one.
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> KnitRowRange(std::uint32_t row) const;
+    std::optional<NeedleSpan> KnitRowRange(std::uint32_t row) const;
     // The trailing pages that knit without yarn, from the last backwards;
     // none when a page ends the run with a system that knits.
     std::optional<std::size_t> CountTrailingNoYarnPages() const;

@@ -3,6 +3,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -163,16 +164,10 @@ std::int32_t CCompileCore::GetRowNeedleWidth(std::uint32_t row) const {
     if (GetFuncLineAt(3, 1, row) != 0) {
         return 0;
     }
-    const std::span<const std::uint8_t> cells = Slot(KnitImageSlot).GetRowPtr(row);
-    const auto knits = [](std::uint8_t colour) {
-        return colour != 0 && colour != 16 && colour != 255;
-    };
-    const auto first = std::find_if(cells.begin(), cells.end(), knits);
-    if (first == cells.end()) {
-        return 0;
-    }
-    const auto last = std::find_if(cells.rbegin(), cells.rend(), knits);
-    return static_cast<std::int32_t>(std::distance(first, last.base()));
+    const std::optional<NeedleSpan> span =
+        FindNeedleSpan(Slot(KnitImageSlot).GetRowPtr(row),
+                       [](std::uint8_t colour) { return !IsPlainKnitColor(colour); });
+    return span ? static_cast<std::int32_t>(span->Width()) : 0;
 }
 
 int CCompileCore::GetRowFixedSystem(std::uint32_t row) const {

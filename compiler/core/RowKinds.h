@@ -20,6 +20,11 @@ constexpr bool IsPlainOrSpecialColor(std::uint8_t colour) {
     return colour == 0 || colour == 255 || IsMarkerColor(colour);
 }
 
+// No colour, the plain knit colour 16 and the empty needle 255.
+constexpr bool IsPlainKnitColor(std::uint8_t colour) {
+    return colour == 0 || colour == 16 || colour == 255;
+}
+
 constexpr bool IsSpecialStitchColor(std::uint8_t colour) {
     return colour == 15 || colour == 17 || (colour >= 249 && colour <= 251);
 }

@@ -135,17 +135,9 @@ void CCompileCore::CloseEconomyBlock(std::uint16_t& value, std::uint16_t& startP
     sides.fill(0);
 }
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> CCompileCore::KnitRowRange(
-    std::uint32_t row) const {
-    const std::span<const std::uint8_t> cells = Slot(KnitImageSlot).GetRowPtr(row);
-    const auto used = [](std::uint8_t cell) { return cell != 0; };
-    const auto first = std::find_if(cells.begin(), cells.end(), used);
-    if (first == cells.end()) {
-        return std::nullopt;
-    }
-    const auto last = std::find_if(cells.rbegin(), cells.rend(), used);
-    return std::pair{static_cast<std::uint32_t>(first - cells.begin()),
-                     static_cast<std::uint32_t>(cells.rend() - last - 1)};
+std::optional<NeedleSpan> CCompileCore::KnitRowRange(std::uint32_t row) const {
+    return FindNeedleSpan(Slot(KnitImageSlot).GetRowPtr(row),
+                          [](std::uint8_t cell) { return cell != 0; });
 }
 
 std::optional<std::size_t> CCompileCore::CountTrailingNoYarnPages() const {
@@ -171,16 +163,15 @@ void CCompileCore::MarkTrailingPages() {
     if (m_yarnTable != m_yarnTableCopy || !m_bSystemFlagsUsed || m_nRows == 0) {
         return;
     }
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> lowest;
+    std::optional<NeedleSpan> lowest;
     for (std::uint32_t row = 0; row < m_nRows && !lowest; ++row) {
         lowest = KnitRowRange(row);
     }
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> highest;
+    std::optional<NeedleSpan> highest;
     for (std::uint32_t row = m_nRows - 1; row >= 1 && !highest; --row) {
         highest = KnitRowRange(row);
     }
-    if (!lowest || !highest ||
-        (lowest->first != highest->first && lowest->second != highest->second)) {
+    if (!lowest || !highest || (lowest->first != highest->first && lowest->last != highest->last)) {
         return;
     }
     std::size_t count = CountTrailingNoYarnPages().value_or(0);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace compile {
+
+// The first and last needle, inclusive, of a run of a row.
+struct NeedleSpan {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+
+    std::uint32_t Width() const { return last - first + 1; }
+    bool Overlaps(const NeedleSpan& other) const {
+        return first <= other.last && other.first <= last;
+    }
+};
+
+// From the first to the last needle of `colours` that `counts`; none when
+// no needle does.
+template <typename Counts>
+std::optional<NeedleSpan> FindNeedleSpan(std::span<const std::uint8_t> colours, Counts counts) {
+    const auto first = std::find_if(colours.begin(), colours.end(), counts);
+    if (first == colours.end()) {
+        return std::nullopt;
+    }
+    const auto last = std::find_if(colours.rbegin(), colours.rend(), counts);
+    return NeedleSpan{static_cast<std::uint32_t>(first - colours.begin()),
+                      static_cast<std::uint32_t>(colours.rend() - last - 1)};
+}
+
+}  // namespace compile

@@ -1,0 +1,99 @@
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+
+namespace compile {
+
+namespace {
+
+constexpr std::uint32_t kErrorPattern = 44;
+// A row whose real colours span fewer needles knits too little to hold an
+// intarsia block open.
+constexpr std::uint32_t kNarrowestRow = 4;
+
+}  // namespace
+
+std::optional<NeedleSpan> CCompileCore::GetKnitColorRange(std::span<const std::uint8_t> colours) {
+    return FindNeedleSpan(colours, [](std::uint8_t colour) {
+        return !IsPlainKnitColor(colour) && !IsMarkerColor(colour);
+    });
+}
+
+std::optional<NeedleSpan> CCompileCore::GetColorRange(std::span<const std::uint8_t> colours) {
+    return FindNeedleSpan(colours,
+                          [](std::uint8_t colour) { return !IsPlainOrSpecialColor(colour); });
+}
+
+bool CCompileCore::IsNarrowRow(std::uint32_t row) const {
+    if (GetFuncLineAt(3, 1, row) != 0) {
+        return true;
+    }
+    const std::optional<NeedleSpan> span = GetKnitColorRange(Slot(KnitImageSlot).GetRowPtr(row));
+    return !span || span->Width() < kNarrowestRow;
+}
+
+bool CCompileCore::IsMarkerOnlyRow(std::span<const std::uint8_t> colours, bool plainOnly) const {
+    if (plainOnly) {
+        return std::all_of(colours.begin(), colours.end(), IsPlainKnitColor);
+    }
+    if (!std::all_of(colours.begin(), colours.end(), [](std::uint8_t colour) {
+            return IsPlainKnitColor(colour) || IsMarkerColor(colour);
+        })) {
+        return false;
+    }
+    const std::optional<NeedleSpan> markers = FindNeedleSpan(colours, IsMarkerColor);
+    return !markers ||
+           markers->Width() < static_cast<std::uint32_t>((*m_pParameter)[OptionIntarsiaInMinPin]);
+}
+
+bool CCompileCore::IsSpecialOnlyRow(std::span<const std::uint8_t> colours) {
+    return std::all_of(colours.begin(), colours.end(), [](std::uint8_t colour) {
+        return colour == 0 || colour == 255 || IsSpecialStitchColor(colour) ||
+               IsSpecialTransferColor(colour);
+    });
+}
+
+bool CCompileCore::IsIntarsiaBlockEnd(std::uint32_t& row) const {
+    if (row >= m_nRows) {
+        return true;
+    }
+    const std::span<const std::uint8_t> current = Slot(KnitImageSlot).GetRowPtr(m_nRow);
+    std::optional<NeedleSpan> currentSpan = GetKnitColorRange(current);
+    if (!currentSpan) {
+        currentSpan = GetColorRange(current);
+    }
+    if (!currentSpan) {
+        throw CCompileException(kErrorPattern, {CurrentUserRow(), 1});
+    }
+    for (; row < m_nRows; ++row) {
+        if (GetFuncLineAt(3, 1, row) != 0) {
+            continue;
+        }
+        if (GetFuncLineAt(14, 1, row) != 0 || GetFuncLineAt(14, 2, row) != 0 ||
+            GetFuncLineAt(14, 3, row) != 0) {
+            break;
+        }
+        if (GetFuncLineAt(15, 1, row) == 0) {
+            continue;
+        }
+        const std::span<const std::uint8_t> colours = Slot(KnitImageSlot).GetRowPtr(row);
+        const std::optional<NeedleSpan> span = GetKnitColorRange(colours);
+        if (span && span->Overlaps(*currentSpan) && !IsMarkerOnlyRow(colours, true) &&
+            !IsSpecialOnlyRow(colours) && !IsNarrowRow(row)) {
+            return true;
+        }
+    }
+    if (row >= m_nRows) {
+        return true;
+    }
+    const std::uint8_t mode = GetFuncLineAt(14, 1, m_nRow);
+    const std::uint8_t stopMode = GetFuncLineAt(14, 1, row);
+    if (mode == stopMode || (IsColorsWeaveMode(mode) && IsColorsWeaveMode(stopMode))) {
+        return false;
+    }
+    return !(IsColorsWeaveModeHigh(mode) && IsColorsWeaveModeHigh(stopMode));
+}
+
+}  // namespace compile

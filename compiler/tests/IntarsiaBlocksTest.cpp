@@ -1,0 +1,146 @@
+#include "compiler/tests/KnitRowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using compile::CCompileCore;
+using compile::NeedleSpan;
+
+constexpr std::uint32_t Width = 8;
+constexpr std::uint32_t Row = 2;
+constexpr std::uint8_t Intarsia = 81;
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> Pair(std::optional<NeedleSpan> span) {
+    if (!span) {
+        return std::nullopt;
+    }
+    return std::pair{span->first, span->last};
+}
+
+TEST(IntarsiaBlocks, TheColourRangesOfARow) {
+    using Range = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
+    const std::vector<std::uint8_t> row{0, 16, 254, 3, 0, 5, 16, 255};
+    EXPECT_EQ(Pair(CCompileCore::GetKnitColorRange(row)), (Range{{3, 5}}));
+    EXPECT_EQ(Pair(CCompileCore::GetColorRange(row)), (Range{{1, 6}}));
+    const std::vector<std::uint8_t> plain{0, 16, 253, 255};
+    EXPECT_EQ(Pair(CCompileCore::GetKnitColorRange(plain)), Range{});
+    EXPECT_EQ(Pair(CCompileCore::GetColorRange(plain)), (Range{{1, 1}}));
+}
+
+TEST(IntarsiaBlocks, PlainSpecialAndMarkerRows) {
+    compiletest::KnitRowCore engine(Width, 1);
+    const CCompileCore& core = *engine.core;
+    EXPECT_TRUE(core.IsMarkerOnlyRow(std::vector<std::uint8_t>{0, 16, 255}, true));
+    EXPECT_FALSE(core.IsMarkerOnlyRow(std::vector<std::uint8_t>{0, 16, 254}, true));
+    EXPECT_TRUE(CCompileCore::IsSpecialOnlyRow(std::vector<std::uint8_t>{0, 15, 189, 250, 255}));
+    EXPECT_FALSE(CCompileCore::IsSpecialOnlyRow(std::vector<std::uint8_t>{0, 16}));
+
+    // Markers pass only while they span fewer needles than the option asks.
+    const std::vector<std::uint8_t> markers{16, 243, 0, 254, 16};
+    engine.Option(compile::OptionIntarsiaInMinPin, 4);
+    EXPECT_TRUE(core.IsMarkerOnlyRow(markers, false));
+    engine.Option(compile::OptionIntarsiaInMinPin, 3);
+    EXPECT_FALSE(core.IsMarkerOnlyRow(markers, false));
+    EXPECT_FALSE(core.IsMarkerOnlyRow(std::vector<std::uint8_t>{16, 3}, false));
+}
+
+TEST(IntarsiaBlocks, NarrowRows) {
+    compiletest::KnitRowCore engine(Width, 1);
+    engine.pattern.Knit(0, {1, 1, 1, 1});
+    engine.pattern.Knit(1, {16, 1, 1, 1, 16, 254});
+    engine.pattern.Knit(2, {1, 1, 1, 1});
+    engine.Func(2, 3, 1, 1);
+    EXPECT_FALSE(engine.core->IsNarrowRow(0));
+    EXPECT_TRUE(engine.core->IsNarrowRow(1));
+    EXPECT_TRUE(engine.core->IsNarrowRow(2));
+    EXPECT_TRUE(engine.core->IsNarrowRow(3));
+}
+
+// An intarsia row at `Row` over needles 0 to 5, searched from the row above.
+class BlockEnd : public compiletest::KnitRowCore {
+public:
+    BlockEnd() : KnitRowCore(Width, 1) {
+        pattern.Knit(Row, {1, 1, 1, 2, 2, 2});
+        Func(Row, 14, 1, Intarsia);
+        core->CheckEndPoint();
+        StartAt(Row);
+    }
+
+    // The answer and the row the search stopped on.
+    std::pair<bool, std::uint32_t> Search(std::uint32_t from = Row + 1) {
+        std::uint32_t row = from;
+        const bool end = core->IsIntarsiaBlockEnd(row);
+        return {end, row};
+    }
+};
+
+TEST(IntarsiaBlocks, TheBlockGoesOnIntoRowsOfTheSameFamily) {
+    struct Case {
+        std::uint8_t mode;
+        std::uint8_t nextMode;
+        bool end;
+    };
+    for (const Case& c :
+         {Case{Intarsia, Intarsia, false}, Case{21, 31, false}, Case{121, 172, false},
+          Case{Intarsia, 21, true}, Case{21, 121, true}, Case{91, Intarsia, true}}) {
+        BlockEnd engine;
+        engine.Func(Row, 14, 1, c.mode);
+        engine.pattern.Knit(Row + 1, {1, 1, 1, 1});
+        engine.Func(Row + 3, 14, 1, c.nextMode);
+        EXPECT_EQ(engine.Search(), std::pair(c.end, Row + 3))
+            << int{c.mode} << " " << int{c.nextMode};
+    }
+}
+
+TEST(IntarsiaBlocks, AYarnPageOrTableAlsoStopsTheSearch) {
+    for (const std::uint32_t item : {2U, 3U}) {
+        BlockEnd engine;
+        engine.Func(Row + 2, 14, item, 1);
+        EXPECT_EQ(engine.Search(), std::pair(true, Row + 2));
+    }
+}
+
+TEST(IntarsiaBlocks, AMarkedRowOverTheAreasEndsTheBlock) {
+    struct Case {
+        std::vector<std::uint8_t> colours;
+        bool skipped;
+        bool end;
+    };
+    const std::vector<Case> cases{
+        {{0, 0, 3, 3, 3, 3}, false, true},
+        {{0, 0, 0, 0, 0, 0, 3, 3}, false, false},      // beside the areas
+        {{16, 16, 16, 16, 16, 16}, false, false},      // plain
+        {{15, 15, 189, 189, 250, 250}, false, false},  // special only
+        {{3, 3, 3}, false, false},                     // narrow
+        {{3, 3, 3, 3, 3, 3}, true, false},             // passed over
+    };
+    for (const Case& c : cases) {
+        BlockEnd engine;
+        engine.pattern.Knit(Row + 1, c.colours);
+        engine.Func(Row + 1, 15, 1, 1);
+        engine.Func(Row + 1, 3, 1, c.skipped ? 1 : 0);
+        engine.Func(Row + 2, 14, 1, Intarsia);
+        EXPECT_EQ(engine.Search().first, c.end) << testing::PrintToString(c.colours);
+    }
+}
+
+TEST(IntarsiaBlocks, TheLastRowsEndTheBlock) {
+    BlockEnd engine;
+    EXPECT_EQ(engine.Search(), std::pair(true, engine.core->EndRow()));
+    EXPECT_EQ(engine.Search(engine.core->EndRow() + 2), std::pair(true, engine.core->EndRow() + 2));
+}
+
+TEST(IntarsiaBlocks, ARowWithoutColoursIsAPatternError) {
+    BlockEnd engine;
+    engine.pattern.Knit(Row, {0, 16, 0, 255, 254, 0});
+    EXPECT_TRUE(engine.Search().first);  // 16 counts when nothing else does
+    engine.pattern.Knit(Row, {0, 0, 0, 255, 254, 0});
+    EXPECT_EQ(compiletest::CompileFailure([&] { engine.Search(); }),
+              (compiletest::Failed{44, {int{Row} + 1, 1}}));
+}
+
+}  // namespace
