@@ -48,6 +48,12 @@ enum PlanKind : std::uint8_t {
     PlanKindConnect = 5,  // as PlanKindColumn7, and the system is marked a connect system
 };
 
+// How a tuck holds an intarsia float: a tuck, or a tuck knit.
+enum class TuckKind : std::uint8_t {
+    Tuck = 1,
+    TuckKnit = 4,
+};
+
 // The compile engine: everything one compile of one pattern document works
 // on. A core is made for one compile and thrown away after it. The stages
 // read the bound document buffer set (knit canvas in slot 6, function lines
@@ -818,6 +824,28 @@ public:
     // Throws 44 when the current row has no colour.
     bool IsIntarsiaBlockEnd(std::uint32_t& row) const;
 
+    // --- Intarsia rows: tucks and areas ---------------------------------------
+
+    // Edge tuck modes 5 and 6 split the edge tuck over both beds.
+    bool IsOption22Split() const;
+    // The tuck code that holds a float at `needle`, on the bed its loop
+    // stands on (for loops on both, the bed the needle's colour knits on):
+    // a tuck for `TuckKind::Tuck`, a tuck knit otherwise, in the edge form
+    // with `edge`; 0 for an empty needle. A split edge tuck goes on the
+    // other bed and, where the colour knits one bed only, puts the column-0
+    // colour that keeps the loop into the extra colours.
+    std::uint8_t GetTuckCode(std::uint32_t needle, TuckKind kind, bool edge);
+    // Where a row colour is a paired transfer colour, every colour of
+    // `colours` there becomes it.
+    static void KeepPairedTransferColors(std::span<std::uint8_t> colours,
+                                         std::span<const std::uint8_t> rowColours);
+    // The needles of row `row` that yarn `yarn` knits: a knit colour under
+    // its intarsia colour, with `plainJacquardOnly` also no JQD value; none
+    // when it knits none.
+    std::optional<NeedleSpan> GetYarnAreaRange(std::uint8_t yarn, std::uint32_t row,
+                                               bool plainJacquardOnly) const;
+    std::vector<std::uint8_t>& ExtraColors() { return m_pExtraColors; }
+
     // --- Gloves rows -------------------------------------------------------------
 
     // On a gloves machine: 1 + the first needle of the bottom knit row with
@@ -960,6 +988,8 @@ public:
     std::vector<std::vector<std::uint8_t>>& PatLines() { return m_PatLines; }
     const tagNeedleLoopTable& FrontNeedleTable() const { return m_FrontNeedles; }
     const tagNeedleLoopTable& BackNeedleTable() const { return m_BackNeedles; }
+    tagNeedleLoopTable& FrontNeedleTable() { return m_FrontNeedles; }
+    tagNeedleLoopTable& BackNeedleTable() { return m_BackNeedles; }
 
     // --- Closing stages ---------------------------------------------------------
 
@@ -1858,6 +1888,17 @@ private:
     std::uint16_t AppendPassPlan(const std::vector<std::uint8_t>& plan);
 
     std::vector<std::uint8_t> m_pNextColors;
+
+    // --- Intarsia rows: tucks and areas ---------------------------------------
+
+    // The colour whose stitch decides the bed of a tuck: the document's own
+    // colour at the needle, else the first colour at it from the current
+    // row on (downwards when the edge tucks go the other way).
+    std::uint8_t TuckReferenceColor(std::uint32_t needle) const;
+    std::uint8_t BedTuckCode(std::uint32_t needle, bool front, TuckKind kind, bool edge,
+                             bool splitAlone);
+
+    std::vector<std::uint8_t> m_pExtraColors;
 
     // --- Full compile ------------------------------------------------------------
 

@@ -97,6 +97,11 @@ bool CompilePatternDocument(const QString& path, tagHcdBufferInfo& output,
     if (!ReadPatternDocumentFile(path, documentSet, info, document)) {
         return false;
     }
+    // Intarsia tucks look up the colours the designer drew, which the
+    // conversion may expand.
+    if (!documentSet.parts[OriginalKnitSlot].Copy(documentSet.parts[KnitImageSlot])) {
+        return false;
+    }
     output.Init();
     // A conversion that stops has shown why; its pattern is not compiled
     // with macro colours left in it.

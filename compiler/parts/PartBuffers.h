@@ -336,6 +336,9 @@ inline constexpr std::size_t ScopeRecordSlot = 18;
 inline constexpr std::size_t GlovesChainSlot = 19;
 inline constexpr std::size_t MarkedRowPagesSlot = 20;
 inline constexpr std::size_t SavSlot = 21;
+// The knit canvas as the document holds it, before the conversion expands
+// it; never stored.
+inline constexpr std::size_t OriginalKnitSlot = 22;
 
 // HCD part type carried by buffer slots 0 to 21; slot 22 belongs to no part.
 inline constexpr std::array<std::uint16_t, HcdBufferSlots - 1> SlotPartTypes{

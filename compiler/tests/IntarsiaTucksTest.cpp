@@ -1,0 +1,120 @@
+#include "compiler/tests/KnitRowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using compile::CCompileCore;
+using compile::TuckKind;
+
+constexpr std::uint32_t Width = 8;
+constexpr std::uint32_t Row = 2;
+constexpr std::uint32_t Needle = 3;
+// Colour 1 knits the front bed, colour 2 the back bed.
+constexpr std::uint8_t FrontKnit = 1;
+constexpr std::uint8_t BackKnit = 2;
+
+class TuckEngine : public compiletest::KnitRowCore {
+public:
+    TuckEngine() : KnitRowCore(Width, 1) {
+        core->ExtraColors().assign(Width, 0);
+        core->FrontNeedleTable().Alloc(Width);
+        core->BackNeedleTable().Alloc(Width);
+        StartAt(Row);
+    }
+
+    void Loops(bool front, bool back) {
+        core->FrontNeedleTable().SetState(Needle, front ? 1 : 0);
+        core->BackNeedleTable().SetState(Needle, back ? 1 : 0);
+    }
+
+    std::uint8_t Code(TuckKind kind, bool edge) { return core->GetTuckCode(Needle, kind, edge); }
+    std::uint8_t Extra() { return core->ExtraColors()[Needle]; }
+};
+
+TEST(IntarsiaTucks, TheBedOfTheLoopChoosesTheCode) {
+    struct Case {
+        bool front;
+        bool back;
+        std::uint8_t tuck, tuckKnit, edgeTuckKnit;
+    };
+    for (const Case& c : {Case{true, false, 8, 4, 244}, Case{false, true, 9, 5, 245},
+                          Case{false, false, 0, 0, 0}}) {
+        TuckEngine engine;
+        engine.Loops(c.front, c.back);
+        EXPECT_EQ(engine.Code(TuckKind::Tuck, false), c.tuck);
+        EXPECT_EQ(engine.Code(TuckKind::TuckKnit, false), c.tuckKnit);
+        EXPECT_EQ(engine.Code(TuckKind::TuckKnit, true), c.edgeTuckKnit);
+        EXPECT_EQ(engine.Extra(), 0);
+    }
+}
+
+TEST(IntarsiaTucks, LoopsOnBothBedsFollowTheColourAtTheNeedle) {
+    TuckEngine engine;
+    engine.Loops(true, true);
+    // No colour from the row up: the front loop decides.
+    EXPECT_EQ(engine.Code(TuckKind::Tuck, false), 8);
+    engine.pattern.Knit(Row + 2, {0, 0, 0, BackKnit});
+    EXPECT_EQ(engine.Code(TuckKind::Tuck, false), 9);
+    // Edge tucks that go the other way search downwards.
+    engine.Option(compile::OptionIntarsiaPlace, 1);
+    engine.pattern.Knit(Row - 1, {0, 0, 0, FrontKnit});
+    EXPECT_EQ(engine.Code(TuckKind::Tuck, false), 8);
+    // The colour the designer drew comes first.
+    auto& original = engine.pattern.set.parts[compile::OriginalKnitSlot];
+    original.Create(Width, compiletest::KnitRowCore::Rows, 0);
+    original.SetAt(Row, Needle, BackKnit);
+    EXPECT_EQ(engine.Code(TuckKind::TuckKnit, false), 5);
+}
+
+TEST(IntarsiaTucks, ASplitEdgeTuckGoesOnTheOtherBed) {
+    for (const std::int32_t mode : {5, 6}) {
+        TuckEngine engine;
+        engine.Option(compile::OptionIntarsiaConnect, mode);
+        EXPECT_TRUE(engine.core->IsOption22Split());
+        engine.Loops(true, false);
+        EXPECT_EQ(engine.Code(TuckKind::Tuck, false), 8) << "only edge tucks split";
+        EXPECT_EQ(engine.Code(TuckKind::Tuck, true), 9);
+        EXPECT_EQ(engine.Extra(), 110);
+        engine.Loops(false, true);
+        EXPECT_EQ(engine.Code(TuckKind::TuckKnit, true), 8);
+        EXPECT_EQ(engine.Extra(), 100);
+    }
+    TuckEngine engine;
+    engine.Option(compile::OptionIntarsiaConnect, 4);
+    EXPECT_FALSE(engine.core->IsOption22Split());
+}
+
+TEST(IntarsiaTucks, PairedTransferColoursStay) {
+    std::vector<std::uint8_t> colours{1, 1, 0, 3, 254};
+    const std::vector<std::uint8_t> row{18, 2, 29, 39, 1};
+    CCompileCore::KeepPairedTransferColors(colours, row);
+    EXPECT_EQ(colours, (std::vector<std::uint8_t>{18, 1, 0, 39, 254}));
+}
+
+TEST(IntarsiaTucks, TheAreaOfAYarn) {
+    compiletest::KnitRowCore engine(Width, 1);
+    auto& intarsia = engine.pattern.set.parts[compile::IntarsiaImageSlot];
+    auto& jacquard = engine.pattern.set.parts[compile::JacquardImageSlot];
+    intarsia.Create(Width, compiletest::KnitRowCore::Rows, 0);
+    jacquard.Create(Width, compiletest::KnitRowCore::Rows, 0);
+    engine.pattern.Knit(Row, {0, 1, 1, 1, 1, 1, 0, 0});
+    // Yarn 9 has colour 11; needle 0 has no knit colour.
+    for (const std::uint32_t needle : {0U, 2U, 3U, 4U, 6U}) {
+        intarsia.SetAt(Row, needle, 11);
+    }
+    jacquard.SetAt(Row, 2, 1);
+    using Span = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
+    const auto area = [&](std::uint8_t yarn, bool plainJacquardOnly) -> Span {
+        const auto span = engine.core->GetYarnAreaRange(yarn, Row, plainJacquardOnly);
+        return span ? Span{{span->first, span->last}} : Span{};
+    };
+    EXPECT_EQ(area(9, false), (Span{{2, 4}}));
+    EXPECT_EQ(area(9, true), (Span{{3, 4}}));
+    EXPECT_EQ(area(1, false), Span{});
+}
+
+}  // namespace
