@@ -48,6 +48,9 @@ enum PlanKind : std::uint8_t {
     PlanKindConnect = 5,  // as PlanKindColumn7, and the system is marked a connect system
 };
 
+// An intarsia row knits at most this many yarns.
+inline constexpr std::size_t IntarsiaYarnCapacity = 38;
+
 // How a tuck holds an intarsia float: a tuck, or a tuck knit.
 enum class TuckKind : std::uint8_t {
     Tuck = 1,
@@ -844,7 +847,26 @@ public:
     // when it knits none.
     std::optional<NeedleSpan> GetYarnAreaRange(std::uint8_t yarn, std::uint32_t row,
                                                bool plainJacquardOnly) const;
+    // Float tucks for yarn `k` of the row's yarn list, walking from `from`
+    // to the right (from `to` to the left without `fromLeft`) up to its
+    // area, on every needle the float-tuck interval gives, counted from
+    // the walk's start and shifted by the yarn's place in the list. Where
+    // the yarn's carrier stands is known, the walk keeps on the carrier's
+    // side of it (with `clamp`) or on the other. The walk's first needle
+    // knits plain when nothing else is there.
+    void InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_t to, bool fromLeft,
+                         bool clamp);
+    // The float tucks after the area: the walk runs the other way.
+    void InsertYarnTucksBack(std::size_t k, std::int64_t from, std::int64_t to, bool fromLeft);
+    // The edge tuck of yarn `k`'s area beside its first needle from `first`
+    // (towards the left) or its last needle from `last`, when the needle
+    // beside it is knitted by another yarn: a tuck knit (modes 1, 2) or a
+    // tuck (3 to 6), beside the area or (even modes) one needle further
+    // out with the needles around it cleared.
+    void InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64_t last, bool fromLeft);
     std::vector<std::uint8_t>& ExtraColors() { return m_pExtraColors; }
+    std::vector<std::uint8_t>& WorkColors() { return m_pWorkColors; }
+    std::array<std::uint8_t, IntarsiaYarnCapacity>& IntarsiaYarns() { return m_IntarsiaYarns; }
 
     // --- Gloves rows -------------------------------------------------------------
 
@@ -967,6 +989,7 @@ public:
     const std::array<tagCarrierPair, CntCarriers>& CarrierRecords() const {
         return m_carrierRecords;
     }
+    std::array<tagCarrierPair, CntCarriers>& CarrierRecords() { return m_carrierRecords; }
 
     // The driver at the start of each row: the function-line 17 system
     // marks of the current row may be placed once more.
@@ -1897,6 +1920,16 @@ private:
     std::uint8_t TuckReferenceColor(std::uint32_t needle) const;
     std::uint8_t BedTuckCode(std::uint32_t needle, bool front, TuckKind kind, bool edge,
                              bool splitAlone);
+    // 2 on machines that knit every second needle, else 1.
+    std::int64_t IntarsiaNeedleStep() const;
+    // Yarn `k` knits `needle` of the current row's area.
+    bool IsYarnAreaNeedle(std::size_t k, std::int64_t needle) const;
+    // Where yarn `k`'s carrier stands; none when it is not known.
+    std::optional<std::int64_t> IntarsiaCarrierNeedle(std::size_t k) const;
+
+    std::array<std::uint8_t, IntarsiaYarnCapacity> m_IntarsiaYarns{};
+    std::uint8_t m_nIntarsiaYarnCount = 0;
+    std::vector<std::uint8_t> m_pWorkColors;
 
     std::vector<std::uint8_t> m_pExtraColors;
 

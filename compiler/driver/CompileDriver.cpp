@@ -102,7 +102,7 @@ void CCompileCore::AllocWorkArrays() {
     try {
         for (std::vector<std::uint8_t>* needles :
              {&m_pRowColors, &m_pNextColors, &m_pPassColors, &m_pPassColorsIn, &m_pPassColorsPre,
-              &m_pBedPlan, &m_pConnectFlags, &m_pExtraColors}) {
+              &m_pBedPlan, &m_pConnectFlags, &m_pExtraColors, &m_pWorkColors}) {
             needles->assign(m_nWidth, 0);
         }
     } catch (const std::bad_alloc&) {

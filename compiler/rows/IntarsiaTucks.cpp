@@ -25,6 +25,12 @@ constexpr std::uint8_t kBackEdgeTuckKnit = 245;
 constexpr std::uint8_t kExtraFrontLoop = 100;
 constexpr std::uint8_t kExtraBackLoop = 110;
 
+// Float tuck options 1 to 9 tuck knit every that many needles, 10 to 18
+// tuck every option - 9 needles.
+constexpr std::int32_t kLastTuckKnitInterval = 9;
+constexpr std::int32_t kLastTuckInterval = 18;
+constexpr std::uint8_t kPlainKnit = 16;
+
 constexpr bool HoldsTuck(std::uint32_t code) {
     return code == 1 || (code >= 3 && code <= 6);
 }
@@ -89,6 +95,134 @@ std::uint8_t CCompileCore::GetTuckCode(std::uint32_t needle, TuckKind kind, bool
         return BedTuckCode(needle, front, kind, edge, true);
     }
     return 0;
+}
+
+std::int64_t CCompileCore::IntarsiaNeedleStep() const {
+    return IsOptionSet(OptionField19) ? 2 : 1;
+}
+
+bool CCompileCore::IsYarnAreaNeedle(std::size_t k, std::int64_t needle) const {
+    return m_pWorkColors[static_cast<std::size_t>(needle)] != 0 &&
+           Slot(IntarsiaImageSlot).GetAt(m_nRow, static_cast<std::uint32_t>(needle)) ==
+               CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
+}
+
+std::optional<std::int64_t> CCompileCore::IntarsiaCarrierNeedle(std::size_t k) const {
+    const std::uint8_t yarn = m_IntarsiaYarns[k];
+    if (yarn < 1 || yarn > CntCarriers) {
+        return std::nullopt;
+    }
+    const std::uint16_t needle = m_carrierRecords[yarn - 1U].endNeedle;
+    return needle == tagCarrierPair::NoNeedle ? std::nullopt : std::optional<std::int64_t>(needle);
+}
+
+void CCompileCore::InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_t to, bool fromLeft,
+                                   bool clamp) {
+    const std::int32_t option = (*m_pParameter)[OptionIntarsiaIn];
+    if (option <= 0 || option > kLastTuckInterval) {
+        return;
+    }
+    const bool tuckKnit = option <= kLastTuckKnitInterval;
+    const std::int64_t interval = tuckKnit ? option : option - kLastTuckKnitInterval;
+    const TuckKind kind = tuckKnit ? TuckKind::TuckKnit : TuckKind::Tuck;
+    const std::int64_t step = IntarsiaNeedleStep();
+    std::int64_t offset = 0;
+    // Edge tucks on the other side keep the float tucks clear of them.
+    if (const std::int32_t edgeMode = (*m_pParameter)[OptionIntarsiaConnect];
+        (*m_pParameter)[OptionIntarsiaPlace] == 1 && edgeMode >= 1 &&
+        edgeMode <= kLastSplitEdgeMode) {
+        offset = edgeMode % 2 == 1 ? 1 : 3;
+    }
+    const std::optional<std::int64_t> carrier = IntarsiaCarrierNeedle(k);
+    const std::int64_t width = m_nWidth;
+    const std::int64_t start = fromLeft ? from : to;
+    const std::int64_t slot = static_cast<std::int64_t>(k) % interval;
+    bool pending = false;
+    for (std::int64_t needle = start; fromLeft ? needle < width : needle >= step;
+         needle += fromLeft ? step : -step) {
+        if (needle < 0 || needle >= width) {
+            continue;
+        }
+        if (IsYarnAreaNeedle(k, needle)) {
+            break;
+        }
+        if (carrier) {
+            const std::int64_t bound = fromLeft ? *carrier + offset : *carrier - offset;
+            const bool beyondBound = fromLeft ? needle > bound : needle < bound;
+            const bool beforeBound = fromLeft ? needle < bound : needle > bound;
+            if (clamp ? beforeBound : beyondBound) {
+                continue;
+            }
+        }
+        const std::int64_t place = (fromLeft ? needle - start : start - needle) / step;
+        if (pending || place % interval == slot) {
+            const auto at = static_cast<std::uint32_t>(needle);
+            const std::uint8_t code = GetTuckCode(at, kind, false);
+            pending = code == 0;
+            if (code != 0) {
+                m_pWorkColors[at] = code;
+            }
+        }
+    }
+    if (start >= 0 && start < width && m_pWorkColors[static_cast<std::size_t>(start)] == 0) {
+        m_pWorkColors[static_cast<std::size_t>(start)] = kPlainKnit;
+    }
+}
+
+void CCompileCore::InsertYarnTucksBack(std::size_t k, std::int64_t from, std::int64_t to,
+                                       bool fromLeft) {
+    InsertYarnTucks(k, from, to, !fromLeft, false);
+}
+
+void CCompileCore::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64_t last,
+                                   bool fromLeft) {
+    const std::int32_t mode = (*m_pParameter)[OptionIntarsiaConnect];
+    if (mode <= 0 || mode > kLastSplitEdgeMode) {
+        return;
+    }
+    const bool towardsLeft = fromLeft != ((*m_pParameter)[OptionIntarsiaPlace] == 1);
+    const std::int64_t step = IntarsiaNeedleStep();
+    const std::int64_t width = m_nWidth;
+    std::optional<std::int64_t> edge;
+    if (towardsLeft) {
+        for (std::int64_t needle = std::max<std::int64_t>(first, 0); needle < width && !edge;
+             ++needle) {
+            if (IsYarnAreaNeedle(k, needle)) {
+                edge = needle;
+            }
+        }
+    } else {
+        for (std::int64_t needle = std::min(last, width - 1); needle >= 0 && !edge; --needle) {
+            if (IsYarnAreaNeedle(k, needle)) {
+                edge = needle;
+            }
+        }
+    }
+    if (!edge) {
+        return;
+    }
+    const std::int64_t outwards = towardsLeft ? -step : step;
+    const auto inBed = [width](std::int64_t needle) { return needle >= 0 && needle < width; };
+    const std::int64_t e = *edge + outwards;
+    if (!inBed(e) || m_pPassColors[static_cast<std::size_t>(e)] == 0 ||
+        Slot(IntarsiaImageSlot).GetAt(m_nRow, static_cast<std::uint32_t>(e)) == 0) {
+        return;
+    }
+    const TuckKind kind = mode == 1 || mode == 2 ? TuckKind::TuckKnit : TuckKind::Tuck;
+    const bool farTuck = mode % 2 == 0;
+    const auto set = [&](std::int64_t needle, std::optional<TuckKind> tuck) {
+        if (inBed(needle)) {
+            const auto at = static_cast<std::uint32_t>(needle);
+            m_pWorkColors[at] = tuck ? GetTuckCode(at, *tuck, true) : 0;
+        }
+    };
+    if (!farTuck) {
+        set(e, kind);
+        return;
+    }
+    set(e, std::nullopt);
+    set(e + outwards, kind);
+    set(e + 2 * outwards, std::nullopt);
 }
 
 void CCompileCore::KeepPairedTransferColors(std::span<std::uint8_t> colours,

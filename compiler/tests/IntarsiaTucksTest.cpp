@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +117,105 @@ TEST(IntarsiaTucks, TheAreaOfAYarn) {
     EXPECT_EQ(area(9, false), (Span{{2, 4}}));
     EXPECT_EQ(area(9, true), (Span{{3, 4}}));
     EXPECT_EQ(area(1, false), Span{});
+}
+
+// Yarn 1 (colour 1), first of the yarn list, knits needles 9 to 11 of a
+// 12-needle row; yarn 2 knits the rest. Every needle holds a front loop,
+// so a tuck knit is 4, a tuck 8 and an edge tuck knit 244.
+class FloatEngine : public compiletest::KnitRowCore {
+public:
+    static constexpr std::uint32_t Needles = 12;
+
+    FloatEngine() : KnitRowCore(Needles, 1) {
+        core->ExtraColors().assign(Needles, 0);
+        core->WorkColors().assign(Needles, 0);
+        core->PassColors().assign(Needles, 1);
+        core->FrontNeedleTable().Alloc(Needles);
+        core->BackNeedleTable().Alloc(Needles);
+        auto& intarsia = pattern.set.parts[compile::IntarsiaImageSlot];
+        intarsia.Create(Needles, Rows, 0);
+        for (std::uint32_t needle = 0; needle < Needles; ++needle) {
+            core->FrontNeedleTable().SetState(needle, 1);
+            intarsia.SetAt(Row, needle, needle >= 9 ? 1 : 2);
+        }
+        for (std::uint32_t needle = 9; needle < Needles; ++needle) {
+            core->WorkColors()[needle] = 1;
+        }
+        core->IntarsiaYarns() = {1, 3, 4};
+        StartAt(Row);
+    }
+
+    // The work colours as text: '.' for 0, '+' plain, '*' the area, 'k'
+    // a tuck knit, 't' a tuck, 'K' an edge tuck knit.
+    std::string Work() const {
+        std::string text;
+        for (const std::uint8_t colour : core->WorkColors()) {
+            switch (colour) {
+                case 0:
+                    text += '.';
+                    break;
+                case 16:
+                    text += '+';
+                    break;
+                case 1:
+                    text += '*';
+                    break;
+                case 4:
+                    text += 'k';
+                    break;
+                case 8:
+                    text += 't';
+                    break;
+                case 244:
+                    text += 'K';
+                    break;
+                default:
+                    text += '?';
+            }
+        }
+        return text;
+    }
+};
+
+TEST(IntarsiaTucks, FloatTucksEveryIntervalShiftedByTheYarnsPlace) {
+    struct Case {
+        std::int32_t option;
+        std::size_t k;
+        std::string work;
+    };
+    for (const Case& c :
+         {Case{3, 0, "k..k..k..***"}, Case{3, 1, "+k..k..k.***"}, Case{12, 2, "+.t..t..t***"},
+          Case{0, 0, ".........***"}, Case{19, 0, ".........***"}}) {
+        FloatEngine engine;
+        engine.Option(compile::OptionIntarsiaIn, c.option);
+        std::swap(engine.core->IntarsiaYarns()[0], engine.core->IntarsiaYarns()[c.k]);
+        engine.core->InsertYarnTucks(c.k, 0, 11, true, true);
+        EXPECT_EQ(engine.Work(), c.work) << c.option << " " << c.k;
+    }
+}
+
+TEST(IntarsiaTucks, FloatTucksKeepToTheCarriersSide) {
+    FloatEngine engine;
+    engine.Option(compile::OptionIntarsiaIn, 2);
+    engine.core->CarrierRecords()[0].endNeedle = 4;
+    engine.core->InsertYarnTucks(0, 0, 11, true, true);
+    EXPECT_EQ(engine.Work(), "+...k.k.k***");
+}
+
+TEST(IntarsiaTucks, AnEdgeTuckBesideTheArea) {
+    struct Case {
+        std::int32_t mode;
+        bool fromLeft;
+        std::string work;
+    };
+    for (const Case& c : {Case{1, true, "........K***"}, Case{3, true, "........t***"},
+                          Case{2, true, ".......K.***"}, Case{4, true, ".......t.***"},
+                          Case{1, false, ".........***"}, Case{0, true, ".........***"}}) {
+        FloatEngine engine;
+        engine.Option(compile::OptionIntarsiaConnect, c.mode);
+        engine.core->InsertEdgeTucks(0, 0, 11, c.fromLeft);
+        EXPECT_EQ(engine.Work(), c.work) << c.mode << " " << c.fromLeft;
+    }
 }
 
 }  // namespace
