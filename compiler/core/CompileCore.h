@@ -864,6 +864,15 @@ public:
     // tuck (3 to 6), beside the area or (even modes) one needle further
     // out with the needles around it cleared.
     void InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64_t last, bool fromLeft);
+    // Whether an area may leave its transfers and connect to the row's
+    // common passes: always when no safe-needle count is set; otherwise not
+    // when, from the area's first knitting needle (carrier on side 2) or
+    // its last one (any other side) inwards, one of that many needles moves
+    // its loop, or lands it on the bed the next row does not knit from.
+    // Throws 3 for a carrier without a side and 38 for a loop moved off
+    // the bed.
+    bool IsIntarsiaSafe(std::span<const std::uint8_t> area, std::span<const std::uint8_t> next,
+                        std::span<const std::uint8_t> connectFlags, std::uint8_t side) const;
     std::vector<std::uint8_t>& ExtraColors() { return m_pExtraColors; }
     std::vector<std::uint8_t>& WorkColors() { return m_pWorkColors; }
     std::array<std::uint8_t, IntarsiaYarnCapacity>& IntarsiaYarns() { return m_IntarsiaYarns; }
