@@ -1937,7 +1937,6 @@ private:
     std::optional<std::int64_t> IntarsiaCarrierNeedle(std::size_t k) const;
 
     std::array<std::uint8_t, IntarsiaYarnCapacity> m_IntarsiaYarns{};
-    std::uint8_t m_nIntarsiaYarnCount = 0;
     std::vector<std::uint8_t> m_pWorkColors;
 
     std::vector<std::uint8_t> m_pExtraColors;

@@ -187,19 +187,16 @@ void CCompileCore::KnitRowColors(int colours) {
         tagYarnArrayEntry& entry = m_YarnSequence[m_nYarnSequenceIndex];
         m_nYarnSequenceIndex =
             static_cast<std::uint16_t>((m_nYarnSequenceIndex + 1) % m_nYarnSequenceCount);
-        if (entry.colour == kSeparatorColour) {
-            if (separatorMode == 0) {
-                ++separators;
-                continue;
-            }
-            if (pass + 1 == colours + separators + extra) {
-                flags &= static_cast<std::uint16_t>(~kLaterPassFollows);
-            }
-            KnitSeparatorPass(separatorMode, intarsia, entry, flags);
+        if (entry.colour == kSeparatorColour && separatorMode == 0) {
+            ++separators;
             continue;
         }
         if (pass + 1 == colours + separators + extra) {
             flags &= static_cast<std::uint16_t>(~kLaterPassFollows);
+        }
+        if (entry.colour == kSeparatorColour) {
+            KnitSeparatorPass(separatorMode, intarsia, entry, flags);
+            continue;
         }
         const auto step = static_cast<std::uint32_t>(pass - separators);
         const std::uint8_t colour = m_RowColors.colours[step];

@@ -6,8 +6,6 @@
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileException.h"
 
-#include <algorithm>
-
 namespace compile {
 
 namespace {
@@ -50,29 +48,21 @@ bool CCompileCore::IsIntarsiaSafe(std::span<const std::uint8_t> area,
                ((targets[needle] & kFront) != 0 && nextBeds[needle] == kBack) ||
                ((targets[needle] & kBack) != 0 && nextBeds[needle] == kFront);
     };
+    // The carrier's end of the area: its first knitting needle for side 2,
+    // its last for any other side; the search runs inwards from it.
     const auto knits = [](std::uint8_t colour) { return colour != 0 && !IsMarkerColor(colour); };
-    const std::span<const std::uint8_t> needles = area.first(m_nWidth);
-    const auto count = static_cast<std::size_t>(safeNeedles);
-    if (side == kLeftToRight) {
-        const auto start = std::find_if(needles.begin(), needles.end(), knits);
-        if (start == needles.end()) {
-            return true;
-        }
-        const auto from = static_cast<std::size_t>(start - needles.begin());
-        for (std::size_t needle = from; needle < m_nWidth && needle < from + count; ++needle) {
-            if (blocked(needle)) {
-                return false;
-            }
-        }
+    const std::optional<NeedleSpan> knitting = FindNeedleSpan(area.first(m_nWidth), knits);
+    if (!knitting) {
         return true;
     }
-    const auto start = std::find_if(needles.rbegin(), needles.rend(), knits);
-    if (start == needles.rend()) {
-        return true;
-    }
-    const auto from = static_cast<std::size_t>(needles.rend() - start - 1);
-    for (std::size_t step = 0; step < count && step <= from; ++step) {
-        if (blocked(from - step)) {
+    const bool upwards = side == kLeftToRight;
+    const std::int64_t from = upwards ? knitting->first : knitting->last;
+    for (std::int64_t step = 0; step < safeNeedles; ++step) {
+        const std::int64_t needle = upwards ? from + step : from - step;
+        if (needle < 0 || needle >= std::int64_t{m_nWidth}) {
+            break;
+        }
+        if (blocked(static_cast<std::size_t>(needle))) {
             return false;
         }
     }
