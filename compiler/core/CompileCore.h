@@ -761,6 +761,17 @@ public:
     // The connect step after a row pass; `generate` false builds the bed
     // plan of the next row without knitting the connect pass.
     void ConnectPass(std::span<const std::uint8_t> source, bool generate = true);
+    // The connect step towards `next` in place of the next row's colours.
+    void ConnectPassTo(std::span<const std::uint8_t> next, std::span<const std::uint8_t> source,
+                       bool generate = true);
+    // The pass colours as they enter a pattern row's handler, after their
+    // single transfers are knitted; under function line 3 item 1 the
+    // colours that move are left out of the pass colours that follow.
+    std::vector<std::uint8_t> SetAsidePassColors();
+    // The moves, transfers back and connect pass of `colours`, connected
+    // towards `next`; paired transfer colours of the row hold over them.
+    void FinishPatternTransfers(std::span<const std::uint8_t> colours,
+                                std::span<const std::uint8_t> next);
 
     // --- N-colour rows: the yarn sequence ---------------------------------------
 
@@ -876,6 +887,23 @@ public:
     std::vector<std::uint8_t>& ExtraColors() { return m_pExtraColors; }
     std::vector<std::uint8_t>& WorkColors() { return m_pWorkColors; }
     std::array<std::uint8_t, IntarsiaYarnCapacity>& IntarsiaYarns() { return m_IntarsiaYarns; }
+    std::span<const std::uint8_t> IntarsiaYarnList() const {
+        return std::span(m_IntarsiaYarns).first(m_nIntarsiaYarnCount);
+    }
+
+    // --- Intarsia rows: the handler ----------------------------------------------
+
+    // Knits an intarsia row (weave mode 81): each yarn of the intarsia row
+    // in the order the carriage meets it knits its own area, with its float
+    // and edge tucks; an area whose loops the next row would move too near
+    // the carrier finishes its transfers at once, the rest after the last
+    // yarn. A pass without stitch codes knits as one plain stitch pass.
+    // Throws 16 when a pass cannot be generated, 17 for an intarsia colour
+    // that names no yarn, 26 for a yarn or partner out of work, 62 for a
+    // partner on the other side, and what the helpers throw.
+    void CompileRowIntarsia();
+    // 0 outside an intarsia block, 1 on its first row, 2 after.
+    std::uint8_t IntarsiaStage() const { return m_nIntarsiaStage; }
 
     // --- Gloves rows -------------------------------------------------------------
 
@@ -1936,7 +1964,36 @@ private:
     // Where yarn `k`'s carrier stands; none when it is not known.
     std::optional<std::int64_t> IntarsiaCarrierNeedle(std::size_t k) const;
 
+    // What the yarns of one intarsia pass share.
+    struct IntarsiaPass {
+        bool blockEnds = false;
+        // The row the block-end search stopped on.
+        std::uint32_t nextRow = 0;
+        NeedleSpan needles{};
+        bool fromLeft = true;
+        std::uint8_t firstYarnSide = 0;
+        std::vector<std::uint8_t> coloursSaved;
+        // The current yarn's area without its tucks.
+        std::vector<std::uint8_t> area;
+    };
+    void ListIntarsiaYarns();
+    void CheckIntarsiaYarns() const;
+    // The partner yarn that knits with `yarn`, 0 for none.
+    std::uint8_t IntarsiaPartner(std::uint8_t yarn) const;
+    // Yarn `k`'s needles of the pass into the work colours and `area`: its
+    // pass colour, 254 where that is 0; 0 off the area.
+    void TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area);
+    void ReverseIntarsiaYarns();
+    // Puts the yarn that must knit first at the head of the list.
+    void OrderIntarsiaYarns(IntarsiaPass& pass);
+    void KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass);
+    void InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pass);
+    void InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass);
+    void FinishAreaEarly(IntarsiaPass& pass);
+
     std::array<std::uint8_t, IntarsiaYarnCapacity> m_IntarsiaYarns{};
+    std::uint8_t m_nIntarsiaYarnCount = 0;
+    std::uint8_t m_nIntarsiaStage = 0;
     std::vector<std::uint8_t> m_pWorkColors;
 
     std::vector<std::uint8_t> m_pExtraColors;

@@ -243,6 +243,10 @@ void CCompileCore::RunRowHandler() {
         CompileRowColors();
         return;
     }
+    if (IsIntarsiaWeaveMode(WeaveMode)) {
+        CompileRowIntarsia();
+        return;
+    }
     if (WeaveMode != kPlainRow) {
         // Intarsia, V-neck and structure rows need handlers of their own,
         // which this compile does not have yet.
@@ -252,6 +256,11 @@ void CCompileCore::RunRowHandler() {
 }
 
 void CCompileCore::ConnectPass(std::span<const std::uint8_t> source, bool generate) {
+    ConnectPassTo(m_pNextColors, source, generate);
+}
+
+void CCompileCore::ConnectPassTo(std::span<const std::uint8_t> next,
+                                 std::span<const std::uint8_t> source, bool generate) {
     if (m_nPass + 1 == m_nPassCount && !m_bUwdPassesByValue && m_nUwdPasses != 0) {
         std::fill(m_pBedPlan.begin(), m_pBedPlan.end(), 0);
         std::fill(m_pConnectFlags.begin(), m_pConnectFlags.end(), 0);
@@ -260,10 +269,32 @@ void CCompileCore::ConnectPass(std::span<const std::uint8_t> source, bool genera
     if (GetFuncLine(4, 1) != 0) {
         return;
     }
-    BuildBedPlan(m_pBedPlan, m_pNextColors, false);
+    BuildBedPlan(m_pBedPlan, next, false);
     if (generate) {
         GenerateConnectPass(m_pBedPlan, m_pConnectFlags, source);
     }
+}
+
+std::vector<std::uint8_t> CCompileCore::SetAsidePassColors() {
+    std::vector<std::uint8_t> saved = m_pPassColors;
+    if (GetFuncLine(3, 1) == 1) {
+        for (std::uint8_t& colour : m_pPassColors) {
+            if (m_ColorActions[colour].moveAmount != 0) {
+                colour = 0;
+            }
+        }
+    }
+    GenerateColumn0Pass(saved);
+    return saved;
+}
+
+void CCompileCore::FinishPatternTransfers(std::span<const std::uint8_t> colours,
+                                          std::span<const std::uint8_t> next) {
+    m_pPassColorsIn.assign(colours.begin(), colours.end());
+    KeepPairedTransferColors(m_pPassColorsIn, m_pRowColors);
+    GenerateColumn3Pass(m_pPassColorsIn, colours);
+    GenerateColumn7Pass(colours);
+    ConnectPassTo(next, colours);
 }
 
 void CCompileCore::RunEndStages() {

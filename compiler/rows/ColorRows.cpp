@@ -66,15 +66,7 @@ std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size
 
 void CCompileCore::CompileRowColors() {
     const int colours = CountRowColors(WeaveMode, m_nRow);
-    const std::vector<std::uint8_t> coloursSaved = m_pPassColors;
-    if (GetFuncLine(3, 1) == 1) {
-        for (std::uint8_t& colour : m_pPassColors) {
-            if (m_ColorActions[colour].moveAmount != 0) {
-                colour = 0;
-            }
-        }
-    }
-    GenerateColumn0Pass(coloursSaved);
+    const std::vector<std::uint8_t> coloursSaved = SetAsidePassColors();
     m_nWeaveMode3 = GetFuncLine(14, 3);
     if (m_nWeaveMode3 > kLastYarnPage) {
         throw CCompileException(kErrorYarnPage, {CurrentUserRow()});

@@ -1,0 +1,229 @@
+// Intarsia rows: every area of the intarsia row knitted by its own yarn, one
+// yarn after another in the order the carriage meets them.
+
+#include "compiler/assist/CompileAssist.h"
+#include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorRowYarn = 16;
+constexpr std::uint32_t kErrorYarnNotInWork = 26;
+constexpr std::uint32_t kErrorPartnerSide = 62;
+constexpr std::uint8_t kNoColour = 254;
+
+constexpr bool KnitsOrTucksKnit(std::uint32_t code) {
+    return code == 1 || code == 4;
+}
+
+}  // namespace
+
+void CCompileCore::CompileRowIntarsia() {
+    m_nIntarsiaStage = m_nIntarsiaStage == 0 ? 1 : 2;
+    IntarsiaPass pass;
+    pass.nextRow = m_nRow + 1;
+    pass.blockEnds = IsIntarsiaBlockEnd(pass.nextRow);
+    pass.coloursSaved = SetAsidePassColors();
+
+    const std::optional<NeedleSpan> needles =
+        FindNeedleSpan(m_pPassColors, [](std::uint8_t colour) { return colour != 0; });
+    const bool stitches = std::any_of(m_pPassColors.begin(), m_pPassColors.end(), [&](auto c) {
+        return m_ColorActions[c].frontCode != 0 || m_ColorActions[c].backCode != 0;
+    });
+    if (!needles || !stitches) {
+        if (!GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0, true,
+                                true)) {
+            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        }
+    } else {
+        ListIntarsiaYarns();
+        CheckIntarsiaYarns();
+        if (m_nIntarsiaYarnCount != 0) {
+            OrderIntarsiaYarns(pass);
+            pass.needles = *needles;
+            pass.firstYarnSide = m_yarnTable[m_IntarsiaYarns[0] - 1U];
+            pass.fromLeft = pass.firstYarnSide == 1;
+            for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
+                if (k != 0) {
+                    TakeYarnArea(k, pass.area);
+                }
+                KnitIntarsiaArea(k, pass);
+            }
+        }
+    }
+    FinishPatternTransfers(pass.coloursSaved, m_pNextColors);
+    if (pass.blockEnds) {
+        m_nIntarsiaStage = 0;
+    }
+}
+
+// The yarns of the intarsia row from the side the carriage starts from,
+// each once, on a page of their own.
+void CCompileCore::ListIntarsiaYarns() {
+    LoadYarnSwapTable();
+    m_IntarsiaYarns = {};
+    m_nIntarsiaYarnCount = 0;
+    if (HasFrontPatLine()) {
+        EmitPage(false);
+    }
+    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    const bool fromLeft = !IsOddPage();
+    for (std::uint32_t step = 0; step < m_nWidth; ++step) {
+        const std::uint32_t needle = fromLeft ? step : m_nWidth - 1 - step;
+        const std::uint8_t colour = intarsia.GetAt(m_nRow, needle);
+        if (colour == 0) {
+            continue;
+        }
+        const std::uint8_t yarn = GetColorYarnNo(colour);
+        const auto listed = IntarsiaYarnList();
+        if (std::find(listed.begin(), listed.end(), yarn) == listed.end() &&
+            m_nIntarsiaYarnCount < IntarsiaYarnCapacity) {
+            m_IntarsiaYarns[m_nIntarsiaYarnCount++] = yarn;
+        }
+    }
+}
+
+void CCompileCore::CheckIntarsiaYarns() const {
+    for (const std::uint8_t yarn : IntarsiaYarnList()) {
+        if (m_yarnTable[yarn - 1U] == 0) {
+            throw CCompileException(kErrorYarnNotInWork, {CurrentUserRow(), yarn});
+        }
+        const std::uint8_t partner = IntarsiaPartner(yarn);
+        if (partner == 0) {
+            continue;
+        }
+        if (m_yarnTable[partner - 1U] == 0) {
+            throw CCompileException(kErrorYarnNotInWork, {CurrentUserRow(), partner});
+        }
+        if (m_yarnTable[partner - 1U] != m_yarnTable[yarn - 1U]) {
+            throw CCompileException(kErrorPartnerSide, {CurrentUserRow()});
+        }
+    }
+}
+
+std::uint8_t CCompileCore::IntarsiaPartner(std::uint8_t yarn) const {
+    return YarnSwapTable[yarn - 1U];
+}
+
+void CCompileCore::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
+    const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
+    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    area.assign(m_pPassColors.size(), 0);
+    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        if (intarsia.GetAt(m_nRow, needle) == yarnColour) {
+            const std::uint8_t colour = m_pPassColors[needle];
+            area[needle] = colour != 0 ? colour : kNoColour;
+        }
+    }
+    m_pWorkColors = area;
+}
+
+void CCompileCore::ReverseIntarsiaYarns() {
+    std::reverse(m_IntarsiaYarns.begin(), m_IntarsiaYarns.begin() + m_nIntarsiaYarnCount);
+}
+
+// An area that knits both beds waits for the page that holds the transfers
+// before it; and the first yarn must stand where the carriage starts.
+void CCompileCore::OrderIntarsiaYarns(IntarsiaPass& pass) {
+    TakeYarnArea(0, pass.area);
+    const bool knitsBothBeds = std::any_of(pass.area.begin(), pass.area.end(), [&](auto colour) {
+        return KnitsOrTucksKnit(m_ColorActions[colour].frontCode) &&
+               KnitsOrTucksKnit(m_ColorActions[colour].backCode);
+    });
+    if (knitsBothBeds && EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
+        ReverseIntarsiaYarns();
+        EmitPage(false);
+    }
+    const std::uint8_t first = m_IntarsiaYarns[0];
+    if (!AreYarnsOnSide(first, IntarsiaPartner(first), m_nPageNo)) {
+        ReverseIntarsiaYarns();
+        EmitPage(false);
+    }
+    TakeYarnArea(0, pass.area);
+}
+
+void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass) {
+    InsertFloatTucksBefore(k, pass);
+    std::fill(m_pExtraColors.begin(), m_pExtraColors.end(), std::uint8_t{0});
+    InsertEdgeTucks(k, pass.needles.first, pass.needles.last, pass.fromLeft);
+    InsertFloatTucksAfter(k, pass);
+
+    const std::uint8_t yarn = m_IntarsiaYarns[k];
+    if (!GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
+        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+    }
+    if (std::any_of(m_pExtraColors.begin(), m_pExtraColors.end(),
+                    [](std::uint8_t colour) { return colour != 0; })) {
+        GenerateColumn0Pass(m_pExtraColors);
+    }
+    // The last yarn's area always waits for the common passes.
+    if (k + 1 < m_nIntarsiaYarnCount &&
+        !IsIntarsiaSafe(pass.area, m_pNextColors, m_pConnectFlags, pass.firstYarnSide)) {
+        FinishAreaEarly(pass);
+    }
+}
+
+// The float from where the carrier stands to the area.
+void CCompileCore::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pass) {
+    const std::int64_t first = pass.needles.first;
+    const std::int64_t last = pass.needles.last;
+    if (m_nIntarsiaStage == 1) {
+        InsertYarnTucks(k, first, last, pass.fromLeft, true);
+        return;
+    }
+    if (k != 0 && pass.blockEnds) {
+        return;
+    }
+    const std::optional<std::int64_t> carrier = IntarsiaCarrierNeedle(k);
+    const std::optional<NeedleSpan> area = GetYarnAreaRange(m_IntarsiaYarns[k], m_nRow, false);
+    if (!carrier || !area) {
+        return;
+    }
+    if (pass.fromLeft && *carrier < area->first) {
+        InsertYarnTucks(k, *carrier, last, true, true);
+    } else if (!pass.fromLeft && area->last < *carrier) {
+        InsertYarnTucks(k, first, *carrier, false, true);
+    }
+}
+
+// The float the yarn leaves past its area for the next row, or over the
+// whole pass when the block ends.
+void CCompileCore::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass) {
+    const std::int64_t first = pass.needles.first;
+    const std::int64_t last = pass.needles.last;
+    if (pass.blockEnds) {
+        InsertYarnTucksBack(k, first, last, pass.fromLeft);
+        return;
+    }
+    const std::uint8_t yarn = m_IntarsiaYarns[k];
+    const std::optional<NeedleSpan> area = GetYarnAreaRange(yarn, m_nRow, false);
+    const std::optional<NeedleSpan> nextArea = GetYarnAreaRange(yarn, pass.nextRow, false);
+    if (!area || !nextArea) {
+        return;
+    }
+    if (pass.fromLeft && area->last < nextArea->last) {
+        InsertYarnTucksBack(k, first, nextArea->last, true);
+    } else if (!pass.fromLeft && nextArea->first < area->first) {
+        InsertYarnTucksBack(k, nextArea->first, last, false);
+    }
+}
+
+// The area's moves and connect pass now, towards the next row's colours
+// on its own needles; the common passes then leave its needles alone.
+void CCompileCore::FinishAreaEarly(IntarsiaPass& pass) {
+    for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
+        m_pWorkColors[needle] = pass.area[needle] != 0 ? m_pNextColors[needle] : 0;
+    }
+    FinishPatternTransfers(pass.area, m_pWorkColors);
+    for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
+        if (pass.area[needle] != 0) {
+            pass.coloursSaved[needle] = 0;
+            m_pNextColors[needle] = 0;
+        }
+    }
+}
+
+}  // namespace compile

@@ -1,0 +1,188 @@
+#include "compiler/tests/DriverFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using compiletest::DriverPattern;
+
+constexpr std::uint32_t Width = 12;
+constexpr std::uint32_t Rows = 4;
+// Intarsia colours 2 and 3 name yarns 2 and 3.
+constexpr std::uint8_t YarnA = 2;
+constexpr std::uint8_t YarnB = 3;
+constexpr std::uint8_t BackKnit = 2;
+
+// Four intarsia rows of jersey: yarn A knits needles 0 to 5 + row (5 - row
+// with `narrowing`), yarn B the rest; row 1 knits on the back bed. Both
+// carriers start on the left.
+DriverPattern IntarsiaPattern(bool narrowing = false) {
+    DriverPattern pattern(Width, Rows);
+    compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
+    intarsia.Create(Width, Rows, 0);
+    for (std::uint32_t row = 0; row < Rows; ++row) {
+        for (std::uint32_t needle = 0; needle < Width; ++needle) {
+            const std::uint32_t areaEnd = narrowing ? 6 - row : 6 + row;
+            intarsia.SetAt(row, needle, needle < areaEnd ? YarnA : YarnB);
+        }
+        pattern.Func(row, 14, 1, 81);
+        pattern.Func(row, 14, 2, 1);
+    }
+    pattern.KnitRow(1, BackKnit);
+    pattern.Park(YarnA, 1);
+    pattern.Park(YarnB, 1);
+    return pattern;
+}
+
+struct YarnPass {
+    std::uint32_t yarn;
+    std::string line;
+    friend bool operator==(const YarnPass&, const YarnPass&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const YarnPass& pass) {
+    return out << "yarn " << pass.yarn << " " << pass.line;
+}
+
+// The passes that knitted `row`, a yarn each, in the order they were made.
+std::vector<YarnPass> PassesOfRow(const DriverPattern& pattern, std::uint32_t row) {
+    const std::vector<std::string> lines = pattern.PatLines();
+    std::map<std::uint16_t, YarnPass> passes;
+    for (const auto& page : pattern.core->PageList()) {
+        for (int system = 1; system <= 2; ++system) {
+            const std::uint32_t mask = page.GetYarnMask(system);
+            const std::uint16_t line = page.GetPatLine(system, true);
+            if (mask != 0 && line != 0 && page.GetSourceRow(system, true) == row) {
+                passes[line] = {static_cast<std::uint32_t>(std::countr_zero(mask) + 1),
+                                lines[line]};
+            }
+        }
+    }
+    std::vector<YarnPass> ordered;
+    for (const auto& [line, pass] : passes) {
+        ordered.push_back(pass);
+    }
+    return ordered;
+}
+
+std::vector<std::string> FirstLines(const DriverPattern& pattern, std::size_t count) {
+    const std::vector<std::string> lines = pattern.PatLines();
+    return {lines.begin() + 1, lines.begin() + 1 + static_cast<std::ptrdiff_t>(count)};
+}
+
+TEST(IntarsiaRows, EachYarnKnitsItsAreaInTheCarriagesOrder) {
+    DriverPattern pattern = IntarsiaPattern();
+    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    // Odd pages start on the left and meet the rightmost area first.
+    EXPECT_EQ(PassesOfRow(pattern, 0),
+              (std::vector<YarnPass>{{YarnB, "......111111"}, {YarnA, "111111......"}}));
+    EXPECT_EQ(PassesOfRow(pattern, 1),
+              (std::vector<YarnPass>{{YarnA, "2222222....."}, {YarnB, ".......22222"}}));
+    EXPECT_EQ(PassesOfRow(pattern, 2),
+              (std::vector<YarnPass>{{YarnB, "........1111"}, {YarnA, "11111111...."}}));
+    const std::vector<YarnPass> last = PassesOfRow(pattern, 3);
+    ASSERT_EQ(last.size(), 2U);
+    EXPECT_EQ(last[0].yarn, YarnA);
+}
+
+TEST(IntarsiaRows, AFirstYarnOnTheOtherSideTurnsTheOrderOnANewPage) {
+    DriverPattern pattern = IntarsiaPattern();
+    pattern.Park(YarnA, 2);
+    pattern.Park(YarnB, 2);
+    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    const std::vector<YarnPass> first = PassesOfRow(pattern, 0);
+    ASSERT_EQ(first.size(), 2U);
+    EXPECT_EQ(first[0].yarn, YarnA);
+    EXPECT_EQ(first[1].yarn, YarnB);
+    const auto& empty = pattern.core->PageList().front();
+    EXPECT_EQ(empty.GetPatLine(1, true), 0);
+    EXPECT_EQ(empty.GetPatLine(2, true), 0);
+}
+
+TEST(IntarsiaRows, TheSafeNeedleCountFinishesAnAreaBeforeTheNextYarn) {
+    struct Case {
+        std::int32_t safeNeedles;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {0, {"......111111", "111111......", "444444444444"}},
+        // Row 1 knits every needle on the back: the first area's loops
+        // move at once; the last yarn's always wait for the common pass.
+        {3, {"......111111", "......444444", "111111......", "444444......"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.safeNeedles);
+        DriverPattern pattern = IntarsiaPattern();
+        pattern.pattern.options[compile::OptionIntarsiaSafeNeedle] = c.safeNeedles;
+        ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+        EXPECT_EQ(FirstLines(pattern, c.lines.size()), c.lines);
+    }
+}
+
+TEST(IntarsiaRows, FloatAndEdgeTucksHoldTheYarns) {
+    DriverPattern pattern = IntarsiaPattern();
+    pattern.pattern.options[compile::OptionIntarsiaIn] = 3;
+    pattern.pattern.options[compile::OptionIntarsiaConnect] = 1;
+    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    // The first row brings each yarn in from the edge, and yarn A on to
+    // where its area reaches in the next row.
+    EXPECT_EQ(PassesOfRow(pattern, 0),
+              (std::vector<YarnPass>{{YarnB, "f.....111111"}, {YarnA, "111111f....."}}));
+    // An edge tuck on the neighbour's first needle.
+    EXPECT_EQ(PassesOfRow(pattern, 1).at(0), (YarnPass{YarnA, "22222224...."}));
+    // The block ends: yarn B floats out to the edge, tucking on every third
+    // needle from its second, its place in the list.
+    EXPECT_EQ(PassesOfRow(pattern, 3).at(1), (YarnPass{YarnB, "f4..4..4.111"}));
+
+    // Knitting from the right, yarn B reaches where its next row starts.
+    DriverPattern narrowing = IntarsiaPattern(true);
+    narrowing.pattern.options[compile::OptionIntarsiaIn] = 3;
+    ASSERT_TRUE(narrowing.Compile()) << DriverPattern::Boxes().back().toStdString();
+    EXPECT_EQ(PassesOfRow(narrowing, 1).at(1), (YarnPass{YarnB, "....f2222222"}));
+}
+
+TEST(IntarsiaRows, YarnsThatCannotKnitStopTheCompile) {
+    struct Case {
+        const char* what;
+        std::function<void(DriverPattern&)> change;
+        QString message;
+    };
+    // Record 1 of the YSY part pairs yarn A with yarn 4.
+    const auto pairWithYarn4 = [](DriverPattern& pattern, std::uint8_t side) {
+        compile::tagDataBufferInfo& ysy = pattern.pattern.set.parts[compile::YsySlot];
+        ysy.Alloc(128 + 1024);
+        ysy.SetByte(YarnA - 1, 1);
+        ysy.SetByte(YarnB - 1, 1);
+        ysy.SetByte(0, 1);
+        ysy.SetByte(3, side);
+        ysy.SetByte(128, YarnA);
+        ysy.SetByte(129, 4);
+        pattern.Func(0, 14, 3, 1);
+    };
+    const std::vector<Case> cases{
+        {"out of work", [](DriverPattern& p) { p.Park(YarnB, 0); }, u"1 row 3 yarn not use."_qs},
+        {"no yarn colour",
+         [](DriverPattern& p) { p.pattern.set.parts[compile::IntarsiaImageSlot].SetAt(0, 4, 9); },
+         u"1 row 9 yarn err."_qs},
+        {"partner out of work", [&](DriverPattern& p) { pairWithYarn4(p, 0); },
+         u"1 row 4 yarn not use."_qs},
+        {"partner on the other side", [&](DriverPattern& p) { pairWithYarn4(p, 2); },
+         u"1 row yarn direction not match."_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DriverPattern pattern = IntarsiaPattern();
+        c.change(pattern);
+        EXPECT_FALSE(pattern.Compile());
+        EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{c.message});
+    }
+}
+
+}  // namespace
