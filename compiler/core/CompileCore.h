@@ -764,14 +764,50 @@ public:
     // The connect step towards `next` in place of the next row's colours.
     void ConnectPassTo(std::span<const std::uint8_t> next, std::span<const std::uint8_t> source,
                        bool generate = true);
-    // The pass colours as they enter a pattern row's handler, after their
-    // single transfers are knitted; under function line 3 item 1 the
-    // colours that move are left out of the pass colours that follow.
+    // A copy of the pass colours as they enter a pattern row's handler;
+    // under function line 3 item 1 the colours that move then leave the
+    // pass colours.
     std::vector<std::uint8_t> SetAsidePassColors();
     // The moves, transfers back and connect pass of `colours`, connected
     // towards `next`; paired transfer colours of the row hold over them.
     void FinishPatternTransfers(std::span<const std::uint8_t> colours,
                                 std::span<const std::uint8_t> next);
+    // Throws 16 unless each yarn of the row's two yarn pairs is in work and
+    // the yarns of a pair stand on one side.
+    void RequireRowYarnsReady() const;
+
+    // --- Structure rows -----------------------------------------------------------
+
+    // A structure row (weave mode 101) runs the one step its weave mode 2
+    // names; a value without a step knits nothing, not even the connect
+    // pass. The special colours are the steps' to handle.
+    void CompileRowStructure();
+    // 112: the connect pass towards the next row, whatever the row says.
+    void StructureConnect();
+    // 121: the single transfers, then (unless function line 3 item 1 is
+    // set) the stitches with the row's yarns.
+    void StructureStitch();
+    // 122: the stitches alone.
+    void StructureStitchOnly();
+    // 123 and 138: the column-0 colours 100 and 110 where the bed they take
+    // a loop from holds one.
+    void StructureExtraColors();
+    // 124: loops knitted onto empty needles, never onto the first or last
+    // needle nor onto two neighbours of one bed, and a second pass that
+    // holds the yarn with tucks every tuck-interval needles where loops
+    // stand.
+    void StructureCastOn();
+    // 125, 126, 135 and 136: colour 254 becomes the tuck or knit that the
+    // option 43 and the loops on the needle choose, then the stitches.
+    void StructureResolve254();
+    // 127: the moves and transfers back.
+    void StructureTransfer();
+    // 137: the special colours kept only where their bed holds a loop,
+    // their stitch pass knitted the option 27 number of times, then the
+    // connect step.
+    void StructureSpecial();
+    // 139: the moves, transfers back and the connect step.
+    void StructureTransferConnect();
 
     // --- N-colour rows: the yarn sequence ---------------------------------------
 
@@ -2028,6 +2064,16 @@ private:
     std::uint32_t m_nPass = 0;
     std::int32_t m_nRowWidth = 0;
     std::vector<std::uint8_t> m_pPassColorsPre;
+
+    // --- Structure rows ---------------------------------------------------------
+
+    // A stitch pass of `colours` over the pass colours as they came; throws
+    // 16 when it cannot be generated.
+    void KnitStructureStitches(std::span<const std::uint8_t> colours, bool runStitch,
+                               bool runMoves = true);
+    std::vector<std::uint8_t> CastOnColours() const;
+    std::vector<std::uint8_t> CastOnTucks(std::span<const std::uint8_t> castOn) const;
+    std::uint8_t ResolvedMarkerCode(std::uint32_t needle) const;
 
     // --- Late checks and report -----------------------------------------------
 

@@ -247,6 +247,10 @@ void CCompileCore::RunRowHandler() {
         CompileRowIntarsia();
         return;
     }
+    if (WeaveMode == kStructureSteps) {
+        CompileRowStructure();
+        return;
+    }
     if (WeaveMode != kPlainRow) {
         // Intarsia, V-neck and structure rows need handlers of their own,
         // which this compile does not have yet.
@@ -284,7 +288,6 @@ std::vector<std::uint8_t> CCompileCore::SetAsidePassColors() {
             }
         }
     }
-    GenerateColumn0Pass(saved);
     return saved;
 }
 

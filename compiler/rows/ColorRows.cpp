@@ -67,6 +67,7 @@ std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size
 void CCompileCore::CompileRowColors() {
     const int colours = CountRowColors(WeaveMode, m_nRow);
     const std::vector<std::uint8_t> coloursSaved = SetAsidePassColors();
+    GenerateColumn0Pass(coloursSaved);
     m_nWeaveMode3 = GetFuncLine(14, 3);
     if (m_nWeaveMode3 > kLastYarnPage) {
         throw CCompileException(kErrorYarnPage, {CurrentUserRow()});

@@ -27,6 +27,7 @@ void CCompileCore::CompileRowIntarsia() {
     pass.nextRow = m_nRow + 1;
     pass.blockEnds = IsIntarsiaBlockEnd(pass.nextRow);
     pass.coloursSaved = SetAsidePassColors();
+    GenerateColumn0Pass(pass.coloursSaved);
 
     const std::optional<NeedleSpan> needles =
         FindNeedleSpan(m_pPassColors, [](std::uint8_t colour) { return colour != 0; });

@@ -20,11 +20,7 @@ std::uint8_t SecondYarnOf(std::uint32_t pair) {
 }  // namespace
 
 void CCompileCore::CompileRowPlain() {
-    for (const std::uint32_t pair : {RowYarnPairA, RowYarnPairB}) {
-        if (!IsYarnPairReady(pair)) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
-        }
-    }
+    RequireRowYarnsReady();
     GenerateColumn0Pass(m_pPassColors);
     SetYarnPairs(RowYarnPairA, RowYarnPairB);
     bool deferredMoves = false;
@@ -35,6 +31,14 @@ void CCompileCore::CompileRowPlain() {
     }
     GenerateColumn7Pass(m_pPassColors);
     ConnectPass(m_pPassColors);
+}
+
+void CCompileCore::RequireRowYarnsReady() const {
+    for (const std::uint32_t pair : {RowYarnPairA, RowYarnPairB}) {
+        if (!IsYarnPairReady(pair)) {
+            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        }
+    }
 }
 
 bool CCompileCore::IsYarnPairReady(std::uint32_t pair) const {
