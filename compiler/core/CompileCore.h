@@ -2008,10 +2008,20 @@ private:
         NeedleSpan needles{};
         bool fromLeft = true;
         std::uint8_t firstYarnSide = 0;
-        std::vector<std::uint8_t> coloursSaved;
         // The current yarn's area without its tucks.
         std::vector<std::uint8_t> area;
     };
+    // The frame of the rows whose yarns come from the intarsia canvas: the
+    // single transfers of the pass colours set aside, `knitAreas` when the
+    // pass stitches (else one plain stitch pass, `plainPassError` when it
+    // fails), then the moves, transfers back and connect step of the saved
+    // colours, with the row's paired transfer colours kept over them when
+    // asked.
+    void KnitYarnAreaPass(std::uint32_t plainPassError, bool keepPairedTransfers,
+                          const std::function<void(std::vector<std::uint8_t>&)>& knitAreas);
+    // The yarn list: each yarn of the intarsia row once, in the order the
+    // walk from the left (or the right) meets it, at most 38.
+    void CollectIntarsiaYarns(bool fromLeft);
     void ListIntarsiaYarns();
     void CheckIntarsiaYarns() const;
     // The partner yarn that knits with `yarn`, 0 for none.
@@ -2022,10 +2032,11 @@ private:
     void ReverseIntarsiaYarns();
     // Puts the yarn that must knit first at the head of the list.
     void OrderIntarsiaYarns(IntarsiaPass& pass);
-    void KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass);
+    void KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
+                          std::vector<std::uint8_t>& coloursSaved);
     void InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pass);
     void InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass);
-    void FinishAreaEarly(IntarsiaPass& pass);
+    void FinishAreaEarly(const IntarsiaPass& pass, std::vector<std::uint8_t>& coloursSaved);
 
     std::array<std::uint8_t, IntarsiaYarnCapacity> m_IntarsiaYarns{};
     std::uint8_t m_nIntarsiaYarnCount = 0;

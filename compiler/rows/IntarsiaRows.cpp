@@ -6,6 +6,7 @@
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace compile {
 namespace {
@@ -26,52 +27,56 @@ void CCompileCore::CompileRowIntarsia() {
     IntarsiaPass pass;
     pass.nextRow = m_nRow + 1;
     pass.blockEnds = IsIntarsiaBlockEnd(pass.nextRow);
-    pass.coloursSaved = SetAsidePassColors();
-    GenerateColumn0Pass(pass.coloursSaved);
-
-    const std::optional<NeedleSpan> needles =
-        FindNeedleSpan(m_pPassColors, [](std::uint8_t colour) { return colour != 0; });
-    const bool stitches = std::any_of(m_pPassColors.begin(), m_pPassColors.end(), [&](auto c) {
-        return m_ColorActions[c].frontCode != 0 || m_ColorActions[c].backCode != 0;
-    });
-    if (!needles || !stitches) {
-        if (!GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0, true,
-                                true)) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
-        }
-    } else {
+    KnitYarnAreaPass(kErrorRowYarn, true, [&](std::vector<std::uint8_t>& coloursSaved) {
         ListIntarsiaYarns();
         CheckIntarsiaYarns();
-        if (m_nIntarsiaYarnCount != 0) {
-            OrderIntarsiaYarns(pass);
-            pass.needles = *needles;
-            pass.firstYarnSide = m_yarnTable[m_IntarsiaYarns[0] - 1U];
-            pass.fromLeft = pass.firstYarnSide == 1;
-            for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
-                if (k != 0) {
-                    TakeYarnArea(k, pass.area);
-                }
-                KnitIntarsiaArea(k, pass);
-            }
+        if (m_nIntarsiaYarnCount == 0) {
+            return;
         }
-    }
-    FinishPatternTransfers(pass.coloursSaved, m_pNextColors);
+        OrderIntarsiaYarns(pass);
+        // A pass that stitches has a colour.
+        pass.needles = FindNeedleSpan(m_pPassColors, [](std::uint8_t c) { return c != 0; }).value();
+        pass.firstYarnSide = m_yarnTable[m_IntarsiaYarns[0] - 1U];
+        pass.fromLeft = pass.firstYarnSide == 1;
+        for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
+            if (k != 0) {
+                TakeYarnArea(k, pass.area);
+            }
+            KnitIntarsiaArea(k, pass, coloursSaved);
+        }
+    });
     if (pass.blockEnds) {
         m_nIntarsiaStage = 0;
     }
 }
 
-// The yarns of the intarsia row from the side the carriage starts from,
-// each once, on a page of their own.
-void CCompileCore::ListIntarsiaYarns() {
-    LoadYarnSwapTable();
+void CCompileCore::KnitYarnAreaPass(
+    std::uint32_t plainPassError, bool keepPairedTransfers,
+    const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
+    std::vector<std::uint8_t> coloursSaved = SetAsidePassColors();
+    GenerateColumn0Pass(coloursSaved);
+    const bool stitches = std::any_of(m_pPassColors.begin(), m_pPassColors.end(), [&](auto c) {
+        return m_ColorActions[c].frontCode != 0 || m_ColorActions[c].backCode != 0;
+    });
+    if (stitches) {
+        knitAreas(coloursSaved);
+    } else if (!GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0, true,
+                                   true)) {
+        throw CCompileException(plainPassError, {CurrentUserRow()});
+    }
+    if (keepPairedTransfers) {
+        FinishPatternTransfers(coloursSaved, m_pNextColors);
+        return;
+    }
+    GenerateColumn3Pass(m_pPassColorsIn, coloursSaved);
+    GenerateColumn7Pass(coloursSaved);
+    ConnectPass(coloursSaved);
+}
+
+void CCompileCore::CollectIntarsiaYarns(bool fromLeft) {
     m_IntarsiaYarns = {};
     m_nIntarsiaYarnCount = 0;
-    if (HasFrontPatLine()) {
-        EmitPage(false);
-    }
     const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
-    const bool fromLeft = !IsOddPage();
     for (std::uint32_t step = 0; step < m_nWidth; ++step) {
         const std::uint32_t needle = fromLeft ? step : m_nWidth - 1 - step;
         const std::uint8_t colour = intarsia.GetAt(m_nRow, needle);
@@ -85,6 +90,16 @@ void CCompileCore::ListIntarsiaYarns() {
             m_IntarsiaYarns[m_nIntarsiaYarnCount++] = yarn;
         }
     }
+}
+
+// The yarns of the intarsia row from the side the carriage starts from,
+// each once, on a page of their own.
+void CCompileCore::ListIntarsiaYarns() {
+    LoadYarnSwapTable();
+    if (HasFrontPatLine()) {
+        EmitPage(false);
+    }
+    CollectIntarsiaYarns(!IsOddPage());
 }
 
 void CCompileCore::CheckIntarsiaYarns() const {
@@ -146,7 +161,8 @@ void CCompileCore::OrderIntarsiaYarns(IntarsiaPass& pass) {
     TakeYarnArea(0, pass.area);
 }
 
-void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass) {
+void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
+                                    std::vector<std::uint8_t>& coloursSaved) {
     InsertFloatTucksBefore(k, pass);
     std::fill(m_pExtraColors.begin(), m_pExtraColors.end(), std::uint8_t{0});
     InsertEdgeTucks(k, pass.needles.first, pass.needles.last, pass.fromLeft);
@@ -163,7 +179,7 @@ void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass) {
     // The last yarn's area always waits for the common passes.
     if (k + 1 < m_nIntarsiaYarnCount &&
         !IsIntarsiaSafe(pass.area, m_pNextColors, m_pConnectFlags, pass.firstYarnSide)) {
-        FinishAreaEarly(pass);
+        FinishAreaEarly(pass, coloursSaved);
     }
 }
 
@@ -214,14 +230,15 @@ void CCompileCore::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass
 
 // The area's moves and connect pass now, towards the next row's colours
 // on its own needles; the common passes then leave its needles alone.
-void CCompileCore::FinishAreaEarly(IntarsiaPass& pass) {
+void CCompileCore::FinishAreaEarly(const IntarsiaPass& pass,
+                                   std::vector<std::uint8_t>& coloursSaved) {
     for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
         m_pWorkColors[needle] = pass.area[needle] != 0 ? m_pNextColors[needle] : 0;
     }
     FinishPatternTransfers(pass.area, m_pWorkColors);
     for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
         if (pass.area[needle] != 0) {
-            pass.coloursSaved[needle] = 0;
+            coloursSaved[needle] = 0;
             m_pNextColors[needle] = 0;
         }
     }
