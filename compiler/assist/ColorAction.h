@@ -24,6 +24,11 @@ struct tagColorAction {
 };
 static_assert(sizeof(tagColorAction) == 40);
 
+// The colour knits, tucks or otherwise stitches on one bed or both.
+constexpr bool HasStitch(const tagColorAction& action) {
+    return action.frontCode != 0 || action.backCode != 0;
+}
+
 // One record per colour code, indexed by the code.
 using ColorActionTable = std::array<tagColorAction, 256>;
 

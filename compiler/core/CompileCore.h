@@ -37,6 +37,8 @@ class ExpandedCanvases;
 class PackageRows;
 struct MacroColours;
 struct PackageRun;
+struct RunBatch;
+struct YarnRun;
 
 // How the plan generator finds the bed of a needle code: from colour-action
 // column 0 or 3 of the colour at the code's leftmost needle, or from the code
@@ -926,6 +928,18 @@ public:
     std::span<const std::uint8_t> IntarsiaYarnList() const {
         return std::span(m_IntarsiaYarns).first(m_nIntarsiaYarnCount);
     }
+
+    // --- Intarsia rows in two groups ----------------------------------------------
+
+    // Knits a row of weave mode 81 with weave mode 2 = 2: its areas from
+    // the left alternate between two groups knitted on one page, one with
+    // the carriers of system 1, one with those of system 2, each carrier
+    // brought in with a link stitch; an area too narrow for the carriers
+    // beside it (the safe-needle count) waits two pages for a later batch.
+    // Throws 16 for a yarn out of work, yarns on two sides or a stitch no
+    // area knits, 17 for an intarsia colour that names no yarn, 45 for more
+    // than 16 areas or 32 carrier records.
+    void CompileRow181();
 
     // --- Intarsia rows: the handler ----------------------------------------------
 
@@ -2085,6 +2099,33 @@ private:
     std::vector<std::uint8_t> CastOnColours() const;
     std::vector<std::uint8_t> CastOnTucks(std::span<const std::uint8_t> castOn) const;
     std::uint8_t ResolvedMarkerCode(std::uint32_t needle) const;
+
+    // --- Intarsia rows in two groups ----------------------------------------------
+
+    void KnitAlternatingAreas();
+    // The yarn of each needle of the intarsia row, 0 for none.
+    std::vector<std::uint8_t> IntarsiaRowYarns() const;
+    void RequireStitchesInRuns(std::span<const YarnRun> runs,
+                               std::span<const std::uint8_t> yarnOfNeedle) const;
+    void KnitRunBatch(std::span<const YarnRun> runs, std::span<const std::uint8_t> yarnOfNeedle,
+                      const RunBatch& batch);
+    std::vector<std::uint8_t> GroupColours(std::span<const YarnRun> runs,
+                                           std::span<const std::uint8_t> yarnOfNeedle,
+                                           std::uint32_t group,
+                                           std::vector<std::uint8_t>& yarns) const;
+    std::vector<std::uint32_t> GroupWalk() const;
+    std::uint8_t FrontLinkColour() const;
+    // The link colour of the bed `replaced` knits on.
+    std::uint8_t LinkColour(std::uint8_t replaced) const;
+    bool IsLinkColour(std::uint8_t colour) const;
+    void LinkGroupAreas(std::vector<std::uint8_t>& colours, bool firstGroup) const;
+    void MoveLinkFromPreviousRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
+                                 std::uint32_t outer) const;
+    void MoveLinkTowardsNextRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
+                                std::int64_t stride) const;
+    void AppendCarrierRecords(std::span<const std::uint8_t> colours,
+                              std::span<const std::uint8_t> yarns, int system,
+                              std::vector<tagIntarsiaTick>& records) const;
 
     // --- Late checks and report -----------------------------------------------
 

@@ -22,10 +22,6 @@ constexpr std::uint8_t FirstPlainMoveColor = 18;
 constexpr std::uint32_t DirectionDown = 1;
 constexpr std::uint32_t DirectionUp = 2;
 
-bool HasStitch(const tagColorAction& action) {
-    return action.frontCode != 0 || action.backCode != 0;
-}
-
 bool HasStitchOrAmount(const tagColorAction& action) {
     return HasStitch(action) || action.moveAmount != 0;
 }

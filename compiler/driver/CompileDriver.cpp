@@ -24,6 +24,7 @@ constexpr std::uint32_t kProgressCompiling = 67;
 
 constexpr std::uint8_t kPlainRow = 1;
 constexpr std::uint8_t kStructureSteps = 101;
+constexpr std::uint8_t kIntarsiaGroups = 181;
 
 // The UWD value that gives a row its number of passes.
 constexpr std::uint32_t kUwdPassType = 20;
@@ -245,6 +246,10 @@ void CCompileCore::RunRowHandler() {
     }
     if (IsIntarsiaWeaveMode(WeaveMode)) {
         CompileRowIntarsia();
+        return;
+    }
+    if (WeaveMode == kIntarsiaGroups) {
+        CompileRow181();
         return;
     }
     if (WeaveMode == kStructureSteps) {

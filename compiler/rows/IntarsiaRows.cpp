@@ -55,10 +55,8 @@ void CCompileCore::KnitYarnAreaPass(
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
     std::vector<std::uint8_t> coloursSaved = SetAsidePassColors();
     GenerateColumn0Pass(coloursSaved);
-    const bool stitches = std::any_of(m_pPassColors.begin(), m_pPassColors.end(), [&](auto c) {
-        return m_ColorActions[c].frontCode != 0 || m_ColorActions[c].backCode != 0;
-    });
-    if (stitches) {
+    if (std::any_of(m_pPassColors.begin(), m_pPassColors.end(),
+                    [this](std::uint8_t colour) { return HasStitch(m_ColorActions[colour]); })) {
         knitAreas(coloursSaved);
     } else if (!GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0, true,
                                    true)) {

@@ -124,8 +124,8 @@ TEST(CompileDriver, AUwdRowKnitsOnePassForEachOfItsRows) {
 
 TEST(CompileDriver, RowsOfWeaveModesWithoutAHandlerStopTheCompile) {
     DriverPattern pattern(Width, 3);
-    pattern.Func(1, 14, 1, 81);
-    pattern.Func(1, 14, 2, 2);
+    pattern.Func(1, 14, 1, 91);
+    pattern.Func(1, 14, 2, 1);
     EXPECT_FALSE(pattern.Compile());
     EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{u"2 row knit mode 1 err."_qs});
 }

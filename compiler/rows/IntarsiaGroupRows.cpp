@@ -1,0 +1,299 @@
+// Intarsia rows knitted in two alternating groups (weave mode 181): the
+// areas of the row, counted from the left, alternate between a group whose
+// carriers travel with system 1 and one whose carriers travel with system
+// 2, both on one page; areas too close for their carriers wait for a later
+// batch, two pages on, in the same direction.
+
+#include "compiler/assist/CompileAssist.h"
+#include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileException.h"
+#include "compiler/rows/IntarsiaRuns.h"
+
+#include <algorithm>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorRowYarn = 16;
+constexpr std::uint32_t kErrorIntarsiaTick = 45;
+constexpr std::uint8_t kIntarsiaMode = 81;
+constexpr std::uint8_t kNoColour = 254;
+constexpr std::uint8_t kPlainKnit = 16;
+// A group's colours hold this many runs, and a page this many records.
+constexpr std::size_t kMaxRuns = 16;
+constexpr std::size_t kMaxCarrierRecords = 32;
+constexpr std::uint16_t kRecordCode = 0x8000;
+constexpr std::uint16_t kEntryRecord = 0x4000;
+
+}  // namespace
+
+void CCompileCore::CompileRow181() {
+    KnitYarnAreaPass(kErrorRowYarn, false,
+                     [this](std::vector<std::uint8_t>&) { KnitAlternatingAreas(); });
+}
+
+void CCompileCore::KnitAlternatingAreas() {
+    if (HasFrontPatLine()) {
+        EmitPage(false);
+    }
+    CollectIntarsiaYarns(true);
+    const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
+    for (const std::uint8_t yarn : yarns) {
+        const std::uint8_t side = m_yarnTable[yarn - 1U];
+        if (side == 0 || side != m_yarnTable[yarns.front() - 1U]) {
+            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        }
+    }
+    if (!yarns.empty() && !AreYarnsOnSide(yarns.front(), 0, m_nPageNo)) {
+        EmitPage(false);
+    }
+    const std::vector<std::uint8_t> yarnOfNeedle = IntarsiaRowYarns();
+    const auto step = static_cast<std::uint32_t>(IntarsiaNeedleStep());
+    std::vector<YarnRun> runs;
+    if (const std::optional<NeedleSpan> span =
+            FindNeedleSpan(yarnOfNeedle, [](std::uint8_t yarn) { return yarn != 0; })) {
+        // The runs are collected against the carriage, the walks with it.
+        runs = CollectYarnRuns(yarnOfNeedle, *span, step, !IsOddPage());
+    }
+    if (runs.size() > kMaxRuns) {
+        throw CCompileException(kErrorIntarsiaTick, {CurrentUserRow()});
+    }
+    RequireStitchesInRuns(runs, yarnOfNeedle);
+    const std::int64_t spacing =
+        std::int64_t{(*m_pParameter)[OptionIntarsiaSafeNeedle]} * std::int64_t{step} - 1;
+    const std::vector<RunBatch> batches =
+        PlanRunBatches(runs, spacing, IsOddPage() && runs.size() % 2 == 0);
+    for (std::size_t batch = 0; batch < batches.size(); ++batch) {
+        KnitRunBatch(runs, yarnOfNeedle, batches[batch]);
+        if (batch + 1 < batches.size()) {
+            // Back across empty, so that the next batch runs the same way.
+            EmitPage(false);
+            EmitPage(false);
+        }
+    }
+}
+
+std::vector<std::uint8_t> CCompileCore::IntarsiaRowYarns() const {
+    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    std::vector<std::uint8_t> yarns(m_nWidth, 0);
+    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        yarns[needle] = GetColorYarnNo(intarsia.GetAt(m_nRow, needle));
+    }
+    return yarns;
+}
+
+// A stitch that no run of its own yarn covers would be lost.
+void CCompileCore::RequireStitchesInRuns(std::span<const YarnRun> runs,
+                                         std::span<const std::uint8_t> yarnOfNeedle) const {
+    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        if (!HasStitch(m_ColorActions[m_pPassColors[needle]])) {
+            continue;
+        }
+        const std::uint8_t yarn = yarnOfNeedle[needle];
+        const bool covered =
+            yarn != 0 && std::any_of(runs.begin(), runs.end(), [&](auto& run) {
+                return run.yarn == yarn && run.Low() <= needle && needle <= run.High();
+            });
+        if (!covered) {
+            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        }
+    }
+}
+
+void CCompileCore::KnitRunBatch(std::span<const YarnRun> runs,
+                                std::span<const std::uint8_t> yarnOfNeedle, const RunBatch& batch) {
+    std::vector<std::uint8_t> firstYarns;
+    std::vector<std::uint8_t> first =
+        GroupColours(runs, yarnOfNeedle, batch.firstGroup, firstYarns);
+    LinkGroupAreas(first, true);
+    std::vector<std::uint8_t> secondYarns;
+    std::vector<std::uint8_t> second;
+    if (batch.secondGroup != 0) {
+        second = GroupColours(runs, yarnOfNeedle, batch.secondGroup, secondYarns);
+        LinkGroupAreas(second, false);
+    }
+    std::vector<tagIntarsiaTick> records;
+    AppendCarrierRecords(first, firstYarns, 1, records);
+    GenerateYarnPlanPass(first, records, firstYarns);
+    if (batch.secondGroup != 0) {
+        AppendCarrierRecords(second, secondYarns, 2, records);
+        GenerateYarnPlanPass(second, records, secondYarns);
+    }
+}
+
+// The colours of a group's runs, each knitted by its own yarn, and the
+// yarns in the order the walk meets them.
+std::vector<std::uint8_t> CCompileCore::GroupColours(std::span<const YarnRun> runs,
+                                                     std::span<const std::uint8_t> yarnOfNeedle,
+                                                     std::uint32_t group,
+                                                     std::vector<std::uint8_t>& yarns) const {
+    std::vector<std::uint8_t> colours(m_pPassColors.size(), 0);
+    for (std::size_t index = runs.size(); index-- > 0;) {
+        const YarnRun& run = runs[index];
+        if ((group >> index & 1U) == 0 || run.yarn == 0) {
+            continue;
+        }
+        yarns.push_back(run.yarn);
+        for (std::uint32_t needle = run.Low(); needle <= run.High(); ++needle) {
+            if (yarnOfNeedle[needle] == run.yarn) {
+                const std::uint8_t colour = m_pPassColors[needle];
+                colours[needle] = colour != 0 ? colour : kNoColour;
+            }
+        }
+    }
+    return colours;
+}
+
+// The needles of a group walked with the carriage: downwards on an even
+// page from the last needle of the pass, upwards on an odd one from its
+// first.
+std::vector<std::uint32_t> CCompileCore::GroupWalk() const {
+    const std::int64_t step = IntarsiaNeedleStep();
+    const auto knits = [](std::uint8_t colour) { return colour != 0; };
+    const std::optional<NeedleSpan> pass = FindNeedleSpan(m_pPassColors, knits);
+    std::vector<std::uint32_t> walk;
+    if (IsOddPage()) {
+        for (std::int64_t needle = pass ? pass->first : 0; needle < m_nWidth; needle += step) {
+            walk.push_back(static_cast<std::uint32_t>(needle));
+        }
+    } else {
+        for (std::int64_t needle = pass ? pass->last : 0; needle >= step; needle -= step) {
+            walk.push_back(static_cast<std::uint32_t>(needle));
+        }
+    }
+    return walk;
+}
+
+// A tuck knit, in its plain form under function line 6 item 1; the back
+// bed's colour follows the front's.
+std::uint8_t CCompileCore::FrontLinkColour() const {
+    return GetFuncLine(6, 1) != 0 ? 4 : 244;
+}
+
+std::uint8_t CCompileCore::LinkColour(std::uint8_t replaced) const {
+    const std::uint8_t front = FrontLinkColour();
+    return m_ColorActions[replaced].frontCode != 0 ? front : static_cast<std::uint8_t>(front + 1);
+}
+
+bool CCompileCore::IsLinkColour(std::uint8_t colour) const {
+    const std::uint8_t front = FrontLinkColour();
+    return colour == front || colour == front + 1;
+}
+
+// The needle just outside where the walk enters each area knits a link
+// stitch with the area's yarn, where the pass knits there and the intarsia
+// row has a yarn; then, unless function line 6 item 2 is set, the links are
+// moved one needle out where the neighbouring row needs it.
+void CCompileCore::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool firstGroup) const {
+    const std::vector<std::uint32_t> walk = GroupWalk();
+    const std::int64_t stride = IsOddPage() ? IntarsiaNeedleStep() : -IntarsiaNeedleStep();
+    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    const auto onBed = [this](std::int64_t needle) { return needle >= 0 && needle < m_nWidth; };
+    bool outside = false;
+    for (const std::uint32_t needle : walk) {
+        if (colours[needle] == 0) {
+            outside = true;
+            continue;
+        }
+        const std::int64_t behind = needle - stride;
+        if (!onBed(behind)) {
+            continue;
+        }
+        const auto at = static_cast<std::uint32_t>(behind);
+        if (m_pPassColors[at] == 0) {
+            outside = false;
+        }
+        if (outside && intarsia.GetAt(m_nRow, at) != 0) {
+            colours[at] = LinkColour(m_pPassColors[at]);
+            outside = false;
+        }
+    }
+    if (GetFuncLine(6, 2) != 0) {
+        return;
+    }
+    for (const std::uint32_t needle : walk) {
+        const std::int64_t outer = needle - stride;
+        if (!IsLinkColour(colours[needle]) || !onBed(outer)) {
+            continue;
+        }
+        if (firstGroup) {
+            MoveLinkFromPreviousRow(colours, needle, static_cast<std::uint32_t>(outer));
+        } else {
+            MoveLinkTowardsNextRow(colours, needle, stride);
+        }
+    }
+}
+
+// Where the row before was intarsia too, a link moves out only onto a
+// needle that row knitted, and only where the areas changed.
+void CCompileCore::MoveLinkFromPreviousRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
+                                           std::uint32_t outer) const {
+    if (m_nRow == 0 || GetFuncLineRaw(14, 1, m_nRow - 1) != kIntarsiaMode) {
+        colours[needle] = kPlainKnit;
+        colours[outer] = LinkColour(m_pPassColors[outer]);
+        return;
+    }
+    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    const std::uint8_t before = Slot(KnitImageSlot).GetAt(m_nRow - 1, outer);
+    if (intarsia.GetAt(m_nRow - 1, needle) != intarsia.GetAt(m_nRow, needle) &&
+        HasStitch(m_ColorActions[before])) {
+        colours[needle] = kPlainKnit;
+        colours[outer] = LinkColour(before);
+    }
+}
+
+// A link moves out where the next intarsia row's area reaches the needle.
+void CCompileCore::MoveLinkTowardsNextRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
+                                          std::int64_t stride) const {
+    const std::int64_t step = IntarsiaNeedleStep();
+    if (m_nRow + 1 >= m_nRows || needle < step || needle + step >= m_nWidth ||
+        ReadFuncLine(14, 1, m_nRow + 1, m_nUwdItem, m_nUwdSubRow + 1) != kIntarsiaMode) {
+        return;
+    }
+    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    // Downwards the area lies below the link, upwards above it.
+    const auto inner = static_cast<std::uint32_t>(needle + stride);
+    const auto outer = static_cast<std::uint32_t>(needle - stride);
+    const std::uint32_t compared = stride < 0 ? needle : inner;
+    if (intarsia.GetAt(m_nRow, inner) == intarsia.GetAt(m_nRow + 1, compared) &&
+        HasStitch(m_ColorActions[m_pPassColors[outer]])) {
+        colours[needle] = kPlainKnit;
+        colours[outer] = LinkColour(m_pPassColors[outer]);
+    }
+}
+
+// An entry record where the walk enters each area of the group, an exit
+// record two needles past its end; the k-th area is the k-th yarn's.
+void CCompileCore::AppendCarrierRecords(std::span<const std::uint8_t> colours,
+                                        std::span<const std::uint8_t> yarns, int system,
+                                        std::vector<tagIntarsiaTick>& records) const {
+    const std::int64_t step = IntarsiaNeedleStep();
+    const bool upwards = IsOddPage();
+    std::size_t area = 0;
+    const auto append = [&](bool entry, std::int64_t needle) {
+        if (area >= yarns.size() || records.size() == kMaxCarrierRecords) {
+            throw CCompileException(kErrorIntarsiaTick, {CurrentUserRow()});
+        }
+        const auto code = static_cast<std::uint16_t>(kRecordCode | (entry ? kEntryRecord : 0) |
+                                                     (system - 1) << 8 | (yarns[area] - 1));
+        records.push_back({code, static_cast<std::uint16_t>(needle)});
+    };
+    bool inArea = false;
+    for (const std::uint32_t needle : GroupWalk()) {
+        if (!inArea && colours[needle] != 0) {
+            inArea = true;
+            append(true, needle);
+        } else if (inArea && colours[needle] == 0) {
+            inArea = false;
+            const std::int64_t n = needle;
+            const bool atEdge = upwards ? n >= m_nWidth - step : n <= step;
+            append(false, atEdge ? n : upwards ? n - step + 2 : n - 2 + step);
+            ++area;
+        }
+    }
+    if (inArea) {
+        append(false, upwards ? m_nWidth - 1 : 0);
+    }
+}
+
+}  // namespace compile

@@ -1,0 +1,150 @@
+#include "compiler/tests/DriverFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using compile::tagIntarsiaTick;
+using compile::TickTable;
+using compiletest::DriverPattern;
+
+constexpr std::uint32_t Width = 24;
+constexpr std::uint32_t Rows = 2;
+// Yarns 3, 4 and 5 knit areas A, B and C from the left.
+constexpr std::uint8_t YarnA = 3;
+constexpr std::uint8_t YarnB = 4;
+constexpr std::uint8_t YarnC = 5;
+
+// Two rows of three areas: A on needles 0 to 7, B on the `middle` needles
+// after it, C on the rest; every carrier starts on the left, and an area
+// needs 2 needles to keep its neighbours' carriers apart.
+DriverPattern GroupPattern(std::uint32_t middle) {
+    DriverPattern pattern(Width, Rows);
+    compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
+    intarsia.Create(Width, Rows, 0);
+    for (std::uint32_t row = 0; row < Rows; ++row) {
+        for (std::uint32_t needle = 0; needle < Width; ++needle) {
+            intarsia.SetAt(row, needle, needle < 8 ? YarnA : needle < 8 + middle ? YarnB : YarnC);
+        }
+        pattern.Func(row, 14, 1, 81);
+        pattern.Func(row, 14, 2, 2);
+    }
+    for (const std::uint8_t yarn : {YarnA, YarnB, YarnC}) {
+        pattern.Park(yarn, 1);
+    }
+    pattern.pattern.options[compile::OptionIntarsiaSafeNeedle] = 3;
+    return pattern;
+}
+
+std::uint32_t Carriers(std::initializer_list<std::uint8_t> yarns) {
+    std::uint32_t mask = 0;
+    for (const std::uint8_t yarn : yarns) {
+        mask |= 1U << (yarn - 1);
+    }
+    return mask;
+}
+
+// What a page knits: the yarn mask and PAT line of each system that has
+// one, and its carrier records.
+struct PageWork {
+    std::vector<std::pair<std::uint32_t, std::string>> systems;
+    std::vector<tagIntarsiaTick> records;
+};
+
+PageWork WorkOf(const DriverPattern& pattern, std::size_t page) {
+    const std::vector<std::string> lines = pattern.PatLines();
+    const compile::tagCntDataPage& cnt = pattern.core->PageList().at(page);
+    PageWork work;
+    for (int system = 1; system <= 2; ++system) {
+        if (const std::uint16_t line = cnt.GetPatLine(system, true); line != 0) {
+            work.systems.emplace_back(cnt.GetYarnMask(system), lines[line]);
+        }
+    }
+    for (const TickTable table : {TickTable::First, TickTable::Second}) {
+        for (std::size_t index = 0; index < compile::tagCntDataPage::TickCount(table); ++index) {
+            const tagIntarsiaTick tick = cnt.GetTick(table, index);
+            if (tick.IsUnused() || tick.IsEndMark()) {
+                break;
+            }
+            work.records.push_back(tick);
+        }
+    }
+    return work;
+}
+
+TEST(IntarsiaGroupRows, NeighbouringAreasKnitInTwoGroupsOnOnePage) {
+    DriverPattern pattern = GroupPattern(8);
+    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    const PageWork row0 = WorkOf(pattern, 0);
+    // A and C share a group, B has the other; each area's carrier comes in
+    // with a link stitch moved one needle out of the area it enters from.
+    EXPECT_EQ(row0.systems, (std::vector<std::pair<std::uint32_t, std::string>>{
+                                {Carriers({YarnB}), "......4f11111111........"},
+                                {Carriers({YarnA, YarnC}), "11111111......4f11111111"}}));
+    // Entries where the carriage meets each area, exits two needles past
+    // its end; the groups' carriers travel with different systems.
+    EXPECT_EQ(
+        row0.records,
+        (std::vector<tagIntarsiaTick>{
+            {0xC102, 0}, {0x8102, 9}, {0xC104, 14}, {0x8104, 23}, {0xC003, 6}, {0x8003, 17}}));
+    // The next row comes back on the next page.
+    EXPECT_EQ(WorkOf(pattern, 1).systems.size(), 2U);
+}
+
+TEST(IntarsiaGroupRows, AnAreaTooNarrowForItsCarriersWaitsTwoPages) {
+    DriverPattern pattern = GroupPattern(2);
+    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    // C alone first; the carriage comes back empty; then A and B, which
+    // meet C's carrier no more.
+    const std::vector<std::uint32_t> row0{Carriers({YarnC}), 0, Carriers({YarnB}),
+                                          Carriers({YarnA})};
+    std::vector<std::uint32_t> masks;
+    for (std::size_t page = 0; page < 3; ++page) {
+        const PageWork work = WorkOf(pattern, page);
+        if (work.systems.empty()) {
+            masks.push_back(0);
+        }
+        for (const auto& [mask, line] : work.systems) {
+            masks.push_back(mask);
+        }
+    }
+    EXPECT_EQ(masks, row0);
+}
+
+TEST(IntarsiaGroupRows, RowsThatCannotKnitTheirAreasStopTheCompile) {
+    struct Case {
+        const char* what;
+        std::function<void(DriverPattern&)> change;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"a carrier out of work", [](DriverPattern& p) { p.Park(YarnB, 0); },
+         u"1 row yarn err."_qs},
+        {"carriers on two sides", [](DriverPattern& p) { p.Park(YarnC, 2); },
+         u"1 row yarn err."_qs},
+        {"a stitch without a yarn",
+         [](DriverPattern& p) { p.pattern.set.parts[compile::IntarsiaImageSlot].SetAt(0, 23, 0); },
+         u"1 row yarn err."_qs},
+        {"more areas than the run table holds",
+         [](DriverPattern& p) {
+             for (std::uint32_t needle = 0; needle < Width; ++needle) {
+                 p.pattern.set.parts[compile::IntarsiaImageSlot].SetAt(
+                     0, needle, needle % 2 == 0 ? YarnA : YarnB);
+             }
+         },
+         u"1 row intarsia tick err."_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DriverPattern pattern = GroupPattern(8);
+        c.change(pattern);
+        EXPECT_FALSE(pattern.Compile());
+        EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{c.message});
+    }
+}
+
+}  // namespace
