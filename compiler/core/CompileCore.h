@@ -940,6 +940,14 @@ public:
     // area knits, 17 for an intarsia colour that names no yarn, 45 for more
     // than 16 areas or 32 carrier records.
     void CompileRow181();
+    // Knits a row of weave mode 81 with weave mode 2 = 3: all its areas in
+    // one pass on the first system the page has free (a new page's first
+    // when none is, or when the page holds a row on a system of its own),
+    // each yarn with the partner of the row's yarn-pair table, from the
+    // side the yarns stand on. Throws 26 for a yarn or partner out of work,
+    // 62 for yarns or a yarn and its partner on two sides, 17 for an
+    // intarsia colour that names no yarn, 45 for more than 32 records.
+    void CompileRow182();
 
     // --- Intarsia rows: the handler ----------------------------------------------
 
@@ -2037,7 +2045,10 @@ private:
     // walk from the left (or the right) meets it, at most 38.
     void CollectIntarsiaYarns(bool fromLeft);
     void ListIntarsiaYarns();
-    void CheckIntarsiaYarns() const;
+    // Throws 26 for a listed yarn or its partner out of work (naming its
+    // carrier column) and 62 for a partner on the other side, or with
+    // `oneSide` a yarn on another side than the first.
+    void CheckIntarsiaYarns(bool oneSide) const;
     // The partner yarn that knits with `yarn`, 0 for none.
     std::uint8_t IntarsiaPartner(std::uint8_t yarn) const;
     // Yarn `k`'s needles of the pass into the work colours and `area`: its
@@ -2123,6 +2134,10 @@ private:
                                  std::uint32_t outer) const;
     void MoveLinkTowardsNextRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
                                 std::int64_t stride) const;
+    void KnitPairedAreas(std::span<const std::uint8_t> intarsia);
+    int FirstFreeSystem();
+    void AppendAreaRecords(std::span<const std::uint8_t> intarsia, std::uint8_t yarn, int system,
+                           bool fromLeft, std::vector<tagIntarsiaTick>& records) const;
     void AppendCarrierRecords(std::span<const std::uint8_t> colours,
                               std::span<const std::uint8_t> yarns, int system,
                               std::vector<tagIntarsiaTick>& records) const;

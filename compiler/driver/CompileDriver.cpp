@@ -25,6 +25,7 @@ constexpr std::uint32_t kProgressCompiling = 67;
 constexpr std::uint8_t kPlainRow = 1;
 constexpr std::uint8_t kStructureSteps = 101;
 constexpr std::uint8_t kIntarsiaGroups = 181;
+constexpr std::uint8_t kIntarsiaOnePass = 182;
 
 // The UWD value that gives a row its number of passes.
 constexpr std::uint32_t kUwdPassType = 20;
@@ -250,6 +251,10 @@ void CCompileCore::RunRowHandler() {
     }
     if (WeaveMode == kIntarsiaGroups) {
         CompileRow181();
+        return;
+    }
+    if (WeaveMode == kIntarsiaOnePass) {
+        CompileRow182();
         return;
     }
     if (WeaveMode == kStructureSteps) {

@@ -29,7 +29,7 @@ void CCompileCore::CompileRowIntarsia() {
     pass.blockEnds = IsIntarsiaBlockEnd(pass.nextRow);
     KnitYarnAreaPass(kErrorRowYarn, true, [&](std::vector<std::uint8_t>& coloursSaved) {
         ListIntarsiaYarns();
-        CheckIntarsiaYarns();
+        CheckIntarsiaYarns(false);
         if (m_nIntarsiaYarnCount == 0) {
             return;
         }
@@ -100,20 +100,27 @@ void CCompileCore::ListIntarsiaYarns() {
     CollectIntarsiaYarns(!IsOddPage());
 }
 
-void CCompileCore::CheckIntarsiaYarns() const {
-    for (const std::uint8_t yarn : IntarsiaYarnList()) {
+void CCompileCore::CheckIntarsiaYarns(bool oneSide) const {
+    const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
+    const auto requireInWork = [this](std::uint8_t yarn) {
         if (m_yarnTable[yarn - 1U] == 0) {
-            throw CCompileException(kErrorYarnNotInWork, {CurrentUserRow(), yarn});
+            throw CCompileException(kErrorYarnNotInWork,
+                                    {CurrentUserRow(), GetYarnCarrierIndex(yarn)});
         }
-        const std::uint8_t partner = IntarsiaPartner(yarn);
-        if (partner == 0) {
-            continue;
-        }
-        if (m_yarnTable[partner - 1U] == 0) {
-            throw CCompileException(kErrorYarnNotInWork, {CurrentUserRow(), partner});
-        }
-        if (m_yarnTable[partner - 1U] != m_yarnTable[yarn - 1U]) {
+    };
+    const auto requireSide = [this](std::uint8_t yarn, std::uint8_t other) {
+        if (m_yarnTable[yarn - 1U] != m_yarnTable[other - 1U]) {
             throw CCompileException(kErrorPartnerSide, {CurrentUserRow()});
+        }
+    };
+    for (const std::uint8_t yarn : yarns) {
+        requireInWork(yarn);
+        if (oneSide) {
+            requireSide(yarn, yarns.front());
+        }
+        if (const std::uint8_t partner = IntarsiaPartner(yarn); partner != 0) {
+            requireInWork(partner);
+            requireSide(partner, yarn);
         }
     }
 }

@@ -23,9 +23,10 @@ constexpr int kRows = 24;
 
 class SampleCompile : public velmartest::MachineDatabaseCopy {
 protected:
-    // Imports sample `name`; `yarnPages` then sets the pattern's yarn pages.
+    // Imports sample `name`; `change` then edits the pattern before it is
+    // saved.
     void Compile(const QString& name,
-                 const std::function<void(expandtest::TestMachine&)>& yarnPages = {}) {
+                 const std::function<void(expandtest::TestMachine&)>& change = {}) {
         velmartest::UseShapedCanvases(kNeedles, kRows);
         m_machine = std::make_unique<expandtest::TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
@@ -42,8 +43,8 @@ protected:
         }
         // The compile program knits every row; the library needs the end mark.
         m_machine->FuncLine(kRows - 1, 20, 1, 1);
-        if (yarnPages) {
-            yarnPages(*m_machine);
+        if (change) {
+            change(*m_machine);
         }
         const QString path = m_folder + u"SWATCH.vek"_qs;
         ASSERT_TRUE(expandtest::SavePattern(path, *m_machine));
@@ -104,6 +105,22 @@ protected:
 
     static std::uint32_t CarrierBit(int carrier) { return 1U << (carrier - 1); }
 
+    std::vector<compile::tagIntarsiaTick> Records(std::size_t page) const {
+        std::vector<compile::tagIntarsiaTick> records;
+        for (const compile::TickTable table :
+             {compile::TickTable::First, compile::TickTable::Second}) {
+            for (std::size_t index = 0; index < compile::tagCntDataPage::TickCount(table);
+                 ++index) {
+                const compile::tagIntarsiaTick tick = m_pages[page].GetTick(table, index);
+                if (tick.IsUnused() || tick.IsEndMark()) {
+                    break;
+                }
+                records.push_back(tick);
+            }
+        }
+        return records;
+    }
+
     std::unique_ptr<expandtest::TestMachine> m_machine;
     const QString m_folder = vektest::scratchFolder();
     compile::tagHcdBufferInfo m_parts;
@@ -135,6 +152,56 @@ TEST_F(SampleCompile, EachIntarsiaRowIsOnePageOfItsThreeAreas) {
                 codes |= code == '1' ? 1U << 1 : code == 'f' ? 1U << 15 : 0U;
             }
             EXPECT_EQ(pass.select, codes) << pass.line;
+        }
+    }
+}
+
+// The same areas knitted as two alternating groups (weave mode 2 = 2:
+// carriers 3 and 5 travel with one system, 4 with the other; once the
+// middle area is narrower than the safe-needle count it waits for a batch
+// of its own two pages on) and in one pass (3: every carrier with one
+// system). Each carrier enters its area where the carriage meets it.
+TEST_F(SampleCompile, TheIntarsiaAreasKnitInGroupsOrInOnePass) {
+    const std::uint32_t all = CarrierBit(3) | CarrierBit(4) | CarrierBit(5);
+    for (const std::uint8_t weaveMode2 : {std::uint8_t{2}, std::uint8_t{3}}) {
+        SCOPED_TRACE(int{weaveMode2});
+        m_pages.clear();
+        Compile(u"intarsia"_qs, [&](expandtest::TestMachine& machine) {
+            for (int row = 0; row < kRows; ++row) {
+                machine.FuncLine(row, 14, 2, weaveMode2);
+            }
+        });
+        std::size_t areas = 0;
+        for (std::size_t page = 0; page < m_pages.size(); ++page) {
+            SCOPED_TRACE(page);
+            for (const Pass& pass : Passes(page)) {
+                if (weaveMode2 == 3) {
+                    EXPECT_EQ(pass.yarnMask, all);
+                } else {
+                    EXPECT_TRUE(pass.yarnMask == CarrierBit(4) ||
+                                (pass.yarnMask & CarrierBit(4)) == 0)
+                        << pass.yarnMask;
+                }
+            }
+            // An entry and an exit record for each area.
+            const std::vector<compile::tagIntarsiaTick> records = Records(page);
+            ASSERT_EQ(records.size() % 2, 0U);
+            const bool fromLeft = page % 2 == 0;
+            for (std::size_t area = 0; area < records.size() / 2; ++area) {
+                const compile::tagIntarsiaTick& entry = records[2 * area];
+                const compile::tagIntarsiaTick& exit = records[2 * area + 1];
+                EXPECT_EQ(entry.Code & 0xC000, 0xC000);
+                EXPECT_EQ(exit.Code & 0xC000, 0x8000);
+                EXPECT_EQ(entry.Code & 0xFF, exit.Code & 0xFF);
+                EXPECT_EQ(fromLeft, entry.Needle < exit.Needle) << entry.Needle;
+            }
+            areas += records.size() / 2;
+        }
+        EXPECT_EQ(areas, 3U * kRows);
+        if (weaveMode2 == 2) {
+            EXPECT_GT(m_pages.size(), std::size_t{kRows} + 1);
+        } else {
+            EXPECT_EQ(m_pages.size(), std::size_t{kRows} + 1);
         }
     }
 }

@@ -19,10 +19,11 @@ constexpr std::uint8_t YarnA = 3;
 constexpr std::uint8_t YarnB = 4;
 constexpr std::uint8_t YarnC = 5;
 
-// Two rows of three areas: A on needles 0 to 7, B on the `middle` needles
-// after it, C on the rest; every carrier starts on the left, and an area
-// needs 2 needles to keep its neighbours' carriers apart.
-DriverPattern GroupPattern(std::uint32_t middle) {
+// Two rows of three areas knitted as weave mode 2 says: A on needles 0 to
+// 7, B on the `middle` needles after it, C on the rest; every carrier
+// starts on the left, and an area needs 2 needles to keep its neighbours'
+// carriers apart.
+DriverPattern AreaPattern(std::uint32_t middle, std::uint8_t weaveMode2) {
     DriverPattern pattern(Width, Rows);
     compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
     intarsia.Create(Width, Rows, 0);
@@ -31,13 +32,21 @@ DriverPattern GroupPattern(std::uint32_t middle) {
             intarsia.SetAt(row, needle, needle < 8 ? YarnA : needle < 8 + middle ? YarnB : YarnC);
         }
         pattern.Func(row, 14, 1, 81);
-        pattern.Func(row, 14, 2, 2);
+        pattern.Func(row, 14, 2, weaveMode2);
     }
     for (const std::uint8_t yarn : {YarnA, YarnB, YarnC}) {
         pattern.Park(yarn, 1);
     }
     pattern.pattern.options[compile::OptionIntarsiaSafeNeedle] = 3;
     return pattern;
+}
+
+DriverPattern GroupPattern(std::uint32_t middle) {
+    return AreaPattern(middle, 2);
+}
+
+DriverPattern OnePassPattern() {
+    return AreaPattern(8, 3);
 }
 
 std::uint32_t Carriers(std::initializer_list<std::uint8_t> yarns) {
@@ -142,6 +151,81 @@ TEST(IntarsiaGroupRows, RowsThatCannotKnitTheirAreasStopTheCompile) {
         SCOPED_TRACE(c.what);
         DriverPattern pattern = GroupPattern(8);
         c.change(pattern);
+        EXPECT_FALSE(pattern.Compile());
+        EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{c.message});
+    }
+}
+
+TEST(IntarsiaPairRows, EveryAreaKnitsInOnePassFromWhereItsYarnsStand) {
+    struct Case {
+        std::uint8_t side;
+        std::size_t page;
+        std::vector<tagIntarsiaTick> records;
+    };
+    const std::vector<Case> cases{
+        // The first page names its systems from the other end.
+        {1, 0, {{0xC102, 0}, {0x8102, 7}, {0xC103, 8}, {0x8103, 15}, {0xC104, 16}, {0x8104, 23}}},
+        // From the right, on the page after: the last area first, each
+        // entered at its upper end.
+        {2, 1, {{0xC004, 23}, {0x8004, 16}, {0xC003, 15}, {0x8003, 8}, {0xC002, 7}, {0x8002, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.side});
+        DriverPattern pattern = OnePassPattern();
+        for (const std::uint8_t yarn : {YarnA, YarnB, YarnC}) {
+            pattern.Park(yarn, c.side);
+        }
+        ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+        const PageWork work = WorkOf(pattern, c.page);
+        ASSERT_EQ(work.systems.size(), 1U);
+        EXPECT_EQ(work.systems[0].first, Carriers({YarnA, YarnB, YarnC}));
+        EXPECT_EQ(work.systems[0].second, "111111111111111111111111");
+        EXPECT_EQ(work.records, c.records);
+    }
+}
+
+TEST(IntarsiaPairRows, AnAreaEndsAtAnotherYarnNotAtAGap) {
+    DriverPattern pattern = OnePassPattern();
+    // Yarn A over needles 0 to 5 with a gap at 2 and 3, B on 6 and 7, A
+    // again on 8 and 9, C from 10 on.
+    const std::vector<std::uint8_t> row{YarnA, YarnA, 0,     0,     YarnA,
+                                        YarnA, YarnB, YarnB, YarnA, YarnA};
+    compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
+    for (std::uint32_t needle = 0; needle < Width; ++needle) {
+        intarsia.SetAt(0, needle, needle < row.size() ? row[needle] : YarnC);
+    }
+    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    EXPECT_EQ(WorkOf(pattern, 0).records, (std::vector<tagIntarsiaTick>{{0xC102, 0},
+                                                                        {0x8102, 5},
+                                                                        {0xC102, 8},
+                                                                        {0x8102, 9},
+                                                                        {0xC103, 6},
+                                                                        {0x8103, 7},
+                                                                        {0xC104, 10},
+                                                                        {0x8104, 23}}));
+}
+
+TEST(IntarsiaPairRows, AYarnAndItsPartnerMustStandTogether) {
+    struct Case {
+        const char* what;
+        std::uint8_t partnerSide;
+        QString message;
+    };
+    for (const Case& c :
+         {Case{"partner out of work", 0, u"1 row 6 yarn not use."_qs},
+          Case{"partner on the other side", 2, u"1 row yarn direction not match."_qs}}) {
+        SCOPED_TRACE(c.what);
+        DriverPattern pattern = OnePassPattern();
+        // Record 1 of the YSY part pairs yarn A with yarn 6.
+        compile::tagDataBufferInfo& ysy = pattern.pattern.set.parts[compile::YsySlot];
+        ysy.Alloc(128 + 1024);
+        for (const std::uint8_t yarn : {std::uint8_t{1}, YarnA, YarnB, YarnC}) {
+            ysy.SetByte(yarn - 1U, 1);
+        }
+        ysy.SetByte(5, c.partnerSide);
+        ysy.SetByte(128, YarnA);
+        ysy.SetByte(129, 6);
+        pattern.Func(0, 14, 3, 1);
         EXPECT_FALSE(pattern.Compile());
         EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{c.message});
     }

@@ -1,0 +1,100 @@
+// Intarsia rows knitted in one pass (weave mode 182): every area of the row
+// on the first free system of the page, each yarn with the partner the
+// row's yarn-pair table gives it.
+
+#include "compiler/assist/CompileAssist.h"
+#include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorRowYarn = 16;
+constexpr std::uint32_t kErrorIntarsiaTick = 45;
+constexpr std::size_t kMaxCarrierRecords = 32;
+constexpr std::uint16_t kRecordCode = 0x8000;
+constexpr std::uint16_t kEntryRecord = 0x4000;
+
+}  // namespace
+
+void CCompileCore::CompileRow182() {
+    const std::span<const std::uint8_t> row = Slot(IntarsiaImageSlot).GetRowPtr(m_nRow);
+    const std::vector<std::uint8_t> intarsia(row.begin(), row.end());
+    KnitYarnAreaPass(kErrorRowYarn, true,
+                     [&](std::vector<std::uint8_t>&) { KnitPairedAreas(intarsia); });
+}
+
+void CCompileCore::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
+    int system = FirstFreeSystem();
+    LoadYarnSwapTable();
+    CollectIntarsiaYarns(true);
+    CheckIntarsiaYarns(true);
+    if (m_nIntarsiaYarnCount != 0 && !AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_nPageNo)) {
+        EmitPage(false);
+        system = 1;
+    }
+    const bool fromLeft = m_nIntarsiaYarnCount == 0 || m_yarnTable[m_IntarsiaYarns[0] - 1U] == 1;
+    if (!fromLeft) {
+        ReverseIntarsiaYarns();
+    }
+    std::vector<tagIntarsiaTick> records;
+    for (const std::uint8_t yarn : IntarsiaYarnList()) {
+        AppendAreaRecords(intarsia, yarn, system, fromLeft, records);
+    }
+    GenerateYarnPlanPass(m_pPassColors, records, IntarsiaYarnList(), YarnSwapTable);
+}
+
+// The first system of the page without a front PAT line; a new page's
+// first when none is free, or when a row of the page holds its system.
+int CCompileCore::FirstFreeSystem() {
+    for (int system = 1; system <= KnitSystemCount(); ++system) {
+        if (m_CurPage.GetPatLine(system, true) != 0) {
+            continue;
+        }
+        if (system != 1 && GetPageFixedSystem() != 0) {
+            break;
+        }
+        return system;
+    }
+    EmitPage(false);
+    return 1;
+}
+
+// An area of the yarn runs from a needle of its colour over needles of its
+// colour or none up to the last of its colour before another yarn's; its
+// carrier enters at the end the carriage meets first.
+void CCompileCore::AppendAreaRecords(std::span<const std::uint8_t> intarsia, std::uint8_t yarn,
+                                     int system, bool fromLeft,
+                                     std::vector<tagIntarsiaTick>& records) const {
+    const std::uint8_t colour = CCompileAssist::Yarn2ColorNo(yarn);
+    const auto code = [&](bool entry) {
+        return static_cast<std::uint16_t>(kRecordCode | (entry ? kEntryRecord : 0) |
+                                          (system - 1) << 8 | (yarn - 1));
+    };
+    const auto append = [&](bool entry, std::size_t needle) {
+        if (records.size() == kMaxCarrierRecords) {
+            throw CCompileException(kErrorIntarsiaTick, {CurrentUserRow()});
+        }
+        records.push_back({code(entry), static_cast<std::uint16_t>(needle)});
+    };
+    auto next = std::find(intarsia.begin(), intarsia.end(), colour);
+    while (next != intarsia.end()) {
+        const auto start = static_cast<std::size_t>(next - intarsia.begin());
+        std::size_t end = start;
+        for (std::size_t needle = start; needle < intarsia.size(); ++needle) {
+            if (intarsia[needle] == colour) {
+                end = needle;
+            } else if (intarsia[needle] != 0) {
+                break;
+            }
+        }
+        append(true, fromLeft ? start : end);
+        append(false, fromLeft ? end : start);
+        next = std::find(intarsia.begin() + static_cast<std::ptrdiff_t>(end) + 1, intarsia.end(),
+                         colour);
+    }
+}
+
+}  // namespace compile
