@@ -64,13 +64,16 @@ void CCompileCore::CompileRowIntarsia() {
 // each once, on a page of their own.
 void CCompileCore::ListIntarsiaYarns() {
     LoadYarnSwapTable();
-    m_IntarsiaYarns = {};
-    m_nIntarsiaYarnCount = 0;
     if (HasFrontPatLine()) {
         EmitPage(false);
     }
+    CollectIntarsiaYarns(!IsOddPage());
+}
+
+void CCompileCore::CollectIntarsiaYarns(bool fromLeft) {
+    m_IntarsiaYarns = {};
+    m_nIntarsiaYarnCount = 0;
     const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
-    const bool fromLeft = !IsOddPage();
     for (std::uint32_t step = 0; step < m_nWidth; ++step) {
         const std::uint32_t needle = fromLeft ? step : m_nWidth - 1 - step;
         const std::uint8_t colour = intarsia.GetAt(m_nRow, needle);
@@ -155,10 +158,7 @@ void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass) {
     if (!GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
         throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
     }
-    if (std::any_of(m_pExtraColors.begin(), m_pExtraColors.end(),
-                    [](std::uint8_t colour) { return colour != 0; })) {
-        GenerateColumn0Pass(m_pExtraColors);
-    }
+    GenerateExtraColorsPass();
     // The last yarn's area always waits for the common passes.
     if (k + 1 < m_nIntarsiaYarnCount &&
         !IsIntarsiaSafe(pass.area, m_pNextColors, m_pConnectFlags, pass.firstYarnSide)) {
