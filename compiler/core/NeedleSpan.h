@@ -31,4 +31,9 @@ std::optional<NeedleSpan> FindNeedleSpan(std::span<const std::uint8_t> colours, 
                       static_cast<std::uint32_t>(colours.rend() - last - 1)};
 }
 
+// Whether any needle of `colours` has a colour.
+inline bool HasAnyColour(std::span<const std::uint8_t> colours) {
+    return std::any_of(colours.begin(), colours.end(), [](std::uint8_t c) { return c != 0; });
+}
+
 }  // namespace compile

@@ -177,10 +177,7 @@ void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
     if (!GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
         throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
     }
-    if (std::any_of(m_pExtraColors.begin(), m_pExtraColors.end(),
-                    [](std::uint8_t colour) { return colour != 0; })) {
-        GenerateColumn0Pass(m_pExtraColors);
-    }
+    GenerateExtraColorsPass();
     // The last yarn's area always waits for the common passes.
     if (k + 1 < m_nIntarsiaYarnCount &&
         !IsIntarsiaSafe(pass.area, m_pNextColors, m_pConnectFlags, pass.firstYarnSide)) {

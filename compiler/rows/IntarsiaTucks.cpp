@@ -4,6 +4,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
+#include "compiler/rows/TuckColors.h"
 
 #include <algorithm>
 
@@ -14,13 +15,9 @@ namespace {
 // The edge tuck modes 5 and 6 split the tuck over both beds.
 constexpr std::int32_t kFirstSplitEdgeMode = 5;
 constexpr std::int32_t kLastSplitEdgeMode = 6;
+// Edge tuck modes 1 and 2 tuck knit, the others tuck.
+constexpr std::int32_t kLastTuckKnitEdgeMode = 2;
 
-constexpr std::uint8_t kFrontTuck = 8;
-constexpr std::uint8_t kBackTuck = 9;
-constexpr std::uint8_t kFrontTuckKnit = 4;
-constexpr std::uint8_t kBackTuckKnit = 5;
-constexpr std::uint8_t kFrontEdgeTuckKnit = 244;
-constexpr std::uint8_t kBackEdgeTuckKnit = 245;
 // The column-0 colours that carry the other half of a split tuck.
 constexpr std::uint8_t kExtraFrontLoop = 100;
 constexpr std::uint8_t kExtraBackLoop = 110;
@@ -66,15 +63,12 @@ std::uint8_t CCompileCore::BedTuckCode(std::uint32_t needle, bool front, TuckKin
         if (splitAlone) {
             m_pExtraColors[needle] = front ? kExtraBackLoop : kExtraFrontLoop;
         }
-        return front ? kBackTuck : kFrontTuck;
+        return TuckOnBed(!front, true);
     }
-    if (kind == TuckKind::Tuck) {
-        return front ? kFrontTuck : kBackTuck;
+    if (edge && kind == TuckKind::TuckKnit) {
+        return EdgeTuckKnitOnBed(front);
     }
-    if (edge) {
-        return front ? kFrontEdgeTuckKnit : kBackEdgeTuckKnit;
-    }
-    return front ? kFrontTuckKnit : kBackTuckKnit;
+    return TuckOnBed(front, kind == TuckKind::Tuck);
 }
 
 std::uint8_t CCompileCore::GetTuckCode(std::uint32_t needle, TuckKind kind, bool edge) {
@@ -116,15 +110,66 @@ std::optional<std::int64_t> CCompileCore::IntarsiaCarrierNeedle(std::size_t k) c
     return needle == tagCarrierPair::NoNeedle ? std::nullopt : std::optional<std::int64_t>(needle);
 }
 
-void CCompileCore::InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_t to, bool fromLeft,
-                                   bool clamp) {
+std::optional<CCompileCore::FloatTuckSpacing> CCompileCore::GetFloatTuckSpacing() const {
     const std::int32_t option = (*m_pParameter)[OptionIntarsiaIn];
     if (option <= 0 || option > kLastTuckInterval) {
+        return std::nullopt;
+    }
+    if (option <= kLastTuckKnitInterval) {
+        return FloatTuckSpacing{option, TuckKind::TuckKnit};
+    }
+    return FloatTuckSpacing{option - kLastTuckKnitInterval, TuckKind::Tuck};
+}
+
+std::optional<TuckKind> CCompileCore::GetEdgeTuckKind() const {
+    const std::int32_t mode = (*m_pParameter)[OptionIntarsiaConnect];
+    if (mode <= 0 || mode > kLastSplitEdgeMode) {
+        return std::nullopt;
+    }
+    return mode <= kLastTuckKnitEdgeMode ? TuckKind::TuckKnit : TuckKind::Tuck;
+}
+
+bool CCompileCore::IsEdgeTuckTowardsLeft(bool fromLeft) const {
+    return fromLeft != ((*m_pParameter)[OptionIntarsiaPlace] == 1);
+}
+
+std::optional<std::int64_t> CCompileCore::PlaceEdgeTuck(std::span<std::uint8_t> colours,
+                                                        std::int64_t edge, std::int64_t outwards,
+                                                        ClearNeedle clear) {
+    const std::optional<TuckKind> kind = GetEdgeTuckKind();
+    if (!kind) {
+        return std::nullopt;
+    }
+    const auto onBed = [&](std::int64_t needle) {
+        return needle >= 0 && needle < std::int64_t{m_nWidth} &&
+               static_cast<std::size_t>(needle) < colours.size();
+    };
+    const auto clearAt = [&](std::int64_t needle) {
+        if (onBed(needle)) {
+            clear(colours[static_cast<std::size_t>(needle)]);
+        }
+    };
+    const bool farTuck = (*m_pParameter)[OptionIntarsiaConnect] % 2 == 0;
+    const std::int64_t tuck = edge + (farTuck ? 2 : 1) * outwards;
+    if (farTuck) {
+        clearAt(edge + outwards);
+        clearAt(edge + 3 * outwards);
+    }
+    if (!onBed(tuck)) {
+        return std::nullopt;
+    }
+    const auto at = static_cast<std::uint32_t>(tuck);
+    colours[at] = GetTuckCode(at, *kind, true);
+    return tuck;
+}
+
+void CCompileCore::InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_t to, bool fromLeft,
+                                   bool clamp) {
+    const std::optional<FloatTuckSpacing> spacing = GetFloatTuckSpacing();
+    if (!spacing) {
         return;
     }
-    const bool tuckKnit = option <= kLastTuckKnitInterval;
-    const std::int64_t interval = tuckKnit ? option : option - kLastTuckKnitInterval;
-    const TuckKind kind = tuckKnit ? TuckKind::TuckKnit : TuckKind::Tuck;
+    const auto [interval, kind] = *spacing;
     const std::int64_t step = IntarsiaNeedleStep();
     std::int64_t offset = 0;
     // Edge tucks on the other side keep the float tucks clear of them.
@@ -176,11 +221,10 @@ void CCompileCore::InsertYarnTucksBack(std::size_t k, std::int64_t from, std::in
 
 void CCompileCore::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64_t last,
                                    bool fromLeft) {
-    const std::int32_t mode = (*m_pParameter)[OptionIntarsiaConnect];
-    if (mode <= 0 || mode > kLastSplitEdgeMode) {
+    if (!GetEdgeTuckKind()) {
         return;
     }
-    const bool towardsLeft = fromLeft != ((*m_pParameter)[OptionIntarsiaPlace] == 1);
+    const bool towardsLeft = IsEdgeTuckTowardsLeft(fromLeft);
     const std::int64_t step = IntarsiaNeedleStep();
     const std::int64_t width = m_nWidth;
     std::optional<std::int64_t> edge;
@@ -202,27 +246,12 @@ void CCompileCore::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64
         return;
     }
     const std::int64_t outwards = towardsLeft ? -step : step;
-    const auto inBed = [width](std::int64_t needle) { return needle >= 0 && needle < width; };
     const std::int64_t e = *edge + outwards;
-    if (!inBed(e) || m_pPassColors[static_cast<std::size_t>(e)] == 0 ||
+    if (e < 0 || e >= width || m_pPassColors[static_cast<std::size_t>(e)] == 0 ||
         Slot(IntarsiaImageSlot).GetAt(m_nRow, static_cast<std::uint32_t>(e)) == 0) {
         return;
     }
-    const TuckKind kind = mode == 1 || mode == 2 ? TuckKind::TuckKnit : TuckKind::Tuck;
-    const bool farTuck = mode % 2 == 0;
-    const auto set = [&](std::int64_t needle, std::optional<TuckKind> tuck) {
-        if (inBed(needle)) {
-            const auto at = static_cast<std::uint32_t>(needle);
-            m_pWorkColors[at] = tuck ? GetTuckCode(at, *tuck, true) : 0;
-        }
-    };
-    if (!farTuck) {
-        set(e, kind);
-        return;
-    }
-    set(e, std::nullopt);
-    set(e + outwards, kind);
-    set(e + 2 * outwards, std::nullopt);
+    PlaceEdgeTuck(m_pWorkColors, *edge, outwards, [](std::uint8_t& colour) { colour = 0; });
 }
 
 void CCompileCore::KeepPairedTransferColors(std::span<std::uint8_t> colours,

@@ -29,10 +29,6 @@ constexpr std::uint8_t kFrontSpecial = 15;
 constexpr std::uint8_t kBackSpecial = 17;
 constexpr std::uint8_t kEitherSpecial = 249;
 
-bool HasAny(std::span<const std::uint8_t> colours) {
-    return std::any_of(colours.begin(), colours.end(), [](std::uint8_t c) { return c != 0; });
-}
-
 }  // namespace
 
 void CCompileCore::CompileRowStructure() {
@@ -61,6 +57,19 @@ void CCompileCore::CompileRowStructure() {
             break;
         case 127:
             StructureTransfer();
+            break;
+        case 131:
+            StructureMarkerStitch();
+            break;
+        case 132:
+            StructureMarkerRow();
+            break;
+        case 133:
+            StructureIntarsiaPlan();
+            break;
+        case 134:
+        case 143:
+            StructureIntarsiaRow();
             break;
         case 137:
             StructureSpecial();
@@ -108,7 +117,7 @@ void CCompileCore::StructureExtraColors() {
 
 void CCompileCore::StructureCastOn() {
     const std::vector<std::uint8_t> castOn = CastOnColours();
-    if (!HasAny(castOn)) {
+    if (!HasAnyColour(castOn)) {
         return;
     }
     m_pWorkColors = castOn;
@@ -241,7 +250,7 @@ void CCompileCore::StructureSpecial() {
             colour = 0;
         }
     }
-    if (HasAny(m_pPassColors)) {
+    if (HasAnyColour(m_pPassColors)) {
         GenerateColumn0Pass(m_pPassColors);
         m_pPassColorsIn = m_pPassColors;
         const std::int32_t repeats = std::max((*m_pParameter)[OptionIntarsiaFallTimes], 1);

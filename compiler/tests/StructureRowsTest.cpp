@@ -79,6 +79,24 @@ TEST(StructureRows, EachStepKnitsItsOwnWorkAndNothingElse) {
     EXPECT_EQ(byRow, expected);
 }
 
+TEST(StructureRows, TheMarkerStepsTuckTheirMarkerNeedles) {
+    DriverPattern pattern = StructurePattern({0, 131, 132, 0});
+    for (const std::uint32_t row : {1U, 2U}) {
+        pattern.pattern.Knit(row, std::vector<std::uint8_t>(Width, 253));
+    }
+    pattern.pattern.options[compile::OptionIntarsiaIn] = 3;
+    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    // Every third needle from the yarn's side tucks, front and back in turn,
+    // the rest float; the far edge takes the edge tuck.
+    const std::map<std::uint32_t, Lines> expected{
+        {0, {"111111111111"}},
+        {1, {"4..5..4..5.f"}},
+        {2, {"f4..5..4..5."}},
+        {3, {"111111111111"}},
+    };
+    EXPECT_EQ(LinesByRow(pattern), expected);
+}
+
 TEST(StructureRows, CastOnTakesEveryOtherEmptyNeedleAndTucksWhereLoopsStand) {
     struct Case {
         std::int32_t tuckInterval;

@@ -1,0 +1,525 @@
+// The marker steps of structure rows: the marker colours 243, 253 and 254
+// knit plain but for a tuck now and then that holds the yarn, the row's
+// edge takes the edge tuck, and intarsia areas knit together in one
+// yarn-plan pass.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileException.h"
+#include "compiler/rows/TuckColors.h"
+
+#include <algorithm>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorRowYarn = 16;
+constexpr std::uint32_t kErrorCarrierRecords = 45;
+constexpr std::uint32_t kErrorYarnSide = 62;
+
+constexpr std::uint8_t kPlainKnit = 16;
+constexpr std::uint8_t kEmptyNeedle = 255;
+constexpr std::uint8_t kEdgeTuckMark = 252;
+constexpr std::uint8_t kEdgeMarker = 243;
+constexpr std::uint8_t kFrontMarker = 253;
+constexpr std::uint8_t kTuckMarker = 254;
+
+// Option 24 = 19 tucks once a marker run.
+constexpr std::int32_t kTuckEveryRun = 19;
+
+constexpr std::uint16_t kCarrierRecord = 0x8000;
+constexpr std::uint16_t kCarrierEntry = 0x4000;
+
+// The intarsia areas of weave mode 2 = 133 take an edge tuck by function line 14
+// item 4: every area, or all but the first (last under option 23).
+constexpr std::uint8_t kEveryAreaEdgeTuck = 0;
+constexpr std::uint8_t kInnerAreaEdgeTuck = 2;
+// Edge-tuck modes of function line 14 item 4 from this on place the tuck
+// further out.
+constexpr std::uint8_t kFirstFarEdgeMode = 11;
+
+constexpr bool IsMarkerOrPlain(std::uint8_t colour) {
+    return colour == 0 || colour == kPlainKnit || IsMarkerColor(colour);
+}
+
+// The tuck on the bed that faces the needle's loop, the front loop's
+// first; 0 for no loop.
+constexpr std::uint8_t FacingBedTuck(bool front, bool back, bool tuck) {
+    if (!front && !back) {
+        return 0;
+    }
+    return TuckOnBed(!front, tuck);
+}
+
+// From `start` on by `by` needles, the first needle of a tuck edge colour.
+std::optional<std::int64_t> FindTuckEdge(std::span<const std::uint8_t> colours, std::int64_t start,
+                                         std::int64_t by) {
+    for (std::int64_t needle = start; needle >= 0 && needle < std::ssize(colours); needle += by) {
+        // The edge tucks stand beside a real colour.
+        if (!IsMarkerOrPlain(colours[static_cast<std::size_t>(needle)])) {
+            return needle;
+        }
+    }
+    return std::nullopt;
+}
+
+void KnitPlain(std::uint8_t& colour) {
+    colour = kPlainKnit;
+}
+
+void Empty(std::uint8_t& colour) {
+    colour = 0;
+}
+
+void KnitPlainWhenEmpty(std::uint8_t& colour) {
+    if (colour == 0) {
+        colour = kPlainKnit;
+    }
+}
+
+}  // namespace
+
+void CCompileCore::StructureMarkerStitch() {
+    m_pExtraColors.assign(m_nWidth, 0);
+    PrepareMarkerStitchPass();
+    SetYarnPairs(RowYarnPairA, RowYarnPairB);
+    if (!GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0,
+                            GetFuncLine(3, 1) == 0, false)) {
+        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+    }
+    GenerateExtraColorsPass();
+}
+
+void CCompileCore::StructureMarkerRow() {
+    m_pExtraColors.assign(m_nWidth, 0);
+    GenerateColumn0Pass(m_pPassColors);
+    PrepareMarkerStitchPass();
+    SetYarnPairs(RowYarnPairA, RowYarnPairB);
+    bool deferredMoves = false;
+    if (!GenerateStitchPass(m_pPassColorsIn, m_pPassColors, &deferredMoves, nullptr, 0, 0, 0,
+                            GetFuncLine(3, 1) == 0, true)) {
+        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+    }
+    if (deferredMoves) {
+        GenerateColumn3Pass(m_pPassColorsIn, m_pPassColors);
+    }
+    GenerateColumn7Pass(m_pPassColors);
+    GenerateExtraColorsPass();
+    ConnectPass(m_pPassColors);
+}
+
+void CCompileCore::PrepareMarkerStitchPass() {
+    RequireRowYarnsReady();
+    const auto yarn = static_cast<std::uint8_t>(RowYarnPairA >> 8 & 0xFF);
+    if ((*m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
+        m_pPassColorsPre.assign(m_nWidth, 0);
+        MarkerRunCodes(0, yarn, m_pPassColors, m_pPassColorsPre);
+        if (HasAnyColour(m_pPassColorsPre)) {
+            GenerateColumn0Pass(m_pPassColorsPre);
+        }
+    }
+    if (const std::uint8_t mode = GetFuncLine(14, 4); mode == 0 || mode >= kFirstFarEdgeMode) {
+        EdgeTuckByMode(yarn, m_pPassColors, mode);
+    }
+    MarkerCodesAll(yarn, m_pPassColors);
+}
+
+void CCompileCore::StructureIntarsiaPlan() {
+    m_pExtraColors.assign(m_nWidth, 0);
+    CollectIntarsiaYarns(true);
+    LoadYarnSwapTable();
+    CheckStructureYarns();
+    const bool fromLeft = m_nIntarsiaYarnCount != 0 && IsYarnOnFirstSide(m_IntarsiaYarns[0]);
+    if (!fromLeft) {
+        ReverseIntarsiaYarns();
+    }
+    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+        EmitPage(false);
+    }
+    // The carriage must leave from the side the yarns stand on.
+    if (m_nIntarsiaYarnCount != 0 && !AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_nPageNo)) {
+        EmitPage(false);
+    }
+    m_nCarrierPosCount = 0;
+    m_CarrierPos.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
+    for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
+        PlaceStructureArea(k, fromLeft);
+    }
+    // Two pages keep the direction the yarns leave in.
+    if (m_nCarrierPosCount + CountLoopEntries() > RowTickRecords) {
+        EmitPage(false);
+        EmitPage(false);
+    }
+    GenerateYarnPlanPass(m_pPassColors, m_CarrierPos, IntarsiaYarnList(), YarnSwapTable);
+    GenerateExtraColorsPass();
+}
+
+void CCompileCore::StructureIntarsiaRow() {
+    GenerateColumn0Pass(m_pPassColors);
+    StructureIntarsiaPlan();
+    GenerateColumn3Pass(m_pPassColorsIn, m_pPassColors);
+    GenerateColumn7Pass(m_pPassColors);
+    ConnectPass(m_pPassColors);
+}
+
+void CCompileCore::GenerateExtraColorsPass() {
+    if (HasAnyColour(m_pExtraColors)) {
+        GenerateColumn0Pass(m_pExtraColors);
+    }
+}
+
+void CCompileCore::CheckStructureYarns() const {
+    const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
+    if (yarns.empty()) {
+        return;
+    }
+    const std::uint8_t side = m_yarnTable[yarns.front() - 1U];
+    for (const std::uint8_t yarn : yarns) {
+        if (m_yarnTable[yarn - 1U] == 0) {
+            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        }
+        const std::uint8_t partner = IntarsiaPartner(yarn);
+        if (m_yarnTable[yarn - 1U] != side || (partner != 0 && m_yarnTable[partner - 1U] != side)) {
+            throw CCompileException(kErrorYarnSide, {CurrentUserRow()});
+        }
+    }
+}
+
+void CCompileCore::PlaceStructureArea(std::size_t k, bool fromLeft) {
+    const std::uint8_t yarn = m_IntarsiaYarns[k];
+    std::optional<NeedleSpan> area = GetYarnAreaRange(yarn, m_nRow, false);
+    if (!area) {
+        return;
+    }
+    const std::uint8_t edgeMode = GetFuncLine(14, 4);
+    const bool otherSide = (*m_pParameter)[OptionIntarsiaPlace] != 0;
+    const std::size_t outerYarn = otherSide ? m_nIntarsiaYarnCount - 1U : 0;
+    if (edgeMode == kEveryAreaEdgeTuck || (edgeMode == kInnerAreaEdgeTuck && k != outerYarn)) {
+        ExtendAreaEdgeTuck(fromLeft, m_pPassColors, *area);
+    }
+    MarkerCodes(yarn, m_pPassColors, area->first, area->last);
+    const std::uint32_t entry = fromLeft ? area->first : area->last;
+    const std::uint32_t exit = fromLeft ? area->last : area->first;
+    AddCarrierPosition(yarn, true, entry);
+    AddCarrierPosition(yarn, false, exit);
+    if (const std::uint8_t partner = IntarsiaPartner(yarn); partner != 0 && partner != yarn) {
+        AddCarrierPosition(partner, true, entry);
+        AddCarrierPosition(partner, false, exit);
+    }
+}
+
+void CCompileCore::AddCarrierPosition(std::uint8_t yarn, bool entry, std::uint32_t needle) {
+    if (m_nCarrierPosCount == m_CarrierPos.size()) {
+        throw CCompileException(kErrorCarrierRecords, {CurrentUserRow()});
+    }
+    // System 1 carries every yarn of the pass.
+    const auto code =
+        static_cast<std::uint16_t>(kCarrierRecord | (entry ? kCarrierEntry : 0U) | (yarn - 1U));
+    m_CarrierPos[m_nCarrierPosCount++] = {code, static_cast<std::uint16_t>(needle)};
+}
+
+std::uint8_t CCompileCore::GetColorGroupBase(std::uint8_t weaveMode2) {
+    if (weaveMode2 >= 121 && weaveMode2 <= 127) {
+        return 121;
+    }
+    if (weaveMode2 >= 131 && weaveMode2 <= 139) {
+        return 131;
+    }
+    if (weaveMode2 == 142 || weaveMode2 == 143) {
+        return 141;
+    }
+    return weaveMode2;
+}
+
+bool CCompileCore::IsYarnOnFirstSide(std::uint8_t yarn) const {
+    return yarn != 0 && yarn <= m_yarnTable.size() && m_yarnTable[yarn - 1U] == 1;
+}
+
+void CCompileCore::CountMarkerRun(std::uint8_t yarn) {
+    const std::uint8_t group = GetColorGroupBase(WeaveMode2);
+    const int row = CurrentUserRow();
+    if (yarn != m_nMarkerYarn) {
+        m_nAlternateCounter = 0;
+    }
+    if (group != m_nPrevWeaveMode2) {
+        m_nRepeatCount = 0;
+    } else if (row != m_nMarkerRow || yarn != m_nMarkerYarn) {
+        ++m_nRepeatCount;
+    }
+    m_nPrevWeaveMode2 = group;
+    m_nMarkerRow = row;
+    m_nMarkerYarn = yarn;
+}
+
+void CCompileCore::MarkerRunCodes(std::size_t k, std::uint8_t yarn,
+                                  std::span<const std::uint8_t> colours,
+                                  std::span<std::uint8_t> out) {
+    const std::size_t needles = std::min(colours.size(), out.size());
+    std::size_t start = 0;
+    while (start < needles) {
+        if (!IsMarkerColor(colours[start])) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end + 1 < needles && IsMarkerColor(colours[end + 1])) {
+            ++end;
+        }
+        const std::optional<std::size_t> needle = MarkerRunTuckNeedle(yarn, start, end);
+        const std::uint8_t tuck =
+            needle ? GetLoopMarkerCode(k, colours, static_cast<std::uint32_t>(*needle)) : 0;
+        std::fill(out.begin() + static_cast<std::ptrdiff_t>(start),
+                  out.begin() + static_cast<std::ptrdiff_t>(end) + 1, kPlainKnit);
+        if (needle) {
+            out[*needle] = tuck;
+        }
+        start = end + 1;
+    }
+}
+
+std::optional<std::size_t> CCompileCore::MarkerRunTuckNeedle(std::uint8_t yarn, std::size_t start,
+                                                             std::size_t end) {
+    const std::int64_t shortest = (*m_pParameter)[OptionIntarsiaInMinPin];
+    const auto first = static_cast<std::int64_t>(start);
+    const auto last = static_cast<std::int64_t>(end);
+    if (last - first + 1 < shortest) {
+        return std::nullopt;
+    }
+    CountMarkerRun(yarn);
+    const std::int64_t phase = shortest > 0 ? std::int64_t{m_nRepeatCount} % shortest : 0;
+    const bool oneByOne = IsOptionSet(OptionField19) || IsOptionSet(OptionField20);
+    const std::int64_t offset = (phase + shortest + 1) * (oneByOne ? 2 : 1);
+    const std::int64_t needle = IsYarnOnFirstSide(yarn) ? last - offset : first + offset;
+    if (needle < first || needle > last) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(needle);
+}
+
+void CCompileCore::MarkerCodesAll(std::uint8_t yarn, std::span<std::uint8_t> colours) {
+    if (!colours.empty()) {
+        MarkerCodes(yarn, colours, 0, static_cast<std::uint32_t>(colours.size() - 1));
+    }
+}
+
+void CCompileCore::MarkerCodes(std::uint8_t yarn, std::span<std::uint8_t> colours,
+                               std::uint32_t from, std::uint32_t to) {
+    const std::span<std::uint8_t> area = AreaOf(colours, from, to);
+    for (std::size_t needle = 0; needle < area.size(); ++needle) {
+        TuckEdgeMark(colours, static_cast<std::int64_t>(from + needle));
+    }
+    if (std::none_of(area.begin(), area.end(), IsMarkerColor)) {
+        return;
+    }
+    const std::optional<NeedleSpan> coloured =
+        FindNeedleSpan(area, [](std::uint8_t colour) { return colour != 0; });
+    const std::int32_t option = (*m_pParameter)[OptionIntarsiaIn];
+    if (option == kTuckEveryRun) {
+        MarkerRunCodes(1, yarn, colours, colours);
+        return;
+    }
+    const std::optional<FloatTuckSpacing> spacing = GetFloatTuckSpacing();
+    if (!spacing) {
+        return;
+    }
+    CountMarkerRun(yarn);
+    WalkMarkerNeedles(yarn, colours, from + coloured->first, from + coloured->last, *spacing);
+}
+
+std::span<std::uint8_t> CCompileCore::AreaOf(std::span<std::uint8_t> colours, std::uint32_t from,
+                                             std::uint32_t to) {
+    if (from >= colours.size() || to < from) {
+        return {};
+    }
+    return colours.subspan(from, std::min<std::size_t>(to, colours.size() - 1) - from + 1);
+}
+
+// Walking up from `from` (yarn on side 1) or down from `to`, never past
+// the other end: needles beyond it belong to other yarns' areas, which take
+// their own tuck phase.
+void CCompileCore::WalkMarkerNeedles(std::uint8_t yarn, std::span<std::uint8_t> colours,
+                                     std::uint32_t from, std::uint32_t to,
+                                     const FloatTuckSpacing& spacing) {
+    const bool upwards = IsYarnOnFirstSide(yarn);
+    const std::int64_t step = IntarsiaNeedleStep();
+    const std::int64_t start = upwards ? from : to;
+    const std::int64_t farEnd = upwards ? to : from;
+    const std::int64_t by = upwards ? step : -step;
+    const bool endRule =
+        (*m_pParameter)[OptionIntarsiaInTuckKnit] != 0 && !IsOptionSet(OptionFBTransfer);
+    const std::int64_t slot = std::int64_t{m_nRepeatCount} % spacing.interval;
+    bool pending = false;
+    for (std::int64_t needle = start; upwards ? needle <= farEnd : needle >= farEnd; needle += by) {
+        const auto at = static_cast<std::uint32_t>(needle);
+        std::uint8_t& colour = colours[at];
+        if (!IsMarkerColor(colour)) {
+            continue;
+        }
+        if (endRule && needle == farEnd && farEnd != start &&
+            IsMarkerOrPlain(colours[static_cast<std::size_t>(needle + (upwards ? -1 : 1))])) {
+            colour = GetMarkerCode(colour, at);
+        } else if (pending || (needle / step) % spacing.interval == slot) {
+            const std::uint8_t code = GetAlternateMarkerCode(colour, at, spacing.kind);
+            pending = code == 0;
+            if (code != 0) {
+                colour = code;
+            }
+        }
+    }
+    if (std::uint8_t& first = colours[static_cast<std::size_t>(start)]; IsMarkerColor(first)) {
+        first = kPlainKnit;
+    }
+}
+
+std::uint8_t CCompileCore::GetLoopMarkerCode(std::size_t k, std::span<const std::uint8_t> colours,
+                                             std::uint32_t needle) const {
+    if (needle >= colours.size() || !IsMarkerColor(colours[needle])) {
+        return 0;
+    }
+    const bool stitch = k > 0;
+    if (m_FrontNeedles.State(needle) != 0) {
+        return stitch ? 111 : 100;
+    }
+    if (m_BackNeedles.State(needle) != 0) {
+        return stitch ? 112 : 110;
+    }
+    return stitch ? kPlainKnit : 0;
+}
+
+std::uint8_t CCompileCore::GetMarkerCode(std::uint8_t marker, std::uint32_t needle) const {
+    const bool front = m_FrontNeedles.State(needle) != 0;
+    const bool back = m_BackNeedles.State(needle) != 0;
+    if ((!front && !back) || !IsMarkerColor(marker)) {
+        return kPlainKnit;
+    }
+    const std::optional<FloatTuckSpacing> spacing = GetFloatTuckSpacing();
+    const bool tuckInterval = spacing && spacing->kind == TuckKind::Tuck;
+    // Tuck intervals tuck on the loop's own bed, the back loop's first;
+    // the others on the bed facing it, the front loop's first.
+    const bool frontLoop = tuckInterval ? !back : front;
+    if (marker == kEdgeMarker) {
+        return EdgeTuckKnitOnBed(frontLoop);
+    }
+    if (tuckInterval) {
+        return TuckOnBed(frontLoop, marker == kTuckMarker);
+    }
+    const bool tuck = (*m_pParameter)[OptionIntarsiaInTuckKnit] == 1 &&
+                      (marker == kTuckMarker || IsOptionSet(OptionJacquardBackMode));
+    return TuckOnBed(!frontLoop, tuck);
+}
+
+std::uint8_t CCompileCore::GetAlternateMarkerCode(std::uint8_t marker, std::uint32_t needle,
+                                                  TuckKind kind) {
+    const std::int32_t tuckKnit = (*m_pParameter)[OptionIntarsiaInTuckKnit];
+    const std::optional<FloatTuckSpacing> spacing = GetFloatTuckSpacing();
+    if (kind != TuckKind::TuckKnit || tuckKnit == 0 || !spacing ||
+        spacing->kind != TuckKind::TuckKnit) {
+        return GetTuckCode(needle, kind, false);
+    }
+    const bool front = m_FrontNeedles.State(needle) != 0;
+    const bool back = m_BackNeedles.State(needle) != 0;
+    if (marker == kEdgeMarker) {
+        return back || front ? EdgeTuckKnitOnBed(!back) : 0;
+    }
+    const bool tuck = tuckKnit == 1;
+    const bool backMode = IsOptionSet(OptionJacquardBackMode);
+    if (++m_nAlternateCounter % 2 == 1) {
+        if (marker == kFrontMarker && backMode) {
+            return FacingBedTuck(front, back, tuck);
+        }
+        return GetTuckCode(needle, kind, false);
+    }
+    if (front && back) {
+        return FacingBedTuck(front, back, tuck);
+    }
+    if (marker != kFrontMarker && marker != kTuckMarker) {
+        return 0;
+    }
+    return FacingBedTuck(front, back, tuck && (marker == kTuckMarker || backMode));
+}
+
+bool CCompileCore::TuckEdgeMark(std::span<std::uint8_t> colours, std::int64_t needle) {
+    const auto at = static_cast<std::uint32_t>(needle);
+    if (colours[at] != kEdgeTuckMark) {
+        return false;
+    }
+    if (const std::optional<TuckKind> kind = GetEdgeTuckKind()) {
+        colours[at] = GetTuckCode(at, *kind, true);
+    }
+    return true;
+}
+
+std::optional<std::int64_t> CCompileCore::FindEdgeToTuck(std::span<std::uint8_t> colours,
+                                                         std::int64_t start, std::int64_t by) {
+    const std::optional<std::int64_t> edge = FindTuckEdge(colours, start, by);
+    if (!edge || colours[static_cast<std::size_t>(*edge)] == kEmptyNeedle ||
+        TuckEdgeMark(colours, *edge)) {
+        return std::nullopt;
+    }
+    return edge;
+}
+
+std::optional<std::int64_t> CCompileCore::FindRowTuckEdge(std::uint8_t yarn,
+                                                          std::span<std::uint8_t> colours,
+                                                          std::int64_t& outwards) {
+    if (!GetEdgeTuckKind()) {
+        return std::nullopt;
+    }
+    const bool towardsLeft = IsEdgeTuckTowardsLeft(IsYarnOnFirstSide(yarn));
+    const std::int64_t step = IntarsiaNeedleStep();
+    outwards = towardsLeft ? -step : step;
+    return FindEdgeToTuck(colours, towardsLeft ? 0 : std::ssize(colours) - 1, -outwards);
+}
+
+void CCompileCore::EdgeTuck(std::uint8_t yarn, std::span<std::uint8_t> colours) {
+    std::int64_t outwards = 0;
+    if (const std::optional<std::int64_t> edge = FindRowTuckEdge(yarn, colours, outwards)) {
+        PlaceEdgeTuck(colours, *edge, outwards, KnitPlain);
+    }
+}
+
+void CCompileCore::EdgeTuckByMode(std::uint8_t yarn, std::span<std::uint8_t> colours,
+                                  std::uint8_t mode) {
+    if (mode == 0) {
+        EdgeTuck(yarn, colours);
+        return;
+    }
+    std::int64_t outwards = 0;
+    const std::optional<std::int64_t> edge = FindRowTuckEdge(yarn, colours, outwards);
+    if (!edge) {
+        return;
+    }
+    if (const std::int64_t distance = mode % 10; distance != 0) {
+        PlaceEdgeTuck(colours, *edge, distance * outwards, KnitPlain);
+    }
+    const std::int64_t spread = (*m_pParameter)[OptionIntarsiaConnect] % 2 == 0 ? 3 : 1;
+    const std::int64_t held = *edge + (mode / 10 - 1) * spread * outwards;
+    if (held >= 0 && held < std::ssize(colours)) {
+        std::uint8_t& colour = colours[static_cast<std::size_t>(held)];
+        if (colour == 0 || colour == kEmptyNeedle || IsMarkerColor(colour)) {
+            colour = kPlainKnit;
+        }
+    }
+}
+
+void CCompileCore::ExtendAreaEdgeTuck(bool fromLeft, std::span<std::uint8_t> colours,
+                                      NeedleSpan& area) {
+    if (!GetEdgeTuckKind()) {
+        return;
+    }
+    const bool towardsLeft = IsEdgeTuckTowardsLeft(fromLeft);
+    const std::int64_t step = IntarsiaNeedleStep();
+    const std::int64_t outwards = towardsLeft ? -step : step;
+    const std::optional<std::int64_t> edge =
+        FindEdgeToTuck(colours, towardsLeft ? area.first : area.last, -outwards);
+    if (!edge) {
+        return;
+    }
+    const std::optional<std::int64_t> tuck =
+        PlaceEdgeTuck(colours, *edge, outwards, towardsLeft ? KnitPlainWhenEmpty : Empty);
+    if (tuck) {
+        (towardsLeft ? area.first : area.last) = static_cast<std::uint32_t>(*tuck);
+    }
+}
+
+}  // namespace compile
