@@ -1,4 +1,5 @@
 #include "compiler/tests/DriverFixture.h"
+#include "compiler/tests/KnitRowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,42 @@ TEST(IntarsiaPairRows, AYarnAndItsPartnerMustStandTogether) {
         pattern.Func(0, 14, 3, 1);
         EXPECT_FALSE(pattern.Compile());
         EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{c.message});
+    }
+}
+
+TEST(IntarsiaPairRows, TheAreasTakeThePagesFirstSystemWithoutAFrontLine) {
+    for (const int taken : {0, 1, 2, 3}) {
+        SCOPED_TRACE(taken);
+        compiletest::KnitRowCore engine(Width, 3);
+        auto& intarsia = engine.pattern.set.parts[compile::IntarsiaImageSlot];
+        for (std::uint32_t needle = 0; needle < Width; ++needle) {
+            intarsia.SetAt(0, needle, needle < 12 ? YarnA : YarnB);
+        }
+        engine.Func(0, 14, 1, 81);
+        engine.Func(0, 14, 2, 3);
+        engine.Park(YarnA, 1);
+        engine.Park(YarnB, 1);
+        for (std::vector<std::uint8_t>* needles :
+             {&engine.core->PassColorsCopy(), &engine.core->NextRowColors(),
+              &engine.core->BedPlan(), &engine.core->NeedleFlags(), &engine.core->WorkColors()}) {
+            needles->assign(Width, 0);
+        }
+        engine.core->FrontNeedleTable().Alloc(Width);
+        engine.core->BackNeedleTable().Alloc(Width);
+        engine.core->PassColors() = engine.Colours(1);
+        engine.core->SetRowWeaveMode();
+        for (int system = 1; system <= taken; ++system) {
+            engine.core->CurPage().SetPatLine(system, true, 99);
+            engine.core->CurPage().SetPatLine(system, false, 99);
+        }
+        const std::size_t pages = engine.core->PageList().size();
+        engine.core->CompileRow182();
+        // Every system taken: a new page, and one more so that the yarns
+        // leave from the side they stand on.
+        const int system = taken == 3 ? 1 : taken + 1;
+        EXPECT_EQ(engine.core->PageList().size(), pages + (taken == 3 ? 2 : 0));
+        EXPECT_EQ(engine.core->CurPage().GetYarnMask(system), Carriers({YarnA, YarnB}));
+        EXPECT_NE(engine.core->CurPage().GetPatLine(system, true), 99);
     }
 }
 
