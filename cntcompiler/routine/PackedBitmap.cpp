@@ -2,6 +2,8 @@
 
 #include "platform/support/ByteOrder.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -11,7 +13,9 @@ namespace {
 
 constexpr std::size_t FileHeaderBytes = 14;
 constexpr std::size_t PixelOffsetField = 10;  // of the file header
-constexpr std::uint32_t InfoHeaderBytes = 40;
+// The information header and the later headers that extend it (with bit
+// masks, colour spaces and profiles): all keep its fields where it has them.
+constexpr std::uint32_t InfoHeaderSizes[] = {40, 52, 56, 108, 124};
 constexpr std::size_t WidthField = 4;
 constexpr std::size_t HeightField = 8;
 constexpr std::size_t InfoBitCountField = 14;
@@ -27,7 +31,11 @@ PackedBitmap::PackedBitmap(QByteArray file) : m_file(std::move(file)) {
     const std::int32_t width = SignedField(WidthField);
     const std::int32_t height = SignedField(HeightField);
     m_width = width > 0 ? static_cast<std::uint32_t>(width) : 0;
-    m_height = height > 0 ? static_cast<std::uint32_t>(height) : 0;
+    // A negative height stores the rows top-down.
+    m_topDown = height < 0 && height != std::numeric_limits<std::int32_t>::min();
+    m_height = height > 0  ? static_cast<std::uint32_t>(height)
+               : m_topDown ? static_cast<std::uint32_t>(-height)
+                           : 0;
     m_fault = FaultOfRowsAt(pixelOffset);
     if (!m_fault) {
         m_pixels = pixelOffset - FileHeaderBytes;
@@ -73,12 +81,16 @@ std::uint32_t PackedBitmap::HeaderSize() const {
     return Field32(0);
 }
 
+bool PackedBitmap::HasInfoHeader() const {
+    return std::ranges::find(InfoHeaderSizes, HeaderSize()) != std::end(InfoHeaderSizes);
+}
+
 std::uint16_t PackedBitmap::BitCount() const {
-    return Field16(HeaderSize() == InfoHeaderBytes ? InfoBitCountField : CoreBitCountField);
+    return Field16(HasInfoHeader() ? InfoBitCountField : CoreBitCountField);
 }
 
 std::uint32_t PackedBitmap::ColourCount() const {
-    if (HeaderSize() == InfoHeaderBytes && Field32(ColoursUsedField) != 0) {
+    if (HasInfoHeader() && Field32(ColoursUsedField) != 0) {
         return Field32(ColoursUsedField);
     }
     switch (BitCount()) {
@@ -93,13 +105,13 @@ std::uint32_t PackedBitmap::ColourCount() const {
     }
 }
 
-// The rows of an 8-bit bitmap with the usual header start at `pixelOffset`
+// The rows of an 8-bit bitmap with an information header start at `pixelOffset`
 // (counted from the start of the file, as the file header counts it), at or
 // after the end of the colour table of four bytes an entry; every row must
 // lie in the block. The products stay far inside 64 bits.
 std::optional<PackedBitmap::PixelFault> PackedBitmap::FaultOfRowsAt(
     std::uint64_t pixelOffset) const {
-    if (HeaderSize() != InfoHeaderBytes || BitCount() != 8) {
+    if (!HasInfoHeader() || BitCount() != 8) {
         return PixelFault::NotEightBit;
     }
     if (Width() == 0 || Height() == 0) {
@@ -108,7 +120,7 @@ std::optional<PackedBitmap::PixelFault> PackedBitmap::FaultOfRowsAt(
     if (ColourCount() > 256) {
         return PixelFault::ColourTable;
     }
-    const std::uint64_t tableEnd = FileHeaderBytes + InfoHeaderBytes + 4ull * ColourCount();
+    const std::uint64_t tableEnd = FileHeaderBytes + HeaderSize() + 4ull * ColourCount();
     if (pixelOffset < tableEnd) {
         return PixelFault::RowsInHeaders;
     }

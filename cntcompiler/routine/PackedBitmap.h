@@ -18,8 +18,9 @@ class PackedBitmap {
 public:
     // Why a bitmap gives no pixels.
     enum class PixelFault {
-        NotEightBit,    // not the 40-byte header, or not 8 bits a pixel
-        NoRows,         // a width or height that is not positive (top-down rows too)
+        NotEightBit,    // not an information header (40 bytes or one extending it), or
+                        // not 8 bits a pixel
+        NoRows,         // no columns or no rows
         ColourTable,    // more than the 256 colours an 8-bit pixel can name
         RowsInHeaders,  // the pixel offset lies before the end of the colour table
         RowsOutside,    // the rows from the pixel offset run past the end of the file
@@ -30,8 +31,8 @@ public:
     static std::optional<PackedBitmap> FromFile(QByteArray file);
     static std::optional<PackedBitmap> FromFile(std::span<const std::uint8_t> file);
 
-    // Entries of the colour table: the header's colour-used field for a
-    // 40-byte header when it is set, else 2, 16 or 256 by the bit count, and 0
+    // Entries of the colour table: the header's colour-used field for an
+    // information header when it is set, else 2, 16 or 256 by the bit count, and 0
     // for other depths.
     std::uint32_t ColourCount() const;
 
@@ -45,23 +46,23 @@ public:
     std::uint32_t Width() const { return m_width; }
     std::uint32_t Height() const { return m_height; }
 
-    // The byte of column x in stored row y (row 0 is the bottom row of the
-    // usual bottom-up bitmap); 0 outside the bitmap or for a bitmap without
-    // 8-bit pixels.
+    // The byte of column x in row y, counted from the bottom of the picture
+    // whichever way the file stores its rows; 0 outside the bitmap or for a
+    // bitmap without 8-bit pixels.
     std::uint8_t Pixel(std::uint32_t x, std::uint32_t y) const {
         if (!m_pixels || x >= m_width || y >= m_height) {
             return 0;
         }
-        return Block()[*m_pixels + std::size_t{y} * m_stride + x];
+        return Block()[RowOffset(y) + x];
     }
 
-    // The Width() pixels of stored row y; empty outside the bitmap or for a
-    // bitmap without 8-bit pixels.
+    // The Width() pixels of row y, counted from the bottom; empty outside the
+    // bitmap or for a bitmap without 8-bit pixels.
     std::span<const std::uint8_t> Row(std::uint32_t y) const {
         if (!m_pixels || y >= m_height) {
             return {};
         }
-        return Block().subspan(*m_pixels + std::size_t{y} * m_stride, m_width);
+        return Block().subspan(RowOffset(y), m_width);
     }
 
     // One more than the highest column that holds a non-zero pixel in any row.
@@ -73,7 +74,12 @@ private:
     // The file behind its file header.
     std::span<const std::uint8_t> Block() const;
 
+    std::size_t RowOffset(std::uint32_t y) const {
+        const std::uint32_t stored = m_topDown ? m_height - 1 - y : y;
+        return *m_pixels + std::size_t{stored} * m_stride;
+    }
     std::uint32_t HeaderSize() const;
+    bool HasInfoHeader() const;
     std::uint16_t BitCount() const;
     std::int32_t SignedField(std::size_t at) const;
     std::uint32_t Field32(std::size_t at) const;
@@ -83,6 +89,7 @@ private:
     QByteArray m_file;
     std::uint32_t m_width = 0;  // 0 for a width field that is not positive
     std::uint32_t m_height = 0;
+    bool m_topDown = false;
     std::optional<PixelFault> m_fault;
     std::optional<std::size_t> m_pixels;  // offset of the first row, when 8-bit and whole
     std::size_t m_stride = 0;

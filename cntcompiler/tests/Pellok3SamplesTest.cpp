@@ -3,6 +3,7 @@
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
 #include "cntformat/SideFiles.h"
+#include "platform/support/ByteOrder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,52 @@ TEST(Pellok3Samples, EverySampleCompilesIntoAWholeFileSet) {
         EXPECT_EQ(cnt->pages.size() % 2, 0u);
         EXPECT_NE(cnt->pages.back().end, 0);
         EXPECT_TRUE(cntfile::ReadPatFile(ReadBytes(sample.Path(u"PAT"_qs))));
+    }
+}
+
+// `file` (a bottom-up BMP with a 40-byte header) as other programs write
+// the same picture: a 124-byte header and the rows stored top-down.
+Bytes AsTopDownWithLaterHeader(const Bytes& file) {
+    constexpr std::size_t InfoHeaderEnd = 14 + 40;
+    constexpr std::uint32_t LaterHeaderBytes = 124;
+    constexpr std::size_t Extra = LaterHeaderBytes - 40;
+    const std::uint32_t width = platform::loadLe32(file, 18);
+    const std::uint32_t height = platform::loadLe32(file, 22);
+    const std::uint32_t pixels = platform::loadLe32(file, 10);
+    const std::size_t stride = (std::size_t{width} + 3) / 4 * 4;
+    Bytes later(file.begin(), file.begin() + InfoHeaderEnd);
+    later.resize(later.size() + Extra, 0);
+    later.insert(later.end(), file.begin() + InfoHeaderEnd, file.begin() + pixels);
+    for (std::uint32_t row = height; row-- > 0;) {
+        const auto start = file.begin() + static_cast<std::ptrdiff_t>(pixels + row * stride);
+        later.insert(later.end(), start, start + static_cast<std::ptrdiff_t>(stride));
+    }
+    platform::storeLe32(later, 2, static_cast<std::uint32_t>(later.size()));
+    platform::storeLe32(later, 10, static_cast<std::uint32_t>(pixels + Extra));
+    platform::storeLe32(later, 14, LaterHeaderBytes);
+    platform::storeLe32(later, 22, 0U - height);
+    return later;
+}
+
+TEST(Pellok3Samples, TopDownBitmapsWithLaterHeadersCompileToTheSameFiles) {
+    const QStringList outputs{u"CNT"_qs, u"PAT"_qs, u"PRM"_qs, u"SET"_qs};
+    for (const QString& name : {u"jacquard"_qs, u"intarsia"_qs}) {
+        SCOPED_TRACE(name.toStdString());
+        const Sample usual(name);
+        const Sample other(name);
+        for (const QString& bitmap : {u"BMP"_qs, u"INA"_qs, u"OPT"_qs}) {
+            const Bytes written = AsTopDownWithLaterHeader(ReadBytes(other.Path(bitmap)));
+            vektest::writeFile(other.Path(bitmap),
+                               QByteArray(reinterpret_cast<const char*>(written.data()),
+                                          static_cast<qsizetype>(written.size())));
+        }
+        ASSERT_EQ(usual.Compile().exitCode, 0);
+        const RunResult result = other.Compile();
+        ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        for (const QString& output : outputs) {
+            EXPECT_EQ(ReadBytes(other.Path(output)), ReadBytes(usual.Path(output)))
+                << output.toStdString();
+        }
     }
 }
 

@@ -22,16 +22,20 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A BMP file whose pixel (x, y) is x + 16 y.
-Bytes bmpFile(std::uint32_t width, std::uint32_t height, std::uint32_t coloursUsed = 0,
-              std::uint16_t bits = 8, std::size_t pixelGap = 0) {
+// A bitmap whose pixel (x, y) is x + 16 y.
+test::TestBitmap picture(std::uint32_t width, std::uint32_t height) {
     test::TestBitmap bitmap(width, height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
             bitmap.Set(x, y, static_cast<std::uint8_t>(x + 16 * y));
         }
     }
-    return bitmap.Header(coloursUsed, bits).PixelGap(pixelGap).File();
+    return bitmap;
+}
+
+Bytes bmpFile(std::uint32_t width, std::uint32_t height, std::uint32_t coloursUsed = 0,
+              std::uint16_t bits = 8, std::size_t pixelGap = 0) {
+    return picture(width, height).Header(coloursUsed, bits).PixelGap(pixelGap).File();
 }
 
 void touch(const QString& path) {
@@ -84,8 +88,31 @@ TEST(PackedBitmap, RowsThatDoNotFitGiveNoPixels) {
     EXPECT_EQ(tall->Pixel(1, 1), 0);
     EXPECT_TRUE(tall->Row(1).empty());
     EXPECT_EQ(tall->UsedWidth(), 0u);
-    setHeight(0xFFFFFFFF);  // a top-down height
+    setHeight(0U - 5000U);  // as many rows, stored top-down
     EXPECT_FALSE(PackedBitmap::FromFile(file)->HasEightBitPixels());
+    setHeight(0x80000000);  // no height that a positive one can mirror
+    EXPECT_FALSE(PackedBitmap::FromFile(file)->HasEightBitPixels());
+}
+
+// Other programs store the rows top-down or write a later information
+// header; the picture is the same.
+TEST(PackedBitmap, TopDownRowsAndLaterHeadersReadAsTheSamePicture) {
+    const PackedBitmap usual = picture(13, 3).Packed();
+    for (const auto& [what, file] :
+         {std::pair{"top-down", picture(13, 3).TopDown().File()},
+          std::pair{"108-byte header", picture(13, 3).HeaderBytes(108).File()},
+          std::pair{"124-byte header, top-down",
+                    picture(13, 3).HeaderBytes(124).TopDown().File()}}) {
+        SCOPED_TRACE(what);
+        const std::optional<PackedBitmap> other = PackedBitmap::FromFile(file);
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->HasEightBitPixels());
+        ASSERT_EQ(other->Height(), 3u);
+        for (std::uint32_t y = 0; y < 3; ++y) {
+            EXPECT_TRUE(std::ranges::equal(other->Row(y), usual.Row(y))) << y;
+            EXPECT_EQ(other->Pixel(12, y), usual.Pixel(12, y)) << y;
+        }
+    }
 }
 
 TEST(PackedBitmap, RowsStartWhereTheFileHeaderPutsThem) {
@@ -122,11 +149,7 @@ TEST(PackedBitmap, WhyABitmapGivesNoPixels) {
          .value = 12,
          .fault = Fault::NotEightBit},
         {.what = "no columns", .file = bmpFile(8, 4), .at = 18, .value = 0, .fault = Fault::NoRows},
-        {.what = "top-down rows",
-         .file = bmpFile(8, 4),
-         .at = 22,
-         .value = 0xFFFFFFFC,
-         .fault = Fault::NoRows},
+        {.what = "no rows", .file = bmpFile(8, 4), .at = 22, .value = 0, .fault = Fault::NoRows},
         {.what = "257 colours", .file = bmpFile(8, 4, 257), .fault = Fault::ColourTable},
         {.what = "rows inside the colour table",
          .file = bmpFile(8, 4),
