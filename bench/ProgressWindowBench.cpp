@@ -27,7 +27,7 @@ void TellEveryRow(pellok::ProgressSink& progress) {
 }
 
 void ProgressWindow(benchmark::State& state) {
-    pellok::CCompileProgressDlg window;
+    pellok::CCompileProgressDlg window(true);
     window.Create();
     for (auto _ : state) {
         TellEveryRow(window);
@@ -37,7 +37,7 @@ void ProgressWindow(benchmark::State& state) {
 void ProgressWindowBaseline(benchmark::State& state) {
     NullBuffer discarded;
     std::ostream out(&discarded);
-    pellok::StreamProgress lines(out);
+    pellok::StreamProgress lines(out, true);
     for (auto _ : state) {
         TellEveryRow(lines);
     }

@@ -13,17 +13,19 @@
 
 namespace pellok {
 
-QString ProgressText(int value, int percent, int checking) {
+QString ProgressText(int value, int percent, int checking, bool chinese) {
+    const cntfile::ProgressPrefixes& prefixes = cntfile::ProgressIn(chinese);
     if (checking == 0) {
-        return QString::asprintf("%s%d,%d", cntfile::CompilingProgressPrefix, percent, value);
+        return QString::asprintf("%s%d,%d", prefixes.compiling, percent, value);
     }
-    return QString::asprintf("%s%d", cntfile::NeedleCheckProgressPrefix, percent);
+    return QString::asprintf("%s%d", prefixes.needleCheck, percent);
 }
 
 // Without a parent the window is a top-level one and takes the application
 // icon, if the program has set one.
-CCompileProgressDlg::CCompileProgressDlg(UpdatePacer::Clock clock)
-    : m_bar(new QProgressBar(this)),
+CCompileProgressDlg::CCompileProgressDlg(bool chinese, UpdatePacer::Clock clock)
+    : m_chinese(chinese),
+      m_bar(new QProgressBar(this)),
       m_text(new QLabel(QStringLiteral("0"), this)),
       m_heldBack(new QTimer(this)),
       m_pacer(UpdateInterval, std::move(clock)) {
@@ -38,7 +40,7 @@ CCompileProgressDlg::CCompileProgressDlg(UpdatePacer::Clock clock)
     m_text->setAlignment(Qt::AlignCenter);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("进度"), this));
+    layout->addWidget(new QLabel(chinese ? u"进度"_qs : u"Progress"_qs, this));
     layout->addWidget(m_bar);
     layout->addWidget(m_text);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -74,10 +76,10 @@ void CCompileProgressDlg::ShowLatest() {
     m_heldBack->stop();
     m_pacer.Updated();
     m_bar->setValue(m_latest.percent);
-    m_text->setText(ProgressText(m_latest.value, m_latest.percent, m_latest.checking));
+    m_text->setText(ProgressText(m_latest.value, m_latest.percent, m_latest.checking, m_chinese));
 }
 
-StreamProgress::StreamProgress(std::ostream& out) : m_out(out) {}
+StreamProgress::StreamProgress(std::ostream& out, bool chinese) : m_out(out), m_chinese(chinese) {}
 
 void StreamProgress::SetProgress(int value, int percent, int checking) {
     const std::pair<bool, int> state{checking != 0, percent};
@@ -85,14 +87,14 @@ void StreamProgress::SetProgress(int value, int percent, int checking) {
         return;
     }
     m_shown = state;
-    m_out << ProgressText(value, percent, checking).toStdString() << '\n' << std::flush;
+    m_out << ProgressText(value, percent, checking, m_chinese).toStdString() << '\n' << std::flush;
 }
 
-std::unique_ptr<ProgressSink> MakeProgressSink(bool windows) {
+std::unique_ptr<ProgressSink> MakeProgressSink(bool windows, bool chinese) {
     if (windows) {
-        return std::make_unique<CCompileProgressDlg>();
+        return std::make_unique<CCompileProgressDlg>(chinese);
     }
-    return std::make_unique<StreamProgress>(std::cerr);
+    return std::make_unique<StreamProgress>(std::cerr, chinese);
 }
 
 }  // namespace pellok

@@ -29,8 +29,8 @@ public:
     virtual void SetProgress(int value, int percent, int checking) = 0;
 };
 
-// The progress line: the same text whatever the interface language.
-QString ProgressText(int value, int percent, int checking);
+// The progress line in Chinese or in English.
+QString ProgressText(int value, int percent, int checking, bool chinese);
 
 // The modeless progress window: a bar from 0 to 100 and one line of text.
 // The compile tells it of every row, and painting that often would cost the
@@ -44,7 +44,7 @@ class CCompileProgressDlg final : public QDialog, public ProgressSink {
 public:
     static constexpr std::chrono::milliseconds UpdateInterval{40};
 
-    explicit CCompileProgressDlg(UpdatePacer::Clock clock = SteadyNow);
+    explicit CCompileProgressDlg(bool chinese, UpdatePacer::Clock clock = SteadyNow);
 
     void Create() override;
     void SetProgress(int value, int percent, int checking) override;
@@ -58,6 +58,7 @@ private:
 
     void ShowLatest();
 
+    bool m_chinese;
     QProgressBar* m_bar;
     QLabel* m_text;
     QTimer* m_heldBack;  // shows the latest value when the event loop next runs
@@ -69,17 +70,19 @@ private:
 // percentage (or the phase) changes, so that a long compile does not flood it.
 class StreamProgress final : public ProgressSink {
 public:
-    explicit StreamProgress(std::ostream& out);
+    StreamProgress(std::ostream& out, bool chinese);
 
     void Create() override {}
     void SetProgress(int value, int percent, int checking) override;
 
 private:
     std::ostream& m_out;
+    bool m_chinese;
     std::optional<std::pair<bool, int>> m_shown;  // checking phase and percentage of the last line
 };
 
-// The progress window when `windows`, else progress lines on standard error.
-std::unique_ptr<ProgressSink> MakeProgressSink(bool windows);
+// The progress window when `windows`, else progress lines on standard error,
+// in Chinese or in English.
+std::unique_ptr<ProgressSink> MakeProgressSink(bool windows, bool chinese);
 
 }  // namespace pellok

@@ -111,14 +111,22 @@ void ApplyWord(CompileSettings& settings, QStringView key, QStringView value) {
 
 }  // namespace
 
-CompileSettings ParseCommandLine(const QStringList& words) {
+// A LANGUAGE word other than CHINESE selects English for good, so the
+// settings start from Chinese; the default applies only when none is given.
+CompileSettings ParseCommandLine(const QStringList& words, bool chineseByDefault) {
     CompileSettings settings;
+    bool languageNamed = false;
     for (const QString& word : words) {
         const qsizetype equals = word.indexOf(u'=');
         if (equals <= 0) {
             continue;
         }
-        ApplyWord(settings, QStringView(word).left(equals), QStringView(word).mid(equals + 1));
+        const QStringView key = QStringView(word).left(equals);
+        languageNamed = languageNamed || EqualsIgnoringAsciiCase(key, kLanguageKey);
+        ApplyWord(settings, key, QStringView(word).mid(equals + 1));
+    }
+    if (!languageNamed) {
+        settings.chinese = chineseByDefault;
     }
     return settings;
 }
@@ -132,6 +140,21 @@ QStringList OptionKeys() {
         keys << QString::fromLatin1(number.key);
     }
     return keys;
+}
+
+bool ChineseByEnvironment(const QProcessEnvironment& environment) {
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        // The first language of a list such as "en_GB:en", without its
+        // territory, code set or modifier.
+        const QString value = environment.value(QString::fromLatin1(variable));
+        const QString language = value.section(u':', 0, 0).section(u'.', 0, 0).section(u'@', 0, 0);
+        if (language.isEmpty() || language == u"C" || language == u"POSIX") {
+            continue;
+        }
+        return language.startsWith(u"zh", Qt::CaseInsensitive) ||
+               language.compare(u"chinese", Qt::CaseInsensitive) == 0;
+    }
+    return true;
 }
 
 }  // namespace pellok

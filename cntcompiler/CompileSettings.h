@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -48,7 +49,14 @@ struct CompileSettings {
 // a value beyond the int range saturates. Words without a key, and unknown
 // keys, are skipped.
 // FILE keeps the path exactly as given, so that it stays a valid file name.
-CompileSettings ParseCommandLine(const QStringList& words);
+// Without a LANGUAGE word the messages are Chinese when `chineseByDefault`.
+CompileSettings ParseCommandLine(const QStringList& words, bool chineseByDefault = true);
+
+// Whether a run that names no LANGUAGE speaks Chinese: as the environment's
+// LANGUAGE list, else its locale (LC_ALL, LC_MESSAGES, LANG) says, "zh..."
+// or "chinese" for Chinese and any other language for English; Chinese when
+// none names a language (unset, "C" or "POSIX").
+bool ChineseByEnvironment(const QProcessEnvironment& environment);
 
 // Every key ParseCommandLine reads besides FILE: LANGUAGE, the flags, then
 // the numbers.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QProcessEnvironment>
 
 #include <iostream>
 #include <memory>
@@ -62,7 +63,8 @@ int ExitCodeOf(pellok::CompileOutcome outcome) {
 // written, so that the caller can tell a failure from a success.
 int main(int argc, char* argv[]) {
     const QStringList words = ArgumentWords(argc, argv);
-    const pellok::CompileSettings settings = pellok::ParseCommandLine(words);
+    const pellok::CompileSettings settings = pellok::ParseCommandLine(
+        words, pellok::ChineseByEnvironment(QProcessEnvironment::systemEnvironment()));
     if (pellok::AsksForUsage(words)) {
         pellok::StreamMessages standardOutput(std::cout);
         pellok::ShowUsage(pellok::ProgramMessages(standardOutput, settings.chinese));
@@ -72,7 +74,8 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> application = MakeApplication(windows, argc, argv);
     QCoreApplication::setApplicationName(u"Pellok3"_qs);
 
-    const std::unique_ptr<pellok::ProgressSink> progress = pellok::MakeProgressSink(windows);
+    const std::unique_ptr<pellok::ProgressSink> progress =
+        pellok::MakeProgressSink(windows, settings.chinese);
     const bool brandMode = pellok::BrandModeAtStart(settings);
     const std::unique_ptr<pellok::MessageSink> sink = pellok::MakeMessageSink(windows);
     const pellok::ProgramMessages messages(*sink, settings.chinese);

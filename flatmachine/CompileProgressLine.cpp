@@ -35,14 +35,18 @@ std::optional<int> RowProgress(QStringView text) {
 
 }  // namespace
 
+// The program writes its progress in the language the editor asked for.
 std::optional<int> CompileProgressPercent(const QString& line) {
-    const QString compiling = QString::fromUtf8(cntfile::CompilingProgressPrefix);
-    if (line.startsWith(compiling)) {
-        return RowProgress(QStringView(line).sliced(compiling.size()));
-    }
-    const QString checking = QString::fromUtf8(cntfile::NeedleCheckProgressPrefix);
-    if (line.startsWith(checking)) {
-        return Percent(QStringView(line).sliced(checking.size()));
+    for (const cntfile::ProgressPrefixes& prefixes :
+         {cntfile::ChineseProgress, cntfile::EnglishProgress}) {
+        const QString compiling = QString::fromUtf8(prefixes.compiling);
+        if (line.startsWith(compiling)) {
+            return RowProgress(QStringView(line).sliced(compiling.size()));
+        }
+        const QString checking = QString::fromUtf8(prefixes.needleCheck);
+        if (line.startsWith(checking)) {
+            return Percent(QStringView(line).sliced(checking.size()));
+        }
     }
     return std::nullopt;
 }

@@ -168,9 +168,9 @@ bool CompileRoutine::CreateOutputs(const PatternFileNames& names) {
         std::tuple{OutputFile::Ytx, u"YTX"_qs, message::CreateYtx},
     };
     for (const auto& [which, extension, failure] : outputs) {
-        if (!m_outputs.Create(which, names.Replaced(extension))) {
-            m_env.messages.Show(failure);
-            return false;
+        const QString target = names.Replaced(extension);
+        if (!m_outputs.Create(which, target)) {
+            return m_inputFaults.Refuse(failure, target, m_outputs.File(which).errorString());
         }
     }
     return true;

@@ -14,8 +14,12 @@ InputFaults::InputFaults(const ProgramMessages& messages, std::ostream& notes)
 
 bool InputFaults::Refuse(const MessagePair& message, const QString& file,
                          const MessagePair& reason) const {
+    return Refuse(message, file, m_messages.Text(reason.chinese, reason.english));
+}
+
+bool InputFaults::Refuse(const MessagePair& message, const QString& file,
+                         const QString& because) const {
     m_messages.Show(message);
-    const QString because = m_messages.Text(reason.chinese, reason.english);
     const QString line =
         file.isEmpty() ? because : QDir::toNativeSeparators(file) + u": "_qs + because;
     m_notes << line.toStdString() << '\n' << std::flush;

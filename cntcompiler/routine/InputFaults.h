@@ -9,7 +9,7 @@
 
 #include <iosfwd>
 
-// The messages of input files that the compile refuses.
+// The messages of the files that the compile refuses or cannot create.
 namespace pellok {
 
 class InputFaults {
@@ -22,6 +22,8 @@ public:
     // "<file>: <reason>" with the file in native separators (the reason alone
     // when no file was named). Always false, for a failing step to return.
     bool Refuse(const MessagePair& message, const QString& file, const MessagePair& reason) const;
+    // The same with the system's own words for the reason.
+    bool Refuse(const MessagePair& message, const QString& file, const QString& reason) const;
 
     // Shows that two entries answer `name` (the first two of its matches).
     bool Clash(const platform::InputName& name) const;

@@ -33,7 +33,7 @@ public:
     bool Repair(const QString& stem);
 
     // Creates a new working copy of `path`, open for reading and writing.
-    // False when it cannot be.
+    // False when it cannot be; File() then tells the system's reason.
     bool Create(OutputFile which, const QString& path);
 
     // The working copy; the object lives as long as this set.

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using pellok::CompileSettings;
 using pellok::ParseCommandLine;
@@ -153,6 +155,40 @@ TEST(CompileSettings, WordRules) {
         CompileSettings expected;
         c.change(expected);
         EXPECT_EQ(ParseCommandLine(c.words), expected) << c.what;
+    }
+}
+
+TEST(CompileSettings, WithoutALanguageWordTheEnvironmentChooses) {
+    EXPECT_FALSE(ParseCommandLine({"EXP=1"}, false).chinese);
+    EXPECT_TRUE(ParseCommandLine({"EXP=1"}, true).chinese);
+    EXPECT_TRUE(ParseCommandLine({"LANGUAGE=chinese"}, false).chinese);
+    EXPECT_FALSE(ParseCommandLine({"LANGUAGE=english"}, true).chinese);
+
+    const struct {
+        std::vector<std::pair<QString, QString>> variables;
+        bool chinese;
+    } cases[] = {
+        {{}, true},
+        {{{"LANG", "C.UTF-8"}}, true},
+        {{{"LANG", "POSIX"}}, true},
+        {{{"LANG", "en_US.UTF-8"}}, false},
+        {{{"LANG", "zh_CN.UTF-8"}}, true},
+        {{{"LANG", "zh_TW.UTF-8@stroke"}}, true},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_MESSAGES", "de_DE"}}, false},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "C"}}, true},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "zh_CN.GB18030"}}, true},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "english"}}, false},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "zh_CN:en"}}, true},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "Chinese"}}, true},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment environment;
+        QString shown;
+        for (const auto& [name, value] : c.variables) {
+            environment.insert(name, value);
+            shown += name + u'=' + value + u' ';
+        }
+        EXPECT_EQ(pellok::ChineseByEnvironment(environment), c.chinese) << shown.toStdString();
     }
 }
 

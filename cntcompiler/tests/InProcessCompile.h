@@ -22,7 +22,7 @@ struct InProcessResult {
 inline InProcessResult CompileInProcess(const QStringList& words) {
     const CompileSettings settings = ParseCommandLine(words);
     std::ostringstream log;
-    StreamProgress progress(log);
+    StreamProgress progress(log, settings.chinese);
     StreamMessages sink(log);
     const ProgramMessages messages(sink, settings.chinese);
     CompileRoutine routine({settings, false, progress, messages, {}});

@@ -27,10 +27,20 @@ inline void StartPellok3In(QProcess& child, const QProcessEnvironment& environme
     child.start(QDir(vektest::programFolder()).filePath(u"pellok3"_qs), arguments);
 }
 
+// The test's environment without the variables that name a language, so
+// that a run without a LANGUAGE word speaks the program's default.
+inline QProcessEnvironment Pellok3Environment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : {u"LANGUAGE"_qs, u"LC_ALL"_qs, u"LC_MESSAGES"_qs, u"LANG"_qs}) {
+        environment.remove(variable);
+    }
+    return environment;
+}
+
 // As the plug-in starts it: without windows.
 inline void StartPellok3(QProcess& child, QStringList arguments) {
     arguments << u"QUIET=1"_qs;
-    StartPellok3In(child, QProcessEnvironment::systemEnvironment(), arguments);
+    StartPellok3In(child, Pellok3Environment(), arguments);
 }
 
 inline RunResult Finished(QProcess& child) {

@@ -107,7 +107,7 @@ TEST_F(Pellok3Program, WithoutFileTheErrorIsFollowedByTheUsage) {
 
 TEST_F(Pellok3Program, HelpPrintsTheUsageWithoutCompilingOrAWindow) {
     // A display that does not exist: a run that opened a window would fail.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = pellok::test::Pellok3Environment();
     environment.remove(u"QT_QPA_PLATFORM"_qs);
     environment.remove(u"WAYLAND_DISPLAY"_qs);
     environment.insert(u"DISPLAY"_qs, u":379"_qs);
@@ -124,6 +124,24 @@ TEST_F(Pellok3Program, HelpPrintsTheUsageWithoutCompilingOrAWindow) {
     }
     EXPECT_TRUE(RunPellok3In(environment, {u"-h"_qs})
                     .output.startsWith(u"用法: pellok3 FILE=pattern.BMP KEY=value ..."_qs));
+
+    // Without a LANGUAGE word the environment's language chooses.
+    const struct {
+        const char16_t* variable;
+        const char16_t* value;
+        const char16_t* usage;
+    } languages[] = {
+        {u"LANG", u"en_US.UTF-8", u"usage: pellok3"},
+        {u"LANGUAGE", u"english", u"usage: pellok3"},
+        {u"LANG", u"zh_CN.UTF-8", u"用法: pellok3"},
+    };
+    for (const auto& language : languages) {
+        QProcessEnvironment speaking = environment;
+        speaking.insert(QString::fromUtf16(language.variable), QString::fromUtf16(language.value));
+        EXPECT_TRUE(RunPellok3In(speaking, {u"--help"_qs})
+                        .output.startsWith(QString::fromUtf16(language.usage)))
+            << QString::fromUtf16(language.value).toStdString();
+    }
 }
 
 // A quiet compile starts no window system and reads no font: here neither a
@@ -132,7 +150,7 @@ TEST_F(Pellok3Program, AQuietCompileNeedsNoScreenNorFonts) {
     TestBitmap options(106, 2);
     options.Set(59, 0, 3).Set(59, 1, 3);
     Write(u"sweater.OPT"_qs, options.File());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = pellok::test::Pellok3Environment();
     for (const QString& name : {u"QT_QPA_PLATFORM"_qs, u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs}) {
         environment.remove(name);
     }
@@ -405,7 +423,7 @@ TEST_F(Pellok3Program, AFailingRowLeavesTheEarlierFileSetAsItWas) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.messages.contains(u"1 row yarn error!"_qs)) << result.messages.toStdString();
     EXPECT_TRUE(result.messages.contains(u"2 row total, 0 row normal. error"_qs));
-    EXPECT_TRUE(result.messages.contains(u"正在编译...."_qs));
+    EXPECT_TRUE(result.messages.contains(u"Compiling...."_qs));
     EXPECT_FALSE(Exists(u"sweater.CNT"_qs));
     EXPECT_FALSE(Exists(u"sweater.PAT"_qs));
     EXPECT_FALSE(Exists(u"sweater.YTX"_qs));

@@ -25,7 +25,7 @@ int BarOf(const CCompileProgressDlg& dialog) {
 }
 
 TEST(CompileProgressDlg, StartsEmptyAndModeless) {
-    CCompileProgressDlg dialog;
+    CCompileProgressDlg dialog(true);
     EXPECT_EQ(dialog.parent(), nullptr);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.findChild<QProgressBar*>()->maximum(), 100);
@@ -54,7 +54,7 @@ protected:
     }
 
     std::chrono::steady_clock::time_point now;
-    CCompileProgressDlg dialog{[this] { return now; }};
+    CCompileProgressDlg dialog{true, [this] { return now; }};
 };
 
 TEST_F(PacedWindow, CompileAndCheckTexts) {
@@ -96,7 +96,7 @@ TEST_F(PacedWindow, AHeldBackValueShowsWhenTheEventLoopRuns) {
 
 TEST(StreamProgress, OneLinePerPercentOrPhaseChange) {
     std::ostringstream out;
-    StreamProgress progress(out);
+    StreamProgress progress(out, true);
     progress.Create();
     progress.SetProgress(1, 0, 0);
     progress.SetProgress(2, 0, 0);
@@ -112,9 +112,21 @@ TEST(StreamProgress, OneLinePerPercentOrPhaseChange) {
               "撞针检测....2\n");
 }
 
+TEST(StreamProgress, SpeaksEnglishWhenAskedTo) {
+    std::ostringstream out;
+    StreamProgress progress(out, false);
+    progress.SetProgress(3, 1, 0);
+    progress.SetProgress(1, 50, 1);
+    EXPECT_EQ(out.str(),
+              "Compiling....1,3\n"
+              "Needle check....50\n");
+    EXPECT_EQ(pellok::ProgressText(7, 100, 0, false), u"Compiling....100,7"_qs);
+}
+
 TEST(ProgressSink, PickedByWindows) {
-    EXPECT_NE(dynamic_cast<CCompileProgressDlg*>(pellok::MakeProgressSink(true).get()), nullptr);
-    EXPECT_NE(dynamic_cast<StreamProgress*>(pellok::MakeProgressSink(false).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CCompileProgressDlg*>(pellok::MakeProgressSink(true, true).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<StreamProgress*>(pellok::MakeProgressSink(false, false).get()), nullptr);
 }
 
 }  // namespace

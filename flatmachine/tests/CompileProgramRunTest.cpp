@@ -31,6 +31,8 @@ TEST(CompileProgressPercent, ReadsOnlyTheCompileProgramsProgressLines) {
         {u"正在编译....100,6", 100},
         {u"撞针检测....7", 7},
         {u"撞针检测....100", 100},
+        {u"Compiling....42,700", 42},
+        {u"Needle check....7", 7},
         {u"正在编译....101,6", std::nullopt},
         {u"正在编译....42", std::nullopt},
         {u"正在编译....42,", std::nullopt},

@@ -102,7 +102,7 @@ protected:
     WriteFailures failures{messages, engine.Writer(), outputs};
     EconomyLoops economy{engine, messages, failures};
     std::ostringstream progressLines;
-    StreamProgress progress{progressLines};
+    StreamProgress progress{progressLines, false};
 };
 
 TEST_F(ClosingStagesTest, ANineNeedlePatternEndsWithAWholeFileSet) {

@@ -344,4 +344,5 @@ TEST_F(OutputFilesTest, AFileThatCannotBeReplacedIsNamed) {
 
     OutputFiles blocked;
     EXPECT_FALSE(blocked.Create(OutputFile::Cnt, folder.filePath(u"missing/s.CNT"_qs)));
+    EXPECT_EQ(blocked.File(OutputFile::Cnt).errorString(), u"No such file or directory"_qs);
 }
