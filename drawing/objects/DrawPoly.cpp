@@ -45,6 +45,17 @@ int withinReach(std::int64_t value) {
         std::clamp<std::int64_t>(value, -CDrawObj::kFarthestCell, CDrawObj::kFarthestCell));
 }
 
+// The path through cell centres and the cells a one-cell line along it
+// covers: a fill of the path alone would leave out the cells on its right
+// and bottom edges.
+QPainterPath WithOutlineCells(const QPainterPath& path) {
+    QPainterPathStroker oneCell;
+    oneCell.setWidth(1);
+    oneCell.setCapStyle(Qt::SquareCap);
+    oneCell.setJoinStyle(Qt::MiterJoin);
+    return path.united(oneCell.createStroke(path));
+}
+
 QPolygonF polygonOf(std::span<const QPoint> points) {
     QPolygonF polygon;
     polygon.reserve(static_cast<qsizetype>(points.size()));
@@ -147,11 +158,13 @@ void CDrawPoly::Draw(QPainter& painter, QPoint /*offset*/, bool gammaCorrection,
         case Kind::Polygon:
         case Kind::ClosedCurve: {
             const QPainterPath path = outline(cells);
+            // The fill reaches the cells the outline runs through, on every
+            // side, so it goes first and the outline stays on top.
+            if ((m_flags & kFill) != 0) {
+                fillInside(painter, WithOutlineCells(path), gammaCorrection);
+            }
             if ((m_flags & kOutline) != 0) {
                 painter.strokePath(path, pen);
-            }
-            if ((m_flags & kFill) != 0) {
-                fillInside(painter, path, gammaCorrection);
             }
             break;
         }

@@ -10,7 +10,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -355,7 +357,7 @@ TEST(DrawPolyDrawing, ACurvePassesThroughTheCellsOfItsPoints) {
     EXPECT_EQ(cells[6][5], '.');
 }
 
-TEST(DrawPolyDrawing, AFilledPolygonCoversItsCellsLeftAndTopEdgesIn) {
+TEST(DrawPolyDrawing, AFilledPolygonCoversItsInsideAndOutlineCells) {
     const auto polygon = polyOf(Kind::Polygon, {{1, 1}, {5, 1}, {5, 4}, {1, 4}});
     polygon->SetFillColor(qRgb(255, 0, 0));
     polygon->SetLineColor(qRgb(0, 0, 255));
@@ -365,9 +367,8 @@ TEST(DrawPolyDrawing, AFilledPolygonCoversItsCellsLeftAndTopEdgesIn) {
         QPainter painter(&picture);
         polygon->Draw(painter);
     }
-    // The outline runs through the corner cells; the fill then covers the
-    // cells from the left and top edges up to the right and bottom ones.
-    EXPECT_EQ(picture.pixel(1, 1), qRgb(255, 0, 0));
+    // The outline runs through the corner cells, over the fill.
+    EXPECT_EQ(picture.pixel(1, 1), qRgb(0, 0, 255));
     EXPECT_EQ(picture.pixel(4, 3), qRgb(255, 0, 0));
     EXPECT_EQ(picture.pixel(5, 4), qRgb(0, 0, 255));
     EXPECT_EQ(picture.pixel(5, 2), qRgb(0, 0, 255));
@@ -391,6 +392,21 @@ public:
     }
 };
 
+TEST(DrawPolyDrawing, AFilledPolygonWithoutOutlineFillsCornerToCorner) {
+    StyledPoly square({{0, 39}, {39, 39}, {39, 0}, {0, 0}});
+    StyledPoly triangle({{0, 0}, {39, 0}, {0, 39}});
+    // The triangle's cells: 40 + 39 + ... + 1.
+    for (auto [what, polygon, filled] :
+         {std::tuple{"square", &square, 1600}, std::tuple{"triangle", &triangle, 820}}) {
+        polygon->setFill(0, kFill);
+        int cells = 0;
+        for (const std::string& row : paintedCells(*polygon, {40, 40})) {
+            cells += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+        }
+        EXPECT_EQ(cells, filled) << what;
+    }
+}
+
 TEST(DrawPolyDrawing, AMissingPictureLosesOnlyTheFill) {
     // As a clone of a textured polygon, which carries no picture.
     StyledPoly polygon({{1, 1}, {5, 1}, {5, 4}, {1, 4}});
@@ -401,16 +417,18 @@ TEST(DrawPolyDrawing, AMissingPictureLosesOnlyTheFill) {
 }
 
 TEST(DrawPolyDrawing, ACentredPictureIsClippedToThePolygon) {
-    // A 4 x 4 triangle at the box's middle; the 40 x 40 picture covers the box.
+    // A triangle over cells 20 to 24 at the box's middle, outline cells
+    // included; the 40 x 40 picture covers the box.
     StyledPoly polygon({{20, 20}, {24, 20}, {20, 24}});
     polygon.setFill(2, kFill, 4);
     QImage picture(40, 40, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     polygon.SetImage(picture);
     const std::vector<std::string> cells = paintedCells(polygon, {26, 26});
-    EXPECT_EQ(cells[20].substr(19, 6), ".####.");
-    EXPECT_EQ(cells[23].substr(19, 6), ".#....");
-    EXPECT_EQ(cells[24].substr(19, 6), "......");
+    EXPECT_EQ(cells[20].substr(19, 7), ".#####.");
+    EXPECT_EQ(cells[23].substr(19, 7), ".##....");
+    EXPECT_EQ(cells[24].substr(19, 7), ".#.....");
+    EXPECT_EQ(cells[25].substr(19, 7), ".......");
 }
 
 }  // namespace
