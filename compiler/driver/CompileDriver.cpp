@@ -17,15 +17,16 @@ namespace {
 
 constexpr std::uint32_t kErrorOutOfMemory = 7;
 constexpr std::uint32_t kErrorBone = 30;
-constexpr std::uint32_t kErrorKnitMode1 = 43;
 constexpr std::uint32_t kErrorRuntime = 53;
 constexpr std::uint32_t kWarningEndPageEmpty = 66;
 constexpr std::uint32_t kProgressCompiling = 67;
 
-constexpr std::uint8_t kPlainRow = 1;
+constexpr std::uint8_t kVNeck = 91;
 constexpr std::uint8_t kStructureSteps = 101;
 constexpr std::uint8_t kIntarsiaGroups = 181;
 constexpr std::uint8_t kIntarsiaOnePass = 182;
+constexpr std::uint8_t kVNeckPairs = 191;
+constexpr std::uint8_t kVNeckFixedSystem = 192;
 
 // The UWD value that gives a row its number of passes.
 constexpr std::uint32_t kUwdPassType = 20;
@@ -261,10 +262,17 @@ void CCompileCore::RunRowHandler() {
         CompileRowStructure();
         return;
     }
-    if (WeaveMode != kPlainRow) {
-        // Intarsia, V-neck and structure rows need handlers of their own,
-        // which this compile does not have yet.
-        throw CCompileException(kErrorKnitMode1, {CurrentUserRow()});
+    if (WeaveMode == kVNeck) {
+        CompileRow91();
+        return;
+    }
+    if (WeaveMode == kVNeckPairs) {
+        CompileRow191();
+        return;
+    }
+    if (WeaveMode == kVNeckFixedSystem) {
+        CompileRow192();
+        return;
     }
     CompileRowPlain();
 }
@@ -273,41 +281,56 @@ void CCompileCore::ConnectPass(std::span<const std::uint8_t> source, bool genera
     ConnectPassTo(m_pNextColors, source, generate);
 }
 
-void CCompileCore::ConnectPassTo(std::span<const std::uint8_t> next,
+bool CCompileCore::ConnectPassTo(std::span<const std::uint8_t> next,
                                  std::span<const std::uint8_t> source, bool generate) {
     if (m_nPass + 1 == m_nPassCount && !m_bUwdPassesByValue && m_nUwdPasses != 0) {
         std::fill(m_pBedPlan.begin(), m_pBedPlan.end(), 0);
         std::fill(m_pConnectFlags.begin(), m_pConnectFlags.end(), 0);
-        return;
+        return false;
     }
     if (GetFuncLine(4, 1) != 0) {
-        return;
+        return false;
     }
     BuildBedPlan(m_pBedPlan, next, false);
     if (generate) {
         GenerateConnectPass(m_pBedPlan, m_pConnectFlags, source);
     }
+    return true;
 }
 
 std::vector<std::uint8_t> CCompileCore::SetAsidePassColors() {
     std::vector<std::uint8_t> saved = m_pPassColors;
-    if (GetFuncLine(3, 1) == 1) {
-        for (std::uint8_t& colour : m_pPassColors) {
-            if (m_ColorActions[colour].moveAmount != 0) {
-                colour = 0;
-            }
+    ClearMoveColors(m_pPassColors);
+    return saved;
+}
+
+void CCompileCore::ClearMoveColors(std::span<std::uint8_t> colours) const {
+    if (GetFuncLine(3, 1) != 1) {
+        return;
+    }
+    for (std::uint8_t& colour : colours) {
+        if (m_ColorActions[colour].moveAmount != 0) {
+            colour = 0;
         }
     }
-    return saved;
 }
 
 void CCompileCore::FinishPatternTransfers(std::span<const std::uint8_t> colours,
                                           std::span<const std::uint8_t> next) {
+    FinishPassTransfers(colours, colours);
+    ConnectPassTo(next, colours);
+}
+
+void CCompileCore::FinishPassTransfers(std::span<const std::uint8_t> passColours,
+                                       std::span<const std::uint8_t> coloursSaved) {
+    KeepPassColorsIn(passColours);
+    GenerateColumn3Pass(m_pPassColorsIn, coloursSaved);
+    GenerateColumn7Pass(coloursSaved);
+}
+
+void CCompileCore::KeepPassColorsIn(std::span<const std::uint8_t> colours) {
     m_pPassColorsIn.assign(colours.begin(), colours.end());
     KeepPairedTransferColors(m_pPassColorsIn, m_pRowColors);
-    GenerateColumn3Pass(m_pPassColorsIn, colours);
-    GenerateColumn7Pass(colours);
-    ConnectPassTo(next, colours);
 }
 
 void CCompileCore::RunEndStages() {

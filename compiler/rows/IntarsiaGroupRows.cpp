@@ -7,6 +7,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/IntarsiaRuns.h"
 
 #include <algorithm>
@@ -17,13 +18,9 @@ namespace {
 constexpr std::uint32_t kErrorRowYarn = 16;
 constexpr std::uint32_t kErrorIntarsiaTick = 45;
 constexpr std::uint8_t kIntarsiaMode = 81;
-constexpr std::uint8_t kNoColour = 254;
 constexpr std::uint8_t kPlainKnit = 16;
-// A group's colours hold this many runs, and a page this many records.
+// A group's colours hold this many runs.
 constexpr std::size_t kMaxRuns = 16;
-constexpr std::size_t kMaxCarrierRecords = 32;
-constexpr std::uint16_t kRecordCode = 0x8000;
-constexpr std::uint16_t kEntryRecord = 0x4000;
 
 }  // namespace
 
@@ -134,14 +131,18 @@ std::vector<std::uint8_t> CCompileCore::GroupColours(std::span<const YarnRun> ru
             continue;
         }
         yarns.push_back(run.yarn);
-        for (std::uint32_t needle = run.Low(); needle <= run.High(); ++needle) {
-            if (yarnOfNeedle[needle] == run.yarn) {
-                const std::uint8_t colour = m_pPassColors[needle];
-                colours[needle] = colour != 0 ? colour : kNoColour;
-            }
-        }
+        MarkRunColours(run, yarnOfNeedle, colours);
     }
     return colours;
+}
+
+void CCompileCore::MarkRunColours(const YarnRun& run, std::span<const std::uint8_t> yarnOfNeedle,
+                                  std::vector<std::uint8_t>& colours) const {
+    for (std::uint32_t needle = run.Low(); needle <= run.High(); ++needle) {
+        if (yarnOfNeedle[needle] == run.yarn) {
+            colours[needle] = AreaColourAt(needle);
+        }
+    }
 }
 
 // The needles of a group walked with the carriage: downwards on an even
@@ -271,12 +272,10 @@ void CCompileCore::AppendCarrierRecords(std::span<const std::uint8_t> colours,
     const bool upwards = IsOddPage();
     std::size_t area = 0;
     const auto append = [&](bool entry, std::int64_t needle) {
-        if (area >= yarns.size() || records.size() == kMaxCarrierRecords) {
+        if (area >= yarns.size() || records.size() == MaxCarrierRecords) {
             throw CCompileException(kErrorIntarsiaTick, {CurrentUserRow()});
         }
-        const auto code = static_cast<std::uint16_t>(kRecordCode | (entry ? kEntryRecord : 0) |
-                                                     (system - 1) << 8 | (yarns[area] - 1));
-        records.push_back({code, static_cast<std::uint16_t>(needle)});
+        records.push_back(CarrierRecord(yarns[area], system, entry, needle));
     };
     bool inArea = false;
     for (const std::uint32_t needle : GroupWalk()) {

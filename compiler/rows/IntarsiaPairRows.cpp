@@ -5,6 +5,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/rows/CarrierRecords.h"
 
 #include <algorithm>
 
@@ -13,15 +14,11 @@ namespace {
 
 constexpr std::uint32_t kErrorRowYarn = 16;
 constexpr std::uint32_t kErrorIntarsiaTick = 45;
-constexpr std::size_t kMaxCarrierRecords = 32;
-constexpr std::uint16_t kRecordCode = 0x8000;
-constexpr std::uint16_t kEntryRecord = 0x4000;
 
 }  // namespace
 
 void CCompileCore::CompileRow182() {
-    const std::span<const std::uint8_t> row = Slot(IntarsiaImageSlot).GetRowPtr(m_nRow);
-    const std::vector<std::uint8_t> intarsia(row.begin(), row.end());
+    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
     KnitYarnAreaPass(kErrorRowYarn, true,
                      [&](std::vector<std::uint8_t>&) { KnitPairedAreas(intarsia); });
 }
@@ -69,15 +66,11 @@ void CCompileCore::AppendAreaRecords(std::span<const std::uint8_t> intarsia, std
                                      int system, bool fromLeft,
                                      std::vector<tagIntarsiaTick>& records) const {
     const std::uint8_t colour = CCompileAssist::Yarn2ColorNo(yarn);
-    const auto code = [&](bool entry) {
-        return static_cast<std::uint16_t>(kRecordCode | (entry ? kEntryRecord : 0) |
-                                          (system - 1) << 8 | (yarn - 1));
-    };
     const auto append = [&](bool entry, std::size_t needle) {
-        if (records.size() == kMaxCarrierRecords) {
+        if (records.size() == MaxCarrierRecords) {
             throw CCompileException(kErrorIntarsiaTick, {CurrentUserRow()});
         }
-        records.push_back({code(entry), static_cast<std::uint16_t>(needle)});
+        records.push_back(CarrierRecord(yarn, system, entry, static_cast<std::int64_t>(needle)));
     };
     auto next = std::find(intarsia.begin(), intarsia.end(), colour);
     while (next != intarsia.end()) {

@@ -53,6 +53,17 @@ void CCompileCore::CompileRowIntarsia() {
 void CCompileCore::KnitYarnAreaPass(
     std::uint32_t plainPassError, bool keepPairedTransfers,
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
+    const std::vector<std::uint8_t> coloursSaved = KnitYarnAreas(plainPassError, knitAreas);
+    if (keepPairedTransfers) {
+        FinishPatternTransfers(coloursSaved, m_pNextColors);
+        return;
+    }
+    CloseYarnAreaPass(coloursSaved);
+}
+
+std::vector<std::uint8_t> CCompileCore::KnitYarnAreas(
+    std::uint32_t plainPassError,
+    const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
     std::vector<std::uint8_t> coloursSaved = SetAsidePassColors();
     GenerateColumn0Pass(coloursSaved);
     if (std::any_of(m_pPassColors.begin(), m_pPassColors.end(),
@@ -62,13 +73,46 @@ void CCompileCore::KnitYarnAreaPass(
                                    true)) {
         throw CCompileException(plainPassError, {CurrentUserRow()});
     }
-    if (keepPairedTransfers) {
-        FinishPatternTransfers(coloursSaved, m_pNextColors);
-        return;
-    }
+    return coloursSaved;
+}
+
+void CCompileCore::CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved) {
     GenerateColumn3Pass(m_pPassColorsIn, coloursSaved);
     GenerateColumn7Pass(coloursSaved);
     ConnectPass(coloursSaved);
+}
+
+std::vector<std::uint8_t> CCompileCore::CanvasRow(std::size_t slot, std::uint32_t row) const {
+    std::vector<std::uint8_t> colours(m_nWidth, 0);
+    const std::span<const std::uint8_t> cells = Slot(slot).GetRowPtr(row);
+    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_nWidth), colours.begin());
+    return colours;
+}
+
+std::uint8_t CCompileCore::AreaColourAt(std::uint32_t needle) const {
+    const std::uint8_t colour = m_pPassColors[needle];
+    return colour != 0 ? colour : kNoColour;
+}
+
+std::vector<std::uint8_t> CCompileCore::YarnAreaColours(
+    std::span<const std::uint8_t> intarsia, const std::function<bool(std::uint8_t)>& inArea) const {
+    std::vector<std::uint8_t> area(m_pPassColors.size(), 0);
+    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        if (inArea(intarsia[needle])) {
+            area[needle] = AreaColourAt(needle);
+        }
+    }
+    return area;
+}
+
+void CCompileCore::RequireStitchesKnitted(std::span<const std::vector<std::uint8_t>> areas) const {
+    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        const bool knitted = std::any_of(areas.begin(), areas.end(),
+                                         [&](const auto& area) { return area[needle] != 0; });
+        if (!knitted && HasStitch(m_ColorActions[m_pPassColors[needle]])) {
+            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        }
+    }
 }
 
 void CCompileCore::CollectIntarsiaYarns(bool fromLeft) {
@@ -101,16 +145,19 @@ void CCompileCore::ListIntarsiaYarns() {
 }
 
 void CCompileCore::CheckIntarsiaYarns(bool oneSide) const {
-    const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
-    const auto requireInWork = [this](std::uint8_t yarn) {
+    CheckYarnsAndPartners(IntarsiaYarnList(), oneSide, kErrorYarnNotInWork, kErrorPartnerSide);
+}
+
+void CCompileCore::CheckYarnsAndPartners(std::span<const std::uint8_t> yarns, bool oneSide,
+                                         std::uint32_t notInWork, std::uint32_t otherSide) const {
+    const auto requireInWork = [&](std::uint8_t yarn) {
         if (m_yarnTable[yarn - 1U] == 0) {
-            throw CCompileException(kErrorYarnNotInWork,
-                                    {CurrentUserRow(), GetYarnCarrierIndex(yarn)});
+            throw CCompileException(notInWork, {CurrentUserRow(), GetYarnCarrierIndex(yarn)});
         }
     };
-    const auto requireSide = [this](std::uint8_t yarn, std::uint8_t other) {
+    const auto requireSide = [&](std::uint8_t yarn, std::uint8_t other) {
         if (m_yarnTable[yarn - 1U] != m_yarnTable[other - 1U]) {
-            throw CCompileException(kErrorPartnerSide, {CurrentUserRow()});
+            throw CCompileException(otherSide, {CurrentUserRow()});
         }
     };
     for (const std::uint8_t yarn : yarns) {
@@ -126,19 +173,13 @@ void CCompileCore::CheckIntarsiaYarns(bool oneSide) const {
 }
 
 std::uint8_t CCompileCore::IntarsiaPartner(std::uint8_t yarn) const {
-    return YarnSwapTable[yarn - 1U];
+    return yarn == 0 ? std::uint8_t{0} : YarnSwapTable[yarn - 1U];
 }
 
 void CCompileCore::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
-    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
-    area.assign(m_pPassColors.size(), 0);
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        if (intarsia.GetAt(m_nRow, needle) == yarnColour) {
-            const std::uint8_t colour = m_pPassColors[needle];
-            area[needle] = colour != 0 ? colour : kNoColour;
-        }
-    }
+    area = YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_nRow),
+                           [yarnColour](std::uint8_t colour) { return colour == yarnColour; });
     m_pWorkColors = area;
 }
 

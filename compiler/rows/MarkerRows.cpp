@@ -6,6 +6,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/TuckColors.h"
 
 #include <algorithm>
@@ -26,9 +27,6 @@ constexpr std::uint8_t kTuckMarker = 254;
 
 // Option 24 = 19 tucks once a marker run.
 constexpr std::int32_t kTuckEveryRun = 19;
-
-constexpr std::uint16_t kCarrierRecord = 0x8000;
-constexpr std::uint16_t kCarrierEntry = 0x4000;
 
 // The intarsia areas of weave mode 2 = 133 take an edge tuck by function line 14
 // item 4: every area, or all but the first (last under option 23).
@@ -213,9 +211,7 @@ void CCompileCore::AddCarrierPosition(std::uint8_t yarn, bool entry, std::uint32
         throw CCompileException(kErrorCarrierRecords, {CurrentUserRow()});
     }
     // System 1 carries every yarn of the pass.
-    const auto code =
-        static_cast<std::uint16_t>(kCarrierRecord | (entry ? kCarrierEntry : 0U) | (yarn - 1U));
-    m_CarrierPos[m_nCarrierPosCount++] = {code, static_cast<std::uint16_t>(needle)};
+    m_CarrierPos[m_nCarrierPosCount++] = CarrierRecord(yarn, 1, entry, needle);
 }
 
 std::uint8_t CCompileCore::GetColorGroupBase(std::uint8_t weaveMode2) {

@@ -122,14 +122,6 @@ TEST(CompileDriver, AUwdRowKnitsOnePassForEachOfItsRows) {
     }
 }
 
-TEST(CompileDriver, RowsOfWeaveModesWithoutAHandlerStopTheCompile) {
-    DriverPattern pattern(Width, 3);
-    pattern.Func(1, 14, 1, 91);
-    pattern.Func(1, 14, 2, 1);
-    EXPECT_FALSE(pattern.Compile());
-    EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{u"2 row knit mode 1 err."_qs});
-}
-
 // Rows that the Converting stage inserted are not counted in the rows a
 // message names.
 TEST(CompileDriver, MessagesLeaveOutTheRowsTheConversionInserted) {

@@ -10,7 +10,11 @@
 #include "compiler/tests/CoreFixture.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <bit>
+#include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace compiletest {
@@ -82,5 +86,74 @@ public:
 private:
     std::uint32_t m_width;
 };
+
+// The carriers of `yarns`, bit n - 1 for yarn n.
+inline std::uint32_t Carriers(std::initializer_list<std::uint8_t> yarns) {
+    std::uint32_t mask = 0;
+    for (const std::uint8_t yarn : yarns) {
+        mask |= 1U << (yarn - 1);
+    }
+    return mask;
+}
+
+// What a page knits: the yarn mask and PAT line of each system that has
+// one, and its carrier records.
+struct PageWork {
+    std::vector<std::pair<std::uint32_t, std::string>> systems;
+    std::vector<compile::tagIntarsiaTick> records;
+};
+
+inline PageWork WorkOf(const DriverPattern& pattern, std::size_t page) {
+    const std::vector<std::string> lines = pattern.PatLines();
+    const compile::tagCntDataPage& cnt = pattern.core->PageList().at(page);
+    PageWork work;
+    for (int system = 1; system <= 2; ++system) {
+        if (const std::uint16_t line = cnt.GetPatLine(system, true); line != 0) {
+            work.systems.emplace_back(cnt.GetYarnMask(system), lines[line]);
+        }
+    }
+    for (const compile::TickTable table : {compile::TickTable::First, compile::TickTable::Second}) {
+        for (std::size_t index = 0; index < compile::tagCntDataPage::TickCount(table); ++index) {
+            const compile::tagIntarsiaTick tick = cnt.GetTick(table, index);
+            if (tick.IsUnused() || tick.IsEndMark()) {
+                break;
+            }
+            work.records.push_back(tick);
+        }
+    }
+    return work;
+}
+
+// A pass knitted with yarn: its lowest carrier and its PAT line.
+struct YarnPass {
+    std::uint32_t yarn;
+    std::string line;
+    friend bool operator==(const YarnPass&, const YarnPass&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const YarnPass& pass) {
+    return out << "yarn " << pass.yarn << " " << pass.line;
+}
+
+// The passes that knitted `row`, a yarn each, in the order they were made.
+inline std::vector<YarnPass> PassesOfRow(const DriverPattern& pattern, std::uint32_t row) {
+    const std::vector<std::string> lines = pattern.PatLines();
+    std::map<std::uint16_t, YarnPass> passes;
+    for (const auto& page : pattern.core->PageList()) {
+        for (int system = 1; system <= 2; ++system) {
+            const std::uint32_t mask = page.GetYarnMask(system);
+            const std::uint16_t line = page.GetPatLine(system, true);
+            if (mask != 0 && line != 0 && page.GetSourceRow(system, true) == row) {
+                passes[line] = {static_cast<std::uint32_t>(std::countr_zero(mask) + 1),
+                                lines[line]};
+            }
+        }
+    }
+    std::vector<YarnPass> ordered;
+    for (const auto& [line, pass] : passes) {
+        ordered.push_back(pass);
+    }
+    return ordered;
+}
 
 }  // namespace compiletest

@@ -10,8 +10,10 @@
 namespace {
 
 using compile::tagIntarsiaTick;
-using compile::TickTable;
+using compiletest::Carriers;
 using compiletest::DriverPattern;
+using compiletest::PageWork;
+using compiletest::WorkOf;
 
 constexpr std::uint32_t Width = 24;
 constexpr std::uint32_t Rows = 2;
@@ -48,42 +50,6 @@ DriverPattern GroupPattern(std::uint32_t middle) {
 
 DriverPattern OnePassPattern() {
     return AreaPattern(8, 3);
-}
-
-std::uint32_t Carriers(std::initializer_list<std::uint8_t> yarns) {
-    std::uint32_t mask = 0;
-    for (const std::uint8_t yarn : yarns) {
-        mask |= 1U << (yarn - 1);
-    }
-    return mask;
-}
-
-// What a page knits: the yarn mask and PAT line of each system that has
-// one, and its carrier records.
-struct PageWork {
-    std::vector<std::pair<std::uint32_t, std::string>> systems;
-    std::vector<tagIntarsiaTick> records;
-};
-
-PageWork WorkOf(const DriverPattern& pattern, std::size_t page) {
-    const std::vector<std::string> lines = pattern.PatLines();
-    const compile::tagCntDataPage& cnt = pattern.core->PageList().at(page);
-    PageWork work;
-    for (int system = 1; system <= 2; ++system) {
-        if (const std::uint16_t line = cnt.GetPatLine(system, true); line != 0) {
-            work.systems.emplace_back(cnt.GetYarnMask(system), lines[line]);
-        }
-    }
-    for (const TickTable table : {TickTable::First, TickTable::Second}) {
-        for (std::size_t index = 0; index < compile::tagCntDataPage::TickCount(table); ++index) {
-            const tagIntarsiaTick tick = cnt.GetTick(table, index);
-            if (tick.IsUnused() || tick.IsEndMark()) {
-                break;
-            }
-            work.records.push_back(tick);
-        }
-    }
-    return work;
 }
 
 TEST(IntarsiaGroupRows, NeighbouringAreasKnitInTwoGroupsOnOnePage) {

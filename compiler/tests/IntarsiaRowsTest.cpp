@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 using compiletest::DriverPattern;
+using compiletest::PassesOfRow;
+using compiletest::YarnPass;
 
 constexpr std::uint32_t Width = 12;
 constexpr std::uint32_t Rows = 4;
@@ -39,37 +39,6 @@ DriverPattern IntarsiaPattern(bool narrowing = false) {
     pattern.Park(YarnA, 1);
     pattern.Park(YarnB, 1);
     return pattern;
-}
-
-struct YarnPass {
-    std::uint32_t yarn;
-    std::string line;
-    friend bool operator==(const YarnPass&, const YarnPass&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const YarnPass& pass) {
-    return out << "yarn " << pass.yarn << " " << pass.line;
-}
-
-// The passes that knitted `row`, a yarn each, in the order they were made.
-std::vector<YarnPass> PassesOfRow(const DriverPattern& pattern, std::uint32_t row) {
-    const std::vector<std::string> lines = pattern.PatLines();
-    std::map<std::uint16_t, YarnPass> passes;
-    for (const auto& page : pattern.core->PageList()) {
-        for (int system = 1; system <= 2; ++system) {
-            const std::uint32_t mask = page.GetYarnMask(system);
-            const std::uint16_t line = page.GetPatLine(system, true);
-            if (mask != 0 && line != 0 && page.GetSourceRow(system, true) == row) {
-                passes[line] = {static_cast<std::uint32_t>(std::countr_zero(mask) + 1),
-                                lines[line]};
-            }
-        }
-    }
-    std::vector<YarnPass> ordered;
-    for (const auto& [line, pass] : passes) {
-        ordered.push_back(pass);
-    }
-    return ordered;
 }
 
 std::vector<std::string> FirstLines(const DriverPattern& pattern, std::size_t count) {

@@ -1,6 +1,6 @@
-// The jacquard and intarsia samples imported through the flat-machine
-// plug-in, saved as the editor saves them, compiled by the compile library
-// straight into an HCD file, and read back page by page.
+// The jacquard, intarsia and fully-fashioned samples imported through the
+// flat-machine plug-in, saved as the editor saves them, compiled by the
+// compile library straight into an HCD file, and read back page by page.
 
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/PackedPlan.h"
@@ -245,6 +245,36 @@ TEST_F(SampleCompile, EachJacquardRowKnitsEveryColourWithItsCarrier) {
             }
         }
         EXPECT_EQ(carriers, colours == 2 ? 0b1100U : 0b11100U);
+    }
+}
+
+// The fully-fashioned front: rib and jersey knitted by carrier 3, then
+// twelve V-neck rows (rows 13 to 24) whose neck widens by a needle on each
+// side every second row. Both carriers start on the left and the halves lie
+// closer than the safe-needle count, so each neck row is one page of two
+// needle ranges: carrier 3 knits the left half and carrier 4 the right,
+// each on a system of its own and only on its own intarsia area.
+TEST_F(SampleCompile, EachNeckRowKnitsItsTwoHalvesOnOnePage) {
+    Compile(u"fully-fashioned"_qs);
+    ASSERT_EQ(m_pages.size(), static_cast<std::size_t>(kRows) + 1);
+    constexpr int kFirstNeckRow = 12;
+    for (int row = kFirstNeckRow; row < kRows; ++row) {
+        SCOPED_TRACE(row);
+        const std::vector<Pass> passes = Passes(static_cast<std::size_t>(row));
+        ASSERT_EQ(passes.size(), 2U);
+        std::uint32_t carriers = 0;
+        for (const Pass& pass : passes) {
+            SCOPED_TRACE(pass.system);
+            ASSERT_EQ(std::popcount(pass.yarnMask), 1);
+            carriers |= pass.yarnMask;
+            const int carrier = std::countr_zero(pass.yarnMask) + 1;
+            for (int needle = 0; needle < kNeedles; ++needle) {
+                const char code = pass.line[static_cast<std::size_t>(needle)];
+                EXPECT_EQ(code == '1', IntarsiaColour(row, needle) == carrier) << needle;
+                EXPECT_TRUE(code == '1' || code == '.' || code == 'f') << needle;
+            }
+        }
+        EXPECT_EQ(carriers, CarrierBit(3) | CarrierBit(4));
     }
 }
 

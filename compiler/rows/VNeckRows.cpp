@@ -1,0 +1,312 @@
+// V-neck rows (weave mode 91): a row of two halves, each knitted by its own
+// yarn, either together in one pass or as two needle ranges, one half held
+// back a row while the two yarns stand on different sides.
+
+#include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileException.h"
+
+#include <algorithm>
+
+namespace compile {
+namespace {
+
+constexpr std::uint32_t kErrorRowYarn = 16;
+constexpr std::uint32_t kErrorYarn = 17;
+constexpr std::uint32_t kErrorWideYarn = 24;
+constexpr std::uint32_t kErrorVNeck = 27;
+constexpr std::uint32_t kErrorVNeckNotStandard = 28;
+constexpr std::uint32_t kErrorRow = 29;
+constexpr std::uint8_t kVNeckMode = 91;
+
+std::int64_t FirstNeedleOf(std::span<const std::uint8_t> colours, std::uint8_t colour) {
+    const auto found = std::find(colours.begin(), colours.end(), colour);
+    return found == colours.end() ? -1 : found - colours.begin();
+}
+
+// The last needle of `colour` before needle `end`; -1 for none.
+std::int64_t LastNeedleOf(std::span<const std::uint8_t> colours, std::uint8_t colour,
+                          std::int64_t end) {
+    for (std::int64_t needle = end - 1; needle >= 0; --needle) {
+        if (colours[static_cast<std::size_t>(needle)] == colour) {
+            return needle;
+        }
+    }
+    return -1;
+}
+
+int OtherHalf(int half) {
+    return 3 - half;
+}
+
+}  // namespace
+
+void CCompileCore::CompileRow91() {
+    LoadYarnSwapTable();
+    EmitPendingSystemRows(false);
+    if (m_bVNeckSplit) {
+        EmitPage(false);
+    }
+    m_bVNeckSplit = false;
+    const VNeckYarns yarns = FindVNeckYarns();
+    CheckVNeckYarns(yarns);
+    if (m_yarnTable[yarns.first - 1U] != m_yarnTable[yarns.second - 1U]) {
+        // The half whose yarn stands away from the carriage waits.
+        m_nVNeckSide = AreYarnsOnSide(yarns.first, 0, m_nPageNo) ? 2 : 1;
+    }
+    HoldBackVNeckHalf(yarns);
+    KnitVNeckSplit(yarns);
+    if (IsVNeckSectionEnd() && m_nVNeckSide != 0) {
+        CatchUpVNeckHalf(yarns);
+    }
+}
+
+// A half whose split needle is missing knits alone, on its own range.
+void CCompileCore::KnitVNeckSplit(const VNeckYarns& yarns) {
+    const VNeckSplit split = FindVNeckSplit(yarns);
+    const std::int64_t lastNeedle = std::int64_t{m_nWidth} - 1;
+    if (split.firstEnd < 0) {
+        CompileVNeckRange(yarns.second, split.secondStart, lastNeedle, 2);
+    } else if (split.secondStart < 0) {
+        CompileVNeckRange(yarns.first, 0, std::min(split.firstEnd, lastNeedle), 1);
+    } else if (AreVNeckHalvesApart(split)) {
+        KnitVNeckInOnePass(yarns);
+    } else {
+        CompileVNeckRanges(yarns, split.secondStart);
+    }
+}
+
+CCompileCore::VNeckYarns CCompileCore::FindVNeckYarns() const {
+    VNeckYarns yarns;
+    for (const std::uint8_t colour : CanvasRow(IntarsiaImageSlot, m_nRow)) {
+        const std::uint8_t yarn = GetColorYarnNo(colour);
+        if (yarn == 0 || yarn == yarns.first || yarn == yarns.second) {
+            continue;
+        }
+        if (yarns.first == 0) {
+            yarns.first = yarn;
+        } else if (yarns.second == 0) {
+            yarns.second = yarn;
+        } else {
+            throw CCompileException(kErrorVNeck, {CurrentUserRow()});
+        }
+    }
+    return yarns;
+}
+
+void CCompileCore::CheckVNeckYarns(const VNeckYarns& yarns) const {
+    if (!IsFirstYarnGroup(yarns.first) || !IsFirstYarnGroup(yarns.second)) {
+        throw CCompileException(kErrorVNeckNotStandard, {CurrentUserRow()});
+    }
+    CheckYarnsAndPartners(std::array{yarns.first, yarns.second}, false, kErrorYarn, kErrorWideYarn);
+}
+
+// The held-back half knits the colours of the row before within that row's
+// area of its yarn, and leaves this row's for its next pass.
+void CCompileCore::HoldBackVNeckHalf(const VNeckYarns& yarns) {
+    if (m_nVNeckSide == 0) {
+        return;
+    }
+    const std::uint8_t colour = GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
+    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
+    const auto clearWhere = [&](std::span<const std::uint8_t> area, std::vector<std::uint8_t>& to) {
+        for (std::size_t needle = 0; needle < area.size(); ++needle) {
+            if (area[needle] == colour) {
+                to[needle] = 0;
+            }
+        }
+    };
+    const auto copyWhere = [&](std::span<const std::uint8_t> area,
+                               std::span<const std::uint8_t> knit, std::vector<std::uint8_t>& to) {
+        for (std::size_t needle = 0; needle < area.size(); ++needle) {
+            if (area[needle] == colour) {
+                to[needle] = knit[needle];
+            }
+        }
+    };
+    clearWhere(intarsia, m_pPassColors);
+    if (m_nRow + 1 < m_nRows) {
+        clearWhere(CanvasRow(IntarsiaImageSlot, m_nRow + 1), m_pNextColors);
+    }
+    if (m_nRow != 0) {
+        copyWhere(CanvasRow(IntarsiaImageSlot, m_nRow - 1), CanvasRow(KnitImageSlot, m_nRow - 1),
+                  m_pPassColors);
+    }
+    copyWhere(intarsia, CanvasRow(KnitImageSlot, m_nRow), m_pNextColors);
+}
+
+// The held-back half ends or starts where the row before, which it knits,
+// has its yarn.
+CCompileCore::VNeckSplit CCompileCore::FindVNeckSplit(const VNeckYarns& yarns) const {
+    const std::uint8_t first = GetYarnCarrierIndex(yarns.first);
+    const std::uint8_t second = GetYarnCarrierIndex(yarns.second);
+    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
+    const std::vector<std::uint8_t> before = m_nRow == 0 ? std::vector<std::uint8_t>(m_nWidth, 0)
+                                                         : CanvasRow(IntarsiaImageSlot, m_nRow - 1);
+    const auto end = static_cast<std::int64_t>(intarsia.size());
+    VNeckSplit split;
+    switch (m_nVNeckSide) {
+        case 1:
+            split.firstEnd = LastNeedleOf(before, first, end);
+            split.secondStart = FirstNeedleOf(intarsia, second);
+            break;
+        case 2:
+            split.firstEnd = LastNeedleOf(intarsia, first, end);
+            split.secondStart = FirstNeedleOf(before, second);
+            break;
+        default:
+            split.secondStart = FirstNeedleOf(intarsia, second);
+            split.firstEnd =
+                LastNeedleOf(intarsia, first, split.secondStart < 0 ? end : split.secondStart);
+            break;
+    }
+    return split;
+}
+
+bool CCompileCore::AreVNeckHalvesApart(const VNeckSplit& split) const {
+    return split.secondStart - split.firstEnd > (*m_pParameter)[OptionVNeckSafeNeedle];
+}
+
+void CCompileCore::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondStart) {
+    const auto firstHalf = [&] { CompileVNeckRange(yarns.first, 0, secondStart - 1, 1); };
+    const auto secondHalf = [&] {
+        CompileVNeckRange(yarns.second, secondStart, std::int64_t{m_nWidth} - 1, 2);
+    };
+    if (m_yarnTable[yarns.first - 1U] == 2) {
+        firstHalf();
+        secondHalf();
+    } else {
+        secondHalf();
+        firstHalf();
+    }
+}
+
+void CCompileCore::KnitVNeckInOnePass(const VNeckYarns& yarns) {
+    const std::vector<std::uint8_t> coloursSaved =
+        KnitYarnAreas(kErrorRow, [&](std::vector<std::uint8_t>&) { KnitVNeckHalves(yarns); });
+    FinishPassTransfers(m_pPassColors, coloursSaved);
+    ConnectVNeckPass(yarns, coloursSaved);
+}
+
+// Yarns on two sides knit the half that stands where the carriage starts;
+// otherwise both halves knit, from the page their yarns start from.
+void CCompileCore::KnitVNeckHalves(const VNeckYarns& yarns) {
+    const std::array halves{VNeckHalfColours(yarns, 1), VNeckHalfColours(yarns, 2)};
+    RequireStitchesKnitted(halves);
+    const auto knit = [&](int half) {
+        const std::uint8_t yarn = yarns.OfHalf(half);
+        GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn),
+                             halves[static_cast<std::size_t>(half - 1)],
+                             static_cast<std::uint16_t>(half));
+    };
+    if (m_yarnTable[yarns.first - 1U] != m_yarnTable[yarns.second - 1U]) {
+        knit(AreYarnsOnSide(yarns.first, 0, m_nPageNo) ? 1 : 2);
+        m_bVNeckSplit = true;
+        return;
+    }
+    if (!AreYarnsOnSide(yarns.first, 0, m_nPageNo)) {
+        EmitPage(false);
+    }
+    const int firstKnitted = IsOddPage() ? 2 : 1;
+    knit(firstKnitted);
+    knit(OtherHalf(firstKnitted));
+}
+
+std::vector<std::uint8_t> CCompileCore::VNeckHalfColours(const VNeckYarns& yarns, int half) const {
+    const std::uint8_t colour = GetYarnCarrierIndex(yarns.OfHalf(half));
+    const auto ofYarn = [colour](std::uint8_t intarsia) { return intarsia == colour; };
+    if (half != m_nVNeckSide) {
+        return YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_nRow), ofYarn);
+    }
+    if (m_nRow == 0) {
+        return std::vector<std::uint8_t>(m_nWidth, 0);
+    }
+    return YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_nRow - 1), ofYarn);
+}
+
+// After one half knitted alone, the held-back half's loops are connected
+// for the colours it has still to knit.
+void CCompileCore::ConnectVNeckPass(const VNeckYarns& yarns,
+                                    std::span<const std::uint8_t> coloursSaved) {
+    if (!m_bVNeckSplit || m_nVNeckSide == 0) {
+        ConnectPass(coloursSaved);
+        return;
+    }
+    if (!ConnectPassTo(m_pNextColors, coloursSaved, false)) {
+        return;
+    }
+    const std::uint8_t held = GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
+    const std::uint8_t knitted = GetYarnCarrierIndex(yarns.OfHalf(OtherHalf(m_nVNeckSide)));
+    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
+    std::vector<std::uint8_t> heldPlan(m_nWidth, 0);
+    BuildBedPlan(heldPlan, m_pPassColors, false);
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        if (intarsia[needle] == held) {
+            m_pBedPlan[needle] = 0;
+        }
+        if (intarsia[needle] != knitted) {
+            m_pBedPlan[needle] = static_cast<std::uint8_t>(m_pBedPlan[needle] + heldPlan[needle]);
+        }
+    }
+    GenerateConnectPass(m_pBedPlan, m_pConnectFlags, coloursSaved);
+}
+
+bool CCompileCore::IsVNeckSectionEnd() const {
+    const std::uint32_t next = m_nRow + 1;
+    return next >= m_nRows || GetFuncLineRaw(14, 1, next) != kVNeckMode ||
+           GetFuncLineRaw(14, 2, next) != 1;
+}
+
+// The held-back half knits the last V-neck row on a page of its own.
+void CCompileCore::CatchUpVNeckHalf(const VNeckYarns& yarns) {
+    const int half = m_nVNeckSide;
+    const std::uint8_t yarn = yarns.OfHalf(half);
+    const std::uint8_t colour = GetYarnCarrierIndex(yarn);
+    EmitPage(false);
+    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
+    const std::vector<std::uint8_t> knit = CanvasRow(KnitImageSlot, m_nRow);
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
+    }
+    const std::vector<std::uint8_t> coloursSaved = SetAsidePassColors();
+    GenerateColumn0Pass(coloursSaved);
+    GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pPassColors,
+                         static_cast<std::uint16_t>(half));
+    FinishPassTransfers(m_pPassColors, coloursSaved);
+    ConnectPass(coloursSaved);
+    m_nVNeckSide = 0;
+}
+
+void CCompileCore::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::int64_t last,
+                                     int half) {
+    const auto inRange = [&](std::span<const std::uint8_t> colours) {
+        std::vector<std::uint8_t> range(m_nWidth, 0);
+        for (std::int64_t needle = first; needle <= last; ++needle) {
+            range[static_cast<std::size_t>(needle)] = colours[static_cast<std::size_t>(needle)];
+        }
+        return range;
+    };
+    GenerateColumn0Pass(inRange(m_pPassColors));
+    if (first <= last) {
+        ClearMoveColors(std::span(m_pPassColors)
+                            .subspan(static_cast<std::size_t>(first),
+                                     static_cast<std::size_t>(last - first + 1)));
+    }
+    // The moves left the pass colours: none of the passes below knits them.
+    const std::vector<std::uint8_t> coloursSaved = inRange(m_pPassColors);
+    const std::vector<std::uint8_t> next = inRange(m_pNextColors);
+    RowYarnPairA = std::uint32_t{yarn} << 8 | IntarsiaPartner(yarn);
+    SetYarnPairs(RowYarnPairA, RowYarnPairB);
+    KeepPassColorsIn(coloursSaved);
+    bool deferredMoves = false;
+    if (!GenerateStitchPass(m_pPassColorsIn, coloursSaved, &deferredMoves, nullptr, 0, 0,
+                            static_cast<std::uint16_t>(half), true, true)) {
+        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+    }
+    if (deferredMoves) {
+        GenerateColumn3Pass(m_pPassColorsIn, coloursSaved);
+    }
+    GenerateColumn7Pass(coloursSaved);
+    ConnectPassTo(next, coloursSaved);
+}
+
+}  // namespace compile
