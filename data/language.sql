@@ -1960,3 +1960,28 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'please input end rows', 'please input end rows', '请输入结束行'),
     (0, 'please input cycle times', 'please input cycle times', '请输入循环次数'),
     (0, 'File:%s', 'File:%s', '文件:%s');
+
+-- "Background Image", "Update History" and the release notes.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Background Image', 'Background Image', '背景图像'),
+    (0, 'Choose control bars background  image:', 'Choose control bars background  image:', '选择控制栏背景图像:'),
+    (0, 'Internal', 'Internal', '内部'),
+    (0, 'From File', 'From File', '来自文件'),
+    (0, 'Brightness (%)', 'Brightness (%)', '亮度 (%)'),
+    (0, 'Text color', 'Text color', '文字颜色'),
+    (0, 'Text Color', 'Text Color', '文字颜色'),
+    (0, 'No image to display', 'No image to display', '没有可显示的图像'),
+    (0, 'Update History', 'Update History', '更新历史'),
+    (0, 'A filled polygon reaches every cell of its outline.', 'A filled polygon reaches every cell of its outline.', '填充多边形填满其轮廓经过的每个格子。'),
+    (0, 'Intarsia rows knit yarn by yarn, in two alternating groups or all in one pass.', 'Intarsia rows knit yarn by yarn, in two alternating groups or all in one pass.', '嵌花行逐个纱嘴编织,可分两组交替或一次全部编织。'),
+    (0, 'Structure rows run their steps, marker tucks included.', 'Structure rows run their steps, marker tucks included.', '结构行按其步骤编织,包括标记集圈。'),
+    (0, 'V-neck rows knit both halves of the neck.', 'V-neck rows knit both halves of the neck.', 'V领行编织领口的两半。'),
+    (0, 'The compile program speaks the language of the editor.', 'The compile program speaks the language of the editor.', '编译程序使用与编辑器相同的语言。'),
+    (0, 'The compile program reads 8-bit pictures stored top-down or with later headers.', 'The compile program reads 8-bit pictures stored top-down or with later headers.', '编译程序可读取自上而下存储或带新版文件头的8位图形。'),
+    (0, 'Jacquard rows knit each colour on the system its yarn page names.', 'Jacquard rows knit each colour on the system its yarn page names.', '提花行的每种颜色在其纱嘴页指定的系统上编织。'),
+    (0, 'A pattern document compiles straight into its machine file.', 'A pattern document compiles straight into its machine file.', '花样文档可直接编译成机器文件。'),
+    (0, 'Gloves machines take the steps of each page from the gloves configuration file.', 'Gloves machines take the steps of each page from the gloves configuration file.', '手套机从手套配置文件读取每页的步骤。'),
+    (0, 'The pattern editor: drawing tools, objects, undo and the zoomed grid view.', 'The pattern editor: drawing tools, objects, undo and the zoomed grid view.', '花样编辑器:绘图工具、图形对象、撤消和可缩放的网格视图。'),
+    (0, 'The language dictionary and the shortcut keys.', 'The language dictionary and the shortcut keys.', '语言词典和快捷键。'),
+    (0, 'The flat-machine plug-in with its machine database.', 'The flat-machine plug-in with its machine database.', '横机插件及其机器数据库。'),
+    (0, 'The compile program for three- and four-system machines.', 'The compile program for three- and four-system machines.', '三系统和四系统机器的编译程序。');
