@@ -63,11 +63,6 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
     {43079, u"VIEW_TYPE_YARN", u"VIEW_TYPE_REGION"},
 }};
 
-// Commands whose features are not part of the machine yet: they say so.
-constexpr std::array<std::uint32_t, 1> kNotYetAvailable{
-    command::CraftBill,
-};
-
 }  // namespace
 
 bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
@@ -83,6 +78,10 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteChangeToHCD();
         case command::MachineType:
             return ExecuteMachineType(mainWindow);
+        case command::CraftBill:
+            // The pattern view runs the craft bill as its standard template.
+            stitchbed::SendTemplateStandard(mainWindow);
+            return true;
         case command::SaveExpandFile:
             return ToggleVelmarKey(VelmarSaveExpand);
         case command::ExpandKnit:
@@ -163,15 +162,16 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
         return ExecuteViewCopy(mainWindow, QString::fromUtf16(copy->source),
                                QString::fromUtf16(copy->target));
     }
-    if (std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), id) != kNotYetAvailable.end()) {
-        command::TellNotYetAvailable(id);
-    }
     return false;
 }
 
 void command::TellNotYetAvailable(std::uint32_t id) {
+    TellNotYetAvailable(CommandCaption(id));
+}
+
+void command::TellNotYetAvailable(const QString& caption) {
     Message(CLanguageHelper::GetLangString(u"%1 is not available yet."_qs)
-                .arg(CLanguageHelper::GetLangString(CommandCaption(id))));
+                .arg(CLanguageHelper::GetLangString(caption)));
 }
 
 bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidget* mainWindow,

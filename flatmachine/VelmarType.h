@@ -134,6 +134,10 @@ public:
     // Pastes those yarn numbers into the knit view; false without any.
     bool ExecuteUserMicroColor(QWidget* mainWindow, bool front);
 
+    // The machine-type dialog; on OK `mainWindow`, when given, hears that the
+    // document changed (true).
+    bool ExecuteMachineType(QWidget* mainWindow);
+
     // Sets the module folder and the module name from the plug-in's file.
     void GetModulePath();
     // The thumbnail of the knit canvas's cells in use.
@@ -446,8 +450,10 @@ public:
     // through the compiler's column map; any other width changes nothing.
     void TemplateSelectFunc(QImage* funcBitmap, std::span<const std::uint8_t> data,
                             std::uint32_t width) override;
-    // The craft bill, which makes the standard pieces, is not there yet: the
-    // user is told so and nothing is made.
+    // The craft bill over `parent`: on OK its canvases are appended to
+    // `bitmaps` and its yarn places become carriers 1 to 16's start sides
+    // (true). A gloves machine's craft bill is not there yet: the user is told
+    // so and nothing is made.
     bool TemplateStandard(std::list<stitchbed::BitmapInfoTag>& bitmaps, QWidget* parent) override;
     // Lays out the function lines of the database in `canvas`, `rows` high.
     void InitFuncLine(stitchbed::CanvasInfoTag* canvas, int rows, int margin);
@@ -587,7 +593,6 @@ private:
     // cells' bounds. Null otherwise.
     const QImage* JacquardRepairRange(CommandHost& host, platform::Rect& area);
     bool ExecuteChangeToHCD();
-    bool ExecuteMachineType(QWidget* mainWindow);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops
     // and the machine's lists; false when the knit canvases cannot be read.
     bool BuildCompileParameter(compile::tagMachineCompileParameter& record);

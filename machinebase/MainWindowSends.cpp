@@ -50,6 +50,10 @@ void SendStopViewBlink(QObject* mainWindow) {
     Send(mainWindow, WM_STOP_VIEW_BLINK);
 }
 
+void SendTemplateStandard(QObject* mainWindow) {
+    Send(mainWindow, WM_TEMPLATE_STANDARD);
+}
+
 void SendGetRangeRect(QObject* mainWindow, const QString& viewType, platform::Rect& range) {
     Send(mainWindow, WM_GET_RANGE_RECT, Address(&viewType),
          static_cast<std::intptr_t>(Address(&range)));

@@ -25,6 +25,7 @@ VEK_EXPORT void SendPasteFuncBitmap(QObject* mainWindow, std::unique_ptr<QImage>
 VEK_EXPORT void SendExpandKnit(QObject* mainWindow, std::list<BitmapInfoTag>& bitmaps,
                                bool askToSave);
 VEK_EXPORT void SendStopViewBlink(QObject* mainWindow);
+VEK_EXPORT void SendTemplateStandard(QObject* mainWindow);
 // `range` keeps its value when the view has no range.
 VEK_EXPORT void SendGetRangeRect(QObject* mainWindow, const QString& viewType,
                                  platform::Rect& range);

@@ -32,6 +32,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -321,14 +322,38 @@ TEST_F(PluginMessagesTest, AnExpansionThatAsksTurnsDrawingOffOnOk) {
     EXPECT_EQ(m_frame.GetSelectedToolId(), 40100u);
 }
 
-TEST_F(PluginMessagesTest, TheCraftBillMessageRunsTheActiveViewsStandardTemplate) {
-    vektest::presenter().clear();
-    EXPECT_EQ(Send(stitchbed::WM_TEMPLATE_STANDARD), 0);
-    EXPECT_EQ(BoxTexts(), QStringList{u"Craft Bill is not available yet."_qs});
+TEST_F(PluginMessagesTest, TheCraftBillMessageReplacesThePatternAsOneUndoableStep) {
+    for (const QString& viewType : {m_knit, m_intarsia}) {
+        const stitchbed::BitmapPasteTag paste{.bitmap = Cells(2, 2, 7),
+                                              .viewType = viewType,
+                                              .embed = 1,
+                                              .pasteMode = 0,
+                                              .point = {3, 4}};
+        Send(stitchbed::WM_PASTE_BITMAP, &paste);
+    }
+    const auto runCraftBill = [this](bool accept) {
+        QString title;
+        vektest::whenModal<QDialog>([&title, accept](QDialog& dialog) {
+            title = dialog.windowTitle();
+            accept ? dialog.accept() : dialog.reject();
+        });
+        EXPECT_EQ(Send(stitchbed::WM_TEMPLATE_STANDARD), 0);
+        EXPECT_EQ(title, u"Craft Bill"_qs);
+    };
+    runCraftBill(false);
+    EXPECT_EQ(Cell(View(m_knit), 3, 4), 7) << "Cancel pastes nothing";
+
+    // The craft bill's new pattern is empty as long as nothing draws it.
+    runCraftBill(true);
+    EXPECT_EQ(Cell(View(m_knit), 3, 4), 0);
+    EXPECT_EQ(Cell(View(m_intarsia), 3, 4), 0);
+    View(m_knit).EditUndo(1);
+    EXPECT_EQ(Cell(View(m_knit), 3, 4), 7);
+    EXPECT_EQ(Cell(View(m_intarsia), 3, 4), 7);
+
     Document().SetEnabledDraw(false);
-    vektest::presenter().clear();
-    Send(stitchbed::WM_TEMPLATE_STANDARD);
-    EXPECT_TRUE(BoxTexts().isEmpty()) << "not while drawing is disabled";
+    EXPECT_FALSE(vektest::opensModalWindow([this] { Send(stitchbed::WM_TEMPLATE_STANDARD); }))
+        << "not while drawing is disabled";
 }
 
 TEST_F(PluginMessagesTest, HandedOverBitmapsAreTakenAlsoWithoutADocument) {

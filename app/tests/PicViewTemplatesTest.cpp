@@ -115,6 +115,9 @@ BitmapInfoTag Piece(std::shared_ptr<QImage> bitmap, const QString& viewType) {
 class PicViewTemplates : public StartedStore {
 protected:
     void SetUp() override {
+        // The tool layer is shared by every view: start from the selection
+        // tool, whatever an earlier test left floating.
+        sketchkit::CSketchkit::SetCurrentShape(sketchkit::kShapeSelect);
         for (const auto& [viewType, size] : {std::pair{kKnit, QSize(160, 60)},
                                              {kIntarsia, QSize(161, 60)},
                                              {kJacquard, QSize(160, 60)}}) {

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,9 +57,13 @@ TEST_F(ViewCommandsTest, FunctionKeysGoToTheMachineAndSwitchesFlipTheirSettings)
     QAction* craftBill = m_frame.action(40004);
     ASSERT_NE(craftBill, nullptr);
     EXPECT_EQ(craftBill->shortcut(), QKeySequence(Qt::Key_F4));
-    vektest::presenter().clear();
+    QString opened;
+    vektest::whenModal<QDialog>([&opened](QDialog& dialog) {
+        opened = dialog.windowTitle();
+        dialog.reject();
+    });
     craftBill->trigger();
-    EXPECT_EQ(BoxTexts(), QStringList{u"Craft Bill is not available yet."_qs});
+    EXPECT_EQ(opened, u"Craft Bill"_qs);
 
     const int grid = GetHintParameters(HintGrid);
     QAction* showGrid = m_frame.action(ViewCommands::kShowGrid);

@@ -6,36 +6,40 @@
 
 #include <list>
 #include <optional>
+#include <vector>
 
 namespace tarvex {
 namespace {
 
 using stitchbed::BitmapInfoTag;
 
-// The new bitmap of one view type goes over what its view's canvas holds.
-void PasteStandardPiece(CTarvexDoc& document, const BitmapInfoTag& piece) {
+// The new bitmap of one view type over what its view's canvas holds; none
+// when no view takes it or neither holds a cell.
+std::optional<sketchkit::ViewBitmapTag> StandardPiecePage(CTarvexDoc& document,
+                                                          const BitmapInfoTag& piece) {
     CPicView* view = document.GetPicViewOfType(piece.strViewType);
     const stitchbed::CanvasInfoTag* canvas =
         view != nullptr ? document.GetCanvasInfo(piece.strViewType) : nullptr;
     if (canvas == nullptr || canvas->pBitmap == nullptr || !piece.pBitmap) {
-        return;
+        return std::nullopt;
     }
     const std::optional<StandardPaste> paste =
         StandardPasteArea(*canvas->pBitmap, *piece.pBitmap, canvas->rcData);
     if (!paste) {
-        return;
+        return std::nullopt;
     }
+    const QImage& bitmap = *piece.pBitmap;
     if (paste->whole) {
-        view->DoPaste(*piece.pBitmap, {0, 0}, true, false);
-        return;
+        return sketchkit::ViewBitmapTag{
+            .view = view, .rect = {0, 0, bitmap.width(), bitmap.height()}, .bitmap = bitmap};
     }
-    const QImage part = piece.pBitmap->copy(paste->area.toQRect());
+    QImage part = bitmap.copy(paste->area.toQRect());
     if (part.isNull()) {
         platform::String_Print(u"PicView"_qs, __LINE__, platform::kJournalError,
                                u"OnTemplateStandard err."_qs);
-        return;
+        return std::nullopt;
     }
-    view->DoPaste(part, {paste->area.left, paste->area.top}, true, false);
+    return sketchkit::ViewBitmapTag{.view = view, .rect = paste->area, .bitmap = std::move(part)};
 }
 
 }  // namespace
@@ -51,8 +55,15 @@ void CPicView::OnTemplateStandard() {
     if (!machine->TemplateStandard(pieces, window())) {
         return;
     }
+    // The new pattern replaces the old in every view as one undoable step.
+    std::vector<sketchkit::ViewBitmapTag> pages;
     for (const BitmapInfoTag& piece : pieces) {
-        PasteStandardPiece(*document, piece);
+        if (std::optional<sketchkit::ViewBitmapTag> page = StandardPiecePage(*document, piece)) {
+            pages.push_back(std::move(*page));
+        }
+    }
+    if (!pages.empty()) {
+        DoPaste(pages);
     }
 }
 

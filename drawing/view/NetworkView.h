@@ -198,6 +198,8 @@ public:
     // Places `bitmap`'s cells with their top-left corner at `cell` of the
     // page at once, as one undoable paste.
     void DoPaste(const QImage& bitmap, QPoint cell);
+    // The cells of several pages at once, as one undoable paste.
+    void DoPaste(const std::vector<ViewBitmapTag>& pages);
     // Places an imported bitmap's cells on `rect` of the page, cell for cell,
     // as one undoable edit; nothing without a bitmap.
     void OnImportBmp(const QImage& bitmap, const platform::Rect& rect);

@@ -218,7 +218,11 @@ void CNetworkView::DoExpandKnit(const std::vector<ViewBitmapTag>& pages) {
 void CNetworkView::DoPaste(const QImage& bitmap, QPoint cell) {
     const platform::Rect place{cell.x(), cell.y(), cell.x() + bitmap.width(),
                                cell.y() + bitmap.height()};
-    PlaceCells(kPasteType, {{.view = this, .rect = place, .bitmap = bitmap}});
+    DoPaste({{.view = this, .rect = place, .bitmap = bitmap}});
+}
+
+void CNetworkView::DoPaste(const std::vector<ViewBitmapTag>& pages) {
+    PlaceCells(kPasteType, pages);
 }
 
 void CNetworkView::OnImportBmp(const QImage& bitmap, const platform::Rect& rect) {

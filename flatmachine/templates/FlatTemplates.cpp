@@ -1,5 +1,4 @@
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "machinebase/templates/TemplateFile.h"
 #include "platform/archive/Archive.h"
@@ -157,11 +156,6 @@ void CVelmarType::TemplateSelectFunc(QImage* funcBitmap, std::span<const std::ui
         }
     }
     copyFuncRanges(*funcBitmap, data, width, ranges);
-}
-
-bool CVelmarType::TemplateStandard(std::list<BitmapInfoTag>& /*bitmaps*/, QWidget* /*parent*/) {
-    command::TellNotYetAvailable(command::CraftBill);
-    return false;
 }
 
 }  // namespace velmar

@@ -3,10 +3,9 @@
 #include "flatmachine/controls/ControlNotify.h"
 #include "flatmachine/tests/MessageLog.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -37,21 +36,6 @@ inline void doubleClick(QWidget& widget, QPoint at) {
 // How many times the controls told this parent of a change.
 inline long changesTold(const MessageLog& parent) {
     return std::ranges::count(parent.numbers, velmar::WM_CONTROL_CHANGED);
-}
-
-// True when `act` opened a modal window, which is then closed unanswered.
-template <typename Act>
-bool opensModalWindow(Act act) {
-    bool opened = false;
-    QTimer::singleShot(0, [&opened] {
-        if (QWidget* window = QApplication::activeModalWidget()) {
-            opened = true;
-            window->close();
-        }
-    });
-    act();
-    QCoreApplication::processEvents();
-    return opened;
 }
 
 // The widget as it paints itself.

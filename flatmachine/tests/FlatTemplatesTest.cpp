@@ -206,13 +206,4 @@ TEST_F(FlatTemplates, RowsCutShortAreLeftAlone) {
     EXPECT_EQ(bitmap.pixelIndex(5, 1), 255);
 }
 
-TEST_F(FlatTemplates, TheStandardPiecesWaitForTheCraftBill) {
-    vektest::presenter().clear();
-    std::list<BitmapInfoTag> bitmaps;
-    EXPECT_FALSE(m_machine->TemplateStandard(bitmaps, nullptr));
-    EXPECT_TRUE(bitmaps.empty());
-    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
-    EXPECT_EQ(vektest::presenter().boxes()[0].text, u"Craft Bill is not available yet."_qs);
-}
-
 }  // namespace

@@ -123,10 +123,11 @@ TEST_F(MachineCommands, AViewCopySendsTheSourceCanvasOrNoneToTheTargetView) {
     EXPECT_EQ(sent[1].target, u"VIEW_TYPE_KNIT"_qs);
 }
 
-TEST_F(MachineCommands, ACommandThatIsNotThereYetSaysSo) {
-    EXPECT_FALSE(Exec(42900));
-    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
-    EXPECT_EQ(vektest::presenter().boxes()[0].text, u"Craft Bill is not available yet."_qs);
+TEST_F(MachineCommands, CraftBillAsksThePatternViewForItsStandardTemplate) {
+    EXPECT_TRUE(Exec(42900));
+    EXPECT_EQ(m_mainWindow.numbers,
+              (std::vector{stitchbed::WM_STOP_VIEW_BLINK, stitchbed::WM_TEMPLATE_STANDARD}));
+    EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 
 }  // namespace

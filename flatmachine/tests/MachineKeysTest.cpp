@@ -46,10 +46,9 @@ protected:
 };
 
 TEST_F(MachineKeys, F4AndTheBoundControlKeysRunTheirMachineCommands) {
-    EXPECT_FALSE(Key(0, kF4)) << "Craft Bill is not there yet";
-    EXPECT_EQ(vektest::presenter().boxes().size(), 1u) << "but F4 asked for it";
+    EXPECT_TRUE(Key(0, kF4));
+    EXPECT_TRUE(Sent(stitchbed::WM_TEMPLATE_STANDARD)) << "F4 is the craft bill";
 
-    vektest::presenter().clear();
     m_mainWindow.numbers.clear();
     EXPECT_FALSE(Key(kShift, kF4));
     EXPECT_FALSE(Key(kCtrl, kF6)) << "no command bound";

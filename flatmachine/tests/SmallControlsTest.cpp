@@ -234,7 +234,7 @@ TEST_F(ValueField, AReadOnlyOrEmptyFieldIgnoresTheMouse) {
     m_field->SetValue(9);
     m_field->SetEditable(false);
     Drag(*m_field, 36);
-    EXPECT_FALSE(velmartest::opensModalWindow([this] { doubleClick(*m_field, {36, 20}); }));
+    EXPECT_FALSE(vektest::opensModalWindow([this] { doubleClick(*m_field, {36, 20}); }));
 
     m_field->SetEditable(true);
     m_field->SetMaximum(0);

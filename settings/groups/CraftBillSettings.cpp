@@ -6,12 +6,9 @@
 namespace prefsmith {
 namespace {
 
-constexpr int kYarn8 = 128;
-constexpr int kPullYarn8 = 132;
-
 int yarn8() {
     const bool pulled =
-        GetVelmarParameters(VelmarPullBoard) != 0 && GetCraftCxParameters(kPullYarn8) != 0;
+        GetVelmarParameters(VelmarPullBoard) != 0 && GetCraftCxParameters(CraftCxPullYarn8) != 0;
     return pulled ? 7 : 8;
 }
 
@@ -144,11 +141,11 @@ constexpr KeyName kCraftCxNames[] = {
     {125, u"Yarn3"},
     {126, u"Yarn5"},
     {127, u"Yarn7"},
-    {kYarn8, u"Yarn8"},
+    {CraftCxYarn8, u"Yarn8"},
     {129, u"Yarn2"},
     {130, u"YarnRibbing2"},
     {131, u"LycarYarn"},
-    {kPullYarn8, u"PullYarn8"},
+    {CraftCxPullYarn8, u"PullYarn8"},
     {133, u"Yarn2Position"},
     {134, u"OneYarn"},
     {135, u"YarnCross"},
@@ -288,11 +285,11 @@ constexpr IntDefault kCraftCxDefaults[] = {
     {125, 3},
     {126, 5},
     {127, 7},
-    {kYarn8, 0, yarn8},
+    {CraftCxYarn8, 0, yarn8},
     {129, 2},
     {130, 0},
     {131, 0},
-    {kPullYarn8, 1},
+    {CraftCxPullYarn8, 1},
     {133, 1},
     {134, 0},
     {135, 1},
@@ -337,6 +334,9 @@ bool GetCraftCxParametersPair(int key, QString& name, int& value) {
 }
 void SetDefaultCraftCxParameters(int key) {
     writeDefault(craftCxGroup, key);
+}
+int GetDefaultCraftCxParameters(int key) {
+    return intDefault(craftCxGroup, key);
 }
 
 int GetCraftGlovesParameters(int key) {

@@ -9,6 +9,39 @@
 // garment pieces (modes, narrowing mark colours, section numbers, yarn
 // carriers), CraftGloves for the stitch, speed and sinker numbers of gloves.
 
+// The CraftCx keys that code names. Colour runs of seven keys are named by
+// their first step.
+enum CraftCxSettings : int {
+    CraftCxRibbingMode = 2,
+    CraftCxDensityMode = 3,
+    CraftCxCheckPointX = 4,
+    CraftCxCheckPointY = 5,
+    CraftCxAvailNeedles = 6,
+    CraftCxCottons = 10,
+    CraftCxNarrowingColorEnabled = 38,
+    CraftCxForeLeftBody1 = 39,
+    CraftCxForeRightBody1 = 46,
+    CraftCxForeLeftNeck1 = 53,
+    CraftCxForeRightNeck1 = 60,
+    CraftCxForeLeftMark = 67,
+    CraftCxForeRightMark = 68,
+    CraftCxBackLeftBody1 = 69,
+    CraftCxBackRightBody1 = 76,
+    CraftCxBackLeftNeck1 = 83,
+    CraftCxBackRightNeck1 = 90,
+    CraftCxBackLeftMark = 97,
+    CraftCxBackRightMark = 98,
+    CraftCxSectionBirdEyes = 99,
+    CraftCxYarn3 = 125,
+    CraftCxYarn7 = 127,
+    CraftCxYarn8 = 128,
+    CraftCxPullYarn8 = 132,
+    CraftCxYarn2Position = 133,
+    CraftCxOneYarn = 134,
+    CraftCxYarnCross = 135,
+    CraftCxOtherYarns = 139,
+};
+
 namespace prefsmith {
 
 VEK_EXPORT extern const SettingsGroup craftCxGroup;
@@ -23,6 +56,8 @@ VEK_EXPORT void SetCraftCxParameters(int key, int value);
 // False, with `value` untouched, for a key without a name.
 VEK_EXPORT bool GetCraftCxParametersPair(int key, QString& name, int& value);
 VEK_EXPORT void SetDefaultCraftCxParameters(int key);
+// What SetDefaultCraftCxParameters would write, without writing it.
+VEK_EXPORT int GetDefaultCraftCxParameters(int key);
 
 VEK_EXPORT int GetCraftGlovesParameters(int key);
 VEK_EXPORT void SetCraftGlovesParameters(int key, int value);

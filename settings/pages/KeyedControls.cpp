@@ -10,8 +10,13 @@
 
 namespace prefsmith {
 
-KeyedControls::KeyedControls(PageBindings& bindings, std::function<void()> onChange)
-    : m_bindings(bindings), m_onChange(std::move(onChange)) {}
+KeyedControls::KeyedControls(PageBindings& bindings, std::function<void()> onChange,
+                             ValuePlace values)
+    : m_bindings(bindings), m_onChange(std::move(onChange)), m_place(std::move(values)) {}
+
+int& KeyedControls::value(int key) {
+    return m_place ? m_place(key) : m_values[key];
+}
 
 QWidget* KeyedControls::add(const KeyedControl& row, QFormLayout& form) {
     QWidget* control = makeControl(row);
@@ -34,7 +39,7 @@ QWidget* KeyedControls::add(const KeyedControl& row, QFormLayout& form) {
 }
 
 QWidget* KeyedControls::makeControl(const KeyedControl& row) {
-    int& value = m_values[row.key];
+    int& value = this->value(row.key);
     switch (row.kind) {
         case ControlKind::Check:
         case ControlKind::InvertedCheck: {
@@ -42,8 +47,10 @@ QWidget* KeyedControls::makeControl(const KeyedControl& row) {
             m_bindings.check(box, value, row.kind == ControlKind::InvertedCheck);
             return box;
         }
-        case ControlKind::Number: {
-            QLineEdit* edit = newNumberEdit();
+        case ControlKind::Number:
+        case ControlKind::SignedNumber: {
+            QLineEdit* edit =
+                row.kind == ControlKind::Number ? newNumberEdit() : newSignedNumberEdit();
             m_bindings.number(edit, value);
             return edit;
         }
@@ -81,7 +88,7 @@ void KeyedControls::fillCombos() {
 void KeyedControls::chooseColour(int key) {
     auto* button = static_cast<CColorButton*>(m_controls.at(key));
     if (button->ChooseColor()) {
-        m_values[key] = static_cast<int>(button->GetButtonColor());
+        value(key) = static_cast<int>(button->GetButtonColor());
         m_onChange();
     }
 }

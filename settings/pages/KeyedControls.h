@@ -21,8 +21,9 @@ enum class ControlKind {
     Check,
     InvertedCheck,  // checked when the value is 0
     Number,
-    Combo,   // the value is the item's index
-    Colour,  // a colour button; the value is 0x00BBGGRR
+    SignedNumber,  // a number that may take a minus sign
+    Combo,         // the value is the item's index
+    Colour,        // a colour button; the value is 0x00BBGGRR
 };
 
 // One integer settings key and the control that edits it on a page.
@@ -41,16 +42,20 @@ struct KeyedControl {
 };
 
 // The integer keys of a page, each in the control a KeyedControl row gives it,
-// with its value kept here by key. Every change runs the page's handler.
+// with its value kept here by key, or where `values` keeps it. Every change
+// runs the page's handler.
 class VEK_EXPORT KeyedControls {
 public:
-    KeyedControls(PageBindings& bindings, std::function<void()> onChange);
+    // The place of a key's value; it must outlive the controls.
+    using ValuePlace = std::function<int&(int key)>;
+
+    KeyedControls(PageBindings& bindings, std::function<void()> onChange, ValuePlace values = {});
 
     // Makes the row's control into `form`, bound to `value`.
     QWidget* add(const KeyedControl& row, QFormLayout& form);
     // The control of `key`; null for none.
     QWidget* control(int key) const;
-    int& value(int key) { return m_values[key]; }
+    int& value(int key);
     // Fills every combo box with its translated items.
     void fillCombos();
 
@@ -60,6 +65,7 @@ private:
 
     PageBindings& m_bindings;
     std::function<void()> m_onChange;
+    ValuePlace m_place;
     // A map keeps each value in place for its binding.
     std::map<int, int> m_values;
     std::map<int, QWidget*> m_controls;

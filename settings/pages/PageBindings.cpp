@@ -13,6 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include <cmath>
 #include <vector>
 
 namespace prefsmith {
@@ -27,6 +28,16 @@ void PageBindings::check(QCheckBox* box, int& field, bool inverted) {
 void PageBindings::number(QLineEdit* edit, int& field) {
     m_bindings.push_back({.read = [edit, &field] { field = edit->text().toInt(); },
                           .show = [edit, &field] { edit->setText(QString::number(field)); },
+                          .control = edit});
+}
+
+void PageBindings::decimal(QLineEdit* edit, double& field, int decimals) {
+    m_bindings.push_back({.read = [edit, &field] { field = edit->text().toDouble(); },
+                          .show =
+                              [edit, &field, decimals] {
+                                  const double scale = std::pow(10.0, decimals);
+                                  edit->setText(QString::number(std::round(field * scale) / scale));
+                              },
                           .control = edit});
 }
 
@@ -104,11 +115,25 @@ void PageBindings::onChange(std::initializer_list<QObject*> controls,
     }
 }
 
-QLineEdit* newNumberEdit(QWidget* parent) {
+namespace {
+
+QLineEdit* patternEdit(QWidget* parent, const QString& pattern, int maxLength) {
     auto* edit = new QLineEdit(parent);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), edit));
-    edit->setMaxLength(9);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setMaxLength(maxLength);
     return edit;
+}
+
+}  // namespace
+
+QLineEdit* newNumberEdit(QWidget* parent) {
+    constexpr int kDigits = 9;
+    return patternEdit(parent, u"[0-9]*"_qs, kDigits);
+}
+
+QLineEdit* newSignedNumberEdit(QWidget* parent) {
+    constexpr int kSignAndDigits = 10;
+    return patternEdit(parent, u"-?[0-9]*"_qs, kSignAndDigits);
 }
 
 void fillTranslated(QComboBox& combo, const QStringList& items) {

@@ -30,6 +30,9 @@ public:
     void check(QCheckBox* box, int& field, bool inverted = false);
     // A digits-only edit; an empty edit reads as 0.
     void number(QLineEdit* edit, int& field);
+    // A decimal number, shown with at most `decimals` places; an empty edit
+    // reads as 0.
+    void decimal(QLineEdit* edit, double& field, int decimals);
     // The selected item's index; nothing selected leaves the field as it was.
     void index(QComboBox* combo, int& field);
     void text(QLineEdit* edit, QString& field);
@@ -69,6 +72,8 @@ VEK_EXPORT bool meetsAll(std::initializer_list<Requirement> requirements);
 
 // An edit that takes digits only, at most nine so every value fits an int.
 VEK_EXPORT QLineEdit* newNumberEdit(QWidget* parent = nullptr);
+// The same with a leading minus sign allowed.
+VEK_EXPORT QLineEdit* newSignedNumberEdit(QWidget* parent = nullptr);
 // Fills `combo` with the translations of `items`.
 VEK_EXPORT void fillTranslated(QComboBox& combo, const QStringList& items);
 // Replaces the text of every label, button and group box inside `page` by its

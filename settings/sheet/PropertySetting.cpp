@@ -15,6 +15,23 @@
 
 using prefsmith::PropertyPage;
 
+namespace {
+
+// A title as a list shows it: a list has no mnemonics, so "&&" is an
+// ampersand and a single one marks nothing.
+QString listTitle(const QString& title) {
+    QString plain;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == u'&' && i + 1 < title.size()) {
+            ++i;
+        }
+        plain += title[i];
+    }
+    return plain;
+}
+
+}  // namespace
+
 CPropertySetting::CPropertySetting(const QString& caption, QWidget* parent, int selectPage)
     : QDialog(parent),
       m_tabs(new QTabWidget),
@@ -171,7 +188,7 @@ void CPropertySetting::translateTitles() {
     if (m_list != nullptr) {
         for (int row = 0; row < m_list->count(); ++row) {
             QListWidgetItem* entry = m_list->item(row);
-            entry->setText(CLanguageHelper::GetLangString(entry->text()));
+            entry->setText(listTitle(CLanguageHelper::GetLangString(entry->text())));
         }
     }
 }

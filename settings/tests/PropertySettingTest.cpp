@@ -57,6 +57,7 @@ TEST(PropertySetting, PageTitlesAreTranslatedInTabsAndInTheListCaptionIsNot) {
         sheet.SetLook(look, 120);
         addPage(sheet, u"System 2"_qs);
         addPage(sheet, u"Not in the dictionary"_qs);
+        addPage(sheet, u"Yarn && Section"_qs);
         sheet.show();
 
         EXPECT_EQ(sheet.windowTitle(), u"Hint"_qs);
@@ -69,9 +70,10 @@ TEST(PropertySetting, PageTitlesAreTranslatedInTabsAndInTheListCaptionIsNot) {
         EXPECT_EQ(list != nullptr, look == CPropertySetting::kListLook);
         EXPECT_EQ(tabs->tabBar()->isVisible(), look == CPropertySetting::kTabLook);
         if (list != nullptr) {
-            ASSERT_EQ(list->count(), 2);
+            ASSERT_EQ(list->count(), 3);
             EXPECT_EQ(list->item(0)->text(), u"系统2"_qs);
             EXPECT_EQ(list->item(1)->text(), u"Not in the dictionary"_qs);
+            EXPECT_EQ(list->item(2)->text(), u"纱嘴&段号"_qs) << "a list has no mnemonics";
             list->setCurrentRow(1);
             EXPECT_EQ(tabs->currentIndex(), 1);
         }

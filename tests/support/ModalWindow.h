@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,21 @@ template <typename Window>
 void whenPopupAppears(std::function<void(Window&)> act) {
     whenAppears<Window>([] { return dynamic_cast<Window*>(QApplication::activePopupWidget()); },
                         std::move(act));
+}
+
+// True when `act` opened a modal window, which is then closed unanswered.
+template <typename Act>
+bool opensModalWindow(Act act) {
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            opened = true;
+            window->close();
+        }
+    });
+    act();
+    QCoreApplication::processEvents();
+    return opened;
 }
 
 }  // namespace vektest

@@ -1,0 +1,420 @@
+#include "flatmachine/craft/CraftCxDlg.h"
+
+#include "flatmachine/MachineCommandIds.h"
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/craft/CraftCxAdvancedSheet.h"
+#include "flatmachine/craft/CraftCxLists.h"
+#include "language/LanguageHelper.h"
+#include "settings/controls/FloatEdit.h"
+#include "settings/groups/CraftBillSettings.h"
+#include "settings/groups/VelmarSettings.h"
+#include "settings/pages/PropertyMachineType.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace velmar {
+namespace {
+
+using Control = CraftCxControl;
+
+QString translated(const QString& baseText) {
+    return CLanguageHelper::GetLangString(baseText);
+}
+
+constexpr int kDensityDecimals = 2;
+constexpr int kNumberWidth = 80;
+constexpr int kSmallNumberWidth = 40;
+constexpr int kLabelGap = 3;
+constexpr int kDiagramWidth = 200;
+constexpr QRgb kReadOutColour = qRgb(255, 0, 0);
+
+constexpr std::array<CCraftCxDlg::Tab, CCraftCxDlg::TabCount> kTabs{
+    CCraftCxDlg::LeftBody, CCraftCxDlg::RightBody, CCraftCxDlg::LeftNeck, CCraftCxDlg::RightNeck,
+    CCraftCxDlg::Cycle};
+
+QString tabCaption(CCraftCxDlg::Tab tab) {
+    switch (tab) {
+        case CCraftCxDlg::LeftBody:
+            return translated(u"Left Body"_qs);
+        case CCraftCxDlg::RightBody:
+            return translated(u"Right Body"_qs);
+        case CCraftCxDlg::LeftNeck:
+            return translated(u"Left Neck"_qs);
+        case CCraftCxDlg::RightNeck:
+            return translated(u"Right Neck"_qs);
+        default:
+            break;
+    }
+    return translated(u"Cycle"_qs);
+}
+
+}  // namespace
+
+CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
+    : QDialog(parent),
+      m_machine(machine),
+      m_settings(LoadCraftCxSettings()),
+      m_pattern(machine),
+      m_form(m_pattern.KnitColumns()) {
+    setWindowTitle(translated(u"Craft Bill"_qs));
+    auto* fields = new QGridLayout;
+    fields->setVerticalSpacing(2);
+    BuildFields(*fields);
+    auto* body = new QHBoxLayout;
+    body->addLayout(fields);
+    body->addWidget(BuildCentre(), 1);
+    body->addWidget(BuildRight());
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addWidget(BuildButtons());
+    // Sized once to their entries: a list that resizes itself to the entry it
+    // shows would leave its column.
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    }
+    ConnectRules();
+    ShowForm();
+    Apply(&CraftCxForm::UpdateControlStates);
+}
+
+QLineEdit* CCraftCxDlg::AddNumber(int& field, bool negatives) {
+    QLineEdit* edit =
+        negatives ? prefsmith::newSignedNumberEdit(this) : prefsmith::newNumberEdit(this);
+    edit->setFixedWidth(kNumberWidth);
+    m_bindings.number(edit, field);
+    return edit;
+}
+
+QCheckBox* CCraftCxDlg::AddCheck(const QString& baseText, int& field) {
+    auto* box = new QCheckBox(translated(baseText), this);
+    m_bindings.check(box, field);
+    return box;
+}
+
+QComboBox* CCraftCxDlg::AddCombo(int& field) {
+    auto* combo = new QComboBox(this);
+    m_bindings.index(combo, field);
+    return combo;
+}
+
+QPushButton* CCraftCxDlg::AddButton(const QString& baseText) {
+    auto* button = new QPushButton(translated(baseText), this);
+    button->setAutoDefault(false);
+    m_buttons[baseText] = button;
+    return button;
+}
+
+void CCraftCxDlg::BuildFields(QGridLayout& grid) {
+    tagCraftCxFields& f = m_form.Fields();
+    int row = 0;
+    const auto labelled = [&](const QString& label, QWidget* control) {
+        grid.addWidget(new QLabel(translated(label), this), row, 0);
+        grid.addWidget(control, row++, 1, 1, 2);
+    };
+    const auto pair = [&](QWidget* left, QWidget* right) {
+        grid.addWidget(left, row, 0);
+        grid.addWidget(right, row++, 1, 1, 2);
+    };
+
+    m_pullBoard = AddCheck(u"Pull Board"_qs, f.PullBoard);
+    m_system = new QLabel(this);
+    m_system->setTextFormat(Qt::RichText);
+    connect(m_system, &QLabel::linkActivated, this, &CCraftCxDlg::OnSystem);
+    pair(m_pullBoard, m_system);
+    m_startNeedles = AddNumber(f.StartNeedles);
+    labelled(u"Start Needles"_qs, m_startNeedles);
+    labelled(u"Needles Offset"_qs, AddNumber(f.NeedlesOffset, true));
+    labelled(u"Rubbishs"_qs, Track(Control::Rubbishs, AddNumber(f.Rubbishs)));
+    labelled(u"Ribbings"_qs, AddNumber(f.Ribbings));
+
+    m_ribbingKind = AddCombo(f.RibbingKind);
+    FillRibbingKindCombo(*m_ribbingKind, m_machine.GetFactoryId());
+    labelled(u"Ribbing"_qs, m_ribbingKind);
+    m_knitKind = AddCombo(f.KnitKind);
+    FillKnitKindCombo(*m_knitKind);
+    m_ribbingSide = Track(Control::RibbingSide, AddCombo(f.RibbingSide));
+    FillRibbingSideCombo(*m_ribbingSide);
+    pair(m_knitKind, m_ribbingSide);
+    m_joinLycar = AddCheck(u"Join Lycar"_qs, f.JoinLycar);
+    pair(m_joinLycar, Track(Control::LycarCount, AddNumber(f.LycarCount)));
+
+    m_neckKind = AddCombo(f.NeckKind);
+    prefsmith::fillTranslated(*m_neckKind, NeckKindEntries());
+    labelled(u"Neck"_qs, m_neckKind);
+    m_side = Track(Control::Side, AddCombo(f.Side));
+    prefsmith::fillTranslated(*m_side, SideEntries());
+    grid.addWidget(m_side, row++, 1, 1, 2);
+    labelled(u"Middle Needles"_qs, Track(Control::MiddleNeedles, AddNumber(f.MiddleNeedles)));
+    labelled(u"Left Needles"_qs, Track(Control::LeftNeedles, AddNumber(f.LeftNeedles)));
+    labelled(u"Right Needles"_qs, Track(Control::RightNeedles, AddNumber(f.RightNeedles)));
+    labelled(u"Neck Offset"_qs, Track(Control::NeckOffset, AddNumber(f.NeckOffset, true)));
+
+    m_symmetryBody = AddCheck(u"Symmetry Body"_qs, f.SymmetryBody);
+    m_symmetryNeck = AddCheck(u"Symmetry Neck"_qs, f.SymmetryNeck);
+    pair(m_symmetryBody, m_symmetryNeck);
+    m_keepKnit = AddCheck(u"Keep Knit"_qs, f.KeepKnit);
+    pair(m_keepKnit, Track(Control::KeepIntarsia, AddCheck(u"Keep Intarsia"_qs, f.KeepIntarsia)));
+
+    auto* centre = new QHBoxLayout;
+    for (const auto& [control, field, label] :
+         {std::tuple{Control::KnitCenterCol, &f.KnitCenterCol, u"Col"_qs},
+          std::tuple{Control::KnitCenterRow, &f.KnitCenterRow, u"Row"_qs}}) {
+        QLineEdit* edit = Track(control, AddNumber(*field));
+        edit->setFixedWidth(kSmallNumberWidth);
+        centre->addWidget(edit);
+        centre->addSpacing(kLabelGap);
+        centre->addWidget(new QLabel(translated(label), this));
+        centre->addSpacing(kLabelGap);
+    }
+    centre->addStretch(1);
+    grid.addWidget(new QLabel(translated(u"Knit Center"_qs), this), row, 0);
+    grid.addLayout(centre, row++, 1, 1, 2);
+    labelled(u"Margin Horz(up)"_qs, Track(Control::MarginHorzUp, AddNumber(f.MarginHorzUp)));
+    labelled(u"Margin Horz(down)"_qs, Track(Control::MarginHorzDown, AddNumber(f.MarginHorzDown)));
+    labelled(u"Margin Vert"_qs, Track(Control::MarginVert, AddNumber(f.MarginVert)));
+
+    pair(AddCheck(u"Front Fall"_qs, f.FrontFall),
+         AddCheck(u"Back Revolution"_qs, f.BackRevolution));
+    pair(Track(Control::VNeckSplit, AddCheck(u"v-neck split"_qs, f.VNeckSplit)),
+         Track(Control::VNeckSplitValue, AddNumber(f.VNeckSplitValue, true)));
+    pair(Track(Control::CNeckSplit, AddCheck(u"c-neck split"_qs, f.CNeckSplit)),
+         Track(Control::VNeckIntarsia, AddCheck(u"v-neck intarsia"_qs, f.VNeckIntarsia)));
+    grid.setRowStretch(row, 1);
+}
+
+QWidget* CCraftCxDlg::BuildCentre() {
+    tagCraftCxFields& f = m_form.Fields();
+    auto* centre = new QWidget(this);
+    m_tabs = new QTabWidget(centre);
+    m_tabs->setMovable(true);
+    // The craft row grids take these pages.
+    for (const Tab tab : kTabs) {
+        m_tabPages[tab] = new QWidget(m_tabs);
+        m_tabs->addTab(m_tabPages[tab], tabCaption(tab));
+    }
+    auto* switches = new QVBoxLayout;
+    switches->addWidget(
+        Track(Control::TakeMiddlePin, AddCheck(u"Take Middle Pin"_qs, f.TakeMiddlePin)));
+    switches->addWidget(AddCheck(u"Display Center"_qs, f.DisplayCenter));
+    switches->addStretch(1);
+    auto* marks = new QHBoxLayout;
+    marks->addLayout(switches);
+    marks->addWidget(BuildMarkGroup());
+    marks->addStretch(1);
+    // The piece's figures, which its diagram writes.
+    auto* readOuts = new QHBoxLayout;
+    for (int index = 0; index < 3; ++index) {
+        auto* readOut = new QLabel(centre);
+        QPalette red = readOut->palette();
+        red.setColor(QPalette::WindowText, QColor::fromRgb(kReadOutColour));
+        readOut->setPalette(red);
+        readOuts->addWidget(readOut, 1);
+    }
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(marks);
+    layout->addLayout(readOuts);
+    return centre;
+}
+
+QGroupBox* CCraftCxDlg::BuildMarkGroup() {
+    tagCraftCxFields& f = m_form.Fields();
+    auto* group = new QGroupBox(translated(u"Mark"_qs), this);
+    QCheckBox* middleMark = Track(Control::MiddleMark, AddCheck(u"middle mark"_qs, f.MiddleMark));
+    QComboBox* size = AddCombo(f.MarkSize);
+    prefsmith::fillTranslated(*size, MarkSizeEntries());
+    QComboBox* kind = AddCombo(f.MarkKind);
+    prefsmith::fillTranslated(*kind, MarkKindEntries());
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(middleMark, 0, 0);
+    grid->addWidget(Track(Control::MiddleMarkValue, AddNumber(f.MiddleMarkValue)), 0, 1);
+    grid->addWidget(new QLabel(translated(u"Size"_qs), group), 1, 0);
+    grid->addWidget(size, 1, 1);
+    grid->addWidget(kind, 1, 2);
+    return group;
+}
+
+QWidget* CCraftCxDlg::BuildRight() {
+    tagCraftCxFields& f = m_form.Fields();
+    auto* right = new QWidget(this);
+    // The piece diagram is drawn here.
+    auto* diagram = new QFrame(right);
+    diagram->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    diagram->setMinimumWidth(kDiagramWidth);
+    m_densityVert = new FloatEdit(kDensityDecimals, false, right);
+    m_densityHorz = new FloatEdit(kDensityDecimals, false, right);
+    auto* densities = new QGridLayout;
+    for (const auto& [edit, field, label] :
+         {std::tuple{m_densityVert, &f.DensityVert, u"Density Vert"_qs},
+          std::tuple{m_densityHorz, &f.DensityHorz, u"Density Horz"_qs}}) {
+        edit->setFixedWidth(kNumberWidth);
+        m_bindings.decimal(edit, *field, kDensityDecimals);
+        const int row = densities->rowCount();
+        densities->addWidget(new QLabel(translated(label), right), row, 0);
+        densities->addWidget(edit, row, 1);
+    }
+    QPushButton* preview = Track(Control::Preview, AddButton(u"Preview"_qs));
+    auto* layout = new QVBoxLayout(right);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(diagram, 1);
+    layout->addWidget(AddButton(u"Contour"_qs), 0, Qt::AlignRight);
+    layout->addLayout(densities);
+    layout->addWidget(preview, 0, Qt::AlignRight);
+    return right;
+}
+
+QWidget* CCraftCxDlg::BuildButtons() {
+    auto* buttons = new QWidget(this);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const QString& text : {u"New"_qs, u"Load"_qs, u"Save"_qs, u"Check"_qs}) {
+        row->addWidget(AddButton(text));
+    }
+    row->addStretch(1);
+    QPushButton* ok = AddButton(u"OK"_qs);
+    ok->setDefault(true);
+    row->addWidget(ok);
+    row->addWidget(AddButton(u"Cancel"_qs));
+    row->addWidget(AddButton(u"Advanced"_qs));
+    row->addStretch(1);
+    return buttons;
+}
+
+void CCraftCxDlg::ConnectRules() {
+    const auto onClick = [this](QAbstractButton* button, void (CraftCxForm::*rule)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, rule] { Apply(rule); });
+    };
+    onClick(m_joinLycar, &CraftCxForm::ApplyJoinLycarRule);
+    onClick(m_pullBoard, &CraftCxForm::ApplyPullBoardRule);
+    onClick(m_keepKnit, &CraftCxForm::ApplyKeepKnitRule);
+    onClick(&Check(Control::VNeckSplit), &CraftCxForm::ApplyVNeckSplitRule);
+    onClick(&Check(Control::MiddleMark), &CraftCxForm::ApplyMiddleMarkRule);
+    // The symmetry boxes show or hide the right-side tabs, which follow the fields.
+    onClick(m_symmetryBody, nullptr);
+    onClick(m_symmetryNeck, nullptr);
+
+    const auto onSelect = [this](QComboBox* combo, void (CraftCxForm::*rule)()) {
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, rule] { Apply(rule); });
+    };
+    onSelect(m_ribbingKind, &CraftCxForm::ApplyRibbingKindRule);
+    onSelect(m_neckKind, &CraftCxForm::ApplyNeckKindRule);
+    onSelect(m_side, &CraftCxForm::ApplySideRule);
+
+    const auto onLeave = [this](QLineEdit* edit, void (CraftCxForm::*rule)()) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, rule] { Apply(rule); });
+    };
+    onLeave(m_startNeedles, &CraftCxForm::ApplyStartNeedlesRule);
+    onLeave(&Edit(Control::VNeckSplitValue), &CraftCxForm::NormaliseVNeckSplitValue);
+    onLeave(m_densityVert, &CraftCxForm::ApplyDensityRule);
+    onLeave(m_densityHorz, &CraftCxForm::ApplyDensityRule);
+
+    connect(m_buttons.at(u"New"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnNew);
+    connect(m_buttons.at(u"OK"_qs), &QPushButton::clicked, this, &CCraftCxDlg::accept);
+    connect(m_buttons.at(u"Cancel"_qs), &QPushButton::clicked, this, &CCraftCxDlg::reject);
+    connect(m_buttons.at(u"Advanced"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnAdvanced);
+    connect(m_buttons.at(u"Preview"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnPreview);
+    // Craft files, their check and the contour come with their own parts of the craft bill.
+    for (const QString& later : {u"Load"_qs, u"Save"_qs, u"Check"_qs, u"Contour"_qs}) {
+        connect(m_buttons.at(later), &QPushButton::clicked, this,
+                [later] { command::TellNotYetAvailable(later); });
+    }
+}
+
+void CCraftCxDlg::Apply(void (CraftCxForm::*rule)()) {
+    m_bindings.read();
+    if (rule != nullptr) {
+        (m_form.*rule)();
+    }
+    ShowForm();
+}
+
+void CCraftCxDlg::ShowForm() {
+    m_bindings.show();
+    for (const auto& [control, widget] : m_controls) {
+        widget->setEnabled(m_form.IsEnabled(control));
+    }
+    m_tabs->setTabVisible(m_tabs->indexOf(m_tabPages[RightBody]), m_form.ShowsRightBody());
+    m_tabs->setTabVisible(m_tabs->indexOf(m_tabPages[RightNeck]), m_form.ShowsRightNeck());
+    UpdateSystemName();
+}
+
+void CCraftCxDlg::UpdateSystemName() {
+    QString name;
+    CPropertyMachineType::GetSystemName4(name, -1);
+    m_system->setText(u"<a href=\"system\">%1</a>"_qs.arg(name.toHtmlEscaped()));
+}
+
+QLineEdit& CCraftCxDlg::Edit(CraftCxControl control) const {
+    return *qobject_cast<QLineEdit*>(m_controls.at(control));
+}
+
+QCheckBox& CCraftCxDlg::Check(CraftCxControl control) const {
+    return *qobject_cast<QCheckBox*>(m_controls.at(control));
+}
+
+QPushButton& CCraftCxDlg::Button(const QString& baseText) const {
+    return *m_buttons.at(baseText);
+}
+
+void CCraftCxDlg::GetBitmapList(std::list<stitchbed::BitmapInfoTag>& bitmaps) const {
+    m_pattern.GetBitmapList(bitmaps);
+}
+
+void CCraftCxDlg::GetYarnPlaces(std::span<std::uint8_t, CraftCxPattern::kYarnPlaces> places) const {
+    m_pattern.GetYarnPlaces(places, m_form.Fields(), m_settings);
+}
+
+void CCraftCxDlg::OnNew() {
+    m_form.SetDefaults();
+    ShowForm();
+    Apply(&CraftCxForm::ApplyNewRules);
+}
+
+void CCraftCxDlg::OnAdvanced() {
+    m_bindings.read();
+    const int densityMode = m_settings[CraftCxDensityMode];
+    RunCraftCxAdvancedSheet();
+    // Apply may have stored pages even when the sheet was cancelled.
+    m_settings = LoadCraftCxSettings();
+    if (m_settings[CraftCxDensityMode] != densityMode) {
+        m_form.ConvertDensities(m_settings[CraftCxDensityMode]);
+    }
+    ShowForm();
+}
+
+void CCraftCxDlg::OnPreview() {
+    m_bindings.read();
+    m_pattern.Generate(m_form.Fields(), m_settings, false);
+    if (m_pattern.PreviewPicture() != nullptr) {
+        command::TellNotYetAvailable(u"Preview"_qs);
+    }
+}
+
+void CCraftCxDlg::OnSystem() {
+    if (!m_machine.ExecuteMachineType(nullptr)) {
+        return;
+    }
+    m_bindings.read();
+    m_form.Fields().PullBoard = GetVelmarParameters(VelmarPullBoard) != 0 ? 1 : 0;
+    m_form.ApplyPullBoardRule();
+    ShowForm();
+}
+
+void CCraftCxDlg::accept() {
+    m_bindings.read();
+    m_pattern.Generate(m_form.Fields(), m_settings, true);
+    QDialog::accept();
+}
+
+}  // namespace velmar

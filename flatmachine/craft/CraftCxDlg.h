@@ -1,0 +1,126 @@
+#pragma once
+
+#include "flatmachine/craft/CraftCxForm.h"
+#include "flatmachine/craft/CraftCxPattern.h"
+#include "flatmachine/craft/CraftCxSettings.h"
+#include "settings/pages/PageBindings.h"
+
+#include <QDialog>
+
+#include <list>
+#include <map>
+#include <span>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace velmar {
+
+class CVelmarType;
+
+// "Craft Bill": a garment piece described by its numbers, from which the
+// pattern's knit, intarsia, jacquard and function-line canvases are made. The
+// dialog shows the craft bill's form and hands each input to it; OK makes the
+// final pattern, whose copies and yarn places the caller then takes.
+class CCraftCxDlg final : public QDialog {
+    Q_OBJECT
+
+public:
+    // The grid tabs, in their first order.
+    enum Tab { LeftBody, RightBody, LeftNeck, RightNeck, Cycle, TabCount };
+
+    explicit CCraftCxDlg(CVelmarType& machine, QWidget* parent = nullptr);
+
+    const CraftCxForm& Form() const { return m_form; }
+    const CraftCxPattern& Pattern() const { return m_pattern; }
+    const tagCraftCxSettings& Settings() const { return m_settings; }
+
+    // After OK: copies of the pattern's bitmaps for the document, and the
+    // carriers' start sides.
+    void GetBitmapList(std::list<stitchbed::BitmapInfoTag>& bitmaps) const;
+    void GetYarnPlaces(std::span<std::uint8_t, CraftCxPattern::kYarnPlaces> places) const;
+
+    // The controls, for the tests that work the dialog as a user does.
+    QLineEdit& Edit(CraftCxControl control) const;
+    QLineEdit& StartNeedlesEdit() const { return *m_startNeedles; }
+    QLineEdit& DensityEdit(bool vertical) const {
+        return vertical ? *m_densityVert : *m_densityHorz;
+    }
+    QCheckBox& Check(CraftCxControl control) const;
+    QCheckBox& PullBoardCheck() const { return *m_pullBoard; }
+    QCheckBox& SymmetryCheck(bool body) const { return body ? *m_symmetryBody : *m_symmetryNeck; }
+    QCheckBox& KeepKnitCheck() const { return *m_keepKnit; }
+    QComboBox& RibbingKindCombo() const { return *m_ribbingKind; }
+    QComboBox& NeckKindCombo() const { return *m_neckKind; }
+    QComboBox& SideCombo() const { return *m_side; }
+    QWidget& ControlOf(CraftCxControl control) const { return *m_controls.at(control); }
+    QLabel& SystemLabel() const { return *m_system; }
+    QTabWidget& Tabs() const { return *m_tabs; }
+    QWidget& TabPage(Tab tab) const { return *m_tabPages.at(tab); }
+    QPushButton& Button(const QString& baseText) const;
+
+    void OnNew();
+    void OnAdvanced();
+    void OnPreview();
+    // The machine-type dialog; its system and pull board become the craft
+    // bill's.
+    void OnSystem();
+
+    // OK: the final pattern.
+    void accept() override;
+
+private:
+    void BuildFields(QGridLayout& grid);
+    QWidget* BuildCentre();
+    QWidget* BuildRight();
+    QWidget* BuildButtons();
+    QGroupBox* BuildMarkGroup();
+    QLineEdit* AddNumber(int& field, bool negatives = false);
+    QCheckBox* AddCheck(const QString& baseText, int& field);
+    QComboBox* AddCombo(int& field);
+    QPushButton* AddButton(const QString& baseText);
+    void ConnectRules();
+    // Takes the controls into the fields, applies `rule` and shows the result.
+    void Apply(void (CraftCxForm::*rule)());
+    void ShowForm();
+    void UpdateSystemName();
+    // Enables `widget` by the form's rule for `control`.
+    template <typename Widget>
+    Widget* Track(CraftCxControl control, Widget* widget) {
+        m_controls[control] = widget;
+        return widget;
+    }
+
+    CVelmarType& m_machine;
+    tagCraftCxSettings m_settings;
+    CraftCxPattern m_pattern;
+    CraftCxForm m_form;
+    prefsmith::PageBindings m_bindings;
+    std::map<CraftCxControl, QWidget*> m_controls;
+    std::map<QString, QPushButton*> m_buttons;
+
+    QCheckBox* m_pullBoard = nullptr;
+    QLabel* m_system = nullptr;
+    QLineEdit* m_startNeedles = nullptr;
+    QComboBox* m_ribbingKind = nullptr;
+    QComboBox* m_knitKind = nullptr;
+    QComboBox* m_ribbingSide = nullptr;
+    QCheckBox* m_joinLycar = nullptr;
+    QComboBox* m_neckKind = nullptr;
+    QComboBox* m_side = nullptr;
+    QCheckBox* m_symmetryBody = nullptr;
+    QCheckBox* m_symmetryNeck = nullptr;
+    QCheckBox* m_keepKnit = nullptr;
+    QLineEdit* m_densityVert = nullptr;
+    QLineEdit* m_densityHorz = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    std::array<QWidget*, TabCount> m_tabPages{};
+};
+
+}  // namespace velmar

@@ -1,0 +1,179 @@
+#include "flatmachine/craft/CraftCxSettings.h"
+
+#include "settings/groups/CraftBillSettings.h"
+
+#include <stdexcept>
+
+namespace velmar {
+namespace {
+
+constexpr int kSteps = 7;
+
+template <std::size_t N>
+constexpr std::array<int, N> keyRun(int first) {
+    std::array<int, N> keys{};
+    for (std::size_t i = 0; i < N; ++i) {
+        keys[i] = first + static_cast<int>(i);
+    }
+    return keys;
+}
+
+template <std::size_t A, std::size_t B>
+constexpr std::array<int, A + B> joined(const std::array<int, A>& a, const std::array<int, B>& b) {
+    std::array<int, A + B> keys{};
+    for (std::size_t i = 0; i < A; ++i) {
+        keys[i] = a[i];
+    }
+    for (std::size_t i = 0; i < B; ++i) {
+        keys[A + i] = b[i];
+    }
+    return keys;
+}
+
+constexpr auto kForeKeys = keyRun<31>(CraftCxNarrowingColorEnabled);
+constexpr auto kBackKeys =
+    joined(std::array{static_cast<int>(CraftCxNarrowingColorEnabled)}, keyRun<30>(69));
+constexpr auto kSectionKeys = keyRun<41>(CraftCxSectionBirdEyes);
+// The page's edits first, then its modes, then the rest.
+constexpr auto kOtherKeys =
+    joined(joined(keyRun<9>(CraftCxAvailNeedles), keyRun<4>(0)), keyRun<23>(15));
+
+// The narrowing colour of a step and its alternative, which Toggle Color
+// swaps: steps 1 to 7 in order.
+struct TogglePairs {
+    std::array<int, kSteps> usual;
+    std::array<int, kSteps> other;
+};
+constexpr TogglePairs kForeToggle{{61, 62, 63, 64, 65, 66, 67},
+                                  {101, 102, 103, 104, 228, 229, 230}};
+constexpr TogglePairs kBackToggle{{91, 92, 93, 94, 95, 96, 97},
+                                  {105, 106, 107, 108, 237, 238, 239}};
+
+void toggleRun(tagCraftCxSettings& record, int firstKey, const TogglePairs& pairs) {
+    for (int step = 0; step < kSteps; ++step) {
+        std::int32_t& value = record[firstKey + step];
+        const auto index = static_cast<std::size_t>(step);
+        if (value == pairs.usual[index]) {
+            value = pairs.other[index];
+        } else if (value == pairs.other[index]) {
+            value = pairs.usual[index];
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t tagCraftCxSettings::Index(int key) {
+    if (!HasPlace(key)) {
+        throw std::out_of_range("CraftCx key without a place in the record");
+    }
+    constexpr int kUnplaced = 2;
+    return static_cast<std::size_t>(key < CraftCxCheckPointX ? key : key - kUnplaced);
+}
+
+std::span<const int> CraftCxPageKeys(CraftCxPage page) {
+    switch (page) {
+        case CraftCxPage::Fore:
+            return kForeKeys;
+        case CraftCxPage::Back:
+            return kBackKeys;
+        case CraftCxPage::Section:
+            return kSectionKeys;
+        case CraftCxPage::Other:
+            break;
+    }
+    return kOtherKeys;
+}
+
+void LoadCraftCxSettings(tagCraftCxSettings& record, CraftCxPage page) {
+    for (const int key : CraftCxPageKeys(page)) {
+        record[key] = GetCraftCxParameters(key);
+    }
+}
+
+tagCraftCxSettings LoadCraftCxSettings() {
+    tagCraftCxSettings record;
+    for (const CraftCxPage page :
+         {CraftCxPage::Fore, CraftCxPage::Back, CraftCxPage::Section, CraftCxPage::Other}) {
+        LoadCraftCxSettings(record, page);
+    }
+    return record;
+}
+
+void SaveCraftCxSettings(const tagCraftCxSettings& record, CraftCxPage page) {
+    for (const int key : CraftCxPageKeys(page)) {
+        SetCraftCxParameters(key, record[key]);
+    }
+}
+
+void DefaultCraftCxSettings(tagCraftCxSettings& record, CraftCxPage page) {
+    for (const int key : CraftCxPageKeys(page)) {
+        record[key] = GetDefaultCraftCxParameters(key);
+    }
+}
+
+void WriteCraftCxPairs(platform::ArchiveWriter& archive, CraftCxPage page) {
+    for (const int key : CraftCxPageKeys(page)) {
+        QString name;
+        int value = 0;
+        if (GetCraftCxParametersPair(key, name, value)) {
+            platform::writeValuePair(archive, name, value);
+        }
+    }
+}
+
+void ReadCraftCxPairs(const platform::ValuePairs& pairs, CraftCxPage page) {
+    for (const int key : CraftCxPageKeys(page)) {
+        QString name;
+        int value = 0;
+        if (!GetCraftCxParametersPair(key, name, value)) {
+            continue;
+        }
+        const auto found = pairs.find(name);
+        if (found != pairs.end() && found->second != value) {
+            SetCraftCxParameters(key, found->second);
+        }
+    }
+}
+
+void ToggleNarrowingColors(tagCraftCxSettings& record, CraftCxPage page) {
+    if (page == CraftCxPage::Fore) {
+        toggleRun(record, CraftCxForeRightBody1, kForeToggle);
+        toggleRun(record, CraftCxForeLeftNeck1, kForeToggle);
+    } else if (page == CraftCxPage::Back) {
+        toggleRun(record, CraftCxBackLeftBody1, kBackToggle);
+        toggleRun(record, CraftCxBackRightNeck1, kBackToggle);
+    }
+}
+
+CraftCxOtherCheck CheckCraftCxOther(const tagCraftCxSettings& record) {
+    constexpr int kMostAvailNeedles = 7;
+    if (record[CraftCxAvailNeedles] > kMostAvailNeedles) {
+        return CraftCxOtherCheck::AvailNeedles;
+    }
+    if (record[CraftCxCottons] % 2 == 1) {
+        return CraftCxOtherCheck::Cottons;
+    }
+    return CraftCxOtherCheck::Passed;
+}
+
+OtherYarnBoxes OtherYarnsOfMask(int mask) {
+    OtherYarnBoxes boxes{};
+    for (int bit = 0; bit < kOtherYarnBoxes; ++bit) {
+        boxes[static_cast<std::size_t>(bit)] = (mask >> bit) & 1;
+    }
+    return boxes;
+}
+
+int MaskOfOtherYarns(int mask, const OtherYarnBoxes& boxes) {
+    for (int bit = 0; bit < kOtherYarnBoxes; ++bit) {
+        if (boxes[static_cast<std::size_t>(bit)] != 0) {
+            mask |= 1 << bit;
+        } else {
+            mask &= ~(1 << bit);
+        }
+    }
+    return mask;
+}
+
+}  // namespace velmar

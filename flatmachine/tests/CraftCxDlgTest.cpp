@@ -1,0 +1,211 @@
+// The "Craft Bill" dialog worked as the user works it, and the machine's
+// standard template that runs it, on a copied machine database.
+#include "flatmachine/MachineTypeDlg.h"
+#include "flatmachine/craft/CraftCxDlg.h"
+#include "flatmachine/craft/CraftCxNarrowingPage.h"
+#include "flatmachine/craft/CraftCxOtherPage.h"
+#include "flatmachine/tests/ShapedMachine.h"
+#include "settings/groups/CraftBillSettings.h"
+#include "settings/groups/VelmarSettings.h"
+#include "settings/pages/PropertyMachineType.h"
+#include "settings/sheet/PropertySetting.h"
+#include "settings/tests/BoxTexts.h"
+#include "settings/tests/ShippedDictionary.h"
+#include "tests/support/ModalWindow.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velmar::CCraftCxDlg;
+using Control = velmar::CraftCxControl;
+
+class CraftCxDlgTest : public velmartest::ShapedMachine {
+protected:
+    static void Type(QLineEdit& edit, const QString& text) {
+        edit.setText(text);
+        emit edit.editingFinished();
+    }
+};
+
+TEST_F(CraftCxDlgTest, ANewCraftBillShowsItsDefaultsAndTheStoredSystem) {
+    SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(3));
+    CCraftCxDlg dialog(*m_machine);
+    EXPECT_EQ(dialog.windowTitle(), u"Craft Bill"_qs);
+    EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"120"_qs);
+    EXPECT_TRUE(dialog.PullBoardCheck().isChecked());
+    EXPECT_FALSE(dialog.ControlOf(Control::Rubbishs).isEnabled()) << "a pull board knits no waste";
+    EXPECT_EQ(dialog.RibbingKindCombo().itemText(0), u"ribbing F"_qs) << "factory 10";
+    EXPECT_EQ(dialog.NeckKindCombo().currentText(), u"sleeve"_qs);
+    EXPECT_FALSE(dialog.SideCombo().isEnabled());
+    EXPECT_FALSE(dialog.ControlOf(Control::Preview).isEnabled()) << "no densities yet";
+    EXPECT_TRUE(dialog.SystemLabel().text().contains(u">System 3<"_qs));
+    const QTabWidget& tabs = dialog.Tabs();
+    EXPECT_TRUE(tabs.isTabVisible(tabs.indexOf(&dialog.TabPage(CCraftCxDlg::LeftBody))));
+    EXPECT_FALSE(tabs.isTabVisible(tabs.indexOf(&dialog.TabPage(CCraftCxDlg::RightBody))))
+        << "a symmetric body has one side";
+    EXPECT_FALSE(tabs.isTabVisible(tabs.indexOf(&dialog.TabPage(CCraftCxDlg::RightNeck))));
+}
+
+TEST_F(CraftCxDlgTest, EachInputAppliesItsRule) {
+    CCraftCxDlg dialog(*m_machine);
+    dialog.PullBoardCheck().click();
+    EXPECT_TRUE(dialog.ControlOf(Control::Rubbishs).isEnabled());
+
+    dialog.NeckKindCombo().setCurrentIndex(velmar::tagCraftCxFields::VNeck);
+    EXPECT_TRUE(dialog.SideCombo().isEnabled());
+    EXPECT_FALSE(dialog.ControlOf(Control::VNeckSplitValue).isEnabled());
+    dialog.Check(Control::VNeckSplit).click();
+    EXPECT_TRUE(dialog.ControlOf(Control::VNeckSplitValue).isEnabled());
+    EXPECT_FALSE(dialog.ControlOf(Control::VNeckIntarsia).isEnabled());
+    Type(dialog.Edit(Control::VNeckSplitValue), u"7"_qs);
+    EXPECT_EQ(dialog.Edit(Control::VNeckSplitValue).text(), u"6"_qs) << "splits are even";
+    dialog.SideCombo().setCurrentIndex(velmar::tagCraftCxFields::LeftSide);
+    EXPECT_FALSE(dialog.Check(Control::VNeckSplit).isChecked()) << "a side piece is not split";
+
+    EXPECT_FALSE(dialog.ControlOf(Control::TakeMiddlePin).isEnabled());
+    Type(dialog.StartNeedlesEdit(), u"121"_qs);
+    EXPECT_TRUE(dialog.ControlOf(Control::TakeMiddlePin).isEnabled());
+
+    dialog.SymmetryCheck(true).click();
+    const QTabWidget& tabs = dialog.Tabs();
+    EXPECT_TRUE(tabs.isTabVisible(tabs.indexOf(&dialog.TabPage(CCraftCxDlg::RightBody))));
+
+    Type(dialog.DensityEdit(true), u"5.5"_qs);
+    EXPECT_FALSE(dialog.ControlOf(Control::Preview).isEnabled());
+    Type(dialog.DensityEdit(false), u"4.25"_qs);
+    EXPECT_TRUE(dialog.ControlOf(Control::Preview).isEnabled());
+
+    dialog.Button(u"New"_qs).click();
+    EXPECT_EQ(dialog.NeckKindCombo().currentText(), u"sleeve"_qs);
+    EXPECT_TRUE(dialog.PullBoardCheck().isChecked());
+    EXPECT_FALSE(dialog.ControlOf(Control::Rubbishs).isEnabled());
+    EXPECT_TRUE(dialog.ControlOf(Control::Preview).isEnabled()) << "New leaves Preview";
+}
+
+TEST_F(CraftCxDlgTest, AdvancedReloadsTheSettingsAndConvertsTheDensitiesToTheNewUnit) {
+    CCraftCxDlg dialog(*m_machine);
+    Type(dialog.DensityEdit(true), u"2.54"_qs);
+    Type(dialog.DensityEdit(false), u"5.08"_qs);
+    ASSERT_EQ(GetCraftCxParameters(CraftCxDensityMode), 1) << "revolutions per inch";
+    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+        sheet.SetActivePage(3);
+        auto& other = *qobject_cast<velmar::CCraftCxOtherPage*>(sheet.GetPage(3));
+        qobject_cast<QComboBox*>(other.Control(CraftCxDensityMode))->setCurrentIndex(0);
+        sheet.button(CPropertySetting::IDOK)->click();
+    });
+    dialog.Button(u"Advanced"_qs).click();
+    EXPECT_EQ(dialog.Settings()[CraftCxDensityMode], 0);
+    EXPECT_EQ(dialog.DensityEdit(true).text(), u"10"_qs);
+    EXPECT_EQ(dialog.DensityEdit(false).text(), u"20"_qs);
+
+    // Apply stores a page even when the sheet is then cancelled.
+    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+        auto& fore = *qobject_cast<velmar::CCraftCxNarrowingPage*>(sheet.GetPage(0));
+        fore.Edit(CraftCxForeLeftBody1).setText(u"44"_qs);
+        sheet.button(CPropertySetting::ID_APPLY_NOW)->click();
+        sheet.reject();
+    });
+    dialog.Button(u"Advanced"_qs).click();
+    EXPECT_EQ(dialog.Settings()[CraftCxForeLeftBody1], 44);
+    EXPECT_EQ(dialog.DensityEdit(true).text(), u"10"_qs) << "the unit stayed";
+}
+
+TEST_F(CraftCxDlgTest, TheSystemLabelRunsTheMachineTypeAndTakesItsPullBoard) {
+    CCraftCxDlg dialog(*m_machine);
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted);
+        vektest::whenModal<velmar::CMachineTypeDlg>([accepted](velmar::CMachineTypeDlg& type) {
+            SetVelmarParameters(VelmarPullBoard, 0);
+            accepted ? type.accept() : type.reject();
+        });
+        emit dialog.SystemLabel().linkActivated(u"system"_qs);
+        EXPECT_EQ(dialog.PullBoardCheck().isChecked(), !accepted);
+        EXPECT_EQ(dialog.ControlOf(Control::Rubbishs).isEnabled(), accepted);
+    }
+}
+
+TEST_F(CraftCxDlgTest, TheStandardTemplateHandsOverThePatternOnlyAfterOK) {
+    SetVelmarParameters(VelmarSystem, 0);
+    SetCraftCxParameters(CraftCxYarn2Position, 0);
+    SetCraftCxParameters(CraftCxYarn3, 13);  // carrier 11
+    const auto laterPlaces = m_machine->YarnPositions()[20];
+    std::list<stitchbed::BitmapInfoTag> bitmaps;
+
+    vektest::whenModal<CCraftCxDlg>(
+        [](CCraftCxDlg& dialog) { dialog.Button(u"Cancel"_qs).click(); });
+    EXPECT_FALSE(m_machine->TemplateStandard(bitmaps, nullptr));
+    EXPECT_TRUE(bitmaps.empty());
+
+    vektest::whenModal<CCraftCxDlg>([](CCraftCxDlg& dialog) { dialog.Button(u"OK"_qs).click(); });
+    ASSERT_TRUE(m_machine->TemplateStandard(bitmaps, nullptr));
+    EXPECT_EQ(bitmaps.size(), 4u);
+    const auto& places = m_machine->YarnPositions();
+    for (std::size_t carrier = 0; carrier < 16; ++carrier) {
+        const int expected = carrier < 8     ? velmar::YarnLeft
+                             : carrier == 10 ? velmar::YarnRight
+                                             : velmar::YarnNotUsed;
+        EXPECT_EQ(places[carrier], expected) << carrier + 1;
+    }
+    EXPECT_EQ(places[20], laterPlaces) << "only the first 16 carriers";
+}
+
+// The visible texts of the dialog or sheet, less the machine's own names.
+QStringList ShownTexts(const QWidget& window) {
+    QStringList texts{window.windowTitle()};
+    for (const auto* label : window.findChildren<QLabel*>()) {
+        if (label->textFormat() != Qt::RichText) {
+            texts << label->text();
+        }
+    }
+    for (const auto* button : window.findChildren<QAbstractButton*>()) {
+        texts << button->text();
+    }
+    for (const auto* group : window.findChildren<QGroupBox*>()) {
+        texts << group->title();
+    }
+    for (const auto* tabs : window.findChildren<QTabWidget*>()) {
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            texts << tabs->tabText(tab);
+        }
+    }
+    for (const auto* combo : window.findChildren<QComboBox*>()) {
+        for (int item = 0; item < combo->count(); ++item) {
+            texts << combo->itemText(item);
+        }
+    }
+    return texts;
+}
+
+TEST_F(CraftCxDlgTest, InChineseNoEnglishWordIsLeft) {
+    const ShippedDictionary chinese;
+    // Only ASCII with a word of letters in it was left untranslated.
+    const QRegularExpression english(u"^[\\x{0}-\\x{7f}]*[A-Za-z]{2}[\\x{0}-\\x{7f}]*$"_qs);
+    const auto expectTranslated = [&english](const QWidget& window) {
+        for (const QString& text : ShownTexts(window)) {
+            EXPECT_FALSE(english.match(text).hasMatch()) << text.toStdString();
+        }
+    };
+    CCraftCxDlg dialog(*m_machine);
+    expectTranslated(dialog);
+    vektest::whenModal<CPropertySetting>([&expectTranslated](CPropertySetting& sheet) {
+        for (int page = 0; page < sheet.GetPageCount(); ++page) {
+            sheet.SetActivePage(page);
+        }
+        expectTranslated(sheet);
+        sheet.reject();
+    });
+    dialog.Button(u"Advanced"_qs).click();
+}
+
+}  // namespace
