@@ -1,11 +1,9 @@
 #include "compiler/stoll/SintralLineTable.h"
 #include "compiler/stoll/SintralText.h"
 #include "compiler/stoll/StollTextFile.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -217,15 +215,11 @@ TEST(SintralLineTable, FindsFunctionsByExactName) {
 }
 
 TEST(SintralLineTable, LoadsAndClears) {
-    const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("CMS301.P.sin"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("10 START;\n20 END\n");
-    file.close();
+    const QString path = vektest::scratchFolder() + QStringLiteral("/CMS301.P.sin");
+    vektest::writeFile(path, "10 START;\n20 END\n");
 
     SintralLineTable table;
-    EXPECT_FALSE(table.LoadProgramLines(folder.filePath(QStringLiteral("missing.sin"))));
+    EXPECT_FALSE(table.LoadProgramLines(vektest::scratchFolder() + QStringLiteral("/missing.sin")));
     EXPECT_EQ(table.GetLastLineNumber(), -1);
     ASSERT_TRUE(table.LoadProgramLines(path));
     ASSERT_TRUE(table.LoadProgramLines(path)) << "appends";
@@ -247,11 +241,7 @@ TEST(SintralLineTable, RefusesFilesBeyondItsLimits) {
     EXPECT_FALSE(table.AppendProgramText("1 A\n2 B\n")) << "together too many";
     EXPECT_EQ(table.LineCount(), SintralLineTable::MaxLines - 1);
 
-    const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("large.sin"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(MaxStollFileBytes + 1, 'C'));
-    file.close();
+    const QString path = vektest::scratchFolder() + QStringLiteral("/large.sin");
+    vektest::writeFile(path, QByteArray(MaxStollFileBytes + 1, 'C'));
     EXPECT_FALSE(ReadStollFile(path));
 }
