@@ -25,6 +25,9 @@ std::optional<PatImageShape> ReadPatShape(std::span<const std::uint8_t> image) {
     PatImageShape shape{.width = platform::loadLe16(image, 0),
                         .height = platform::loadLe16(image, 2),
                         .rowBytes = 0};
+    if (shape.width > MaxPatWidth) {
+        return std::nullopt;
+    }
     shape.rowBytes = PatRowBytes(shape.width);
     if (image.size() / shape.rowBytes < static_cast<std::size_t>(shape.height) + 1) {
         return std::nullopt;

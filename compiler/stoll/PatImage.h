@@ -17,6 +17,10 @@ namespace compile::stoll {
 // zero needles behind its own.
 inline constexpr std::size_t PatMinRowBytes = 4;
 
+// The widest pattern whose trimmed width, twice its row bytes, the header
+// still holds.
+inline constexpr int MaxPatWidth = 0xFFFE;
+
 // The bytes of a row of a pattern `width` needles wide.
 VEK_EXPORT std::size_t PatRowBytes(int width);
 
@@ -27,7 +31,7 @@ struct PatImageShape {
 };
 
 // The shape that the header of `image` gives; none when the image is not
-// as long as its header and rows.
+// as long as its header and rows or wider than MaxPatWidth.
 VEK_EXPORT std::optional<PatImageShape> ReadPatShape(std::span<const std::uint8_t> image);
 
 // Writes the header of a pattern of `width` needles and `height` rows into

@@ -190,4 +190,11 @@ TEST(PatImage, TrimmingKeepsTheBytesThatRowsSevenAndUpUse) {
     Bytes broken{20, 0, 9, 0, 1};
     TrimPatWidth(broken);
     EXPECT_EQ(broken, (Bytes{20, 0, 9, 0, 1}));
+
+    // Twice its row bytes would not fit the header's width.
+    Bytes tooWide(PatRowBytes(MaxPatWidth + 1), 0x11);
+    WritePatHeader(tooWide, MaxPatWidth + 1, 0);
+    const Bytes kept = tooWide;
+    TrimPatWidth(tooWide);
+    EXPECT_EQ(tooWide, kept);
 }
