@@ -1,0 +1,71 @@
+// A Stoll program over any bytes: its lines go into the line table, and the
+// statements of every line, walked by number as the interpreter walks them,
+// go through the carrier, yarn-group and knit-row decoders. Each reader
+// either refuses what it is given or stays inside its tables, queues at
+// most one record per item and never reads past a text.
+
+#include "compiler/stoll/KnitRowDecoder.h"
+#include "compiler/stoll/SintralLineTable.h"
+#include "compiler/stoll/SintralText.h"
+#include "compiler/stoll/StollCarrierTable.h"
+#include "compiler/stoll/YarnGroups.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/FuzzTarget.h"
+
+#include <limits>
+
+namespace {
+
+using namespace compile::stoll;
+using vekfuzz::require;
+
+void decodeStatement(const QString& statement, StollCarrierTable& carriers, StollRowLists& lists) {
+    QString head;
+    QString rest;
+    SplitAtFirst(statement, u'/', &head, &rest);
+    carriers.DefineCarrierLetters(head, rest);
+    SplitAtFirst(statement, u':', &head, &rest);
+    carriers.SetCarrierOptions(head, rest);
+
+    const std::size_t items = static_cast<std::size_t>(statement.count(u'/')) + 1;
+    const std::size_t actsBefore = lists.KnitActs.size();
+    const std::size_t textsBefore = lists.BracketTexts.size();
+    ParseKnitRow(statement, lists);
+    require(lists.KnitActs.size() - actsBefore <= items);
+    require(lists.BracketTexts.size() - textsBefore <= lists.KnitActs.size() - actsBefore);
+
+    const std::size_t groupsBefore = lists.YarnGroups.size();
+    ParseYarnGroups(statement, lists.YarnGroups);
+    require(lists.YarnGroups.size() - groupsBefore <= items);
+    for (std::size_t g = groupsBefore; g < lists.YarnGroups.size(); ++g) {
+        require(lists.YarnGroups[g].Letters.size() == lists.YarnGroups[g].Options.size());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    SintralLineTable table;
+    if (!table.AppendProgramText(vekfuzz::inputBytes(data, size))) {
+        require(table.LineCount() == 0);
+        return 0;
+    }
+    StollCarrierTable carriers;
+    StollRowLists lists;
+    std::size_t visited = 0;
+    QString statement;
+    for (int number = table.FindLineAtOrAfter(0, &statement); number >= 0;
+         number = number == std::numeric_limits<int>::max()
+                      ? -1
+                      : table.FindLineAtOrAfter(number + 1, &statement)) {
+        require(++visited <= table.LineCount());
+        decodeStatement(statement, carriers, lists);
+        table.FindFunctionLine(statement);
+        lists.ClearRowLists();
+    }
+    for (const QChar letter : statement) {
+        const int number = carriers.FindCarrierByLetter(letter);
+        require(number == -1 || carriers.Carrier(number) != nullptr);
+    }
+    return 0;
+}
