@@ -1960,3 +1960,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'please input end rows', 'please input end rows', '请输入结束行'),
     (0, 'please input cycle times', 'please input cycle times', '请输入循环次数'),
     (0, 'File:%s', 'File:%s', '文件:%s');
+
+-- The online conversion of a machine file through the transfer service.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'The machine file %1 has no CNT part to convert.', 'The machine file %1 has no CNT part to convert.', '机器文件 %1 中没有可转换的 CNT 部分。');
