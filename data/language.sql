@@ -2163,3 +2163,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'No Connect', 'No Connect', '不连接'),
     (0, 'Side Mark', 'Side Mark', '边记号'),
     (0, 'please input cottons', 'please input cottons', '请输入棉纱号');
+
+-- The online conversion of a machine file through the transfer service.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'The machine file %1 has no CNT part to convert.', 'The machine file %1 has no CNT part to convert.', '机器文件 %1 中没有可转换的 CNT 部分。');

@@ -5,9 +5,14 @@
 #include "compiler/exports/HcdFileParts.h"
 #include "compiler/exports/HcdPartReplace.h"
 #include "compiler/exports/MachineFileSetPack.h"
+#include "compiler/exports/OnlineConversion.h"
 #include "compiler/hcd/HcdSummary.h"
+#include "compiler/transfer/SoapUtil.h"
+#include "compiler/transfer/TransferError.h"
+#include "compiler/transfer/TransferSettings.h"
 
 #include <numeric>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,6 +33,13 @@ int guarded(Call&& call) noexcept {
 int systemsOf(PellokTypeEnum type) {
     return type == 1 || type == 3 ? 3 : 2;
 }
+
+// Machines of kind 4 (System 2+2) are not converted.
+constexpr std::uint32_t kUnconvertibleKind = 4;
+
+// The conversion this client asks for: 16-system patterns for 8-system machines.
+constexpr QStringView kTransferRequestCode = u"16TO08";
+constexpr QStringView kTransferMethod = u"TransferVEK";
 
 }  // namespace
 
@@ -84,6 +96,54 @@ int CCompileImpl::CF_9(const QString& path, tagHcdBufferInfo& output,
 
 int CCompileImpl::CF_C(const QString& /*path*/, std::uint32_t /*value*/) {
     return 1;
+}
+
+int CCompileImpl::CF_D(const QString& basePath, std::uint32_t kind, const QString& userCode,
+                       const QString& password, const QString& machineId) {
+    if (kind == kUnconvertibleKind || userCode.isEmpty() || password.isEmpty() ||
+        machineId.isEmpty()) {
+        return 0;
+    }
+    const OnlineConversionFiles files(basePath);
+    tagHcdBufferInfo parts;
+    if (CF_5(files.hcd, parts, 1, nullptr) == 0) {
+        return 0;
+    }
+    return guarded([&] {
+        OutputsRemovedOnFailure removal(files);
+        const std::optional<std::vector<std::uint8_t>> request =
+            PrepareTransferRequest(parts, files, kind);
+        if (!request) {
+            return false;
+        }
+        const TransferServiceConfig config = ReadTransferServiceConfig();
+        const auto attempt = [&](const QString& url) {
+            CSoapUtil client(config.client);
+            return CI_B(client, url, userCode, password, machineId, *request, parts, files) != 0;
+        };
+        bool converted = false;
+        try {
+            converted = attempt(config.urls[0]);
+        } catch (const CTransferError&) {
+            converted = attempt(config.urls[1]);
+        }
+        if (converted) {
+            removal.Keep();
+        }
+        return converted;
+    });
+}
+
+int CCompileImpl::CI_B(CSoapUtil& client, const QString& url, const QString& userCode,
+                       const QString& password, const QString& machineId,
+                       std::span<const std::uint8_t> request, const tagHcdBufferInfo& parts,
+                       const OnlineConversionFiles& files) {
+    if (!client.Connect(url) ||
+        !client.CallTransferService(kTransferRequestCode.toString(), kTransferMethod.toString(),
+                                    userCode, password, machineId, request)) {
+        return 0;
+    }
+    return ApplyTransferReply(client.GetReplyData(), parts, files) ? 1 : 0;
 }
 
 void CCompileImpl::CI_A(const std::uint32_t* values, std::uint32_t* sum) {

@@ -11,8 +11,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 namespace compile {
+
+class CSoapUtil;
+struct OnlineConversionFiles;
 
 // The compile program a machine file set comes from: 1 and 3 stand for a
 // machine of three knitting systems, every other value for one of two.
@@ -82,9 +86,28 @@ public:
     // Always TRUE.
     static int CF_C(const QString& path, std::uint32_t value);
 
+    // Converts the machine file base + ".HCD" of a 16-system machine for an
+    // 8-system one through the transfer service: writes its PRM and PAT
+    // parts beside it, sends its CNT part and writes the converted CNT and
+    // PAT files (and the corrected PRM) as the reply says. The first service
+    // URL of the settings is tried, and the second when the first cannot be
+    // reached. FALSE at once for machine kind 4 or an empty user code,
+    // password or machine id; every failure after the file was read removes
+    // the four output files.
+    static int CF_D(const QString& basePath, std::uint32_t kind, const QString& userCode,
+                    const QString& password, const QString& machineId);
+
 private:
     // Adds the 32 values of `values` to `sum`.
     static void CI_A(const std::uint32_t* values, std::uint32_t* sum);
+
+    // One call of the service at `url` with the masked request, and the
+    // reply written out. Throws CTransferError when the service cannot be
+    // reached and CCompileException for a reply too new to read.
+    static int CI_B(CSoapUtil& client, const QString& url, const QString& userCode,
+                    const QString& password, const QString& machineId,
+                    std::span<const std::uint8_t> request, const tagHcdBufferInfo& parts,
+                    const OnlineConversionFiles& files);
 };
 
 }  // namespace compile
