@@ -858,6 +858,8 @@ public:
     // when it knits none.
     std::optional<NeedleSpan> GetYarnAreaRange(std::uint8_t yarn, std::uint32_t row,
                                                bool plainJacquardOnly) const;
+    // The options ask for float tucks: a tuck-knit or tuck interval.
+    bool PlacesFloatTucks() const;
     // Float tucks for yarn `k` of the row's yarn list, walking from `from`
     // to the right (from `to` to the left without `fromLeft`) up to its
     // area, on every needle the float-tuck interval gives, counted from

@@ -31,4 +31,22 @@ std::optional<NeedleSpan> FindNeedleSpan(std::span<const std::uint8_t> colours, 
                       static_cast<std::uint32_t>(colours.rend() - last - 1)};
 }
 
+// From the first to the last of the needles 0 to `needles` - 1 that
+// `counts`, given the needle; none when no needle does.
+template <typename Counts>
+std::optional<NeedleSpan> FindNeedleSpanWhere(std::uint32_t needles, Counts counts) {
+    std::uint32_t first = 0;
+    while (first < needles && !counts(first)) {
+        ++first;
+    }
+    if (first == needles) {
+        return std::nullopt;
+    }
+    std::uint32_t last = needles - 1;
+    while (!counts(last)) {
+        --last;
+    }
+    return NeedleSpan{first, last};
+}
+
 }  // namespace compile

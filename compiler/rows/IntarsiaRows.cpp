@@ -69,14 +69,17 @@ void CCompileCore::ListIntarsiaYarns() {
     if (HasFrontPatLine()) {
         EmitPage(false);
     }
-    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    const HeldRow intarsia = Slot(IntarsiaImageSlot).CellsOfRow(m_nRow);
     const bool fromLeft = !IsOddPage();
+    // A colour met again straight after itself names a yarn already dealt with.
+    std::uint8_t previous = 0;
     for (std::uint32_t step = 0; step < m_nWidth; ++step) {
         const std::uint32_t needle = fromLeft ? step : m_nWidth - 1 - step;
-        const std::uint8_t colour = intarsia.GetAt(m_nRow, needle);
-        if (colour == 0) {
+        const std::uint8_t colour = intarsia[needle];
+        if (colour == 0 || colour == previous) {
             continue;
         }
+        previous = colour;
         const std::uint8_t yarn = GetColorYarnNo(colour);
         const auto listed = IntarsiaYarnList();
         if (std::find(listed.begin(), listed.end(), yarn) == listed.end() &&
@@ -110,10 +113,10 @@ std::uint8_t CCompileCore::IntarsiaPartner(std::uint8_t yarn) const {
 
 void CCompileCore::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
-    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    const HeldRow intarsia = Slot(IntarsiaImageSlot).CellsOfRow(m_nRow);
     area.assign(m_pPassColors.size(), 0);
     for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        if (intarsia.GetAt(m_nRow, needle) == yarnColour) {
+        if (intarsia[needle] == yarnColour) {
             const std::uint8_t colour = m_pPassColors[needle];
             area[needle] = colour != 0 ? colour : kNoColour;
         }
@@ -168,6 +171,9 @@ void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass) {
 
 // The float from where the carrier stands to the area.
 void CCompileCore::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pass) {
+    if (!PlacesFloatTucks()) {
+        return;
+    }
     const std::int64_t first = pass.needles.first;
     const std::int64_t last = pass.needles.last;
     if (m_nIntarsiaStage == 1) {
@@ -192,6 +198,9 @@ void CCompileCore::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pas
 // The float the yarn leaves past its area for the next row, or over the
 // whole pass when the block ends.
 void CCompileCore::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass) {
+    if (!PlacesFloatTucks()) {
+        return;
+    }
     const std::int64_t first = pass.needles.first;
     const std::int64_t last = pass.needles.last;
     if (pass.blockEnds) {
