@@ -8,6 +8,8 @@
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace compile {
 namespace {
@@ -19,19 +21,20 @@ bool IsDoubleBedNeedle(std::uint8_t front, std::uint8_t back) {
     return (front == 1 || front == 4) && (back == 2 || back == 5);
 }
 
-// Clears `code` from needle `from` on wherever it stands over the same
-// combined code as at `from` (over anything without a combined plan).
-void ClearHandledCode(std::span<std::uint8_t> plan, std::span<const std::uint8_t> combined,
-                      std::size_t from, std::size_t needles, std::uint8_t code) {
-    const bool paired = !combined.empty();
-    const std::uint8_t pairedWith = paired ? GetNeedleCode(combined, from) : 0;
-    for (std::size_t needle = from; needle < needles; ++needle) {
-        if (GetNeedleCode(plan, needle) == code &&
-            (!paired || GetNeedleCode(combined, needle) == pairedWith)) {
-            SetNeedleCode(plan, needle, 0);
-        }
+// The codes of one bed's plan that the pass has placed: a code is placed at
+// the first needle where it stands over the same combined code (or at all,
+// without a combined plan); the needles after it with both the same go
+// with it.
+class PlacedCodes {
+public:
+    // Whether `code` over `combined` comes here for the first time.
+    bool First(std::uint8_t code, std::uint8_t combined) {
+        return !std::exchange(m_placed[code & 0x0F][combined & 0x0F], true);
     }
-}
+
+private:
+    std::array<std::array<bool, 16>, 16> m_placed{};
+};
 
 }  // namespace
 
@@ -91,18 +94,29 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
     }
 
     std::uint8_t used = 0;
+    PlacedCodes placedFront;
+    PlacedCodes placedBack;
+    // Each plan is cleared as the pass takes its codes.
+    const auto take = [&](std::span<std::uint8_t> plan, PlacedCodes& placed, std::size_t needle,
+                          std::uint8_t over) -> std::uint8_t {
+        const std::uint8_t code = GetNeedleCode(plan, needle);
+        if (code == 0) {
+            return 0;
+        }
+        SetNeedleCode(plan, needle, 0);
+        return placed.First(code, over) ? code : 0;
+    };
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t front = GetNeedleCode(frontPlan, needle);
-        const std::uint8_t back = GetNeedleCode(backPlan, needle);
+        const std::uint8_t over = GetNeedleCode(combinedPlan, needle);
+        const std::uint8_t front = take(frontPlan, placedFront, needle, over);
+        const std::uint8_t back = take(backPlan, placedBack, needle, over);
         ColorPassCode code;
         code.needle = static_cast<std::int32_t>(needle);
         if (front != 0) {
             code.front = ColorBedActionOf(front, true);
-            ClearHandledCode(frontPlan, combinedPlan, needle, needles, front);
         }
         if (back != 0) {
             code.back = ColorBedActionOf(back, false);
-            ClearHandledCode(backPlan, combinedPlan, needle, needles, back);
         }
         if (!code.front.acts && !code.back.acts) {
             continue;

@@ -272,18 +272,60 @@ void CCompileCore::TrackLoops(int system, const tagSystemSummary& summary) {
                         .own = m_BackNeedles,
                         .facing = m_FrontNeedles};
     const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
+    // A needle without a code does nothing.
+    const auto holdsCode = [width](const BedTrack& bed, std::int32_t needle) {
+        const std::int64_t code = std::int64_t{needle} + bed.codeShift;
+        return code >= 0 && code < width && static_cast<std::size_t>(code) < bed.plan.size() &&
+               bed.plan[static_cast<std::size_t>(code)] != 0;
+    };
     const auto trackFront = [&](std::int32_t needle, std::int32_t other) {
-        if (frontWorks) {
+        if (frontWorks && holdsCode(front, needle)) {
             TrackNeedleAction(system, front, needle, other, userRow);
         }
     };
     const auto trackBack = [&](std::int32_t needle, std::int32_t other) {
-        if (backWorks) {
+        if (backWorks && holdsCode(back, other)) {
             TrackNeedleAction(system, back, other, needle, userRow);
         }
     };
 
-    for (std::int32_t i = -distance; i < width + distance; ++i) {
+    // Step i meets front needle `needle` and back needle `other`, and only
+    // touches those two; a step whose needles hold no code on either bed does
+    // nothing, so the walk covers the steps from the first to the last that
+    // hold one.
+    const auto stepOfNeedle = [&](std::int64_t needle) {
+        return evenPage ? std::int64_t{width} - 1 - needle : needle;
+    };
+    const auto needleOfOther = [&](std::int64_t other) {
+        return left ? other + distance + leftExtra : other - distance;
+    };
+    std::int64_t firstStep = std::int64_t{width} + distance;
+    std::int64_t lastStep = -std::int64_t{distance} - 1;
+    const auto coverSteps = [&](const std::vector<std::uint8_t>& plan, auto&& stepOfCode) {
+        std::int32_t first = std::numeric_limits<std::int32_t>::max();
+        std::int32_t last = -1;
+        PlanRange(plan, first, last);
+        if (first > last) {
+            return;
+        }
+        for (const std::int64_t step : {stepOfCode(first), stepOfCode(last)}) {
+            firstStep = std::min(firstStep, step);
+            lastStep = std::max(lastStep, step);
+        }
+    };
+    if (frontWorks) {
+        coverSteps(m_frontPlan,
+                   [&](std::int64_t code) { return stepOfNeedle(code - m_nFrontShift); });
+    }
+    if (backWorks) {
+        coverSteps(m_backPlan, [&](std::int64_t code) {
+            return stepOfNeedle(needleOfOther(code + m_nBackShift));
+        });
+    }
+    const auto from = static_cast<std::int32_t>(std::max<std::int64_t>(firstStep, -distance));
+    const auto to =
+        static_cast<std::int32_t>(std::min<std::int64_t>(lastStep, width + distance - 1));
+    for (std::int32_t i = from; i <= to; ++i) {
         const std::int32_t needle = evenPage ? width - i - 1 : i;
         const std::int32_t other = left ? needle - distance - leftExtra : needle + distance;
         if (evenPage) {

@@ -55,28 +55,28 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
     std::array<std::uint8_t, 256> codes = FixedStitchCodes();
     StitchCodeCounter counter(m_ColorActions, CurrentUserRow());
     const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
-    std::vector<bool> numbered(needles, false);
-    const auto number = [&](std::size_t needle) {
-        const std::uint8_t colour = colours[needle];
-        std::uint8_t& code = codes[colour];
-        if (code == Unnumbered) {
-            code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
-        }
-        SetNeedleCode(plan, needle, code);
-        numbered[needle] = true;
-    };
-    const auto stitches = [&](std::size_t needle) {
-        const tagColorAction& action = m_ColorActions[colours[needle]];
-        return action.frontCode != 0 || action.backCode != 0;
-    };
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        if (stitches(needle) && IsPrimaryStitchColor(colours[needle])) {
-            number(needle);
+    // Each colour stitches as a primary colour, as another or not at all.
+    enum class Stitches : std::uint8_t { No, Primary, Other };
+    std::array<Stitches, 256> stitchesAs{};
+    for (std::size_t colour = 0; colour < stitchesAs.size(); ++colour) {
+        const tagColorAction& action = m_ColorActions[colour];
+        if (action.frontCode != 0 || action.backCode != 0) {
+            stitchesAs[colour] = IsPrimaryStitchColor(static_cast<std::uint8_t>(colour))
+                                     ? Stitches::Primary
+                                     : Stitches::Other;
         }
     }
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        if (!numbered[needle] && stitches(needle)) {
-            number(needle);
+    for (const Stitches group : {Stitches::Primary, Stitches::Other}) {
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            const std::uint8_t colour = colours[needle];
+            if (stitchesAs[colour] != group) {
+                continue;
+            }
+            std::uint8_t& code = codes[colour];
+            if (code == Unnumbered) {
+                code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
+            }
+            SetNeedleCode(plan, needle, code);
         }
     }
     EmitPlanCopy(plan.data());
