@@ -3,10 +3,13 @@
 // and action kinds and cam codes are rewritten for the machines that need it.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileMessages.h"
 #include "settings/boxes/Message.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 namespace compile {
 namespace {
@@ -32,6 +35,71 @@ std::uint16_t ShiftedNeedle(std::uint16_t needle, std::uint32_t shift, std::uint
         return 0;
     }
     return static_cast<std::uint16_t>(needle - shift);
+}
+
+// The first byte of `bytes` from `from` on that is not 0; the end when none
+// is. Eight zero bytes at a time are passed over at once.
+std::size_t NextNonZeroByte(std::span<const std::uint8_t> bytes, std::size_t from) {
+    for (std::uint64_t word = 0; from + sizeof word <= bytes.size(); from += sizeof word) {
+        std::memcpy(&word, bytes.data() + from, sizeof word);
+        if (word != 0) {
+            break;
+        }
+    }
+    while (from < bytes.size() && bytes[from] == 0) {
+        ++from;
+    }
+    return from;
+}
+
+// One past the last byte of `bytes` before `end` that is not 0; 0 when none
+// is.
+std::size_t LastNonZeroByteBefore(std::span<const std::uint8_t> bytes, std::size_t end) {
+    for (std::uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
+        std::memcpy(&word, bytes.data() + end - sizeof word, sizeof word);
+        if (word != 0) {
+            break;
+        }
+    }
+    while (end > 0 && bytes[end - 1] == 0) {
+        --end;
+    }
+    return end;
+}
+
+// The needles of a bed's PAT line, of the first `width`, that come before
+// the first one `select` picks, counted from the left end (direction 1) or
+// the right end; `width` when it picks none. A code picks when it is not 0
+// and its bit is in `select`.
+std::int32_t FreeNeedlesBefore(std::span<const std::uint8_t> line, std::uint16_t select,
+                               std::int32_t width, int direction) {
+    const std::size_t needles =
+        std::min(static_cast<std::size_t>(std::max(width, 0)), 2 * line.size());
+    const std::span<const std::uint8_t> pairs = line.first((needles + 1) / 2);
+    const auto picked = [&](std::size_t needle) {
+        const std::uint8_t code = GetNeedleCode(line, needle);
+        return needle < needles && code != 0 && ((1U << code) & select) != 0;
+    };
+    if (direction == 1) {
+        for (std::size_t pair = NextNonZeroByte(pairs, 0); pair < pairs.size();
+             pair = NextNonZeroByte(pairs, pair + 1)) {
+            for (const std::size_t needle : {2 * pair, 2 * pair + 1}) {
+                if (picked(needle)) {
+                    return static_cast<std::int32_t>(needle);
+                }
+            }
+        }
+        return width;
+    }
+    for (std::size_t end = LastNonZeroByteBefore(pairs, pairs.size()); end > 0;
+         end = LastNonZeroByteBefore(pairs, end - 1)) {
+        for (const std::size_t needle : {2 * end - 1, 2 * end - 2}) {
+            if (picked(needle)) {
+                return width - 1 - static_cast<std::int32_t>(needle);
+            }
+        }
+    }
+    return width;
 }
 
 }  // namespace
@@ -120,14 +188,15 @@ std::int32_t CCompileCore::GetLeadingFreeNeedles(std::size_t pageIndex, int syst
     if (summary.front.patLine == 0 && summary.back.patLine == 0) {
         return width;
     }
-    for (std::int32_t counted = 0; counted < width; ++counted) {
-        const auto needle =
-            static_cast<std::size_t>(direction == 1 ? counted : width - 1 - counted);
-        if (IsNeedleSelected(summary.front, needle) || IsNeedleSelected(summary.back, needle)) {
-            return counted;
+    const auto freeOf = [&](const tagBedSummary& bed) {
+        if (bed.patLine == 0 || bed.patLine > m_PatLines.size()) {
+            return width;
         }
-    }
-    return width;
+        return FreeNeedlesBefore(m_PatLines[bed.patLine - 1U],
+                                 static_cast<std::uint16_t>(bed.select1 | bed.select0), width,
+                                 direction);
+    };
+    return std::min(freeOf(summary.front), freeOf(summary.back));
 }
 
 // The leading free needles of a page's systems, scanned once per page and
