@@ -69,37 +69,47 @@ std::size_t LastNonZeroByteBefore(std::span<const std::uint8_t> bytes, std::size
 
 // The needles of a bed's PAT line, of the first `width`, that come before
 // the first one `select` picks, counted from the left end (direction 1) or
-// the right end; `width` when it picks none. A code picks when it is not 0
-// and its bit is in `select`.
+// the right end, looking no further than `limit` needles; `limit` when it
+// picks none of them. A code picks when it is not 0 and its bit is in
+// `select`.
 std::int32_t FreeNeedlesBefore(std::span<const std::uint8_t> line, std::uint16_t select,
-                               std::int32_t width, int direction) {
-    const std::size_t needles =
-        std::min(static_cast<std::size_t>(std::max(width, 0)), 2 * line.size());
-    const std::span<const std::uint8_t> pairs = line.first((needles + 1) / 2);
+                               std::int32_t width, int direction, std::int32_t limit) {
+    const auto bed = static_cast<std::size_t>(std::max(width, 0));
+    const auto looked = std::min(bed, static_cast<std::size_t>(std::max(limit, 0)));
+    // The needles looked at, from `low` up to before `high`.
+    const std::size_t low = direction == 1 ? 0 : bed - looked;
+    const std::size_t high = std::min(direction == 1 ? looked : bed, 2 * line.size());
+    if (low >= high) {
+        return limit;
+    }
+    const std::size_t firstPair = low / 2;
+    const std::span<const std::uint8_t> pairs = line.subspan(firstPair, (high + 1) / 2 - firstPair);
     const auto picked = [&](std::size_t needle) {
         const std::uint8_t code = GetNeedleCode(line, needle);
-        return needle < needles && code != 0 && ((1U << code) & select) != 0;
+        return needle >= low && needle < high && code != 0 && ((1U << code) & select) != 0;
     };
     if (direction == 1) {
         for (std::size_t pair = NextNonZeroByte(pairs, 0); pair < pairs.size();
              pair = NextNonZeroByte(pairs, pair + 1)) {
-            for (const std::size_t needle : {2 * pair, 2 * pair + 1}) {
-                if (picked(needle)) {
-                    return static_cast<std::int32_t>(needle);
+            const std::size_t needle = 2 * (firstPair + pair);
+            for (const std::size_t at : {needle, needle + 1}) {
+                if (picked(at)) {
+                    return static_cast<std::int32_t>(at);
                 }
             }
         }
-        return width;
+        return limit;
     }
     for (std::size_t end = LastNonZeroByteBefore(pairs, pairs.size()); end > 0;
          end = LastNonZeroByteBefore(pairs, end - 1)) {
-        for (const std::size_t needle : {2 * end - 1, 2 * end - 2}) {
-            if (picked(needle)) {
-                return width - 1 - static_cast<std::int32_t>(needle);
+        const std::size_t needle = 2 * (firstPair + end) - 1;
+        for (const std::size_t at : {needle, needle - 1}) {
+            if (picked(at)) {
+                return width - 1 - static_cast<std::int32_t>(at);
             }
         }
     }
-    return width;
+    return limit;
 }
 
 }  // namespace
@@ -188,15 +198,16 @@ std::int32_t CCompileCore::GetLeadingFreeNeedles(std::size_t pageIndex, int syst
     if (summary.front.patLine == 0 && summary.back.patLine == 0) {
         return width;
     }
-    const auto freeOf = [&](const tagBedSummary& bed) {
+    // The back bed is looked at only as far as the front bed is free.
+    const auto freeOf = [&](const tagBedSummary& bed, std::int32_t limit) {
         if (bed.patLine == 0 || bed.patLine > m_PatLines.size()) {
-            return width;
+            return limit;
         }
         return FreeNeedlesBefore(m_PatLines[bed.patLine - 1U],
                                  static_cast<std::uint16_t>(bed.select1 | bed.select0), width,
-                                 direction);
+                                 direction, limit);
     };
-    return std::min(freeOf(summary.front), freeOf(summary.back));
+    return freeOf(summary.back, freeOf(summary.front, width));
 }
 
 // The leading free needles of a page's systems, scanned once per page and
