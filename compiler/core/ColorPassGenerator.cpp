@@ -80,12 +80,22 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
         .passFlags = passFlags,
     };
     const std::size_t needles = m_nWidth;
+    // Two needles a byte; the odd half of the last byte of an odd width is
+    // no needle of the pass.
+    const std::size_t pairs = (needles + 1) / 2;
+    const auto halves = [needles](std::size_t pair) -> std::size_t {
+        return 2 * pair + 1 < needles ? 2 : 1;
+    };
     bool anyCode = false;
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t front = GetNeedleCode(frontPlan, needle);
-        const std::uint8_t back = GetNeedleCode(backPlan, needle);
-        anyCode = anyCode || front != 0 || back != 0;
-        placement.doubleBed = placement.doubleBed || IsDoubleBedNeedle(front, back);
+    for (std::size_t pair = 0; pair < pairs && !(anyCode && placement.doubleBed); ++pair) {
+        const std::uint8_t frontPair = GetNeedlePair(frontPlan, pair);
+        const std::uint8_t backPair = GetNeedlePair(backPlan, pair);
+        for (std::size_t half = 0; half < halves(pair); ++half) {
+            const std::uint8_t front = PairCode(frontPair, half);
+            const std::uint8_t back = PairCode(backPair, half);
+            anyCode = anyCode || front != 0 || back != 0;
+            placement.doubleBed = placement.doubleBed || IsDoubleBedNeedle(front, back);
+        }
     }
     placement.line21 = IsLine21SetInSystems();
     if (!anyCode) {
@@ -96,42 +106,52 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
     std::uint8_t used = 0;
     PlacedCodes placedFront;
     PlacedCodes placedBack;
-    // Each plan is cleared as the pass takes its codes.
-    const auto take = [&](std::span<std::uint8_t> plan, PlacedCodes& placed, std::size_t needle,
-                          std::uint8_t over) -> std::uint8_t {
-        const std::uint8_t code = GetNeedleCode(plan, needle);
-        if (code == 0) {
-            return 0;
-        }
-        SetNeedleCode(plan, needle, 0);
-        return placed.First(code, over) ? code : 0;
-    };
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t over = GetNeedleCode(combinedPlan, needle);
-        const std::uint8_t front = take(frontPlan, placedFront, needle, over);
-        const std::uint8_t back = take(backPlan, placedBack, needle, over);
-        ColorPassCode code;
-        code.needle = static_cast<std::int32_t>(needle);
-        if (front != 0) {
-            code.front = ColorBedActionOf(front, true);
-        }
-        if (back != 0) {
-            code.back = ColorBedActionOf(back, false);
-        }
-        if (!code.front.acts && !code.back.acts) {
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+        const std::uint8_t frontPair = GetNeedlePair(frontPlan, pair);
+        const std::uint8_t backPair = GetNeedlePair(backPlan, pair);
+        if (frontPair == 0 && backPair == 0) {
             continue;
         }
-        if (combined) {
-            // A needle acting on both beds selects its sum there.
-            const std::uint8_t sum = GetNeedleCode(combinedPlan, needle);
-            if (sum != front && sum != back) {
-                code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << sum);
+        const std::uint8_t combinedPair = GetNeedlePair(combinedPlan, pair);
+        for (std::size_t half = 0; half < halves(pair); ++half) {
+            const std::uint8_t over = PairCode(combinedPair, half);
+            const auto first = [&](std::uint8_t code, PlacedCodes& placed) {
+                return code != 0 && placed.First(code, over) ? code : std::uint8_t{0};
+            };
+            const std::uint8_t front = first(PairCode(frontPair, half), placedFront);
+            const std::uint8_t back = first(PairCode(backPair, half), placedBack);
+            if (front == 0 && back == 0) {
+                continue;
             }
+            const std::size_t needle = 2 * pair + half;
+            ColorPassCode code;
+            code.needle = static_cast<std::int32_t>(needle);
+            if (front != 0) {
+                code.front = ColorBedActionOf(front, true);
+            }
+            if (back != 0) {
+                code.back = ColorBedActionOf(back, false);
+            }
+            if (!code.front.acts && !code.back.acts) {
+                continue;
+            }
+            if (combined && over != front && over != back) {
+                // A needle acting on both beds selects its sum there.
+                code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << over);
+            }
+            placement.systems = KnitSystemCount();
+            PlacePassCode(
+                used, [&] { return PlaceColorCodeOnPage(code, placement); },
+                [&] { return StartColorCodeOnNextPage(code, placement); });
         }
-        placement.systems = KnitSystemCount();
-        PlacePassCode(
-            used, [&] { return PlaceColorCodeOnPage(code, placement); },
-            [&] { return StartColorCodeOnNextPage(code, placement); });
+    }
+    // The pass has taken every code of its needles.
+    for (const std::span<std::uint8_t> plan : {frontPlan, backPlan}) {
+        const std::size_t whole = std::min(plan.size(), needles / 2);
+        std::fill_n(plan.begin(), whole, std::uint8_t{0});
+        if (needles % 2 != 0 && whole < plan.size()) {
+            SetNeedleCode(plan, needles - 1, 0);
+        }
     }
     AssembleSystems(used);
     return true;

@@ -499,12 +499,12 @@ public:
                                               std::span<const std::uint8_t> colours,
                                               std::span<std::uint8_t> frontPlan,
                                               std::span<std::uint8_t> backPlan) const;
-    // The code of that stitch: the back-bed code of the colour's front
-    // stitch, else of its back stitch (front-bed under the mirror), else 0;
-    // 15 for intarsia colour 16 unless option 36 is active.
-    std::uint8_t GetBackingStitchCode(bool mirror, std::size_t needle,
-                                      std::span<const std::uint8_t> intarsiaColors,
-                                      std::span<const std::uint8_t> colours) const;
+    bool IsFrontBacking(bool mirror, std::uint8_t colour) const;
+    // The code of that stitch for a needle of `colour`: the back-bed code of
+    // the colour's front stitch, else of its back stitch (front-bed under
+    // the mirror), else 0. Intarsia colour 16 takes 15 instead unless
+    // option 36 is active.
+    std::uint8_t BackingStitchCode(bool mirror, std::uint8_t colour) const;
     bool IsOption36Active() const;
 
     // Places one pass step of an n-colours row: the needle codes of its
@@ -1753,6 +1753,12 @@ private:
         const tagColorPassStep& step;
         std::span<std::uint8_t> frontPlan;
         std::span<std::uint8_t> backPlan;
+        // The backing stitch of a needle of each colour, and whether it goes
+        // on the front plan; where the intarsia knit colour takes the knit
+        // mark instead.
+        std::array<std::uint8_t, 256> codeOfColour{};
+        std::array<bool, 256> onFrontOfColour{};
+        bool knitMarks = false;
     };
     BackingBuild StartBackingBuild(std::uint32_t value, const tagColorPassStep& step,
                                    std::span<std::uint8_t> frontPlan,
