@@ -1260,7 +1260,15 @@ private:
     // The bed's select words take the code of `needle` on its PAT line.
     bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
     void UpdateReferencePage(int system);
-    void TrackLoops(int system, const tagSystemSummary& summary);
+    // The needles of each bed of a system from the first to the last that
+    // its plan gives a code; none for a bed it gives none.
+    struct BedSpans {
+        std::optional<NeedleSpan> front;
+        std::optional<NeedleSpan> back;
+    };
+    // Tracks the loops of the page's system and gives the needles of each
+    // bed that the walk went over: no loop elsewhere is new on the page.
+    BedSpans TrackLoops(int system, const tagSystemSummary& summary, const BedSpans& coded);
     // The action of each needle code on one bed of a system, and whether
     // the system carries yarn.
     struct BedActions {
@@ -1281,7 +1289,8 @@ private:
     // `other` is the needle facing `needle` on the other bed.
     void TrackNeedleAction(int system, const BedTrack& bed, std::int32_t needle, std::int32_t other,
                            std::int32_t userRow);
-    void MarkLongSpans(int system);
+    // `walked`: where the loop tracking may have made or moved loops.
+    void MarkLongSpans(int system, const BedSpans& walked);
     void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
                              std::int32_t last);
     std::optional<std::pair<std::int32_t, std::int32_t>> CarrierTicks(int system,
