@@ -264,6 +264,17 @@ void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
         }
         RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
+        // A pass without a colour that moves or a needle with a move amount
+        // codes nothing.
+        bool moves = false;
+        for (std::size_t needle = 0; needle < pass.size() && !moves; ++needle) {
+            const std::uint8_t colour = pass[needle];
+            moves = colour != 0 &&
+                    (m_ColorActions[colour].moveClass != 0 || m_needleAmounts[needle] != 0);
+        }
+        if (!moves) {
+            return;
+        }
         std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
         CodeTables<2> codes;
         FreeCodes free;

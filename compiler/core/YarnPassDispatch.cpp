@@ -66,18 +66,31 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
                                      : Stitches::Other;
         }
     }
-    for (const Stitches group : {Stitches::Primary, Stitches::Other}) {
-        for (std::size_t needle = 0; needle < needles; ++needle) {
-            const std::uint8_t colour = colours[needle];
-            if (stitchesAs[colour] != group) {
-                continue;
-            }
-            std::uint8_t& code = codes[colour];
-            if (code == Unnumbered) {
-                code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
-            }
-            SetNeedleCode(plan, needle, code);
+    const auto number = [&](std::size_t needle) {
+        const std::uint8_t colour = colours[needle];
+        std::uint8_t& code = codes[colour];
+        if (code == Unnumbered) {
+            code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
         }
+        SetNeedleCode(plan, needle, code);
+    };
+    // The primary colours are numbered as they come, the others after them
+    // in the order they came.
+    std::vector<std::uint32_t> others;
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        switch (stitchesAs[colours[needle]]) {
+            case Stitches::Primary:
+                number(needle);
+                break;
+            case Stitches::Other:
+                others.push_back(static_cast<std::uint32_t>(needle));
+                break;
+            case Stitches::No:
+                break;
+        }
+    }
+    for (const std::uint32_t needle : others) {
+        number(needle);
     }
     EmitPlanCopy(plan.data());
     return plan;

@@ -113,10 +113,13 @@ std::uint8_t CCompileCore::IntarsiaPartner(std::uint8_t yarn) const {
 
 void CCompileCore::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
-    const HeldRow intarsia = Slot(IntarsiaImageSlot).CellsOfRow(m_nRow);
+    const std::span<const std::uint8_t> intarsia =
+        Slot(IntarsiaImageSlot).CellsOfRow(m_nRow).Held();
     area.assign(m_pPassColors.size(), 0);
     for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        if (intarsia[needle] == yarnColour) {
+        // Past the cells held the canvas reads 0.
+        const std::uint8_t cell = needle < intarsia.size() ? intarsia[needle] : std::uint8_t{0};
+        if (cell == yarnColour) {
             const std::uint8_t colour = m_pPassColors[needle];
             area[needle] = colour != 0 ? colour : kNoColour;
         }
