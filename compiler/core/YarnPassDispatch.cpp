@@ -76,21 +76,25 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
     };
     // The primary colours are numbered as they come, the others after them
     // in the order they came.
-    std::vector<std::uint32_t> others;
+    std::size_t firstOther = needles;
+    std::size_t endOfOthers = 0;
     for (std::size_t needle = 0; needle < needles; ++needle) {
         switch (stitchesAs[colours[needle]]) {
             case Stitches::Primary:
                 number(needle);
                 break;
             case Stitches::Other:
-                others.push_back(static_cast<std::uint32_t>(needle));
+                firstOther = std::min(firstOther, needle);
+                endOfOthers = needle + 1;
                 break;
             case Stitches::No:
                 break;
         }
     }
-    for (const std::uint32_t needle : others) {
-        number(needle);
+    for (std::size_t needle = firstOther; needle < endOfOthers; ++needle) {
+        if (stitchesAs[colours[needle]] == Stitches::Other) {
+            number(needle);
+        }
     }
     EmitPlanCopy(plan.data());
     return plan;

@@ -116,13 +116,21 @@ void CCompileCore::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) 
     const std::span<const std::uint8_t> intarsia =
         Slot(IntarsiaImageSlot).CellsOfRow(m_nRow).Held();
     area.assign(m_pPassColors.size(), 0);
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        // Past the cells held the canvas reads 0.
-        const std::uint8_t cell = needle < intarsia.size() ? intarsia[needle] : std::uint8_t{0};
-        if (cell == yarnColour) {
-            const std::uint8_t colour = m_pPassColors[needle];
-            area[needle] = colour != 0 ? colour : kNoColour;
-        }
+    const std::span<const std::uint8_t> passColours = m_pPassColors;
+    const std::span<std::uint8_t> taken = area;
+    const auto colourAt = [passColours](std::size_t needle) {
+        const std::uint8_t colour = passColours[needle];
+        return colour != 0 ? colour : kNoColour;
+    };
+    const std::size_t width = std::min<std::size_t>(m_nWidth, passColours.size());
+    const std::size_t held = std::min(width, intarsia.size());
+    for (std::size_t needle = 0; needle < held; ++needle) {
+        const std::uint8_t colour = colourAt(needle);
+        taken[needle] = intarsia[needle] == yarnColour ? colour : std::uint8_t{0};
+    }
+    // Past the cells held the canvas reads 0.
+    for (std::size_t needle = held; yarnColour == 0 && needle < width; ++needle) {
+        taken[needle] = colourAt(needle);
     }
     m_pWorkColors = area;
 }
