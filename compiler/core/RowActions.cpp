@@ -336,9 +336,16 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
             trackFront(needle, other);
             trackBack(needle, other);
         }
-        if (frontWorks && backWorks && IsWorkedOnPage(m_FrontNeedles, needle) &&
-            IsWorkedOnPage(m_BackNeedles, other)) {
+    }
+    // The page overlaps when a step worked both its needles. Only its own
+    // step writes a step's front needle or back needle, so they read the
+    // same after the walk as right after their step.
+    for (std::int32_t i = from; frontWorks && backWorks && i <= to; ++i) {
+        const auto needle = static_cast<std::int32_t>(needleOfStep(i));
+        if (IsWorkedOnPage(m_FrontNeedles, needle) &&
+            IsWorkedOnPage(m_BackNeedles, static_cast<std::int32_t>(otherOfNeedle(needle)))) {
             m_CurPage.SetWord(CntWord::Overlap, 1);
+            break;
         }
     }
 
