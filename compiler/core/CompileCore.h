@@ -1276,19 +1276,23 @@ private:
         bool withYarn = false;
     };
     static BedActions BedActionsOf(bool front, const tagSystemSummary& summary);
-    // One bed of a system as the loop tracker walks it: its plan, whose code
-    // for a needle stands `codeShift` needles on, and the loop tables of
-    // both beds.
+    // One bed of a system as the loop tracker walks it: the codes of its
+    // plan within the width (none when the bed does nothing), whose code for
+    // a needle stands `codeShift` needles on, the loop tables of both beds,
+    // and the system and user row its new loops record.
     struct BedTrack {
-        const std::vector<std::uint8_t>& plan;
+        std::span<const std::uint8_t> codes;
         std::int32_t codeShift;
         BedActions actions;
         tagNeedleLoopTable& own;
         tagNeedleLoopTable& facing;
+        int system;
+        std::int32_t userRow;
     };
-    // `other` is the needle facing `needle` on the other bed.
-    void TrackNeedleAction(int system, const BedTrack& bed, std::int32_t needle, std::int32_t other,
-                           std::int32_t userRow);
+    // The action of `code`, not 0, at `needle` within the width; `other` is
+    // the needle facing it on the other bed.
+    void TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std::int32_t needle,
+                           std::int32_t other);
     // `walked`: where the loop tracking may have made or moved loops.
     void MarkLongSpans(int system, const BedSpans& walked);
     void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,

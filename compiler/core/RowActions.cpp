@@ -265,32 +265,41 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
     // loop of this page can meet one of it.
     const bool frontWorks = coded.front.has_value();
     const bool backWorks = coded.back.has_value();
-    const BedTrack front{.plan = m_frontPlan,
+    // A bed that does nothing holds no codes; a code index below 0 wraps past
+    // the codes.
+    const auto codesOf = [width](bool works, const std::vector<std::uint8_t>& plan) {
+        return works ? std::span<const std::uint8_t>(plan).first(
+                           std::min<std::size_t>(plan.size(), static_cast<std::size_t>(width)))
+                     : std::span<const std::uint8_t>();
+    };
+    const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
+    const BedTrack front{.codes = codesOf(frontWorks, m_frontPlan),
                          .codeShift = m_nFrontShift,
                          .actions = BedActionsOf(true, summary),
                          .own = m_FrontNeedles,
-                         .facing = m_BackNeedles};
-    const BedTrack back{.plan = m_backPlan,
+                         .facing = m_BackNeedles,
+                         .system = system,
+                         .userRow = userRow};
+    const BedTrack back{.codes = codesOf(backWorks, m_backPlan),
                         .codeShift = -m_nBackShift,
                         .actions = BedActionsOf(false, summary),
                         .own = m_BackNeedles,
-                        .facing = m_FrontNeedles};
-    const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
-    // A needle without a code does nothing.
-    const auto holdsCode = [width](const BedTrack& bed, std::int32_t needle) {
-        const std::int64_t code = std::int64_t{needle} + bed.codeShift;
-        return code >= 0 && code < width && static_cast<std::size_t>(code) < bed.plan.size() &&
-               bed.plan[static_cast<std::size_t>(code)] != 0;
+                        .facing = m_FrontNeedles,
+                        .system = system,
+                        .userRow = userRow};
+    // A needle without a code, or past the width, does nothing.
+    const auto track = [&](const BedTrack& bed, std::int32_t needle, std::int32_t other) {
+        const auto index = static_cast<std::uint64_t>(std::int64_t{needle} + bed.codeShift);
+        if (index < bed.codes.size() && bed.codes[index] != 0 &&
+            static_cast<std::uint32_t>(needle) < static_cast<std::uint32_t>(width)) {
+            TrackNeedleAction(bed, bed.codes[index], needle, other);
+        }
     };
     const auto trackFront = [&](std::int32_t needle, std::int32_t other) {
-        if (frontWorks && holdsCode(front, needle)) {
-            TrackNeedleAction(system, front, needle, other, userRow);
-        }
+        track(front, needle, other);
     };
     const auto trackBack = [&](std::int32_t needle, std::int32_t other) {
-        if (backWorks && holdsCode(back, other)) {
-            TrackNeedleAction(system, back, other, needle, userRow);
-        }
+        track(back, other, needle);
     };
 
     // Step i meets front needle `needle` and back needle `other`, and only
@@ -326,15 +335,18 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
     const auto from = static_cast<std::int32_t>(std::max<std::int64_t>(firstStep, -distance));
     const auto to =
         static_cast<std::int32_t>(std::min<std::int64_t>(lastStep, width + distance - 1));
-    for (std::int32_t i = from; i <= to; ++i) {
-        const auto needle = static_cast<std::int32_t>(needleOfStep(i));
-        const auto other = static_cast<std::int32_t>(otherOfNeedle(needle));
+    // Step by step the needles move by one, the facing needle with them.
+    const std::int32_t towards = evenPage ? -1 : 1;
+    const auto facingShift = static_cast<std::int32_t>(otherOfNeedle(0));
+    auto stepNeedle = static_cast<std::int32_t>(needleOfStep(from));
+    for (std::int32_t i = from; i <= to; ++i, stepNeedle += towards) {
+        const std::int32_t other = stepNeedle + facingShift;
         if (evenPage) {
-            trackBack(needle, other);
-            trackFront(needle, other);
+            trackBack(stepNeedle, other);
+            trackFront(stepNeedle, other);
         } else {
-            trackFront(needle, other);
-            trackBack(needle, other);
+            trackFront(stepNeedle, other);
+            trackBack(stepNeedle, other);
         }
     }
     // The page overlaps when a step worked both its needles. Only its own
@@ -425,16 +437,10 @@ CCompileCore::BedActions CCompileCore::BedActionsOf(bool front, const tagSystemS
     return actions;
 }
 
-void CCompileCore::TrackNeedleAction(int system, const BedTrack& bed, std::int32_t needle,
-                                     std::int32_t other, std::int32_t userRow) {
-    const std::int32_t codeIndex = needle + bed.codeShift;
-    if (!IsNeedleInWidth(codeIndex) || !IsNeedleInWidth(needle)) {
-        return;
-    }
-    const std::uint8_t code = bed.plan[static_cast<std::size_t>(codeIndex)];
-    if (code == 0) {
-        return;
-    }
+void CCompileCore::TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std::int32_t needle,
+                                     std::int32_t other) {
+    const int system = bed.system;
+    const std::int32_t userRow = bed.userRow;
     tagNeedleLoopTable& own = bed.own;
     tagNeedleLoopTable& facing = bed.facing;
     const auto n = static_cast<std::size_t>(needle);
