@@ -106,6 +106,9 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
     std::uint8_t used = 0;
     PlacedCodes placedFront;
     PlacedCodes placedBack;
+    // The bytes of the last pair walked; a pair with the same bytes holds
+    // only codes placed already. No pair's bytes have bit 24.
+    std::uint32_t lastBytes = 1U << 24;
     for (std::size_t pair = 0; pair < pairs; ++pair) {
         const std::uint8_t frontPair = GetNeedlePair(frontPlan, pair);
         const std::uint8_t backPair = GetNeedlePair(backPlan, pair);
@@ -113,6 +116,11 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
             continue;
         }
         const std::uint8_t combinedPair = GetNeedlePair(combinedPlan, pair);
+        const std::uint32_t bytes =
+            frontPair | std::uint32_t{backPair} << 8 | std::uint32_t{combinedPair} << 16;
+        if (bytes == std::exchange(lastBytes, bytes)) {
+            continue;
+        }
         for (std::size_t half = 0; half < halves(pair); ++half) {
             const std::uint8_t over = PairCode(combinedPair, half);
             const auto first = [&](std::uint8_t code, PlacedCodes& placed) {
