@@ -66,34 +66,37 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
                                      : Stitches::Other;
         }
     }
-    const auto number = [&](std::size_t needle) {
-        const std::uint8_t colour = colours[needle];
-        std::uint8_t& code = codes[colour];
-        if (code == Unnumbered) {
-            code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
-        }
-        SetNeedleCode(plan, needle, code);
-    };
     // The primary colours are numbered as they come, the others after them
-    // in the order they came.
-    std::size_t firstOther = needles;
-    std::size_t endOfOthers = 0;
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        switch (stitchesAs[colours[needle]]) {
-            case Stitches::Primary:
-                number(needle);
-                break;
-            case Stitches::Other:
-                firstOther = std::min(firstOther, needle);
-                endOfOthers = needle + 1;
-                break;
-            case Stitches::No:
-                break;
+    // in the order they came. Only the needles from the first to the last
+    // that stitch can take a code.
+    const std::optional<NeedleSpan> stitching =
+        FindNeedleSpan(colours.first(needles),
+                       [&](std::uint8_t colour) { return stitchesAs[colour] != Stitches::No; });
+    if (stitching) {
+        const auto numberEach = [&](Stitches kind) {
+            for (std::size_t needle = stitching->first; needle <= stitching->last; ++needle) {
+                const std::uint8_t colour = colours[needle];
+                if (stitchesAs[colour] == kind && codes[colour] == Unnumbered) {
+                    codes[colour] = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
+                }
+            }
+        };
+        numberEach(Stitches::Primary);
+        numberEach(Stitches::Other);
+        std::array<std::uint8_t, 256> codeOf{};
+        for (std::size_t colour = 0; colour < codeOf.size(); ++colour) {
+            if (stitchesAs[colour] != Stitches::No) {
+                codeOf[colour] = codes[colour];
+            }
         }
-    }
-    for (std::size_t needle = firstOther; needle < endOfOthers; ++needle) {
-        if (stitchesAs[colours[needle]] == Stitches::Other) {
-            number(needle);
+        // A byte a pair of needles; a needle past the pass has no code.
+        const auto codeAt = [&](std::size_t needle) {
+            return needle < needles ? codeOf[colours[needle]] : std::uint8_t{0};
+        };
+        const std::size_t endPair = std::min<std::size_t>(stitching->last / 2 + 1, plan.size());
+        for (std::size_t pair = stitching->first / 2; pair < endPair; ++pair) {
+            plan[pair] =
+                static_cast<std::uint8_t>((codeAt(2 * pair) << 4) | (codeAt(2 * pair + 1) & 0x0F));
         }
     }
     EmitPlanCopy(plan.data());
