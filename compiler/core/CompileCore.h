@@ -652,6 +652,8 @@ public:
     // colours with an amount knit none. Always true.
     bool BuildBedPlan(std::span<std::uint8_t> bedPlan, std::span<const std::uint8_t> colours,
                       bool allBoth) const;
+    // The bed plan entry of one needle of `colour` short of the last row.
+    std::uint8_t BedOfColour(std::uint8_t colour, bool allBoth) const;
     // Brings the loop state `needleFlags` (bit 0 front loop, bit 1 back loop)
     // up to date with the pass `colours` just knitted, then moves every loop
     // that stands on the wrong bed for `bedPlan` across with a connect plan:
