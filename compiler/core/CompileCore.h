@@ -1080,9 +1080,6 @@ public:
     bool IsNeedleInWidth(std::int32_t needle) const {
         return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
     }
-    // Clears every needle code whose bit neither select word holds.
-    static void MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
-                                 std::uint16_t select0);
     // The action of a needle code on a bed: 0 none, 1 knit, 2 transfer,
     // 3 knit and hand a loop over, 4 cam action.
     static int GetNeedleAction(bool front, std::uint8_t code, const tagSystemSummary& summary);
@@ -1257,7 +1254,11 @@ private:
     };
     PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
     static std::int32_t RackingBaseOffset(const tagCntDataPage& page);
-    void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const;
+    // The codes of PAT line `line` a needle; of them only those whose bit
+    // `taken` holds.
+    void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
+                    std::uint16_t taken = 0xFFFF) const;
+    // The codes the bed's select words take.
     void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
     // The bed's select words take the code of `needle` on its PAT line.
     bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;

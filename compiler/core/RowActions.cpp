@@ -105,33 +105,27 @@ std::int32_t CCompileCore::RackingBaseOffset(const tagCntDataPage& page) {
     return base % 2 != 0 ? -offset : offset;
 }
 
-void CCompileCore::MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
-                                    std::uint16_t select0) {
-    const auto taken = static_cast<std::uint16_t>(select1 | select0);
-    std::array<std::uint8_t, 16> kept{};
-    for (std::uint8_t code = 0; code < kept.size(); ++code) {
-        kept[code] = (CodeBit(code) & taken) != 0 ? code : 0;
-    }
-    for (std::uint8_t& code : plan) {
-        code = code < kept.size() ? kept[code] : std::uint8_t{0};
-    }
-}
-
 // A line the page names but the compile does not hold selects nothing.
-void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const {
+void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
+                              std::uint16_t taken) const {
     plan.assign(m_nWidth, 0);
     if (line == 0 || line > m_PatLines.size()) {
         return;
+    }
+    std::array<std::uint8_t, 16> kept{};
+    for (std::uint8_t code = 0; code < kept.size(); ++code) {
+        kept[code] = (CodeBit(code) & taken) != 0 ? code : 0;
     }
     const std::vector<std::uint8_t>& packed = m_PatLines[line - 1];
     const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * packed.size());
     // Two needles a byte, the even one in the high half.
     for (std::size_t pair = 0; pair < needles / 2; ++pair) {
-        plan[2 * pair] = static_cast<std::uint8_t>(packed[pair] >> 4);
-        plan[2 * pair + 1] = static_cast<std::uint8_t>(packed[pair] & 0x0F);
+        const std::uint8_t codes = packed[pair];
+        plan[2 * pair] = kept[codes >> 4];
+        plan[2 * pair + 1] = kept[codes & 0x0F];
     }
     if (needles % 2 != 0) {
-        plan[needles - 1] = GetNeedleCode(packed, needles - 1);
+        plan[needles - 1] = kept[GetNeedleCode(packed, needles - 1)];
     }
 }
 
@@ -142,8 +136,7 @@ void CCompileCore::UnpackSelectedPlan(const tagBedSummary& bed,
         plan.assign(m_nWidth, 0);
         return;
     }
-    UnpackPlan(bed.patLine, plan);
-    MaskPlanBySelect(plan, bed.select1, bed.select0);
+    UnpackPlan(bed.patLine, plan, taken);
 }
 
 bool CCompileCore::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
