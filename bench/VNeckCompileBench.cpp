@@ -1,49 +1,54 @@
-// The full compile of a saved pattern document of 2000 needles by 10000 rows:
-// 1000 rows of jersey under a V-neck of 9000 rows, against the full compile
-// of the same size of plain jersey in this process.
-#include "bench/support/ColdAndWarm.h"
-#include "bench/support/JerseyNeckDocument.h"
-#include "compiler/exports/CompileImpl.h"
+// The full compile of 2000 needles by 10000 rows: 1000 rows of jersey under
+// a V-neck of 9000 rows, whose neck opens at the middle needle and widens by
+// a needle on each side every tenth row; yarn 1 knits the left half, yarn 2
+// the right, as the document's carrier table starts them. Against the full
+// compile of the same plain jersey.
+#include "bench/support/FullCompileRuns.h"
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
 
 namespace {
 
-using vekbench::JerseyNeckDocument;
-using vekbench::Start;
+using vekbench::kFullCompileNeedles;
+using vekbench::kFullCompileRows;
 
-constexpr std::uint32_t kNeedles = 2000;
-constexpr std::uint32_t kRows = 10000;
 constexpr std::uint32_t kJerseyRows = 1000;
+constexpr std::uint8_t kLeftYarn = 1;
+constexpr std::uint8_t kRightYarn = 2;
+constexpr std::uint8_t kVNeckMode = 91;
 
-const JerseyNeckDocument& TheNeck() {
-    static const JerseyNeckDocument document(kNeedles, kRows, kJerseyRows);
-    return document;
-}
-
-const JerseyNeckDocument& TheJersey() {
-    static const JerseyNeckDocument document(kNeedles, kRows, kRows);
-    return document;
-}
-
-void FullCompile(benchmark::State& state, Start start, const JerseyNeckDocument& document) {
-    const QString path = document.Path();
-    const compile::tagMachineCompileParameter options;
-    const compile::tagBuildHcdInfo build{.keepSectioned = 1};
-    vekbench::RunRounds(state, start, [&] {
-        compile::tagHcdBufferInfo output;
-        if (compile::CCompileImpl::CF_7(path, output, options, build) != 1) {
-            state.SkipWithError("the full compile failed");
+compiletest::DocumentArchive VNeckArchive(std::uint32_t needles, std::uint32_t rows) {
+    compiletest::DocumentArchive archive = vekbench::JerseyArchive(needles, rows);
+    const auto halfNeck = [&](std::uint32_t row) {
+        return std::min((row - kJerseyRows) / 10, needles / 2 - 1);
+    };
+    const auto inNeck = [&](std::uint32_t row, std::uint32_t needle) {
+        return row >= kJerseyRows && needle > needles / 2 - 1 - halfNeck(row) &&
+               needle < needles / 2 + halfNeck(row);
+    };
+    vekbench::AddIntarsiaCanvas(archive, [&](std::uint32_t row, std::uint32_t needle) {
+        if (row < kJerseyRows || inNeck(row, needle)) {
+            return std::uint8_t{0};
         }
+        return needle < needles / 2 ? kLeftYarn : kRightYarn;
     });
-    state.counters["cells/s"] =
-        benchmark::Counter(double{kNeedles} * kRows, benchmark::Counter::kIsIterationInvariantRate);
+    compiletest::DocumentCanvas& knit = vekbench::CanvasOf(archive, u"VIEW_TYPE_KNIT"_qs);
+    for (std::uint32_t row = kJerseyRows; row < rows; ++row) {
+        // Memory rows run from the top.
+        std::uint8_t* cells = knit.cells.data() + std::size_t{rows - 1 - row} * needles;
+        for (std::uint32_t needle = 0; needle < needles; ++needle) {
+            if (inNeck(row, needle)) {
+                cells[needle] = 0;
+            }
+        }
+        vekbench::SetFuncItem(archive, row, 14, 1, kVNeckMode);
+        vekbench::SetFuncItem(archive, row, 14, 2, 1);
+    }
+    return archive;
 }
 
-const vekbench::ColdAndWarm FullCompileOfVNeck{
-    "FullCompileVNeck",
-    [](benchmark::State& state, Start start) { FullCompile(state, start, TheNeck()); },
-    [](benchmark::State& state, Start start) { FullCompile(state, start, TheJersey()); },
-    vekbench::Aim::Ratio(2), vekbench::Aim::Ratio(2)};
+const vekbench::FullCompileAgainstJersey VNeckCompile{
+    "FullCompileVNeck", u"VNECK.VEK"_qs,
+    [] { return VNeckArchive(kFullCompileNeedles, kFullCompileRows); }, 2};
 
 }  // namespace

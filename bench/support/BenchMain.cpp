@@ -38,6 +38,8 @@ struct Measured {
     double time = 0;     // in the case's own unit
     double seconds = 0;  // the same time
     std::map<std::string, double> counters;
+    // The case stopped with an error: it measured nothing.
+    bool failed = false;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -50,6 +52,11 @@ public:
                 continue;
             }
             Measured& measured = m_measured[nameOf(run)];
+            if (run.error_occurred) {
+                measured = Measured{};
+                measured.failed = true;
+                continue;
+            }
             measured.time = run.GetAdjustedRealTime();
             measured.seconds = measured.time / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) {
@@ -83,7 +90,8 @@ private:
 
     std::optional<double> ratioOf(const std::string& name, const Measured& measured) const {
         const auto baseline = m_measured.find(name + kBaselineSuffix);
-        if (baseline == m_measured.end() || baseline->second.time <= 0) {
+        if (measured.failed || baseline == m_measured.end() || baseline->second.failed ||
+            baseline->second.time <= 0) {
             return std::nullopt;
         }
         return measured.time / baseline->second.time;
@@ -92,6 +100,9 @@ private:
     // The figure of the case that `aim` reads; none when the run has none.
     static std::optional<double> figureOf(const vekbench::Aim& aim, const Measured& measured,
                                           std::optional<double> ratio) {
+        if (measured.failed) {
+            return std::nullopt;
+        }
         switch (aim.of) {
             case vekbench::Aim::Of::Ratio:
                 return ratio;
@@ -143,11 +154,13 @@ private:
         const std::optional<double> ratio = ratioOf(name, measured);
         const std::vector<vekbench::Aim> aims = aimsOf(name, measured);
         const bool stated = !aims.empty();
-        if (!ratio && !stated) {
+        if (!ratio && !stated && !measured.failed) {
             return;
         }
         std::string line;
-        if (ratio) {
+        if (measured.failed) {
+            line = "          failed";
+        } else if (ratio) {
             char figure[32];
             std::snprintf(figure, sizeof figure, "%8.3f x baseline", *ratio);
             line = figure;

@@ -32,20 +32,16 @@ std::span<std::uint8_t> CCompileCore::ChooseBackingPlan(bool mirror, std::size_t
                                                         std::span<const std::uint8_t> colours,
                                                         std::span<std::uint8_t> frontPlan,
                                                         std::span<std::uint8_t> backPlan) const {
-    const tagColorAction& action = m_ColorActions[colours[needle]];
-    if (mirror && !IsFaceStitch(action.frontCode) && IsFaceStitch(action.backCode)) {
-        return frontPlan;
-    }
-    return backPlan;
+    return IsFrontBacking(mirror, colours[needle]) ? frontPlan : backPlan;
 }
 
-std::uint8_t CCompileCore::GetBackingStitchCode(bool mirror, std::size_t needle,
-                                                std::span<const std::uint8_t> intarsiaColors,
-                                                std::span<const std::uint8_t> colours) const {
-    if (!IsOption36Active() && intarsiaColors[needle] == kIntarsiaKnitColour) {
-        return kJacquardKnitMark;
-    }
-    const tagColorAction& action = m_ColorActions[colours[needle]];
+bool CCompileCore::IsFrontBacking(bool mirror, std::uint8_t colour) const {
+    const tagColorAction& action = m_ColorActions[colour];
+    return mirror && !IsFaceStitch(action.frontCode) && IsFaceStitch(action.backCode);
+}
+
+std::uint8_t CCompileCore::BackingStitchCode(bool mirror, std::uint8_t colour) const {
+    const tagColorAction& action = m_ColorActions[colour];
     if (IsFaceStitch(action.frontCode)) {
         return JacquardPlanCode(action.frontCode, false);
     }
@@ -163,7 +159,7 @@ CCompileCore::BackingBuild CCompileCore::StartBackingBuild(std::uint32_t value,
                                                            const tagColorPassStep& step,
                                                            std::span<std::uint8_t> frontPlan,
                                                            std::span<std::uint8_t> backPlan) const {
-    return {
+    BackingBuild build{
         .value = value,
         .mirror = value > kLastUnmirroredValue,
         .pitch = IsOptionSet(OptionField19) ? 2U : 1U,
@@ -172,7 +168,14 @@ CCompileCore::BackingBuild CCompileCore::StartBackingBuild(std::uint32_t value,
         .step = step,
         .frontPlan = frontPlan,
         .backPlan = backPlan,
+        .knitMarks = !IsOption36Active(),
     };
+    for (std::size_t colour = 0; colour < build.codeOfColour.size(); ++colour) {
+        const auto known = static_cast<std::uint8_t>(colour);
+        build.onFrontOfColour[colour] = IsFrontBacking(build.mirror, known);
+        build.codeOfColour[colour] = BackingStitchCode(build.mirror, known);
+    }
+    return build;
 }
 
 bool CCompileCore::IsBackingCandidate(const BackingBuild& build, std::size_t needle) const {
@@ -190,10 +193,13 @@ bool CCompileCore::IsOtherColourBacking(const BackingBuild& build, std::size_t n
 }
 
 std::uint8_t CCompileCore::PlaceBacking(const BackingBuild& build, std::size_t needle) const {
-    const std::span<std::uint8_t> plan = ChooseBackingPlan(build.mirror, needle, build.step.colours,
-                                                           build.frontPlan, build.backPlan);
-    const std::uint8_t code = GetBackingStitchCode(
-        build.mirror, needle, build.step.row.intarsiaColors, build.step.colours);
+    const std::uint8_t colour = build.step.colours[needle];
+    const std::span<std::uint8_t> plan =
+        build.onFrontOfColour[colour] ? build.frontPlan : build.backPlan;
+    const std::uint8_t code =
+        build.knitMarks && build.step.row.intarsiaColors[needle] == kIntarsiaKnitColour
+            ? kJacquardKnitMark
+            : build.codeOfColour[colour];
     SetNeedleCode(plan, needle, code);
     return code;
 }
@@ -204,7 +210,9 @@ void CCompileCore::PlaceBackingWhere(const BackingBuild& build, Takes takes) con
         if (!IsBackingCandidate(build, needle)) {
             continue;
         }
-        if (takes(static_cast<std::uint32_t>(needle / build.pitch), needle)) {
+        // A group is one needle, or two with wide needles.
+        const std::size_t group = build.pitch == 2 ? needle / 2 : needle;
+        if (takes(static_cast<std::uint32_t>(group), needle)) {
             PlaceBacking(build, needle);
         }
     }

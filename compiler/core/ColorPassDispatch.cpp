@@ -173,16 +173,29 @@ void CCompileCore::BuildBackingStitches(const tagColorPassStep& step,
 void CCompileCore::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColors,
                                      std::span<std::uint8_t> frontPlan,
                                      std::span<std::uint8_t> backPlan) const {
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
-        const std::uint8_t colour = stepNeedleColors[needle];
+    // What each colour places on each bed.
+    struct FaceStitch {
+        std::uint8_t front = 0;
+        std::uint8_t back = 0;
+        bool backMark = false;  // a mark on the back where it is free
+    };
+    std::array<FaceStitch, 256> stitches{};
+    for (std::size_t colour = 0; colour < stitches.size(); ++colour) {
         const tagColorAction& action = m_ColorActions[colour];
-        if (colour == kIntarsiaKnitColour && action.frontCode == 1) {
+        FaceStitch& stitch = stitches[colour];
+        stitch.backMark = colour == kIntarsiaKnitColour && action.frontCode == 1;
+        stitch.front = stitch.backMark ? 0 : JacquardPlanCode(action.frontCode, true);
+        stitch.back = JacquardPlanCode(action.backCode, false);
+    }
+    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        const FaceStitch& stitch = stitches[stepNeedleColors[needle]];
+        if (stitch.backMark) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
-        } else if (const std::uint8_t code = JacquardPlanCode(action.frontCode, true); code != 0) {
-            SetNeedleCode(frontPlan, needle, code);
+        } else if (stitch.front != 0) {
+            SetNeedleCode(frontPlan, needle, stitch.front);
         }
-        if (const std::uint8_t code = JacquardPlanCode(action.backCode, false); code != 0) {
-            SetNeedleCode(backPlan, needle, code);
+        if (stitch.back != 0) {
+            SetNeedleCode(backPlan, needle, stitch.back);
         }
     }
 }
@@ -450,16 +463,29 @@ bool CCompileCore::CombineBedPlans(std::span<const std::uint8_t> frontPlan,
     const auto fits = [](std::uint8_t front, std::uint8_t back) {
         return back == 0 || front == 0 || (front == 1 && back == 2) || (front == 4 && back == 5);
     };
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
-        if (!fits(GetNeedleCode(frontPlan, needle), GetNeedleCode(backPlan, needle))) {
+    // Two needles a byte; the odd half of the last byte of an odd width is
+    // no needle of the pass.
+    const std::size_t needles = m_nWidth;
+    const std::size_t pairs = (needles + 1) / 2;
+    const auto halfMask = [needles](std::size_t pair) {
+        return static_cast<std::uint8_t>(2 * pair + 1 < needles ? 0xFF : 0xF0);
+    };
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+        const auto front =
+            static_cast<std::uint8_t>(GetNeedlePair(frontPlan, pair) & halfMask(pair));
+        const auto back = static_cast<std::uint8_t>(GetNeedlePair(backPlan, pair) & halfMask(pair));
+        if ((front != 0 && back != 0) && (!fits(PairCode(front, 0), PairCode(back, 0)) ||
+                                          !fits(PairCode(front, 1), PairCode(back, 1)))) {
             return false;
         }
     }
     std::fill(combinedPlan.begin(), combinedPlan.end(), std::uint8_t{0});
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
-        SetNeedleCode(combinedPlan, needle,
-                      static_cast<std::uint8_t>(GetNeedleCode(frontPlan, needle) +
-                                                GetNeedleCode(backPlan, needle)));
+    // Codes that fit sum to at most 15 in each half: no half carries into
+    // the other.
+    for (std::size_t pair = 0; pair < std::min(pairs, combinedPlan.size()); ++pair) {
+        const std::uint8_t mask = halfMask(pair);
+        combinedPlan[pair] = static_cast<std::uint8_t>((GetNeedlePair(frontPlan, pair) & mask) +
+                                                       (GetNeedlePair(backPlan, pair) & mask));
     }
     return true;
 }

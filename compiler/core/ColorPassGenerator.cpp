@@ -8,6 +8,8 @@
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace compile {
 namespace {
@@ -19,19 +21,20 @@ bool IsDoubleBedNeedle(std::uint8_t front, std::uint8_t back) {
     return (front == 1 || front == 4) && (back == 2 || back == 5);
 }
 
-// Clears `code` from needle `from` on wherever it stands over the same
-// combined code as at `from` (over anything without a combined plan).
-void ClearHandledCode(std::span<std::uint8_t> plan, std::span<const std::uint8_t> combined,
-                      std::size_t from, std::size_t needles, std::uint8_t code) {
-    const bool paired = !combined.empty();
-    const std::uint8_t pairedWith = paired ? GetNeedleCode(combined, from) : 0;
-    for (std::size_t needle = from; needle < needles; ++needle) {
-        if (GetNeedleCode(plan, needle) == code &&
-            (!paired || GetNeedleCode(combined, needle) == pairedWith)) {
-            SetNeedleCode(plan, needle, 0);
-        }
+// The codes of one bed's plan that the pass has placed: a code is placed at
+// the first needle where it stands over the same combined code (or at all,
+// without a combined plan); the needles after it with both the same go
+// with it.
+class PlacedCodes {
+public:
+    // Whether `code` over `combined` comes here for the first time.
+    bool First(std::uint8_t code, std::uint8_t combined) {
+        return !std::exchange(m_placed[code & 0x0F][combined & 0x0F], true);
     }
-}
+
+private:
+    std::array<std::array<bool, 16>, 16> m_placed{};
+};
 
 }  // namespace
 
@@ -77,12 +80,22 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
         .passFlags = passFlags,
     };
     const std::size_t needles = m_nWidth;
+    // Two needles a byte; the odd half of the last byte of an odd width is
+    // no needle of the pass.
+    const std::size_t pairs = (needles + 1) / 2;
+    const auto halves = [needles](std::size_t pair) -> std::size_t {
+        return 2 * pair + 1 < needles ? 2 : 1;
+    };
     bool anyCode = false;
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t front = GetNeedleCode(frontPlan, needle);
-        const std::uint8_t back = GetNeedleCode(backPlan, needle);
-        anyCode = anyCode || front != 0 || back != 0;
-        placement.doubleBed = placement.doubleBed || IsDoubleBedNeedle(front, back);
+    for (std::size_t pair = 0; pair < pairs && !(anyCode && placement.doubleBed); ++pair) {
+        const std::uint8_t frontPair = GetNeedlePair(frontPlan, pair);
+        const std::uint8_t backPair = GetNeedlePair(backPlan, pair);
+        for (std::size_t half = 0; half < halves(pair); ++half) {
+            const std::uint8_t front = PairCode(frontPair, half);
+            const std::uint8_t back = PairCode(backPair, half);
+            anyCode = anyCode || front != 0 || back != 0;
+            placement.doubleBed = placement.doubleBed || IsDoubleBedNeedle(front, back);
+        }
     }
     placement.line21 = IsLine21SetInSystems();
     if (!anyCode) {
@@ -91,33 +104,62 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
     }
 
     std::uint8_t used = 0;
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t front = GetNeedleCode(frontPlan, needle);
-        const std::uint8_t back = GetNeedleCode(backPlan, needle);
-        ColorPassCode code;
-        code.needle = static_cast<std::int32_t>(needle);
-        if (front != 0) {
-            code.front = ColorBedActionOf(front, true);
-            ClearHandledCode(frontPlan, combinedPlan, needle, needles, front);
-        }
-        if (back != 0) {
-            code.back = ColorBedActionOf(back, false);
-            ClearHandledCode(backPlan, combinedPlan, needle, needles, back);
-        }
-        if (!code.front.acts && !code.back.acts) {
+    PlacedCodes placedFront;
+    PlacedCodes placedBack;
+    // The bytes of the last pair walked; a pair with the same bytes holds
+    // only codes placed already. No pair's bytes have bit 24.
+    std::uint32_t lastBytes = 1U << 24;
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+        const std::uint8_t frontPair = GetNeedlePair(frontPlan, pair);
+        const std::uint8_t backPair = GetNeedlePair(backPlan, pair);
+        if (frontPair == 0 && backPair == 0) {
             continue;
         }
-        if (combined) {
-            // A needle acting on both beds selects its sum there.
-            const std::uint8_t sum = GetNeedleCode(combinedPlan, needle);
-            if (sum != front && sum != back) {
-                code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << sum);
-            }
+        const std::uint8_t combinedPair = GetNeedlePair(combinedPlan, pair);
+        const std::uint32_t bytes =
+            frontPair | std::uint32_t{backPair} << 8 | std::uint32_t{combinedPair} << 16;
+        if (bytes == std::exchange(lastBytes, bytes)) {
+            continue;
         }
-        placement.systems = KnitSystemCount();
-        PlacePassCode(
-            used, [&] { return PlaceColorCodeOnPage(code, placement); },
-            [&] { return StartColorCodeOnNextPage(code, placement); });
+        for (std::size_t half = 0; half < halves(pair); ++half) {
+            const std::uint8_t over = PairCode(combinedPair, half);
+            const auto first = [&](std::uint8_t code, PlacedCodes& placed) {
+                return code != 0 && placed.First(code, over) ? code : std::uint8_t{0};
+            };
+            const std::uint8_t front = first(PairCode(frontPair, half), placedFront);
+            const std::uint8_t back = first(PairCode(backPair, half), placedBack);
+            if (front == 0 && back == 0) {
+                continue;
+            }
+            const std::size_t needle = 2 * pair + half;
+            ColorPassCode code;
+            code.needle = static_cast<std::int32_t>(needle);
+            if (front != 0) {
+                code.front = ColorBedActionOf(front, true);
+            }
+            if (back != 0) {
+                code.back = ColorBedActionOf(back, false);
+            }
+            if (!code.front.acts && !code.back.acts) {
+                continue;
+            }
+            if (combined && over != front && over != back) {
+                // A needle acting on both beds selects its sum there.
+                code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << over);
+            }
+            placement.systems = KnitSystemCount();
+            PlacePassCode(
+                used, [&] { return PlaceColorCodeOnPage(code, placement); },
+                [&] { return StartColorCodeOnNextPage(code, placement); });
+        }
+    }
+    // The pass has taken every code of its needles.
+    for (const std::span<std::uint8_t> plan : {frontPlan, backPlan}) {
+        const std::size_t whole = std::min(plan.size(), needles / 2);
+        std::fill_n(plan.begin(), whole, std::uint8_t{0});
+        if (needles % 2 != 0 && whole < plan.size()) {
+            SetNeedleCode(plan, needles - 1, 0);
+        }
     }
     AssembleSystems(used);
     return true;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace compile {
 namespace {
@@ -107,6 +109,34 @@ std::uint8_t TransferBackCode(std::uint32_t secondMoveClass, bool odd) {
 
 bool IsTransferBackClass(std::uint32_t secondMoveClass) {
     return secondMoveClass == FrontBed || secondMoveClass == BackBed;
+}
+
+// The needles of the first `width` of `colours` that hold a colour and move
+// by 1 to HighestAmount, the highest amount first, each amount's needles from
+// the left.
+std::vector<std::uint32_t> NeedlesByAmount(std::span<const std::uint8_t> colours,
+                                           std::span<const std::uint8_t> amounts,
+                                           std::uint32_t width) {
+    const auto moves = [&](std::uint32_t needle) {
+        return colours[needle] != 0 && amounts[needle] >= 1 && amounts[needle] <= HighestAmount;
+    };
+    std::array<std::size_t, HighestAmount + 1> starts{};
+    for (std::uint32_t needle = 0; needle < width; ++needle) {
+        if (moves(needle)) {
+            ++starts[amounts[needle]];
+        }
+    }
+    std::size_t total = 0;
+    for (std::size_t amount = HighestAmount; amount >= 1; --amount) {
+        total += std::exchange(starts[amount], total);
+    }
+    std::vector<std::uint32_t> needles(total);
+    for (std::uint32_t needle = 0; needle < width; ++needle) {
+        if (moves(needle)) {
+            needles[starts[amounts[needle]]++] = needle;
+        }
+    }
+    return needles;
 }
 
 }  // namespace
@@ -234,6 +264,17 @@ void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
         }
         RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
+        // A pass without a colour that moves or a needle with a move amount
+        // codes nothing.
+        bool moves = false;
+        for (std::size_t needle = 0; needle < pass.size() && !moves; ++needle) {
+            const std::uint8_t colour = pass[needle];
+            moves = colour != 0 &&
+                    (m_ColorActions[colour].moveClass != 0 || m_needleAmounts[needle] != 0);
+        }
+        if (!moves) {
+            return;
+        }
         std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
         CodeTables<2> codes;
         FreeCodes free;
@@ -267,27 +308,22 @@ void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
         };
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
             SelectPlanColors(pass, group, g);
-            for (std::uint8_t amount = HighestAmount; amount >= 1; --amount) {
-                for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-                    const std::uint8_t colour = group[needle];
-                    if (colour == 0 || m_needleAmounts[needle] != amount) {
-                        continue;
+            for (const std::uint32_t needle : NeedlesByAmount(group, m_needleAmounts, m_nWidth)) {
+                const std::uint8_t colour = group[needle];
+                coded = true;
+                std::uint8_t& code = codes.At(g, colour);
+                if (code == Unnumbered) {
+                    if (const std::optional<std::uint8_t> taken = free.Take()) {
+                        code = *taken;
+                    } else {
+                        handOn();
+                        ClearPlan(plan);
+                        codes.Clear();
+                        codes.At(g, colour) = FirstFreeCode;
+                        free.Restart(FirstFreeCode + 1);
                     }
-                    coded = true;
-                    std::uint8_t& code = codes.At(g, colour);
-                    if (code == Unnumbered) {
-                        if (const std::optional<std::uint8_t> taken = free.Take()) {
-                            code = *taken;
-                        } else {
-                            handOn();
-                            ClearPlan(plan);
-                            codes.Clear();
-                            codes.At(g, colour) = FirstFreeCode;
-                            free.Restart(FirstFreeCode + 1);
-                        }
-                    }
-                    SetNeedleCode(plan, needle, codes.At(g, colour));
                 }
+                SetNeedleCode(plan, needle, codes.At(g, colour));
             }
             if (coded) {
                 handOn();

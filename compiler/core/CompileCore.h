@@ -501,12 +501,12 @@ public:
                                               std::span<const std::uint8_t> colours,
                                               std::span<std::uint8_t> frontPlan,
                                               std::span<std::uint8_t> backPlan) const;
-    // The code of that stitch: the back-bed code of the colour's front
-    // stitch, else of its back stitch (front-bed under the mirror), else 0;
-    // 15 for intarsia colour 16 unless option 36 is active.
-    std::uint8_t GetBackingStitchCode(bool mirror, std::size_t needle,
-                                      std::span<const std::uint8_t> intarsiaColors,
-                                      std::span<const std::uint8_t> colours) const;
+    bool IsFrontBacking(bool mirror, std::uint8_t colour) const;
+    // The code of that stitch for a needle of `colour`: the back-bed code of
+    // the colour's front stitch, else of its back stitch (front-bed under
+    // the mirror), else 0. Intarsia colour 16 takes 15 instead unless
+    // option 36 is active.
+    std::uint8_t BackingStitchCode(bool mirror, std::uint8_t colour) const;
     bool IsOption36Active() const;
 
     // Places one pass step of an n-colours row: the needle codes of its
@@ -654,6 +654,8 @@ public:
     // colours with an amount knit none. Always true.
     bool BuildBedPlan(std::span<std::uint8_t> bedPlan, std::span<const std::uint8_t> colours,
                       bool allBoth) const;
+    // The bed plan entry of one needle of `colour` short of the last row.
+    std::uint8_t BedOfColour(std::uint8_t colour, bool allBoth) const;
     // Brings the loop state `needleFlags` (bit 0 front loop, bit 1 back loop)
     // up to date with the pass `colours` just knitted, then moves every loop
     // that stands on the wrong bed for `bedPlan` across with a connect plan:
@@ -1252,9 +1254,6 @@ public:
     bool IsNeedleInWidth(std::int32_t needle) const {
         return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
     }
-    // Clears every needle code whose bit neither select word holds.
-    static void MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
-                                 std::uint16_t select0);
     // The action of a needle code on a bed: 0 none, 1 knit, 2 transfer,
     // 3 knit and hand a loop over, 4 cam action.
     static int GetNeedleAction(bool front, std::uint8_t code, const tagSystemSummary& summary);
@@ -1429,12 +1428,24 @@ private:
     };
     PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
     static std::int32_t RackingBaseOffset(const tagCntDataPage& page);
-    void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const;
+    // The codes of PAT line `line` a needle; of them only those whose bit
+    // `taken` holds.
+    void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
+                    std::uint16_t taken = 0xFFFF) const;
+    // The codes the bed's select words take.
     void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
     // The bed's select words take the code of `needle` on its PAT line.
     bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
     void UpdateReferencePage(int system);
-    void TrackLoops(int system, const tagSystemSummary& summary);
+    // The needles of each bed of a system from the first to the last that
+    // its plan gives a code; none for a bed it gives none.
+    struct BedSpans {
+        std::optional<NeedleSpan> front;
+        std::optional<NeedleSpan> back;
+    };
+    // Tracks the loops of the page's system and gives the needles of each
+    // bed that the walk went over: no loop elsewhere is new on the page.
+    BedSpans TrackLoops(int system, const tagSystemSummary& summary, const BedSpans& coded);
     // The action of each needle code on one bed of a system, and whether
     // the system carries yarn.
     struct BedActions {
@@ -1442,20 +1453,25 @@ private:
         bool withYarn = false;
     };
     static BedActions BedActionsOf(bool front, const tagSystemSummary& summary);
-    // One bed of a system as the loop tracker walks it: its plan, whose code
-    // for a needle stands `codeShift` needles on, and the loop tables of
-    // both beds.
+    // One bed of a system as the loop tracker walks it: the codes of its
+    // plan within the width (none when the bed does nothing), whose code for
+    // a needle stands `codeShift` needles on, the loop tables of both beds,
+    // and the system and user row its new loops record.
     struct BedTrack {
-        const std::vector<std::uint8_t>& plan;
+        std::span<const std::uint8_t> codes;
         std::int32_t codeShift;
         BedActions actions;
         tagNeedleLoopTable& own;
         tagNeedleLoopTable& facing;
+        int system;
+        std::int32_t userRow;
     };
-    // `other` is the needle facing `needle` on the other bed.
-    void TrackNeedleAction(int system, const BedTrack& bed, std::int32_t needle, std::int32_t other,
-                           std::int32_t userRow);
-    void MarkLongSpans(int system);
+    // The action of `code`, not 0, at `needle` within the width; `other` is
+    // the needle facing it on the other bed.
+    void TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std::int32_t needle,
+                           std::int32_t other);
+    // `walked`: where the loop tracking may have made or moved loops.
+    void MarkLongSpans(int system, const BedSpans& walked);
     void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
                              std::int32_t last);
     std::optional<std::pair<std::int32_t, std::int32_t>> CarrierTicks(int system,
@@ -1927,6 +1943,12 @@ private:
         const tagColorPassStep& step;
         std::span<std::uint8_t> frontPlan;
         std::span<std::uint8_t> backPlan;
+        // The backing stitch of a needle of each colour, and whether it goes
+        // on the front plan; where the intarsia knit colour takes the knit
+        // mark instead.
+        std::array<std::uint8_t, 256> codeOfColour{};
+        std::array<bool, 256> onFrontOfColour{};
+        bool knitMarks = false;
     };
     BackingBuild StartBackingBuild(std::uint32_t value, const tagColorPassStep& step,
                                    std::span<std::uint8_t> frontPlan,

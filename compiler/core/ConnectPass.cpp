@@ -71,15 +71,6 @@ bool CCompileCore::BuildBedPlan(std::span<std::uint8_t> bedPlan,
     if (IsLastRow) {
         return true;
     }
-    const auto bedOf = [&](std::uint8_t colour) {
-        if (allBoth && colour != 0) {
-            colour = 3;
-        }
-        if (NextNoStitchForAmounts == 1 && m_ColorActions[colour].moveAmount != 0) {
-            colour = 0;
-        }
-        return BedOfKind(m_ColorActions[colour].actionKind);
-    };
     constexpr std::uint8_t Unknown = 0xFF;
     std::array<std::uint8_t, 256> bedOfColour{};
     bedOfColour.fill(Unknown);
@@ -87,11 +78,21 @@ bool CCompileCore::BuildBedPlan(std::span<std::uint8_t> bedPlan,
     for (std::size_t needle = 0; needle < width; ++needle) {
         std::uint8_t& bed = bedOfColour[colours[needle]];
         if (bed == Unknown) {
-            bed = bedOf(colours[needle]);
+            bed = BedOfColour(colours[needle], allBoth);
         }
         bedPlan[needle] = bed;
     }
     return true;
+}
+
+std::uint8_t CCompileCore::BedOfColour(std::uint8_t colour, bool allBoth) const {
+    if (allBoth && colour != 0) {
+        colour = 3;
+    }
+    if (NextNoStitchForAmounts == 1 && m_ColorActions[colour].moveAmount != 0) {
+        colour = 0;
+    }
+    return BedOfKind(m_ColorActions[colour].actionKind);
 }
 
 bool CCompileCore::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,

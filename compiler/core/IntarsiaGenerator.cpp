@@ -7,6 +7,8 @@
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/errors/CompileException.h"
 
+#include <array>
+
 namespace compile {
 namespace {
 
@@ -51,16 +53,31 @@ CCompileCore::YarnPassPlacement CCompileCore::SurveyYarnPass(std::span<const std
                                                              std::uint16_t patLine) const {
     YarnPassPlacement placement;
     placement.patLine = patLine;
-    const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        if (GetNeedleCode(plan, needle) == 0) {
-            continue;
-        }
-        const tagColorAction& action = m_ColorActions[colours[needle]];
-        placement.acts = placement.acts || Stitches(action.frontCode) || Stitches(action.backCode);
-        placement.plainKnit =
-            placement.plainKnit || (KnitsPlain(action.frontCode) && KnitsPlain(action.backCode));
+    constexpr std::uint8_t kActs = 1;
+    constexpr std::uint8_t kKnitsPlain = 2;
+    std::array<std::uint8_t, 256> traitsOf{};
+    for (std::size_t colour = 0; colour < traitsOf.size(); ++colour) {
+        const tagColorAction& action = m_ColorActions[colour];
+        const bool acts = Stitches(action.frontCode) || Stitches(action.backCode);
+        const bool plain = KnitsPlain(action.frontCode) && KnitsPlain(action.backCode);
+        traitsOf[colour] =
+            static_cast<std::uint8_t>((acts ? kActs : 0) | (plain ? kKnitsPlain : 0));
     }
+    // The needles with a code, a byte of the plan at a time, until both
+    // traits are found.
+    const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
+    std::uint8_t traits = 0;
+    for (std::size_t pair = 0; 2 * pair < needles && traits != (kActs | kKnitsPlain); ++pair) {
+        const std::uint8_t codes = GetNeedlePair(plan, pair);
+        for (std::size_t half = 0; codes != 0 && half < 2; ++half) {
+            const std::size_t needle = 2 * pair + half;
+            if (needle < needles && PairCode(codes, half) != 0) {
+                traits |= traitsOf[colours[needle]];
+            }
+        }
+    }
+    placement.acts = (traits & kActs) != 0;
+    placement.plainKnit = (traits & kKnitsPlain) != 0;
     placement.line21 = IsLine21SetInSystems();
     return placement;
 }

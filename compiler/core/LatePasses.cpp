@@ -3,10 +3,13 @@
 // and action kinds and cam codes are rewritten for the machines that need it.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileMessages.h"
 #include "settings/boxes/Message.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 namespace compile {
 namespace {
@@ -32,6 +35,81 @@ std::uint16_t ShiftedNeedle(std::uint16_t needle, std::uint32_t shift, std::uint
         return 0;
     }
     return static_cast<std::uint16_t>(needle - shift);
+}
+
+// The first byte of `bytes` from `from` on that is not 0; the end when none
+// is. Eight zero bytes at a time are passed over at once.
+std::size_t NextNonZeroByte(std::span<const std::uint8_t> bytes, std::size_t from) {
+    for (std::uint64_t word = 0; from + sizeof word <= bytes.size(); from += sizeof word) {
+        std::memcpy(&word, bytes.data() + from, sizeof word);
+        if (word != 0) {
+            break;
+        }
+    }
+    while (from < bytes.size() && bytes[from] == 0) {
+        ++from;
+    }
+    return from;
+}
+
+// One past the last byte of `bytes` before `end` that is not 0; 0 when none
+// is.
+std::size_t LastNonZeroByteBefore(std::span<const std::uint8_t> bytes, std::size_t end) {
+    for (std::uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
+        std::memcpy(&word, bytes.data() + end - sizeof word, sizeof word);
+        if (word != 0) {
+            break;
+        }
+    }
+    while (end > 0 && bytes[end - 1] == 0) {
+        --end;
+    }
+    return end;
+}
+
+// The needles of a bed's PAT line, of the first `width`, that come before
+// the first one `select` picks, counted from the left end (direction 1) or
+// the right end, looking no further than `limit` needles; `limit` when it
+// picks none of them. A code picks when it is not 0 and its bit is in
+// `select`.
+std::int32_t FreeNeedlesBefore(std::span<const std::uint8_t> line, std::uint16_t select,
+                               std::int32_t width, int direction, std::int32_t limit) {
+    const auto bed = static_cast<std::size_t>(std::max(width, 0));
+    const auto looked = std::min(bed, static_cast<std::size_t>(std::max(limit, 0)));
+    // The needles looked at, from `low` up to before `high`.
+    const std::size_t low = direction == 1 ? 0 : bed - looked;
+    const std::size_t high = std::min(direction == 1 ? looked : bed, 2 * line.size());
+    if (low >= high) {
+        return limit;
+    }
+    const std::size_t firstPair = low / 2;
+    const std::span<const std::uint8_t> pairs = line.subspan(firstPair, (high + 1) / 2 - firstPair);
+    const auto picked = [&](std::size_t needle) {
+        const std::uint8_t code = GetNeedleCode(line, needle);
+        return needle >= low && needle < high && code != 0 && ((1U << code) & select) != 0;
+    };
+    if (direction == 1) {
+        for (std::size_t pair = NextNonZeroByte(pairs, 0); pair < pairs.size();
+             pair = NextNonZeroByte(pairs, pair + 1)) {
+            const std::size_t needle = 2 * (firstPair + pair);
+            for (const std::size_t at : {needle, needle + 1}) {
+                if (picked(at)) {
+                    return static_cast<std::int32_t>(at);
+                }
+            }
+        }
+        return limit;
+    }
+    for (std::size_t end = LastNonZeroByteBefore(pairs, pairs.size()); end > 0;
+         end = LastNonZeroByteBefore(pairs, end - 1)) {
+        const std::size_t needle = 2 * (firstPair + end) - 1;
+        for (const std::size_t at : {needle, needle - 1}) {
+            if (picked(at)) {
+                return width - 1 - static_cast<std::int32_t>(at);
+            }
+        }
+    }
+    return limit;
 }
 
 }  // namespace
@@ -120,14 +198,16 @@ std::int32_t CCompileCore::GetLeadingFreeNeedles(std::size_t pageIndex, int syst
     if (summary.front.patLine == 0 && summary.back.patLine == 0) {
         return width;
     }
-    for (std::int32_t counted = 0; counted < width; ++counted) {
-        const auto needle =
-            static_cast<std::size_t>(direction == 1 ? counted : width - 1 - counted);
-        if (IsNeedleSelected(summary.front, needle) || IsNeedleSelected(summary.back, needle)) {
-            return counted;
+    // The back bed is looked at only as far as the front bed is free.
+    const auto freeOf = [&](const tagBedSummary& bed, std::int32_t limit) {
+        if (bed.patLine == 0 || bed.patLine > m_PatLines.size()) {
+            return limit;
         }
-    }
-    return width;
+        return FreeNeedlesBefore(m_PatLines[bed.patLine - 1U],
+                                 static_cast<std::uint16_t>(bed.select1 | bed.select0), width,
+                                 direction, limit);
+    };
+    return freeOf(summary.back, freeOf(summary.front, width));
 }
 
 // The leading free needles of a page's systems, scanned once per page and

@@ -36,4 +36,22 @@ inline bool HasAnyColour(std::span<const std::uint8_t> colours) {
     return std::any_of(colours.begin(), colours.end(), [](std::uint8_t c) { return c != 0; });
 }
 
+// From the first to the last of the needles 0 to `needles` - 1 that
+// `counts`, given the needle; none when no needle does.
+template <typename Counts>
+std::optional<NeedleSpan> FindNeedleSpanWhere(std::uint32_t needles, Counts counts) {
+    std::uint32_t first = 0;
+    while (first < needles && !counts(first)) {
+        ++first;
+    }
+    if (first == needles) {
+        return std::nullopt;
+    }
+    std::uint32_t last = needles - 1;
+    while (!counts(last)) {
+        --last;
+    }
+    return NeedleSpan{first, last};
+}
+
 }  // namespace compile

@@ -18,6 +18,16 @@ inline std::uint8_t GetNeedleCode(std::span<const std::uint8_t> line, std::size_
     return static_cast<std::uint8_t>(needle % 2 == 0 ? pair >> 4 : pair & 0x0F);
 }
 
+// The byte of needles 2 * `pair` and 2 * `pair` + 1; 0 past the line.
+inline std::uint8_t GetNeedlePair(std::span<const std::uint8_t> line, std::size_t pair) {
+    return pair < line.size() ? line[pair] : 0;
+}
+
+// The code of the needle in half `half` (0 even, 1 odd) of a byte.
+constexpr std::uint8_t PairCode(std::uint8_t pair, std::size_t half) {
+    return static_cast<std::uint8_t>(half == 0 ? pair >> 4 : pair & 0x0F);
+}
+
 // The caller keeps `needle` on the line.
 inline void SetNeedleCode(std::span<std::uint8_t> line, std::size_t needle, std::uint8_t code) {
     std::uint8_t& pair = line[needle / 2];

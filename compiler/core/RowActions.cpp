@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 namespace compile {
 namespace {
@@ -56,16 +57,17 @@ void MoveLoop(const tagNeedleLoop& loop, tagNeedleLoopTable& to, std::size_t nee
     to.Loop(needle).SetLoopRecord(loop.kind, loop.result, loop.valueA, loop.valueB, loop.age);
 }
 
+// The needles of a plan from the first to the last with a code.
+std::optional<NeedleSpan> CodedSpan(std::span<const std::uint8_t> plan) {
+    return FindNeedleSpan(plan, [](std::uint8_t code) { return code != 0; });
+}
+
 // The first and last needle with a code; first > last when none has one.
 void PlanRange(std::span<const std::uint8_t> plan, std::int32_t& first, std::int32_t& last) {
-    const auto coded = [](std::uint8_t code) { return code != 0; };
-    const auto from = std::find_if(plan.begin(), plan.end(), coded);
-    if (from == plan.end()) {
-        return;
+    if (const std::optional<NeedleSpan> span = CodedSpan(plan)) {
+        first = std::min(first, static_cast<std::int32_t>(span->first));
+        last = std::max(last, static_cast<std::int32_t>(span->last));
     }
-    const auto to = std::find_if(plan.rbegin(), plan.rend(), coded);
-    first = std::min(first, static_cast<std::int32_t>(from - plan.begin()));
-    last = std::max(last, static_cast<std::int32_t>(plan.rend() - to - 1));
 }
 
 const tagBedSummary& Bed(const tagSystemSummary& summary, bool front) {
@@ -103,33 +105,27 @@ std::int32_t CCompileCore::RackingBaseOffset(const tagCntDataPage& page) {
     return base % 2 != 0 ? -offset : offset;
 }
 
-void CCompileCore::MaskPlanBySelect(std::span<std::uint8_t> plan, std::uint16_t select1,
-                                    std::uint16_t select0) {
-    const auto taken = static_cast<std::uint16_t>(select1 | select0);
-    std::array<std::uint8_t, 16> kept{};
-    for (std::uint8_t code = 0; code < kept.size(); ++code) {
-        kept[code] = (CodeBit(code) & taken) != 0 ? code : 0;
-    }
-    for (std::uint8_t& code : plan) {
-        code = code < kept.size() ? kept[code] : std::uint8_t{0};
-    }
-}
-
 // A line the page names but the compile does not hold selects nothing.
-void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan) const {
+void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
+                              std::uint16_t taken) const {
     plan.assign(m_nWidth, 0);
     if (line == 0 || line > m_PatLines.size()) {
         return;
+    }
+    std::array<std::uint8_t, 16> kept{};
+    for (std::uint8_t code = 0; code < kept.size(); ++code) {
+        kept[code] = (CodeBit(code) & taken) != 0 ? code : 0;
     }
     const std::vector<std::uint8_t>& packed = m_PatLines[line - 1];
     const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * packed.size());
     // Two needles a byte, the even one in the high half.
     for (std::size_t pair = 0; pair < needles / 2; ++pair) {
-        plan[2 * pair] = static_cast<std::uint8_t>(packed[pair] >> 4);
-        plan[2 * pair + 1] = static_cast<std::uint8_t>(packed[pair] & 0x0F);
+        const std::uint8_t codes = packed[pair];
+        plan[2 * pair] = kept[codes >> 4];
+        plan[2 * pair + 1] = kept[codes & 0x0F];
     }
     if (needles % 2 != 0) {
-        plan[needles - 1] = GetNeedleCode(packed, needles - 1);
+        plan[needles - 1] = kept[GetNeedleCode(packed, needles - 1)];
     }
 }
 
@@ -140,8 +136,7 @@ void CCompileCore::UnpackSelectedPlan(const tagBedSummary& bed,
         plan.assign(m_nWidth, 0);
         return;
     }
-    UnpackPlan(bed.patLine, plan);
-    MaskPlanBySelect(plan, bed.select1, bed.select0);
+    UnpackPlan(bed.patLine, plan, taken);
 }
 
 bool CCompileCore::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
@@ -165,18 +160,22 @@ void CCompileCore::AssembleRowActions(int system) {
     UnpackSelectedPlan(summary.front, m_frontPlan);
     UnpackSelectedPlan(summary.back, m_backPlan);
 
+    const BedSpans coded{.front = CodedSpan(m_frontPlan), .back = CodedSpan(m_backPlan)};
     std::int32_t first = std::numeric_limits<std::int32_t>::max();
     std::int32_t last = -1;
-    PlanRange(m_frontPlan, first, last);
-    PlanRange(m_backPlan, first, last);
+    for (const std::optional<NeedleSpan>& bed : {coded.front, coded.back}) {
+        if (bed) {
+            first = std::min(first, static_cast<std::int32_t>(bed->first));
+            last = std::max(last, static_cast<std::int32_t>(bed->last));
+        }
+    }
     if (first <= last) {
         m_CurPage.SetSystemAuxG(system, static_cast<std::uint16_t>(first + 1));
         m_CurPage.SetSystemAuxH(system, static_cast<std::uint16_t>(last + 1));
     }
 
     UpdateReferencePage(system);
-    TrackLoops(system, summary);
-    MarkLongSpans(system);
+    MarkLongSpans(system, TrackLoops(system, summary, coded));
     if (summary.yarnMask != 0) {
         RecordCarrierTravel(system, summary.yarnMask, first, last);
     }
@@ -236,7 +235,8 @@ void CCompileCore::UpdateReferencePage(int system) {
 
 // Walks both beds in the carriage's direction, each needle with the needle
 // it faces on the other bed under the page's racking.
-void CCompileCore::TrackLoops(int system, const tagSystemSummary& summary) {
+CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSummary& summary,
+                                                const BedSpans& coded) {
     if (m_FrontNeedles.Count() != m_nWidth) {
         m_FrontNeedles.Alloc(m_nWidth);
         m_BackNeedles.Alloc(m_nWidth);
@@ -256,48 +256,121 @@ void CCompileCore::TrackLoops(int system, const tagSystemSummary& summary) {
     const auto width = static_cast<std::int32_t>(m_nWidth);
     // A bed whose plan selects nothing does nothing at any needle, and no
     // loop of this page can meet one of it.
-    const auto selects = [](const std::vector<std::uint8_t>& plan) {
-        return std::any_of(plan.begin(), plan.end(), [](std::uint8_t code) { return code != 0; });
+    const bool frontWorks = coded.front.has_value();
+    const bool backWorks = coded.back.has_value();
+    // A bed that does nothing holds no codes; a code index below 0 wraps past
+    // the codes.
+    const auto codesOf = [width](bool works, const std::vector<std::uint8_t>& plan) {
+        return works ? std::span<const std::uint8_t>(plan).first(
+                           std::min<std::size_t>(plan.size(), static_cast<std::size_t>(width)))
+                     : std::span<const std::uint8_t>();
     };
-    const bool frontWorks = selects(m_frontPlan);
-    const bool backWorks = selects(m_backPlan);
-    const BedTrack front{.plan = m_frontPlan,
+    const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
+    const BedTrack front{.codes = codesOf(frontWorks, m_frontPlan),
                          .codeShift = m_nFrontShift,
                          .actions = BedActionsOf(true, summary),
                          .own = m_FrontNeedles,
-                         .facing = m_BackNeedles};
-    const BedTrack back{.plan = m_backPlan,
+                         .facing = m_BackNeedles,
+                         .system = system,
+                         .userRow = userRow};
+    const BedTrack back{.codes = codesOf(backWorks, m_backPlan),
                         .codeShift = -m_nBackShift,
                         .actions = BedActionsOf(false, summary),
                         .own = m_BackNeedles,
-                        .facing = m_FrontNeedles};
-    const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
-    const auto trackFront = [&](std::int32_t needle, std::int32_t other) {
-        if (frontWorks) {
-            TrackNeedleAction(system, front, needle, other, userRow);
+                        .facing = m_FrontNeedles,
+                        .system = system,
+                        .userRow = userRow};
+    // A needle without a code, or past the width, does nothing.
+    const auto track = [&](const BedTrack& bed, std::int32_t needle, std::int32_t other) {
+        const auto index = static_cast<std::uint64_t>(std::int64_t{needle} + bed.codeShift);
+        if (index < bed.codes.size() && bed.codes[index] != 0 &&
+            static_cast<std::uint32_t>(needle) < static_cast<std::uint32_t>(width)) {
+            TrackNeedleAction(bed, bed.codes[index], needle, other);
         }
+    };
+    const auto trackFront = [&](std::int32_t needle, std::int32_t other) {
+        track(front, needle, other);
     };
     const auto trackBack = [&](std::int32_t needle, std::int32_t other) {
-        if (backWorks) {
-            TrackNeedleAction(system, back, other, needle, userRow);
-        }
+        track(back, other, needle);
     };
 
-    for (std::int32_t i = -distance; i < width + distance; ++i) {
-        const std::int32_t needle = evenPage ? width - i - 1 : i;
-        const std::int32_t other = left ? needle - distance - leftExtra : needle + distance;
-        if (evenPage) {
-            trackBack(needle, other);
-            trackFront(needle, other);
-        } else {
-            trackFront(needle, other);
-            trackBack(needle, other);
+    // Step i meets front needle `needle` and back needle `other`, and only
+    // touches those two; a step whose needles hold no code on either bed does
+    // nothing, so the walk covers the steps from the first to the last that
+    // hold one.
+    // Both ways between a step and its needles; the step's order runs
+    // against the needles' on even pages.
+    const auto needleOfStep = [&](std::int64_t i) {
+        return evenPage ? std::int64_t{width} - 1 - i : i;
+    };
+    const auto stepOfNeedle = needleOfStep;
+    const auto otherOfNeedle = [&](std::int64_t needle) {
+        return left ? needle - distance - leftExtra : needle + distance;
+    };
+    const auto needleOfOther = [&](std::int64_t other) {
+        return left ? other + distance + leftExtra : other - distance;
+    };
+    std::int64_t firstStep = std::int64_t{width} + distance;
+    std::int64_t lastStep = -std::int64_t{distance} - 1;
+    const auto coverSteps = [&](const std::optional<NeedleSpan>& codes, auto&& stepOfCode) {
+        if (!codes) {
+            return;
         }
-        if (frontWorks && backWorks && IsWorkedOnPage(m_FrontNeedles, needle) &&
-            IsWorkedOnPage(m_BackNeedles, other)) {
-            m_CurPage.SetWord(CntWord::Overlap, 1);
+        for (const std::int64_t step : {stepOfCode(codes->first), stepOfCode(codes->last)}) {
+            firstStep = std::min(firstStep, step);
+            lastStep = std::max(lastStep, step);
+        }
+    };
+    coverSteps(coded.front, [&](std::int64_t code) { return stepOfNeedle(code - m_nFrontShift); });
+    coverSteps(coded.back,
+               [&](std::int64_t code) { return stepOfNeedle(needleOfOther(code + m_nBackShift)); });
+    const auto from = static_cast<std::int32_t>(std::max<std::int64_t>(firstStep, -distance));
+    const auto to =
+        static_cast<std::int32_t>(std::min<std::int64_t>(lastStep, width + distance - 1));
+    // Step by step the needles move by one, the facing needle with them.
+    const std::int32_t towards = evenPage ? -1 : 1;
+    const auto facingShift = static_cast<std::int32_t>(otherOfNeedle(0));
+    auto stepNeedle = static_cast<std::int32_t>(needleOfStep(from));
+    for (std::int32_t i = from; i <= to; ++i, stepNeedle += towards) {
+        const std::int32_t other = stepNeedle + facingShift;
+        if (evenPage) {
+            trackBack(stepNeedle, other);
+            trackFront(stepNeedle, other);
+        } else {
+            trackFront(stepNeedle, other);
+            trackBack(stepNeedle, other);
         }
     }
+    // The page overlaps when a step worked both its needles. Only its own
+    // step writes a step's front needle or back needle, so they read the
+    // same after the walk as right after their step.
+    for (std::int32_t i = from; frontWorks && backWorks && i <= to; ++i) {
+        const auto needle = static_cast<std::int32_t>(needleOfStep(i));
+        if (IsWorkedOnPage(m_FrontNeedles, needle) &&
+            IsWorkedOnPage(m_BackNeedles, static_cast<std::int32_t>(otherOfNeedle(needle)))) {
+            m_CurPage.SetWord(CntWord::Overlap, 1);
+            break;
+        }
+    }
+
+    // The needles the steps from `from` to `to` met on each bed, within the
+    // bed.
+    BedSpans walked;
+    if (from > to) {
+        return walked;
+    }
+    const auto within = [&](std::int64_t a, std::int64_t b) -> std::optional<NeedleSpan> {
+        const std::int64_t low = std::max<std::int64_t>(std::min(a, b), 0);
+        const std::int64_t high = std::min<std::int64_t>(std::max(a, b), std::int64_t{width} - 1);
+        if (low > high) {
+            return std::nullopt;
+        }
+        return NeedleSpan{static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high)};
+    };
+    walked.front = within(needleOfStep(from), needleOfStep(to));
+    walked.back = within(otherOfNeedle(needleOfStep(from)), otherOfNeedle(needleOfStep(to)));
+    return walked;
 }
 
 int CCompileCore::ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bool otherSelect0,
@@ -357,16 +430,10 @@ CCompileCore::BedActions CCompileCore::BedActionsOf(bool front, const tagSystemS
     return actions;
 }
 
-void CCompileCore::TrackNeedleAction(int system, const BedTrack& bed, std::int32_t needle,
-                                     std::int32_t other, std::int32_t userRow) {
-    const std::int32_t codeIndex = needle + bed.codeShift;
-    if (!IsNeedleInWidth(codeIndex) || !IsNeedleInWidth(needle)) {
-        return;
-    }
-    const std::uint8_t code = bed.plan[static_cast<std::size_t>(codeIndex)];
-    if (code == 0) {
-        return;
-    }
+void CCompileCore::TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std::int32_t needle,
+                                     std::int32_t other) {
+    const int system = bed.system;
+    const std::int32_t userRow = bed.userRow;
     tagNeedleLoopTable& own = bed.own;
     tagNeedleLoopTable& facing = bed.facing;
     const auto n = static_cast<std::size_t>(needle);
@@ -424,28 +491,44 @@ void CCompileCore::TrackNeedleAction(int system, const BedTrack& bed, std::int32
 
 // A system whose loops stretch too far without a fresh loop between them
 // loses its mark.
-void CCompileCore::MarkLongSpans(int system) {
+void CCompileCore::MarkLongSpans(int system, const BedSpans& walked) {
     const auto limit =
         static_cast<std::int64_t>(m_pMachineInfo->inch) * (*m_pParameter)[OptionKnitWhole] / 10;
+    // Only the needles the loop tracking walked can hold a fresh loop.
+    std::size_t freshFrom = m_nWidth;
+    std::size_t freshTo = 0;
+    for (const std::optional<NeedleSpan>& bed : {walked.front, walked.back}) {
+        if (bed) {
+            freshFrom = std::min<std::size_t>(freshFrom, bed->first);
+            freshTo = std::max<std::size_t>(freshTo, std::size_t{bed->last} + 1);
+        }
+    }
+    freshTo = std::max(freshFrom, freshTo);
     bool marked = true;
     std::int64_t stretch = 0;
     std::int64_t pendingEmpty = 0;
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
-        if (IsFreshLoop(m_FrontNeedles, needle) || IsFreshLoop(m_BackNeedles, needle)) {
-            if (stretch != 0) {
-                stretch += pendingEmpty;
+    const auto walk = [&](std::size_t from, std::size_t to, auto mayBeFresh) {
+        for (std::size_t needle = from; needle < to; ++needle) {
+            if (mayBeFresh &&
+                (IsFreshLoop(m_FrontNeedles, needle) || IsFreshLoop(m_BackNeedles, needle))) {
+                if (stretch != 0) {
+                    stretch += pendingEmpty;
+                }
+                marked = marked && stretch <= limit;
+                stretch = 0;
+                pendingEmpty = 0;
+            } else if (HoldsLoop(m_FrontNeedles, static_cast<std::int32_t>(needle)) ||
+                       HoldsLoop(m_BackNeedles, static_cast<std::int32_t>(needle))) {
+                stretch += (stretch != 0 ? pendingEmpty : 0) + 1;
+                pendingEmpty = 0;
+            } else {
+                ++pendingEmpty;
             }
-            marked = marked && stretch <= limit;
-            stretch = 0;
-            pendingEmpty = 0;
-        } else if (HoldsLoop(m_FrontNeedles, static_cast<std::int32_t>(needle)) ||
-                   HoldsLoop(m_BackNeedles, static_cast<std::int32_t>(needle))) {
-            stretch += (stretch != 0 ? pendingEmpty : 0) + 1;
-            pendingEmpty = 0;
-        } else {
-            ++pendingEmpty;
         }
-    }
+    };
+    walk(0, freshFrom, std::false_type{});
+    walk(freshFrom, freshTo, std::true_type{});
+    walk(freshTo, m_nWidth, std::false_type{});
     marked = marked && stretch <= limit;
     m_CurPage.SetSystemAuxF(system, marked ? 1 : 0);
 }

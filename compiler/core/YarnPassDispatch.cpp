@@ -55,28 +55,48 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
     std::array<std::uint8_t, 256> codes = FixedStitchCodes();
     StitchCodeCounter counter(m_ColorActions, CurrentUserRow());
     const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
-    std::vector<bool> numbered(needles, false);
-    const auto number = [&](std::size_t needle) {
-        const std::uint8_t colour = colours[needle];
-        std::uint8_t& code = codes[colour];
-        if (code == Unnumbered) {
-            code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
-        }
-        SetNeedleCode(plan, needle, code);
-        numbered[needle] = true;
-    };
-    const auto stitches = [&](std::size_t needle) {
-        const tagColorAction& action = m_ColorActions[colours[needle]];
-        return action.frontCode != 0 || action.backCode != 0;
-    };
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        if (stitches(needle) && IsPrimaryStitchColor(colours[needle])) {
-            number(needle);
+    // Each colour stitches as a primary colour, as another or not at all.
+    enum class Stitches : std::uint8_t { No, Primary, Other };
+    std::array<Stitches, 256> stitchesAs{};
+    for (std::size_t colour = 0; colour < stitchesAs.size(); ++colour) {
+        const tagColorAction& action = m_ColorActions[colour];
+        if (action.frontCode != 0 || action.backCode != 0) {
+            stitchesAs[colour] = IsPrimaryStitchColor(static_cast<std::uint8_t>(colour))
+                                     ? Stitches::Primary
+                                     : Stitches::Other;
         }
     }
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        if (!numbered[needle] && stitches(needle)) {
-            number(needle);
+    // The primary colours are numbered as they come, the others after them
+    // in the order they came. Only the needles from the first to the last
+    // that stitch can take a code.
+    const std::optional<NeedleSpan> stitching =
+        FindNeedleSpan(colours.first(needles),
+                       [&](std::uint8_t colour) { return stitchesAs[colour] != Stitches::No; });
+    if (stitching) {
+        const auto numberEach = [&](Stitches kind) {
+            for (std::size_t needle = stitching->first; needle <= stitching->last; ++needle) {
+                const std::uint8_t colour = colours[needle];
+                if (stitchesAs[colour] == kind && codes[colour] == Unnumbered) {
+                    codes[colour] = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
+                }
+            }
+        };
+        numberEach(Stitches::Primary);
+        numberEach(Stitches::Other);
+        std::array<std::uint8_t, 256> codeOf{};
+        for (std::size_t colour = 0; colour < codeOf.size(); ++colour) {
+            if (stitchesAs[colour] != Stitches::No) {
+                codeOf[colour] = codes[colour];
+            }
+        }
+        // A byte a pair of needles; a needle past the pass has no code.
+        const auto codeAt = [&](std::size_t needle) {
+            return needle < needles ? codeOf[colours[needle]] : std::uint8_t{0};
+        };
+        const std::size_t endPair = std::min<std::size_t>(stitching->last / 2 + 1, plan.size());
+        for (std::size_t pair = stitching->first / 2; pair < endPair; ++pair) {
+            plan[pair] =
+                static_cast<std::uint8_t>((codeAt(2 * pair) << 4) | (codeAt(2 * pair + 1) & 0x0F));
         }
     }
     EmitPlanCopy(plan.data());

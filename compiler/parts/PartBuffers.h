@@ -6,6 +6,7 @@
 
 #include "platform/support/ByteOrder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,24 @@ inline constexpr std::uint16_t KindGrid = 1;
 
 // `length` and `size` are 32-bit, so no block can be larger than this.
 inline constexpr std::uint64_t MaxBlockBytes = std::numeric_limits<std::uint32_t>::max();
+
+// The cells of one grid row as the grid's reads see them: 0 past the cells
+// it holds. A row read once serves a scan along it without the grid's checks
+// at every cell.
+class HeldRow {
+public:
+    HeldRow() = default;
+    explicit HeldRow(std::span<const std::uint8_t> cells) : m_cells(cells) {}
+
+    std::uint8_t operator[](std::size_t column) const {
+        return column < m_cells.size() ? m_cells[column] : 0;
+    }
+    // The cells held; every column past them reads 0.
+    std::span<const std::uint8_t> Held() const { return m_cells; }
+
+private:
+    std::span<const std::uint8_t> m_cells;
+};
 
 // One owned block of part bytes, flat or a grid of `width` x `height` byte
 // cells. When `method` is not 0 the block holds `length` compressed bytes and
@@ -215,6 +234,18 @@ struct tagDataBufferInfo {
         if (const std::optional<std::size_t> index = CellIndex(memoryRow, column)) {
             data[*index] = value;
         }
+    }
+
+    // Pattern row `row` as GetAt reads it.
+    HeldRow CellsOfRow(std::uint32_t row) const {
+        if (!data || row >= height) {
+            return HeldRow();
+        }
+        const std::size_t offset = GetLineOffset(height - row - 1);
+        if (offset >= length) {
+            return HeldRow();
+        }
+        return HeldRow({data.get() + offset, std::min<std::size_t>(width, length - offset)});
     }
 
     std::uint8_t GetAt(std::uint32_t row, std::uint32_t column) const {

@@ -149,14 +149,18 @@ void CCompileCore::KnitRowColors(int colours) {
     std::vector<std::uint8_t> stepNeedles(needles, 0);
     std::vector<std::uint8_t> intarsia(needles, 0);
     std::vector<std::uint8_t> mode2(needles, 0);
-    const tagDataBufferInfo& intarsiaCanvas = Slot(IntarsiaImageSlot);
-    const tagDataBufferInfo& jacquardCanvas = Slot(JacquardImageSlot);
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        const auto column = static_cast<std::uint32_t>(needle);
-        intarsia[needle] = intarsiaCanvas.GetAt(m_nRow, column);
-        mode2[needle] = jacquardCanvas.GetAt(m_nRow, column);
-        if (!IsBackJacquardMode(WeaveMode2) && intarsia[needle] != 0 && mode2[needle] == 0) {
-            mode2[needle] = WeaveMode2;
+    // The row's cells of both canvases; past the cells held they read 0.
+    const auto takeRow = [&](const tagDataBufferInfo& canvas, std::vector<std::uint8_t>& into) {
+        const std::span<const std::uint8_t> cells = canvas.CellsOfRow(m_nRow).Held();
+        std::copy_n(cells.begin(), std::min(needles, cells.size()), into.begin());
+    };
+    takeRow(Slot(IntarsiaImageSlot), intarsia);
+    takeRow(Slot(JacquardImageSlot), mode2);
+    if (!IsBackJacquardMode(WeaveMode2)) {
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            if (intarsia[needle] != 0 && mode2[needle] == 0) {
+                mode2[needle] = WeaveMode2;
+            }
         }
     }
     const tagColorPassRow row{
@@ -193,8 +197,10 @@ void CCompileCore::KnitRowColors(int colours) {
         }
         const auto step = static_cast<std::uint32_t>(pass - separators);
         const std::uint8_t colour = m_RowColors.colours[step];
+        const std::span<const std::uint8_t> passColours =
+            std::span<const std::uint8_t>(m_pPassColors).first(needles);
         for (std::size_t needle = 0; needle < needles; ++needle) {
-            const std::uint8_t passColour = m_pPassColors[needle];
+            const std::uint8_t passColour = passColours[needle];
             stepNeedles[needle] =
                 intarsia[needle] == colour ? (passColour != 0 ? passColour : kNoColour) : 0;
         }

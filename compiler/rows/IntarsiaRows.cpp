@@ -118,13 +118,16 @@ void CCompileCore::RequireStitchesKnitted(std::span<const std::vector<std::uint8
 void CCompileCore::CollectIntarsiaYarns(bool fromLeft) {
     m_IntarsiaYarns = {};
     m_nIntarsiaYarnCount = 0;
-    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    const HeldRow intarsia = Slot(IntarsiaImageSlot).CellsOfRow(m_nRow);
+    // A colour met again straight after itself names a yarn already dealt with.
+    std::uint8_t previous = 0;
     for (std::uint32_t step = 0; step < m_nWidth; ++step) {
         const std::uint32_t needle = fromLeft ? step : m_nWidth - 1 - step;
-        const std::uint8_t colour = intarsia.GetAt(m_nRow, needle);
-        if (colour == 0) {
+        const std::uint8_t colour = intarsia[needle];
+        if (colour == 0 || colour == previous) {
             continue;
         }
+        previous = colour;
         const std::uint8_t yarn = GetColorYarnNo(colour);
         const auto listed = IntarsiaYarnList();
         if (std::find(listed.begin(), listed.end(), yarn) == listed.end() &&
@@ -228,6 +231,9 @@ void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
 
 // The float from where the carrier stands to the area.
 void CCompileCore::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pass) {
+    if (!GetFloatTuckSpacing()) {
+        return;
+    }
     const std::int64_t first = pass.needles.first;
     const std::int64_t last = pass.needles.last;
     if (m_nIntarsiaStage == 1) {
@@ -252,6 +258,9 @@ void CCompileCore::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pas
 // The float the yarn leaves past its area for the next row, or over the
 // whole pass when the block ends.
 void CCompileCore::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass) {
+    if (!GetFloatTuckSpacing()) {
+        return;
+    }
     const std::int64_t first = pass.needles.first;
     const std::int64_t last = pass.needles.last;
     if (pass.blockEnds) {

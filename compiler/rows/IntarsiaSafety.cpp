@@ -6,6 +6,9 @@
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileException.h"
 
+#include <array>
+#include <vector>
+
 namespace compile {
 
 namespace {
@@ -29,24 +32,50 @@ bool CCompileCore::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     if (side == 0) {
         throw CCompileException(kErrorYarnArray, {CurrentUserRow()});
     }
-    std::vector<std::uint8_t> nextBeds(m_nWidth, 0);
-    BuildBedPlan(nextBeds, next, false);
+    // The bed plan of the next row, as BuildBedPlan makes it, at the few
+    // needles looked at.
+    const auto nextBed = [&](std::size_t needle) -> std::uint8_t {
+        return IsLastRow || needle >= next.size() ? 0 : BedOfColour(next[needle], false);
+    };
     // Where the area's loops land: the bits of the beds they stay on or
-    // move to.
-    std::vector<std::uint8_t> targets(m_nWidth, 0);
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
-        const std::uint8_t colour = area[needle] != 0 ? area[needle] : connectFlags[needle];
+    // move to. A loop that moves may land on another needle, or off the
+    // bed, so with any move every needle is worked out first; without one
+    // each loop stays where its colour puts it.
+    const auto colourAt = [&](std::size_t needle) {
+        return area[needle] != 0 ? area[needle] : connectFlags[needle];
+    };
+    std::array<bool, 256> moves{};
+    for (std::size_t colour = 0; colour < moves.size(); ++colour) {
+        moves[colour] = m_ColorActions[colour].actionKind > 3;
+    }
+    const std::size_t width = m_nWidth;
+    bool anyMoves = false;
+    for (std::size_t needle = 0; needle < width; ++needle) {
+        anyMoves = anyMoves || moves[colourAt(needle)];
+    }
+    std::vector<std::uint8_t> targets;
+    if (anyMoves) {
+        targets.assign(width, 0);
+    }
+    for (std::size_t needle = 0; needle < targets.size(); ++needle) {
+        const std::uint8_t colour = colourAt(needle);
         if (const std::uint32_t kind = m_ColorActions[colour].actionKind; kind <= 3) {
             targets[needle] |= static_cast<std::uint8_t>(kind);
         } else {
             ApplyLoopMove(targets, needle, colour, 0);
         }
     }
+    const auto targetAt = [&](std::size_t needle) {
+        return targets.empty()
+                   ? static_cast<std::uint8_t>(m_ColorActions[colourAt(needle)].actionKind)
+                   : targets[needle];
+    };
     const auto blocked = [&](std::size_t needle) {
         const tagColorAction& action = m_ColorActions[area[needle]];
+        const std::uint8_t target = targetAt(needle);
+        const std::uint8_t bed = nextBed(needle);
         return action.moveClass != 0 || action.secondMoveClass != 0 ||
-               ((targets[needle] & kFront) != 0 && nextBeds[needle] == kBack) ||
-               ((targets[needle] & kBack) != 0 && nextBeds[needle] == kFront);
+               ((target & kFront) != 0 && bed == kBack) || ((target & kBack) != 0 && bed == kFront);
     };
     // The carrier's end of the area: its first knitting needle for side 2,
     // its last for any other side; the search runs inwards from it.

@@ -267,21 +267,16 @@ void CCompileCore::KeepPairedTransferColors(std::span<std::uint8_t> colours,
 std::optional<NeedleSpan> CCompileCore::GetYarnAreaRange(std::uint8_t yarn, std::uint32_t row,
                                                          bool plainJacquardOnly) const {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(yarn);
-    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
-    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
-    const tagDataBufferInfo& jacquard = Slot(JacquardImageSlot);
-    std::optional<NeedleSpan> area;
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        if (knit.GetAt(row, needle) == 0 || intarsia.GetAt(row, needle) != yarnColour ||
-            (plainJacquardOnly && jacquard.GetAt(row, needle) != 0)) {
-            continue;
-        }
-        if (!area) {
-            area = NeedleSpan{needle, needle};
-        }
-        area->last = needle;
-    }
-    return area;
+    const HeldRow knit = Slot(KnitImageSlot).CellsOfRow(row);
+    const HeldRow intarsia = Slot(IntarsiaImageSlot).CellsOfRow(row);
+    const HeldRow jacquard = Slot(JacquardImageSlot).CellsOfRow(row);
+    // No needle past the knit cells held knits.
+    const auto needles =
+        static_cast<std::uint32_t>(std::min<std::size_t>(m_nWidth, knit.Held().size()));
+    return FindNeedleSpanWhere(needles, [&](std::uint32_t needle) {
+        return knit[needle] != 0 && intarsia[needle] == yarnColour &&
+               (!plainJacquardOnly || jacquard[needle] == 0);
+    });
 }
 
 }  // namespace compile

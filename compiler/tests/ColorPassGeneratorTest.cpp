@@ -163,6 +163,18 @@ TEST(ColorPassGenerator, LaterCodesJoinTheSystemThatStartedThePass) {
     EXPECT_EQ(page.GetSystemAuxH(1), 6) << "assembled to needle 5";
 }
 
+// Needles two by two: a pair like the one before it on every plan places
+// nothing new, one that differs on any plan does.
+TEST(ColorPassGenerator, APairNewOnAnyPlanPlacesItsCodes) {
+    ColorPassEngine twoPlans(1);
+    ASSERT_TRUE(twoPlans.Generate("1111", "..22"));
+    EXPECT_EQ(twoPlans.Page().GetSelectWord(1, Back, 1), Bit(2)) << twoPlans.Dump();
+
+    ColorPassEngine combined(1);
+    ASSERT_TRUE(combined.GenerateCombined("1111", "2222", "3311"));
+    EXPECT_EQ(combined.Page().GetSelectWord(1, Front, 1), Bit(3) | Bit(1)) << combined.Dump();
+}
+
 TEST(ColorPassGenerator, CamCodesOnOneBed) {
     for (const char* front : {"46", "64"}) {
         ColorPassEngine engine(1);

@@ -40,6 +40,11 @@ struct DocumentArchive {
     std::vector<std::uint32_t> palette{};
     std::array<std::uint8_t, 512> tables{};
     std::uint32_t glovesSteps = 0;
+    // The YSY part as the compiler holds it: the start side of each yarn in
+    // 128 bytes, then 32 yarn pages of 1024 bytes; the archive keeps as much
+    // of each as its version stores, zeros past the end of `ysy`. Empty:
+    // every byte counts up, the head from 1, each page its index.
+    std::vector<std::uint8_t> ysy{};
     // The machine record's 16 fields: 100 to 115 unless a test says.
     std::array<std::uint32_t, 16> machineFields = [] {
         std::array<std::uint32_t, 16> fields{};
@@ -129,12 +134,20 @@ private:
     void WriteMachineData(platform::ArchiveWriter& out) const {
         Tag(out, u"YSY");
         const bool wide = version >= 0x201;
-        for (std::size_t head = 0; head < (wide ? 128U : 16U); ++head) {
-            out.writeU8(static_cast<std::uint8_t>(head + 1));
+        const std::size_t headBytes = wide ? 128U : 16U;
+        const std::size_t pageBytes = wide ? 1024U : 256U;
+        const auto ysyByte = [&](std::size_t at, std::uint8_t counted) {
+            if (ysy.empty()) {
+                return counted;
+            }
+            return at < ysy.size() ? ysy[at] : std::uint8_t{0};
+        };
+        for (std::size_t head = 0; head < headBytes; ++head) {
+            out.writeU8(ysyByte(head, static_cast<std::uint8_t>(head + 1)));
         }
         for (std::size_t record = 0; record < 32; ++record) {
-            for (std::size_t i = 0; i < (wide ? 1024U : 256U); ++i) {
-                out.writeU8(static_cast<std::uint8_t>(record));
+            for (std::size_t i = 0; i < pageBytes; ++i) {
+                out.writeU8(ysyByte(128 + record * 1024 + i, static_cast<std::uint8_t>(record)));
             }
         }
         Tag(out, u"UWD");

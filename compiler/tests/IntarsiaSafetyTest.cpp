@@ -69,6 +69,16 @@ TEST(IntarsiaSafety, OnlyTheNeedlesNearTheCarrierCount) {
     EXPECT_TRUE(engine.Safe(area, 2));
 }
 
+// A connect colour beside the area moves a loop onto its edge needle, onto
+// the bed the next row does not knit there.
+TEST(IntarsiaSafety, ALoopMovedInFromBesideCounts) {
+    SafetyEngine engine;
+    EXPECT_TRUE(engine.Safe(SafetyEngine::Area(2, 7), 1));
+    engine.flags[8] = MovesLeft;
+    EXPECT_FALSE(engine.Safe(SafetyEngine::Area(2, 7), 1));
+    EXPECT_TRUE(engine.Safe(SafetyEngine::Area(2, 7), 2)) << "far from the carrier";
+}
+
 TEST(IntarsiaSafety, Failures) {
     SafetyEngine engine;
     EXPECT_EQ(CompileFailure([&] { engine.Safe(SafetyEngine::Area(2, 7), 0); }),

@@ -1,9 +1,12 @@
+#include "compiler/core/PackedPlan.h"
 #include "compiler/tests/CoreFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,6 +141,47 @@ TEST_F(LatePasses, CamCode3BecomesOneOnlyWhenAsked) {
         core->ConvertCamCode3To1();
         EXPECT_EQ(Page(0).GetCamCode(1, Front), option == 1 ? 1 : 3);
         EXPECT_EQ(Sum(Page(0)), 0u);
+    }
+}
+
+// The carriage's run past the fabric counts a page's free needles from
+// either end up to the first needle that either bed's select words pick.
+TEST(LeadingFreeNeedles, CountFromEitherEndToTheFirstPickedNeedle) {
+    constexpr std::uint32_t kWidth = 37;  // an odd width: the last byte holds one needle
+    using Codes = std::vector<std::pair<std::uint32_t, std::uint8_t>>;
+    struct Case {
+        const char* what;
+        Codes front;
+        Codes back;
+        std::int32_t fromLeft;
+        std::int32_t fromRight;
+    };
+    // Select words pick codes 1 (selector 1) and 2 (selector 0).
+    const std::vector<Case> cases{
+        {"one needle past empty bytes", {{20, 1}}, {}, 20, 16},
+        {"a code no select word picks", {{3, 5}, {20, 2}}, {}, 20, 16},
+        {"the nearer bed counts", {{30, 1}}, {{7, 2}}, 7, 6},
+        {"odd needles", {{1, 1}}, {{35, 1}}, 1, 1},
+        {"the last needle", {}, {{36, 2}}, 36, 0},
+        {"no needle picked", {{10, 3}}, {{11, 4}}, 37, 37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        compiletest::PageCore pages(kWidth, 1);
+        compile::tagCntDataPage& page = pages.core->CurPage();
+        for (const bool front : {true, false}) {
+            std::vector<std::uint8_t> line((kWidth + 1) / 2, 0);
+            for (const auto& [needle, code] : front ? c.front : c.back) {
+                compile::SetNeedleCode(line, needle, code);
+            }
+            pages.core->PatLines().push_back(line);
+            page.SetPatLine(1, front, static_cast<std::uint16_t>(pages.core->PatLines().size()));
+            page.SetSelectWord(1, front, 1, 0b0010);
+            page.SetSelectWord(1, front, 0, 0b0100);
+        }
+        pages.core->CheckPackageRockingNeedle(page, 0, 0, 0);
+        EXPECT_EQ(pages.core->GetLeadingFreeNeedles(0, 1, 1), c.fromLeft);
+        EXPECT_EQ(pages.core->GetLeadingFreeNeedles(0, 1, 0), c.fromRight);
     }
 }
 

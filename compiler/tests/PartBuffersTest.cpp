@@ -179,6 +179,32 @@ TEST(PartBuffers, OutOfRangeReadsGiveZeroAndWritesChangeNothing) {
     EXPECT_TRUE(empty.GetRowPtr(0).empty());
 }
 
+// A row read once must give every cell as GetAt does, in grids whose fields
+// claim more than their block holds as well.
+TEST(PartBuffers, ARowsCellsReadAsTheGridDoes) {
+    const auto claiming = [](const Bytes& bytes) {
+        tagDataBufferInfo grid = flatBlock(bytes);
+        grid.width = 4;
+        grid.height = 3;
+        grid.kind = compile::KindGrid;
+        return grid;
+    };
+    std::vector<std::pair<const char*, tagDataBufferInfo>> grids;
+    grids.emplace_back("whole", smallGrid());
+    grids.emplace_back("ends inside a row", claiming({1, 2, 3, 4, 5, 6}));
+    grids.emplace_back("ends after a row", claiming({1, 2, 3, 4}));
+    grids.emplace_back("empty", tagDataBufferInfo());
+    for (const auto& [what, grid] : grids) {
+        SCOPED_TRACE(what);
+        for (const std::uint32_t row : {0u, 1u, 2u, 3u, MaxU32}) {
+            const compile::HeldRow cells = grid.CellsOfRow(row);
+            for (const std::uint32_t column : {0u, 1u, 3u, 4u, MaxU32}) {
+                EXPECT_EQ(cells[column], grid.GetAt(row, column)) << row << ", " << column;
+            }
+        }
+    }
+}
+
 TEST(PartBuffers, AddRowsPutsZeroedRowsOnTopAndKeepsRowNumbers) {
     tagDataBufferInfo grid = smallGrid();
     ASSERT_TRUE(grid.AddRows(2));

@@ -93,6 +93,20 @@ TEST(PatternDocumentReader, TheEditorsVersionGivesTheMachineDataAndItsWorkPage) 
     EXPECT_TRUE(read.set.parts[compile::PaletteSlot].IsEmpty());
 }
 
+TEST(PatternDocumentReader, TheWideFamiliesKeepEverySideAndWholeYarnPages) {
+    DocumentArchive archive{.version = 0x218};
+    archive.ysy.assign(128 + 32 * 1024, 0);
+    archive.ysy[2] = 1;
+    archive.ysy[127] = 2;
+    archive.ysy[128 + 1023] = 5;
+    archive.ysy[128 + 31 * 1024 + 1023] = 7;
+    Read read;
+    ASSERT_NO_THROW(ReadInto(archive.Bytes(), read));
+    const compile::tagDataBufferInfo& ysy = read.set.parts[compile::YsySlot];
+    ASSERT_EQ(ysy.length, 32896u);
+    EXPECT_EQ(Cells(ysy), archive.ysy);
+}
+
 TEST(PatternDocumentReader, AnOlderWorkPageFillsTheWordsItDoesNotStoreWith180) {
     for (const auto& [version, stored] :
          {std::pair{0x102U, 256}, std::pair{0x101U, 192}, std::pair{0x106U, 512}}) {

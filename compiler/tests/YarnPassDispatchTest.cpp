@@ -39,6 +39,9 @@ TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
          {8, 9, 10, 17, 18, 19, 20, 40, 61, 40},
          "456789aede.."},
         {"a colour that is no primary one comes after them", {PlainMove, 1, 1, 4}, "5114........"},
+        {"the others keep their order around the primary ones",
+         {PlainMove, 1, 19, 8, PlainMove},
+         "51645......."},
     };
     for (const auto& c : cases) {
         YarnPassEngine engine;
