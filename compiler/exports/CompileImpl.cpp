@@ -4,9 +4,11 @@
 #include "compiler/exports/FullCompile.h"
 #include "compiler/exports/HcdFileParts.h"
 #include "compiler/exports/HcdPartReplace.h"
+#include "compiler/exports/KnitcadFileConversion.h"
 #include "compiler/exports/MachineFileSetPack.h"
 #include "compiler/exports/OnlineConversion.h"
 #include "compiler/hcd/HcdSummary.h"
+#include "compiler/knitcad/KnitcadConverter.h"
 #include "compiler/transfer/SoapUtil.h"
 #include "compiler/transfer/TransferError.h"
 #include "compiler/transfer/TransferSettings.h"
@@ -30,6 +32,10 @@ int guarded(Call&& call) noexcept {
     }
 }
 
+constexpr std::uint32_t KnitcadConverterKind = 1;
+constexpr std::uint32_t StollConverterKind = 2;
+constexpr int StollConverterVersion = 100002;
+
 int systemsOf(PellokTypeEnum type) {
     return type == 1 || type == 3 ? 3 : 2;
 }
@@ -47,6 +53,12 @@ int CCompileImpl::CF_1(const QString& basePath, tagMachineCompileInfo& info,
                        const tagMachineCompileParameter& /*options*/, const tagBuildHcdInfo& build,
                        PellokTypeEnum type) {
     return guarded([&] { return PackMachineFileSet(basePath, info, build, systemsOf(type)); });
+}
+
+int CCompileImpl::CF_2(const QString& path, tagMachineCompileInfo& info,
+                       const tagBuildHcdInfo& build, int systems,
+                       const ShimaControlParams& params) {
+    return guarded([&] { return ConvertKnitcadFile(path, info, build, systems, params); });
 }
 
 int CCompileImpl::CF_3(const QString& path, tagHcdSummaryInfo& summary) {
@@ -92,6 +104,17 @@ int CCompileImpl::CF_8(const QString& /*path*/) {
 int CCompileImpl::CF_9(const QString& path, tagHcdBufferInfo& output,
                        const tagMachineCompileParameter& options) {
     return guarded([&] { return ConvertPatternDocument(path, output, options); });
+}
+
+int CCompileImpl::CF_B(std::uint32_t which) {
+    switch (which) {
+        case KnitcadConverterKind:
+            return KnitcadConverterVersion;
+        case StollConverterKind:
+            return StollConverterVersion;
+        default:
+            return 0;
+    }
 }
 
 int CCompileImpl::CF_C(const QString& /*path*/, std::uint32_t /*value*/) {

@@ -5,6 +5,7 @@
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
+#include "compiler/records/ShimaControlParams.h"
 #include "compiler/workparams/WorkParams.h"
 #include "platform/support/Export.h"
 
@@ -34,6 +35,13 @@ public:
     static int CF_1(const QString& basePath, tagMachineCompileInfo& info,
                     const tagMachineCompileParameter& options, const tagBuildHcdInfo& build,
                     PellokTypeEnum type);
+
+    // Converts the KnitCAD design file at `path` into the HCD file beside it,
+    // named with ".HCD" for the file's extension, for a machine of `systems`
+    // knitting systems. A file that is missing or does not convert is told
+    // with the converter's message.
+    static int CF_2(const QString& path, tagMachineCompileInfo& info, const tagBuildHcdInfo& build,
+                    int systems, const ShimaControlParams& params);
 
     // The header texts and values of an HCD file.
     static int CF_3(const QString& path, tagHcdSummaryInfo& summary);
@@ -82,6 +90,10 @@ public:
     // does not read, from its work-parameter block.
     static int CF_A(const tagDataBufferInfo& sectioned, const tagDataBufferInfo& block,
                     tagWorkParamData& data);
+
+    // The version of a converter: 1 the KnitCAD converter, 2 the Stoll
+    // converter; 0 for anything else.
+    static int CF_B(std::uint32_t which);
 
     // Always TRUE.
     static int CF_C(const QString& path, std::uint32_t value);

@@ -4,6 +4,7 @@
 
 #include "machinebase/CanvasLimits.h"
 #include "platform/support/ByteOrder.h"
+#include "utility/bytes/Lzss.h"
 
 #include <algorithm>
 #include <array>
@@ -21,9 +22,6 @@ constexpr std::size_t kUnpackedSizeAt = 64;
 constexpr std::size_t kPackedStreamAt = 68;
 constexpr std::size_t kRunsAt = 1536;
 
-constexpr std::size_t kRingBytes = 4096;
-constexpr std::size_t kRingStart = 4078;
-constexpr std::size_t kShortestReference = 3;
 // A flag byte and eight references of 18 bytes: 144 bytes out of 17 in.
 constexpr std::uint64_t kLargestExpansion = 9;
 
@@ -205,43 +203,8 @@ DatPicture DecodeBlock(std::span<const std::uint8_t> block) {
 
 }  // namespace
 
-// The ring is not kept: ring position (4078 + n) mod 4096 holds output byte
-// n, so a reference reads the output 1 to 4096 bytes back, and before the
-// first output byte the ring's zeros.
 bool UnCompressDatFile(std::span<std::uint8_t> out, std::span<const std::uint8_t> packed) {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
-    std::size_t written = 0;
-    std::size_t at = 0;
-    while (at < packed.size()) {
-        unsigned flags = packed[at++];
-        for (int item = 0; item < 8 && at < packed.size(); ++item, flags >>= 1) {
-            if ((flags & 1) != 0) {
-                if (written == out.size()) {
-                    return false;
-                }
-                out[written++] = packed[at++];
-                continue;
-            }
-            if (at + 1 >= packed.size()) {
-                return true;
-            }
-            const std::size_t b0 = packed[at];
-            const std::size_t b1 = packed[at + 1];
-            at += 2;
-            const std::size_t source = b0 | (b1 & 0xF0) << 4;
-            const std::size_t length = (b1 & 0x0F) + kShortestReference;
-            if (length > out.size() - written) {
-                return false;
-            }
-            const std::size_t ringAt = (kRingStart + written) % kRingBytes;
-            const std::size_t back = (ringAt - source + kRingBytes) % kRingBytes;
-            const std::size_t distance = back == 0 ? kRingBytes : back;
-            for (std::size_t k = 0; k < length; ++k, ++written) {
-                out[written] = written >= distance ? out[written - distance] : std::uint8_t{0};
-            }
-        }
-    }
-    return true;
+    return ExpandLzss(out, packed);
 }
 
 DatPicture DecodeDatFile(std::span<const std::uint8_t> file) {

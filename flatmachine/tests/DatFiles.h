@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/LzssPacking.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -51,46 +53,6 @@ inline DatBytes DatPictureBlock(const std::vector<DatBytes>& rows) {
                     static_cast<int>(rows.size()) - 1, DatRuns(rows));
 }
 
-// LZSS as the reader unpacks it: greedy matches of 3 to 18 bytes at a few
-// short distances, else literals. Output byte n sits at ring position
-// (4078 + n) mod 4096.
-inline DatBytes PackLzss(const DatBytes& data) {
-    DatBytes packed;
-    std::size_t at = 0;
-    while (at < data.size()) {
-        const std::size_t flagAt = packed.size();
-        packed.push_back(0);
-        for (int item = 0; item < 8 && at < data.size(); ++item) {
-            std::size_t bestLength = 0;
-            std::size_t bestDistance = 0;
-            for (const std::size_t distance : {1u, 2u, 4u, 8u, 64u}) {
-                if (distance > at) {
-                    break;
-                }
-                std::size_t length = 0;
-                while (length < 18 && at + length < data.size() &&
-                       data[at + length] == data[at + length - distance]) {
-                    ++length;
-                }
-                if (length > bestLength) {
-                    bestLength = length;
-                    bestDistance = distance;
-                }
-            }
-            if (bestLength < 3) {
-                packed[flagAt] = static_cast<std::uint8_t>(packed[flagAt] | 1u << item);
-                packed.push_back(data[at++]);
-                continue;
-            }
-            const std::size_t ring = (4078 + at - bestDistance) % 4096;
-            packed.push_back(static_cast<std::uint8_t>(ring & 0xFF));
-            packed.push_back(static_cast<std::uint8_t>((ring >> 4 & 0xF0) | (bestLength - 3)));
-            at += bestLength;
-        }
-    }
-    return packed;
-}
-
 // A packed DAT file: the header text, the unpacked size, the stream.
 inline DatBytes PackedDat(const DatBytes& block, std::string_view header = "COMPRESS",
                           std::size_t statedSize = SIZE_MAX) {
@@ -100,7 +62,7 @@ inline DatBytes PackedDat(const DatBytes& block, std::string_view header = "COMP
     for (std::size_t k = 0; k < 4; ++k) {
         file[64 + k] = static_cast<std::uint8_t>(size >> (8 * k) & 0xFF);
     }
-    const DatBytes stream = PackLzss(block);
+    const DatBytes stream = vektest::PackLzss(block);
     file.insert(file.end(), stream.begin(), stream.end());
     return file;
 }
