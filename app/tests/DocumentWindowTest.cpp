@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -541,6 +542,14 @@ TEST_F(DocumentWindow, CannotBeMinimisedAndShowsMaximised) {
     CChildFrame& window = OpenWindow(m_document);
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(window.isMaximized());
+}
+
+TEST_F(DocumentWindow, ShowsAPatternIconOfItsOwn) {
+    m_document.addCanvas(kKnit, {40, 30});
+    const QIcon icon = OpenWindow(m_document).windowIcon();
+    ASSERT_FALSE(icon.isNull()) << "without an icon the toolkit's logo shows";
+    EXPECT_EQ(icon.pixmap(16).toImage(),
+              QIcon(u":/icons/pattern-document.svg"_qs).pixmap(16).toImage());
 }
 
 // Rulers ---------------------------------------------------------------------

@@ -86,11 +86,16 @@ TEST(RulerScale, ShiftSpanRunsFromTheSmallerToTheLargerCell) {
     EXPECT_EQ(RulerSpanBetween(4, 4), (RulerSpan{.first = 4, .end = 5}));
 }
 
+// Labels of 6 pixels a digit.
+int DigitsWidth(int label) {
+    return 6 * static_cast<int>(std::to_string(label).size());
+}
+
 // The ticks as text: "position:start" with "=label" for a labelled tick and
 // "!" for a big-grid label.
 std::vector<std::string> Ticks(const RulerAxis& axis, int first, int last, int bigGrid = 10) {
     std::vector<std::string> texts;
-    for (const RulerTick& tick : RulerTicks(axis, first, last, bigGrid)) {
+    for (const RulerTick& tick : RulerTicks(axis, first, last, bigGrid, DigitsWidth)) {
         std::string text = std::to_string(tick.position) + ":" + std::to_string(tick.start);
         if (tick.labelled) {
             text += '=';
@@ -104,7 +109,7 @@ std::vector<std::string> Ticks(const RulerAxis& axis, int first, int last, int b
 
 using Texts = std::vector<std::string>;
 
-TEST(RulerScale, TicksByTheWidthOfTheirStep) {
+TEST(RulerScale, TicksByTheWidthOfTheirStepAndLabelsWhereTheyFit) {
     const struct {
         const char* name;
         RulerAxis axis;
@@ -127,17 +132,34 @@ TEST(RulerScale, TicksByTheWidthOfTheirStep) {
          .axis = {.cells = 10, .zoom = 1},
          .last = 100,
          .ticks = {"10:10"}},
-        {.name = "scrolled: positions count from the ruler's edge",
+        {.name = "scrolled: positions count from the ruler's edge, and a label that would "
+                 "run past it is left out",
          .axis = {.cells = 300, .zoom = 1, .scroll = 95},
          .last = 110,
-         .ticks = {"5:0=100", "105:0=200", "5:5=100", "55:5=150", "105:5=200", "5:10", "15:10",
-                   "25:10", "35:10", "45:10", "55:10", "65:10", "75:10", "85:10", "95:10",
-                   "105:10"}},
+         .ticks = {"5:0", "105:0=200", "5:5", "55:5=150", "105:5=200", "5:10", "15:10", "25:10",
+                   "35:10", "45:10", "55:10", "65:10", "75:10", "85:10", "95:10", "105:10"}},
         {.name = "zoom 0.5: hundreds and fifties only",
          .axis = {.cells = 300, .zoom = 0.5f},
          .last = 200,
          .ticks = {"50:0=100", "100:0=200", "150:0=300", "25:5=50", "50:5=100", "75:5=150",
                    "100:5=200", "125:5=250", "150:5=300"}},
+        {.name = "zoom 4, 120 cells: three digits crowd the fives, the tens take the labels",
+         .axis = {.cells = 120, .zoom = 4},
+         .last = 41,
+         .ticks = {"40:10=10", "20:12", "40:12"}},
+        {.name = "zoom 4, 95 cells: two digits fit the fives",
+         .axis = {.cells = 95, .zoom = 4},
+         .last = 41,
+         .ticks = {"40:10=10", "20:12=5", "40:12=10!"}},
+        {.name = "zoom 20, 500 cells: single cells too narrow for three digits, and column "
+                 "430 too near the edge for its label",
+         .axis = {.cells = 500, .zoom = 20, .scroll = 8590},
+         .last = 100,
+         .ticks = {"10:10", "10:12", "10:10", "30:10", "50:10", "70:10", "90:10"}},
+        {.name = "zoom 32: three digits fit a single cell",
+         .axis = {.cells = 120, .zoom = 32, .scroll = 3200},
+         .last = 64,
+         .ticks = {"0:0", "0:5", "0:10", "0:12", "0:10", "32:10=101", "64:10=102"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Ticks(c.axis, 0, c.last), c.ticks) << c.name;
@@ -150,7 +172,7 @@ TEST(RulerScale, BottomOriginCountsRowsUpFromTheCanvasBottom) {
     const Texts ticks = Ticks(axis, 0, 240);
     EXPECT_EQ(ticks[0], "160:10=10") << "the tens come first";
     EXPECT_EQ(ticks[1], "80:10=20");
-    EXPECT_EQ(ticks[2], "0:10=30");
+    EXPECT_EQ(ticks[2], "0:10") << "the top row's label would read up past the ruler";
     EXPECT_EQ(ticks[3], "200:12=5") << "row 5 is 5 rows above the bottom";
 }
 

@@ -1,5 +1,6 @@
 // The "Work Space" dock: its pages and their widths, the view list and the
 // navigators, driven through the editor's own windows.
+#include "app/document/DocumentWindow.h"
 #include "app/tests/EditorWindowTest.h"
 #include "app/workspace/DocTreeCtrl.h"
 #include "app/workspace/FuncLineTree.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 
+#include <map>
 #include <vector>
 
 namespace tarvex {
@@ -86,16 +88,39 @@ protected:
     CWorkSpaceBar& Bar() { return m_frame.workSpaceBar(); }
     CDocTreeCtrl& Tree() { return Bar().DocumentTree(); }
 
-    // The first canvas item with an attached-canvas item under it.
-    QTreeWidgetItem* AttachedItem() {
+    static bool HasCheckBox(const QTreeWidgetItem& item) {
+        return item.data(0, Qt::CheckStateRole).isValid();
+    }
+
+    // The item of the first view whose canvas is attached to another.
+    QTreeWidgetItem* LayerItem() {
         QTreeWidgetItem* document = Tree().topLevelItem(0);
         for (int index = 0; document != nullptr && index < document->childCount(); ++index) {
-            const QTreeWidgetItem* canvas = document->child(index);
-            if (canvas != nullptr && canvas->childCount() > 0) {
-                return canvas->child(0);
+            QTreeWidgetItem* view = document->child(index);
+            if (HasCheckBox(*view)) {
+                return view;
             }
         }
         return nullptr;
+    }
+
+    // The active document's pattern views by tab.
+    std::map<int, CPicView*> TabViews() {
+        std::map<int, CPicView*> views;
+        m_documents.activeDocument()->GetWindow()->GetPicViewMap(views);
+        return views;
+    }
+
+    // The captions of the entry's items, a view's indented under its
+    // document.
+    static std::string Outline(const QTreeWidgetItem& document) {
+        QStringList lines{document.text(0)};
+        for (int index = 0; index < document.childCount(); ++index) {
+            const QTreeWidgetItem& view = *document.child(index);
+            lines << u"  "_qs + view.text(0);
+            EXPECT_EQ(view.childCount(), 0) << "a view holds no other view";
+        }
+        return lines.join(u'\n').toStdString();
     }
 
     // A new pattern's view at zoom 8, scrolled to its origin, with the
@@ -113,45 +138,49 @@ protected:
 };
 
 TEST_F(WorkSpaceTest, ADocumentEntryComesWithNewFollowsSaveAndGoesOnClose) {
-    CTarvexDoc& document = NewPattern();
+    NewPattern();
     ASSERT_EQ(Tree().topLevelItemCount(), 1);
     QTreeWidgetItem& entry = *Tree().topLevelItem(0);
     EXPECT_EQ(entry.text(0), CLanguageHelper::GetLangString(u"Untitled"_qs));
+    EXPECT_FALSE(HasCheckBox(entry)) << "a document is no layer";
 
-    int listed = 0;
-    for (const auto& canvas : *document.GetStitchbed()->GetCanvasList()) {
-        listed +=
-            canvas->strAttachView.compare(stitchbed::kViewTypeInvalid, Qt::CaseInsensitive) != 0;
-    }
-    int canvasItems = 0;
+    QStringList expected{entry.text(0)};
+    std::vector<const sketchkit::CNetworkView*> listed;
     for (int index = 0; index < entry.childCount(); ++index) {
-        const QTreeWidgetItem* item = entry.child(index);
-        ASSERT_NE(item, nullptr);
-        canvasItems += item->childCount() > 0;
-        EXPECT_NE(CDocTreeCtrl::ViewOf(*item), nullptr);
+        listed.push_back(CDocTreeCtrl::ViewOf(*entry.child(index)));
     }
-    EXPECT_LE(canvasItems, listed) << "canvases attached to nothing valid have no item";
+    std::vector<const sketchkit::CNetworkView*> tabs;
+    for (const auto& [tab, view] : TabViews()) {
+        expected << u"  "_qs + view->windowTitle();
+        tabs.push_back(view);
+    }
+    EXPECT_EQ(Outline(entry), expected.join(u'\n').toStdString())
+        << "every view once, in tab order, under its document";
+    EXPECT_EQ(listed, tabs);
 
     const QString path = QDir(vektest::scratchFolder()).filePath(u"LISTED.VEK"_qs);
     vektest::presenter().scriptFile(path);
     m_frame.action(command::Save)->trigger();
     ASSERT_EQ(Tree().topLevelItemCount(), 1);
     EXPECT_EQ(Tree().topLevelItem(0)->text(0), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(Tree().topLevelItem(0)->childCount(), static_cast<int>(tabs.size()));
 
     CloseAll();
     EXPECT_EQ(Tree().topLevelItemCount(), 0);
 }
 
-TEST_F(WorkSpaceTest, CheckingAnAttachedCanvasLaysItsPageOverTheCanvasView) {
-    NewPattern();
-    QTreeWidgetItem* attached = AttachedItem();
-    ASSERT_NE(attached, nullptr);
-    sketchkit::CNetworkView* view = CDocTreeCtrl::ViewOf(*attached->parent());
+TEST_F(WorkSpaceTest, CheckingAViewLaysTheCanvasItIsAttachedToOverIt) {
+    CTarvexDoc& document = NewPattern();
+    QTreeWidgetItem* item = LayerItem();
+    ASSERT_NE(item, nullptr);
+    sketchkit::CNetworkView* view = CDocTreeCtrl::ViewOf(*item);
     ASSERT_NE(view, nullptr);
+    const QString attached = document.GetCanvasInfo(view->GetPageIndex())->strAttachView;
 
-    attached->setCheckState(0, Qt::Checked);
-    EXPECT_EQ(view->GetLayer(), CDocTreeCtrl::ViewOf(*attached)->GetPageIndex());
-    attached->setCheckState(0, Qt::Unchecked);
+    item->setCheckState(0, Qt::Checked);
+    ASSERT_GE(view->GetLayer(), 0);
+    EXPECT_EQ(document.GetCanvasInfo(view->GetLayer())->strViewType, attached);
+    item->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(view->GetLayer(), -1);
 }
 

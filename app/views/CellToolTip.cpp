@@ -24,6 +24,37 @@ CCellToolTip::CCellToolTip(QWidget* owner)
     : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (owner != nullptr) {
+        owner->installEventFilter(this);
+    }
+}
+
+void CCellToolTip::WatchOwnerWindow() {
+    QWidget* owner = parentWidget();
+    QWidget* window = owner != nullptr ? owner->window() : nullptr;
+    if (window == m_watchedWindow) {
+        return;
+    }
+    if (m_watchedWindow != nullptr) {
+        m_watchedWindow->removeEventFilter(this);
+    }
+    m_watchedWindow = window;
+    if (window != nullptr) {
+        window->installEventFilter(this);
+    }
+}
+
+bool CCellToolTip::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Leave:
+        case QEvent::Hide:
+        case QEvent::WindowBlocked:
+            Pop();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool CCellToolTip::Holds(const CellTip& tip) {
@@ -43,6 +74,7 @@ bool CCellToolTip::Show(const CellTip& tip) {
     SetRange(tip.range);
     m_bActive = !m_strText.isEmpty();
     if (m_bActive) {
+        WatchOwnerWindow();
         resize(ContentSize());
         Place();
         show();

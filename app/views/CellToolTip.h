@@ -4,6 +4,7 @@
 #include "settings/popups/CustomToolTipCtrl.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -19,7 +20,9 @@ struct CellTip {
 };
 
 // The pattern view's cell tip: a pop-up beside the pointer with the stitch
-// icon, the text and the description under it.
+// icon, the text and the description under it. It belongs to the cells under
+// the pointer, so it goes when the pointer leaves its owner, when the owner
+// hides and when a modal window blocks the owner's window.
 class CCellToolTip : public QWidget, public CCustomToolTipCtrl {
 public:
     explicit CCellToolTip(QWidget* owner);
@@ -35,8 +38,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The owner's window, which may change until the tip first shows.
+    void WatchOwnerWindow();
     bool Holds(const CellTip& tip);
     void Place();
     QFont TextFont() const;
@@ -44,6 +50,7 @@ private:
 
     QString m_strText;
     bool m_bActive = false;
+    QPointer<QWidget> m_watchedWindow;
 };
 
 }  // namespace tarvex

@@ -32,7 +32,7 @@ CPicView::CPicView(QWidget* parent)
     : CNetworkView(parent),
       m_strViewType(stitchbed::kViewTypeInvalid.toString()),
       m_nIconScale(GetHintParameters(HintScale)),
-      m_toolTip(new CCellToolTip(this)) {
+      m_toolTip(new CCellToolTip(viewport())) {
     SetZoomMargin(kScrollMargin);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         const RulerNotice::Kind kind = bar == horizontalScrollBar() ? RulerNotice::kHorizontalScroll

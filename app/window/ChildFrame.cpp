@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QIcon>
 
 #include <cstdint>
 
@@ -36,6 +37,7 @@ CChildFrame::CChildFrame(CTarvexDoc& document, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/pattern-document.svg")));
     m_mirrorView->SetDocument(&document);
     m_mirrorView->OnInitialUpdate();
     m_patternPane = new CRulerSplitterWnd(CRulerSplitterWnd::kPatternPane, *m_tabView, m_splitter);

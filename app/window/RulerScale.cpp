@@ -16,8 +16,13 @@ struct TickStep {
 
 // A single cell's tick starts above the five cells' one: it is the longer.
 constexpr std::array<TickStep, 5> kTickSteps{{{100, 0}, {50, 5}, {10, 10}, {5, 12}, {1, 10}}};
+static_assert(std::ranges::all_of(kTickSteps, [](TickStep step) {
+    return step.cells >= 50 || step.start >= kRulerLabelBand;
+}));
 constexpr float kLabelledStepPixels = 15.0f;
 constexpr float kDrawnStepPixels = 5.0f;
+// Between a label and the label of the next tick of its step.
+constexpr int kLabelGap = 3;
 
 sketchkit::CellMapping MappingOf(const RulerAxis& axis) {
     sketchkit::ZoomState zoom(1);
@@ -41,8 +46,18 @@ std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
     return quotient * divisor > value ? quotient - 1 : quotient;
 }
 
+// Whether the step's widest label, that of its last tick on the canvas, fits
+// between two of its ticks.
+bool LabelsFit(const RulerAxis& axis, TickStep step, float pixels,
+               const RulerLabelWidth& labelWidth) {
+    const int widest = axis.cells - axis.cells % step.cells;
+    return pixels > kLabelledStepPixels &&
+           static_cast<float>(labelWidth(widest) + kLabelGap) <= pixels;
+}
+
 void AddStepTicks(const RulerAxis& axis, const sketchkit::CellMapping& mapping, TickStep step,
-                  bool labelled, int first, int last, int bigGrid, std::vector<RulerTick>& ticks) {
+                  bool labelled, int first, int last, int bigGrid,
+                  const RulerLabelWidth& labelWidth, std::vector<RulerTick>& ticks) {
     // The cells whose first pixel lies between `first` and `last`, and the
     // multiples of the step among them.
     const std::int64_t low = mapping.toCell(std::int64_t{first} + axis.scroll);
@@ -63,12 +78,14 @@ void AddStepTicks(const RulerAxis& axis, const sketchkit::CellMapping& mapping, 
         if (position < first || position > last) {
             continue;
         }
+        const int label = static_cast<int>(count);
+        const bool shown = labelled && position - labelWidth(label) >= first;
         ticks.push_back(
             {.position = static_cast<int>(position),
              .start = step.start,
-             .labelled = labelled,
-             .label = static_cast<int>(count),
-             .bigGrid = labelled && bigGrid > 0 && step.cells < bigGrid && count % bigGrid == 0});
+             .labelled = shown,
+             .label = label,
+             .bigGrid = shown && bigGrid > 0 && step.cells < bigGrid && count % bigGrid == 0});
     }
 }
 
@@ -90,14 +107,15 @@ bool InSameRulerCell(const RulerAxis& axis, int first, int second) {
            CellEndingAt(mapping, std::int64_t{second} + axis.scroll);
 }
 
-std::vector<RulerTick> RulerTicks(const RulerAxis& axis, int first, int last, int bigGrid) {
+std::vector<RulerTick> RulerTicks(const RulerAxis& axis, int first, int last, int bigGrid,
+                                  const RulerLabelWidth& labelWidth) {
     const sketchkit::CellMapping mapping = MappingOf(axis);
     std::vector<RulerTick> ticks;
     for (const TickStep step : kTickSteps) {
         const float pixels = static_cast<float>(step.cells) * axis.zoom;
         if (pixels > kDrawnStepPixels) {
-            AddStepTicks(axis, mapping, step, pixels > kLabelledStepPixels, first, last, bigGrid,
-                         ticks);
+            AddStepTicks(axis, mapping, step, LabelsFit(axis, step, pixels, labelWidth), first,
+                         last, bigGrid, labelWidth, ticks);
         }
     }
     return ticks;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,11 +39,21 @@ struct RulerTick {
     bool bigGrid = false;
 };
 
+// The ruler pixels a label takes along the ruler.
+using RulerLabelWidth = std::function<int(int label)>;
+
+// Labels lie in the ruler's first pixels across, which only the ticks of 50
+// and 100 cells reach: the finer ticks start below them.
+inline constexpr int kRulerLabelBand = 10;
+
 // The ticks between ruler pixels `first` and `last`, coarse steps first.
-// A step is labelled when it is more than 15 pixels wide and drawn without
-// labels when more than 5; the canvas's origin gets no tick. A big grid of 0
-// or less marks no label.
-std::vector<RulerTick> RulerTicks(const RulerAxis& axis, int first, int last, int bigGrid);
+// A step is labelled when it is more than 15 pixels wide and its widest
+// label fits in it with room to spare, and drawn without labels when more
+// than 5; the canvas's origin gets no tick. A label ends at its tick, and
+// one that would reach before `first` is left out. A big grid of 0 or less
+// marks no label.
+std::vector<RulerTick> RulerTicks(const RulerAxis& axis, int first, int last, int bigGrid,
+                                  const RulerLabelWidth& labelWidth);
 
 // The stretches of a ruler that its labels take, so that a label which would
 // run into one already drawn is left out: coarse labels, drawn first, stay.

@@ -5,6 +5,7 @@
 #include "settings/groups/MainSettings.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,10 +16,18 @@ namespace {
 constexpr int kHorizontalFontPixels = 12;
 constexpr int kVerticalFontPixels = 10;
 
+// The font at `pixels`, or smaller where its digits would not fit in the
+// label band.
 QFont RulerFont(int pixels) {
     QFont font(QStringLiteral("Times New Roman"));
     font.setStyleHint(QFont::Serif, QFont::PreferOutline);
-    font.setPixelSize(pixels);
+    for (; pixels > 1; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).tightBoundingRect(QStringLiteral("0123456789")).height() <
+            kRulerLabelBand) {
+            break;
+        }
+    }
     return font;
 }
 
@@ -91,8 +100,14 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
     painter.setFont(IsHorizontal() ? m_horizontalFont : m_verticalFont);
     const int length = IsHorizontal() ? width() : height();
     const int depth = IsHorizontal() ? height() : width();
+    const QFontMetrics metrics = painter.fontMetrics();
+    const auto labelWidth = [&](int label) {
+        return metrics.horizontalAdvance(QString::number(label));
+    };
+    // The digits stand on the band's last pixel, clear of the finer ticks.
+    const int baseline = kRulerLabelBand - 1;
     RulerLabelRoom room;
-    for (const RulerTick& tick : RulerTicks(axis, 0, length, m_bigGrid)) {
+    for (const RulerTick& tick : RulerTicks(axis, 0, length, m_bigGrid, labelWidth)) {
         painter.setPen(Qt::black);
         if (IsHorizontal()) {
             painter.drawLine(tick.position, tick.start, tick.position, depth);
@@ -104,22 +119,20 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
         }
         // Both kinds of label end at their tick.
         const QString label = QString::number(tick.label);
-        if (!room.Take(tick.position - painter.fontMetrics().horizontalAdvance(label),
-                       tick.position)) {
+        const int width = labelWidth(tick.label);
+        if (!room.Take(tick.position - width, tick.position)) {
             continue;
         }
         painter.setPen(tick.bigGrid ? Qt::red : Qt::black);
         if (IsHorizontal()) {
-            // Ends at the tick.
-            painter.drawText(QRect(0, 0, tick.position, depth), Qt::AlignRight | Qt::AlignTop,
-                             label);
+            painter.drawText(QPoint(tick.position - width, baseline), label);
             continue;
         }
         // Reads upwards from the tick, its top towards the left edge.
         painter.save();
         painter.translate(0, tick.position);
         painter.rotate(-90);
-        painter.drawText(QRect(0, 0, length, depth), Qt::AlignLeft | Qt::AlignTop, label);
+        painter.drawText(QPoint(0, baseline), label);
         painter.restore();
     }
 }

@@ -136,7 +136,8 @@ void CTarvexView::OnActivateView(QWidget* view) {
         return;
     }
     CPicView* left = m_lastPicView;
-    if (left != nullptr && left != picView) {
+    const bool switched = left != nullptr && left != picView;
+    if (switched) {
         if (left->CanCancel()) {
             left->EditCancel(true);
         }
@@ -145,6 +146,11 @@ void CTarvexView::OnActivateView(QWidget* view) {
     m_lastPicView = picView;
     emit picViewActivated(picView);
     ActivatePage(*picView);
+    if (switched) {
+        // A tab that was hidden kept the viewport it had when it was last laid out, so the
+        // rows it followed may have been cut to a shorter scroll range than it has now.
+        left->NotifyScroll(kScrollVertical);
+    }
 }
 
 void CTarvexView::ActivatePage(CPicView& view) {

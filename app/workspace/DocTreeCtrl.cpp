@@ -7,7 +7,8 @@
 #include <QHeaderView>
 #include <QPointer>
 
-#include <algorithm>
+#include <iterator>
+#include <optional>
 
 Q_DECLARE_METATYPE(QPointer<tarvex::CPicView>)
 
@@ -18,25 +19,32 @@ namespace {
 constexpr int kViewRole = Qt::UserRole;
 // The document's own title, empty for a new document that shows "Untitled".
 constexpr int kTitleRole = Qt::UserRole + 1;
+// The page that checking a view's item lays over the view.
+constexpr int kLayerRole = Qt::UserRole + 2;
 
 QString shownTitle(const QString& title) {
     return title.isEmpty() ? CLanguageHelper::GetLangString(u"Untitled"_qs) : title;
 }
 
-CPicView* FindViewOfType(const QString& viewType, const std::vector<CPicView*>& views) {
-    const auto found = std::ranges::find_if(
-        views, [&](const CPicView* view) { return view->GetViewType() == viewType; });
-    return found != views.end() ? *found : nullptr;
-}
-
-const stitchbed::CanvasInfoTag* FindCanvasOfType(const QString& viewType,
-                                                 const stitchbed::CanvasList& canvases) {
-    for (const auto& canvas : canvases) {
-        if (canvas && canvas->strViewType == viewType) {
-            return canvas.get();
-        }
+// The page of the canvas that the canvas of `page` is attached to; none for
+// an extra page and for a canvas attached to nothing valid or to itself.
+std::optional<int> LayerPageOf(const stitchbed::CanvasList& canvases, int page, int attach) {
+    if (attach != -1 || page < 0 || page >= static_cast<int>(canvases.size())) {
+        return std::nullopt;
     }
-    return nullptr;
+    const stitchbed::CanvasInfoTag* canvas = std::next(canvases.begin(), page)->get();
+    if (canvas == nullptr ||
+        canvas->strAttachView.compare(stitchbed::kViewTypeInvalid, Qt::CaseInsensitive) == 0) {
+        return std::nullopt;
+    }
+    int layer = 0;
+    for (const auto& candidate : canvases) {
+        if (candidate && candidate->strViewType == canvas->strAttachView) {
+            return layer != page ? std::optional(layer) : std::nullopt;
+        }
+        ++layer;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -56,13 +64,14 @@ sketchkit::CNetworkView* CDocTreeCtrl::ViewOf(const QTreeWidgetItem& item) {
     return item.data(0, kViewRole).value<QPointer<CPicView>>().data();
 }
 
-QTreeWidgetItem* CDocTreeCtrl::AddViewItem(QTreeWidgetItem& parent, const QString& caption,
-                                           CPicView* view) {
-    auto* item = new QTreeWidgetItem(&parent, {caption});
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, Qt::Unchecked);
-    item->setData(0, kViewRole, QVariant::fromValue(QPointer<CPicView>(view)));
-    return item;
+void CDocTreeCtrl::AddViewItem(QTreeWidgetItem& document, CPicView& view,
+                               std::optional<int> layerPage) {
+    auto* item = new QTreeWidgetItem(&document, {view.windowTitle()});
+    item->setData(0, kViewRole, QVariant::fromValue(QPointer<CPicView>(&view)));
+    if (layerPage) {
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, kLayerRole, *layerPage);
+    }
 }
 
 void CDocTreeCtrl::AddDocumentEntry(const QString& title, const stitchbed::CanvasList& canvases,
@@ -70,32 +79,10 @@ void CDocTreeCtrl::AddDocumentEntry(const QString& title, const stitchbed::Canva
     const QSignalBlocker building(this);
     auto* document = new QTreeWidgetItem(this, {shownTitle(title)});
     document->setData(0, kTitleRole, title);
-    document->setFlags(document->flags() | Qt::ItemIsUserCheckable);
-    document->setCheckState(0, Qt::Unchecked);
-    for (const auto& canvas : canvases) {
-        if (!canvas ||
-            canvas->strAttachView.compare(stitchbed::kViewTypeInvalid, Qt::CaseInsensitive) == 0) {
-            continue;
-        }
-        CPicView* view = FindViewOfType(canvas->strViewType, views);
-        if (view == nullptr) {
-            continue;
-        }
-        QTreeWidgetItem* canvasItem = AddViewItem(*document, canvas->strCaption, view);
-        if (const stitchbed::CanvasInfoTag* attached =
-                FindCanvasOfType(canvas->strAttachView, canvases)) {
-            AddViewItem(*canvasItem, attached->strCaption,
-                        FindViewOfType(attached->strViewType, views));
-        }
-        canvasItem->setExpanded(true);
-        const int extras =
-            std::min<int>(canvas->nPageCount, static_cast<int>(canvas->pages.size()));
-        for (int extra = 0; extra < extras; ++extra) {
-            const stitchbed::CanvasPageTag& page =
-                canvas->pages.at(static_cast<std::size_t>(extra));
-            if (CPicView* extraView = FindViewOfType(page.strPageType, views)) {
-                AddViewItem(*document, page.strPageCaption, extraView);
-            }
+    for (CPicView* view : views) {
+        if (view != nullptr) {
+            AddViewItem(*document, *view,
+                        LayerPageOf(canvases, view->GetPageIndex(), view->GetAttachIndex()));
         }
     }
     document->setExpanded(true);
@@ -123,14 +110,13 @@ void CDocTreeCtrl::SetDocumentEntryTitle(const QString& oldTitle, const QString&
 }
 
 void CDocTreeCtrl::OnLayerCheck(QTreeWidgetItem& item) {
-    const QTreeWidgetItem* parent = item.parent();
-    sketchkit::CNetworkView* layerView = ViewOf(item);
-    sketchkit::CNetworkView* view = parent != nullptr ? ViewOf(*parent) : nullptr;
-    if (view == nullptr || layerView == nullptr) {
+    sketchkit::CNetworkView* view = ViewOf(item);
+    const QVariant layer = item.data(0, kLayerRole);
+    if (view == nullptr || !layer.isValid()) {
         return;
     }
     if (item.checkState(0) == Qt::Checked) {
-        view->SetLayer(layerView->GetPageIndex());
+        view->SetLayer(layer.toInt());
         view->OnUpdate(nullptr, sketchkit::UpdateHint::AttachView, nullptr);
     } else {
         view->RemoveLayer();

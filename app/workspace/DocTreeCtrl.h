@@ -4,6 +4,7 @@
 
 #include <QTreeWidget>
 
+#include <optional>
 #include <vector>
 
 namespace sketchkit {
@@ -14,8 +15,9 @@ namespace tarvex {
 
 class CPicView;
 
-// The open documents, each with its canvases and their views. Checking the
-// item of an attached canvas lays its page over the canvas's view.
+// The open documents, each once with its views beneath it. Checking the item
+// of a view whose canvas is attached to another lays that canvas's page over
+// the view.
 class CDocTreeCtrl : public QTreeWidget {
     Q_OBJECT
 
@@ -23,8 +25,8 @@ public:
     explicit CDocTreeCtrl(QWidget* parent = nullptr);
 
     // Documents are found by their titles; an empty one shows as "Untitled".
-    // A root item `title` with an item per canvas of `canvases` that has a
-    // view in `views`; canvases attached to nothing valid are left out.
+    // A root item `title` with an item per view of `views`, in their order;
+    // `canvases` tells which canvas each view's canvas is attached to.
     void AddDocumentEntry(const QString& title, const stitchbed::CanvasList& canvases,
                           const std::vector<CPicView*>& views);
     void RemoveDocumentEntry(const QString& title);
@@ -35,8 +37,8 @@ public:
 
 private:
     QTreeWidgetItem* FindDocumentItem(const QString& title) const;
-    static QTreeWidgetItem* AddViewItem(QTreeWidgetItem& parent, const QString& caption,
-                                        CPicView* view);
+    static void AddViewItem(QTreeWidgetItem& document, CPicView& view,
+                            std::optional<int> layerPage);
     void OnLayerCheck(QTreeWidgetItem& item);
 };
 
