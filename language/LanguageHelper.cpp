@@ -185,11 +185,24 @@ void CLanguageHelper::UpdateMenuLang(QMenu* menu) {
         if (item->text().isEmpty()) {
             continue;
         }
-        item->setText(GetLangString(item->text()));
+        UpdateItemLang(item);
         if (QMenu* subMenu = item->menu()) {
             UpdateMenuLang(subMenu);
         }
     }
+}
+
+void CLanguageHelper::UpdateItemLang(QAction* item) {
+    static constexpr char kBaseText[] = "lexicorBaseText";
+    static constexpr char kGivenText[] = "lexicorGivenText";
+    QString base = item->text();
+    if (item->property(kBaseText).isValid() && item->property(kGivenText).toString() == base) {
+        base = item->property(kBaseText).toString();
+    }
+    const QString text = GetLangString(base);
+    item->setProperty(kBaseText, base);
+    item->setProperty(kGivenText, text);
+    item->setText(text);
 }
 
 void CLanguageHelper::GetModulePath() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QMenu;
 
 namespace platform {
@@ -60,8 +61,13 @@ public:
     // Loads the texts of group `type` besides the always-loaded group 0.
     static void SetLanguageType(std::uint32_t type);
 
-    // Translates a menu in place, sub-menus included.
+    // Translates a menu in place, sub-menus included. An item is translated
+    // from the base text it showed before its first translation, so a menu
+    // can be translated again into another language; a text the program set
+    // since is the item's new base text.
     static void UpdateMenuLang(QMenu* menu);
+    // The same for one item (a menu's title is the text of its menu action).
+    static void UpdateItemLang(QAction* item);
 
     // Appends the usable bindings (key, mask and command all above 0) of set
     // `type`, or of every set for -1, in table order; `table` is not emptied.

@@ -1,6 +1,6 @@
 #include "app/frame/ApplicationLookMenu.h"
 
-#include "settings/groups/MainSettings.h"
+#include "app/looks/ApplicationLook.h"
 
 #include <QActionGroup>
 
@@ -8,8 +8,6 @@
 
 namespace tarvex {
 namespace {
-
-constexpr std::uint32_t kDefaultLook = 32835;
 
 struct Look {
     std::uint32_t id;
@@ -34,28 +32,26 @@ constexpr std::array kLooks = std::to_array<Look>({
 
 }  // namespace
 
-ApplicationLookMenu::ApplicationLookMenu(QWidget* parent) : QMenu(u"Application Look"_qs, parent) {
+ApplicationLookMenu::ApplicationLookMenu(ApplicationLook& look, QWidget* parent)
+    : QMenu(u"Application Look"_qs, parent), m_look(look) {
     auto* group = new QActionGroup(this);
-    const std::uint32_t stored = StoredLook();
-    for (const Look& look : kLooks) {
-        QAction* item = addAction(look.text.toString());
-        item->setData(look.id);
+    for (const Look& entry : kLooks) {
+        QAction* item = addAction(entry.text.toString());
+        item->setData(entry.id);
         item->setCheckable(true);
-        item->setChecked(look.id == stored);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, id = look.id] { OnApplicationLook(id); });
+        connect(item, &QAction::triggered, this, [this, id = entry.id] {
+            m_look.OnApplicationLook(id);
+            OnUpdateApplicationLook();
+        });
     }
+    connect(this, &QMenu::aboutToShow, this, &ApplicationLookMenu::OnUpdateApplicationLook);
+    OnUpdateApplicationLook();
 }
 
-std::uint32_t ApplicationLookMenu::StoredLook() {
-    const int stored = GetMainParameters(MainApplicationLook);
-    return stored == 0 ? kDefaultLook : static_cast<std::uint32_t>(stored);
-}
-
-void ApplicationLookMenu::OnApplicationLook(std::uint32_t id) {
-    SetMainParameters(MainApplicationLook, static_cast<int>(id));
+void ApplicationLookMenu::OnUpdateApplicationLook() {
     for (QAction* item : actions()) {
-        item->setChecked(item->data().toUInt() == id);
+        item->setChecked(item->data().toUInt() == m_look.GetLookId());
     }
 }
 

@@ -6,18 +6,22 @@
 
 namespace tarvex {
 
+class ApplicationLook;
+
 // The "Application Look" menu: one radio item for each look (commands 32826
-// to 32838). Choosing one stores it as Main key 0 "ApplicationLook"; the
-// item of the stored look carries the mark.
+// to 32838) that runs the look command; the item of the look in place
+// carries the mark.
 class ApplicationLookMenu : public QMenu {
     Q_OBJECT
 
 public:
-    explicit ApplicationLookMenu(QWidget* parent = nullptr);
+    explicit ApplicationLookMenu(ApplicationLook& look, QWidget* parent = nullptr);
 
-    // The stored look; 32835 while none is stored.
-    static std::uint32_t StoredLook();
-    void OnApplicationLook(std::uint32_t id);
+    // The mark on the look in place.
+    void OnUpdateApplicationLook();
+
+private:
+    ApplicationLook& m_look;
 };
 
 }  // namespace tarvex

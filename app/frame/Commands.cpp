@@ -72,6 +72,7 @@ constexpr std::array kCommands = std::to_array<FrameCommand>({
     {32915, u"Pen And Brush", u"Pen And Brush", u""},
     {57664, u"&About Tarvex...", u"About", u""},
     {59393, u"&Status Bar", u"Status Bar", u""},
+    {32825, u"Windows...", u"Windows", u""},
 });
 
 }  // namespace

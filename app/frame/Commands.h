@@ -41,6 +41,7 @@ inline constexpr std::uint16_t StatusBar = 59393;
 inline constexpr std::uint16_t Undo = 57643;
 inline constexpr std::uint16_t Redo = 57644;
 inline constexpr std::uint16_t Options = 32876;
+inline constexpr std::uint16_t WindowList = 32825;
 }  // namespace command
 
 }  // namespace tarvex

@@ -1,6 +1,7 @@
 #include "app/frame/CustomStatusBar.h"
 
 #include "app/frame/StatusPanes.h"
+#include "app/looks/LookRoles.h"
 
 #include <QLabel>
 
@@ -31,10 +32,13 @@ CustomStatusBar::CustomStatusBar(QWidget* parent) : QStatusBar(parent) {
         auto* label = new QLabel(indicatorText(id), this);
         label->setObjectName(QStringLiteral("pane%1").arg(id));
         label->setTextFormat(Qt::PlainText);
-        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        label->setMargin(1);
+        // The look draws the panes' borders.
+        label->setMargin(2);
         if (!label->text().isEmpty()) {
             label->setEnabled(false);
+        }
+        if (id == 0) {
+            MarkStretchingPane(*label);
         }
         addPermanentWidget(label, id == 0 ? 1 : 0);
         m_panes.push_back(label);

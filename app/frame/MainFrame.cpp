@@ -1,11 +1,13 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/dialogs/BackgndImageDlg.h"
 #include "app/document/TarvexDoc.h"
 #include "app/frame/ApplicationLookMenu.h"
 #include "app/frame/Commands.h"
 #include "app/frame/CustomStatusBar.h"
 #include "app/frame/DocumentManager.h"
 #include "app/frame/EditCommands.h"
+#include "app/frame/LanguageMenu.h"
 #include "app/frame/MachineMenuBridge.h"
 #include "app/frame/MainMenuBar.h"
 #include "app/frame/MainToolBar.h"
@@ -15,6 +17,7 @@
 #include "app/frame/UndoCommands.h"
 #include "app/frame/UndoDropDown.h"
 #include "app/frame/ViewCommands.h"
+#include "app/frame/WindowsDialog.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
 #include "app/workspace/ColorBarService.h"
@@ -82,7 +85,11 @@ Qt::DockWidgetArea sideOf(int rightKey) {
 }  // namespace
 
 MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
-    : QMainWindow(parent), m_documents(documents), m_statusTexts(StatusTexts::Formats()) {
+    : QMainWindow(parent),
+      m_documents(documents),
+      // "Background Image" is a window of its own, as at start-up.
+      m_look([] { return CBackgndImageDlg().exec() == QDialog::Accepted; }),
+      m_statusTexts(StatusTexts::Formats()) {
     CheckHintScale();
     QString language;
     GetMainStringParameters(MainLanguage, language);
@@ -107,6 +114,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     createEditCommands();
     LoadUserShortcuts();
     m_menuBar->CreateFromMenu(m_menus);
+    m_look.OnApplicationLook(m_look.GetLookId() | ApplicationLook::kAtStartUp);
 
     m_timers = new FrameTimers(this);
     connect(m_timers, &FrameTimers::fired, this, &MainFrame::onTimer);
@@ -132,7 +140,8 @@ void MainFrame::createActions() {
     }
     for (const std::uint16_t id :
          {command::New, command::Open, command::Save, command::Exit, command::About,
-          command::StatusBar, command::Options, command::DrawSettings, command::PenBrushSettings}) {
+          command::StatusBar, command::Options, command::DrawSettings, command::PenBrushSettings,
+          command::WindowList}) {
         action(id)->setEnabled(true);
     }
     connect(action(command::Close), &QAction::triggered, this,
@@ -147,6 +156,7 @@ void MainFrame::createActions() {
     connect(action(command::Exit), &QAction::triggered, this, &QWidget::close);
     connect(action(command::About), &QAction::triggered, this, &MainFrame::showAbout);
     connect(action(command::Options), &QAction::triggered, this, &MainFrame::OnOptions);
+    connect(action(command::WindowList), &QAction::triggered, this, &MainFrame::OnWindowManager);
     // The sheet of one page; only the pen and brush are applied on OK.
     connect(action(command::DrawSettings), &QAction::triggered, this,
             [] { SetParameters(kDrawPage, nullptr, 0, 0, nullptr); });
@@ -201,6 +211,9 @@ void MainFrame::createMenus() {
     addMenu(u"&Tools"_qs)
         ->addActions({action(command::Options), action(command::DrawSettings),
                       action(command::PenBrushSettings)});
+    addMenu(u"&Window"_qs)->addAction(action(command::WindowList));
+    m_menus.append(
+        new LanguageMenu([this](const QString& language) { SwitchLanguage(language); }, this));
     addMenu(u"&Help"_qs)->addAction(action(command::About));
 }
 
@@ -211,12 +224,14 @@ QMenu* MainFrame::addMenu(const QString& title) {
 }
 
 void MainFrame::createToolBars() {
-    const ToolBarLayout layout =
+    m_mainToolBarLayout =
         chooseMainToolBar(GetDrawParameters(DrawEnabledEmbed), GetMainParameters(MainIconMode));
     m_mainToolBar = new MainToolBar(QStringLiteral("StandardToolBar"), this);
     m_mainToolBar->setWindowTitle(lang(u"Standard ToolBar"));
-    m_mainToolBar->setIconSize(QSize(layout.buttonSize, layout.buttonSize));
-    m_mainToolBar->SetButtons(layout.buttons, [this](std::uint32_t id) { return action(id); });
+    const int buttonSize = m_mainToolBarLayout.buttonSize;
+    m_mainToolBar->setIconSize(QSize(buttonSize, buttonSize));
+    m_mainToolBar->SetButtons(m_mainToolBarLayout.buttons,
+                              [this](std::uint32_t id) { return action(id); });
     addToolBar(Qt::TopToolBarArea, m_mainToolBar);
 
     m_machineToolBar = new MainToolBar(QStringLiteral("MachineToolBar"), this);
@@ -344,7 +359,7 @@ void MainFrame::createDocks() {
     view->addActions({m_workSpace->toggleViewAction(), m_drawTools->toggleViewAction(),
                       m_colorSpace->toggleViewAction()});
     view->addSeparator();
-    view->addMenu(new ApplicationLookMenu(view));
+    view->addMenu(new ApplicationLookMenu(m_look, view));
 }
 
 void MainFrame::createDrawTools() {
@@ -789,8 +804,56 @@ void MainFrame::createUndoCommands() {
     m_redoButton = new CUndoButton(
         redo, UndoDirection::Redo, activeView, [this](int count) { m_undoCommands->Redo(count); },
         m_mainToolBar);
-    m_mainToolBar->ReplaceButton(undo, *m_undoButton);
-    m_mainToolBar->ReplaceButton(redo, *m_redoButton);
+    OnResetToolBar(m_mainToolBarLayout.resource);
+}
+
+int MainFrame::OnResetToolBar(int toolBarId) {
+    // The four forms of the standard tool bar.
+    if (toolBarId == 128 || toolBarId == 177 || toolBarId == 183 || toolBarId == 185) {
+        m_mainToolBar->ReplaceButton(*action(command::Undo), *m_undoButton);
+        m_mainToolBar->ReplaceButton(*action(command::Redo), *m_redoButton);
+    }
+    return 0;
+}
+
+void MainFrame::OnWindowManager() {
+    CWindowsDlg(*m_mdiArea, this).exec();
+}
+
+// The language commands.
+
+void MainFrame::SwitchLanguage(const QString& language) {
+    // A language the dictionary lacks leaves the current one in force; the
+    // rest goes on all the same.
+    CLanguageHelper::SetCurLanguage(language);
+    CTarvexDoc* document = m_documents.activeDocument();
+    stitchbed::CStitchbedType* machine = machineOf(document);
+    if (machine == nullptr) {
+        m_menuBar->CreateFromMenu(m_menus);
+    } else {
+        LoadMachineMenu(0, 0, 0, nullptr);
+        RetranslateBars();
+        std::uint32_t menuId = 0;
+        std::uint32_t toolBarId = 0;
+        std::uint32_t toolBarBitmap = 0;
+        machine->GetMachineMenu(menuId, toolBarId, toolBarBitmap);
+        LoadMachineMenu(menuId, toolBarId, toolBarBitmap, document);
+    }
+    SetMainStringParameters(MainLanguage, language);
+    Message(QStringLiteral("please restart this program"));
+}
+
+void MainFrame::RetranslateBars() {
+    m_menuBar->CreateFromMenu(m_menus);
+    m_mainToolBar->SetButtons(m_mainToolBarLayout.buttons,
+                              [this](std::uint32_t id) { return action(id); });
+    OnResetToolBar(m_mainToolBarLayout.resource);
+    const std::span<const std::uint16_t> buttons = m_mainToolBarLayout.buttons;
+    for (const FrameCommand& frameCommand : frameCommands()) {
+        if (std::find(buttons.begin(), buttons.end(), frameCommand.id) != buttons.end()) {
+            action(frameCommand.id)->setToolTip(lang(frameCommand.tip));
+        }
+    }
 }
 
 void MainFrame::createViewCommands() {

@@ -6,7 +6,9 @@
 #include "app/frame/PluginMessages.h"
 #include "app/frame/ReminderMask.h"
 #include "app/frame/StatusPanes.h"
+#include "app/frame/ToolBarChoice.h"
 #include "app/frame/UserShortcuts.h"
+#include "app/looks/ApplicationLook.h"
 #include "app/workspace/ColorPaletteHost.h"
 #include "app/workspace/LentFillImages.h"
 #include "app/workspace/PenBrush.h"
@@ -166,6 +168,19 @@ public:
     void OnOptions();
     // The undo and redo buttons of the standard tool bar.
     CUndoButton& undoButton() const { return *m_undoButton; }
+
+    // The look command of View > "Application Look" and of the start-up.
+    ApplicationLook& look() { return m_look; }
+    // A tool bar was reset: the standard tool bar (`toolBarId` 128, 177, 183
+    // or 185) gets its undo and redo drop-down buttons back. Answers 0.
+    int OnResetToolBar(int toolBarId);
+    // Command 32825: the list of the pattern windows.
+    void OnWindowManager();
+    // A command of the "Language" menu: makes `language` Lexicor's current
+    // language, builds the menu bar again in it (with a machine pattern
+    // active also the standard tool bar and the machine's menu and tool bar),
+    // stores it as Main string 5 and asks for a restart.
+    void SwitchLanguage(const QString& language);
     CUndoButton& redoButton() const { return *m_redoButton; }
 
 signals:
@@ -205,6 +220,9 @@ private:
     void createColorSpace();
     // The undo and redo commands and their drop-down buttons.
     void createUndoCommands();
+    // The menu bar and the standard tool bar as first built, in the current
+    // language.
+    void RetranslateBars();
     // The pattern view's commands, keys and menu entries.
     void createViewCommands();
     // The commands of the selected drawing objects and Properties.
@@ -218,6 +236,8 @@ private:
     void showWorkSpacePageWidth();
 
     DocumentManager& m_documents;
+    ApplicationLook m_look;
+    ToolBarLayout m_mainToolBarLayout{};
     ReminderMask m_reminderMask;
     StatusTexts m_statusTexts;
     MachineCommandMap m_machineCommands;

@@ -48,7 +48,7 @@ void MainMenuBar::CreateFromMenu(const QList<QMenu*>& menus) {
     }
     for (QMenu* menu : all) {
         PrepareMenu(menu);
-        menu->setTitle(CLanguageHelper::GetLangString(menu->title()));
+        CLanguageHelper::UpdateItemLang(menu->menuAction());
         CLanguageHelper::UpdateMenuLang(menu);
         addMenu(menu);
     }

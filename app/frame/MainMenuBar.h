@@ -19,7 +19,8 @@ public:
     // The machine menu whose pull-downs follow the frame's menus; null for none.
     void setMachineMenu(QMenu* menu) { m_pMachineMenu = menu; }
     // Rebuilds the bar from the frame's `menus` (their items carry their
-    // command ids as data) and the machine menu.
+    // command ids as data) and the machine menu, every text translated from
+    // its base text into the current language.
     void CreateFromMenu(const QList<QMenu*>& menus);
 
     // Names the first About item (command 57664) of `menu` or its pull-downs

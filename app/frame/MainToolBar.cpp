@@ -2,6 +2,8 @@
 
 #include "app/frame/MachineCommandMap.h"
 
+#include <QWidgetAction>
+
 namespace tarvex {
 
 MainToolBar::MainToolBar(const QString& objectName, QWidget* parent) : QToolBar(parent) {
@@ -30,7 +32,12 @@ void MainToolBar::ReplaceButton(QAction& action, QWidget& button) {
     if (!actions().contains(&action)) {
         return;
     }
-    insertWidget(&action, &button);
+    QWidgetAction*& shown = m_buttonActions[&button];
+    if (shown == nullptr) {
+        shown = new QWidgetAction(this);
+        shown->setDefaultWidget(&button);
+    }
+    insertAction(&action, shown);
     removeAction(&action);
 }
 

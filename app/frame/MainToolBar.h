@@ -2,8 +2,11 @@
 
 #include <QToolBar>
 
+class QWidgetAction;
+
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 
 namespace tarvex {
@@ -26,11 +29,14 @@ public:
     // a frame command (a full map, or no action) leaves its button out.
     void SetButtons(std::span<const std::uint16_t> ids, const ActionOf& actionOf);
     // Shows `button` where the plain button of `action` is; nothing when the
-    // bar has no such button.
+    // bar has no such button. The bar keeps `button` while it lives, so it
+    // may replace the plain button again after SetButtons.
     void ReplaceButton(QAction& action, QWidget& button);
 
 private:
     MachineCommandMap* m_pCommandMap = nullptr;
+    // The action that shows each replacing button.
+    std::map<QWidget*, QWidgetAction*> m_buttonActions;
 };
 
 }  // namespace tarvex

@@ -99,8 +99,8 @@ std::vector<int> toolBarCommands(const QToolBar& bar, const MainFrame& frame) {
 }
 
 TEST_F(MainFrameTest, ShowsMenusBarsPanesAndDocksAsTheSettingsSay) {
-    EXPECT_EQ(menuTitles(frame()),
-              (QStringList{u"&File"_qs, u"&Edit"_qs, u"&View"_qs, u"&Tools"_qs, u"&Help"_qs}));
+    EXPECT_EQ(menuTitles(frame()), (QStringList{u"&File"_qs, u"&Edit"_qs, u"&View"_qs, u"&Tools"_qs,
+                                                u"&Window"_qs, u"Language"_qs, u"&Help"_qs}));
     EXPECT_EQ(frame().mainToolBar().iconSize(), QSize(16, 16));
     EXPECT_EQ(frame().mainToolBar().actions().size(), 30);
     EXPECT_TRUE(frame().machineToolBar().actions().isEmpty());

@@ -1,6 +1,8 @@
 #include "app/workspace/CustomToolBoxEx.h"
 
-#include <QLabel>
+#include "app/looks/LookRoles.h"
+#include "app/workspace/ToolBoxCaption.h"
+
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -11,7 +13,7 @@ namespace tarvex {
 // A page with its caption above it. The frame owns both through Qt.
 struct CCustomToolBoxEx::Group {
     std::unique_ptr<QWidget> frame;
-    QLabel* caption = nullptr;
+    ToolBoxCaption* caption = nullptr;
     CCustomToolBoxPage* page = nullptr;
 };
 
@@ -20,6 +22,7 @@ CCustomToolBoxEx::CCustomToolBoxEx(QWidget* parent)
     m_layout->setContentsMargins(2, 2, 2, 2);
     m_layout->setSpacing(4);
     m_layout->addStretch(1);
+    MarkOutlookPane(*m_column);
     setWidget(m_column);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -71,7 +74,7 @@ bool CCustomToolBoxEx::AddFilledPage(const QString& caption,
     auto* layout = new QVBoxLayout(group->frame.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    group->caption = new QLabel(caption);
+    group->caption = new ToolBoxCaption(caption);
     QFont bold = group->caption->font();
     bold.setBold(true);
     group->caption->setFont(bold);

@@ -1,5 +1,6 @@
 #include "app/workspace/WorkSpaceBar.h"
 
+#include "app/looks/LookRoles.h"
 #include "app/workspace/DocTreeCtrl.h"
 #include "app/workspace/FuncLineTree.h"
 #include "app/workspace/NaviPicView.h"
@@ -58,6 +59,7 @@ CWorkSpaceBar::CWorkSpaceBar(MachineDocumentActive machineDocumentActive, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(lang(u"View"_qs), this));
+    MarkOutlookPane(*m_pages);
     layout->addWidget(m_pages);
     AddOwnedPage(u"View Navigation"_qs, {{u"Navigation", m_overview}, {u"Zoom In", m_zoom}});
     AddOwnedPage(u"View List"_qs,
