@@ -15,6 +15,7 @@
 #include "app/frame/UndoCommands.h"
 #include "app/frame/UndoDropDown.h"
 #include "app/frame/ViewCommands.h"
+#include "app/updates/HelpCommands.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
 #include "app/workspace/ColorBarService.h"
@@ -28,6 +29,7 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "machinebase/StitchbedType.h"
+#include "platform/folders/FolderRules.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -105,6 +107,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     createUndoCommands();
     createViewCommands();
     createEditCommands();
+    createHelpCommands();
     LoadUserShortcuts();
     m_menuBar->CreateFromMenu(m_menus);
 
@@ -836,6 +839,31 @@ void MainFrame::createEditCommands() {
     edit->addSeparator();
     edit->addAction(action(EditCommands::kEditProperties));
     connect(edit, &QMenu::aboutToShow, m_editCommands, &EditCommands::refresh);
+}
+
+void MainFrame::createHelpCommands() {
+    const auto activeMachine = [this] {
+        CTarvexDoc* document = m_documents.activeDocument();
+        stitchbed::CStitchbedType* machine = machineOf(document);
+        if (machine == nullptr) {
+            return ActiveMachine{};
+        }
+        return ActiveMachine{machine->GetMachineType(), machine->GetMachineDetail(),
+                             document->GetPathName()};
+    };
+    m_helpCommands =
+        new HelpCommands({.action = [this](std::uint32_t id) { return commandAction(id); },
+                          .activeMachine = activeMachine,
+                          .programFolder = platform::programFolder(),
+                          .reminders = m_reminderMask,
+                          .desktop = DesktopLaunch::System(),
+                          .showNotice = ShowNotifier,
+                          .window = *this},
+                         *m_menus[4], this);
+    connect(this, &MainFrame::updateCheckDue, &m_helpCommands->onlineUpdate(),
+            &OnlineUpdate::CheckUpdateAtStart);
+    connect(this, &MainFrame::updateReminderDue, &m_helpCommands->notice(),
+            &UpdateNotice::ShowUpdateReminder);
 }
 
 QAction* MainFrame::commandAction(std::uint32_t id) {
