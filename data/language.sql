@@ -2186,3 +2186,21 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
 -- The online conversion of a machine file through the transfer service.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The machine file %1 has no CNT part to convert.', 'The machine file %1 has no CNT part to convert.', '机器文件 %1 中没有可转换的 CNT 部分。');
+
+-- Help, the system tools and the online update.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, '&Help Topics', '&Help Topics', '帮助主题(&H)'),
+    (0, 'Help Topics', 'Help Topics', '帮助主题'),
+    (0, '&Update Online', '&Update Online', '在线更新(&U)'),
+    (0, 'auto update', 'auto update', '自动更新'),
+    (0, 'Update Help Manual', 'Update Help Manual', '更新帮助手册'),
+    (0, 'internet connect error.', 'internet connect error.', '网络连接错误。'),
+    (0, 'The updater is not installed.', 'The updater is not installed.', '未安装更新程序。'),
+    (0, 'There is new version', 'There is new version', '有新版本'),
+    (0, 'You can download the lastest version from', 'You can download the lastest version from', '您可以从以下地址下载最新版本'),
+    (0, 'You can contact us by QQ group', 'You can contact us by QQ group', '您可以通过QQ群联系我们'),
+    (0, 'You can read manual by install PDF reader', 'You can read manual by install PDF reader', '安装PDF阅读器后即可阅读手册'),
+    (0, 'You can look at new function by update histoy', 'You can look at new function by update histoy', '您可以在更新历史中查看新功能'),
+    (0, 'Updating...', 'Updating...', '正在更新...'),
+    (0, 'No help manual is installed.', 'No help manual is installed.', '未安装帮助手册。'),
+    (0, 'No image editor was found. Install one of: %s', 'No image editor was found. Install one of: %s', '未找到图像编辑器。请安装以下之一:%s');

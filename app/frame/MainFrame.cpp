@@ -18,6 +18,7 @@
 #include "app/frame/UndoDropDown.h"
 #include "app/frame/ViewCommands.h"
 #include "app/frame/WindowsDialog.h"
+#include "app/updates/HelpCommands.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
 #include "app/workspace/ColorBarService.h"
@@ -31,6 +32,7 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "machinebase/StitchbedType.h"
+#include "platform/folders/FolderRules.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -112,6 +114,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     createUndoCommands();
     createViewCommands();
     createEditCommands();
+    createHelpCommands();
     LoadUserShortcuts();
     m_menuBar->CreateFromMenu(m_menus);
     m_look.OnApplicationLook(m_look.GetLookId() | ApplicationLook::kAtStartUp);
@@ -899,6 +902,32 @@ void MainFrame::createEditCommands() {
     edit->addSeparator();
     edit->addAction(action(EditCommands::kEditProperties));
     connect(edit, &QMenu::aboutToShow, m_editCommands, &EditCommands::refresh);
+}
+
+void MainFrame::createHelpCommands() {
+    const auto activeMachine = [this] {
+        CTarvexDoc* document = m_documents.activeDocument();
+        stitchbed::CStitchbedType* machine = machineOf(document);
+        if (machine == nullptr) {
+            return ActiveMachine{};
+        }
+        return ActiveMachine{machine->GetMachineType(), machine->GetMachineDetail(),
+                             document->GetPathName()};
+    };
+    // Help is the last menu.
+    m_helpCommands =
+        new HelpCommands({.action = [this](std::uint32_t id) { return commandAction(id); },
+                          .activeMachine = activeMachine,
+                          .programFolder = platform::programFolder(),
+                          .reminders = m_reminderMask,
+                          .desktop = DesktopLaunch::System(),
+                          .showNotice = ShowNotifier,
+                          .window = *this},
+                         *m_menus.last(), this);
+    connect(this, &MainFrame::updateCheckDue, &m_helpCommands->onlineUpdate(),
+            &OnlineUpdate::CheckUpdateAtStart);
+    connect(this, &MainFrame::updateReminderDue, &m_helpCommands->notice(),
+            &UpdateNotice::ShowUpdateReminder);
 }
 
 QAction* MainFrame::commandAction(std::uint32_t id) {

@@ -41,6 +41,7 @@ class MachineMenuBridge;
 class MainToolBar;
 class CUndoButton;
 class EditCommands;
+class HelpCommands;
 class UndoCommands;
 class ViewCommands;
 
@@ -227,6 +228,8 @@ private:
     void createViewCommands();
     // The commands of the selected drawing objects and Properties.
     void createEditCommands();
+    // The Help menu, the system tools and the update prompts.
+    void createHelpCommands();
     // The action of `id`, made when the frame has none.
     QAction* commandAction(std::uint32_t id);
     CPicView* activeDocumentView() const;
@@ -269,6 +272,7 @@ private:
     UndoCommands* m_undoCommands = nullptr;
     ViewCommands* m_viewCommands = nullptr;
     EditCommands* m_editCommands = nullptr;
+    HelpCommands* m_helpCommands = nullptr;
     UserShortcuts m_userShortcuts;
     CUndoButton* m_undoButton = nullptr;
     CUndoButton* m_redoButton = nullptr;

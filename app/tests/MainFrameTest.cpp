@@ -159,6 +159,23 @@ TEST_F(MainFrameTest, Message3059ChangesTheReminderMask) {
     EXPECT_EQ(frame().reminderMask().value(), 24u);
 }
 
+TEST_F(MainFrameTest, TheHelpMenuTheSystemToolsAndTheReminderTickAreWired) {
+    QStringList help;
+    for (const QAction* entry : frame().menuBar()->actions().last()->menu()->actions()) {
+        help.append(entry->text());
+    }
+    EXPECT_EQ(help,
+              (QStringList{u"&Help Topics"_qs, u""_qs, u"Update History"_qs, u"&Update Online"_qs,
+                           u"Update Help Manual"_qs, u""_qs, u"&About Tarvex..."_qs}));
+    for (const std::uint32_t tool : {34095u, 34096u, 34101u, 34185u, 34118u}) {
+        EXPECT_TRUE(frame().action(tool)->isEnabled()) << tool;
+    }
+    for (int tick = 0; tick < 4; ++tick) {
+        emit frame().updateReminderDue();
+    }
+    EXPECT_EQ(frame().reminderMask().index(), 4u);
+}
+
 TEST_F(MainFrameTest, StartsItsTimers) {
     SetMainParameters(MainAutoSave, 5);
     EXPECT_TRUE(frame().timers().isActive(FrameTimer::AutoSave));

@@ -1,0 +1,102 @@
+#include "app/updates/OnlineUpdate.h"
+
+#include "app/frame/ReminderMask.h"
+#include "app/updates/HttpFetch.h"
+#include "app/updates/UpdateComparison.h"
+#include "app/updates/UpdateNotice.h"
+#include "app/updates/UpdateServer.h"
+#include "app/updates/UrlTest.h"
+#include "platform/folders/FolderRules.h"
+#include "settings/boxes/Message.h"
+#include "settings/groups/MainSettings.h"
+
+#include <QFileInfo>
+
+namespace tarvex {
+namespace {
+
+constexpr std::uintptr_t kSetBits = 1;
+constexpr std::uintptr_t kClearBits = 2;
+constexpr std::intptr_t kDownloadReminder = 1;
+constexpr std::intptr_t kNewVersionReminder = 2;
+
+QString interfaceLanguage() {
+    QString language;
+    GetMainStringParameters(MainLanguage, language);
+    return language;
+}
+
+}  // namespace
+
+OnlineUpdate::OnlineUpdate(const HelpHost& host, UpdateNotice& notice, QObject* parent)
+    : QObject(parent), m_host(host), m_notice(notice) {}
+
+void OnlineUpdate::OnUpdateOnline() {
+    if (m_testing) {
+        return;
+    }
+    m_testing = true;
+    TestUrl(UpdateFileUrl(kVersionList.toString()), this,
+            [this](bool opened) { startUpdater(opened); });
+}
+
+void OnlineUpdate::startUpdater(bool serverAnswers) {
+    m_testing = false;
+    if (!serverAnswers) {
+        Message(u"internet connect error."_qs);
+        return;
+    }
+    m_host.reminders.OnSetFrameState(kClearBits, kNewVersionReminder);
+    const ProgramStart updater =
+        UpdaterStart(m_host.programFolder, interfaceLanguage(), GetMainParameters(MainUpdatePdf));
+    if (!QFileInfo(updater.program).isExecutable()) {
+        Message(u"The updater is not installed."_qs);
+        return;
+    }
+    m_host.desktop.startDetached(updater);
+}
+
+void OnlineUpdate::CheckUpdateAtStart() {
+    if (GetMainParameters(MainNewVersion) == 0) {
+        return;
+    }
+    m_notice.ShowUpdateNotice();
+    auto* fetch =
+        new HttpFetch(UpdateFileUrl(kVersionList.toString()), kMaxFileListBytes, &m_list, this);
+    connect(fetch, &HttpFetch::finished, this, [this, fetch](FetchStatus status) {
+        fetch->deleteLater();
+        compareList(status);
+    });
+    fetch->start();
+}
+
+void OnlineUpdate::compareList(FetchStatus status) {
+    if (status != FetchStatus::Done && status != FetchStatus::Truncated) {
+        m_host.reminders.OnSetFrameState(kSetBits, kDownloadReminder);
+    } else if (status == FetchStatus::Done && !m_list.bytes().isEmpty()) {
+        try {
+            if (offersNewerFiles(m_list.bytes())) {
+                m_host.showNotice({u"There is new version"_qs});
+                m_host.reminders.OnSetFrameState(kSetBits, kNewVersionReminder);
+            }
+        } catch (const platform::ArchiveError&) {
+            m_host.reminders.OnSetFrameState(kSetBits, kDownloadReminder);
+        }
+    }
+    emit checkEnded();
+}
+
+bool OnlineUpdate::offersNewerFiles(const QByteArray& bytes) const {
+    const InstalledFiles installed{
+        .edition = 0,
+        .chineseInterface = interfaceLanguage().compare(u"Chinese", Qt::CaseInsensitive) == 0,
+        .updateManuals = GetMainParameters(MainUpdatePdf),
+        .programFolder = m_host.programFolder,
+        .downloadFolder = GetDownloadFolder(platform::userDataFolder()),
+    };
+    UpdateFileList local;
+    UpdateFileList remote;
+    return IsUpdateAvailable(installed, bytes, local, remote);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace tarvex {
+
+// Where the update server keeps `fileName`: the path "/admin/download/vek/8/"
+// on `host` and `port`, over HTTPS, or plain HTTP where the host is a
+// loopback address. Invalid when no host is given.
+QUrl UpdateFileUrl(const QString& host, int port, const QString& fileName);
+
+// The same with the host and port of the Update settings.
+QUrl UpdateFileUrl(const QString& fileName);
+
+}  // namespace tarvex

@@ -1,0 +1,28 @@
+// The version list reader over any bytes: it reads a list or throws, and
+// what it read is written and read back unchanged.
+
+#include "app/updates/UpdateFileList.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/FuzzTarget.h"
+
+namespace {
+
+using vekfuzz::require;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tarvex::UpdateFileList list;
+    try {
+        tarvex::ReadFileListFromBuffer(0, vekfuzz::inputBytes(data, size), list);
+    } catch (const platform::ArchiveError&) {
+        return 0;
+    }
+    // Every record came from the input: eight fields of at least one byte each.
+    require(list.size() <= size / 8);
+
+    tarvex::UpdateFileList again;
+    tarvex::ReadFileListFromBuffer(0, tarvex::WriteFileList(u"list"_qs, list), again);
+    require(again == list);
+    return 0;
+}
