@@ -9,6 +9,8 @@ struct tagCraftCxFields {
     // Neck kinds and sides, as their lists place them.
     enum Neck { VNeck = 0, DummyTuck = 1, DummyShift = 2, CircleNeck = 3, Sleeve = 4 };
     enum Piece { WholePiece = 0, LeftSide = 1, RightSide = 2 };
+    // The knit kind that draws its narrowings with intarsia codes.
+    static constexpr int kDoubleSideIntarsia = 1;
     static constexpr int kNoRibbingSide = 6;
 
     int StartNeedles = 120;
@@ -57,6 +59,9 @@ struct tagCraftCxFields {
     bool IsNoNeck() const { return NeckKind == Sleeve || NeckKind == -1; }
     bool IsSidePiece() const { return Side == LeftSide || Side == RightSide; }
     bool HasNeckParts() const { return IsNeckCut() && !IsSidePiece(); }
+    bool KeepsDoubleSideIntarsia() const {
+        return KnitKind == kDoubleSideIntarsia && KeepIntarsia != 0;
+    }
 };
 
 }  // namespace velmar
