@@ -50,7 +50,9 @@ bool CustomStatusBar::UpdatePaneText(unsigned index, const QString& text) {
     if (label == nullptr) {
         return false;
     }
-    label->setText(text);
+    // A pane keeps to one line: a taller bar would resize the views each
+    // time the pointer crosses a cell whose description has two lines.
+    label->setText(QString(text).replace(u'\n', u' '));
     label->setToolTip(text);
     return true;
 }

@@ -18,6 +18,7 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -146,6 +147,15 @@ TEST_F(MainFrameTest, StatusPanesStartWithTheirFirstTexts) {
     frame().SetZoomPane(2.5F);
     EXPECT_EQ(panes.paneText(6), u"(100, 50)(20.00cm, 20.00cm)"_qs);
     EXPECT_EQ(panes.paneText(1), u"2 X"_qs);
+}
+
+TEST_F(MainFrameTest, APaneShowsATwoLineTextOnOneLine) {
+    const CustomStatusBar& panes = frame().statusPanes();
+    const int height = panes.sizeHint().height();
+    frame().SetCursorPosPane(u"(39, 56)\n0: Empty"_qs);
+    EXPECT_EQ(panes.paneText(5), u"(39, 56) 0: Empty"_qs);
+    EXPECT_EQ(panes.pane(5)->toolTip(), u"(39, 56)\n0: Empty"_qs);
+    EXPECT_EQ(panes.sizeHint().height(), height);
 }
 
 TEST_F(MainFrameTest, Message3059ChangesTheReminderMask) {
