@@ -5,6 +5,7 @@
 #include "compiler/exports/HcdFileParts.h"
 #include "compiler/exports/HcdPartReplace.h"
 #include "compiler/exports/MachineFileSetPack.h"
+#include "compiler/exports/StollProgramConversion.h"
 #include "compiler/hcd/HcdSummary.h"
 
 #include <numeric>
@@ -30,6 +31,12 @@ int systemsOf(PellokTypeEnum type) {
 }
 
 }  // namespace
+
+int CCompileImpl::CF_0(const QString& name, tagMachineCompileInfo& info,
+                       const tagBuildHcdInfo& build, int systems,
+                       const StollControlParmTag& params) {
+    return guarded([&] { return ConvertStollProgram(name, info, build, systems, params); });
+}
 
 int CCompileImpl::CF_1(const QString& basePath, tagMachineCompileInfo& info,
                        const tagMachineCompileParameter& /*options*/, const tagBuildHcdInfo& build,
