@@ -131,8 +131,8 @@ TEST(InsertCarrierMoves, PairsOfPagesInTheDirectionOfTheCarriersSide) {
          .moves = {carrier(1, 1, 10, 5), carrier(2, 1, 20, 6), carrier(11, 1, 30, 7)},
          .odd = false,
          .order = MoveOrder::StayFirst,
-         .pages = {"s1 c1 10-10 s2 c2 20-20 move", "s1 c1 10-5 s2 c2 20-6 move",
-                   "s1 c9 30-30 move", "s1 c9 30-7 move"}},
+         .pages = {"s1 c1 10-10 s2 c2 20-20 move", "s1 c1 10-5 s2 c2 20-6 move", "s1 c9 30-30 move",
+                   "s1 c9 30-7 move"}},
         {.name = "left framed after an odd count, right not",
          .moves = {carrier(3, 2, 40, 60), carrier(4, 1, 50, 30)},
          .odd = true,
@@ -233,9 +233,9 @@ TEST(PlaceYarnCarriers, BringsAnIdleCarrierTowardsItsNextUseAfterThePage) {
                                           knitPage(1, 2, 60, 90)};
     pages[1].SetDword(StollWord::YarnInDword, 1);
     PlaceYarnCarriers(pages, map, StollDiagnostics{});
-    EXPECT_EQ(describe(pages), (std::vector<std::string>{"empty", "s1 c1 50-10",
-                                                         "s1 c1 10-60 move", "s1 c1 60-60 move",
-                                                         "empty", "s1 c1 60-90"}));
+    EXPECT_EQ(describe(pages),
+              (std::vector<std::string>{"empty", "s1 c1 50-10", "s1 c1 10-60 move",
+                                        "s1 c1 60-60 move", "empty", "s1 c1 60-90"}));
     EXPECT_EQ(pages[2].GetWord(StollWord::Racking), RackingRight) << "from the page before";
 }
 
@@ -265,8 +265,8 @@ TEST(PlaceYarnCarriers, RacksMovePagesAsThePageBeforeThem) {
     PlaceYarnCarriers(pages, map, StollDiagnostics{});
     ASSERT_EQ(describe(pages), (std::vector<std::string>{"s1 c1 5-10", "s1 c1 10-10 move",
                                                          "s1 c1 10-100 move", "s1 c1 100-90"}));
-    for (const std::size_t word : {StollWord::Racking, StollWord::RackingPitches,
-                                   StollWord::RackingPitches + 1}) {
+    for (const std::size_t word :
+         {StollWord::Racking, StollWord::RackingPitches, StollWord::RackingPitches + 1}) {
         EXPECT_EQ(pages[2].GetWord(word), pages[0].GetWord(word)) << word;
     }
 }
