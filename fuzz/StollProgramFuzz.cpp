@@ -2,12 +2,17 @@
 // statements of every line, walked by number as the interpreter walks them,
 // go through the carrier, yarn-group and knit-row decoders. Each reader
 // either refuses what it is given or stays inside its tables, queues at
-// most one record per item and never reads past a text.
+// most one record per item and never reads past a text. Then the whole
+// conversion runs the program over a small jacquard file: it ends, with one
+// of its codes, and a CNT part of an even number of whole pages when it
+// succeeds.
 
+#include "compiler/cnt/CntFileHeader.h"
 #include "compiler/stoll/KnitRowDecoder.h"
 #include "compiler/stoll/SintralLineTable.h"
 #include "compiler/stoll/SintralText.h"
 #include "compiler/stoll/StollCarrierTable.h"
+#include "compiler/stoll/StollConverter.h"
 #include "compiler/stoll/YarnGroups.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
@@ -42,6 +47,35 @@ void decodeStatement(const QString& statement, StollCarrierTable& carriers, Stol
     }
 }
 
+// Runs of every symbol on lines 1 to 4, on 24 needles.
+constexpr char Jacquard[] =
+    "1 4.8A4Y8.-4.8A4Y8.\n"
+    "2 6B6H6O6Z-6B6H6O6Z\n"
+    "3 3(4+4T)-3(4+4T)\n"
+    "4 12I6*3e3k-12I6*3e3k\n";
+
+void convert(const QByteArray& program) {
+    using compile::CntPageBytes;
+    for (const int systems : {1, 2}) {
+        compile::StollControlParmTag params;
+        params.YarnMask = systems == 2 ? 0x0101 : 0;
+        StollParts parts;
+        const StollStatus status = StollConverter(systems, params, StollDiagnostics{})
+                                       .ConvertTexts(Jacquard, program, parts);
+        if (status != StollStatus::Converted) {
+            require(status == StollStatus::UnknownData || status == StollStatus::CntNum ||
+                    status == StollStatus::OpenFileError);
+            require(parts.cnt.empty() && parts.pat.empty());
+            continue;
+        }
+        require(parts.cnt.size() % CntPageBytes == 0 && parts.cnt.size() >= CntPageBytes);
+        const std::size_t pages = parts.cnt.size() / CntPageBytes - 1;
+        require(pages % 2 == 0 && pages <= MaxStollPages);
+        require(compile::tagCntFileHeader::Read(parts.cnt)[3] == pages);
+        require(!parts.pat.empty());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,5 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int number = carriers.FindCarrierByLetter(letter);
         require(number == -1 || carriers.Carrier(number) != nullptr);
     }
+    convert(vekfuzz::inputBytes(data, size));
     return 0;
 }

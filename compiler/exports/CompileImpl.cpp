@@ -7,8 +7,10 @@
 #include "compiler/exports/KnitcadFileConversion.h"
 #include "compiler/exports/MachineFileSetPack.h"
 #include "compiler/exports/OnlineConversion.h"
+#include "compiler/exports/StollProgramConversion.h"
 #include "compiler/hcd/HcdSummary.h"
 #include "compiler/knitcad/KnitcadConverter.h"
+#include "compiler/stoll/StollConverter.h"
 #include "compiler/transfer/SoapUtil.h"
 #include "compiler/transfer/TransferError.h"
 #include "compiler/transfer/TransferSettings.h"
@@ -34,7 +36,6 @@ int guarded(Call&& call) noexcept {
 
 constexpr std::uint32_t KnitcadConverterKind = 1;
 constexpr std::uint32_t StollConverterKind = 2;
-constexpr int StollConverterVersion = 100002;
 
 int systemsOf(PellokTypeEnum type) {
     return type == 1 || type == 3 ? 3 : 2;
@@ -48,6 +49,12 @@ constexpr QStringView kTransferRequestCode = u"16TO08";
 constexpr QStringView kTransferMethod = u"TransferVEK";
 
 }  // namespace
+
+int CCompileImpl::CF_0(const QString& name, tagMachineCompileInfo& info,
+                       const tagBuildHcdInfo& build, int systems,
+                       const StollControlParmTag& params) {
+    return guarded([&] { return ConvertStollProgram(name, info, build, systems, params); });
+}
 
 int CCompileImpl::CF_1(const QString& basePath, tagMachineCompileInfo& info,
                        const tagMachineCompileParameter& /*options*/, const tagBuildHcdInfo& build,
@@ -111,7 +118,7 @@ int CCompileImpl::CF_B(std::uint32_t which) {
         case KnitcadConverterKind:
             return KnitcadConverterVersion;
         case StollConverterKind:
-            return StollConverterVersion;
+            return stoll::GetStollConverterVersion();
         default:
             return 0;
     }

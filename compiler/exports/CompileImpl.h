@@ -6,6 +6,7 @@
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "compiler/records/ShimaControlParams.h"
+#include "compiler/records/StollControlParmTag.h"
 #include "compiler/workparams/WorkParams.h"
 #include "platform/support/Export.h"
 
@@ -29,6 +30,13 @@ enum PellokTypeEnum : int {};
 class VEK_EXPORT CCompileImpl {
 public:
     CCompileImpl() = delete;
+
+    // Converts the Stoll program `name` (its path without extension: the
+    // jacquard file name + ".jac" and its SINTRAL program) into name +
+    // ".HCD" for a machine of `systems` knitting systems. A program that
+    // does not convert is told with the converter's message.
+    static int CF_0(const QString& name, tagMachineCompileInfo& info, const tagBuildHcdInfo& build,
+                    int systems, const StollControlParmTag& params);
 
     // Packs the machine file set base + ".CNT", ".PAT", ... into base + ".HCD".
     // The .CNT and .PAT files must exist; the others are taken when present.

@@ -1,22 +1,17 @@
 #include "compiler/exports/KnitcadFileConversion.h"
 
-#include "compiler/compression/PartCompression.h"
 #include "compiler/errors/CompileMessages.h"
-#include "compiler/hcd/HcdBuild.h"
+#include "compiler/exports/ConvertedParts.h"
 #include "compiler/hcd/HcdWholeFile.h"
 #include "compiler/knitcad/KnitcadConverter.h"
-#include "compiler/records/MachineInfoFill.h"
 
 #include <QFileInfo>
 
-#include <array>
 #include <cstdio>
 
 namespace compile {
 
 namespace {
-
-constexpr std::array<std::size_t, 3> ConvertedSlots{CntSlot, PatSlot, PrmSlot};
 
 // The reading's diagnostic lines go to standard output.
 void printLine(const QString& line) {
@@ -45,23 +40,11 @@ bool ConvertKnitcadFile(const QString& path, tagMachineCompileInfo& info,
         ShowConverterMessage(CodeOf(status));
         return false;
     }
-    tagHcdBufferInfo parts;
-    if (!CopyToPaddedBuffer(converted.cnt, parts.parts[CntSlot]) ||
-        !CopyToPaddedBuffer(converted.pat, parts.parts[PatSlot]) ||
-        !CopyToPaddedBuffer(converted.prm, parts.parts[PrmSlot])) {
-        return false;
-    }
-    FillFromCntAndPatHeaders(info, parts);
-    info.knittingSystems = static_cast<std::uint32_t>(systems);
-    for (const std::size_t slot : ConvertedSlots) {
-        if (!CompressBuffer(parts.parts[slot], MethodLzo)) {
-            return false;
-        }
-    }
-    HcdBuildOptions options;
-    options.info = build;
-    options.presentOnly = true;
-    return BuildHcdFile(KnitcadHcdPathOf(path), parts, info, options) == HcdBuildStatus::Built;
+    return WriteConvertedHcd(KnitcadHcdPathOf(path),
+                             {{.slot = CntSlot, .bytes = converted.cnt},
+                              {.slot = PatSlot, .bytes = converted.pat},
+                              {.slot = PrmSlot, .bytes = converted.prm}},
+                             info, build, systems);
 }
 
 }  // namespace compile

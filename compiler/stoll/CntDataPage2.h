@@ -61,6 +61,9 @@ public:
     // given an action on the page; any other number changes nothing.
     void AddYarnToSystem(int system, int number, bool withFlags);
 
+    // The carriers of systems 1 and 2, the two that carry yarn.
+    std::uint32_t YarnCarriers() const { return GetYarnMask(1) | GetYarnMask(2); }
+
     // Turns the racking to the other side as the machine counts it: a left
     // racking becomes a right one, and a right racking with pitches a left
     // one, the quarter-pitch form then one pitch less.

@@ -29,9 +29,11 @@ public:
     int GetJacquardRowFirstNeedle(int row) const;
     int GetJacquardRowLastNeedle(int row) const;
 
-private:
-    // The cells of `row`; empty for a row outside the map.
+    // The cells of `row` (1 to Height), at least Width of them; empty for a
+    // row outside the map.
     std::span<const std::uint8_t> Row(int row) const;
+
+private:
     int FindCodedNeedle(int row, bool last) const;
 
     std::vector<std::uint8_t> m_cells;

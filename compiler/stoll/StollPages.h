@@ -3,12 +3,16 @@
 #include "compiler/stoll/CntDataPage2.h"
 #include "platform/support/Export.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 // The pages a conversion builds: the page being filled, the pages finished
 // so far, and the densities a system statement saves for the next row.
 namespace compile::stoll {
+
+// The machine numbers the pages of a program in 16 bits.
+inline constexpr std::size_t MaxStollPages = 0xFFFF;
 
 class VEK_EXPORT StollPages {
 public:

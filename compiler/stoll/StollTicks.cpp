@@ -1,6 +1,7 @@
 #include "compiler/stoll/StollTicks.h"
 
 #include "compiler/stoll/StollCarrierNumbers.h"
+#include "compiler/stoll/StollStatus.h"
 
 #include <array>
 #include <optional>
@@ -153,6 +154,16 @@ int RemoveTicks(tagCntDataPage2& page, int system, int carrierIndex) {
         SetStollTick(page, index, kept[index]);
     }
     return before - static_cast<int>(keptCount);
+}
+
+void AddCarrierStretch(tagCntDataPage2& page, int system, int number, std::uint16_t start,
+                       std::uint16_t end) {
+    if (AddTick(page, system, number, TickFlag::Start, start) != 0) {
+        throw StollConversionError(StollStatus::CntNum, u"add tick err1"_qs);
+    }
+    if (AddTick(page, system, number, TickFlag::End, end) != 0) {
+        throw StollConversionError(StollStatus::CntNum, u"add tick err2"_qs);
+    }
 }
 
 void ClearTicks(tagCntDataPage2& page) {

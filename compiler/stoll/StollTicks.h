@@ -65,6 +65,13 @@ VEK_EXPORT int CountTicks(const tagCntDataPage2& page);
 // how many were removed.
 VEK_EXPORT int RemoveTicks(tagCntDataPage2& page, int system, int carrierIndex);
 
+// Adds where carrier `number` starts its stretch in `system` and then where
+// it ends. Throws when the list has no room for one of them ("add tick err1"
+// for the start, "add tick err2" for the end): a row whose carrier has no
+// needle positions would be knitted wrong.
+VEK_EXPORT void AddCarrierStretch(tagCntDataPage2& page, int system, int number,
+                                  std::uint16_t start, std::uint16_t end);
+
 // Every entry becomes 0.
 VEK_EXPORT void ClearTicks(tagCntDataPage2& page);
 

@@ -1,0 +1,89 @@
+#pragma once
+
+// A SINTRAL program run as the converter runs it, over program and jacquard
+// texts written in the test, with everything it says kept as lines.
+
+#include "compiler/stoll/JacquardFile.h"
+#include "compiler/stoll/KnitRowApplication.h"
+#include "compiler/stoll/SintralInterpreter.h"
+#include "compiler/stoll/SintralLineTable.h"
+#include "compiler/stoll/SintralLineWalk.h"
+#include "compiler/stoll/SintralVariables.h"
+#include "compiler/stoll/StollCarrierTable.h"
+#include "compiler/stoll/StollPages.h"
+#include "compiler/stoll/StollRowLists.h"
+#include "compiler/stoll/StollStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace stolltest {
+
+using namespace compile::stoll;
+
+// A jacquard line: its number, the row pattern and, behind a '-', the
+// pattern of the carriers' runs.
+inline QByteArray JacquardLine(int lineNo, const QByteArray& pattern, const QByteArray& runs) {
+    return QByteArray::number(lineNo) + ' ' + pattern + '-' + runs + '\n';
+}
+
+// Eight needles of '.' on line 10.
+inline const QByteArray PlainJacquard = JacquardLine(10, "8.", "8.");
+
+inline SintralLineTable ProgramTable(const QByteArray& program) {
+    SintralLineTable table;
+    EXPECT_TRUE(table.AppendProgramText(program)) << program.constData();
+    return table;
+}
+
+inline StollJacquardFile JacquardOf(const QByteArray& text) {
+    StollJacquardFile file;
+    EXPECT_EQ(file.ReadJacquardText(text), 0) << text.constData();
+    return file;
+}
+
+class ProgramRun {
+public:
+    enum class Echo { Kept, Dropped };
+
+    explicit ProgramRun(const QByteArray& program, const QByteArray& jacquard = PlainJacquard,
+                        Echo echo = Echo::Kept)
+        : jacquardFile(JacquardOf(jacquard)), table(ProgramTable(program)) {
+        if (echo == Echo::Kept) {
+            diagnostics.printLine = [this](const QString& line) { said.push_back(line); };
+        }
+    }
+
+    // Runs the program to its END: the status, and the reason of a failure
+    // in `failure`.
+    StollStatus Run() {
+        try {
+            interpreter.RunProgram();
+            return StollStatus::Converted;
+        } catch (const StollConversionError& error) {
+            failure = error.Reason();
+            return error.Status();
+        }
+    }
+
+    SintralResult Statement(const char* line) {
+        return interpreter.ParseSintralStatement(QString::fromLatin1(line));
+    }
+
+    QStringList said;
+    QString failure;
+    StollDiagnostics diagnostics;
+    StollJacquardFile jacquardFile;
+    SintralLineTable table;
+    SintralVariables variables;
+    StollPages pages;
+    StollCarrierTable carriers;
+    StollRowLists rows;
+    KnitRowApplication knitRows{rows, carriers, variables, jacquardFile, diagnostics};
+    SintralLineWalk walk{table, variables, nullptr, diagnostics};
+    SintralInterpreter interpreter{walk, variables, pages, carriers, rows, knitRows};
+};
+
+}  // namespace stolltest
