@@ -2,11 +2,13 @@
 // work pages, the colour items that give every colour index its meaning and
 // colours, the colour bars and the machine's own tool bar.
 
+#include "flatmachine/CanvasCells.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/MachineFileHolder.h"
 #include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/cntview/ActionView.h"
+#include "flatmachine/craft/RibbingStart.h"
 #include "flatmachine/dialogs/ColorSchemeFile.h"
 #include "flatmachine/dialogs/ShapeDlg.h"
 #include "flatmachine/workparams/WorkParamDlg.h"
@@ -141,11 +143,17 @@ bool CVelmarType::Shaping() {
             FillFuncLine(canvas.get(), true);
         }
     }
+    CanvasInfoTag* knit = nullptr;
+    CanvasInfoTag* funcLine = nullptr;
+    if (GetCanvasInfo(knit, kViewTypeKnit.toString()) &&
+        GetCanvasInfo(funcLine, stitchbed::kViewTypeFuncLine.toString())) {
+        FillRibbing(knit, funcLine);
+    }
     return true;
 }
 
 bool CVelmarType::AskShapeSize(QSize& size) {
-    CShapeDlg dialog;
+    CShapeDlg dialog(nullptr, StartRibbingCatalogue(GetFactoryId()));
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

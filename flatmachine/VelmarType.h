@@ -541,6 +541,12 @@ protected:
 
     // Asks in "Set Canvas Size".
     bool AskShapeSize(QSize& size) override;
+    // With the Velmar setting CreateRibbing on, paints the start ribbing into
+    // the fresh knit and function-line canvases of a new pattern. A ribbing
+    // not narrower than the pattern paints nothing ("total cols out of
+    // range"); a step that does not fit ends the fill, the rows painted
+    // staying.
+    void FillRibbing(stitchbed::CanvasInfoTag* knit, stitchbed::CanvasInfoTag* funcLine);
 
     void InitDatabase();
     void LoadYarnPos();

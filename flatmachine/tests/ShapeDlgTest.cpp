@@ -203,4 +203,52 @@ TEST_F(ShapingAsks, ANewPatternTakesTheSizeChosenInSetCanvasSize) {
     EXPECT_EQ(knit->pBitmap->size(), QSize(40, 30));
 }
 
+// The machine offers its own ribbing kinds and their cycles; the ribbing
+// chosen is painted into the new pattern.
+TEST_F(ShapingAsks, TheRibbingChosenInSetCanvasSizeStartsTheNewPattern) {
+    SetMainParameters(MainSelect, 0);
+    SetCraftCxParameters(CraftCxRibbingMode, 1);
+    velmar::CVelmarType machine(u"Morvalt"_qs, u"MV-52 3S"_qs);
+    std::vector<QString> refusals;
+    vektest::whenModal<CShapeDlg>([&refusals](CShapeDlg& dialog) {
+        EXPECT_TRUE(dialog.RibbingGroup().isEnabled());
+        EXPECT_EQ(dialog.KindCombo().count(), 10);
+        EXPECT_EQ(dialog.KindCombo().itemText(1), u"ribbing 1x1"_qs);
+        EXPECT_EQ(dialog.VariantCombo().count(), 7);
+        dialog.SizeButton(CShapeDlg::kOtherSize).click();
+        dialog.WidthEdit().setText(u"60"_qs);
+        dialog.HeightEdit().setText(u"40"_qs);
+        dialog.RibbingGroup().setChecked(true);
+        dialog.KindCombo().setCurrentIndex(1);
+        dialog.VariantCombo().setCurrentIndex(0);
+        dialog.RevolutionsEdit().setText(u"2"_qs);
+        dialog.BodyRevolutionsEdit().setText(u"1"_qs);
+        dialog.BodyTypeCombo().setCurrentIndex(0);
+        // 1x1 on front 1: no left edge, a cycle of 2, a right edge of 1.
+        dialog.NeedlesEdit().setText(u"40"_qs);
+        dialog.FinishButton().click();
+        refusals = boxTexts();
+        dialog.NeedlesEdit().setText(u"39"_qs);
+        dialog.FinishButton().click();
+    });
+    ASSERT_TRUE(machine.Shaping());
+    EXPECT_EQ(refusals, std::vector<QString>{u"start needles is conflict with ribbing"_qs});
+    EXPECT_EQ(GetVelmarParameters(VelmarNeedles), 39);
+    stitchbed::CanvasInfoTag* knit = nullptr;
+    ASSERT_TRUE(machine.GetCanvasInfo(knit, u"VIEW_TYPE_KNIT"_qs));
+    const QImage& cells = *knit->pBitmap;
+    const auto cell = [&cells](int row, int column) {
+        return cells.pixelIndex(column, cells.height() - 1 - row);
+    };
+    EXPECT_EQ(cell(0, 1), 8) << "the first start row";
+    EXPECT_EQ(cell(0, 2), 9);
+    EXPECT_EQ(cell(0, 39), 8);
+    EXPECT_EQ(cell(0, 40), 0);
+    int fullNeedleRows = 0;
+    for (int row = 0; row < cells.height(); ++row) {
+        fullNeedleRows += cell(row, 1) == 10 && cell(row, 39) == 10 && cell(row, 40) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(fullNeedleRows, 1);
+}
+
 }  // namespace

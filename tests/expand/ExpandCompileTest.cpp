@@ -223,4 +223,28 @@ TEST_F(ExpandCompile, TwoCompilesWriteTheSameSideFilesWithZeroRowPadding) {
     EXPECT_FALSE(second.contains(u"A_EXP.1X1"_qs)) << "the document has no back intarsia";
 }
 
+// A new pattern that starts with a ribbing 1x1 and two body revolutions is
+// knittable as painted, and the compile program compiles it.
+TEST_F(ExpandCompile, AStartRibbingPassesThePreCheckAndCompiles) {
+    SetVelmarParameters(VelmarPreCheck, 1);
+    SetVelmarParameters(VelmarCreateRibbing, 1);
+    SetVelmarParameters(VelmarRibbing, 1);
+    SetVelmarParameters(VelmarPackage, 0);
+    SetVelmarParameters(VelmarNeedles, 20);
+    SetVelmarParameters(VelmarRevolutions, 4);
+    SetVelmarParameters(VelmarBodyRevolutions, 2);
+    SetVelmarParameters(VelmarBodyType, 0);
+    velmartest::UseShapedCanvases(30, 60);
+    m_machine = std::make_unique<expandtest::TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
+    ASSERT_TRUE(m_machine->Shaping());
+    m_machine->m_strDllPath = m_programs;
+    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+
+    EXPECT_TRUE(m_machine->PreCheck()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
+}
+
 }  // namespace

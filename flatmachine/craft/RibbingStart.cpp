@@ -1,0 +1,61 @@
+// The start ribbing of a new pattern: its choices in "Set Canvas Size" and
+// its fill into the fresh canvases.
+
+#include "flatmachine/craft/RibbingStart.h"
+
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/craft/CraftCxLists.h"
+#include "flatmachine/craft/RibbingFill.h"
+#include "flatmachine/craft/draw/RibbingTable.h"
+
+#include "language/LanguageHelper.h"
+#include "settings/boxes/Message.h"
+#include "settings/groups/VelmarSettings.h"
+
+namespace velmar {
+namespace {
+
+QStringList Translated(const QStringList& entries) {
+    QStringList texts;
+    for (const QString& entry : entries) {
+        texts << (entry.isEmpty() ? entry : CLanguageHelper::GetLangString(entry));
+    }
+    return texts;
+}
+
+}  // namespace
+
+RibbingCatalogue StartRibbingCatalogue(int factoryId) {
+    return {.kinds = Translated(RibbingKindEntries(factoryId)),
+            .variants = Translated(RibbingSideEntries()),
+            .cycleOf = [](int kind, int variant) {
+                RibbingCycle cycle;
+                GetRibbingCycle(kind, variant, cycle.frontStart, cycle.cycle, cycle.backStart);
+                return cycle;
+            }};
+}
+
+void CVelmarType::FillRibbing(stitchbed::CanvasInfoTag* knit, stitchbed::CanvasInfoTag* funcLine) {
+    if (GetVelmarParameters(VelmarCreateRibbing) == 0 || knit == nullptr || funcLine == nullptr) {
+        return;
+    }
+    const RibbingChoice choice = RibbingChoiceOfSettings();
+    if (choice.needles >= m_nCanvasWidth) {
+        Message(u"total cols out of range"_qs);
+        return;
+    }
+    const tagCraftCxSettings craft = LoadCraftCxSettings();
+    if (!knit->pBitmap || !funcLine->pBitmap) {
+        return;
+    }
+    const LockedCanvas knitCells = LockedCanvas::Of(*knit->pBitmap);
+    const LockedCanvas funcCells = LockedCanvas::Of(*funcLine->pBitmap);
+    if (knitCells.bytes == nullptr || funcCells.bytes == nullptr) {
+        return;
+    }
+    RibbingFill(choice, craft, knitCells, *funcLine, funcCells, [this](int rows) {
+        return AssertRibbing(rows);
+    }).Fill();
+}
+
+}  // namespace velmar
