@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/about/SplashWnd.h"
 #include "app/dialogs/BackgndImageDlg.h"
 #include "app/document/TarvexDoc.h"
 #include "app/frame/ApplicationLookMenu.h"
@@ -18,7 +19,9 @@
 #include "app/frame/UndoDropDown.h"
 #include "app/frame/ViewCommands.h"
 #include "app/frame/WindowsDialog.h"
+#include "app/pointing/AuxPointingDevice.h"
 #include "app/updates/HelpCommands.h"
+#include "app/updates/MachineKind.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
 #include "app/workspace/ColorBarService.h"
@@ -91,7 +94,8 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
       m_documents(documents),
       // "Background Image" is a window of its own, as at start-up.
       m_look([] { return CBackgndImageDlg().exec() == QDialog::Accepted; }),
-      m_statusTexts(StatusTexts::Formats()) {
+      m_statusTexts(StatusTexts::Formats()),
+      m_startupBox(platform::programFolder()) {
     CheckHintScale();
     QString language;
     GetMainStringParameters(MainLanguage, language);
@@ -122,7 +126,18 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     m_timers = new FrameTimers(this);
     connect(m_timers, &FrameTimers::fired, this, &MainFrame::onTimer);
     m_timers->startFrameTimers();
+    const auto clock = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    m_timers->start(
+        FrameTimer::StartupBox,
+        m_startupBox.Show(*this, GetMachineKind(0, platform::programFolder()), clock.count()));
+    action(command::AboutMaker)->setEnabled(m_startupBox.HasMovie());
     MigrateSettings();
+    m_auxDevice = new AuxPointingDevice(
+        *m_timers, [this](AuxMotion motion) { ScrollActiveView(motion.x, motion.y); }, {}, {},
+        this);
+    m_auxDevice->FindAuxDevice();
+    m_auxDevice->StartAuxPolling();
 }
 
 MainFrame::~MainFrame() = default;
@@ -217,7 +232,11 @@ void MainFrame::createMenus() {
     addMenu(u"&Window"_qs)->addAction(action(command::WindowList));
     m_menus.append(
         new LanguageMenu([this](const QString& language) { SwitchLanguage(language); }, this));
-    addMenu(u"&Help"_qs)->addAction(action(command::About));
+    QMenu* help = addMenu(u"&Help"_qs);
+    help->addActions({action(command::AboutMaker), action(command::About)});
+    connect(action(command::AboutMaker), &QAction::triggered, this, &MainFrame::OnAboutBox);
+    connect(help, &QMenu::aboutToShow, this,
+            [this] { action(command::AboutMaker)->setEnabled(m_startupBox.HasMovie()); });
 }
 
 QMenu* MainFrame::addMenu(const QString& title) {
@@ -493,7 +512,13 @@ void MainFrame::onTimer(FrameTimer timer) {
             m_documents.autoSave();
             break;
         case FrameTimer::StartupBox:
-            emit startupBoxDue();
+            m_startupBox.Close();
+            break;
+        case FrameTimer::AuxPoll:
+            m_auxDevice->PollAuxDevice();
+            break;
+        case FrameTimer::AuxApply:
+            m_auxDevice->ApplyAuxMotion();
             break;
         case FrameTimer::UpdateCheck:
             emit updateCheckDue();
@@ -563,8 +588,23 @@ void MainFrame::dropEvent(QDropEvent* event) {
 
 void MainFrame::OnDestroy() {
     m_timers->stop(FrameTimer::AutoSave);
+    m_startupBox.Close();
     if (GetMainParameters(MainClearClipboard) != 0) {
         QGuiApplication::clipboard()->clear();
+    }
+}
+
+void MainFrame::OnAboutBox() {
+    m_startupBox.OnAboutBox(*this);
+}
+
+void MainFrame::ScrollActiveView(int x, int y) {
+    CTarvexDoc* document = CChildFrame::LastActiveDocument();
+    if (machineOf(document) == nullptr) {
+        return;
+    }
+    if (CPicView* view = document->GetActivePicView()) {
+        view->OnMovePageXY(x, y);
     }
 }
 
