@@ -232,11 +232,7 @@ void MainFrame::createMenus() {
     addMenu(u"&Window"_qs)->addAction(action(command::WindowList));
     m_menus.append(
         new LanguageMenu([this](const QString& language) { SwitchLanguage(language); }, this));
-    QMenu* help = addMenu(u"&Help"_qs);
-    help->addActions({action(command::AboutMaker), action(command::About)});
-    connect(action(command::AboutMaker), &QAction::triggered, this, &MainFrame::OnAboutBox);
-    connect(help, &QMenu::aboutToShow, this,
-            [this] { action(command::AboutMaker)->setEnabled(m_startupBox.HasMovie()); });
+    addMenu(u"&Help"_qs)->addAction(action(command::About));
 }
 
 QMenu* MainFrame::addMenu(const QString& title) {
@@ -964,6 +960,13 @@ void MainFrame::createHelpCommands() {
                           .showNotice = ShowNotifier,
                           .window = *this},
                          *m_menus.last(), this);
+    // The maker's about box stands beside the editor's, below the help
+    // entries.
+    QMenu& help = *m_menus.last();
+    help.insertAction(action(command::About), action(command::AboutMaker));
+    connect(action(command::AboutMaker), &QAction::triggered, this, &MainFrame::OnAboutBox);
+    connect(&help, &QMenu::aboutToShow, this,
+            [this] { action(command::AboutMaker)->setEnabled(m_startupBox.HasMovie()); });
     connect(this, &MainFrame::updateCheckDue, &m_helpCommands->onlineUpdate(),
             &OnlineUpdate::CheckUpdateAtStart);
     connect(this, &MainFrame::updateReminderDue, &m_helpCommands->notice(),

@@ -4,6 +4,7 @@
 #include "app/about/SplashWnd.h"
 #include "app/about/StartupBox.h"
 #include "app/about/SwfFrameSize.h"
+#include "app/tests/EditorWindowTest.h"
 #include "settings/tests/StartedStore.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,8 @@ TEST_F(StartupBoxTest, WithoutAMovieTheSplashShowsUntilClosed) {
     EXPECT_TRUE(box.splash()->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(box.splash()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(box.splash()->size(), SplashPicture(200).size());
+    box.splash()->OnFadeTick();
+    EXPECT_EQ(box.splash()->alpha(), 6) << "fades in by steps of 6";
 
     // A key anywhere hides it; it stays until the timer ends it.
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
@@ -175,6 +178,36 @@ TEST_F(StartupBoxTest, AMovieShowsTheMovieBoxWhichAClickOrTheEndCloses) {
     mp4.OnMoviePosition(3000);
     mp4.OnMoviePosition(0);
     EXPECT_EQ(rejected.count(), 1);
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+using FrameStartupTest = EditorWindowTest;
+
+TEST_F(FrameStartupTest, TheFrameShowsTheSplashUntilTimer230) {
+    ASSERT_NE(m_frame.startupBox().splash(), nullptr);
+    EXPECT_EQ(m_frame.startupBox().movie(), nullptr);
+    EXPECT_TRUE(m_frame.timers().isActive(FrameTimer::StartupBox));
+    EXPECT_EQ(m_frame.timers().interval(FrameTimer::StartupBox), StartupBox::kSplashTime);
+    EXPECT_FALSE(m_frame.action(command::AboutMaker)->isEnabled()) << "no movie";
+    emit m_frame.timers().fired(FrameTimer::StartupBox);
+    EXPECT_EQ(m_frame.startupBox().splash(), nullptr);
+}
+
+TEST_F(FrameStartupTest, TheAuxDeviceMovesTheActivePatternsPage) {
+    m_frame.ScrollActiveView(4, 0);  // no pattern: dropped
+    NewPattern();
+    CPicView& view = ActiveView();
+    view.OnZoom(8);
+    view.ScrollToPosition({400, 400});
+    const QPoint before = view.GetScrollPosition();
+    m_frame.ScrollActiveView(4, 0);
+    EXPECT_LT(view.GetScrollPosition().x(), before.x()) << "towards the origin";
+    EXPECT_EQ(view.GetScrollPosition().y(), before.y());
 }
 
 }  // namespace
