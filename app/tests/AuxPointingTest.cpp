@@ -166,6 +166,11 @@ TEST_F(AuxDeviceTest, TheKnownDeviceIsFoundReadAndFollowedThroughPlugging) {
     device.PollAuxDevice();
     EXPECT_EQ(m_scrolled.size(), 1U) << "no report, nothing more";
     ::close(writer);
+    device.PollAuxDevice();
+    EXPECT_FALSE(device.detected()) << "a failed read closes the device";
+    EXPECT_TRUE(m_timers.isActive(FrameTimer::AuxPoll));
+    device.PollAuxDevice();
+    EXPECT_TRUE(device.detected()) << "the next poll finds it again";
 
     // Another device going leaves this one in use.
     unplug(u"hidraw0"_qs);
