@@ -890,6 +890,8 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Paint', 'Paint', '画图'),
     (0, 'Explorer', 'Explorer', '资源管理器'),
     (0, 'Internet Explorer', 'Internet Explorer', '浏览器'),
+    (0, 'About &Morvalt...', 'About &Morvalt...', '关于 Morvalt(&M)...'),
+    (0, 'About Morvalt', 'About Morvalt', '关于 Morvalt'),
     (0, '&About Tarvex...', '&About Tarvex...', '关于 Tarvex(&A)...'),
     (0, 'About', 'About', '关于'),
     (0, '&Status Bar', '&Status Bar', '状态栏(&S)'),

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config lld
   qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-multimedia-dev  # the about box's movie, with the players Qt's backend needs
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libsqlite3-dev sqlite3 libgsf-1-dev
   zlib1g-dev liblzo2-dev libcrypto++-dev
   libgtest-dev libgmock-dev libbenchmark-dev

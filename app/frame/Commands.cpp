@@ -74,6 +74,7 @@ constexpr std::array kCommands = std::to_array<FrameCommand>({
     {32876, u"&Option", u"Option", u""},
     {32909, u"&Draw", u"Draw", u""},
     {32915, u"Pen And Brush", u"Pen And Brush", u""},
+    {34184, u"About &Morvalt...", u"About Morvalt", u""},
     {57664, u"&About Tarvex...", u"About", u""},
     {59393, u"&Status Bar", u"Status Bar", u""},
     {32825, u"Windows...", u"Windows", u""},

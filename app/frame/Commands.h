@@ -37,6 +37,8 @@ inline constexpr std::uint16_t PenBrushSettings = 32915;
 inline constexpr std::uint16_t ModifyCanvasSize = 34092;
 inline constexpr std::uint16_t Exit = 57665;
 inline constexpr std::uint16_t About = 57664;
+// The maker's movie as the about box.
+inline constexpr std::uint16_t AboutMaker = 34184;
 inline constexpr std::uint16_t StatusBar = 59393;
 inline constexpr std::uint16_t Undo = 57643;
 inline constexpr std::uint16_t Redo = 57644;

@@ -9,7 +9,8 @@ using std::chrono::milliseconds;
 using namespace std::chrono_literals;
 
 bool runsOnce(FrameTimer timer) {
-    return timer == FrameTimer::StartupBox || timer == FrameTimer::UpdateCheck;
+    return timer == FrameTimer::StartupBox || timer == FrameTimer::UpdateCheck ||
+           timer == FrameTimer::AuxApply;
 }
 
 }  // namespace
@@ -22,8 +23,9 @@ std::optional<milliseconds> autoSaveInterval(int minutes) {
 }
 
 FrameTimers::FrameTimers(QObject* parent) : QObject(parent) {
-    for (const FrameTimer id : {FrameTimer::AutoSave, FrameTimer::StartupBox,
-                                FrameTimer::UpdateCheck, FrameTimer::UpdateReminder}) {
+    for (const FrameTimer id :
+         {FrameTimer::AutoSave, FrameTimer::StartupBox, FrameTimer::UpdateCheck,
+          FrameTimer::UpdateReminder, FrameTimer::AuxPoll, FrameTimer::AuxApply}) {
         auto* qtimer = new QTimer(this);
         m_timers.emplace(id, qtimer);
         connect(qtimer, &QTimer::timeout, this, [this, id] {
@@ -61,7 +63,6 @@ void FrameTimers::SetAutoSaveTimer() {
 
 void FrameTimers::startFrameTimers() {
     SetAutoSaveTimer();
-    start(FrameTimer::StartupBox, 5000ms);
     start(FrameTimer::UpdateCheck, 30s);
     start(FrameTimer::UpdateReminder, 30min);
 }

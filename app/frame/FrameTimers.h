@@ -11,10 +11,12 @@ namespace tarvex {
 
 // The main frame's timers, each known by its number.
 enum class FrameTimer {
-    AutoSave = 228,       // saves the active document; keeps running
-    StartupBox = 230,     // closes the start-up box, once
-    UpdateCheck = 232,    // checks for updates once, 30 s after the start
-    UpdateReminder = 233  // reminds of updates every 30 minutes
+    AutoSave = 228,        // saves the active document; keeps running
+    StartupBox = 230,      // closes the start-up box, once
+    UpdateCheck = 232,     // checks for updates once, 30 s after the start
+    UpdateReminder = 233,  // reminds of updates every 30 minutes
+    AuxPoll = 236,         // reads the auxiliary pointing device
+    AuxApply = 239         // applies the device's pending motion, once
 };
 
 // The auto-save period for Main key 18 "AutoSave" in minutes; nothing (no
@@ -36,8 +38,8 @@ public:
 
     // Starts the auto-save timer with Main key 18's period, or stops it.
     void SetAutoSaveTimer();
-    // The timers started with the frame: auto-save, the start-up box, the
-    // update check and the update reminder.
+    // The timers started with the frame: auto-save, the update check and the
+    // update reminder (the start-up box starts its own).
     void startFrameTimers();
 
 signals:

@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/about/SplashWnd.h"
 #include "app/dialogs/BackgndImageDlg.h"
 #include "app/document/TarvexDoc.h"
 #include "app/frame/ApplicationLookMenu.h"
@@ -18,7 +19,9 @@
 #include "app/frame/UndoDropDown.h"
 #include "app/frame/ViewCommands.h"
 #include "app/frame/WindowsDialog.h"
+#include "app/pointing/AuxPointingDevice.h"
 #include "app/updates/HelpCommands.h"
+#include "app/updates/MachineKind.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
 #include "app/workspace/ColorBarService.h"
@@ -91,7 +94,8 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
       m_documents(documents),
       // "Background Image" is a window of its own, as at start-up.
       m_look([] { return CBackgndImageDlg().exec() == QDialog::Accepted; }),
-      m_statusTexts(StatusTexts::Formats()) {
+      m_statusTexts(StatusTexts::Formats()),
+      m_startupBox(platform::programFolder()) {
     CheckHintScale();
     QString language;
     GetMainStringParameters(MainLanguage, language);
@@ -122,7 +126,18 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     m_timers = new FrameTimers(this);
     connect(m_timers, &FrameTimers::fired, this, &MainFrame::onTimer);
     m_timers->startFrameTimers();
+    const auto clock = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    m_timers->start(
+        FrameTimer::StartupBox,
+        m_startupBox.Show(*this, GetMachineKind(0, platform::programFolder()), clock.count()));
+    action(command::AboutMaker)->setEnabled(m_startupBox.HasMovie());
     MigrateSettings();
+    m_auxDevice = new AuxPointingDevice(
+        *m_timers, [this](AuxMotion motion) { ScrollActiveView(motion.x, motion.y); }, {}, {},
+        this);
+    m_auxDevice->FindAuxDevice();
+    m_auxDevice->StartAuxPolling();
 }
 
 MainFrame::~MainFrame() = default;
@@ -493,7 +508,13 @@ void MainFrame::onTimer(FrameTimer timer) {
             m_documents.autoSave();
             break;
         case FrameTimer::StartupBox:
-            emit startupBoxDue();
+            m_startupBox.Close();
+            break;
+        case FrameTimer::AuxPoll:
+            m_auxDevice->PollAuxDevice();
+            break;
+        case FrameTimer::AuxApply:
+            m_auxDevice->ApplyAuxMotion();
             break;
         case FrameTimer::UpdateCheck:
             emit updateCheckDue();
@@ -563,8 +584,23 @@ void MainFrame::dropEvent(QDropEvent* event) {
 
 void MainFrame::OnDestroy() {
     m_timers->stop(FrameTimer::AutoSave);
+    m_startupBox.Close();
     if (GetMainParameters(MainClearClipboard) != 0) {
         QGuiApplication::clipboard()->clear();
+    }
+}
+
+void MainFrame::OnAboutBox() {
+    m_startupBox.OnAboutBox(*this);
+}
+
+void MainFrame::ScrollActiveView(int x, int y) {
+    CTarvexDoc* document = CChildFrame::LastActiveDocument();
+    if (machineOf(document) == nullptr) {
+        return;
+    }
+    if (CPicView* view = document->GetActivePicView()) {
+        view->OnMovePageXY(x, y);
     }
 }
 
@@ -924,6 +960,13 @@ void MainFrame::createHelpCommands() {
                           .showNotice = ShowNotifier,
                           .window = *this},
                          *m_menus.last(), this);
+    // The maker's about box stands beside the editor's, below the help
+    // entries.
+    QMenu& help = *m_menus.last();
+    help.insertAction(action(command::About), action(command::AboutMaker));
+    connect(action(command::AboutMaker), &QAction::triggered, this, &MainFrame::OnAboutBox);
+    connect(&help, &QMenu::aboutToShow, this,
+            [this] { action(command::AboutMaker)->setEnabled(m_startupBox.HasMovie()); });
     connect(this, &MainFrame::updateCheckDue, &m_helpCommands->onlineUpdate(),
             &OnlineUpdate::CheckUpdateAtStart);
     connect(this, &MainFrame::updateReminderDue, &m_helpCommands->notice(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/about/StartupBox.h"
 #include "app/document/FrameServices.h"
 #include "app/frame/FrameTimers.h"
 #include "app/frame/MachineCommandMap.h"
@@ -39,6 +40,7 @@ class DocumentManager;
 class MainMenuBar;
 class MachineMenuBridge;
 class MainToolBar;
+class AuxPointingDevice;
 class CUndoButton;
 class EditCommands;
 class HelpCommands;
@@ -184,9 +186,15 @@ public:
     void SwitchLanguage(const QString& language);
     CUndoButton& redoButton() const { return *m_redoButton; }
 
+    // The start-up picture or movie box while it is there.
+    StartupBox& startupBox() { return m_startupBox; }
+    AuxPointingDevice& auxDevice() const { return *m_auxDevice; }
+    // Command 34184: the maker's movie as the about box.
+    void OnAboutBox();
+    // Moves the page of the active pattern view of a machine document.
+    void ScrollActiveView(int x, int y);
+
 signals:
-    // Timer 230: the start-up box has been shown long enough.
-    void startupBoxDue();
     // Timer 232: the one update check of this run.
     void updateCheckDue();
     // Timer 233: time for the update reminder.
@@ -260,6 +268,8 @@ private:
     CSketchkitWorkSpace* m_sketchkitWorkSpace = nullptr;
     CWorkSpaceBar* m_workSpaceBar = nullptr;
     FrameTimers* m_timers = nullptr;
+    StartupBox m_startupBox;
+    AuxPointingDevice* m_auxDevice = nullptr;
     bool m_docksSized = false;
 
     // The colour palette and the pen.

@@ -142,7 +142,7 @@ TEST_F(FrameTimersTest, AutoSaveFollowsMainKey18) {
     timers.SetAutoSaveTimer();
     EXPECT_FALSE(timers.isActive(FrameTimer::AutoSave));
 
-    EXPECT_EQ(timers.interval(FrameTimer::StartupBox), 5000ms);
+    EXPECT_FALSE(timers.isActive(FrameTimer::StartupBox)) << "the start-up box starts it";
     EXPECT_EQ(timers.interval(FrameTimer::UpdateCheck), 30000ms);
     EXPECT_EQ(timers.interval(FrameTimer::UpdateReminder), 1800000ms);
 }

@@ -174,9 +174,9 @@ TEST_F(MainFrameTest, TheHelpMenuTheSystemToolsAndTheReminderTickAreWired) {
     for (const QAction* entry : frame().menuBar()->actions().last()->menu()->actions()) {
         help.append(entry->text());
     }
-    EXPECT_EQ(help,
-              (QStringList{u"&Help Topics"_qs, u""_qs, u"Update History"_qs, u"&Update Online"_qs,
-                           u"Update Help Manual"_qs, u""_qs, u"&About Tarvex..."_qs}));
+    EXPECT_EQ(help, (QStringList{u"&Help Topics"_qs, u""_qs, u"Update History"_qs,
+                                 u"&Update Online"_qs, u"Update Help Manual"_qs, u""_qs,
+                                 u"About &Morvalt..."_qs, u"&About Tarvex..."_qs}));
     for (const std::uint32_t tool : {34095u, 34096u, 34101u, 34185u, 34118u}) {
         EXPECT_TRUE(frame().action(tool)->isEnabled()) << tool;
     }
