@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kFadeInterval = 40;
 constexpr int kNotePoints = 16;
+// Keeps the note clear of a frame drawn along the picture's edges.
+constexpr int kNoteMargin = 6;
 
 }  // namespace
 
@@ -65,9 +67,10 @@ void CImgDialogBase::paintEvent(QPaintEvent*) {
         painter.setPen(QColor(255, 0, 0));
         const QString note = CLanguageHelper::GetLangString(u"Designed for 8's yarn"_qs);
         const QSize size = painter.fontMetrics().size(Qt::TextSingleLine, note);
-        painter.drawText(
-            QRect(QPoint(m_nWidth - size.width() - 1, m_nHeight - size.height() - 1), size),
-            Qt::TextSingleLine, note);
+        painter.drawText(QRect(QPoint(m_nWidth - size.width() - kNoteMargin,
+                                      m_nHeight - size.height() - kNoteMargin),
+                               size),
+                         Qt::TextSingleLine, note);
     }
     OnDraw(painter);
 }
