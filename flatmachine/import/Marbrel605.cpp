@@ -215,8 +215,7 @@ void ClearForSecondRow(FuncRow row, bool split) {
 }
 
 // The pieces of the knit bitmap: each starts at a column of content after
-// columns that are empty in every row of the content's box. -1 marks the
-// columns outside every piece.
+// columns that are empty in every row of the content's box.
 class Pieces {
 public:
     // False when the bitmap holds no content.
@@ -225,22 +224,22 @@ public:
         if (!GetBitmapDataRect(knit, box, false)) {
             return false;
         }
-        std::vector<bool> used(static_cast<std::size_t>(knit.width()), false);
+        std::vector<std::uint8_t> used(static_cast<std::size_t>(knit.width()), 0);
         for (int y = box.top; y < box.bottom; ++y) {
             const uchar* line = knit.constScanLine(y);
             for (int x = box.left; x < box.right; ++x) {
-                used[static_cast<std::size_t>(x)] =
-                    used[static_cast<std::size_t>(x)] || line[x] != 0;
+                used[static_cast<std::size_t>(x)] |= line[x];
             }
         }
-        m_pieceOf.assign(static_cast<std::size_t>(knit.width()), -1);
+        m_pieceOf.assign(static_cast<std::size_t>(knit.width()), 0);
         int piece = 0;
         for (int x = box.left; x < box.right; ++x) {
             if (x > box.left && used[static_cast<std::size_t>(x)] &&
                 !used[static_cast<std::size_t>(x - 1)]) {
                 ++piece;
             }
-            m_pieceOf[static_cast<std::size_t>(x)] = piece;
+            m_pieceOf[static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(std::min(piece, kMarbrelPieces - 1));
         }
         m_count = piece + 1;
         return true;
@@ -250,55 +249,73 @@ public:
 
     // Every cell of the knit row that has content gets its piece's carrier.
     void Colour(const uchar* knitRow, const std::uint8_t* opt, uchar* intarsiaRow) const {
+        std::array<std::uint8_t, kMarbrelPieces> carriers{};
+        carriers[0] = NoNine(opt[10]);
+        for (std::size_t p = 1; p < carriers.size(); ++p) {
+            carriers[p] = NoNine(opt[13 + p]);
+        }
+        // Cells outside every piece are empty in the knit row.
         for (std::size_t x = 0; x < m_pieceOf.size(); ++x) {
-            const int piece = m_pieceOf[x];
-            if (piece < 0 || knitRow[x] == 0) {
-                continue;
-            }
-            const int column = piece == 0 ? 10 : 13 + std::min(piece, kMarbrelPieces - 1);
-            intarsiaRow[x] = NoNine(opt[column]);
+            intarsiaRow[x] = knitRow[x] != 0 ? carriers[m_pieceOf[x]] : intarsiaRow[x];
         }
     }
 
 private:
-    std::vector<int> m_pieceOf;
+    // The piece of every column, those past the ninth counted as the ninth.
+    std::vector<std::uint8_t> m_pieceOf;
     int m_count = 0;
 };
 
-using CodeTable = std::array<MarbrelCodes, 256>;
+// The code table by lookups of one byte: the first-row and second-row codes
+// apart, and which of the two rows a code has cells in.
+struct CodeTable {
+    std::array<std::uint8_t, 256> first{};
+    std::array<std::uint8_t, 256> second{};
+    std::array<std::uint8_t, 256> rows{};
+};
+constexpr std::uint8_t kFirstRow = 1;
+constexpr std::uint8_t kSecondRow = 2;
 
 const CodeTable& Codes() {
     static const CodeTable table = [] {
         CodeTable codes;
-        for (std::size_t c = 0; c < codes.size(); ++c) {
-            codes[c] = MarbrelKnitCodes(static_cast<std::uint8_t>(c));
+        for (std::size_t c = 0; c < 256; ++c) {
+            const MarbrelCodes cell = MarbrelKnitCodes(static_cast<std::uint8_t>(c));
+            codes.first[c] = cell.first;
+            codes.second[c] = cell.second;
+            codes.rows[c] = static_cast<std::uint8_t>((cell.first != 0 ? kFirstRow : 0) |
+                                                      (cell.second != 0 ? kSecondRow : 0));
         }
         return codes;
     }();
     return table;
 }
 
-bool Splits(const uchar* line, int width, const CodeTable& codes) {
-    bool first = false;
-    bool second = false;
-    for (int x = 0; x < width && !(first && second); ++x) {
-        first = first || codes[line[x]].first != 0;
-        second = second || codes[line[x]].second != 0;
+// kFirstRow and kSecondRow as the row's cells need them.
+std::uint8_t RowsOf(const uchar* line, int width) {
+    const CodeTable& codes = Codes();
+    std::uint8_t rows = 0;
+    for (int x = 0; x < width; ++x) {
+        rows |= codes.rows[line[x]];
     }
-    return first && second;
+    return rows;
 }
 
-int SplitRows(const QImage& knit, const CodeTable& codes) {
-    int splits = 0;
-    for (int y = 0; y < knit.height(); ++y) {
-        splits += Splits(knit.constScanLine(y), knit.width(), codes) ? 1 : 0;
+void ConvertCells(const uchar* line, int width, const std::array<std::uint8_t, 256>& codes,
+                  uchar* target) {
+    for (int x = 0; x < width; ++x) {
+        target[x] = codes[line[x]];
     }
-    return splits;
 }
 
 bool HasContent(const QImage& bitmap) {
-    platform::Rect box;
-    return GetBitmapDataRect(bitmap, box, false);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const uchar* line = bitmap.constScanLine(y);
+        if (std::any_of(line, line + bitmap.width(), [](uchar cell) { return cell != 0; })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QImage Working(const QImage& source, int rows, const QList<QRgb>& palette) {
@@ -315,13 +332,10 @@ QImage Working(const QImage& source, int rows, const QList<QRgb>& palette) {
 // run ahead of them by one for every split.
 class RowWalk {
 public:
-    RowWalk(const MarbrelSources& set, const MarbrelTarget& target, MarbrelCanvases& out)
-        : m_set(set),
-          m_target(target),
-          m_out(out),
-          m_width(set.knit.width()),
-          m_first(static_cast<std::size_t>(m_width)),
-          m_second(static_cast<std::size_t>(m_width)) {}
+    // `rows`: RowsOf every source row, from the bottom.
+    RowWalk(const MarbrelSources& set, const MarbrelTarget& target,
+            const std::vector<std::uint8_t>& rows, MarbrelCanvases& out)
+        : m_set(set), m_target(target), m_rows(rows), m_out(out), m_width(set.knit.width()) {}
 
     void Run() {
         const int sourceRows = m_set.knit.height();
@@ -363,19 +377,12 @@ private:
             return false;
         }
         const uchar* knit = Line(m_set.knit, s);
-        const CodeTable& codes = Codes();
-        bool hasFirst = false;
-        bool hasSecond = false;
-        for (int x = 0; x < m_width; ++x) {
-            const MarbrelCodes cell = codes[knit[x]];
-            m_first[static_cast<std::size_t>(x)] = cell.first;
-            m_second[static_cast<std::size_t>(x)] = cell.second;
-            hasFirst = hasFirst || cell.first != 0;
-            hasSecond = hasSecond || cell.second != 0;
-        }
+        const std::uint8_t rows = m_rows[static_cast<std::size_t>(s)];
+        const bool hasFirst = (rows & kFirstRow) != 0;
+        const bool hasSecond = (rows & kSecondRow) != 0;
         const bool split = hasFirst && hasSecond;
         if (hasFirst) {
-            std::memcpy(Line(m_out.knit, t), m_first.data(), m_first.size());
+            ConvertCells(knit, m_width, Codes().first, Line(m_out.knit, t));
         }
         if (split) {
             if (t + 1 >= m_out.knit.height()) {
@@ -386,7 +393,7 @@ private:
                         static_cast<std::size_t>(m_out.funcLine.width()));
         }
         if (hasSecond) {
-            std::memcpy(Line(m_out.knit, t), m_second.data(), m_second.size());
+            ConvertCells(knit, m_width, Codes().second, Line(m_out.knit, t));
             ClearForSecondRow(FuncLine(t), split);
         }
         return true;
@@ -413,10 +420,9 @@ private:
 
     const MarbrelSources& m_set;
     const MarbrelTarget& m_target;
+    const std::vector<std::uint8_t>& m_rows;
     MarbrelCanvases& m_out;
     int m_width;
-    std::vector<std::uint8_t> m_first;
-    std::vector<std::uint8_t> m_second;
     Pieces m_pieces;
 };
 
@@ -480,7 +486,14 @@ std::optional<MarbrelCanvases> ConvertMarbrel605(const MarbrelSources& set,
                                                  const MarbrelTarget& target) {
     const int sourceRows = set.knit.height();
     const int spareRows = std::max(0, target.canvasRows - sourceRows);
-    const int rows = sourceRows + std::min(SplitRows(set.knit, Codes()), spareRows);
+    std::vector<std::uint8_t> rowsOf(static_cast<std::size_t>(sourceRows));
+    int splits = 0;
+    for (int s = 0; s < sourceRows; ++s) {
+        std::uint8_t& of = rowsOf[static_cast<std::size_t>(s)];
+        of = RowsOf(set.knit.constScanLine(sourceRows - 1 - s), set.knit.width());
+        splits += of == (kFirstRow | kSecondRow) ? 1 : 0;
+    }
+    const int rows = sourceRows + std::min(splits, spareRows);
     MarbrelCanvases out{.knit = Working(set.knit, rows, target.palette),
                         .intarsia = Working(set.intarsia, rows, target.palette),
                         .jacquard = Working(set.jacquard, rows, target.palette),
@@ -489,7 +502,7 @@ std::optional<MarbrelCanvases> ConvertMarbrel605(const MarbrelSources& set,
         out.funcLine.isNull()) {
         return std::nullopt;
     }
-    RowWalk(set, target, out).Run();
+    RowWalk(set, target, rowsOf, out).Run();
     if (!HasContent(out.intarsia)) {
         out.intarsia = QImage();
     }
