@@ -137,7 +137,7 @@ void CVelmarType::TellMarbrelLosses(const MarbrelCanvases& canvases) {
     if (canvases.rowsLeftOut > 0) {
         Message(
             CLanguageHelper::GetLangString(
-                u"The canvas is not high enough: %1 rows at the top of the pattern were left out."_qs)
+                u"The canvas is not high enough; rows of the pattern left out at the top: %1."_qs)
                 .arg(canvases.rowsLeftOut));
     }
 }

@@ -365,7 +365,7 @@ TEST_F(Marbrel605Import, ASetWith140OptColumnsIsReadWithItsSideFiles) {
     EXPECT_EQ(m_machine->UserMicros()[48], 5);
     // The canvas has 20 rows: the top source row found no place.
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
-    EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(u" 1 rows"_qs));
+    EXPECT_TRUE(vektest::presenter().boxes().front().text.endsWith(u": 1."_qs));
 }
 
 TEST_F(Marbrel605Import, AMemberOfAnotherSizeRefusesTheSetByName) {
