@@ -1,10 +1,11 @@
 // The imports of other formats at 2000 x 10000 cells: reading a packed DAT
 // file (LZSS, then the runs into the cut bitmap) against a memcpy of its
 // grid, and importing an exported BMP file set with its side files against
-// loading its four bitmaps with QImage.
+// loading its four bitmaps with QImage, the same for a Marbrel 6.05 set.
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/MemcpyCells.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/import/Marbrel605.h"
 #include "flatmachine/tests/DatFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -45,9 +46,20 @@ struct Files {
                        static_cast<qint64>(dat.size())) != static_cast<qint64>(dat.size())) {
             qFatal("the DAT file was not written");
         }
+        WriteSet(u"SET"_qs, kOptColumns);
+        WriteSet(u"MARBREL"_qs, velmar::kMarbrelOptColumns);
+        QFile ysy(Path(u"SET.YSY"_qs));
+        if (!ysy.open(QIODevice::WriteOnly) || ysy.write(QByteArray(16 + 32 * 256, 1)) < 0) {
+            qFatal("the YSY file was not written");
+        }
+    }
+
+    QString Path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    void WriteSet(const QString& base, int optColumns) const {
         for (const char16_t* extension : {u".BMP", u".INA", u".JQD", u".OPT"}) {
-            const QString name = u"SET"_qs + QString::fromUtf16(extension);
-            QImage bitmap(name.endsWith(u".OPT"_qs) ? kOptColumns : kWidth, kRows,
+            const QString name = base + QString::fromUtf16(extension);
+            QImage bitmap(name.endsWith(u".OPT"_qs) ? optColumns : kWidth, kRows,
                           QImage::Format_Indexed8);
             bitmap.setColorCount(256);
             for (int y = 0; y < kRows; ++y) {
@@ -60,13 +72,7 @@ struct Files {
                 qFatal("the file set was not written");
             }
         }
-        QFile ysy(Path(u"SET.YSY"_qs));
-        if (!ysy.open(QIODevice::WriteOnly) || ysy.write(QByteArray(16 + 32 * 256, 1)) < 0) {
-            qFatal("the YSY file was not written");
-        }
     }
-
-    QString Path(const QString& name) const { return QDir(folder.path()).filePath(name); }
 
     QTemporaryDir folder;
 };
@@ -95,9 +101,9 @@ void MemcpyGrid(benchmark::State& state, Start start) {
     MemcpyCells(state, start, std::size_t{kRows} * kWidth);
 }
 
-void ImportSet(benchmark::State& state, Start start) {
+void ImportSetOf(benchmark::State& state, Start start, const QString& base) {
     velmar::CVelmarType machine(u"Morvalt"_qs, {});
-    const QString path = SharedFiles().Path(u"SET.BMP"_qs);
+    const QString path = SharedFiles().Path(base + u".BMP"_qs);
     RunRounds(state, start, [&] {
         std::list<stitchbed::BitmapInfoTag> bitmaps;
         if (!machine.ImportFile(path, bitmaps) || bitmaps.size() != 4) {
@@ -108,18 +114,34 @@ void ImportSet(benchmark::State& state, Start start) {
     });
 }
 
-void LoadFourBitmaps(benchmark::State& state, Start start) {
+void LoadFourBitmapsOf(benchmark::State& state, Start start, const QString& base) {
     const Files& files = SharedFiles();
     RunRounds(state, start, [&] {
         for (const char16_t* extension : {u".BMP", u".INA", u".JQD", u".OPT"}) {
-            const QImage bitmap(files.Path(u"SET"_qs + QString::fromUtf16(extension)), "BMP");
+            const QString name = base + QString::fromUtf16(extension);
+            const QImage bitmap(files.Path(name), "BMP");
             benchmark::DoNotOptimize(bitmap.constBits());
         }
     });
 }
 
 const ColdAndWarm Dat{"GetDatBitmap", ReadDat, MemcpyGrid, Aim::Ratio(3), Aim::Ratio(3)};
+void ImportSet(benchmark::State& state, Start start) {
+    ImportSetOf(state, start, u"SET"_qs);
+}
+void LoadFourBitmaps(benchmark::State& state, Start start) {
+    LoadFourBitmapsOf(state, start, u"SET"_qs);
+}
+void ImportMarbrel(benchmark::State& state, Start start) {
+    ImportSetOf(state, start, u"MARBREL"_qs);
+}
+void LoadFourMarbrelBitmaps(benchmark::State& state, Start start) {
+    LoadFourBitmapsOf(state, start, u"MARBREL"_qs);
+}
+
 const ColdAndWarm BmpSet{"ImportBmpFileSet", ImportSet, LoadFourBitmaps, Aim::Ratio(2),
                          Aim::Ratio(2)};
+const ColdAndWarm Marbrel{"ImportMarbrel605", ImportMarbrel, LoadFourMarbrelBitmaps, Aim::Ratio(3),
+                          Aim::Ratio(3)};
 
 }  // namespace

@@ -1781,6 +1781,9 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'file format err.', 'file format err.', '文件格式错误。'),
     (0, 'option bitmap err.', 'option bitmap err.', '选项位图错误。'),
+    (0, '%1 differs in size from the knit bitmap of its file set.', '%1 differs in size from the knit bitmap of its file set.', '%1 与其文件组中的编织位图大小不同。'),
+    (0, 'The pattern has %1 pieces; the pieces after the ninth take its carrier.', 'The pattern has %1 pieces; the pieces after the ninth take its carrier.', '图案有 %1 个衣片；第九个之后的衣片使用第九个衣片的纱嘴。'),
+    (0, 'The canvas is not high enough; rows of the pattern left out at the top: %1.', 'The canvas is not high enough; rows of the pattern left out at the top: %1.', '画布高度不足：图案顶部有 %1 行未导入。'),
     (0, '%1 holds no pattern bitmap that can be imported.', '%1 holds no pattern bitmap that can be imported.', '%1 中没有可以导入的花型位图。'),
     (0, 'Pattern height is out of range.', 'Pattern height is out of range.', '花型高度超出范围。'),
     (0, 'Pattern width is out of range.', 'Pattern width is out of range.', '花型宽度超出范围。'),

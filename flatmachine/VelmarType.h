@@ -39,6 +39,7 @@ struct CntFileSetBytes;
 class CActionView;
 enum class CntImportStatus;
 struct SetForm;
+struct MarbrelCanvases;
 
 // Where a carrier waits before its first row.
 enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
@@ -308,8 +309,17 @@ public:
     // False for any other file, and, told and with nothing changed, for a
     // set of which no bitmap loads.
     bool ImportFile(const QString& file, std::list<stitchbed::BitmapInfoTag>& bitmaps) override;
-    // A Marbrel 6.05 file set under `base`; not read yet, so always false.
-    bool ImportMarbrel605(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps);
+    // How an import of one form of file set went.
+    enum class SetImport {
+        OtherForm,  // the files are no set of that form; nothing changed
+        Imported,   // the bitmaps are appended, the side files read
+        Refused,    // a set of that form that cannot be imported (told)
+    };
+    // A Marbrel 6.05 file set under `base` (its OPT 140 columns wide): the
+    // converted knit, intarsia, jacquard and function-line bitmaps appended
+    // to `bitmaps`, its ".YSY" and ".UWD" replacing the carrier settings and
+    // user micros.
+    SetImport ImportMarbrel605(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps);
     // The DAT file `path` as an 8-bit bitmap with the DAT palette; null for
     // a path not ending in ".DAT" or a file that cannot be read, and, after
     // saying "file format err.", for a file that is no DAT file we can read.
@@ -578,6 +588,9 @@ private:
     // "option bitmap err." for a width of no known form, when it cannot be.
     std::unique_ptr<QImage> TodaysOpt(std::unique_ptr<QImage> opt, const SetForm& form);
     void ReadSetSideFiles(const QString& base, const SetForm& form);
+    // Says what of a Marbrel set found no place.
+    static void TellMarbrelLosses(const MarbrelCanvases& canvases);
+    void ReadMarbrelSideFiles(const QString& base);
     // Tells the user why an import failed; true for none.
     static bool SayImportFailure(CntImportStatus status, const QString& base);
     // Compiles, then shows the yarn directions and saves again.

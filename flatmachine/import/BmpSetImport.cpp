@@ -4,6 +4,7 @@
 #include "flatmachine/VelmarType.h"
 
 #include "flatmachine/DocumentPath.h"
+#include "flatmachine/import/Marbrel605.h"
 #include "flatmachine/import/OlderForms.h"
 #include "flatmachine/import/SetSideFiles.h"
 #include "language/LanguageHelper.h"
@@ -71,14 +72,83 @@ bool CVelmarType::ImportFile(const QString& file, std::list<BitmapInfoTag>& bitm
         return false;
     }
     const QString base = CompileFileBase(file);
-    if (ImportMarbrel605(base, bitmaps)) {
-        return true;
+    switch (ImportMarbrel605(base, bitmaps)) {
+        case SetImport::Imported:
+            return true;
+        case SetImport::Refused:
+            return false;
+        case SetImport::OtherForm:
+            break;
     }
     return ImportBmpFileSet(file, bitmaps);
 }
 
-bool CVelmarType::ImportMarbrel605(const QString&, std::list<BitmapInfoTag>&) {
-    return false;
+CVelmarType::SetImport CVelmarType::ImportMarbrel605(const QString& base,
+                                                     std::list<BitmapInfoTag>& bitmaps) {
+    const std::unique_ptr<QImage> opt = ImportBmpFile(SetMember(base, u".OPT"));
+    if (!opt || opt->width() != kMarbrelOptColumns) {
+        return SetImport::OtherForm;
+    }
+    const std::unique_ptr<QImage> knit = ImportBmpFile(SetMember(base, u".BMP"));
+    const std::unique_ptr<QImage> intarsia = ImportBmpFile(SetMember(base, u".INA"));
+    const std::unique_ptr<QImage> jacquard = ImportBmpFile(SetMember(base, u".JQD"));
+    if (!knit || !intarsia || !jacquard) {
+        return SetImport::OtherForm;
+    }
+    const MarbrelSources set{
+        .opt = *opt, .knit = *knit, .intarsia = *intarsia, .jacquard = *jacquard};
+    if (const QString member = MismatchedMarbrelMember(set); !member.isEmpty()) {
+        Message(CLanguageHelper::GetLangString(
+                    u"%1 differs in size from the knit bitmap of its file set."_qs)
+                    .arg(QDir::toNativeSeparators(SetMember(base, member))));
+        return SetImport::Refused;
+    }
+    stitchbed::CanvasInfoTag* knitCanvas = nullptr;
+    const int canvasRows = GetCanvasInfo(knitCanvas, u"VIEW_TYPE_KNIT"_qs) && knitCanvas->pBitmap
+                               ? knitCanvas->pBitmap->height()
+                               : 0;
+    std::optional<MarbrelCanvases> canvases =
+        ConvertMarbrel605(set, {.systems = m_flatInfo[tagFlatMachineInfo::KnittingSystems],
+                                .canvasRows = canvasRows,
+                                .palette = opt->colorTable()});
+    if (!canvases) {
+        return SetImport::OtherForm;
+    }
+    TellMarbrelLosses(*canvases);
+    ReadMarbrelSideFiles(base);
+    const auto listed = [&bitmaps](QImage& bitmap, QStringView viewType) {
+        if (!bitmap.isNull()) {
+            List(bitmaps, std::make_unique<QImage>(std::move(bitmap)), viewType);
+        }
+    };
+    listed(canvases->knit, u"VIEW_TYPE_KNIT");
+    listed(canvases->intarsia, u"VIEW_TYPE_INTARSIA");
+    listed(canvases->jacquard, u"VIEW_TYPE_JACQUARD");
+    listed(canvases->funcLine, stitchbed::kViewTypeFuncLine);
+    return SetImport::Imported;
+}
+
+void CVelmarType::TellMarbrelLosses(const MarbrelCanvases& canvases) {
+    if (canvases.pieces > kMarbrelPieces) {
+        Message(CLanguageHelper::GetLangString(
+                    u"The pattern has %1 pieces; the pieces after the ninth take its carrier."_qs)
+                    .arg(canvases.pieces));
+    }
+    if (canvases.rowsLeftOut > 0) {
+        Message(
+            CLanguageHelper::GetLangString(
+                u"The canvas is not high enough; rows of the pattern left out at the top: %1."_qs)
+                .arg(canvases.rowsLeftOut));
+    }
+}
+
+void CVelmarType::ReadMarbrelSideFiles(const QString& base) {
+    if (const auto ysy = ReadSideFile(SetMember(base, u".YSY"), kLargestMarbrelYsyFile)) {
+        ReadMarbrelYsy(Bytes(*ysy), m_yarnPos, m_yarnSettings);
+    }
+    if (const auto uwd = ReadSideFile(SetMember(base, u".UWD"), LargestMarbrelUwdFile())) {
+        ResizeUwd(ReadMarbrelUwd(Bytes(*uwd)));
+    }
 }
 
 bool CVelmarType::ImportBmpFileSet(const QString& file, std::list<BitmapInfoTag>& bitmaps) {
