@@ -12,14 +12,21 @@
 // The CraftCx keys that code names. Colour runs of seven keys are named by
 // their first step.
 enum CraftCxSettings : int {
+    CraftCxNeedleMode = 0,
+    CraftCxRevolutionMode = 1,
     CraftCxRibbingMode = 2,
     CraftCxDensityMode = 3,
     CraftCxCheckPointX = 4,
     CraftCxCheckPointY = 5,
     CraftCxAvailNeedles = 6,
     CraftCxCottons = 10,
+    CraftCxKnitMode = 13,
+    CraftCxRubbishMode = 14,
     CraftCxDoubleRibbing = 15,
+    CraftCxVNeckMark = 27,
     CraftCxDummyTuckColor = 29,
+    CraftCxAutoHide = 31,
+    CraftCxVNeckNarrowing = 32,
     CraftCxNarrowingColorEnabled = 38,
     CraftCxForeLeftBody1 = 39,
     CraftCxForeRightBody1 = 46,
@@ -35,6 +42,8 @@ enum CraftCxSettings : int {
     CraftCxBackRightMark = 98,
     CraftCxSectionBirdEyes = 99,
     CraftCxSectionBuildFuncLine = 121,
+    CraftCxSectionBuildRubbish = 122,
+    CraftCxSectionCustomOther = 123,
     CraftCxYarn3 = 125,
     CraftCxYarn7 = 127,
     CraftCxYarn8 = 128,
@@ -42,6 +51,7 @@ enum CraftCxSettings : int {
     CraftCxYarn2Position = 133,
     CraftCxOneYarn = 134,
     CraftCxYarnCross = 135,
+    CraftCxYarn5Out = 138,
     CraftCxOtherYarns = 139,
 };
 
