@@ -11,7 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 
-#include <array>
+#include <algorithm>
 
 namespace velmar {
 namespace {
@@ -31,7 +31,8 @@ CCraftCxCycleGridCtrl::CCraftCxCycleGridCtrl(CraftCxCycles& cycles, QWidget* par
     horizontalHeader()->setSortIndicatorShown(false);
     verticalHeader()->hide();
     for (int column = 0; column < columnCount(); ++column)
-        setColumnWidth(column, column == NumberColumn ? kNumberWidth : kColumnWidth);
+        setColumnWidth(column, std::max(column == NumberColumn ? kNumberWidth : kColumnWidth,
+                                        fontMetrics().horizontalAdvance(headers[column]) + 12));
     Refresh();
     connect(this, &QTableWidget::itemChanged, this, &CCraftCxCycleGridCtrl::OnItemChanged);
 }

@@ -23,6 +23,7 @@ constexpr int kNumberWidth = 30;
 constexpr int kBodyWidth = 35;
 constexpr int kNeckWidth = 50;
 constexpr int kListWidth = 40;
+constexpr int kTextMargin = 12;
 
 const QStringList& OtherTexts() {
     static const QStringList texts{{},         u"Mark"_qs, u"Hole"_qs, u"Cotton Yarn"_qs,
@@ -66,6 +67,20 @@ CCraftCxGridCtrl::Modes CCraftCxGridCtrl::ReadModes() {
             GetCraftCxParameters(CraftCxSectionCustomOther), GetCraftCxParameters(CraftCxKnitMode)};
 }
 
+int CCraftCxGridCtrl::FittingWidth(int column, const QString& header) const {
+    // Translated headers and list texts are often wider than the least widths.
+    QStringList texts{header};
+    if (column == OtherColumn)
+        texts << Translated(OtherTexts());
+    else if (column == KnitColumn)
+        texts << Translated(KnitTexts());
+    const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest + kTextMargin;
+}
+
 void CCraftCxGridCtrl::BuildColumns() {
     QStringList headers{u"#"_qs,
                         Tr(m_modes.revolution != 0 ? u"Revolution" : u"Row"),
@@ -81,10 +96,12 @@ void CCraftCxGridCtrl::BuildColumns() {
     horizontalHeader()->setSortIndicatorShown(false);
     verticalHeader()->hide();
     const int width = m_rows.IsBody() ? kBodyWidth : kNeckWidth;
-    for (int column = 0; column < columnCount(); ++column)
-        setColumnWidth(column, column == NumberColumn ? kNumberWidth
-                               : column < OtherColumn ? width
-                                                      : kListWidth);
+    for (int column = 0; column < columnCount(); ++column) {
+        const int least = column == NumberColumn ? kNumberWidth
+                          : column < OtherColumn ? width
+                                                 : kListWidth;
+        setColumnWidth(column, std::max(least, FittingWidth(column, headers[column])));
+    }
 }
 
 int CCraftCxGridCtrl::Shown(int needle) const {

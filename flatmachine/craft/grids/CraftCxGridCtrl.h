@@ -74,6 +74,7 @@ private:
     static Modes ReadModes();
 
     void BuildColumns();
+    int FittingWidth(int column, const QString& header) const;
     void ShowRow(int row);
     void OnItemChanged(QTableWidgetItem* cell);
     std::optional<int> CurrentRow() const;
