@@ -7,6 +7,7 @@
 #include "settings/groups/CraftBillSettings.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -60,6 +61,7 @@ CCraftCxGridCtrl::CCraftCxGridCtrl(CraftCxRows& rows, const CraftCxRows& opposit
     BuildColumns();
     Refresh();
     connect(this, &QTableWidget::itemChanged, this, &CCraftCxGridCtrl::OnItemChanged);
+    viewport()->installEventFilter(this);
 }
 
 CCraftCxGridCtrl::Modes CCraftCxGridCtrl::ReadModes() {
@@ -286,9 +288,23 @@ QMenu* CCraftCxGridCtrl::BuildMenu() {
 }
 
 void CCraftCxGridCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    ShowMenu(event->globalPos());
+}
+
+bool CCraftCxGridCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport() && event->type() == QEvent::ChildAdded) {
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (watched != viewport() && event->type() == QEvent::ContextMenu) {
+        ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return CustomGrid::eventFilter(watched, event);
+}
+
+void CCraftCxGridCtrl::ShowMenu(const QPoint& globalPos) {
     QMenu* menu = BuildMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(globalPos);
 }
 
 void CCraftCxGridCtrl::OnCopy() {

@@ -63,6 +63,8 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A right click on an open cell editor shows the grid's menu as well.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Modes {
@@ -73,6 +75,7 @@ private:
     };
     static Modes ReadModes();
 
+    void ShowMenu(const QPoint& globalPos);
     void BuildColumns();
     int FittingWidth(int column, const QString& header) const;
     void ShowRow(int row);
