@@ -378,6 +378,14 @@ void CCraftCxDlg::GetYarnPlaces(std::span<std::uint8_t, CraftCxPattern::kYarnPla
     m_pattern.GetYarnPlaces(places, m_form.Fields(), m_settings);
 }
 
+CCraftCxDlg::~CCraftCxDlg() {
+    // The grids view the rows, which go before the dialog's child widgets.
+    for (CCraftCxGridCtrl* grid : m_grids) {
+        delete grid;
+    }
+    delete m_cycleGrid;
+}
+
 void CCraftCxDlg::BuildGrids() {
     const auto place = [this](Tab tab, CustomGrid* grid) {
         auto* layout = new QVBoxLayout(m_tabPages[tab]);

@@ -40,6 +40,7 @@ public:
     enum Tab { LeftBody, RightBody, LeftNeck, RightNeck, Cycle, TabCount };
 
     explicit CCraftCxDlg(CVelmarType& machine, QWidget* parent = nullptr);
+    ~CCraftCxDlg() override;
 
     const CraftCxForm& Form() const { return m_form; }
     const CraftCxPattern& Pattern() const { return m_pattern; }
