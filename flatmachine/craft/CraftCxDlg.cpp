@@ -4,7 +4,10 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/CraftCxAdvancedSheet.h"
 #include "flatmachine/craft/CraftCxLists.h"
+#include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
+#include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "language/LanguageHelper.h"
+#include "settings/boxes/Message.h"
 #include "settings/controls/FloatEdit.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -197,11 +200,11 @@ QWidget* CCraftCxDlg::BuildCentre() {
     auto* centre = new QWidget(this);
     m_tabs = new QTabWidget(centre);
     m_tabs->setMovable(true);
-    // The craft row grids take these pages.
     for (const Tab tab : kTabs) {
         m_tabPages[tab] = new QWidget(m_tabs);
         m_tabs->addTab(m_tabPages[tab], tabCaption(tab));
     }
+    BuildGrids();
     auto* switches = new QVBoxLayout;
     switches->addWidget(
         Track(Control::TakeMiddlePin, AddCheck(u"Take Middle Pin"_qs, f.TakeMiddlePin)));
@@ -375,8 +378,69 @@ void CCraftCxDlg::GetYarnPlaces(std::span<std::uint8_t, CraftCxPattern::kYarnPla
     m_pattern.GetYarnPlaces(places, m_form.Fields(), m_settings);
 }
 
+CCraftCxDlg::~CCraftCxDlg() {
+    // The grids view the rows, which go before the dialog's child widgets.
+    for (CCraftCxGridCtrl* grid : m_grids) {
+        delete grid;
+    }
+    delete m_cycleGrid;
+}
+
+void CCraftCxDlg::BuildGrids() {
+    const auto place = [this](Tab tab, CustomGrid* grid) {
+        auto* layout = new QVBoxLayout(m_tabPages[tab]);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+    };
+    m_cycleGrid = new CCraftCxCycleGridCtrl(m_parts.Cycles(), m_tabPages[Cycle]);
+    place(Cycle, m_cycleGrid);
+    for (int index = 0; index < PartCount; ++index) {
+        const auto part = static_cast<CraftCxPart>(index);
+        const bool body = m_parts.Rows(part).IsBody();
+        auto* grid =
+            new CCraftCxGridCtrl(m_parts.Rows(part), m_parts.Rows(CraftCxPartRows::Opposite(part)),
+                                 m_tabPages[static_cast<Tab>(index)]);
+        grid->SetSymmetryQuery([this, body] { return SymmetryCheck(body).isChecked(); });
+        grid->SetChangedHandler([this] { m_cycleGrid->Refresh(); });
+        m_grids[static_cast<std::size_t>(index)] = grid;
+        place(static_cast<Tab>(index), grid);
+    }
+}
+
+CraftCxTotals CCraftCxDlg::Totals() {
+    m_bindings.read();
+    return CraftCxTotals(
+        m_parts, m_form.Fields(), m_settings,
+        {GetVelmarParameters(VelmarSystem), GetCraftCxParameters(CraftCxYarn2Position)});
+}
+
+bool CCraftCxDlg::CheckExpandedRows() {
+    const tagCraftCxFields& f = m_form.Fields();
+    for (int index = 0; index < PartCount; ++index) {
+        const auto part = static_cast<CraftCxPart>(index);
+        const bool inUse = m_parts.Rows(part).IsBody()
+                               ? part == PartLeftBody || f.SymmetryBody == 0
+                               : f.HasNeckParts() && (part == PartLeftNeck || f.SymmetryNeck == 0);
+        if (!inUse || m_parts.Rows(part).RowCount() == 0 ||
+            m_parts.Order(part).GetExpandRowCount(m_parts.Cycles()) != 0)
+            continue;
+        m_tabs->setCurrentWidget(m_tabPages[static_cast<Tab>(index)]);
+        Message(CLanguageHelper::GetLangString(u"The rows of %s repeat beyond 4095 rows."_qs)
+                    .replace(u"%s"_qs, tabCaption(static_cast<Tab>(index))));
+        return false;
+    }
+    return true;
+}
+
 void CCraftCxDlg::OnNew() {
     m_form.SetDefaults();
+    for (int index = 0; index < PartCount; ++index) {
+        CraftCxRows& rows = m_parts.Rows(static_cast<CraftCxPart>(index));
+        rows.ResetRows(rows.RowsAtCreation());
+        m_grids[static_cast<std::size_t>(index)]->Refresh();
+    }
+    m_parts.Cycles().ResetRows(CraftCxCycles::kRowsAtCreation);
+    m_cycleGrid->Refresh();
     ShowForm();
     Apply(&CraftCxForm::ApplyNewRules);
 }
@@ -389,6 +453,9 @@ void CCraftCxDlg::OnAdvanced() {
     m_settings = LoadCraftCxSettings();
     if (m_settings[CraftCxDensityMode] != densityMode) {
         m_form.ConvertDensities(m_settings[CraftCxDensityMode]);
+    }
+    for (CCraftCxGridCtrl* grid : m_grids) {
+        grid->ApplyCraftSettings();
     }
     ShowForm();
 }
@@ -413,6 +480,9 @@ void CCraftCxDlg::OnSystem() {
 
 void CCraftCxDlg::accept() {
     m_bindings.read();
+    if (!CheckExpandedRows()) {
+        return;
+    }
     m_pattern.Generate(m_form.Fields(), m_settings, true);
     QDialog::accept();
 }

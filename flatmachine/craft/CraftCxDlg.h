@@ -3,6 +3,8 @@
 #include "flatmachine/craft/CraftCxForm.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
+#include "flatmachine/craft/rows/CraftCxPartRows.h"
+#include "flatmachine/craft/rows/CraftCxTotals.h"
 #include "settings/pages/PageBindings.h"
 
 #include <QDialog>
@@ -22,6 +24,8 @@ class QTabWidget;
 
 namespace velmar {
 
+class CCraftCxCycleGridCtrl;
+class CCraftCxGridCtrl;
 class CVelmarType;
 
 // "Craft Bill": a garment piece described by its numbers, from which the
@@ -36,6 +40,7 @@ public:
     enum Tab { LeftBody, RightBody, LeftNeck, RightNeck, Cycle, TabCount };
 
     explicit CCraftCxDlg(CVelmarType& machine, QWidget* parent = nullptr);
+    ~CCraftCxDlg() override;
 
     const CraftCxForm& Form() const { return m_form; }
     const CraftCxPattern& Pattern() const { return m_pattern; }
@@ -64,6 +69,13 @@ public:
     QTabWidget& Tabs() const { return *m_tabs; }
     QWidget& TabPage(Tab tab) const { return *m_tabPages.at(tab); }
     QPushButton& Button(const QString& baseText) const;
+    CCraftCxGridCtrl& Grid(CraftCxPart part) const { return *m_grids.at(part); }
+    CCraftCxCycleGridCtrl& CycleGrid() const { return *m_cycleGrid; }
+
+    // The rows of the four parts and their cycles.
+    CraftCxPartRows& Parts() { return m_parts; }
+    // The totals of the parts for the fields as the controls show them.
+    CraftCxTotals Totals();
 
     void OnNew();
     void OnAdvanced();
@@ -78,6 +90,10 @@ public:
 private:
     void BuildFields(QGridLayout& grid);
     QWidget* BuildCentre();
+    void BuildGrids();
+    // A part in use whose cycles repeat past the expanded order's room
+    // refuses OK with a message.
+    bool CheckExpandedRows();
     QWidget* BuildRight();
     QWidget* BuildButtons();
     QGroupBox* BuildMarkGroup();
@@ -101,6 +117,7 @@ private:
     tagCraftCxSettings m_settings;
     CraftCxPattern m_pattern;
     CraftCxForm m_form;
+    CraftCxPartRows m_parts;
     prefsmith::PageBindings m_bindings;
     std::map<CraftCxControl, QWidget*> m_controls;
     std::map<QString, QPushButton*> m_buttons;
@@ -121,6 +138,8 @@ private:
     QLineEdit* m_densityHorz = nullptr;
     QTabWidget* m_tabs = nullptr;
     std::array<QWidget*, TabCount> m_tabPages{};
+    std::array<CCraftCxGridCtrl*, PartCount> m_grids{};
+    CCraftCxCycleGridCtrl* m_cycleGrid = nullptr;
 };
 
 }  // namespace velmar

@@ -59,8 +59,14 @@ struct tagCraftCxFields {
     bool IsNoNeck() const { return NeckKind == Sleeve || NeckKind == -1; }
     bool IsSidePiece() const { return Side == LeftSide || Side == RightSide; }
     bool HasNeckParts() const { return IsNeckCut() && !IsSidePiece(); }
+    bool IsLeftSide() const { return Side == LeftSide; }
+    bool IsRightSide() const { return Side == RightSide; }
+    bool IsWholePiece() const { return IsDummyNeck() || IsNoNeck() || IsSidePiece(); }
+    // Neither "Common Knit", "Common Knit(2)" nor none.
+    bool IsSpecialKnit() const { return KnitKind != 0 && KnitKind != 7 && KnitKind != -1; }
+    bool IsDoubleSideIntarsia() const { return KnitKind == kDoubleSideIntarsia; }
     bool KeepsDoubleSideIntarsia() const {
-        return KnitKind == kDoubleSideIntarsia && KeepIntarsia != 0;
+        return IsDoubleSideIntarsia() && KeepIntarsia != 0;
     }
 };
 

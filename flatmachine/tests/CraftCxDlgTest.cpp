@@ -187,6 +187,22 @@ QStringList ShownTexts(const QWidget& window) {
     return texts;
 }
 
+TEST_F(CraftCxDlgTest, APartRepeatedPastTheExpandedOrderRefusesOK) {
+    CCraftCxDlg dialog(*m_machine);
+    velmar::CraftCxRows& body = dialog.Parts().Rows(velmar::PartLeftBody);
+    ASSERT_TRUE(body.AddCycle(1, 16, 256));  // 16 × 256 rows: past 4095
+    dialog.show();
+    vektest::presenter().clear();
+    dialog.Button(u"OK"_qs).click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(boxTexts(),
+              std::vector<QString>{u"The rows of Left Body repeat beyond 4095 rows."_qs});
+
+    ASSERT_TRUE(body.AddCycle(1, 16, 255));  // 4080 rows
+    dialog.Button(u"OK"_qs).click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 TEST_F(CraftCxDlgTest, InChineseNoEnglishWordIsLeft) {
     const ShippedDictionary chinese;
     // Only ASCII with a word of letters in it was left untranslated.

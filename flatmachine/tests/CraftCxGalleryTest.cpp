@@ -1,8 +1,12 @@
 // Not a check: the "Craft Bill" dialog and its advanced settings pages, in
 // English and in Chinese, as PNG files under /tmp/velmar-craft/ to be looked
-// at: the dialog as it opens, with a v neck, and each page of the sheet.
+// at: the dialog as it opens, with a v neck, each row grid with shaped rows,
+// the cycle page with a cycle, a grid's context menu and each page of the
+// sheet.
 // Run with --gtest_also_run_disabled_tests --gtest_filter='CraftCxGallery*'.
 #include "flatmachine/craft/CraftCxDlg.h"
+#include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
+#include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
@@ -12,7 +16,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +35,29 @@ void Save(QWidget& window, const QString& name) {
     window.grab().save(kFolder + u'/' + name + u".png"_qs);
 }
 
+// A body of three shaping steps, the first repeated by a cycle, and a neck.
+void ShapeRows(velmar::CCraftCxDlg& dialog) {
+    using velmar::tagCraftCx10DataRow;
+    velmar::CraftCxPartRows& parts = dialog.Parts();
+    const auto row = [](double revolutions, int needle, int times, int other) {
+        tagCraftCx10DataRow r;
+        r.revolutions = revolutions;
+        r.Needle = needle;
+        r.Times = times;
+        r.Other = other;
+        return r;
+    };
+    velmar::CraftCxRows& body = parts.Rows(velmar::PartLeftBody);
+    body.SetRowData(row(10.5, 2, 3, 0), 0);
+    body.SetRowData(row(4, -1, 6, velmar::OtherMark), 1);
+    body.SetRowData(row(2, -3, 1, velmar::OtherClip), 2);
+    parts.Rows(velmar::PartLeftNeck).SetRowData(row(3, -2, 4, 0), 0);
+    body.AddCycle(1, 2, 3);
+    for (int part = 0; part < velmar::PartCount; ++part)
+        dialog.Grid(static_cast<velmar::CraftCxPart>(part)).Refresh();
+    dialog.CycleGrid().Refresh();
+}
+
 TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
     platform::substituteChineseFonts();
     QDir().mkpath(kFolder);
@@ -41,6 +70,21 @@ TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
             dialog.NeckKindCombo().setCurrentIndex(velmar::tagCraftCxFields::VNeck);
             dialog.SymmetryCheck(true).click();
             Save(dialog, language + u"-dialog-vneck"_qs);
+            ShapeRows(dialog);
+            for (int tab = 0; tab < velmar::CCraftCxDlg::TabCount; ++tab) {
+                const auto page = static_cast<velmar::CCraftCxDlg::Tab>(tab);
+                dialog.Tabs().setCurrentWidget(&dialog.TabPage(page));
+                Save(dialog, language + u"-rows"_qs + QString::number(tab + 1));
+            }
+            velmar::CCraftCxGridCtrl& body = dialog.Grid(velmar::PartLeftBody);
+            dialog.Tabs().setCurrentWidget(&dialog.TabPage(velmar::CCraftCxDlg::LeftBody));
+            body.setCurrentCell(1, velmar::CCraftCxGridCtrl::NeedleColumn);
+            body.setRangeSelected(QTableWidgetSelectionRange(1, 2, 3, 2), true);
+            std::unique_ptr<QMenu> menu(body.BuildMenu());
+            menu->popup(body.mapToGlobal(QPoint(80, 60)));
+            QCoreApplication::processEvents();
+            menu->grab().save(kFolder + u'/' + language + u"-menu.png"_qs);
+            menu->close();
             vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
                 for (int page = 0; page < sheet.GetPageCount(); ++page) {
                     sheet.SetActivePage(page);

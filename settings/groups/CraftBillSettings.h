@@ -12,18 +12,25 @@
 // The CraftCx keys that code names. Colour runs of seven keys are named by
 // their first step.
 enum CraftCxSettings : int {
+    CraftCxNeedleMode = 0,
+    CraftCxRevolutionMode = 1,
     CraftCxRibbingMode = 2,
     CraftCxDensityMode = 3,
     CraftCxCheckPointX = 4,
     CraftCxCheckPointY = 5,
     CraftCxAvailNeedles = 6,
     CraftCxCottons = 10,
+    CraftCxKnitMode = 13,
+    CraftCxRubbishMode = 14,
     CraftCxDoubleRibbing = 15,
     CraftCxRubbishStart = 21,
     CraftCxSplitYarn = 25,
     CraftCxRaceHeight = 26,
+    CraftCxVNeckMark = 27,
     CraftCxDummyTuckColor = 29,
     CraftCxExpandHeight = 30,
+    CraftCxAutoHide = 31,
+    CraftCxVNeckNarrowing = 32,
     CraftCxNarrowingColorEnabled = 38,
     CraftCxForeLeftBody1 = 39,
     CraftCxForeRightBody1 = 46,
@@ -47,6 +54,8 @@ enum CraftCxSettings : int {
     CraftCxSectionBody = 106,
     CraftCxSectionTurnNeedle = 117,
     CraftCxSectionBuildFuncLine = 121,
+    CraftCxSectionBuildRubbish = 122,
+    CraftCxSectionCustomOther = 123,
     CraftCxYarn1 = 124,
     CraftCxYarn3 = 125,
     CraftCxYarn5 = 126,
@@ -56,6 +65,7 @@ enum CraftCxSettings : int {
     CraftCxYarn2Position = 133,
     CraftCxOneYarn = 134,
     CraftCxYarnCross = 135,
+    CraftCxYarn5Out = 138,
     CraftCxOtherYarns = 139,
 };
 
