@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config lld
   qt6-base-dev qt6-svg-dev libgl-dev
-  libsqlite3-dev sqlite3 libgsf-1-dev
+  libsqlite3-dev sqlite3 libgsf-1-dev libgcab-dev gcab
   zlib1g-dev liblzo2-dev libcrypto++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
