@@ -89,7 +89,7 @@ ZdUpdateDlg::ZdUpdateDlg(const UpdaterOptions& options, QString programFolder, Q
     layout->addWidget(m_wndGrid, 1);
     layout->addWidget(m_status);
     layout->addLayout(options_row);
-    resize(960, 360);
+    resize(1000, 360);
 
     connect(m_pStepButton, &QPushButton::clicked, this, &ZdUpdateDlg::OnOkButton);
     connect(&m_kit, &DownloadKit::checkTime, this, &ZdUpdateDlg::onCheckTime);
