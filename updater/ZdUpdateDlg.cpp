@@ -2,9 +2,12 @@
 
 #include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
+#include "platform/folders/FolderRules.h"
+#include "platform/process/SingleInstance.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/UpdateServer.h"
 #include "updater/DownloadGridCtrl.h"
+#include "updater/EditorClose.h"
 #include "utility/updates/UpdateComparison.h"
 
 #include <QApplication>
@@ -25,6 +28,8 @@ const QString kListFile = QStringLiteral("PUBLISHER.ZD.CAB");
 const QString kLocalListFile = QStringLiteral("DOWNLOAD.ZD.CAB");
 // The largest cabinet taken: the suite's largest file with room to spare.
 constexpr qint64 kMaxCabinetBytes = 512LL * 1024 * 1024;
+// Long enough for the user to answer the editor's question to save.
+constexpr int kEditorCloseWaitMs = 120000;
 
 QString lang(const char16_t* base) {
     return CLanguageHelper::GetLangString(QString::fromUtf16(base));
@@ -351,6 +356,11 @@ void ZdUpdateDlg::DoUpdate() {
         return;
     }
     say(lang(u"please exit ZdVEK."));
+    // A file the running editor holds is replaced all the same: it keeps the
+    // old file open until it ends.
+    CloseRunningEditor(SingleInstance::socketName(platform::userConfigFolder(),
+                                                  qEnvironmentVariable("XDG_RUNTIME_DIR")),
+                       kEditorCloseWaitMs);
     showStatus(lang(u"Copying: %s").replace(QStringLiteral("%s"), m_folders.program));
     const PendingReplacements pending = ReplaceInstalled(records, m_folders);
     if (!SaveAutoUpdateInfo(m_folders.program, pending)) {
