@@ -105,6 +105,22 @@ TEST_F(UpdateRun, ATamperedCabinetTouchesNothingInstalled) {
     EXPECT_FALSE(QFileInfo::exists(m_program + u"AUTOUPDATE.INFO"_qs));
 }
 
+TEST_F(UpdateRun, FailedFetchesBackOffAndStopForTheButton) {
+    ZdUpdateDlg dialog({.chinese = false}, m_program);
+    auto* button = dialog.findChild<QPushButton*>(u"step"_qs);
+    button->click();  // the server answers 404 for the list
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 20000);
+    EXPECT_EQ(dialog.statusText(), u"The download failed. Press the button to try again."_qs);
+    EXPECT_EQ(m_server.requested().size(), ZdUpdateDlg::kMaxTries);
+    QTest::qWait(1500);
+    EXPECT_EQ(m_server.requested().size(), ZdUpdateDlg::kMaxTries);  // no more on its own
+
+    offer(m_old, {});
+    button->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.step(), StepExit, 20000);
+    EXPECT_EQ(dialog.statusText(), u"Now is the lastest version"_qs);
+}
+
 TEST(UpdateServerFetch, PlainHttpGoesOnlyToTheLoopbackAddress) {
     HttpFetch fetch(QUrl(u"http://192.0.2.1:800/admin/download/vek/8/PUBLISHER.ZD.CAB"_qs), 1024,
                     nullptr);
