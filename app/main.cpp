@@ -2,10 +2,10 @@
 #include "app/frame/PatternDocuments.h"
 #include "app/startup/PendingUpdate.h"
 #include "app/startup/Services.h"
-#include "app/startup/SingleInstance.h"
 #include "language/LanguageHelper.h"
 #include "platform/folders/FolderRules.h"
 #include "platform/fonts/ChineseFonts.h"
+#include "platform/process/SingleInstance.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/ReplacedDatabase.h"
 #include "settings/boxes/WidgetPresenter.h"
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     documents.attach(frame);
     QObject::connect(&instance, &tarvex::SingleInstance::filesRequested, &frame,
                      &tarvex::MainFrame::openFiles);
+    QObject::connect(&instance, &tarvex::SingleInstance::closeRequested, &frame, &QWidget::close);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &frame,
                      &tarvex::MainFrame::commitData);
     // Without a window manager a maximised window keeps its first size.

@@ -1,7 +1,7 @@
 // The version list reader over any bytes: it reads a list or throws, and
 // what it read is written and read back unchanged.
 
-#include "app/updates/UpdateFileList.h"
+#include "utility/updates/UpdateFileList.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
 

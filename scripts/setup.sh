@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   qt6-multimedia-dev  # the about box's movie, with the players Qt's backend needs
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libsqlite3-dev sqlite3 libgsf-1-dev
+  libsqlite3-dev sqlite3 libgsf-1-dev libgcab-dev gcab
   zlib1g-dev liblzo2-dev libcrypto++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

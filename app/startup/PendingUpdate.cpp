@@ -2,6 +2,7 @@
 
 #include "platform/archive/ArchiveFile.h"
 #include "platform/journal/Journal.h"
+#include "utility/updates/AutoUpdateInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,30 +15,10 @@
 namespace tarvex {
 namespace {
 
-const QString kListName = QStringLiteral("AUTOUPDATE.INFO");
-// A list names a few dozen program files; a longer one is no list of ours.
-constexpr qint64 kMaxListBytes = 1 << 20;
-
-struct Entry {
-    QString staged;
-    QString target;
-};
+const QString kListName = QString::fromUtf16(kAutoUpdateInfoName);
 
 void logLine(int line, const QString& text) {
     platform::String_Print(QStringLiteral("Tarvex"), line, platform::kJournalError, text);
-}
-
-// Throws platform::ArchiveError for a list that ends early or is malformed.
-std::vector<Entry> readEntries(platform::ArchiveReader& list) {
-    const std::uint32_t count = list.readU32();
-    std::vector<Entry> entries;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Entry entry;
-        entry.staged = list.readString();
-        entry.target = list.readString();
-        entries.push_back(std::move(entry));
-    }
-    return entries;
 }
 
 // The path with its folder's links and ".." resolved; the last component may
@@ -94,20 +75,20 @@ PendingUpdateResult FinishPendingUpdate(const QString& programFolder,
         return result;
     }
     result.listFound = true;
-    std::vector<Entry> entries;
+    PendingReplacements entries;
     try {
         std::optional<platform::ArchiveReader> list =
-            platform::readArchiveFile(listPath, kMaxListBytes);
+            platform::readArchiveFile(listPath, kMaxAutoUpdateInfoBytes);
         if (!list) {
             throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat, "unreadable");
         }
-        entries = readEntries(*list);
+        entries = ReadAutoUpdateInfo(*list);
     } catch (const platform::ArchiveError& error) {
         result.damaged = true;
         logLine(__LINE__,
                 QStringLiteral("%1 damaged: %2").arg(kListName, QString::fromUtf8(error.what())));
     }
-    for (const Entry& entry : entries) {
+    for (const PendingReplacement& entry : entries) {
         const QString staged = resolved(entry.staged);
         const QString target = resolved(entry.target);
         if (!insideAny(staged, allowedFolders) || !insideAny(target, allowedFolders) ||

@@ -1,5 +1,5 @@
-#include "app/startup/SingleInstance.h"
 #include "platform/folders/FolderRules.h"
+#include "platform/process/SingleInstance.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +94,16 @@ TEST_F(SecondStartTest, ASocketLeftByACrashedEditorDoesNotStopTheNextStart) {
     start(m_first, {});
     EXPECT_TRUE(firstListens());
     EXPECT_EQ(m_first.state(), QProcess::Running);
+}
+
+TEST_F(SecondStartTest, TheUpdatersCloseRequestEndsAnEditorWithNothingToSave) {
+    start(m_first, {});
+    ASSERT_TRUE(firstListens());
+    const QString name = SingleInstance::socketName(platform::withSeparator(m_config), m_runtime);
+    ASSERT_TRUE(SingleInstance::requestClose(name));
+    ASSERT_TRUE(m_first.waitForFinished(20000));
+    EXPECT_EQ(m_first.exitCode(), 0);
+    EXPECT_FALSE(SingleInstance::isListening(name));
 }
 
 TEST(SingleInstance, EachSettingsStoreHasItsOwnName) {

@@ -1,9 +1,9 @@
 // Fetches from a local HTTP server: what arrives, how a fetch that cannot
 // get it ends, and that a file is replaced only by a whole download.
 #include "app/tests/LocalHttpServer.h"
-#include "app/updates/FetchSinks.h"
-#include "app/updates/HttpFetch.h"
-#include "app/updates/UpdateServer.h"
+#include "platform/net/FetchSinks.h"
+#include "platform/net/HttpFetch.h"
+#include "settings/groups/UpdateServer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

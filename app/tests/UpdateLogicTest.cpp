@@ -5,8 +5,8 @@
 #include "app/updates/HelpManual.h"
 #include "app/updates/MachineKind.h"
 #include "app/updates/StartMovie.h"
-#include "app/updates/UpdateComparison.h"
-#include "app/updates/UpdateServer.h"
+#include "utility/updates/UpdateComparison.h"
+#include "settings/groups/UpdateServer.h"
 #include "app/updates/UpdaterStart.h"
 #include "tests/support/TestEnvironment.h"
 

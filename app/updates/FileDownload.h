@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/updates/FetchSinks.h"
-#include "app/updates/HttpFetch.h"
+#include "platform/net/FetchSinks.h"
+#include "platform/net/HttpFetch.h"
 
 #include <QObject>
 #include <QString>

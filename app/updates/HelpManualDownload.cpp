@@ -1,7 +1,7 @@
 #include "app/updates/HelpManualDownload.h"
 
 #include "app/dialogs/ProgressDlg.h"
-#include "app/updates/UpdateServer.h"
+#include "settings/groups/UpdateServer.h"
 #include "language/LanguageHelper.h"
 #include "platform/folders/FolderRules.h"
 #include "settings/boxes/Message.h"

@@ -1,10 +1,10 @@
 #include "app/updates/OnlineUpdate.h"
 
 #include "app/frame/ReminderMask.h"
-#include "app/updates/HttpFetch.h"
-#include "app/updates/UpdateComparison.h"
+#include "platform/net/HttpFetch.h"
+#include "utility/updates/UpdateComparison.h"
 #include "app/updates/UpdateNotice.h"
-#include "app/updates/UpdateServer.h"
+#include "settings/groups/UpdateServer.h"
 #include "app/updates/UrlTest.h"
 #include "platform/folders/FolderRules.h"
 #include "settings/boxes/Message.h"

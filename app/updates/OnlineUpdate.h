@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/updates/FetchSinks.h"
+#include "platform/net/FetchSinks.h"
 #include "app/updates/HelpHost.h"
 
 #include <QObject>

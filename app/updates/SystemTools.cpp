@@ -2,7 +2,7 @@
 
 #include "app/dialogs/CalculatorWnd.h"
 #include "app/updates/MachineKind.h"
-#include "app/updates/UpdateServer.h"
+#include "settings/groups/UpdateServer.h"
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"
 

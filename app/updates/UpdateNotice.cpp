@@ -2,7 +2,7 @@
 
 #include "app/frame/ReminderMask.h"
 #include "app/updates/MachineKind.h"
-#include "app/updates/UpdateServer.h"
+#include "settings/groups/UpdateServer.h"
 #include "platform/folders/FolderRules.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/UpdateSettings.h"

@@ -1,6 +1,6 @@
 #include "app/updates/UrlTest.h"
 
-#include "app/updates/HttpFetch.h"
+#include "platform/net/HttpFetch.h"
 
 namespace tarvex {
 

@@ -1,4 +1,4 @@
-#include "app/updates/UpdateComparison.h"
+#include "utility/updates/UpdateComparison.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,26 +37,42 @@ bool IsWantedForLanguage(bool chineseInterface, const QString& fileName) {
     return chineseInterface || !fileName.contains(u"ZdVEK_cn.pdf");
 }
 
+bool IsWantedEntry(const InstalledFiles& installed, const UpdateFileTag& offered,
+                   const UpdateFileList& local) {
+    if (!IsWantedForLanguage(installed.chineseInterface, offered.name)) {
+        return false;
+    }
+    bool found = false;
+    for (const UpdateFileTag& present : local) {
+        if (present.name.compare(offered.name, Qt::CaseInsensitive) != 0 ||
+            present.edition != offered.edition) {
+            continue;
+        }
+        found = true;
+        if (needsDownload(installed, offered, present)) {
+            return true;
+        }
+    }
+    return !found && (offered.installOnly == 0 || isInstalled(installed, offered.name));
+}
+
+UpdateFileList WantedEntries(const InstalledFiles& installed, const UpdateFileList& local,
+                             const UpdateFileList& remote) {
+    UpdateFileList wanted;
+    for (const UpdateFileTag& offered : remote) {
+        if (IsWantedEntry(installed, offered, local)) {
+            wanted.push_back(offered);
+        }
+    }
+    return wanted;
+}
+
 bool IsUpdateAvailable(const InstalledFiles& installed, QByteArrayView bytes, UpdateFileList& local,
                        UpdateFileList& remote) {
     LoadLocalFileList(installed.edition, installed.programFolder, installed.downloadFolder, local);
     ReadFileListFromBuffer(installed.edition, bytes, remote);
     for (const UpdateFileTag& offered : remote) {
-        if (!IsWantedForLanguage(installed.chineseInterface, offered.name)) {
-            continue;
-        }
-        bool found = false;
-        for (const UpdateFileTag& present : local) {
-            if (present.name.compare(offered.name, Qt::CaseInsensitive) != 0 ||
-                present.edition != offered.edition) {
-                continue;
-            }
-            found = true;
-            if (needsDownload(installed, offered, present)) {
-                return true;
-            }
-        }
-        if (!found && (offered.installOnly == 0 || isInstalled(installed, offered.name))) {
+        if (IsWantedEntry(installed, offered, local)) {
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/updates/HttpFetch.h"
+#include "platform/net/HttpFetch.h"
+#include "platform/support/Export.h"
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -13,7 +14,7 @@ namespace tarvex {
 // Keeps the body in memory. A body of unannounced length is spooled through
 // a temporary file of the temporary folder ("foo" and a unique ending),
 // removed once the body is read back.
-class MemorySink : public FetchSink {
+class VEK_EXPORT MemorySink : public FetchSink {
 public:
     bool begin(qint64 announced) override;
     bool append(QByteArrayView bytes) override;
@@ -29,7 +30,7 @@ private:
 
 // Writes the body to a file that replaces `target` only once the whole body
 // is in; until then, and after any failure, the old file stays as it was.
-class FileSink : public FetchSink {
+class VEK_EXPORT FileSink : public FetchSink {
 public:
     explicit FileSink(const QString& target);
 

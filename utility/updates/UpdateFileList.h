@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/archive/Archive.h"
+#include "platform/support/Export.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,19 +39,21 @@ inline constexpr qint64 kMaxFileListBytes = 16 * 1024 * 1024;
 // ".EXE", or without extension) whose edition is not `edition` are dropped;
 // a list of another version adds nothing. Throws ArchiveError on a list that
 // ends early.
-void ReadFileList(std::uint32_t edition, platform::ArchiveReader& archive, UpdateFileList& list);
-void ReadFileListFromBuffer(std::uint32_t edition, QByteArrayView bytes, UpdateFileList& list);
-QByteArray WriteFileList(const QString& title, const UpdateFileList& list);
+VEK_EXPORT void ReadFileList(std::uint32_t edition, platform::ArchiveReader& archive,
+                             UpdateFileList& list);
+VEK_EXPORT void ReadFileListFromBuffer(std::uint32_t edition, QByteArrayView bytes,
+                                       UpdateFileList& list);
+VEK_EXPORT QByteArray WriteFileList(const QString& title, const UpdateFileList& list);
 
 // What is installed: the updater's saved list "DOWNLOAD.ZD.CAB" of
 // `downloadFolder` when there is one (nothing when it cannot be read), else
 // the files of `programFolder` that updates replace (by their kinds), each
 // with its size, digest and version.
-void LoadLocalFileList(std::uint32_t edition, const QString& programFolder,
-                       const QString& downloadFolder, UpdateFileList& list);
+VEK_EXPORT void LoadLocalFileList(std::uint32_t edition, const QString& programFolder,
+                                  const QString& downloadFolder, UpdateFileList& list);
 
 // The updater's download folder "DOWNLOAD_8/" in `baseFolder`, made when
 // missing.
-QString GetDownloadFolder(const QString& baseFolder);
+VEK_EXPORT QString GetDownloadFolder(const QString& baseFolder);
 
 }  // namespace tarvex

@@ -1,4 +1,4 @@
-#include "app/updates/UpdateServer.h"
+#include "settings/groups/UpdateServer.h"
 
 #include "settings/groups/UpdateSettings.h"
 

@@ -1,4 +1,4 @@
-#include "app/startup/SingleInstance.h"
+#include "platform/process/SingleInstance.h"
 
 #include "platform/journal/Journal.h"
 
@@ -17,6 +17,8 @@ constexpr int kAnswerWaitMs = 5000;
 // A request is a list of paths; more than this is no request of ours.
 constexpr qint64 kMaxRequestBytes = 1 << 20;
 constexpr char kAccepted = 'A';
+// No path holds a NUL character, so this request names no file.
+const QString kCloseRequest = QStringLiteral("\0close");
 
 }  // namespace
 
@@ -57,9 +59,23 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList& files) {
     return Outcome::First;
 }
 
-SingleInstance::Outcome SingleInstance::handOver(const QStringList& files) {
+bool SingleInstance::requestClose(const QString& name) {
+    return send(name, {kCloseRequest}) == Outcome::HandedOver;
+}
+
+bool SingleInstance::isListening(const QString& name) {
     QLocalSocket socket;
-    socket.connectToServer(m_name);
+    socket.connectToServer(name);
+    return socket.waitForConnected(kAnswerWaitMs);
+}
+
+SingleInstance::Outcome SingleInstance::handOver(const QStringList& files) {
+    return send(m_name, files);
+}
+
+SingleInstance::Outcome SingleInstance::send(const QString& name, const QStringList& files) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
     if (!socket.waitForConnected(kAnswerWaitMs)) {
         return Outcome::First;
     }
@@ -97,7 +113,11 @@ void SingleInstance::serve(QLocalSocket* socket) {
         requestIn >> files;
         socket->putChar(kAccepted);
         socket->disconnectFromServer();
-        emit filesRequested(files);
+        if (files == QStringList{kCloseRequest}) {
+            emit closeRequested();
+        } else {
+            emit filesRequested(files);
+        }
     });
 }
 

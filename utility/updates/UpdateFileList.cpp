@@ -1,4 +1,4 @@
-#include "app/updates/UpdateFileList.h"
+#include "utility/updates/UpdateFileList.h"
 
 #include "utility/files/FileDigest.h"
 #include "utility/version/FileVersion.h"

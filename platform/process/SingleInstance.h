@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Export.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@ namespace tarvex {
 // Keeps one editor per settings store. A later start hands its file
 // arguments to the running editor over a local socket that only the same
 // user can reach, and ends; no process is ever ended to get one instance.
-class SingleInstance : public QObject {
+class VEK_EXPORT SingleInstance : public QObject {
     Q_OBJECT
 
 public:
@@ -32,11 +34,20 @@ public:
     // Hands `files` to a running editor, or starts listening when none runs.
     Outcome claim(const QStringList& files);
 
+    // Asks the editor listening on `name` to close, as its window's close
+    // does (it asks to save first); false when none answered.
+    static bool requestClose(const QString& name);
+    // Whether an editor listens on `name`.
+    static bool isListening(const QString& name);
+
 signals:
     // A later start asked for these files (maybe none).
     void filesRequested(const QStringList& files);
+    // The updater asked the editor to close.
+    void closeRequested();
 
 private:
+    static Outcome send(const QString& name, const QStringList& request);
     Outcome handOver(const QStringList& files);
     void serve(QLocalSocket* socket);
 

@@ -1,4 +1,4 @@
-#include "app/updates/HttpFetch.h"
+#include "platform/net/HttpFetch.h"
 
 #include <QHostAddress>
 #include <QNetworkProxy>
@@ -26,6 +26,11 @@ HttpFetch::~HttpFetch() {
 void HttpFetch::start() {
     if (!m_url.isValid() || m_url.host().isEmpty()) {
         QTimer::singleShot(0, this, [this] { end(FetchStatus::Unreachable); });
+        return;
+    }
+    if (m_url.scheme().compare(u"https", Qt::CaseInsensitive) != 0 &&
+        !QHostAddress(m_url.host()).isLoopback()) {
+        QTimer::singleShot(0, this, [this] { end(FetchStatus::Insecure); });
         return;
     }
     send();

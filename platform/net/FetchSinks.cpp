@@ -1,4 +1,4 @@
-#include "app/updates/FetchSinks.h"
+#include "platform/net/FetchSinks.h"
 
 #include <QDir>
 #include <QFileInfo>

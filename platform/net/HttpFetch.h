@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include "platform/support/Export.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ class QNetworkReply;
 namespace tarvex {
 
 // Where the body of a fetch goes as it arrives.
-class FetchSink {
+class VEK_EXPORT FetchSink {
 public:
     virtual ~FetchSink() = default;
     // The server has answered 2xx; `announced` is its Content-Length, -1
@@ -33,13 +34,16 @@ enum class FetchStatus {
     TooLarge,     // the body is larger than the fetch takes
     NotStored,    // the sink could not keep the body
     Cancelled,
+    Insecure,  // plain HTTP to a host other than a loopback address: not sent
 };
 
 // One GET of a URL, through the event loop: the window goes on while it runs.
 // A connection that cannot be made or stalls for 30 s is tried once more
 // after a second; the server's cache is bypassed and nothing is cached.
-// Redirects are followed only within the same scheme, host and port.
-class HttpFetch : public QObject {
+// Redirects are followed only within the same scheme, host and port. Plain
+// HTTP goes only to a loopback address; everything else needs HTTPS, whose
+// certificates are checked.
+class VEK_EXPORT HttpFetch : public QObject {
     Q_OBJECT
 
 public:

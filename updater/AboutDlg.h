@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDialog>
+
+namespace tarvex {
+
+// "About ZdUpdate": the program's name, version and years.
+class AboutDlg : public QDialog {
+public:
+    explicit AboutDlg(QWidget* parent = nullptr);
+};
+
+}  // namespace tarvex

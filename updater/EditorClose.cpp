@@ -1,0 +1,27 @@
+#include "updater/EditorClose.h"
+
+#include "platform/process/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace tarvex {
+
+bool CloseRunningEditor(const QString& socketName, int waitMs) {
+    if (!SingleInstance::requestClose(socketName)) {
+        return !SingleInstance::isListening(socketName);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (SingleInstance::isListening(socketName)) {
+        if (waited.elapsed() >= waitMs) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(200);
+    }
+    return true;
+}
+
+}  // namespace tarvex

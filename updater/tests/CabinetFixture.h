@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tests/support/TestEnvironment.h"
+#include "utility/updates/UpdateFileList.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+
+namespace vektest {
+
+// A cabinet holding `name` with `content`, made by the gcab tool.
+inline QByteArray makeCabinet(const QString& name, const QByteArray& content) {
+    const QString folder = scratchFolder() + u"/cabinet-source/"_qs;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    writeFile(folder + name, content);
+    QProcess gcab;
+    gcab.setWorkingDirectory(folder);
+    gcab.start(u"gcab"_qs, {u"-c"_qs, u"-n"_qs, u"out.cab"_qs, name});
+    EXPECT_TRUE(gcab.waitForFinished(20000));
+    EXPECT_EQ(gcab.exitCode(), 0) << gcab.readAllStandardError().toStdString();
+    return readFile(folder + u"out.cab"_qs);
+}
+
+// The version list's entry of `name` with `content`.
+inline tarvex::UpdateFileTag listEntry(const QString& name, const QByteArray& content) {
+    return tarvex::UpdateFileTag{
+        .name = name,
+        .size = static_cast<std::uint32_t>(content.size()),
+        .md5 = QString::fromLatin1(
+            QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toUpper()),
+        .version = u"1"_qs};
+}
+
+}  // namespace vektest
