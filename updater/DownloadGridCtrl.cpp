@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QUrl>
 
 namespace tarvex {
 namespace {
@@ -59,7 +60,8 @@ int DownloadGridCtrl::CreateDownloadRow(const DownloadFileInfo& rec) {
     number->setForeground(QColor(255, 0, 0));
     number->setData(kRecordRole, QVariant::fromValue(static_cast<const void*>(&rec)));
     setItem(row, 0, number);
-    setItem(row, 1, readOnlyItem(rec.name));
+    // The version list has no name of its own: it shows its file's.
+    setItem(row, 1, readOnlyItem(rec.name.isEmpty() ? QUrl(rec.strUrl).fileName() : rec.name));
     for (int column = 2; column < kProgressColumn; ++column) {
         setItem(row, column, readOnlyItem());
     }

@@ -3,6 +3,7 @@
 #include "platform/net/HttpFetch.h"
 #include "settings/groups/UpdateSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "updater/DownloadGridCtrl.h"
 #include "updater/ZdUpdateDlg.h"
 #include "updater/tests/CabinetFixture.h"
 
@@ -61,6 +62,10 @@ TEST_F(UpdateRun, ChecksDownloadsAndReplacesAChangedFile) {
               u"Please export template and press [download] to download new version."_qs);
     press(dialog, StepUpdate);
     EXPECT_EQ(dialog.statusText(), u"download completed, start to update..."_qs);
+    const auto* grid = dialog.findChild<DownloadGridCtrl*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(0, 1)->text(), u"PUBLISHER.ZD.CAB"_qs);
+    EXPECT_EQ(grid->item(1, 1)->text(), u"Velmar.so"_qs);
     press(dialog, StepExit);
     EXPECT_EQ(lastBox(), u"update success. please restar ZdVEK."_qs);
     EXPECT_EQ(vektest::readFile(m_program + u"Velmar.so"_qs), content);
