@@ -1,5 +1,6 @@
-// The tabs of a document window in step: a tab shows the rows of the tab it
-// replaces, also one that was never shown before.
+// Scrolling a zoomed pattern: every row can be brought into view, and a tab
+// shows the rows of the tab it replaces, also one that was never shown
+// before.
 #include "app/document/DocumentWindow.h"
 #include "app/tests/EditorWindowTest.h"
 #include "app/window/TarvexView.h"
@@ -50,6 +51,24 @@ TEST_F(TabScrollTest, ATabShownForTheFirstTimeShowsTheRowsOfTheTabBefore) {
         QApplication::processEvents();
         EXPECT_EQ(ActiveView().ClientToDoc(QPoint(0, 0)).y(), topRow) << "tab " << tab;
     }
+}
+
+TEST_F(TabScrollTest, AfterZoomingInAboutALowPointTheTopRowScrollsIntoView) {
+    CPicView& knit = ActiveView();
+    knit.OnZoom(4);
+    const QPoint low(20, knit.viewport()->height() - 10);
+    QMouseEvent move(QEvent::MouseMove, low, knit.viewport()->mapToGlobal(low), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(knit.viewport(), &move);
+    m_frame.sketchkitWorkSpace().SelectViewTool(kZoomInTool);
+    m_frame.sketchkitWorkSpace().SelectViewTool(kZoomInTool);
+    QApplication::processEvents();
+
+    knit.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(knit.ClientToDoc(QPoint(0, 0)).y(), 0) << "the top row, 160, is in view";
+    knit.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const QPoint bottomLeft(0, knit.viewport()->height() - 1);
+    EXPECT_GE(knit.ClientToDoc(bottomLeft).y(), 159) << "the bottom row, 1, is in view";
 }
 
 }  // namespace
