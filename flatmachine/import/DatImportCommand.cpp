@@ -8,6 +8,7 @@
 #include "flatmachine/import/DatFile.h"
 #include "flatmachine/import/DatImportOptions.h"
 #include "flatmachine/import/DatPatterns.h"
+#include "flatmachine/import/DatTopRows.h"
 #include "flatmachine/import/FuncRow.h"
 #include "language/LanguageHelper.h"
 #include "platform/support/RegularFile.h"
@@ -138,7 +139,8 @@ bool CVelmarType::ImportDatFile(std::list<BitmapInfoTag>& bitmaps, const QImage&
         return false;
     }
     const std::optional<NeedleRange> bottom = GetNeedlsFromDatFile(dat, selection, true);
-    if (!bottom || !GetNeedlsFromDatFile(dat, selection, false)) {
+    const std::optional<NeedleRange> top = GetNeedlsFromDatFile(dat, selection, false);
+    if (!bottom || !top) {
         return false;
     }
     const tagCraftCxSettings craft = LoadCraftCxSettings();
@@ -171,6 +173,18 @@ bool CVelmarType::ImportDatFile(std::list<BitmapInfoTag>& bitmaps, const QImage&
         }
         const int row = knit->height() - 1 - z;
         rows.Convert(y, Row(*knit, row), Row(*funcLine, row));
+    }
+    if (craft[CraftCxSectionBuildRubbish] != 0) {
+        const DatTopPlace place{.bottom = *bottom,
+                                .top = *top,
+                                .systems = m_flatInfo[tagFlatMachineInfo::KnittingSystems],
+                                .topNamesCarrier = rows.NamesCarrier(selection.top)};
+        DatTopRows topRows(options, craft, place, LockedCanvas::Of(*knit), *funcCanvas,
+                           LockedCanvas::Of(*funcLine),
+                           [this](int needed) { return AssertRibbing(needed); });
+        if (!topRows.Fill(z)) {
+            return false;
+        }
     }
     if (z > 0 && craft[CraftCxSectionBuildFuncLine] != 0) {
         FuncRow(Row(*funcLine, knit->height() - z))(20, 1) = 1;

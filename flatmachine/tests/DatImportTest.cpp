@@ -203,6 +203,7 @@ protected:
         ASSERT_TRUE(m_machine->Shaping());
         vektest::presenter().clear();
         SetCraftCxParameters(CraftCxSectionBuildBase, 0);
+        SetCraftCxParameters(CraftCxSectionBuildRubbish, 0);
     }
 
     bool Import(const QImage& dat, const platform::Rect& selection) {
@@ -259,12 +260,21 @@ protected:
         SetShimaConvertParameters(12, 0);  // ribbing kind: rows of 9 and 8
     }
 
-    bool ImportNeedles(int n) {
+    // The top row holds `topCount` needles from `topFirst`, or all with 0;
+    // `topFall` makes it a fall row.
+    bool ImportNeedles(int n, int topFirst = 0, int topCount = 0, bool topFall = false) {
         QImage dat = BlankDat(400, 2);
         Frame(dat, 60, 60 + 210, 0, 2);
         const platform::Rect selection = *velmar::FindPatternAt(dat, {100, 1});
         for (int k = 0; k < selection.width() - 80; ++k) {
             dat.setPixel(selection.left + 40 + k, 1, k >= 5 && k < 5 + n ? 1 : 0);
+            if (topCount > 0) {
+                const bool used = k >= topFirst && k < topFirst + topCount;
+                dat.setPixel(selection.left + 40 + k, 0, used ? 1 : 0);
+            }
+        }
+        if (topFall) {
+            dat.setPixel(selection.right - 35, 0, 9);
         }
         return Import(dat, selection);
     }
@@ -277,19 +287,39 @@ protected:
         return FuncLine().pixelIndex(static_cast<int>(CCompileAssist::GetFuncOffset(line, item)),
                                      Knit().height() - 1 - row);
     }
-    // How many cells of the row, from column 5, hold `code` in one run.
-    int RunOf(int row, int code) const {
+    // How many cells of the row, from column `from`, hold `code` in one run.
+    int RunOf(int row, int code, int from = 5) const {
         int count = 0;
-        while (Cell(5 + count, row) == code) {
+        while (Cell(from + count, row) == code) {
             ++count;
         }
         return count;
+    }
+    // How many cells of the row, from column `from`, are not 0.
+    int UsedFrom(int row, int from) const {
+        int count = 0;
+        while (Cell(from + count, row) != 0) {
+            ++count;
+        }
+        return count;
+    }
+    void TopOnly(int mode, int rubbishs) {
+        SetCraftCxParameters(CraftCxSectionBuildBase, 0);
+        SetCraftCxParameters(CraftCxSectionBuildRubbish, 1);
+        SetCraftCxParameters(CraftCxRubbishMode, mode);
+        SetCraftCxParameters(CraftCxSectionBirdEyes, kBirdEyes);
+        SetCraftCxParameters(CraftCxYarn1, kYarn1);
+        SetCraftCxParameters(CraftCxYarn8, kYarn8);
+        SetShimaConvertParameters(10, rubbishs);
     }
 
     static constexpr int kRibbingKnit = 16;
     static constexpr int kTransition = 17;
     static constexpr int kTurnNeedle = 23;
     static constexpr int kYarn5 = 5;
+    static constexpr int kBirdEyes = 11;
+    static constexpr int kYarn1 = 1;
+    static constexpr int kYarn8 = 8;
 };
 
 TEST_F(DatStart, RibbingOfRowsNineAndEightEndsInTheTransitionRow) {
@@ -360,6 +390,79 @@ TEST_F(DatStart, ThePullBoardIsThreeNeedlesAStepWideAtMost22AndAtLeastOne) {
     EXPECT_EQ(Cell(5, 3), 9);  // Alt phase 0
     EXPECT_EQ(Cell(5, 4), 8);  // 8 0 0 9 0 0
     EXPECT_EQ(Cell(8, 4), 9);
+}
+
+TEST_F(DatStart, PlainWasteTakesTurnsWithTheCarriersOnSeveralSystems) {
+    TopOnly(0, 3);
+    ASSERT_TRUE(ImportNeedles(10));
+    // The pattern is rows 0 and 1; the waste rows 2 to 7.
+    const int yarns[] = {kYarn1, kYarn8, kYarn8, kYarn1, kYarn1, kYarn8};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(UsedFrom(2 + k, 5), 10);
+        EXPECT_EQ(Cell(5, 2 + k), k % 2 == 0 ? 8 : 9);
+        EXPECT_EQ(Func(2 + k, 15, 1), yarns[k]);
+        EXPECT_EQ(Func(2 + k, 7, 1), 0);  // several systems: carriers only
+    }
+    EXPECT_EQ(Cell(5, 8), 0);
+    EXPECT_EQ(Func(7, 20, 1), 1);
+}
+
+TEST_F(DatStart, ShapedWasteWidensFromTheTopNeedlesAfterThreeBlocks) {
+    TopOnly(1, 5);
+    ASSERT_TRUE(ImportNeedles(10, 8, 4));
+    struct Row {
+        int first;
+        int width;
+        int firstCode;
+    };
+    const Row rows[] = {{8, 4, 8}, {8, 4, 9}, {8, 4, 8}, {8, 4, 9}, {8, 4, 8},
+                        {8, 4, 9}, {7, 5, 9}, {7, 6, 8}, {6, 7, 8}, {6, 8, 9}};
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Cell(rows[k].first - 1, 2 + k), 0);
+        EXPECT_EQ(UsedFrom(2 + k, rows[k].first), rows[k].width);
+        EXPECT_EQ(Cell(rows[k].first, 2 + k), rows[k].firstCode);
+        EXPECT_EQ(Func(2 + k, 7, 1), kBirdEyes);
+        EXPECT_EQ(Func(2 + k, 15, 1), kYarn1);
+    }
+}
+
+TEST_F(DatStart, RibbedWasteHoldsItsEdgesOnBothBeds) {
+    TopOnly(2, 3);
+    ASSERT_TRUE(ImportNeedles(10));
+    EXPECT_EQ(RunOf(2, 8), 10);
+    for (int row = 3; row < 8; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(RunOf(row, 10), 2);
+        EXPECT_EQ(RunOf(row, 10, 13), 2);
+        EXPECT_EQ(UsedFrom(row, 5), 10);
+        EXPECT_EQ(Func(row, 15, 1), row == 3 ? 0 : kYarn1);
+        EXPECT_EQ(Func(row, 7, 1), kBirdEyes);
+    }
+    EXPECT_EQ(Cell(7, 4), 9);  // 8 8 9 9 from the left edge
+    EXPECT_EQ(Cell(9, 4), 8);
+    EXPECT_EQ(Func(2, 15, 1), kYarn1);
+}
+
+TEST_F(DatStart, APullBoardPieceEndsInSixFallRowsOverTheTopNeedles) {
+    TopOnly(0, 3);
+    SetShimaConvertParameters(7, 1);
+    SetCraftCxParameters(CraftCxSectionFall, 31);
+    SetCraftCxParameters(CraftCxSectionFall2, 32);
+    for (const bool fall : {false, true}) {
+        SCOPED_TRACE(fall);
+        ASSERT_TRUE(ImportNeedles(10, 8, 4, fall));
+        // A top row that names its carrier keeps the next row free.
+        const int first = fall ? 2 : 3;
+        EXPECT_EQ(UsedFrom(2, 8), fall ? 4 : 0);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(RunOf(first + k, 249, 8), 4);
+            EXPECT_EQ(Func(first + k, 7, 1), k < 2 ? 31 : 32);
+            EXPECT_EQ(Func(first + k, 15, 1), 0);
+        }
+        EXPECT_EQ(Cell(8, first + 6), 0);
+    }
 }
 
 TEST_F(DatImport, PatternsThatDoNotFitOrKnitNothingAreRefused) {
