@@ -23,7 +23,6 @@ constexpr std::uint8_t kKnitFront = 1;
 constexpr std::uint8_t kKnitBack = 2;
 constexpr std::uint8_t kRibbingFront = 8;
 constexpr std::uint8_t kRibbingBack = 9;
-constexpr std::uint8_t kFall = 17;
 constexpr int kKindCycle = 0;
 constexpr int kKindOneByOne = 1;
 constexpr int kKindOneByOneVert = 6;
@@ -83,13 +82,14 @@ private:
     }
 };
 
-// The transfer of the back-bed needles: 100 where the ribbing has 9.
-CodeRows TransferMask(const CodeRows& pattern) {
+// The transfer of the needles of one bed: 100 where the ribbing has 9, or
+// with `front` 110 where it has 8.
+CodeRows TransferMask(const CodeRows& pattern, bool front) {
     CodeRows mask = pattern;
     CodeRows source = pattern;
-    RibbingRowToCode100(source.Left(), mask.Left(), false);
-    RibbingRowToCode100(source.Cycle(), mask.Cycle(), false);
-    RibbingRowToCode100(source.Right(), mask.Right(), false);
+    RibbingRowToCode100(source.Left(), mask.Left(), front);
+    RibbingRowToCode100(source.Cycle(), mask.Cycle(), front);
+    RibbingRowToCode100(source.Right(), mask.Right(), front);
     return mask;
 }
 
@@ -215,6 +215,20 @@ void RibbingFill::Fill() {
     }
 }
 
+bool RibbingFill::FillStart() {
+    constexpr std::array<bool (RibbingFill::*)(), 8> kSteps{
+        &RibbingFill::StartRows,    &RibbingFill::PullBoardRows, &RibbingFill::CastOnRows,
+        &RibbingFill::TransferRows, &RibbingFill::FallRows,      &RibbingFill::FirstRibbingRow,
+        &RibbingFill::RackingRows,  &RibbingFill::RibbingBody};
+    for (const auto step : kSteps) {
+        if (!(this->*step)()) {
+            return false;
+        }
+    }
+    Transition(m_rows - 1);
+    return true;
+}
+
 bool RibbingFill::StartRows() {
     Rows rows{};
     if (!Take(2, rows)) {
@@ -249,7 +263,8 @@ bool RibbingFill::PullBoardRows() {
         }
         Alternate(rows, true, m_choice.needles);
         Sections(rows, Craft(CraftCxSectionBirdEyes), Craft(CraftCxYarn8));
-        SetRowPixels(m_knit, m_knit.LineOfRow(rows.first + 1), 0, kOutsideCode, 1, false);
+        SetRowPixels(m_knit, m_knit.LineOfRow(rows.first + 1), 0, kOutsideCode,
+                     m_choice.firstColumn, false);
         return true;
     }
     enum class Board { Outside, Alternate, AlternateOther, BackFirst, FrontFirst };
@@ -257,36 +272,42 @@ bool RibbingFill::PullBoardRows() {
         Board fill;
         int yarnKey;
     };
-    constexpr std::array<BoardRow, 6> kBoard{{{Board::Outside, CraftCxYarn5},
-                                              {Board::Outside, CraftCxYarn3},
-                                              {Board::Alternate, CraftCxYarn1},
-                                              {Board::BackFirst, CraftCxYarn5},
-                                              {Board::FrontFirst, CraftCxYarn3},
-                                              {Board::AlternateOther, CraftCxYarn1}}};
+    constexpr std::array<BoardRow, 6> kTwoYarns{{{Board::Outside, CraftCxYarn5},
+                                                 {Board::Outside, CraftCxYarn3},
+                                                 {Board::Alternate, CraftCxYarn1},
+                                                 {Board::BackFirst, CraftCxYarn5},
+                                                 {Board::FrontFirst, CraftCxYarn3},
+                                                 {Board::AlternateOther, CraftCxYarn1}}};
+    constexpr std::array<BoardRow, 4> kOneYarn{{{Board::Outside, CraftCxYarn5},
+                                                {Board::AlternateOther, CraftCxYarn1},
+                                                {Board::FrontFirst, CraftCxYarn5},
+                                                {Board::AlternateOther, CraftCxYarn1}}};
     constexpr std::array<std::uint8_t, 6> kBackFirst{9, 0, 0, 8, 0, 0};
     constexpr std::array<std::uint8_t, 6> kFrontFirst{8, 0, 0, 9, 0, 0};
     const int width = PullBoardWidth(m_choice.needles);
-    for (const BoardRow& board : kBoard) {
+    const std::span<const BoardRow> board =
+        m_choice.twoBoardYarns ? std::span<const BoardRow>(kTwoYarns) : kOneYarn;
+    for (const BoardRow& row : board) {
         if (!Take(1, rows)) {
             return false;
         }
         const Rect rect = Needles(rows, width);
-        switch (board.fill) {
+        switch (row.fill) {
             case Board::Outside:
                 FillRectColor(m_knit, rect, kOutsideCode);
                 break;
             case Board::Alternate:
             case Board::AlternateOther:
-                Alternate(rows, board.fill == Board::Alternate, width);
+                Alternate(rows, row.fill == Board::Alternate, width);
                 break;
             case Board::BackFirst:
-                FillRectPatternPhase(m_knit, rect, kBackFirst, true);
+                FillRectPatternPhase(m_knit, rect, kBackFirst, false);
                 break;
             case Board::FrontFirst:
-                FillRectPatternPhase(m_knit, rect, kFrontFirst, true);
+                FillRectPatternPhase(m_knit, rect, kFrontFirst, false);
                 break;
         }
-        Sections(rows, Craft(CraftCxSectionBirdEyes), Craft(board.yarnKey));
+        Sections(rows, Craft(CraftCxSectionBirdEyes), Craft(row.yarnKey));
     }
     if (!Take(2, rows)) {
         return false;
@@ -320,7 +341,10 @@ bool RibbingFill::CastOnRows() {
 }
 
 bool RibbingFill::TransferRows() {
-    const CodeRows mask = TransferMask(CodeRows::Of(m_choice.kind, m_choice.variant));
+    const CodeRows mask =
+        TransferMask(CodeRows::Of(m_choice.kind, m_choice.variant), m_choice.frontFall);
+    const std::uint8_t fallBed = m_choice.frontFall ? kRibbingFront : kRibbingBack;
+    const std::uint8_t otherBed = m_choice.frontFall ? kRibbingBack : kRibbingFront;
     Rows rows{};
     if (HasTransferRow(m_choice.kind, m_choice.variant)) {
         if (!Take(1, rows)) {
@@ -332,15 +356,15 @@ bool RibbingFill::TransferRows() {
     if (!Take(2, rows)) {
         return false;
     }
-    FillRectColor(m_knit, Needles(rows), kRibbingBack);
+    FillRectColor(m_knit, Needles(rows), fallBed);
     Sections(rows, Craft(CraftCxSectionSplitYarn), Craft(CraftCxYarn1));
     if (!Take(1, rows)) {
         return false;
     }
     if (m_choice.kind == kKindCycle || m_choice.kind == kKindSingle) {
-        FillRectColor(m_knit, Needles(rows), kRibbingFront);
+        FillRectColor(m_knit, Needles(rows), otherBed);
     } else {
-        FillRectColorByCodes(m_knit, Needles(rows), kRibbingFront, mask.Edge(m_edgeFlag));
+        FillRectColorByCodes(m_knit, Needles(rows), otherBed, mask.Edge(m_edgeFlag));
     }
     Sections(rows, Craft(CraftCxSectionSplitYarn), Craft(CraftCxYarn1));
     return true;
@@ -351,7 +375,8 @@ bool RibbingFill::FallRows() {
     if (!Take(1, rows)) {
         return false;
     }
-    FillRectColor(m_knit, Needles(rows), kFall);
+    const std::uint8_t fall = GetFallColor(m_choice.frontFall);
+    FillRectColor(m_knit, Needles(rows), fall);
     Sections(rows, Craft(CraftCxSectionSplitYarn), 0);
     constexpr int kRubbishStartTwice = 2;
     if (m_choice.system == 1 && Craft(CraftCxRubbishStart) != kRubbishStartTwice) {
@@ -360,7 +385,7 @@ bool RibbingFill::FallRows() {
     if (!Take(1, rows)) {
         return false;
     }
-    FillRectColor(m_knit, Needles(rows), kFall);
+    FillRectColor(m_knit, Needles(rows), fall);
     const bool split = Craft(CraftCxSplitYarn) != 0 || m_choice.kind == kKindSingle;
     Sections(rows, Craft(split ? CraftCxSectionSplitYarn : CraftCxSectionMainYarn), 0);
     return true;
@@ -502,6 +527,10 @@ void RibbingFill::PullBoardMarks(int bodyFirst) {
     }
     Value({markRow, 1}, kBoardMark, 1);
     Value({markRow + 1, 1}, kBoardMark, 2);
+    if (m_choice.system != 1 && !m_choice.twoBoardYarns) {
+        Value({markRow + 2, 1}, kBoardMark, 3);
+        Value({markRow + 3, 1}, kBoardMark, 4);
+    }
 }
 
 bool RibbingFill::BodyStart() {
@@ -513,21 +542,9 @@ bool RibbingFill::BodyStart() {
     if (!Take(2 * std::int64_t{m_choice.bodyRevolutions}, rows)) {
         return false;
     }
+    Transition(ribbingTop);
     CodeRows knit = CodeRows::Of(m_choice.kind, m_choice.variant);
     knit.ForEach([](std::span<std::uint8_t> codes) { SwapKnitRibbingCodes(codes); });
-    const Rows top{ribbingTop, 1};
-    if (m_choice.kind == kKindCycle) {
-        constexpr std::uint8_t kBackTransition = 20;
-        constexpr std::uint8_t kFrontTransition = 30;
-        FillRectColor(m_knit, Needles(top),
-                      m_choice.bodyType == 1 ? kBackTransition : kFrontTransition);
-        Sections(top, Craft(CraftCxSectionTransitionYarn), Craft(CraftCxYarn5));
-    } else {
-        FillRectEdgePattern(m_knit, Needles(top), knit.Edge(m_edgeFlag));
-    }
-    if (m_choice.kind != kKindOneByOne) {
-        Value(top, kRibbingToBody, 1);
-    }
     for (int k = 0; k < rows.count; ++k) {
         const Rows row{rows.first + k, 1};
         switch (m_choice.bodyType) {
@@ -568,6 +585,24 @@ bool RibbingFill::BodyStart() {
     return true;
 }
 
+void RibbingFill::Transition(int ribbingTop) {
+    const Rows top{ribbingTop, 1};
+    if (m_choice.kind == kKindCycle) {
+        constexpr std::uint8_t kBackTransition = 20;
+        constexpr std::uint8_t kFrontTransition = 30;
+        FillRectColor(m_knit, Needles(top),
+                      m_choice.bodyType == 1 ? kBackTransition : kFrontTransition);
+        Sections(top, Craft(CraftCxSectionTransitionYarn), Craft(CraftCxYarn5));
+    } else {
+        CodeRows knit = CodeRows::Of(m_choice.kind, m_choice.variant);
+        knit.ForEach([](std::span<std::uint8_t> codes) { SwapKnitRibbingCodes(codes); });
+        FillRectEdgePattern(m_knit, Needles(top), knit.Edge(m_edgeFlag));
+    }
+    if (m_choice.kind != kKindOneByOne) {
+        Value(top, kRibbingToBody, 1);
+    }
+}
+
 bool RibbingFill::Take(std::int64_t count, Rows& rows) {
     const std::int64_t needed = std::int64_t{m_rows} + std::max<std::int64_t>(count, 0);
     if (!m_fits(static_cast<int>(std::min<std::int64_t>(needed, INT_MAX)))) {
@@ -584,7 +619,8 @@ Rect RibbingFill::Needles(Rows rows) const {
 
 Rect RibbingFill::Needles(Rows rows, int width) const {
     const int bottom = m_knit.height - rows.first;
-    return {1, bottom - rows.count, std::max(width, 0) + 1, bottom};
+    const int first = m_choice.firstColumn;
+    return {first, bottom - rows.count, first + std::max(width, 0), bottom};
 }
 
 void RibbingFill::Alternate(Rows rows, bool phase, int width) const {

@@ -28,6 +28,12 @@ struct RibbingChoice {
     int system = 0;
     bool pullBoard = false;
     bool brandMode = false;
+    // The column of the first needle.
+    int firstColumn = 1;
+    // The fall and the rows below it knit on the front bed.
+    bool frontFall = false;
+    // The pull board takes its yarn in two carriers (CraftCx Yarn2Position).
+    bool twoBoardYarns = true;
 };
 
 // The Velmar settings 1 and 6 to 16.
@@ -47,6 +53,9 @@ public:
                 const LockedCanvas& funcLine, std::function<bool(int rows)> fits);
 
     void Fill();
+    // Only the start up to the ribbing and its transition row, as a DAT
+    // import knits it below its pattern; false when a step did not fit.
+    bool FillStart();
     // The rows painted so far.
     int RowsPainted() const { return m_rows; }
 
@@ -67,6 +76,8 @@ private:
     bool RibbingBody();
     void PullBoardMarks(int bodyFirst);
     bool BodyStart();
+    // The top ribbing row rewritten into the first body row.
+    void Transition(int ribbingTop);
 
     // The next `count` rows, when they fit; M grows by them.
     bool Take(std::int64_t count, Rows& rows);

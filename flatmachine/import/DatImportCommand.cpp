@@ -3,10 +3,12 @@
 
 #include "flatmachine/VelmarType.h"
 
+#include "flatmachine/craft/RibbingFill.h"
 #include "flatmachine/dialogs/SelectPatternDlg.h"
 #include "flatmachine/import/DatFile.h"
 #include "flatmachine/import/DatImportOptions.h"
 #include "flatmachine/import/DatPatterns.h"
+#include "flatmachine/import/DatTopRows.h"
 #include "flatmachine/import/FuncRow.h"
 #include "language/LanguageHelper.h"
 #include "platform/support/RegularFile.h"
@@ -25,8 +27,6 @@ using stitchbed::CanvasInfoTag;
 constexpr int kShortestPath = 5;
 // Far beyond any DAT file of a machine's pattern.
 constexpr qint64 kLargestDatFile = qint64{1} << 29;
-// CraftCx: whether the craft bill writes function-line values.
-constexpr int kSectionBuildFuncLine = 121;
 // Rows the import keeps free above the pattern beside its start rows.
 constexpr int kSpareRows = 30;
 constexpr int kPullBoardRows = 6;
@@ -41,6 +41,20 @@ QImage BlankBitmap(QSize size, const stitchbed::CanvasPalette* palette) {
     }
     blank.fill(0);
     return blank;
+}
+
+// The start knit below the pattern on the bottom row's needles.
+RibbingChoice DatStartChoice(const DatImportOptions& options, const NeedleRange& bottom,
+                             const tagCraftCxSettings& craft, int systems) {
+    return {.kind = options.ribbing,
+            .variant = options.package,
+            .needles = bottom.count,
+            .revolutions = options.ribbings,
+            .system = systems,
+            .pullBoard = options.pullBoard,
+            .firstColumn = bottom.first,
+            .frontFall = options.frontFall,
+            .twoBoardYarns = craft[CraftCxYarn2Position] != 0};
 }
 
 std::span<std::uint8_t> Row(QImage& bitmap, int y) {
@@ -124,10 +138,12 @@ bool CVelmarType::ImportDatFile(std::list<BitmapInfoTag>& bitmaps, const QImage&
         Message(u"Pattern width is out of range."_qs);
         return false;
     }
-    if (!GetNeedlsFromDatFile(dat, selection, true) ||
-        !GetNeedlsFromDatFile(dat, selection, false)) {
+    const std::optional<NeedleRange> bottom = GetNeedlsFromDatFile(dat, selection, true);
+    const std::optional<NeedleRange> top = GetNeedlsFromDatFile(dat, selection, false);
+    if (!bottom || !top) {
         return false;
     }
+    const tagCraftCxSettings craft = LoadCraftCxSettings();
     const stitchbed::CanvasPalette* palette = GetCanvasPalette(u"VIEW_TYPE_INVALID"_qs);
     auto knit = std::make_shared<QImage>(BlankBitmap(knitSize, palette));
     auto funcLine = std::make_shared<QImage>(BlankBitmap(funcCanvas->szCanvas, palette));
@@ -141,6 +157,16 @@ bool CVelmarType::ImportDatFile(std::list<BitmapInfoTag>& bitmaps, const QImage&
                           .brandMode = GetVelmarParameters(VelmarBrevane) != 0},
                          pairs);
     int z = 0;
+    if (craft[CraftCxSectionBuildBase] != 0) {
+        RibbingFill start(DatStartChoice(options, *bottom, craft,
+                                         m_flatInfo[tagFlatMachineInfo::KnittingSystems]),
+                          craft, LockedCanvas::Of(*knit), *funcCanvas, LockedCanvas::Of(*funcLine),
+                          [this](int needed) { return AssertRibbing(needed); });
+        if (!start.FillStart()) {
+            return false;
+        }
+        z = start.RowsPainted();
+    }
     for (int y = selection.bottom - 1; y >= selection.top; --y, ++z) {
         if (!AssertRibbing(z + 1)) {
             return false;
@@ -148,7 +174,19 @@ bool CVelmarType::ImportDatFile(std::list<BitmapInfoTag>& bitmaps, const QImage&
         const int row = knit->height() - 1 - z;
         rows.Convert(y, Row(*knit, row), Row(*funcLine, row));
     }
-    if (z > 0 && GetCraftCxParameters(kSectionBuildFuncLine) != 0) {
+    if (craft[CraftCxSectionBuildRubbish] != 0) {
+        const DatTopPlace place{.bottom = *bottom,
+                                .top = *top,
+                                .systems = m_flatInfo[tagFlatMachineInfo::KnittingSystems],
+                                .topNamesCarrier = rows.NamesCarrier(selection.top)};
+        DatTopRows topRows(options, craft, place, LockedCanvas::Of(*knit), *funcCanvas,
+                           LockedCanvas::Of(*funcLine),
+                           [this](int needed) { return AssertRibbing(needed); });
+        if (!topRows.Fill(z)) {
+            return false;
+        }
+    }
+    if (z > 0 && craft[CraftCxSectionBuildFuncLine] != 0) {
         FuncRow(Row(*funcLine, knit->height() - z))(20, 1) = 1;
     }
     if (pairs.unassigned.any()) {

@@ -365,12 +365,16 @@ void DatRowConverter::ConvertRightOptions(int y, std::span<std::uint8_t> knit,
 
 // Column W - 35 either names the row's yarn carrier or, with 9 or 99, makes
 // it a fall row.
+bool DatRowConverter::NamesCarrier(int y) const {
+    const std::uint8_t value = Col(y, static_cast<int>(m_selection.width()) - 35);
+    return value != 9 && value != 99;
+}
+
 void DatRowConverter::ConvertFallRow(int y, std::span<std::uint8_t> knit,
                                      std::span<std::uint8_t> funcLine) {
     FuncRow f(funcLine);
-    const std::uint8_t value = Col(y, static_cast<int>(m_selection.width()) - 35);
-    if (value != 9 && value != 99) {
-        f(15, 1) = value;
+    if (NamesCarrier(y)) {
+        f(15, 1) = Col(y, static_cast<int>(m_selection.width()) - 35);
         return;
     }
     const std::span<std::uint8_t> cells = knit.first(static_cast<std::size_t>(PatternWidth()));

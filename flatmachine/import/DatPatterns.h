@@ -79,6 +79,8 @@ public:
     }
     // Converts selection row `y` (a row of the picture).
     void Convert(int y, std::span<std::uint8_t> knit, std::span<std::uint8_t> funcLine);
+    // Row `y` names its yarn carrier rather than being a fall row.
+    bool NamesCarrier(int y) const;
 
 private:
     std::uint8_t Col(int y, int column) const;

@@ -9,6 +9,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
+#include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/SimulationSettings.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,8 @@ protected:
         m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
         vektest::presenter().clear();
+        SetCraftCxParameters(CraftCxSectionBuildBase, 0);
+        SetCraftCxParameters(CraftCxSectionBuildRubbish, 0);
     }
 
     bool Import(const QImage& dat, const platform::Rect& selection) {
@@ -232,6 +235,234 @@ TEST_F(DatImport, PatternRowsGoFromTheBottomUpWithTheirWidth) {
     EXPECT_EQ(funcLine.pixelIndex(static_cast<int>(CCompileAssist::GetFuncOffset(7, 2)), 97), 23);
     EXPECT_EQ(funcLine.pixelIndex(static_cast<int>(CCompileAssist::GetFuncOffset(7, 2)), 96), 0);
     EXPECT_TRUE(vektest::presenter().boxes().empty());
+}
+
+// The start knit below a pattern whose bottom row holds `n` needles from
+// knit column 5: one bottom row and one row above it.
+class DatStart : public DatImport {
+protected:
+    void SetUp() override {
+        DatImport::SetUp();
+        SetCraftCxParameters(CraftCxSectionBuildBase, 1);
+        SetCraftCxParameters(CraftCxSectionBuildFuncLine, 1);
+        SetCraftCxParameters(CraftCxRaceHeight, 2);
+        SetCraftCxParameters(CraftCxDoubleRibbing, 1);
+        SetCraftCxParameters(CraftCxPullYarn8, 1);
+        SetCraftCxParameters(CraftCxYarn2Position, 1);
+        SetCraftCxParameters(CraftCxSectionRibbingKnit, kRibbingKnit);
+        SetCraftCxParameters(CraftCxSectionTransitionYarn, kTransition);
+        SetCraftCxParameters(CraftCxSectionTurnNeedle, kTurnNeedle);
+        SetCraftCxParameters(CraftCxYarn5, kYarn5);
+        SetShimaConvertParameters(7, 0);   // Pull
+        SetShimaConvertParameters(8, 0);   // FrontFall
+        SetShimaConvertParameters(10, 1);  // Rubbishs
+        SetShimaConvertParameters(11, 10);
+        SetShimaConvertParameters(12, 0);  // ribbing kind: rows of 9 and 8
+    }
+
+    // The top row holds `topCount` needles from `topFirst`, or all with 0;
+    // `topFall` makes it a fall row.
+    bool ImportNeedles(int n, int topFirst = 0, int topCount = 0, bool topFall = false) {
+        QImage dat = BlankDat(400, 2);
+        Frame(dat, 60, 60 + 210, 0, 2);
+        const platform::Rect selection = *velmar::FindPatternAt(dat, {100, 1});
+        for (int k = 0; k < selection.width() - 80; ++k) {
+            dat.setPixel(selection.left + 40 + k, 1, k >= 5 && k < 5 + n ? 1 : 0);
+            if (topCount > 0) {
+                const bool used = k >= topFirst && k < topFirst + topCount;
+                dat.setPixel(selection.left + 40 + k, 0, used ? 1 : 0);
+            }
+        }
+        if (topFall) {
+            dat.setPixel(selection.right - 35, 0, 9);
+        }
+        return Import(dat, selection);
+    }
+    const QImage& Knit() const { return *m_bitmaps.front().pBitmap; }
+    const QImage& FuncLine() const { return *m_bitmaps.back().pBitmap; }
+    int Cell(int column, int row) const {
+        return Knit().pixelIndex(column, Knit().height() - 1 - row);
+    }
+    int Func(int row, std::uint32_t line, std::uint32_t item) const {
+        return FuncLine().pixelIndex(static_cast<int>(CCompileAssist::GetFuncOffset(line, item)),
+                                     Knit().height() - 1 - row);
+    }
+    // How many cells of the row, from column `from`, hold `code` in one run.
+    int RunOf(int row, int code, int from = 5) const {
+        int count = 0;
+        while (Cell(from + count, row) == code) {
+            ++count;
+        }
+        return count;
+    }
+    // How many cells of the row, from column `from`, are not 0.
+    int UsedFrom(int row, int from) const {
+        int count = 0;
+        while (Cell(from + count, row) != 0) {
+            ++count;
+        }
+        return count;
+    }
+    void TopOnly(int mode, int rubbishs) {
+        SetCraftCxParameters(CraftCxSectionBuildBase, 0);
+        SetCraftCxParameters(CraftCxSectionBuildRubbish, 1);
+        SetCraftCxParameters(CraftCxRubbishMode, mode);
+        SetCraftCxParameters(CraftCxSectionBirdEyes, kBirdEyes);
+        SetCraftCxParameters(CraftCxYarn1, kYarn1);
+        SetCraftCxParameters(CraftCxYarn8, kYarn8);
+        SetShimaConvertParameters(10, rubbishs);
+    }
+
+    static constexpr int kRibbingKnit = 16;
+    static constexpr int kTransition = 17;
+    static constexpr int kTurnNeedle = 23;
+    static constexpr int kYarn5 = 5;
+    static constexpr int kBirdEyes = 11;
+    static constexpr int kYarn1 = 1;
+    static constexpr int kYarn8 = 8;
+};
+
+TEST_F(DatStart, RibbingOfRowsNineAndEightEndsInTheTransitionRow) {
+    ASSERT_TRUE(ImportNeedles(10));
+    // Bird's-eye 2 + 2, the second cast-on 2, the race row, bird's-eye 2,
+    // full needle, split yarn 3, two fall rows and the rib row: 16 rows.
+    constexpr int kRibbing = 16;
+    EXPECT_EQ(Cell(5, 0) + Cell(6, 0), 8 + 9);
+    EXPECT_EQ(Cell(4, 0), 0);
+    EXPECT_EQ(Cell(0, 5), 16);    // left of the needles on the second cast-on
+    EXPECT_EQ(RunOf(10, 9), 10);  // back fall rows
+    EXPECT_EQ(RunOf(12, 8), 10);
+    EXPECT_EQ(RunOf(13, 17), 10);
+    EXPECT_EQ(RunOf(14, 17), 10);
+    for (int k = 0; k < 19; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(RunOf(kRibbing + k, k % 2 == 0 ? 9 : 8), 10);
+        EXPECT_EQ(Func(kRibbing + k, 7, 1), k < 18 ? kRibbingKnit : kTransition);
+        EXPECT_EQ(Func(kRibbing + k, 15, 1), kYarn5);
+        EXPECT_EQ(Func(kRibbing + k, 7, 2), kTurnNeedle);
+    }
+    EXPECT_EQ(RunOf(kRibbing + 19, 30), 10);
+    EXPECT_EQ(Func(kRibbing + 19, 7, 1), kTransition);
+    EXPECT_EQ(Func(kRibbing + 19, 22, 1), 1);
+    // The pattern's rows follow the start.
+    EXPECT_EQ(Cell(5, kRibbing + 20), 1);
+    EXPECT_EQ(Func(kRibbing + 21, 20, 1), 1);
+    EXPECT_TRUE(vektest::presenter().boxes().empty());
+}
+
+TEST_F(DatStart, AFrontFallKnitsItsSplitRowsOnTheFrontBed) {
+    SetShimaConvertParameters(8, 1);
+    ASSERT_TRUE(ImportNeedles(10));
+    EXPECT_EQ(RunOf(10, 8), 10);
+    EXPECT_EQ(RunOf(11, 8), 10);
+    EXPECT_EQ(RunOf(12, 9), 10);
+    EXPECT_EQ(RunOf(13, 15), 10);
+    EXPECT_EQ(RunOf(14, 15), 10);
+}
+
+TEST_F(DatStart, WithoutFunctionLineSectionsTheStartCarriesKnitCodesOnly) {
+    SetCraftCxParameters(CraftCxSectionBuildFuncLine, 0);
+    ASSERT_TRUE(ImportNeedles(10));
+    for (int row = 0; row < 36; ++row) {
+        for (int x = 0; x < FuncLine().width(); ++x) {
+            ASSERT_EQ(FuncLine().pixelIndex(x, Knit().height() - 1 - row), 0) << x << "," << row;
+        }
+    }
+    EXPECT_EQ(RunOf(16, 9), 10);
+}
+
+TEST_F(DatStart, ThePullBoardIsThreeNeedlesAStepWideAtMost22AndAtLeastOne) {
+    SetShimaConvertParameters(7, 1);
+    SetShimaConvertParameters(11, 2);
+    for (const auto& [needles, width] : {std::pair{10, 7}, {200, 22}, {2, 1}, {4, 1}}) {
+        SCOPED_TRACE(needles);
+        ASSERT_TRUE(ImportNeedles(needles));
+        // Two bird's-eye rows, then the pull board's outside rows.
+        EXPECT_EQ(RunOf(2, 16), width);
+        EXPECT_EQ(RunOf(3, 16), width);
+        EXPECT_EQ(Cell(5, 5), 9);  // 9 0 0 8 0 0 with two board yarns
+        EXPECT_EQ(Cell(5, 6), 8);
+        EXPECT_EQ(RunOf(8, 8) + RunOf(8, 9), std::min(needles, 1));
+    }
+    SetCraftCxParameters(CraftCxYarn2Position, 0);
+    ASSERT_TRUE(ImportNeedles(10));
+    EXPECT_EQ(RunOf(2, 16), 7);
+    EXPECT_EQ(Cell(5, 3), 9);  // Alt phase 0
+    EXPECT_EQ(Cell(5, 4), 8);  // 8 0 0 9 0 0
+    EXPECT_EQ(Cell(8, 4), 9);
+}
+
+TEST_F(DatStart, PlainWasteTakesTurnsWithTheCarriersOnSeveralSystems) {
+    TopOnly(0, 3);
+    ASSERT_TRUE(ImportNeedles(10));
+    // The pattern is rows 0 and 1; the waste rows 2 to 7.
+    const int yarns[] = {kYarn1, kYarn8, kYarn8, kYarn1, kYarn1, kYarn8};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(UsedFrom(2 + k, 5), 10);
+        EXPECT_EQ(Cell(5, 2 + k), k % 2 == 0 ? 8 : 9);
+        EXPECT_EQ(Func(2 + k, 15, 1), yarns[k]);
+        EXPECT_EQ(Func(2 + k, 7, 1), 0);  // several systems: carriers only
+    }
+    EXPECT_EQ(Cell(5, 8), 0);
+    EXPECT_EQ(Func(7, 20, 1), 1);
+}
+
+TEST_F(DatStart, ShapedWasteWidensFromTheTopNeedlesAfterThreeBlocks) {
+    TopOnly(1, 5);
+    ASSERT_TRUE(ImportNeedles(10, 8, 4));
+    struct Row {
+        int first;
+        int width;
+        int firstCode;
+    };
+    const Row rows[] = {{8, 4, 8}, {8, 4, 9}, {8, 4, 8}, {8, 4, 9}, {8, 4, 8},
+                        {8, 4, 9}, {7, 5, 9}, {7, 6, 8}, {6, 7, 8}, {6, 8, 9}};
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Cell(rows[k].first - 1, 2 + k), 0);
+        EXPECT_EQ(UsedFrom(2 + k, rows[k].first), rows[k].width);
+        EXPECT_EQ(Cell(rows[k].first, 2 + k), rows[k].firstCode);
+        EXPECT_EQ(Func(2 + k, 7, 1), kBirdEyes);
+        EXPECT_EQ(Func(2 + k, 15, 1), kYarn1);
+    }
+}
+
+TEST_F(DatStart, RibbedWasteHoldsItsEdgesOnBothBeds) {
+    TopOnly(2, 3);
+    ASSERT_TRUE(ImportNeedles(10));
+    EXPECT_EQ(RunOf(2, 8), 10);
+    for (int row = 3; row < 8; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(RunOf(row, 10), 2);
+        EXPECT_EQ(RunOf(row, 10, 13), 2);
+        EXPECT_EQ(UsedFrom(row, 5), 10);
+        EXPECT_EQ(Func(row, 15, 1), row == 3 ? 0 : kYarn1);
+        EXPECT_EQ(Func(row, 7, 1), kBirdEyes);
+    }
+    EXPECT_EQ(Cell(7, 4), 9);  // 8 8 9 9 from the left edge
+    EXPECT_EQ(Cell(9, 4), 8);
+    EXPECT_EQ(Func(2, 15, 1), kYarn1);
+}
+
+TEST_F(DatStart, APullBoardPieceEndsInSixFallRowsOverTheTopNeedles) {
+    TopOnly(0, 3);
+    SetShimaConvertParameters(7, 1);
+    SetCraftCxParameters(CraftCxSectionFall, 31);
+    SetCraftCxParameters(CraftCxSectionFall2, 32);
+    for (const bool fall : {false, true}) {
+        SCOPED_TRACE(fall);
+        ASSERT_TRUE(ImportNeedles(10, 8, 4, fall));
+        // A top row that names its carrier keeps the next row free.
+        const int first = fall ? 2 : 3;
+        EXPECT_EQ(UsedFrom(2, 8), fall ? 4 : 0);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(RunOf(first + k, 249, 8), 4);
+            EXPECT_EQ(Func(first + k, 7, 1), k < 2 ? 31 : 32);
+            EXPECT_EQ(Func(first + k, 15, 1), 0);
+        }
+        EXPECT_EQ(Cell(8, first + 6), 0);
+    }
 }
 
 TEST_F(DatImport, PatternsThatDoNotFitOrKnitNothingAreRefused) {
