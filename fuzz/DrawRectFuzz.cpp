@@ -22,15 +22,18 @@ using platform::ArchiveWriter;
 using sketchkit::CDrawRect;
 using sketchkit::CDrawText;
 
-// Texts need fonts, which need an application; it needs no screen.
+// Texts need fonts, which need an application; it needs no screen. The
+// application lives until the process ends: destroying it at exit leaves
+// Qt's font-face cache behind, which the leak check would report.
 void startApplication() {
     static int argc = 1;
     static char name[] = "fuzz_draw_rect";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication application = [] {
+    static const QGuiApplication* const application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return QGuiApplication(argc, argv);
+        return new QGuiApplication(argc, argv);
     }();
+    static_cast<void>(application);
 }
 
 template <typename Object>

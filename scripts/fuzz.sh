@@ -32,7 +32,7 @@ fuzz_one() {
   fi
 }
 export -f fuzz_one
-export LSAN_OPTIONS="suppressions=$(realpath fuzz/lsan.supp)${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$(realpath scripts/lsan.supp)${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 targets=()
 for target in "$folder"/fuzz/fuzz_*; do

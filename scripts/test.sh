@@ -25,6 +25,7 @@ phase "plain tests" ctest --test-dir build --output-on-failure -j "$jobs"
 phase "sanitizer build" scripts/build.sh build-check -DVEK_SANITIZE=ON -DVEK_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 phase "sanitizer tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$(realpath scripts/lsan.supp)" \
   ctest --test-dir build-check --output-on-failure -j "$jobs"
 
 phase "fuzzing" scripts/fuzz.sh build-check 20
