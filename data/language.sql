@@ -2225,4 +2225,10 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Append Mode', 'Append Mode', '追加模式'),
     (0, 'Are you sure to copy?', 'Are you sure to copy?', '确定要复制吗?'),
     (0, 'cycle data error', 'cycle data error', '循环数据错误'),
-    (0, 'The rows of %s repeat beyond 4095 rows.', 'The rows of %s repeat beyond 4095 rows.', '%s的循环展开后超过4095行。');
+    (0, 'The rows of %s repeat beyond 4095 rows.', 'The rows of %s repeat beyond 4095 rows.', '%s的循环展开后超过4095行。'),
+    (0, 'CX Craft Files', 'CX Craft Files', 'CX工艺单文件'),
+    (0, 'Parameter Files', 'Parameter Files', '参数文件'),
+    (0, 'Load Only Craft', 'Load Only Craft', '仅读取工艺'),
+    (0, 'Load By Parameters', 'Load By Parameters', '按参数读取'),
+    (0, 'Export Parameters', 'Export Parameters', '导出参数'),
+    (0, 'Import Parameters', 'Import Parameters', '导入参数');
