@@ -2261,3 +2261,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The version list is damaged: %s', 'The version list is damaged: %s', '版本列表已损坏:%s'),
     (0, 'The update is incomplete: %s', 'The update is incomplete: %s', '更新未完成:%s'),
     (0, 'The download failed. Press the button to try again.', 'The download failed. Press the button to try again.', '下载失败。请按按钮重试。');
+
+-- The craft bill's files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'CX Craft Files', 'CX Craft Files', 'CX工艺单文件'),
+    (0, 'Parameter Files', 'Parameter Files', '参数文件'),
+    (0, 'Load Only Craft', 'Load Only Craft', '仅读取工艺'),
+    (0, 'Load By Parameters', 'Load By Parameters', '按参数读取'),
+    (0, 'Export Parameters', 'Export Parameters', '导出参数'),
+    (0, 'Import Parameters', 'Import Parameters', '导入参数');

@@ -4,12 +4,17 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/CraftCxAdvancedSheet.h"
 #include "flatmachine/craft/CraftCxLists.h"
+#include "flatmachine/craft/files/CraftCxParameterFile.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "language/LanguageHelper.h"
+#include "platform/archive/ArchiveFile.h"
+#include "platform/support/RegularFile.h"
 #include "settings/boxes/Message.h"
+#include "settings/boxes/SchemeFile.h"
 #include "settings/controls/FloatEdit.h"
 #include "settings/groups/CraftBillSettings.h"
+#include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/pages/PropertyMachineType.h"
 
@@ -21,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -61,6 +67,28 @@ QString tabCaption(CCraftCxDlg::Tab tab) {
     return translated(u"Cycle"_qs);
 }
 
+const SchemeFileKind kCraftFiles{
+    .filterName = u"CX Craft Files"_qs, .extension = u"CXC"_qs, .folderKey = MainCxcPath};
+const SchemeFileKind kParameterFiles{
+    .filterName = u"Parameter Files"_qs, .extension = u"CXP"_qs, .folderKey = MainCxpPath};
+
+QString messageOf(CraftCxOtherCheck check) {
+    return check == CraftCxOtherCheck::AvailNeedles ? u"please input avail needles"_qs
+                                                    : u"please input cottons"_qs;
+}
+
+// The whole file, or nothing after telling the user why.
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 mostBytes) {
+    std::variant<QByteArray, platform::RegularFileFault> file =
+        platform::readRegularFile(path, mostBytes);
+    if (const auto* fault = std::get_if<platform::RegularFileFault>(&file)) {
+        Message(*fault == platform::RegularFileFault::TooLarge ? u"file error"_qs
+                                                               : u"can not open file"_qs);
+        return std::nullopt;
+    }
+    return std::get<QByteArray>(std::move(file));
+}
+
 }  // namespace
 
 CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
@@ -69,7 +97,8 @@ CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
       m_settings(LoadCraftCxSettings()),
       m_pattern(machine),
       m_form(m_pattern.KnitColumns()) {
-    setWindowTitle(translated(u"Craft Bill"_qs));
+    m_caption = translated(u"Craft Bill"_qs);
+    setWindowTitle(m_caption);
     auto* fields = new QGridLayout;
     fields->setVerticalSpacing(2);
     BuildFields(*fields);
@@ -88,6 +117,7 @@ CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
     ConnectRules();
     ShowForm();
     Apply(&CraftCxForm::UpdateControlStates);
+    LoadDefaultCraft();
 }
 
 QLineEdit* CCraftCxDlg::AddNumber(int& field, bool negatives) {
@@ -327,8 +357,10 @@ void CCraftCxDlg::ConnectRules() {
     connect(m_buttons.at(u"Cancel"_qs), &QPushButton::clicked, this, &CCraftCxDlg::reject);
     connect(m_buttons.at(u"Advanced"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnAdvanced);
     connect(m_buttons.at(u"Preview"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnPreview);
-    // Craft files, their check and the contour come with their own parts of the craft bill.
-    for (const QString& later : {u"Load"_qs, u"Save"_qs, u"Check"_qs, u"Contour"_qs}) {
+    connect(m_buttons.at(u"Save"_qs), &QPushButton::clicked, this, &CCraftCxDlg::SaveCraftFile);
+    BuildLoadMenu(*m_buttons.at(u"Load"_qs));
+    // The check and the contour come with their own parts of the craft bill.
+    for (const QString& later : {u"Check"_qs, u"Contour"_qs}) {
         connect(m_buttons.at(later), &QPushButton::clicked, this,
                 [later] { command::TellNotYetAvailable(later); });
     }
@@ -447,9 +479,14 @@ void CCraftCxDlg::OnNew() {
 
 void CCraftCxDlg::OnAdvanced() {
     m_bindings.read();
-    const int densityMode = m_settings[CraftCxDensityMode];
     RunCraftCxAdvancedSheet();
     // Apply may have stored pages even when the sheet was cancelled.
+    ReloadSettings();
+    ShowForm();
+}
+
+void CCraftCxDlg::ReloadSettings() {
+    const int densityMode = m_settings[CraftCxDensityMode];
     m_settings = LoadCraftCxSettings();
     if (m_settings[CraftCxDensityMode] != densityMode) {
         m_form.ConvertDensities(m_settings[CraftCxDensityMode]);
@@ -457,7 +494,180 @@ void CCraftCxDlg::OnAdvanced() {
     for (CCraftCxGridCtrl* grid : m_grids) {
         grid->ApplyCraftSettings();
     }
+}
+
+void CCraftCxDlg::BuildLoadMenu(QPushButton& load) {
+    auto* menu = new QMenu(&load);
+    connect(menu->addAction(translated(u"Load Only Craft"_qs)), &QAction::triggered, this,
+            [this] { LoadCraftFile(false); });
+    connect(menu->addAction(translated(u"Load By Parameters"_qs)), &QAction::triggered, this,
+            [this] { LoadCraftFile(true); });
+    menu->addSeparator();
+    connect(menu->addAction(translated(u"Export Parameters"_qs)), &QAction::triggered, this,
+            &CCraftCxDlg::ExportParameters);
+    connect(menu->addAction(translated(u"Import Parameters"_qs)), &QAction::triggered, this,
+            &CCraftCxDlg::ImportParameters);
+    load.setMenu(menu);
+}
+
+CraftCxBill CCraftCxDlg::Bill() {
+    m_bindings.read();
+    CraftCxBill bill;
+    bill.fields = m_form.Fields();
+    for (int index = 0; index < PartCount; ++index) {
+        bill.rows[static_cast<std::size_t>(index)] =
+            m_parts.Rows(static_cast<CraftCxPart>(index)).Rows();
+    }
+    bill.cycles = m_parts.Cycles().Rows();
+    bill.block = CraftCxParameterBlock();
+    return bill;
+}
+
+void CCraftCxDlg::ShowBill(const CraftCxBill& bill) {
+    m_form.Fields() = bill.fields;
+    for (int index = 0; index < PartCount; ++index) {
+        CraftCxRows& rows = m_parts.Rows(static_cast<CraftCxPart>(index));
+        const auto& stored = bill.rows[static_cast<std::size_t>(index)];
+        if (stored.empty()) {
+            rows.ClearAll();  // the grid keeps its number of rows
+        } else {
+            rows.ResetRows(0);
+            for (const tagCraftCx10DataRow& row : stored) {
+                rows.SetRowData(row, -1);
+            }
+        }
+        m_grids[static_cast<std::size_t>(index)]->Refresh();
+    }
+    CraftCxCycles& cycles = m_parts.Cycles();
+    if (bill.cycles.empty()) {
+        cycles.ClearRows();
+    } else {
+        cycles.ResetRows(0);
+        for (const tagCraftCxCycle& cycle : bill.cycles) {
+            cycles.SetCycle(cycle, -1);
+        }
+    }
+    m_cycleGrid->Refresh();
     ShowForm();
+    Apply(&CraftCxForm::UpdateControlStates);
+}
+
+void CCraftCxDlg::ShowPath(const QString& path) {
+    setWindowTitle(m_caption + u" - "_qs + path);
+}
+
+bool CCraftCxDlg::ReadCraftFile(const QString& path, bool withParameters) {
+    const std::optional<QByteArray> file = readWholeFile(path, kCraftCxFileMostBytes);
+    if (!file) {
+        return false;
+    }
+    const std::optional<CraftCxBill> bill =
+        ReadCraftCxFile(*file, GetCraftCxParameters(CraftCxDensityMode));
+    std::optional<platform::ValuePairs> pairs;
+    if (bill && withParameters) {
+        pairs = ReadCraftCxBlockPairs(bill->block);
+    }
+    if (!bill || (withParameters && !bill->block.isEmpty() && !pairs)) {
+        Message(u"file error"_qs);
+        return false;
+    }
+    if (pairs) {
+        if (const CraftCxOtherCheck check = ApplyCraftCxPairs(*pairs);
+            check != CraftCxOtherCheck::Passed) {
+            Message(messageOf(check));
+            return false;
+        }
+    }
+    ShowBill(*bill);
+    ReloadSettings();
+    ShowForm();
+    ShowPath(path);
+    return true;
+}
+
+bool CCraftCxDlg::WriteCraftFile(const QString& path) {
+    if (!platform::writeFileAtomically(
+            path, WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)))) {
+        Message(u"can not create file"_qs);
+        return false;
+    }
+    ShowPath(path);
+    return true;
+}
+
+void CCraftCxDlg::LoadCraftFile(bool withParameters) {
+    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kCraftFiles, m_filePath);
+    if (!path.isEmpty()) {
+        ReadCraftFile(path, withParameters);
+    }
+}
+
+void CCraftCxDlg::SaveCraftFile() {
+    m_bindings.read();
+    const QString path = ChooseSchemeFile(platform::FileDialogKind::Save, kCraftFiles, m_filePath);
+    if (!path.isEmpty()) {
+        WriteCraftFile(path);
+    }
+}
+
+void CCraftCxDlg::ExportParameters() {
+    QString noProposal;
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Save, kParameterFiles, noProposal);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!platform::writeFileAtomically(path, WriteCraftCxParameterFile(CraftCxParameterBlock()))) {
+        Message(u"can not create file"_qs);
+        return;
+    }
+    Message(u"Success"_qs);
+}
+
+void CCraftCxDlg::ImportParameters() {
+    QString noProposal;
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Open, kParameterFiles, noProposal);
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::optional<QByteArray> file = readWholeFile(path, kCraftCxParameterFileMostBytes);
+    if (!file) {
+        return;
+    }
+    const std::optional<QByteArray> block = ReadCraftCxParameterFile(*file);
+    const std::optional<platform::ValuePairs> pairs =
+        block ? ReadCraftCxBlockPairs(*block) : std::nullopt;
+    if (!pairs) {
+        Message(u"file error"_qs);
+        return;
+    }
+    if (const CraftCxOtherCheck check = ApplyCraftCxPairs(*pairs);
+        check != CraftCxOtherCheck::Passed) {
+        Message(messageOf(check));
+        return;
+    }
+    // At once, so that the next preview uses the imported values.
+    m_bindings.read();
+    ReloadSettings();
+    ShowForm();
+    Message(u"Success"_qs);
+}
+
+void CCraftCxDlg::LoadDefaultCraft() {
+    const QString path = DefaultCraftCxPath();
+    const std::variant<QByteArray, platform::RegularFileFault> file =
+        platform::readRegularFile(path, kCraftCxFileMostBytes);
+    if (const auto* bytes = std::get_if<QByteArray>(&file)) {
+        if (const auto bill = ReadCraftCxFile(*bytes, GetCraftCxParameters(CraftCxDensityMode))) {
+            ShowBill(*bill);
+        }
+    }
+}
+
+void CCraftCxDlg::SaveDefaultCraft() {
+    platform::writeFileAtomically(
+        DefaultCraftCxPath(), WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)));
 }
 
 void CCraftCxDlg::OnPreview() {
@@ -483,8 +693,14 @@ void CCraftCxDlg::accept() {
     if (!CheckExpandedRows()) {
         return;
     }
+    SaveDefaultCraft();
     m_pattern.Generate(m_form.Fields(), m_settings, true);
     QDialog::accept();
+}
+
+void CCraftCxDlg::reject() {
+    SaveDefaultCraft();
+    QDialog::reject();
 }
 
 }  // namespace velmar

@@ -3,6 +3,7 @@
 #include "flatmachine/craft/CraftCxForm.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
+#include "flatmachine/craft/files/CraftCxFile.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/craft/rows/CraftCxTotals.h"
 #include "settings/pages/PageBindings.h"
@@ -84,10 +85,30 @@ public:
     // bill's.
     void OnSystem();
 
+    // The Load menu and "Save": craft files (.CXC) chosen in a file dialog,
+    // parameter files (.CXP) for the advanced settings alone.
+    void LoadCraftFile(bool withParameters);
+    void SaveCraftFile();
+    void ExportParameters();
+    void ImportParameters();
+    // A craft file read whole before anything changes; with `withParameters`
+    // its settings block also goes to the store. Says why it failed.
+    bool ReadCraftFile(const QString& path, bool withParameters);
+    bool WriteCraftFile(const QString& path);
+
     // OK: the final pattern.
     void accept() override;
+    void reject() override;
 
 private:
+    // The craft bill in the last dialog, DEFAULT.CXC; failures pass silently.
+    void LoadDefaultCraft();
+    void SaveDefaultCraft();
+    CraftCxBill Bill();
+    void ShowBill(const CraftCxBill& bill);
+    void ReloadSettings();
+    void ShowPath(const QString& path);
+    void BuildLoadMenu(QPushButton& load);
     void BuildFields(QGridLayout& grid);
     QWidget* BuildCentre();
     void BuildGrids();
@@ -121,6 +142,9 @@ private:
     prefsmith::PageBindings m_bindings;
     std::map<CraftCxControl, QWidget*> m_controls;
     std::map<QString, QPushButton*> m_buttons;
+    QString m_caption;
+    // The last craft file loaded or saved, proposed by the next file dialog.
+    QString m_filePath;
 
     QCheckBox* m_pullBoard = nullptr;
     QLabel* m_system = nullptr;

@@ -1,0 +1,104 @@
+#include "flatmachine/craft/files/CraftCxParameterFile.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/folders/FolderRules.h"
+#include "settings/groups/CraftBillSettings.h"
+#include "settings/groups/MainSettings.h"
+
+namespace velmar {
+namespace {
+
+constexpr std::int32_t kEndValue = 0;
+constexpr std::array kPageOrder{CraftCxPage::Fore, CraftCxPage::Back, CraftCxPage::Section,
+                                CraftCxPage::Other};
+
+// The store's record with the named values of `pairs` in place.
+tagCraftCxSettings recordWithPairs(const platform::ValuePairs& pairs) {
+    tagCraftCxSettings record = LoadCraftCxSettings();
+    for (const CraftCxPage page : kPageOrder) {
+        for (const int key : CraftCxPageKeys(page)) {
+            QString name;
+            int value = 0;
+            if (!GetCraftCxParametersPair(key, name, value)) {
+                continue;
+            }
+            if (const auto found = pairs.find(name); found != pairs.end()) {
+                record[key] = found->second;
+            }
+        }
+    }
+    return record;
+}
+
+}  // namespace
+
+QByteArray CraftCxParameterBlock() {
+    platform::ArchiveWriter writer;
+    for (const CraftCxPage page : kPageOrder) {
+        WriteCraftCxPairs(writer, page);
+    }
+    platform::writeValuePair(writer, {}, kEndValue);
+    return writer.data();
+}
+
+std::optional<platform::ValuePairs> ReadCraftCxBlockPairs(QByteArrayView block) {
+    platform::ArchiveReader reader{block.toByteArray()};
+    platform::ValuePairs pairs;
+    try {
+        for (;;) {
+            QString name = reader.readString();
+            const std::int32_t value = reader.readI32();
+            if (name.isEmpty()) {
+                return pairs;
+            }
+            pairs[std::move(name)] = value;
+        }
+    } catch (const platform::ArchiveError&) {
+        return std::nullopt;
+    }
+}
+
+CraftCxOtherCheck ApplyCraftCxPairs(const platform::ValuePairs& pairs) {
+    const CraftCxOtherCheck check = CheckCraftCxOther(recordWithPairs(pairs));
+    if (check != CraftCxOtherCheck::Passed) {
+        return check;
+    }
+    for (const CraftCxPage page : kPageOrder) {
+        ReadCraftCxPairs(pairs, page);
+    }
+    return check;
+}
+
+QByteArray WriteCraftCxParameterFile(QByteArrayView block) {
+    platform::ArchiveWriter writer;
+    writer.writeU32(kCraftCxParameterMagic);
+    writer.writeU32(kCraftCxParameterVersion);
+    writer.writeU32(static_cast<std::uint32_t>(block.size()));
+    writer.writeBytes(block);
+    return writer.data();
+}
+
+std::optional<QByteArray> ReadCraftCxParameterFile(QByteArrayView bytes) {
+    platform::ArchiveReader reader{bytes.toByteArray()};
+    constexpr qsizetype kHeadBytes = 12;
+    if (reader.remaining() < kHeadBytes || reader.readU32() != kCraftCxParameterMagic ||
+        reader.readU32() != kCraftCxParameterVersion) {
+        return std::nullopt;
+    }
+    const std::uint32_t length = reader.readU32();
+    if (length > static_cast<std::uint64_t>(reader.remaining())) {
+        return std::nullopt;
+    }
+    return reader.readBytes(static_cast<qsizetype>(length));
+}
+
+QString DefaultCraftCxPath() {
+    QString folder;
+    GetMainStringParameters(MainTempPath, folder);
+    if (folder.isEmpty()) {
+        folder = platform::userDataFolder();
+    }
+    return platform::withSeparator(folder) + QStringLiteral("DEFAULT.CXC");
+}
+
+}  // namespace velmar

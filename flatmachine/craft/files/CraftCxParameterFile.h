@@ -1,0 +1,37 @@
+#pragma once
+
+#include "flatmachine/craft/CraftCxSettings.h"
+#include "platform/archive/ValuePairs.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The parameter block that craft files and parameter files (.CXP) carry: the
+// CraftCx settings of the four advanced pages as name/value pairs, ended by
+// the empty name with the value 0.
+namespace velmar {
+
+// Every page's pairs from the settings store: Fore, Back, Section, Other.
+QByteArray CraftCxParameterBlock();
+// The pairs of a block; nothing when it ends before its terminator.
+std::optional<platform::ValuePairs> ReadCraftCxBlockPairs(QByteArrayView block);
+// Writes the named values that differ from the store, in page order, once
+// they pass the pages' own checks; a failing block changes nothing.
+CraftCxOtherCheck ApplyCraftCxPairs(const platform::ValuePairs& pairs);
+
+// "PXCH", the version, the block's length and the block.
+inline constexpr std::uint32_t kCraftCxParameterMagic = 0x48435850;
+inline constexpr std::uint32_t kCraftCxParameterVersion = 0x20130202;
+inline constexpr qint64 kCraftCxParameterFileMostBytes = 1024 * 1024;
+QByteArray WriteCraftCxParameterFile(QByteArrayView block);
+// The block; nothing for another magic or version or a short block.
+std::optional<QByteArray> ReadCraftCxParameterFile(QByteArrayView bytes);
+
+// DEFAULT.CXC in the "TempPath" folder, else in the user's data folder.
+QString DefaultCraftCxPath();
+
+}  // namespace velmar
