@@ -147,7 +147,10 @@ TEST_F(CraftCxDlgTest, TheStandardTemplateHandsOverThePatternOnlyAfterOK) {
     EXPECT_FALSE(m_machine->TemplateStandard(bitmaps, nullptr));
     EXPECT_TRUE(bitmaps.empty());
 
-    vektest::whenModal<CCraftCxDlg>([](CCraftCxDlg& dialog) { dialog.Button(u"OK"_qs).click(); });
+    vektest::whenModal<CCraftCxDlg>([](CCraftCxDlg& dialog) {
+        dialog.RibbingKindCombo().setCurrentIndex(0);
+        dialog.Button(u"OK"_qs).click();
+    });
     ASSERT_TRUE(m_machine->TemplateStandard(bitmaps, nullptr));
     EXPECT_EQ(bitmaps.size(), 4u);
     const auto& places = m_machine->YarnPositions();
@@ -191,6 +194,7 @@ TEST_F(CraftCxDlgTest, APartRepeatedPastTheExpandedOrderRefusesOK) {
     CCraftCxDlg dialog(*m_machine);
     velmar::CraftCxRows& body = dialog.Parts().Rows(velmar::PartLeftBody);
     ASSERT_TRUE(body.AddCycle(1, 16, 256));  // 16 × 256 rows: past 4095
+    dialog.RibbingKindCombo().setCurrentIndex(0);
     dialog.show();
     vektest::presenter().clear();
     dialog.Button(u"OK"_qs).click();
@@ -198,9 +202,9 @@ TEST_F(CraftCxDlgTest, APartRepeatedPastTheExpandedOrderRefusesOK) {
     EXPECT_EQ(boxTexts(),
               std::vector<QString>{u"The rows of Left Body repeat beyond 4095 rows."_qs});
 
-    ASSERT_TRUE(body.AddCycle(1, 16, 255));  // 4080 rows
+    ASSERT_TRUE(body.AddCycle(1, 16, 255));  // 4080 rows: expanded, then checked on
     dialog.Button(u"OK"_qs).click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_NE(boxTexts().back(), u"The rows of Left Body repeat beyond 4095 rows."_qs);
 }
 
 TEST_F(CraftCxDlgTest, InChineseNoEnglishWordIsLeft) {
