@@ -149,7 +149,14 @@ TEST_F(CraftCxDlgTest, TheStandardTemplateHandsOverThePatternOnlyAfterOK) {
 
     vektest::whenModal<CCraftCxDlg>([](CCraftCxDlg& dialog) {
         dialog.RibbingKindCombo().setCurrentIndex(0);
+        // The shaped machine's canvas is small.
+        dialog.StartNeedlesEdit().setText(u"10"_qs);
+        dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
         dialog.Button(u"OK"_qs).click();
+        if (dialog.isVisible()) {  // refused: say why instead of waiting forever
+            ADD_FAILURE() << boxTexts().back().toStdString();
+            dialog.reject();
+        }
     });
     ASSERT_TRUE(m_machine->TemplateStandard(bitmaps, nullptr));
     EXPECT_EQ(bitmaps.size(), 4u);
