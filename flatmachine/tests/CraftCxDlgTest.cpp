@@ -32,6 +32,9 @@ using Control = velmar::CraftCxControl;
 
 class CraftCxDlgTest : public velmartest::ShapedMachine {
 protected:
+    // Tall enough for the rows a craft bill keeps free above its pieces.
+    CraftCxDlgTest() : ShapedMachine({12, 400}) {}
+
     static void Type(QLineEdit& edit, const QString& text) {
         edit.setText(text);
         emit edit.editingFinished();
