@@ -2269,4 +2269,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Load Only Craft', 'Load Only Craft', '仅读取工艺'),
     (0, 'Load By Parameters', 'Load By Parameters', '按参数读取'),
     (0, 'Export Parameters', 'Export Parameters', '导出参数'),
-    (0, 'Import Parameters', 'Import Parameters', '导入参数');
+    (0, 'Import Parameters', 'Import Parameters', '导入参数'),
+    (0, 'offset out of range', 'offset out of range', '偏移超出范围'),
+    (0, 'body rows does not equal', 'body rows does not equal', '大身行数不相等'),
+    (0, 'body rows is odd', 'body rows is odd', '大身行数为奇数'),
+    (0, 'neck rows does not equal', 'neck rows does not equal', '领子行数不相等'),
+    (0, 'neck rows out of range', 'neck rows out of range', '领子行数超出范围'),
+    (0, 'clip data error', 'clip data error', '夹子数据错误'),
+    (0, 'cotton data error', 'cotton data error', '棉纱数据错误'),
+    (0, 'middle needles not match', 'middle needles not match', '中间针数不匹配');

@@ -166,7 +166,8 @@ void CCraftCxDlg::BuildFields(QGridLayout& grid) {
     pair(m_pullBoard, m_system);
     m_startNeedles = AddNumber(f.StartNeedles);
     labelled(u"Start Needles"_qs, m_startNeedles);
-    labelled(u"Needles Offset"_qs, AddNumber(f.NeedlesOffset, true));
+    m_needlesOffset = AddNumber(f.NeedlesOffset, true);
+    labelled(u"Needles Offset"_qs, m_needlesOffset);
     labelled(u"Rubbishs"_qs, Track(Control::Rubbishs, AddNumber(f.Rubbishs)));
     labelled(u"Ribbings"_qs, AddNumber(f.Ribbings));
 
@@ -672,6 +673,10 @@ void CCraftCxDlg::SaveDefaultCraft() {
 
 void CCraftCxDlg::OnPreview() {
     m_bindings.read();
+    // The generator relies on the piece fitting its canvas.
+    if (!Passes(CheckCraftCxSize)) {
+        return;
+    }
     m_pattern.Generate(m_form.Fields(), m_settings, false);
     if (m_pattern.PreviewPicture() != nullptr) {
         command::TellNotYetAvailable(u"Preview"_qs);
@@ -688,9 +693,35 @@ void CCraftCxDlg::OnSystem() {
     ShowForm();
 }
 
+bool CCraftCxDlg::Passes(
+    std::optional<CraftCxCheckFailure> (*check)(const CraftCxValidationInput&)) {
+    const CraftCxTotals totals = Totals();
+    const std::optional<CraftCxCheckFailure> failure =
+        check({.fields = m_form.Fields(),
+               .totals = totals,
+               .parts = m_parts,
+               .ribbingMode = m_settings[CraftCxRibbingMode],
+               .canvasColumns = m_pattern.KnitColumns(),
+               .canvasRows = m_pattern.KnitRows()});
+    if (!failure) {
+        return true;
+    }
+    Message(failure->message);
+    const std::map<CraftCxFocus, QWidget*> focus{
+        {CraftCxFocus::StartNeedles, m_startNeedles},
+        {CraftCxFocus::RibbingKind, m_ribbingKind},
+        {CraftCxFocus::NeedlesOffset, m_needlesOffset},
+        {CraftCxFocus::NeckOffset, &ControlOf(Control::NeckOffset)},
+        {CraftCxFocus::MiddleNeedles, &ControlOf(Control::MiddleNeedles)}};
+    if (const auto found = focus.find(failure->focus); found != focus.end()) {
+        found->second->setFocus();
+    }
+    return false;
+}
+
 void CCraftCxDlg::accept() {
     m_bindings.read();
-    if (!CheckExpandedRows()) {
+    if (!CheckExpandedRows() || !Passes(ValidateCraftCx)) {
         return;
     }
     SaveDefaultCraft();

@@ -3,6 +3,7 @@
 #include "flatmachine/craft/CraftCxForm.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
+#include "flatmachine/craft/CraftCxValidation.h"
 #include "flatmachine/craft/files/CraftCxFile.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/craft/rows/CraftCxTotals.h"
@@ -115,6 +116,8 @@ private:
     // A part in use whose cycles repeat past the expanded order's room
     // refuses OK with a message.
     bool CheckExpandedRows();
+    // Shows the first failed check of `check` and moves the focus to its control.
+    bool Passes(std::optional<CraftCxCheckFailure> (*check)(const CraftCxValidationInput&));
     QWidget* BuildRight();
     QWidget* BuildButtons();
     QGroupBox* BuildMarkGroup();
@@ -149,6 +152,7 @@ private:
     QCheckBox* m_pullBoard = nullptr;
     QLabel* m_system = nullptr;
     QLineEdit* m_startNeedles = nullptr;
+    QLineEdit* m_needlesOffset = nullptr;
     QComboBox* m_ribbingKind = nullptr;
     QComboBox* m_knitKind = nullptr;
     QComboBox* m_ribbingSide = nullptr;

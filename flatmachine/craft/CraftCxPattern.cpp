@@ -60,6 +60,10 @@ int CraftCxPattern::KnitColumns() const {
     return m_canvases[Knit] != nullptr ? m_canvases[Knit]->szCanvas.width() : 0;
 }
 
+int CraftCxPattern::KnitRows() const {
+    return m_canvases[Knit] != nullptr ? m_canvases[Knit]->szCanvas.height() : 0;
+}
+
 void CraftCxPattern::SetImportedPicture(std::unique_ptr<QImage> picture) {
     m_importedPicture = std::move(picture);
 }

@@ -32,6 +32,7 @@ public:
 
     // 0 when the machine has no knit canvas.
     int KnitColumns() const;
+    int KnitRows() const;
     const QImage* Bitmap(Canvas canvas) const { return m_bitmaps[canvas].get(); }
     QImage* Bitmap(Canvas canvas) { return m_bitmaps[canvas].get(); }
     // A knit picture made elsewhere stands for the whole pattern.
