@@ -32,10 +32,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -335,7 +337,21 @@ TEST_F(PluginMessagesTest, TheCraftBillMessageReplacesThePatternAsOneUndoableSte
         QString title;
         vektest::whenModal<QDialog>([&title, accept](QDialog& dialog) {
             title = dialog.windowTitle();
-            accept ? dialog.accept() : dialog.reject();
+            // OK asks for a ribbing first.
+            for (const QLabel* caption : dialog.findChildren<QLabel*>()) {
+                if (caption->text() == u"Ribbing"_qs) {
+                    qobject_cast<QComboBox*>(caption->buddy())->setCurrentIndex(0);
+                }
+            }
+            if (!accept) {
+                dialog.reject();
+                return;
+            }
+            dialog.accept();
+            if (dialog.isVisible()) {  // refused: say why instead of waiting forever
+                ADD_FAILURE() << vektest::presenter().boxes().back().text.toStdString();
+                dialog.reject();
+            }
         });
         EXPECT_EQ(Send(stitchbed::WM_TEMPLATE_STANDARD), 0);
         EXPECT_EQ(title, u"Craft Bill"_qs);

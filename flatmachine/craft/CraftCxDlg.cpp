@@ -151,7 +151,9 @@ void CCraftCxDlg::BuildFields(QGridLayout& grid) {
     tagCraftCxFields& f = m_form.Fields();
     int row = 0;
     const auto labelled = [&](const QString& label, QWidget* control) {
-        grid.addWidget(new QLabel(translated(label), this), row, 0);
+        auto* caption = new QLabel(translated(label), this);
+        caption->setBuddy(control);
+        grid.addWidget(caption, row, 0);
         grid.addWidget(control, row++, 1, 1, 2);
     };
     const auto pair = [&](QWidget* left, QWidget* right) {

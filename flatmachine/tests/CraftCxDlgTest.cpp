@@ -13,6 +13,8 @@
 #include "settings/tests/ShippedDictionary.h"
 #include "tests/support/ModalWindow.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -207,14 +209,14 @@ TEST_F(CraftCxDlgTest, APartRepeatedPastTheExpandedOrderRefusesOK) {
     dialog.RibbingKindCombo().setCurrentIndex(0);
     dialog.show();
     vektest::presenter().clear();
+    const QString tooMany = u"The rows of Left Body repeat beyond 4095 rows."_qs;
     dialog.Button(u"OK"_qs).click();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(boxTexts(),
-              std::vector<QString>{u"The rows of Left Body repeat beyond 4095 rows."_qs});
+    EXPECT_EQ(boxTexts(), std::vector<QString>{tooMany});
 
     ASSERT_TRUE(body.AddCycle(1, 16, 255));  // 4080 rows: expanded, then checked on
     dialog.Button(u"OK"_qs).click();
-    EXPECT_NE(boxTexts().back(), u"The rows of Left Body repeat beyond 4095 rows."_qs);
+    EXPECT_EQ(std::ranges::count(boxTexts(), tooMany), 1);
 }
 
 TEST_F(CraftCxDlgTest, InChineseNoEnglishWordIsLeft) {
