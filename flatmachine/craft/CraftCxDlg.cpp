@@ -702,7 +702,7 @@ bool CCraftCxDlg::Passes(
         check({.fields = m_form.Fields(),
                .totals = totals,
                .parts = m_parts,
-               .ribbingMode = m_settings[CraftCxRibbingMode],
+               .ribbingModeSetting = m_settings[CraftCxRibbingMode],
                .canvasColumns = m_pattern.KnitColumns(),
                .canvasRows = m_pattern.KnitRows()});
     if (!failure) {
