@@ -2,6 +2,8 @@
 
 #include "platform/archive/ValuePairs.h"
 
+#include <QPoint>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,11 @@ struct tagCraftCxSettings {
 
     friend bool operator==(const tagCraftCxSettings&, const tagCraftCxSettings&) = default;
 };
+
+// Where the check window opens and was last left: CheckPointX and
+// CheckPointY; (-1, -1) lets the window system choose.
+QPoint LoadCraftCxCheckPoint();
+void SaveCraftCxCheckPoint(QPoint point);
 
 // The advanced pages, in the order the sheet shows them.
 enum class CraftCxPage { Fore, Back, Section, Other };

@@ -147,15 +147,19 @@ TEST_F(CraftCxDlgFiles, ParametersExportAndImportAtOnce) {
     EXPECT_EQ(boxTexts().back(), u"file error"_qs);
 }
 
-TEST_F(CraftCxDlgFiles, TheNextDialogShowsTheLastEntries) {
-    {
-        CCraftCxDlg dialog(*m_machine);
-        dialog.StartNeedlesEdit().setText(u"222"_qs);
-        dialog.reject();
+TEST_F(CraftCxDlgFiles, TheNextDialogShowsTheLastEntriesAfterCancelOrContour) {
+    for (const auto& [button, startNeedles] :
+         {std::pair{u"Cancel"_qs, u"222"_qs}, std::pair{u"Contour"_qs, u"144"_qs}}) {
+        SCOPED_TRACE(button.toStdString());
+        {
+            CCraftCxDlg dialog(*m_machine);
+            dialog.StartNeedlesEdit().setText(startNeedles);
+            dialog.Button(button).click();
+        }
+        EXPECT_TRUE(QFile::exists(velmar::DefaultCraftCxPath()));
+        CCraftCxDlg next(*m_machine);
+        EXPECT_EQ(next.StartNeedlesEdit().text(), startNeedles);
     }
-    EXPECT_TRUE(QFile::exists(velmar::DefaultCraftCxPath()));
-    CCraftCxDlg next(*m_machine);
-    EXPECT_EQ(next.StartNeedlesEdit().text(), u"222"_qs);
 }
 
 }  // namespace
