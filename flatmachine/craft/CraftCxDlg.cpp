@@ -74,8 +74,15 @@ const SchemeFileKind kParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CXP"_qs, .folderKey = MainCxpPath};
 
 QString messageOf(CraftCxOtherCheck check) {
-    return check == CraftCxOtherCheck::AvailNeedles ? u"please input avail needles"_qs
-                                                    : u"please input cottons"_qs;
+    switch (check) {
+        case CraftCxOtherCheck::AvailNeedles:
+            return u"please input avail needles"_qs;
+        case CraftCxOtherCheck::Cottons:
+            return u"please input cottons"_qs;
+        default:
+            break;
+    }
+    return u"file error"_qs;
 }
 
 // The whole file, or nothing after telling the user why.

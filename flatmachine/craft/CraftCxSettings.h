@@ -66,6 +66,7 @@ enum class CraftCxOtherCheck {
     Passed,
     AvailNeedles,  // more than 7
     Cottons,       // a positive odd number
+    Codes,         // imports only: a colour code or section number outside 0 to 255
 };
 CraftCxOtherCheck CheckCraftCxOther(const tagCraftCxSettings& record);
 
