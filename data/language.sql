@@ -2278,3 +2278,18 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'clip data error', 'clip data error', '夹子数据错误'),
     (0, 'cotton data error', 'cotton data error', '棉纱数据错误'),
     (0, 'middle needles not match', 'middle needles not match', '中间针数不匹配');
+
+-- The craft bill's check report.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Message', 'Message', '信息'),
+    (0, 'Total Rows:', 'Total Rows:', '总行数:'),
+    (0, 'Below Clip Rows:', 'Below Clip Rows:', '夹子下行数:'),
+    (0, 'Above Clip Rows:', 'Above Clip Rows:', '夹子上行数:'),
+    (0, 'Left Arm Needles:', 'Left Arm Needles:', '左肩针数:'),
+    (0, 'Right Arm Needles:', 'Right Arm Needles:', '右肩针数:'),
+    (0, 'Clip Needles:', 'Clip Needles:', '夹子针数:'),
+    (0, 'Top Needles:', 'Top Needles:', '顶部针数:'),
+    (0, 'Neck Rows:', 'Neck Rows:', '领子行数:'),
+    (0, 'Ribbing and Start Needles:', 'Ribbing and Start Needles:', '罗纹与起始针数:'),
+    (0, 'Left Body Offsets:', 'Left Body Offsets:', '左大身偏移:'),
+    (0, 'Right Body Offsets:', 'Right Body Offsets:', '右大身偏移:');

@@ -2,6 +2,7 @@
 
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/craft/CheckDataWindow.h"
 #include "flatmachine/craft/CraftCxAdvancedSheet.h"
 #include "flatmachine/craft/CraftCxLists.h"
 #include "flatmachine/craft/files/CraftCxParameterFile.h"
@@ -73,8 +74,15 @@ const SchemeFileKind kParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CXP"_qs, .folderKey = MainCxpPath};
 
 QString messageOf(CraftCxOtherCheck check) {
-    return check == CraftCxOtherCheck::AvailNeedles ? u"please input avail needles"_qs
-                                                    : u"please input cottons"_qs;
+    switch (check) {
+        case CraftCxOtherCheck::AvailNeedles:
+            return u"please input avail needles"_qs;
+        case CraftCxOtherCheck::Cottons:
+            return u"please input cottons"_qs;
+        default:
+            break;
+    }
+    return u"file error"_qs;
 }
 
 // The whole file, or nothing after telling the user why.
@@ -96,7 +104,8 @@ CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
       m_machine(machine),
       m_settings(LoadCraftCxSettings()),
       m_pattern(machine),
-      m_form(m_pattern.KnitColumns()) {
+      m_form(m_pattern.KnitColumns()),
+      m_checkPoint(LoadCraftCxCheckPoint()) {
     m_caption = translated(u"Craft Bill"_qs);
     setWindowTitle(m_caption);
     auto* fields = new QGridLayout;
@@ -361,12 +370,9 @@ void CCraftCxDlg::ConnectRules() {
     connect(m_buttons.at(u"Advanced"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnAdvanced);
     connect(m_buttons.at(u"Preview"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnPreview);
     connect(m_buttons.at(u"Save"_qs), &QPushButton::clicked, this, &CCraftCxDlg::SaveCraftFile);
+    connect(m_buttons.at(u"Check"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnCheck);
+    connect(m_buttons.at(u"Contour"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnContour);
     BuildLoadMenu(*m_buttons.at(u"Load"_qs));
-    // The check and the contour come with their own parts of the craft bill.
-    for (const QString& later : {u"Check"_qs, u"Contour"_qs}) {
-        connect(m_buttons.at(later), &QPushButton::clicked, this,
-                [later] { command::TellNotYetAvailable(later); });
-    }
 }
 
 void CCraftCxDlg::Apply(void (CraftCxForm::*rule)()) {
@@ -469,6 +475,7 @@ bool CCraftCxDlg::CheckExpandedRows() {
 
 void CCraftCxDlg::OnNew() {
     m_form.SetDefaults();
+    m_checkPoint = LoadCraftCxCheckPoint();
     for (int index = 0; index < PartCount; ++index) {
         CraftCxRows& rows = m_parts.Rows(static_cast<CraftCxPart>(index));
         rows.ResetRows(rows.RowsAtCreation());
@@ -685,6 +692,28 @@ void CCraftCxDlg::OnPreview() {
     }
 }
 
+void CCraftCxDlg::OnCheck() {
+    const CraftCxTotals totals = Totals();
+    int leftHalf = 0;
+    int rightHalf = 0;
+    const tagCraftCxCheckFigures figures = totals.GetCheckFigures(leftHalf, rightHalf);
+    auto* window = new CCheckDataWindow(*this, m_checkPoint);
+    connect(window, &CCheckDataWindow::Closed, this, &CCraftCxDlg::OnClosePopupWindow);
+    window->ShowReport(CraftCxCheckReport(figures, m_form.Fields()));
+    window->Open();
+}
+
+void CCraftCxDlg::OnClosePopupWindow(QPoint position) {
+    m_checkPoint = position;
+    SaveCraftCxCheckPoint(position);
+}
+
+void CCraftCxDlg::OnContour() {
+    SaveDefaultCraft();
+    // The outline itself comes with the piece diagram.
+    command::TellNotYetAvailable(u"Contour"_qs);
+}
+
 void CCraftCxDlg::OnSystem() {
     if (!m_machine.ExecuteMachineType(nullptr)) {
         return;
@@ -702,7 +731,7 @@ bool CCraftCxDlg::Passes(
         check({.fields = m_form.Fields(),
                .totals = totals,
                .parts = m_parts,
-               .ribbingMode = m_settings[CraftCxRibbingMode],
+               .ribbingModeSetting = m_settings[CraftCxRibbingMode],
                .canvasColumns = m_pattern.KnitColumns(),
                .canvasRows = m_pattern.KnitRows()});
     if (!failure) {

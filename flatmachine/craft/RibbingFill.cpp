@@ -26,7 +26,7 @@ constexpr std::uint8_t kRibbingBack = 9;
 constexpr int kKindCycle = 0;
 constexpr int kKindOneByOne = 1;
 constexpr int kKindOneByOneVert = 6;
-constexpr int kKindAll = 7;
+constexpr int kKindAll = kRibbingKindAll;
 constexpr int kKindSingle = 8;
 constexpr int kKindForeground = 9;
 
@@ -201,7 +201,7 @@ RibbingFill::RibbingFill(const RibbingChoice& choice, const tagCraftCxSettings& 
       m_funcHeight(funcLine.height),
       m_funcLine(funcRecord, funcLine, craft[CraftCxSectionBuildFuncLine] != 0),
       m_fits(std::move(fits)),
-      m_edgeFlag(choice.kind == kKindAll || craft[CraftCxRibbingMode] != 0) {}
+      m_edgeFlag(GetRibbingMode(choice.kind, craft[CraftCxRibbingMode]) != 0) {}
 
 void RibbingFill::Fill() {
     constexpr std::array<bool (RibbingFill::*)(), 9> kSteps{

@@ -132,6 +132,10 @@ EdgePattern RibbingEdgePattern(int kind, int side, bool withRight) {
     return {pattern.left, pattern.cycle, pattern.right, withRight};
 }
 
+int GetRibbingMode(int kind, int ribbingModeSetting) {
+    return kind == kRibbingKindAll ? 1 : ribbingModeSetting;
+}
+
 bool IsBalancedRibbingKind(int kind) {
     return kind == 1 || kind == 3 || kind == 5 || kind == 6;
 }

@@ -5,6 +5,9 @@
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/MainSettings.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace velmar {
 namespace {
 
@@ -28,6 +31,25 @@ tagCraftCxSettings recordWithPairs(const platform::ValuePairs& pairs) {
         }
     }
     return record;
+}
+
+// The colour codes and section numbers among `pairs` fit the 8-bit canvases
+// they are painted into.
+bool CodesFit(const platform::ValuePairs& pairs) {
+    constexpr int kMostCode = 255;
+    std::vector<int> keys{CraftCxHideColor, CraftCxCenterColor};
+    for (int key = CraftCxForeLeftBody1; key <= CraftCxSectionS2J; ++key) {
+        keys.push_back(key);
+    }
+    return std::ranges::all_of(keys, [&pairs](int key) {
+        QString name;
+        int value = 0;
+        if (!GetCraftCxParametersPair(key, name, value)) {
+            return true;
+        }
+        const auto found = pairs.find(name);
+        return found == pairs.end() || (found->second >= 0 && found->second <= kMostCode);
+    });
 }
 
 }  // namespace
@@ -62,6 +84,9 @@ CraftCxOtherCheck ApplyCraftCxPairs(const platform::ValuePairs& pairs) {
     const CraftCxOtherCheck check = CheckCraftCxOther(recordWithPairs(pairs));
     if (check != CraftCxOtherCheck::Passed) {
         return check;
+    }
+    if (!CodesFit(pairs)) {
+        return CraftCxOtherCheck::Codes;
     }
     for (const CraftCxPage page : kPageOrder) {
         ReadCraftCxPairs(pairs, page);

@@ -20,7 +20,8 @@ QByteArray CraftCxParameterBlock();
 // The pairs of a block; nothing when it ends before its terminator.
 std::optional<platform::ValuePairs> ReadCraftCxBlockPairs(QByteArrayView block);
 // Writes the named values that differ from the store, in page order, once
-// they pass the pages' own checks; a failing block changes nothing.
+// they pass the pages' own checks and every colour code and section number
+// lies in 0 to 255; a failing block changes nothing.
 CraftCxOtherCheck ApplyCraftCxPairs(const platform::ValuePairs& pairs);
 
 // "PXCH", the version, the block's length and the block.
