@@ -24,6 +24,13 @@ struct tagCraftGlovesSettings {
     friend bool operator==(const tagCraftGlovesSettings&, const tagCraftGlovesSettings&) = default;
 };
 
+// What a canvas cell holds of a value: 0 to 255. The pages and the parameter
+// files refuse other values, which the canvas would keep only the low byte of.
+inline constexpr int kCraftGlovesMostValue = 0xFF;
+constexpr bool IsCraftGlovesValue(int value) {
+    return value >= 0 && value <= kCraftGlovesMostValue;
+}
+
 // The advanced pages, in the order the sheet shows them.
 enum class CraftGlovesPage { Stitch, Speed, Sink };
 
