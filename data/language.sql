@@ -2188,6 +2188,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Side Mark', 'Side Mark', '边记号'),
     (0, 'please input cottons', 'please input cottons', '请输入棉纱号');
 
+-- The rules a glove must meet before the glove generator draws it.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'circle add needle err.', 'circle add needle err.', '圆形加针错误'),
+    (0, 'finger height err.', 'finger height err.', '手指高度错误'),
+    (0, 'palm height err.', 'palm height err.', '手掌高度错误');
+
 -- The online conversion of a machine file through the transfer service.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The machine file %1 has no CNT part to convert.', 'The machine file %1 has no CNT part to convert.', '机器文件 %1 中没有可转换的 CNT 部分。');

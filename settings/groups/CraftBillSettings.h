@@ -75,6 +75,37 @@ enum CraftCxSettings : int {
     CraftCxOtherYarns = 139,
 };
 
+// The CraftGloves keys: the stitch, speed and sinker values of the rows of a
+// generated glove.
+enum CraftGlovesSettings : int {
+    CraftGlovesStitchStart = 0,
+    CraftGlovesStitchKnit = 1,
+    CraftGlovesStitchTuck = 2,
+    CraftGlovesStitchRibbing = 3,
+    CraftGlovesStitchClip = 4,
+    CraftGlovesStitchHook = 5,
+    CraftGlovesStitchFall = 6,
+    CraftGlovesStitchPress = 7,
+    CraftGlovesStitchTransfer = 8,
+    CraftGlovesSpeedStart = 9,
+    CraftGlovesSpeedFinger = 10,
+    CraftGlovesSpeedPalm = 11,
+    CraftGlovesSpeedRibbing = 12,
+    CraftGlovesSpeedClip = 13,
+    CraftGlovesSpeedTransfer = 14,
+    CraftGlovesSinkStart = 15,
+    CraftGlovesSinkFrontKnit = 16,
+    CraftGlovesSinkBackKnit = 17,
+    CraftGlovesSinkFrontBack = 18,
+    CraftGlovesSinkBackFront = 19,
+    CraftGlovesSinkAllKnit = 20,
+    CraftGlovesSinkRibbing = 21,
+    CraftGlovesSinkFall = 22,
+    CraftGlovesSinkPress = 23,
+    CraftGlovesSinkClip = 24,
+    CraftGlovesSinkTransfer = 25,
+};
+
 namespace prefsmith {
 
 VEK_EXPORT extern const SettingsGroup craftCxGroup;
