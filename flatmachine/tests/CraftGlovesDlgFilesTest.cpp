@@ -23,7 +23,7 @@ using Focus = velmar::CraftGlovesFocus;
 
 class CraftGlovesDlgFiles : public velmartest::ShapedMachine {
 protected:
-    CraftGlovesDlgFiles() : ShapedMachine({120, 400}) {}
+    CraftGlovesDlgFiles() : ShapedMachine({120, 400}, u"MV-20 2S Gloves"_qs) {}
 
     QString PathOf(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
 

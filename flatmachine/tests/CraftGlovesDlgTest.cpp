@@ -1,5 +1,6 @@
-// The gloves "Craft Bill" dialog worked as the user works it, on a machine
-// of the copied database with a knit canvas of 120 needles.
+// The gloves "Craft Bill" dialog worked as the user works it, and the
+// standard template that runs it, on the glove machine of the copied
+// database with a knit canvas of 120 needles.
 #include "flatmachine/craft/gloves/CraftGlovesDlg.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "flatmachine/tests/ShownTexts.h"
@@ -30,7 +31,7 @@ constexpr int kColumns = 120;
 
 class CraftGlovesDlgTest : public velmartest::ShapedMachine {
 protected:
-    CraftGlovesDlgTest() : ShapedMachine({kColumns, 400}) {}
+    CraftGlovesDlgTest() : ShapedMachine({kColumns, 400}, u"MV-20 2S Gloves"_qs) {}
 
     static QString Cell(const CCraftGlovesDlg& dialog, int row, int column) {
         return dialog.PartsList().item(row, column)->text();
@@ -173,6 +174,15 @@ TEST_F(CraftGlovesDlgTest, AdvancedReloadsTheSettingsAfterTheSheet) {
     });
     dialog.Button(u"Advanced"_qs).click();
     EXPECT_EQ(dialog.Settings()[CraftGlovesSinkClip], 33);
+}
+
+TEST_F(CraftGlovesDlgTest, TheStandardTemplateOfAGloveMachineRunsTheGlovesDialog) {
+    ASSERT_NE(m_machine->FlatInfo()[velmar::tagFlatMachineInfo::Gloves], 0);
+    std::list<stitchbed::BitmapInfoTag> bitmaps;
+    vektest::whenModal<CCraftGlovesDlg>(
+        [](CCraftGlovesDlg& dialog) { dialog.Button(u"Cancel"_qs).click(); });
+    EXPECT_FALSE(m_machine->TemplateStandard(bitmaps, nullptr));
+    EXPECT_TRUE(bitmaps.empty());
 }
 
 TEST_F(CraftGlovesDlgTest, InChineseNoEnglishWordIsLeft) {

@@ -23,7 +23,7 @@ namespace {
 
 class CraftGlovesGallery : public velmartest::ShapedMachine {
 protected:
-    CraftGlovesGallery() : ShapedMachine({200, 400}) {}
+    CraftGlovesGallery() : ShapedMachine({200, 400}, u"MV-20 2S Gloves"_qs) {}
 };
 
 const QString kFolder = u"/tmp/velmar-gloves"_qs;
