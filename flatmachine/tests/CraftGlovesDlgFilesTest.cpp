@@ -92,6 +92,21 @@ TEST_F(CraftGlovesDlgFiles, AFileOfThreePartsClearsTheOtherRows) {
     EXPECT_EQ(Cell(dialog, 7, velmar::GlovesYarn), u"1"_qs);
 }
 
+TEST_F(CraftGlovesDlgFiles, AFileWithAChoiceNoListOffersIsRefused) {
+    QFile file(SavedGlove());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    constexpr int kOutMode = 8 + 180;
+    bytes[kOutMode] = 2;
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    CCraftGlovesDlg dialog(*m_machine);
+    EXPECT_FALSE(dialog.ReadCraftFile(file.fileName(), false));
+    EXPECT_EQ(boxTexts(), std::vector{u"file error"_qs});
+    EXPECT_EQ(dialog.Edit(Focus::PatternWidth).text(), u"0"_qs);
+}
+
 TEST_F(CraftGlovesDlgFiles, ABrokenFileChangesNothing) {
     QFile file(PathOf(u"broken.cgw"_qs));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -1,6 +1,6 @@
 // The gloves "Craft Bill" dialog worked as the user works it, and the
 // standard template that runs it, on the glove machine of the copied
-// database with a knit canvas of 120 needles.
+// database with a knit canvas of 120 needles and 1000 rows.
 #include "flatmachine/craft/gloves/CraftGlovesDlg.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "flatmachine/tests/ShownTexts.h"
@@ -31,7 +31,7 @@ constexpr int kColumns = 120;
 
 class CraftGlovesDlgTest : public velmartest::ShapedMachine {
 protected:
-    CraftGlovesDlgTest() : ShapedMachine({kColumns, 400}, u"MV-20 2S Gloves"_qs) {}
+    CraftGlovesDlgTest() : ShapedMachine({kColumns, 1000}, u"MV-20 2S Gloves"_qs) {}
 
     static QString Cell(const CCraftGlovesDlg& dialog, int row, int column) {
         return dialog.PartsList().item(row, column)->text();
@@ -62,7 +62,13 @@ TEST_F(CraftGlovesDlgTest, ANewGloveShowsItsDefaultsAndEightClearedParts) {
     EXPECT_EQ(dialog.Edit(Focus::CircleAddNeedle).text(), u"2"_qs);
     EXPECT_TRUE(dialog.Edit(Focus::CircleAddNeedle).isEnabled());
     EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::TypeCombo).currentText(), u"Circle Finger"_qs);
-    EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::RibbingTypeCombo).count(), 3);
+    EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::TypeCombo).count(), velmar::kGlovesTypes);
+    EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::RibbingTypeCombo).count(),
+              velmar::kGlovesRibbingTypes);
+    EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::ClipTypeCombo).count(), velmar::kGlovesClipTypes);
+    EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::ClipTransitionCombo).count(),
+              velmar::kGlovesClipTransitions);
+    EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::OutModeCombo).count(), velmar::kGlovesOutModes);
     EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::OutModeCombo).currentText(), u"Normal"_qs);
     const QTableWidget& list = dialog.PartsList();
     ASSERT_EQ(list.rowCount(), 8);
@@ -176,13 +182,52 @@ TEST_F(CraftGlovesDlgTest, AdvancedReloadsTheSettingsAfterTheSheet) {
     EXPECT_EQ(dialog.Settings()[CraftGlovesSinkClip], 33);
 }
 
-TEST_F(CraftGlovesDlgTest, TheStandardTemplateOfAGloveMachineRunsTheGlovesDialog) {
+TEST_F(CraftGlovesDlgTest, TheStandardTemplateOfAGloveMachineHandsOverTheGloveAfterOK) {
     ASSERT_NE(m_machine->FlatInfo()[velmar::tagFlatMachineInfo::Gloves], 0);
     std::list<stitchbed::BitmapInfoTag> bitmaps;
     vektest::whenModal<CCraftGlovesDlg>(
         [](CCraftGlovesDlg& dialog) { dialog.Button(u"Cancel"_qs).click(); });
     EXPECT_FALSE(m_machine->TemplateStandard(bitmaps, nullptr));
     EXPECT_TRUE(bitmaps.empty());
+
+    vektest::whenModal<CCraftGlovesDlg>([](CCraftGlovesDlg& dialog) {
+        dialog.ShowParts(FittingParts());
+        dialog.Button(u"OK"_qs).click();
+        if (dialog.isVisible()) {  // refused: say why instead of waiting forever
+            ADD_FAILURE() << boxTexts().back().toStdString();
+            dialog.reject();
+        }
+    });
+    ASSERT_TRUE(m_machine->TemplateStandard(bitmaps, nullptr));
+    ASSERT_EQ(bitmaps.size(), 2u);
+    const QImage& knit = *bitmaps.front().pBitmap;
+    EXPECT_EQ(bitmaps.front().strViewType, u"VIEW_TYPE_KNIT"_qs);
+    EXPECT_EQ(knit.size(), Knit().size());
+    EXPECT_EQ(knit.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(knit.colorTable(), m_machine->GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs)->colorTable());
+    EXPECT_EQ(bitmaps.back().strViewType, u"VIEW_TYPE_FUNC_LINE"_qs);
+    EXPECT_EQ(bitmaps.back().pBitmap->size(), Canvas(u"VIEW_TYPE_FUNC_LINE"_qs).size());
+    bool drawn = false;
+    for (int line = 0; line < knit.height() && !drawn; ++line) {
+        for (int column = 0; column < knit.width() && !drawn; ++column) {
+            drawn = knit.pixelIndex(column, line) != 0;
+        }
+    }
+    EXPECT_TRUE(drawn) << "the glove is on the knit canvas";
+}
+
+TEST_F(CraftGlovesDlgTest, AGloveTallerThanTheCanvasKeepsTheDialogOpen) {
+    CCraftGlovesDlg dialog(*m_machine);
+    dialog.show();
+    CraftGlovesParts tall = FittingParts();
+    tall[6].Height = 2000;  // the five-finger palm
+    dialog.ShowParts(tall);
+    dialog.Button(u"OK"_qs).click();
+    EXPECT_EQ(boxTexts(), std::vector{u"total rows out of range"_qs});
+    EXPECT_TRUE(dialog.isVisible());
+    std::list<stitchbed::BitmapInfoTag> bitmaps;
+    dialog.GetBitmapList(bitmaps);
+    EXPECT_TRUE(bitmaps.empty()) << "nothing of a refused glove is handed over";
 }
 
 TEST_F(CraftGlovesDlgTest, InChineseNoEnglishWordIsLeft) {

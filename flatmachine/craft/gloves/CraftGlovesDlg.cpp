@@ -1,10 +1,10 @@
 #include "flatmachine/craft/gloves/CraftGlovesDlg.h"
 
-#include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/files/CraftFileCommands.h"
 #include "flatmachine/craft/gloves/CraftGlovesAdvancedSheet.h"
 #include "flatmachine/craft/gloves/CraftGlovesFile.h"
+#include "flatmachine/craft/gloves/CraftGlovesGenerator.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/support/RegularFile.h"
@@ -43,6 +43,8 @@ const QStringList kHeaders{u"Division"_qs, u"Width"_qs, u"Height"_qs, u"Yarn"_qs
 // Yarn numbers, the same in every language.
 const QStringList kYarns{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs};
 const QString kClearedYarn = kYarns.front();
+const QString kKnitView = u"VIEW_TYPE_KNIT"_qs;
+const QString kFuncLineView = u"VIEW_TYPE_FUNC_LINE"_qs;
 
 const SchemeFileKind kCraftFiles{
     .filterName = u"Craft Files"_qs, .extension = u"CGW"_qs, .folderKey = MainCgwPath};
@@ -269,9 +271,9 @@ void CCraftGlovesDlg::OnAdvanced() {
     m_settings = LoadCraftGlovesSettings();
 }
 
-int CCraftGlovesDlg::KnitColumns() const {
-    stitchbed::CanvasInfoTag* knit = nullptr;
-    return m_machine.GetCanvasInfo(knit, u"VIEW_TYPE_KNIT"_qs) ? knit->szCanvas.width() : 0;
+QSize CCraftGlovesDlg::CanvasSize(const QString& viewType) const {
+    stitchbed::CanvasInfoTag* canvas = nullptr;
+    return m_machine.GetCanvasInfo(canvas, viewType) ? canvas->szCanvas : QSize();
 }
 
 void CCraftGlovesDlg::Refuse(const CraftGlovesCheckFailure& failure) {
@@ -290,8 +292,9 @@ void CCraftGlovesDlg::Refuse(const CraftGlovesCheckFailure& failure) {
 std::optional<tagCraftGlovesData> CCraftGlovesDlg::CheckedCraft(GlovesCheck check, bool refuse) {
     m_bindings.read();
     const CraftGlovesParts parts = Parts();
-    if (const auto failure =
-            check({.fields = m_form.Fields(), .parts = parts, .canvasColumns = KnitColumns()})) {
+    if (const auto failure = check({.fields = m_form.Fields(),
+                                    .parts = parts,
+                                    .canvasColumns = CanvasSize(kKnitView).width()})) {
         if (refuse) {
             Refuse(*failure);
         }
@@ -324,7 +327,8 @@ bool CCraftGlovesDlg::ReadCraftFile(const QString& path, bool withParameters) {
     const bool applies = craft && withParameters && !craft->block.isEmpty();
     const std::optional<platform::ValuePairs> pairs =
         applies ? ReadCraftGlovesBlockPairs(craft->block) : std::nullopt;
-    if (!craft || (applies && (!pairs || !ReadCraftGlovesPairs(*pairs)))) {
+    if (!craft || !HasListedChoices(craft->data) ||
+        (applies && (!pairs || !ReadCraftGlovesPairs(*pairs)))) {
         Message(u"file error"_qs);
         return false;
     }
@@ -389,7 +393,8 @@ void CCraftGlovesDlg::LoadDefaultCraft() {
     const std::variant<QByteArray, platform::RegularFileFault> file =
         platform::readRegularFile(DefaultCraftGlovesPath(), kCraftGlovesFileMostBytes);
     if (const auto* bytes = std::get_if<QByteArray>(&file)) {
-        if (const std::optional<CraftGlovesFile> craft = ReadCraftGlovesFile(*bytes)) {
+        const std::optional<CraftGlovesFile> craft = ReadCraftGlovesFile(*bytes);
+        if (craft && HasListedChoices(craft->data)) {
             ShowCraft(craft->data);
         }
     }
@@ -403,11 +408,23 @@ void CCraftGlovesDlg::SaveDefaultCraft() {
 }
 
 void CCraftGlovesDlg::accept() {
-    if (!CheckedCraft(ValidateCraftGloves)) {
+    const std::optional<tagCraftGlovesData> craft = CheckedCraft(ValidateCraftGloves);
+    if (!craft) {
         return;
     }
     SaveDefaultCraft();
-    command::TellNotYetAvailable(u"OK"_qs);
+    CraftGlovesGenerator generator(*craft, m_settings);
+    const CraftGlovesResult result =
+        generator.Generate(CanvasSize(kKnitView), CanvasSize(kFuncLineView));
+    if (!result.Drawn()) {
+        if (const QString text = QString::fromLatin1(result.Message()); !text.isEmpty()) {
+            Message(text);
+        }
+        return;
+    }
+    m_knit = generator.Knit();
+    m_funcLine = generator.FuncLine();
+    QDialog::accept();
 }
 
 void CCraftGlovesDlg::reject() {
@@ -415,6 +432,18 @@ void CCraftGlovesDlg::reject() {
     QDialog::reject();
 }
 
-void CCraftGlovesDlg::GetBitmapList(std::list<stitchbed::BitmapInfoTag>& /*bitmaps*/) const {}
+void CCraftGlovesDlg::GetBitmapList(std::list<stitchbed::BitmapInfoTag>& bitmaps) const {
+    for (const auto& [bitmap, viewType] :
+         {std::pair{&m_knit, kKnitView}, std::pair{&m_funcLine, kFuncLineView}}) {
+        QImage copy = bitmap->copy();
+        if (copy.isNull()) {
+            continue;
+        }
+        copy.setColorTable(m_machine.GetCanvasPalette(viewType)->colorTable());
+        stitchbed::BitmapInfoTag& record = bitmaps.emplace_back();
+        record.pBitmap = std::make_shared<QImage>(std::move(copy));
+        record.strViewType = viewType;
+    }
+}
 
 }  // namespace velmar

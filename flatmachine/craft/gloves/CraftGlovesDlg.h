@@ -7,6 +7,7 @@
 #include "settings/pages/PageBindings.h"
 
 #include <QDialog>
+#include <QImage>
 
 #include <array>
 #include <list>
@@ -76,7 +77,8 @@ public:
     // Refuses, at the control, a value the record cannot hold.
     bool WriteCraftFile(const QString& path);
 
-    // OK: the glove is checked and drawn.
+    // OK: the glove is checked, drawn and handed over; a glove the canvases
+    // cannot hold, or no memory for them, keeps the dialog open.
     void accept() override;
     void reject() override;
 
@@ -101,7 +103,8 @@ private:
     // The record of the glove as the controls show it once `check` passed
     // it; else none, after refusing at the control when `refuse`.
     std::optional<tagCraftGlovesData> CheckedCraft(GlovesCheck check, bool refuse = true);
-    int KnitColumns() const;
+    // The size in cells of the machine's canvas of `viewType`; empty for none.
+    QSize CanvasSize(const QString& viewType) const;
     // Shows the failure and puts the focus where it says.
     void Refuse(const CraftGlovesCheckFailure& failure);
 
@@ -118,6 +121,9 @@ private:
     CustomList* m_parts = nullptr;
     // On the list's viewport, which owns them.
     std::map<CraftGlovesColumn, ListCellEditing*> m_cellEditors;
+    // The glove drawn at OK; null images before.
+    QImage m_knit;
+    QImage m_funcLine;
 };
 
 }  // namespace velmar

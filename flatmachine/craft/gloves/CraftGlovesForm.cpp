@@ -53,4 +53,10 @@ tagCraftGlovesFields FieldsOfCraftGlovesData(const tagCraftGlovesData& data) {
             .OutMode = data.OutMode};
 }
 
+bool HasListedChoices(const tagCraftGlovesData& data) {
+    return data.Type < kGlovesTypes && data.RibbingType < kGlovesRibbingTypes &&
+           data.ClipType < kGlovesClipTypes && data.ClipTransition < kGlovesClipTransitions &&
+           data.OutMode < kGlovesOutModes;
+}
+
 }  // namespace velmar

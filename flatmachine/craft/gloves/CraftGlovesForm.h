@@ -63,4 +63,15 @@ tagCraftGlovesData MakeCraftGlovesData(const tagCraftGlovesFields& fields,
 // The whole-glove values of a record.
 tagCraftGlovesFields FieldsOfCraftGlovesData(const tagCraftGlovesData& data);
 
+// The entries of the dialog's lists: Type, Ribbing Type, Clip Type, Clip
+// Transition and Out Mode.
+inline constexpr int kGlovesTypes = 2;
+inline constexpr int kGlovesRibbingTypes = 3;
+inline constexpr int kGlovesClipTypes = 1;
+inline constexpr int kGlovesClipTransitions = 1;
+inline constexpr int kGlovesOutModes = 2;
+// Every list value of the record is an entry of its list, as a glove the
+// dialog wrote always has.
+bool HasListedChoices(const tagCraftGlovesData& data);
+
 }  // namespace velmar
