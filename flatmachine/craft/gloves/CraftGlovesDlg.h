@@ -92,7 +92,7 @@ private:
     void BuildLoadMenu(QPushButton& load);
     void OnTypeChanged();
     void ShowForm();
-    void ShowCraft(const tagCraftGlovesData& data);
+    void ShowCraft(const tagCraftGlovesData& craft);
     void ShowPath(const QString& path);
     // The glove in DEFAULT.CGW, the last dialog's; failures pass silently.
     void LoadDefaultCraft();
