@@ -19,10 +19,15 @@ void AddCraftCxAdvancedPages(CPropertySetting& sheet, tagCraftCxSettings& settin
 
 bool RunCraftCxAdvancedSheet() {
     tagCraftCxSettings edited = LoadCraftCxSettings();
+    return RunCraftAdvancedSheet(
+        [&edited](CPropertySetting& sheet) { AddCraftCxAdvancedPages(sheet, edited); });
+}
+
+bool RunCraftAdvancedSheet(const std::function<void(CPropertySetting&)>& addPages) {
     CPropertySetting sheet(CLanguageHelper::GetLangString(u"Craft Bill Advanced Settings"_qs));
     constexpr int kListWidth = 100;
     sheet.SetLook(CPropertySetting::kListLook, kListWidth);
-    AddCraftCxAdvancedPages(sheet, edited);
+    addPages(sheet);
     return sheet.DoModal() == CPropertySetting::IDOK;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class CPropertySetting;
 
 namespace velmar {
@@ -13,5 +15,9 @@ void AddCraftCxAdvancedPages(CPropertySetting& sheet, tagCraftCxSettings& settin
 // "Craft Bill Advanced Settings" over the stored craft settings; true when
 // it closed with OK, after the pages that were shown stored their keys.
 bool RunCraftCxAdvancedSheet();
+
+// "Craft Bill Advanced Settings" in the list look, with the pages that
+// `addPages` adds; true when it closed with OK.
+bool RunCraftAdvancedSheet(const std::function<void(CPropertySetting&)>& addPages);
 
 }  // namespace velmar

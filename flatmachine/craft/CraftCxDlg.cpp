@@ -6,6 +6,7 @@
 #include "flatmachine/craft/CraftCxAdvancedSheet.h"
 #include "flatmachine/craft/CraftCxLists.h"
 #include "flatmachine/craft/files/CraftCxParameterFile.h"
+#include "flatmachine/craft/files/CraftFileCommands.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "language/LanguageHelper.h"
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -83,18 +83,6 @@ QString messageOf(CraftCxOtherCheck check) {
             break;
     }
     return u"file error"_qs;
-}
-
-// The whole file, or nothing after telling the user why.
-std::optional<QByteArray> readWholeFile(const QString& path, qint64 mostBytes) {
-    std::variant<QByteArray, platform::RegularFileFault> file =
-        platform::readRegularFile(path, mostBytes);
-    if (const auto* fault = std::get_if<platform::RegularFileFault>(&file)) {
-        Message(*fault == platform::RegularFileFault::TooLarge ? u"file error"_qs
-                                                               : u"can not open file"_qs);
-        return std::nullopt;
-    }
-    return std::get<QByteArray>(std::move(file));
 }
 
 }  // namespace
@@ -507,17 +495,10 @@ void CCraftCxDlg::ReloadSettings() {
 }
 
 void CCraftCxDlg::BuildLoadMenu(QPushButton& load) {
-    auto* menu = new QMenu(&load);
-    connect(menu->addAction(translated(u"Load Only Craft"_qs)), &QAction::triggered, this,
-            [this] { LoadCraftFile(false); });
-    connect(menu->addAction(translated(u"Load By Parameters"_qs)), &QAction::triggered, this,
-            [this] { LoadCraftFile(true); });
-    menu->addSeparator();
-    connect(menu->addAction(translated(u"Export Parameters"_qs)), &QAction::triggered, this,
-            &CCraftCxDlg::ExportParameters);
-    connect(menu->addAction(translated(u"Import Parameters"_qs)), &QAction::triggered, this,
-            &CCraftCxDlg::ImportParameters);
-    load.setMenu(menu);
+    BuildCraftLoadMenu(load,
+                       {.loadCraft = [this](bool withParameters) { LoadCraftFile(withParameters); },
+                        .exportParameters = [this] { ExportParameters(); },
+                        .importParameters = [this] { ImportParameters(); }});
 }
 
 CraftCxBill CCraftCxDlg::Bill() {
@@ -567,7 +548,7 @@ void CCraftCxDlg::ShowPath(const QString& path) {
 }
 
 bool CCraftCxDlg::ReadCraftFile(const QString& path, bool withParameters) {
-    const std::optional<QByteArray> file = readWholeFile(path, kCraftCxFileMostBytes);
+    const std::optional<QByteArray> file = ReadCraftFileBytes(path, kCraftCxFileMostBytes);
     if (!file) {
         return false;
     }
@@ -621,27 +602,12 @@ void CCraftCxDlg::SaveCraftFile() {
 }
 
 void CCraftCxDlg::ExportParameters() {
-    QString noProposal;
-    const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Save, kParameterFiles, noProposal);
-    if (path.isEmpty()) {
-        return;
-    }
-    if (!platform::writeFileAtomically(path, WriteCraftCxParameterFile(CraftCxParameterBlock()))) {
-        Message(u"can not create file"_qs);
-        return;
-    }
-    Message(u"Success"_qs);
+    ExportParameterFile(kParameterFiles, WriteCraftCxParameterFile(CraftCxParameterBlock()));
 }
 
 void CCraftCxDlg::ImportParameters() {
-    QString noProposal;
-    const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Open, kParameterFiles, noProposal);
-    if (path.isEmpty()) {
-        return;
-    }
-    const std::optional<QByteArray> file = readWholeFile(path, kCraftCxParameterFileMostBytes);
+    const std::optional<QByteArray> file =
+        ReadChosenParameterFile(kParameterFiles, kCraftCxParameterFileMostBytes);
     if (!file) {
         return;
     }

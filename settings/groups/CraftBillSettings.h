@@ -128,3 +128,5 @@ VEK_EXPORT void SetCraftGlovesParameters(int key, int value);
 // False, with `value` untouched, for a key without a name.
 VEK_EXPORT bool GetCraftGlovesParametersPair(int key, QString& name, int& value);
 VEK_EXPORT void SetDefaultCraftGlovesParameters(int key);
+// What SetDefaultCraftGlovesParameters would write, without writing it.
+VEK_EXPORT int GetDefaultCraftGlovesParameters(int key);
