@@ -54,7 +54,9 @@ RibbingChoice DatStartChoice(const DatImportOptions& options, const NeedleRange&
             .pullBoard = options.pullBoard,
             .firstColumn = bottom.first,
             .frontFall = options.frontFall,
-            .twoBoardYarns = craft[CraftCxYarn2Position] != 0};
+            .twoBoardYarns = craft[CraftCxYarn2Position] != 0,
+            .plainFirstRibbingRow = true,
+            .rackingMarksAtTop = true};
 }
 
 std::span<std::uint8_t> Row(QImage& bitmap, int y) {
