@@ -17,13 +17,31 @@ void AddCraftCxAdvancedPages(CPropertySetting& sheet, tagCraftCxSettings& settin
     sheet.AddPage(std::make_unique<CCraftCxOtherPage>(settings));
 }
 
-bool RunCraftCxAdvancedSheet() {
+namespace {
+
+// A sheet of list look over a copy of the stored craft settings.
+template <typename AddPages>
+bool RunSheet(const QString& title, AddPages addPages) {
     tagCraftCxSettings edited = LoadCraftCxSettings();
-    CPropertySetting sheet(CLanguageHelper::GetLangString(u"Craft Bill Advanced Settings"_qs));
+    CPropertySetting sheet(CLanguageHelper::GetLangString(title));
     constexpr int kListWidth = 100;
     sheet.SetLook(CPropertySetting::kListLook, kListWidth);
-    AddCraftCxAdvancedPages(sheet, edited);
+    addPages(sheet, edited);
     return sheet.DoModal() == CPropertySetting::IDOK;
+}
+
+}  // namespace
+
+bool RunCraftCxAdvancedSheet() {
+    return RunSheet(u"Craft Bill Advanced Settings"_qs, AddCraftCxAdvancedPages);
+}
+
+bool RunDatImportOptionSheet() {
+    return RunSheet(u"option settings"_qs,
+                    [](CPropertySetting& sheet, tagCraftCxSettings& settings) {
+                        sheet.AddPage(std::make_unique<CCraftCxSectionPage>(settings));
+                        sheet.AddPage(std::make_unique<CCraftCxOtherPage>(settings));
+                    });
 }
 
 }  // namespace velmar

@@ -14,4 +14,8 @@ void AddCraftCxAdvancedPages(CPropertySetting& sheet, tagCraftCxSettings& settin
 // it closed with OK, after the pages that were shown stored their keys.
 bool RunCraftCxAdvancedSheet();
 
+// "option settings", the Section and Other pages that the DAT import's
+// start and top rows read, over the stored craft settings; as above.
+bool RunDatImportOptionSheet();
+
 }  // namespace velmar

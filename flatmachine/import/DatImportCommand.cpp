@@ -110,7 +110,7 @@ bool CVelmarType::ImportDatFile(const QString& path, std::list<BitmapInfoTag>& b
     if (!dat) {
         return false;
     }
-    CSelectPatternDlg dialog(*dat, QApplication::activeWindow());
+    CSelectPatternDlg dialog(*dat, GetFactoryId(), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -12,13 +12,18 @@
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/SimulationSettings.h"
+#include "settings/sheet/PropertySetting.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPushButton>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -648,17 +653,32 @@ TEST_F(DatImport, ThePickedPatternSavesTheOptionsAndAMissIsTold) {
     QImage dat = BlankDat(200, 2);
     Frame(dat, 60, 120, 0, 2);
     SetShimaConvertParameters(6, 1);
-    velmar::CSelectPatternDlg dialog(dat, nullptr);
+    velmar::CSelectPatternDlg dialog(dat, m_machine->GetFactoryId(), nullptr);
     dialog.PickPattern({5, 0});
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     EXPECT_EQ(vektest::presenter().boxes().front().text, u"Please select pattern."_qs);
 
     dialog.findChild<QCheckBox*>()->setChecked(false);  // "Pull Board"
+    const QList<QComboBox*> lists = dialog.findChildren<QComboBox*>();
+    ASSERT_EQ(lists.size(), 2);
+    QComboBox& kinds = *lists[0];
+    QComboBox& sides = *lists[1];
+    EXPECT_EQ(kinds.count(), 10);
+    EXPECT_EQ(sides.count(), 7);
+    // A kind without a side takes the empty one; others let it be chosen.
+    kinds.setCurrentIndex(8);
+    EXPECT_EQ(sides.currentIndex(), 6);
+    EXPECT_FALSE(sides.isEnabled());
+    kinds.setCurrentIndex(2);
+    EXPECT_TRUE(sides.isEnabled());
+    sides.setCurrentIndex(4);
     dialog.PickPattern({90, 1});
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selection(), (platform::Rect{60 - 37, 0, 120 + 38, 2}));
     EXPECT_EQ(GetShimaConvertParameters(7), 0);
+    EXPECT_EQ(GetShimaConvertParameters(12), 2);
+    EXPECT_EQ(GetShimaConvertParameters(13), 4);
 }
 
 TEST_F(DatImport, ADatFileOfAnyCaseGoesThroughTheSelectionDialog) {
@@ -687,23 +707,90 @@ TEST_F(DatImport, ADatFileOfAnyCaseGoesThroughTheSelectionDialog) {
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 
+bool IsEmptyRow(const QImage& canvas, int y) {
+    const uchar* cells = canvas.constScanLine(y);
+    return std::all_of(cells, cells + canvas.width(), [](uchar cell) { return cell == 0; });
+}
+
+// The bottom `rows` rows of a canvas, `columns` wide, `cell` pixels a cell
+// with grid lines, as the knit view shows them.
+QImage CellPicture(const QImage& canvas, int rows, int columns, int cell) {
+    const QImage cells = canvas.copy(0, canvas.height() - rows, columns, rows)
+                             .convertToFormat(QImage::Format_RGB32)
+                             .scaled(columns * cell, rows * cell);
+    QImage picture(cells.width() + 1, cells.height() + 1, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, cells);
+    painter.setPen(QColor(160, 160, 160));
+    for (int x = 0; x <= columns; ++x) {
+        painter.drawLine(x * cell, 0, x * cell, rows * cell);
+    }
+    for (int y = 0; y <= rows; ++y) {
+        painter.drawLine(0, y * cell, columns * cell, y * cell);
+    }
+    return picture;
+}
+
 // Not a check: renders the dialog in English and in Chinese as PNG files
-// under /tmp/dialog-shots/ to be looked at. Run with
-// --gtest_also_run_disabled_tests --gtest_filter='DatImport.DISABLED*'.
+// under /tmp/dialog-shots/, each with the pattern it picks as imported with
+// a generated start and top: its knit rows, and apart its function line. Run with
+// --gtest_also_run_disabled_tests
+// --gtest_filter='DatImport.DISABLED*'.
 TEST_F(DatImport, DISABLED_ShotsInBothLanguages) {
     platform::substituteChineseFonts();
     QDir().mkpath(u"/tmp/dialog-shots"_qs);
     QImage dat = BlankDat(330, 40);
     Frame(dat, 50, 120, 4, 36);
     Frame(dat, 220, 290, 10, 30);
+    for (int y = 4; y < 36; ++y) {
+        for (int x = 53 + (y % 8); x <= 117; x += 8) {
+            dat.setPixel(x, y, 2);  // a diagonal of back stitches
+        }
+    }
     dat.setColorTable(velmar::DatPalette());
+    SetCraftCxParameters(CraftCxSectionBuildBase, 1);
+    SetCraftCxParameters(CraftCxSectionBuildRubbish, 1);
+    SetCraftCxParameters(CraftCxSectionBuildFuncLine, 1);
+    SetCraftCxParameters(CraftCxRubbishMode, 2);
+    SetCraftCxParameters(CraftCxRaceHeight, 0);
+    SetShimaConvertParameters(7, 0);   // Pull
+    SetShimaConvertParameters(10, 2);  // Rubbishs
+    SetShimaConvertParameters(11, 4);  // Ribbings
+    SetShimaConvertParameters(12, 3);  // ribbing 2x2
+    SetShimaConvertParameters(13, 0);
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        velmar::CSelectPatternDlg dialog(dat, nullptr);
+        velmar::CSelectPatternDlg dialog(dat, m_machine->GetFactoryId(), nullptr);
         dialog.show();
         QCoreApplication::processEvents();
-        dialog.grab().save(u"/tmp/dialog-shots/%1-select-pattern.png"_qs.arg(language));
+        const QImage shot = dialog.grab().toImage();
+        shot.save(u"/tmp/dialog-shots/%1-select-pattern.png"_qs.arg(language));
+        vektest::whenModal<CPropertySetting>([language](CPropertySetting& sheet) {
+            sheet.grab().save(u"/tmp/dialog-shots/%1-dat-option-settings.png"_qs.arg(language));
+            sheet.reject();
+        });
+        dialog.findChild<QPushButton*>()->click();  // "Advanced"
+        ASSERT_TRUE(Import(dat, *velmar::FindPatternAt(dat, {80, 10})));
+        const QImage& knit = *m_bitmaps.front().pBitmap;
+        const QImage& funcLine = *m_bitmaps.back().pBitmap;
+        int rows = 0;
+        while (rows < knit.height() && !IsEmptyRow(knit, knit.height() - 1 - rows)) {
+            ++rows;
+        }
+        constexpr int kCell = 10;
+        const QImage knitRows = CellPicture(knit, rows + 2, 72, kCell);
+        QImage page(std::max(shot.width(), knitRows.width()),
+                    shot.height() + knitRows.height() + 10, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.drawImage(0, 0, shot);
+        painter.drawImage(0, shot.height() + 10, knitRows);
+        painter.end();
+        page.save(u"/tmp/dialog-shots/%1-dat-import-with-start.png"_qs.arg(language));
+        CellPicture(funcLine, rows + 2, funcLine.width(), kCell)
+            .save(u"/tmp/dialog-shots/%1-dat-import-function-line.png"_qs.arg(language));
         CLanguageHelper::StopLanguageManager();
     }
 }

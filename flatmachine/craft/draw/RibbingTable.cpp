@@ -132,6 +132,13 @@ EdgePattern RibbingEdgePattern(int kind, int side, bool withRight) {
     return {pattern.left, pattern.cycle, pattern.right, withRight};
 }
 
+bool HasRibbingSide(int kind) {
+    constexpr int kCycle = 0;
+    constexpr int kSingle = 8;
+    constexpr int kNoKind = -1;
+    return kind != kCycle && kind != kSingle && kind != kNoKind;
+}
+
 bool IsBalancedRibbingKind(int kind) {
     return kind == 1 || kind == 3 || kind == 5 || kind == 6;
 }

@@ -28,6 +28,9 @@ void GetRibbingPattern(int kind, int side, RibbingCodes& left, RibbingCodes& cyc
 // stay valid for the life of the program.
 EdgePattern RibbingEdgePattern(int kind, int side, bool withRight);
 
+// False for the kinds without a side: 0 (the cycle), 8 (single) and -1 (no
+// kind).
+bool HasRibbingSide(int kind);
 // True for the kinds with as many front as back needles and no both-bed
 // needle in their cycle: 1, 3, 5 and 6.
 bool IsBalancedRibbingKind(int kind);
