@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class CPropertySetting;
@@ -16,8 +18,13 @@ void AddCraftCxAdvancedPages(CPropertySetting& sheet, tagCraftCxSettings& settin
 // it closed with OK, after the pages that were shown stored their keys.
 bool RunCraftCxAdvancedSheet();
 
-// "Craft Bill Advanced Settings" in the list look, with the pages that
+// "option settings", the Section and Other pages that the DAT import's
+// start and top rows read, over the stored craft settings; as above.
+bool RunDatImportOptionSheet();
+
+// A sheet titled `title` (translated) in the list look, with the pages that
 // `addPages` adds; true when it closed with OK.
-bool RunCraftAdvancedSheet(const std::function<void(CPropertySetting&)>& addPages);
+bool RunCraftAdvancedSheet(const QString& title,
+                           const std::function<void(CPropertySetting&)>& addPages);
 
 }  // namespace velmar

@@ -397,7 +397,7 @@ bool RibbingFill::FirstRibbingRow() {
         return false;
     }
     CodeRows pattern = CodeRows::Of(m_choice.kind, m_choice.variant);
-    if (m_choice.kind == kKindForeground) {
+    if (m_choice.kind == kKindForeground && !m_choice.plainFirstRibbingRow) {
         pattern.ForEach([](std::span<std::uint8_t> codes) {
             RibbingRowToBack(codes, RibbingBedMode::BothToOtherBed);
         });
@@ -451,9 +451,15 @@ void RibbingFill::RackingMarks(Rows rows) const {
         OddMark(rows);
         return;
     }
-    const std::string_view marks = RackingMarksOf(m_choice.kind, rows.count);
+    constexpr int kTopRowsMarked = 3;
+    std::string_view marks = RackingMarksOf(m_choice.kind, rows.count);
+    int first = rows.first;
+    if (m_choice.rackingMarksAtTop && rows.count > kTopRowsMarked) {
+        marks = RackingMarksOf(m_choice.kind, kTopRowsMarked);
+        first += rows.count - kTopRowsMarked;
+    }
     for (std::size_t k = 0; k < marks.size(); ++k) {
-        const Rows row{rows.first + static_cast<int>(k), 1};
+        const Rows row{first + static_cast<int>(k), 1};
         if (marks[k] == 'o') {
             OddMark(row);
         } else if (marks[k] >= '1' && marks[k] <= '9') {

@@ -34,6 +34,10 @@ EdgePattern RibbingEdgePattern(int kind, int side, bool withRight);
 // 1 for "ribbing all", else the RibbingMode setting (0 free, 1 full ribbing).
 int GetRibbingMode(int kind, int ribbingModeSetting);
 
+// False for the kinds without a side: 0 (the cycle), 8 (single) and -1 (no
+// kind).
+bool HasRibbingSide(int kind);
+
 // True for the kinds with as many front as back needles and no both-bed
 // needle in their cycle: 1, 3, 5 and 6.
 bool IsBalancedRibbingKind(int kind);

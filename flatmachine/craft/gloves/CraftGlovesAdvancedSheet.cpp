@@ -15,7 +15,7 @@ void AddCraftGlovesAdvancedPages(CPropertySetting& sheet) {
 }
 
 bool RunCraftGlovesAdvancedSheet() {
-    return RunCraftAdvancedSheet(AddCraftGlovesAdvancedPages);
+    return RunCraftAdvancedSheet(u"Craft Bill Advanced Settings"_qs, AddCraftGlovesAdvancedPages);
 }
 
 }  // namespace velmar
