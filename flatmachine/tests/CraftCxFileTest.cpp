@@ -7,6 +7,8 @@
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
 
+#include <cmath>
+
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -145,6 +147,12 @@ TEST_F(CraftCxFile, TruncatedOrHostileFilesAreRefused) {
         qToLittleEndian(value, bytes.data() + at);
         return bytes;
     };
+    auto withDouble = [&](int at, double value) {
+        QByteArray bytes = good;
+        qToLittleEndian(value, bytes.data() + at);
+        return bytes;
+    };
+    constexpr int kFirstRow = 4 + 608;
     const std::pair<const char*, QByteArray> cases[] = {
         {"empty", {}},
         {"short header", good.first(4 + 607)},
@@ -156,6 +164,10 @@ TEST_F(CraftCxFile, TruncatedOrHostileFilesAreRefused) {
         {"huge cycle count", withInt(4 + 368, 0x7fffffff)},
         {"negative block", withInt(4 + 372, -1)},
         {"block past the end", withInt(4 + 372, 0x7fffffff)},
+        {"a step repeated past any canvas", withInt(kFirstRow + 12, 0x7fffffff)},
+        {"a negative repeat", withInt(kFirstRow + 12, -1)},
+        {"revolutions that are no number", withDouble(kFirstRow, std::nan(""))},
+        {"revolutions past any canvas", withDouble(kFirstRow, 40000.0)},
     };
     for (const auto& [name, bytes] : cases) {
         EXPECT_FALSE(velmar::ReadCraftCxFile(bytes, 1)) << name;

@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace velmar {
@@ -44,6 +46,11 @@ void forEachWord(Row& row, Visit visit) {
 
 }  // namespace
 
+bool tagCraftCx10DataRow::IsKnittable() const {
+    return std::isfinite(revolutions) && Times >= 0 && Times <= kMostRows &&
+           std::fabs(revolutions * 2.0 * std::max(Times, 1)) <= kMostRows;
+}
+
 QByteArray tagCraftCx10DataRow::ToBytes() const {
     QByteArray bytes(kBytes, '\0');
     qToLittleEndian(revolutions, bytes.data());
@@ -60,6 +67,8 @@ std::optional<tagCraftCx10DataRow> tagCraftCx10DataRow::FromBytes(QByteArrayView
         if (offset + 4 <= 44 || bytes.size() == kBytes)
             value = getI32(bytes, offset);
     });
+    if (!row.IsKnittable())
+        return std::nullopt;
     return row;
 }
 
@@ -103,8 +112,11 @@ std::optional<std::vector<tagCraftCx10DataRow>> ReadCraftCxClipboardData(QByteAr
             return std::nullopt;
         std::vector<tagCraftCx10DataRow> rows;
         rows.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i)
+        for (std::int32_t i = 0; i < count; ++i) {
             rows.push_back(tagCraftCx10DataRow::Read(archive));
+            if (!rows.back().IsKnittable())
+                return std::nullopt;
+        }
         return rows;
     } catch (const platform::ArchiveError&) {
         return std::nullopt;

@@ -48,10 +48,16 @@ struct tagCraftCx10DataRow {
     // Nothing knitted, nothing special and no width change.
     bool IsEmpty() const { return RowsPerTime() == 0 && Other == 0 && Needle == 0; }
 
+    // No canvas is higher than a 16-bit row count, so a step knitting more
+    // rows, repeating more often or with revolutions that are no number only
+    // comes from a damaged file; its row counts would not fit an int.
+    static constexpr int kMostRows = 65535;
+    bool IsKnittable() const;
+
     // The 128-byte form; the gap is written as 0.
     QByteArray ToBytes() const;
     // A 128-byte row, or a 48-byte row whose later fields stay 0; any other
-    // size gives nothing.
+    // size, or a row that is not knittable, gives nothing.
     static std::optional<tagCraftCx10DataRow> FromBytes(QByteArrayView bytes);
 
     // The 124-byte archive form (no gap).
