@@ -3,6 +3,7 @@
 #include "flatmachine/import/CntNeedleActions.h"
 
 #include <algorithm>
+#include <utility>
 
 // The knitting rules of one pass and the closing of its line.
 namespace velmar {
@@ -378,7 +379,7 @@ void KnitReplay::PassNeedle(Pass& pass, int b, int c) {
 }
 
 // The carriers that work needle b, and the needles each range reaches.
-void KnitReplay::NoteYarns(Pass& pass, int b) {
+inline void KnitReplay::NoteYarns(Pass& pass, int b) {
     tagSimulateNeedle& needle = Needle(b);
     needle.Yarns = pass.carriers;
     if (pass.carriers == 0) {
@@ -453,9 +454,10 @@ int KnitReplay::DecideAction(bool second, int cam, bool otherHit, int otherCam,
 }
 
 // A knit or tuck: an old loop is knocked over first; without carriers the
-// knit leaves no loop.
+// knit leaves no loop. Most needles of a pass do this, so it is kept inside
+// each bed's sweep.
 template <int Bed>
-void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
+[[gnu::always_inline]] inline void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
     constexpr int other = OtherBed(Bed);
     tagSimulateNeedle& needle = Needle(b);
     const bool hadOld = needle.HasOldLoop(Bed);
@@ -539,7 +541,7 @@ void KnitReplay::MoveLoop(int bed, int b, int c) {
 
 // A loop made on both beds at facing needles in one line.
 template <int Bed>
-void KnitReplay::FacingCheck(Pass& pass, int b, int c) {
+inline void KnitReplay::FacingCheck(Pass& pass, int b, int c) {
     constexpr int other = OtherBed(Bed);
     if (!InRange(c) || Needle(c).HasOldLoop(other) || !Needle(c).HoldsLoop(other)) {
         return;
@@ -565,18 +567,20 @@ void KnitReplay::TransferConflictCheck(Pass& pass, int bed, int b) {
 }
 
 // The previous stitch of the pass links to this one when the same yarns made both.
-void KnitReplay::Link(int bed, int b, bool descending) {
-    if (m_lastLinkPos != m_needleCount) {
-        const std::uint32_t yarns = Needle(b).Yarns;
-        if (yarns != 0 && yarns == Needle(m_lastLinkPos).Yarns) {
-            const auto word = static_cast<std::uint16_t>(LinkValid | BedIndex(bed) << LinkBedShift |
-                                                         (descending ? LinkDescending : 0) |
-                                                         (b & LinkPositionMask));
-            m_links.Set(m_workNeedles, m_lastLinkBed, m_lastLinkPos, word);
-        }
-    }
+inline void KnitReplay::Link(int bed, int b, bool descending) {
+    const int last = m_lastLinkPos;
     m_lastLinkPos = b;
-    m_lastLinkBed = bed;
+    const int lastBed = std::exchange(m_lastLinkBed, bed);
+    if (last == m_needleCount) {
+        return;
+    }
+    const std::uint32_t yarns = Needle(b).Yarns;
+    if (yarns != 0 && yarns == Needle(last).Yarns) {
+        const auto word =
+            static_cast<std::uint16_t>(LinkValid | BedIndex(bed) << LinkBedShift |
+                                       (descending ? LinkDescending : 0) | (b & LinkPositionMask));
+        m_links.Set(m_workNeedles, lastBed, last, word);
+    }
 }
 
 int KnitReplay::StopDistance(int carrier, int grade, bool upward) const {
