@@ -454,10 +454,9 @@ int KnitReplay::DecideAction(bool second, int cam, bool otherHit, int otherCam,
 }
 
 // A knit or tuck: an old loop is knocked over first; without carriers the
-// knit leaves no loop. Most needles of a pass do this, so it is kept inside
-// each bed's sweep.
+// knit leaves no loop.
 template <int Bed>
-[[gnu::always_inline]] inline void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
+void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
     constexpr int other = OtherBed(Bed);
     tagSimulateNeedle& needle = Needle(b);
     const bool hadOld = needle.HasOldLoop(Bed);

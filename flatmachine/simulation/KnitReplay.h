@@ -124,14 +124,16 @@ private:
 
     static std::array<std::array<std::uint8_t, 32>, 2> PassActions(
         const cntfile::tagPellokSysPage& sys, std::uint32_t carriers, bool frontHoldsKick);
+    // PassNeedle and MakeLoop are inlined into the sweep: most needles of a
+    // pass knit.
     template <int Bed>
-    void PassNeedle(Pass& pass, int b, int c);
+    [[gnu::always_inline]] inline void PassNeedle(Pass& pass, int b, int c);
     void NoteYarns(Pass& pass, int b);
     void NoteRangeEnds(const Pass& pass);
     static int DecideAction(bool second, int cam, bool otherHit, int otherCam,
                             std::uint32_t carriers, bool frontHoldsKick);
     template <int Bed>
-    void MakeLoop(Pass& pass, int b, int c, int code);
+    [[gnu::always_inline]] inline void MakeLoop(Pass& pass, int b, int c, int code);
     void Transfer(Pass& pass, int bed, int b, int c);
     void Pick(Pass& pass, int bed, int b, int c);
     void MoveLoop(int bed, int b, int c);

@@ -29,8 +29,9 @@ public:
     bool Named(int bed, int position) const { return m_heads[At(Slot(bed, position))] != None; }
 
     static bool Names(std::uint16_t word, int bed, int position) {
-        return (word & LinkValid) != 0 && (word >> LinkBedShift & 1) == BedIndex(bed) &&
-               (word & LinkPositionMask) == (position & LinkPositionMask);
+        constexpr int kNamingBits = LinkValid | 1 << LinkBedShift | LinkPositionMask;
+        return (word & kNamingBits) ==
+               (LinkValid | BedIndex(bed) << LinkBedShift | (position & LinkPositionMask));
     }
 
 private:
@@ -97,9 +98,10 @@ inline void LinkIndex::Unlink(std::span<tagSimulateNeedle> needles, int bed, int
     const SlotNo stitch = Slot(bed, position);
     for (SlotNo word = m_heads[At(stitch)]; word != None;) {
         WordLinks& links = m_words[At(word)];
-        tagSimulateNeedle& needle = needles[static_cast<std::size_t>(word / 2)];
-        if (Names(needle.GetLink(word % 2), bed, position)) {
-            needle.SetLink(word % 2, 0);
+        tagSimulateNeedle& needle = needles[At(word) / 2];
+        const int wordBed = static_cast<int>(At(word) % 2);
+        if (Names(needle.GetLink(wordBed), bed, position)) {
+            needle.SetLink(wordBed, 0);
         }
         links.listed = None;
         word = links.next;
