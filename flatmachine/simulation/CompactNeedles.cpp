@@ -6,39 +6,49 @@ namespace velmar {
 
 namespace {
 
-constexpr std::size_t kFields = 8;
-using FieldValues = std::array<std::uint32_t, kFields>;
+// A needle as four 64-bit words, each the bits of two fields side by side.
+// Words 0 and 1 (carriers, flags and loops) are predicted to repeat the
+// previous needle's, words 2 and 3 (stitch numbers, links) to continue its
+// step. Differences wrap modulo 2^64, so every value comes back exactly.
+constexpr std::size_t kWords = 4;
+constexpr std::size_t kFirstStepping = 2;
+using NeedleWords = std::array<std::uint64_t, kWords>;
 
-// Fields 0 to 3 are predicted to repeat the previous needle's value, the
-// stitch numbers and links (4 to 7) to continue its step.
-constexpr std::size_t kFirstStepping = 4;
-
-FieldValues ValuesOf(const tagSimulateNeedle& n) {
-    return {n.Yarns,     n.StopYarns, n.Loops,         n.Flags,
-            n.FrontLink, n.BackLink,  n.FrontStitchNo, n.BackStitchNo};
+NeedleWords WordsOf(const tagSimulateNeedle& n) {
+    return {std::uint64_t{n.Yarns} | std::uint64_t{n.StopYarns} << 32,
+            std::uint64_t{n.Flags} | std::uint64_t{n.Loops} << 32,
+            std::uint64_t{n.FrontStitchNo} | std::uint64_t{n.BackStitchNo} << 32,
+            std::uint64_t{n.FrontLink} | std::uint64_t{n.BackLink} << 16};
 }
 
-tagSimulateNeedle NeedleOf(const FieldValues& v) {
-    return {.Yarns = v[0],
-            .StopYarns = v[1],
-            .Loops = static_cast<std::uint8_t>(v[2]),
-            .Flags = v[3],
-            .FrontLink = static_cast<std::uint16_t>(v[4]),
-            .BackLink = static_cast<std::uint16_t>(v[5]),
-            .FrontStitchNo = v[6],
-            .BackStitchNo = v[7]};
+tagSimulateNeedle NeedleOf(const NeedleWords& w) {
+    return {.Yarns = static_cast<std::uint32_t>(w[0]),
+            .StopYarns = static_cast<std::uint32_t>(w[0] >> 32),
+            .Loops = static_cast<std::uint8_t>(w[1] >> 32),
+            .Flags = static_cast<std::uint32_t>(w[1]),
+            .FrontLink = static_cast<std::uint16_t>(w[3]),
+            .BackLink = static_cast<std::uint16_t>(w[3] >> 16),
+            .FrontStitchNo = static_cast<std::uint32_t>(w[2]),
+            .BackStitchNo = static_cast<std::uint32_t>(w[2] >> 32)};
 }
 
-// Differences wrap modulo 2^32, so every value comes back exactly.
-FieldValues Predict(const FieldValues& previous, const FieldValues& beforePrevious) {
-    FieldValues predicted = previous;
-    for (std::size_t f = kFirstStepping; f < kFields; ++f) {
-        predicted[f] = previous[f] + (previous[f] - beforePrevious[f]);
+// What the next needle is predicted to be after `previous`, which stepped
+// by `steps` from the needle before it.
+NeedleWords Predict(const NeedleWords& previous, const NeedleWords& steps) {
+    NeedleWords predicted = previous;
+    for (std::size_t w = kFirstStepping; w < kWords; ++w) {
+        predicted[w] += steps[w];
     }
     return predicted;
 }
 
-void PutVarint(std::uint8_t*& out, std::uint32_t value) {
+void NoteStep(NeedleWords& steps, const NeedleWords& values, const NeedleWords& previous) {
+    for (std::size_t w = kFirstStepping; w < kWords; ++w) {
+        steps[w] = values[w] - previous[w];
+    }
+}
+
+void PutVarint(std::uint8_t*& out, std::uint64_t value) {
     while (value >= 0x80) {
         *out++ = static_cast<std::uint8_t>(value | 0x80);
         value >>= 7;
@@ -46,11 +56,11 @@ void PutVarint(std::uint8_t*& out, std::uint32_t value) {
     *out++ = static_cast<std::uint8_t>(value);
 }
 
-std::uint32_t TakeVarint(const std::uint8_t*& at) {
-    std::uint32_t value = 0;
+std::uint64_t TakeVarint(const std::uint8_t*& at) {
+    std::uint64_t value = 0;
     for (int shift = 0;; shift += 7) {
         const std::uint8_t byte = *at++;
-        value |= std::uint32_t{byte & 0x7Fu} << shift;
+        value |= std::uint64_t{byte & 0x7Fu} << shift;
         if ((byte & 0x80) == 0) {
             return value;
         }
@@ -58,12 +68,12 @@ std::uint32_t TakeVarint(const std::uint8_t*& at) {
 }
 
 // Small differences of either sign as small numbers.
-std::uint32_t ZigZag(std::uint32_t difference) {
-    const auto s = static_cast<std::int32_t>(difference);
-    return static_cast<std::uint32_t>(s) << 1 ^ static_cast<std::uint32_t>(s >> 31);
+std::uint64_t ZigZag(std::uint64_t difference) {
+    const auto s = static_cast<std::int64_t>(difference);
+    return static_cast<std::uint64_t>(s) << 1 ^ static_cast<std::uint64_t>(s >> 63);
 }
 
-std::uint32_t UnZigZag(std::uint32_t value) {
+std::uint64_t UnZigZag(std::uint64_t value) {
     return value >> 1 ^ (0u - (value & 1u));
 }
 
@@ -71,28 +81,37 @@ std::uint32_t UnZigZag(std::uint32_t value) {
 
 CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
     : m_count(needles.size()) {
-    // The most a needle can take: its header and eight numbers of five bytes.
-    constexpr std::size_t kMostBytes = 1 + kFields * 5;
+    // The most a needle can take: its header and four numbers of ten bytes.
+    constexpr std::size_t kMostBytes = 1 + kWords * 10;
     thread_local std::vector<std::uint8_t> scratch;
     scratch.resize(needles.size() * kMostBytes);
     std::uint8_t* out = scratch.data();
-    FieldValues previous{};
-    FieldValues beforePrevious{};
+    NeedleWords previous{};
+    NeedleWords steps{};
     for (const tagSimulateNeedle& needle : needles) {
-        const FieldValues values = ValuesOf(needle);
-        const FieldValues predicted = Predict(previous, beforePrevious);
-        std::uint8_t header = 0;
-        for (std::size_t f = 0; f < kFields; ++f) {
-            header = static_cast<std::uint8_t>(header | (values[f] != predicted[f]) << f);
+        const NeedleWords values = WordsOf(needle);
+        const NeedleWords predicted = Predict(previous, steps);
+        NeedleWords misses;
+        std::uint64_t anyMiss = 0;
+        for (std::size_t w = 0; w < kWords; ++w) {
+            misses[w] = values[w] - predicted[w];
+            anyMiss |= misses[w];
         }
-        *out++ = header;
-        for (std::size_t f = 0; header != 0; ++f, header = static_cast<std::uint8_t>(header >> 1)) {
-            if ((header & 1u) != 0) {
-                PutVarint(out, ZigZag(values[f] - predicted[f]));
+        NoteStep(steps, values, previous);
+        previous = values;
+        // Header bit w: word w is off the prediction by the number that follows.
+        std::uint8_t header = 0;
+        if (anyMiss != 0) {
+            for (std::size_t w = 0; w < kWords; ++w) {
+                header = static_cast<std::uint8_t>(header | (misses[w] != 0) << w);
             }
         }
-        beforePrevious = previous;
-        previous = values;
+        *out++ = header;
+        for (std::size_t w = 0; header >> w != 0; ++w) {
+            if ((header >> w & 1u) != 0) {
+                PutVarint(out, ZigZag(misses[w]));
+            }
+        }
     }
     m_bytes.assign(scratch.data(), out);
 }
@@ -100,19 +119,19 @@ CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
 std::vector<tagSimulateNeedle> CompactNeedles::Unpack() const {
     std::vector<tagSimulateNeedle> needles;
     needles.reserve(m_count);
-    FieldValues previous{};
-    FieldValues beforePrevious{};
+    NeedleWords previous{};
+    NeedleWords steps{};
     const std::uint8_t* at = m_bytes.data();
     for (std::size_t i = 0; i < m_count; ++i) {
-        FieldValues values = Predict(previous, beforePrevious);
+        NeedleWords values = Predict(previous, steps);
         const std::uint8_t header = *at++;
-        for (std::size_t f = 0; f < kFields; ++f) {
-            if ((header >> f & 1u) != 0) {
-                values[f] += UnZigZag(TakeVarint(at));
+        for (std::size_t w = 0; header >> w != 0; ++w) {
+            if ((header >> w & 1u) != 0) {
+                values[w] += UnZigZag(TakeVarint(at));
             }
         }
         needles.push_back(NeedleOf(values));
-        beforePrevious = previous;
+        NoteStep(steps, values, previous);
         previous = values;
     }
     return needles;

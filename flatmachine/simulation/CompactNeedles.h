@@ -12,8 +12,8 @@ namespace velmar {
 // A needle array kept in a few bytes a needle. Neighbouring needles of a
 // line mostly agree: the same carriers, loops and flags, and stitch numbers
 // and links that step by one. Each needle stores one byte that names the
-// fields off that prediction, then each such field's difference as a
-// variable-length number, so a plain row costs about one byte a needle.
+// pairs of fields off that prediction, then each such pair's difference as
+// a variable-length number, so a plain row costs about one byte a needle.
 class CompactNeedles {
 public:
     CompactNeedles() = default;

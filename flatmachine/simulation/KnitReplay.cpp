@@ -3,6 +3,7 @@
 #include "flatmachine/import/CntNeedleActions.h"
 
 #include <algorithm>
+#include <utility>
 
 // The knitting rules of one pass and the closing of its line.
 namespace velmar {
@@ -12,7 +13,7 @@ namespace {
 constexpr int kFront = 0;
 constexpr int kBack = 1;
 
-int OtherBed(int bed) {
+constexpr int OtherBed(int bed) {
     return bed != 0 ? kFront : kBack;
 }
 
@@ -31,13 +32,31 @@ int TargetFlag(int bed) {
 
 }  // namespace
 
-// What every needle of one pass reads.
+// Where one bed's needles read their selection codes in a pass: needle b
+// reads selection[b + offset], and only needles from `from` up to (not
+// including) `to` can read anything but 0.
+struct KnitReplay::BedSweep {
+    const std::uint8_t* selection = nullptr;
+    int offset = 0;
+    int from = 0;
+    int to = 0;
+
+    bool Active() const { return from < to; }
+};
+
+// What every needle of one pass reads, and the needles its carriers worked.
 struct KnitReplay::Pass {
     tagSimulateKnitLine& line;
     std::uint32_t carriers;
     bool descending;
     // By bed and code (modulo 32): what a selected needle does.
     std::array<std::array<std::uint8_t, 32>, 2> actions;
+    std::array<BedSweep, 2> beds;
+    // No range has both ends: each only takes the first and last needle
+    // the carriers work.
+    bool rangesOpen = true;
+    int firstWorked = -1;
+    int lastWorked = -1;  // from the second needle worked on
 };
 
 // The action of every code on both beds, decided once for the pass.
@@ -71,10 +90,8 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
                             const cntfile::tagPellokSysPage& sys, int system) {
     std::fill(m_frontSelection.begin(), m_frontSelection.end(), 0);
     std::fill(m_backSelection.begin(), m_backSelection.end(), 0);
-    SelectRow(m_frontSelection, sys.frontPatLine);
-    SelectRow(m_backSelection, sys.backPatLine);
-    FilterSelection(m_frontSelection, sys.frontSelectWord0, sys.frontSelectWord1);
-    FilterSelection(m_backSelection, sys.backSelectWord0, sys.backSelectWord1);
+    SelectRow(m_frontSelection, sys.frontPatLine, sys.frontSelectWord0, sys.frontSelectWord1);
+    SelectRow(m_backSelection, sys.backPatLine, sys.backSelectWord0, sys.backSelectWord1);
 
     const std::uint32_t carriers = sys.GetHighByte();
     m_ranges = {};
@@ -100,47 +117,92 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
     m_lastLinkBed = kFront;
     const bool frontHoldsKick =
         std::find(m_frontSelection.begin(), m_frontSelection.end(), 15) != m_frontSelection.end();
-    Pass pass{line, carriers, !upward, PassActions(sys, carriers, frontHoldsKick)};
+    Pass pass{line, carriers, !upward, PassActions(sys, carriers, frontHoldsKick), {}};
+    pass.beds[kFront] = Sweep(m_frontSelection, line.FrontShift);
+    pass.beds[kBack] = Sweep(m_backSelection, -line.BackShift);
+    const auto ranges = std::span(m_ranges).first(static_cast<std::size_t>(m_rangeCount));
+    pass.rangesOpen = std::none_of(ranges.begin(), ranges.end(),
+                                   [](const tagSimulateYarnRange& r) { return r.HasBothEnds(); });
     const int d = line.GetRackDistance();
     const int leftShift = line.IsRackLeft() == 1 ? -d - (line.IsQuarterOne() ? 1 : 0) : d;
-    // A bed that selects nothing does nothing in the sweep.
-    const auto selects = [](const std::vector<std::uint8_t>& selection) {
-        return std::any_of(selection.begin(), selection.end(), [](std::uint8_t c) { return c; });
-    };
-    const bool front = selects(m_frontSelection);
-    const bool back = selects(m_backSelection);
-    for (int k = -d; k < m_needleCount + d; ++k) {
-        const int p = upward ? k : m_needleCount - 1 - k;
-        const int o = p + leftShift;
-        if (front && upward) {
-            PassNeedle(pass, kFront, p, o);
+    // Front position p faces back position p + leftShift; only the
+    // positions where a bed can select something are swept.
+    const bool front = pass.beds[kFront].Active();
+    const bool back = pass.beds[kBack].Active();
+    int from = m_needleCount + d;
+    int to = -d;
+    if (front) {
+        from = std::min(from, pass.beds[kFront].from);
+        to = std::max(to, pass.beds[kFront].to);
+    }
+    if (back) {
+        from = std::min(from, pass.beds[kBack].from - leftShift);
+        to = std::max(to, pass.beds[kBack].to - leftShift);
+    }
+    from = std::max(from, -d);
+    to = std::min(to, m_needleCount + d);
+    if (upward) {
+        for (int p = from; p < to; ++p) {
+            if (front) {
+                PassNeedle<kFront>(pass, p, p + leftShift);
+            }
+            if (back) {
+                PassNeedle<kBack>(pass, p + leftShift, p);
+            }
         }
-        if (back) {
-            PassNeedle(pass, kBack, o, p);
-        }
-        if (front && !upward) {
-            PassNeedle(pass, kFront, p, o);
+    } else {
+        for (int p = to - 1; p >= from; --p) {
+            if (back) {
+                PassNeedle<kBack>(pass, p + leftShift, p);
+            }
+            if (front) {
+                PassNeedle<kFront>(pass, p, p + leftShift);
+            }
         }
     }
+    NoteRangeEnds(pass);
     if (carriers != 0) {
         MarkRangeEnds();
     }
     return true;
 }
 
+// The needles of a bed whose selection entry, `offset` from the needle,
+// holds a code: those between the first and the last code.
+KnitReplay::BedSweep KnitReplay::Sweep(const std::vector<std::uint8_t>& selection,
+                                       int offset) const {
+    const auto first = std::find_if(selection.begin(), selection.end(),
+                                    [](std::uint8_t code) { return code != 0; });
+    if (first == selection.end()) {
+        return {};
+    }
+    const auto last = std::find_if(selection.rbegin(), selection.rend(),
+                                   [](std::uint8_t code) { return code != 0; });
+    const auto firstEntry = static_cast<int>(first - selection.begin());
+    const auto lastEntry = static_cast<int>(selection.rend() - last) - 1;
+    return {.selection = selection.data(),
+            .offset = offset,
+            .from = std::max(firstEntry - offset, 0),
+            .to = std::min(lastEntry + 1 - offset, static_cast<int>(m_needleCount))};
+}
+
 // PAT row r (from 1 at the bottom) is pixel line height - r; only the line
 // bits of the word name it, and a row beyond the canvas selects nothing.
-void KnitReplay::SelectRow(std::vector<std::uint8_t>& selection, std::uint16_t patLine) const {
+// The codes the masks do not keep are dropped.
+void KnitReplay::SelectRow(std::vector<std::uint8_t>& selection, std::uint16_t patLine,
+                           std::uint16_t mask1, std::uint16_t mask2) const {
     const int row = patLine & 0x3FFF;
     if (row == 0 || row > m_pat->height()) {
         return;
     }
     const uchar* pixels = m_pat->constScanLine(m_pat->height() - row);
-    std::copy(pixels, pixels + m_width, selection.begin() + Margin);
+    const std::span<std::uint8_t> codes = std::span(selection).subspan(Margin, m_width);
+    std::copy(pixels, pixels + m_width, codes.begin());
+    FilterSelection(codes, mask1, mask2);
 }
 
 // A code other than 0 and 15 stays only when one of the masks has its bit.
-void KnitReplay::FilterSelection(std::vector<std::uint8_t>& selection, std::uint16_t mask1,
+void KnitReplay::FilterSelection(std::span<std::uint8_t> selection, std::uint16_t mask1,
                                  std::uint16_t mask2) {
     const std::uint32_t mask = std::uint32_t{mask1} | mask2;
     std::array<std::uint8_t, 256> kept{};
@@ -269,49 +331,47 @@ void KnitReplay::MarkRangeEnds() {
     }
 }
 
-// One needle b of `bed`, facing position c of the other bed.
-void KnitReplay::PassNeedle(Pass& pass, int bed, int b, int c) {
-    if (!InRange(b)) {
+// One needle b of `Bed`, facing position c of the other bed.
+template <int Bed>
+void KnitReplay::PassNeedle(Pass& pass, int b, int c) {
+    const BedSweep& sweep = pass.beds[Bed];
+    if (b < sweep.from || b >= sweep.to) {
         return;
     }
-    const int e = bed == kFront ? b + pass.line.FrontShift : b - pass.line.BackShift;
-    if (!InRange(e)) {
-        return;
-    }
-    const std::uint8_t code =
-        (bed == kFront ? m_frontSelection : m_backSelection)[static_cast<std::size_t>(e)];
+    const std::uint8_t code = sweep.selection[static_cast<std::size_t>(b + sweep.offset)];
     if (code == 0) {
         return;
     }
     NoteYarns(pass, b);
-    const int action = pass.actions[static_cast<std::size_t>(bed)][code % 32];
-    if (action != 0) {
-        Needle(b).SetFlag(BedFlag(FlagOverlapFront, bed), false);
+    const int action = pass.actions[Bed][code % 32];
+    if (action == 0) {
+        return;
     }
+    Needle(b).SetFlag(BedFlag(FlagOverlapFront, Bed), false);
     switch (action) {
         case 1:
         case 5:
             if (code == 15) {
-                Needle(b).SetFlag(BedFlag(FlagKickFront, bed));
+                Needle(b).SetFlag(BedFlag(FlagKickFront, Bed));
                 return;
             }
-            MakeLoop(pass, bed, b, c, LoopKnit);
+            MakeLoop<Bed>(pass, b, c, LoopKnit);
             return;
         case 2:
         case 6:
             if (pass.carriers == 0) {
                 if (InRange(c)) {
-                    Needle(c).SetFlag(BedFlag(FlagTuckNoYarnFront, bed));
+                    Needle(c).SetFlag(BedFlag(FlagTuckNoYarnFront, Bed));
                 }
                 return;
             }
-            MakeLoop(pass, bed, b, c, LoopTuck);
+            MakeLoop<Bed>(pass, b, c, LoopTuck);
             return;
         case 3:
-            Transfer(pass, bed, b, c);
+            Transfer(pass, Bed, b, c);
             return;
         case 4:
-            Pick(pass, bed, b, c);
+            Pick(pass, Bed, b, c);
             return;
         default:
             return;
@@ -319,17 +379,20 @@ void KnitReplay::PassNeedle(Pass& pass, int bed, int b, int c) {
 }
 
 // The carriers that work needle b, and the needles each range reaches.
-void KnitReplay::NoteYarns(const Pass& pass, int b) {
+inline void KnitReplay::NoteYarns(Pass& pass, int b) {
     tagSimulateNeedle& needle = Needle(b);
     needle.Yarns = pass.carriers;
     if (pass.carriers == 0) {
+        return;
+    }
+    (pass.firstWorked < 0 ? pass.firstWorked : pass.lastWorked) = b;
+    if (pass.rangesOpen) {
         return;
     }
     bool cleared = false;
     for (int i = 0; i < m_rangeCount; ++i) {
         tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(i)];
         if (!range.HasBothEnds()) {
-            (range.First < 0 ? range.First : range.Last) = b;
             continue;
         }
         if (!cleared) {
@@ -346,6 +409,18 @@ void KnitReplay::NoteYarns(const Pass& pass, int b) {
             pass.descending ? range.From >= b && b >= range.To : range.From <= b && b <= range.To;
         if (between) {
             needle.Yarns |= range.Yarns;
+        }
+    }
+}
+
+// A range without both ends reaches from the first needle the carriers
+// worked in the pass to the last.
+void KnitReplay::NoteRangeEnds(const Pass& pass) {
+    for (int i = 0; i < m_rangeCount; ++i) {
+        tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(i)];
+        if (!range.HasBothEnds()) {
+            range.First = pass.firstWorked;
+            range.Last = pass.lastWorked;
         }
     }
 }
@@ -380,24 +455,25 @@ int KnitReplay::DecideAction(bool second, int cam, bool otherHit, int otherCam,
 
 // A knit or tuck: an old loop is knocked over first; without carriers the
 // knit leaves no loop.
-void KnitReplay::MakeLoop(Pass& pass, int bed, int b, int c, int code) {
-    const bool hadOld = Needle(b).HasOldLoop(bed);
+template <int Bed>
+void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
+    constexpr int other = OtherBed(Bed);
+    tagSimulateNeedle& needle = Needle(b);
+    const bool hadOld = needle.HasOldLoop(Bed);
     if (hadOld) {
-        ClearLoop(bed, b);
+        ClearLoop(Bed, b);
     }
     if (pass.carriers == 0) {
-        Needle(b).SetLoop(bed, LoopKnitNoYarn);
+        needle.SetLoop(Bed, LoopKnitNoYarn);
         return;
     }
-    tagSimulateNeedle& needle = Needle(b);
-    needle.SetLoop(bed, code);
-    needle.SetStitchNo(bed, NextStitchNo());
-    Link(bed, b, pass.descending);
-    const int other = OtherBed(bed);
+    needle.SetLoop(Bed, code);
+    needle.SetStitchNo(Bed, NextStitchNo());
+    Link(Bed, b, pass.descending);
     if (!hadOld && !needle.HasOldLoop(other) && needle.GetLoop(other) == LoopEmpty) {
-        needle.SetFlag(BedFlag(FlagAddedFront, bed));
+        needle.SetFlag(BedFlag(FlagAddedFront, Bed));
     }
-    FacingCheck(pass, bed, b, c);
+    FacingCheck<Bed>(pass, b, c);
 }
 
 void KnitReplay::Transfer(Pass& pass, int bed, int b, int c) {
@@ -463,17 +539,18 @@ void KnitReplay::MoveLoop(int bed, int b, int c) {
 }
 
 // A loop made on both beds at facing needles in one line.
-void KnitReplay::FacingCheck(Pass& pass, int bed, int b, int c) {
-    const int other = OtherBed(bed);
+template <int Bed>
+inline void KnitReplay::FacingCheck(Pass& pass, int b, int c) {
+    constexpr int other = OtherBed(Bed);
     if (!InRange(c) || Needle(c).HasOldLoop(other) || !Needle(c).HoldsLoop(other)) {
         return;
     }
     pass.line.SetLineFlag(LineFacingKnit);
     if (pass.line.TestLineFlag(LineTransferred) && !pass.line.IsTransferExempt()) {
-        Needle(b).SetFlag(BedFlag(FlagTransferConflictFront, bed));
+        Needle(b).SetFlag(BedFlag(FlagTransferConflictFront, Bed));
         m_conflictFound = true;
     } else if (pass.line.IsQuarterOne()) {
-        Needle(b).SetFlag(BedFlag(FlagAllKnitConflictFront, bed));
+        Needle(b).SetFlag(BedFlag(FlagAllKnitConflictFront, Bed));
         m_conflictFound = true;
     }
 }
@@ -489,24 +566,19 @@ void KnitReplay::TransferConflictCheck(Pass& pass, int bed, int b) {
 }
 
 // The previous stitch of the pass links to this one when the same yarns made both.
-void KnitReplay::Link(int bed, int b, bool descending) {
-    if (m_lastLinkPos != m_needleCount) {
-        const std::uint32_t yarns = Needle(b).Yarns;
-        if (yarns != 0 && yarns == Needle(m_lastLinkPos).Yarns) {
-            const auto word = static_cast<std::uint16_t>(LinkValid | BedIndex(bed) << LinkBedShift |
-                                                         (descending ? LinkDescending : 0) |
-                                                         (b & LinkPositionMask));
-            m_links.Set(m_workNeedles, m_lastLinkBed, m_lastLinkPos, word);
-        }
-    }
+inline void KnitReplay::Link(int bed, int b, bool descending) {
+    const int last = m_lastLinkPos;
     m_lastLinkPos = b;
-    m_lastLinkBed = bed;
-}
-
-void KnitReplay::ClearLoop(int bed, int b) {
-    Needle(b).ClearLoop(bed);
-    if (m_links.Named(bed, b)) {
-        m_links.Unlink(m_workNeedles, bed, b);
+    const int lastBed = std::exchange(m_lastLinkBed, bed);
+    if (last == m_needleCount) {
+        return;
+    }
+    const std::uint32_t yarns = Needle(b).Yarns;
+    if (yarns != 0 && yarns == Needle(last).Yarns) {
+        const auto word =
+            static_cast<std::uint16_t>(LinkValid | BedIndex(bed) << LinkBedShift |
+                                       (descending ? LinkDescending : 0) | (b & LinkPositionMask));
+        m_links.Set(m_workNeedles, lastBed, last, word);
     }
 }
 
@@ -601,17 +673,21 @@ void KnitReplay::CloseNeedles() {
         tagSimulateNeedle& needle = Needle(p);
         needle.Yarns = 0;
         needle.Flags &= kKept;
-        for (const int bed : {kFront, kBack}) {
-            if (needle.HoldsLoop(bed)) {
-                needle.SetFlag(bed != 0 ? FlagOldLoopBack : FlagOldLoopFront);
-                continue;
-            }
-            needle.SetLoop(bed, LoopEmpty);
-            needle.SetLink(bed, 0);
-            if (m_links.Named(bed, p)) {
-                m_links.Unlink(m_workNeedles, bed, p);
-            }
-        }
+        CloseBed(kFront, p);
+        CloseBed(kBack, p);
+    }
+}
+
+void KnitReplay::CloseBed(int bed, int b) {
+    tagSimulateNeedle& needle = Needle(b);
+    if (needle.HoldsLoop(bed)) {
+        needle.SetFlag(bed != 0 ? FlagOldLoopBack : FlagOldLoopFront);
+        return;
+    }
+    needle.SetLoop(bed, LoopEmpty);
+    needle.SetLink(bed, 0);
+    if (m_links.Named(bed, b)) {
+        m_links.Unlink(m_workNeedles, bed, b);
     }
 }
 

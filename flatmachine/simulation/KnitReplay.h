@@ -97,6 +97,7 @@ public:
     int StopDistance(int carrier, int grade, bool upward) const;
 
 private:
+    struct BedSweep;
     struct Pass;
 
     void SetUp(const QImage& pat);
@@ -108,8 +109,9 @@ private:
 
     bool ReplayPass(bool upward, tagSimulateKnitLine& line, const cntfile::tagPellokCntPage& page,
                     const cntfile::tagPellokSysPage& sys, int system);
-    void SelectRow(std::vector<std::uint8_t>& selection, std::uint16_t patLine) const;
-    static void FilterSelection(std::vector<std::uint8_t>& selection, std::uint16_t mask1,
+    void SelectRow(std::vector<std::uint8_t>& selection, std::uint16_t patLine, std::uint16_t mask1,
+                   std::uint16_t mask2) const;
+    static void FilterSelection(std::span<std::uint8_t> selection, std::uint16_t mask1,
                                 std::uint16_t mask2);
     void ReadPageRanges(const cntfile::tagPellokCntPage& page, std::uint32_t carriers, int system);
     bool ReadYtxRanges(std::size_t record, std::uint32_t carriers, int system);
@@ -117,22 +119,35 @@ private:
     void AdjustRanges(bool upward);
     bool Selected(int position) const;
     void DeselectOutsideRanges();
+    BedSweep Sweep(const std::vector<std::uint8_t>& selection, int offset) const;
     void MarkRangeEnds();
 
     static std::array<std::array<std::uint8_t, 32>, 2> PassActions(
         const cntfile::tagPellokSysPage& sys, std::uint32_t carriers, bool frontHoldsKick);
-    void PassNeedle(Pass& pass, int bed, int b, int c);
-    void NoteYarns(const Pass& pass, int b);
+    // PassNeedle and MakeLoop are inlined into the sweep: most needles of a
+    // pass knit.
+    template <int Bed>
+    [[gnu::always_inline]] inline void PassNeedle(Pass& pass, int b, int c);
+    void NoteYarns(Pass& pass, int b);
+    void NoteRangeEnds(const Pass& pass);
     static int DecideAction(bool second, int cam, bool otherHit, int otherCam,
                             std::uint32_t carriers, bool frontHoldsKick);
-    void MakeLoop(Pass& pass, int bed, int b, int c, int code);
+    template <int Bed>
+    [[gnu::always_inline]] inline void MakeLoop(Pass& pass, int b, int c, int code);
     void Transfer(Pass& pass, int bed, int b, int c);
     void Pick(Pass& pass, int bed, int b, int c);
     void MoveLoop(int bed, int b, int c);
-    void FacingCheck(Pass& pass, int bed, int b, int c);
+    template <int Bed>
+    void FacingCheck(Pass& pass, int b, int c);
     void TransferConflictCheck(Pass& pass, int bed, int b);
     void Link(int bed, int b, bool descending);
-    void ClearLoop(int bed, int b);
+    void ClearLoop(int bed, int b) {
+        Needle(b).ClearLoop(bed);
+        if (m_links.Named(bed, b)) {
+            m_links.Unlink(m_workNeedles, bed, b);
+        }
+    }
+    void CloseBed(int bed, int b);
 
     void CommitLine(tagSimulateKnitLine& line);
     void MarkFalls();

@@ -26,94 +26,87 @@ public:
 
     // True when some word was listed under (bed, position) since it was
     // last unlinked; Unlink has nothing to do otherwise.
-    bool Named(int bed, int position) const {
-        return m_slots[static_cast<std::size_t>(Slot(bed, position))].head != None;
-    }
+    bool Named(int bed, int position) const { return m_heads[At(Slot(bed, position))] != None; }
 
     static bool Names(std::uint16_t word, int bed, int position) {
-        return (word & LinkValid) != 0 && (word >> LinkBedShift & 1) == BedIndex(bed) &&
-               (word & LinkPositionMask) == (position & LinkPositionMask);
+        constexpr int kNamingBits = LinkValid | 1 << LinkBedShift | LinkPositionMask;
+        return (word & kNamingBits) ==
+               (LinkValid | BedIndex(bed) << LinkBedShift | (position & LinkPositionMask));
     }
 
 private:
-    static constexpr std::int32_t None = -1;
+    // Link words name positions below 4096, so a slot number fits 16 bits.
+    using SlotNo = std::int16_t;
+    static constexpr SlotNo None = -1;
+    static_assert((LinkPositionMask + 1) * 2 - 1 <= INT16_MAX);
 
-    static std::int32_t Slot(int bed, int position) { return position * 2 + BedIndex(bed); }
-    void Insert(std::int32_t word, std::int32_t stitch);
-    void Remove(std::int32_t word);
+    static SlotNo Slot(int bed, int position) {
+        return static_cast<SlotNo>(position * 2 + BedIndex(bed));
+    }
+    static std::size_t At(SlotNo slot) { return static_cast<std::size_t>(slot); }
+    void Insert(SlotNo word, SlotNo stitch);
+    void Remove(SlotNo word);
 
     // A slot (position x 2 + bed) stands for a stitch and for the link word
     // that leaves it. Each stitch heads a doubly linked list of the words
-    // that named it when written; a word is in at most one list. The fields
-    // of a slot lie together, as a stitch and the words naming it mostly do.
-    struct SlotLinks {
-        std::int32_t head = None;    // as a stitch: its first word
-        std::int32_t next = None;    // as a word
-        std::int32_t prev = None;    // as a word
-        std::int32_t listed = None;  // as a word: the stitch whose list holds it
+    // that named it when written; a word is in at most one list. The heads
+    // lie apart from the words' fields, as most calls ask only for a head.
+    struct WordLinks {
+        SlotNo next = None;
+        SlotNo prev = None;
+        SlotNo listed = None;  // the stitch whose list holds the word
     };
-    std::vector<SlotLinks> m_slots;
+    std::vector<SlotNo> m_heads;
+    std::vector<WordLinks> m_words;
 };
 
-namespace detail {
-
-inline std::size_t LinkSlotAt(std::int32_t slot) {
-    return static_cast<std::size_t>(slot);
-}
-
-}  // namespace detail
-
-inline void LinkIndex::Insert(std::int32_t word, std::int32_t stitch) {
-    const std::int32_t first = m_slots[detail::LinkSlotAt(stitch)].head;
-    m_slots[detail::LinkSlotAt(word)].next = first;
-    m_slots[detail::LinkSlotAt(word)].prev = None;
+inline void LinkIndex::Insert(SlotNo word, SlotNo stitch) {
+    const SlotNo first = m_heads[At(stitch)];
+    m_words[At(word)] = {.next = first, .prev = None, .listed = stitch};
     if (first != None) {
-        m_slots[detail::LinkSlotAt(first)].prev = word;
+        m_words[At(first)].prev = word;
     }
-    m_slots[detail::LinkSlotAt(stitch)].head = word;
-    m_slots[detail::LinkSlotAt(word)].listed = stitch;
+    m_heads[At(stitch)] = word;
 }
 
-inline void LinkIndex::Remove(std::int32_t word) {
-    const std::int32_t stitch = m_slots[detail::LinkSlotAt(word)].listed;
-    const std::int32_t next = m_slots[detail::LinkSlotAt(word)].next;
-    const std::int32_t prev = m_slots[detail::LinkSlotAt(word)].prev;
-    (prev != None ? m_slots[detail::LinkSlotAt(prev)].next
-                  : m_slots[detail::LinkSlotAt(stitch)].head) = next;
-    if (next != None) {
-        m_slots[detail::LinkSlotAt(next)].prev = prev;
+inline void LinkIndex::Remove(SlotNo word) {
+    WordLinks& links = m_words[At(word)];
+    (links.prev != None ? m_words[At(links.prev)].next : m_heads[At(links.listed)]) = links.next;
+    if (links.next != None) {
+        m_words[At(links.next)].prev = links.prev;
     }
-    m_slots[detail::LinkSlotAt(word)].listed = None;
+    links.listed = None;
 }
 
 inline void LinkIndex::Set(std::span<tagSimulateNeedle> needles, int bed, int position,
                            std::uint16_t word) {
-    const std::int32_t slot = Slot(bed, position);
+    const SlotNo slot = Slot(bed, position);
     needles[static_cast<std::size_t>(position)].SetLink(bed, word);
-    if (m_slots[detail::LinkSlotAt(slot)].listed != None) {
+    if (m_words[At(slot)].listed != None) {
         Remove(slot);
     }
     if ((word & LinkValid) == 0) {
         return;
     }
-    const std::int32_t named = Slot(word >> LinkBedShift & 1, word & LinkPositionMask);
-    if (detail::LinkSlotAt(named) < m_slots.size()) {
-        Insert(slot, named);
+    const int named = (word & LinkPositionMask) * 2 + (word >> LinkBedShift & 1);
+    if (static_cast<std::size_t>(named) < m_heads.size()) {
+        Insert(slot, static_cast<SlotNo>(named));
     }
 }
 
 inline void LinkIndex::Unlink(std::span<tagSimulateNeedle> needles, int bed, int position) {
-    const std::int32_t stitch = Slot(bed, position);
-    for (std::int32_t word = m_slots[detail::LinkSlotAt(stitch)].head; word != None;) {
-        const std::int32_t next = m_slots[detail::LinkSlotAt(word)].next;
-        tagSimulateNeedle& needle = needles[static_cast<std::size_t>(word / 2)];
-        if (Names(needle.GetLink((word % 2)), bed, position)) {
-            needle.SetLink((word % 2), 0);
+    const SlotNo stitch = Slot(bed, position);
+    for (SlotNo word = m_heads[At(stitch)]; word != None;) {
+        WordLinks& links = m_words[At(word)];
+        tagSimulateNeedle& needle = needles[At(word) / 2];
+        const int wordBed = static_cast<int>(At(word) % 2);
+        if (Names(needle.GetLink(wordBed), bed, position)) {
+            needle.SetLink(wordBed, 0);
         }
-        m_slots[detail::LinkSlotAt(word)].listed = None;
-        word = next;
+        links.listed = None;
+        word = links.next;
     }
-    m_slots[detail::LinkSlotAt(stitch)].head = None;
+    m_heads[At(stitch)] = None;
 }
 
 }  // namespace velmar
