@@ -10,6 +10,8 @@
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "flatmachine/craft/imports/B2hCraftImport.h"
+#include "flatmachine/craft/imports/PlainweftOutline.h"
+#include "flatmachine/craft/imports/PlainweftRows.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/support/RegularFile.h"
@@ -75,6 +77,8 @@ const SchemeFileKind kParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CXP"_qs, .folderKey = MainCxpPath};
 const SchemeFileKind kZdfFiles{
     .filterName = u"Other Craft Files"_qs, .extension = u"ZDF"_qs, .folderKey = MainOtherCraftPath};
+const SchemeFileKind kEhxFiles{
+    .filterName = u"Other Craft Files"_qs, .extension = u"EHX"_qs, .folderKey = MainOtherCraftPath};
 const SchemeFileKind kB2hFiles{
     .filterName = u"Other Craft Files"_qs, .extension = u"B2H"_qs, .folderKey = MainOtherCraftPath};
 
@@ -515,7 +519,8 @@ void CCraftCxDlg::BuildLoadMenu(QPushButton& load) {
                        {.loadCraft = [this](bool withParameters) { LoadCraftFile(withParameters); },
                         .exportParameters = [this] { ExportParameters(); },
                         .importParameters = [this] { ImportParameters(); }},
-                       {{u"Load ZDF Craft"_qs, [this] { LoadZdfCraft(); }},
+                       {{u"Load Plainweft"_qs, [this] { LoadPlainweftCraft(); }},
+                        {u"Load ZDF Craft"_qs, [this] { LoadZdfCraft(); }},
                         {u"Load B2H Craft"_qs, [this] { LoadB2hCraft(); }}});
 }
 
@@ -684,22 +689,88 @@ bool CCraftCxDlg::ReadZdfCraft(const QString& path) {
     m_zdfPictures.ApplyTo(f);
     ShowForm();
     bool problem = false;
+    std::array<std::vector<tagCraftCx10DataRow>, PartCount> parts;
     for (int index = 0; index < PartCount; ++index) {
-        const auto part = static_cast<CraftCxPart>(index);
-        std::vector<tagCraftCx10DataRow> rows;
-        problem = BuildZdfRows(*record, part, rows) || problem;
-        const bool loaded =
-            part == PartLeftBody || (part == PartRightBody && f.SymmetryBody == 0) ||
-            (f.IsNeckCut() &&
-             (part == PartLeftNeck || (part == PartRightNeck && f.SymmetryNeck == 0)));
-        if (loaded) {
-            SetGridRowList(part, rows);
-        }
+        problem = BuildZdfRows(*record, static_cast<CraftCxPart>(index),
+                               parts[static_cast<std::size_t>(index)]) ||
+                  problem;
     }
+    LoadImportedRows(parts);
     Apply(&CraftCxForm::UpdateControlStates);
     if (problem) {
         Message(u"some mark or hole does not insert"_qs);
     }
+    return true;
+}
+
+void CCraftCxDlg::LoadImportedRows(
+    const std::array<std::vector<tagCraftCx10DataRow>, PartCount>& parts) {
+    const tagCraftCxFields& f = m_form.Fields();
+    for (int index = 0; index < PartCount; ++index) {
+        const auto part = static_cast<CraftCxPart>(index);
+        const bool left = part == PartLeftBody || part == PartLeftNeck;
+        const bool symmetric =
+            m_parts.Rows(part).IsBody() ? f.SymmetryBody != 0 : f.SymmetryNeck != 0;
+        if ((m_parts.Rows(part).IsBody() || f.HasNeckParts()) && (left || !symmetric)) {
+            SetGridRowList(part, parts[static_cast<std::size_t>(index)]);
+        }
+    }
+}
+
+void CCraftCxDlg::LoadPlainweftCraft() {
+    QString noProposal;
+    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kEhxFiles, noProposal);
+    if (path.isEmpty() || !ReadCraftFileBytes(path, kPlainweftMostChars)) {
+        return;
+    }
+    // The files are stored scrambled by a table that is not known here.
+    Message(u"Plainweft files cannot be read here"_qs);
+}
+
+bool CCraftCxDlg::ImportPlainweftText(const QString& text) {
+    const std::optional<PlainweftPiece> piece = ReadPlainweftDocument(text);
+    const PlainweftShape shape = piece ? ClassifyPlainweftEdges(*piece) : PlainweftShape::NotClosed;
+    if (shape == PlainweftShape::NotClosed) {
+        Message(u"Failure"_qs);
+        return false;
+    }
+    if (shape == PlainweftShape::NotStandard) {
+        return HandOverPlainweftOutline(*piece);
+    }
+    OnNew();
+    const PlainweftCraftRows craft = BuildPlainweftCraft(*piece, shape, m_form.Fields());
+    ShowForm();
+    LoadImportedRows(craft.parts);
+    Apply(&CraftCxForm::UpdateControlStates);
+    if (craft.markProblem) {
+        Message(u"some mark or hole does not insert"_qs);
+    }
+    return true;
+}
+
+bool CCraftCxDlg::HandOverPlainweftOutline(const PlainweftPiece& piece) {
+    if (!MessageOkCancel(u"it's not standard craft, generate edge?"_qs, this)) {
+        return false;
+    }
+    if (m_pattern.KnitRows() < piece.TotalRows()) {
+        Message(u"total rows out of range"_qs);
+        return false;
+    }
+    const stitchbed::CanvasPalette* palette = m_machine.GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs);
+    std::optional<QImage> outline =
+        palette == nullptr
+            ? std::nullopt
+            : DrawPlainweftOutline(piece, QSize(m_pattern.KnitColumns(), m_pattern.KnitRows()),
+                                   palette->colorTable());
+    if (!outline) {
+        Message(u"Failure"_qs);
+        return false;
+    }
+    m_zdfPictures = {};
+    m_pattern.FreeBitmap();
+    m_pattern.SetImportedPicture(std::make_unique<QImage>(*std::move(outline)));
+    // Without OK's own work: the outline is the whole pattern.
+    QDialog::accept();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // part records with their pictures and ".B2H" text files.
 #include "flatmachine/craft/CraftCxDlg.h"
 #include "flatmachine/craft/imports/B2hCraftImport.h"
+#include "flatmachine/craft/imports/ImportedRow.h"
 #include "flatmachine/craft/imports/ZdfCraftImport.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "flatmachine/tests/ZdfWriter.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using velmar::CraftCxPart;
+using velmar::ImportedRow;
 using velmar::tagCraftCx10DataRow;
 using velmar::tagCraftCxFields;
 using velmartest::ZdfWriter;
@@ -67,17 +69,6 @@ QByteArray ZdfFile(
     return out.Bytes();
 }
 
-tagCraftCx10DataRow Row(double revolutions, int needle, int times, int margin = 0,
-                        int other = velmar::OtherNone) {
-    tagCraftCx10DataRow row;
-    row.revolutions = revolutions;
-    row.Needle = needle;
-    row.Times = times;
-    row.Margin = margin;
-    row.Other = other;
-    return row;
-}
-
 struct ZdfRowsCase {
     const char* name;
     Item item;
@@ -93,7 +84,7 @@ TEST(ZdfCraftRows, ItemsBecomeRowsOfTheirPart) {
         {"plain body row, right side",
          {.rows = 3, .needle = -1, .times = 4, .margin = 2},
          velmar::PartRightBody,
-         {Row(1.5, -1, 4, 2)},
+         {ImportedRow(1.5, -1, 4, 2)},
          false},
         {"left-only item is no right row",
          {.rows = 4, .times = 1, .direction = 1},
@@ -104,47 +95,48 @@ TEST(ZdfCraftRows, ItemsBecomeRowsOfTheirPart) {
         {"mark in the 3rd of 5 repetitions",
          {.mark = 10, .rows = 4, .needle = 1, .times = 5, .margin = 3},
          velmar::PartLeftBody,
-         {Row(2, 1, 2, 3), Row(1, 0, 1, 0, OtherMark), Row(1, 1, 1, 3), Row(2, 1, 2, 3)},
+         {ImportedRow(2, 1, 2, 3), ImportedRow(1, 0, 1, 0, OtherMark), ImportedRow(1, 1, 1, 3),
+          ImportedRow(2, 1, 2, 3)},
          false},
         {"mark in the first and last repetition",
          {.mark = 1, .rows = 4, .times = 1},
          velmar::PartLeftBody,
-         {Row(0.5, 0, 1, 0, OtherMark), Row(1.5, 0, 1)},
+         {ImportedRow(0.5, 0, 1, 0, OtherMark), ImportedRow(1.5, 0, 1)},
          false},
         {"mark at a repetition's end that narrows",
          {.mark = 8, .rows = 4, .needle = -2, .times = 3},
          velmar::PartLeftBody,
-         {Row(2, -2, 3)},
+         {ImportedRow(2, -2, 3)},
          true},
         {"mark beyond the item's rows",
          {.mark = 13, .rows = 4, .times = 3},
          velmar::PartLeftBody,
-         {Row(2, 0, 3)},
+         {ImportedRow(2, 0, 3)},
          true},
         {"mark in an item without rows",
          {.mark = 5, .rows = 0, .times = 3},
          velmar::PartLeftBody,
-         {Row(0, 0, 3)},
+         {ImportedRow(0, 0, 3)},
          true},
         {"mark in an item of negative rows",
          {.mark = 5, .rows = -4, .times = 3},
          velmar::PartLeftBody,
-         {Row(-2, 0, 3)},
+         {ImportedRow(-2, 0, 3)},
          true},
         {"clip once",
          {.rows = 2, .times = 1, .clip = 1},
          velmar::PartLeftBody,
-         {Row(1, 0, 1, 0, OtherClip)},
+         {ImportedRow(1, 0, 1, 0, OtherClip)},
          false},
         {"clip repeated",
          {.rows = 2, .times = 2, .clip = 1},
          velmar::PartLeftBody,
-         {Row(1, 0, 2)},
+         {ImportedRow(1, 0, 2)},
          true},
         {"neck row with a mark",
          {.mark = 2, .rows = 4, .needle = 1, .times = 2, .collar = 1},
          velmar::PartRightNeck,
-         {Row(2, 1, 2)},
+         {ImportedRow(2, 1, 2)},
          true},
         {"row no canvas could knit", {.rows = 2, .times = 100000}, velmar::PartLeftBody, {}, true},
     };
@@ -237,11 +229,11 @@ TEST_F(CraftImportsDlg, ZdfWithAKnitPictureKeepsItUntilOk) {
     EXPECT_EQ(dialog.Form().Fields().NeckKind, tagCraftCxFields::CircleNeck);
     EXPECT_TRUE(dialog.SymmetryCheck(true).isChecked());
     EXPECT_EQ(dialog.Parts().Rows(velmar::PartLeftBody).Rows(),
-              std::vector<tagCraftCx10DataRow>{Row(2, 1, 2)});
+              std::vector<tagCraftCx10DataRow>{ImportedRow(2, 1, 2)});
     EXPECT_EQ(dialog.Parts().Rows(velmar::PartLeftNeck).Rows(), std::vector<tagCraftCx10DataRow>{})
         << "a right-only neck item";
     const auto& rightNeck = dialog.Parts().Rows(velmar::PartRightNeck).Rows();
-    EXPECT_EQ(std::ranges::find(rightNeck, Row(1, 0, 1)), rightNeck.end())
+    EXPECT_EQ(std::ranges::find(rightNeck, ImportedRow(1, 0, 1)), rightNeck.end())
         << "symmetric neck: the right grid is not loaded";
     EXPECT_EQ(Knit(), before) << "the open pattern is untouched while the dialog is open";
 
@@ -318,15 +310,15 @@ TEST(B2hCraftFile, ReadsTheHeaderAndTheSectionsInAnyOrder) {
     EXPECT_EQ(fields.SymmetryBody, 0);
     EXPECT_EQ(fields.SymmetryNeck, 1);
 
-    tagCraftCx10DataRow left = Row(3, 1, 1, 1);
+    tagCraftCx10DataRow left = ImportedRow(3, 1, 1, 1);
     left.Knit = 2;
-    tagCraftCx10DataRow right = Row(2, -1, 4, 1, velmar::OtherMark);
+    tagCraftCx10DataRow right = ImportedRow(2, -1, 4, 1, velmar::OtherMark);
     right.Knit = 2;
     EXPECT_EQ(craft.parts[velmar::PartLeftBody], std::vector<tagCraftCx10DataRow>{left})
         << "the later left section replaces the rows before the first header";
     EXPECT_EQ(craft.parts[velmar::PartRightBody], std::vector<tagCraftCx10DataRow>{right});
     EXPECT_EQ(craft.parts[velmar::PartRightNeck],
-              std::vector<tagCraftCx10DataRow>{Row(1, -2, 2, 1)})
+              std::vector<tagCraftCx10DataRow>{ImportedRow(1, -2, 2, 1)})
         << "a neck needle is negated and its seventh line ignored";
     EXPECT_TRUE(craft.parts[velmar::PartLeftNeck].empty());
 }
@@ -350,7 +342,7 @@ TEST(B2hCraftFile, ReadsWhatComesBeforeTheEndOfTheText) {
     const QString text = u"左领数据\r\n"_qs + B2hRow(u"2"_qs, 3, 1) + u"1\n2\n"_qs;
     const velmar::B2hCraft craft = velmar::ReadB2hCraft(B2hFile(text), 0);
     EXPECT_EQ(craft.parts[velmar::PartLeftNeck],
-              std::vector<tagCraftCx10DataRow>{Row(2, -3, 1, 1)});
+              std::vector<tagCraftCx10DataRow>{ImportedRow(2, -3, 1, 1)});
 
     const velmar::B2hCraft header = velmar::ReadB2hCraft(QByteArray("7\n8\n"), 0);
     EXPECT_EQ(header.header[0], 7);

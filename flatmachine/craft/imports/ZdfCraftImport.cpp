@@ -1,6 +1,7 @@
 #include "flatmachine/craft/imports/ZdfCraftImport.h"
 
 #include "flatmachine/craft/CraftCxFields.h"
+#include "flatmachine/craft/imports/ImportedRow.h"
 #include "platform/archive/Archive.h"
 
 #include <QFileInfo>
@@ -16,20 +17,6 @@ bool belongsTo(const CQPItem& item, CraftCxPart part) {
         return false;
     }
     return item.m_direction == 0 || item.m_direction == (left ? 1 : 2);
-}
-
-tagCraftCx10DataRow makeRow(double revolutions, std::int32_t needle, std::int32_t times,
-                            std::int32_t margin) {
-    tagCraftCx10DataRow row;
-    row.revolutions = revolutions;
-    row.Needle = needle;
-    row.Times = times;
-    row.Margin = margin;
-    return row;
-}
-
-double revolutionsOf(std::int64_t rows) {
-    return static_cast<double>(rows) / 2.0;
 }
 
 // The rows of one item collected for a part; a row no canvas could knit, or
@@ -55,7 +42,7 @@ private:
 
 tagCraftCx10DataRow wholeRow(const CQPItem& item, bool body) {
     tagCraftCx10DataRow row =
-        makeRow(revolutionsOf(item.m_nPart1), item.m_nPart2, item.m_nPart3, item.m_nBL);
+        ImportedRow(RevolutionsOf(item.m_nPart1), item.m_nPart2, item.m_nPart3, item.m_nBL);
     if (body && item.m_bJB != 0 && item.m_nPart3 == 1) {
         row.Other = OtherClip;
     }
@@ -83,15 +70,15 @@ void addMarkedItem(const CQPItem& item, ItemRows& rows) {
     }
     const auto times = static_cast<std::int32_t>(time);
     if (times > 0) {
-        rows.Add(makeRow(revolutionsOf(perTime), item.m_nPart2, times, item.m_nBL));
+        rows.Add(ImportedRow(RevolutionsOf(perTime), item.m_nPart2, times, item.m_nBL));
     }
-    tagCraftCx10DataRow markRow = makeRow(revolutionsOf(mark - before), 0, 1, 0);
+    tagCraftCx10DataRow markRow = ImportedRow(RevolutionsOf(mark - before), 0, 1, 0);
     markRow.Other = OtherMark;
     rows.Add(markRow);
-    rows.Add(makeRow(revolutionsOf(perTime - (mark - before)), item.m_nPart2, 1, item.m_nBL));
+    rows.Add(ImportedRow(RevolutionsOf(perTime - (mark - before)), item.m_nPart2, 1, item.m_nBL));
     if (times < item.m_nPart3 - 1) {
-        rows.Add(
-            makeRow(revolutionsOf(perTime), item.m_nPart2, item.m_nPart3 - times - 1, item.m_nBL));
+        rows.Add(ImportedRow(RevolutionsOf(perTime), item.m_nPart2, item.m_nPart3 - times - 1,
+                             item.m_nBL));
     }
 }
 
