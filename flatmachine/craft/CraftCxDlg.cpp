@@ -9,6 +9,9 @@
 #include "flatmachine/craft/files/CraftFileCommands.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
+#include "flatmachine/craft/imports/B2hCraftImport.h"
+#include "flatmachine/craft/imports/PlainweftOutline.h"
+#include "flatmachine/craft/imports/PlainweftRows.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/support/RegularFile.h"
@@ -72,6 +75,12 @@ const SchemeFileKind kCraftFiles{
     .filterName = u"CX Craft Files"_qs, .extension = u"CXC"_qs, .folderKey = MainCxcPath};
 const SchemeFileKind kParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CXP"_qs, .folderKey = MainCxpPath};
+const SchemeFileKind kZdfFiles{
+    .filterName = u"Other Craft Files"_qs, .extension = u"ZDF"_qs, .folderKey = MainOtherCraftPath};
+const SchemeFileKind kEhxFiles{
+    .filterName = u"Other Craft Files"_qs, .extension = u"EHX"_qs, .folderKey = MainOtherCraftPath};
+const SchemeFileKind kB2hFiles{
+    .filterName = u"Other Craft Files"_qs, .extension = u"B2H"_qs, .folderKey = MainOtherCraftPath};
 
 QString messageOf(CraftCxOtherCheck check) {
     switch (check) {
@@ -400,6 +409,17 @@ QPushButton& CCraftCxDlg::Button(const QString& baseText) const {
 }
 
 void CCraftCxDlg::GetBitmapList(std::list<stitchbed::BitmapInfoTag>& bitmaps) const {
+    // The imported pictures first: the document takes them as its knit and
+    // intarsia canvases in the same paste as the pattern.
+    const auto append = [&](const std::optional<QImage>& picture, const QString& viewType) {
+        if (picture) {
+            stitchbed::BitmapInfoTag& record = bitmaps.emplace_back();
+            record.pBitmap = std::make_shared<QImage>(*picture);
+            record.strViewType = viewType;
+        }
+    };
+    append(m_zdfPictures.knit, u"VIEW_TYPE_KNIT"_qs);
+    append(m_zdfPictures.intarsia, u"VIEW_TYPE_INTARSIA"_qs);
     m_pattern.GetBitmapList(bitmaps);
 }
 
@@ -498,7 +518,10 @@ void CCraftCxDlg::BuildLoadMenu(QPushButton& load) {
     BuildCraftLoadMenu(load,
                        {.loadCraft = [this](bool withParameters) { LoadCraftFile(withParameters); },
                         .exportParameters = [this] { ExportParameters(); },
-                        .importParameters = [this] { ImportParameters(); }});
+                        .importParameters = [this] { ImportParameters(); }},
+                       {{u"Load Plainweft"_qs, [this] { LoadPlainweftCraft(); }},
+                        {u"Load ZDF Craft"_qs, [this] { LoadZdfCraft(); }},
+                        {u"Load B2H Craft"_qs, [this] { LoadB2hCraft(); }}});
 }
 
 CraftCxBill CCraftCxDlg::Bill() {
@@ -521,13 +544,10 @@ void CCraftCxDlg::ShowBill(const CraftCxBill& bill) {
         const auto& stored = bill.rows[static_cast<std::size_t>(index)];
         if (stored.empty()) {
             rows.ClearAll();  // the grid keeps its number of rows
+            m_grids[static_cast<std::size_t>(index)]->Refresh();
         } else {
-            rows.ResetRows(0);
-            for (const tagCraftCx10DataRow& row : stored) {
-                rows.SetRowData(row, -1);
-            }
+            SetGridRowList(static_cast<CraftCxPart>(index), stored);
         }
-        m_grids[static_cast<std::size_t>(index)]->Refresh();
     }
     CraftCxCycles& cycles = m_parts.Cycles();
     if (bill.cycles.empty()) {
@@ -541,6 +561,15 @@ void CCraftCxDlg::ShowBill(const CraftCxBill& bill) {
     m_cycleGrid->Refresh();
     ShowForm();
     Apply(&CraftCxForm::UpdateControlStates);
+}
+
+void CCraftCxDlg::SetGridRowList(CraftCxPart part, const std::vector<tagCraftCx10DataRow>& rows) {
+    CraftCxRows& grid = m_parts.Rows(part);
+    grid.ResetRows(0);
+    for (const tagCraftCx10DataRow& row : rows) {
+        grid.SetRowData(row, -1);
+    }
+    m_grids[static_cast<std::size_t>(part)]->Refresh();
 }
 
 void CCraftCxDlg::ShowPath(const QString& path) {
@@ -628,6 +657,150 @@ void CCraftCxDlg::ImportParameters() {
     ReloadSettings();
     ShowForm();
     Message(u"Success"_qs);
+}
+
+void CCraftCxDlg::LoadZdfCraft() {
+    QString noProposal;
+    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kZdfFiles, noProposal);
+    if (!path.isEmpty()) {
+        ReadZdfCraft(path);
+    }
+}
+
+bool CCraftCxDlg::ReadZdfCraft(const QString& path) {
+    m_zdfPictures = {};
+    const std::optional<QByteArray> file = ReadCraftFileBytes(path, kZdfFileMostBytes);
+    if (!file) {
+        return false;
+    }
+    const std::optional<CQPData> record = ReadZdfRecord(*file);
+    if (file->isEmpty() || !record) {
+        return false;
+    }
+    const stitchbed::CanvasPalette* palette = m_machine.GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs);
+    if (palette != nullptr) {
+        m_zdfPictures =
+            LoadZdfPictures(path, {.colorTable = palette->colorTable(),
+                                   .size = QSize(m_pattern.KnitColumns(), m_pattern.KnitRows())});
+    }
+    OnNew();
+    tagCraftCxFields& f = m_form.Fields();
+    ApplyZdfFields(*record, f);
+    m_zdfPictures.ApplyTo(f);
+    ShowForm();
+    bool problem = false;
+    std::array<std::vector<tagCraftCx10DataRow>, PartCount> parts;
+    for (int index = 0; index < PartCount; ++index) {
+        problem = BuildZdfRows(*record, static_cast<CraftCxPart>(index),
+                               parts[static_cast<std::size_t>(index)]) ||
+                  problem;
+    }
+    LoadImportedRows(parts);
+    Apply(&CraftCxForm::UpdateControlStates);
+    if (problem) {
+        Message(u"some mark or hole does not insert"_qs);
+    }
+    return true;
+}
+
+void CCraftCxDlg::LoadImportedRows(
+    const std::array<std::vector<tagCraftCx10DataRow>, PartCount>& parts) {
+    const tagCraftCxFields& f = m_form.Fields();
+    for (int index = 0; index < PartCount; ++index) {
+        const auto part = static_cast<CraftCxPart>(index);
+        const bool left = part == PartLeftBody || part == PartLeftNeck;
+        const bool symmetric =
+            m_parts.Rows(part).IsBody() ? f.SymmetryBody != 0 : f.SymmetryNeck != 0;
+        if ((m_parts.Rows(part).IsBody() || f.HasNeckParts()) && (left || !symmetric)) {
+            SetGridRowList(part, parts[static_cast<std::size_t>(index)]);
+        }
+    }
+}
+
+void CCraftCxDlg::LoadPlainweftCraft() {
+    QString noProposal;
+    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kEhxFiles, noProposal);
+    if (path.isEmpty() || !ReadCraftFileBytes(path, kPlainweftMostChars)) {
+        return;
+    }
+    // The files are stored scrambled by a table that is not known here.
+    Message(u"Plainweft files cannot be read here"_qs);
+}
+
+bool CCraftCxDlg::ImportPlainweftText(const QString& text) {
+    const std::optional<PlainweftPiece> piece = ReadPlainweftDocument(text);
+    const PlainweftShape shape = piece ? ClassifyPlainweftEdges(*piece) : PlainweftShape::NotClosed;
+    if (shape == PlainweftShape::NotClosed) {
+        Message(u"Failure"_qs);
+        return false;
+    }
+    if (shape == PlainweftShape::NotStandard) {
+        return HandOverPlainweftOutline(*piece);
+    }
+    OnNew();
+    const PlainweftCraftRows craft = BuildPlainweftCraft(*piece, shape, m_form.Fields());
+    ShowForm();
+    LoadImportedRows(craft.parts);
+    Apply(&CraftCxForm::UpdateControlStates);
+    if (craft.markProblem) {
+        Message(u"some mark or hole does not insert"_qs);
+    }
+    return true;
+}
+
+bool CCraftCxDlg::HandOverPlainweftOutline(const PlainweftPiece& piece) {
+    if (!MessageOkCancel(u"it's not standard craft, generate edge?"_qs, this)) {
+        return false;
+    }
+    if (m_pattern.KnitRows() < piece.TotalRows()) {
+        Message(u"total rows out of range"_qs);
+        return false;
+    }
+    const stitchbed::CanvasPalette* palette = m_machine.GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs);
+    std::optional<QImage> outline =
+        palette == nullptr
+            ? std::nullopt
+            : DrawPlainweftOutline(piece, QSize(m_pattern.KnitColumns(), m_pattern.KnitRows()),
+                                   palette->colorTable());
+    if (!outline) {
+        Message(u"Failure"_qs);
+        return false;
+    }
+    m_zdfPictures = {};
+    m_pattern.FreeBitmap();
+    m_pattern.SetImportedPicture(std::make_unique<QImage>(*std::move(outline)));
+    // Without OK's own work: the outline is the whole pattern.
+    QDialog::accept();
+    return true;
+}
+
+void CCraftCxDlg::LoadB2hCraft() {
+    QString noProposal;
+    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kB2hFiles, noProposal);
+    if (!path.isEmpty()) {
+        ReadB2hCraft(path);
+    }
+}
+
+bool CCraftCxDlg::ReadB2hCraft(const QString& path) {
+    const std::optional<QByteArray> file = ReadCraftFileBytes(path, kB2hFileMostBytes);
+    if (!file) {
+        return false;
+    }
+    if (file->isEmpty()) {
+        return true;
+    }
+    const B2hCraft craft = velmar::ReadB2hCraft(*file, m_settings[CraftCxKnitMode]);
+    OnNew();
+    craft.ApplyTo(m_form.Fields());
+    ShowForm();
+    for (int index = 0; index < PartCount; ++index) {
+        if (const auto& rows = craft.parts[static_cast<std::size_t>(index)]; !rows.empty()) {
+            SetGridRowList(static_cast<CraftCxPart>(index), rows);
+        }
+    }
+    Apply(&CraftCxForm::UpdateControlStates);
+    return true;
 }
 
 void CCraftCxDlg::LoadDefaultCraft() {

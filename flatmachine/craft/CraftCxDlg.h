@@ -5,6 +5,8 @@
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/CraftCxValidation.h"
 #include "flatmachine/craft/files/CraftCxFile.h"
+#include "flatmachine/craft/imports/PlainweftCraft.h"
+#include "flatmachine/craft/imports/ZdfCraftImport.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/craft/rows/CraftCxTotals.h"
 #include "settings/pages/PageBindings.h"
@@ -103,6 +105,22 @@ public:
     bool ReadCraftFile(const QString& path, bool withParameters);
     bool WriteCraftFile(const QString& path);
 
+    // The imports of other craft programs' files (.ZDF with its pictures,
+    // .B2H), chosen in a file dialog, into a new craft bill. A .ZDF file's
+    // pictures are kept until OK hands them over with the pattern.
+    void LoadPlainweftCraft();
+    void LoadZdfCraft();
+    void LoadB2hCraft();
+    // False, after telling the user, when the file could not be read.
+    bool ReadZdfCraft(const QString& path);
+    bool ReadB2hCraft(const QString& path);
+    const ZdfPictures& ImportedPictures() const { return m_zdfPictures; }
+    // A Plainweft piece from its document's text: a standard outline fills
+    // the craft bill, another one, if the user wants it, ends the dialog
+    // with its outline as the knit picture. False, after telling the user
+    // why, when nothing was taken.
+    bool ImportPlainweftText(const QString& text);
+
     // OK: the final pattern.
     void accept() override;
     void reject() override;
@@ -115,6 +133,12 @@ private:
     void ShowBill(const CraftCxBill& bill);
     void ReloadSettings();
     void ShowPath(const QString& path);
+    // The imported rows of the body parts and, with neck parts, of the neck
+    // parts; the right ones only when that part is not symmetric.
+    void LoadImportedRows(const std::array<std::vector<tagCraftCx10DataRow>, PartCount>& parts);
+    bool HandOverPlainweftOutline(const PlainweftPiece& piece);
+    // Replaces the rows of `part` by `rows`.
+    void SetGridRowList(CraftCxPart part, const std::vector<tagCraftCx10DataRow>& rows);
     void BuildLoadMenu(QPushButton& load);
     void BuildFields(QGridLayout& grid);
     QWidget* BuildCentre();
@@ -156,6 +180,8 @@ private:
     QPoint m_checkPoint;
     // The last craft file loaded or saved, proposed by the next file dialog.
     QString m_filePath;
+    // The pictures of the last .ZDF import, handed over at OK.
+    ZdfPictures m_zdfPictures;
 
     QCheckBox* m_pullBoard = nullptr;
     QLabel* m_system = nullptr;

@@ -46,7 +46,8 @@ void ExportParameterFile(const SchemeFileKind& kind, QByteArrayView file) {
     Message(u"Success"_qs);
 }
 
-void BuildCraftLoadMenu(QPushButton& load, const CraftLoadCommands& commands) {
+void BuildCraftLoadMenu(QPushButton& load, const CraftLoadCommands& commands,
+                        const CraftImportCommands& imports) {
     auto* menu = new QMenu(&load);
     const auto add = [menu](const QString& baseText) {
         return menu->addAction(CLanguageHelper::GetLangString(baseText));
@@ -60,6 +61,12 @@ void BuildCraftLoadMenu(QPushButton& load, const CraftLoadCommands& commands) {
                      commands.exportParameters);
     QObject::connect(add(u"Import Parameters"_qs), &QAction::triggered, &load,
                      commands.importParameters);
+    if (!imports.empty()) {
+        menu->addSeparator();
+    }
+    for (const auto& [baseText, command] : imports) {
+        QObject::connect(add(baseText), &QAction::triggered, &load, command);
+    }
     load.setMenu(menu);
 }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QPushButton;
 struct SchemeFileKind;
@@ -32,7 +34,10 @@ struct CraftLoadCommands {
     std::function<void()> exportParameters;
     std::function<void()> importParameters;
 };
-// Gives `load` the drop-down of the Load menu, translated.
-void BuildCraftLoadMenu(QPushButton& load, const CraftLoadCommands& commands);
+// The imports of other craft programs' files, by their base texts.
+using CraftImportCommands = std::vector<std::pair<QString, std::function<void()>>>;
+// Gives `load` the drop-down of the Load menu, translated, the imports last.
+void BuildCraftLoadMenu(QPushButton& load, const CraftLoadCommands& commands,
+                        const CraftImportCommands& imports = {});
 
 }  // namespace velmar
