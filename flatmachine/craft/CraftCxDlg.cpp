@@ -679,7 +679,8 @@ void CCraftCxDlg::OnPreview() {
     if (!Passes(CheckCraftCxSize)) {
         return;
     }
-    m_pattern.Generate(m_form.Fields(), m_settings, false);
+    // A piece that stopped part way still shows what was drawn.
+    Generate(false);
     if (m_pattern.PreviewPicture() != nullptr) {
         command::TellNotYetAvailable(u"Preview"_qs);
     }
@@ -727,8 +728,20 @@ void CCraftCxDlg::accept() {
         return;
     }
     SaveDefaultCraft();
-    m_pattern.Generate(m_form.Fields(), m_settings, true);
+    // A pattern that stopped part way is not handed over.
+    if (Generate(true) != CraftCxGenerateResult::Drawn) {
+        return;
+    }
     QDialog::accept();
+}
+
+CraftCxGenerateResult CCraftCxDlg::Generate(bool final) {
+    const tagFlatMachineInfo& info = m_machine.FlatInfo();
+    const CraftCxMachine machine{.needleGauge = info[tagFlatMachineInfo::NeedlesPerInch],
+                                 .tuckOff = IsTuckOffMachine(info)};
+    return m_pattern.Generate(
+        {.fields = m_form.Fields(), .settings = m_settings, .parts = m_parts, .machine = machine},
+        final);
 }
 
 void CCraftCxDlg::reject() {

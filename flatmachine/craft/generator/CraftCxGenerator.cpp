@@ -1,0 +1,169 @@
+#include "flatmachine/craft/generator/CraftCxGenerator.h"
+
+#include "flatmachine/craft/draw/CanvasFills.h"
+#include "flatmachine/craft/draw/RibbingRows.h"
+#include "flatmachine/craft/generator/CraftCxBodySides.h"
+#include "flatmachine/craft/generator/CraftCxBottom.h"
+#include "flatmachine/craft/generator/CraftCxRun.h"
+#include "settings/groups/CraftBillSettings.h"
+
+#include <algorithm>
+
+namespace velmar {
+namespace {
+
+constexpr funcline::ItemId kOneSystemRow{15, 7};
+
+}  // namespace
+
+CraftCxGenerateResult CraftCxGenerator::Generate() {
+    constexpr CraftCxGenerateResult stopped = CraftCxGenerateResult::Stopped;
+    switch (DrawBottom()) {
+        case Next::Stop:
+            return stopped;
+        case Next::Finish:
+            return CraftCxGenerateResult::Drawn;
+        case Next::Go:
+            break;
+    }
+    BuildBodyRibbing();
+    if (!DrawBody()) {
+        return stopped;
+    }
+    if (m_run.Fields().TakeMiddlePin != 0) {
+        const CraftCxWorkingValues& v = m_run.Values();
+        SetEdgeTransferColor(m_run.Knit(), m_bodyRow, v.BaseColumn + v.LeftHalf);
+    }
+    DrawNeck();
+    if (!DrawTop() || !DrawWasteAbove()) {
+        return stopped;
+    }
+    m_run.SetValue(m_run.Rows() - 1, funcline::kEndMark, 1);
+    if (m_run.Fields().KeepKnit != 0) {
+        KeepKnit();
+    }
+    m_marks.Clear();
+    if (m_run.IsFinal() && !DrawFinal()) {
+        return stopped;
+    }
+    return CraftCxGenerateResult::Drawn;
+}
+
+CraftCxGenerator::Next CraftCxGenerator::DrawBottom() {
+    return Next::Go;
+}
+
+void CraftCxGenerator::BuildBodyRibbing() {
+    CraftCxWorkingValues& v = m_run.Values();
+    v.BodyRibbing = {};
+    v.BodyRibbingWidth = 0;
+    const tagCraftCxFields& f = m_run.Fields();
+    if (f.RibbingKind == 0) {
+        return;
+    }
+    RibbingTriple triple = RibbingTriple::Of(f.RibbingKind, f.RibbingSide);
+    SwapKnitRibbingCodes(triple.Cycle());
+    const int width = triple.cycleLength;
+    // Turned so that the cycle meets the centre line as the ribbing does.
+    const int turns = triple.leftLength < v.LeftHalf ? (v.LeftHalf - triple.leftLength) % width : 0;
+    for (int i = 0; i < width; ++i) {
+        v.BodyRibbing[static_cast<std::size_t>(i)] =
+            triple.cycle[static_cast<std::size_t>((i + turns) % width)];
+    }
+    v.BodyRibbingWidth = width;
+}
+
+bool CraftCxGenerator::DrawBody() {
+    m_bodyRow = m_run.Rows();
+    const CraftCxTotals& totals = m_run.Totals();
+    const tagCraftCxFields& f = m_run.Fields();
+    CraftCxBodySides body(m_run);
+    if (!m_run.HasRoom(totals.GetPartRows(PartLeftBody, 0))) {
+        return false;
+    }
+    body.GetLeftBodyBitmap(m_bodyRow, PartLeftBody, PartLeftNeck, m_left);
+    if (!m_run.HasRoom(totals.GetPartRows(PartRightBody, 0))) {
+        return false;
+    }
+    const CraftCxPart rightBody = f.SymmetryBody != 0 ? PartLeftBody : PartRightBody;
+    const CraftCxPart rightNeck = f.SymmetryNeck != 0 ? PartLeftNeck : PartRightNeck;
+    body.GetRightBodyBitmap(m_bodyRow, rightBody, rightNeck, m_left.EndRow, m_right);
+    return true;
+}
+
+// The neck shapes are drawn by a stage still to come.
+void CraftCxGenerator::DrawNeck() {}
+
+// Until the top stage comes, each side ends where its body ends.
+bool CraftCxGenerator::DrawTop() {
+    if (!m_run.HasRoom(m_run.Totals().GetCottonRows() + 4)) {
+        return false;
+    }
+    const tagCraftCxFields& f = m_run.Fields();
+    const int left = f.IsRightSide() ? 0 : m_left.EndRow;
+    const int right = f.IsLeftSide() ? 0 : m_right.EndRow;
+    m_run.SetRows(std::max({left, right, m_run.Rows()}));
+    m_topRow = m_run.Rows();
+    return true;
+}
+
+// The waste above the top is drawn by a stage still to come.
+bool CraftCxGenerator::DrawWasteAbove() {
+    return true;
+}
+
+// Carrying the document's design into the body comes with a later stage.
+void CraftCxGenerator::KeepKnit() {}
+
+bool CraftCxGenerator::DrawFinal() {
+    if (!DrawNeckParts() || !DrawCNeckSplit() || !DrawVNeckIntarsia()) {
+        return false;
+    }
+    if (!DrawClipConvension() || !m_run.HasRoom(4)) {
+        return false;
+    }
+    if (m_run.Fields().DisplayCenter != 0) {
+        DrawDisplayCenter();
+    }
+    if (!DrawKnitKindRows()) {
+        return false;
+    }
+    MarkTransferRows();
+    if (m_run.IsOneSystem()) {
+        MarkOneSystemRows();
+    }
+    return true;
+}
+
+// The neck parts, the c-neck split, the v-neck intarsia, the clip
+// convension, the display centre and the transfer-row marks are stages
+// still to come.
+bool CraftCxGenerator::DrawNeckParts() {
+    return true;
+}
+
+bool CraftCxGenerator::DrawCNeckSplit() {
+    return true;
+}
+
+bool CraftCxGenerator::DrawVNeckIntarsia() {
+    return true;
+}
+
+bool CraftCxGenerator::DrawClipConvension() {
+    return true;
+}
+
+void CraftCxGenerator::DrawDisplayCenter() {}
+
+void CraftCxGenerator::MarkTransferRows() {}
+
+bool CraftCxGenerator::DrawKnitKindRows() {
+    return true;
+}
+
+void CraftCxGenerator::MarkOneSystemRows() {
+    m_run.SetValue(0, kOneSystemRow, 1, m_run.Rows());
+}
+
+}  // namespace velmar
