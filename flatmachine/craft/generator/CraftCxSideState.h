@@ -9,14 +9,40 @@ namespace velmar {
 
 // Where one body side left off, written by the body stage and read and
 // updated by the neck, top and final stages. Rows count from the canvas's
-// bottom.
+// bottom; widths are needles from the centre line. Every field is 0 until the
+// body stage fills the record.
 struct tagCraftCxSideState {
     // The first row above the side's body.
     std::int32_t EndRow = 0;
-    // The row at which a clip row starts; 0 without one.
+    // The side's width at the top of the body.
+    std::int32_t Width = 0;
+    // The knit kind of the last craft row that knits.
+    std::int32_t LastKnit = 0;
+    // At the first Cotton Yarn row: its start row, the width and the
+    // direction bit; without one, those of the top of the body.
+    std::int32_t CottonRow = 0;
+    std::int32_t CottonWidth = 0;
+    std::int32_t CottonDir = 0;
+    // At a clip row that binds off more needles than it may narrow: the row
+    // at which it starts (0 without one), the width before it, the carrier,
+    // the direction bit, its knit kind and the needles bound off.
     std::int32_t ClipRow = 0;
-    // The last row knitted with the main yarn 2 (Yarn3).
+    std::int32_t ClipWidth = 0;
+    std::int32_t ClipYarn = 0;
+    std::int32_t ClipDir = 0;
+    std::int32_t ClipKnit = 0;
+    std::int32_t ClipNeedles = 0;
+    // The last row knitted with the main yarn 2 (Yarn3), and the width then.
     std::int32_t Yarn3Row = 0;
+    std::int32_t Yarn3Width = 0;
+    // The width when the body reaches its first neck row.
+    std::int32_t NeckWidth = 0;
+    // Side pieces only: the row where the neck begins, with the carrier, the
+    // direction bit and the knit kind there.
+    std::int32_t NeckRow = 0;
+    std::int32_t NeckYarn = 0;
+    std::int32_t NeckDir = 0;
+    std::int32_t NeckKnit = 0;
 };
 
 // Ten words in which the final stages tell the rows they add and where.
