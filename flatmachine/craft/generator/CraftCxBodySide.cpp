@@ -90,7 +90,7 @@ bool CraftCxBodySide::NeckParts() const {
     return m_run.Fields().HasNeckParts();
 }
 
-bool CraftCxBodySide::Setting(int key) const {
+bool CraftCxBodySide::IsOn(int key) const {
     return m_run.Settings()[key] != 0;
 }
 
@@ -174,8 +174,8 @@ void CraftCxBodySide::Setup() {
 CraftCxBodyYarns::Rules CraftCxBodySide::YarnRules() const {
     return {.right = !m_left,
             .singleSystem = SingleSystem(),
-            .oneYarn = Setting(CraftCxOneYarn),
-            .yarnCross = Setting(CraftCxYarnCross),
+            .oneYarn = IsOn(CraftCxOneYarn),
+            .yarnCross = IsOn(CraftCxYarnCross),
             .yarn2Position = Yarn2Position(),
             .neckParts = NeckParts(),
             .wholePiece = m_run.Fields().IsWholePiece(),
@@ -299,7 +299,7 @@ void CraftCxBodySide::KnitPendingCable(const tagCraftCx10DataRow& row) {
 void CraftCxBodySide::EdgeTuck(const tagCraftCx10DataRow& row, int needles, int width,
                                int lines) const {
     if (SingleSystem() || needles <= 1 || m_run.Fields().IsSpecialKnit() ||
-        !Setting(CraftCxNarrowingColorEnabled)) {
+        !IsOn(CraftCxNarrowingColorEnabled)) {
         return;
     }
     Pixel(TopLine() - lines, Edge(width, -1), m_run.Colors().GetTuckColor(row.Knit, true));
@@ -335,7 +335,7 @@ void CraftCxBodySide::HideAddedNeedles(int lines) const {
             }
             return;
         default:
-            if ((SingleSystem() || Setting(CraftCxOneYarn)) && m_yarns->Direction() == Outward()) {
+            if ((SingleSystem() || IsOn(CraftCxOneYarn)) && m_yarns->Direction() == Outward()) {
                 Run(bottom, EdgeRun(m_width, 0, added), added, hide);
             }
             return;
@@ -387,7 +387,7 @@ void CraftCxBodySide::EnterTop(const CraftCxBodyYarns::Line& line) {
         }
     }
     BlankYarn3RowOnTop();
-    if (m_run.Fields().PullBoard != 0 && !NeckParts() && !Setting(CraftCxOneYarn)) {
+    if (m_run.Fields().PullBoard != 0 && !NeckParts() && !IsOn(CraftCxOneYarn)) {
         m_run.FuncLines().SetFuncLineValue(LineOfRow(yarn3Row), 1, kCarrierMarkItem,
                                            SettingCode(CraftCxYarn3));
     }
@@ -404,7 +404,7 @@ void CraftCxBodySide::StitchValues(const tagCraftCx10DataRow& row, int lines) co
 
 void CraftCxBodySide::BoundOffTuck(const tagCraftCx10DataRow& row, int lines, int firstLine) const {
     if (!BoundOffBelow() || m_previous->other == OtherClip || m_previous->lines <= 1 ||
-        lines <= 1 || m_run.Fields().IsSpecialKnit() || !Setting(CraftCxNarrowingColorEnabled)) {
+        lines <= 1 || m_run.Fields().IsSpecialKnit() || !IsOn(CraftCxNarrowingColorEnabled)) {
         return;
     }
     const int line = TopLine() + lines - BoundOffTuckLine(lines, firstLine);
@@ -472,7 +472,7 @@ void CraftCxBodySide::RecordCotton(const tagCraftCx10DataRow& row, int time) {
 // The outer needle of a plain row becomes ribbing when the same knitting
 // goes on above it.
 void CraftCxBodySide::SideMark(const tagCraftCx10DataRow& row, int index, int time) const {
-    if (!Setting(CraftCxSideMark) || row.Needle != 0 || row.Other != OtherNone) {
+    if (!IsOn(CraftCxSideMark) || row.Needle != 0 || row.Other != OtherNone) {
         return;
     }
     const bool goesOn =
@@ -603,7 +603,7 @@ void CraftCxLeftBody::FinishTop() const {
             ExtendToCotton(TopLine() + 2);
         }
     }
-    if (IsFinal() && !(Setting(CraftCxOneV) && NeckParts())) {
+    if (IsFinal() && !(IsOn(CraftCxOneV) && NeckParts())) {
         BlankRow(TopLine(), BaseColumn(), false);
     }
 }
@@ -624,7 +624,7 @@ int CraftCxRightBody::HalfMiddle() const {
 }
 
 bool CraftCxRightBody::MayEmptyBoundOff() const {
-    if (Yarns().InTop() && Setting(CraftCxOneV) && NeckParts()) {
+    if (Yarns().InTop() && IsOn(CraftCxOneV) && NeckParts()) {
         return false;
     }
     return !Yarns().DirectionOfLine(Yarns().Lines() - 1);
@@ -659,7 +659,7 @@ bool CraftCxRightBody::WritesStitchValues() const {
 }
 
 void CraftCxRightBody::BlankYarn3RowOnTop() const {
-    if (IsFinal() && !Setting(CraftCxOneYarn) && !Yarn2Position() && Fields().IsWholePiece()) {
+    if (IsFinal() && !IsOn(CraftCxOneYarn) && !Yarn2Position() && Fields().IsWholePiece()) {
         BlankRow(LineOfRow(Yarns().Yarn3Row()), EndColumn(), true);
     }
 }
@@ -674,7 +674,7 @@ void CraftCxRightBody::WideningMarks(const tagCraftCx10DataRow& row, int needles
 }
 
 int CraftCxRightBody::BoundOffTuckLine(int, int firstLine) const {
-    if (Setting(CraftCxOneV) && NeckParts()) {
+    if (IsOn(CraftCxOneV) && NeckParts()) {
         return 2;
     }
     return Yarns().DirectionOfLine(firstLine) ? 1 : 2;
@@ -685,7 +685,7 @@ int CraftCxRightBody::TwoLineNarrowingMode() const {
 }
 
 void CraftCxRightBody::FinishTop() const {
-    const bool oneVNeck = Setting(CraftCxOneV) && NeckParts();
+    const bool oneVNeck = IsOn(CraftCxOneV) && NeckParts();
     if (State().CottonWidth > 0 && !oneVNeck) {
         ExtendToCotton(TopLine());
         if (!NeckParts()) {
@@ -699,7 +699,7 @@ void CraftCxRightBody::FinishTop() const {
     const tagCraftCxFields& fields = Fields();
     if (NeckParts() || fields.VNeckSplit != 0 || fields.VNeckIntarsia != 0) {
         BlankRow(TopLine(), edge, true);
-    } else if (fields.IsWholePiece() && !Setting(CraftCxOneYarn)) {
+    } else if (fields.IsWholePiece() && !IsOn(CraftCxOneYarn)) {
         BlankRow(LineOfRow(Yarns().Yarn3Row()), edge, true);
     }
 }

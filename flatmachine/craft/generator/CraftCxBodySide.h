@@ -69,7 +69,8 @@ protected:
     int LastBlockLines() const { return m_lastBlockLines; }
     bool SingleSystem() const;
     bool NeckParts() const;
-    bool Setting(int key) const;
+    // The setting is not 0.
+    bool IsOn(int key) const;
     std::uint8_t SettingCode(int key) const;
     // Line H - a: the top line of the block just drawn.
     int TopLine() const;
@@ -106,14 +107,20 @@ private:
     virtual bool BlockReachesNeck(int neckWidth) const = 0;
     virtual void AfterBlock(int neckWidth, int width, int lines) const = 0;
     virtual void MiddlePin(int lines) const = 0;
+    // The carriers and sections of the block about to be knitted, and the
+    // stitch values of the block just knitted.
     virtual bool WritesLineSections() const = 0;
     virtual bool WritesStitchValues() const = 0;
+    // Entering the top, the row of the last Yarn3 line may be closed off.
     virtual void BlankYarn3RowOnTop() const = 0;
     virtual void WideningMarks(const tagCraftCx10DataRow& row, int needles) const = 0;
     // The line, counted up from the block's bottom from 1, of the tuck after
     // a bind-off.
     virtual int BoundOffTuckLine(int lines, int firstLine) const = 0;
+    // The NarrowingMode that gives this half the two-line narrowing.
     virtual int TwoLineNarrowingMode() const = 0;
+    // The top line of the body: out to the cotton row's width, and the
+    // blanking of the row beside the piece.
     virtual void FinishTop() const = 0;
 
     void Setup();
