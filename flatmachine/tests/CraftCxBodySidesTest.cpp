@@ -175,6 +175,43 @@ TEST_F(CraftCxBodySidesTest, HalfARevolutionKnitsOneLineAndAQuarterOnlyWidens) {
     EXPECT_EQ(m_right.Width, 5);
 }
 
+TEST_F(CraftCxBodySidesTest, AddedNeedlesAreHiddenAsTheAddNeedleModeSays) {
+    // Two needles more after two lines; the centre is column 7, so the new
+    // outer needles are columns 1 and 12 on rows 2 and 3.
+    const int h = 16;
+    const struct {
+        const char* name;
+        int mode;
+        int oneYarn;
+        // Rows 2 and 3 at columns 1, 2, 11, 12.
+        std::array<int, 4> row2;
+        std::array<int, 4> row3;
+    } cases[] = {
+        {"second line", 1, 0, {1, 1, 1, 1}, {h, 1, 1, h}},
+        {"and the next needle", 2, 0, {1, h, h, 1}, {h, 1, 1, h}},
+        {"fourth line only from six lines", 3, 0, {1, 1, 1, 1}, {h, 1, 1, h}},
+        {"none while two yarns knit", 0, 0, {1, 1, 1, 1}, {1, 1, 1, 1}},
+        // With one yarn only the half whose yarn runs outward: the right.
+        {"the whole first line", 0, 1, {1, 1, h, h}, {1, 1, 1, 1}},
+    };
+    Body({{1, 2}, {1, 0}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_knit.fill(0);
+        m_settings[CraftCxAddNeedleMode] = c.mode;
+        m_settings[CraftCxOneYarn] = c.oneYarn;
+        Draw();
+        const std::array<int, 4> columns{1, 2, 11, 12};
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            EXPECT_EQ(KnitAt(2, columns[k]), c.row2[k]) << columns[k];
+            EXPECT_EQ(KnitAt(3, columns[k]), c.row3[k]) << columns[k];
+        }
+        // A widening by more than one needle tucks outside the block below.
+        EXPECT_EQ(KnitAt(1, 2), 4);
+        EXPECT_EQ(KnitAt(1, 11), 4);
+    }
+}
+
 TEST_F(CraftCxBodySidesTest, ANarrowingOfThreeIsOneRectangleOrALadderOverTwoLines) {
     const struct {
         const char* name;
