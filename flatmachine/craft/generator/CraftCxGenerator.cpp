@@ -4,7 +4,10 @@
 #include "flatmachine/craft/draw/RibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxBodySides.h"
 #include "flatmachine/craft/generator/CraftCxBottom.h"
+#include "flatmachine/craft/generator/CraftCxRibbingRows.h"
+#include "flatmachine/craft/generator/CraftCxRibbingStart.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
+#include "flatmachine/craft/generator/CraftCxWasteBase.h"
 #include "settings/groups/CraftBillSettings.h"
 
 #include <algorithm>
@@ -50,6 +53,21 @@ CraftCxGenerateResult CraftCxGenerator::Generate() {
 }
 
 CraftCxGenerator::Next CraftCxGenerator::DrawBottom() {
+    if (m_run.Setting(CraftCxSectionBuildBase) == 0) {
+        return Next::Go;
+    }
+    if (!CraftCxWasteBase(m_run, m_bottom).Draw() || !CraftCxRibbingStart(m_run, m_bottom).Draw()) {
+        return Next::Stop;
+    }
+    CraftCxRibbingRows ribbing(m_run, m_bottom);
+    if (!ribbing.Draw()) {
+        return Next::Stop;
+    }
+    // A piece without a body is its bottom alone.
+    if (m_run.Totals().GetPartRows(PartLeftBody, 0) <= 0) {
+        return Next::Finish;
+    }
+    ribbing.DrawTransition();
     return Next::Go;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flatmachine/craft/generator/CraftCxBottom.h"
 #include "flatmachine/craft/generator/CraftCxSideState.h"
 
 namespace velmar {
@@ -24,6 +25,7 @@ public:
     const tagCraftCxSideState& LeftState() const { return m_left; }
     const tagCraftCxSideState& RightState() const { return m_right; }
     const tagCraftCxRowMarks& RowMarks() const { return m_marks; }
+    const CraftCxBottomState& Bottom() const { return m_bottom; }
     // The body's first row and the row count after the top.
     int BodyRow() const { return m_bodyRow; }
     int TopRow() const { return m_topRow; }
@@ -52,6 +54,7 @@ private:
     tagCraftCxSideState m_left;
     tagCraftCxSideState m_right;
     tagCraftCxRowMarks m_marks;
+    CraftCxBottomState m_bottom;
     int m_bodyRow = 0;
     int m_topRow = 0;
 };

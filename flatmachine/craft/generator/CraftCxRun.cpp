@@ -1,5 +1,6 @@
 #include "flatmachine/craft/generator/CraftCxRun.h"
 
+#include "flatmachine/craft/draw/CanvasFills.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -8,6 +9,8 @@ namespace velmar {
 namespace {
 
 constexpr int kRibbingAll = 7;
+constexpr funcline::ItemId kLycra{16, 1};
+constexpr funcline::ItemId kCarrierMark{17, 3};
 
 CraftCxWorkingValues MachineValues(const tagCraftCxSettings& settings) {
     CraftCxWorkingValues values;
@@ -100,6 +103,19 @@ void CraftCxRun::SetType8(int row, int a, int b, int c, int count) const {
                                  CellValue(c));
 }
 
+void CraftCxRun::FillLeftOfPiece(int row) const {
+    SetRowPixels(Knit(), LineOfRow(row), 1, kOutsideCode, m_values.BaseColumn - 1, false);
+}
+
+void CraftCxRun::MarkYarnOut(int row, int yarn) const {
+    if (m_values.LeftWidening > 0) {
+        FillLeftOfPiece(row);
+    }
+    if (m_fields.PullBoard != 0 && Setting(CraftCxYarn1Out) != 0) {
+        SetValue(row, kCarrierMark, yarn);
+    }
+}
+
 int CraftCxRun::GetRibbingMode() const {
     return m_fields.RibbingKind == kRibbingAll ? 1 : Setting(CraftCxRibbingMode);
 }
@@ -124,6 +140,23 @@ bool CraftCxRun::IsRibbingYarnSeparate() const {
         return false;
     }
     return IsOneSystem() || Setting(CraftCxOneYarn) != 0;
+}
+
+bool CraftCxRun::MarkLycra(int row, int count) const {
+    if (!HasLycarYarn()) {
+        return false;
+    }
+    SetValue(row, kLycra, Setting(CraftCxLycarYarn), count);
+    return true;
+}
+
+bool CraftCxRun::IsOneYarnPiece() const {
+    return (IsOneSystem() || Setting(CraftCxOneYarn) != 0) && !m_fields.HasNeckParts();
+}
+
+bool CraftCxRun::HasFourExpansionMarks() const {
+    return (!IsOneYarnPiece() && m_values.Yarn2Position == 0) ||
+           ((Setting(CraftCxOtherYarns) >> 8) & 0xFF) != 0;
 }
 
 }  // namespace velmar

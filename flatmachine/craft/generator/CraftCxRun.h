@@ -129,6 +129,12 @@ public:
     // Needle-set values: c into (8, 1), a into (8, 2), b into (8, 3).
     void SetType8(int row, int a, int b, int c, int count = 1) const;
 
+    // The cells from column 1 to L0 - 1 of the row lie outside the piece.
+    void FillLeftOfPiece(int row) const;
+    // Where a yarn leaves the piece: the widening's room left of it outside
+    // the piece and, with the pull board and Yarn1Out, the carrier's mark.
+    void MarkYarnOut(int row, int yarn) const;
+
     // 1 for "ribbing all", else the RibbingMode setting.
     int GetRibbingMode() const;
     // A second ribbing yarn, unless joined with Lycra.
@@ -137,6 +143,13 @@ public:
     bool HasLycarYarn() const;
     // The second ribbing yarn is a carrier of its own.
     bool IsRibbingYarnSeparate() const;
+    // Type 16 group 1 takes the Lycra yarn on the rows, when Lycra is joined.
+    bool MarkLycra(int row, int count = 1) const;
+    // One yarn knits the piece: one system or OneYarn, and no neck parts.
+    bool IsOneYarnPiece() const;
+    // The expansion marks go on to 3 and 4 for a second main yarn or a
+    // flag in the high byte of OtherYarns.
+    bool HasFourExpansionMarks() const;
 
 private:
     void WorkOutValues();

@@ -1,0 +1,358 @@
+// The bottom of a generated piece: the waste base with its carriers, the
+// ribbing start, the ribbing rows with economy and the transition, drawn
+// through the pattern on a copied machine database.
+#include "flatmachine/FuncLineItems.h"
+#include "flatmachine/craft/CraftCxFields.h"
+#include "flatmachine/craft/CraftCxPattern.h"
+#include "flatmachine/craft/CraftCxSettings.h"
+#include "flatmachine/craft/generator/CraftCxWasteBase.h"
+#include "flatmachine/craft/rows/CraftCxPartRows.h"
+#include "flatmachine/tests/ShapedMachine.h"
+#include "settings/groups/CraftBillSettings.h"
+#include "settings/groups/VelmarSettings.h"
+#include "settings/tests/BoxTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using velmar::CraftCxGenerateResult;
+using velmar::CraftCxPattern;
+using velmar::tagCraftCxFields;
+using velmar::tagCraftCxSettings;
+
+constexpr int kColumns = 160;
+constexpr int kRows = 140;
+// The rows of the base with two systems, no pull board and no widening:
+// two pairs of start rows and two rows of waste yarn.
+constexpr int kBaseRows = 6;
+
+class CraftCxBottomTest : public velmartest::ShapedMachine {
+protected:
+    CraftCxBottomTest() : ShapedMachine({kColumns, kRows}) {}
+
+    void SetUp() override {
+        ShapedMachine::SetUp();
+        SetVelmarParameters(VelmarSystem, 0);
+        m_fields.StartNeedles = 20;
+        m_fields.RibbingKind = 0;
+        m_fields.Ribbings = 3;
+        m_fields.PullBoard = 0;
+        m_settings[CraftCxYarn8] = 8;
+    }
+
+    CraftCxGenerateResult Generate(bool final = true) {
+        m_pattern = std::make_unique<CraftCxPattern>(*m_machine);
+        return m_pattern->Generate(
+            {.fields = m_fields, .settings = m_settings, .parts = m_parts, .machine = {}}, final);
+    }
+    // A left body of a few plain rows.
+    void AddBody() {
+        velmar::tagCraftCx10DataRow row = m_parts.Rows(velmar::PartLeftBody).NewRow();
+        row.revolutions = 5;
+        row.Times = 1;
+        m_parts.Rows(velmar::PartLeftBody).SetRowData(row, 0);
+    }
+
+    int Cell(int row, int column) const {
+        return m_pattern->Bitmap(CraftCxPattern::Knit)->pixelIndex(column, kRows - 1 - row);
+    }
+    // The cells of a row from the first start needle (column 1 here).
+    std::vector<int> Cells(int row, int count) const {
+        std::vector<int> cells;
+        for (int column = 1; column <= count; ++column) {
+            cells.push_back(Cell(row, column));
+        }
+        return cells;
+    }
+    // The function-line value of an item on a row.
+    int Value(int row, velmar::funcline::ItemId item) {
+        stitchbed::CanvasInfoTag* record = nullptr;
+        EXPECT_TRUE(m_machine->GetCanvasInfo(record, u"VIEW_TYPE_FUNC_LINE"_qs));
+        const stitchbed::FuncLineItem* found = velmar::funcline::FindItem(*record, item);
+        EXPECT_NE(found, nullptr) << int{item.typeId} << "," << int{item.subIndex};
+        if (found == nullptr) {
+            return -1;
+        }
+        return m_pattern->Bitmap(CraftCxPattern::FuncLine)
+            ->pixelIndex(found->rcColumn.left, kRows - 1 - row);
+    }
+    int Carrier(int row) { return Value(row, {15, 1}); }
+    int Section(int row) { return Value(row, {7, 1}); }
+    // The highest row holding a stitch, -1 for none.
+    int TopRow() const {
+        for (int row = kRows - 1; row >= 0; --row) {
+            for (int column = 0; column < kColumns; ++column) {
+                if (Cell(row, column) != 0) {
+                    return row;
+                }
+            }
+        }
+        return -1;
+    }
+
+    tagCraftCxFields m_fields;
+    tagCraftCxSettings m_settings = velmar::LoadCraftCxSettings();
+    velmar::CraftCxPartRows m_parts;
+    std::unique_ptr<CraftCxPattern> m_pattern;
+};
+
+TEST_F(CraftCxBottomTest, TheStartRowsBringTheWasteYarnsInByMachine) {
+    struct Case {
+        const char* name;
+        int system;
+        int pullBoard;
+        // Carriers of the lowest four rows and the ribbing start's first row.
+        std::vector<int> carriers;
+        int startRow;
+    };
+    const Case cases[] = {
+        {.name = "two systems: two pairs",
+         .system = 0,
+         .pullBoard = 0,
+         .carriers = {1, 8, 8, 1},
+         .startRow = kBaseRows},
+        {.name = "one system: one pair of the first waste yarn",
+         .system = 1,
+         .pullBoard = 0,
+         .carriers = {1, 1, 1, 1},
+         .startRow = 4},
+        // The pull board brings the main yarn in right above the first pair.
+        {.name = "pull board with PullYarn8",
+         .system = 0,
+         .pullBoard = 1,
+         .carriers = {1, 1, 5, 3},
+         .startRow = 12},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SetVelmarParameters(VelmarSystem, test.system);
+        m_fields.PullBoard = test.pullBoard;
+        ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(Carrier(row), test.carriers[static_cast<std::size_t>(row)]) << row;
+        }
+        EXPECT_EQ(Value(0, {13, 1}), 1);
+        EXPECT_EQ(Value(0, {19, 1}), 1);
+        EXPECT_EQ(Value(1, {13, 1}), 0);
+        EXPECT_EQ(Cell(test.startRow, 5), 10) << "the full-needle row";
+        EXPECT_NE(Cell(test.startRow - 1, 5), 10);
+    }
+}
+
+TEST_F(CraftCxBottomTest, TheNarrowWidthFollowsTheStartNeedlesUpTo22) {
+    EXPECT_EQ(velmar::CraftCxWasteBase::NarrowWidth(100), 22);
+    EXPECT_EQ(velmar::CraftCxWasteBase::NarrowWidth(10), 7);
+    EXPECT_EQ(velmar::CraftCxWasteBase::NarrowWidth(4), 1);
+}
+
+TEST_F(CraftCxBottomTest, OtherCarriersComeInTwoAPassBesideThoseInUse) {
+    m_fields.PullBoard = 1;
+    m_settings[CraftCxOtherYarns] = 0x0B;
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    // Above the start pair, the main yarns' rows and two waste rows: carrier
+    // 1 is in use, so 2 and 4 come in one pass.
+    const std::vector<int> carriers{2, 4, 1, 2, 4, 1};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(Carrier(10 + k), carriers[static_cast<std::size_t>(k)]) << 10 + k;
+    }
+    const int width = velmar::CraftCxWasteBase::NarrowWidth(m_fields.StartNeedles);
+    EXPECT_EQ(Cells(10, width + 1), [&] {
+        std::vector<int> cells(static_cast<std::size_t>(width), 16);
+        cells.push_back(0);
+        return cells;
+    }());
+    EXPECT_EQ(Cells(13, 6), (std::vector<int>{8, 0, 0, 9, 0, 0}));
+    EXPECT_EQ(Cell(18, 5), 10) << "no further pass";
+}
+
+TEST_F(CraftCxBottomTest, APreviewLeavesOutTheFinalCarrierRows) {
+    m_fields.PullBoard = 1;
+    m_settings[CraftCxPullYarn8] = 0;
+    ASSERT_EQ(Generate(false), CraftCxGenerateResult::Drawn);
+    EXPECT_EQ(Cell(kBaseRows, 5), 10) << "start rows and waste rows only";
+    ASSERT_EQ(Generate(true), CraftCxGenerateResult::Drawn);
+    EXPECT_EQ(Cell(kBaseRows + 8, 5), 10);
+}
+
+TEST_F(CraftCxBottomTest, TheRibbingStartWaysDrawTheirRows) {
+    struct Case {
+        const char* name;
+        int system;
+        int way;
+        std::vector<std::vector<int>> rows;  // the first four cells of each
+    };
+    const Case cases[] = {
+        {.name = "fore/back knit",
+         .system = 0,
+         .way = 0,
+         .rows = {{10, 10, 10, 10},
+                  {9, 9, 9, 9},
+                  {9, 9, 9, 9},
+                  {8, 8, 8, 8},
+                  {17, 17, 17, 17},
+                  {17, 17, 17, 17}}},
+        {.name = "fore/back knit on one system",
+         .system = 1,
+         .way = 0,
+         .rows = {{10, 10, 10, 10},
+                  {9, 9, 9, 9},
+                  {9, 9, 9, 9},
+                  {8, 8, 8, 8},
+                  {17, 17, 17, 17},
+                  {10, 10, 10, 10}}},
+        {.name = "common knit",
+         .system = 0,
+         .way = 1,
+         .rows = {{9, 20, 9, 20}, {20, 9, 20, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}}},
+        {.name = "common knit(2)",
+         .system = 0,
+         .way = 4,
+         .rows = {{40, 8, 40, 8}, {8, 40, 8, 40}, {8, 8, 8, 8}, {8, 8, 8, 8}}},
+        {.name = "no way of the list", .system = 0, .way = 5, .rows = {{10, 10, 10, 10}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SetVelmarParameters(VelmarSystem, test.system);
+        m_settings[CraftCxRubbishStart] = test.way;
+        ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+        const int start = test.system == 1 ? 4 : kBaseRows;
+        for (std::size_t k = 0; k < test.rows.size(); ++k) {
+            EXPECT_EQ(Cells(start + static_cast<int>(k), 4), test.rows[k]) << k;
+        }
+    }
+    m_settings[CraftCxRubbishStart] = 0;
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    EXPECT_EQ(Section(kBaseRows), 2) << "SectionFullNeedle";
+    EXPECT_EQ(Carrier(kBaseRows), 1);
+    EXPECT_EQ(Section(kBaseRows + 1), 3) << "SectionSplitYarn";
+    EXPECT_EQ(Carrier(kBaseRows + 4), 0) << "the fall takes no carrier";
+    EXPECT_EQ(Section(kBaseRows + 5), 4) << "SectionMainYarn";
+}
+
+TEST_F(CraftCxBottomTest, A3x3RibbingMarksItsCycleByTheRestOfTheNeedles) {
+    m_fields.RibbingKind = 5;
+    m_fields.RibbingSide = 0;  // left edge of 4 codes
+    for (const auto& [way, start, rest2, other] :
+         {std::tuple{1, 41, 102, 51}, std::tuple{4, 21, 102, 31}}) {
+        SCOPED_TRACE(way);
+        m_settings[CraftCxRubbishStart] = way;
+        for (const int needles : {rest2, rest2 + 1}) {
+            m_fields.StartNeedles = needles;
+            ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+            // The cycle's second code on the first start row with the working
+            // codes, right of the 4 edge codes.
+            EXPECT_EQ(Cell(kBaseRows + 1, 1 + 4 + 1), needles == rest2 ? start : other) << needles;
+        }
+    }
+}
+
+TEST_F(CraftCxBottomTest, EconomyKnitsFewerRibbingRowsWithACounter) {
+    struct Case {
+        const char* name;
+        int ribbings;
+        int ribbing2;
+        int pullBoard;
+        int rows;
+        int counter;
+        int counted;
+    };
+    const Case cases[] = {
+        {.name = "short",
+         .ribbings = 3,
+         .ribbing2 = 0,
+         .pullBoard = 0,
+         .rows = 4,
+         .counter = 2,
+         .counted = 2},
+        {.name = "long, odd",
+         .ribbings = 7,
+         .ribbing2 = 4,
+         .pullBoard = 0,
+         .rows = 10,
+         .counter = 2,
+         .counted = 4},
+        {.name = "long, even",
+         .ribbings = 8,
+         .ribbing2 = 4,
+         .pullBoard = 0,
+         .rows = 12,
+         .counter = 2,
+         .counted = 4},
+        {.name = "short with a second yarn below 5",
+         .ribbings = 4,
+         .ribbing2 = 4,
+         .pullBoard = 0,
+         .rows = 4,
+         .counter = 3,
+         .counted = 2},
+        {.name = "not with a pull board",
+         .ribbings = 7,
+         .ribbing2 = 0,
+         .pullBoard = 1,
+         .rows = 14,
+         .counter = 0,
+         .counted = 0},
+    };
+    m_settings[CraftCxRibbingEconomy] = 1;
+    // No race rows, which knit the ribbing section too.
+    m_settings[CraftCxRaceHeight] = 2;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_fields.Ribbings = test.ribbings;
+        m_settings[CraftCxYarnRibbing2] = test.ribbing2;
+        m_fields.PullBoard = test.pullBoard;
+        ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+        const int top = TopRow();
+        // Every ribbing row knits the ribbing section or the transition.
+        int first = top;
+        while (Section(first - 1) == 6 || Section(first - 1) == 7) {
+            --first;
+        }
+        EXPECT_EQ(top - first + 1, test.rows);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(Value(first + k, {1, 1}), k < test.counted ? test.counter : 0) << k;
+        }
+    }
+}
+
+TEST_F(CraftCxBottomTest, APieceWithoutBodyEndsSilentlyAfterTheRibbing) {
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    EXPECT_TRUE(boxTexts().empty());
+    const int top = TopRow();
+    EXPECT_EQ(Cells(top, 2), (std::vector<int>{8, 8})) << "the last ribbing row, not redrawn";
+    EXPECT_EQ(Value(top, velmar::funcline::kEndMark), 0);
+
+    AddBody();
+    m_fields.KnitKind = 0;
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    EXPECT_EQ(Cells(top, 2), (std::vector<int>{30, 30})) << "the transition into plain knit";
+}
+
+TEST_F(CraftCxBottomTest, OneSystemMarksEveryRowOfTheFinalPattern) {
+    SetVelmarParameters(VelmarSystem, 1);
+    AddBody();
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    const int top = TopRow();
+    for (int row = 0; row <= top; ++row) {
+        EXPECT_EQ(Value(row, {15, 7}), 1) << row;
+    }
+    ASSERT_EQ(Generate(false), CraftCxGenerateResult::Drawn);
+    EXPECT_EQ(Value(0, {15, 7}), 0) << "not in a preview";
+}
+
+TEST_F(CraftCxBottomTest, APieceOneRowTooTallStopsOnceWithItsMessage) {
+    SetVelmarParameters(VelmarSystem, 1);
+    // 4 base rows, 5 start rows, 1 first ribbing row and 3 race rows.
+    m_fields.Ribbings = (kRows - 13) / 2;
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    EXPECT_EQ(TopRow(), kRows - 2);
+    m_fields.Ribbings += 1;  // two rows more: one too many
+    EXPECT_EQ(Generate(), CraftCxGenerateResult::Stopped);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
+    EXPECT_EQ(Cell(kRows - 3, 5), 0) << "no ribbing drawn";
+}
+
+}  // namespace
