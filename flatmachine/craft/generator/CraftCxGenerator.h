@@ -47,6 +47,7 @@ private:
     bool DrawClipConvension();
     void DrawDisplayCenter();
     bool DrawKnitKindRows();
+    bool LiftBody(int rows);
     void MarkTransferRows();
     void MarkOneSystemRows();
 

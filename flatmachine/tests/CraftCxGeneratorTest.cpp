@@ -1,10 +1,12 @@
-// The bottom of a generated piece: the waste base with its carriers, the
-// ribbing start, the ribbing rows with economy and the transition, drawn
-// through the pattern on a copied machine database.
+// The generator drawing a piece: the waste base with its carriers, the
+// ribbing start, the ribbing rows with economy and the transition, the
+// final marks and the knit-kind rows, drawn through the pattern on a copied
+// machine database.
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
+#include "flatmachine/craft/generator/CraftCxMoves.h"
 #include "flatmachine/craft/generator/CraftCxWasteBase.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/tests/ShapedMachine.h"
@@ -29,9 +31,9 @@ constexpr int kRows = 140;
 // two pairs of start rows and two rows of waste yarn.
 constexpr int kBaseRows = 6;
 
-class CraftCxBottomTest : public velmartest::ShapedMachine {
+class CraftCxGeneratorTest : public velmartest::ShapedMachine {
 protected:
-    CraftCxBottomTest() : ShapedMachine({kColumns, kRows}) {}
+    CraftCxGeneratorTest() : ShapedMachine({kColumns, kRows}) {}
 
     void SetUp() override {
         ShapedMachine::SetUp();
@@ -99,7 +101,7 @@ protected:
     std::unique_ptr<CraftCxPattern> m_pattern;
 };
 
-TEST_F(CraftCxBottomTest, TheStartRowsBringTheWasteYarnsInByMachine) {
+TEST_F(CraftCxGeneratorTest, TheStartRowsBringTheWasteYarnsInByMachine) {
     struct Case {
         const char* name;
         int system;
@@ -142,13 +144,13 @@ TEST_F(CraftCxBottomTest, TheStartRowsBringTheWasteYarnsInByMachine) {
     }
 }
 
-TEST_F(CraftCxBottomTest, TheNarrowWidthFollowsTheStartNeedlesUpTo22) {
+TEST_F(CraftCxGeneratorTest, TheNarrowWidthFollowsTheStartNeedlesUpTo22) {
     EXPECT_EQ(velmar::CraftCxWasteBase::NarrowWidth(100), 22);
     EXPECT_EQ(velmar::CraftCxWasteBase::NarrowWidth(10), 7);
     EXPECT_EQ(velmar::CraftCxWasteBase::NarrowWidth(4), 1);
 }
 
-TEST_F(CraftCxBottomTest, OtherCarriersComeInTwoAPassBesideThoseInUse) {
+TEST_F(CraftCxGeneratorTest, OtherCarriersComeInTwoAPassBesideThoseInUse) {
     m_fields.PullBoard = 1;
     m_settings[CraftCxOtherYarns] = 0x0B;
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
@@ -168,7 +170,7 @@ TEST_F(CraftCxBottomTest, OtherCarriersComeInTwoAPassBesideThoseInUse) {
     EXPECT_EQ(Cell(18, 5), 10) << "no further pass";
 }
 
-TEST_F(CraftCxBottomTest, APreviewLeavesOutTheFinalCarrierRows) {
+TEST_F(CraftCxGeneratorTest, APreviewLeavesOutTheFinalCarrierRows) {
     m_fields.PullBoard = 1;
     m_settings[CraftCxPullYarn8] = 0;
     ASSERT_EQ(Generate(false), CraftCxGenerateResult::Drawn);
@@ -177,7 +179,7 @@ TEST_F(CraftCxBottomTest, APreviewLeavesOutTheFinalCarrierRows) {
     EXPECT_EQ(Cell(kBaseRows + 8, 5), 10);
 }
 
-TEST_F(CraftCxBottomTest, TheRibbingStartWaysDrawTheirRows) {
+TEST_F(CraftCxGeneratorTest, TheRibbingStartWaysDrawTheirRows) {
     struct Case {
         const char* name;
         int system;
@@ -232,7 +234,7 @@ TEST_F(CraftCxBottomTest, TheRibbingStartWaysDrawTheirRows) {
     EXPECT_EQ(Section(kBaseRows + 5), 4) << "SectionMainYarn";
 }
 
-TEST_F(CraftCxBottomTest, A3x3RibbingMarksItsCycleByTheRestOfTheNeedles) {
+TEST_F(CraftCxGeneratorTest, A3x3RibbingMarksItsCycleByTheRestOfTheNeedles) {
     m_fields.RibbingKind = 5;
     m_fields.RibbingSide = 0;  // left edge of 4 codes
     for (const auto& [way, start, rest2, other] :
@@ -249,7 +251,7 @@ TEST_F(CraftCxBottomTest, A3x3RibbingMarksItsCycleByTheRestOfTheNeedles) {
     }
 }
 
-TEST_F(CraftCxBottomTest, EconomyKnitsFewerRibbingRowsWithACounter) {
+TEST_F(CraftCxGeneratorTest, EconomyKnitsFewerRibbingRowsWithACounter) {
     struct Case {
         const char* name;
         int ribbings;
@@ -318,7 +320,7 @@ TEST_F(CraftCxBottomTest, EconomyKnitsFewerRibbingRowsWithACounter) {
     }
 }
 
-TEST_F(CraftCxBottomTest, APieceWithoutBodyEndsSilentlyAfterTheRibbing) {
+TEST_F(CraftCxGeneratorTest, APieceWithoutBodyEndsSilentlyAfterTheRibbing) {
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
     EXPECT_TRUE(boxTexts().empty());
     const int top = TopRow();
@@ -331,7 +333,7 @@ TEST_F(CraftCxBottomTest, APieceWithoutBodyEndsSilentlyAfterTheRibbing) {
     EXPECT_EQ(Cells(top, 2), (std::vector<int>{30, 30})) << "the transition into plain knit";
 }
 
-TEST_F(CraftCxBottomTest, OneSystemMarksEveryRowOfTheFinalPattern) {
+TEST_F(CraftCxGeneratorTest, OneSystemMarksEveryRowOfTheFinalPattern) {
     SetVelmarParameters(VelmarSystem, 1);
     AddBody();
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
@@ -343,7 +345,7 @@ TEST_F(CraftCxBottomTest, OneSystemMarksEveryRowOfTheFinalPattern) {
     EXPECT_EQ(Value(0, {15, 7}), 0) << "not in a preview";
 }
 
-TEST_F(CraftCxBottomTest, APieceOneRowTooTallStopsOnceWithItsMessage) {
+TEST_F(CraftCxGeneratorTest, APieceOneRowTooTallStopsOnceWithItsMessage) {
     SetVelmarParameters(VelmarSystem, 1);
     // 4 base rows, 5 start rows, 1 first ribbing row and 3 race rows.
     m_fields.Ribbings = (kRows - 13) / 2;
@@ -353,6 +355,101 @@ TEST_F(CraftCxBottomTest, APieceOneRowTooTallStopsOnceWithItsMessage) {
     EXPECT_EQ(Generate(), CraftCxGenerateResult::Stopped);
     EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
     EXPECT_EQ(Cell(kRows - 3, 5), 0) << "no ribbing drawn";
+}
+
+TEST_F(CraftCxGeneratorTest, AMeshKnitPutsItsRowUnderTheBody) {
+    AddBody();
+    // 6 base rows, 6 start rows, the first ribbing row, 3 race rows, 6
+    // ribbing rows.
+    constexpr int kBodyRow = 22;
+    m_fields.KnitKind = 3;  // "1x2 mesh"
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    EXPECT_EQ(Cells(kBodyRow - 1, 3), (std::vector<int>{8, 8, 8})) << "the transition";
+    EXPECT_EQ(Cells(kBodyRow, 6), (std::vector<int>{110, 110, 0, 110, 110, 0}));
+    EXPECT_EQ(Section(kBodyRow), 7) << "SectionTransitionYarn";
+    EXPECT_EQ(Value(kBodyRow, {7, 2}), 23) << "SectionTurnNeedle";
+
+    m_fields.KnitKind = 7;  // "Common Knit(2)": a diagonal over four rows
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    EXPECT_EQ(Cells(kBodyRow, 5), (std::vector<int>{110, 0, 0, 0, 110}));
+    EXPECT_EQ(Cells(kBodyRow + 3, 5), (std::vector<int>{0, 0, 0, 110, 0}));
+    EXPECT_EQ(TopRow(), kBodyRow + 3);
+
+    ASSERT_EQ(Generate(false), CraftCxGenerateResult::Drawn);
+    EXPECT_EQ(TopRow(), kBodyRow - 1) << "only in the final pattern";
+}
+
+TEST_F(CraftCxGeneratorTest, ThePullBoardMarksWhereTheCarriersLeave) {
+    AddBody();
+    m_fields.PullBoard = 1;
+    SetVelmarParameters(VelmarBrevane, 0);
+    ASSERT_EQ(GetVelmarParameters(VelmarBrevane), 0);
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    // 12 base rows with the carriers, 6 start rows, the first ribbing row and
+    // 3 race rows below the ribbing's first row B; its 6 rows end at F.
+    constexpr int kRibbingRow = 22;
+    constexpr int kEnd = 28;
+    ASSERT_EQ(TopRow(), kEnd - 1);
+    // K = 8 and 10 cotton rows: the main yarn leaves 22 rows below the top,
+    // the waste yarn 10 rows below.
+    EXPECT_EQ(Value(kEnd - 22, {17, 3}), 5);
+    EXPECT_EQ(Value(kEnd - 10, {17, 3}), 1);
+    EXPECT_EQ(Value(kEnd - 10, {17, 1}), 2);
+    EXPECT_EQ(Value(kEnd - 10, {17, 6}), 2);
+    // No clip height: the clip mark right below the ribbing.
+    EXPECT_EQ(Value(kRibbingRow - 1, {17, 1}), 1);
+    // The expansion marks of a 3-revolution ribbing.
+    EXPECT_EQ(Value(kEnd - 7, {17, 2}), 1);
+    EXPECT_EQ(Value(kEnd - 6, {17, 2}), 2);
+
+    // A mark that would stand below the canvas is left out.
+    m_settings[CraftCxCottons] = 40;
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    for (int row = 0; row < kRows; ++row) {
+        EXPECT_NE(Value(row, {17, 3}), 5) << row;
+    }
+}
+
+TEST(CraftCxMoveRect, MovesInPlaceAndClearsWhatItLeaves) {
+    constexpr int kLines = 6;
+    struct Case {
+        const char* name;
+        int up;
+        bool keepHigh;
+        std::vector<int> column;  // column 1 from the top after the move
+    };
+    // Lines 2 to 4 of column 1 hold 1, 2, 3 from the top; line 4 holds a
+    // high code in column 2.
+    const Case cases[] = {
+        {.name = "no offset", .up = 0, .keepHigh = false, .column = {0, 0, 1, 2, 3, 0}},
+        {.name = "one line up", .up = 1, .keepHigh = false, .column = {0, 1, 2, 3, 0, 0}},
+        {.name = "beyond its height", .up = 4, .keepHigh = false, .column = {3, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QImage image(3, kLines, QImage::Format_Indexed8);
+        image.setColorTable(QList<QRgb>(256, 0xFF000000));
+        image.fill(0);
+        for (int line = 2; line <= 4; ++line) {
+            image.setPixel(1, line, static_cast<uint>(line - 1));
+        }
+        const velmar::LockedCanvas canvas = velmar::LockedCanvas::Of(image);
+        velmar::MoveRect(canvas, {1, 2, 2, 5}, QPoint(1, 2 - test.up), true, test.keepHigh);
+        std::vector<int> column;
+        for (int line = 0; line < kLines; ++line) {
+            column.push_back(image.pixelIndex(1, line));
+        }
+        EXPECT_EQ(column, test.column);
+    }
+    QImage funcLine(2, kLines, QImage::Format_Indexed8);
+    funcLine.setColorTable(QList<QRgb>(256, 0xFF000000));
+    funcLine.fill(0);
+    funcLine.setPixel(0, 4, 5);
+    funcLine.setPixel(1, 4, 230);
+    velmar::MoveRect(velmar::LockedCanvas::Of(funcLine), {0, 4, 2, 5}, QPoint(0, 3), true, true);
+    EXPECT_EQ(funcLine.pixelIndex(0, 3), 5);
+    EXPECT_EQ(funcLine.pixelIndex(0, 4), 0);
+    EXPECT_EQ(funcLine.pixelIndex(1, 4), 230) << "a high code stays on the freed line";
 }
 
 }  // namespace
