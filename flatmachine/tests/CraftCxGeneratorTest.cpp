@@ -213,6 +213,15 @@ TEST_F(CraftCxGeneratorTest, TheRibbingStartWaysDrawTheirRows) {
          .system = 0,
          .way = 4,
          .rows = {{40, 8, 40, 8}, {8, 40, 8, 40}, {8, 8, 8, 8}, {8, 8, 8, 8}}},
+        {.name = "wide needle knit",
+         .system = 0,
+         .way = 3,
+         .rows = {{8, 40, 8, 40},
+                  {40, 8, 40, 8},
+                  {8, 8, 8, 8},
+                  {8, 8, 8, 8},
+                  {17, 17, 17, 17},
+                  {17, 17, 17, 17}}},
         {.name = "no way of the list", .system = 0, .way = 5, .rows = {{10, 10, 10, 10}}},
     };
     for (const Case& test : cases) {
@@ -232,6 +241,29 @@ TEST_F(CraftCxGeneratorTest, TheRibbingStartWaysDrawTheirRows) {
     EXPECT_EQ(Section(kBaseRows + 1), 3) << "SectionSplitYarn";
     EXPECT_EQ(Carrier(kBaseRows + 4), 0) << "the fall takes no carrier";
     EXPECT_EQ(Section(kBaseRows + 5), 4) << "SectionMainYarn";
+}
+
+TEST_F(CraftCxGeneratorTest, EveryRibbingStartStaysOnItsNeedles) {
+    AddBody();
+    for (const int way : {0, 1, 2, 3, 4}) {
+        for (int kind = 1; kind <= 9; ++kind) {
+            for (const int side : {0, 1, 2, 3, 4, 5}) {
+                for (const int frontFall : {0, 1}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << way << " " << kind << " " << side << " " << frontFall);
+                    m_settings[CraftCxRubbishStart] = way;
+                    m_fields.RibbingKind = kind;
+                    m_fields.RibbingSide = side;
+                    m_fields.FrontFall = frontFall;
+                    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+                    for (int row = 0; row < kRows; ++row) {
+                        ASSERT_EQ(Cell(row, 0), 0) << row;
+                        ASSERT_EQ(Cell(row, m_fields.StartNeedles + 1), 0) << row;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(CraftCxGeneratorTest, A3x3RibbingMarksItsCycleByTheRestOfTheNeedles) {

@@ -9,13 +9,7 @@
 namespace velmar {
 namespace {
 
-enum Way { FullNeedle = 0, CommonKnit = 1, OneByOne = 2, CommonKnit2 = 4 };
-constexpr int kNoRibbing = 0;
-constexpr int kRibbingAll = 7;
-constexpr int kRibbingSingle = 8;
-constexpr int kRibbing3x3 = 5;
-constexpr std::uint8_t kFront = 8;
-constexpr std::uint8_t kBack = 9;
+enum Way { FullNeedle = 0, CommonKnit = 1, OneByOne = 2, WideNeedle = 3, CommonKnit2 = 4 };
 constexpr funcline::ItemId kCarrierMark{17, 3};
 
 using Codes = std::span<std::uint8_t>;
@@ -75,7 +69,10 @@ bool CraftCxRibbingStart::Row(const std::function<void(const platform::Rect&)>& 
 }
 
 bool CraftCxRibbingStart::EdgeRow(const RibbingTriple& triple, int section, int yarn) {
-    const EdgePattern edges = triple.Edges(m_run.GetRibbingMode() != 0);
+    return EdgeRow(triple.Edges(m_run.GetRibbingMode() != 0), section, yarn);
+}
+
+bool CraftCxRibbingStart::EdgeRow(const EdgePattern& edges, int section, int yarn) {
     return Row([&](const platform::Rect& rect) { FillRectEdgePattern(m_run.Knit(), rect, edges); },
                section, yarn);
 }
@@ -126,6 +123,8 @@ bool CraftCxRibbingStart::Draw() {
         case CommonKnit:
         case CommonKnit2:
             return DrawCommonKnit(BedsOf(way));
+        case WideNeedle:
+            return DrawWideNeedle();
         default:
             return true;
     }
@@ -140,16 +139,16 @@ bool CraftCxRibbingStart::DrawFullNeedle(bool oneByOne) {
     const bool split = Setting(CraftCxSplitYarn) != 0;
     const LockedCanvas& knit = m_run.Knit();
     const bool drawn =
-        oneByOne
-            ? Row(
-                  [&](const platform::Rect& rect) {
-                      const std::array<std::uint8_t, 2> pair =
-                          m_bottom.phase ? std::array{kFront, kBack} : std::array{kBack, kFront};
-                      SetRowPattern(knit, rect.top, rect.left, pair, m_run.StartNeedles());
-                  },
-                  fullNeedle, yarn1)
-            : Row([&](const platform::Rect& rect) { FillRectFullNeedle(knit, rect); }, fullNeedle,
-                  yarn1);
+        oneByOne ? Row(
+                       [&](const platform::Rect& rect) {
+                           const std::array<std::uint8_t, 2> pair =
+                               m_bottom.phase ? std::array{kFrontRibbing, kBackRibbing}
+                                              : std::array{kBackRibbing, kFrontRibbing};
+                           SetRowPattern(knit, rect.top, rect.left, pair, m_run.StartNeedles());
+                       },
+                       fullNeedle, yarn1)
+                 : Row([&](const platform::Rect& rect) { FillRectFullNeedle(knit, rect); },
+                       fullNeedle, yarn1);
     if (!drawn) {
         return false;
     }
@@ -165,8 +164,8 @@ bool CraftCxRibbingStart::DrawFullNeedle(bool oneByOne) {
         !EdgeRow(codes, fullNeedle, 0)) {
         return false;
     }
-    const std::uint8_t first = frontFall ? kFront : kBack;
-    const std::uint8_t last = frontFall ? kBack : kFront;
+    const std::uint8_t first = frontFall ? kFrontRibbing : kBackRibbing;
+    const std::uint8_t last = frontFall ? kBackRibbing : kFrontRibbing;
     if (!ColorRow(first, splitSection, yarn1) || !ColorRow(first, splitSection, yarn1) ||
         !FallCodesRow(last, codes, splitSection, yarn1)) {
         return false;
@@ -311,8 +310,8 @@ namespace {
 constexpr CraftCxStartBeds kCommonKnit{.toBed = RibbingRowToBack,
                                        .toCodes = RibbingRowToCode100Both,
                                        .transfer = RibbingRowFrontTransfer,
-                                       .pair = {kBack, 20},
-                                       .pairCode = kFront,
+                                       .pair = {kBackRibbing, 20},
+                                       .pairCode = kFrontRibbing,
                                        .mark = 51,
                                        .otherMark = 41,
                                        .transfer1 = 21,
@@ -320,8 +319,8 @@ constexpr CraftCxStartBeds kCommonKnit{.toBed = RibbingRowToBack,
 constexpr CraftCxStartBeds kCommonKnit2{.toBed = RibbingRowToFront,
                                         .toCodes = RibbingRowToMask,
                                         .transfer = RibbingRowBackTransfer,
-                                        .pair = {40, kFront},
-                                        .pairCode = kBack,
+                                        .pair = {40, kFrontRibbing},
+                                        .pairCode = kBackRibbing,
                                         .mark = 31,
                                         .otherMark = 21,
                                         .transfer1 = 41,
