@@ -1,8 +1,7 @@
 #include "flatmachine/craft/generator/CraftCxRun.h"
 
-#include "flatmachine/craft/generator/CraftCxBottom.h"
-
 #include "flatmachine/craft/draw/CanvasFills.h"
+#include "flatmachine/craft/generator/CraftCxBottom.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
