@@ -6,7 +6,9 @@
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
+#include "flatmachine/craft/generator/CraftCxGenerator.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
+#include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxWasteBase.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/tests/ShapedMachine.h"
@@ -439,6 +441,124 @@ TEST_F(CraftCxGeneratorTest, ThePullBoardMarksWhereTheCarriersLeave) {
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
     for (int row = 0; row < kRows; ++row) {
         EXPECT_NE(Value(row, {17, 3}), 5) << row;
+    }
+}
+
+TEST_F(CraftCxGeneratorTest, TheWorkingValuesFollowTheBodyAndTheSide) {
+    struct Case {
+        const char* name;
+        std::vector<int> needles;  // the left body's rows, one revolution each
+        int side;
+        int offset;
+        int baseColumn;
+        int startNeedles;
+        int leftHalf;
+        int rightHalf;
+        int rightMargin;
+    };
+    // The right body is the left one (Symmetry Body).
+    const Case cases[] = {
+        {.name = "whole piece",
+         .needles = {3, 3, -4},
+         .side = 0,
+         .offset = 0,
+         .baseColumn = 7,
+         .startNeedles = 21,
+         .leftHalf = 11,
+         .rightHalf = 10,
+         .rightMargin = 6},
+        {.name = "narrowing only",
+         .needles = {-2, -2},
+         .side = 0,
+         .offset = 1,
+         .baseColumn = 1,
+         .startNeedles = 21,
+         .leftHalf = 12,
+         .rightHalf = 9,
+         .rightMargin = 0},
+        {.name = "left side piece",
+         .needles = {3, 3, -4},
+         .side = 1,
+         .offset = 0,
+         .baseColumn = 7,
+         .startNeedles = 11,
+         .leftHalf = 11,
+         .rightHalf = 0,
+         .rightMargin = 0},
+        {.name = "right side piece",
+         .needles = {3, 3, -4},
+         .side = 2,
+         .offset = 0,
+         .baseColumn = 1,
+         .startNeedles = 10,
+         .leftHalf = 0,
+         .rightHalf = 10,
+         .rightMargin = 6},
+    };
+    QImage knit(kColumns, kRows, QImage::Format_Indexed8);
+    QImage funcLine(20, kRows, QImage::Format_Indexed8);
+    const stitchbed::CanvasInfoTag record;
+    const velmar::CraftCxCanvases canvases{.funcLineRecord = record,
+                                           .knit = velmar::LockedCanvas::Of(knit),
+                                           .funcLine = velmar::LockedCanvas::Of(funcLine),
+                                           .intarsia = velmar::LockedCanvas::Of(knit),
+                                           .jacquard = velmar::LockedCanvas::Of(knit)};
+    m_fields.StartNeedles = 21;
+    m_fields.NeckKind = tagCraftCxFields::VNeck;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        velmar::CraftCxRows& body = m_parts.Rows(velmar::PartLeftBody);
+        body.ResetRows(static_cast<int>(test.needles.size()));
+        for (std::size_t k = 0; k < test.needles.size(); ++k) {
+            velmar::tagCraftCx10DataRow row = body.NewRow();
+            row.revolutions = 1;
+            row.Times = 1;
+            row.Needle = test.needles[k];
+            body.SetRowData(row, static_cast<int>(k));
+        }
+        m_fields.Side = test.side;
+        m_fields.NeedlesOffset = test.offset;
+        const velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, true);
+        const velmar::CraftCxWorkingValues& v = run.Values();
+        EXPECT_EQ(v.BaseColumn, test.baseColumn);
+        EXPECT_EQ(run.StartNeedles(), test.startNeedles);
+        EXPECT_EQ(v.LeftHalf, test.leftHalf);
+        EXPECT_EQ(v.RightHalf, test.rightHalf);
+        EXPECT_EQ(v.RightMargin, test.rightMargin);
+    }
+    EXPECT_EQ(m_fields.StartNeedles, 21) << "the craft bill keeps its own";
+
+    // OneV takes a piece with neck parts out of its splits.
+    m_fields.Side = 0;
+    m_fields.VNeckSplit = m_fields.CNeckSplit = m_fields.VNeckIntarsia = 1;
+    m_settings[CraftCxOneV] = 1;
+    const velmar::CraftCxRun oneV(m_fields, m_settings, m_parts, canvases, {}, true);
+    EXPECT_EQ(oneV.Fields().VNeckSplit + oneV.Fields().CNeckSplit + oneV.Fields().VNeckIntarsia, 0);
+}
+
+TEST_F(CraftCxGeneratorTest, TheBodyRibbingCycleMeetsTheCentreLine) {
+    AddBody();
+    m_fields.RibbingKind = 1;  // "8 9" with no left edge on side 0
+    m_fields.RibbingSide = 0;
+    QImage knit(kColumns, kRows, QImage::Format_Indexed8);
+    QImage funcLine(20, kRows, QImage::Format_Indexed8);
+    knit.fill(0);
+    funcLine.fill(0);
+    const stitchbed::CanvasInfoTag record;
+    const velmar::CraftCxCanvases canvases{.funcLineRecord = record,
+                                           .knit = velmar::LockedCanvas::Of(knit),
+                                           .funcLine = velmar::LockedCanvas::Of(funcLine),
+                                           .intarsia = velmar::LockedCanvas::Of(knit),
+                                           .jacquard = velmar::LockedCanvas::Of(knit)};
+    for (const auto& [offset, cycle] :
+         {std::pair{0, std::vector<int>{1, 2}}, std::pair{1, std::vector<int>{2, 1}}}) {
+        SCOPED_TRACE(offset);
+        m_fields.NeedlesOffset = offset;  // left half 10 or 11
+        velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, false);
+        ASSERT_EQ(velmar::CraftCxGenerator(run).Generate(), CraftCxGenerateResult::Drawn);
+        const velmar::CraftCxWorkingValues& v = run.Values();
+        ASSERT_EQ(v.BodyRibbingWidth, 2);
+        EXPECT_EQ((std::vector<int>{v.BodyRibbing[0], v.BodyRibbing[1]}), cycle);
     }
 }
 
