@@ -7,6 +7,7 @@
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/generator/CraftCxGenerator.h"
+#include "flatmachine/craft/generator/CraftCxKeepKnit.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxWasteBase.h"
@@ -559,6 +560,68 @@ TEST_F(CraftCxGeneratorTest, TheBodyRibbingCycleMeetsTheCentreLine) {
         const velmar::CraftCxWorkingValues& v = run.Values();
         ASSERT_EQ(v.BodyRibbingWidth, 2);
         EXPECT_EQ((std::vector<int>{v.BodyRibbing[0], v.BodyRibbing[1]}), cycle);
+    }
+}
+
+TEST_F(CraftCxGeneratorTest, KeepKnitCopiesTheDesignOntoPlainKnitInsideTheMargins) {
+    constexpr int kWidth = 20;
+    constexpr int kHeight = 10;
+    const auto canvas = [](int width, std::uint8_t fill) {
+        QImage image(width, kHeight, QImage::Format_Indexed8);
+        image.setColorTable(QList<QRgb>(256, 0xFF000000));
+        image.fill(fill);
+        return image;
+    };
+    QImage sourceKnit = canvas(kWidth, 7);
+    QImage sourceFunc = canvas(8, 6);
+    QImage other = canvas(kWidth, 0);
+    const stitchbed::CanvasInfoTag record;
+    // The centre column of the piece (1 + 10) takes the source's column 11:
+    // no shift; the first source row is the body's.
+    m_fields.KnitCenterCol = 11;
+    m_fields.KnitCenterRow = 0;  // counts as 1
+    struct Case {
+        const char* name;
+        int margin;
+        std::vector<int> row;  // columns 0 to 9 of the lowest row
+    };
+    const Case cases[] = {
+        {.name = "no margins", .margin = 0, .row = {0, 0, 7, 7, 7, 7, 7, 7, 4, 0}},
+        {.name = "two needles in from either edge",
+         .margin = 2,
+         .row = {0, 0, 1, 1, 7, 7, 1, 1, 4, 0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QImage knit = canvas(kWidth, 0);
+        QImage funcLine = canvas(8, 0);
+        for (int line = kHeight - 4; line < kHeight; ++line) {
+            for (int column = 2; column < 8; ++column) {
+                knit.setPixel(column, line, 1);
+            }
+            knit.setPixel(8, line, 4);  // a tuck is no plain knit
+        }
+        m_fields.MarginHorzUp = m_fields.MarginHorzDown = test.margin;
+        m_fields.MarginVert = 0;
+        const velmar::CraftCxCanvases canvases{.funcLineRecord = record,
+                                               .knit = velmar::LockedCanvas::Of(knit),
+                                               .funcLine = velmar::LockedCanvas::Of(funcLine),
+                                               .intarsia = velmar::LockedCanvas::Of(other),
+                                               .jacquard = velmar::LockedCanvas::Of(other),
+                                               .current = {.knit = &sourceKnit,
+                                                           .intarsia = &other,
+                                                           .jacquard = &other,
+                                                           .funcLine = &sourceFunc}};
+        const velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, true);
+        velmar::CraftCxKeepKnit(run).KeepKnitRegion(0, 4, 0, 0, 0);
+        std::vector<int> row;
+        for (int column = 0; column < 10; ++column) {
+            row.push_back(knit.pixelIndex(column, kHeight - 1));
+        }
+        EXPECT_EQ(row, test.row);
+        EXPECT_EQ(knit.pixelIndex(3, kHeight - 5), 0) << "above the region";
+        EXPECT_EQ(funcLine.pixelIndex(3, kHeight - 1), 6) << "the source's function line";
+        EXPECT_EQ(funcLine.pixelIndex(7, kHeight - 1), 0) << "only columns 3 to 6";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "flatmachine/craft/generator/CraftCxBodySides.h"
 #include "flatmachine/craft/generator/CraftCxBottom.h"
 #include "flatmachine/craft/generator/CraftCxCarrierMarks.h"
+#include "flatmachine/craft/generator/CraftCxKeepKnit.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 #include "flatmachine/craft/generator/CraftCxRibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxRibbingStart.h"
@@ -53,7 +54,7 @@ CraftCxGenerateResult CraftCxGenerator::Generate() {
     }
     m_run.SetValue(m_run.Rows() - 1, funcline::kEndMark, 1);
     if (m_run.Fields().KeepKnit != 0) {
-        KeepKnit();
+        CraftCxKeepKnit(m_run).Keep(m_bodyRow, m_left, m_right);
     }
     m_marks.Clear();
     if (m_run.IsFinal() && !DrawFinal()) {
@@ -139,9 +140,6 @@ bool CraftCxGenerator::DrawTop() {
 bool CraftCxGenerator::DrawWasteAbove() {
     return true;
 }
-
-// Carrying the document's design into the body comes with a later stage.
-void CraftCxGenerator::KeepKnit() {}
 
 bool CraftCxGenerator::DrawFinal() {
     if (!DrawNeckParts() || !DrawCNeckSplit() || !DrawVNeckIntarsia()) {

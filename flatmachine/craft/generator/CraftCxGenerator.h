@@ -39,7 +39,6 @@ private:
     void DrawNeck();
     bool DrawTop();
     bool DrawWasteAbove();
-    void KeepKnit();
     bool DrawFinal();
     bool DrawNeckParts();
     bool DrawCNeckSplit();
