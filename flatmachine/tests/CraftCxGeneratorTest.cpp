@@ -9,6 +9,7 @@
 #include "flatmachine/craft/generator/CraftCxGenerator.h"
 #include "flatmachine/craft/generator/CraftCxKeepKnit.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
+#include "flatmachine/craft/generator/CraftCxNeckFinish.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxWasteBase.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
@@ -623,6 +624,54 @@ TEST_F(CraftCxGeneratorTest, KeepKnitCopiesTheDesignOntoPlainKnitInsideTheMargin
         EXPECT_EQ(funcLine.pixelIndex(3, kHeight - 1), 6) << "the source's function line";
         EXPECT_EQ(funcLine.pixelIndex(7, kHeight - 1), 0) << "only columns 3 to 6";
     }
+}
+
+TEST_F(CraftCxGeneratorTest, ACutNeckMarksItsMiddleNeedlesAndClosesASidePiece) {
+    QImage knit(kColumns, kRows, QImage::Format_Indexed8);
+    knit.setColorTable(QList<QRgb>(256, 0xFF000000));
+    QImage funcLine(20, kRows, QImage::Format_Indexed8);
+    const stitchbed::CanvasInfoTag record;
+    const velmar::CraftCxCanvases canvases{.funcLineRecord = record,
+                                           .knit = velmar::LockedCanvas::Of(knit),
+                                           .funcLine = velmar::LockedCanvas::Of(funcLine),
+                                           .intarsia = velmar::LockedCanvas::Of(knit),
+                                           .jacquard = velmar::LockedCanvas::Of(knit)};
+    const auto rowCells = [&](int row, int first, int count) {
+        std::vector<int> cells;
+        for (int column = first; column < first + count; ++column) {
+            cells.push_back(knit.pixelIndex(column, kRows - 1 - row));
+        }
+        return cells;
+    };
+    m_fields.NeckKind = tagCraftCxFields::VNeck;
+    m_fields.MiddleNeedles = 2;
+    velmar::tagCraftCxSideState left;
+    left.EndRow = 5;  // no neck rows: the mark row is the side's last
+    // The centre line falls between columns 10 and 11 (base column 1, half 10).
+    knit.fill(0);
+    knit.setPixel(10, kRows - 5, 1);
+    knit.setPixel(11, kRows - 5, 2);
+    {
+        const velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, true);
+        velmar::CraftCxNeckFinish(run).Finish(left, {});
+    }
+    EXPECT_EQ(rowCells(4, 10, 2), (std::vector<int>{m_settings[CraftCxForeLeftNeck1],
+                                                    m_settings[CraftCxBackRightNeck1]}));
+
+    // A right side piece closes its last row from the base column to its knitting.
+    m_fields.Side = tagCraftCxFields::RightSide;
+    m_fields.MiddleNeedles = 0;
+    velmar::tagCraftCxSideState right;
+    right.EndRow = 3;
+    knit.fill(0);
+    for (int column = 5; column < 10; ++column) {
+        knit.setPixel(column, kRows - 3, 1);
+    }
+    {
+        const velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, true);
+        velmar::CraftCxNeckFinish(run).Finish({}, right);
+    }
+    EXPECT_EQ(rowCells(2, 0, 6), (std::vector<int>{0, 16, 16, 16, 16, 1}));
 }
 
 TEST(CraftCxMoveRect, MovesInPlaceAndClearsWhatItLeaves) {

@@ -7,6 +7,7 @@
 #include "flatmachine/craft/generator/CraftCxCarrierMarks.h"
 #include "flatmachine/craft/generator/CraftCxKeepKnit.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
+#include "flatmachine/craft/generator/CraftCxNeckFinish.h"
 #include "flatmachine/craft/generator/CraftCxRibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxRibbingStart.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
@@ -120,8 +121,12 @@ bool CraftCxGenerator::DrawBody() {
     return true;
 }
 
-// The neck shapes are drawn by a stage still to come.
-void CraftCxGenerator::DrawNeck() {}
+// The neck shapes themselves are drawn by a stage still to come.
+void CraftCxGenerator::DrawNeck() {
+    if (m_run.Fields().IsNeckCut()) {
+        CraftCxNeckFinish(m_run).Finish(m_left, m_right);
+    }
+}
 
 // Until the top stage comes, each side ends where its body ends.
 bool CraftCxGenerator::DrawTop() {
