@@ -99,10 +99,21 @@ protected:
         return -1;
     }
 
+    // A run's canvases without the machine: the knit canvas also stands for
+    // the intarsia and jacquard, and the function line has no items.
+    velmar::CraftCxCanvases OwnCanvases(QImage& knit, QImage& funcLine) const {
+        return {.funcLineRecord = m_noItems,
+                .knit = velmar::LockedCanvas::Of(knit),
+                .funcLine = velmar::LockedCanvas::Of(funcLine),
+                .intarsia = velmar::LockedCanvas::Of(knit),
+                .jacquard = velmar::LockedCanvas::Of(knit)};
+    }
+
     tagCraftCxFields m_fields;
     tagCraftCxSettings m_settings = velmar::LoadCraftCxSettings();
     velmar::CraftCxPartRows m_parts;
     std::unique_ptr<CraftCxPattern> m_pattern;
+    const stitchbed::CanvasInfoTag m_noItems;
 };
 
 TEST_F(CraftCxGeneratorTest, TheStartRowsBringTheWasteYarnsInByMachine) {
@@ -499,12 +510,7 @@ TEST_F(CraftCxGeneratorTest, TheWorkingValuesFollowTheBodyAndTheSide) {
     };
     QImage knit(kColumns, kRows, QImage::Format_Indexed8);
     QImage funcLine(20, kRows, QImage::Format_Indexed8);
-    const stitchbed::CanvasInfoTag record;
-    const velmar::CraftCxCanvases canvases{.funcLineRecord = record,
-                                           .knit = velmar::LockedCanvas::Of(knit),
-                                           .funcLine = velmar::LockedCanvas::Of(funcLine),
-                                           .intarsia = velmar::LockedCanvas::Of(knit),
-                                           .jacquard = velmar::LockedCanvas::Of(knit)};
+    const velmar::CraftCxCanvases canvases = OwnCanvases(knit, funcLine);
     m_fields.StartNeedles = 21;
     m_fields.NeckKind = tagCraftCxFields::VNeck;
     for (const Case& test : cases) {
@@ -546,12 +552,7 @@ TEST_F(CraftCxGeneratorTest, TheBodyRibbingCycleMeetsTheCentreLine) {
     QImage funcLine(20, kRows, QImage::Format_Indexed8);
     knit.fill(0);
     funcLine.fill(0);
-    const stitchbed::CanvasInfoTag record;
-    const velmar::CraftCxCanvases canvases{.funcLineRecord = record,
-                                           .knit = velmar::LockedCanvas::Of(knit),
-                                           .funcLine = velmar::LockedCanvas::Of(funcLine),
-                                           .intarsia = velmar::LockedCanvas::Of(knit),
-                                           .jacquard = velmar::LockedCanvas::Of(knit)};
+    const velmar::CraftCxCanvases canvases = OwnCanvases(knit, funcLine);
     for (const auto& [offset, cycle] :
          {std::pair{0, std::vector<int>{1, 2}}, std::pair{1, std::vector<int>{2, 1}}}) {
         SCOPED_TRACE(offset);
@@ -576,7 +577,6 @@ TEST_F(CraftCxGeneratorTest, KeepKnitCopiesTheDesignOntoPlainKnitInsideTheMargin
     QImage sourceKnit = canvas(kWidth, 7);
     QImage sourceFunc = canvas(8, 6);
     QImage other = canvas(kWidth, 0);
-    const stitchbed::CanvasInfoTag record;
     // The centre column of the piece (1 + 10) takes the source's column 11:
     // no shift; the first source row is the body's.
     m_fields.KnitCenterCol = 11;
@@ -604,7 +604,7 @@ TEST_F(CraftCxGeneratorTest, KeepKnitCopiesTheDesignOntoPlainKnitInsideTheMargin
         }
         m_fields.MarginHorzUp = m_fields.MarginHorzDown = test.margin;
         m_fields.MarginVert = 0;
-        const velmar::CraftCxCanvases canvases{.funcLineRecord = record,
+        const velmar::CraftCxCanvases canvases{.funcLineRecord = m_noItems,
                                                .knit = velmar::LockedCanvas::Of(knit),
                                                .funcLine = velmar::LockedCanvas::Of(funcLine),
                                                .intarsia = velmar::LockedCanvas::Of(other),
@@ -630,12 +630,7 @@ TEST_F(CraftCxGeneratorTest, ACutNeckMarksItsMiddleNeedlesAndClosesASidePiece) {
     QImage knit(kColumns, kRows, QImage::Format_Indexed8);
     knit.setColorTable(QList<QRgb>(256, 0xFF000000));
     QImage funcLine(20, kRows, QImage::Format_Indexed8);
-    const stitchbed::CanvasInfoTag record;
-    const velmar::CraftCxCanvases canvases{.funcLineRecord = record,
-                                           .knit = velmar::LockedCanvas::Of(knit),
-                                           .funcLine = velmar::LockedCanvas::Of(funcLine),
-                                           .intarsia = velmar::LockedCanvas::Of(knit),
-                                           .jacquard = velmar::LockedCanvas::Of(knit)};
+    const velmar::CraftCxCanvases canvases = OwnCanvases(knit, funcLine);
     const auto rowCells = [&](int row, int first, int count) {
         std::vector<int> cells;
         for (int column = first; column < first + count; ++column) {
