@@ -31,6 +31,10 @@ struct SourceCanvas {
     std::uint8_t At(int line, int column) const { return bytes[stride * line + column]; }
 };
 
+bool HasCell(const LockedCanvas& canvas, int line, int column) {
+    return canvas.HasLine(line) && column >= 0 && column < canvas.width;
+}
+
 constexpr int kNeckKnitCenterFromTop = 1;
 constexpr int kNeckKnitCenterFromClip = 2;
 constexpr std::uint8_t kFrontKnit = 1;
@@ -110,10 +114,12 @@ void CraftCxKeepKnit::KeepKnitRegion(int d, int t, int keepFrom, int f, int g) c
                 cell = knitSource.At(sourceLine, sourceColumn);
             }
             if (fields.KeepIntarsia != 0 && knittedHere) {
-                if (intarsiaSource.Has(sourceLine, sourceColumn) && j < m_run.Intarsia().width) {
+                if (intarsiaSource.Has(sourceLine, sourceColumn) &&
+                    HasCell(m_run.Intarsia(), i, j)) {
                     m_run.Intarsia().Line(i)[j] = intarsiaSource.At(sourceLine, sourceColumn);
                 }
-                if (jacquardSource.Has(sourceLine, sourceColumn) && j < m_run.Jacquard().width) {
+                if (jacquardSource.Has(sourceLine, sourceColumn) &&
+                    HasCell(m_run.Jacquard(), i, j)) {
                     m_run.Jacquard().Line(i)[j] = jacquardSource.At(sourceLine, sourceColumn);
                 }
             }

@@ -48,13 +48,14 @@ RibbingTriple CraftCxRibbingStart::Triple() const {
     return RibbingTriple::Of(m_run.Fields().RibbingKind, m_run.Fields().RibbingSide);
 }
 
-std::uint8_t& CraftCxRibbingStart::FirstCell(int row) const {
-    return m_run.Knit().Line(m_run.LineOfRow(row))[m_run.Values().BaseColumn];
-}
-
-std::uint8_t& CraftCxRibbingStart::LastCell(int row) const {
-    return m_run.Knit().Line(
-        m_run.LineOfRow(row))[m_run.Values().BaseColumn + m_run.StartNeedles() - 1];
+void CraftCxRibbingStart::Recode(int row, bool last, std::uint8_t from, std::uint8_t to) const {
+    const LockedCanvas& knit = m_run.Knit();
+    const int line = m_run.LineOfRow(row);
+    const int column = m_run.Values().BaseColumn + (last ? m_run.StartNeedles() - 1 : 0);
+    if (knit.HasLine(line) && column >= 0 && column < knit.width &&
+        knit.Line(line)[column] == from) {
+        knit.Line(line)[column] = to;
+    }
 }
 
 bool CraftCxRibbingStart::Row(const std::function<void(const platform::Rect&)>& fill, int section,
@@ -251,12 +252,8 @@ bool CraftCxRibbingStart::DrawCommonKnitTransfers(const CraftCxStartBeds& beds,
     }
     // A 3x3 ribbing's marks at the two ends turn towards the piece.
     const auto fixMarks = [&](int row) {
-        if (FirstCell(row) == beds.otherMark) {
-            FirstCell(row) = beds.mark;
-        }
-        if (LastCell(row) == beds.mark) {
-            LastCell(row) = beds.otherMark;
-        }
+        Recode(row, false, beds.otherMark, beds.mark);
+        Recode(row, true, beds.mark, beds.otherMark);
     };
     if (!EdgeRow(triple, fullNeedle, yarn1)) {
         return false;
@@ -279,28 +276,20 @@ bool CraftCxRibbingStart::DrawCommonKnitTransfers(const CraftCxStartBeds& beds,
         const int line = m_run.LineOfRow(transferRow);
         const int first = m_run.Values().BaseColumn;
         const int last = first + m_run.StartNeedles() - 1;
-        if (FirstCell(transferRow) == beds.transfer1) {
-            FirstCell(transferRow) = GetPixel(knit, line, first + 1) == beds.transfer2
-                                         ? CellValue(beds.transfer2 + 1)
-                                         : beds.transfer2;
-        }
-        if (LastCell(transferRow) == beds.transfer2) {
-            LastCell(transferRow) = GetPixel(knit, line, last - 1) == beds.transfer1
-                                        ? CellValue(beds.transfer1 + 1)
-                                        : beds.transfer1;
-        }
+        Recode(transferRow, false, beds.transfer1,
+               GetPixel(knit, line, first + 1) == beds.transfer2 ? CellValue(beds.transfer2 + 1)
+                                                                 : beds.transfer2);
+        Recode(transferRow, true, beds.transfer2,
+               GetPixel(knit, line, last - 1) == beds.transfer1 ? CellValue(beds.transfer1 + 1)
+                                                                : beds.transfer1);
     }
     triple.Apply([&](Codes codes) { beds.toBed(codes, RibbingBedMode::OnlyThisBed); });
     if (!EdgeRow(triple, fullNeedle, yarn1) || !EdgeRow(triple, fullNeedle, yarn1)) {
         return false;
     }
     if (ribbing3x3) {
-        if (FirstCell(transferRow) == beds.transfer1) {
-            FirstCell(transferRow) = CellValue(beds.transfer2 + 2);
-        }
-        if (LastCell(transferRow) == beds.transfer2) {
-            LastCell(transferRow) = CellValue(beds.transfer1 + 2);
-        }
+        Recode(transferRow, false, beds.transfer1, CellValue(beds.transfer2 + 2));
+        Recode(transferRow, true, beds.transfer2, CellValue(beds.transfer1 + 2));
     }
     return true;
 }

@@ -47,9 +47,9 @@ private:
     bool FallCodesRow(std::uint8_t colour, const RibbingTriple& codes, int section, int yarn);
     bool FallRows(bool secondOnOneSystem, bool split);
     void MarkEnd(int yarn);
-    // The first and last start needles of a drawn row.
-    std::uint8_t& FirstCell(int row) const;
-    std::uint8_t& LastCell(int row) const;
+    // The first (or `last`) start needle of a row takes `to` where it holds
+    // `from`.
+    void Recode(int row, bool last, std::uint8_t from, std::uint8_t to) const;
     int Setting(int key) const;
     RibbingTriple Triple() const;
 
