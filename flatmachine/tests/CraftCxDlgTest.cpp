@@ -221,6 +221,28 @@ TEST_F(CraftCxDlgTest, APartRepeatedPastTheExpandedOrderRefusesOK) {
     EXPECT_EQ(std::ranges::count(boxTexts(), tooMany), 1);
 }
 
+TEST_F(CraftCxDlgTest, OKStaysOpenWhenThePieceDoesNotFit) {
+    // The cotton rows above the body are more than the canvas holds, which
+    // the checks before OK do not count.
+    SetCraftCxParameters(CraftCxCottons, 400);
+    CCraftCxDlg dialog(*m_machine);
+    velmar::CraftCxRows& body = dialog.Parts().Rows(velmar::PartLeftBody);
+    velmar::tagCraftCx10DataRow row = body.NewRow();
+    row.revolutions = 5;
+    row.Times = 1;
+    body.SetRowData(row, 0);
+    dialog.RibbingKindCombo().setCurrentIndex(0);
+    dialog.StartNeedlesEdit().setText(u"10"_qs);
+    dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
+    dialog.show();
+    vektest::presenter().clear();
+    dialog.Button(u"OK"_qs).click();
+    ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr) << "generated";
+    EXPECT_TRUE(dialog.isVisible()) << "nothing handed over";
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
+}
+
 TEST_F(CraftCxDlgTest, AMachineWithoutEveryCanvasOpensNoCraftBill) {
     stitchbed::CanvasInfoTag* jacquard = nullptr;
     ASSERT_TRUE(m_machine->GetCanvasInfo(jacquard, u"VIEW_TYPE_JACQUARD"_qs));
