@@ -86,7 +86,11 @@ CraftCxGenerateResult CraftCxPattern::Generate(const CraftCxGenerateInput& input
                                    .knit = LockedCanvas::Of(*m_bitmaps[Knit]),
                                    .funcLine = LockedCanvas::Of(*m_bitmaps[FuncLine]),
                                    .intarsia = LockedCanvas::Of(*m_bitmaps[Intarsia]),
-                                   .jacquard = LockedCanvas::Of(*m_bitmaps[Jacquard])};
+                                   .jacquard = LockedCanvas::Of(*m_bitmaps[Jacquard]),
+                                   .current = {.knit = m_canvases[Knit]->pBitmap.get(),
+                                               .intarsia = m_canvases[Intarsia]->pBitmap.get(),
+                                               .jacquard = m_canvases[Jacquard]->pBitmap.get(),
+                                               .funcLine = m_canvases[FuncLine]->pBitmap.get()}};
     for (const LockedCanvas* canvas :
          {&canvases.knit, &canvases.funcLine, &canvases.intarsia, &canvases.jacquard}) {
         if (canvas->bytes == nullptr) {

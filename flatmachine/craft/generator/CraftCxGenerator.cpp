@@ -4,6 +4,10 @@
 #include "flatmachine/craft/draw/RibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxBodySides.h"
 #include "flatmachine/craft/generator/CraftCxBottom.h"
+#include "flatmachine/craft/generator/CraftCxCarrierMarks.h"
+#include "flatmachine/craft/generator/CraftCxKeepKnit.h"
+#include "flatmachine/craft/generator/CraftCxMoves.h"
+#include "flatmachine/craft/generator/CraftCxNeckFinish.h"
 #include "flatmachine/craft/generator/CraftCxRibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxRibbingStart.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
@@ -11,11 +15,19 @@
 #include "settings/groups/CraftBillSettings.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace velmar {
 namespace {
 
 constexpr funcline::ItemId kOneSystemRow{15, 7};
+// The knit kinds "1x1 mesh" to "1x5 mesh" and "Common Knit(2)".
+constexpr int kFirstMeshKnit = 2;
+constexpr int kLastMeshKnit = 6;
+constexpr int kCommonKnit2 = 7;
+constexpr int kCommonKnit2Rows = 4;
+constexpr std::uint8_t kFrontMask = 110;
+constexpr std::uint8_t kBackMask = 100;
 
 }  // namespace
 
@@ -43,7 +55,7 @@ CraftCxGenerateResult CraftCxGenerator::Generate() {
     }
     m_run.SetValue(m_run.Rows() - 1, funcline::kEndMark, 1);
     if (m_run.Fields().KeepKnit != 0) {
-        KeepKnit();
+        CraftCxKeepKnit(m_run).Keep(m_bodyRow, m_left, m_right);
     }
     m_marks.Clear();
     if (m_run.IsFinal() && !DrawFinal()) {
@@ -109,8 +121,12 @@ bool CraftCxGenerator::DrawBody() {
     return true;
 }
 
-// The neck shapes are drawn by a stage still to come.
-void CraftCxGenerator::DrawNeck() {}
+// The neck shapes themselves are drawn by a stage still to come.
+void CraftCxGenerator::DrawNeck() {
+    if (m_run.Fields().IsNeckCut()) {
+        CraftCxNeckFinish(m_run).Finish(m_left, m_right);
+    }
+}
 
 // Until the top stage comes, each side ends where its body ends.
 bool CraftCxGenerator::DrawTop() {
@@ -130,12 +146,13 @@ bool CraftCxGenerator::DrawWasteAbove() {
     return true;
 }
 
-// Carrying the document's design into the body comes with a later stage.
-void CraftCxGenerator::KeepKnit() {}
-
 bool CraftCxGenerator::DrawFinal() {
     if (!DrawNeckParts() || !DrawCNeckSplit() || !DrawVNeckIntarsia()) {
         return false;
+    }
+    if (m_run.Fields().PullBoard != 0) {
+        CraftCxCarrierMarks(m_run, m_bottom)
+            .Mark(m_topRow, std::max(m_left.Yarn3Row, m_right.Yarn3Row));
     }
     if (!DrawClipConvension() || !m_run.HasRoom(4)) {
         return false;
@@ -177,6 +194,54 @@ void CraftCxGenerator::DrawDisplayCenter() {}
 void CraftCxGenerator::MarkTransferRows() {}
 
 bool CraftCxGenerator::DrawKnitKindRows() {
+    const int knit = m_run.Fields().KnitKind;
+    const CraftCxWorkingValues& v = m_run.Values();
+    const int s = m_run.StartNeedles();
+    const int transition = m_run.Setting(CraftCxSectionTransitionYarn);
+    if (knit >= kFirstMeshKnit && knit <= kLastMeshKnit) {
+        if (!LiftBody(1)) {
+            return false;
+        }
+        // knit - 1 needles of the mesh, then one left out.
+        std::vector<std::uint8_t> mesh(static_cast<std::size_t>(knit - 1), kFrontMask);
+        mesh.push_back(0);
+        FillRectPatternPhase(m_run.Knit(), m_run.FullRows(m_bodyRow), mesh, true);
+        m_run.SetRowSections(m_bodyRow, transition, 0);
+        return true;
+    }
+    if (knit != kCommonKnit2) {
+        return true;
+    }
+    if (!LiftBody(kCommonKnit2Rows)) {
+        return false;
+    }
+    const auto first = m_run.Parts().Rows(PartLeftBody).GetRowData(0);
+    const std::uint8_t code = first && first->Knit != KnitForeground ? kBackMask : kFrontMask;
+    for (int needle = 0; needle < s; ++needle) {
+        SetRowPixels(m_run.Knit(), m_run.LineOfRow(m_bodyRow + needle % kCommonKnit2Rows),
+                     v.BaseColumn + needle, code, 1, false);
+    }
+    m_run.SetRowSections(m_bodyRow, transition, 0, kCommonKnit2Rows);
+    return true;
+}
+
+// The body and everything above it, in all four canvases, `rows` higher.
+bool CraftCxGenerator::LiftBody(int rows) {
+    if (!m_run.HasRoom(rows)) {
+        return false;
+    }
+    const CraftCxWorkingValues& v = m_run.Values();
+    // L0 already holds the left widening, which the piece's width counts again.
+    const int width = v.BaseColumn + v.LeftWidening + v.RightWidening + m_run.StartNeedles() + 1;
+    const platform::Rect block = m_run.RowRect(m_bodyRow, m_run.Rows() - m_bodyRow, 0, width);
+    const QPoint up(0, block.top - rows);
+    for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
+        MoveRect(*canvas, block, up, true, false);
+    }
+    // The function line moves whole, so that a row keeps all its values.
+    const LockedCanvas& funcLine = m_run.FuncLine();
+    MoveRect(funcLine, {0, block.top, funcLine.width, block.bottom}, up, true, true);
+    m_run.Advance(rows);
     return true;
 }
 

@@ -39,7 +39,6 @@ private:
     void DrawNeck();
     bool DrawTop();
     bool DrawWasteAbove();
-    void KeepKnit();
     bool DrawFinal();
     bool DrawNeckParts();
     bool DrawCNeckSplit();
@@ -47,6 +46,7 @@ private:
     bool DrawClipConvension();
     void DrawDisplayCenter();
     bool DrawKnitKindRows();
+    bool LiftBody(int rows);
     void MarkTransferRows();
     void MarkOneSystemRows();
 

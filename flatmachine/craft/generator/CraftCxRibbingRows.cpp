@@ -11,14 +11,7 @@
 namespace velmar {
 namespace {
 
-constexpr int kNoRibbing = 0;
-constexpr int kRibbing1x1 = 1;
-constexpr int kRibbing1x1Vert = 6;
-constexpr int kRibbingSingle = 8;
-constexpr int kRibbing1x1Fore = 9;
 constexpr int kCommonKnit2 = 7;
-constexpr std::uint8_t kFront = 8;
-constexpr std::uint8_t kBack = 9;
 constexpr funcline::ItemId kCounter{1, 1};
 constexpr funcline::ItemId kCarrierMark{17, 3};
 constexpr funcline::ItemId kExpansion{17, 2};
@@ -169,25 +162,26 @@ bool CraftCxRibbingRows::DrawRaceRows() {
     std::vector<std::uint8_t> codes;
     const auto alternating = [&](std::uint8_t first, int count) {
         for (int i = 0; i < count; ++i) {
-            codes.push_back(i % 2 == 0 ? first : (first == kFront ? kBack : kFront));
+            codes.push_back(i % 2 == 0 ? first
+                                       : (first == kFrontRibbing ? kBackRibbing : kFrontRibbing));
         }
     };
     const int count = race == Race15 ? 3 : race == Race05 ? 1 : race == Race25 ? 5 : 2;
     if (kind == kNoRibbing) {
         if (race == Race15 || race == Race05 || race == Race25) {
-            alternating(kFront, count);
+            alternating(kFrontRibbing, count);
         } else if (race == Race1) {
-            alternating(kBack, count);
+            alternating(kBackRibbing, count);
         }
     } else if (kind == kRibbingSingle) {
         if (race != Race0) {
-            codes.assign(static_cast<std::size_t>(count), kFront);
+            codes.assign(static_cast<std::size_t>(count), kFrontRibbing);
         }
     } else {
         // A foreground 1x1 keeps its front first on the listed heights.
         const bool listed = race == Race15 || race == Race05 || race == Race25;
         const bool back = f.BackRevolution != 0 && !(kind == kRibbing1x1Fore && listed);
-        alternating(back ? kBack : kFront, count);
+        alternating(back ? kBackRibbing : kFrontRibbing, count);
     }
     const bool plain = kind == kNoRibbing || kind == kRibbingSingle;
     const EdgePattern edges = m_triple.Edges(m_run.GetRibbingMode() != 0);
@@ -199,7 +193,7 @@ bool CraftCxRibbingRows::DrawRaceRows() {
                     FillRectColor(m_run.Knit(), rect, code);
                 } else {
                     FillRectColorExcept(m_run.Knit(), rect, code, edges,
-                                        code == kFront ? kBack : kFront);
+                                        code == kFrontRibbing ? kBackRibbing : kFrontRibbing);
                 }
             })) {
             return false;
@@ -260,7 +254,8 @@ void CraftCxRibbingRows::DrawNoKindRibbing(Economy economy, int rows) const {
     const int b = m_bottom.ribbingRow;
     const int yarn5 = Setting(CraftCxYarn5);
     for (int i = 0; i < rows; ++i) {
-        FillRectColor(m_run.Knit(), m_run.FullRows(b + i), i % 2 == 0 ? kBack : kFront);
+        FillRectColor(m_run.Knit(), m_run.FullRows(b + i),
+                      i % 2 == 0 ? kBackRibbing : kFrontRibbing);
     }
     const int lower = economy == Economy::Short ? 2 : rows - 2;
     m_run.SetRowSections(b, Setting(CraftCxSectionRibbingKnit), yarn5, lower);
@@ -273,7 +268,7 @@ void CraftCxRibbingRows::DrawKindRibbing(Economy economy, int rows) {
     const int kind = f.RibbingKind;
     const int b = m_bottom.ribbingRow;
     if (kind == kRibbing1x1Vert) {
-        m_triple.cycle = {kFront, kBack, 0, 0};
+        m_triple.cycle = {kFrontRibbing, kBackRibbing, 0, 0};
         m_triple.cycleLength = 4;
         for (int i = 0; i < rows; ++i) {
             EdgeRows(b + i, 1);
@@ -385,7 +380,7 @@ void CraftCxRibbingRows::DrawTransition() {
     }
     if (f.RibbingKind == kNoRibbing) {
         if (IsMeshKnit(knit)) {
-            FillRectColor(canvas, m_run.FullRows(last), kFront);
+            FillRectColor(canvas, m_run.FullRows(last), kFrontRibbing);
             m_run.SetRowSections(last, transition, yarn5);
             return;
         }

@@ -9,13 +9,7 @@
 namespace velmar {
 namespace {
 
-enum Way { FullNeedle = 0, CommonKnit = 1, OneByOne = 2, CommonKnit2 = 4 };
-constexpr int kNoRibbing = 0;
-constexpr int kRibbingAll = 7;
-constexpr int kRibbingSingle = 8;
-constexpr int kRibbing3x3 = 5;
-constexpr std::uint8_t kFront = 8;
-constexpr std::uint8_t kBack = 9;
+enum Way { FullNeedle = 0, CommonKnit = 1, OneByOne = 2, WideNeedle = 3, CommonKnit2 = 4 };
 constexpr funcline::ItemId kCarrierMark{17, 3};
 
 using Codes = std::span<std::uint8_t>;
@@ -54,13 +48,14 @@ RibbingTriple CraftCxRibbingStart::Triple() const {
     return RibbingTriple::Of(m_run.Fields().RibbingKind, m_run.Fields().RibbingSide);
 }
 
-std::uint8_t& CraftCxRibbingStart::FirstCell(int row) const {
-    return m_run.Knit().Line(m_run.LineOfRow(row))[m_run.Values().BaseColumn];
-}
-
-std::uint8_t& CraftCxRibbingStart::LastCell(int row) const {
-    return m_run.Knit().Line(
-        m_run.LineOfRow(row))[m_run.Values().BaseColumn + m_run.StartNeedles() - 1];
+void CraftCxRibbingStart::Recode(int row, bool last, std::uint8_t from, std::uint8_t to) const {
+    const LockedCanvas& knit = m_run.Knit();
+    const int line = m_run.LineOfRow(row);
+    const int column = m_run.Values().BaseColumn + (last ? m_run.StartNeedles() - 1 : 0);
+    if (knit.HasLine(line) && column >= 0 && column < knit.width &&
+        knit.Line(line)[column] == from) {
+        knit.Line(line)[column] = to;
+    }
 }
 
 bool CraftCxRibbingStart::Row(const std::function<void(const platform::Rect&)>& fill, int section,
@@ -75,7 +70,10 @@ bool CraftCxRibbingStart::Row(const std::function<void(const platform::Rect&)>& 
 }
 
 bool CraftCxRibbingStart::EdgeRow(const RibbingTriple& triple, int section, int yarn) {
-    const EdgePattern edges = triple.Edges(m_run.GetRibbingMode() != 0);
+    return EdgeRow(triple.Edges(m_run.GetRibbingMode() != 0), section, yarn);
+}
+
+bool CraftCxRibbingStart::EdgeRow(const EdgePattern& edges, int section, int yarn) {
     return Row([&](const platform::Rect& rect) { FillRectEdgePattern(m_run.Knit(), rect, edges); },
                section, yarn);
 }
@@ -126,6 +124,8 @@ bool CraftCxRibbingStart::Draw() {
         case CommonKnit:
         case CommonKnit2:
             return DrawCommonKnit(BedsOf(way));
+        case WideNeedle:
+            return DrawWideNeedle();
         default:
             return true;
     }
@@ -140,16 +140,16 @@ bool CraftCxRibbingStart::DrawFullNeedle(bool oneByOne) {
     const bool split = Setting(CraftCxSplitYarn) != 0;
     const LockedCanvas& knit = m_run.Knit();
     const bool drawn =
-        oneByOne
-            ? Row(
-                  [&](const platform::Rect& rect) {
-                      const std::array<std::uint8_t, 2> pair =
-                          m_bottom.phase ? std::array{kFront, kBack} : std::array{kBack, kFront};
-                      SetRowPattern(knit, rect.top, rect.left, pair, m_run.StartNeedles());
-                  },
-                  fullNeedle, yarn1)
-            : Row([&](const platform::Rect& rect) { FillRectFullNeedle(knit, rect); }, fullNeedle,
-                  yarn1);
+        oneByOne ? Row(
+                       [&](const platform::Rect& rect) {
+                           const std::array<std::uint8_t, 2> pair =
+                               m_bottom.phase ? std::array{kFrontRibbing, kBackRibbing}
+                                              : std::array{kBackRibbing, kFrontRibbing};
+                           SetRowPattern(knit, rect.top, rect.left, pair, m_run.StartNeedles());
+                       },
+                       fullNeedle, yarn1)
+                 : Row([&](const platform::Rect& rect) { FillRectFullNeedle(knit, rect); },
+                       fullNeedle, yarn1);
     if (!drawn) {
         return false;
     }
@@ -165,8 +165,8 @@ bool CraftCxRibbingStart::DrawFullNeedle(bool oneByOne) {
         !EdgeRow(codes, fullNeedle, 0)) {
         return false;
     }
-    const std::uint8_t first = frontFall ? kFront : kBack;
-    const std::uint8_t last = frontFall ? kBack : kFront;
+    const std::uint8_t first = frontFall ? kFrontRibbing : kBackRibbing;
+    const std::uint8_t last = frontFall ? kBackRibbing : kFrontRibbing;
     if (!ColorRow(first, splitSection, yarn1) || !ColorRow(first, splitSection, yarn1) ||
         !FallCodesRow(last, codes, splitSection, yarn1)) {
         return false;
@@ -252,12 +252,8 @@ bool CraftCxRibbingStart::DrawCommonKnitTransfers(const CraftCxStartBeds& beds,
     }
     // A 3x3 ribbing's marks at the two ends turn towards the piece.
     const auto fixMarks = [&](int row) {
-        if (FirstCell(row) == beds.otherMark) {
-            FirstCell(row) = beds.mark;
-        }
-        if (LastCell(row) == beds.mark) {
-            LastCell(row) = beds.otherMark;
-        }
+        Recode(row, false, beds.otherMark, beds.mark);
+        Recode(row, true, beds.mark, beds.otherMark);
     };
     if (!EdgeRow(triple, fullNeedle, yarn1)) {
         return false;
@@ -280,28 +276,20 @@ bool CraftCxRibbingStart::DrawCommonKnitTransfers(const CraftCxStartBeds& beds,
         const int line = m_run.LineOfRow(transferRow);
         const int first = m_run.Values().BaseColumn;
         const int last = first + m_run.StartNeedles() - 1;
-        if (FirstCell(transferRow) == beds.transfer1) {
-            FirstCell(transferRow) = GetPixel(knit, line, first + 1) == beds.transfer2
-                                         ? CellValue(beds.transfer2 + 1)
-                                         : beds.transfer2;
-        }
-        if (LastCell(transferRow) == beds.transfer2) {
-            LastCell(transferRow) = GetPixel(knit, line, last - 1) == beds.transfer1
-                                        ? CellValue(beds.transfer1 + 1)
-                                        : beds.transfer1;
-        }
+        Recode(transferRow, false, beds.transfer1,
+               GetPixel(knit, line, first + 1) == beds.transfer2 ? CellValue(beds.transfer2 + 1)
+                                                                 : beds.transfer2);
+        Recode(transferRow, true, beds.transfer2,
+               GetPixel(knit, line, last - 1) == beds.transfer1 ? CellValue(beds.transfer1 + 1)
+                                                                : beds.transfer1);
     }
     triple.Apply([&](Codes codes) { beds.toBed(codes, RibbingBedMode::OnlyThisBed); });
     if (!EdgeRow(triple, fullNeedle, yarn1) || !EdgeRow(triple, fullNeedle, yarn1)) {
         return false;
     }
     if (ribbing3x3) {
-        if (FirstCell(transferRow) == beds.transfer1) {
-            FirstCell(transferRow) = CellValue(beds.transfer2 + 2);
-        }
-        if (LastCell(transferRow) == beds.transfer2) {
-            LastCell(transferRow) = CellValue(beds.transfer1 + 2);
-        }
+        Recode(transferRow, false, beds.transfer1, CellValue(beds.transfer2 + 2));
+        Recode(transferRow, true, beds.transfer2, CellValue(beds.transfer1 + 2));
     }
     return true;
 }
@@ -311,8 +299,8 @@ namespace {
 constexpr CraftCxStartBeds kCommonKnit{.toBed = RibbingRowToBack,
                                        .toCodes = RibbingRowToCode100Both,
                                        .transfer = RibbingRowFrontTransfer,
-                                       .pair = {kBack, 20},
-                                       .pairCode = kFront,
+                                       .pair = {kBackRibbing, 20},
+                                       .pairCode = kFrontRibbing,
                                        .mark = 51,
                                        .otherMark = 41,
                                        .transfer1 = 21,
@@ -320,8 +308,8 @@ constexpr CraftCxStartBeds kCommonKnit{.toBed = RibbingRowToBack,
 constexpr CraftCxStartBeds kCommonKnit2{.toBed = RibbingRowToFront,
                                         .toCodes = RibbingRowToMask,
                                         .transfer = RibbingRowBackTransfer,
-                                        .pair = {40, kFront},
-                                        .pairCode = kBack,
+                                        .pair = {40, kFrontRibbing},
+                                        .pairCode = kBackRibbing,
                                         .mark = 31,
                                         .otherMark = 21,
                                         .transfer1 = 41,

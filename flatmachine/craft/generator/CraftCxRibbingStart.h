@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace velmar {
 
@@ -24,20 +25,31 @@ public:
 
 private:
     bool DrawFullNeedle(bool oneByOne);
+    // Way 3, "Wide Needle Knit" (its own file).
+    bool DrawWideNeedle();
+    bool DrawWideTransfers(const RibbingTriple& working, const RibbingTriple& codes,
+                           std::uint8_t pairFirst);
+    // A transfer row: `left` thinned to its `count`-th move codes, and the
+    // runs recoded when the ribbing side matches the fall.
+    bool WideTransferRow(const RibbingTriple& codes, std::span<const std::uint8_t> cycle,
+                         std::span<const std::uint8_t> right, int count, int first, int runs,
+                         int moves);
+    bool SideMatchesFall() const;
     // Way 1, or with the beds exchanged way 4.
     bool DrawCommonKnit(const CraftCxStartBeds& beds);
     bool DrawCommonKnitTransfers(const CraftCxStartBeds& beds, RibbingTriple& triple);
     // One full row drawn by `fill`, with G(section; yarn).
     bool Row(const std::function<void(const platform::Rect&)>& fill, int section, int yarn);
     bool EdgeRow(const RibbingTriple& triple, int section, int yarn);
+    bool EdgeRow(const EdgePattern& edges, int section, int yarn);
     bool ColorRow(std::uint8_t colour, int section, int yarn);
     // The last row of the fall: the colour where the codes leave a needle.
     bool FallCodesRow(std::uint8_t colour, const RibbingTriple& codes, int section, int yarn);
     bool FallRows(bool secondOnOneSystem, bool split);
     void MarkEnd(int yarn);
-    // The first and last start needles of a drawn row.
-    std::uint8_t& FirstCell(int row) const;
-    std::uint8_t& LastCell(int row) const;
+    // The first (or `last`) start needle of a row takes `to` where it holds
+    // `from`.
+    void Recode(int row, bool last, std::uint8_t from, std::uint8_t to) const;
     int Setting(int key) const;
     RibbingTriple Triple() const;
 

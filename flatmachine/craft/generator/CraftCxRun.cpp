@@ -1,6 +1,7 @@
 #include "flatmachine/craft/generator/CraftCxRun.h"
 
 #include "flatmachine/craft/draw/CanvasFills.h"
+#include "flatmachine/craft/generator/CraftCxBottom.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -8,7 +9,6 @@
 namespace velmar {
 namespace {
 
-constexpr int kRibbingAll = 7;
 constexpr funcline::ItemId kLycra{16, 1};
 constexpr funcline::ItemId kCarrierMark{17, 3};
 

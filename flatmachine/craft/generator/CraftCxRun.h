@@ -11,6 +11,8 @@
 #include "flatmachine/craft/rows/CraftCxTotals.h"
 #include "platform/geometry/Rect.h"
 
+#include <QImage>
+
 #include <cstdint>
 
 namespace stitchbed {
@@ -18,6 +20,15 @@ struct CanvasInfoTag;
 }
 
 namespace velmar {
+
+// The document's canvases as they stand, which Keep Knit copies from; any may
+// be missing.
+struct CraftCxCurrentCanvases {
+    const QImage* knit = nullptr;
+    const QImage* intarsia = nullptr;
+    const QImage* jacquard = nullptr;
+    const QImage* funcLine = nullptr;
+};
 
 // The four canvases a generation draws into, held open for it, and the
 // function-line canvas's record, whose items name its columns.
@@ -27,6 +38,7 @@ struct CraftCxCanvases {
     LockedCanvas funcLine;
     LockedCanvas intarsia;
     LockedCanvas jacquard;
+    CraftCxCurrentCanvases current{};
 };
 
 // What the generation takes from the machine it draws for.
@@ -95,6 +107,7 @@ public:
     const LockedCanvas& Intarsia() const { return m_canvases.intarsia; }
     const LockedCanvas& Jacquard() const { return m_canvases.jacquard; }
     const stitchbed::CanvasInfoTag& FuncLineRecord() const { return m_canvases.funcLineRecord; }
+    const CraftCxCurrentCanvases& Current() const { return m_canvases.current; }
     const FuncLineWriter& FuncLines() const { return m_funcLines; }
     // The knit canvas's rows.
     int Height() const { return m_canvases.knit.height; }
