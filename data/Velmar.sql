@@ -15,7 +15,9 @@ CREATE TABLE Factory (
 -- The machine models. Machine 0 belongs to no factory: it is never chosen,
 -- it holds the defaults that every machine falls back to. System is the
 -- number of knitting systems, Width the bed width in inches, Needles the
--- needles per inch; flags are 0 or 1.
+-- needles per inch; flags are 0 or 1. A glove machine (IsGloves) draws
+-- gloves in place of garment craft bills and takes the gloves menu of
+-- function lines.
 CREATE TABLE machine (
     ID          INTEGER PRIMARY KEY,
     FactoryId   INTEGER REFERENCES Factory (ID),
@@ -29,7 +31,8 @@ CREATE TABLE machine (
     SafeNeedles INTEGER NOT NULL DEFAULT 0,
     IsJacquard  INTEGER NOT NULL DEFAULT 0,
     Note        TEXT,
-    NoteEng     TEXT
+    NoteEng     TEXT,
+    IsGloves    INTEGER NOT NULL DEFAULT 0
 );
 
 -- Where each yarn carrier waits before its first row, carrier 1 first; its
@@ -113,6 +116,11 @@ INSERT INTO machine (ID, FactoryId, Name, dllname, System, IsBoard, Type, Width,
         '80英寸四系统电脑横机, 12针', '80-inch four-system flat machine, 12 gauge'),
     (5, 10, 'MV-36 3S Simple', 'Velmar', 3, 0, 1, 36, 5, 6, 0,
         '36英寸三系统简易电脑横机, 5针', '36-inch three-system simple flat machine, 5 gauge');
+
+INSERT INTO machine (ID, FactoryId, Name, dllname, System, IsBoard, Type, Width, Needles,
+                     SafeNeedles, IsJacquard, Note, NoteEng, IsGloves) VALUES
+    (6, 10, 'MV-20 2S Gloves', 'Velmar', 2, 0, 2, 20, 15, 4, 0,
+        '20英寸两系统电脑手套机, 15针', '20-inch two-system glove machine, 15 gauge', 1);
 
 -- Carriers 1 to 8 wait on the left, 9 to 16 on the right; the others are
 -- not in use.

@@ -2188,6 +2188,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Side Mark', 'Side Mark', '边记号'),
     (0, 'please input cottons', 'please input cottons', '请输入棉纱号');
 
+-- The rules a glove must meet before the glove generator draws it.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'circle add needle err.', 'circle add needle err.', '圆形加针错误'),
+    (0, 'finger height err.', 'finger height err.', '手指高度错误'),
+    (0, 'palm height err.', 'palm height err.', '手掌高度错误');
+
 -- The online conversion of a machine file through the transfer service.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The machine file %1 has no CNT part to convert.', 'The machine file %1 has no CNT part to convert.', '机器文件 %1 中没有可转换的 CNT 部分。');
@@ -2279,3 +2285,55 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'cotton data error', 'cotton data error', '棉纱数据错误'),
     (0, 'middle needles not match', 'middle needles not match', '中间针数不匹配'),
     (0, 'The machine has no canvas for every view of a craft bill.', 'The machine has no canvas for every view of a craft bill.', '机器缺少工艺单所需的全部画布。');
+
+-- The craft bill's check report.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Message', 'Message', '信息'),
+    (0, 'Total Rows:', 'Total Rows:', '总行数:'),
+    (0, 'Below Clip Rows:', 'Below Clip Rows:', '夹子下行数:'),
+    (0, 'Above Clip Rows:', 'Above Clip Rows:', '夹子上行数:'),
+    (0, 'Left Arm Needles:', 'Left Arm Needles:', '左肩针数:'),
+    (0, 'Right Arm Needles:', 'Right Arm Needles:', '右肩针数:'),
+    (0, 'Clip Needles:', 'Clip Needles:', '夹子针数:'),
+    (0, 'Top Needles:', 'Top Needles:', '顶部针数:'),
+    (0, 'Neck Rows:', 'Neck Rows:', '领子行数:'),
+    (0, 'Ribbing and Start Needles:', 'Ribbing and Start Needles:', '罗纹与起始针数:'),
+    (0, 'Left Body Offsets:', 'Left Body Offsets:', '左大身偏移:'),
+    (0, 'Right Body Offsets:', 'Right Body Offsets:', '右大身偏移:');
+
+-- The gloves craft dialog and its advanced settings pages.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Pattern Width', 'Pattern Width', '花型宽度'),
+    (0, 'Start Needle', 'Start Needle', '起始针位'),
+    (0, 'Circle Finger', 'Circle Finger', '圆筒手指'),
+    (0, 'Flat Finger', 'Flat Finger', '平片手指'),
+    (0, 'Circle Start Needle', 'Circle Start Needle', '圆筒起始针数'),
+    (0, 'Circle Add Needle', 'Circle Add Needle', '圆筒加针数'),
+    (0, 'Ribbing Type', 'Ribbing Type', '罗纹类型'),
+    (0, 'Clip Type', 'Clip Type', '夹纱类型'),
+    (0, 'Clip Transition', 'Clip Transition', '夹纱过渡'),
+    (0, 'Narrow Total Needle', 'Narrow Total Needle', '收针总针数'),
+    (0, 'Narrow Needle', 'Narrow Needle', '收针针数'),
+    (0, 'Out Mode', 'Out Mode', '带出模式'),
+    (0, 'Immediately', 'Immediately', '立即'),
+    (0, 'Division', 'Division', '部位'),
+    (0, 'Little finger', 'Little finger', '小指'),
+    (0, 'Ring finger', 'Ring finger', '无名指'),
+    (0, 'Middle finger', 'Middle finger', '中指'),
+    (0, 'Index finger', 'Index finger', '食指'),
+    (0, '4 finger palm', '4 finger palm', '四指手掌'),
+    (0, 'Thumb finger', 'Thumb finger', '拇指'),
+    (0, '5 finger palm', '5 finger palm', '五指手掌'),
+    (0, '4 fingle palm width err.', '4 fingle palm width err.', '四指手掌宽度错误。'),
+    (0, '5 fingle palm width err.', '5 fingle palm width err.', '五指手掌宽度错误。'),
+    (0, 'ribbing width err.', 'ribbing width err.', '罗纹宽度错误。'),
+    (0, 'overlap err.', 'overlap err.', '重叠错误。'),
+    (0, 'Sink', 'Sink', '沉降'),
+    (0, 'Start', 'Start', '起头'),
+    (0, 'Hook', 'Hook', '钩纱'),
+    (0, 'Press', 'Press', '压脚'),
+    (0, 'Finger', 'Finger', '手指'),
+    (0, 'Palm', 'Palm', '手掌'),
+    (0, 'Front->Back', 'Front->Back', '前翻后'),
+    (0, 'Back->Front', 'Back->Front', '后翻前'),
+    (0, 'Craft Files', 'Craft Files', '工艺文件');

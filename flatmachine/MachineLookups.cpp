@@ -134,6 +134,7 @@ bool CVelmarType::ReadFlatMachineInfo(const QString& where, const Parameters& pa
         info[Field::NeedlesPerInch] = row.field(u"Needles"_qs).toInt();
         info[Field::SafeNeedles] = row.field(u"SafeNeedles"_qs).toInt();
         info[Field::Jacquard] = row.field(u"IsJacquard"_qs).toInt();
+        info[Field::Gloves] = row.field(u"IsGloves"_qs).toInt();
         info[Field::KnittingSystems] = systems;
         info.note = row.field(chinese ? u"Note"_qs : u"NoteEng"_qs).toString();
     } catch (const DatabaseError&) {

@@ -175,9 +175,9 @@ TEST_F(SelMachineDlgTest, ListsTheMachinesAndOffersTheOneStoredLastByItsBeginnin
         ASSERT_TRUE(profile.WriteProfileString(kSection, u"MachineName"_qs, test.stored));
         const auto dialog = shown();
         QComboBox& list = machines(*dialog);
-        ASSERT_EQ(list.count(), 5);
+        ASSERT_EQ(list.count(), 6);
         EXPECT_EQ(list.itemText(0), u"MV-52 3S"_qs);
-        EXPECT_EQ(list.itemData(4).toInt(), 0) << "every machine names the entry of its plug-in";
+        EXPECT_EQ(list.itemData(5).toInt(), 0) << "every machine names the entry of its plug-in";
         EXPECT_EQ(list.currentText(), test.selected);
         EXPECT_EQ(button(*dialog, u"next"_qs).isEnabled(), !test.selected.isEmpty());
         EXPECT_EQ(dialog->windowTitle(), u"Select Machine"_qs);

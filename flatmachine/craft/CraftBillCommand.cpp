@@ -1,16 +1,21 @@
-// The flat machine's standard template: the craft bill.
+// The flat machine's standard template: the craft bill, or on a glove
+// machine the gloves craft.
 
-#include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/CraftCxDlg.h"
+#include "flatmachine/craft/gloves/CraftGlovesDlg.h"
 #include "settings/boxes/Message.h"
 
 namespace velmar {
 
 bool CVelmarType::TemplateStandard(std::list<stitchbed::BitmapInfoTag>& bitmaps, QWidget* parent) {
     if (m_flatInfo[tagFlatMachineInfo::Gloves] != 0) {
-        command::TellNotYetAvailable(command::CraftBill);
-        return false;
+        CCraftGlovesDlg gloves(*this, parent);
+        if (gloves.exec() != QDialog::Accepted) {
+            return false;
+        }
+        gloves.GetBitmapList(bitmaps);
+        return true;
     }
     // The generator draws into all four canvases.
     if (!CraftCxPattern::HasAllCanvases(*this)) {

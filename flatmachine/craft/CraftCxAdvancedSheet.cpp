@@ -19,10 +19,25 @@ void AddCraftCxAdvancedPages(CPropertySetting& sheet, tagCraftCxSettings& settin
 
 bool RunCraftCxAdvancedSheet() {
     tagCraftCxSettings edited = LoadCraftCxSettings();
-    CPropertySetting sheet(CLanguageHelper::GetLangString(u"Craft Bill Advanced Settings"_qs));
+    return RunCraftAdvancedSheet(
+        u"Craft Bill Advanced Settings"_qs,
+        [&edited](CPropertySetting& sheet) { AddCraftCxAdvancedPages(sheet, edited); });
+}
+
+bool RunDatImportOptionSheet() {
+    tagCraftCxSettings edited = LoadCraftCxSettings();
+    return RunCraftAdvancedSheet(u"option settings"_qs, [&edited](CPropertySetting& sheet) {
+        sheet.AddPage(std::make_unique<CCraftCxSectionPage>(edited));
+        sheet.AddPage(std::make_unique<CCraftCxOtherPage>(edited));
+    });
+}
+
+bool RunCraftAdvancedSheet(const QString& title,
+                           const std::function<void(CPropertySetting&)>& addPages) {
+    CPropertySetting sheet(CLanguageHelper::GetLangString(title));
     constexpr int kListWidth = 100;
     sheet.SetLook(CPropertySetting::kListLook, kListWidth);
-    AddCraftCxAdvancedPages(sheet, edited);
+    addPages(sheet);
     return sheet.DoModal() == CPropertySetting::IDOK;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class CPropertySetting;
 
 namespace velmar {
@@ -13,5 +17,14 @@ void AddCraftCxAdvancedPages(CPropertySetting& sheet, tagCraftCxSettings& settin
 // "Craft Bill Advanced Settings" over the stored craft settings; true when
 // it closed with OK, after the pages that were shown stored their keys.
 bool RunCraftCxAdvancedSheet();
+
+// "option settings", the Section and Other pages that the DAT import's
+// start and top rows read, over the stored craft settings; as above.
+bool RunDatImportOptionSheet();
+
+// A sheet titled `title` (translated) in the list look, with the pages that
+// `addPages` adds; true when it closed with OK.
+bool RunCraftAdvancedSheet(const QString& title,
+                           const std::function<void(CPropertySetting&)>& addPages);
 
 }  // namespace velmar

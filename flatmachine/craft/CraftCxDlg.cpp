@@ -2,9 +2,11 @@
 
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/craft/CheckDataWindow.h"
 #include "flatmachine/craft/CraftCxAdvancedSheet.h"
 #include "flatmachine/craft/CraftCxLists.h"
 #include "flatmachine/craft/files/CraftCxParameterFile.h"
+#include "flatmachine/craft/files/CraftFileCommands.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "language/LanguageHelper.h"
@@ -26,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,20 +74,15 @@ const SchemeFileKind kParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CXP"_qs, .folderKey = MainCxpPath};
 
 QString messageOf(CraftCxOtherCheck check) {
-    return check == CraftCxOtherCheck::AvailNeedles ? u"please input avail needles"_qs
-                                                    : u"please input cottons"_qs;
-}
-
-// The whole file, or nothing after telling the user why.
-std::optional<QByteArray> readWholeFile(const QString& path, qint64 mostBytes) {
-    std::variant<QByteArray, platform::RegularFileFault> file =
-        platform::readRegularFile(path, mostBytes);
-    if (const auto* fault = std::get_if<platform::RegularFileFault>(&file)) {
-        Message(*fault == platform::RegularFileFault::TooLarge ? u"file error"_qs
-                                                               : u"can not open file"_qs);
-        return std::nullopt;
+    switch (check) {
+        case CraftCxOtherCheck::AvailNeedles:
+            return u"please input avail needles"_qs;
+        case CraftCxOtherCheck::Cottons:
+            return u"please input cottons"_qs;
+        default:
+            break;
     }
-    return std::get<QByteArray>(std::move(file));
+    return u"file error"_qs;
 }
 
 }  // namespace
@@ -96,7 +92,8 @@ CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
       m_machine(machine),
       m_settings(LoadCraftCxSettings()),
       m_pattern(machine),
-      m_form(m_pattern.KnitColumns()) {
+      m_form(m_pattern.KnitColumns()),
+      m_checkPoint(LoadCraftCxCheckPoint()) {
     m_caption = translated(u"Craft Bill"_qs);
     setWindowTitle(m_caption);
     auto* fields = new QGridLayout;
@@ -361,12 +358,9 @@ void CCraftCxDlg::ConnectRules() {
     connect(m_buttons.at(u"Advanced"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnAdvanced);
     connect(m_buttons.at(u"Preview"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnPreview);
     connect(m_buttons.at(u"Save"_qs), &QPushButton::clicked, this, &CCraftCxDlg::SaveCraftFile);
+    connect(m_buttons.at(u"Check"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnCheck);
+    connect(m_buttons.at(u"Contour"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnContour);
     BuildLoadMenu(*m_buttons.at(u"Load"_qs));
-    // The check and the contour come with their own parts of the craft bill.
-    for (const QString& later : {u"Check"_qs, u"Contour"_qs}) {
-        connect(m_buttons.at(later), &QPushButton::clicked, this,
-                [later] { command::TellNotYetAvailable(later); });
-    }
 }
 
 void CCraftCxDlg::Apply(void (CraftCxForm::*rule)()) {
@@ -469,6 +463,7 @@ bool CCraftCxDlg::CheckExpandedRows() {
 
 void CCraftCxDlg::OnNew() {
     m_form.SetDefaults();
+    m_checkPoint = LoadCraftCxCheckPoint();
     for (int index = 0; index < PartCount; ++index) {
         CraftCxRows& rows = m_parts.Rows(static_cast<CraftCxPart>(index));
         rows.ResetRows(rows.RowsAtCreation());
@@ -500,17 +495,10 @@ void CCraftCxDlg::ReloadSettings() {
 }
 
 void CCraftCxDlg::BuildLoadMenu(QPushButton& load) {
-    auto* menu = new QMenu(&load);
-    connect(menu->addAction(translated(u"Load Only Craft"_qs)), &QAction::triggered, this,
-            [this] { LoadCraftFile(false); });
-    connect(menu->addAction(translated(u"Load By Parameters"_qs)), &QAction::triggered, this,
-            [this] { LoadCraftFile(true); });
-    menu->addSeparator();
-    connect(menu->addAction(translated(u"Export Parameters"_qs)), &QAction::triggered, this,
-            &CCraftCxDlg::ExportParameters);
-    connect(menu->addAction(translated(u"Import Parameters"_qs)), &QAction::triggered, this,
-            &CCraftCxDlg::ImportParameters);
-    load.setMenu(menu);
+    BuildCraftLoadMenu(load,
+                       {.loadCraft = [this](bool withParameters) { LoadCraftFile(withParameters); },
+                        .exportParameters = [this] { ExportParameters(); },
+                        .importParameters = [this] { ImportParameters(); }});
 }
 
 CraftCxBill CCraftCxDlg::Bill() {
@@ -560,7 +548,7 @@ void CCraftCxDlg::ShowPath(const QString& path) {
 }
 
 bool CCraftCxDlg::ReadCraftFile(const QString& path, bool withParameters) {
-    const std::optional<QByteArray> file = readWholeFile(path, kCraftCxFileMostBytes);
+    const std::optional<QByteArray> file = ReadCraftFileBytes(path, kCraftCxFileMostBytes);
     if (!file) {
         return false;
     }
@@ -614,27 +602,12 @@ void CCraftCxDlg::SaveCraftFile() {
 }
 
 void CCraftCxDlg::ExportParameters() {
-    QString noProposal;
-    const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Save, kParameterFiles, noProposal);
-    if (path.isEmpty()) {
-        return;
-    }
-    if (!platform::writeFileAtomically(path, WriteCraftCxParameterFile(CraftCxParameterBlock()))) {
-        Message(u"can not create file"_qs);
-        return;
-    }
-    Message(u"Success"_qs);
+    ExportParameterFile(kParameterFiles, WriteCraftCxParameterFile(CraftCxParameterBlock()));
 }
 
 void CCraftCxDlg::ImportParameters() {
-    QString noProposal;
-    const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Open, kParameterFiles, noProposal);
-    if (path.isEmpty()) {
-        return;
-    }
-    const std::optional<QByteArray> file = readWholeFile(path, kCraftCxParameterFileMostBytes);
+    const std::optional<QByteArray> file =
+        ReadChosenParameterFile(kParameterFiles, kCraftCxParameterFileMostBytes);
     if (!file) {
         return;
     }
@@ -686,6 +659,28 @@ void CCraftCxDlg::OnPreview() {
     }
 }
 
+void CCraftCxDlg::OnCheck() {
+    const CraftCxTotals totals = Totals();
+    int leftHalf = 0;
+    int rightHalf = 0;
+    const tagCraftCxCheckFigures figures = totals.GetCheckFigures(leftHalf, rightHalf);
+    auto* window = new CCheckDataWindow(*this, m_checkPoint);
+    connect(window, &CCheckDataWindow::Closed, this, &CCraftCxDlg::OnClosePopupWindow);
+    window->ShowReport(CraftCxCheckReport(figures, m_form.Fields()));
+    window->Open();
+}
+
+void CCraftCxDlg::OnClosePopupWindow(QPoint position) {
+    m_checkPoint = position;
+    SaveCraftCxCheckPoint(position);
+}
+
+void CCraftCxDlg::OnContour() {
+    SaveDefaultCraft();
+    // The outline itself comes with the piece diagram.
+    command::TellNotYetAvailable(u"Contour"_qs);
+}
+
 void CCraftCxDlg::OnSystem() {
     if (!m_machine.ExecuteMachineType(nullptr)) {
         return;
@@ -703,7 +698,7 @@ bool CCraftCxDlg::Passes(
         check({.fields = m_form.Fields(),
                .totals = totals,
                .parts = m_parts,
-               .ribbingMode = m_settings[CraftCxRibbingMode],
+               .ribbingModeSetting = m_settings[CraftCxRibbingMode],
                .canvasColumns = m_pattern.KnitColumns(),
                .canvasRows = m_pattern.KnitRows()});
     if (!failure) {

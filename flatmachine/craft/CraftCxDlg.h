@@ -81,6 +81,12 @@ public:
 
     void OnNew();
     void OnAdvanced();
+    // "Check": the piece's figures in a new floating window, which stores
+    // its last place when it closes.
+    void OnCheck();
+    void OnClosePopupWindow(QPoint position);
+    // "Contour" keeps the entries in DEFAULT.CXC first.
+    void OnContour();
     void OnPreview();
     // The machine-type dialog; its system and pull board become the craft
     // bill's.
@@ -148,6 +154,8 @@ private:
     std::map<CraftCxControl, QWidget*> m_controls;
     std::map<QString, QPushButton*> m_buttons;
     QString m_caption;
+    // Where the next check window opens.
+    QPoint m_checkPoint;
     // The last craft file loaded or saved, proposed by the next file dialog.
     QString m_filePath;
 

@@ -1,5 +1,7 @@
 #include "flatmachine/craft/CraftCxForm.h"
 
+#include "flatmachine/craft/draw/RibbingTable.h"
+
 namespace velmar {
 namespace {
 
@@ -8,13 +10,6 @@ using Control = CraftCxControl;
 constexpr double kLeastDensity = 0.00001;
 constexpr double kCentimetresPerInch = 2.54;
 constexpr double kCentimetresPerDensity = 10.0;
-
-// The ribbing kinds without a side: the cycle (or "ribbing F") and "ribbing single".
-bool hasRibbingSide(int kind) {
-    constexpr int kCycle = 0;
-    constexpr int kSingle = 8;
-    return kind != kCycle && kind != kSingle && kind != -1;
-}
 
 }  // namespace
 
@@ -57,7 +52,7 @@ void CraftCxForm::ApplyNewRules() {
 }
 
 void CraftCxForm::ApplyRibbingKindRule() {
-    const bool sided = hasRibbingSide(m_fields.RibbingKind);
+    const bool sided = HasRibbingSide(m_fields.RibbingKind);
     if (!sided) {
         m_fields.RibbingSide = tagCraftCxFields::kNoRibbingSide;
     }

@@ -100,6 +100,15 @@ tagCraftCxSettings LoadCraftCxSettings() {
     return record;
 }
 
+QPoint LoadCraftCxCheckPoint() {
+    return {GetCraftCxParameters(CraftCxCheckPointX), GetCraftCxParameters(CraftCxCheckPointY)};
+}
+
+void SaveCraftCxCheckPoint(QPoint point) {
+    SetCraftCxParameters(CraftCxCheckPointX, point.x());
+    SetCraftCxParameters(CraftCxCheckPointY, point.y());
+}
+
 void SaveCraftCxSettings(const tagCraftCxSettings& record, CraftCxPage page) {
     for (const int key : CraftCxPageKeys(page)) {
         SetCraftCxParameters(key, record[key]);

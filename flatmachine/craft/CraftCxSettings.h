@@ -2,6 +2,8 @@
 
 #include "platform/archive/ValuePairs.h"
 
+#include <QPoint>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +37,11 @@ struct tagCraftCxSettings {
     friend bool operator==(const tagCraftCxSettings&, const tagCraftCxSettings&) = default;
 };
 
+// Where the check window opens and was last left: CheckPointX and
+// CheckPointY; (-1, -1) lets the window system choose.
+QPoint LoadCraftCxCheckPoint();
+void SaveCraftCxCheckPoint(QPoint point);
+
 // The advanced pages, in the order the sheet shows them.
 enum class CraftCxPage { Fore, Back, Section, Other };
 
@@ -59,6 +66,7 @@ enum class CraftCxOtherCheck {
     Passed,
     AvailNeedles,  // more than 7
     Cottons,       // a positive odd number
+    Codes,         // imports only: a colour code or section number outside 0 to 255
 };
 CraftCxOtherCheck CheckCraftCxOther(const tagCraftCxSettings& record);
 

@@ -22,7 +22,7 @@ Failure Fail(const char16_t* message, CraftCxFocus focus = CraftCxFocus::None) {
 
 Failure CheckRibbing(const CraftCxValidationInput& in) {
     const tagCraftCxFields& f = in.fields;
-    if (in.ribbingMode != 0) {
+    if (GetRibbingMode(f.RibbingKind, in.ribbingModeSetting) != 0) {
         int left = 0;
         int cycle = 0;
         int right = 0;

@@ -30,7 +30,7 @@ struct CraftCxValidationInput {
     const tagCraftCxFields& fields;
     const CraftCxTotals& totals;
     CraftCxPartRows& parts;
-    int ribbingMode = 0;
+    int ribbingModeSetting = 0;  // "ribbing all" checks its start needles whatever it says
     int canvasColumns = 0;
     int canvasRows = 0;
 };

@@ -26,7 +26,7 @@ constexpr std::uint8_t kRibbingBack = 9;
 constexpr int kKindCycle = 0;
 constexpr int kKindOneByOne = 1;
 constexpr int kKindOneByOneVert = 6;
-constexpr int kKindAll = 7;
+constexpr int kKindAll = kRibbingKindAll;
 constexpr int kKindSingle = 8;
 constexpr int kKindForeground = 9;
 
@@ -201,7 +201,7 @@ RibbingFill::RibbingFill(const RibbingChoice& choice, const tagCraftCxSettings& 
       m_funcHeight(funcLine.height),
       m_funcLine(funcRecord, funcLine, craft[CraftCxSectionBuildFuncLine] != 0),
       m_fits(std::move(fits)),
-      m_edgeFlag(choice.kind == kKindAll || craft[CraftCxRibbingMode] != 0) {}
+      m_edgeFlag(GetRibbingMode(choice.kind, craft[CraftCxRibbingMode]) != 0) {}
 
 void RibbingFill::Fill() {
     constexpr std::array<bool (RibbingFill::*)(), 9> kSteps{
@@ -397,7 +397,7 @@ bool RibbingFill::FirstRibbingRow() {
         return false;
     }
     CodeRows pattern = CodeRows::Of(m_choice.kind, m_choice.variant);
-    if (m_choice.kind == kKindForeground) {
+    if (m_choice.kind == kKindForeground && !m_choice.plainFirstRibbingRow) {
         pattern.ForEach([](std::span<std::uint8_t> codes) {
             RibbingRowToBack(codes, RibbingBedMode::BothToOtherBed);
         });
@@ -451,9 +451,15 @@ void RibbingFill::RackingMarks(Rows rows) const {
         OddMark(rows);
         return;
     }
-    const std::string_view marks = RackingMarksOf(m_choice.kind, rows.count);
+    constexpr int kTopRowsMarked = 3;
+    std::string_view marks = RackingMarksOf(m_choice.kind, rows.count);
+    int first = rows.first;
+    if (m_choice.rackingMarksAtTop && rows.count > kTopRowsMarked) {
+        marks = RackingMarksOf(m_choice.kind, kTopRowsMarked);
+        first += rows.count - kTopRowsMarked;
+    }
     for (std::size_t k = 0; k < marks.size(); ++k) {
-        const Rows row{rows.first + static_cast<int>(k), 1};
+        const Rows row{first + static_cast<int>(k), 1};
         if (marks[k] == 'o') {
             OddMark(row);
         } else if (marks[k] >= '1' && marks[k] <= '9') {

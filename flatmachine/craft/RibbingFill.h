@@ -34,6 +34,12 @@ struct RibbingChoice {
     bool frontFall = false;
     // The pull board takes its yarn in two carriers (CraftCx Yarn2Position).
     bool twoBoardYarns = true;
+    // The first ribbing row is the pattern itself for every kind; otherwise
+    // kind 9 knits that row's both-bed needles on the front bed only.
+    bool plainFirstRibbingRow = false;
+    // More than three racking rows carry the marks of three on their top
+    // three rows; otherwise their own marks from the bottom row up.
+    bool rackingMarksAtTop = false;
 };
 
 // The Velmar settings 1 and 6 to 16.

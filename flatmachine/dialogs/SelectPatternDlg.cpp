@@ -1,5 +1,9 @@
 #include "flatmachine/dialogs/SelectPatternDlg.h"
 
+#include "flatmachine/craft/CraftCxAdvancedSheet.h"
+#include "flatmachine/craft/CraftCxFields.h"
+#include "flatmachine/craft/CraftCxLists.h"
+#include "flatmachine/craft/draw/RibbingTable.h"
 #include "flatmachine/import/DatFile.h"
 #include "flatmachine/import/DatImportOptions.h"
 #include "flatmachine/import/DatPatterns.h"
@@ -70,7 +74,7 @@ void CDatPicture::mouseDoubleClickEvent(QMouseEvent* event) {
     Q_EMIT CellDoubleClicked(cell);
 }
 
-CSelectPatternDlg::CSelectPatternDlg(const QImage& dat, QWidget* parent)
+CSelectPatternDlg::CSelectPatternDlg(const QImage& dat, int factoryId, QWidget* parent)
     : QDialog(parent),
       m_dat(dat),
       m_picture(new CDatPicture(dat, this)),
@@ -83,12 +87,10 @@ CSelectPatternDlg::CSelectPatternDlg(const QImage& dat, QWidget* parent)
       m_ribbing(new QComboBox(this)),
       m_package(new QComboBox(this)) {
     setWindowTitle(Lang(u"Select pattern"_qs));
-    // The ribbing lists and the advanced pages come with the craft bill; until
-    // then the stored ribbing choice stays as it is.
-    m_ribbing->setEnabled(false);
-    m_package->setEnabled(false);
+    FillRibbingKindCombo(*m_ribbing, factoryId);
+    FillRibbingSideCombo(*m_package);
     auto* advanced = new QPushButton(Lang(u"Advanced"_qs), this);
-    advanced->setEnabled(false);
+    advanced->setAutoDefault(false);
 
     auto* options = new QGridLayout;
     options->addWidget(m_pull, 0, 0);
@@ -114,6 +116,8 @@ CSelectPatternDlg::CSelectPatternDlg(const QImage& dat, QWidget* parent)
 
     ReadOptions();
     connect(m_pull, &QCheckBox::toggled, this, &CSelectPatternDlg::UpdateControls);
+    connect(m_ribbing, &QComboBox::currentIndexChanged, this, &CSelectPatternDlg::ApplyRibbingKind);
+    connect(advanced, &QPushButton::clicked, this, [] { RunDatImportOptionSheet(); });
     connect(m_picture, &CDatPicture::CellDoubleClicked, this, &CSelectPatternDlg::PickPattern);
 }
 
@@ -136,7 +140,10 @@ void CSelectPatternDlg::ReadOptions() {
     m_backRevolution->setChecked(options.backRevolution);
     m_rubbishs->setValue(options.rubbishs);
     m_ribbings->setValue(options.ribbings);
+    m_ribbing->setCurrentIndex(options.ribbing);
+    m_package->setCurrentIndex(options.package);
     UpdateControls();
+    ApplyRibbingKind();
 }
 
 void CSelectPatternDlg::SaveOptions() const {
@@ -147,11 +154,21 @@ void CSelectPatternDlg::SaveOptions() const {
     options.backRevolution = m_backRevolution->isChecked();
     options.rubbishs = m_rubbishs->value();
     options.ribbings = m_ribbings->value();
+    options.ribbing = m_ribbing->currentIndex();
+    options.package = m_package->currentIndex();
     options.Save();
 }
 
 void CSelectPatternDlg::UpdateControls() {
     m_rubbishs->setEnabled(!m_pull->isChecked());
+}
+
+void CSelectPatternDlg::ApplyRibbingKind() {
+    const bool sided = HasRibbingSide(m_ribbing->currentIndex());
+    if (!sided) {
+        m_package->setCurrentIndex(tagCraftCxFields::kNoRibbingSide);
+    }
+    m_package->setEnabled(sided);
 }
 
 }  // namespace velmar

@@ -43,7 +43,8 @@ class CSelectPatternDlg final : public QDialog {
     Q_OBJECT
 
 public:
-    CSelectPatternDlg(const QImage& dat, QWidget* parent);
+    // The ribbing kinds listed are those of the machine's factory.
+    CSelectPatternDlg(const QImage& dat, int factoryId, QWidget* parent);
 
     // The chosen pattern's rectangle of the DAT picture; valid after accept.
     const platform::Rect& Selection() const { return m_selection; }
@@ -56,6 +57,8 @@ private:
     void ReadOptions();
     void SaveOptions() const;
     void UpdateControls();
+    // Kinds without a side take the empty side, and the side list is off.
+    void ApplyRibbingKind();
 
     const QImage& m_dat;
     platform::Rect m_selection;

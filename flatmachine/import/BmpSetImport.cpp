@@ -95,8 +95,11 @@ CVelmarType::SetImport CVelmarType::ImportMarbrel605(const QString& base,
     if (!knit || !intarsia || !jacquard) {
         return SetImport::OtherForm;
     }
-    const MarbrelSources set{
-        .opt = *opt, .knit = *knit, .intarsia = *intarsia, .jacquard = *jacquard};
+    // Moved, so that the conversion may make its canvases of them in place.
+    MarbrelSources set{.opt = std::move(*opt),
+                       .knit = std::move(*knit),
+                       .intarsia = std::move(*intarsia),
+                       .jacquard = std::move(*jacquard)};
     if (const QString member = MismatchedMarbrelMember(set); !member.isEmpty()) {
         Message(CLanguageHelper::GetLangString(
                     u"%1 differs in size from the knit bitmap of its file set."_qs)
@@ -107,10 +110,11 @@ CVelmarType::SetImport CVelmarType::ImportMarbrel605(const QString& base,
     const int canvasRows = GetCanvasInfo(knitCanvas, u"VIEW_TYPE_KNIT"_qs) && knitCanvas->pBitmap
                                ? knitCanvas->pBitmap->height()
                                : 0;
-    std::optional<MarbrelCanvases> canvases =
-        ConvertMarbrel605(set, {.systems = m_flatInfo[tagFlatMachineInfo::KnittingSystems],
-                                .canvasRows = canvasRows,
-                                .palette = opt->colorTable()});
+    const QList<QRgb> palette = set.opt.colorTable();
+    std::optional<MarbrelCanvases> canvases = ConvertMarbrel605(
+        std::move(set), {.systems = m_flatInfo[tagFlatMachineInfo::KnittingSystems],
+                         .canvasRows = canvasRows,
+                         .palette = palette});
     if (!canvases) {
         return SetImport::OtherForm;
     }

@@ -54,7 +54,9 @@ RibbingChoice DatStartChoice(const DatImportOptions& options, const NeedleRange&
             .pullBoard = options.pullBoard,
             .firstColumn = bottom.first,
             .frontFall = options.frontFall,
-            .twoBoardYarns = craft[CraftCxYarn2Position] != 0};
+            .twoBoardYarns = craft[CraftCxYarn2Position] != 0,
+            .plainFirstRibbingRow = true,
+            .rackingMarksAtTop = true};
 }
 
 std::span<std::uint8_t> Row(QImage& bitmap, int y) {
@@ -108,7 +110,7 @@ bool CVelmarType::ImportDatFile(const QString& path, std::list<BitmapInfoTag>& b
     if (!dat) {
         return false;
     }
-    CSelectPatternDlg dialog(*dat, QApplication::activeWindow());
+    CSelectPatternDlg dialog(*dat, GetFactoryId(), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

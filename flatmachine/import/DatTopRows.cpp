@@ -127,9 +127,11 @@ void DatTopRows::ShapedWaste(int z) {
     }
 }
 
-// Over the bottom row's needles: a first row of front ribbing, then rows of
-// two front and two back needles whose two outer columns on either side
-// knit on both beds to hold the edges.
+// The ribbed waste is laid out our way, over the bottom row's needles f to
+// f + n - 1: its first row is front ribbing (8) on every needle; every row
+// above repeats 8 8 9 9 from needle f, except that the two outermost needles
+// on either side (all of them when n is 4 or less) knit on both beds (10) to
+// hold the edges. No needle between f and f + n - 1 is left empty.
 void DatTopRows::RibbedWaste(int z) {
     const NeedleRange bottom = m_place.bottom;
     const int left = bottom.first;

@@ -30,10 +30,10 @@ MarbrelCodes MarbrelKnitCodes(std::uint8_t code);
 
 // The four bitmaps of a set, all 8-bit indexed.
 struct MarbrelSources {
-    const QImage& opt;
-    const QImage& knit;
-    const QImage& intarsia;
-    const QImage& jacquard;
+    QImage opt;
+    QImage knit;
+    QImage intarsia;
+    QImage jacquard;
 };
 
 // The extension (".OPT", ".INA" or ".JQD") of the first member whose size
@@ -59,9 +59,9 @@ struct MarbrelTarget {
 // Converts a set whose members fit (MismatchedMarbrelMember is empty).
 // Every row whose cells need two rows is split in two; the bitmaps grow by
 // one row a split as far as `canvasRows` allows. Null when a bitmap cannot
-// be made.
-std::optional<MarbrelCanvases> ConvertMarbrel605(const MarbrelSources& set,
-                                                 const MarbrelTarget& target);
+// be made. A set without splits becomes its canvases in place: members
+// moved in are not copied.
+std::optional<MarbrelCanvases> ConvertMarbrel605(MarbrelSources set, const MarbrelTarget& target);
 
 // The most bytes of a Marbrel YSY file that count.
 inline constexpr std::size_t kLargestMarbrelYsyFile = 272 + 4096 * 8;

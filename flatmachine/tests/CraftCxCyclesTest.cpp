@@ -3,6 +3,7 @@
 #include "flatmachine/craft/rows/CraftCxExpandOrder.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 
+#include "flatmachine/tests/CraftCxRowFill.h"
 #include "platform/journal/Journal.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -145,22 +146,9 @@ TEST(CraftCxCycles, CyclesFollowTheRowsOfTheirPart) {
 
 // The needle, times and other kind of each row of a left body of `rows`.
 struct Shaped : Piece {
-    struct Row {
-        double revolutions;
-        int needle;
-        int times;
-        int other = 0;
-    };
-    explicit Shaped(std::initializer_list<Row> rows) : Piece(static_cast<int>(rows.size())) {
-        int i = 0;
-        for (const Row& r : rows) {
-            velmar::tagCraftCx10DataRow record;
-            record.revolutions = r.revolutions;
-            record.Needle = r.needle;
-            record.Times = r.times;
-            record.Other = r.other;
-            parts.Rows(PartLeftBody).SetRowData(record, i++);
-        }
+    using Row = velmartest::CraftRow;
+    explicit Shaped(std::initializer_list<Row> rows) : Piece(0) {
+        velmartest::FillCraftRows(parts.Rows(PartLeftBody), rows);
     }
     velmar::CraftCxExpandOrder& order() { return parts.Order(PartLeftBody); }
 };

@@ -147,15 +147,47 @@ TEST_F(CraftCxDlgFiles, ParametersExportAndImportAtOnce) {
     EXPECT_EQ(boxTexts().back(), u"file error"_qs);
 }
 
-TEST_F(CraftCxDlgFiles, TheNextDialogShowsTheLastEntries) {
-    {
-        CCraftCxDlg dialog(*m_machine);
-        dialog.StartNeedlesEdit().setText(u"222"_qs);
-        dialog.reject();
+TEST_F(CraftCxDlgFiles, ParametersThatTheOtherPageRefusesAreNotTaken) {
+    SetCraftCxParameters(CraftCxAvailNeedles, 8);
+    const QString bill = SavedBill(166);
+    SetCraftCxParameters(CraftCxAvailNeedles, 3);
+    SetCraftCxParameters(CraftCxCottons, 11);
+    CCraftCxDlg dialog(*m_machine);
+    const QString parameters = PathOf(u"odd.CXP"_qs);
+    vektest::presenter().scriptFile(parameters);
+    dialog.ExportParameters();
+    SetCraftCxParameters(CraftCxCottons, 10);
+    const QString before = dialog.StartNeedlesEdit().text();
+    vektest::presenter().clear();
+
+    vektest::presenter().scriptFile(parameters);
+    dialog.ImportParameters();
+    vektest::presenter().scriptFile(bill);
+    dialog.LoadCraftFile(true);
+    EXPECT_EQ(boxTexts(),
+              (std::vector<QString>{u"please input cottons"_qs, u"please input avail needles"_qs}));
+    EXPECT_EQ(GetCraftCxParameters(CraftCxCottons), 10);
+    EXPECT_EQ(GetCraftCxParameters(CraftCxAvailNeedles), 3);
+    EXPECT_EQ(dialog.StartNeedlesEdit().text(), before) << "the refused bill is not shown";
+
+    vektest::presenter().scriptFile(bill);
+    dialog.LoadCraftFile(false);
+    EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"166"_qs) << "its craft alone is sound";
+}
+
+TEST_F(CraftCxDlgFiles, TheNextDialogShowsTheLastEntriesAfterCancelOrContour) {
+    for (const auto& [button, startNeedles] :
+         {std::pair{u"Cancel"_qs, u"222"_qs}, std::pair{u"Contour"_qs, u"144"_qs}}) {
+        SCOPED_TRACE(button.toStdString());
+        {
+            CCraftCxDlg dialog(*m_machine);
+            dialog.StartNeedlesEdit().setText(startNeedles);
+            dialog.Button(button).click();
+        }
+        EXPECT_TRUE(QFile::exists(velmar::DefaultCraftCxPath()));
+        CCraftCxDlg next(*m_machine);
+        EXPECT_EQ(next.StartNeedlesEdit().text(), startNeedles);
     }
-    EXPECT_TRUE(QFile::exists(velmar::DefaultCraftCxPath()));
-    CCraftCxDlg next(*m_machine);
-    EXPECT_EQ(next.StartNeedlesEdit().text(), u"222"_qs);
 }
 
 }  // namespace

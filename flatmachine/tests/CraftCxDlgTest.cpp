@@ -5,6 +5,7 @@
 #include "flatmachine/craft/CraftCxNarrowingPage.h"
 #include "flatmachine/craft/CraftCxOtherPage.h"
 #include "flatmachine/tests/ShapedMachine.h"
+#include "flatmachine/tests/ShownTexts.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/pages/PropertyMachineType.h"
@@ -19,11 +20,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -177,33 +175,6 @@ TEST_F(CraftCxDlgTest, TheStandardTemplateHandsOverThePatternOnlyAfterOK) {
     EXPECT_EQ(places[20], laterPlaces) << "only the first 16 carriers";
 }
 
-// The visible texts of the dialog or sheet, less the machine's own names.
-QStringList ShownTexts(const QWidget& window) {
-    QStringList texts{window.windowTitle()};
-    for (const auto* label : window.findChildren<QLabel*>()) {
-        if (label->textFormat() != Qt::RichText) {
-            texts << label->text();
-        }
-    }
-    for (const auto* button : window.findChildren<QAbstractButton*>()) {
-        texts << button->text();
-    }
-    for (const auto* group : window.findChildren<QGroupBox*>()) {
-        texts << group->title();
-    }
-    for (const auto* tabs : window.findChildren<QTabWidget*>()) {
-        for (int tab = 0; tab < tabs->count(); ++tab) {
-            texts << tabs->tabText(tab);
-        }
-    }
-    for (const auto* combo : window.findChildren<QComboBox*>()) {
-        for (int item = 0; item < combo->count(); ++item) {
-            texts << combo->itemText(item);
-        }
-    }
-    return texts;
-}
-
 TEST_F(CraftCxDlgTest, APartRepeatedPastTheExpandedOrderRefusesOK) {
     CCraftCxDlg dialog(*m_machine);
     velmar::CraftCxRows& body = dialog.Parts().Rows(velmar::PartLeftBody);
@@ -283,23 +254,9 @@ TEST_F(CraftCxDlgTest, GeneratingLeavesTheCraftBillAsItIs) {
 
 TEST_F(CraftCxDlgTest, InChineseNoEnglishWordIsLeft) {
     const ShippedDictionary chinese;
-    // Only ASCII with a word of letters in it was left untranslated.
-    const QRegularExpression english(u"^[\\x{0}-\\x{7f}]*[A-Za-z]{2}[\\x{0}-\\x{7f}]*$"_qs);
-    const auto expectTranslated = [&english](const QWidget& window) {
-        for (const QString& text : ShownTexts(window)) {
-            EXPECT_FALSE(english.match(text).hasMatch()) << text.toStdString();
-        }
-    };
     CCraftCxDlg dialog(*m_machine);
-    expectTranslated(dialog);
-    vektest::whenModal<CPropertySetting>([&expectTranslated](CPropertySetting& sheet) {
-        for (int page = 0; page < sheet.GetPageCount(); ++page) {
-            sheet.SetActivePage(page);
-        }
-        expectTranslated(sheet);
-        sheet.reject();
-    });
-    dialog.Button(u"Advanced"_qs).click();
+    velmartest::ExpectNoEnglishWord(dialog);
+    velmartest::ExpectSheetTranslated(dialog.Button(u"Advanced"_qs));
 }
 
 }  // namespace

@@ -180,15 +180,35 @@ TEST_F(CraftCxFile, TheBlockCarriesThePagesAndAppliesOnlyTheKnownNames) {
 }
 
 TEST_F(CraftCxFile, APairsListThatBreaksThePagesChecksChangesNothing) {
-    QString availName;
+    using velmar::CraftCxOtherCheck;
+    const struct {
+        const char* name;
+        int key;
+        int value;
+        CraftCxOtherCheck check;
+    } cases[] = {
+        {"7 avail needles", CraftCxAvailNeedles, 7, CraftCxOtherCheck::Passed},
+        {"8 avail needles", CraftCxAvailNeedles, 8, CraftCxOtherCheck::AvailNeedles},
+        {"11 cottons", CraftCxCottons, 11, CraftCxOtherCheck::Cottons},
+        {"code 255", CraftCxHideColor, 255, CraftCxOtherCheck::Passed},
+        {"code 256", CraftCxForeLeftBody1, 256, CraftCxOtherCheck::Codes},
+        {"code -1", CraftCxBackRightMark, -1, CraftCxOtherCheck::Codes},
+        {"section 300", CraftCxSectionS2J, 300, CraftCxOtherCheck::Codes},
+    };
     QString ribbingName;
     int value = 0;
-    ASSERT_TRUE(GetCraftCxParametersPair(CraftCxAvailNeedles, availName, value));
     ASSERT_TRUE(GetCraftCxParametersPair(CraftCxRibbingMode, ribbingName, value));
-    const int ribbingMode = GetCraftCxParameters(CraftCxRibbingMode);
-    const platform::ValuePairs pairs{{availName, 8}, {ribbingName, 1 - ribbingMode}};
-    EXPECT_EQ(velmar::ApplyCraftCxPairs(pairs), velmar::CraftCxOtherCheck::AvailNeedles);
-    EXPECT_EQ(GetCraftCxParameters(CraftCxRibbingMode), ribbingMode);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        SetCraftCxParameters(CraftCxRibbingMode, 0);
+        QString name;
+        ASSERT_TRUE(GetCraftCxParametersPair(test.key, name, value));
+        const platform::ValuePairs pairs{{name, test.value}, {ribbingName, 1}};
+        EXPECT_EQ(velmar::ApplyCraftCxPairs(pairs), test.check);
+        const bool passed = test.check == CraftCxOtherCheck::Passed;
+        EXPECT_EQ(GetCraftCxParameters(CraftCxRibbingMode), passed ? 1 : 0);
+        EXPECT_EQ(GetCraftCxParameters(test.key) == test.value, passed);
+    }
 }
 
 TEST_F(CraftCxFile, AParameterFileFramesItsBlock) {

@@ -1,9 +1,10 @@
 // Not a check: the "Craft Bill" dialog and its advanced settings pages, in
 // English and in Chinese, as PNG files under /tmp/velmar-craft/ to be looked
 // at: the dialog as it opens, with a v neck, each row grid with shaped rows,
-// the cycle page with a cycle, a grid's context menu and each page of the
-// sheet.
+// the cycle page with a cycle, a grid's context menu, the Load menu, the
+// Check report and each page of the sheet.
 // Run with --gtest_also_run_disabled_tests --gtest_filter='CraftCxGallery*'.
+#include "flatmachine/craft/CheckDataWindow.h"
 #include "flatmachine/craft/CraftCxDlg.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
@@ -85,6 +86,16 @@ TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
             QCoreApplication::processEvents();
             menu->grab().save(kFolder + u'/' + language + u"-menu.png"_qs);
             menu->close();
+            QMenu& load = *dialog.Button(u"Load"_qs).menu();
+            load.popup(dialog.Button(u"Load"_qs).mapToGlobal(QPoint(0, 0)));
+            QCoreApplication::processEvents();
+            load.grab().save(kFolder + u'/' + language + u"-load-menu.png"_qs);
+            load.close();
+            dialog.Button(u"Check"_qs).click();
+            auto* report = dialog.findChild<velmar::CCheckDataWindow*>();
+            ASSERT_NE(report, nullptr);
+            Save(*report, language + u"-check"_qs);
+            report->close();
             vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
                 for (int page = 0; page < sheet.GetPageCount(); ++page) {
                     sheet.SetActivePage(page);

@@ -1,6 +1,7 @@
 // The totals of a piece's parts, its predicates and its check figures.
 #include "flatmachine/craft/rows/CraftCxTotals.h"
 
+#include "flatmachine/tests/CraftCxRowFill.h"
 #include "settings/groups/CraftBillSettings.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,7 @@ namespace {
 
 using namespace velmar;
 
-struct Row {
-    double revolutions;
-    int needle;
-    int times = 1;
-    int other = 0;
-};
+using Row = velmartest::CraftRow;
 
 struct Piece {
     Piece() {
@@ -27,16 +23,7 @@ struct Piece {
         settings[CraftCxCottons] = 10;
     }
     void Fill(CraftCxPart part, std::initializer_list<Row> rows) {
-        CraftCxRows& grid = parts.Rows(part);
-        grid.ResetRows(0);
-        for (const Row& r : rows) {
-            tagCraftCx10DataRow record;
-            record.revolutions = r.revolutions;
-            record.Needle = r.needle;
-            record.Times = r.times;
-            record.Other = r.other;
-            grid.SetRowData(record, -1);
-        }
+        velmartest::FillCraftRows(parts.Rows(part), rows);
     }
     CraftCxTotals totals(int systemCode = 2) {
         return CraftCxTotals(parts, fields, settings, {systemCode, 0});

@@ -5,18 +5,26 @@
 #include "flatmachine/tests/DatFiles.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "tests/support/ModalWindow.h"
+#include "tests/support/TextCanvas.h"
 
 #include "compiler/assist/CompileAssist.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/SimulationSettings.h"
+#include "settings/sheet/PropertySetting.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -287,6 +295,22 @@ protected:
         return FuncLine().pixelIndex(static_cast<int>(CCompileAssist::GetFuncOffset(line, item)),
                                      Knit().height() - 1 - row);
     }
+    // The `count` cells of the row from column `from` as text.
+    std::string RowText(int row, int from = 5, int count = 10) const {
+        std::string text;
+        for (int x = from; x < from + count; ++x) {
+            text += vektest::cellOfCode(static_cast<std::uint8_t>(Cell(x, row)));
+        }
+        return text;
+    }
+    // A function-line item on `count` rows from `row` up, a digit a row.
+    std::string Values(int row, int count, std::uint32_t line, std::uint32_t item) const {
+        std::string text;
+        for (int k = 0; k < count; ++k) {
+            text += vektest::cellOfCode(static_cast<std::uint8_t>(Func(row + k, line, item)));
+        }
+        return text;
+    }
     // How many cells of the row, from column `from`, hold `code` in one run.
     int RunOf(int row, int code, int from = 5) const {
         int count = 0;
@@ -350,6 +374,93 @@ TEST_F(DatStart, RibbingOfRowsNineAndEightEndsInTheTransitionRow) {
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 
+TEST_F(DatStart, EveryKindKnitsItsFirstRibRowPlainAndMarksItsTopRackingRows) {
+    SetCraftCxParameters(CraftCxRibbingMode, 0);
+    SetCraftCxParameters(CraftCxRaceHeight, 4);  // five racking rows
+    SetShimaConvertParameters(11, 2);
+    SetShimaConvertParameters(13, 3);  // back 1: the left edge is one 9
+    struct Case {
+        int kind;
+        std::string firstRow;  // the first rib row, needles 1 to 10
+        int firstTurn;         // its (8, 2)
+        int firstOdd;          // its (8, 3)
+        std::string turn;      // (8, 2) of the racking rows from the bottom
+        std::string odd;       // (8, 3)
+    };
+    // Kind 9: both-bed needles stay on both beds, as in the ribbing above.
+    const Case cases[] = {
+        {.kind = 1,
+         .firstRow = "9898989898",
+         .firstTurn = 0,
+         .firstOdd = 1,
+         .turn = "00000",
+         .odd = "11111"},
+        {.kind = 2,
+         .firstRow = "98a98a98a9",
+         .firstTurn = 1,
+         .firstOdd = 0,
+         .turn = "00100",
+         .odd = "00000"},
+        {.kind = 3,
+         .firstRow = "9889988998",
+         .firstTurn = 2,
+         .firstOdd = 0,
+         .turn = "00210",
+         .odd = "00001"},
+        {.kind = 4,
+         .firstRow = "988a9988a9",
+         .firstTurn = 2,
+         .firstOdd = 0,
+         .turn = "00210",
+         .odd = "00000"},
+        {.kind = 5,
+         .firstRow = "9888999888",
+         .firstTurn = 3,
+         .firstOdd = 0,
+         .turn = "00321",
+         .odd = "00000"},
+        {.kind = 6,
+         .firstRow = "9898989898",
+         .firstTurn = 0,
+         .firstOdd = 1,
+         .turn = "00000",
+         .odd = "11111"},
+        {.kind = 7,
+         .firstRow = "9aaaaaaaaa",
+         .firstTurn = 0,
+         .firstOdd = 0,
+         .turn = "00000",
+         .odd = "00000"},
+        {.kind = 8,
+         .firstRow = "8888888888",
+         .firstTurn = 0,
+         .firstOdd = 0,
+         .turn = "00000",
+         .odd = "00000"},
+        {.kind = 9,
+         .firstRow = "9a9a9a9a9a",
+         .firstTurn = 0,
+         .firstOdd = 0,
+         .turn = "00000",
+         .odd = "00000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SetShimaConvertParameters(12, c.kind);
+        ASSERT_TRUE(ImportNeedles(10));
+        // Kind 8 has no transfer row below its fall.
+        const int first = c.kind == 8 ? 14 : 15;
+        EXPECT_EQ(RowText(first), c.firstRow);
+        EXPECT_EQ(Func(first, 8, 2), c.firstTurn);
+        EXPECT_EQ(Func(first, 8, 3), c.firstOdd);
+        EXPECT_EQ(Values(first + 1, 5, 8, 2), c.turn);
+        EXPECT_EQ(Values(first + 1, 5, 8, 3), c.odd);
+        if (c.kind != 6) {
+            EXPECT_EQ(RowText(first + 6), c.firstRow);  // the ribbing's first row
+        }
+    }
+}
+
 TEST_F(DatStart, AFrontFallKnitsItsSplitRowsOnTheFrontBed) {
     SetShimaConvertParameters(8, 1);
     ASSERT_TRUE(ImportNeedles(10));
@@ -362,13 +473,36 @@ TEST_F(DatStart, AFrontFallKnitsItsSplitRowsOnTheFrontBed) {
 
 TEST_F(DatStart, WithoutFunctionLineSectionsTheStartCarriesKnitCodesOnly) {
     SetCraftCxParameters(CraftCxSectionBuildFuncLine, 0);
-    ASSERT_TRUE(ImportNeedles(10));
+    ASSERT_TRUE(ImportNeedles(10, 0, 0, true));
     for (int row = 0; row < 36; ++row) {
         for (int x = 0; x < FuncLine().width(); ++x) {
             ASSERT_EQ(FuncLine().pixelIndex(x, Knit().height() - 1 - row), 0) << x << "," << row;
         }
     }
     EXPECT_EQ(RunOf(16, 9), 10);
+    // The pattern's top row keeps the fall that its option column names.
+    EXPECT_EQ(Func(37, 3, 1), 1);
+}
+
+TEST_F(DatStart, OneSystemKnitsASecondFallRowOnlyForRubbishStartTwo) {
+    m_db.execute(
+        u"INSERT INTO machine (ID, FactoryId, Name, dllname, System, IsBoard, Type, Width, "
+        u"Needles) VALUES (60, 10, 'MV-52 1S', 'Velmar', 1, 0, 2, 52, 12)"_qs);
+    m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 1S"_qs);
+    ASSERT_TRUE(m_machine->Shaping());
+    SetCraftCxParameters(CraftCxYarn1, kYarn1);
+    SetCraftCxParameters(CraftCxYarn8, kYarn8);
+    for (const int rubbishStart : {0, 1, 2}) {
+        SCOPED_TRACE(rubbishStart);
+        SetCraftCxParameters(CraftCxRubbishStart, rubbishStart);
+        ASSERT_TRUE(ImportNeedles(10));
+        // One bird's-eye block whose upper row keeps Yarn1, the race row,
+        // bird's-eye 2, full needle and split yarn 3, then the fall.
+        EXPECT_EQ(Func(1, 15, 1), kYarn1);
+        EXPECT_EQ(RunOf(8, 8), 10);
+        EXPECT_EQ(RunOf(9, 17), 10);
+        EXPECT_EQ(RunOf(10, 17), rubbishStart == 2 ? 10 : 0);
+    }
 }
 
 TEST_F(DatStart, ThePullBoardIsThreeNeedlesAStepWideAtMost22AndAtLeastOne) {
@@ -431,18 +565,32 @@ TEST_F(DatStart, ShapedWasteWidensFromTheTopNeedlesAfterThreeBlocks) {
 TEST_F(DatStart, RibbedWasteHoldsItsEdgesOnBothBeds) {
     TopOnly(2, 3);
     ASSERT_TRUE(ImportNeedles(10));
-    EXPECT_EQ(RunOf(2, 8), 10);
+    // Needles 4 to 15: the pattern's are 5 to 14; the waste is rows 2 to 7.
+    EXPECT_EQ(RowText(2, 4, 12), "088888888880");
     for (int row = 3; row < 8; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(RunOf(row, 10), 2);
-        EXPECT_EQ(RunOf(row, 10, 13), 2);
-        EXPECT_EQ(UsedFrom(row, 5), 10);
+        EXPECT_EQ(RowText(row, 4, 12), "0aa998899aa0");
         EXPECT_EQ(Func(row, 15, 1), row == 3 ? 0 : kYarn1);
         EXPECT_EQ(Func(row, 7, 1), kBirdEyes);
     }
-    EXPECT_EQ(Cell(7, 4), 9);  // 8 8 9 9 from the left edge
-    EXPECT_EQ(Cell(9, 4), 8);
+    EXPECT_EQ(RowText(8, 4, 12), "000000000000");
     EXPECT_EQ(Func(2, 15, 1), kYarn1);
+    EXPECT_EQ(Func(2, 7, 1), kBirdEyes);
+    // Four needles or fewer are all side columns.
+    struct Narrow {
+        int needles;
+        std::string first;   // needles 4 to 10 of the waste's first row
+        std::string ribbed;  // of the rows above
+    };
+    for (const Narrow& c : {Narrow{.needles = 5, .first = "0888880", .ribbed = "0aa9aa0"},
+                            Narrow{.needles = 4, .first = "0888800", .ribbed = "0aaaa00"},
+                            Narrow{.needles = 3, .first = "0888000", .ribbed = "0aaa000"},
+                            Narrow{.needles = 1, .first = "0800000", .ribbed = "0a00000"}}) {
+        SCOPED_TRACE(c.needles);
+        ASSERT_TRUE(ImportNeedles(c.needles));
+        EXPECT_EQ(RowText(2, 4, 7), c.first);
+        EXPECT_EQ(RowText(3, 4, 7), c.ribbed);
+    }
 }
 
 TEST_F(DatStart, APullBoardPieceEndsInSixFallRowsOverTheTopNeedles) {
@@ -505,17 +653,32 @@ TEST_F(DatImport, ThePickedPatternSavesTheOptionsAndAMissIsTold) {
     QImage dat = BlankDat(200, 2);
     Frame(dat, 60, 120, 0, 2);
     SetShimaConvertParameters(6, 1);
-    velmar::CSelectPatternDlg dialog(dat, nullptr);
+    velmar::CSelectPatternDlg dialog(dat, m_machine->GetFactoryId(), nullptr);
     dialog.PickPattern({5, 0});
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     EXPECT_EQ(vektest::presenter().boxes().front().text, u"Please select pattern."_qs);
 
     dialog.findChild<QCheckBox*>()->setChecked(false);  // "Pull Board"
+    const QList<QComboBox*> lists = dialog.findChildren<QComboBox*>();
+    ASSERT_EQ(lists.size(), 2);
+    QComboBox& kinds = *lists[0];
+    QComboBox& sides = *lists[1];
+    EXPECT_EQ(kinds.count(), 10);
+    EXPECT_EQ(sides.count(), 7);
+    // A kind without a side takes the empty one; others let it be chosen.
+    kinds.setCurrentIndex(8);
+    EXPECT_EQ(sides.currentIndex(), 6);
+    EXPECT_FALSE(sides.isEnabled());
+    kinds.setCurrentIndex(2);
+    EXPECT_TRUE(sides.isEnabled());
+    sides.setCurrentIndex(4);
     dialog.PickPattern({90, 1});
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selection(), (platform::Rect{60 - 37, 0, 120 + 38, 2}));
     EXPECT_EQ(GetShimaConvertParameters(7), 0);
+    EXPECT_EQ(GetShimaConvertParameters(12), 2);
+    EXPECT_EQ(GetShimaConvertParameters(13), 4);
 }
 
 TEST_F(DatImport, ADatFileOfAnyCaseGoesThroughTheSelectionDialog) {
@@ -544,23 +707,90 @@ TEST_F(DatImport, ADatFileOfAnyCaseGoesThroughTheSelectionDialog) {
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 
+bool IsEmptyRow(const QImage& canvas, int y) {
+    const uchar* cells = canvas.constScanLine(y);
+    return std::all_of(cells, cells + canvas.width(), [](uchar cell) { return cell == 0; });
+}
+
+// The bottom `rows` rows of a canvas, `columns` wide, `cell` pixels a cell
+// with grid lines, as the knit view shows them.
+QImage CellPicture(const QImage& canvas, int rows, int columns, int cell) {
+    const QImage cells = canvas.copy(0, canvas.height() - rows, columns, rows)
+                             .convertToFormat(QImage::Format_RGB32)
+                             .scaled(columns * cell, rows * cell);
+    QImage picture(cells.width() + 1, cells.height() + 1, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, cells);
+    painter.setPen(QColor(160, 160, 160));
+    for (int x = 0; x <= columns; ++x) {
+        painter.drawLine(x * cell, 0, x * cell, rows * cell);
+    }
+    for (int y = 0; y <= rows; ++y) {
+        painter.drawLine(0, y * cell, columns * cell, y * cell);
+    }
+    return picture;
+}
+
 // Not a check: renders the dialog in English and in Chinese as PNG files
-// under /tmp/dialog-shots/ to be looked at. Run with
-// --gtest_also_run_disabled_tests --gtest_filter='DatImport.DISABLED*'.
+// under /tmp/dialog-shots/, each with the pattern it picks as imported with
+// a generated start and top: its knit rows, and apart its function line. Run with
+// --gtest_also_run_disabled_tests
+// --gtest_filter='DatImport.DISABLED*'.
 TEST_F(DatImport, DISABLED_ShotsInBothLanguages) {
     platform::substituteChineseFonts();
     QDir().mkpath(u"/tmp/dialog-shots"_qs);
     QImage dat = BlankDat(330, 40);
     Frame(dat, 50, 120, 4, 36);
     Frame(dat, 220, 290, 10, 30);
+    for (int y = 4; y < 36; ++y) {
+        for (int x = 53 + (y % 8); x <= 117; x += 8) {
+            dat.setPixel(x, y, 2);  // a diagonal of back stitches
+        }
+    }
     dat.setColorTable(velmar::DatPalette());
+    SetCraftCxParameters(CraftCxSectionBuildBase, 1);
+    SetCraftCxParameters(CraftCxSectionBuildRubbish, 1);
+    SetCraftCxParameters(CraftCxSectionBuildFuncLine, 1);
+    SetCraftCxParameters(CraftCxRubbishMode, 2);
+    SetCraftCxParameters(CraftCxRaceHeight, 0);
+    SetShimaConvertParameters(7, 0);   // Pull
+    SetShimaConvertParameters(10, 2);  // Rubbishs
+    SetShimaConvertParameters(11, 4);  // Ribbings
+    SetShimaConvertParameters(12, 3);  // ribbing 2x2
+    SetShimaConvertParameters(13, 0);
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        velmar::CSelectPatternDlg dialog(dat, nullptr);
+        velmar::CSelectPatternDlg dialog(dat, m_machine->GetFactoryId(), nullptr);
         dialog.show();
         QCoreApplication::processEvents();
-        dialog.grab().save(u"/tmp/dialog-shots/%1-select-pattern.png"_qs.arg(language));
+        const QImage shot = dialog.grab().toImage();
+        shot.save(u"/tmp/dialog-shots/%1-select-pattern.png"_qs.arg(language));
+        vektest::whenModal<CPropertySetting>([language](CPropertySetting& sheet) {
+            sheet.grab().save(u"/tmp/dialog-shots/%1-dat-option-settings.png"_qs.arg(language));
+            sheet.reject();
+        });
+        dialog.findChild<QPushButton*>()->click();  // "Advanced"
+        ASSERT_TRUE(Import(dat, *velmar::FindPatternAt(dat, {80, 10})));
+        const QImage& knit = *m_bitmaps.front().pBitmap;
+        const QImage& funcLine = *m_bitmaps.back().pBitmap;
+        int rows = 0;
+        while (rows < knit.height() && !IsEmptyRow(knit, knit.height() - 1 - rows)) {
+            ++rows;
+        }
+        constexpr int kCell = 10;
+        const QImage knitRows = CellPicture(knit, rows + 2, 72, kCell);
+        QImage page(std::max(shot.width(), knitRows.width()),
+                    shot.height() + knitRows.height() + 10, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.drawImage(0, 0, shot);
+        painter.drawImage(0, shot.height() + 10, knitRows);
+        painter.end();
+        page.save(u"/tmp/dialog-shots/%1-dat-import-with-start.png"_qs.arg(language));
+        CellPicture(funcLine, rows + 2, funcLine.width(), kCell)
+            .save(u"/tmp/dialog-shots/%1-dat-import-function-line.png"_qs.arg(language));
         CLanguageHelper::StopLanguageManager();
     }
 }

@@ -175,6 +175,49 @@ TEST(Marbrel605Rows, PiecesTakeCarriersWhenTheRowAsksForThem) {
     EXPECT_EQ(Item(out.funcLine, 0, 15, 1), 0);
 }
 
+TEST(Marbrel605Rows, PiecesOfAnEmptyKnitEndTheWalkAndLeaveTheRowsAboveEmpty) {
+    MadeSet set(4, 3);
+    set.intarsia.fill(5);
+    set.jacquard.fill(6);
+    Put(set.opt, 81, 1, 1);
+    Put(set.opt, 1, 2, 7);
+    const velmar::MarbrelCanvases out = set.Converted();
+    ASSERT_FALSE(out.intarsia.isNull());
+    // Row 1 asks for pieces: its intarsia and jacquard are copied, no more.
+    EXPECT_EQ(At(out.intarsia, 3, 1), 5);
+    EXPECT_EQ(At(out.jacquard, 3, 1), 6);
+    EXPECT_EQ(At(out.intarsia, 0, 2), 0);
+    EXPECT_EQ(At(out.jacquard, 0, 2), 0);
+    EXPECT_EQ(Item(out.funcLine, 2, 1, 1), 0);
+    EXPECT_EQ(out.pieces, 0);
+    EXPECT_EQ(At(set.intarsia, 0, 2), 5);  // the set is left as it was
+}
+
+TEST(Marbrel605Rows, ASetWithoutSplitsMovedInBecomesItsCanvases) {
+    MadeSet made(4, 2);
+    Put(made.knit, 0, 0, 1);
+    Put(made.knit, 1, 1, 17);  // recoded to 14
+    Put(made.intarsia, 2, 0, 3);
+    Put(made.jacquard, 3, 1, 4);
+    const std::array<const uchar*, 3> bits{made.knit.constBits(), made.intarsia.constBits(),
+                                           made.jacquard.constBits()};
+    velmar::MarbrelSources set{.opt = std::move(made.opt),
+                               .knit = std::move(made.knit),
+                               .intarsia = std::move(made.intarsia),
+                               .jacquard = std::move(made.jacquard)};
+    const std::optional<velmar::MarbrelCanvases> out = velmar::ConvertMarbrel605(
+        std::move(set), {.systems = 2, .canvasRows = 10, .palette = QList<QRgb>(256, 0xFF00FF00)});
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->knit.constBits(), bits[0]);
+    EXPECT_EQ(out->intarsia.constBits(), bits[1]);
+    EXPECT_EQ(out->jacquard.constBits(), bits[2]);
+    EXPECT_EQ(At(out->knit, 0, 0), 1);
+    EXPECT_EQ(At(out->knit, 1, 1), 14);
+    EXPECT_EQ(At(out->intarsia, 2, 0), 3);
+    EXPECT_EQ(At(out->jacquard, 3, 1), 4);
+    EXPECT_EQ(out->knit.color(1), 0xFF00FF00);
+}
+
 TEST(Marbrel605Rows, OptionColumnsByTheirTables) {
     struct Case {
         int systems, column, value;

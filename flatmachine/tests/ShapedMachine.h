@@ -10,19 +10,22 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace velmartest {
 
-// A flat machine of the copied database whose canvases hold a shaped
-// pattern of 12 needles and 10 rows, or of `cells`, with no box shown yet.
+// A flat machine of the copied database, "MV-52 3S" or `name`, whose
+// canvases hold a shaped pattern of 12 needles and 10 rows, or of `cells`,
+// with no box shown yet.
 class ShapedMachine : public MachineDatabaseCopy {
 protected:
-    explicit ShapedMachine(QSize cells = {12, 10}) : m_cells(cells) {}
+    explicit ShapedMachine(QSize cells = {12, 10}, QString name = u"MV-52 3S"_qs)
+        : m_cells(cells), m_name(std::move(name)) {}
 
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
         UseShapedCanvases(m_cells.width(), m_cells.height());
-        m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
+        m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, m_name);
         ASSERT_TRUE(m_machine->Shaping());
         vektest::presenter().clear();
     }
@@ -36,6 +39,7 @@ protected:
     int Bottom() { return Knit().height() - 1; }
 
     const QSize m_cells;
+    const QString m_name;
     std::unique_ptr<velmar::CVelmarType> m_machine;
 };
 

@@ -351,3 +351,6 @@ bool GetCraftGlovesParametersPair(int key, QString& name, int& value) {
 void SetDefaultCraftGlovesParameters(int key) {
     writeDefault(craftGlovesGroup, key);
 }
+int GetDefaultCraftGlovesParameters(int key) {
+    return intDefault(craftGlovesGroup, key);
+}

@@ -21,6 +21,7 @@ enum CraftCxSettings : int {
     CraftCxAvailNeedles = 6,
     CraftCxCottons = 10,
     CraftCxHideColor = 11,
+    CraftCxCenterColor = 12,
     CraftCxKnitMode = 13,
     CraftCxRubbishMode = 14,
     CraftCxDoubleRibbing = 15,
@@ -65,6 +66,7 @@ enum CraftCxSettings : int {
     CraftCxSectionFall = 110,
     CraftCxSectionFall2 = 112,
     CraftCxSectionTurnNeedle = 117,
+    CraftCxSectionS2J = 119,
     CraftCxSectionBuildBase = 120,
     CraftCxSectionBuildFuncLine = 121,
     CraftCxSectionBuildRubbish = 122,
@@ -85,6 +87,37 @@ enum CraftCxSettings : int {
     CraftCxYarn1Out = 137,
     CraftCxYarn5Out = 138,
     CraftCxOtherYarns = 139,
+};
+
+// The CraftGloves keys: the stitch, speed and sinker values of the rows of a
+// generated glove.
+enum CraftGlovesSettings : int {
+    CraftGlovesStitchStart = 0,
+    CraftGlovesStitchKnit = 1,
+    CraftGlovesStitchTuck = 2,
+    CraftGlovesStitchRibbing = 3,
+    CraftGlovesStitchClip = 4,
+    CraftGlovesStitchHook = 5,
+    CraftGlovesStitchFall = 6,
+    CraftGlovesStitchPress = 7,
+    CraftGlovesStitchTransfer = 8,
+    CraftGlovesSpeedStart = 9,
+    CraftGlovesSpeedFinger = 10,
+    CraftGlovesSpeedPalm = 11,
+    CraftGlovesSpeedRibbing = 12,
+    CraftGlovesSpeedClip = 13,
+    CraftGlovesSpeedTransfer = 14,
+    CraftGlovesSinkStart = 15,
+    CraftGlovesSinkFrontKnit = 16,
+    CraftGlovesSinkBackKnit = 17,
+    CraftGlovesSinkFrontBack = 18,
+    CraftGlovesSinkBackFront = 19,
+    CraftGlovesSinkAllKnit = 20,
+    CraftGlovesSinkRibbing = 21,
+    CraftGlovesSinkFall = 22,
+    CraftGlovesSinkPress = 23,
+    CraftGlovesSinkClip = 24,
+    CraftGlovesSinkTransfer = 25,
 };
 
 namespace prefsmith {
@@ -109,3 +142,5 @@ VEK_EXPORT void SetCraftGlovesParameters(int key, int value);
 // False, with `value` untouched, for a key without a name.
 VEK_EXPORT bool GetCraftGlovesParametersPair(int key, QString& name, int& value);
 VEK_EXPORT void SetDefaultCraftGlovesParameters(int key);
+// What SetDefaultCraftGlovesParameters would write, without writing it.
+VEK_EXPORT int GetDefaultCraftGlovesParameters(int key);

@@ -132,6 +132,17 @@ EdgePattern RibbingEdgePattern(int kind, int side, bool withRight) {
     return {pattern.left, pattern.cycle, pattern.right, withRight};
 }
 
+int GetRibbingMode(int kind, int ribbingModeSetting) {
+    return kind == kRibbingKindAll ? 1 : ribbingModeSetting;
+}
+
+bool HasRibbingSide(int kind) {
+    constexpr int kCycle = 0;
+    constexpr int kSingle = 8;
+    constexpr int kNoKind = -1;
+    return kind != kCycle && kind != kSingle && kind != kNoKind;
+}
+
 bool IsBalancedRibbingKind(int kind) {
     return kind == 1 || kind == 3 || kind == 5 || kind == 6;
 }

@@ -13,6 +13,9 @@
 // right edge, so N less both edges is a multiple of the cycle.
 namespace velmar {
 
+// "ribbing all": every needle ribs, so its lines are always full.
+inline constexpr int kRibbingKindAll = 7;
+
 // No pattern is longer than 6 codes; the arrays keep room for 8.
 inline constexpr int kRibbingCodes = 6;
 using RibbingCodes = std::array<std::uint8_t, 8>;
@@ -27,6 +30,13 @@ void GetRibbingPattern(int kind, int side, RibbingCodes& left, RibbingCodes& cyc
 // The patterns of a kind and side as one line of FillRectEdgePattern; they
 // stay valid for the life of the program.
 EdgePattern RibbingEdgePattern(int kind, int side, bool withRight);
+
+// 1 for "ribbing all", else the RibbingMode setting (0 free, 1 full ribbing).
+int GetRibbingMode(int kind, int ribbingModeSetting);
+
+// False for the kinds without a side: 0 (the cycle), 8 (single) and -1 (no
+// kind).
+bool HasRibbingSide(int kind);
 
 // True for the kinds with as many front as back needles and no both-bed
 // needle in their cycle: 1, 3, 5 and 6.

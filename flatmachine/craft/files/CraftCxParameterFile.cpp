@@ -5,10 +5,15 @@
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/MainSettings.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace velmar {
 namespace {
 
 constexpr std::int32_t kEndValue = 0;
+constexpr CraftParameterFileKind kCraftCxParameterKind{kCraftCxParameterMagic,
+                                                       kCraftCxParameterVersion};
 constexpr std::array kPageOrder{CraftCxPage::Fore, CraftCxPage::Back, CraftCxPage::Section,
                                 CraftCxPage::Other};
 
@@ -28,6 +33,25 @@ tagCraftCxSettings recordWithPairs(const platform::ValuePairs& pairs) {
         }
     }
     return record;
+}
+
+// The colour codes and section numbers among `pairs` fit the 8-bit canvases
+// they are painted into.
+bool CodesFit(const platform::ValuePairs& pairs) {
+    constexpr int kMostCode = 255;
+    std::vector<int> keys{CraftCxHideColor, CraftCxCenterColor};
+    for (int key = CraftCxForeLeftBody1; key <= CraftCxSectionS2J; ++key) {
+        keys.push_back(key);
+    }
+    return std::ranges::all_of(keys, [&pairs](int key) {
+        QString name;
+        int value = 0;
+        if (!GetCraftCxParametersPair(key, name, value)) {
+            return true;
+        }
+        const auto found = pairs.find(name);
+        return found == pairs.end() || (found->second >= 0 && found->second <= kMostCode);
+    });
 }
 
 }  // namespace
@@ -63,26 +87,30 @@ CraftCxOtherCheck ApplyCraftCxPairs(const platform::ValuePairs& pairs) {
     if (check != CraftCxOtherCheck::Passed) {
         return check;
     }
+    if (!CodesFit(pairs)) {
+        return CraftCxOtherCheck::Codes;
+    }
     for (const CraftCxPage page : kPageOrder) {
         ReadCraftCxPairs(pairs, page);
     }
     return check;
 }
 
-QByteArray WriteCraftCxParameterFile(QByteArrayView block) {
+QByteArray WriteCraftParameterFile(CraftParameterFileKind kind, QByteArrayView block) {
     platform::ArchiveWriter writer;
-    writer.writeU32(kCraftCxParameterMagic);
-    writer.writeU32(kCraftCxParameterVersion);
+    writer.writeU32(kind.magic);
+    writer.writeU32(kind.version);
     writer.writeU32(static_cast<std::uint32_t>(block.size()));
     writer.writeBytes(block);
     return writer.data();
 }
 
-std::optional<QByteArray> ReadCraftCxParameterFile(QByteArrayView bytes) {
+std::optional<QByteArray> ReadCraftParameterFile(CraftParameterFileKind kind,
+                                                 QByteArrayView bytes) {
     platform::ArchiveReader reader{bytes.toByteArray()};
     constexpr qsizetype kHeadBytes = 12;
-    if (reader.remaining() < kHeadBytes || reader.readU32() != kCraftCxParameterMagic ||
-        reader.readU32() != kCraftCxParameterVersion) {
+    if (reader.remaining() < kHeadBytes || reader.readU32() != kind.magic ||
+        reader.readU32() != kind.version) {
         return std::nullopt;
     }
     const std::uint32_t length = reader.readU32();
@@ -92,13 +120,25 @@ std::optional<QByteArray> ReadCraftCxParameterFile(QByteArrayView bytes) {
     return reader.readBytes(static_cast<qsizetype>(length));
 }
 
-QString DefaultCraftCxPath() {
+QByteArray WriteCraftCxParameterFile(QByteArrayView block) {
+    return WriteCraftParameterFile(kCraftCxParameterKind, block);
+}
+
+std::optional<QByteArray> ReadCraftCxParameterFile(QByteArrayView bytes) {
+    return ReadCraftParameterFile(kCraftCxParameterKind, bytes);
+}
+
+QString DefaultCraftPath(QStringView fileName) {
     QString folder;
     GetMainStringParameters(MainTempPath, folder);
     if (folder.isEmpty()) {
         folder = platform::userDataFolder();
     }
-    return platform::withSeparator(folder) + QStringLiteral("DEFAULT.CXC");
+    return platform::withSeparator(folder) + fileName.toString();
+}
+
+QString DefaultCraftCxPath() {
+    return DefaultCraftPath(u"DEFAULT.CXC");
 }
 
 }  // namespace velmar

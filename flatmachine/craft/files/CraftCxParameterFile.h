@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -20,18 +21,31 @@ QByteArray CraftCxParameterBlock();
 // The pairs of a block; nothing when it ends before its terminator.
 std::optional<platform::ValuePairs> ReadCraftCxBlockPairs(QByteArrayView block);
 // Writes the named values that differ from the store, in page order, once
-// they pass the pages' own checks; a failing block changes nothing.
+// they pass the pages' own checks and every colour code and section number
+// lies in 0 to 255; a failing block changes nothing.
 CraftCxOtherCheck ApplyCraftCxPairs(const platform::ValuePairs& pairs);
+
+// A parameter file of the craft tools: its magic, its version, the block's
+// length and the block.
+struct CraftParameterFileKind {
+    std::uint32_t magic = 0;
+    std::uint32_t version = 0;
+};
+QByteArray WriteCraftParameterFile(CraftParameterFileKind kind, QByteArrayView block);
+// The block; nothing for another magic or version or a short block.
+std::optional<QByteArray> ReadCraftParameterFile(CraftParameterFileKind kind, QByteArrayView bytes);
 
 // "PXCH", the version, the block's length and the block.
 inline constexpr std::uint32_t kCraftCxParameterMagic = 0x48435850;
 inline constexpr std::uint32_t kCraftCxParameterVersion = 0x20130202;
 inline constexpr qint64 kCraftCxParameterFileMostBytes = 1024 * 1024;
 QByteArray WriteCraftCxParameterFile(QByteArrayView block);
-// The block; nothing for another magic or version or a short block.
 std::optional<QByteArray> ReadCraftCxParameterFile(QByteArrayView bytes);
 
-// DEFAULT.CXC in the "TempPath" folder, else in the user's data folder.
+// The named default craft file in the "TempPath" folder, else in the user's
+// data folder.
+QString DefaultCraftPath(QStringView fileName);
+// DEFAULT.CXC there.
 QString DefaultCraftCxPath();
 
 }  // namespace velmar
