@@ -159,6 +159,68 @@ TEST_F(CraftCxGeneratorTest, TheStartRowsBringTheWasteYarnsInByMachine) {
     }
 }
 
+// The bottom of the reference craft bill (Start Needles 120, "ribbing 1x1"
+// "front 1", 10 revolutions, no pull board) on two systems, row by row as
+// the rules lay it: the repeated codes of the row's 120 start needles, its
+// section (7, 1), its turn section (7, 2), its carrier (15, 1) and its
+// needle set (8, 3).
+TEST_F(CraftCxGeneratorTest, TheReferenceBillsBottomFollowsTheRules) {
+    struct Row {
+        std::vector<int> codes;
+        int section;
+        int turn;
+        int carrier;
+        int needleSet;
+    };
+    const int yarn8 = m_settings[CraftCxYarn8];
+    const std::vector<int> waste0{9, 1};  // DoubleRibbing 0: plain knit for 8
+    const std::vector<int> waste1{8, 9};
+    const std::vector<int> rib{8, 9};
+    std::vector<Row> expected{
+        {waste0, 1, 23, 1, 0},     {waste1, 1, 23, yarn8, 0},
+        {waste0, 1, 23, yarn8, 0}, {waste1, 1, 23, 1, 0},
+        {waste0, 1, 23, 1, 0},     {waste1, 1, 23, 1, 0},
+        {{10}, 2, 23, 1, 0},      // full needle
+        {{0, 100}, 2, 23, 0, 0},  // the back bed's mask
+        {{9}, 3, 23, 1, 0},        {{9}, 3, 23, 1, 0},
+        {{8, 0}, 3, 23, 1, 0},                           // 8 wherever the mask leaves a needle
+        {{17}, 3, 23, 0, 0},       {{17}, 4, 23, 0, 0},  // the fall
+        {rib, 4, 23, 5, 1},                              // the first ribbing row
+        {{8, 0}, 5, 23, 5, 1},     {{0, 9}, 5, 23, 5, 1},
+        {{8, 0}, 5, 23, 5, 1},  // race
+    };
+    for (int k = 0; k < 19; ++k) {
+        expected.push_back({rib, 6, 23, 5, 1});
+    }
+    expected.push_back({{1, 2}, 7, 7, 5, 0});  // the transition into plain knit
+    m_fields = tagCraftCxFields{};
+    m_fields.RibbingKind = 1;
+    m_fields.RibbingSide = 0;
+    m_fields.PullBoard = 0;
+    AddBody();
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    constexpr int kNeedles = 120;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const int row = static_cast<int>(k);
+        SCOPED_TRACE(row);
+        const Row& want = expected[k];
+        std::vector<int> codes;
+        for (int n = 0; n < kNeedles; ++n) {
+            codes.push_back(want.codes[static_cast<std::size_t>(n) % want.codes.size()]);
+        }
+        EXPECT_EQ(Cells(row, kNeedles), codes);
+        EXPECT_EQ(Cell(row, 0), 0);
+        EXPECT_EQ(Cell(row, kNeedles + 1), 0);
+        EXPECT_EQ(Section(row), want.section);
+        EXPECT_EQ(Value(row, {7, 2}), want.turn);
+        EXPECT_EQ(Carrier(row), want.carrier);
+        EXPECT_EQ(Value(row, {8, 3}), want.needleSet);
+    }
+    EXPECT_EQ(Value(0, {13, 1}), 1);
+    EXPECT_EQ(Value(0, {19, 1}), 1);
+    EXPECT_EQ(Value(static_cast<int>(expected.size()) - 1, {22, 1}), 0) << "not for 1x1";
+}
+
 TEST_F(CraftCxGeneratorTest, TheNarrowWidthFollowsTheStartNeedlesUpTo22) {
     EXPECT_EQ(velmar::CraftCxWasteBase::NarrowWidth(100), 22);
     EXPECT_EQ(velmar::CraftCxWasteBase::NarrowWidth(10), 7);
