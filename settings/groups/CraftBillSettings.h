@@ -19,6 +19,7 @@ enum CraftCxSettings : int {
     CraftCxCheckPointX = 4,
     CraftCxCheckPointY = 5,
     CraftCxAvailNeedles = 6,
+    CraftCxCNeckMode = 9,
     CraftCxCottons = 10,
     CraftCxHideColor = 11,
     CraftCxCenterColor = 12,
