@@ -1,18 +1,35 @@
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
 namespace velmar {
 namespace {
 
 constexpr std::uint8_t kHighestCleared = 200;
 
-bool Inside(const platform::Rect& rect, int line, int column) {
-    return column >= rect.left && column < rect.right && line >= rect.top && line < rect.bottom;
+void ClearCells(std::uint8_t* cells, CellRun columns, bool keepHigh) {
+    if (columns.IsEmpty()) {
+        return;
+    }
+    if (!keepHigh) {
+        std::memset(cells + columns.begin, 0, static_cast<std::size_t>(columns.Count()));
+        return;
+    }
+    for (int column = columns.begin; column < columns.end; ++column) {
+        if (cells[column] <= kHighestCleared) {
+            cells[column] = 0;
+        }
+    }
 }
 
 }  // namespace
 
 void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint destination,
               bool clear, bool keepHigh) {
+    assert(source.left >= 0 && source.top >= 0 && source.right <= canvas.width &&
+           source.bottom <= canvas.height);
     const int dx = destination.x() - source.left;
     const int dy = destination.y() - source.top;
     if (dx == 0 && dy == 0) {
@@ -20,33 +37,49 @@ void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint d
     }
     const CellRun lines = RectLines(canvas, source);
     const CellRun columns = RectColumns(canvas, source);
-    // Copied in the order that reads each cell before it is overwritten.
+    if (lines.IsEmpty() || columns.IsEmpty()) {
+        return;
+    }
+    // The columns that are read and land on the canvas.
+    const CellRun copied{std::max(columns.begin, -dx), std::min(columns.end, canvas.width - dx)};
+    // Whole line runs at once, in the order that reads each line before it
+    // is overwritten; memmove takes care of the overlap within a line.
     const bool upward = dy < 0;
-    const bool leftward = dx < 0;
-    for (int l = 0; l < lines.Count(); ++l) {
-        const int line = upward ? lines.begin + l : lines.end - 1 - l;
-        const int target = line + dy;
-        if (!canvas.HasLine(target)) {
-            continue;
-        }
-        for (int c = 0; c < columns.Count(); ++c) {
-            const int column = leftward ? columns.begin + c : columns.end - 1 - c;
-            const int to = column + dx;
-            if (to >= 0 && to < canvas.width) {
-                canvas.Line(target)[to] = canvas.Line(line)[column];
+    if (!copied.IsEmpty()) {
+        const auto bytes = static_cast<std::size_t>(copied.Count());
+        for (int l = 0; l < lines.Count(); ++l) {
+            const int line = upward ? lines.begin + l : lines.end - 1 - l;
+            if (canvas.HasLine(line + dy)) {
+                std::memmove(canvas.Line(line + dy) + copied.begin + dx,
+                             canvas.Line(line) + copied.begin, bytes);
             }
         }
     }
     if (!clear) {
         return;
     }
-    const platform::Rect moved{source.left + dx, source.top + dy, source.right + dx,
-                               source.bottom + dy};
+    // The cells of the source that the moved rectangle does not cover.
+    const CellRun movedColumns{columns.begin + dx, columns.end + dx};
     for (int line = lines.begin; line < lines.end; ++line) {
+        std::uint8_t* cells = canvas.Line(line);
+        const bool inMovedLines = line >= lines.begin + dy && line < lines.end + dy;
+        if (!inMovedLines) {
+            ClearCells(cells, columns, keepHigh);
+            continue;
+        }
+        ClearCells(cells, {columns.begin, std::min(columns.end, movedColumns.begin)}, keepHigh);
+        ClearCells(cells, {std::max(columns.begin, movedColumns.end), columns.end}, keepHigh);
+    }
+}
+
+void RecolorRect(const LockedCanvas& canvas, const platform::Rect& rect, std::uint8_t code) {
+    const CellRun lines = RectLines(canvas, rect);
+    const CellRun columns = RectColumns(canvas, rect);
+    for (int line = lines.begin; line < lines.end; ++line) {
+        std::uint8_t* cells = canvas.Line(line);
         for (int column = columns.begin; column < columns.end; ++column) {
-            std::uint8_t& cell = canvas.Line(line)[column];
-            if (!Inside(moved, line, column) && !(keepHigh && cell > kHighestCleared)) {
-                cell = 0;
+            if (cells[column] != 0) {
+                cells[column] = code;
             }
         }
     }
