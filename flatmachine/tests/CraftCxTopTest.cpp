@@ -229,4 +229,18 @@ TEST_F(CraftCxTopTest, AddNeedleKnit2OfOneRevolutionIsARibbingPairAndItsMaskRow)
     EXPECT_EQ(Row(kBodyTop + 3), std::string(kWidth, '0'));
 }
 
+TEST_F(CraftCxTopTest, TheMainYarnLeavesThroughTwoClearedCottonRows) {
+    // Tie, Yarn Out on a pull board: 12 cotton rows, of which rows 6 and 7
+    // (counted from 1) are cleared and the left half marks them.
+    m_settings[CraftCxYarn5Out] = 1;
+    m_fields.PullBoard = 1;
+    Tops(false);
+    EXPECT_EQ(Row(kBodyTop + 4), "00088888888888888000");
+    EXPECT_EQ(Row(kBodyTop + 5), "00080800000000000000");
+    EXPECT_EQ(Row(kBodyTop + 6), "000ggg00000000000000");
+    EXPECT_EQ(Row(kBodyTop + 7), "00088888888888888000");
+    EXPECT_EQ(Row(kBodyTop + 11), "00088888888888888000");
+    EXPECT_EQ(Row(kBodyTop + 12), std::string(kWidth, '0')) << "the pull board's gap";
+}
+
 }  // namespace
