@@ -497,6 +497,23 @@ TEST_F(CraftCxGeneratorTest, AMeshKnitPutsItsRowUnderTheBody) {
     EXPECT_NE(Cell(kBodyRow, 1), 110) << "only in the final pattern";
 }
 
+TEST_F(CraftCxGeneratorTest, TheDisplayCentreMarksTheBodysFirstRowsOfTheFinalPattern) {
+    AddBody();
+    constexpr int kBodyRow = 22;
+    m_fields.DisplayCenter = 1;
+    m_settings[CraftCxCenterColor] = 120;
+    ASSERT_EQ(Generate(false), CraftCxGenerateResult::Drawn);
+    EXPECT_NE(Cell(kBodyRow, 10), 120) << "not in a preview";
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    // 20 start needles from column 1: the two middle ones are 10 and 11.
+    for (int row = kBodyRow - 1; row <= kBodyRow + 4; ++row) {
+        const bool marked = row >= kBodyRow && row < kBodyRow + 4;
+        EXPECT_EQ(Cell(row, 10) == 120 && Cell(row, 11) == 120, marked) << row;
+        EXPECT_NE(Cell(row, 9), 120) << row;
+        EXPECT_NE(Cell(row, 12), 120) << row;
+    }
+}
+
 TEST_F(CraftCxGeneratorTest, ThePullBoardMarksWhereTheCarriersLeave) {
     AddBody();
     m_fields.PullBoard = 1;
