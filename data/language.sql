@@ -2290,7 +2290,8 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'neck rows out of range', 'neck rows out of range', '领子行数超出范围'),
     (0, 'clip data error', 'clip data error', '夹子数据错误'),
     (0, 'cotton data error', 'cotton data error', '棉纱数据错误'),
-    (0, 'middle needles not match', 'middle needles not match', '中间针数不匹配');
+    (0, 'middle needles not match', 'middle needles not match', '中间针数不匹配'),
+    (0, 'The machine has no canvas for every view of a craft bill.', 'The machine has no canvas for every view of a craft bill.', '机器缺少工艺单所需的全部画布。');
 
 -- The craft bill's check report.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES

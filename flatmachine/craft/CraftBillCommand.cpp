@@ -4,6 +4,7 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/CraftCxDlg.h"
 #include "flatmachine/craft/gloves/CraftGlovesDlg.h"
+#include "settings/boxes/Message.h"
 
 namespace velmar {
 
@@ -15,6 +16,11 @@ bool CVelmarType::TemplateStandard(std::list<stitchbed::BitmapInfoTag>& bitmaps,
         }
         gloves.GetBitmapList(bitmaps);
         return true;
+    }
+    // The generator draws into all four canvases.
+    if (!CraftCxPattern::HasAllCanvases(*this)) {
+        Message(u"The machine has no canvas for every view of a craft bill."_qs);
+        return false;
     }
     CCraftCxDlg dialog(*this, parent);
     if (dialog.exec() != QDialog::Accepted) {

@@ -825,7 +825,8 @@ void CCraftCxDlg::OnPreview() {
     if (!Passes(CheckCraftCxSize)) {
         return;
     }
-    m_pattern.Generate(m_form.Fields(), m_settings, false);
+    // A piece that stopped part way still shows what was drawn.
+    Generate(false);
     if (m_pattern.PreviewPicture() != nullptr) {
         command::TellNotYetAvailable(u"Preview"_qs);
     }
@@ -895,8 +896,27 @@ void CCraftCxDlg::accept() {
         return;
     }
     SaveDefaultCraft();
-    m_pattern.Generate(m_form.Fields(), m_settings, true);
+    // A pattern that stopped part way is not handed over.
+    if (Generate(true) != CraftCxGenerateResult::Drawn) {
+        return;
+    }
     QDialog::accept();
+}
+
+CraftCxGenerateResult CCraftCxDlg::Generate(bool final) {
+    // Keep Knit places the design by a centre of at least 1 and keeps it so.
+    tagCraftCxFields& fields = m_form.Fields();
+    if (fields.KeepKnit != 0 && (fields.KnitCenterRow < 1 || fields.KnitCenterCol < 1)) {
+        fields.KnitCenterRow = std::max(fields.KnitCenterRow, 1);
+        fields.KnitCenterCol = std::max(fields.KnitCenterCol, 1);
+        m_bindings.show();
+    }
+    const tagFlatMachineInfo& info = m_machine.FlatInfo();
+    const CraftCxMachine machine{.needleGauge = info[tagFlatMachineInfo::NeedlesPerInch],
+                                 .tuckOff = IsTuckOffMachine(info)};
+    return m_pattern.Generate(
+        {.fields = m_form.Fields(), .settings = m_settings, .parts = m_parts, .machine = machine},
+        final);
 }
 
 void CCraftCxDlg::reject() {

@@ -126,6 +126,8 @@ public:
     void reject() override;
 
 private:
+    // The pattern from the fields as they stand; the fields stay as they are.
+    CraftCxGenerateResult Generate(bool final);
     // The craft bill in the last dialog, DEFAULT.CXC; failures pass silently.
     void LoadDefaultCraft();
     void SaveDefaultCraft();

@@ -68,12 +68,37 @@ void CraftCxPattern::SetImportedPicture(std::unique_ptr<QImage> picture) {
     m_importedPicture = std::move(picture);
 }
 
-void CraftCxPattern::Generate(const tagCraftCxFields& /*fields*/,
-                              const tagCraftCxSettings& settings, bool /*final*/) {
+bool CraftCxPattern::HasAllCanvases(stitchbed::CStitchbedType& machine) {
+    return std::ranges::all_of(kViewTypes, [&](QStringView viewType) {
+        stitchbed::CanvasInfoTag* record = nullptr;
+        return machine.GetCanvasInfo(record, viewType.toString());
+    });
+}
+
+CraftCxGenerateResult CraftCxPattern::Generate(const CraftCxGenerateInput& input, bool final) {
     m_nSystem = GetVelmarParameters(VelmarSystem);
-    m_nYarn2Position = settings[CraftCxYarn2Position];
+    m_nYarn2Position = input.settings[CraftCxYarn2Position];
     FreeBitmap();
-    InitBitmap();
+    if (!InitBitmap() || std::ranges::any_of(m_bitmaps, [](const auto& b) { return !b; })) {
+        return CraftCxGenerateResult::Stopped;
+    }
+    const CraftCxCanvases canvases{.funcLineRecord = *m_canvases[FuncLine],
+                                   .knit = LockedCanvas::Of(*m_bitmaps[Knit]),
+                                   .funcLine = LockedCanvas::Of(*m_bitmaps[FuncLine]),
+                                   .intarsia = LockedCanvas::Of(*m_bitmaps[Intarsia]),
+                                   .jacquard = LockedCanvas::Of(*m_bitmaps[Jacquard]),
+                                   .current = {.knit = m_canvases[Knit]->pBitmap.get(),
+                                               .intarsia = m_canvases[Intarsia]->pBitmap.get(),
+                                               .jacquard = m_canvases[Jacquard]->pBitmap.get(),
+                                               .funcLine = m_canvases[FuncLine]->pBitmap.get()}};
+    for (const LockedCanvas* canvas :
+         {&canvases.knit, &canvases.funcLine, &canvases.intarsia, &canvases.jacquard}) {
+        if (canvas->bytes == nullptr) {
+            return CraftCxGenerateResult::Stopped;
+        }
+    }
+    CraftCxRun run(input.fields, input.settings, input.parts, canvases, input.machine, final);
+    return CraftCxGenerator(run).Generate();
 }
 
 bool CraftCxPattern::InitBitmap() {

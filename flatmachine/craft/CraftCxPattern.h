@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flatmachine/craft/generator/CraftCxGenerator.h"
+#include "flatmachine/craft/generator/CraftCxRun.h"
 #include "machinebase/MachineRecords.h"
 
 #include <QImage>
@@ -16,8 +18,17 @@ class CStitchbedType;
 
 namespace velmar {
 
+class CraftCxPartRows;
 struct tagCraftCxFields;
 struct tagCraftCxSettings;
+
+// The craft bill a pattern is made from.
+struct CraftCxGenerateInput {
+    const tagCraftCxFields& fields;
+    const tagCraftCxSettings& settings;
+    CraftCxPartRows& parts;
+    CraftCxMachine machine;
+};
 
 // The pattern a craft bill makes: the four canvases of the machine it is drawn
 // for, the bitmaps drawn for them and the machine values the last drawing
@@ -30,6 +41,9 @@ public:
 
     explicit CraftCxPattern(stitchbed::CStitchbedType& machine);
 
+    // The machine has a canvas of each of the four view types.
+    static bool HasAllCanvases(stitchbed::CStitchbedType& machine);
+
     // 0 when the machine has no knit canvas.
     int KnitColumns() const;
     int KnitRows() const;
@@ -38,9 +52,11 @@ public:
     // A knit picture made elsewhere stands for the whole pattern.
     void SetImportedPicture(std::unique_ptr<QImage> picture);
 
-    // Makes the pattern anew from the craft bill; the final pattern is the
-    // one handed to the document. The machine values are taken first.
-    void Generate(const tagCraftCxFields& fields, const tagCraftCxSettings& settings, bool final);
+    // Makes the pattern anew from the craft bill, which it leaves as it is;
+    // the final pattern is the one handed to the document. The machine values
+    // are taken first. Stopped, with the rows drawn so far, when the bitmaps
+    // cannot be made or the piece does not fit (after a message).
+    CraftCxGenerateResult Generate(const CraftCxGenerateInput& input, bool final);
     // New empty bitmaps as large as their canvases. False, after "out of
     // memory" and with no bitmap left, when one cannot be made.
     bool InitBitmap();

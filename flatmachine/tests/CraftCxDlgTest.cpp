@@ -16,11 +16,14 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,85 @@ TEST_F(CraftCxDlgTest, APartRepeatedPastTheExpandedOrderRefusesOK) {
     ASSERT_TRUE(body.AddCycle(1, 16, 255));  // 4080 rows: expanded, then checked on
     dialog.Button(u"OK"_qs).click();
     EXPECT_EQ(std::ranges::count(boxTexts(), tooMany), 1);
+}
+
+TEST_F(CraftCxDlgTest, OKStaysOpenWhenThePieceDoesNotFit) {
+    // The cotton rows above the body are more than the canvas holds, which
+    // the checks before OK do not count.
+    SetCraftCxParameters(CraftCxCottons, 400);
+    CCraftCxDlg dialog(*m_machine);
+    dialog.OnNew();  // whatever the last dialog left
+    velmar::CraftCxRows& body = dialog.Parts().Rows(velmar::PartLeftBody);
+    velmar::tagCraftCx10DataRow row = body.NewRow();
+    row.revolutions = 5;
+    row.Times = 1;
+    body.SetRowData(row, 0);
+    dialog.RibbingKindCombo().setCurrentIndex(0);
+    dialog.StartNeedlesEdit().setText(u"10"_qs);
+    dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
+    dialog.show();
+    vektest::presenter().clear();
+    dialog.Button(u"OK"_qs).click();
+    ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
+        << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
+    EXPECT_TRUE(dialog.isVisible()) << "nothing handed over";
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
+}
+
+TEST_F(CraftCxDlgTest, AMachineWithoutEveryCanvasOpensNoCraftBill) {
+    stitchbed::CanvasInfoTag* jacquard = nullptr;
+    ASSERT_TRUE(m_machine->GetCanvasInfo(jacquard, u"VIEW_TYPE_JACQUARD"_qs));
+    jacquard->strViewType = u"VIEW_TYPE_OTHER"_qs;
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* dialog = dynamic_cast<CCraftCxDlg*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    std::list<stitchbed::BitmapInfoTag> bitmaps;
+    EXPECT_FALSE(m_machine->TemplateStandard(bitmaps, nullptr));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{
+                              u"The machine has no canvas for every view of a craft bill."_qs});
+}
+
+TEST_F(CraftCxDlgTest, GeneratingLeavesTheCraftBillAsItIs) {
+    SetCraftCxParameters(CraftCxOneV, 1);
+    CCraftCxDlg dialog(*m_machine);
+    dialog.RibbingKindCombo().setCurrentIndex(0);
+    dialog.NeckKindCombo().setCurrentIndex(velmar::tagCraftCxFields::VNeck);
+    dialog.StartNeedlesEdit().setText(u"10"_qs);
+    dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
+    dialog.Check(Control::VNeckSplit).setChecked(true);
+    dialog.OnPreview();
+    ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
+        << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
+    EXPECT_TRUE(dialog.Check(Control::VNeckSplit).isChecked()) << "OneV works on its own copy";
+    EXPECT_EQ(dialog.Form().Fields().VNeckSplit, 1);
+
+    dialog.SideCombo().setCurrentIndex(velmar::tagCraftCxFields::LeftSide);
+    dialog.OnPreview();
+    EXPECT_EQ(dialog.Form().Fields().StartNeedles, 10) << "not the left half";
+    EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"10"_qs);
+}
+
+TEST_F(CraftCxDlgTest, KeepKnitStoresAKnitCentreOfZeroAsOne) {
+    CCraftCxDlg dialog(*m_machine);
+    dialog.OnNew();
+    dialog.KeepKnitCheck().setChecked(true);
+    dialog.Edit(Control::KnitCenterRow).setText(u"0"_qs);
+    dialog.Edit(Control::KnitCenterCol).setText(u"7"_qs);
+    dialog.StartNeedlesEdit().setText(u"10"_qs);
+    dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
+    dialog.OnPreview();
+    ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
+        << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
+    EXPECT_EQ(dialog.Form().Fields().KnitCenterRow, 1);
+    EXPECT_EQ(dialog.Edit(Control::KnitCenterRow).text(), u"1"_qs);
+    EXPECT_EQ(dialog.Edit(Control::KnitCenterCol).text(), u"7"_qs);
 }
 
 TEST_F(CraftCxDlgTest, InChineseNoEnglishWordIsLeft) {

@@ -3,6 +3,7 @@
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
+#include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -24,13 +25,26 @@ protected:
         return *canvas;
     }
 
+    // These tests are about what the pattern hands over, not what it draws:
+    // no bottom of the piece, whose rows would not fit the small canvas.
+    void SetUp() override {
+        ShapedMachine::SetUp();
+        m_settings[CraftCxSectionBuildBase] = 0;
+    }
+
+    void Generate(CraftCxPattern& pattern, bool final) {
+        pattern.Generate(
+            {.fields = m_fields, .settings = m_settings, .parts = m_parts, .machine = {}}, final);
+    }
+
     tagCraftCxFields m_fields;
     tagCraftCxSettings m_settings = velmar::LoadCraftCxSettings();
+    velmar::CraftCxPartRows m_parts;
 };
 
 TEST_F(CraftCxPatternTest, TheDocumentGetsCopiesOfEveryCanvasWithItsPalette) {
     CraftCxPattern pattern(*m_machine);
-    pattern.Generate(m_fields, m_settings, true);
+    Generate(pattern, true);
     std::list<BitmapInfoTag> bitmaps;
     pattern.GetBitmapList(bitmaps);
     const QStringList order{u"VIEW_TYPE_KNIT"_qs, u"VIEW_TYPE_INTARSIA"_qs,
@@ -78,7 +92,7 @@ TEST_F(CraftCxPatternTest, ABitmapThatCannotBeMadeLeavesNone) {
 TEST_F(CraftCxPatternTest, ThePreviewIsTheDrawnPartOfTheKnitBitmap) {
     CraftCxPattern pattern(*m_machine);
     EXPECT_EQ(pattern.PreviewPicture(), nullptr) << "nothing drawn yet";
-    pattern.Generate(m_fields, m_settings, false);
+    Generate(pattern, false);
     EXPECT_EQ(pattern.PreviewPicture(), nullptr) << "an empty pattern";
     QImage& knit = *pattern.Bitmap(CraftCxPattern::Knit);
     knit.setPixel(2, 3, 1);
@@ -165,7 +179,7 @@ TEST_F(CraftCxPatternTest, YarnPlacesPutTheMainAndNeckCarriersOnTheirSides) {
         m_fields.NeckKind = test.neck;
         m_fields.PullBoard = test.pullBoard;
         CraftCxPattern pattern(*m_machine);
-        pattern.Generate(m_fields, m_settings, true);
+        Generate(pattern, true);
         std::array<std::uint8_t, CraftCxPattern::kYarnPlaces> places;
         places.fill(9);
         pattern.GetYarnPlaces(places, m_fields, m_settings);
