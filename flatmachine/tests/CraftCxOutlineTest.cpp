@@ -10,7 +10,6 @@
 #include "flatmachine/craft/rows/CraftCxTotals.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -81,9 +80,7 @@ TEST(CraftCxOutline, APieceWithoutRowsIsItsBottomEdgeAroundTheCentre) {
 
     // At its own size, centred in a 200 x 200 frame: units (40, 90) on.
     QImage frame(200, 200, QImage::Format_RGB32);
-    QPainter painter(&frame);
-    PaintCraftCxOutline(painter, frame.rect(), outline);
-    painter.end();
+    PaintCraftCxOutline(frame, outline);
     const QRgb cyan = qRgb(0, 255, 255);
     const QRgb black = qRgb(0, 0, 0);
     for (const int x : {50, 75, 100, 125, 150})
@@ -102,9 +99,7 @@ TEST(CraftCxOutline, NoNeedlesAndNoRowsAreNoPiece) {
 
     QImage frame(50, 50, QImage::Format_RGB32);
     frame.fill(Qt::white);
-    QPainter painter(&frame);
-    PaintCraftCxOutline(painter, frame.rect(), std::nullopt);
-    painter.end();
+    PaintCraftCxOutline(frame, std::nullopt);
     EXPECT_EQ(frame.pixel(25, 25), qRgb(0, 0, 0)) << "the frame stays black";
 }
 

@@ -4,56 +4,63 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
-#include <cmath>
 
 namespace velmar {
 namespace {
 
-QColor penColour(CraftCxPen pen) {
+QRgb penColour(CraftCxPen pen) {
     switch (pen) {
         case CraftCxPen::Centre:
-            return {255, 255, 255};
+            return qRgb(255, 255, 255);
         case CraftCxPen::Neck:
-            return {255, 255, 0};
+            return qRgb(255, 255, 0);
         case CraftCxPen::Current:
-            return {255, 0, 0};
+            return qRgb(255, 0, 0);
         default:
             break;
     }
-    return {0, 255, 255};
+    return qRgb(0, 255, 255);
 }
 
-int ceilDiv(int whole, std::int64_t part) {
-    return static_cast<int>((whole + part - 1) / part);
+// A level line is a run of a scanline; an upright one a pixel of each.
+void fillPixels(QImage& image, const QRect& cells, QRgb colour) {
+    if (cells.isEmpty())
+        return;
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    QRgb* first = reinterpret_cast<QRgb*>(image.bits()) + stride * cells.top() + cells.left();
+    if (cells.width() == 1) {
+        for (int y = 0; y < cells.height(); ++y)
+            first[stride * y] = colour;
+        return;
+    }
+    for (int y = 0; y < cells.height(); ++y)
+        std::fill_n(first + stride * y, cells.width(), colour);
 }
 
 }  // namespace
 
-void PaintCraftCxOutline(QPainter& painter, const QRect& area,
-                         const std::optional<CraftCxOutline>& outline) {
-    painter.fillRect(area, Qt::black);
+void PaintCraftCxOutline(QImage& image, const std::optional<CraftCxOutline>& outline) {
+    image.fill(Qt::black);
     if (!outline)
         return;
     const tagCraftCxPieceGeometry& g = outline->geometry;
-    const platform::Rect fitted = StretchRect(
-        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()}, g.Width,
-        g.Height);
+    const platform::Rect fitted =
+        StretchRect({0, 0, image.width(), image.height()}, g.Width, g.Height);
     if (fitted.isEmpty())
         return;
-    const int penWidth =
-        std::max(ceilDiv(g.Width, fitted.width()), ceilDiv(g.Height, fitted.height()));
-    painter.save();
-    painter.setClipRect(area);
-    painter.translate(fitted.left, fitted.top);
-    painter.scale(static_cast<double>(fitted.width()) / g.Width,
-                  static_cast<double>(fitted.height()) / g.Height);
+    const QTransform toImage = QTransform::fromTranslate(fitted.left, fitted.top)
+                                   .scale(static_cast<double>(fitted.width()) / g.Width,
+                                          static_cast<double>(fitted.height()) / g.Height);
     for (const CraftCxStroke& stroke : outline->strokes) {
-        painter.setPen(QPen(penColour(stroke.pen), penWidth));
-        painter.drawPolyline(stroke.points.data(), static_cast<int>(stroke.points.size()));
+        const QRgb colour = penColour(stroke.pen);
+        for (std::size_t k = 1; k < stroke.points.size(); ++k) {
+            const QRect line(toImage.map(stroke.points[k - 1]), toImage.map(stroke.points[k]));
+            fillPixels(image, line.normalized().intersected(image.rect()), colour);
+        }
     }
-    painter.restore();
 }
 
 CCraftCxDiagramFrame::CCraftCxDiagramFrame(QWidget* parent) : QFrame(parent) {
@@ -67,8 +74,14 @@ void CCraftCxDiagramFrame::SetOutline(std::optional<CraftCxOutline> outline) {
 
 void CCraftCxDiagramFrame::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
+    const QRect area = contentsRect();
+    if (area.isEmpty())
+        return;
+    if (m_picture.size() != area.size())
+        m_picture = QImage(area.size(), QImage::Format_RGB32);
+    PaintCraftCxOutline(m_picture, m_outline);
     QPainter painter(this);
-    PaintCraftCxOutline(painter, contentsRect(), m_outline);
+    painter.drawImage(area.topLeft(), m_picture);
 }
 
 void CCraftCxDiagramFrame::mouseReleaseEvent(QMouseEvent* event) {

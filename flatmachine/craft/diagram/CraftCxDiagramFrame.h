@@ -3,18 +3,16 @@
 #include "flatmachine/craft/diagram/CraftCxPieceOutline.h"
 
 #include <QFrame>
+#include <QImage>
 
 #include <optional>
 
-class QPainter;
-
 namespace velmar {
 
-// The piece's outline in `area`, black behind it: kept at its size when it
-// is smaller than the area both ways, else shrunk to fit, and centred. Its
-// lines stay at least a pixel wide.
-void PaintCraftCxOutline(QPainter& painter, const QRect& area,
-                         const std::optional<CraftCxOutline>& outline);
+// The piece's outline over the whole of an RGB32 `image`, black behind it:
+// kept at its size when it is smaller than the image both ways, else shrunk
+// to fit, and centred. Its lines are a pixel wide.
+void PaintCraftCxOutline(QImage& image, const std::optional<CraftCxOutline>& outline);
 
 // The black frame that shows the piece's outline; a click on it is told.
 class CCraftCxDiagramFrame final : public QFrame {
@@ -36,6 +34,8 @@ protected:
 
 private:
     std::optional<CraftCxOutline> m_outline;
+    // The frame's inside, drawn anew at each paint.
+    QImage m_picture;
 };
 
 }  // namespace velmar

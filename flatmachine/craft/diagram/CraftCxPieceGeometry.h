@@ -33,7 +33,6 @@ struct tagCraftCxPieceGeometry {
     std::int32_t NeckOffset = 0;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
-    std::int32_t PenWidth = 1;
 
     // The x of the centre line.
     int CentreX() const { return LeftRoom + LeftHalf + kBorder; }

@@ -21,7 +21,7 @@ enum class CraftCxPen {
     Current,  // the steps of the grid's current row
 };
 
-// Connected lines of one pen, in diagram units.
+// Connected lines of one pen, in diagram units, each level or upright.
 struct CraftCxStroke {
     CraftCxPen pen = CraftCxPen::Body;
     std::vector<QPoint> points;
