@@ -2,6 +2,7 @@
 
 #include "flatmachine/craft/diagram/CraftCxDiagramFrame.h"
 #include "settings/boxes/Message.h"
+#include "settings/controls/DialogUnits.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -12,9 +13,8 @@ namespace velmar {
 CCraftCxDiagramDlg::CCraftCxDiagramDlg(CraftCxOutline outline, QWidget* parent)
     : QDialog(parent), m_frame(new CCraftCxDiagramFrame(this)) {
     setWindowTitle(u"Diagram"_qs);
-    const QFontMetrics metrics = fontMetrics();
-    m_frame->setFixedSize(kFrameWidthUnits * metrics.averageCharWidth() / 4,
-                          kFrameHeightUnits * metrics.height() / 8);
+    m_frame->setFixedSize(
+        prefsmith::dialogUnitSize(fontMetrics(), kFrameWidthUnits, kFrameHeightUnits));
     m_frame->SetOutline(std::move(outline));
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(u"OK"_qs, QDialogButtonBox::AcceptRole);
