@@ -461,6 +461,8 @@ void CCraftCxDlg::BuildGrids() {
         m_tabs->WatchGrid(*grid);
     }
     m_tabs->WatchGrid(*m_cycleGrid);
+    // Connected after the grid's own handler, which takes the edit into the cycles.
+    connect(m_cycleGrid, &QTableWidget::itemChanged, this, &CCraftCxDlg::RedrawDiagram);
 }
 
 CraftCxTotals CCraftCxDlg::Totals() {

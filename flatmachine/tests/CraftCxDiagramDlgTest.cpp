@@ -6,6 +6,7 @@
 #include "flatmachine/craft/diagram/CraftCxDiagramDlg.h"
 #include "flatmachine/craft/diagram/CraftCxDiagramFrame.h"
 #include "flatmachine/craft/files/CraftCxParameterFile.h"
+#include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "tests/support/ModalWindow.h"
@@ -82,6 +83,20 @@ TEST_F(CraftCxDiagramTest, TheFrameAndItsReadOutsFollowTheCurrentRow) {
 
     dialog.SymmetryCheck(true).click();
     EXPECT_EQ(dialog.ReadOut(Place::LeftReadOut).text(), u"(38,80)"_qs);
+}
+
+TEST_F(CraftCxDiagramTest, ACycleTypedIntoItsGridRedrawsThePiece) {
+    CCraftCxDlg dialog(*m_machine);
+    Shape(dialog);
+    ASSERT_EQ(dialog.DiagramFrame().Outline()->geometry.Height, 100);
+    velmar::CCraftCxCycleGridCtrl& cycles = dialog.CycleGrid();
+    using Column = velmar::CCraftCxCycleGridCtrl::Column;
+    cycles.item(0, Column::BodyColumn)->setCheckState(Qt::Checked);
+    cycles.item(0, Column::LeftColumn)->setCheckState(Qt::Checked);
+    cycles.item(0, Column::EndColumn)->setData(Qt::EditRole, 2);
+    cycles.item(0, Column::StartColumn)->setData(Qt::EditRole, 1);
+    cycles.item(0, Column::TimesColumn)->setData(Qt::EditRole, 2);
+    EXPECT_EQ(dialog.DiagramFrame().Outline()->geometry.Height, 180) << "rows 1 and 2 knitted twice";
 }
 
 TEST_F(CraftCxDiagramTest, WithoutAPieceTheFrameIsBlackAndNothingOpens) {
