@@ -44,7 +44,7 @@ void fillPixels(QImage& image, const QRect& cells, QRgb colour) {
 
 void PaintCraftCxOutline(QImage& image, const std::optional<CraftCxOutline>& outline) {
     image.fill(Qt::black);
-    if (!outline)
+    if (!outline || image.isNull())
         return;
     const tagCraftCxPieceGeometry& g = outline->geometry;
     const platform::Rect fitted =
@@ -79,6 +79,9 @@ void CCraftCxDiagramFrame::paintEvent(QPaintEvent* event) {
         return;
     if (m_picture.size() != area.size())
         m_picture = QImage(area.size(), QImage::Format_RGB32);
+    // An image that could not be made leaves the frame as it is.
+    if (m_picture.isNull())
+        return;
     PaintCraftCxOutline(m_picture, m_outline);
     QPainter painter(this);
     painter.drawImage(area.topLeft(), m_picture);
