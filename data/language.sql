@@ -2036,6 +2036,8 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Mark', 'Mark', '记号'),
     (0, 'middle mark', 'middle mark', '中间记号'),
     (0, 'Contour', 'Contour', '轮廓'),
+    (0, 'Diagram', 'Diagram', '示意图'),
+    (0, 'Width: %d Height: %d', 'Width: %d Height: %d', '宽度: %d 高度: %d'),
     (0, 'Check', 'Check', '检查'),
     (0, 'Left Body', 'Left Body', '左大身'),
     (0, 'Right Body', 'Right Body', '右大身'),

@@ -6,6 +6,7 @@
 #include "drawing/pickers/GradientFill.h"
 #include "drawing/pickers/MyTabCtrl.h"
 #include "settings/boxes/Message.h"
+#include "settings/controls/DialogUnits.h"
 #include "settings/pages/PageBindings.h"
 
 #include <QDialogButtonBox>
@@ -32,13 +33,9 @@ constexpr std::array<PageTab, 3> kPageTabs = {{
     {CEffectDlg::kPicturePage, u"Picture", u"picturePage"},
 }};
 
-// The pages' area is 207 × 257 dialog units: quarters of the mean width of
-// the Latin letters across, eighths of the line height down.
+// The pages' area in dialog units.
 QSize pagesArea(const QFontMetrics& metrics) {
-    const int letters =
-        metrics.horizontalAdvance(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"_qs);
-    const int letterWidth = (letters / 26 + 1) / 2;
-    return {207 * letterWidth / 4, 257 * metrics.height() / 8};
+    return prefsmith::dialogUnitSize(metrics, 207, 257);
 }
 
 }  // namespace

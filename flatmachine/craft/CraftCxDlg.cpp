@@ -1,10 +1,13 @@
 #include "flatmachine/craft/CraftCxDlg.h"
 
-#include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/CheckDataWindow.h"
 #include "flatmachine/craft/CraftCxAdvancedSheet.h"
 #include "flatmachine/craft/CraftCxLists.h"
+#include "flatmachine/craft/CraftCxPreviewDlg.h"
+#include "flatmachine/craft/diagram/CraftCxContour.h"
+#include "flatmachine/craft/diagram/CraftCxDiagramDlg.h"
+#include "flatmachine/craft/diagram/CraftCxDiagramFrame.h"
 #include "flatmachine/craft/files/CraftCxParameterFile.h"
 #include "flatmachine/craft/files/CraftFileCommands.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
@@ -25,14 +28,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace velmar {
@@ -54,6 +56,18 @@ constexpr QRgb kReadOutColour = qRgb(255, 0, 0);
 constexpr std::array<CCraftCxDlg::Tab, CCraftCxDlg::TabCount> kTabs{
     CCraftCxDlg::LeftBody, CCraftCxDlg::RightBody, CCraftCxDlg::LeftNeck, CCraftCxDlg::RightNeck,
     CCraftCxDlg::Cycle};
+
+QString readOutText(const std::optional<CraftCxReadOut>& readOut) {
+    if (!readOut)
+        return {};
+    QString text = readOut->isWidth ? translated(u"Width: %d Height: %d"_qs) : u"(%d,%d)"_qs;
+    for (const int number : {readOut->first, readOut->second}) {
+        const qsizetype at = text.indexOf(u"%d"_qs);
+        if (at >= 0)
+            text.replace(at, 2, QString::number(number));
+    }
+    return text;
+}
 
 QString tabCaption(CCraftCxDlg::Tab tab) {
     switch (tab) {
@@ -237,7 +251,7 @@ void CCraftCxDlg::BuildFields(QGridLayout& grid) {
 QWidget* CCraftCxDlg::BuildCentre() {
     tagCraftCxFields& f = m_form.Fields();
     auto* centre = new QWidget(this);
-    m_tabs = new QTabWidget(centre);
+    m_tabs = new CCraftCxTabWnd(centre);
     m_tabs->setMovable(true);
     for (const Tab tab : kTabs) {
         m_tabPages[tab] = new QWidget(m_tabs);
@@ -255,13 +269,15 @@ QWidget* CCraftCxDlg::BuildCentre() {
     marks->addStretch(1);
     // The piece's figures, which its diagram writes.
     auto* readOuts = new QHBoxLayout;
-    for (int index = 0; index < 3; ++index) {
-        auto* readOut = new QLabel(centre);
+    for (QLabel*& readOut : m_readOuts) {
+        readOut = new QLabel(centre);
         QPalette red = readOut->palette();
         red.setColor(QPalette::WindowText, QColor::fromRgb(kReadOutColour));
         readOut->setPalette(red);
         readOuts->addWidget(readOut, 1);
     }
+    m_readOuts[CraftCxOutline::CentreReadOut]->setAlignment(Qt::AlignCenter);
+    m_readOuts[CraftCxOutline::RightReadOut]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs, 1);
@@ -290,10 +306,9 @@ QGroupBox* CCraftCxDlg::BuildMarkGroup() {
 QWidget* CCraftCxDlg::BuildRight() {
     tagCraftCxFields& f = m_form.Fields();
     auto* right = new QWidget(this);
-    // The piece diagram is drawn here.
-    auto* diagram = new QFrame(right);
-    diagram->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    diagram->setMinimumWidth(kDiagramWidth);
+    m_diagram = new CCraftCxDiagramFrame(right);
+    m_diagram->setMinimumWidth(kDiagramWidth);
+    connect(m_diagram, &CCraftCxDiagramFrame::Clicked, this, &CCraftCxDlg::ShowDiagram);
     m_densityVert = new FloatEdit(kDensityDecimals, false, right);
     m_densityHorz = new FloatEdit(kDensityDecimals, false, right);
     auto* densities = new QGridLayout;
@@ -309,7 +324,7 @@ QWidget* CCraftCxDlg::BuildRight() {
     QPushButton* preview = Track(Control::Preview, AddButton(u"Preview"_qs));
     auto* layout = new QVBoxLayout(right);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(diagram, 1);
+    layout->addWidget(m_diagram, 1);
     layout->addWidget(AddButton(u"Contour"_qs), 0, Qt::AlignRight);
     layout->addLayout(densities);
     layout->addWidget(preview, 0, Qt::AlignRight);
@@ -360,6 +375,12 @@ void CCraftCxDlg::ConnectRules() {
     onLeave(&Edit(Control::VNeckSplitValue), &CraftCxForm::NormaliseVNeckSplitValue);
     onLeave(m_densityVert, &CraftCxForm::ApplyDensityRule);
     onLeave(m_densityHorz, &CraftCxForm::ApplyDensityRule);
+    // Every other field redraws the piece when it is left.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        onLeave(edit, nullptr);
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CCraftCxDlg::RedrawDiagram);
+    connect(m_tabs, &CCraftCxTabWnd::GridSelectionChanged, this, &CCraftCxDlg::RedrawDiagram);
 
     connect(m_buttons.at(u"New"_qs), &QPushButton::clicked, this, &CCraftCxDlg::OnNew);
     connect(m_buttons.at(u"OK"_qs), &QPushButton::clicked, this, &CCraftCxDlg::accept);
@@ -388,6 +409,7 @@ void CCraftCxDlg::ShowForm() {
     m_tabs->setTabVisible(m_tabs->indexOf(m_tabPages[RightBody]), m_form.ShowsRightBody());
     m_tabs->setTabVisible(m_tabs->indexOf(m_tabPages[RightNeck]), m_form.ShowsRightNeck());
     UpdateSystemName();
+    RedrawDiagram();
 }
 
 void CCraftCxDlg::UpdateSystemName() {
@@ -450,14 +472,25 @@ void CCraftCxDlg::BuildGrids() {
             new CCraftCxGridCtrl(m_parts.Rows(part), m_parts.Rows(CraftCxPartRows::Opposite(part)),
                                  m_tabPages[static_cast<Tab>(index)]);
         grid->SetSymmetryQuery([this, body] { return SymmetryCheck(body).isChecked(); });
-        grid->SetChangedHandler([this] { m_cycleGrid->Refresh(); });
+        grid->SetChangedHandler([this] {
+            m_cycleGrid->Refresh();
+            RedrawDiagram();
+        });
         m_grids[static_cast<std::size_t>(index)] = grid;
         place(static_cast<Tab>(index), grid);
+        m_tabs->WatchGrid(*grid);
     }
+    m_tabs->WatchGrid(*m_cycleGrid);
+    // Connected after the grid's own handler, which takes the edit into the cycles.
+    connect(m_cycleGrid, &QTableWidget::itemChanged, this, &CCraftCxDlg::RedrawDiagram);
 }
 
 CraftCxTotals CCraftCxDlg::Totals() {
     m_bindings.read();
+    return FieldTotals();
+}
+
+CraftCxTotals CCraftCxDlg::FieldTotals() {
     return CraftCxTotals(
         m_parts, m_form.Fields(), m_settings,
         {GetVelmarParameters(VelmarSystem), GetCraftCxParameters(CraftCxYarn2Position)});
@@ -827,9 +860,12 @@ void CCraftCxDlg::OnPreview() {
     }
     // A piece that stopped part way still shows what was drawn.
     Generate(false);
-    if (m_pattern.PreviewPicture() != nullptr) {
-        command::TellNotYetAvailable(u"Preview"_qs);
-    }
+    const std::unique_ptr<QImage> picture = m_pattern.PreviewPicture();
+    if (picture == nullptr)
+        return;
+    const tagCraftCxFields& f = m_form.Fields();
+    CCraftCxPreviewDlg preview(*picture, f.DensityVert, f.DensityHorz, this);
+    preview.exec();
 }
 
 void CCraftCxDlg::OnCheck() {
@@ -848,10 +884,78 @@ void CCraftCxDlg::OnClosePopupWindow(QPoint position) {
     SaveCraftCxCheckPoint(position);
 }
 
+std::optional<CraftCxPart> CCraftCxDlg::ActivePart() const {
+    for (int index = 0; index < PartCount; ++index) {
+        if (m_tabs->currentWidget() == m_tabPages[static_cast<std::size_t>(index)])
+            return static_cast<CraftCxPart>(index);
+    }
+    return std::nullopt;
+}
+
+std::optional<CraftCxOutline> CCraftCxDlg::DrawOutline() {
+    const CraftCxTotals totals = FieldTotals();
+    CraftCxOutlineInput input{
+        .fields = m_form.Fields(), .totals = totals, .parts = m_parts, .activePage = ActivePart()};
+    for (int index = 0; index < PartCount; ++index) {
+        const auto part = static_cast<std::size_t>(index);
+        const int row = m_grids[part]->currentRow();
+        if (row >= 0 && row < m_parts.Rows(static_cast<CraftCxPart>(index)).RowCount())
+            input.currentRows[part] = row;
+    }
+    return DrawCraftCxOutline(input);
+}
+
+void CCraftCxDlg::RedrawDiagram() {
+    // The grids come after the first fields are shown.
+    if (m_diagram == nullptr || m_cycleGrid == nullptr)
+        return;
+    std::optional<CraftCxOutline> outline = DrawOutline();
+    if (outline) {
+        for (int place = 0; place < CraftCxOutline::ReadOutCount; ++place) {
+            const CraftCxReadOutChange& change = outline->readOuts[static_cast<std::size_t>(place)];
+            if (change.changed)
+                m_readOuts[static_cast<std::size_t>(place)]->setText(readOutText(change.value));
+        }
+    }
+    m_diagram->SetOutline(std::move(outline));
+}
+
+void CCraftCxDlg::ShowDiagram() {
+    RedrawDiagram();
+    if (!m_diagram->Outline())
+        return;
+    CCraftCxDiagramDlg diagram(*m_diagram->Outline(), this);
+    diagram.exec();
+}
+
 void CCraftCxDlg::OnContour() {
+    if (CustomGrid* grid = m_tabs->ActiveGrid())
+        grid->commitPendingEdit();
+    m_bindings.read();
+    const std::optional<tagCraftCxPieceGeometry> geometry =
+        GetPieceGeometry(m_form.Fields(), FieldTotals());
+    if (!geometry || m_pattern.KnitColumns() < geometry->Width ||
+        m_pattern.KnitRows() < geometry->Height)
+        return;
     SaveDefaultCraft();
-    // The outline itself comes with the piece diagram.
-    command::TellNotYetAvailable(u"Contour"_qs);
+    DrawContour(*geometry);
+    QDialog::accept();
+}
+
+void CCraftCxDlg::DrawContour(const tagCraftCxPieceGeometry& geometry) {
+    m_pattern.FreeBitmap();
+    if (!m_pattern.InitBitmap())
+        return;
+    const LockedCanvas knit = LockedCanvas::Of(*m_pattern.Bitmap(CraftCxPattern::Knit));
+    if (knit.bytes == nullptr)
+        return;
+    DrawCraftCxContour(knit, geometry, m_form.Fields(), FieldTotals(), m_parts);
+}
+
+void CCraftCxDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_tabs->ActivatePage();
 }
 
 void CCraftCxDlg::OnSystem() {

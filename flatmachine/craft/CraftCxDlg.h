@@ -4,7 +4,9 @@
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/CraftCxValidation.h"
+#include "flatmachine/craft/diagram/CraftCxPieceOutline.h"
 #include "flatmachine/craft/files/CraftCxFile.h"
+#include "flatmachine/craft/grids/CraftCxTabWnd.h"
 #include "flatmachine/craft/imports/PlainweftCraft.h"
 #include "flatmachine/craft/imports/ZdfCraftImport.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
@@ -24,11 +26,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 
 namespace velmar {
 
 class CCraftCxCycleGridCtrl;
+class CCraftCxDiagramFrame;
 class CCraftCxGridCtrl;
 class CVelmarType;
 
@@ -65,12 +67,14 @@ public:
     QCheckBox& PullBoardCheck() const { return *m_pullBoard; }
     QCheckBox& SymmetryCheck(bool body) const { return body ? *m_symmetryBody : *m_symmetryNeck; }
     QCheckBox& KeepKnitCheck() const { return *m_keepKnit; }
+    CCraftCxDiagramFrame& DiagramFrame() const { return *m_diagram; }
+    QLabel& ReadOut(CraftCxOutline::ReadOutPlace place) const { return *m_readOuts.at(place); }
     QComboBox& RibbingKindCombo() const { return *m_ribbingKind; }
     QComboBox& NeckKindCombo() const { return *m_neckKind; }
     QComboBox& SideCombo() const { return *m_side; }
     QWidget& ControlOf(CraftCxControl control) const { return *m_controls.at(control); }
     QLabel& SystemLabel() const { return *m_system; }
-    QTabWidget& Tabs() const { return *m_tabs; }
+    CCraftCxTabWnd& Tabs() const { return *m_tabs; }
     QWidget& TabPage(Tab tab) const { return *m_tabPages.at(tab); }
     QPushButton& Button(const QString& baseText) const;
     CCraftCxGridCtrl& Grid(CraftCxPart part) const { return *m_grids.at(part); }
@@ -87,8 +91,16 @@ public:
     // its last place when it closes.
     void OnCheck();
     void OnClosePopupWindow(QPoint position);
-    // "Contour" keeps the entries in DEFAULT.CXC first.
+    // The piece's outline in the frame beside the grids, with the current
+    // row's steps in red and its figures under the grids.
+    void RedrawDiagram();
+    // "Diagram": the outline at a larger size; nothing without a piece.
+    void ShowDiagram();
+    // "Contour": the pattern becomes the piece's outline alone, after the
+    // entries are kept in DEFAULT.CXC. Nothing without a piece or when the
+    // knit canvas is too small for it.
     void OnContour();
+    // The pattern drawn without committing, in the "Preview" dialog.
     void OnPreview();
     // The machine-type dialog; its system and pull board become the craft
     // bill's.
@@ -125,7 +137,17 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    // Becoming the active window opens the editor of the front grid.
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The totals of the fields as they are, without reading the controls.
+    CraftCxTotals FieldTotals();
+    // The part whose grid is in front; nothing for the cycle page.
+    std::optional<CraftCxPart> ActivePart() const;
+    std::optional<CraftCxOutline> DrawOutline();
+    void DrawContour(const tagCraftCxPieceGeometry& geometry);
     // The pattern from the fields as they stand; the fields stay as they are.
     CraftCxGenerateResult Generate(bool final);
     // The craft bill in the last dialog, DEFAULT.CXC; failures pass silently.
@@ -200,7 +222,9 @@ private:
     QCheckBox* m_keepKnit = nullptr;
     QLineEdit* m_densityVert = nullptr;
     QLineEdit* m_densityHorz = nullptr;
-    QTabWidget* m_tabs = nullptr;
+    CCraftCxTabWnd* m_tabs = nullptr;
+    CCraftCxDiagramFrame* m_diagram = nullptr;
+    std::array<QLabel*, CraftCxOutline::ReadOutCount> m_readOuts{};
     std::array<QWidget*, TabCount> m_tabPages{};
     std::array<CCraftCxGridCtrl*, PartCount> m_grids{};
     CCraftCxCycleGridCtrl* m_cycleGrid = nullptr;

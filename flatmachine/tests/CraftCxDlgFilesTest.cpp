@@ -175,19 +175,16 @@ TEST_F(CraftCxDlgFiles, ParametersThatTheOtherPageRefusesAreNotTaken) {
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"166"_qs) << "its craft alone is sound";
 }
 
-TEST_F(CraftCxDlgFiles, TheNextDialogShowsTheLastEntriesAfterCancelOrContour) {
-    for (const auto& [button, startNeedles] :
-         {std::pair{u"Cancel"_qs, u"222"_qs}, std::pair{u"Contour"_qs, u"144"_qs}}) {
-        SCOPED_TRACE(button.toStdString());
-        {
-            CCraftCxDlg dialog(*m_machine);
-            dialog.StartNeedlesEdit().setText(startNeedles);
-            dialog.Button(button).click();
-        }
-        EXPECT_TRUE(QFile::exists(velmar::DefaultCraftCxPath()));
-        CCraftCxDlg next(*m_machine);
-        EXPECT_EQ(next.StartNeedlesEdit().text(), startNeedles);
+// Contour keeps them too, when the piece fits the canvas (CraftCxDiagramTest).
+TEST_F(CraftCxDlgFiles, TheNextDialogShowsTheLastEntriesAfterCancel) {
+    {
+        CCraftCxDlg dialog(*m_machine);
+        dialog.StartNeedlesEdit().setText(u"222"_qs);
+        dialog.Button(u"Cancel"_qs).click();
     }
+    EXPECT_TRUE(QFile::exists(velmar::DefaultCraftCxPath()));
+    CCraftCxDlg next(*m_machine);
+    EXPECT_EQ(next.StartNeedlesEdit().text(), u"222"_qs);
 }
 
 }  // namespace

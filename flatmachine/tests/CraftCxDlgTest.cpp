@@ -4,6 +4,7 @@
 #include "flatmachine/craft/CraftCxDlg.h"
 #include "flatmachine/craft/CraftCxNarrowingPage.h"
 #include "flatmachine/craft/CraftCxOtherPage.h"
+#include "flatmachine/craft/CraftCxPreviewDlg.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "flatmachine/tests/ShownTexts.h"
 #include "settings/groups/CraftBillSettings.h"
@@ -40,6 +41,14 @@ protected:
     static void Type(QLineEdit& edit, const QString& text) {
         edit.setText(text);
         emit edit.editingFinished();
+    }
+    // Closes the next "Preview" dialog, should one come up.
+    static void ClosePreviews() {
+        QTimer::singleShot(0, [] {
+            if (auto* preview =
+                    dynamic_cast<velmar::CCraftCxPreviewDlg*>(QApplication::activeModalWidget()))
+                preview->reject();
+        });
     }
 };
 
@@ -243,6 +252,7 @@ TEST_F(CraftCxDlgTest, GeneratingLeavesTheCraftBillAsItIs) {
     dialog.StartNeedlesEdit().setText(u"10"_qs);
     dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
     dialog.Check(Control::VNeckSplit).setChecked(true);
+    ClosePreviews();
     dialog.OnPreview();
     ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
         << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
@@ -250,6 +260,7 @@ TEST_F(CraftCxDlgTest, GeneratingLeavesTheCraftBillAsItIs) {
     EXPECT_EQ(dialog.Form().Fields().VNeckSplit, 1);
 
     dialog.SideCombo().setCurrentIndex(velmar::tagCraftCxFields::LeftSide);
+    ClosePreviews();
     dialog.OnPreview();
     EXPECT_EQ(dialog.Form().Fields().StartNeedles, 10) << "not the left half";
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"10"_qs);

@@ -6,22 +6,30 @@
 // Run with --gtest_also_run_disabled_tests --gtest_filter='CraftCxGallery*'.
 #include "flatmachine/craft/CheckDataWindow.h"
 #include "flatmachine/craft/CraftCxDlg.h"
+#include "flatmachine/craft/CraftCxPreviewDlg.h"
+#include "flatmachine/craft/diagram/CraftCxDiagramDlg.h"
+#include "flatmachine/craft/diagram/CraftCxDiagramFrame.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/sheet/PropertySetting.h"
+#include "settings/tests/BoxTexts.h"
 #include "tests/support/ModalWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -79,6 +87,16 @@ TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
             }
             velmar::CCraftCxGridCtrl& body = dialog.Grid(velmar::PartLeftBody);
             dialog.Tabs().setCurrentWidget(&dialog.TabPage(velmar::CCraftCxDlg::LeftBody));
+            body.setCurrentCell(0, velmar::CCraftCxGridCtrl::NeedleColumn);
+            Save(dialog, language + u"-diagram"_qs);
+            std::cout << "diagram frame " << dialog.DiagramFrame().width() << " x "
+                      << dialog.DiagramFrame().height() << '\n';
+            vektest::whenModal<velmar::CCraftCxDiagramDlg>(
+                [&language](velmar::CCraftCxDiagramDlg& diagram) {
+                    Save(diagram, language + u"-diagram-dialog"_qs);
+                    diagram.accept();
+                });
+            dialog.ShowDiagram();
             body.setCurrentCell(1, velmar::CCraftCxGridCtrl::NeedleColumn);
             body.setRangeSelected(QTableWidgetSelectionRange(1, 2, 3, 2), true);
             std::unique_ptr<QMenu> menu(body.BuildMenu());
@@ -104,6 +122,42 @@ TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
                 sheet.reject();
             });
             dialog.Button(u"Advanced"_qs).click();
+        }
+        CLanguageHelper::StopLanguageManager();
+    }
+}
+
+// A canvas large enough for a generated piece to preview.
+class CraftCxPreviewGallery : public velmartest::ShapedMachine {
+protected:
+    CraftCxPreviewGallery() : ShapedMachine({200, 1000}) {}
+};
+
+TEST_F(CraftCxPreviewGallery, DISABLED_ThePreviewInBothLanguages) {
+    platform::substituteChineseFonts();
+    QDir().mkpath(kFolder);
+    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
+        CLanguageHelper::StartLanguageManager(1);
+        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
+        {
+            velmar::CCraftCxDlg dialog(*m_machine);
+            dialog.RibbingKindCombo().setCurrentIndex(0);
+            dialog.StartNeedlesEdit().setText(u"60"_qs);
+            dialog.Edit(velmar::CraftCxControl::Rubbishs).setText(u"0"_qs);
+            ShapeRows(dialog);
+            for (const bool vertical : {true, false}) {
+                dialog.DensityEdit(vertical).setText(vertical ? u"30"_qs : u"45"_qs);
+                emit dialog.DensityEdit(vertical).editingFinished();
+            }
+            vektest::whenModal<velmar::CCraftCxPreviewDlg>(
+                [&language](velmar::CCraftCxPreviewDlg& preview) {
+                    Save(preview, language + u"-preview"_qs);
+                    preview.Slider().setValue(4);
+                    Save(preview, language + u"-preview-4x"_qs);
+                    preview.reject();
+                });
+            dialog.OnPreview();
+            EXPECT_EQ(boxTexts(), std::vector<QString>{}) << "the piece fits";
         }
         CLanguageHelper::StopLanguageManager();
     }

@@ -7,8 +7,9 @@
 namespace velmar {
 
 int CraftCxExpandOrder::GetExpandRowCount(const CraftCxCycles& cycles) {
+    // Only the last order's slots hold rows; the rest are 0 already.
+    std::fill_n(m_slots.begin(), m_count, 0);
     m_count = std::min(m_rows.RowCount(), kSlots - 1);
-    m_slots.fill(0);
     for (int j = 0; j < m_count; ++j)
         m_slots[static_cast<std::size_t>(j)] = j + 1;
     int lastStart = 0;

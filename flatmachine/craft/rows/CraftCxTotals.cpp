@@ -21,11 +21,13 @@ CraftCxPart CraftCxTotals::GridOf(int part) const {
     return static_cast<CraftCxPart>(part);
 }
 
-// Each step asks for the order again, as the accessors expect.
+// The order is rebuilt once: a visit changes no row, so every rebuild
+// during the walk would give the same order.
 template <typename Visit>
 void CraftCxTotals::Walk(CraftCxPart grid, Visit visit) const {
     CraftCxExpandOrder& order = m_parts.Order(grid);
-    for (int i = 0; i < order.GetExpandRowCount(m_parts.Cycles()); ++i) {
+    const int count = order.GetExpandRowCount(m_parts.Cycles());
+    for (int i = 0; i < count; ++i) {
         if (const auto row = order.GetExpandRow(i); row && !visit(*row))
             return;
     }
