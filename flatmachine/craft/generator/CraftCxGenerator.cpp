@@ -5,6 +5,7 @@
 #include "flatmachine/craft/generator/CraftCxBodySides.h"
 #include "flatmachine/craft/generator/CraftCxBottom.h"
 #include "flatmachine/craft/generator/CraftCxCarrierMarks.h"
+#include "flatmachine/craft/generator/CraftCxClipConvension.h"
 #include "flatmachine/craft/generator/CraftCxKeepKnit.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 #include "flatmachine/craft/generator/CraftCxNeckFinish.h"
@@ -170,9 +171,8 @@ bool CraftCxGenerator::DrawFinal() {
     return true;
 }
 
-// The neck parts, the c-neck split, the v-neck intarsia, the clip
-// convension, the display centre and the transfer-row marks are stages
-// still to come.
+// The neck parts, the c-neck split, the v-neck intarsia, the display
+// centre and the transfer-row marks are stages still to come.
 bool CraftCxGenerator::DrawNeckParts() {
     return true;
 }
@@ -186,6 +186,20 @@ bool CraftCxGenerator::DrawVNeckIntarsia() {
 }
 
 bool CraftCxGenerator::DrawClipConvension() {
+    const CraftCxWorkingValues& v = m_run.Values();
+    const CraftCxClipConvension convension(m_run, v.LeftWidening + v.RightWidening);
+    // A side piece's middle needles may become a clip of their own, which
+    // the room check must count.
+    convension.TakeMiddleNeedles(m_left, m_right);
+    if (!m_run.HasRoom(convension.Estimate(m_left, m_right) + 2)) {
+        return false;
+    }
+    const int clipRow = m_left.ClipRow;
+    const int inserted = convension.Draw(m_left, m_right, m_run.Rows());
+    m_marks[tagCraftCxRowMarks::ConvensionRows] = inserted;
+    m_marks[tagCraftCxRowMarks::ConvensionClipRow] = clipRow;
+    m_marks.Shift(clipRow, inserted);
+    m_run.Advance(inserted);
     return true;
 }
 
