@@ -140,12 +140,7 @@ void CraftCxClipConvension::Insert(int row, int rows, int count, int width) cons
     }
     const platform::Rect block = m_run.RowRect(row, rows - row, 0, width);
     assert(block.top - count >= 0 && block.right <= m_run.Knit().width);
-    const QPoint up(0, block.top - count);
-    for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
-        MoveRect(*canvas, block, up, true, false);
-    }
-    const LockedCanvas& funcLine = m_run.FuncLine();
-    MoveRect(funcLine, {0, block.top, funcLine.width, block.bottom}, up, true, true);
+    LiftBlock(m_run, block, count);
 }
 
 void CraftCxClipConvension::LiftClipLine(int clipRow, int count, int width) const {

@@ -4,6 +4,7 @@
 #include "flatmachine/craft/draw/RibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxBodySides.h"
 #include "flatmachine/craft/generator/CraftCxBottom.h"
+#include "flatmachine/craft/generator/CraftCxCNeckSplit.h"
 #include "flatmachine/craft/generator/CraftCxCarrierMarks.h"
 #include "flatmachine/craft/generator/CraftCxClipConvension.h"
 #include "flatmachine/craft/generator/CraftCxKeepKnit.h"
@@ -171,13 +172,25 @@ bool CraftCxGenerator::DrawFinal() {
     return true;
 }
 
-// The neck parts, the c-neck split, the v-neck intarsia, the display
+// The neck parts, the v-neck intarsia, the display
 // centre and the transfer-row marks are stages still to come.
 bool CraftCxGenerator::DrawNeckParts() {
     return true;
 }
 
 bool CraftCxGenerator::DrawCNeckSplit() {
+    const tagCraftCxFields& f = m_run.Fields();
+    if (f.IsSidePiece() || f.CNeckSplit == 0 || f.MiddleNeedles <= 2) {
+        return true;
+    }
+    const CraftCxWorkingValues& v = m_run.Values();
+    const CraftCxCNeckSplit split(m_run, v.LeftWidening + v.RightWidening);
+    if (!m_run.HasRoom(split.GetCNeckSplitRows(m_left, m_right))) {
+        return false;
+    }
+    const int inserted = split.DrawCNeckSplit(m_left, m_right, m_marks, m_run.Rows());
+    m_run.Advance(inserted);
+    m_topRow += inserted;
     return true;
 }
 
@@ -247,14 +260,7 @@ bool CraftCxGenerator::LiftBody(int rows) {
     const CraftCxWorkingValues& v = m_run.Values();
     // L0 already holds the left widening, which the piece's width counts again.
     const int width = v.BaseColumn + v.LeftWidening + v.RightWidening + m_run.StartNeedles() + 1;
-    const platform::Rect block = m_run.RowRect(m_bodyRow, m_run.Rows() - m_bodyRow, 0, width);
-    const QPoint up(0, block.top - rows);
-    for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
-        MoveRect(*canvas, block, up, true, false);
-    }
-    // The function line moves whole, so that a row keeps all its values.
-    const LockedCanvas& funcLine = m_run.FuncLine();
-    MoveRect(funcLine, {0, block.top, funcLine.width, block.bottom}, up, true, true);
+    LiftBlock(m_run, m_run.RowRect(m_bodyRow, m_run.Rows() - m_bodyRow, 0, width), rows);
     m_run.Advance(rows);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 
+#include "flatmachine/craft/generator/CraftCxRun.h"
+
 namespace velmar {
 namespace {
 
@@ -50,6 +52,20 @@ void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint d
             }
         }
     }
+}
+
+void LiftBlock(const CraftCxRun& run, const platform::Rect& block, int up) {
+    if (up == 0 || block.width() <= 0 || block.height() <= 0) {
+        return;
+    }
+    const QPoint to(block.left, block.top - up);
+    for (const LockedCanvas* canvas : {&run.Knit(), &run.Intarsia(), &run.Jacquard()}) {
+        MoveRect(*canvas, block, to, true, false);
+    }
+    // The function line moves whole, so that a row keeps all its values.
+    const LockedCanvas& funcLine = run.FuncLine();
+    MoveRect(funcLine, {0, block.top, funcLine.width, block.bottom}, QPoint(0, block.top - up),
+             true, true);
 }
 
 }  // namespace velmar

@@ -7,11 +7,18 @@
 
 namespace velmar {
 
+class CraftCxRun;
+
 // Moves the cells of `source` (lines and columns, right and bottom outside)
 // so that its top-left corner lands on `destination`, in place. With `clear`
 // the cells it leaves become 0, except, with `keepHigh`, those above 200.
 // Cells off the canvas are neither read nor written.
 void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint destination,
               bool clear, bool keepHigh);
+
+// The cells of `block` go `up` lines higher in the knit, intarsia and
+// jacquard canvases, and its lines across the whole function line, clearing
+// what they leave (function-line values above 200 stay).
+void LiftBlock(const CraftCxRun& run, const platform::Rect& block, int up);
 
 }  // namespace velmar
