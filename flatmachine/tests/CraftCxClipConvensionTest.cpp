@@ -8,8 +8,8 @@
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxSideState.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
+#include "flatmachine/tests/CraftCxStageCanvases.h"
 #include "flatmachine/tests/ShapedMachine.h"
-#include "machinebase/MachineRecords.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
@@ -24,11 +24,9 @@ using velmar::tagCraftCxSideState;
 
 constexpr int kColumns = 40;
 constexpr int kRows = 80;
-// The function line's columns: sections of the first and second group and
-// the carrier.
-constexpr int kSectionColumn = 0;
-constexpr int kTurnColumn = 1;
-constexpr int kCarrierColumn = 2;
+constexpr int kSectionColumn = velmartest::CraftCxStageCanvases::kSectionColumn;
+constexpr int kTurnColumn = velmartest::CraftCxStageCanvases::kTurnColumn;
+constexpr int kCarrierColumn = velmartest::CraftCxStageCanvases::kCarrierColumn;
 // 20 start needles from column 1: the centre line lies left of column 11.
 constexpr int kCentre = 11;
 
@@ -38,31 +36,12 @@ protected:
         ShapedMachine::SetUp();
         SetVelmarParameters(VelmarSystem, 0);
         m_fields.StartNeedles = 20;
-        for (QImage* image : {&m_knit, &m_intarsia, &m_jacquard, &m_funcLine}) {
-            image->setColorTable(QList<QRgb>(256, 0xFF000000));
-            image->fill(0);
-        }
-        const std::pair<velmar::funcline::ItemId, int> items[] = {
-            {{7, 1}, kSectionColumn}, {{7, 2}, kTurnColumn}, {{15, 1}, kCarrierColumn}};
-        m_record.nFuncCount = static_cast<int>(std::size(items));
-        for (std::size_t k = 0; k < std::size(items); ++k) {
-            stitchbed::FuncLineItem& item = m_record.funcItems[k];
-            item.byTypeId = items[k].first.typeId;
-            item.byTypeIndex = items[k].first.subIndex;
-            item.rcColumn = {items[k].second, 0, items[k].second + 1, kRows};
-        }
     }
 
     // A run over the test's canvases, `rows` rows drawn.
     std::unique_ptr<velmar::CraftCxRun> Run(int rows = 40) {
         auto run = std::make_unique<velmar::CraftCxRun>(
-            m_fields, m_settings, m_parts,
-            velmar::CraftCxCanvases{.funcLineRecord = m_record,
-                                    .knit = velmar::LockedCanvas::Of(m_knit),
-                                    .funcLine = velmar::LockedCanvas::Of(m_funcLine),
-                                    .intarsia = velmar::LockedCanvas::Of(m_intarsia),
-                                    .jacquard = velmar::LockedCanvas::Of(m_jacquard)},
-            velmar::CraftCxMachine{}, true);
+            m_fields, m_settings, m_parts, m_canvases.Canvases(), velmar::CraftCxMachine{}, true);
         run->SetRows(rows);
         return run;
     }
@@ -84,8 +63,8 @@ protected:
     int Level(int base, int level, int column) const {
         return m_knit.pixelIndex(column, kRows - base - level);
     }
-    int Cell(int row, int column) const { return m_knit.pixelIndex(column, kRows - 1 - row); }
-    int Value(int row, int column) const { return m_funcLine.pixelIndex(column, kRows - 1 - row); }
+    int Cell(int row, int column) const { return m_canvases.Cell(row, column); }
+    int Value(int row, int column) const { return m_canvases.Value(row, column); }
     // A column of knitting rows from `first` up, `count` rows.
     std::vector<int> Column(int column, int first, int count) const {
         std::vector<int> cells;
@@ -94,18 +73,13 @@ protected:
         }
         return cells;
     }
-    void Put(int row, int column, int code) {
-        m_knit.setPixel(column, kRows - 1 - row, static_cast<uint>(code));
-    }
+    void Put(int row, int column, int code) { m_canvases.Put(row, column, code); }
 
     velmar::tagCraftCxFields m_fields;
     velmar::tagCraftCxSettings m_settings = velmar::LoadCraftCxSettings();
     velmar::CraftCxPartRows m_parts;
-    stitchbed::CanvasInfoTag m_record;
-    QImage m_knit{kColumns, kRows, QImage::Format_Indexed8};
-    QImage m_intarsia{kColumns, kRows, QImage::Format_Indexed8};
-    QImage m_jacquard{kColumns, kRows, QImage::Format_Indexed8};
-    QImage m_funcLine{3, kRows, QImage::Format_Indexed8};
+    velmartest::CraftCxStageCanvases m_canvases{kColumns, kRows};
+    QImage& m_knit = m_canvases.knit;
 };
 
 TEST_F(CraftCxClipConvensionTest, EachTechniqueTakesItsBlockHeight) {

@@ -13,6 +13,7 @@
 #include "flatmachine/craft/generator/CraftCxRibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxRibbingStart.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
+#include "flatmachine/craft/generator/CraftCxVNeckIntarsia.h"
 #include "flatmachine/craft/generator/CraftCxWasteBase.h"
 #include "settings/groups/CraftBillSettings.h"
 
@@ -172,7 +173,7 @@ bool CraftCxGenerator::DrawFinal() {
     return true;
 }
 
-// The neck parts, the v-neck intarsia, the display
+// The neck parts, the display
 // centre and the transfer-row marks are stages still to come.
 bool CraftCxGenerator::DrawNeckParts() {
     return true;
@@ -195,6 +196,16 @@ bool CraftCxGenerator::DrawCNeckSplit() {
 }
 
 bool CraftCxGenerator::DrawVNeckIntarsia() {
+    if (m_run.Fields().VNeckIntarsia == 0 || m_run.Values().Yarn2Position == 0) {
+        return true;
+    }
+    constexpr int kRows = 2;
+    if (!m_run.HasRoom(kRows)) {
+        return false;
+    }
+    const CraftCxWorkingValues& v = m_run.Values();
+    m_run.Advance(CraftCxVNeckIntarsia(m_run, v.LeftWidening + v.RightWidening)
+                      .Draw(m_right, m_marks, m_run.Rows()));
     return true;
 }
 

@@ -54,13 +54,16 @@ void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint d
     }
 }
 
-void LiftBlock(const CraftCxRun& run, const platform::Rect& block, int up) {
+void LiftBlock(const CraftCxRun& run, const platform::Rect& block, int up,
+               LiftedCanvases canvases) {
     if (up == 0 || block.width() <= 0 || block.height() <= 0) {
         return;
     }
     const QPoint to(block.left, block.top - up);
-    for (const LockedCanvas* canvas : {&run.Knit(), &run.Intarsia(), &run.Jacquard()}) {
-        MoveRect(*canvas, block, to, true, false);
+    MoveRect(run.Knit(), block, to, true, false);
+    if (canvases == LiftedCanvases::Patterns) {
+        MoveRect(run.Intarsia(), block, to, true, false);
+        MoveRect(run.Jacquard(), block, to, true, false);
     }
     // The function line moves whole, so that a row keeps all its values.
     const LockedCanvas& funcLine = run.FuncLine();

@@ -16,9 +16,14 @@ class CraftCxRun;
 void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint destination,
               bool clear, bool keepHigh);
 
+// The canvases a lift moves besides the function line.
+enum class LiftedCanvases { Patterns, KnitOnly };
+
 // The cells of `block` go `up` lines higher in the knit, intarsia and
-// jacquard canvases, and its lines across the whole function line, clearing
-// what they leave (function-line values above 200 stay).
-void LiftBlock(const CraftCxRun& run, const platform::Rect& block, int up);
+// jacquard canvases (or the knit canvas only), and its lines across the whole
+// function line, clearing what they leave (function-line values above 200
+// stay).
+void LiftBlock(const CraftCxRun& run, const platform::Rect& block, int up,
+               LiftedCanvases canvases = LiftedCanvases::Patterns);
 
 }  // namespace velmar
