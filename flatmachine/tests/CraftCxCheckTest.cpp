@@ -81,6 +81,7 @@ protected:
 
 TEST_F(CraftCxCheck, EachCheckOpensAWindowWithTheFiguresOfTheControls) {
     velmar::CCraftCxDlg dialog(*m_machine);
+    dialog.OnNew();  // whatever the last dialog left
     dialog.StartNeedlesEdit().setText(u"121"_qs);
     dialog.RibbingKindCombo().setCurrentIndex(1);  // 1x1 fits no odd start
     dialog.Button(u"Check"_qs).click();

@@ -197,6 +197,7 @@ TEST_F(CraftCxDlgTest, OKStaysOpenWhenThePieceDoesNotFit) {
     // the checks before OK do not count.
     SetCraftCxParameters(CraftCxCottons, 400);
     CCraftCxDlg dialog(*m_machine);
+    dialog.OnNew();  // whatever the last dialog left
     velmar::CraftCxRows& body = dialog.Parts().Rows(velmar::PartLeftBody);
     velmar::tagCraftCx10DataRow row = body.NewRow();
     row.revolutions = 5;
@@ -208,7 +209,8 @@ TEST_F(CraftCxDlgTest, OKStaysOpenWhenThePieceDoesNotFit) {
     dialog.show();
     vektest::presenter().clear();
     dialog.Button(u"OK"_qs).click();
-    ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr) << "generated";
+    ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
+        << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
     EXPECT_TRUE(dialog.isVisible()) << "nothing handed over";
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
@@ -242,7 +244,8 @@ TEST_F(CraftCxDlgTest, GeneratingLeavesTheCraftBillAsItIs) {
     dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
     dialog.Check(Control::VNeckSplit).setChecked(true);
     dialog.OnPreview();
-    ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr) << "generated";
+    ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
+        << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
     EXPECT_TRUE(dialog.Check(Control::VNeckSplit).isChecked()) << "OneV works on its own copy";
     EXPECT_EQ(dialog.Form().Fields().VNeckSplit, 1);
 

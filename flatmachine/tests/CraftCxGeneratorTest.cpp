@@ -87,6 +87,15 @@ protected:
     }
     int Carrier(int row) { return Value(row, {15, 1}); }
     int Section(int row) { return Value(row, {7, 1}); }
+    // The rows up to the end mark (20, 1) on the last row; 0 without it.
+    int EndRows() {
+        for (int row = kRows - 1; row >= 0; --row) {
+            if (Value(row, velmar::funcline::kEndMark) == 1) {
+                return row + 1;
+            }
+        }
+        return 0;
+    }
     // The highest row holding a stitch, -1 for none.
     int TopRow() const {
         for (int row = kRows - 1; row >= 0; --row) {
@@ -157,6 +166,68 @@ TEST_F(CraftCxGeneratorTest, TheStartRowsBringTheWasteYarnsInByMachine) {
         EXPECT_EQ(Cell(test.startRow, 5), 10) << "the full-needle row";
         EXPECT_NE(Cell(test.startRow - 1, 5), 10);
     }
+}
+
+// The bottom of the reference craft bill (Start Needles 120, "ribbing 1x1"
+// "front 1", 10 revolutions, no pull board) on two systems, row by row as
+// the rules lay it: the repeated codes of the row's 120 start needles, its
+// section (7, 1), its turn section (7, 2), its carrier (15, 1) and its
+// needle set (8, 3).
+TEST_F(CraftCxGeneratorTest, TheReferenceBillsBottomFollowsTheRules) {
+    struct Row {
+        std::vector<int> codes;
+        int section;
+        int turn;
+        int carrier;
+        int needleSet;
+    };
+    const int yarn8 = m_settings[CraftCxYarn8];
+    const std::vector<int> waste0{9, 1};  // DoubleRibbing 0: plain knit for 8
+    const std::vector<int> waste1{8, 9};
+    const std::vector<int> rib{8, 9};
+    std::vector<Row> expected{
+        {waste0, 1, 23, 1, 0},     {waste1, 1, 23, yarn8, 0},
+        {waste0, 1, 23, yarn8, 0}, {waste1, 1, 23, 1, 0},
+        {waste0, 1, 23, 1, 0},     {waste1, 1, 23, 1, 0},
+        {{10}, 2, 23, 1, 0},      // full needle
+        {{0, 100}, 2, 23, 0, 0},  // the back bed's mask
+        {{9}, 3, 23, 1, 0},        {{9}, 3, 23, 1, 0},
+        {{8, 0}, 3, 23, 1, 0},                           // 8 wherever the mask leaves a needle
+        {{17}, 3, 23, 0, 0},       {{17}, 4, 23, 0, 0},  // the fall
+        {rib, 4, 23, 5, 1},                              // the first ribbing row
+        {{8, 0}, 5, 23, 5, 1},     {{0, 9}, 5, 23, 5, 1},
+        {{8, 0}, 5, 23, 5, 1},  // race
+    };
+    for (int k = 0; k < 19; ++k) {
+        expected.push_back({rib, 6, 23, 5, 1});
+    }
+    expected.push_back({{1, 2}, 7, 7, 5, 0});  // the transition into plain knit
+    m_fields = tagCraftCxFields{};
+    m_fields.RibbingKind = 1;
+    m_fields.RibbingSide = 0;
+    m_fields.PullBoard = 0;
+    AddBody();
+    ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    constexpr int kNeedles = 120;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const int row = static_cast<int>(k);
+        SCOPED_TRACE(row);
+        const Row& want = expected[k];
+        std::vector<int> codes;
+        for (int n = 0; n < kNeedles; ++n) {
+            codes.push_back(want.codes[static_cast<std::size_t>(n) % want.codes.size()]);
+        }
+        EXPECT_EQ(Cells(row, kNeedles), codes);
+        EXPECT_EQ(Cell(row, 0), 0);
+        EXPECT_EQ(Cell(row, kNeedles + 1), 0);
+        EXPECT_EQ(Section(row), want.section);
+        EXPECT_EQ(Value(row, {7, 2}), want.turn);
+        EXPECT_EQ(Carrier(row), want.carrier);
+        EXPECT_EQ(Value(row, {8, 3}), want.needleSet);
+    }
+    EXPECT_EQ(Value(0, {13, 1}), 1);
+    EXPECT_EQ(Value(0, {19, 1}), 1);
+    EXPECT_EQ(Value(static_cast<int>(expected.size()) - 1, {22, 1}), 0) << "not for 1x1";
 }
 
 TEST_F(CraftCxGeneratorTest, TheNarrowWidthFollowsTheStartNeedlesUpTo22) {
@@ -420,10 +491,9 @@ TEST_F(CraftCxGeneratorTest, AMeshKnitPutsItsRowUnderTheBody) {
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
     EXPECT_EQ(Cells(kBodyRow, 5), (std::vector<int>{110, 0, 0, 0, 110}));
     EXPECT_EQ(Cells(kBodyRow + 3, 5), (std::vector<int>{0, 0, 0, 110, 0}));
-    EXPECT_EQ(TopRow(), kBodyRow + 3);
 
     ASSERT_EQ(Generate(false), CraftCxGenerateResult::Drawn);
-    EXPECT_EQ(TopRow(), kBodyRow - 1) << "only in the final pattern";
+    EXPECT_NE(Cell(kBodyRow, 1), 110) << "only in the final pattern";
 }
 
 TEST_F(CraftCxGeneratorTest, ThePullBoardMarksWhereTheCarriersLeave) {
@@ -435,23 +505,24 @@ TEST_F(CraftCxGeneratorTest, ThePullBoardMarksWhereTheCarriersLeave) {
     // 12 base rows with the carriers, 6 start rows, the first ribbing row and
     // 3 race rows below the ribbing's first row B; its 6 rows end at F.
     constexpr int kRibbingRow = 22;
-    constexpr int kEnd = 28;
-    ASSERT_EQ(TopRow(), kEnd - 1);
+    constexpr int kRibbingEnd = 28;
     // K = 8 and 10 cotton rows: the main yarn leaves 22 rows below the top,
-    // the waste yarn 10 rows below.
-    EXPECT_EQ(Value(kEnd - 22, {17, 3}), 5);
-    EXPECT_EQ(Value(kEnd - 10, {17, 3}), 1);
-    EXPECT_EQ(Value(kEnd - 10, {17, 1}), 2);
-    EXPECT_EQ(Value(kEnd - 10, {17, 6}), 2);
+    // the waste yarn 10 rows below the last row (the top, with nothing above).
+    const int end = EndRows();
+    EXPECT_EQ(Value(end - 22, {17, 3}), 5);
+    EXPECT_EQ(Value(end - 10, {17, 3}), 1);
+    EXPECT_EQ(Value(end - 10, {17, 1}), 2);
+    EXPECT_EQ(Value(end - 10, {17, 6}), 2);
     // No clip height: the clip mark right below the ribbing.
     EXPECT_EQ(Value(kRibbingRow - 1, {17, 1}), 1);
     // The expansion marks of a 3-revolution ribbing.
-    EXPECT_EQ(Value(kEnd - 7, {17, 2}), 1);
-    EXPECT_EQ(Value(kEnd - 6, {17, 2}), 2);
+    EXPECT_EQ(Value(kRibbingEnd - 7, {17, 2}), 1);
+    EXPECT_EQ(Value(kRibbingEnd - 6, {17, 2}), 2);
 
     // A mark that would stand below the canvas is left out.
     m_settings[CraftCxCottons] = 40;
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
+    ASSERT_LT(EndRows() - 54, 0);
     for (int row = 0; row < kRows; ++row) {
         EXPECT_NE(Value(row, {17, 3}), 5) << row;
     }

@@ -10,11 +10,13 @@
 #include "flatmachine/craft/generator/CraftCxKeepKnit.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 #include "flatmachine/craft/generator/CraftCxNeckFinish.h"
+#include "flatmachine/craft/generator/CraftCxNeckShape.h"
 #include "flatmachine/craft/generator/CraftCxRibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxRibbingStart.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxVNeckIntarsia.h"
 #include "flatmachine/craft/generator/CraftCxWasteBase.h"
+#include "settings/boxes/Message.h"
 #include "settings/groups/CraftBillSettings.h"
 
 #include <algorithm>
@@ -52,8 +54,7 @@ CraftCxGenerateResult CraftCxGenerator::Generate() {
         const CraftCxWorkingValues& v = m_run.Values();
         SetEdgeTransferColor(m_run.Knit(), m_bodyRow, v.BaseColumn + v.LeftHalf);
     }
-    DrawNeck();
-    if (!DrawTop() || !DrawWasteAbove()) {
+    if (!DrawNeck() || !DrawTop() || !DrawWasteAbove()) {
         return stopped;
     }
     m_run.SetValue(m_run.Rows() - 1, funcline::kEndMark, 1);
@@ -124,11 +125,19 @@ bool CraftCxGenerator::DrawBody() {
     return true;
 }
 
-// The neck shapes themselves are drawn by a stage still to come.
-void CraftCxGenerator::DrawNeck() {
-    if (m_run.Fields().IsNeckCut()) {
+// Left then right; a neck whose working mask could not be had stops the run.
+bool CraftCxGenerator::DrawNeck() {
+    const tagCraftCxFields& f = m_run.Fields();
+    const CraftCxPart rightNeck = f.SymmetryNeck != 0 ? PartLeftNeck : PartRightNeck;
+    if (!CraftCxNeckShape(m_run, m_left, PartLeftNeck, true).Draw() ||
+        !CraftCxNeckShape(m_run, m_right, rightNeck, false).Draw()) {
+        Message(u"out of memory"_qs);
+        return false;
+    }
+    if (f.IsNeckCut()) {
         CraftCxNeckFinish(m_run).Finish(m_left, m_right);
     }
+    return true;
 }
 
 // Until the top stage comes, each side ends where its body ends.

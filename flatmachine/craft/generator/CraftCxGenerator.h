@@ -36,7 +36,7 @@ private:
     Next DrawBottom();
     void BuildBodyRibbing();
     bool DrawBody();
-    void DrawNeck();
+    bool DrawNeck();
     bool DrawTop();
     bool DrawWasteAbove();
     bool DrawFinal();
