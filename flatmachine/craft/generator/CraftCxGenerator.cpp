@@ -10,6 +10,7 @@
 #include "flatmachine/craft/generator/CraftCxKeepKnit.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 #include "flatmachine/craft/generator/CraftCxNeckFinish.h"
+#include "flatmachine/craft/generator/CraftCxNeckParts.h"
 #include "flatmachine/craft/generator/CraftCxNeckShape.h"
 #include "flatmachine/craft/generator/CraftCxRibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxRibbingStart.h"
@@ -182,9 +183,15 @@ bool CraftCxGenerator::DrawFinal() {
     return true;
 }
 
-// The neck parts, the display
-// centre and the transfer-row marks are stages still to come.
 bool CraftCxGenerator::DrawNeckParts() {
+    if (!m_run.Fields().HasNeckParts()) {
+        return true;
+    }
+    const CraftCxNeckParts parts(m_run, m_topRow);
+    if (!m_run.HasRoom(parts.Estimate(m_left, m_right))) {
+        return false;
+    }
+    m_run.Advance(parts.Draw(m_left, m_right, m_marks, m_run.Rows()));
     return true;
 }
 
@@ -236,6 +243,7 @@ bool CraftCxGenerator::DrawClipConvension() {
     return true;
 }
 
+// The display centre and the transfer-row marks are stages still to come.
 void CraftCxGenerator::DrawDisplayCenter() {}
 
 void CraftCxGenerator::MarkTransferRows() {}

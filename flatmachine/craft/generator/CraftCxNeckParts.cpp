@@ -1,0 +1,248 @@
+#include "flatmachine/craft/generator/CraftCxNeckParts.h"
+
+#include "flatmachine/craft/draw/CanvasFills.h"
+#include "flatmachine/craft/generator/CraftCxMoves.h"
+#include "flatmachine/craft/generator/CraftCxNeckGeometry.h"
+#include "flatmachine/craft/generator/CraftCxRun.h"
+#include "flatmachine/craft/generator/CraftCxSideState.h"
+#include "settings/groups/CraftBillSettings.h"
+
+#include <algorithm>
+
+namespace velmar {
+namespace {
+
+constexpr funcline::ItemId kCarrierItem{15, 1};
+// The pull board's rows on one system, or with a split and no Yarn2Position,
+// and otherwise.
+constexpr int kShortPullRows = 6;
+constexpr int kPullRows = 8;
+// A split value of 0 or 2 cuts the neck into pairs of rows.
+constexpr int kPairRows = 2;
+
+}  // namespace
+
+// The heights of the neck region and the blocks above it.
+struct CraftCxNeckParts::Frame {
+    int s = 0;   // the rows added
+    int hc = 0;  // the cotton block
+    int tb = 0;  // the top block's rows below T
+    int h3 = 0;  // the top block
+    int cotton = 0;
+    int centre = 0;  // X0
+    int leftBase = 0;
+    int rightBase = 0;
+    int w0Left = 0;
+    int w0Right = 0;
+    int rightWidth = 0;  // cR + RH - NO, the right part's columns
+    bool narrowing = false;
+    int neckBed = 0;  // the left part's bed at its neck start
+    int topRow = 0;   // T
+    // The cotton block: the hc rows under the top block's rows below T.
+    int CottonTop() const { return topRow - tb - 1; }
+    int CottonBottom() const { return topRow - tb - hc; }
+};
+
+CraftCxNeckParts::CraftCxNeckParts(CraftCxRun& run, int top) : m_run(run), m_top(top) {}
+
+int CraftCxNeckParts::Setting(int key) const {
+    return m_run.Setting(key);
+}
+
+bool CraftCxNeckParts::Splits() const {
+    return Setting(CraftCxOneV) == 0 && m_run.Fields().VNeckSplit != 0;
+}
+
+CraftCxNeckParts::Frame CraftCxNeckParts::FrameOf(const tagCraftCxSideState& left,
+                                                  const tagCraftCxSideState& right) const {
+    const tagCraftCxFields& fields = m_run.Fields();
+    const CraftCxTotals& totals = m_run.Totals();
+    const CraftCxWorkingValues& v = m_run.Values();
+    const CraftCxNeckGeometry geometry(m_run);
+    Frame f;
+    f.topRow = m_top;
+    const bool pullBoard = fields.PullBoard != 0;
+    const bool shortPull = m_run.IsOneSystem() || (fields.VNeckSplit != 0 && v.Yarn2Position == 0);
+    const int pull = shortPull ? kShortPullRows : kPullRows;
+    f.tb = pullBoard ? pull + 1 : 1;
+    f.h3 = pullBoard ? pull + 1 : totals.GetRubbishHeight() + 1;
+    f.cotton = totals.GetCottonRows();
+    f.hc = f.cotton + (pullBoard ? 2 : 4);
+    f.centre = geometry.CentreColumn();
+    f.leftBase = geometry.LeftBase(left);
+    f.rightBase = geometry.RightBase(right);
+    f.narrowing = totals.GetVNeckNarrowing() != 0;
+    f.s = m_top - std::min(f.leftBase, f.rightBase) - f.tb - (f.narrowing ? f.cotton + 4 : 0);
+    f.s += f.s % 2 != 0 ? 1 : 0;
+    const auto needlesOnly = [&](CraftCxPart part) {
+        const auto first = m_run.Parts().Rows(totals.GridOf(part)).GetRowData(0);
+        return first && first->RowsPerTime() == 0 ? first->Needle : 0;
+    };
+    f.w0Left = needlesOnly(PartLeftNeck);
+    f.w0Right = needlesOnly(PartRightNeck);
+    f.rightWidth = v.RightWidening + v.RightHalf - fields.NeckOffset;
+    f.neckBed = left.NeckKnit;
+    return f;
+}
+
+int CraftCxNeckParts::Estimate(const tagCraftCxSideState& left,
+                               const tagCraftCxSideState& right) const {
+    if (!Splits()) {
+        return 0;
+    }
+    const Frame f = FrameOf(left, right);
+    return f.s + (f.narrowing ? f.cotton + 4 : 0);
+}
+
+int CraftCxNeckParts::Draw(tagCraftCxSideState& left, tagCraftCxSideState& right,
+                           tagCraftCxRowMarks& marks, int rows) const {
+    if (!Splits()) {
+        return 0;
+    }
+    return DrawSplit(FrameOf(left, right), left, right, marks, rows);
+}
+
+void CraftCxNeckParts::LiftPart(int first, int last, int left, int right, int up,
+                                int carrier) const {
+    if (last < first || right <= left || up == 0) {
+        return;
+    }
+    const platform::Rect block = m_run.RowRect(first, last - first + 1, left, right - left);
+    const QPoint to(left, block.top - up);
+    for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
+        MoveRect(*canvas, block, to, true, false);
+    }
+    const LockedCanvas& funcLine = m_run.FuncLine();
+    MoveRect(funcLine, {0, block.top, funcLine.width, block.bottom}, QPoint(0, block.top - up),
+             false, false);
+    if (carrier != 0) {
+        m_run.SetValue(first + up, kCarrierItem, carrier, last - first + 1);
+    }
+}
+
+int CraftCxNeckParts::DrawSplit(const Frame& frame, tagCraftCxSideState& left,
+                                tagCraftCxSideState& right, tagCraftCxRowMarks& marks,
+                                int rows) const {
+    Frame f = frame;
+    const CraftCxWorkingValues& v = m_run.Values();
+    const int width = v.LeftWidening + v.RightWidening + 1 + m_run.StartNeedles();
+    LiftBlock(m_run, m_run.RowRect(rows - f.h3, f.h3, 0, width), f.s, LiftedCanvases::KnitOnly);
+    if (f.narrowing) {
+        const int l1 = f.s + (rows - f.h3) - (f.topRow - f.tb);
+        LiftBlock(m_run,
+                  m_run.RowRect(f.CottonBottom(), f.hc, 0,
+                                v.BaseColumn + m_run.StartNeedles() + v.RightWidening),
+                  l1, LiftedCanvases::KnitOnly);
+    } else {
+        InterleaveCotton(f);
+        tagCraftCxFields& fields = m_run.Fields();
+        fields.VNeckSplitValue = std::min(fields.VNeckSplitValue, f.s - f.hc);
+    }
+    if (f.narrowing) {
+        f.s += f.cotton + 4;
+    }
+    const int added = f.s;
+    const int n = m_run.Fields().VNeckSplitValue;
+    const bool pairs = n == 0 || n == kPairRows;
+    MoveClipRows(f, left, right, pairs ? kPairRows : n);
+    const int marked = pairs ? CutPairs(f) : CutBands(f, n);
+    marks[tagCraftCxRowMarks::NeckPartRows] = added;
+    marks[tagCraftCxRowMarks::NeckPartFirst] = m_run.LineOfRow(marked);
+    marks[tagCraftCxRowMarks::NeckPartSecond] = m_run.LineOfRow(marked);
+    return added;
+}
+
+// The cotton block's pairs of rows, from the top down, go up so that each
+// right pair stands above its left pair.
+void CraftCxNeckParts::InterleaveCotton(const Frame& f) const {
+    const int yarn7 = Setting(CraftCxYarn7);
+    for (int i = 0; i < f.hc / 2; ++i) {
+        const int first = f.CottonTop() - 1 - 2 * i;
+        LiftPart(first, first + 1, 0, f.centre, f.s - 2 * i - 2);
+        LiftPart(first, first + 1, f.centre, f.centre + f.rightWidth, f.s - 2 * i, yarn7);
+    }
+    if (m_run.Values().Yarn2Position == 0) {
+        return;
+    }
+    const int top = f.CottonTop() + f.s;
+    m_run.SetValue(top - 1, kCarrierItem, Setting(CraftCxYarn3));
+    for (const int row : {top, top - 1}) {
+        FillRowBlank(m_run.Knit(), m_run.LineOfRow(row), m_run.Values().BaseColumn, false);
+    }
+}
+
+// A clip row above its neck base follows the band it lies in: the left one
+// to the top of the left band below it, the right one into its right band.
+void CraftCxNeckParts::MoveClipRows(const Frame& f, tagCraftCxSideState& left,
+                                    tagCraftCxSideState& right, int band) const {
+    if (band <= 0) {
+        return;
+    }
+    if (left.ClipRow > f.leftBase) {
+        const int d = left.ClipRow - f.leftBase;
+        const int below = d % band == 0 ? d - band : band * (d / band);
+        left.ClipRow += below - 1;
+    }
+    if (right.ClipRow > f.rightBase) {
+        const int d = right.ClipRow - f.rightBase;
+        right.ClipRow += band * ((d + band - 1) / band) - 1;
+    }
+}
+
+int CraftCxNeckParts::CutBands(const Frame& f, int band) const {
+    const int region = f.s - f.hc;
+    const int top = f.CottonBottom() - 1;
+    const int mid = m_run.Fields().MiddleNeedles;
+    const int half = (mid + 1) / 2;
+    const int leftEnd = f.centre - half - f.w0Left;
+    const int rightStart = mid + f.centre + f.w0Right - half;
+    const int rightEnd = rightStart + f.rightWidth;
+    const int yarn3 = Setting(CraftCxYarn3);
+    const int u = region % band;
+    int marked = top - u;
+    if (u > 0) {
+        LiftPart(top - u + 1, top, 0, leftEnd, region - u);
+        LiftPart(top - u + 1, top, rightStart, rightEnd, region, yarn3);
+    }
+    const int bands = region / band;
+    for (int b = 0; b < bands; ++b) {
+        const int first = top - u - band * (b + 1) + 1;
+        LiftPart(first, first + band - 1, 0, leftEnd, region - u - band * (b + 1));
+        LiftPart(first, first + band - 1, rightStart, rightEnd, region - u - band * b, yarn3);
+        marked = first + band - 1;
+    }
+    MarkBelowBands(f, top - u - band * bands, rightStart);
+    return marked;
+}
+
+int CraftCxNeckParts::CutPairs(const Frame& f) const {
+    const int region = f.s - f.hc;
+    const int top = f.CottonBottom() - 1;
+    const int leftEnd = f.centre - f.w0Left;
+    const int rightStart = f.centre + f.w0Right;
+    const int yarn3 = Setting(CraftCxYarn3);
+    int marked = top;
+    for (int l = 0; l < region / kPairRows; ++l) {
+        const int first = top - 2 * l - 1;
+        LiftPart(first, first + 1, 0, leftEnd, region - 2 - 2 * l);
+        LiftPart(first, first + 1, rightStart, rightStart + f.rightWidth, region - 2 * l, yarn3);
+        marked = first + 1;
+    }
+    MarkBelowBands(f, top - region / kPairRows * kPairRows, rightStart);
+    return marked;
+}
+
+// The v-neck's mark under the lowest band, where the two parts part.
+void CraftCxNeckParts::MarkBelowBands(const Frame& f, int row, int rightColumn) const {
+    if (Setting(CraftCxVNeckMark) == 0 || m_run.Fields().MiddleNeedles != 0) {
+        return;
+    }
+    const int line = m_run.LineOfRow(row);
+    const int bed = f.neckBed;
+    SetRowPixels(m_run.Knit(), line, rightColumn - 1, m_run.Colors().GetMarkColor(bed, true), 1,
+                 false);
+    SetRowPixels(m_run.Knit(), line, rightColumn, m_run.Colors().GetMarkColor(bed, false), 1,
+                 false);
+}
+
+}  // namespace velmar

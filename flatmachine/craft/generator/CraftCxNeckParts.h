@@ -1,0 +1,50 @@
+#pragma once
+
+namespace velmar {
+
+class CraftCxRun;
+struct tagCraftCxSideState;
+struct tagCraftCxRowMarks;
+
+// The two shoulders of a cut neck rearranged for knitting. The v-neck split
+// cuts them into bands stacked alternately, a left band below each right
+// one, with the cotton rows above them interleaved in pairs; the rows above
+// the neck parts move up to make room.
+class CraftCxNeckParts {
+public:
+    // `top`: the rows the top stage reached, before the waste rows.
+    CraftCxNeckParts(CraftCxRun& run, int top);
+
+    // The rows `Draw` adds above the piece: 0 when no rearrangement applies.
+    int Estimate(const tagCraftCxSideState& left, const tagCraftCxSideState& right) const;
+    // Rearranges the parts above `rows` drawn rows and returns the rows added
+    // (row marks word 0). Clip rows above a neck base follow their bands; the
+    // split value may be lowered to the rows the neck region has.
+    int Draw(tagCraftCxSideState& left, tagCraftCxSideState& right, tagCraftCxRowMarks& marks,
+             int rows) const;
+
+private:
+    struct Frame;
+
+    Frame FrameOf(const tagCraftCxSideState& left, const tagCraftCxSideState& right) const;
+    bool Splits() const;
+    int DrawSplit(const Frame& f, tagCraftCxSideState& left, tagCraftCxSideState& right,
+                  tagCraftCxRowMarks& marks, int rows) const;
+    void InterleaveCotton(const Frame& f) const;
+    void MoveClipRows(const Frame& f, tagCraftCxSideState& left, tagCraftCxSideState& right,
+                      int band) const;
+    // Returns the row whose line the row marks keep.
+    int CutBands(const Frame& f, int band) const;
+    int CutPairs(const Frame& f) const;
+    void MarkBelowBands(const Frame& f, int row, int rightColumn) const;
+    // Rows first to last over columns [left, right) `up` rows higher; the
+    // function line's rows move without clearing, and with `carrier` they
+    // take that carrier at their new place.
+    void LiftPart(int first, int last, int left, int right, int up, int carrier = 0) const;
+    int Setting(int key) const;
+
+    CraftCxRun& m_run;
+    int m_top;
+};
+
+}  // namespace velmar
