@@ -130,4 +130,35 @@ TEST_F(CraftCxNeckPartsTest, AClipOnABandEdgeFollowsItsBands) {
     EXPECT_EQ(m_right.ClipRow, kNeckBase + d + d - 1);
 }
 
+TEST_F(CraftCxNeckPartsTest, AnIntarsiaNeckGetsTwoAreasWithCarriersOfTheirOwn) {
+    m_fields.VNeckSplit = 0;
+    m_fields.VNeckIntarsia = 1;
+    const auto run = Run();
+    const int m2 = run->Totals().GetCottonRows() + 6;
+    const int block = kTop - 1 - m2;  // the first row above the neck region
+    m_stage.Put(block - 5, kLeftColumn, 1);
+    m_stage.Put(block - 5, kRightColumn, 2);
+    const velmar::CraftCxNeckParts parts(*run, kTop);
+    ASSERT_EQ(parts.Estimate(m_left, m_right), 4);
+    EXPECT_EQ(parts.Draw(m_left, m_right, m_marks, run->Rows()), 4);
+    // The left part two rows higher, the right one row: each knitted cell
+    // takes its area's carrier in the intarsia canvas.
+    EXPECT_EQ(m_stage.Cell(block - 3, kLeftColumn), 1);
+    EXPECT_EQ(m_stage.Cell(block - 4, kRightColumn), 2);
+    const auto intarsia = [&](int row, int column) {
+        return m_stage.intarsia.pixelIndex(column, kRows - 1 - row);
+    };
+    EXPECT_EQ(intarsia(block - 3, kLeftColumn), m_settings[CraftCxYarn5]);
+    EXPECT_EQ(intarsia(block - 4, kRightColumn), m_settings[CraftCxYarn3]);
+    EXPECT_EQ(intarsia(block - 3, kLeftColumn + 1), 0) << "an empty cell stays empty";
+
+    // Too few rows in the neck region: nothing is opened.
+    m_stage.knit.fill(0);
+    m_stage.Put(kNeckBase + 1, kLeftColumn, 1);
+    const velmar::CraftCxNeckParts low(*run, kNeckBase + 3);
+    EXPECT_EQ(low.Estimate(m_left, m_right), 0);
+    EXPECT_EQ(low.Draw(m_left, m_right, m_marks, run->Rows()), 0);
+    EXPECT_EQ(m_stage.Cell(kNeckBase + 1, kLeftColumn), 1);
+}
+
 }  // namespace

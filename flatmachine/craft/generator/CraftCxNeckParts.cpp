@@ -19,6 +19,14 @@ constexpr int kShortPullRows = 6;
 constexpr int kPullRows = 8;
 // A split value of 0 or 2 cuts the neck into pairs of rows.
 constexpr int kPairRows = 2;
+constexpr funcline::ItemId kIntarsiaItem{14, 1};
+constexpr funcline::ItemId kIntarsiaGroup{14, 2};
+constexpr int kIntarsiaCode = 91;
+// The rows a v-neck intarsia adds with and without the v-neck narrowing.
+constexpr int kNarrowedIntarsiaRows = 2;
+constexpr int kIntarsiaRows = 4;
+// Intarsia needs more than this many rows in its neck region.
+constexpr int kLeastIntarsiaRows = 3;
 
 }  // namespace
 
@@ -85,21 +93,33 @@ CraftCxNeckParts::Frame CraftCxNeckParts::FrameOf(const tagCraftCxSideState& lef
     return f;
 }
 
+bool CraftCxNeckParts::MakesIntarsia(const Frame& f) const {
+    return Setting(CraftCxOneV) == 0 && m_run.Fields().VNeckSplit == 0 &&
+           m_run.Fields().VNeckIntarsia != 0 && f.s > kLeastIntarsiaRows;
+}
+
 int CraftCxNeckParts::Estimate(const tagCraftCxSideState& left,
                                const tagCraftCxSideState& right) const {
-    if (!Splits()) {
-        return 0;
-    }
     const Frame f = FrameOf(left, right);
-    return f.s + (f.narrowing ? f.cotton + 4 : 0);
+    if (Splits()) {
+        return f.s + (f.narrowing ? f.cotton + 4 : 0);
+    }
+    if (MakesIntarsia(f)) {
+        return f.narrowing ? kNarrowedIntarsiaRows : kIntarsiaRows;
+    }
+    return 0;
 }
 
 int CraftCxNeckParts::Draw(tagCraftCxSideState& left, tagCraftCxSideState& right,
                            tagCraftCxRowMarks& marks, int rows) const {
-    if (!Splits()) {
-        return 0;
+    const Frame f = FrameOf(left, right);
+    if (Splits()) {
+        return DrawSplit(f, left, right, marks, rows);
     }
-    return DrawSplit(FrameOf(left, right), left, right, marks, rows);
+    if (MakesIntarsia(f)) {
+        return DrawIntarsia(f, left, right, marks, rows);
+    }
+    return 0;
 }
 
 void CraftCxNeckParts::LiftPart(int first, int last, int left, int right, int up,
@@ -243,6 +263,104 @@ void CraftCxNeckParts::MarkBelowBands(const Frame& f, int row, int rightColumn) 
                  false);
     SetRowPixels(m_run.Knit(), line, rightColumn, m_run.Colors().GetMarkColor(bed, false), 1,
                  false);
+}
+
+int CraftCxNeckParts::DrawIntarsia(const Frame& f, tagCraftCxSideState& left,
+                                   tagCraftCxSideState& right, tagCraftCxRowMarks& marks,
+                                   int rows) const {
+    const CraftCxWorkingValues& v = m_run.Values();
+    const int width = v.LeftWidening + v.BaseColumn + v.RightWidening + m_run.StartNeedles();
+    const int blockWidth = v.BaseColumn + m_run.StartNeedles() + v.RightWidening;
+    const int below = f.topRow - f.tb;  // T - TB
+    const int lift = f.narrowing ? kNarrowedIntarsiaRows : kIntarsiaRows;
+    LiftBlock(m_run, m_run.RowRect(rows - f.h3, f.h3, 0, width), lift, LiftedCanvases::KnitOnly);
+    int marked = below - f.hc + 2;
+    if (f.narrowing) {
+        LiftBlock(m_run, m_run.RowRect(below - f.hc, f.hc, 0, blockWidth), lift);
+        OpenIntarsiaRegion(f, f.hc);
+    } else {
+        const int m2 = f.cotton + (m_run.Fields().PullBoard != 0 ? 4 : 6);
+        LiftBlock(m_run, m_run.RowRect(below - m2, m2, 0, blockWidth), lift);
+        const int rightEnd = f.centre + f.rightWidth;
+        LiftPart(below - m2 + 4, below - m2 + 7, 0, f.centre, -2);
+        LiftPart(below - m2 + 6, below - m2 + 9, f.centre, rightEnd, -2);
+        m_run.SetValue(below - m2 + 6, kCarrierItem, Setting(CraftCxYarn7), 2);
+        // The pattern canvases only: the function line keeps its rows.
+        const platform::Rect rest =
+            m_run.RowRect(below - m2 + 10, m2 - 6, f.centre, rightEnd - f.centre);
+        for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
+            MoveRect(*canvas, rest, QPoint(rest.left, rest.top + 1), true, false);
+        }
+        FillIntarsia(f, below - m2 + 9, below + 2, Setting(CraftCxYarn1), Setting(CraftCxYarn7));
+        OpenIntarsiaRegion(f, m2);
+        marked = below - m2 + 2;
+    }
+    FollowIntarsiaClips(left, right);
+    // The narrowed variant adds the two rows it lifts the top block by.
+    marks[tagCraftCxRowMarks::NeckPartRows] = lift;
+    marks[tagCraftCxRowMarks::NeckPartFirst] = m_run.LineOfRow(marked);
+    marks[tagCraftCxRowMarks::NeckPartSecond] = m_run.LineOfRow(marked);
+    return lift;
+}
+
+void CraftCxNeckParts::OpenIntarsiaRegion(const Frame& f, int above) const {
+    const int top = f.topRow - f.tb - above;  // the first row above the region
+    const int count = f.s - above;
+    LiftPart(top - count, top - 1, 0, f.centre, 2);
+    LiftPart(top - count + 2, top - 1, f.centre, f.centre + f.rightWidth, 1);
+    m_run.SetValue(top - count, kCarrierItem, Setting(CraftCxYarn3), 2);
+    FillIntarsia(f, top - count + 3, top, Setting(CraftCxYarn5), Setting(CraftCxYarn3));
+    if (Setting(CraftCxVNeckMark) != 0 && m_run.Fields().MiddleNeedles == 0) {
+        const int line = m_run.LineOfRow(top - count + 2);
+        SetRowPixels(m_run.Knit(), line, f.centre - 1, m_run.Colors().GetMarkColor(f.neckBed, true),
+                     1, false);
+        SetRowPixels(m_run.Knit(), line, f.centre, m_run.Colors().GetMarkColor(f.neckBed, false), 1,
+                     false);
+    }
+}
+
+void CraftCxNeckParts::FillIntarsia(const Frame& f, int first, int last, int leftYarn,
+                                    int rightYarn) const {
+    if (last < first) {
+        return;
+    }
+    const LockedCanvas& knit = m_run.Knit();
+    const LockedCanvas& intarsia = m_run.Intarsia();
+    const int rightEnd = std::min(f.centre + f.rightWidth, knit.width);
+    for (int row = first; row <= last; ++row) {
+        const int line = m_run.LineOfRow(row);
+        if (!knit.HasLine(line)) {
+            continue;
+        }
+        for (int column = 0; column < rightEnd; ++column) {
+            const int yarn = column < f.centre ? leftYarn : rightYarn;
+            intarsia.Line(line)[column] = knit.Line(line)[column] != 0 ? CellValue(yarn) : 0;
+        }
+    }
+    const int count = last - first + 1;
+    m_run.SetValue(first, kIntarsiaItem, kIntarsiaCode, count);
+    m_run.SetValue(first, kIntarsiaGroup, 1, count);
+    m_run.SetValue(first, kCarrierItem, 0, count);
+}
+
+// A clip above the neck start moves with the opened rows; the right one
+// takes the direction that its new distance to the left clip gives.
+void CraftCxNeckParts::FollowIntarsiaClips(tagCraftCxSideState& left,
+                                           tagCraftCxSideState& right) const {
+    if (m_run.Values().NeckBelowClip == 0) {
+        return;
+    }
+    if (left.ClipRow > 0) {
+        left.ClipRow += 2;
+    }
+    if (right.ClipRow < 1) {
+        return;
+    }
+    if (left.ClipRow > 0) {
+        const bool even = (left.ClipRow - right.ClipRow - 2) % 2 == 0;
+        right.ClipDir = even ? left.ClipDir : 1 - left.ClipDir;
+    }
+    right.ClipRow += 1;
 }
 
 }  // namespace velmar

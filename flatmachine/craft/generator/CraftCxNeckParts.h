@@ -8,8 +8,9 @@ struct tagCraftCxRowMarks;
 
 // The two shoulders of a cut neck rearranged for knitting. The v-neck split
 // cuts them into bands stacked alternately, a left band below each right
-// one, with the cotton rows above them interleaved in pairs; the rows above
-// the neck parts move up to make room.
+// one, with the cotton rows above them interleaved in pairs; the v-neck
+// intarsia opens them into two intarsia areas with carriers of their own.
+// The rows above the neck parts move up to make room.
 class CraftCxNeckParts {
 public:
     // `top`: the rows the top stage reached, before the waste rows.
@@ -28,6 +29,16 @@ private:
 
     Frame FrameOf(const tagCraftCxSideState& left, const tagCraftCxSideState& right) const;
     bool Splits() const;
+    bool MakesIntarsia(const Frame& f) const;
+    int DrawIntarsia(const Frame& f, tagCraftCxSideState& left, tagCraftCxSideState& right,
+                     tagCraftCxRowMarks& marks, int rows) const;
+    // The s - `above` rows under the block `above` rows below T - TB become
+    // the two intarsia areas.
+    void OpenIntarsiaRegion(const Frame& f, int above) const;
+    // Rows first to last: the left part's knitting takes `leftYarn`, the
+    // right part's `rightYarn` in the intarsia canvas.
+    void FillIntarsia(const Frame& f, int first, int last, int leftYarn, int rightYarn) const;
+    void FollowIntarsiaClips(tagCraftCxSideState& left, tagCraftCxSideState& right) const;
     int DrawSplit(const Frame& f, tagCraftCxSideState& left, tagCraftCxSideState& right,
                   tagCraftCxRowMarks& marks, int rows) const;
     void InterleaveCotton(const Frame& f) const;
