@@ -206,6 +206,7 @@ TEST_F(CraftCxGeneratorTest, TheReferenceBillsBottomFollowsTheRules) {
     m_fields.RibbingKind = 1;
     m_fields.RibbingSide = 0;
     m_fields.PullBoard = 0;
+    m_fields.Rubbishs = 2;  // 40 waste revolutions would not fit the canvas
     AddBody();
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
     constexpr int kNeedles = 120;
@@ -519,13 +520,11 @@ TEST_F(CraftCxGeneratorTest, ThePullBoardMarksWhereTheCarriersLeave) {
     EXPECT_EQ(Value(kRibbingEnd - 7, {17, 2}), 1);
     EXPECT_EQ(Value(kRibbingEnd - 6, {17, 2}), 2);
 
-    // A mark that would stand below the canvas is left out.
+    // The main yarn's mark follows the cotton rows of the top: K + 40 + 4
+    // rows below it, right below the body's top.
     m_settings[CraftCxCottons] = 40;
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
-    ASSERT_LT(EndRows() - 54, 0);
-    for (int row = 0; row < kRows; ++row) {
-        EXPECT_NE(Value(row, {17, 3}), 5) << row;
-    }
+    EXPECT_EQ(Value(EndRows() - 52, {17, 3}), 5);
 }
 
 TEST_F(CraftCxGeneratorTest, TheWorkingValuesFollowTheBodyAndTheSide) {

@@ -15,8 +15,10 @@
 #include "flatmachine/craft/generator/CraftCxRibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxRibbingStart.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
+#include "flatmachine/craft/generator/CraftCxTop.h"
 #include "flatmachine/craft/generator/CraftCxVNeckIntarsia.h"
 #include "flatmachine/craft/generator/CraftCxWasteBase.h"
+#include "flatmachine/craft/generator/CraftCxWasteRows.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/CraftBillSettings.h"
 
@@ -141,21 +143,42 @@ bool CraftCxGenerator::DrawNeck() {
     return true;
 }
 
-// Until the top stage comes, each side ends where its body ends.
+// Each half checks the full height of its top before it draws it.
 bool CraftCxGenerator::DrawTop() {
-    if (!m_run.HasRoom(m_run.Totals().GetCottonRows() + 4)) {
-        return false;
-    }
     const tagCraftCxFields& f = m_run.Fields();
-    const int left = f.IsRightSide() ? 0 : m_left.EndRow;
-    const int right = f.IsLeftSide() ? 0 : m_right.EndRow;
+    const CraftCxTop top(m_run, m_left, m_right);
+    const int start = std::max(m_left.EndRow, m_right.EndRow);
+    int left = 0;
+    int right = 0;
+    if (!f.IsRightSide()) {
+        if (!m_run.CheckTotalRows(start + top.LeftHeight())) {
+            return false;
+        }
+        left = top.GetLeftTopBitmap();
+    }
+    if (!f.IsLeftSide()) {
+        if (!m_run.CheckTotalRows(start + top.RightHeight())) {
+            return false;
+        }
+        right = top.GetRightTopBitmap();
+    }
     m_run.SetRows(std::max({left, right, m_run.Rows()}));
     m_topRow = m_run.Rows();
     return true;
 }
 
-// The waste above the top is drawn by a stage still to come.
 bool CraftCxGenerator::DrawWasteAbove() {
+    const CraftCxWasteRows waste(m_run, m_left, m_right);
+    const int height = waste.Height();
+    if (height == 0) {
+        return true;
+    }
+    if (!m_run.HasRoom(height)) {
+        return false;
+    }
+    int start = m_run.Rows();
+    waste.GetRubbishBitmap(start);
+    m_run.SetRows(start);
     return true;
 }
 
