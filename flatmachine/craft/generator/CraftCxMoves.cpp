@@ -2,13 +2,29 @@
 
 #include "flatmachine/craft/generator/CraftCxRun.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace velmar {
 namespace {
 
 constexpr std::uint8_t kHighestCleared = 200;
 
-bool Inside(const platform::Rect& rect, int line, int column) {
-    return column >= rect.left && column < rect.right && line >= rect.top && line < rect.bottom;
+// Columns [from, to) of a line become 0, except, with `keepHigh`, cells
+// above 200.
+void ClearRun(std::uint8_t* line, int from, int to, bool keepHigh) {
+    if (to <= from) {
+        return;
+    }
+    if (!keepHigh) {
+        std::memset(line + from, 0, static_cast<std::size_t>(to - from));
+        return;
+    }
+    for (int column = from; column < to; ++column) {
+        if (line[column] <= kHighestCleared) {
+            line[column] = 0;
+        }
+    }
 }
 
 }  // namespace
@@ -22,34 +38,31 @@ void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint d
     }
     const CellRun lines = RectLines(canvas, source);
     const CellRun columns = RectColumns(canvas, source);
-    // Copied in the order that reads each cell before it is overwritten.
+    // The source columns whose cells land on the canvas, copied a line at a
+    // time; lines go in the order that reads each before it is overwritten.
+    const int first = std::max(columns.begin, -dx);
+    const int end = std::min(columns.end, canvas.width - dx);
     const bool upward = dy < 0;
-    const bool leftward = dx < 0;
-    for (int l = 0; l < lines.Count(); ++l) {
+    for (int l = 0; l < lines.Count() && first < end; ++l) {
         const int line = upward ? lines.begin + l : lines.end - 1 - l;
         const int target = line + dy;
-        if (!canvas.HasLine(target)) {
-            continue;
-        }
-        for (int c = 0; c < columns.Count(); ++c) {
-            const int column = leftward ? columns.begin + c : columns.end - 1 - c;
-            const int to = column + dx;
-            if (to >= 0 && to < canvas.width) {
-                canvas.Line(target)[to] = canvas.Line(line)[column];
-            }
+        if (canvas.HasLine(target)) {
+            std::memmove(canvas.Line(target) + first + dx, canvas.Line(line) + first,
+                         static_cast<std::size_t>(end - first));
         }
     }
     if (!clear) {
         return;
     }
-    const platform::Rect moved{source.left + dx, source.top + dy, source.right + dx,
-                               source.bottom + dy};
+    const int movedLeft = source.left + dx;
+    const int movedRight = source.right + dx;
     for (int line = lines.begin; line < lines.end; ++line) {
-        for (int column = columns.begin; column < columns.end; ++column) {
-            std::uint8_t& cell = canvas.Line(line)[column];
-            if (!Inside(moved, line, column) && !(keepHigh && cell > kHighestCleared)) {
-                cell = 0;
-            }
+        std::uint8_t* cells = canvas.Line(line);
+        if (line >= source.top + dy && line < source.bottom + dy) {
+            ClearRun(cells, columns.begin, std::min(columns.end, movedLeft), keepHigh);
+            ClearRun(cells, std::max(columns.begin, movedRight), columns.end, keepHigh);
+        } else {
+            ClearRun(cells, columns.begin, columns.end, keepHigh);
         }
     }
 }
