@@ -161,4 +161,25 @@ TEST_F(CraftCxNeckPartsTest, AnIntarsiaNeckGetsTwoAreasWithCarriersOfTheirOwn) {
     EXPECT_EQ(m_stage.Cell(kNeckBase + 1, kLeftColumn), 1);
 }
 
+TEST_F(CraftCxNeckPartsTest, OneVLiftsTheRightShoulderAboveTheLeft) {
+    m_settings[CraftCxOneV] = 1;
+    m_fields.MiddleNeedles = 4;
+    const auto run = Run();
+    const int top = RegionTop();
+    m_stage.Put(top - 3, kLeftColumn, 3);
+    m_stage.Put(top - 3, kRightColumn, 4);
+    m_stage.Put(top, kLeftColumn, 5);
+    const velmar::CraftCxNeckParts parts(*run, kTop);
+    const int s = parts.Estimate(m_left, m_right);
+    // The split's 30 rows less the cotton rows and four joining rows.
+    EXPECT_EQ(s, 30 - run->Totals().GetCottonRows() - 4);
+    EXPECT_EQ(parts.Draw(m_left, m_right, m_marks, run->Rows()), s);
+    // The right part and the left part's top row go up by s and the row of
+    // the top block below T.
+    EXPECT_EQ(m_stage.Cell(top - 3, kLeftColumn), 3);
+    EXPECT_EQ(m_stage.Cell(top - 3 + s + 1, kRightColumn), 4);
+    EXPECT_EQ(m_stage.Cell(top + s + 1, kLeftColumn), 5);
+    EXPECT_EQ(m_marks[velmar::tagCraftCxRowMarks::NeckPartRows], s);
+}
+
 }  // namespace

@@ -101,6 +101,9 @@ bool CraftCxNeckParts::MakesIntarsia(const Frame& f) const {
 int CraftCxNeckParts::Estimate(const tagCraftCxSideState& left,
                                const tagCraftCxSideState& right) const {
     const Frame f = FrameOf(left, right);
+    if (Setting(CraftCxOneV) != 0) {
+        return OneVRows(f);
+    }
     if (Splits()) {
         return f.s + (f.narrowing ? f.cotton + 4 : 0);
     }
@@ -113,6 +116,9 @@ int CraftCxNeckParts::Estimate(const tagCraftCxSideState& left,
 int CraftCxNeckParts::Draw(tagCraftCxSideState& left, tagCraftCxSideState& right,
                            tagCraftCxRowMarks& marks, int rows) const {
     const Frame f = FrameOf(left, right);
+    if (Setting(CraftCxOneV) != 0) {
+        return DrawOneV(f, left, right, marks, rows);
+    }
     if (Splits()) {
         return DrawSplit(f, left, right, marks, rows);
     }
@@ -361,6 +367,103 @@ void CraftCxNeckParts::FollowIntarsiaClips(tagCraftCxSideState& left,
         right.ClipDir = even ? left.ClipDir : 1 - left.ClipDir;
     }
     right.ClipRow += 1;
+}
+
+int CraftCxNeckParts::OneVRows(const Frame& f) const {
+    const int pullBoard = m_run.Fields().PullBoard != 0 ? 0 : 2;
+    return f.s - f.cotton - pullBoard - 2;
+}
+
+int CraftCxNeckParts::RightNeckRows() const {
+    const CraftCxTotals& totals = m_run.Totals();
+    int rows = totals.GetPartRows(PartRightNeck, 0);
+    if (m_run.Fields().MiddleNeedles == 0) {
+        const auto first = m_run.Parts().Rows(totals.GridOf(PartRightNeck)).GetRowData(0);
+        rows -= first ? first->RowsPerTime() : 0;
+    }
+    return rows;
+}
+
+int CraftCxNeckParts::DrawOneV(const Frame& f, const tagCraftCxSideState& left,
+                               const tagCraftCxSideState& right, tagCraftCxRowMarks& marks,
+                               int rows) const {
+    const CraftCxWorkingValues& v = m_run.Values();
+    const int s = OneVRows(f);
+    const int nR = RightNeckRows();
+    const int below = f.topRow - f.tb;  // T - TB
+    const int l1 = s + (rows - f.h3) - below;
+    const int width = v.LeftWidening + v.RightWidening + 1 + m_run.StartNeedles();
+    LiftBlock(m_run, m_run.RowRect(rows - f.h3, f.h3, 0, width), s);
+    LiftBlock(
+        m_run,
+        m_run.RowRect(below - f.hc, f.hc, 0, v.BaseColumn + m_run.StartNeedles() + v.RightWidening),
+        l1);
+    const int partTop = below - f.hc - 1;
+    const int rightStart = f.centre + f.w0Right;
+    LiftPart(partTop - nR + 1, partTop, rightStart, rightStart + f.rightWidth, l1);
+    // The left part's top row only in the pattern canvases.
+    const platform::Rect leftTop = m_run.RowRect(partTop, 1, 0, f.centre - f.w0Left);
+    for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
+        MoveRect(*canvas, leftTop, QPoint(0, leftTop.top - l1), true, false);
+    }
+    JoinOneV(f, left, right, partTop - 1, nR);
+    marks[tagCraftCxRowMarks::NeckPartRows] = s;
+    marks[tagCraftCxRowMarks::NeckPartFirst] = m_run.LineOfRow(partTop);
+    marks[tagCraftCxRowMarks::NeckPartSecond] =
+        m_run.Height() + f.h3 + f.hc - rows - s - m_run.Fields().VNeckSplitValue;
+    return s;
+}
+
+void CraftCxNeckParts::JoinOneV(const Frame& f, const tagCraftCxSideState& left,
+                                const tagCraftCxSideState& right, int q, int rightRows) const {
+    const tagCraftCxFields& fields = m_run.Fields();
+    const CraftCxTotals& totals = m_run.Totals();
+    const int x0 = f.centre;
+    const int qUpper = q + rightRows + 1;
+    const int mid = fields.MiddleNeedles;
+    int mL = m_run.Values().BaseColumn - totals.GetPartNeedles(PartLeftBody, false, false);
+    mL = std::min(mL, x0 - left.CottonWidth);
+    const int x = totals.GetVNeckNarrowing() == 0
+                      ? left.CottonWidth - left.Width + fields.LeftNeedles
+                      : x0 - mL;
+    const auto first = m_run.Parts().Rows(totals.GridOf(PartRightNeck)).GetRowData(0);
+    const int firstNeedle = mid == 0 && first ? first->Needle : 0;
+    const int a = totals.GetPartNeedles(PartLeftNeck, true, false) + firstNeedle;
+    const int adj = firstNeedle;
+    const int p2 = mL + x;
+    const int p3 = p2 + a;
+    const int p4 = x0 + adj;
+    const int leftNeckFinal = totals.GetPartNeedles(PartLeftNeck, false, false);
+    const int p4End = p4 + mid - (p4 - p3) + std::min(leftNeckFinal, 0);
+    const int p5Width = totals.GetPartNeedles(PartRightNeck, false, false) - adj;
+    const std::uint8_t kl = MirrorColorForBed(left.LastKnit, 1);
+    const std::uint8_t kr = MirrorColorForBed(right.LastKnit, 1);
+    const auto hide = CellValue(Setting(CraftCxHideColor));
+    const LockedCanvas& knit = m_run.Knit();
+    const auto pattern = [&](int row, int from, int count, std::uint8_t even, std::uint8_t odd) {
+        for (int i = 0; i < count; ++i) {
+            SetRowPixels(knit, m_run.LineOfRow(row), from + i, i % 2 == 0 ? even : odd, 1, false);
+        }
+    };
+    pattern(q, p2, a, hide, kl);
+    pattern(qUpper, p2, a, kl, hide);
+    for (const int row : {q, qUpper}) {
+        SetRowPixels(knit, m_run.LineOfRow(row), p3, kl, p4 - p3, false);
+        SetRowPixels(knit, m_run.LineOfRow(row), p4, kr, p4End - p4, false);
+        if (fields.TakeMiddlePin != 0) {
+            SetRowPixels(knit, m_run.LineOfRow(row), x0 - 1, hide, 1, false);
+        }
+    }
+    pattern(qUpper, p4End, p5Width, kr, hide);
+    SetRowPixels(knit, m_run.LineOfRow(q + 1), p4End - 1, kOutsideCode, 1, false);
+    const auto body = CellValue(Setting(CraftCxSectionBody));
+    m_run.SetSections(
+        q, {body, CellValue(Setting(CraftCxSectionTurnNeedle)), CellValue(Setting(CraftCxYarn5))},
+        2);
+    const auto neck = CellValue(Setting(CraftCxSectionNeck));
+    for (const funcline::ItemId item : {funcline::ItemId{10, 1}, {11, 1}, {12, 1}}) {
+        m_run.FuncLines().ReplaceFuncLineValue(m_run.LineOfRow(q + 1), 2, item, neck, body);
+    }
 }
 
 }  // namespace velmar

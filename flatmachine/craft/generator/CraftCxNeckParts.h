@@ -6,7 +6,9 @@ class CraftCxRun;
 struct tagCraftCxSideState;
 struct tagCraftCxRowMarks;
 
-// The two shoulders of a cut neck rearranged for knitting. The v-neck split
+// The two shoulders of a cut neck rearranged for knitting. One V lifts the
+// right shoulder whole above the left one, joined in their last row. The
+// v-neck split
 // cuts them into bands stacked alternately, a left band below each right
 // one, with the cotton rows above them interleaved in pairs; the v-neck
 // intarsia opens them into two intarsia areas with carriers of their own.
@@ -30,6 +32,14 @@ private:
     Frame FrameOf(const tagCraftCxSideState& left, const tagCraftCxSideState& right) const;
     bool Splits() const;
     bool MakesIntarsia(const Frame& f) const;
+    // One V: the s of the split less the cotton and joining rows.
+    int OneVRows(const Frame& f) const;
+    int DrawOneV(const Frame& f, const tagCraftCxSideState& left, const tagCraftCxSideState& right,
+                 tagCraftCxRowMarks& marks, int rows) const;
+    // The rows q and q' where the lifted right part meets the left part.
+    void JoinOneV(const Frame& f, const tagCraftCxSideState& left, const tagCraftCxSideState& right,
+                  int q, int rightRows) const;
+    int RightNeckRows() const;
     int DrawIntarsia(const Frame& f, tagCraftCxSideState& left, tagCraftCxSideState& right,
                      tagCraftCxRowMarks& marks, int rows) const;
     // The s - `above` rows under the block `above` rows below T - TB become
