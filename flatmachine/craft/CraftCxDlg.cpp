@@ -731,6 +731,13 @@ void CCraftCxDlg::accept() {
 }
 
 CraftCxGenerateResult CCraftCxDlg::Generate(bool final) {
+    // Keep Knit places the design by a centre of at least 1 and keeps it so.
+    tagCraftCxFields& fields = m_form.Fields();
+    if (fields.KeepKnit != 0 && (fields.KnitCenterRow < 1 || fields.KnitCenterCol < 1)) {
+        fields.KnitCenterRow = std::max(fields.KnitCenterRow, 1);
+        fields.KnitCenterCol = std::max(fields.KnitCenterCol, 1);
+        m_bindings.show();
+    }
     const tagFlatMachineInfo& info = m_machine.FlatInfo();
     const CraftCxMachine machine{.needleGauge = info[tagFlatMachineInfo::NeedlesPerInch],
                                  .tuckOff = IsTuckOffMachine(info)};

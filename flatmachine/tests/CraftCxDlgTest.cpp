@@ -255,6 +255,22 @@ TEST_F(CraftCxDlgTest, GeneratingLeavesTheCraftBillAsItIs) {
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"10"_qs);
 }
 
+TEST_F(CraftCxDlgTest, KeepKnitStoresAKnitCentreOfZeroAsOne) {
+    CCraftCxDlg dialog(*m_machine);
+    dialog.OnNew();
+    dialog.KeepKnitCheck().setChecked(true);
+    dialog.Edit(Control::KnitCenterRow).setText(u"0"_qs);
+    dialog.Edit(Control::KnitCenterCol).setText(u"7"_qs);
+    dialog.StartNeedlesEdit().setText(u"10"_qs);
+    dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
+    dialog.OnPreview();
+    ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
+        << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
+    EXPECT_EQ(dialog.Form().Fields().KnitCenterRow, 1);
+    EXPECT_EQ(dialog.Edit(Control::KnitCenterRow).text(), u"1"_qs);
+    EXPECT_EQ(dialog.Edit(Control::KnitCenterCol).text(), u"7"_qs);
+}
+
 TEST_F(CraftCxDlgTest, InChineseNoEnglishWordIsLeft) {
     const ShippedDictionary chinese;
     CCraftCxDlg dialog(*m_machine);

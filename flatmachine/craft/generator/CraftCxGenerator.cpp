@@ -12,6 +12,7 @@
 #include "flatmachine/craft/generator/CraftCxNeckFinish.h"
 #include "flatmachine/craft/generator/CraftCxNeckParts.h"
 #include "flatmachine/craft/generator/CraftCxNeckShape.h"
+#include "flatmachine/craft/generator/CraftCxPieceMarks.h"
 #include "flatmachine/craft/generator/CraftCxRibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxRibbingStart.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
@@ -266,10 +267,16 @@ bool CraftCxGenerator::DrawClipConvension() {
     return true;
 }
 
-// The display centre and the transfer-row marks are stages still to come.
-void CraftCxGenerator::DrawDisplayCenter() {}
+void CraftCxGenerator::DrawDisplayCenter() {
+    CraftCxPieceMarks(m_run).DrawDisplayCenter(m_bodyRow);
+}
 
-void CraftCxGenerator::MarkTransferRows() {}
+// Over the piece's width, its widenings taken before a side piece's own.
+void CraftCxGenerator::MarkTransferRows() {
+    const CraftCxWorkingValues& v = m_run.Values();
+    const int width = v.LeftWidening + 1 + v.RightWidening + m_run.StartNeedles();
+    CraftCxPieceMarks(m_run).MarkTransferRows(m_run.Rows(), width);
+}
 
 bool CraftCxGenerator::DrawKnitKindRows() {
     const int knit = m_run.Fields().KnitKind;

@@ -3,6 +3,7 @@
 #include "flatmachine/craft/generator/CraftCxRun.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace velmar {
@@ -10,19 +11,17 @@ namespace {
 
 constexpr std::uint8_t kHighestCleared = 200;
 
-// Columns [from, to) of a line become 0, except, with `keepHigh`, cells
-// above 200.
-void ClearRun(std::uint8_t* line, int from, int to, bool keepHigh) {
-    if (to <= from) {
+void ClearCells(std::uint8_t* cells, CellRun columns, bool keepHigh) {
+    if (columns.IsEmpty()) {
         return;
     }
     if (!keepHigh) {
-        std::memset(line + from, 0, static_cast<std::size_t>(to - from));
+        std::memset(cells + columns.begin, 0, static_cast<std::size_t>(columns.Count()));
         return;
     }
-    for (int column = from; column < to; ++column) {
-        if (line[column] <= kHighestCleared) {
-            line[column] = 0;
+    for (int column = columns.begin; column < columns.end; ++column) {
+        if (cells[column] <= kHighestCleared) {
+            cells[column] = 0;
         }
     }
 }
@@ -31,6 +30,8 @@ void ClearRun(std::uint8_t* line, int from, int to, bool keepHigh) {
 
 void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint destination,
               bool clear, bool keepHigh) {
+    assert(source.left >= 0 && source.top >= 0 && source.right <= canvas.width &&
+           source.bottom <= canvas.height);
     const int dx = destination.x() - source.left;
     const int dy = destination.y() - source.top;
     if (dx == 0 && dy == 0) {
@@ -38,31 +39,50 @@ void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint d
     }
     const CellRun lines = RectLines(canvas, source);
     const CellRun columns = RectColumns(canvas, source);
-    // The source columns whose cells land on the canvas, copied a line at a
-    // time; lines go in the order that reads each before it is overwritten.
-    const int first = std::max(columns.begin, -dx);
-    const int end = std::min(columns.end, canvas.width - dx);
+    if (lines.IsEmpty() || columns.IsEmpty()) {
+        return;
+    }
+    // The columns that are read and land on the canvas.
+    const CellRun copied{std::max(columns.begin, -dx), std::min(columns.end, canvas.width - dx)};
+    // Whole line runs at once, in the order that reads each line before it
+    // is overwritten; memmove takes care of the overlap within a line.
     const bool upward = dy < 0;
-    for (int l = 0; l < lines.Count() && first < end; ++l) {
-        const int line = upward ? lines.begin + l : lines.end - 1 - l;
-        const int target = line + dy;
-        if (canvas.HasLine(target)) {
-            std::memmove(canvas.Line(target) + first + dx, canvas.Line(line) + first,
-                         static_cast<std::size_t>(end - first));
+    if (!copied.IsEmpty()) {
+        const auto bytes = static_cast<std::size_t>(copied.Count());
+        for (int l = 0; l < lines.Count(); ++l) {
+            const int line = upward ? lines.begin + l : lines.end - 1 - l;
+            if (canvas.HasLine(line + dy)) {
+                std::memmove(canvas.Line(line + dy) + copied.begin + dx,
+                             canvas.Line(line) + copied.begin, bytes);
+            }
         }
     }
     if (!clear) {
         return;
     }
-    const int movedLeft = source.left + dx;
-    const int movedRight = source.right + dx;
+    // The cells of the source that the moved rectangle does not cover.
+    const CellRun movedColumns{columns.begin + dx, columns.end + dx};
     for (int line = lines.begin; line < lines.end; ++line) {
         std::uint8_t* cells = canvas.Line(line);
-        if (line >= source.top + dy && line < source.bottom + dy) {
-            ClearRun(cells, columns.begin, std::min(columns.end, movedLeft), keepHigh);
-            ClearRun(cells, std::max(columns.begin, movedRight), columns.end, keepHigh);
-        } else {
-            ClearRun(cells, columns.begin, columns.end, keepHigh);
+        const bool inMovedLines = line >= lines.begin + dy && line < lines.end + dy;
+        if (!inMovedLines) {
+            ClearCells(cells, columns, keepHigh);
+            continue;
+        }
+        ClearCells(cells, {columns.begin, std::min(columns.end, movedColumns.begin)}, keepHigh);
+        ClearCells(cells, {std::max(columns.begin, movedColumns.end), columns.end}, keepHigh);
+    }
+}
+
+void RecolorRect(const LockedCanvas& canvas, const platform::Rect& rect, std::uint8_t code) {
+    const CellRun lines = RectLines(canvas, rect);
+    const CellRun columns = RectColumns(canvas, rect);
+    for (int line = lines.begin; line < lines.end; ++line) {
+        std::uint8_t* cells = canvas.Line(line);
+        for (int column = columns.begin; column < columns.end; ++column) {
+            if (cells[column] != 0) {
+                cells[column] = code;
+            }
         }
     }
 }

@@ -5,6 +5,8 @@
 
 #include <QPoint>
 
+#include <cstdint>
+
 namespace velmar {
 
 class CraftCxRun;
@@ -12,9 +14,14 @@ class CraftCxRun;
 // Moves the cells of `source` (lines and columns, right and bottom outside)
 // so that its top-left corner lands on `destination`, in place. With `clear`
 // the cells it leaves become 0, except, with `keepHigh`, those above 200.
-// Cells off the canvas are neither read nor written.
+// Callers pass a rectangle on the canvas (checked in debug builds); the part
+// of the rectangle or of its destination that lies off the canvas is neither
+// read nor written.
 void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint destination,
               bool clear, bool keepHigh);
+
+// Every drawn (non-zero) cell of the rectangle takes `code`.
+void RecolorRect(const LockedCanvas& canvas, const platform::Rect& rect, std::uint8_t code);
 
 // The canvases a lift moves besides the function line.
 enum class LiftedCanvases { Patterns, KnitOnly };
