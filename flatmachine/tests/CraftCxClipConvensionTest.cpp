@@ -5,6 +5,7 @@
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/generator/CraftCxClipConvension.h"
 #include "flatmachine/craft/generator/CraftCxConvensionPattern.h"
+#include "flatmachine/craft/generator/CraftCxGenerator.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxSideState.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
@@ -23,7 +24,7 @@ namespace {
 using velmar::tagCraftCxSideState;
 
 constexpr int kColumns = 40;
-constexpr int kRows = 80;
+constexpr int kRows = 200;
 constexpr int kSectionColumn = velmartest::CraftCxStageCanvases::kSectionColumn;
 constexpr int kTurnColumn = velmartest::CraftCxStageCanvases::kTurnColumn;
 constexpr int kCarrierColumn = velmartest::CraftCxStageCanvases::kCarrierColumn;
@@ -326,6 +327,53 @@ TEST_F(CraftCxClipConvensionTest, ASidePieceBindsOffItsMiddleNeedles) {
     EXPECT_EQ(Cell(11, kCentre - 2), code);
     EXPECT_EQ(Cell(11, kCentre - 1), code);
     EXPECT_EQ(Cell(11, kCentre), 0);
+}
+
+TEST_F(CraftCxClipConvensionTest, TheFinalPieceInsertsEachClipsBlock) {
+    // A body of some revolutions, a clip binding off 5 needles, 4 more.
+    const auto body = [&](velmar::CraftCxPart part, double below) {
+        velmar::CraftCxRows& rows = m_parts.Rows(part);
+        velmar::tagCraftCx10DataRow row = rows.NewRow();
+        row.Times = 1;
+        row.revolutions = below;
+        rows.SetRowData(row, 0);
+        row.revolutions = 1;
+        row.Needle = -5;
+        row.Other = velmar::OtherClip;
+        rows.SetRowData(row, 1);
+        row.revolutions = 4;
+        row.Needle = 0;
+        row.Other = velmar::OtherNone;
+        rows.SetRowData(row, 2);
+    };
+    // No bottom: the body starts on the canvas's first row.
+    m_settings[CraftCxSectionBuildBase] = 0;
+    m_fields.PullBoard = 0;
+    m_fields.RibbingKind = 0;
+    m_fields.KnitKind = 0;
+    m_fields.NeckKind = velmar::tagCraftCxFields::Sleeve;
+    Technique(3, 9);  // 2 x 5 rows a side
+    body(velmar::PartLeftBody, 8);
+    struct Case {
+        const char* name;
+        int symmetry;
+        int inserted;
+    };
+    // Both at one row share the two inserted clip lines; apart, each
+    // block goes in on its own.
+    const Case cases[] = {{.name = "same row", .symmetry = 1, .inserted = 22},
+                          {.name = "different rows", .symmetry = 0, .inserted = 20}};
+    body(velmar::PartRightBody, 6);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_fields.SymmetryBody = test.symmetry;
+        const auto run = Run(0);
+        velmar::CraftCxGenerator generator(*run);
+        ASSERT_EQ(generator.Generate(), velmar::CraftCxGenerateResult::Drawn);
+        EXPECT_EQ(generator.RowMarks()[velmar::tagCraftCxRowMarks::ConvensionRows], test.inserted);
+        ASSERT_GT(generator.LeftState().ClipRow, 0);
+        EXPECT_EQ(generator.LeftState().ClipNeedles, 5);
+    }
 }
 
 }  // namespace
