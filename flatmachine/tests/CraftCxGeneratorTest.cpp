@@ -696,6 +696,56 @@ TEST_F(CraftCxGeneratorTest, KeepKnitCopiesTheDesignOntoPlainKnitInsideTheMargin
     }
 }
 
+TEST_F(CraftCxGeneratorTest, KeepKnitTakesTheUpperMarginAboveTheClipRows) {
+    constexpr int kWidth = 20;
+    constexpr int kHeight = 10;
+    const auto canvas = [](int width, std::uint8_t fill) {
+        QImage image(width, kHeight, QImage::Format_Indexed8);
+        image.setColorTable(QList<QRgb>(256, 0xFF000000));
+        image.fill(fill);
+        return image;
+    };
+    QImage sourceKnit = canvas(kWidth, 7);
+    QImage sourceFunc = canvas(8, 6);
+    QImage other = canvas(kWidth, 0);
+    QImage knit = canvas(kWidth, 0);
+    QImage funcLine = canvas(8, 0);
+    // Plain knit on columns 2 to 13 of rows 0 to 3, a tuck right of it.
+    for (int line = kHeight - 4; line < kHeight; ++line) {
+        for (int column = 2; column < 14; ++column) {
+            knit.setPixel(column, line, 1);
+        }
+        knit.setPixel(14, line, 4);
+    }
+    m_fields.KnitCenterCol = 11;
+    m_fields.KnitCenterRow = 1;
+    m_fields.MarginHorzUp = 4;
+    m_fields.MarginHorzDown = 0;
+    m_fields.MarginVert = 0;
+    const velmar::CraftCxCanvases canvases{
+        .funcLineRecord = m_noItems,
+        .knit = velmar::LockedCanvas::Of(knit),
+        .funcLine = velmar::LockedCanvas::Of(funcLine),
+        .intarsia = velmar::LockedCanvas::Of(other),
+        .jacquard = velmar::LockedCanvas::Of(other),
+        .current = {
+            .knit = &sourceKnit, .intarsia = &other, .jacquard = &other, .funcLine = &sourceFunc}};
+    const velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, true);
+    // Both clip rows at 3: the lines of rows 0 and 1 lie below them.
+    velmar::CraftCxKeepKnit(run).KeepKnitRegion(0, 4, 0, 3, 3);
+    const auto row = [&](int r) {
+        std::string cells;
+        for (int column = 0; column < 16; ++column) {
+            cells += static_cast<char>('0' + knit.pixelIndex(column, kHeight - 1 - r));
+        }
+        return cells;
+    };
+    EXPECT_EQ(row(0), "0077777777777740") << "MarginHorzDown 0 below the clip rows";
+    EXPECT_EQ(row(1), "0077777777777740");
+    EXPECT_EQ(row(2), "0011117777111140") << "4 knitted needles each side above them";
+    EXPECT_EQ(row(3), "0011117777111140");
+}
+
 TEST_F(CraftCxGeneratorTest, ACutNeckMarksItsMiddleNeedlesAndClosesASidePiece) {
     QImage knit(kColumns, kRows, QImage::Format_Indexed8);
     knit.setColorTable(QList<QRgb>(256, 0xFF000000));

@@ -162,4 +162,28 @@ TEST_F(CraftCxNeckShapeTest, AFirstNeckRowWithoutLinesOpensTheNeckAtOnce) {
     EXPECT_EQ(Row(9), "0111nnnnuuuu1110");
 }
 
+TEST_F(CraftCxNeckShapeTest, ADummyShiftNeckTransfersAndHidesEveryOtherNeedle) {
+    // Four middle needles, two a side: the outer one of each pair is
+    // transferred on the row below the neck and hidden on the neck's lines.
+    m_fields.NeckKind = tagCraftCxFields::DummyShift;
+    m_fields.MiddleNeedles = 4;
+    Neck(1, 0);
+    Draw();
+    EXPECT_EQ(Row(11), "011111g11g111110");
+    EXPECT_EQ(Row(10), "011111g11g111110");
+    EXPECT_EQ(Row(9), "011111k11r111110");
+    EXPECT_EQ(Row(8), "0111111111111110");
+}
+
+TEST_F(CraftCxNeckShapeTest, AFirstDummyRowWithoutLinesWidensTheOpening) {
+    // 0 revolutions and Needle 4 make the left opening 1 + 4 needles: tucks
+    // on every other one of them on the row below the neck.
+    m_fields.NeckKind = tagCraftCxFields::DummyTuck;
+    m_fields.MiddleNeedles = 2;
+    Neck(0, 4);
+    Neck(1, 0);
+    Draw();
+    EXPECT_EQ(Row(9).substr(0, kCentre), "01141414");
+}
+
 }  // namespace

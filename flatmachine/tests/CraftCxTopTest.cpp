@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,6 +203,44 @@ TEST_F(CraftCxTopTest, WasteRowsByRubbishMode) {
             EXPECT_EQ(Extent(kBodyTop + k), extents[k]) << k;
         }
     }
+}
+
+TEST_F(CraftCxTopTest, AddNeedleKnit2OfOneRevolutionIsARibbingPairAndItsMaskRow) {
+    SetVelmarParameters(VelmarSystem, 1);  // one revolution stays one
+    m_settings[CraftCxRubbishMode] = 2;
+    m_fields.Rubbishs = 1;
+    for (tagCraftCxSideState* side : {&m_left, &m_right}) {
+        side->Width = 5;
+        side->CottonWidth = 5;
+    }
+    const auto run = Run(false);
+    const CraftCxWasteRows waste(*run, m_left, m_right);
+    EXPECT_EQ(waste.Height(), 3);
+    int start = kBodyTop;
+    waste.GetRubbishBitmap(start);
+    EXPECT_EQ(start, kBodyTop + 3);
+    EXPECT_EQ(Row(kBodyTop), "00000888888888800000");
+    EXPECT_EQ(Row(kBodyTop + 1), "00000888888888800000");
+    std::vector<int> masks;
+    for (int column = 5; column < 15; ++column) {
+        masks.push_back(m_knit.pixelIndex(column, kHeight - 1 - kBodyTop - 2));
+    }
+    EXPECT_EQ(masks, (std::vector<int>{110, 110, 0, 0, 110, 110, 0, 0, 110, 110}));
+    EXPECT_EQ(Row(kBodyTop + 3), std::string(kWidth, '0'));
+}
+
+TEST_F(CraftCxTopTest, TheMainYarnLeavesThroughTwoClearedCottonRows) {
+    // Tie, Yarn Out on a pull board: 12 cotton rows, of which rows 6 and 7
+    // (counted from 1) are cleared and the left half marks them.
+    m_settings[CraftCxYarn5Out] = 1;
+    m_fields.PullBoard = 1;
+    Tops(false);
+    EXPECT_EQ(Row(kBodyTop + 4), "00088888888888888000");
+    EXPECT_EQ(Row(kBodyTop + 5), "00080800000000000000");
+    EXPECT_EQ(Row(kBodyTop + 6), "000ggg00000000000000");
+    EXPECT_EQ(Row(kBodyTop + 7), "00088888888888888000");
+    EXPECT_EQ(Row(kBodyTop + 11), "00088888888888888000");
+    EXPECT_EQ(Row(kBodyTop + 12), std::string(kWidth, '0')) << "the pull board's gap";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace velmar {
 namespace {
 
 constexpr int kNoYarn = 0;
+constexpr funcline::ItemId kCarrier{15, 1};
+constexpr funcline::ItemId kCarrierMark{17, 3};
 constexpr int kTransitionRows = 2;
 constexpr int kTopEndRows = 3;
 constexpr int kWideTopEndRows = 28;
@@ -109,10 +111,13 @@ int CraftCxTop::GetLeftTopBitmap() const {
     if (m_run.IsFinal()) {
         LeftTransition(BodyTop());
     }
-    const Cotton cotton = LeftCotton();
+    Cotton cotton = LeftCotton();
     const int knit = m_left.LastKnit;
     Fill(cotton.row, cotton.rows, cotton.left, cotton.right - 1, M(knit, 8));
+    IntarsiaBottomRow(cotton);
+    Overhang(cotton, true);
     Sections(cotton.row, CraftCxSectionCotton, CraftCxYarn1, cotton.rows);
+    MainYarnOut(cotton, true);
     const int v = m_run.Fields().MiddleMarkValue;
     MiddleMark(cotton, cotton.right - (v + 1) / 2 - 1);
     // The lower of the third cotton row and the middle of the cotton rows.
@@ -125,12 +130,15 @@ int CraftCxTop::GetRightTopBitmap() const {
     if (m_run.IsFinal()) {
         RightTransition(BodyTop());
     }
-    const Cotton cotton = RightCotton();
+    Cotton cotton = RightCotton();
     const tagCraftCxFields& f = m_run.Fields();
     Fill(cotton.row, cotton.rows, cotton.left, cotton.right - 1, M(m_right.LastKnit, 8));
+    IntarsiaBottomRow(cotton);
+    Overhang(cotton, false);
     if (f.IsRightSide()) {
         Sections(cotton.row, CraftCxSectionCotton, CraftCxYarn1, cotton.rows);
     }
+    MainYarnOut(cotton, false);
     const int v = f.MiddleMarkValue;
     const int column = cotton.left + v - (v + 1) / 2;
     if (f.NeckKind == tagCraftCxFields::DummyShift && f.MiddleNeedles % 4 == 2) {
@@ -197,6 +205,79 @@ void CraftCxTop::TransitionPair(int top, int first, int last, int edge, int tuck
         Cell(top + 1, edge, kOutsideCode);
     }
     Cell(top + 1, edge + inwards, tuck);
+}
+
+// A double-side intarsia piece that keeps its intarsia marks the first
+// cotton row with the intarsia code of the right half's bed.
+void CraftCxTop::IntarsiaBottomRow(const Cotton& cotton) const {
+    if (m_run.Fields().KeepsDoubleSideIntarsia()) {
+        Fill(cotton.row, 1, cotton.left, cotton.right - 1, M(m_right.LastKnit, 70));
+    }
+}
+
+// With one v-neck yarn, the neck's widest opening beside the cotton rows
+// knits every other needle in turns, and the rest up to the centre line
+// knits on; a pull board carries the cotton rows to the centre line.
+void CraftCxTop::Overhang(Cotton& cotton, bool left) const {
+    if (!IsOn(CraftCxOneV) || !HasNeckParts()) {
+        return;
+    }
+    const CraftCxPart neck = left ? PartLeftNeck : PartRightNeck;
+    const int g = m_run.Totals().GetPartNeedles(neck, true, false);
+    const int knit = (left ? m_left : m_right).LastKnit;
+    const std::uint8_t plain = M(knit, 8);
+    const auto hide = CellValue(m_run.Setting(CraftCxHideColor));
+    if (g > 0) {
+        const int first = left ? cotton.right : cotton.left - g;
+        Fill(cotton.row + cotton.rows - 1, 1, first, first + g - 1, plain);
+        // Bottom up, two patterns in turns; the right half starts by the
+        // middle needles and the parity of the width.
+        bool hideFirst = left || m_run.Fields().MiddleNeedles != 0;
+        if (!left && g % 2 == 0) {
+            hideFirst = !hideFirst;
+        }
+        for (int k = 0; k < cotton.rows - 1; ++k) {
+            const bool hideEven = (k % 2 == 0) == hideFirst;
+            for (int i = 0; i < g; ++i) {
+                Cell(cotton.row + k, first + i, (i % 2 == 0) == hideEven ? hide : plain);
+            }
+        }
+        const int centre = Centre();
+        if (left) {
+            Fill(cotton.row, cotton.rows, first + g, centre - 1, plain);
+        } else {
+            Fill(cotton.row, cotton.rows, centre, first - 1, plain);
+        }
+    }
+    if (m_run.Fields().PullBoard != 0) {
+        (left ? cotton.right : cotton.left) = Centre();
+    }
+}
+
+// Where the main yarn leaves through the cotton rows on a pull board: two of
+// them are cleared, and the half that brings the yarn out marks them.
+void CraftCxTop::MainYarnOut(const Cotton& cotton, bool left) const {
+    const tagCraftCxFields& f = m_run.Fields();
+    if (!IsOn(CraftCxYarn5Out) || f.PullBoard == 0 || m_run.Setting(CraftCxCottons) <= 4 ||
+        !f.IsWholePiece()) {
+        return;
+    }
+    // Counted from 1 at the lowest cotton row: rows 5 and 6, or 6 and 7.
+    const int lower = cotton.row + (m_run.IsOneSystem() ? 4 : 5);
+    Fill(lower, 2, cotton.left, cotton.right - 1, kEmptyCode);
+    if (!left && !f.IsRightSide()) {
+        return;
+    }
+    const int o = m_run.Values().BaseColumn;
+    Cell(lower, cotton.left, M(m_left.LastKnit, 8));
+    Cell(lower, cotton.left + 2, M(m_left.LastKnit, 8));
+    Fill(lower + 1, 1, cotton.left, cotton.left + 2, kOutsideCode);
+    if (o < cotton.left) {
+        FillRowBlank(m_run.Knit(), m_run.LineOfRow(lower + 1), o, false);
+    }
+    const int yarn5 = m_run.Setting(CraftCxYarn5);
+    m_run.SetValue(lower, kCarrier, yarn5, 2);
+    m_run.SetValue(lower + 1, kCarrierMark, yarn5);
 }
 
 void CraftCxTop::MiddleMark(const Cotton& cotton, int column) const {

@@ -44,6 +44,9 @@ private:
     void LeftTransition(int top) const;
     void RightTransition(int top) const;
     void TransitionPair(int top, int first, int last, int edge, int tuckColumn, int knit) const;
+    void IntarsiaBottomRow(const Cotton& cotton) const;
+    void Overhang(Cotton& cotton, bool left) const;
+    void MainYarnOut(const Cotton& cotton, bool left) const;
     void MiddleMark(const Cotton& cotton, int column) const;
     void SetSizeMarks(int line, int column) const;
     // The rows the top end adds above the cotton rows.

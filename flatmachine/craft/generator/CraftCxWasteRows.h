@@ -7,7 +7,8 @@ struct tagCraftCxSideState;
 
 // The waste rows above the top of a piece, in the pattern of the
 // RubbishMode setting: knitted in turns over the start needles, or from the
-// top's width growing back out to the start needles; with a bird-eye row
+// top's width growing back out to the start needles, in plain turns or in
+// 2x2 ribbing; with a bird-eye row
 // first where the neck parts' yarns meet.
 class CraftCxWasteRows {
 public:
@@ -22,10 +23,19 @@ public:
     void GetRubbishBitmap(int& start) const;
 
 private:
+    // Columns left to right - 1.
+    struct Columns {
+        int left = 0;
+        int right = 0;
+        int Width() const { return right - left; }
+    };
+
     bool HasBirdEyeRow() const;
     int WasteRows() const;
     void DirectionKnit(int& start) const;
-    void AddNeedleKnit(int& start) const;
+    Columns TopColumns(int& start) const;
+    void AddNeedleKnit1(int& start) const;
+    void AddNeedleKnit2(int& start) const;
     void Alternate(int row, int count, int first, int end, bool phase, bool variant) const;
 
     const CraftCxRun& m_run;
