@@ -1,6 +1,8 @@
 // The craft-bill generator drawing the final pattern of a piece 2000 needles
 // wide and 10000 rows high into four new canvases, against creating those
-// four canvases and copying their cells.
+// four canvases and copying their cells; and the final stages of a circle
+// neck with clips on both sides and both splits, against the same piece's
+// preview.
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/FourCanvases.h"
 #include "flatmachine/craft/CraftCxFields.h"
@@ -9,6 +11,7 @@
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "machinebase/MachineRecords.h"
+#include "settings/groups/CraftBillSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,8 +65,47 @@ Piece& SharedPiece() {
     return piece;
 }
 
-void GenerateFinal(benchmark::State& state, Start start) {
-    Piece& piece = SharedPiece();
+// A circle neck split into bands and opened by its c-neck split, with a
+// clip row on both sides: every final stage inserts its rows.
+struct NeckPiece : Piece {
+    NeckPiece() {
+        fields.KnitKind = 0;
+        fields.NeckKind = velmar::tagCraftCxFields::CircleNeck;
+        fields.MiddleNeedles = 200;
+        fields.VNeckSplit = 1;
+        fields.VNeckSplitValue = 4;
+        fields.CNeckSplit = 1;
+        fields.SymmetryBody = 1;
+        fields.SymmetryNeck = 1;
+        settings[CraftCxConvensionMode] = 2;
+        velmar::CraftCxRows& body = parts.Rows(velmar::PartLeftBody);
+        velmar::tagCraftCx10DataRow row = body.NewRow();
+        row.revolutions = 2000;
+        row.Times = 1;
+        body.SetRowData(row, 0);
+        row.revolutions = 1;
+        row.Needle = -8;
+        row.Other = velmar::OtherClip;
+        body.SetRowData(row, 1);
+        row.revolutions = 1500;
+        row.Needle = 0;
+        row.Other = velmar::OtherNone;
+        body.SetRowData(row, 2);
+        velmar::CraftCxRows& neck = parts.Rows(velmar::PartLeftNeck);
+        velmar::tagCraftCx10DataRow neckRow = neck.NewRow();
+        neckRow.revolutions = 200;
+        neckRow.Needle = -100;
+        neckRow.Times = 1;
+        neck.SetRowData(neckRow, 0);
+    }
+};
+
+NeckPiece& SharedNeckPiece() {
+    static NeckPiece piece;
+    return piece;
+}
+
+void GenerateInto(benchmark::State& state, Start start, Piece& piece, bool final) {
     RunRounds(state, start, [&] {
         FourCanvases four(kWidth, kRows);
         const velmar::CraftCxCanvases canvases{.funcLineRecord = piece.record,
@@ -71,13 +113,27 @@ void GenerateFinal(benchmark::State& state, Start start) {
                                                .funcLine = velmar::LockedCanvas::Of(four.funcLine),
                                                .intarsia = velmar::LockedCanvas::Of(four.intarsia),
                                                .jacquard = velmar::LockedCanvas::Of(four.jacquard)};
-        velmar::CraftCxRun run(piece.fields, piece.settings, piece.parts, canvases, {}, true);
+        velmar::CraftCxRun run(piece.fields, piece.settings, piece.parts, canvases, {}, final);
         if (velmar::CraftCxGenerator(run).Generate() != velmar::CraftCxGenerateResult::Drawn) {
             state.SkipWithError("the piece did not fit");
         }
+        // The rows drawn, which tell the final stages' insertions.
+        state.counters["rows"] = run.Rows();
         benchmark::DoNotOptimize(four.knit.constBits());
         benchmark::ClobberMemory();
     });
+}
+
+void GenerateNeckFinal(benchmark::State& state, Start start) {
+    GenerateInto(state, start, SharedNeckPiece(), true);
+}
+
+void GenerateNeckPreview(benchmark::State& state, Start start) {
+    GenerateInto(state, start, SharedNeckPiece(), false);
+}
+
+void GenerateFinal(benchmark::State& state, Start start) {
+    GenerateInto(state, start, SharedPiece(), true);
 }
 
 // Four new canvases, each copied once.
@@ -95,5 +151,8 @@ void CreateAndCopy(benchmark::State& state, Start start) {
 }
 
 const WarmOnly Generate{"CraftCxGenerate", GenerateFinal, CreateAndCopy, Aim::Ratio(5)};
+// Each insertion moves the rows above it once per canvas.
+const WarmOnly FinalStages{"CraftCxFinalStages", GenerateNeckFinal, GenerateNeckPreview,
+                           Aim::Ratio(3)};
 
 }  // namespace

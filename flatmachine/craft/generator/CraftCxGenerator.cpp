@@ -4,16 +4,20 @@
 #include "flatmachine/craft/draw/RibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxBodySides.h"
 #include "flatmachine/craft/generator/CraftCxBottom.h"
+#include "flatmachine/craft/generator/CraftCxCNeckSplit.h"
 #include "flatmachine/craft/generator/CraftCxCarrierMarks.h"
+#include "flatmachine/craft/generator/CraftCxClipConvension.h"
 #include "flatmachine/craft/generator/CraftCxKeepKnit.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 #include "flatmachine/craft/generator/CraftCxNeckFinish.h"
+#include "flatmachine/craft/generator/CraftCxNeckParts.h"
 #include "flatmachine/craft/generator/CraftCxNeckShape.h"
 #include "flatmachine/craft/generator/CraftCxPieceMarks.h"
 #include "flatmachine/craft/generator/CraftCxRibbingRows.h"
 #include "flatmachine/craft/generator/CraftCxRibbingStart.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxTop.h"
+#include "flatmachine/craft/generator/CraftCxVNeckIntarsia.h"
 #include "flatmachine/craft/generator/CraftCxWasteBase.h"
 #include "flatmachine/craft/generator/CraftCxWasteRows.h"
 #include "settings/boxes/Message.h"
@@ -203,21 +207,63 @@ bool CraftCxGenerator::DrawFinal() {
     return true;
 }
 
-// The neck parts, the c-neck split, the v-neck intarsia and the clip
-// convension are stages still to come.
 bool CraftCxGenerator::DrawNeckParts() {
+    if (!m_run.Fields().HasNeckParts()) {
+        return true;
+    }
+    const CraftCxNeckParts parts(m_run, m_topRow);
+    if (!m_run.HasRoom(parts.Estimate(m_left, m_right))) {
+        return false;
+    }
+    m_run.Advance(parts.Draw(m_left, m_right, m_marks, m_run.Rows()));
     return true;
 }
 
 bool CraftCxGenerator::DrawCNeckSplit() {
+    const tagCraftCxFields& f = m_run.Fields();
+    if (f.IsSidePiece() || f.CNeckSplit == 0 || f.MiddleNeedles <= 2) {
+        return true;
+    }
+    const CraftCxWorkingValues& v = m_run.Values();
+    const CraftCxCNeckSplit split(m_run, v.LeftWidening + v.RightWidening);
+    if (!m_run.HasRoom(split.GetCNeckSplitRows(m_left, m_right))) {
+        return false;
+    }
+    const int inserted = split.DrawCNeckSplit(m_left, m_right, m_marks, m_run.Rows());
+    m_run.Advance(inserted);
+    m_topRow += inserted;
     return true;
 }
 
 bool CraftCxGenerator::DrawVNeckIntarsia() {
+    if (m_run.Fields().VNeckIntarsia == 0 || m_run.Values().Yarn2Position == 0) {
+        return true;
+    }
+    constexpr int kRows = 2;
+    if (!m_run.HasRoom(kRows)) {
+        return false;
+    }
+    const CraftCxWorkingValues& v = m_run.Values();
+    m_run.Advance(CraftCxVNeckIntarsia(m_run, v.LeftWidening + v.RightWidening)
+                      .Draw(m_right, m_marks, m_run.Rows()));
     return true;
 }
 
 bool CraftCxGenerator::DrawClipConvension() {
+    const CraftCxWorkingValues& v = m_run.Values();
+    const CraftCxClipConvension convension(m_run, v.LeftWidening + v.RightWidening);
+    // A side piece's middle needles may become a clip of their own, which
+    // the room check must count.
+    convension.TakeMiddleNeedles(m_left, m_right);
+    if (!m_run.HasRoom(convension.Estimate(m_left, m_right) + 2)) {
+        return false;
+    }
+    const int clipRow = m_left.ClipRow;
+    const int inserted = convension.Draw(m_left, m_right, m_run.Rows());
+    m_marks[tagCraftCxRowMarks::ConvensionRows] = inserted;
+    m_marks[tagCraftCxRowMarks::ConvensionClipRow] = clipRow;
+    m_marks.Shift(clipRow, inserted);
+    m_run.Advance(inserted);
     return true;
 }
 
@@ -272,14 +318,7 @@ bool CraftCxGenerator::LiftBody(int rows) {
     const CraftCxWorkingValues& v = m_run.Values();
     // L0 already holds the left widening, which the piece's width counts again.
     const int width = v.BaseColumn + v.LeftWidening + v.RightWidening + m_run.StartNeedles() + 1;
-    const platform::Rect block = m_run.RowRect(m_bodyRow, m_run.Rows() - m_bodyRow, 0, width);
-    const QPoint up(0, block.top - rows);
-    for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
-        MoveRect(*canvas, block, up, true, false);
-    }
-    // The function line moves whole, so that a row keeps all its values.
-    const LockedCanvas& funcLine = m_run.FuncLine();
-    MoveRect(funcLine, {0, block.top, funcLine.width, block.bottom}, up, true, true);
+    LiftBlock(m_run, m_run.RowRect(m_bodyRow, m_run.Rows() - m_bodyRow, 0, width), rows);
     m_run.Advance(rows);
     return true;
 }

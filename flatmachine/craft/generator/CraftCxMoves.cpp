@@ -1,5 +1,7 @@
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 
+#include "flatmachine/craft/generator/CraftCxRun.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -83,6 +85,23 @@ void RecolorRect(const LockedCanvas& canvas, const platform::Rect& rect, std::ui
             }
         }
     }
+}
+
+void LiftBlock(const CraftCxRun& run, const platform::Rect& block, int up,
+               LiftedCanvases canvases) {
+    if (up == 0 || block.width() <= 0 || block.height() <= 0) {
+        return;
+    }
+    const QPoint to(block.left, block.top - up);
+    MoveRect(run.Knit(), block, to, true, false);
+    if (canvases == LiftedCanvases::Patterns) {
+        MoveRect(run.Intarsia(), block, to, true, false);
+        MoveRect(run.Jacquard(), block, to, true, false);
+    }
+    // The function line moves whole, so that a row keeps all its values.
+    const LockedCanvas& funcLine = run.FuncLine();
+    MoveRect(funcLine, {0, block.top, funcLine.width, block.bottom}, QPoint(0, block.top - up),
+             true, true);
 }
 
 }  // namespace velmar

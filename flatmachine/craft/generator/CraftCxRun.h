@@ -89,6 +89,8 @@ public:
     CraftCxRun& operator=(const CraftCxRun&) = delete;
 
     const tagCraftCxFields& Fields() const { return m_fields; }
+    // The stages may lower a value of the bill they draw (the split value).
+    tagCraftCxFields& Fields() { return m_fields; }
     const tagCraftCxSettings& Settings() const { return m_settings; }
     int Setting(int key) const { return m_settings[key]; }
     CraftCxPartRows& Parts() const { return m_parts; }
