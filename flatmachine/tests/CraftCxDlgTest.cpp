@@ -274,6 +274,7 @@ TEST_F(CraftCxDlgTest, KeepKnitStoresAKnitCentreOfZeroAsOne) {
     dialog.Edit(Control::KnitCenterCol).setText(u"7"_qs);
     dialog.StartNeedlesEdit().setText(u"10"_qs);
     dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
+    ClosePreviews();
     dialog.OnPreview();
     ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
         << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
