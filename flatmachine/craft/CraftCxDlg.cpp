@@ -431,17 +431,8 @@ QPushButton& CCraftCxDlg::Button(const QString& baseText) const {
 }
 
 void CCraftCxDlg::GetBitmapList(std::list<stitchbed::BitmapInfoTag>& bitmaps) const {
-    // The imported pictures first: the document takes them as its knit and
-    // intarsia canvases in the same paste as the pattern.
-    const auto append = [&](const std::optional<QImage>& picture, const QString& viewType) {
-        if (picture) {
-            stitchbed::BitmapInfoTag& record = bitmaps.emplace_back();
-            record.pBitmap = std::make_shared<QImage>(*picture);
-            record.strViewType = viewType;
-        }
-    };
-    append(m_zdfPictures.knit, u"VIEW_TYPE_KNIT"_qs);
-    append(m_zdfPictures.intarsia, u"VIEW_TYPE_INTARSIA"_qs);
+    // Imported pictures reach the document through Keep Knit, which carries
+    // them into the pattern's canvases.
     m_pattern.GetBitmapList(bitmaps);
 }
 
@@ -1018,9 +1009,16 @@ CraftCxGenerateResult CCraftCxDlg::Generate(bool final) {
     const tagFlatMachineInfo& info = m_machine.FlatInfo();
     const CraftCxMachine machine{.needleGauge = info[tagFlatMachineInfo::NeedlesPerInch],
                                  .tuckOff = IsTuckOffMachine(info)};
-    return m_pattern.Generate(
-        {.fields = m_form.Fields(), .settings = m_settings, .parts = m_parts, .machine = machine},
-        final);
+    const auto kept = [](const std::optional<QImage>& picture) {
+        return picture ? &*picture : nullptr;
+    };
+    return m_pattern.Generate({.fields = m_form.Fields(),
+                               .settings = m_settings,
+                               .parts = m_parts,
+                               .machine = machine,
+                               .keptKnit = kept(m_zdfPictures.knit),
+                               .keptIntarsia = kept(m_zdfPictures.intarsia)},
+                              final);
 }
 
 void CCraftCxDlg::reject() {

@@ -82,15 +82,18 @@ CraftCxGenerateResult CraftCxPattern::Generate(const CraftCxGenerateInput& input
     if (!InitBitmap() || std::ranges::any_of(m_bitmaps, [](const auto& b) { return !b; })) {
         return CraftCxGenerateResult::Stopped;
     }
-    const CraftCxCanvases canvases{.funcLineRecord = *m_canvases[FuncLine],
-                                   .knit = LockedCanvas::Of(*m_bitmaps[Knit]),
-                                   .funcLine = LockedCanvas::Of(*m_bitmaps[FuncLine]),
-                                   .intarsia = LockedCanvas::Of(*m_bitmaps[Intarsia]),
-                                   .jacquard = LockedCanvas::Of(*m_bitmaps[Jacquard]),
-                                   .current = {.knit = m_canvases[Knit]->pBitmap.get(),
-                                               .intarsia = m_canvases[Intarsia]->pBitmap.get(),
-                                               .jacquard = m_canvases[Jacquard]->pBitmap.get(),
-                                               .funcLine = m_canvases[FuncLine]->pBitmap.get()}};
+    const CraftCxCanvases canvases{
+        .funcLineRecord = *m_canvases[FuncLine],
+        .knit = LockedCanvas::Of(*m_bitmaps[Knit]),
+        .funcLine = LockedCanvas::Of(*m_bitmaps[FuncLine]),
+        .intarsia = LockedCanvas::Of(*m_bitmaps[Intarsia]),
+        .jacquard = LockedCanvas::Of(*m_bitmaps[Jacquard]),
+        .current = {
+            .knit = input.keptKnit != nullptr ? input.keptKnit : m_canvases[Knit]->pBitmap.get(),
+            .intarsia = input.keptIntarsia != nullptr ? input.keptIntarsia
+                                                      : m_canvases[Intarsia]->pBitmap.get(),
+            .jacquard = m_canvases[Jacquard]->pBitmap.get(),
+            .funcLine = m_canvases[FuncLine]->pBitmap.get()}};
     for (const LockedCanvas* canvas :
          {&canvases.knit, &canvases.funcLine, &canvases.intarsia, &canvases.jacquard}) {
         if (canvas->bytes == nullptr) {

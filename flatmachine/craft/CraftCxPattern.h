@@ -28,6 +28,10 @@ struct CraftCxGenerateInput {
     const tagCraftCxSettings& settings;
     CraftCxPartRows& parts;
     CraftCxMachine machine;
+    // Pictures a craft import keeps for the pattern: Keep Knit carries them
+    // in place of the document's knit and intarsia canvases.
+    const QImage* keptKnit = nullptr;
+    const QImage* keptIntarsia = nullptr;
 };
 
 // The pattern a craft bill makes: the four canvases of the machine it is drawn

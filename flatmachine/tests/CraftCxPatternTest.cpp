@@ -19,6 +19,8 @@ using velmar::tagCraftCxSettings;
 
 class CraftCxPatternTest : public velmartest::ShapedMachine {
 protected:
+    explicit CraftCxPatternTest(QSize cells = {12, 10}) : ShapedMachine(cells) {}
+
     stitchbed::CanvasInfoTag& Record(const QString& viewType) {
         stitchbed::CanvasInfoTag* canvas = nullptr;
         EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
@@ -103,6 +105,50 @@ TEST_F(CraftCxPatternTest, ThePreviewIsTheDrawnPartOfTheKnitBitmap) {
     EXPECT_EQ(preview->pixelIndex(3, 1), 8);
     EXPECT_EQ(preview->colorTable(),
               m_machine->GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs)->colorTable());
+}
+
+// Tall enough for a small body with its top.
+class CraftCxPatternKeepKnit : public CraftCxPatternTest {
+protected:
+    CraftCxPatternKeepKnit() : CraftCxPatternTest({12, 120}) {}
+};
+
+TEST_F(CraftCxPatternKeepKnit, CarriesAKeptPictureAsItWouldTheDocumentsKnit) {
+    velmar::CraftCxRows& body = m_parts.Rows(velmar::PartLeftBody);
+    velmar::tagCraftCx10DataRow row = body.NewRow();
+    row.revolutions = 2;
+    row.Times = 1;
+    body.SetRowData(row, 0);
+    m_fields.StartNeedles = 6;
+    m_fields.KeepKnit = 1;
+    m_fields.KnitCenterRow = 1;
+    m_fields.KnitCenterCol = 1;
+    m_fields.Rubbishs = 0;
+    m_fields.MarginHorzUp = m_fields.MarginHorzDown = m_fields.MarginVert = 0;
+    m_settings[CraftCxCottons] = 0;
+    const auto knitOf = [&](const QImage* kept) {
+        CraftCxPattern pattern(*m_machine);
+        EXPECT_EQ(pattern.Generate({.fields = m_fields,
+                                    .settings = m_settings,
+                                    .parts = m_parts,
+                                    .machine = {},
+                                    .keptKnit = kept},
+                                   true),
+                  velmar::CraftCxGenerateResult::Drawn);
+        return pattern.Bitmap(CraftCxPattern::Knit)->copy();
+    };
+    const QImage plain = knitOf(nullptr);
+
+    QImage& document = *Record(u"VIEW_TYPE_KNIT"_qs).pBitmap;
+    const QImage empty = document.copy();
+    QImage design = empty.copy();
+    design.fill(3);
+    document = design;
+    const QImage fromDocument = knitOf(nullptr);
+    ASSERT_NE(fromDocument, plain) << "the document's design is carried into the body";
+
+    document = empty;
+    EXPECT_EQ(knitOf(&design), fromDocument) << "a kept picture stands for the document's knit";
 }
 
 TEST_F(CraftCxPatternTest, YarnPlacesPutTheMainAndNeckCarriersOnTheirSides) {

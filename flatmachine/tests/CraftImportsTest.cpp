@@ -237,15 +237,11 @@ TEST_F(CraftImportsDlg, ZdfWithAKnitPictureKeepsItUntilOk) {
         << "symmetric neck: the right grid is not loaded";
     EXPECT_EQ(Knit(), before) << "the open pattern is untouched while the dialog is open";
 
-    std::list<stitchbed::BitmapInfoTag> bitmaps;
-    dialog.GetBitmapList(bitmaps);
-    ASSERT_FALSE(bitmaps.empty());
-    const stitchbed::BitmapInfoTag& knit = bitmaps.front();
-    EXPECT_EQ(knit.strViewType, u"VIEW_TYPE_KNIT"_qs);
-    ASSERT_EQ(knit.pBitmap->format(), QImage::Format_Indexed8);
-    EXPECT_EQ(knit.pBitmap->pixelIndex(2, 1), 3) << "an 8-bit picture keeps its indices";
-    EXPECT_EQ(knit.pBitmap->colorTable(),
-              m_machine->GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs)->colorTable());
+    ASSERT_TRUE(dialog.ImportedPictures().knit);
+    const QImage& knit = *dialog.ImportedPictures().knit;
+    ASSERT_EQ(knit.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(knit.pixelIndex(2, 1), 3) << "an 8-bit picture keeps its indices";
+    EXPECT_EQ(knit.colorTable(), m_machine->GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs)->colorTable());
 }
 
 TEST_F(CraftImportsDlg, ZdfPicturesNeedAKnitPictureThatFits) {
