@@ -71,7 +71,7 @@ protected:
     velmar::tagCraftCxFields m_fields;
     velmar::tagCraftCxSettings m_settings = velmar::LoadCraftCxSettings();
     velmar::CraftCxPartRows m_parts;
-    const stitchbed::CanvasInfoTag m_noItems;
+    const stitchbed::CanvasInfoTag m_noItems{};
     tagCraftCxSideState m_left;
     tagCraftCxSideState m_right;
     velmar::tagCraftCxRowMarks m_marks;
