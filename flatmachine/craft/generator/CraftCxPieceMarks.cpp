@@ -18,13 +18,15 @@ constexpr std::uint32_t kTransferBits =
     action::TransferA | action::TransferB | action::TransferByBed;
 constexpr int kCenterRows = 4;
 
-// Which colour codes transfer, looked up once.
-const std::array<bool, 256>& TransferCodes() {
-    static const std::array<bool, 256> table = [] {
-        std::array<bool, 256> codes{};
+// Which colour codes transfer (1) or not (0), looked up once.
+const std::array<std::uint8_t, 256>& TransferCodes() {
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> codes{};
         for (std::size_t code = 0; code < codes.size(); ++code) {
             codes[code] =
-                (CVelmarType::GetActionType(static_cast<std::uint8_t>(code)) & kTransferBits) != 0;
+                (CVelmarType::GetActionType(static_cast<std::uint8_t>(code)) & kTransferBits) != 0
+                    ? 1
+                    : 0;
         }
         return codes;
     }();
@@ -32,14 +34,22 @@ const std::array<bool, 256>& TransferCodes() {
 }
 
 bool HasAdjacentTransfers(const std::uint8_t* cells, int width) {
-    const std::array<bool, 256>& transfers = TransferCodes();
-    bool previous = false;
-    for (int column = 0; column < width; ++column) {
-        const bool transfer = transfers[cells[column]];
-        if (transfer && previous) {
+    const std::array<std::uint8_t, 256>& transfers = TransferCodes();
+    // A block of cells at a time without a branch per cell: most rows hold
+    // no transfer at all and are read to their end.
+    constexpr int kBlock = 256;
+    std::uint8_t previous = 0;
+    for (int start = 0; start < width; start += kBlock) {
+        const int end = std::min(width, start + kBlock);
+        std::uint8_t found = 0;
+        for (int column = start; column < end; ++column) {
+            const std::uint8_t transfer = transfers[cells[column]];
+            found |= static_cast<std::uint8_t>(previous & transfer);
+            previous = transfer;
+        }
+        if (found != 0) {
             return true;
         }
-        previous = transfer;
     }
     return false;
 }
