@@ -11,6 +11,7 @@
 #include "flatmachine/craft/diagram/CraftCxDiagramFrame.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
+#include "flatmachine/tests/CraftGalleryShots.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
@@ -38,10 +39,7 @@ using CraftCxGallery = velmartest::ShapedMachine;
 const QString kFolder = u"/tmp/velmar-craft"_qs;
 
 void Save(QWidget& window, const QString& name) {
-    window.show();
-    window.resize(window.sizeHint());
-    QCoreApplication::processEvents();
-    window.grab().save(kFolder + u'/' + name + u".png"_qs);
+    velmartest::SaveCraftShot(window, kFolder, name);
 }
 
 // A body of three shaping steps, the first repeated by a cycle, and a neck.
@@ -100,26 +98,18 @@ TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
             body.setCurrentCell(1, velmar::CCraftCxGridCtrl::NeedleColumn);
             body.setRangeSelected(QTableWidgetSelectionRange(1, 2, 3, 2), true);
             std::unique_ptr<QMenu> menu(body.BuildMenu());
-            menu->popup(body.mapToGlobal(QPoint(80, 60)));
-            QCoreApplication::processEvents();
-            menu->grab().save(kFolder + u'/' + language + u"-menu.png"_qs);
-            menu->close();
+            velmartest::SaveCraftMenuShot(*menu, body.mapToGlobal(QPoint(80, 60)), kFolder,
+                                          language + u"-menu"_qs);
             QMenu& load = *dialog.Button(u"Load"_qs).menu();
-            load.popup(dialog.Button(u"Load"_qs).mapToGlobal(QPoint(0, 0)));
-            QCoreApplication::processEvents();
-            load.grab().save(kFolder + u'/' + language + u"-load-menu.png"_qs);
-            load.close();
+            velmartest::SaveCraftMenuShot(load, dialog.Button(u"Load"_qs).mapToGlobal(QPoint(0, 0)),
+                                          kFolder, language + u"-load-menu"_qs);
             dialog.Button(u"Check"_qs).click();
             auto* report = dialog.findChild<velmar::CCheckDataWindow*>();
             ASSERT_NE(report, nullptr);
             Save(*report, language + u"-check"_qs);
             report->close();
             vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
-                for (int page = 0; page < sheet.GetPageCount(); ++page) {
-                    sheet.SetActivePage(page);
-                    Save(sheet, language + u"-page"_qs + QString::number(page + 1));
-                }
-                sheet.reject();
+                velmartest::SaveCraftSheetPages(sheet, kFolder, language);
             });
             dialog.Button(u"Advanced"_qs).click();
         }
