@@ -1,12 +1,19 @@
 #pragma once
 
+#include "language/LanguageHelper.h"
+#include "platform/fonts/ChineseFonts.h"
 #include "settings/sheet/PropertySetting.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 // The screenshots the craft dialogs' galleries write, as PNG files in a
 // folder, to be looked at.
@@ -37,6 +44,20 @@ inline void SaveCraftSheetPages(CPropertySetting& sheet, const QString& folder,
         SaveCraftShot(sheet, folder, language + u"-page"_qs + QString::number(page + 1));
     }
     sheet.reject();
+}
+
+// `shots` taken into `folder` once in English and once in Chinese, each
+// with the language manager started for it and Chinese fonts in place.
+inline void TakeCraftShotsInBothLanguages(
+    const QString& folder, const std::function<void(const QString& language)>& shots) {
+    platform::substituteChineseFonts();
+    QDir().mkpath(folder);
+    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
+        CLanguageHelper::StartLanguageManager(1);
+        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
+        shots(language);
+        CLanguageHelper::StopLanguageManager();
+    }
 }
 
 }  // namespace velmartest
