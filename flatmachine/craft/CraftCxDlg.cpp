@@ -5,6 +5,7 @@
 #include "flatmachine/craft/CraftCxAdvancedSheet.h"
 #include "flatmachine/craft/CraftCxLists.h"
 #include "flatmachine/craft/CraftCxPreviewDlg.h"
+#include "flatmachine/craft/CraftDlgButtons.h"
 #include "flatmachine/craft/diagram/CraftCxContour.h"
 #include "flatmachine/craft/diagram/CraftCxDiagramDlg.h"
 #include "flatmachine/craft/diagram/CraftCxDiagramFrame.h"
@@ -161,10 +162,7 @@ QComboBox* CCraftCxDlg::AddCombo(int& field) {
 }
 
 QPushButton* CCraftCxDlg::AddButton(const QString& baseText) {
-    auto* button = new QPushButton(translated(baseText), this);
-    button->setAutoDefault(false);
-    m_buttons[baseText] = button;
-    return button;
+    return AddCraftButton(*this, m_buttons, baseText);
 }
 
 void CCraftCxDlg::BuildFields(QGridLayout& grid) {
@@ -335,14 +333,7 @@ QWidget* CCraftCxDlg::BuildButtons() {
     auto* buttons = new QWidget(this);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
-    for (const QString& text : {u"New"_qs, u"Load"_qs, u"Save"_qs, u"Check"_qs}) {
-        row->addWidget(AddButton(text));
-    }
-    row->addStretch(1);
-    QPushButton* ok = AddButton(u"OK"_qs);
-    ok->setDefault(true);
-    row->addWidget(ok);
-    row->addWidget(AddButton(u"Cancel"_qs));
+    AddCraftButtonRow(*this, m_buttons, *row, {u"New"_qs, u"Load"_qs, u"Save"_qs, u"Check"_qs});
     row->addWidget(AddButton(u"Advanced"_qs));
     row->addStretch(1);
     return buttons;

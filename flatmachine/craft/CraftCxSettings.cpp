@@ -1,5 +1,6 @@
 #include "flatmachine/craft/CraftCxSettings.h"
 
+#include "flatmachine/craft/CraftKeyRun.h"
 #include "settings/groups/CraftBillSettings.h"
 
 #include <stdexcept>
@@ -8,15 +9,6 @@ namespace velmar {
 namespace {
 
 constexpr int kSteps = 7;
-
-template <std::size_t N>
-constexpr std::array<int, N> keyRun(int first) {
-    std::array<int, N> keys{};
-    for (std::size_t i = 0; i < N; ++i) {
-        keys[i] = first + static_cast<int>(i);
-    }
-    return keys;
-}
 
 template <std::size_t A, std::size_t B>
 constexpr std::array<int, A + B> joined(const std::array<int, A>& a, const std::array<int, B>& b) {
@@ -30,13 +22,13 @@ constexpr std::array<int, A + B> joined(const std::array<int, A>& a, const std::
     return keys;
 }
 
-constexpr auto kForeKeys = keyRun<31>(CraftCxNarrowingColorEnabled);
+constexpr auto kForeKeys = CraftKeyRun<31>(CraftCxNarrowingColorEnabled);
 constexpr auto kBackKeys =
-    joined(std::array{static_cast<int>(CraftCxNarrowingColorEnabled)}, keyRun<30>(69));
-constexpr auto kSectionKeys = keyRun<41>(CraftCxSectionBirdEyes);
+    joined(std::array{static_cast<int>(CraftCxNarrowingColorEnabled)}, CraftKeyRun<30>(69));
+constexpr auto kSectionKeys = CraftKeyRun<41>(CraftCxSectionBirdEyes);
 // The page's edits first, then its modes, then the rest.
 constexpr auto kOtherKeys =
-    joined(joined(keyRun<9>(CraftCxAvailNeedles), keyRun<4>(0)), keyRun<23>(15));
+    joined(joined(CraftKeyRun<9>(CraftCxAvailNeedles), CraftKeyRun<4>(0)), CraftKeyRun<23>(15));
 
 // The narrowing colour of a step and its alternative, which Toggle Color
 // swaps: steps 1 to 7 in order.

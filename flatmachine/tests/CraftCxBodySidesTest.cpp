@@ -5,9 +5,9 @@
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/generator/CraftCxBodySides.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
+#include "flatmachine/tests/CraftCxStageTest.h"
 #include "machinebase/MachineRecords.h"
 #include "settings/groups/CraftBillSettings.h"
-#include "settings/tests/StartedStore.h"
 #include "tests/support/TextCanvas.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +49,9 @@ constexpr int kFuncColumns = static_cast<int>(std::size(kItems)) + 1;
 constexpr int kLeftNarrowing = 20;
 constexpr int kRightNarrowing = 27;
 
-class CraftCxBodySidesTest : public StartedStore {
+class CraftCxBodySidesTest : public velmartest::CraftCxStageTest {
 protected:
-    CraftCxBodySidesTest()
-        : m_knit(kWidth, kHeight, QImage::Format_Indexed8),
-          m_funcLine(kFuncColumns, kHeight, QImage::Format_Indexed8) {
-        for (QImage* image : {&m_knit, &m_funcLine}) {
-            image->setColorTable(QList<QRgb>(256, 0xFF808080));
-            image->fill(0);
-        }
+    CraftCxBodySidesTest() : CraftCxStageTest(kWidth, kHeight, kFuncColumns) {
         m_record.nFuncCount = static_cast<int>(std::size(kItems));
         for (std::size_t k = 0; k < std::size(kItems); ++k) {
             stitchbed::FuncLineItem& item = m_record.funcItems[k];
@@ -73,9 +67,7 @@ protected:
         }
         m_settings[CraftCxForeLeftMark] = 34;
         m_settings[CraftCxForeRightMark] = 35;
-        for (const CraftCxPart part : {PartLeftBody, PartRightBody, PartLeftNeck, PartRightNeck}) {
-            m_parts.Rows(part).ResetRows(0);
-        }
+        ClearParts();
     }
 
     void Fill(CraftCxPart part, std::initializer_list<Row> rows) {
@@ -103,8 +95,7 @@ protected:
 
     // Both halves as the driver draws them.
     void Draw(const Options& options) {
-        const CraftCxCanvases canvases{
-            m_record, LockedCanvas::Of(m_knit), LockedCanvas::Of(m_funcLine), {}, {}};
+        const CraftCxCanvases canvases = Canvases();
         CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, false);
         run.Values().System = options.system;
         CraftCxBodySides body(run);
@@ -124,7 +115,6 @@ protected:
         const TextRows rows = vektest::textOfCanvas(m_knit);
         return TextRows(rows.end() - count, rows.end());
     }
-    int KnitAt(int row, int column) const { return m_knit.pixelIndex(column, kHeight - 1 - row); }
     int FuncAt(int row, funcline::ItemId item) const {
         for (std::size_t k = 0; k < std::size(kItems); ++k) {
             if (kItems[k].typeId == item.typeId && kItems[k].subIndex == item.subIndex) {
@@ -142,15 +132,6 @@ protected:
         }
         return carriers;
     }
-
-    QImage m_knit;
-    QImage m_funcLine;
-    stitchbed::CanvasInfoTag m_record;
-    tagCraftCxFields m_fields;
-    tagCraftCxSettings m_settings = LoadCraftCxSettings();
-    CraftCxPartRows m_parts;
-    tagCraftCxSideState m_left;
-    tagCraftCxSideState m_right;
 };
 
 TEST_F(CraftCxBodySidesTest, RowsWithoutRevolutionsOnlyChangeTheWidth) {

@@ -11,16 +11,14 @@
 #include "flatmachine/craft/diagram/CraftCxDiagramFrame.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
+#include "flatmachine/tests/CraftGalleryShots.h"
 #include "flatmachine/tests/ShapedMachine.h"
-#include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
 #include "settings/sheet/PropertySetting.h"
 #include "settings/tests/BoxTexts.h"
 #include "tests/support/ModalWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -38,10 +36,7 @@ using CraftCxGallery = velmartest::ShapedMachine;
 const QString kFolder = u"/tmp/velmar-craft"_qs;
 
 void Save(QWidget& window, const QString& name) {
-    window.show();
-    window.resize(window.sizeHint());
-    QCoreApplication::processEvents();
-    window.grab().save(kFolder + u'/' + name + u".png"_qs);
+    velmartest::SaveCraftShot(window, kFolder, name);
 }
 
 // A body of three shaping steps, the first repeated by a cycle, and a neck.
@@ -68,63 +63,48 @@ void ShapeRows(velmar::CCraftCxDlg& dialog) {
 }
 
 TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
-    platform::substituteChineseFonts();
-    QDir().mkpath(kFolder);
-    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
-        CLanguageHelper::StartLanguageManager(1);
-        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        {
-            velmar::CCraftCxDlg dialog(*m_machine);
-            Save(dialog, language + u"-dialog"_qs);
-            dialog.NeckKindCombo().setCurrentIndex(velmar::tagCraftCxFields::VNeck);
-            dialog.SymmetryCheck(true).click();
-            Save(dialog, language + u"-dialog-vneck"_qs);
-            ShapeRows(dialog);
-            for (int tab = 0; tab < velmar::CCraftCxDlg::TabCount; ++tab) {
-                const auto page = static_cast<velmar::CCraftCxDlg::Tab>(tab);
-                dialog.Tabs().setCurrentWidget(&dialog.TabPage(page));
-                Save(dialog, language + u"-rows"_qs + QString::number(tab + 1));
-            }
-            velmar::CCraftCxGridCtrl& body = dialog.Grid(velmar::PartLeftBody);
-            dialog.Tabs().setCurrentWidget(&dialog.TabPage(velmar::CCraftCxDlg::LeftBody));
-            body.setCurrentCell(0, velmar::CCraftCxGridCtrl::NeedleColumn);
-            Save(dialog, language + u"-diagram"_qs);
-            std::cout << "diagram frame " << dialog.DiagramFrame().width() << " x "
-                      << dialog.DiagramFrame().height() << '\n';
-            vektest::whenModal<velmar::CCraftCxDiagramDlg>(
-                [&language](velmar::CCraftCxDiagramDlg& diagram) {
-                    Save(diagram, language + u"-diagram-dialog"_qs);
-                    diagram.accept();
-                });
-            dialog.ShowDiagram();
-            body.setCurrentCell(1, velmar::CCraftCxGridCtrl::NeedleColumn);
-            body.setRangeSelected(QTableWidgetSelectionRange(1, 2, 3, 2), true);
-            std::unique_ptr<QMenu> menu(body.BuildMenu());
-            menu->popup(body.mapToGlobal(QPoint(80, 60)));
-            QCoreApplication::processEvents();
-            menu->grab().save(kFolder + u'/' + language + u"-menu.png"_qs);
-            menu->close();
-            QMenu& load = *dialog.Button(u"Load"_qs).menu();
-            load.popup(dialog.Button(u"Load"_qs).mapToGlobal(QPoint(0, 0)));
-            QCoreApplication::processEvents();
-            load.grab().save(kFolder + u'/' + language + u"-load-menu.png"_qs);
-            load.close();
-            dialog.Button(u"Check"_qs).click();
-            auto* report = dialog.findChild<velmar::CCheckDataWindow*>();
-            ASSERT_NE(report, nullptr);
-            Save(*report, language + u"-check"_qs);
-            report->close();
-            vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
-                for (int page = 0; page < sheet.GetPageCount(); ++page) {
-                    sheet.SetActivePage(page);
-                    Save(sheet, language + u"-page"_qs + QString::number(page + 1));
-                }
-                sheet.reject();
-            });
-            dialog.Button(u"Advanced"_qs).click();
+    velmartest::TakeCraftShotsInBothLanguages(kFolder, [this](const QString& language) {
+        velmar::CCraftCxDlg dialog(*m_machine);
+        Save(dialog, language + u"-dialog"_qs);
+        dialog.NeckKindCombo().setCurrentIndex(velmar::tagCraftCxFields::VNeck);
+        dialog.SymmetryCheck(true).click();
+        Save(dialog, language + u"-dialog-vneck"_qs);
+        ShapeRows(dialog);
+        for (int tab = 0; tab < velmar::CCraftCxDlg::TabCount; ++tab) {
+            const auto page = static_cast<velmar::CCraftCxDlg::Tab>(tab);
+            dialog.Tabs().setCurrentWidget(&dialog.TabPage(page));
+            Save(dialog, language + u"-rows"_qs + QString::number(tab + 1));
         }
-        CLanguageHelper::StopLanguageManager();
-    }
+        velmar::CCraftCxGridCtrl& body = dialog.Grid(velmar::PartLeftBody);
+        dialog.Tabs().setCurrentWidget(&dialog.TabPage(velmar::CCraftCxDlg::LeftBody));
+        body.setCurrentCell(0, velmar::CCraftCxGridCtrl::NeedleColumn);
+        Save(dialog, language + u"-diagram"_qs);
+        std::cout << "diagram frame " << dialog.DiagramFrame().width() << " x "
+                  << dialog.DiagramFrame().height() << '\n';
+        vektest::whenModal<velmar::CCraftCxDiagramDlg>(
+            [&language](velmar::CCraftCxDiagramDlg& diagram) {
+                Save(diagram, language + u"-diagram-dialog"_qs);
+                diagram.accept();
+            });
+        dialog.ShowDiagram();
+        body.setCurrentCell(1, velmar::CCraftCxGridCtrl::NeedleColumn);
+        body.setRangeSelected(QTableWidgetSelectionRange(1, 2, 3, 2), true);
+        std::unique_ptr<QMenu> menu(body.BuildMenu());
+        velmartest::SaveCraftMenuShot(*menu, body.mapToGlobal(QPoint(80, 60)), kFolder,
+                                      language + u"-menu"_qs);
+        QMenu& load = *dialog.Button(u"Load"_qs).menu();
+        velmartest::SaveCraftMenuShot(load, dialog.Button(u"Load"_qs).mapToGlobal(QPoint(0, 0)),
+                                      kFolder, language + u"-load-menu"_qs);
+        dialog.Button(u"Check"_qs).click();
+        auto* report = dialog.findChild<velmar::CCheckDataWindow*>();
+        ASSERT_NE(report, nullptr);
+        Save(*report, language + u"-check"_qs);
+        report->close();
+        vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
+            velmartest::SaveCraftSheetPages(sheet, kFolder, language);
+        });
+        dialog.Button(u"Advanced"_qs).click();
+    });
 }
 
 // A canvas large enough for a generated piece to preview.
@@ -134,33 +114,26 @@ protected:
 };
 
 TEST_F(CraftCxPreviewGallery, DISABLED_ThePreviewInBothLanguages) {
-    platform::substituteChineseFonts();
-    QDir().mkpath(kFolder);
-    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
-        CLanguageHelper::StartLanguageManager(1);
-        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        {
-            velmar::CCraftCxDlg dialog(*m_machine);
-            dialog.RibbingKindCombo().setCurrentIndex(0);
-            dialog.StartNeedlesEdit().setText(u"60"_qs);
-            dialog.Edit(velmar::CraftCxControl::Rubbishs).setText(u"0"_qs);
-            ShapeRows(dialog);
-            for (const bool vertical : {true, false}) {
-                dialog.DensityEdit(vertical).setText(vertical ? u"30"_qs : u"45"_qs);
-                emit dialog.DensityEdit(vertical).editingFinished();
-            }
-            vektest::whenModal<velmar::CCraftCxPreviewDlg>(
-                [&language](velmar::CCraftCxPreviewDlg& preview) {
-                    Save(preview, language + u"-preview"_qs);
-                    preview.Slider().setValue(4);
-                    Save(preview, language + u"-preview-4x"_qs);
-                    preview.reject();
-                });
-            dialog.OnPreview();
-            EXPECT_EQ(boxTexts(), std::vector<QString>{}) << "the piece fits";
+    velmartest::TakeCraftShotsInBothLanguages(kFolder, [this](const QString& language) {
+        velmar::CCraftCxDlg dialog(*m_machine);
+        dialog.RibbingKindCombo().setCurrentIndex(0);
+        dialog.StartNeedlesEdit().setText(u"60"_qs);
+        dialog.Edit(velmar::CraftCxControl::Rubbishs).setText(u"0"_qs);
+        ShapeRows(dialog);
+        for (const bool vertical : {true, false}) {
+            dialog.DensityEdit(vertical).setText(vertical ? u"30"_qs : u"45"_qs);
+            emit dialog.DensityEdit(vertical).editingFinished();
         }
-        CLanguageHelper::StopLanguageManager();
-    }
+        vektest::whenModal<velmar::CCraftCxPreviewDlg>(
+            [&language](velmar::CCraftCxPreviewDlg& preview) {
+                Save(preview, language + u"-preview"_qs);
+                preview.Slider().setValue(4);
+                Save(preview, language + u"-preview-4x"_qs);
+                preview.reject();
+            });
+        dialog.OnPreview();
+        EXPECT_EQ(boxTexts(), std::vector<QString>{}) << "the piece fits";
+    });
 }
 
 }  // namespace

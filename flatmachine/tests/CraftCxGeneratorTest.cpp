@@ -652,18 +652,39 @@ TEST_F(CraftCxGeneratorTest, TheBodyRibbingCycleMeetsTheCentreLine) {
     }
 }
 
-TEST_F(CraftCxGeneratorTest, KeepKnitCopiesTheDesignOntoPlainKnitInsideTheMargins) {
-    constexpr int kWidth = 20;
-    constexpr int kHeight = 10;
-    const auto canvas = [](int width, std::uint8_t fill) {
-        QImage image(width, kHeight, QImage::Format_Indexed8);
+// The canvases of a Keep Knit test: a cleared piece of kKeepWidth by
+// kKeepHeight and its function line of 8 columns, over a design of code 7
+// whose function line is 6 throughout.
+constexpr int kKeepWidth = 20;
+constexpr int kKeepHeight = 10;
+struct KeepKnitCanvases {
+    static QImage Canvas(int width, std::uint8_t fill) {
+        QImage image(width, kKeepHeight, QImage::Format_Indexed8);
         image.setColorTable(QList<QRgb>(256, 0xFF000000));
         image.fill(fill);
         return image;
-    };
-    QImage sourceKnit = canvas(kWidth, 7);
-    QImage sourceFunc = canvas(8, 6);
-    QImage other = canvas(kWidth, 0);
+    }
+
+    velmar::CraftCxCanvases Canvases(const stitchbed::CanvasInfoTag& noItems) {
+        return {.funcLineRecord = noItems,
+                .knit = velmar::LockedCanvas::Of(knit),
+                .funcLine = velmar::LockedCanvas::Of(funcLine),
+                .intarsia = velmar::LockedCanvas::Of(other),
+                .jacquard = velmar::LockedCanvas::Of(other),
+                .current = {.knit = &sourceKnit,
+                            .intarsia = &other,
+                            .jacquard = &other,
+                            .funcLine = &sourceFunc}};
+    }
+
+    QImage sourceKnit = Canvas(kKeepWidth, 7);
+    QImage sourceFunc = Canvas(8, 6);
+    QImage other = Canvas(kKeepWidth, 0);
+    QImage knit = Canvas(kKeepWidth, 0);
+    QImage funcLine = Canvas(8, 0);
+};
+
+TEST_F(CraftCxGeneratorTest, KeepKnitCopiesTheDesignOntoPlainKnitInsideTheMargins) {
     // The centre column of the piece (1 + 10) takes the source's column 11:
     // no shift; the first source row is the body's.
     m_fields.KnitCenterCol = 11;
@@ -681,9 +702,9 @@ TEST_F(CraftCxGeneratorTest, KeepKnitCopiesTheDesignOntoPlainKnitInsideTheMargin
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        QImage knit = canvas(kWidth, 0);
-        QImage funcLine = canvas(8, 0);
-        for (int line = kHeight - 4; line < kHeight; ++line) {
+        KeepKnitCanvases keep;
+        QImage& knit = keep.knit;
+        for (int line = kKeepHeight - 4; line < kKeepHeight; ++line) {
             for (int column = 2; column < 8; ++column) {
                 knit.setPixel(column, line, 1);
             }
@@ -691,44 +712,25 @@ TEST_F(CraftCxGeneratorTest, KeepKnitCopiesTheDesignOntoPlainKnitInsideTheMargin
         }
         m_fields.MarginHorzUp = m_fields.MarginHorzDown = test.margin;
         m_fields.MarginVert = 0;
-        const velmar::CraftCxCanvases canvases{.funcLineRecord = m_noItems,
-                                               .knit = velmar::LockedCanvas::Of(knit),
-                                               .funcLine = velmar::LockedCanvas::Of(funcLine),
-                                               .intarsia = velmar::LockedCanvas::Of(other),
-                                               .jacquard = velmar::LockedCanvas::Of(other),
-                                               .current = {.knit = &sourceKnit,
-                                                           .intarsia = &other,
-                                                           .jacquard = &other,
-                                                           .funcLine = &sourceFunc}};
+        const velmar::CraftCxCanvases canvases = keep.Canvases(m_noItems);
         const velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, true);
         velmar::CraftCxKeepKnit(run).KeepKnitRegion(0, 4, 0, 0, 0);
         std::vector<int> row;
         for (int column = 0; column < 10; ++column) {
-            row.push_back(knit.pixelIndex(column, kHeight - 1));
+            row.push_back(knit.pixelIndex(column, kKeepHeight - 1));
         }
         EXPECT_EQ(row, test.row);
-        EXPECT_EQ(knit.pixelIndex(3, kHeight - 5), 0) << "above the region";
-        EXPECT_EQ(funcLine.pixelIndex(3, kHeight - 1), 6) << "the source's function line";
-        EXPECT_EQ(funcLine.pixelIndex(7, kHeight - 1), 0) << "only columns 3 to 6";
+        EXPECT_EQ(knit.pixelIndex(3, kKeepHeight - 5), 0) << "above the region";
+        EXPECT_EQ(keep.funcLine.pixelIndex(3, kKeepHeight - 1), 6) << "the source's function line";
+        EXPECT_EQ(keep.funcLine.pixelIndex(7, kKeepHeight - 1), 0) << "only columns 3 to 6";
     }
 }
 
 TEST_F(CraftCxGeneratorTest, KeepKnitTakesTheUpperMarginAboveTheClipRows) {
-    constexpr int kWidth = 20;
-    constexpr int kHeight = 10;
-    const auto canvas = [](int width, std::uint8_t fill) {
-        QImage image(width, kHeight, QImage::Format_Indexed8);
-        image.setColorTable(QList<QRgb>(256, 0xFF000000));
-        image.fill(fill);
-        return image;
-    };
-    QImage sourceKnit = canvas(kWidth, 7);
-    QImage sourceFunc = canvas(8, 6);
-    QImage other = canvas(kWidth, 0);
-    QImage knit = canvas(kWidth, 0);
-    QImage funcLine = canvas(8, 0);
+    KeepKnitCanvases keep;
+    QImage& knit = keep.knit;
     // Plain knit on columns 2 to 13 of rows 0 to 3, a tuck right of it.
-    for (int line = kHeight - 4; line < kHeight; ++line) {
+    for (int line = kKeepHeight - 4; line < kKeepHeight; ++line) {
         for (int column = 2; column < 14; ++column) {
             knit.setPixel(column, line, 1);
         }
@@ -739,21 +741,14 @@ TEST_F(CraftCxGeneratorTest, KeepKnitTakesTheUpperMarginAboveTheClipRows) {
     m_fields.MarginHorzUp = 4;
     m_fields.MarginHorzDown = 0;
     m_fields.MarginVert = 0;
-    const velmar::CraftCxCanvases canvases{
-        .funcLineRecord = m_noItems,
-        .knit = velmar::LockedCanvas::Of(knit),
-        .funcLine = velmar::LockedCanvas::Of(funcLine),
-        .intarsia = velmar::LockedCanvas::Of(other),
-        .jacquard = velmar::LockedCanvas::Of(other),
-        .current = {
-            .knit = &sourceKnit, .intarsia = &other, .jacquard = &other, .funcLine = &sourceFunc}};
+    const velmar::CraftCxCanvases canvases = keep.Canvases(m_noItems);
     const velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, true);
     // Both clip rows at 3: the lines of rows 0 and 1 lie below them.
     velmar::CraftCxKeepKnit(run).KeepKnitRegion(0, 4, 0, 3, 3);
     const auto row = [&](int r) {
         std::string cells;
         for (int column = 0; column < 16; ++column) {
-            cells += static_cast<char>('0' + knit.pixelIndex(column, kHeight - 1 - r));
+            cells += static_cast<char>('0' + knit.pixelIndex(column, kKeepHeight - 1 - r));
         }
         return cells;
     };

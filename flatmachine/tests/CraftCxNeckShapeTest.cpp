@@ -6,9 +6,9 @@
 #include "flatmachine/craft/generator/CraftCxNeckShape.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxSideState.h"
+#include "flatmachine/tests/CraftCxStageTest.h"
 #include "machinebase/MachineRecords.h"
 #include "settings/groups/CraftBillSettings.h"
-#include "settings/tests/StartedStore.h"
 #include "tests/support/TextCanvas.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +32,9 @@ constexpr int kLeftNarrowing = 20;
 constexpr int kRightNarrowing = 27;
 constexpr int kTuck = 4;
 
-class CraftCxNeckShapeTest : public StartedStore {
+class CraftCxNeckShapeTest : public velmartest::CraftCxStageTest {
 protected:
-    CraftCxNeckShapeTest()
-        : m_knit(kWidth, kHeight, QImage::Format_Indexed8),
-          m_funcLine(2, kHeight, QImage::Format_Indexed8) {
-        for (QImage* image : {&m_knit, &m_funcLine}) {
-            image->setColorTable(QList<QRgb>(256, 0xFF808080));
-            image->fill(0);
-        }
+    CraftCxNeckShapeTest() : CraftCxStageTest(kWidth, kHeight, 2) {
         FillBody();
         m_fields.StartNeedles = kStart;
         m_settings[CraftCxNarrowingColorEnabled] = 1;
@@ -49,9 +43,7 @@ protected:
             m_settings[CraftCxForeLeftNeck1 + step] = kLeftNarrowing + step;
             m_settings[CraftCxForeRightNeck1 + step] = kRightNarrowing + step;
         }
-        for (const CraftCxPart part : {PartLeftBody, PartRightBody, PartLeftNeck, PartRightNeck}) {
-            m_parts.Rows(part).ResetRows(0);
-        }
+        ClearParts();
         m_left.EndRow = kBodyRows;
         m_right.EndRow = kBodyRows;
     }
@@ -75,27 +67,12 @@ protected:
 
     // Both sides as the driver draws them, the right one from the left grid.
     void Draw() {
-        const CraftCxCanvases canvases{
-            m_record, LockedCanvas::Of(m_knit), LockedCanvas::Of(m_funcLine), {}, {}};
+        const CraftCxCanvases canvases = Canvases();
         CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, false);
         ASSERT_EQ(run.Values().BaseColumn + run.Values().LeftHalf, kCentre);
         EXPECT_TRUE(CraftCxNeckShape(run, m_left, PartLeftNeck, true).Draw());
         EXPECT_TRUE(CraftCxNeckShape(run, m_right, PartLeftNeck, false).Draw());
     }
-
-    std::string Row(int row) const {
-        return vektest::textOfCanvas(m_knit)[static_cast<std::size_t>(kHeight - 1 - row)];
-    }
-    int At(int row, int column) const { return m_knit.pixelIndex(column, kHeight - 1 - row); }
-
-    QImage m_knit;
-    QImage m_funcLine;
-    stitchbed::CanvasInfoTag m_record;
-    tagCraftCxFields m_fields;
-    tagCraftCxSettings m_settings = LoadCraftCxSettings();
-    CraftCxPartRows m_parts;
-    tagCraftCxSideState m_left;
-    tagCraftCxSideState m_right;
 };
 
 TEST_F(CraftCxNeckShapeTest, ADummyTuckNeckMarksItsEdgeEveryDummyTuckLines) {
@@ -118,15 +95,15 @@ TEST_F(CraftCxNeckShapeTest, ADummyTuckNeckMarksItsEdgeEveryDummyTuckLines) {
         Draw();
         // The first neck line is the row below the neck (row 1).
         for (const int row : {1, 5, 9}) {
-            EXPECT_EQ(At(row, kCentre - 1), kTuck) << row;
+            EXPECT_EQ(KnitAt(row, kCentre - 1), kTuck) << row;
         }
-        EXPECT_EQ(At(3, kCentre - 1), 1);
+        EXPECT_EQ(KnitAt(3, kCentre - 1), 1);
         // Middle Needles mod 4 = 2 keeps the right one off the first line.
-        EXPECT_EQ(At(1, kCentre), 1);
+        EXPECT_EQ(KnitAt(1, kCentre), 1);
         for (const int row : {5, 9}) {
-            EXPECT_EQ(At(row, kCentre), c.rightDrawn ? kTuck : 1) << row;
+            EXPECT_EQ(KnitAt(row, kCentre), c.rightDrawn ? kTuck : 1) << row;
         }
-        EXPECT_EQ(At(12, kCentre - 1), 0) << "nothing above the body";
+        EXPECT_EQ(KnitAt(12, kCentre - 1), 0) << "nothing above the body";
     }
 }
 
@@ -137,17 +114,17 @@ TEST_F(CraftCxNeckShapeTest, ACutNeckNarrowsFiveNeedlesTwoAtATime) {
     m_settings[CraftCxNeckNeedleMode3] = 0;
     Neck(1.5, 5);
     Draw();
-    EXPECT_EQ(Row(11), "011ll000000ss110");
-    EXPECT_EQ(Row(10), "01111ll00ss11110");
-    EXPECT_EQ(Row(9), "0111111kr1111110");
-    EXPECT_EQ(Row(8), "0111111111111110");
+    EXPECT_EQ(KnitRow(11), "011ll000000ss110");
+    EXPECT_EQ(KnitRow(10), "01111ll00ss11110");
+    EXPECT_EQ(KnitRow(9), "0111111kr1111110");
+    EXPECT_EQ(KnitRow(8), "0111111111111110");
 
     // "Common": one narrowing of the five needles on the top line.
     m_settings[CraftCxNeckNeedleMode3] = 1;
     FillBody();
     Draw();
-    EXPECT_EQ(Row(11), "011ooooovvvvv110");
-    EXPECT_EQ(Row(10), "0111111111111110");
+    EXPECT_EQ(KnitRow(11), "011ooooovvvvv110");
+    EXPECT_EQ(KnitRow(10), "0111111111111110");
 }
 
 TEST_F(CraftCxNeckShapeTest, AFirstNeckRowWithoutLinesOpensTheNeckAtOnce) {
@@ -157,9 +134,9 @@ TEST_F(CraftCxNeckShapeTest, AFirstNeckRowWithoutLinesOpensTheNeckAtOnce) {
     Neck(0, 4);
     Neck(1, 0);
     Draw();
-    EXPECT_EQ(Row(11), "0111000000001110");
-    EXPECT_EQ(Row(10), "0111000000001110");
-    EXPECT_EQ(Row(9), "0111nnnnuuuu1110");
+    EXPECT_EQ(KnitRow(11), "0111000000001110");
+    EXPECT_EQ(KnitRow(10), "0111000000001110");
+    EXPECT_EQ(KnitRow(9), "0111nnnnuuuu1110");
 }
 
 TEST_F(CraftCxNeckShapeTest, ADummyShiftNeckTransfersAndHidesEveryOtherNeedle) {
@@ -169,10 +146,10 @@ TEST_F(CraftCxNeckShapeTest, ADummyShiftNeckTransfersAndHidesEveryOtherNeedle) {
     m_fields.MiddleNeedles = 4;
     Neck(1, 0);
     Draw();
-    EXPECT_EQ(Row(11), "011111g11g111110");
-    EXPECT_EQ(Row(10), "011111g11g111110");
-    EXPECT_EQ(Row(9), "011111k11r111110");
-    EXPECT_EQ(Row(8), "0111111111111110");
+    EXPECT_EQ(KnitRow(11), "011111g11g111110");
+    EXPECT_EQ(KnitRow(10), "011111g11g111110");
+    EXPECT_EQ(KnitRow(9), "011111k11r111110");
+    EXPECT_EQ(KnitRow(8), "0111111111111110");
 }
 
 TEST_F(CraftCxNeckShapeTest, AFirstDummyRowWithoutLinesWidensTheOpening) {
@@ -183,7 +160,7 @@ TEST_F(CraftCxNeckShapeTest, AFirstDummyRowWithoutLinesWidensTheOpening) {
     Neck(0, 4);
     Neck(1, 0);
     Draw();
-    EXPECT_EQ(Row(9).substr(0, kCentre), "01141414");
+    EXPECT_EQ(KnitRow(9).substr(0, kCentre), "01141414");
 }
 
 }  // namespace

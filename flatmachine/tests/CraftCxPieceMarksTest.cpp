@@ -6,9 +6,9 @@
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 #include "flatmachine/craft/generator/CraftCxPieceMarks.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
+#include "flatmachine/tests/CraftCxStageTest.h"
 #include "machinebase/MachineRecords.h"
 #include "settings/groups/CraftBillSettings.h"
-#include "settings/tests/StartedStore.h"
 #include "tests/support/TextCanvas.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +26,9 @@ constexpr int kTransferColumn = 1;
 constexpr int kCarrierColumn = 2;
 constexpr std::uint8_t kTransfer = 61;
 
-class CraftCxPieceMarksTest : public StartedStore {
+class CraftCxPieceMarksTest : public velmartest::CraftCxStageTest {
 protected:
-    CraftCxPieceMarksTest()
-        : m_knit(kWidth, kHeight, QImage::Format_Indexed8),
-          m_funcLine(4, kHeight, QImage::Format_Indexed8) {
-        for (QImage* image : {&m_knit, &m_funcLine}) {
-            image->setColorTable(QList<QRgb>(256, 0xFF808080));
-            image->fill(0);
-        }
+    CraftCxPieceMarksTest() : CraftCxStageTest(kWidth, kHeight, 4) {
         AddItem(0, {22, 1}, kTransferColumn);
         AddItem(1, {15, 1}, kCarrierColumn);
         m_settings[CraftCxCenterColor] = 120;
@@ -48,21 +42,13 @@ protected:
         item.rcColumn = {column, 0, column + 1, kHeight};
     }
     CraftCxRun Run() {
-        const CraftCxCanvases canvases{
-            m_record, LockedCanvas::Of(m_knit), LockedCanvas::Of(m_funcLine), {}, {}};
+        const CraftCxCanvases canvases = Canvases();
         return CraftCxRun(m_fields, m_settings, m_parts, canvases, {}, true);
     }
     void Set(int row, int column, std::uint8_t code) {
         m_knit.setPixel(column, kHeight - 1 - row, code);
     }
     int Func(int row, int column) const { return m_funcLine.pixelIndex(column, kHeight - 1 - row); }
-
-    QImage m_knit;
-    QImage m_funcLine;
-    stitchbed::CanvasInfoTag m_record;
-    tagCraftCxFields m_fields;
-    tagCraftCxSettings m_settings = LoadCraftCxSettings();
-    CraftCxPartRows m_parts;
 };
 
 TEST_F(CraftCxPieceMarksTest, OnlyTransfersSideBySideMarkTheirRow) {

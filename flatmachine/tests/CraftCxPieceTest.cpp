@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -23,6 +24,55 @@ using vektest::TextRows;
 
 constexpr int kColumns = 16;
 constexpr int kRows = 52;
+
+// A whole-width piece above its body: the waste, the top ribbing and its
+// full needle row.
+const TextRows kWholeTop{
+    "0919191919191000",  //
+    "0898989898989000",  //
+    "0919191919191000",  //
+    "0898989898989000",  //
+    "0hhhhhhhhhhhh000",  //
+    "0888888888888000",  //
+    "0aaaaaaaaaaaa000",  //
+    "0888888888888000",  //
+    "0888888888888000",  //
+    "0888888888888000",  //
+    "0888888888888000",  //
+};
+// A whole-width piece below its body: the transition, the bottom ribbing,
+// its start rows and the waste.
+const TextRows kWholeBottom{
+    "0uuuuuuuuuuuu000",  //
+    "0999999999999000",  //
+    "0888888888888000",  //
+    "0999999999999000",  //
+    "0888888888888000",  //
+    "0aaaaaaaaaaaa000",  //
+    "0hhhhhhhhhhhh000",  //
+    "0hhhhhhhhhhhh000",  //
+    "0888888888888000",  //
+    "0999999999999000",  //
+    "0999999999999000",  //
+    "0aaaaaaaaaaaa000",  //
+    "0898989898989000",  //
+    "0919191919191000",  //
+    "0898989898989000",  //
+    "0919191919191000",  //
+    "0898989898989000",  //
+    "0919191919191000",  //
+};
+// A 12-needle body row of plain knit.
+constexpr const char* kPlainRow = "0111111111111000";
+
+// The pictures one above the other, top row first.
+TextRows stacked(std::initializer_list<TextRows> parts) {
+    TextRows rows;
+    for (const TextRows& part : parts) {
+        rows.insert(rows.end(), part.begin(), part.end());
+    }
+    return rows;
+}
 
 class CraftCxPieceTest : public velmartest::ShapedMachine {
 protected:
@@ -57,6 +107,13 @@ protected:
         m_parts.Rows(part).SetRowData(row, -1);
     }
 
+    // A body of six revolutions under a neck narrowed twice by one needle.
+    void BodyAndNeck() {
+        Row(PartLeftBody, 6, 0);
+        Row(PartLeftNeck, 1, 1);
+        Row(PartLeftNeck, 1, 1);
+    }
+
     // The Preview's knit canvas: `piece` from its top row down to the
     // canvas's bottom, nothing above it.
     void ExpectPiece(const TextRows& piece) {
@@ -79,96 +136,23 @@ protected:
 TEST_F(CraftCxPieceTest, APlainBody) {
     m_fields.NeckKind = tagCraftCxFields::Sleeve;
     Row(PartLeftBody, 4, 0);
-    ExpectPiece({
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0hhhhhhhhhhhh000",  //
-        "0888888888888000",  //
-        "0aaaaaaaaaaaa000",  //
-        "0888888888888000",  //
-        "0888888888888000",  //
-        "0888888888888000",  //
-        "0888888888888000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0uuuuuuuuuuuu000",  //
-        "0999999999999000",  //
-        "0888888888888000",  //
-        "0999999999999000",  //
-        "0888888888888000",  //
-        "0aaaaaaaaaaaa000",  //
-        "0hhhhhhhhhhhh000",  //
-        "0hhhhhhhhhhhh000",  //
-        "0888888888888000",  //
-        "0999999999999000",  //
-        "0999999999999000",  //
-        "0aaaaaaaaaaaa000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-    });
+    ExpectPiece(stacked({kWholeTop, TextRows(8, kPlainRow), kWholeBottom}));
 }
 
 TEST_F(CraftCxPieceTest, ADummyTuckNeck) {
     m_fields.NeckKind = tagCraftCxFields::DummyTuck;
     m_fields.MiddleNeedles = 2;
-    Row(PartLeftBody, 6, 0);
-    Row(PartLeftNeck, 1, 1);
-    Row(PartLeftNeck, 1, 1);
-    ExpectPiece({
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0hhhhhhhhhhhh000",  //
-        "0888888888888000",  //
-        "0aaaaaaaaaaaa000",  //
-        "0888888888888000",  //
-        "0888888888888000",  //
-        "0888888888888000",  //
-        "0888888888888000",  //
-        "0111411114111000",  //
-        "0111111111111000",  //
-        "0111141141111000",  //
-        "0111111111111000",  //
-        "0111114111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0uuuuuuuuuuuu000",  //
-        "0999999999999000",  //
-        "0888888888888000",  //
-        "0999999999999000",  //
-        "0888888888888000",  //
-        "0aaaaaaaaaaaa000",  //
-        "0hhhhhhhhhhhh000",  //
-        "0hhhhhhhhhhhh000",  //
-        "0888888888888000",  //
-        "0999999999999000",  //
-        "0999999999999000",  //
-        "0aaaaaaaaaaaa000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-    });
+    BodyAndNeck();
+    ExpectPiece(stacked({kWholeTop,
+                         {
+                             "0111411114111000",  //
+                             "0111111111111000",  //
+                             "0111141141111000",  //
+                             "0111111111111000",  //
+                             "0111114111111000",  //
+                         },
+                         TextRows(7, kPlainRow),
+                         kWholeBottom}));
 }
 
 TEST_F(CraftCxPieceTest, AVNeck) {
@@ -176,66 +160,39 @@ TEST_F(CraftCxPieceTest, AVNeck) {
     m_fields.MiddleNeedles = 2;
     m_fields.LeftNeedles = 3;  // the shoulders above the neck
     m_fields.RightNeedles = 3;
-    Row(PartLeftBody, 6, 0);
-    Row(PartLeftNeck, 1, 1);
-    Row(PartLeftNeck, 1, 1);
-    ExpectPiece({
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0hhh000000hhh000",  //
-        "0888000000888000",  //
-        "0aaa000000aaa000",  //
-        "0888000000888000",  //
-        "0888000000888000",  //
-        "0888000000888000",  //
-        "0888000000888000",  //
-        "0111k0000r111000",  //
-        "0111100001111000",  //
-        "01111k00r1111000",  //
-        "0111110011111000",  //
-        "011111kr11111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0111111111111000",  //
-        "0uuuuuuuuuuuu000",  //
-        "0999999999999000",  //
-        "0888888888888000",  //
-        "0999999999999000",  //
-        "0888888888888000",  //
-        "0aaaaaaaaaaaa000",  //
-        "0hhhhhhhhhhhh000",  //
-        "0hhhhhhhhhhhh000",  //
-        "0888888888888000",  //
-        "0999999999999000",  //
-        "0999999999999000",  //
-        "0aaaaaaaaaaaa000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-        "0898989898989000",  //
-        "0919191919191000",  //
-    });
+    BodyAndNeck();
+    ExpectPiece(stacked({{
+                             "0919191919191000",  //
+                             "0898989898989000",  //
+                             "0919191919191000",  //
+                             "0898989898989000",  //
+                             "0hhh000000hhh000",  //
+                             "0888000000888000",  //
+                             "0aaa000000aaa000",  //
+                             "0888000000888000",  //
+                             "0888000000888000",  //
+                             "0888000000888000",  //
+                             "0888000000888000",  //
+                             "0111k0000r111000",  //
+                             "0111100001111000",  //
+                             "01111k00r1111000",  //
+                             "0111110011111000",  //
+                             "011111kr11111000",  //
+                         },
+                         TextRows(7, kPlainRow),
+                         kWholeBottom,
+                         {
+                             "0898989898989000",  //
+                             "0919191919191000",  //
+                         }}));
 }
-
-}  // namespace
 
 TEST_F(CraftCxPieceTest, ALeftSidePiece) {
     m_fields.NeckKind = tagCraftCxFields::VNeck;
     m_fields.Side = tagCraftCxFields::LeftSide;
     m_fields.MiddleNeedles = 2;
     m_fields.LeftNeedles = 3;
-    Row(PartLeftBody, 6, 0);
-    Row(PartLeftNeck, 1, 1);
-    Row(PartLeftNeck, 1, 1);
+    BodyAndNeck();
     ExpectPiece({
         "0919191000000000",  //
         "0898989000000000",  //
@@ -280,3 +237,5 @@ TEST_F(CraftCxPieceTest, ALeftSidePiece) {
         "0919191000000000",  //
     });
 }
+
+}  // namespace

@@ -7,10 +7,10 @@
 #include "flatmachine/craft/generator/CraftCxSideState.h"
 #include "flatmachine/craft/generator/CraftCxTop.h"
 #include "flatmachine/craft/generator/CraftCxWasteRows.h"
+#include "flatmachine/tests/CraftCxStageTest.h"
 #include "machinebase/MachineRecords.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
-#include "settings/tests/StartedStore.h"
 #include "tests/support/TextCanvas.h"
 
 #include <gtest/gtest.h>
@@ -32,23 +32,15 @@ constexpr int kBase = 3;
 constexpr int kStart = 14;
 constexpr int kBodyTop = 6;
 
-class CraftCxTopTest : public StartedStore {
+class CraftCxTopTest : public velmartest::CraftCxStageTest {
 protected:
-    CraftCxTopTest()
-        : m_knit(kWidth, kHeight, QImage::Format_Indexed8),
-          m_funcLine(2, kHeight, QImage::Format_Indexed8) {
-        for (QImage* image : {&m_knit, &m_funcLine}) {
-            image->setColorTable(QList<QRgb>(256, 0xFF808080));
-            image->fill(0);
-        }
+    CraftCxTopTest() : CraftCxStageTest(kWidth, kHeight, 2) {
         m_fields.StartNeedles = kStart;
         m_fields.PullBoard = 0;
         m_settings[CraftCxCottons] = 10;
         m_settings[CraftCxForeLeftMark] = 34;   // 'y'
         m_settings[CraftCxForeRightMark] = 35;  // 'z'
-        for (const CraftCxPart part : {PartLeftBody, PartRightBody, PartLeftNeck, PartRightNeck}) {
-            m_parts.Rows(part).ResetRows(0);
-        }
+        ClearParts();
         for (tagCraftCxSideState* side : {&m_left, &m_right}) {
             side->EndRow = kBodyTop;
             side->Width = 7;
@@ -58,8 +50,7 @@ protected:
 
     // A run over the canvases with the piece's columns, as the driver has it.
     std::unique_ptr<CraftCxRun> Run(bool final) {
-        const CraftCxCanvases canvases{
-            m_record, LockedCanvas::Of(m_knit), LockedCanvas::Of(m_funcLine), {}, {}};
+        const CraftCxCanvases canvases = Canvases();
         auto run = std::make_unique<CraftCxRun>(m_fields, m_settings, m_parts, canvases,
                                                 CraftCxMachine{}, final);
         run->Values().BaseColumn = kBase;
@@ -74,45 +65,34 @@ protected:
         return {left, top.GetRightTopBitmap()};
     }
 
-    std::string Row(int row) const {
-        return vektest::textOfCanvas(m_knit)[static_cast<std::size_t>(kHeight - 1 - row)];
-    }
     // The first and last drawn columns of a row.
     std::pair<int, int> Extent(int row) const {
-        const std::string cells = Row(row);
+        const std::string cells = KnitRow(row);
         return {static_cast<int>(cells.find_first_not_of('0')),
                 static_cast<int>(cells.find_last_not_of('0'))};
     }
 
     int m_leftHalf = kStart / 2;
-    QImage m_knit;
-    QImage m_funcLine;
-    stitchbed::CanvasInfoTag m_record;
-    tagCraftCxFields m_fields;
-    tagCraftCxSettings m_settings = LoadCraftCxSettings();
-    CraftCxPartRows m_parts;
-    tagCraftCxSideState m_left;
-    tagCraftCxSideState m_right;
 };
 
 TEST_F(CraftCxTopTest, CottonRowsThenFullNeedleSplitAndFall) {
     m_right.LastKnit = kBackBed;  // the right half knits on the back bed
     EXPECT_EQ(Tops(false), std::make_pair(kBodyTop + 13, kBodyTop + 13));
     for (int row = kBodyTop; row < kBodyTop + 10; ++row) {
-        EXPECT_EQ(Row(row), "00088888889999999000") << row;
+        EXPECT_EQ(KnitRow(row), "00088888889999999000") << row;
     }
-    EXPECT_EQ(Row(kBodyTop + 10), "000aaaaaaaaaaaaaa000");
-    EXPECT_EQ(Row(kBodyTop + 11), "00088888889999999000");
-    EXPECT_EQ(Row(kBodyTop + 12), "000hhhhhhhfffffff000") << "17 front, 15 back";
-    EXPECT_EQ(Row(kBodyTop + 13), std::string(kWidth, '0'));
+    EXPECT_EQ(KnitRow(kBodyTop + 10), "000aaaaaaaaaaaaaa000");
+    EXPECT_EQ(KnitRow(kBodyTop + 11), "00088888889999999000");
+    EXPECT_EQ(KnitRow(kBodyTop + 12), "000hhhhhhhfffffff000") << "17 front, 15 back";
+    EXPECT_EQ(KnitRow(kBodyTop + 13), std::string(kWidth, '0'));
 }
 
 TEST_F(CraftCxTopTest, TheFinalPatternPutsTransitionRowsBelowTheCottons) {
     EXPECT_EQ(Tops(true), std::make_pair(kBodyTop + 15, kBodyTop + 15));
     // Outside the piece left of the cotton edge, a tuck just inside it.
-    EXPECT_EQ(Row(kBodyTop), "0ggg4000000000000000");
-    EXPECT_EQ(Row(kBodyTop + 1), "00g40000000000000000");
-    EXPECT_EQ(Row(kBodyTop + 2), "00088888888888888000");
+    EXPECT_EQ(KnitRow(kBodyTop), "0ggg4000000000000000");
+    EXPECT_EQ(KnitRow(kBodyTop + 1), "00g40000000000000000");
+    EXPECT_EQ(KnitRow(kBodyTop + 2), "00088888888888888000");
 }
 
 TEST_F(CraftCxTopTest, APullBoardTopFallsAboveAGap) {
@@ -122,9 +102,9 @@ TEST_F(CraftCxTopTest, APullBoardTopFallsAboveAGap) {
     ASSERT_TRUE(run->IsOneSystem());
     const CraftCxTop top(*run, m_left, m_right);
     EXPECT_EQ(top.GetLeftTopBitmap(), kBodyTop + 10 + 7);
-    EXPECT_EQ(Row(kBodyTop + 10), "00000000000000000000") << "the gap";
+    EXPECT_EQ(KnitRow(kBodyTop + 10), "00000000000000000000") << "the gap";
     for (int row = kBodyTop + 11; row < kBodyTop + 17; ++row) {
-        EXPECT_EQ(Row(row), "000fffffff0000000000") << row;
+        EXPECT_EQ(KnitRow(row), "000fffffff0000000000") << row;
     }
     EXPECT_EQ(CraftCxWasteRows(*run, m_left, m_right).Height(), 0) << "no waste";
 }
@@ -150,9 +130,9 @@ TEST_F(CraftCxTopTest, SizeMarksEveryFourthNeedleOfTheThirdCottonRow) {
         for (const std::size_t column : {6U, 10U, 14U}) {
             marked[column] = c.mark;
         }
-        EXPECT_EQ(Row(kBodyTop + 2), marked);
-        EXPECT_EQ(Row(kBodyTop + 1), c.secondRow ? marked : cotton);
-        EXPECT_EQ(Row(kBodyTop + 3), cotton);
+        EXPECT_EQ(KnitRow(kBodyTop + 2), marked);
+        EXPECT_EQ(KnitRow(kBodyTop + 1), c.secondRow ? marked : cotton);
+        EXPECT_EQ(KnitRow(kBodyTop + 3), cotton);
     }
     EXPECT_EQ(m_knit.pixelIndex(6, kHeight - 1 - kBodyTop - 2), 4);
 }
@@ -161,12 +141,12 @@ TEST_F(CraftCxTopTest, ATopWiderThanTheStartTakesTheLongSequence) {
     m_left.CottonWidth = 9;  // two needles left of the start needles
     EXPECT_EQ(Tops(false), std::make_pair(kBodyTop + 10 + 28, kBodyTop + 10 + 3));
     const int a = kBodyTop + 10;
-    EXPECT_EQ(Row(a), "08yz888888aaaaaaa000") << "the marks at the start's edge";
-    EXPECT_EQ(Row(a + 12), std::string(kWidth, '0'));
-    EXPECT_EQ(Row(a + 13), "08800000000000000000");
-    EXPECT_EQ(Row(a + 22), "0ff00000000000000000");
-    EXPECT_EQ(Row(a + 24), "00gg0000000000000000");
-    EXPECT_EQ(Row(a + 27), "00088888880000000000");
+    EXPECT_EQ(KnitRow(a), "08yz888888aaaaaaa000") << "the marks at the start's edge";
+    EXPECT_EQ(KnitRow(a + 12), std::string(kWidth, '0'));
+    EXPECT_EQ(KnitRow(a + 13), "08800000000000000000");
+    EXPECT_EQ(KnitRow(a + 22), "0ff00000000000000000");
+    EXPECT_EQ(KnitRow(a + 24), "00gg0000000000000000");
+    EXPECT_EQ(KnitRow(a + 27), "00088888880000000000");
 }
 
 TEST_F(CraftCxTopTest, WasteRowsByRubbishMode) {
@@ -219,14 +199,14 @@ TEST_F(CraftCxTopTest, AddNeedleKnit2OfOneRevolutionIsARibbingPairAndItsMaskRow)
     int start = kBodyTop;
     waste.GetRubbishBitmap(start);
     EXPECT_EQ(start, kBodyTop + 3);
-    EXPECT_EQ(Row(kBodyTop), "00000888888888800000");
-    EXPECT_EQ(Row(kBodyTop + 1), "00000888888888800000");
+    EXPECT_EQ(KnitRow(kBodyTop), "00000888888888800000");
+    EXPECT_EQ(KnitRow(kBodyTop + 1), "00000888888888800000");
     std::vector<int> masks;
     for (int column = 5; column < 15; ++column) {
         masks.push_back(m_knit.pixelIndex(column, kHeight - 1 - kBodyTop - 2));
     }
     EXPECT_EQ(masks, (std::vector<int>{110, 110, 0, 0, 110, 110, 0, 0, 110, 110}));
-    EXPECT_EQ(Row(kBodyTop + 3), std::string(kWidth, '0'));
+    EXPECT_EQ(KnitRow(kBodyTop + 3), std::string(kWidth, '0'));
 }
 
 TEST_F(CraftCxTopTest, TheMainYarnLeavesThroughTwoClearedCottonRows) {
@@ -235,12 +215,12 @@ TEST_F(CraftCxTopTest, TheMainYarnLeavesThroughTwoClearedCottonRows) {
     m_settings[CraftCxYarn5Out] = 1;
     m_fields.PullBoard = 1;
     Tops(false);
-    EXPECT_EQ(Row(kBodyTop + 4), "00088888888888888000");
-    EXPECT_EQ(Row(kBodyTop + 5), "00080800000000000000");
-    EXPECT_EQ(Row(kBodyTop + 6), "000ggg00000000000000");
-    EXPECT_EQ(Row(kBodyTop + 7), "00088888888888888000");
-    EXPECT_EQ(Row(kBodyTop + 11), "00088888888888888000");
-    EXPECT_EQ(Row(kBodyTop + 12), std::string(kWidth, '0')) << "the pull board's gap";
+    EXPECT_EQ(KnitRow(kBodyTop + 4), "00088888888888888000");
+    EXPECT_EQ(KnitRow(kBodyTop + 5), "00080800000000000000");
+    EXPECT_EQ(KnitRow(kBodyTop + 6), "000ggg00000000000000");
+    EXPECT_EQ(KnitRow(kBodyTop + 7), "00088888888888888000");
+    EXPECT_EQ(KnitRow(kBodyTop + 11), "00088888888888888000");
+    EXPECT_EQ(KnitRow(kBodyTop + 12), std::string(kWidth, '0')) << "the pull board's gap";
 }
 
 }  // namespace

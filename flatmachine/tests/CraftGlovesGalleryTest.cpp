@@ -4,15 +4,13 @@
 // and a cell editor open, its Load menu and each page of the sheet.
 // Run with --gtest_also_run_disabled_tests --gtest_filter='CraftGlovesGallery*'.
 #include "flatmachine/craft/gloves/CraftGlovesDlg.h"
+#include "flatmachine/tests/CraftGalleryShots.h"
 #include "flatmachine/tests/ShapedMachine.h"
-#include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
 #include "settings/controls/ListCellEditing.h"
 #include "settings/sheet/PropertySetting.h"
 #include "tests/support/ModalWindow.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -29,10 +27,7 @@ protected:
 const QString kFolder = u"/tmp/velmar-gloves"_qs;
 
 void Save(QWidget& window, const QString& name) {
-    window.show();
-    window.resize(window.sizeHint());
-    QCoreApplication::processEvents();
-    window.grab().save(kFolder + u'/' + name + u".png"_qs);
+    velmartest::SaveCraftShot(window, kFolder, name);
 }
 
 velmar::CraftGlovesParts AGlove() {
@@ -49,35 +44,22 @@ velmar::CraftGlovesParts AGlove() {
 }
 
 TEST_F(CraftGlovesGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
-    platform::substituteChineseFonts();
-    QDir().mkpath(kFolder);
-    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
-        CLanguageHelper::StartLanguageManager(1);
-        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        {
-            velmar::CCraftGlovesDlg dialog(*m_machine);
-            Save(dialog, language + u"-dialog"_qs);
-            dialog.ShowParts(AGlove());
-            Save(dialog, language + u"-glove"_qs);
-            dialog.ComboOf(velmar::CCraftGlovesDlg::TypeCombo).setCurrentIndex(velmar::FlatFinger);
-            dialog.CellEditor(velmar::GlovesYarn)->showAt(5, velmar::GlovesYarn);
-            Save(dialog, language + u"-flat-editing"_qs);
-            QMenu& menu = *dialog.Button(u"Load"_qs).menu();
-            menu.popup(dialog.mapToGlobal(QPoint(40, 40)));
-            QCoreApplication::processEvents();
-            menu.grab().save(kFolder + u'/' + language + u"-menu.png"_qs);
-            menu.close();
-            vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
-                for (int page = 0; page < sheet.GetPageCount(); ++page) {
-                    sheet.SetActivePage(page);
-                    Save(sheet, language + u"-page"_qs + QString::number(page + 1));
-                }
-                sheet.reject();
-            });
-            dialog.Button(u"Advanced"_qs).click();
-        }
-        CLanguageHelper::StopLanguageManager();
-    }
+    velmartest::TakeCraftShotsInBothLanguages(kFolder, [this](const QString& language) {
+        velmar::CCraftGlovesDlg dialog(*m_machine);
+        Save(dialog, language + u"-dialog"_qs);
+        dialog.ShowParts(AGlove());
+        Save(dialog, language + u"-glove"_qs);
+        dialog.ComboOf(velmar::CCraftGlovesDlg::TypeCombo).setCurrentIndex(velmar::FlatFinger);
+        dialog.CellEditor(velmar::GlovesYarn)->showAt(5, velmar::GlovesYarn);
+        Save(dialog, language + u"-flat-editing"_qs);
+        QMenu& menu = *dialog.Button(u"Load"_qs).menu();
+        velmartest::SaveCraftMenuShot(menu, dialog.mapToGlobal(QPoint(40, 40)), kFolder,
+                                      language + u"-menu"_qs);
+        vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
+            velmartest::SaveCraftSheetPages(sheet, kFolder, language);
+        });
+        dialog.Button(u"Advanced"_qs).click();
+    });
 }
 
 }  // namespace

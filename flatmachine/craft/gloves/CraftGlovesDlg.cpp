@@ -1,6 +1,7 @@
 #include "flatmachine/craft/gloves/CraftGlovesDlg.h"
 
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/craft/CraftDlgButtons.h"
 #include "flatmachine/craft/files/CraftFileCommands.h"
 #include "flatmachine/craft/gloves/CraftGlovesAdvancedSheet.h"
 #include "flatmachine/craft/gloves/CraftGlovesFile.h"
@@ -111,10 +112,7 @@ QComboBox* CCraftGlovesDlg::AddCombo(Combo combo, int& field, const QStringList&
 }
 
 QPushButton* CCraftGlovesDlg::AddButton(const QString& baseText) {
-    auto* button = new QPushButton(translated(baseText), this);
-    button->setAutoDefault(false);
-    m_buttons[baseText] = button;
-    return button;
+    return AddCraftButton(*this, m_buttons, baseText);
 }
 
 void CCraftGlovesDlg::BuildFields(QFormLayout& left, QFormLayout& right) {
@@ -183,14 +181,8 @@ QWidget* CCraftGlovesDlg::BuildButtons() {
     auto* buttons = new QWidget(this);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
-    for (const QString& text : {u"New"_qs, u"Load"_qs, u"Save"_qs, u"Advanced"_qs}) {
-        row->addWidget(AddButton(text));
-    }
-    row->addStretch(1);
-    QPushButton* ok = AddButton(u"OK"_qs);
-    ok->setDefault(true);
-    row->addWidget(ok);
-    row->addWidget(AddButton(u"Cancel"_qs));
+    QPushButton* ok = AddCraftButtonRow(*this, m_buttons, *row,
+                                        {u"New"_qs, u"Load"_qs, u"Save"_qs, u"Advanced"_qs});
     connect(ok, &QPushButton::clicked, this, &CCraftGlovesDlg::accept);
     connect(m_buttons.at(u"Cancel"_qs), &QPushButton::clicked, this, &CCraftGlovesDlg::reject);
     connect(m_buttons.at(u"New"_qs), &QPushButton::clicked, this, &CCraftGlovesDlg::OnNew);

@@ -1,20 +1,13 @@
 #include "flatmachine/craft/gloves/CraftGlovesSettings.h"
 
+#include "flatmachine/craft/CraftKeyRun.h"
+
 namespace velmar {
 namespace {
 
-template <std::size_t N>
-constexpr std::array<int, N> keyRun(int first) {
-    std::array<int, N> keys{};
-    for (std::size_t i = 0; i < N; ++i) {
-        keys[i] = first + static_cast<int>(i);
-    }
-    return keys;
-}
-
-constexpr auto kStitchKeys = keyRun<9>(CraftGlovesStitchStart);
-constexpr auto kSpeedKeys = keyRun<6>(CraftGlovesSpeedStart);
-constexpr auto kSinkKeys = keyRun<11>(CraftGlovesSinkStart);
+constexpr auto kStitchKeys = CraftKeyRun<9>(CraftGlovesStitchStart);
+constexpr auto kSpeedKeys = CraftKeyRun<6>(CraftGlovesSpeedStart);
+constexpr auto kSinkKeys = CraftKeyRun<11>(CraftGlovesSinkStart);
 
 }  // namespace
 
