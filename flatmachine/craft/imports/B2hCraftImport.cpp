@@ -116,6 +116,12 @@ std::optional<int> headerOf(const QString& line) {
     return std::nullopt;
 }
 
+// The file counts a neck's needles the other way round; the most negative
+// count has no opposite and takes the largest.
+int NeckNeedles(int value) {
+    return value == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -value;
+}
+
 // The six lines after a row's Revolution; nothing when the text ends first.
 std::optional<tagCraftCx10DataRow> readRow(B2hLines& lines, double revolutions, int section,
                                            int knitMode) {
@@ -130,7 +136,7 @@ std::optional<tagCraftCx10DataRow> readRow(B2hLines& lines, double revolutions, 
     const bool body = section == PartLeftBody || section == PartRightBody;
     tagCraftCx10DataRow row;
     row.revolutions = revolutions;
-    row.Needle = body ? values[0] : -values[0];
+    row.Needle = body ? values[0] : NeckNeedles(values[0]);
     row.Times = values[1];
     row.Margin = values[2];
     row.HideNeedles = values[3];
