@@ -7,6 +7,10 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/document/PatternDocumentReader.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
+#include "flatmachine/craft/CraftCxFields.h"
+#include "flatmachine/craft/CraftCxPattern.h"
+#include "flatmachine/craft/CraftCxSettings.h"
+#include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/tests/BmpRowPadding.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
@@ -238,6 +242,55 @@ TEST_F(ExpandCompile, AStartRibbingPassesThePreCheckAndCompiles) {
     m_machine = std::make_unique<expandtest::TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
     ASSERT_TRUE(m_machine->Shaping());
     m_machine->m_strDllPath = m_programs;
+    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+
+    EXPECT_TRUE(m_machine->PreCheck()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
+}
+
+// A garment piece as the craft bill draws it, put into the pattern as the
+// editor pastes it, passes the pre-check and the compile program compiles it.
+TEST_F(ExpandCompile, ACraftBillPiecePassesThePreCheckAndCompiles) {
+    SetVelmarParameters(VelmarPreCheck, 1);
+    SetVelmarParameters(VelmarPackage, 0);
+    ASSERT_NO_FATAL_FAILURE(NewPattern(60, 300));
+    velmar::tagCraftCxFields fields;
+    fields.StartNeedles = 20;
+    fields.RibbingKind = 1;
+    fields.RibbingSide = 0;
+    fields.Ribbings = 4;
+    fields.Rubbishs = 4;
+    fields.NeckKind = -1;
+    velmar::CraftCxPartRows parts;
+    velmar::CraftCxRows& body = parts.Rows(velmar::PartLeftBody);
+    velmar::tagCraftCx10DataRow row = body.NewRow();
+    row.revolutions = 10;
+    row.Times = 1;
+    body.SetRowData(row, 0);
+    const velmar::tagCraftCxSettings settings = velmar::LoadCraftCxSettings();
+    velmar::CraftCxPattern pattern(*m_machine);
+    ASSERT_EQ(pattern.Generate(
+                  {.fields = fields, .settings = settings, .parts = parts, .machine = {}}, true),
+              velmar::CraftCxGenerateResult::Drawn)
+        << Boxes().join(u'\n').toStdString();
+    const QImage& knit = *pattern.Bitmap(velmar::CraftCxPattern::Knit);
+    int drawn = 0;
+    for (int y = 0; y < knit.height(); ++y) {
+        for (int x = 0; x < knit.width(); ++x) {
+            drawn += knit.pixelIndex(x, y) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, 20 * 20) << "waste, ribbing and body";
+    std::list<stitchbed::BitmapInfoTag> bitmaps;
+    pattern.GetBitmapList(bitmaps);
+    for (const stitchbed::BitmapInfoTag& bitmap : bitmaps) {
+        CanvasInfoTag* canvas = nullptr;
+        ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, bitmap.strViewType));
+        *canvas->pBitmap = *bitmap.pBitmap;
+    }
     ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
 
     EXPECT_TRUE(m_machine->PreCheck()) << Boxes().join(u'\n').toStdString();
