@@ -3,7 +3,6 @@
 // expansion must cost no more than copying the rows it writes.
 #include "bench/support/BlankCanvas.h"
 #include "bench/support/ColdAndWarm.h"
-#include "bench/support/MemcpyCells.h"
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/yarn/YarnFillPlan.h"
 
@@ -11,15 +10,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
 namespace {
 
 using namespace vekbench;
 
 constexpr int kRows = 10000;
 constexpr int kFuncColumns = 106;
+// The columns of (15,1) up to (16,2), not included: the block's width.
+constexpr std::size_t kBlockColumns = 9;
 
 int Column(std::uint32_t type, std::uint32_t group) {
     return static_cast<int>(compile::CCompileAssist::GetFuncOffset(type, group));
+}
+
+// The function line that the fill and its baseline both read.
+const QImage& FuncLine() {
+    static const QImage funcLine = BlankCanvas(kFuncColumns, kRows + 1);
+    return funcLine;
 }
 
 // Three carriers of 5 rows each, 4 times in an inner group, the whole 10
@@ -37,7 +48,7 @@ velmar::YarnFillTable Plan() {
 }
 
 void FillPlan(benchmark::State& state, Start start) {
-    static const QImage funcLine = BlankCanvas(kFuncColumns, kRows + 1);
+    const QImage& funcLine = FuncLine();
     const velmar::YarnFillTable plan = Plan();
     if (velmar::YarnFillHeight(plan) != kRows) {
         state.SkipWithError("the plan does not fill the rows");
@@ -53,10 +64,27 @@ void FillPlan(benchmark::State& state, Start start) {
     });
 }
 
-// The block's cells copied into memory that the set-up only allocated.
+// The block the fill replaces, copied out of the function line row by row
+// from where its cells lie there, so that it meets the cache lines the fill
+// meets, into memory that the set-up only allocated.
 void MemcpyBlock(benchmark::State& state, Start start) {
-    MemcpyCells(state, start,
-                std::size_t{kRows} * static_cast<std::size_t>(Column(16, 2) - Column(15, 1)));
+    if (static_cast<std::size_t>(Column(16, 2) - Column(15, 1)) != kBlockColumns) {
+        state.SkipWithError("the block is not as wide as the fill's");
+        return;
+    }
+    const QImage& funcLine = FuncLine();
+    const qsizetype stride = funcLine.bytesPerLine();
+    const uchar* first =
+        funcLine.constBits() + (funcLine.height() - kRows) * stride + Column(15, 1);
+    const auto target = std::make_unique_for_overwrite<uchar[]>(kRows * kBlockColumns);
+    RunRounds(state, start, [&] {
+        const uchar* from = first;
+        uchar* to = target.get();
+        for (int row = 0; row < kRows; ++row, from += stride, to += kBlockColumns) {
+            std::memcpy(to, from, kBlockColumns);
+        }
+        benchmark::ClobberMemory();
+    });
 }
 
 const ColdAndWarm YarnFill{"YarnFillPlan", FillPlan, MemcpyBlock, Aim::Ratio(3), Aim::Ratio(3)};
