@@ -135,6 +135,37 @@ TEST(YarnFill, TheEndRecordAndCutRevolutionsNeverWriteBeyondTheHeight) {
     EXPECT_EQ(velmar::YarnFillHeight({Record(1e300, 1, 1, 1 << 30)}), INT_MAX);
 }
 
+// The fill copies each row of the block it replaces as it writes it: the
+// cells no record writes, beside and above the written rows, are those of
+// their own row, for the carrier items' width and for a block too narrow to
+// move in words.
+TEST(YarnFill, CellsTheFillLeavesAreTheirOwnRowsOfTheFunctionLine) {
+    QImage line = FuncLine(12);
+    for (int y = 0; y < line.height(); ++y) {
+        for (int x = 0; x < line.width(); ++x) {
+            line.setPixel(x, y, static_cast<uint>(20 + y * 3 + x % 3));
+        }
+    }
+    // 4 of the 5 rows written, from row 2 up.
+    const YarnFillTable odd = Closed({Record(1.3, 1, 1, 2)});
+    for (const int end : {kEnd, kYarn1 + 3}) {
+        const velmar::YarnFillBlock block = velmar::FillYarnPlan(line, kYarn1, end, odd, 2);
+        ASSERT_FALSE(block.cells.isNull()) << end;
+        ASSERT_EQ(block.cells.height(), 5);
+        const int last = end - kYarn1 - 1;
+        for (int y = 0; y < 5; ++y) {
+            const bool written = y > 0;
+            for (int x = 0; x <= last; ++x) {
+                const int wrote = x == 0 ? 1 : 0;
+                const bool carrier = x == 0 || x == 1 || x == last;
+                EXPECT_EQ(block.cells.pixelIndex(x, y),
+                          written && carrier ? wrote : line.pixelIndex(kYarn1 + x, block.top + y))
+                    << "width " << end - kYarn1 << ", cell " << x << " of row " << y;
+            }
+        }
+    }
+}
+
 TEST(YarnFill, GridRules) {
     EXPECT_EQ(velmar::WholeOrHalfRevolution(1.3), 1);
     EXPECT_EQ(velmar::WholeOrHalfRevolution(2.7), 2);

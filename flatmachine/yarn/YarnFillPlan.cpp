@@ -30,37 +30,92 @@ bool StartsNewGroup(const tagYarnFillData& previous, const tagYarnFillData& reco
            (record.cycle1 != previous.cycle1 || record.cycle2 != previous.cycle2);
 }
 
-// Writes rows upward from the block's bottom row, straight into its cells.
-class FillWriter {
+// Copies a row of a block's width from one canvas into another, or onto
+// itself: a row of eight cells or more moves as two overlapping eight-byte
+// words, both read before either is written, so that no row pays a call.
+class RowCopier {
 public:
-    explicit FillWriter(QImage& block)
-        : m_stride(block.bytesPerLine()),
-          m_bottom(block.bits() + (block.height() - 1) * m_stride),
-          m_rows(block.height()),
-          m_last(block.width() - 1) {}
+    explicit RowCopier(int width) : m_width(static_cast<std::size_t>(width)) {}
 
-    bool Full() const { return m_written >= m_rows; }
-
-    void Write(const tagYarnFillData& record) {
-        const int rows = std::min(PassRows(record), m_rows - m_written);
-        const auto yarn1 = static_cast<std::uint8_t>(record.yarn1);
-        const auto yarn2 = static_cast<std::uint8_t>(record.yarn2);
-        const auto wild = static_cast<std::uint8_t>(record.wildYarn);
-        std::uint8_t* cells = m_bottom - static_cast<qsizetype>(m_written) * m_stride;
-        for (int row = 0; row < rows; ++row, cells -= m_stride) {
-            cells[0] = yarn1;
-            cells[1] = yarn2;
-            cells[m_last] = wild;
+    void Copy(const std::uint8_t* from, std::uint8_t* to) const {
+        constexpr std::size_t kWord = sizeof(std::uint64_t);
+        if (m_width < kWord) {
+            std::memmove(to, from, m_width);
+            return;
         }
-        m_written += rows;
+        const std::size_t tail = m_width - kWord;
+        std::uint64_t head = 0;
+        std::uint64_t last = 0;
+        std::memcpy(&head, from, kWord);
+        std::memcpy(&last, from + tail, kWord);
+        std::memcpy(to, &head, kWord);
+        std::memcpy(to + tail, &last, kWord);
     }
 
 private:
-    qsizetype m_stride;
-    std::uint8_t* m_bottom;
-    int m_rows;
+    std::size_t m_width;
+};
+
+// Writes rows upward from the block's bottom row, straight into its cells:
+// each row first takes the cells of the source row it replaces, so that the
+// block is walked once, then gets its carriers.
+class FillWriter {
+public:
+    // `sourceBottom` is the source row that the block's bottom row replaces,
+    // its rows `sourceStride` bytes apart: the block's own for a fill in
+    // place.
+    FillWriter(const std::uint8_t* sourceBottom, qsizetype sourceStride, QImage& block)
+        : m_copier(block.width()),
+          m_fromStride(sourceStride),
+          m_from(sourceBottom),
+          m_toStride(block.bytesPerLine()),
+          m_to(block.bits() + (block.height() - 1) * m_toStride),
+          m_rowsLeft(block.height()),
+          m_last(block.width() - 1) {}
+
+    bool Full() const { return m_rowsLeft == 0; }
+
+    void Write(const tagYarnFillData& record) {
+        const int rows = std::min(PassRows(record), m_rowsLeft);
+        const auto yarn1 = static_cast<std::uint8_t>(record.yarn1);
+        const auto yarn2 = static_cast<std::uint8_t>(record.yarn2);
+        const auto wild = static_cast<std::uint8_t>(record.wildYarn);
+        const RowCopier copier = m_copier;
+        const qsizetype fromStride = m_fromStride;
+        const qsizetype toStride = m_toStride;
+        const int last = m_last;
+        const std::uint8_t* from = m_from;
+        std::uint8_t* to = m_to;
+        for (int row = 0; row < rows; ++row, from -= fromStride, to -= toStride) {
+            copier.Copy(from, to);
+            to[0] = yarn1;
+            to[1] = yarn2;
+            to[last] = wild;
+        }
+        Advance(rows);
+    }
+
+    // Gives the rows that no record wrote the cells of their source rows.
+    void KeepTheRest() {
+        for (; m_rowsLeft > 0; Advance(1)) {
+            m_copier.Copy(m_from, m_to);
+        }
+    }
+
+private:
+    void Advance(int rows) {
+        m_from -= rows * m_fromStride;
+        m_to -= rows * m_toStride;
+        m_rowsLeft -= rows;
+    }
+
+    RowCopier m_copier;
+    qsizetype m_fromStride;
+    const std::uint8_t* m_from;
+    qsizetype m_toStride;
+    std::uint8_t* m_to;
+    int m_rowsLeft;
     int m_last;
-    int m_written = 0;
 };
 
 // Counts down the outer group that ends before `end` and re-arms its inner
@@ -77,28 +132,37 @@ std::size_t RepeatOuterGroup(YarnFillTable& table, std::size_t end, int cycle2) 
     return at;
 }
 
-// The cells of a block a few columns wide, as QImage::copy gives them: a
-// copy row by row spends its time in calls of a few bytes each, so rows of
-// eight bytes or more move as two overlapping eight-byte words.
-QImage CopyNarrowBlock(const QImage& source, int x, int y, int width, int height) {
-    if (width < 8) {
-        return source.copy(x, y, width, height);
+// Expands the table into the writer's block from its bottom row up, until
+// the table ends or the block is full; the rows left keep their cells.
+void Expand(YarnFillTable& table, FillWriter& writer) {
+    tagYarnFillData previous{};
+    std::size_t next = 0;
+    while (next < table.size() && !writer.Full()) {
+        const std::size_t at = next++;
+        tagYarnFillData& record = table[at];
+        if (record.cycle1Left == 0 && record.cycle2Left == 0) {
+            continue;
+        }
+        if (StartsNewGroup(previous, record)) {
+            if (previous.cycle1Left != 0) {
+                next = 0;
+                previous = {};
+                continue;
+            }
+            if (previous.cycle2Left != 0 && previous.cycle2 != record.cycle2) {
+                const std::size_t stop = RepeatOuterGroup(table, at, previous.cycle2);
+                next = stop > 0 ? stop - 1 : 0;
+                previous = {};
+                continue;
+            }
+        }
+        if (record.cycle1Left != 0) {
+            writer.Write(record);
+            --record.cycle1Left;
+        }
+        previous = record;
     }
-    QImage block(width, height, source.format());
-    if (block.isNull()) {
-        return block;
-    }
-    block.setColorTable(source.colorTable());
-    const auto tail = static_cast<std::size_t>(width - 8);
-    const qsizetype fromStride = source.bytesPerLine();
-    const qsizetype toStride = block.bytesPerLine();
-    const uchar* from = source.constBits() + y * fromStride + x;
-    uchar* to = block.bits();
-    for (int row = 0; row < height; ++row, from += fromStride, to += toStride) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + tail, from + tail, 8);
-    }
-    return block;
+    writer.KeepTheRest();
 }
 
 }  // namespace
@@ -146,34 +210,10 @@ void WriteYarnFill(YarnFillTable table, QImage& block) {
     if (block.width() < 2) {
         return;
     }
-    FillWriter writer(block);
-    tagYarnFillData previous{};
-    std::size_t next = 0;
-    while (next < table.size() && !writer.Full()) {
-        const std::size_t at = next++;
-        tagYarnFillData& record = table[at];
-        if (record.cycle1Left == 0 && record.cycle2Left == 0) {
-            continue;
-        }
-        if (StartsNewGroup(previous, record)) {
-            if (previous.cycle1Left != 0) {
-                next = 0;
-                previous = {};
-                continue;
-            }
-            if (previous.cycle2Left != 0 && previous.cycle2 != record.cycle2) {
-                const std::size_t stop = RepeatOuterGroup(table, at, previous.cycle2);
-                next = stop > 0 ? stop - 1 : 0;
-                previous = {};
-                continue;
-            }
-        }
-        if (record.cycle1Left != 0) {
-            writer.Write(record);
-            --record.cycle1Left;
-        }
-        previous = record;
-    }
+    const qsizetype stride = block.bytesPerLine();
+    const std::uint8_t* bottom = block.bits() + (block.height() - 1) * stride;
+    FillWriter writer(bottom, stride, block);
+    Expand(table, writer);
 }
 
 YarnFillBlock FillYarnPlan(const QImage& funcLine, int firstColumn, int endColumn,
@@ -186,13 +226,17 @@ YarnFillBlock FillYarnPlan(const QImage& funcLine, int firstColumn, int endColum
         return {};
     }
     const int top = funcLine.height() - start - height + 1;
-    YarnFillBlock block{
-        .cells = CopyNarrowBlock(funcLine, firstColumn, top, endColumn - firstColumn, height),
-        .top = top};
+    YarnFillBlock block{.cells = QImage(endColumn - firstColumn, height, QImage::Format_Indexed8),
+                        .top = top};
     if (block.cells.isNull()) {
         return {};
     }
-    WriteYarnFill(table, block.cells);
+    block.cells.setColorTable(funcLine.colorTable());
+    const qsizetype stride = funcLine.bytesPerLine();
+    FillWriter writer(funcLine.constBits() + (top + height - 1) * stride + firstColumn, stride,
+                      block.cells);
+    YarnFillTable expanded = table;
+    Expand(expanded, writer);
     return block;
 }
 
