@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVarLengthArray>
 
 namespace tarvex {
 namespace {
@@ -104,16 +105,20 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
     const auto labelWidth = [&](int label) {
         return metrics.horizontalAdvance(QString::number(label));
     };
+    // Lines go out together, each batch before the next label, so that the
+    // painting keeps the order of the ticks at a fraction of the calls.
+    QVarLengthArray<QLine, 512> lines;
+    const auto drawLines = [&] {
+        painter.setPen(Qt::black);
+        painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
+        lines.clear();
+    };
     // The digits stand on the band's last pixel, clear of the finer ticks.
     const int baseline = kRulerLabelBand - 1;
     RulerLabelRoom room;
     for (const RulerTick& tick : RulerTicks(axis, 0, length, m_bigGrid, labelWidth)) {
-        painter.setPen(Qt::black);
-        if (IsHorizontal()) {
-            painter.drawLine(tick.position, tick.start, tick.position, depth);
-        } else {
-            painter.drawLine(tick.start, tick.position, depth, tick.position);
-        }
+        lines.append(IsHorizontal() ? QLine(tick.position, tick.start, tick.position, depth)
+                                    : QLine(tick.start, tick.position, depth, tick.position));
         if (!tick.labelled) {
             continue;
         }
@@ -123,6 +128,7 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
         if (!room.Take(tick.position - width, tick.position)) {
             continue;
         }
+        drawLines();
         painter.setPen(tick.bigGrid ? Qt::red : Qt::black);
         if (IsHorizontal()) {
             painter.drawText(QPoint(tick.position - width, baseline), label);
@@ -135,6 +141,7 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
         painter.drawText(QPoint(0, baseline), label);
         painter.restore();
     }
+    drawLines();
 }
 
 void CRulerView::Select(CPicView& view, RulerSpan span) {
