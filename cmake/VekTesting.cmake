@@ -3,16 +3,33 @@
 # (set up by the shared test main), and with Qt's offscreen platform so that no
 # test needs a screen. A test that waits on a window nobody closes fails after
 # ten minutes instead of holding the whole run.
+#
+# A test program is glue around the code it drives, which its libraries
+# build optimised: outside a Debug build it compiles at -O1 with line tables
+# only, which takes about half the time of -O3 -g, and a failure or a
+# sanitizer report still names its file and line. GCC's two warnings that
+# follow the optimiser's paths report paths at -O1 that cannot happen (a
+# vector just made with a size taken as maybe empty, the other alternative of
+# a variant as maybe read): they stay on for the code under test, which
+# builds at -O3.
 if(VEK_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
 
+function(vek_test_glue_flags target)
+  set(optimised "$<NOT:$<CONFIG:Debug>>")
+  set(gcc "$<CXX_COMPILER_ID:GNU>")
+  target_compile_options(${target} PRIVATE "$<${optimised}:-O1;-g1>"
+    "$<$<AND:${optimised},${gcc}>:-Wno-null-dereference;-Wno-maybe-uninitialized>")
+endfunction()
+
 function(vek_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   vek_warnings(${target})
+  vek_test_glue_flags(${target})
   target_link_libraries(${target} PRIVATE vek_testmain ${ARG_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
