@@ -60,7 +60,10 @@ function(vek_warnings target)
     -Wall -Wextra -Wpedantic -Werror
     -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wconversion -Wsign-conversion -Wnull-dereference -Wdouble-promotion -Wformat=2
-    -Wimplicit-fallthrough)
+    -Wimplicit-fallthrough
+    # GCC takes every file of a unity batch for a header, and so a test
+    # fixture in an anonymous namespace for a type that other files could see.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
 endfunction()
 
 # Qt headers are large: every Qt-using target shares one set of precompiled headers.
@@ -68,4 +71,27 @@ function(vek_qt_pch target)
   target_precompile_headers(${target} PRIVATE
     <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtGui/QImage>
     <vector> <memory> <string> <map> <list> <cstdint>)
+endfunction()
+
+# Unity builds: each target compiles its sources in batches of eight, one
+# compiler run per batch, so that the headers a batch shares are read and
+# instantiated once instead of eight times. A cold build (a new clone, CI)
+# takes about half the time. Configure with -DCMAKE_UNITY_BUILD=OFF to compile
+# every file on its own, e.g. to check that each includes what it uses.
+if(NOT DEFINED CMAKE_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+endif()
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+
+# vek_no_unity(target sources...): these sources of target compile on their
+# own, outside the unity batches, because a name local to the file (in an
+# anonymous namespace, a static function, a macro) clashes with a
+# neighbour's. Works from the folder that adds the sources to the target,
+# and does nothing when this build leaves the target out (tests, benchmarks).
+function(vek_no_unity target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
