@@ -172,9 +172,11 @@ void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t v
     std::for_each(m_canvases.begin(), m_canvases.end(),
                   [](const auto& canvas) { checkStorable(canvas.get()); });
     // The cells are most of the sections: room for them at once, not by
-    // growing. Blank rows are stored as nothing, so a large blank canvas would
-    // reserve far more than it writes: past the cap the archive grows.
-    constexpr qsizetype kReserveCap = qsizetype{64} << 20;
+    // growing, which copies what was written into fresh pages. Blank rows are
+    // stored as nothing, so a large blank canvas reserves far more than it
+    // writes; room never written takes no memory, only addresses. Past the
+    // cap the archive grows.
+    constexpr qsizetype kReserveCap = qsizetype{512} << 20;
     archive.reserve(
         std::min(kReserveCap, std::accumulate(m_canvases.begin(), m_canvases.end(), qsizetype{0},
                                               [](qsizetype bytes, const auto& canvas) {
