@@ -141,7 +141,14 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
     }
     from = std::max(from, -d);
     to = std::min(to, m_needleCount + d);
-    if (upward) {
+    if (front != back) {
+        // One bed acts: back needle b is swept at position b - leftShift.
+        if (front) {
+            SweepOneBed<kFront>(pass, from, to, leftShift);
+        } else {
+            SweepOneBed<kBack>(pass, from + leftShift, to + leftShift, -leftShift);
+        }
+    } else if (upward) {
         for (int p = from; p < to; ++p) {
             if (front) {
                 PassNeedle<kFront>(pass, p, p + leftShift);
@@ -331,6 +338,45 @@ void KnitReplay::MarkRangeEnds() {
     }
 }
 
+// The pass over the needles from `from` up to (not including) `to` of the
+// only bed that acts, in the pass's direction; needle b faces position
+// b + shift of the other bed. Without transfers and picks no loop of the
+// other bed can be new, so runs of needles that knit need no facing check.
+template <int Bed>
+void KnitReplay::SweepOneBed(Pass& pass, int from, int to, int shift) {
+    const BedSweep& sweep = pass.beds[Bed];
+    from = std::max(from, sweep.from);
+    to = std::min(to, sweep.to);
+    const auto& actions = pass.actions[Bed];
+    const bool knitRuns = pass.carriers != 0 && pass.rangesOpen &&
+                          std::none_of(actions.begin(), actions.end(),
+                                       [](std::uint8_t a) { return a == 3 || a == 4; });
+    std::array<bool, 256> knits{};
+    for (std::size_t code = 1; code < knits.size(); ++code) {
+        const std::uint8_t action = actions[code % 32];
+        knits[code] = knitRuns && code != 15 && (action == 1 || action == 5);
+    }
+    const int step = pass.descending ? -1 : 1;
+    const int end = pass.descending ? from - 1 : to;
+    const std::uint8_t* codes = sweep.selection + sweep.offset;
+    for (int b = pass.descending ? to - 1 : from; b != end;) {
+        int runEnd = b;
+        while (runEnd != end && knits[codes[runEnd]]) {
+            runEnd += step;
+        }
+        if (runEnd == b) {
+            PassNeedle<Bed>(pass, b, b + shift);
+            b += step;
+            continue;
+        }
+        for (; b != runEnd; b += step) {
+            NoteYarns(pass, b);
+            Needle(b).SetFlag(BedFlag(FlagOverlapFront, Bed), false);
+            MakeLoop<Bed, false>(pass, b, b + shift, LoopKnit);
+        }
+    }
+}
+
 // One needle b of `Bed`, facing position c of the other bed.
 template <int Bed>
 void KnitReplay::PassNeedle(Pass& pass, int b, int c) {
@@ -355,7 +401,7 @@ void KnitReplay::PassNeedle(Pass& pass, int b, int c) {
                 Needle(b).SetFlag(BedFlag(FlagKickFront, Bed));
                 return;
             }
-            MakeLoop<Bed>(pass, b, c, LoopKnit);
+            MakeLoop<Bed, true>(pass, b, c, LoopKnit);
             return;
         case 2:
         case 6:
@@ -365,7 +411,7 @@ void KnitReplay::PassNeedle(Pass& pass, int b, int c) {
                 }
                 return;
             }
-            MakeLoop<Bed>(pass, b, c, LoopTuck);
+            MakeLoop<Bed, true>(pass, b, c, LoopTuck);
             return;
         case 3:
             Transfer(pass, Bed, b, c);
@@ -454,8 +500,9 @@ int KnitReplay::DecideAction(bool second, int cam, bool otherHit, int otherCam,
 }
 
 // A knit or tuck: an old loop is knocked over first; without carriers the
-// knit leaves no loop.
-template <int Bed>
+// knit leaves no loop. Without `CheckFacing` the caller knows no loop of
+// the other bed is new.
+template <int Bed, bool CheckFacing>
 void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
     constexpr int other = OtherBed(Bed);
     tagSimulateNeedle& needle = Needle(b);
@@ -473,7 +520,9 @@ void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
     if (!hadOld && !needle.HasOldLoop(other) && needle.GetLoop(other) == LoopEmpty) {
         needle.SetFlag(BedFlag(FlagAddedFront, Bed));
     }
-    FacingCheck<Bed>(pass, b, c);
+    if constexpr (CheckFacing) {
+        FacingCheck<Bed>(pass, b, c);
+    }
 }
 
 void KnitReplay::Transfer(Pass& pass, int bed, int b, int c) {

@@ -124,6 +124,8 @@ private:
 
     static std::array<std::array<std::uint8_t, 32>, 2> PassActions(
         const cntfile::tagPellokSysPage& sys, std::uint32_t carriers, bool frontHoldsKick);
+    template <int Bed>
+    void SweepOneBed(Pass& pass, int from, int to, int shift);
     // PassNeedle and MakeLoop are inlined into the sweep: most needles of a
     // pass knit.
     template <int Bed>
@@ -132,7 +134,7 @@ private:
     void NoteRangeEnds(const Pass& pass);
     static int DecideAction(bool second, int cam, bool otherHit, int otherCam,
                             std::uint32_t carriers, bool frontHoldsKick);
-    template <int Bed>
+    template <int Bed, bool CheckFacing>
     [[gnu::always_inline]] inline void MakeLoop(Pass& pass, int b, int c, int code);
     void Transfer(Pass& pass, int bed, int b, int c);
     void Pick(Pass& pass, int bed, int b, int c);
