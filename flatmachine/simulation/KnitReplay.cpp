@@ -369,12 +369,66 @@ void KnitReplay::SweepOneBed(Pass& pass, int from, int to, int shift) {
             b += step;
             continue;
         }
-        for (; b != runEnd; b += step) {
-            NoteYarns(pass, b);
-            Needle(b).SetFlag(BedFlag(FlagOverlapFront, Bed), false);
-            MakeLoop<Bed, false>(pass, b, b + shift, LoopKnit);
+        KnitRun<Bed>(pass, b, runEnd, step);
+        b = runEnd;
+    }
+}
+
+// The needles from b up to (not including) `end` by `step`, which all knit
+// with the pass's carriers on no range: each does what MakeLoop does. The
+// words of a needle's neighbours inside the run are written here after it,
+// so only the first and the last needle unlink their neighbours' words.
+template <int Bed>
+void KnitReplay::KnitRun(Pass& pass, int b, int end, int step) {
+    constexpr int other = OtherBed(Bed);
+    constexpr std::uint32_t kOld = 1u << (Bed != 0 ? FlagOldLoopBack : FlagOldLoopFront);
+    constexpr std::uint32_t kOtherOld = 1u << (Bed != 0 ? FlagOldLoopFront : FlagOldLoopBack);
+    constexpr std::uint32_t kCleared = kOld | 1u << BedFlag(FlagOverlapFront, Bed);
+    constexpr std::uint32_t kAdded = 1u << BedFlag(FlagAddedFront, Bed);
+    constexpr int kLoopShift = Bed != 0 ? 0 : 4;
+    const int lastNeedle = end - step;
+    if (pass.firstWorked < 0) {
+        pass.firstWorked = b;
+        if (lastNeedle != b) {
+            pass.lastWorked = lastNeedle;
+        }
+    } else {
+        pass.lastWorked = lastNeedle;
+    }
+    const std::uint32_t carriers = pass.carriers;
+    const auto wordBits = static_cast<std::uint16_t>(LinkValid | BedIndex(Bed) << LinkBedShift |
+                                                     (pass.descending ? LinkDescending : 0));
+    std::uint32_t stitchNo = m_stitchCounter;
+    for (int p = b; p != end; p += step) {
+        tagSimulateNeedle& needle = Needle(p);
+        needle.Yarns = carriers;
+        const std::uint32_t flags = needle.Flags;
+        const bool hadOld = (flags & kOld) != 0;
+        const bool added =
+            !hadOld && (flags & kOtherOld) == 0 && needle.GetLoop(other) == LoopEmpty;
+        needle.Flags = (flags & ~kCleared) | (added ? kAdded : 0u);
+        needle.Loops = static_cast<std::uint8_t>((needle.Loops & ~(0x0F << kLoopShift)) |
+                                                 LoopKnit << kLoopShift);
+        needle.SetStitchNo(Bed, ++stitchNo);
+        if (hadOld) {
+            needle.SetLink(Bed, 0);
+            if (p == b || p == lastNeedle) {
+                m_links.Unlink(m_workNeedles, Bed, p);
+            } else {
+                m_links.UnlinkListed(m_workNeedles, Bed, p);
+            }
+        }
+        if (p == b) {
+            m_stitchCounter = stitchNo;
+            Link(Bed, p, pass.descending);
+        } else {
+            m_links.Set(m_workNeedles, Bed, p - step,
+                        static_cast<std::uint16_t>(wordBits | (p & LinkPositionMask)));
         }
     }
+    m_stitchCounter = stitchNo;
+    m_lastLinkPos = lastNeedle;
+    m_lastLinkBed = Bed;
 }
 
 // One needle b of `Bed`, facing position c of the other bed.
@@ -727,17 +781,20 @@ void KnitReplay::CloseNeedles() {
     }
 }
 
+// An empty needle has nothing to close: every loop that goes takes its own
+// link and the links to it.
 void KnitReplay::CloseBed(int bed, int b) {
     tagSimulateNeedle& needle = Needle(b);
     if (needle.HoldsLoop(bed)) {
         needle.SetFlag(bed != 0 ? FlagOldLoopBack : FlagOldLoopFront);
         return;
     }
+    if (needle.GetLoop(bed) == LoopEmpty) {
+        return;
+    }
     needle.SetLoop(bed, LoopEmpty);
     needle.SetLink(bed, 0);
-    if (m_links.Named(bed, b)) {
-        m_links.Unlink(m_workNeedles, bed, b);
-    }
+    m_links.Unlink(m_workNeedles, bed, b);
 }
 
 }  // namespace velmar

@@ -126,6 +126,8 @@ private:
         const cntfile::tagPellokSysPage& sys, std::uint32_t carriers, bool frontHoldsKick);
     template <int Bed>
     void SweepOneBed(Pass& pass, int from, int to, int shift);
+    template <int Bed>
+    void KnitRun(Pass& pass, int b, int end, int step);
     // PassNeedle and MakeLoop are inlined into the sweep: most needles of a
     // pass knit.
     template <int Bed>
@@ -145,9 +147,7 @@ private:
     void Link(int bed, int b, bool descending);
     void ClearLoop(int bed, int b) {
         Needle(b).ClearLoop(bed);
-        if (m_links.Named(bed, b)) {
-            m_links.Unlink(m_workNeedles, bed, b);
-        }
+        m_links.Unlink(m_workNeedles, bed, b);
     }
     void CloseBed(int bed, int b);
 

@@ -2,6 +2,7 @@
 
 #include "flatmachine/simulation/SimulateNeedle.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,8 +12,10 @@ namespace velmar {
 
 // The yarn links of a needle array, found from the stitch they name. Every
 // valid link word is written through Set, which lists the word under the
-// stitch it names; Unlink and Relink then visit only that list instead of
-// every needle. A listed word that was cleared since is checked and dropped.
+// stitch it names; Unlink and Relink then visit only that list and the two
+// neighbours of the stitch on its bed instead of every needle. Most words
+// name such a neighbour (a row knitted needle by needle): those are not
+// listed. A listed word that was cleared since is checked and dropped.
 class LinkIndex {
 public:
     // Forgets every listed word, for an array of `needleCount` positions.
@@ -20,13 +23,12 @@ public:
     void Set(std::span<tagSimulateNeedle> needles, int bed, int position, std::uint16_t word);
     // Every valid link word that names (bed, position) becomes 0.
     void Unlink(std::span<tagSimulateNeedle> needles, int bed, int position);
+    // The same but for the words of the two neighbours on its bed, for a
+    // caller that writes those itself.
+    void UnlinkListed(std::span<tagSimulateNeedle> needles, int bed, int position);
     // Every valid link word that names (fromBed, from) names (toBed, to),
     // keeping its descending bit.
     void Relink(std::span<tagSimulateNeedle> needles, int fromBed, int from, int toBed, int to);
-
-    // True when some word was listed under (bed, position) since it was
-    // last unlinked; Unlink has nothing to do otherwise.
-    bool Named(int bed, int position) const { return m_heads[At(Slot(bed, position))] != None; }
 
     static bool Names(std::uint16_t word, int bed, int position) {
         constexpr int kNamingBits = LinkValid | 1 << LinkBedShift | LinkPositionMask;
@@ -42,6 +44,17 @@ private:
 
     static SlotNo Slot(int bed, int position) {
         return static_cast<SlotNo>(position * 2 + BedIndex(bed));
+    }
+    // A word of `word` that names `stitch` is not listed: it is found as a
+    // neighbour.
+    static bool Neighbours(int word, int stitch) {
+        return word == stitch - 2 || word == stitch + 2;
+    }
+    // The positions beside `position` in an array of `count`: the one below
+    // first, -1 for one that is not there.
+    std::array<int, 2> Beside(int position) const {
+        return {position - 1,
+                static_cast<std::size_t>(position + 1) < m_heads.size() / 2 ? position + 1 : -1};
     }
     static std::size_t At(SlotNo slot) { return static_cast<std::size_t>(slot); }
     void Insert(SlotNo word, SlotNo stitch);
@@ -89,12 +102,24 @@ inline void LinkIndex::Set(std::span<tagSimulateNeedle> needles, int bed, int po
         return;
     }
     const int named = (word & LinkPositionMask) * 2 + (word >> LinkBedShift & 1);
-    if (static_cast<std::size_t>(named) < m_heads.size()) {
+    if (static_cast<std::size_t>(named) < m_heads.size() && !Neighbours(slot, named)) {
         Insert(slot, static_cast<SlotNo>(named));
     }
 }
 
 inline void LinkIndex::Unlink(std::span<tagSimulateNeedle> needles, int bed, int position) {
+    for (const int beside : Beside(position)) {
+        if (beside >= 0) {
+            tagSimulateNeedle& needle = needles[static_cast<std::size_t>(beside)];
+            if (Names(needle.GetLink(bed), bed, position)) {
+                needle.SetLink(bed, 0);
+            }
+        }
+    }
+    UnlinkListed(needles, bed, position);
+}
+
+inline void LinkIndex::UnlinkListed(std::span<tagSimulateNeedle> needles, int bed, int position) {
     const SlotNo stitch = Slot(bed, position);
     for (SlotNo word = m_heads[At(stitch)]; word != None;) {
         WordLinks& links = m_words[At(word)];
