@@ -212,14 +212,23 @@ void KnitReplay::SelectRow(std::vector<std::uint8_t>& selection, std::uint16_t p
 void KnitReplay::FilterSelection(std::span<std::uint8_t> selection, std::uint16_t mask1,
                                  std::uint16_t mask2) {
     const std::uint32_t mask = std::uint32_t{mask1} | mask2;
+    if (mask == 0) {
+        // A bed that selects no code: only the kicks stay.
+        std::transform(selection.begin(), selection.end(), selection.begin(),
+                       [](std::uint8_t code) { return code == 15 ? code : std::uint8_t{0}; });
+        return;
+    }
     std::array<std::uint8_t, 256> kept{};
     for (std::size_t code = 1; code < kept.size(); ++code) {
         const bool keep = code == 15 || (mask >> (code % 32) & 1u) != 0;
         kept[code] = keep ? static_cast<std::uint8_t>(code) : 0;
     }
-    for (std::uint8_t& code : selection) {
-        code = kept[code];
-    }
+    // Most rows hold only codes the masks keep: they are rewritten only
+    // from the first code dropped on.
+    const auto dropped = std::find_if(selection.begin(), selection.end(),
+                                      [&kept](std::uint8_t code) { return kept[code] != code; });
+    std::transform(dropped, selection.end(), dropped,
+                   [&kept](std::uint8_t code) { return kept[code]; });
 }
 
 void KnitReplay::ReadPageRanges(const cntfile::tagPellokCntPage& page, std::uint32_t carriers,
@@ -769,32 +778,36 @@ void KnitReplay::MarkBadPins() {
 }
 
 // Loops of codes 1, 2 and 4 stay as old loops; every other code goes with
-// its links. The overlap flags are kept until the needle acts again.
+// its links. The overlap flags are kept until the needle acts again. The
+// flags of every needle are set in one loop; the few loops that go are
+// taken with their links after it.
 void KnitReplay::CloseNeedles() {
     constexpr std::uint32_t kKept = 1u << FlagOverlapFront | 1u << FlagOverlapBack;
-    for (int p = 0; p < m_needleCount; ++p) {
-        tagSimulateNeedle& needle = Needle(p);
+    constexpr unsigned kHolding = 1u << LoopKnit | 1u << LoopTuck | 1u << LoopPick;
+    bool anyGoes = false;
+    for (tagSimulateNeedle& needle : m_workNeedles) {
+        const unsigned front = needle.Loops >> 4;
+        const unsigned back = needle.Loops & 0x0Fu;
+        const unsigned holdsFront = kHolding >> front & 1u;
+        const unsigned holdsBack = kHolding >> back & 1u;
         needle.Yarns = 0;
-        needle.Flags &= kKept;
-        CloseBed(kFront, p);
-        CloseBed(kBack, p);
+        needle.Flags =
+            (needle.Flags & kKept) | holdsFront << FlagOldLoopFront | holdsBack << FlagOldLoopBack;
+        anyGoes |= (holdsFront == 0 && front != LoopEmpty) || (holdsBack == 0 && back != LoopEmpty);
     }
-}
-
-// An empty needle has nothing to close: every loop that goes takes its own
-// link and the links to it.
-void KnitReplay::CloseBed(int bed, int b) {
-    tagSimulateNeedle& needle = Needle(b);
-    if (needle.HoldsLoop(bed)) {
-        needle.SetFlag(bed != 0 ? FlagOldLoopBack : FlagOldLoopFront);
+    if (!anyGoes) {
         return;
     }
-    if (needle.GetLoop(bed) == LoopEmpty) {
-        return;
+    for (int p = 0; p < m_needleCount; ++p) {
+        for (const int bed : {kFront, kBack}) {
+            tagSimulateNeedle& needle = Needle(p);
+            if (!needle.HoldsLoop(bed) && needle.GetLoop(bed) != LoopEmpty) {
+                needle.SetLoop(bed, LoopEmpty);
+                needle.SetLink(bed, 0);
+                m_links.Unlink(m_workNeedles, bed, p);
+            }
+        }
     }
-    needle.SetLoop(bed, LoopEmpty);
-    needle.SetLink(bed, 0);
-    m_links.Unlink(m_workNeedles, bed, b);
 }
 
 }  // namespace velmar

@@ -149,7 +149,6 @@ private:
         Needle(b).ClearLoop(bed);
         m_links.Unlink(m_workNeedles, bed, b);
     }
-    void CloseBed(int bed, int b);
 
     void CommitLine(tagSimulateKnitLine& line);
     void MarkFalls();
