@@ -77,19 +77,18 @@ std::uint64_t UnZigZag(std::uint64_t value) {
     return value >> 1 ^ (0u - (value & 1u));
 }
 
-}  // namespace
-
-CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
-    : m_count(needles.size()) {
+// The bytes of `count` needles whose words `wordsAt` gives by position.
+template <typename WordsAt>
+std::vector<std::uint8_t> Pack(std::size_t count, const WordsAt& wordsAt) {
     // The most a needle can take: its header and four numbers of ten bytes.
     constexpr std::size_t kMostBytes = 1 + kWords * 10;
     thread_local std::vector<std::uint8_t> scratch;
-    scratch.resize(needles.size() * kMostBytes);
+    scratch.resize(count * kMostBytes);
     std::uint8_t* out = scratch.data();
     NeedleWords previous{};
     NeedleWords steps{};
-    for (const tagSimulateNeedle& needle : needles) {
-        const NeedleWords values = WordsOf(needle);
+    for (std::size_t i = 0; i < count; ++i) {
+        const NeedleWords values = wordsAt(i);
         const NeedleWords predicted = Predict(previous, steps);
         NeedleWords misses;
         std::uint64_t anyMiss = 0;
@@ -113,8 +112,18 @@ CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
             }
         }
     }
-    m_bytes.assign(scratch.data(), out);
+    return {scratch.data(), out};
 }
+
+}  // namespace
+
+CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
+    : m_bytes(Pack(needles.size(), [needles](std::size_t i) { return WordsOf(needles[i]); })),
+      m_count(needles.size()) {}
+
+CompactNeedles::CompactNeedles(const NeedleColumns& needles)
+    : m_bytes(Pack(needles.size(), [&needles](std::size_t i) { return WordsOf(needles.At(i)); })),
+      m_count(needles.size()) {}
 
 std::vector<tagSimulateNeedle> CompactNeedles::Unpack() const {
     std::vector<tagSimulateNeedle> needles;

@@ -338,10 +338,10 @@ void KnitReplay::MarkRangeEnds() {
         if (range.First >= 0 && range.Last < 0) {
             range.Last = range.First;
         }
-        if (InRange(range.First) && Needle(range.First).Yarns != 0) {
+        if (InRange(range.First) && Needle(range.First).Yarns() != 0) {
             Needle(range.First).SetFlag(FlagYarnStart);
         }
-        if (InRange(range.Last) && Needle(range.Last).Yarns != 0) {
+        if (InRange(range.Last) && Needle(range.Last).Yarns() != 0) {
             Needle(range.Last).SetFlag(FlagYarnEnd);
         }
     }
@@ -385,16 +385,17 @@ void KnitReplay::SweepOneBed(Pass& pass, int from, int to, int shift) {
 
 // The needles from b up to (not including) `end` by `step`, which all knit
 // with the pass's carriers on no range: each does what MakeLoop does. The
-// words of a needle's neighbours inside the run are written here after it,
-// so only the first and the last needle unlink their neighbours' words.
+// links go first, in the order of the pass; then each field of the run's
+// needles is set in one pass over its array.
 template <int Bed>
 void KnitReplay::KnitRun(Pass& pass, int b, int end, int step) {
     constexpr int other = OtherBed(Bed);
-    constexpr std::uint32_t kOld = 1u << (Bed != 0 ? FlagOldLoopBack : FlagOldLoopFront);
-    constexpr std::uint32_t kOtherOld = 1u << (Bed != 0 ? FlagOldLoopFront : FlagOldLoopBack);
+    constexpr auto kBed = static_cast<std::size_t>(Bed);
+    constexpr std::uint32_t kOld = 1u << OldLoopFlag(Bed);
+    constexpr std::uint32_t kOtherOld = 1u << OldLoopFlag(other);
     constexpr std::uint32_t kCleared = kOld | 1u << BedFlag(FlagOverlapFront, Bed);
     constexpr std::uint32_t kAdded = 1u << BedFlag(FlagAddedFront, Bed);
-    constexpr int kLoopShift = Bed != 0 ? 0 : 4;
+    const auto at = [](int p) { return static_cast<std::size_t>(p); };
     const int lastNeedle = end - step;
     if (pass.firstWorked < 0) {
         pass.firstWorked = b;
@@ -404,40 +405,86 @@ void KnitReplay::KnitRun(Pass& pass, int b, int end, int step) {
     } else {
         pass.lastWorked = lastNeedle;
     }
-    const std::uint32_t carriers = pass.carriers;
-    const auto wordBits = static_cast<std::uint16_t>(LinkValid | BedIndex(Bed) << LinkBedShift |
-                                                     (pass.descending ? LinkDescending : 0));
-    std::uint32_t stitchNo = m_stitchCounter;
-    for (int p = b; p != end; p += step) {
-        tagSimulateNeedle& needle = Needle(p);
-        needle.Yarns = carriers;
-        const std::uint32_t flags = needle.Flags;
-        const bool hadOld = (flags & kOld) != 0;
+    const int low = std::min(b, lastNeedle);
+    const int high = std::max(b, lastNeedle) + 1;
+    std::fill(m_needles.yarns.begin() + low, m_needles.yarns.begin() + high, pass.carriers);
+
+    if (m_links.NoneListed()) {
+        LinkRun<Bed>(pass, b, end, step);
+    } else {
+        LinkRunThroughIndex<Bed>(pass, b, end, step);
+    }
+    m_lastLinkPos = lastNeedle;
+    m_lastLinkBed = Bed;
+
+    std::uint32_t* flags = m_needles.flags.data();
+    std::uint8_t* loops = m_needles.loops.data();
+    std::uint32_t* stitchNos = m_needles.stitchNos[kBed].data();
+    const std::uint32_t firstNo = m_stitchCounter + 1;
+    for (int p = low; p < high; ++p) {
+        const std::uint32_t f = flags[at(p)];
         const bool added =
-            !hadOld && (flags & kOtherOld) == 0 && needle.GetLoop(other) == LoopEmpty;
-        needle.Flags = (flags & ~kCleared) | (added ? kAdded : 0u);
-        needle.Loops = static_cast<std::uint8_t>((needle.Loops & ~(0x0F << kLoopShift)) |
-                                                 LoopKnit << kLoopShift);
-        needle.SetStitchNo(Bed, ++stitchNo);
-        if (hadOld) {
-            needle.SetLink(Bed, 0);
+            (f & (kOld | kOtherOld)) == 0 && LoopCode(loops[at(p)], other) == LoopEmpty;
+        flags[at(p)] = (f & ~kCleared) | (added ? kAdded : 0u);
+        loops[at(p)] = WithLoopCode(loops[at(p)], Bed, LoopKnit);
+        stitchNos[at(p)] = firstNo + static_cast<std::uint32_t>((p - b) * step);
+    }
+    m_stitchCounter += static_cast<std::uint32_t>(high - low);
+}
+
+// The links of a knitting run while no link word is listed: then no word
+// but a neighbour's names a needle of the run, and the words of the run's
+// own needles are all written here, so only the outer neighbours' words
+// can be left to unlink. The first needle unlinks and links as MakeLoop
+// does; the last unlinks before the needle before it links to it; then
+// every needle but the last links to the next.
+template <int Bed>
+void KnitReplay::LinkRun(Pass& pass, int b, int end, int step) {
+    constexpr auto kBed = static_cast<std::size_t>(Bed);
+    const LinkWords links = m_needles.Links();
+    const auto at = [](int p) { return static_cast<std::size_t>(p); };
+    const int lastNeedle = end - step;
+    const auto unlinkOld = [&](int p) {
+        if (Needle(p).HasOldLoop(Bed)) {
+            links[kBed][at(p)] = 0;
+            m_links.Unlink(links, Bed, p);
+        }
+    };
+    unlinkOld(b);
+    Link(Bed, b, pass.descending);
+    if (lastNeedle == b) {
+        return;
+    }
+    unlinkOld(lastNeedle);
+    std::uint16_t* words = links[kBed].data();
+    for (int p = b + step; p != end; p += step) {
+        words[at(p - step)] = LinkWord(Bed, p, pass.descending);
+    }
+}
+
+// The same through the index, needle by needle: a needle's neighbours
+// inside the run are written here after it, so only the first and the last
+// needle unlink their neighbours' words.
+template <int Bed>
+void KnitReplay::LinkRunThroughIndex(Pass& pass, int b, int end, int step) {
+    constexpr auto kBed = static_cast<std::size_t>(Bed);
+    const LinkWords links = m_needles.Links();
+    const int lastNeedle = end - step;
+    for (int p = b; p != end; p += step) {
+        if (Needle(p).HasOldLoop(Bed)) {
+            links[kBed][static_cast<std::size_t>(p)] = 0;
             if (p == b || p == lastNeedle) {
-                m_links.Unlink(m_workNeedles, Bed, p);
+                m_links.Unlink(links, Bed, p);
             } else {
-                m_links.UnlinkListed(m_workNeedles, Bed, p);
+                m_links.UnlinkListed(links, Bed, p);
             }
         }
         if (p == b) {
-            m_stitchCounter = stitchNo;
             Link(Bed, p, pass.descending);
         } else {
-            m_links.Set(m_workNeedles, Bed, p - step,
-                        static_cast<std::uint16_t>(wordBits | (p & LinkPositionMask)));
+            m_links.Set(links, Bed, p - step, LinkWord(Bed, p, pass.descending));
         }
     }
-    m_stitchCounter = stitchNo;
-    m_lastLinkPos = lastNeedle;
-    m_lastLinkBed = Bed;
 }
 
 // One needle b of `Bed`, facing position c of the other bed.
@@ -489,8 +536,8 @@ void KnitReplay::PassNeedle(Pass& pass, int b, int c) {
 
 // The carriers that work needle b, and the needles each range reaches.
 inline void KnitReplay::NoteYarns(Pass& pass, int b) {
-    tagSimulateNeedle& needle = Needle(b);
-    needle.Yarns = pass.carriers;
+    NeedleRef needle = Needle(b);
+    needle.SetYarns(pass.carriers);
     if (pass.carriers == 0) {
         return;
     }
@@ -505,7 +552,7 @@ inline void KnitReplay::NoteYarns(Pass& pass, int b) {
             continue;
         }
         if (!cleared) {
-            needle.Yarns = 0;
+            needle.SetYarns(0);
             cleared = true;
         }
         if (b == range.From) {
@@ -517,7 +564,7 @@ inline void KnitReplay::NoteYarns(Pass& pass, int b) {
         const bool between =
             pass.descending ? range.From >= b && b >= range.To : range.From <= b && b <= range.To;
         if (between) {
-            needle.Yarns |= range.Yarns;
+            needle.SetYarns(needle.Yarns() | range.Yarns);
         }
     }
 }
@@ -568,7 +615,7 @@ int KnitReplay::DecideAction(bool second, int cam, bool otherHit, int otherCam,
 template <int Bed, bool CheckFacing>
 void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
     constexpr int other = OtherBed(Bed);
-    tagSimulateNeedle& needle = Needle(b);
+    NeedleRef needle = Needle(b);
     const bool hadOld = needle.HasOldLoop(Bed);
     if (hadOld) {
         ClearLoop(Bed, b);
@@ -646,8 +693,8 @@ void KnitReplay::MoveLoop(int bed, int b, int c) {
     const int other = OtherBed(bed);
     Needle(c).SetLoop(other, LoopKnit);
     Needle(c).SetStitchNo(other, Needle(b).GetStitchNo(bed));
-    m_links.Relink(m_workNeedles, bed, b, other, c);
-    m_links.Set(m_workNeedles, other, c, Needle(b).GetLink(bed));
+    m_links.Relink(m_needles.Links(), bed, b, other, c);
+    m_links.Set(m_needles.Links(), other, c, Needle(b).GetLink(bed));
 }
 
 // A loop made on both beds at facing needles in one line.
@@ -685,12 +732,9 @@ inline void KnitReplay::Link(int bed, int b, bool descending) {
     if (last == m_needleCount) {
         return;
     }
-    const std::uint32_t yarns = Needle(b).Yarns;
-    if (yarns != 0 && yarns == Needle(last).Yarns) {
-        const auto word =
-            static_cast<std::uint16_t>(LinkValid | BedIndex(bed) << LinkBedShift |
-                                       (descending ? LinkDescending : 0) | (b & LinkPositionMask));
-        m_links.Set(m_workNeedles, lastBed, last, word);
+    const std::uint32_t yarns = Needle(b).Yarns();
+    if (yarns != 0 && yarns == Needle(last).Yarns()) {
+        m_links.Set(m_needles.Links(), lastBed, last, LinkWord(bed, b, descending));
     }
 }
 
@@ -737,7 +781,7 @@ void KnitReplay::CommitLine(tagSimulateKnitLine& line) {
     MarkFalls();
     MarkBadPins();
     tagSimulateKnitLine& stored = m_lines.emplace_back(line);
-    stored.CopyNeedles(m_workNeedles);
+    stored.CopyNeedles(m_needles);
     CloseNeedles();
 }
 
@@ -759,7 +803,7 @@ void KnitReplay::MarkFalls() {
 // A carrier parked on a needle that holds a new loop; carriers that did not
 // work in this line stay parked where they last stopped.
 void KnitReplay::MarkBadPins() {
-    const auto newLoop = [](const tagSimulateNeedle& n, int bed) {
+    const auto newLoop = [](const NeedleRef& n, int bed) {
         return n.GetLoop(bed) != LoopEmpty && !n.HasOldLoop(bed) &&
                !n.TestFlag(BedFlag(FlagKickFront, bed));
     };
@@ -767,12 +811,12 @@ void KnitReplay::MarkBadPins() {
         if (!InRange(m_endStops[j])) {
             continue;
         }
-        tagSimulateNeedle& needle = Needle(m_endStops[j]);
+        NeedleRef needle = Needle(m_endStops[j]);
         if (!newLoop(needle, kFront) && !newLoop(needle, kBack)) {
             continue;
         }
         needle.SetFlag(needle.HasOldLoop(kFront) ? FlagBadPinOnOldLoop : FlagBadPin);
-        needle.StopYarns |= 1u << j;
+        needle.AddStopYarns(1u << j);
         m_conflictFound = true;
     }
 }
@@ -783,28 +827,39 @@ void KnitReplay::MarkBadPins() {
 // taken with their links after it.
 void KnitReplay::CloseNeedles() {
     constexpr std::uint32_t kKept = 1u << FlagOverlapFront | 1u << FlagOverlapBack;
-    constexpr unsigned kHolding = 1u << LoopKnit | 1u << LoopTuck | 1u << LoopPick;
-    bool anyGoes = false;
-    for (tagSimulateNeedle& needle : m_workNeedles) {
-        const unsigned front = needle.Loops >> 4;
-        const unsigned back = needle.Loops & 0x0Fu;
-        const unsigned holdsFront = kHolding >> front & 1u;
-        const unsigned holdsBack = kHolding >> back & 1u;
-        needle.Yarns = 0;
-        needle.Flags =
-            (needle.Flags & kKept) | holdsFront << FlagOldLoopFront | holdsBack << FlagOldLoopBack;
-        anyGoes |= (holdsFront == 0 && front != LoopEmpty) || (holdsBack == 0 && back != LoopEmpty);
+    std::fill(m_needles.yarns.begin(), m_needles.yarns.end(), 0u);
+    const std::uint8_t* loops = m_needles.loops.data();
+    std::uint32_t* flags = m_needles.flags.data();
+    // Worked as numbers, not branches, so that several needles go at a time.
+    const auto holds = [](std::uint32_t code) -> std::uint32_t {
+        constexpr std::uint32_t kKnit = LoopKnit;
+        constexpr std::uint32_t kTuck = LoopTuck;
+        constexpr std::uint32_t kPick = LoopPick;
+        return (code == kKnit ? 1u : 0u) | (code == kTuck ? 1u : 0u) | (code == kPick ? 1u : 0u);
+    };
+    std::uint32_t goes = 0;
+    const std::size_t count = m_needles.size();
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::uint32_t front = loops[p] >> 4u;
+        const std::uint32_t back = loops[p] & 0x0Fu;
+        const std::uint32_t holdsFront = holds(front);
+        const std::uint32_t holdsBack = holds(back);
+        flags[p] =
+            (flags[p] & kKept) | holdsFront << FlagOldLoopFront | holdsBack << FlagOldLoopBack;
+        goes |= (holdsFront ^ 1u) & (front != 0 ? 1u : 0u);
+        goes |= (holdsBack ^ 1u) & (back != 0 ? 1u : 0u);
     }
+    const bool anyGoes = goes != 0;
     if (!anyGoes) {
         return;
     }
     for (int p = 0; p < m_needleCount; ++p) {
         for (const int bed : {kFront, kBack}) {
-            tagSimulateNeedle& needle = Needle(p);
+            NeedleRef needle = Needle(p);
             if (!needle.HoldsLoop(bed) && needle.GetLoop(bed) != LoopEmpty) {
                 needle.SetLoop(bed, LoopEmpty);
                 needle.SetLink(bed, 0);
-                m_links.Unlink(m_workNeedles, bed, p);
+                m_links.Unlink(m_needles.Links(), bed, p);
             }
         }
     }

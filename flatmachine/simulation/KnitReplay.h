@@ -3,6 +3,7 @@
 #include "cntformat/CntRecords.h"
 #include "cntformat/SideFiles.h"
 #include "flatmachine/simulation/LinkIndex.h"
+#include "flatmachine/simulation/NeedleColumns.h"
 #include "flatmachine/simulation/SimulateKnitLine.h"
 #include "flatmachine/simulation/SimulateRecords.h"
 
@@ -128,6 +129,10 @@ private:
     void SweepOneBed(Pass& pass, int from, int to, int shift);
     template <int Bed>
     void KnitRun(Pass& pass, int b, int end, int step);
+    template <int Bed>
+    void LinkRun(Pass& pass, int b, int end, int step);
+    template <int Bed>
+    void LinkRunThroughIndex(Pass& pass, int b, int end, int step);
     // PassNeedle and MakeLoop are inlined into the sweep: most needles of a
     // pass knit.
     template <int Bed>
@@ -147,7 +152,7 @@ private:
     void Link(int bed, int b, bool descending);
     void ClearLoop(int bed, int b) {
         Needle(b).ClearLoop(bed);
-        m_links.Unlink(m_workNeedles, bed, b);
+        m_links.Unlink(m_needles.Links(), bed, b);
     }
 
     void CommitLine(tagSimulateKnitLine& line);
@@ -157,9 +162,7 @@ private:
 
     std::uint32_t NextStitchNo() { return ++m_stitchCounter; }
     bool InRange(int position) const { return position >= 0 && position < m_needleCount; }
-    tagSimulateNeedle& Needle(int position) {
-        return m_workNeedles[static_cast<std::size_t>(position)];
-    }
+    NeedleRef Needle(int position) { return {m_needles, static_cast<std::size_t>(position)}; }
 
     KnitReplayMachine m_machine;
     int m_systems = 2;
@@ -169,7 +172,7 @@ private:
     const YtxFile* m_ytx = nullptr;
     std::vector<std::uint8_t> m_frontSelection;
     std::vector<std::uint8_t> m_backSelection;
-    std::vector<tagSimulateNeedle> m_workNeedles;
+    NeedleColumns m_needles;
     LinkIndex m_links;
     std::array<tagSimulateYarnRange, SimulateCarriers> m_ranges{};
     int m_rangeCount = 0;
