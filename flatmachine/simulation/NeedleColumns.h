@@ -26,15 +26,35 @@ struct NeedleColumns {
     void Reset(std::size_t count);
     std::size_t size() const { return flags.size(); }
     LinkWords Links() { return {links[0], links[1]}; }
-    tagSimulateNeedle At(std::size_t p) const {
-        return {.Yarns = yarns[p],
-                .StopYarns = stopYarns[p],
-                .Loops = loops[p],
-                .Flags = flags[p],
-                .FrontLink = links[0][p],
-                .BackLink = links[1][p],
-                .FrontStitchNo = stitchNos[0][p],
-                .BackStitchNo = stitchNos[1][p]};
+    // The arrays' entries as plain pointers, for loops that store bytes
+    // elsewhere: a byte may alias anything, so through the vectors each
+    // entry would first reload its array's address.
+    struct Entries {
+        const std::uint32_t* yarns;
+        const std::uint32_t* stopYarns;
+        const std::uint8_t* loops;
+        const std::uint32_t* flags;
+        std::array<const std::uint16_t*, 2> links;
+        std::array<const std::uint32_t*, 2> stitchNos;
+
+        tagSimulateNeedle At(std::size_t p) const {
+            return {.Yarns = yarns[p],
+                    .StopYarns = stopYarns[p],
+                    .Loops = loops[p],
+                    .Flags = flags[p],
+                    .FrontLink = links[0][p],
+                    .BackLink = links[1][p],
+                    .FrontStitchNo = stitchNos[0][p],
+                    .BackStitchNo = stitchNos[1][p]};
+        }
+    };
+    Entries Read() const {
+        return {yarns.data(),
+                stopYarns.data(),
+                loops.data(),
+                flags.data(),
+                {links[0].data(), links[1].data()},
+                {stitchNos[0].data(), stitchNos[1].data()}};
     }
 };
 
