@@ -511,7 +511,7 @@ void KnitReplay::PassNeedle(Pass& pass, int b, int c) {
                 Needle(b).SetFlag(BedFlag(FlagKickFront, Bed));
                 return;
             }
-            MakeLoop<Bed, true>(pass, b, c, LoopKnit);
+            MakeLoop<Bed>(pass, b, c, LoopKnit);
             return;
         case 2:
         case 6:
@@ -521,7 +521,7 @@ void KnitReplay::PassNeedle(Pass& pass, int b, int c) {
                 }
                 return;
             }
-            MakeLoop<Bed, true>(pass, b, c, LoopTuck);
+            MakeLoop<Bed>(pass, b, c, LoopTuck);
             return;
         case 3:
             Transfer(pass, Bed, b, c);
@@ -610,9 +610,8 @@ int KnitReplay::DecideAction(bool second, int cam, bool otherHit, int otherCam,
 }
 
 // A knit or tuck: an old loop is knocked over first; without carriers the
-// knit leaves no loop. Without `CheckFacing` the caller knows no loop of
-// the other bed is new.
-template <int Bed, bool CheckFacing>
+// knit leaves no loop.
+template <int Bed>
 void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
     constexpr int other = OtherBed(Bed);
     NeedleRef needle = Needle(b);
@@ -630,9 +629,7 @@ void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
     if (!hadOld && !needle.HasOldLoop(other) && needle.GetLoop(other) == LoopEmpty) {
         needle.SetFlag(BedFlag(FlagAddedFront, Bed));
     }
-    if constexpr (CheckFacing) {
-        FacingCheck<Bed>(pass, b, c);
-    }
+    FacingCheck<Bed>(pass, b, c);
 }
 
 void KnitReplay::Transfer(Pass& pass, int bed, int b, int c) {

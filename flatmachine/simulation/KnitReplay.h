@@ -133,15 +133,15 @@ private:
     void LinkRun(Pass& pass, int b, int end, int step);
     template <int Bed>
     void LinkRunThroughIndex(Pass& pass, int b, int end, int step);
-    // PassNeedle and MakeLoop are inlined into the sweep: most needles of a
-    // pass knit.
+    // PassNeedle and MakeLoop are inlined into the sweeps, which call them
+    // for every needle outside a knitting run.
     template <int Bed>
     [[gnu::always_inline]] inline void PassNeedle(Pass& pass, int b, int c);
     void NoteYarns(Pass& pass, int b);
     void NoteRangeEnds(const Pass& pass);
     static int DecideAction(bool second, int cam, bool otherHit, int otherCam,
                             std::uint32_t carriers, bool frontHoldsKick);
-    template <int Bed, bool CheckFacing>
+    template <int Bed>
     [[gnu::always_inline]] inline void MakeLoop(Pass& pass, int b, int c, int code);
     void Transfer(Pass& pass, int bed, int b, int c);
     void Pick(Pass& pass, int bed, int b, int c);
