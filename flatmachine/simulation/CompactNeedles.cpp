@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace velmar {
 
@@ -135,9 +136,11 @@ std::vector<std::uint8_t> Pack(std::size_t count, const WordsAt& wordsAt,
         if (!predicted.empty() && predicted[i] != 0) {
             // A run of needles as predicted: a zero header each, and the
             // last of them stepped on from the previous needle.
-            const auto run = static_cast<std::size_t>(
-                std::find(predicted.begin() + static_cast<std::ptrdiff_t>(i), predicted.end(), 0) -
-                predicted.begin() - static_cast<std::ptrdiff_t>(i));
+            const void* miss = std::memchr(&predicted[i], 0, count - i);
+            const std::size_t run =
+                miss != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(miss) -
+                                                           &predicted[i])
+                                : count - i;
             std::fill_n(out, run, std::uint8_t{0});
             out += run;
             for (std::size_t w = kFirstStepping; w < kWords; ++w) {

@@ -456,9 +456,14 @@ void KnitReplay::LinkRun(Pass& pass, int b, int end, int step) {
         return;
     }
     unlinkOld(lastNeedle);
+    // Needle q links to q + step: every needle of the run but the last,
+    // taken from the low end up, so that the compiler writes several
+    // words at a time.
     std::uint16_t* words = links[kBed].data();
-    for (int p = b + step; p != end; p += step) {
-        words[at(p - step)] = LinkWord(Bed, p, pass.descending);
+    const int low = step > 0 ? b : lastNeedle + 1;
+    const int high = step > 0 ? lastNeedle : b + 1;
+    for (int q = low; q < high; ++q) {
+        words[at(q)] = LinkWord(Bed, q + step, pass.descending);
     }
 }
 
