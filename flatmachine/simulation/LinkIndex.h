@@ -18,7 +18,9 @@ using LinkWords = std::array<std::span<std::uint16_t>, 2>;
 // stitch it names; Unlink and Relink then visit only that list and the two
 // neighbours of the stitch on its bed instead of every needle. Most words
 // name such a neighbour (a row knitted needle by needle): those are not
-// listed. A listed word that was cleared since is checked and dropped.
+// listed, so while a word's own slot is not listed (always so when
+// NoneListed) a neighbour's word may be written straight into the array.
+// A listed word that was cleared since is checked and dropped.
 class LinkIndex {
 public:
     // Forgets every listed word, for an array of `needleCount` positions.
@@ -34,7 +36,7 @@ public:
     void Relink(const LinkWords& links, int fromBed, int from, int toBed, int to);
 
     // True when no word is listed: Unlink then only looks at the neighbours,
-    // and Set only writes the word unless it names a stitch away from it.
+    // and Set of a word that names a neighbour only writes it.
     bool NoneListed() const { return m_listed == 0; }
 
     static bool Names(std::uint16_t word, int bed, int position) {
