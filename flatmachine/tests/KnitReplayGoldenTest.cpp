@@ -90,8 +90,11 @@ velmartest::PageSet RandomPages(unsigned n) {
     }
     const std::size_t pages = 2 + pick(10);
     for (std::size_t p = 0; p < pages; ++p) {
-        cntfile::tagPellokCntPage& page =
-            set.AddPage(kRocking[pick(kRocking.size())], static_cast<std::uint8_t>(pick(4)));
+        // Picked one by one: the order in which a call's arguments are worked
+        // out differs between compilers, and with it the pages.
+        const auto racking = static_cast<std::uint8_t>(pick(4));
+        const std::uint8_t rocking = kRocking[pick(kRocking.size())];
+        cntfile::tagPellokCntPage& page = set.AddPage(rocking, racking);
         page.funcLine21Item1 = static_cast<std::uint8_t>(pick(2));
         page.yarnStop = static_cast<std::uint8_t>(pick(9));
         page.yarnOut = static_cast<std::uint8_t>(pick(2));
@@ -104,9 +107,10 @@ velmartest::PageSet RandomPages(unsigned n) {
                 if (pick(3) == 0) {
                     continue;
                 }
-                velmartest::PageSet::Work(
-                    page, system, bed, carriers, static_cast<std::uint16_t>(pick(kRows + 2)),
-                    static_cast<std::uint8_t>(pick(19)), static_cast<std::uint16_t>(engine()));
+                const auto mask = static_cast<std::uint16_t>(engine());
+                const auto cam = static_cast<std::uint8_t>(pick(19));
+                const auto row = static_cast<std::uint16_t>(pick(kRows + 2));
+                velmartest::PageSet::Work(page, system, bed, carriers, row, cam, mask);
                 cntfile::tagPellokCntSystemArea& area =
                     page.systems[static_cast<std::size_t>(system - 1)];
                 (bed == velmartest::kFront ? area.front : area.back).selectWord1 =
