@@ -3,6 +3,7 @@
 
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/compile/CompileState.h"
 
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"
@@ -69,7 +70,7 @@ bool CVelmarType::ExecuteExpandKnit(QWidget* mainWindow,
     compile::tagMachineCompileParameter record;
     BuildCompileParameter(record, 0, GetVelmarParameters(Velmar1x1Conversion));
     compile::tagHcdBufferInfo buffers;
-    if (m_expandConversion(path, buffers, record) == ExpandOutcome::Failed ||
+    if (m_compile->expandConversion(path, buffers, record) == ExpandOutcome::Failed ||
         buffers.parts[compile::KnitImageSlot].IsEmpty()) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/compile/CompileState.h"
 
 #include "flatmachine/commands/CompressDlg.h"
 #include "flatmachine/commands/SlideDrawDlg.h"
@@ -45,7 +46,8 @@ const platform::db::ShippedDatabase kMachineDatabase{
 
 }  // namespace
 
-CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName) {
+CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
+    : m_compile(std::make_unique<CompileState>(m_flatInfo)) {
     m_pResourceIds = kResourceIds.data();
     m_nResourceIds = static_cast<std::uint32_t>(kResourceIds.size());
     GetModulePath();

@@ -5,13 +5,12 @@
 #include "compiler/records/MachineCompileParameter.h"
 #include "compiler/records/YarnExpand.h"
 #include "compiler/workparams/WorkParams.h"
-#include "flatmachine/CompileCommandLine.h"
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/FuncLineTables.h"
 #include "flatmachine/PatImage.h"
 #include "flatmachine/commands/CommandForms.h"
-#include "flatmachine/compile/CompileOptions.h"
+#include "flatmachine/compile/ExpandConversion.h"
 #include "flatmachine/dialogs/BackIntarsiaCells.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
@@ -40,27 +39,18 @@ class CActionView;
 enum class CntImportStatus;
 struct SetForm;
 struct MarbrelCanvases;
+class CompileOptions;
+struct CompileState;
+enum class CompileProgram;
 
 // Where a carrier waits before its first row.
 enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
-
-// The compiler's conversion stage: expands a saved pattern document into the
-// part buffers of its expanded canvases. A failure has been shown.
-enum class ExpandOutcome { Expanded, Failed };
-using ExpandConversion =
-    std::function<ExpandOutcome(const QString& documentPath, compile::tagHcdBufferInfo& buffers,
-                                const compile::tagMachineCompileParameter& record)>;
 
 // The yarn numbers of a pattern's user-micro cells and where they stand.
 struct UserMicroCells {
     QImage bitmap;
     QPoint topLeft;
 };
-
-// The conversion of the compile library, which every machine uses unless a
-// test sets its own.
-ExpandOutcome ConvertSavedDocument(const QString& documentPath, compile::tagHcdBufferInfo& buffers,
-                                   const compile::tagMachineCompileParameter& record);
 
 // The flat knitting machine: its identity, its description and work
 // parameters from the machine database. Every object answers for its own
@@ -255,7 +245,7 @@ public:
     bool ExecuteCompile(QWidget* mainWindow, const QString& documentPath);
     // The five compile option pages, after the Flat Machine page.
     std::vector<std::unique_ptr<prefsmith::PropertyPage>> GetOptionPages() override;
-    CompileOptions& GetCompileOptions() { return m_compileOptions; }
+    CompileOptions& GetCompileOptions();
     // The compile options of the settings; fields 19, 20, 49 and the yarn
     // stops onwards stay as they are.
     void GetMachineCompileParameter(compile::tagMachineCompileParameter& record);
@@ -378,7 +368,7 @@ public:
                                           std::uint8_t typeId, std::uint8_t group);
     // The row directions that the last successful compile gave, one byte
     // a pattern row from the bottom.
-    const std::vector<std::uint8_t>& RowDirections() const { return m_rowDirections; }
+    const std::vector<std::uint8_t>& RowDirections() const;
     // Keeps the document `path` and writes beside it, under its name, the
     // files the compile program reads: the knit, intarsia, jacquard and
     // function-line canvases (.BMP, .INA, .JQD, .OPT), the needle row (.PXP),
@@ -487,8 +477,8 @@ public:
     compile::tagWorkParamData& WorkParams() { return m_workParam; }
     // The first field of the build record of every HCD file written; an HCD
     // import of work parameters sets it.
-    int BuildHcdFlag() const { return m_nBuildHcdFlag; }
-    void SetBuildHcdFlag(int flag) { m_nBuildHcdFlag = flag; }
+    int BuildHcdFlag() const;
+    void SetBuildHcdFlag(int flag);
     // Load... of the document's "Work Parameters" page; false when the
     // document shows no such page.
     bool ExecuteLoadWorkParameter();
@@ -671,8 +661,7 @@ private:
     compile::tagYarnExpand m_yarnExpand;
     bool m_bYarnExpandPlain = true;
     tagFlatMachineInfo m_flatInfo;
-    CompileOptions m_compileOptions{m_flatInfo};
-    int m_nBuildHcdFlag = 1;
+    std::unique_ptr<CompileState> m_compile;
     QString m_strModuleName;
     FuncLineTables m_funcTables;
     std::unique_ptr<QMenu> m_machineMenu;
@@ -681,10 +670,6 @@ private:
     QPointer<CCompressDlg> m_pCompressDialog;
     QPointer<CSlideDrawDlg> m_pSlideDrawDialog;
     std::vector<compile::tagBuoyancyLineArea> m_buoyancyAreas;
-    std::vector<compile::tagGlovesChainStep> m_glovesChain;
-    std::vector<std::uint8_t> m_rowDirections;
-    ExpandConversion m_expandConversion = ConvertSavedDocument;
-    bool m_bCompiling = false;
     QString m_strPatFile;
 };
 

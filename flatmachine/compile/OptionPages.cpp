@@ -1,6 +1,7 @@
 // The flat machine's pages of the options sheet: its compile options.
 
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/compile/CompileState.h"
 
 #include "flatmachine/compile/CompileAdvance.h"
 #include "flatmachine/compile/CompileAutomatic.h"
@@ -10,16 +11,20 @@
 
 namespace velmar {
 
+CompileOptions& CVelmarType::GetCompileOptions() {
+    return m_compile->options;
+}
+
 std::vector<std::unique_ptr<prefsmith::PropertyPage>> CVelmarType::GetOptionPages() {
     std::vector<std::unique_ptr<prefsmith::PropertyPage>> pages;
-    pages.push_back(std::make_unique<CCompileAdvance>(m_compileOptions));
-    pages.push_back(std::make_unique<CCompileAutomatic>(m_compileOptions));
+    pages.push_back(std::make_unique<CCompileAdvance>(m_compile->options));
+    pages.push_back(std::make_unique<CCompileAutomatic>(m_compile->options));
     pages.push_back(std::make_unique<CCompileJacquard>());
     pages.push_back(std::make_unique<CCompileIntarsia>());
     // The grid lists the yarns the pattern uses now; a machine without its
     // canvases keeps the table it has.
     GetYarnExpand();
-    pages.push_back(std::make_unique<CCompileExpand>(m_compileOptions, &m_yarnExpand));
+    pages.push_back(std::make_unique<CCompileExpand>(m_compile->options, &m_yarnExpand));
     return pages;
 }
 
