@@ -33,9 +33,6 @@ constexpr std::array<CompileCanvasFile, 4> kCompileCanvasFiles{{
     {u"VIEW_TYPE_FUNC_LINE", u".OPT"},
 }};
 
-// The compile program reads only the first part of each yarn record.
-constexpr int kYsyYarnPositions = 16;
-constexpr int kYsyRecordBytes = 256;
 // Every needle of the needle row takes part.
 constexpr int kNeedleInUse = 1;
 
@@ -134,7 +131,7 @@ bool CVelmarType::CompileCanvas(const QString& path) {
         needles.fill(kNeedleInUse);
         files.Write(base + u".PXP"_qs, needles);
     }
-    files.Write(base + u".YSY"_qs, YarnSettingsFile());
+    files.Write(base + u".YSY"_qs, m_yarns.YsyFile());
 
     const QString userMicros = base + u".UWD"_qs;
     if (m_uwdData.empty()) {
@@ -169,17 +166,6 @@ QImage CVelmarType::CompileBitmap(const CanvasInfoTag& canvas) {
     }
     copy.setColorTable(GetCanvasPalette(canvas.strViewType)->colorTable());
     return copy;
-}
-
-// Carrier positions 0 to 15, then the head of each yarn record in turn.
-QByteArray CVelmarType::YarnSettingsFile() const {
-    QByteArray file;
-    file.reserve(kYsyYarnPositions + kYsyRecordBytes * static_cast<int>(kYarnRecords));
-    file.append(reinterpret_cast<const char*>(m_yarnPos.data()), kYsyYarnPositions);
-    for (const YarnRecord& record : m_yarnSettings) {
-        file.append(reinterpret_cast<const char*>(record.data()), kYsyRecordBytes);
-    }
-    return file;
 }
 
 // Cell (x, y) holds the low byte of grid cell [y][x].

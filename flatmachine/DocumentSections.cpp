@@ -139,8 +139,8 @@ void CVelmarType::VisitFlatPart(Io& io, std::uint32_t version) {
     if (tagged) {
         io.Tag(kYsy);
     }
-    io.Bytes(std::span(m_yarnPos).first(kStoredYarnPositions));
-    for (YarnRecord& record : m_yarnSettings) {
+    io.Bytes(std::span(m_yarns.yarnPos).first(kStoredYarnPositions));
+    for (YarnRecord& record : m_yarns.yarnSettings) {
         io.Bytes(std::span(record).first(kStoredYarnRecordBytes));
     }
     if (tagged) {

@@ -152,10 +152,10 @@ bool CVelmarType::ReadFlatMachineInfo(const QString& where, const Parameters& pa
 void CVelmarType::LoadYarnPos() {
     stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
         Recordset rows = Rows(database, u"SELECT YarnOrgPos FROM YarnPos ORDER BY ID"_qs, {});
-        for (std::size_t carrier = 0; carrier < m_yarnPos.size() && !rows.isEOF();
+        for (std::size_t carrier = 0; carrier < m_yarns.yarnPos.size() && !rows.isEOF();
              ++carrier, rows.moveNext()) {
             if (const auto position = YarnPositionOf(rows.field(u"YarnOrgPos"_qs).toString())) {
-                m_yarnPos[carrier] = *position;
+                m_yarns.yarnPos[carrier] = *position;
             }
         }
         return true;

@@ -3,7 +3,6 @@
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
-#include "compiler/records/YarnExpand.h"
 #include "compiler/workparams/WorkParams.h"
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/FuncLineMenu.h"
@@ -12,6 +11,7 @@
 #include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/compile/ExpandConversion.h"
 #include "flatmachine/dialogs/BackIntarsiaCells.h"
+#include "flatmachine/yarn/MachineYarns.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
 
@@ -43,9 +43,6 @@ class CompileOptions;
 struct CompileState;
 enum class CompileProgram;
 
-// Where a carrier waits before its first row.
-enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
-
 // The yarn numbers of a pattern's user-micro cells and where they stand.
 struct UserMicroCells {
     QImage bitmap;
@@ -57,13 +54,13 @@ struct UserMicroCells {
 // machine; nothing of one object is kept where another could read it.
 class CVelmarType : public stitchbed::CStitchbedType {
 public:
-    static constexpr int kYarnPositions = 128;
+    static constexpr int kYarnPositions = MachineYarns::kYarnPositions;
     static constexpr int kStitchColumns = 16;
     static constexpr int kWorkParamRows = 32;
-    static constexpr std::size_t kYarnRecords = 32;
-    static constexpr std::size_t kYarnRecordBytes = 1024;
+    static constexpr std::size_t kYarnRecords = MachineYarns::kYarnRecords;
+    static constexpr std::size_t kYarnRecordBytes = MachineYarns::kYarnRecordBytes;
     static constexpr int kBackIntarsiaSide = BackIntarsiaCells::kSide;
-    using YarnRecord = std::array<std::uint8_t, kYarnRecordBytes>;
+    using YarnRecord = MachineYarns::YarnRecord;
     using BackIntarsiaGrid = BackIntarsiaCells::Grid;
 
     CVelmarType(const QString& factoryName, const QString& machineName);
@@ -487,8 +484,10 @@ public:
     // that the page's copy, which the document saves, takes the edit and the
     // document is marked modified.
     void EditYarnStopTable(QWidget* parent);
-    const std::array<std::uint8_t, kYarnPositions>& YarnPositions() const { return m_yarnPos; }
-    std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarnSettings; }
+    const std::array<std::uint8_t, kYarnPositions>& YarnPositions() const {
+        return m_yarns.yarnPos;
+    }
+    std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarns.yarnSettings; }
     std::vector<std::uint8_t>& UserMicros() { return m_uwdData; }
     // The back-intarsia grid in use: rows and columns, each 0 to 64.
     void SetBackIntarsia(int rows, int columns, const BackIntarsiaGrid& grid);
@@ -513,9 +512,9 @@ public:
     // Rebuilds the yarn-expand table from the yarns the rows use. False, with
     // the table as it was, when a canvas is missing or a bitmap unreadable.
     bool GetYarnExpand();
-    compile::tagYarnExpand& YarnExpand() { return m_yarnExpand; }
+    compile::tagYarnExpand& YarnExpand() { return m_yarns.yarnExpand; }
     // True when no yarn colour above 8 is marked used.
-    bool YarnExpandPlain() const { return m_bYarnExpandPlain; }
+    bool YarnExpandPlain() const { return m_yarns.yarnExpandPlain; }
 
     // The machine row `machineId` of the database; false, with `info` at
     // its reset values and the settings' defaults, when there is none.
@@ -642,7 +641,6 @@ private:
                                             platform::Rect rect);
     // The data rectangle of `canvas` with the canvas palette, for the compile.
     QImage CompileBitmap(const stitchbed::CanvasInfoTag& canvas);
-    QByteArray YarnSettingsFile() const;
     QImage BackIntarsiaBitmap();
     // Resizes one canvas by `cells`, keeping its bottom rows and left columns.
     void StretchCanvas(stitchbed::CanvasInfoTag& canvas, QSize cells);
@@ -652,14 +650,11 @@ private:
     std::array<QString, 3> m_strWorkText;
     int m_nCanvasHeight = 0;
     int m_nCanvasWidth = 0;
-    std::array<YarnRecord, kYarnRecords> m_yarnSettings{};
+    MachineYarns m_yarns;
     std::vector<std::uint8_t> m_uwdData;
     int m_nBackIntarsiaRows = 0;
     int m_nBackIntarsiaCols = 0;
     BackIntarsiaGrid m_backIntarsia{};
-    std::array<std::uint8_t, kYarnPositions> m_yarnPos{};
-    compile::tagYarnExpand m_yarnExpand;
-    bool m_bYarnExpandPlain = true;
     tagFlatMachineInfo m_flatInfo;
     std::unique_ptr<CompileState> m_compile;
     QString m_strModuleName;

@@ -24,7 +24,7 @@ std::vector<std::unique_ptr<prefsmith::PropertyPage>> CVelmarType::GetOptionPage
     // The grid lists the yarns the pattern uses now; a machine without its
     // canvases keeps the table it has.
     GetYarnExpand();
-    pages.push_back(std::make_unique<CCompileExpand>(m_compile->options, &m_yarnExpand));
+    pages.push_back(std::make_unique<CCompileExpand>(m_compile->options, &m_yarns.yarnExpand));
     return pages;
 }
 

@@ -57,7 +57,7 @@ bool CVelmarType::ExecuteDisplayYarnStop(CommandHost& host) {
         return false;
     }
     YarnStopOutcome outcome = TraceYarnStops(*canvases[1]->pBitmap, *canvases[0]->pBitmap,
-                                             std::span(m_yarnPos).first<kYarnStopCarriers>());
+                                             std::span(m_yarns.yarnPos).first<kYarnStopCarriers>());
     if (const auto* fault = std::get_if<YarnStopFault>(&outcome)) {
         if (*fault == YarnStopFault::KnitMode) {
             Message(u"knitmode err."_qs);
@@ -173,11 +173,11 @@ bool CVelmarType::ExecuteYarn2WeaveMode(CommandHost& host) {
 }
 
 bool CVelmarType::ExecuteYarnPosition(CommandHost& host) {
-    CYarnPosSetDlg dialog(m_pConnection, m_yarnPos);
+    CYarnPosSetDlg dialog(m_pConnection, m_yarns.yarnPos);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    m_yarnPos = dialog.YarnPositions();
+    m_yarns.yarnPos = dialog.YarnPositions();
     host.SetModified();
     return true;
 }
