@@ -2,9 +2,9 @@
 // of an HCD file, and the two commands that save one.
 
 #include "flatmachine/VelmarType.h"
-#include "flatmachine/compile/CompileState.h"
 
 #include "compiler/exports/CompileImpl.h"
+#include "flatmachine/compile/CompileState.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/presenter/MessagePresenter.h"

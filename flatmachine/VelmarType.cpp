@@ -1,8 +1,9 @@
 #include "flatmachine/VelmarType.h"
-#include "flatmachine/compile/CompileState.h"
 
+#include "flatmachine/FuncLineState.h"
 #include "flatmachine/commands/CompressDlg.h"
 #include "flatmachine/commands/SlideDrawDlg.h"
+#include "flatmachine/compile/CompileState.h"
 #include "flatmachine/usermicro/UwdDlg.h"
 
 #include "language/LanguageHelper.h"
@@ -47,7 +48,8 @@ const platform::db::ShippedDatabase kMachineDatabase{
 }  // namespace
 
 CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
-    : m_compile(std::make_unique<CompileState>(m_flatInfo)) {
+    : m_compile(std::make_unique<CompileState>(m_flatInfo)),
+      m_funcLines(std::make_unique<FuncLineState>()) {
     m_pResourceIds = kResourceIds.data();
     m_nResourceIds = static_cast<std::uint32_t>(kResourceIds.size());
     GetModulePath();

@@ -6,7 +6,6 @@
 #include "compiler/workparams/WorkParams.h"
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/FuncLineMenu.h"
-#include "flatmachine/FuncLineTables.h"
 #include "flatmachine/PatImage.h"
 #include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/compile/ExpandConversion.h"
@@ -41,6 +40,7 @@ struct SetForm;
 struct MarbrelCanvases;
 class CompileOptions;
 struct CompileState;
+struct FuncLineState;
 enum class CompileProgram;
 
 // The yarn numbers of a pattern's user-micro cells and where they stand.
@@ -658,8 +658,7 @@ private:
     tagFlatMachineInfo m_flatInfo;
     std::unique_ptr<CompileState> m_compile;
     QString m_strModuleName;
-    FuncLineTables m_funcTables;
-    std::unique_ptr<QMenu> m_machineMenu;
+    std::unique_ptr<FuncLineState> m_funcLines;
     QPointer<QWidget> m_pInfoDialog;
     QPointer<CUwdDlg> m_pUwdDialog;
     QPointer<CCompressDlg> m_pCompressDialog;

@@ -1,10 +1,10 @@
 // The yarn directions that a compile worked out, shown in the function line.
 
 #include "flatmachine/VelmarType.h"
-#include "flatmachine/compile/CompileState.h"
 
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FuncLineItems.h"
+#include "flatmachine/compile/CompileState.h"
 
 #include <QFileInfo>
 #include <QImage>

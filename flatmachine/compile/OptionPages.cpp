@@ -1,13 +1,13 @@
 // The flat machine's pages of the options sheet: its compile options.
 
 #include "flatmachine/VelmarType.h"
-#include "flatmachine/compile/CompileState.h"
 
 #include "flatmachine/compile/CompileAdvance.h"
 #include "flatmachine/compile/CompileAutomatic.h"
 #include "flatmachine/compile/CompileExpand.h"
 #include "flatmachine/compile/CompileIntarsia.h"
 #include "flatmachine/compile/CompileJacquard.h"
+#include "flatmachine/compile/CompileState.h"
 
 namespace velmar {
 

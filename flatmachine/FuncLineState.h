@@ -1,0 +1,19 @@
+#pragma once
+
+#include "flatmachine/FuncLineTables.h"
+
+#include <QMenu>
+
+#include <memory>
+
+namespace velmar {
+
+// What one flat machine keeps of its function lines: the function-line
+// tables of its database, read on first use, and the function-line menu it
+// last handed out, which it owns until it makes the next.
+struct FuncLineState {
+    FuncLineTables tables;
+    std::unique_ptr<QMenu> shownMenu;
+};
+
+}  // namespace velmar
