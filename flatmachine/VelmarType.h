@@ -7,9 +7,9 @@
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/PatImage.h"
+#include "flatmachine/PatternSideData.h"
 #include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/compile/ExpandConversion.h"
-#include "flatmachine/dialogs/BackIntarsiaCells.h"
 #include "flatmachine/yarn/MachineYarns.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
@@ -488,13 +488,13 @@ public:
         return m_yarns.yarnPos;
     }
     std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarns.yarnSettings; }
-    std::vector<std::uint8_t>& UserMicros() { return m_uwdData; }
+    std::vector<std::uint8_t>& UserMicros() { return m_pattern.uwdData; }
     // The back-intarsia grid in use: rows and columns, each 0 to 64.
     void SetBackIntarsia(int rows, int columns, const BackIntarsiaGrid& grid);
-    int BackIntarsiaRows() const { return m_nBackIntarsiaRows; }
-    int BackIntarsiaCols() const { return m_nBackIntarsiaCols; }
-    const BackIntarsiaGrid& BackIntarsia() const { return m_backIntarsia; }
-    QSize CanvasSize() const { return {m_nCanvasWidth, m_nCanvasHeight}; }
+    int BackIntarsiaRows() const { return m_pattern.backIntarsiaRows; }
+    int BackIntarsiaCols() const { return m_pattern.backIntarsiaCols; }
+    const BackIntarsiaGrid& BackIntarsia() const { return m_pattern.backIntarsia; }
+    QSize CanvasSize() const { return {m_pattern.canvasWidth, m_pattern.canvasHeight}; }
     // The plug-in file's name without folder and extension.
     const QString& ModuleName() const { return m_strModuleName; }
 
@@ -553,8 +553,8 @@ protected:
     // The pattern's size in cells, which a document stores beside its
     // canvases, for a machine whose canvases were made without shaping.
     void SetCanvasSize(QSize cells) {
-        m_nCanvasWidth = cells.width();
-        m_nCanvasHeight = cells.height();
+        m_pattern.canvasWidth = cells.width();
+        m_pattern.canvasHeight = cells.height();
     }
 
 private:
@@ -648,13 +648,8 @@ private:
     std::unique_ptr<platform::db::Connection> m_connection;
     compile::tagWorkParamData m_workParam;
     std::array<QString, 3> m_strWorkText;
-    int m_nCanvasHeight = 0;
-    int m_nCanvasWidth = 0;
     MachineYarns m_yarns;
-    std::vector<std::uint8_t> m_uwdData;
-    int m_nBackIntarsiaRows = 0;
-    int m_nBackIntarsiaCols = 0;
-    BackIntarsiaGrid m_backIntarsia{};
+    PatternSideData m_pattern;
     tagFlatMachineInfo m_flatInfo;
     std::unique_ptr<CompileState> m_compile;
     QString m_strModuleName;

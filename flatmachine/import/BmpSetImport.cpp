@@ -230,7 +230,7 @@ void CVelmarType::ReadSetSideFiles(const QString& base, const SetForm& form) {
     if (const std::optional<OneByOneTable> table = ReadOneByOne(Bytes(*oneByOne))) {
         SetBackIntarsia(table->rows, table->columns, table->cells);
     } else {
-        m_backIntarsia = {};
+        m_pattern.backIntarsia = {};
     }
 }
 
