@@ -6,6 +6,7 @@
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FlatRecords.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/compile/CompileState.h"
 

@@ -3,6 +3,8 @@
 
 #include "flatmachine/VelmarType.h"
 
+#include "compiler/records/MachineCompileParameter.h"
+#include "flatmachine/compile/CompileOptions.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/SimulationSettings.h"
 #include "settings/groups/VelmarSettings.h"

@@ -1,6 +1,8 @@
 // Expand Knit: the saved pattern's user micros expanded by the compiler's
 // conversion stage, handed back as the canvases that replace the drawn ones.
 
+#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/compile/CompileState.h"

@@ -2,6 +2,7 @@
 // database, the values of each pattern row in it, the texts and menus that
 // explain them.
 
+#include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"

@@ -55,74 +55,39 @@ void OverrideWhenSet(int& field, VelmarSettings key) {
     }
 }
 
-}  // namespace
-
-void CVelmarType::TakeFirstMachine(const QString& where, const Parameters& parameters) {
-    stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
+// The ID of the first machine row that `where` selects; `machineId` when
+// there is none or the database fails.
+int FirstMachineId(Connection* database, const QString& where, const Parameters& parameters,
+                   int machineId) {
+    stitchbed::guardMachineDatabase(database, [&](Connection& connection) {
         const Recordset rows =
-            Rows(database, u"SELECT ID FROM machine WHERE "_qs + where, parameters);
+            Rows(connection, u"SELECT ID FROM machine WHERE "_qs + where, parameters);
         if (!rows.isEOF()) {
-            m_nMachineId = rows.field(u"ID"_qs).toInt();
+            machineId = rows.field(u"ID"_qs).toInt();
         }
         return true;
     });
-    GetFlatMachineInfo(m_nMachineId, m_flatInfo);
-}
-
-// The first machine of the factory that this plug-in file drives.
-void CVelmarType::InitMachineId() {
-    TakeFirstMachine(u"FactoryId = ? AND dllname = ? ORDER BY ID"_qs,
-                     {m_nFactoryId, m_strModuleName});
-}
-
-void CVelmarType::InitMachineId(const QString& machineName) {
-    TakeFirstMachine(u"FactoryId = ? AND Name = ? ORDER BY ID"_qs, {m_nFactoryId, machineName});
-}
-
-QString CVelmarType::GetMachineName() {
-    QString name;
-    stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
-        const Recordset rows =
-            Rows(database, u"SELECT Name FROM machine WHERE ID = ? AND FactoryId = ?"_qs,
-                 {m_nMachineId, m_nFactoryId});
-        if (!rows.isEOF()) {
-            name = rows.field(u"Name"_qs).toString();
-        }
-        return true;
-    });
-    return name;
-}
-
-bool CVelmarType::GetFlatMachineInfo(int machineId, tagFlatMachineInfo& info) {
-    if (machineId < 0) {
-        return false;
-    }
-    return ReadFlatMachineInfo(u"ID = ?"_qs, {machineId}, info);
-}
-
-bool CVelmarType::GetFlatMachineInfo(int factoryId, const QString& machineName,
-                                     tagFlatMachineInfo& info) {
-    return ReadFlatMachineInfo(u"FactoryId = ? AND Name = ?"_qs, {factoryId, machineName}, info);
+    return machineId;
 }
 
 // The settings give the system kind and the pull board only until a machine
 // row is read; a row never writes them back, so that one machine's
 // description cannot become another's. Errors are not shown: what was read
 // so far stays.
-bool CVelmarType::ReadFlatMachineInfo(const QString& where, const Parameters& parameters,
-                                      tagFlatMachineInfo& info) {
+bool ReadFlatMachineInfo(Connection* database, const QString& where, const Parameters& parameters,
+                         tagFlatMachineInfo& info) {
     using Field = tagFlatMachineInfo;
     const bool chinese = ChineseInterface();
     info.Reset();
     info[Field::SystemKind] = GetVelmarParameters(VelmarSystem);
     info[Field::PullBoard] = GetVelmarParameters(VelmarPullBoard);
     info[Field::KnittingSystems] = CPropertyMachineType::GetSystemNumber(info[Field::SystemKind]);
-    if (m_pConnection == nullptr) {
+    if (database == nullptr) {
         return false;
     }
     try {
         const Recordset row =
-            Rows(*m_pConnection, u"SELECT * FROM machine WHERE "_qs + where, parameters);
+            Rows(*database, u"SELECT * FROM machine WHERE "_qs + where, parameters);
         if (row.isEOF()) {
             return false;
         }
@@ -146,6 +111,48 @@ bool CVelmarType::ReadFlatMachineInfo(const QString& where, const Parameters& pa
         info[Field::SmallHead] = head == 1 ? 0 : 1;
     }
     return true;
+}
+
+}  // namespace
+
+// The first machine of the factory that this plug-in file drives.
+void CVelmarType::InitMachineId() {
+    m_nMachineId = FirstMachineId(m_pConnection, u"FactoryId = ? AND dllname = ? ORDER BY ID"_qs,
+                                  {m_nFactoryId, m_strModuleName}, m_nMachineId);
+    GetFlatMachineInfo(m_nMachineId, m_flatInfo);
+}
+
+void CVelmarType::InitMachineId(const QString& machineName) {
+    m_nMachineId = FirstMachineId(m_pConnection, u"FactoryId = ? AND Name = ? ORDER BY ID"_qs,
+                                  {m_nFactoryId, machineName}, m_nMachineId);
+    GetFlatMachineInfo(m_nMachineId, m_flatInfo);
+}
+
+QString CVelmarType::GetMachineName() {
+    QString name;
+    stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
+        const Recordset rows =
+            Rows(database, u"SELECT Name FROM machine WHERE ID = ? AND FactoryId = ?"_qs,
+                 {m_nMachineId, m_nFactoryId});
+        if (!rows.isEOF()) {
+            name = rows.field(u"Name"_qs).toString();
+        }
+        return true;
+    });
+    return name;
+}
+
+bool CVelmarType::GetFlatMachineInfo(int machineId, tagFlatMachineInfo& info) {
+    if (machineId < 0) {
+        return false;
+    }
+    return ReadFlatMachineInfo(m_pConnection, u"ID = ?"_qs, {machineId}, info);
+}
+
+bool CVelmarType::GetFlatMachineInfo(int factoryId, const QString& machineName,
+                                     tagFlatMachineInfo& info) {
+    return ReadFlatMachineInfo(m_pConnection, u"FactoryId = ? AND Name = ?"_qs,
+                               {factoryId, machineName}, info);
 }
 
 // Row i sets carrier i; rows beyond the table are not read.

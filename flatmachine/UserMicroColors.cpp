@@ -4,6 +4,8 @@
 #include "flatmachine/FuncLineItems.h"
 #include "machinebase/MainWindowSends.h"
 
+#include <QWidget>
+
 namespace velmar {
 
 using compile::CCompileAssist;

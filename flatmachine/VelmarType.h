@@ -1,34 +1,38 @@
 #pragma once
 
-#include "compiler/parts/PartBuffers.h"
-#include "compiler/records/MachineCompileInfo.h"
-#include "compiler/records/MachineCompileParameter.h"
+#include "compiler/records/BuoyancyLineArea.h"
 #include "compiler/workparams/WorkParams.h"
 #include "flatmachine/FlatMachineInfo.h"
-#include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/PatImage.h"
 #include "flatmachine/PatternSideData.h"
-#include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/compile/ExpandConversion.h"
 #include "flatmachine/yarn/MachineYarns.h"
 #include "machinebase/StitchbedType.h"
-#include "platform/database/Database.h"
 
-#include <QMenu>
 #include <QPointer>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+class QMenu;
+
+namespace compile {
+struct tagDataBufferInfo;
+struct tagHcdBufferInfo;
+struct tagMachineCompileInfo;
+struct tagMachineCompileParameter;
+}  // namespace compile
+
 namespace velmar {
 
+class CommandHost;
+struct FuncLineMenu;
 struct KnitRows;
 class CUwdDlg;
 class CCompressDlg;
@@ -137,7 +141,7 @@ public:
     // when there is nothing to apply: no selection with knit cells, the
     // dialog cancelled or without colours, a canvas missing or unreadable,
     // or no room for the rows (told).
-    bool ExecuteNarrowingSplit(CommandHost& host, BitmapList& result);
+    bool ExecuteNarrowingSplit(CommandHost& host, std::list<stitchbed::BitmapInfoTag>& result);
     // Shape Setting: asks the Shape Setting dialog, then pastes the knit
     // selection's piece back with its edges marked. True when a mark was
     // written and pasted; false, pasting nothing, without a selection of
@@ -159,15 +163,15 @@ public:
     // back into `result`. False when there is nothing to apply: Cancel, no
     // colours, no selection with knit cells, fewer than two regions or
     // interleaved ones, or a band that would grow above the canvas (told).
-    bool ExecutePartSplit(CommandHost& host, BitmapList& result);
+    bool ExecutePartSplit(CommandHost& host, std::list<stitchbed::BitmapInfoTag>& result);
     // Change To Background: the pattern canvases turned over onto the other
     // bed into `result`; false when there is nothing to apply (a canvas
     // missing or unreadable, no knit cells, no memory).
-    bool ExecuteToBackground(BitmapList& result);
+    bool ExecuteToBackground(std::list<stitchbed::BitmapInfoTag>& result);
     // 1x1 Conversion: the pattern canvases' columns doubled into `result`;
     // false when there is nothing to apply, also when the doubled pattern
     // would not fit the knit canvas (told).
-    bool Execute1x1Conversion(BitmapList& result);
+    bool Execute1x1Conversion(std::list<stitchbed::BitmapInfoTag>& result);
     // Set Separately Transition: the function line's separately-transition
     // column raised to at least 1 up to the end mark, to paste from the top
     // row; null without an end mark or a readable knit and function line.
@@ -175,7 +179,7 @@ public:
     // Auto Compress Empty: the empty rows below the end mark dropped, the
     // rebuilt area in `result`; false when no row is dropped or there is
     // nothing to read.
-    bool ExecuteAutoEmpty(BitmapList& result);
+    bool ExecuteAutoEmpty(std::list<stitchbed::BitmapInfoTag>& result);
     // Yarn Configure: the yarn-setting pages in "Yarns Settings"; on OK they
     // replace the document's and the document is marked modified (true).
     bool ExecuteYarnConfigure(QWidget* mainWindow);
@@ -630,10 +634,6 @@ private:
     // The one field list of the flat machine's part, for writing and reading.
     template <typename Io>
     void VisitFlatPart(Io& io, std::uint32_t version);
-    bool ReadFlatMachineInfo(const QString& where, const platform::db::Parameters& parameters,
-                             tagFlatMachineInfo& info);
-    // The first machine row that `where` selects becomes the machine.
-    void TakeFirstMachine(const QString& where, const platform::db::Parameters& parameters);
 
     // The checked PAT picture of `rect` of `canvas`; nothing, after telling
     // the user, when it cannot be made.

@@ -3,6 +3,7 @@
 #include "flatmachine/CanvasCells.h"
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/yarn/DensityCopy.h"
 #include "flatmachine/yarn/Yarn2WeaveModeDlg.h"
 #include "flatmachine/yarn/YarnFillDlg.h"
