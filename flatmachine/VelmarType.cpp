@@ -72,10 +72,6 @@ CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
 }
 
 CVelmarType::~CVelmarType() {
-    delete m_pInfoDialog.data();
-    delete m_pUwdDialog.data();
-    delete m_pCompressDialog.data();
-    delete m_pSlideDrawDialog.data();
     m_pConnection = nullptr;
 }
 

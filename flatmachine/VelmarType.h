@@ -3,13 +3,13 @@
 #include "compiler/records/BuoyancyLineArea.h"
 #include "compiler/workparams/WorkParams.h"
 #include "flatmachine/FlatMachineInfo.h"
+#include "flatmachine/OwnedWindow.h"
 #include "flatmachine/PatImage.h"
 #include "flatmachine/PatternSideData.h"
 #include "flatmachine/compile/ExpandConversion.h"
 #include "flatmachine/yarn/MachineYarns.h"
 #include "machinebase/StitchbedType.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -654,12 +654,14 @@ private:
     std::unique_ptr<CompileState> m_compile;
     QString m_strModuleName;
     std::unique_ptr<FuncLineState> m_funcLines;
-    QPointer<QWidget> m_pInfoDialog;
-    QPointer<CUwdDlg> m_pUwdDialog;
-    QPointer<CCompressDlg> m_pCompressDialog;
-    QPointer<CSlideDrawDlg> m_pSlideDrawDialog;
     std::vector<compile::tagBuoyancyLineArea> m_buoyancyAreas;
     QString m_strPatFile;
+    // Last, so that the windows go first, while the rest of the machine is
+    // still whole.
+    OwnedWindow<QWidget> m_pInfoDialog;
+    OwnedWindow<CUwdDlg> m_pUwdDialog;
+    OwnedWindow<CCompressDlg> m_pCompressDialog;
+    OwnedWindow<CSlideDrawDlg> m_pSlideDrawDialog;
 };
 
 }  // namespace velmar
