@@ -134,13 +134,13 @@ bool CVelmarType::CompileCanvas(const QString& path) {
     files.Write(base + u".YSY"_qs, m_yarns.YsyFile());
 
     const QString userMicros = base + u".UWD"_qs;
-    if (m_pattern.uwdData.empty()) {
+    if (m_pattern.m_uwdData.empty()) {
         RemoveFile(userMicros);
     } else {
-        files.Write(userMicros, QByteArrayView(m_pattern.uwdData));
+        files.Write(userMicros, QByteArrayView(m_pattern.m_uwdData));
     }
     const QString backIntarsia = base + u".1X1"_qs;
-    if (m_pattern.backIntarsiaRows < 1 || m_pattern.backIntarsiaCols < 1) {
+    if (m_pattern.m_nBackIntarsiaRows < 1 || m_pattern.m_nBackIntarsiaCols < 1) {
         RemoveFile(backIntarsia);
     } else {
         files.Write(backIntarsia, BackIntarsiaBitmap());
@@ -170,12 +170,13 @@ QImage CVelmarType::CompileBitmap(const CanvasInfoTag& canvas) {
 
 // Cell (x, y) holds the low byte of grid cell [y][x].
 QImage CVelmarType::BackIntarsiaBitmap() {
-    QImage bitmap(m_pattern.backIntarsiaCols, m_pattern.backIntarsiaRows, QImage::Format_Indexed8);
+    QImage bitmap(m_pattern.m_nBackIntarsiaCols, m_pattern.m_nBackIntarsiaRows,
+                  QImage::Format_Indexed8);
     bitmap.setColorTable(GetCanvasPalette({})->colorTable());
-    for (int y = 0; y < m_pattern.backIntarsiaRows; ++y) {
-        const auto& cells = m_pattern.backIntarsia[static_cast<std::size_t>(y)];
+    for (int y = 0; y < m_pattern.m_nBackIntarsiaRows; ++y) {
+        const auto& cells = m_pattern.m_backIntarsia[static_cast<std::size_t>(y)];
         std::uint8_t* row = bitmap.scanLine(y);
-        for (int x = 0; x < m_pattern.backIntarsiaCols; ++x) {
+        for (int x = 0; x < m_pattern.m_nBackIntarsiaCols; ++x) {
             row[x] = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(x)] & 0xFF);
         }
     }

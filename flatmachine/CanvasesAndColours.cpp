@@ -88,11 +88,11 @@ void CVelmarType::InitCanvasList() {
         canvas->bCycleView = row.cycleView;
         canvas->bColorItems = row.colourBar;
         canvas->strAttachView = QString::fromUtf16(row.attachedView);
-        canvas->szCanvas = {m_pattern.canvasWidth, m_pattern.canvasHeight};
-        canvas->rcData = {0, 0, m_pattern.canvasWidth, m_pattern.canvasHeight};
+        canvas->szCanvas = {m_pattern.m_nCanvasWidth, m_pattern.m_nCanvasHeight};
+        canvas->rcData = {0, 0, m_pattern.m_nCanvasWidth, m_pattern.m_nCanvasHeight};
         canvas->szBigGrid = {bigGrid, bigGrid};
         if (canvas->isViewType(stitchbed::kViewTypeFuncLine)) {
-            InitFuncLine(canvas.get(), m_pattern.canvasHeight, 0);
+            InitFuncLine(canvas.get(), m_pattern.m_nCanvasHeight, 0);
         }
         m_canvases.push_back(std::move(canvas));
     }
@@ -110,22 +110,22 @@ void CVelmarType::InitCanvasList() {
 }
 
 bool CVelmarType::Shaping() {
-    m_pattern.canvasHeight = 0;
-    m_pattern.canvasWidth = 0;
+    m_pattern.m_nCanvasHeight = 0;
+    m_pattern.m_nCanvasWidth = 0;
     if (GetMainParameters(MainSelect) != 0) {
         const QSize size = GetShapeCanvasSize();
-        m_pattern.canvasWidth = size.width();
-        m_pattern.canvasHeight = size.height();
+        m_pattern.m_nCanvasWidth = size.width();
+        m_pattern.m_nCanvasHeight = size.height();
     }
-    if (m_pattern.canvasWidth == 0 || m_pattern.canvasHeight == 0) {
+    if (m_pattern.m_nCanvasWidth == 0 || m_pattern.m_nCanvasHeight == 0) {
         QSize asked;
         if (!AskShapeSize(asked)) {
             return false;
         }
-        m_pattern.canvasWidth = asked.width();
-        m_pattern.canvasHeight = asked.height();
+        m_pattern.m_nCanvasWidth = asked.width();
+        m_pattern.m_nCanvasHeight = asked.height();
     }
-    if (m_pattern.canvasWidth <= 0 || m_pattern.canvasHeight <= 0) {
+    if (m_pattern.m_nCanvasWidth <= 0 || m_pattern.m_nCanvasHeight <= 0) {
         return false;
     }
     InitCanvasList();

@@ -115,10 +115,10 @@ private:
 }  // namespace
 
 bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentPath*/) {
-    if (m_compile->compiling) {
+    if (m_compile->m_bCompiling) {
         return false;
     }
-    const CompilingScope compiling(m_compile->compiling);
+    const CompilingScope compiling(m_compile->m_bCompiling);
     stitchbed::SendSetFrameState(mainWindow, kCompileReminder);
     // The path the menu gave is the document's title until its first save.
     const QString path = SaveActiveDocument(mainWindow);
@@ -146,7 +146,7 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
     if (GetVelmarParameters(VelmarSaveExpand) != 0) {
         DeleteExpandFile(path);
         compile::tagHcdBufferInfo buffers;
-        if (m_compile->expandConversion(path, buffers, record) == ExpandOutcome::Failed) {
+        if (m_compile->m_expandConversion(path, buffers, record) == ExpandOutcome::Failed) {
             return false;
         }
         if (buffers.parts[compile::KnitImageSlot].data != nullptr) {
@@ -184,7 +184,7 @@ void CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record, int 
     record[compile::OptionField20] = newConversion;
     MCPSetYarnStop(record);
     record.buoyancyAreas = m_buoyancyAreas;
-    record.glovesChain = m_compile->glovesChain;
+    record.glovesChain = m_compile->m_glovesChain;
     GetGlovesConfigurationFile(record.glovesConfigPath);
     ClampCompileParameter(record);
 }
@@ -222,7 +222,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
     if (!ReportOutcome(outcome)) {
         return false;
     }
-    m_compile->rowDirections = dataFolder.RowDirections();
+    m_compile->m_rowDirections = dataFolder.RowDirections();
     if (pack && !ChangeToHCD(record)) {
         Message(u"The HCD file could not be made."_qs);
         return true;
@@ -264,7 +264,7 @@ compile::tagMachineCompileInfo CVelmarType::MachineCompileInfo() {
 }
 
 const std::vector<std::uint8_t>& CVelmarType::RowDirections() const {
-    return m_compile->rowDirections;
+    return m_compile->m_rowDirections;
 }
 
 bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
@@ -276,11 +276,11 @@ bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
     if (compile::CCompileImpl::CF_1(base, info, record, build, kind) == 0) {
         return false;
     }
-    if (m_compile->rowDirections.empty()) {
+    if (m_compile->m_rowDirections.empty()) {
         return true;
     }
     compile::tagDataBufferInfo rowMap;
-    if (!rowMap.Alloc(m_compile->rowDirections)) {
+    if (!rowMap.Alloc(m_compile->m_rowDirections)) {
         return false;
     }
     rowMap.width = 1;

@@ -48,7 +48,7 @@ ExpandOutcome ConvertSavedDocument(const QString& documentPath, compile::tagHcdB
 }
 
 void CVelmarType::SetExpandConversion(ExpandConversion conversion) {
-    m_compile->expandConversion = std::move(conversion);
+    m_compile->m_expandConversion = std::move(conversion);
 }
 
 void CVelmarType::DeleteExpandFile(const QString& documentPath) {

@@ -72,7 +72,7 @@ bool CVelmarType::ExecuteExpandKnit(QWidget* mainWindow,
     compile::tagMachineCompileParameter record;
     BuildCompileParameter(record, 0, GetVelmarParameters(Velmar1x1Conversion));
     compile::tagHcdBufferInfo buffers;
-    if (m_compile->expandConversion(path, buffers, record) == ExpandOutcome::Failed ||
+    if (m_compile->m_expandConversion(path, buffers, record) == ExpandOutcome::Failed ||
         buffers.parts[compile::KnitImageSlot].IsEmpty()) {
         return false;
     }

@@ -11,9 +11,10 @@ namespace velmar {
 // What one flat machine keeps of its function lines: the function-line
 // tables of its database, read on first use, and the function-line menu it
 // last handed out, which it owns until it makes the next.
+// The fields keep the names they had as members of CVelmarType.
 struct FuncLineState {
-    FuncLineTables tables;
-    std::unique_ptr<QMenu> shownMenu;
+    FuncLineTables m_funcTables;
+    std::unique_ptr<QMenu> m_machineMenu;
 };
 
 }  // namespace velmar

@@ -210,7 +210,7 @@ void CVelmarType::GetCurPtInfo(QPoint point, int canvasIndex, QString& text) {
 void CVelmarType::GetFuncOptionName(int typeId, const QString& funcName, int optionValue,
                                     QString& name) {
     for (const FuncLineValueRow& row :
-         m_funcLines->tables.AllValues(m_pConnection, GetMenuTypeId())) {
+         m_funcLines->m_funcTables.AllValues(m_pConnection, GetMenuTypeId())) {
         if (row.typeId == typeId && row.optionValue == optionValue &&
             (funcName.isEmpty() || SameText(row.funcName, funcName))) {
             if (row.isOption) {
@@ -222,7 +222,7 @@ void CVelmarType::GetFuncOptionName(int typeId, const QString& funcName, int opt
 }
 
 void CVelmarType::GetFuncOptionName(int valueType, int optionValue, QString& name) {
-    for (const ValueTypeRow& row : m_funcLines->tables.ValueTypes(m_pConnection)) {
+    for (const ValueTypeRow& row : m_funcLines->m_funcTables.ValueTypes(m_pConnection)) {
         if (row.typeId == valueType && row.optionValue == optionValue) {
             if (row.isOption) {
                 name = CLanguageHelper::GetLangString(row.optionName);
@@ -234,7 +234,7 @@ void CVelmarType::GetFuncOptionName(int valueType, int optionValue, QString& nam
 
 int CVelmarType::GetFuncSubNumber(int typeId, int optionValue) {
     for (const FuncLineValueRow& row :
-         m_funcLines->tables.AllValues(m_pConnection, GetMenuTypeId())) {
+         m_funcLines->m_funcTables.AllValues(m_pConnection, GetMenuTypeId())) {
         if (row.typeId == typeId && row.optionValue == optionValue) {
             return row.isOption ? row.subNumber : 0;
         }
@@ -356,7 +356,7 @@ FuncLineMenu CVelmarType::BuildFuncLineMenu(const QString& typeName, std::uint32
                                      base + static_cast<std::uint32_t>(group + row.optionValue),
                                      row.optionValue,
                                      {}};
-            for (const ValueTypeRow& value : m_funcLines->tables.ValueTypes(m_pConnection)) {
+            for (const ValueTypeRow& value : m_funcLines->m_funcTables.ValueTypes(m_pConnection)) {
                 if (value.typeId != row.subNumber) {
                     continue;
                 }
@@ -405,8 +405,8 @@ FuncLineMenu CVelmarType::BuildFuncLineMenu(const QString& typeName, std::uint32
 }
 
 QMenu* CVelmarType::GetFuncLineMenu(const QString&, const QString& typeName, std::uint32_t baseId) {
-    m_funcLines->shownMenu = BuildFuncLineMenu(typeName, baseId).ToMenu();
-    return m_funcLines->shownMenu.get();
+    m_funcLines->m_machineMenu = BuildFuncLineMenu(typeName, baseId).ToMenu();
+    return m_funcLines->m_machineMenu.get();
 }
 
 int CVelmarType::GetFuncOwnerId(const QString& typeName, int group, int entry, int& optionValue,

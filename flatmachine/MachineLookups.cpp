@@ -159,10 +159,10 @@ bool CVelmarType::GetFlatMachineInfo(int factoryId, const QString& machineName,
 void CVelmarType::LoadYarnPos() {
     stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
         Recordset rows = Rows(database, u"SELECT YarnOrgPos FROM YarnPos ORDER BY ID"_qs, {});
-        for (std::size_t carrier = 0; carrier < m_yarns.yarnPos.size() && !rows.isEOF();
+        for (std::size_t carrier = 0; carrier < m_yarns.m_yarnPos.size() && !rows.isEOF();
              ++carrier, rows.moveNext()) {
             if (const auto position = YarnPositionOf(rows.field(u"YarnOrgPos"_qs).toString())) {
-                m_yarns.yarnPos[carrier] = *position;
+                m_yarns.m_yarnPos[carrier] = *position;
             }
         }
         return true;

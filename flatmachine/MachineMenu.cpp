@@ -161,7 +161,7 @@ QString CVelmarType::GetCommandString(std::uint32_t id) {
 
 void CVelmarType::UpdateMachineMenu(std::uint32_t id, QAction* action) {
     if (id == command::CompileAction) {
-        action->setEnabled(!m_compile->compiling);
+        action->setEnabled(!m_compile->m_bCompiling);
     } else if (id == command::SaveExpandFile) {
         action->setChecked(GetVelmarParameters(VelmarSaveExpand) != 0);
     } else if (id == command::DeleteExpandEmptyLine) {

@@ -28,11 +28,11 @@ QString FilterLine(const QString& name, QStringView pattern) {
 }  // namespace
 
 int CVelmarType::BuildHcdFlag() const {
-    return m_compile->buildHcdFlag;
+    return m_compile->m_nBuildHcdFlag;
 }
 
 void CVelmarType::SetBuildHcdFlag(int flag) {
-    m_compile->buildHcdFlag = flag;
+    m_compile->m_nBuildHcdFlag = flag;
 }
 
 bool CVelmarType::ExecuteSavePatFile() {
@@ -101,7 +101,7 @@ bool CVelmarType::SaveHcdFile(const QString& path, const CanvasInfoTag* canvas,
     }
     compile::tagDataBufferInfo part;
     compile::tagBuildHcdInfo build;
-    build.keepSectioned = static_cast<std::uint32_t>(m_compile->buildHcdFlag);
+    build.keepSectioned = static_cast<std::uint32_t>(m_compile->m_nBuildHcdFlag);
     if (!part.Alloc(*image) || compile::CCompileImpl::CF_4(path, kHcdPatPart, part, build) == 0) {
         Message(u"The HCD file could not be changed and stays as it was."_qs);
         return false;

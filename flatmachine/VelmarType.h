@@ -489,16 +489,16 @@ public:
     // document is marked modified.
     void EditYarnStopTable(QWidget* parent);
     const std::array<std::uint8_t, kYarnPositions>& YarnPositions() const {
-        return m_yarns.yarnPos;
+        return m_yarns.m_yarnPos;
     }
-    std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarns.yarnSettings; }
-    std::vector<std::uint8_t>& UserMicros() { return m_pattern.uwdData; }
+    std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarns.m_yarnSettings; }
+    std::vector<std::uint8_t>& UserMicros() { return m_pattern.m_uwdData; }
     // The back-intarsia grid in use: rows and columns, each 0 to 64.
     void SetBackIntarsia(int rows, int columns, const BackIntarsiaGrid& grid);
-    int BackIntarsiaRows() const { return m_pattern.backIntarsiaRows; }
-    int BackIntarsiaCols() const { return m_pattern.backIntarsiaCols; }
-    const BackIntarsiaGrid& BackIntarsia() const { return m_pattern.backIntarsia; }
-    QSize CanvasSize() const { return {m_pattern.canvasWidth, m_pattern.canvasHeight}; }
+    int BackIntarsiaRows() const { return m_pattern.m_nBackIntarsiaRows; }
+    int BackIntarsiaCols() const { return m_pattern.m_nBackIntarsiaCols; }
+    const BackIntarsiaGrid& BackIntarsia() const { return m_pattern.m_backIntarsia; }
+    QSize CanvasSize() const { return {m_pattern.m_nCanvasWidth, m_pattern.m_nCanvasHeight}; }
     // The plug-in file's name without folder and extension.
     const QString& ModuleName() const { return m_strModuleName; }
 
@@ -516,9 +516,9 @@ public:
     // Rebuilds the yarn-expand table from the yarns the rows use. False, with
     // the table as it was, when a canvas is missing or a bitmap unreadable.
     bool GetYarnExpand();
-    compile::tagYarnExpand& YarnExpand() { return m_yarns.yarnExpand; }
+    compile::tagYarnExpand& YarnExpand() { return m_yarns.m_yarnExpand; }
     // True when no yarn colour above 8 is marked used.
-    bool YarnExpandPlain() const { return m_yarns.yarnExpandPlain; }
+    bool YarnExpandPlain() const { return m_yarns.m_bYarnExpandPlain; }
 
     // The machine row `machineId` of the database; false, with `info` at
     // its reset values and the settings' defaults, when there is none.
@@ -557,8 +557,8 @@ protected:
     // The pattern's size in cells, which a document stores beside its
     // canvases, for a machine whose canvases were made without shaping.
     void SetCanvasSize(QSize cells) {
-        m_pattern.canvasWidth = cells.width();
-        m_pattern.canvasHeight = cells.height();
+        m_pattern.m_nCanvasWidth = cells.width();
+        m_pattern.m_nCanvasHeight = cells.height();
     }
 
 private:

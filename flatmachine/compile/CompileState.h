@@ -13,18 +13,19 @@ namespace velmar {
 // pages edit, the stage that expands a saved pattern, what the last
 // successful compile gave, and whether a compile is running, which keeps the
 // compile command from starting a second one.
+// The fields keep the names they had as members of CVelmarType.
 struct CompileState {
-    explicit CompileState(const tagFlatMachineInfo& machine) : options(machine) {}
+    explicit CompileState(const tagFlatMachineInfo& machine) : m_compileOptions(machine) {}
 
-    CompileOptions options;
-    ExpandConversion expandConversion = ConvertSavedDocument;
+    CompileOptions m_compileOptions;
+    ExpandConversion m_expandConversion = ConvertSavedDocument;
     // The row directions of the last successful compile, one byte a pattern
     // row from the bottom.
-    std::vector<std::uint8_t> rowDirections;
-    std::vector<compile::tagGlovesChainStep> glovesChain;
+    std::vector<std::uint8_t> m_rowDirections;
+    std::vector<compile::tagGlovesChainStep> m_glovesChain;
     // The first field of the build record of every HCD file written.
-    int buildHcdFlag = 1;
-    bool compiling = false;
+    int m_nBuildHcdFlag = 1;
+    bool m_bCompiling = false;
 };
 
 }  // namespace velmar

@@ -12,19 +12,20 @@
 namespace velmar {
 
 CompileOptions& CVelmarType::GetCompileOptions() {
-    return m_compile->options;
+    return m_compile->m_compileOptions;
 }
 
 std::vector<std::unique_ptr<prefsmith::PropertyPage>> CVelmarType::GetOptionPages() {
     std::vector<std::unique_ptr<prefsmith::PropertyPage>> pages;
-    pages.push_back(std::make_unique<CCompileAdvance>(m_compile->options));
-    pages.push_back(std::make_unique<CCompileAutomatic>(m_compile->options));
+    pages.push_back(std::make_unique<CCompileAdvance>(m_compile->m_compileOptions));
+    pages.push_back(std::make_unique<CCompileAutomatic>(m_compile->m_compileOptions));
     pages.push_back(std::make_unique<CCompileJacquard>());
     pages.push_back(std::make_unique<CCompileIntarsia>());
     // The grid lists the yarns the pattern uses now; a machine without its
     // canvases keeps the table it has.
     GetYarnExpand();
-    pages.push_back(std::make_unique<CCompileExpand>(m_compile->options, &m_yarns.yarnExpand));
+    pages.push_back(
+        std::make_unique<CCompileExpand>(m_compile->m_compileOptions, &m_yarns.m_yarnExpand));
     return pages;
 }
 

@@ -11,8 +11,8 @@ constexpr int kYsyRecordBytes = 256;
 QByteArray MachineYarns::YsyFile() const {
     QByteArray file;
     file.reserve(kYsyYarnPositions + kYsyRecordBytes * static_cast<int>(kYarnRecords));
-    file.append(reinterpret_cast<const char*>(yarnPos.data()), kYsyYarnPositions);
-    for (const YarnRecord& record : yarnSettings) {
+    file.append(reinterpret_cast<const char*>(m_yarnPos.data()), kYsyYarnPositions);
+    for (const YarnRecord& record : m_yarnSettings) {
         file.append(reinterpret_cast<const char*>(record.data()), kYsyRecordBytes);
     }
     return file;

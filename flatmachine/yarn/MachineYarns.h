@@ -17,6 +17,7 @@ enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 
 // setting record of each carrier, and the yarn-expand table that the yarns
 // of the pattern's rows give. A document stores the first two; the compile
 // program reads them from the .YSY side file.
+// The fields keep the names they had as members of CVelmarType.
 struct MachineYarns {
     static constexpr int kYarnPositions = 128;
     static constexpr std::size_t kYarnRecords = 32;
@@ -28,11 +29,11 @@ struct MachineYarns {
     QByteArray YsyFile() const;
 
     // One YarnPosition a carrier.
-    std::array<std::uint8_t, kYarnPositions> yarnPos{};
-    std::array<YarnRecord, kYarnRecords> yarnSettings{};
-    compile::tagYarnExpand yarnExpand;
+    std::array<std::uint8_t, kYarnPositions> m_yarnPos{};
+    std::array<YarnRecord, kYarnRecords> m_yarnSettings{};
+    compile::tagYarnExpand m_yarnExpand;
     // True when no yarn colour above 8 is marked used.
-    bool yarnExpandPlain = true;
+    bool m_bYarnExpandPlain = true;
 };
 
 }  // namespace velmar

@@ -57,8 +57,9 @@ bool CVelmarType::ExecuteDisplayYarnStop(CommandHost& host) {
     if (FindReadableCanvases(*this, kCanvases, canvases) != CanvasLookup::Readable) {
         return false;
     }
-    YarnStopOutcome outcome = TraceYarnStops(*canvases[1]->pBitmap, *canvases[0]->pBitmap,
-                                             std::span(m_yarns.yarnPos).first<kYarnStopCarriers>());
+    YarnStopOutcome outcome =
+        TraceYarnStops(*canvases[1]->pBitmap, *canvases[0]->pBitmap,
+                       std::span(m_yarns.m_yarnPos).first<kYarnStopCarriers>());
     if (const auto* fault = std::get_if<YarnStopFault>(&outcome)) {
         if (*fault == YarnStopFault::KnitMode) {
             Message(u"knitmode err."_qs);
@@ -174,11 +175,11 @@ bool CVelmarType::ExecuteYarn2WeaveMode(CommandHost& host) {
 }
 
 bool CVelmarType::ExecuteYarnPosition(CommandHost& host) {
-    CYarnPosSetDlg dialog(m_pConnection, m_yarns.yarnPos);
+    CYarnPosSetDlg dialog(m_pConnection, m_yarns.m_yarnPos);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    m_yarns.yarnPos = dialog.YarnPositions();
+    m_yarns.m_yarnPos = dialog.YarnPositions();
     host.SetModified();
     return true;
 }
