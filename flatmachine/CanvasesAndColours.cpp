@@ -11,6 +11,7 @@
 #include "flatmachine/craft/RibbingStart.h"
 #include "flatmachine/dialogs/ColorSchemeFile.h"
 #include "flatmachine/dialogs/ShapeDlg.h"
+#include "flatmachine/workparams/MachineWorkParams.h"
 #include "flatmachine/workparams/WorkParamDlg.h"
 #include "flatmachine/yarn/YarnStopDlg.h"
 
@@ -314,7 +315,8 @@ void CVelmarType::EditYarnStopTable(QWidget* parent) {
             return;
         }
     }
-    CYarnStopDlg dialog(std::span(m_workParam.lastTable).first<kYarnStopEntries>(), parent);
+    CYarnStopDlg dialog(std::span(m_workParams->m_workParam.lastTable).first<kYarnStopEntries>(),
+                        parent);
     dialog.exec();
 }
 

@@ -2,6 +2,7 @@
 // compile.
 
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/workparams/MachineWorkParams.h"
 
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/compile/CompileOptions.h"
@@ -113,7 +114,7 @@ void CVelmarType::GetMachineCompileParameter(tagMachineCompileParameter& record)
 void CVelmarType::MCPSetYarnStop(tagMachineCompileParameter& record) {
     record.firstYarnStop = GetSimulateKnitParameters(SimulateKnitYarnStop);
     record.secondYarnStop = GetSimulateKnitParameters(SimulateKnitYarnStopFix);
-    std::copy_n(m_workParam.lastTable.begin(), record.yarnStopTable.size(),
+    std::copy_n(m_workParams->m_workParam.lastTable.begin(), record.yarnStopTable.size(),
                 record.yarnStopTable.begin());
 }
 

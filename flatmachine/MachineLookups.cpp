@@ -2,6 +2,7 @@
 // its description, its carrier positions and its work parameters.
 
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/workparams/MachineWorkParams.h"
 #include "flatmachine/workparams/WorkParamValues.h"
 #include "flatmachine/yarn/YarnPosTable.h"
 
@@ -155,6 +156,14 @@ bool CVelmarType::GetFlatMachineInfo(int factoryId, const QString& machineName,
                                {factoryId, machineName}, info);
 }
 
+const compile::tagWorkParamData& CVelmarType::WorkParams() const {
+    return m_workParams->m_workParam;
+}
+
+compile::tagWorkParamData& CVelmarType::WorkParams() {
+    return m_workParams->m_workParam;
+}
+
 // Row i sets carrier i; rows beyond the table are not read.
 void CVelmarType::LoadYarnPos() {
     stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
@@ -189,7 +198,7 @@ void CVelmarType::LoadWorkParam(int machineId) {
                 const platform::db::Value& value =
                     rows.field(QString::fromUtf16(kStitchColumnNames[d]));
                 if (!value.isNull()) {
-                    m_workParam.firstTable[p * kStitchColumnNames.size() + d] =
+                    m_workParams->m_workParam.firstTable[p * kStitchColumnNames.size() + d] =
                         static_cast<std::uint16_t>(value.toInt());
                 }
             }
@@ -197,7 +206,8 @@ void CVelmarType::LoadWorkParam(int machineId) {
                 const platform::db::Value& value =
                     rows.field(QString::fromUtf16(kByteColumnNames[table]));
                 if (!value.isNull()) {
-                    m_workParam.byteTables[table][p] = static_cast<std::uint8_t>(value.toInt());
+                    m_workParams->m_workParam.byteTables[table][p] =
+                        static_cast<std::uint8_t>(value.toInt());
                 }
             }
         }
@@ -213,11 +223,11 @@ void CVelmarType::LoadWorkParam(int machineId) {
             // without them no machine has any.
         }
     }
-    m_workParam.value = 0;
+    m_workParams->m_workParam.value = 0;
     for (std::size_t i = 0; i < kYarnStopEntries; ++i) {
-        m_workParam.lastTable[i] = DefaultYarnStop(i);
+        m_workParams->m_workParam.lastTable[i] = DefaultYarnStop(i);
     }
-    for (QString& text : m_strWorkText) {
+    for (QString& text : m_workParams->m_strWorkText) {
         text.clear();
     }
 }

@@ -5,6 +5,7 @@
 #include "flatmachine/commands/SlideDrawDlg.h"
 #include "flatmachine/compile/CompileState.h"
 #include "flatmachine/usermicro/UwdDlg.h"
+#include "flatmachine/workparams/MachineWorkParams.h"
 
 #include "language/LanguageHelper.h"
 #include "platform/database/UserDatabase.h"
@@ -48,7 +49,8 @@ const platform::db::ShippedDatabase kMachineDatabase{
 }  // namespace
 
 CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
-    : m_compile(std::make_unique<CompileState>(m_flatInfo)),
+    : m_workParams(std::make_unique<MachineWorkParams>()),
+      m_compile(std::make_unique<CompileState>(m_flatInfo)),
       m_funcLines(std::make_unique<FuncLineState>()) {
     m_pResourceIds = kResourceIds.data();
     m_nResourceIds = static_cast<std::uint32_t>(kResourceIds.size());

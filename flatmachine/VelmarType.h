@@ -1,7 +1,6 @@
 #pragma once
 
 #include "compiler/records/BuoyancyLineArea.h"
-#include "compiler/workparams/WorkParams.h"
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/OwnedWindow.h"
 #include "flatmachine/PatImage.h"
@@ -27,6 +26,7 @@ struct tagDataBufferInfo;
 struct tagHcdBufferInfo;
 struct tagMachineCompileInfo;
 struct tagMachineCompileParameter;
+struct tagWorkParamData;
 }  // namespace compile
 
 namespace velmar {
@@ -45,6 +45,7 @@ struct MarbrelCanvases;
 class CompileOptions;
 struct CompileState;
 struct FuncLineState;
+struct MachineWorkParams;
 enum class CompileProgram;
 
 // The yarn numbers of a pattern's user-micro cells and where they stand.
@@ -474,8 +475,8 @@ public:
     int GetMenuTypeId() const;
 
     const tagFlatMachineInfo& FlatInfo() const { return m_flatInfo; }
-    const compile::tagWorkParamData& WorkParams() const { return m_workParam; }
-    compile::tagWorkParamData& WorkParams() { return m_workParam; }
+    const compile::tagWorkParamData& WorkParams() const;
+    compile::tagWorkParamData& WorkParams();
     // The first field of the build record of every HCD file written; an HCD
     // import of work parameters sets it.
     int BuildHcdFlag() const;
@@ -646,8 +647,7 @@ private:
     void StretchCanvas(stitchbed::CanvasInfoTag& canvas, QSize cells);
 
     std::unique_ptr<platform::db::Connection> m_connection;
-    compile::tagWorkParamData m_workParam;
-    std::array<QString, 3> m_strWorkText;
+    std::unique_ptr<MachineWorkParams> m_workParams;
     MachineYarns m_yarns;
     PatternSideData m_pattern;
     tagFlatMachineInfo m_flatInfo;
