@@ -2,6 +2,8 @@
 
 #include "cntcompiler/engine/NeedleRow.h"
 
+#include <algorithm>
+
 namespace pellok {
 namespace {
 
@@ -23,7 +25,8 @@ JacquardLineBuilder::JacquardLineBuilder(CompileState& state, LineAssignment& as
       m_assignment(assignment),
       m_arrangement(arrangement),
       m_backing(state.settings, state.colourActions),
-      m_floatTucks(state.settings, state.colourActions) {}
+      m_floatTucks(state.settings, state.colourActions),
+      m_faceCodes(FaceCodesOf(state.colourActions)) {}
 
 ArrangeResult JacquardLineBuilder::BuildJacquardLines(const JacquardPass& pass) {
     JacquardPassLines lines(pass, m_state.colourActions);
@@ -37,38 +40,65 @@ ArrangeResult JacquardLineBuilder::BuildJacquardLines(const JacquardPass& pass) 
     if (lines.IsEmpty()) {
         return ArrangeResult::Placed;
     }
-    const int front = m_assignment.StoreLine(lines.Line(Bed::Front), pass.width);
-    if (front == 0 || m_assignment.StoreLine(lines.Line(Bed::Back), pass.width) == 0) {
+    const std::vector<std::uint8_t> frontLine = lines.PackedLine(Bed::Front);
+    const std::vector<std::uint8_t> backLine = lines.PackedLine(Bed::Back);
+    const int front = m_assignment.StoreLine(frontLine, pass.width);
+    if (front == 0 || m_assignment.StoreLine(backLine, pass.width) == 0) {
         return ArrangeResult::PageWriteFailed;
     }
-    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, lines.Line(Bed::Front),
-                                         lines.Line(Bed::Back), pass.width, front);
+    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, frontLine, backLine,
+                                         pass.width, front);
 }
 
 void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
                                            JacquardPassLines& lines) const {
-    for (int i = 0; i < pass.width; ++i) {
-        const std::uint8_t colour = At(pass.passKnit, i);
+    const std::span<const std::uint8_t> passKnit = pass.passKnit;
+    const std::span<const std::uint8_t> jacquard = lines.JacquardRow();
+    const std::span<std::uint8_t> front = lines.MutableCodes(Bed::Front);
+    const std::span<std::uint8_t> back = lines.MutableCodes(Bed::Back);
+    // The code rows cover every needle of the pass.
+    const std::size_t needles = std::min(needlerow::Needles(pass.width), back.size());
+    for (std::size_t i = 0; i < needles; ++i) {
+        const std::uint8_t colour = i < passKnit.size() ? passKnit[i] : 0;
         if (colour != 0) {
-            const tagCntColorAction& action = m_state.colourActions[colour];
-            if (action.frontAction == 1 && colour == UncodedColour) {
-                if (lines.Get(Bed::Back, i) == 0) {
-                    lines.Set(Bed::Back, i, SpecialCode);
-                }
-            } else if (action.frontAction == 1 || action.frontAction == 4 ||
-                       action.frontAction == 5) {
-                lines.Set(Bed::Front, i, action.frontAction == 5 ? 11 : action.frontAction);
+            const FaceCodes& codes = m_faceCodes[colour];
+            if (codes.specialWhereFree) {
+                back[i] = back[i] == 0 ? SpecialCode : back[i];
+            } else if (codes.front != 0) {
+                front[i] = codes.front;
             }
-            if (action.backAction == 1 || action.backAction == 4 || action.backAction == 5) {
-                lines.Set(
-                    Bed::Back, i,
-                    static_cast<std::uint8_t>(action.backAction == 5 ? 12 : action.backAction + 1));
+            if (codes.back != 0) {
+                back[i] = codes.back;
             }
         }
-        if (lines.Jacquard(i) == UncodedColour && lines.Get(Bed::Back, i) == 0) {
-            lines.Set(Bed::Back, i, SpecialCode);
+        if (i < jacquard.size() && jacquard[i] == UncodedColour && back[i] == 0) {
+            back[i] = SpecialCode;
         }
     }
+}
+
+// Knit (1) and the alternative actions 4 and 5 make face stitches: 1, 4 and
+// 11 on the front line, 2, 5 and 12 on the back. Uncoded knitting (colour 16
+// knitting on the front) takes the special code on the back where that is free.
+JacquardLineBuilder::FaceCodeTable JacquardLineBuilder::FaceCodesOf(
+    const ColourActionTable& actions) {
+    const auto makesStitch = [](std::uint8_t action) {
+        return action == 1 || action == 4 || action == 5;
+    };
+    FaceCodeTable table{};
+    for (std::size_t colour = 0; colour < table.size(); ++colour) {
+        const tagCntColorAction& action = actions[colour];
+        FaceCodes& codes = table[colour];
+        codes.specialWhereFree = action.frontAction == 1 && colour == UncodedColour;
+        if (!codes.specialWhereFree && makesStitch(action.frontAction)) {
+            codes.front = action.frontAction == 5 ? 11 : action.frontAction;
+        }
+        if (makesStitch(action.backAction)) {
+            codes.back =
+                static_cast<std::uint8_t>(action.backAction == 5 ? 12 : action.backAction + 1);
+        }
+    }
+    return table;
 }
 
 // A needle that no line selects between two needles whose knitting would

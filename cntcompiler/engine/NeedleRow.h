@@ -22,6 +22,15 @@ inline std::vector<std::uint8_t> Padded(std::span<const std::uint8_t> row, int w
     return padded;
 }
 
+// Padded into `padded`, whose storage is kept from row to row.
+inline void PadInto(std::span<const std::uint8_t> row, int width,
+                    std::vector<std::uint8_t>& padded) {
+    padded.resize(Needles(width));
+    const std::size_t count = std::min(row.size(), padded.size());
+    std::copy_n(row.begin(), count, padded.begin());
+    std::fill(padded.begin() + static_cast<std::ptrdiff_t>(count), padded.end(), 0);
+}
+
 inline std::uint8_t At(std::span<const std::uint8_t> row, int needle) {
     return needle >= 0 && static_cast<std::size_t>(needle) < row.size()
                ? row[static_cast<std::size_t>(needle)]

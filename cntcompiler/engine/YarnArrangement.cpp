@@ -21,6 +21,57 @@ bool KnitsOrTucks(std::uint8_t action) {
     return action == 1 || action == 4;
 }
 
+// What the needles of a pass's front and back line show, as bits.
+enum PairFlag : std::uint8_t {
+    CodedPair = 1,     // a code on either line
+    BothKnitPair = 2,  // knitting on both beds: front code 1 with back code 2
+    CrossingPair = 4,  // a knit or tuck on the front (1 or 4) with one on the back (2 or 5)
+};
+
+// The flags of one needle by its front code in the high nibble and its back
+// code in the low one.
+constexpr std::array<std::uint8_t, 256> PairFlagsByCodes = [] {
+    std::array<std::uint8_t, 256> flags{};
+    for (unsigned front = 0; front < 16; ++front) {
+        for (unsigned back = 0; back < 16; ++back) {
+            std::uint8_t& flag = flags[front << 4 | back];
+            flag |= front != 0 || back != 0 ? CodedPair : 0;
+            flag |= front == 1 && back == 2 ? BothKnitPair : 0;
+            flag |= (front == 1 || front == 4) && (back == 2 || back == 5) ? CrossingPair : 0;
+        }
+    }
+    return flags;
+}();
+
+// The flags of the first `width` needles of two packed lines; a needle
+// beyond a line holds code 0 there. Asked for every needle of every pass:
+// both needles of a byte at once, from one table.
+std::uint8_t ScanLinePair(std::span<const std::uint8_t> frontLine,
+                          std::span<const std::uint8_t> backLine, int width) {
+    const auto needles = static_cast<std::size_t>(std::max(width, 0));
+    const auto flagsOf = [](std::uint8_t front, std::uint8_t back) {
+        return static_cast<std::uint8_t>(
+            PairFlagsByCodes[(front & 0xF0U) | static_cast<unsigned>(back >> 4)] |
+            PairFlagsByCodes[(front << 4 & 0xF0U) | (back & 0x0FU)]);
+    };
+    std::uint8_t flags = 0;
+    // The bytes of two whole needles that both lines hold.
+    const std::size_t whole = std::min({needles / 2, frontLine.size(), backLine.size()});
+    for (std::size_t at = 0; at < whole; ++at) {
+        flags |= flagsOf(frontLine[at], backLine[at]);
+    }
+    for (std::size_t at = whole; 2 * at < needles; ++at) {
+        std::uint8_t front = at < frontLine.size() ? frontLine[at] : 0;
+        std::uint8_t back = at < backLine.size() ? backLine[at] : 0;
+        if (2 * at + 1 == needles) {  // the last needle of an odd width
+            front &= 0xF0;
+            back &= 0xF0;
+        }
+        flags |= flagsOf(front, back);
+    }
+    return flags;
+}
+
 // The codes each colour holds among the first `width` needles.
 using CodesByColour = std::array<std::uint16_t, 256>;
 
@@ -196,26 +247,10 @@ ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierB
                                                std::span<const std::uint8_t> frontLine,
                                                std::span<const std::uint8_t> backLine, int width,
                                                int lineNumber) {
-    bool bothKnit = false;
-    bool crossing = false;
-    bool coded = false;
-    const auto visit = [&](std::uint8_t front, std::uint8_t back) {
-        // A needle knitting on both beds shows as front code 1 with back code 2.
-        bothKnit = bothKnit || (front == 1 && back == 2);
-        crossing = crossing || ((front == 1 || front == 4) && (back == 2 || back == 5));
-        coded = coded || front != 0 || back != 0;
-    };
-    // Both needles of a byte at once: asked for every needle of every pass.
-    for (int i = 0; i < width; i += 2) {
-        const auto at = static_cast<std::size_t>(i / 2);
-        const std::uint8_t front = at < frontLine.size() ? frontLine[at] : 0;
-        const std::uint8_t back = at < backLine.size() ? backLine[at] : 0;
-        visit(static_cast<std::uint8_t>(front >> 4), static_cast<std::uint8_t>(back >> 4));
-        if (i + 1 < width) {
-            visit(static_cast<std::uint8_t>(front & 0x0F), static_cast<std::uint8_t>(back & 0x0F));
-        }
-    }
-    if (!coded) {
+    const std::uint8_t flags = ScanLinePair(frontLine, backLine, width);
+    const bool bothKnit = (flags & BothKnitPair) != 0;
+    const bool crossing = (flags & CrossingPair) != 0;
+    if ((flags & CodedPair) == 0) {
         return PlaceEmptyLines(lineNumber, lineNumber + 1) ? ArrangeResult::Placed
                                                            : ArrangeResult::PageWriteFailed;
     }
