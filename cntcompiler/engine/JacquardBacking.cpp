@@ -142,7 +142,9 @@ private:
         const int kind = m_kind;
         m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end), [&](int i) {
             const auto at = static_cast<std::size_t>(i);
-            return rowCopies[at] != 0 && jacquard[at] != 0 && kinds[at] == kind && filter(i);
+            // Without a branch, so that the plain kinds' loop vectorises.
+            const bool eligible = (rowCopies[at] != 0) & (jacquard[at] != 0) & (kinds[at] == kind);
+            return eligible && filter(i);
         });
     }
     // CodeFrom for each needle of a unit: start + o for o below the unit.

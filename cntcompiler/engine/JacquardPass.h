@@ -95,9 +95,20 @@ public:
     void CodeBackings(bool over100, int first, int step, int end, Takes takes) {
         const std::span<const std::uint8_t> rowCopy = m_rowCopy;
         const std::span<const std::uint8_t> jacquard = m_jacquardRow;
-        const std::span<std::uint8_t> lines[] = {m_front, m_back};
         const int last =
             std::min({end, static_cast<int>(rowCopy.size()), static_cast<int>(jacquard.size())});
+        if (!over100) {
+            // The back line only: a needle not taken keeps its code, so
+            // that the loop stores without a branch.
+            const std::span<std::uint8_t> back = m_back;
+            for (int i = std::max(first, 0); i < last; i += step) {
+                const auto at = static_cast<std::size_t>(i);
+                const std::uint8_t code = CodeFor(Bed::Back, jacquard[at], rowCopy[at]);
+                back[at] = takes(i) ? code : back[at];
+            }
+            return;
+        }
+        const std::span<std::uint8_t> lines[] = {m_front, m_back};
         for (int i = std::max(first, 0); i < last; i += step) {
             if (!takes(i)) {
                 continue;
