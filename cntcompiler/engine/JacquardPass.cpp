@@ -19,10 +19,10 @@ JacquardPassLines::JacquardPassLines(const JacquardPass& pass, const ColourActio
       m_back(m_front.size()) {
     const std::span<std::uint8_t> rowCopy = m_rowCopy;
     const std::size_t jacquard = std::min(rowCopy.size(), m_jacquardRow.size());
+    const std::span<const std::uint8_t> jacquardRow = m_jacquardRow;
     for (std::size_t i = 0; i < jacquard; ++i) {
-        if (rowCopy[i] == 0 && m_jacquardRow[i] != 0) {
-            rowCopy[i] = CarrierAreaColour;
-        }
+        const bool carrierArea = (rowCopy[i] == 0) & (jacquardRow[i] != 0);
+        rowCopy[i] = carrierArea ? CarrierAreaColour : rowCopy[i];
     }
 }
 
