@@ -58,19 +58,27 @@ void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
     const std::span<std::uint8_t> back = lines.MutableCodes(Bed::Back);
     // The code rows cover every needle of the pass.
     const std::size_t needles = std::min(needlerow::Needles(pass.width), back.size());
-    // Without a branch: the pass colour's needles and the others alternate
-    // in runs too short to predict. Colour 0 codes nothing.
-    const FaceCodeTable& table = m_faceCodes;
     const std::size_t knitted = std::min(needles, passKnit.size());
     const std::size_t jacquardNeedles = std::min(needles, jacquard.size());
-    for (std::size_t i = 0; i < needles; ++i) {
-        const FaceCodes& codes = table[i < knitted ? passKnit[i] : 0];
-        std::uint8_t backCode = back[i];
-        backCode = codes.specialWhereFree && backCode == 0 ? SpecialCode : backCode;
-        front[i] = codes.front != 0 ? codes.front : front[i];
-        backCode = codes.back != 0 ? codes.back : backCode;
-        const bool uncoded = i < jacquardNeedles && jacquard[i] == UncodedColour;
-        back[i] = uncoded && backCode == 0 ? SpecialCode : backCode;
+    for (std::size_t i = 0; i < knitted; ++i) {
+        const std::uint8_t colour = passKnit[i];
+        if (colour == 0) {
+            continue;
+        }
+        const FaceCodes& codes = m_faceCodes[colour];
+        if (codes.specialWhereFree != 0 && back[i] == 0) {
+            back[i] = SpecialCode;
+        }
+        if (codes.front != 0) {
+            front[i] = codes.front;
+        }
+        if (codes.back != 0) {
+            back[i] = codes.back;
+        }
+    }
+    for (std::size_t i = 0; i < jacquardNeedles; ++i) {
+        const bool uncoded = (jacquard[i] == UncodedColour) & (back[i] == 0);
+        back[i] = uncoded ? SpecialCode : back[i];
     }
 }
 
@@ -86,8 +94,9 @@ JacquardLineBuilder::FaceCodeTable JacquardLineBuilder::FaceCodesOf(
     for (std::size_t colour = 1; colour < table.size(); ++colour) {
         const tagCntColorAction& action = actions[colour];
         FaceCodes& codes = table[colour];
-        codes.specialWhereFree = action.frontAction == 1 && colour == UncodedColour;
-        if (!codes.specialWhereFree && makesStitch(action.frontAction)) {
+        const bool special = action.frontAction == 1 && colour == UncodedColour;
+        codes.specialWhereFree = special ? SpecialCode : 0;
+        if (!special && makesStitch(action.frontAction)) {
             codes.front = action.frontAction == 5 ? 11 : action.frontAction;
         }
         if (makesStitch(action.backAction)) {

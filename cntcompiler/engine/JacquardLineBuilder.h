@@ -33,7 +33,7 @@ private:
     struct FaceCodes {
         std::uint8_t front = 0;
         std::uint8_t back = 0;
-        bool specialWhereFree = false;  // the special code on the back, where that is free
+        std::uint8_t specialWhereFree = 0;  // the special code (15) on the back, where that is free
     };
     using FaceCodeTable = std::array<FaceCodes, 256>;
     static FaceCodeTable FaceCodesOf(const ColourActionTable& actions);
