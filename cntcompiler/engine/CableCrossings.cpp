@@ -1,5 +1,7 @@
 #include "cntcompiler/engine/CableCrossings.h"
 
+#include "cntcompiler/engine/NeedleRow.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -195,7 +197,7 @@ int CableCrossings::PlanCableRacking(std::span<const std::uint8_t> row, int widt
     std::ranges::fill(marks, std::uint8_t{0});
     // Every cable colour racks: a row without racking codes has no crossing,
     // and most rows have none.
-    if (!std::ranges::any_of(codes, [](std::uint8_t code) { return code != 0; })) {
+    if (!needlerow::AnyNonZero(codes)) {
         return 0;
     }
 

@@ -277,9 +277,7 @@ NoYarnResult KnitLineBuilders::BuildNoYarnLines(std::span<std::uint8_t> bedState
         return result;
     }
     result.knitLine = BuildKnitLine(planRow, 0, noYarn, width, 0, 0, 0, 0).result;
-    result.onlyNoYarn =
-        std::all_of(rowColours.begin(), rowColours.begin() + static_cast<std::ptrdiff_t>(needles),
-                    [](std::uint8_t colour) { return colour == 0; });
+    result.onlyNoYarn = !AnyNonZero(rowColours.first(needles));
     return result;
 }
 

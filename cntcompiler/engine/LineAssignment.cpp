@@ -29,8 +29,7 @@ std::size_t LineAssignment::PackedBytes(int width) {
 
 bool LineAssignment::IsAllZero(std::span<const std::uint8_t> bytes, int count) {
     const auto used = std::min(bytes.size(), static_cast<std::size_t>(std::max(count, 0)));
-    return std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used),
-                       [](std::uint8_t byte) { return byte == 0; });
+    return !needlerow::AnyNonZero(bytes.first(used));
 }
 
 bool LineAssignment::HoldsCode(std::span<const std::uint8_t> line, int width) {

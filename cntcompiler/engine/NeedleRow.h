@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -37,8 +38,18 @@ inline std::uint8_t At(std::span<const std::uint8_t> row, int needle) {
                : std::uint8_t{0};
 }
 
+// Asked of whole rows several times a row: eight bytes at a time.
 inline bool AnyNonZero(std::span<const std::uint8_t> row) {
-    return std::ranges::any_of(row, [](std::uint8_t byte) { return byte != 0; });
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= row.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, row.data() + at, sizeof word);
+        if (word != 0) {
+            return true;
+        }
+    }
+    return std::any_of(row.begin() + static_cast<std::ptrdiff_t>(at), row.end(),
+                       [](std::uint8_t byte) { return byte != 0; });
 }
 
 // The place of `position` in a repeat of `period` (positive) needles or
