@@ -147,9 +147,7 @@ public:
           m_byParity(byParity),
           m_width(width),
           m_codes(table, byParity),
-          m_coded(Needles(width)) {
-        m_result.line.resize(LineAssignment::PackedBytes(width));
-    }
+          m_needleCodes(2 * LineAssignment::PackedBytes(width)) {}
 
     CodedKnitLine Code(const std::array<Row, 2>& passColours) && {
         // The second cable pass holds colours only in rows with crossings.
@@ -160,23 +158,50 @@ public:
         for (int pass = 0; pass < 1 + int{secondPass}; ++pass) {
             CodeRest(pass, passColours[static_cast<std::size_t>(pass)]);
         }
+        m_result.line.resize(m_needleCodes.size() / 2);
+        LineAssignment::PackCodes(m_needleCodes, m_result.line);
         return std::move(m_result);
     }
 
 private:
+    // Whether a colour takes a pass, asked once for each run of one colour:
+    // rows of plain knitting are long runs.
+    template <typename Takes>
+    class RunTest {
+    public:
+        explicit RunTest(Takes takes) : m_takes(takes) {}
+        bool operator()(std::uint8_t colour) {
+            if (!m_asked || colour != m_colour) {
+                m_asked = true;
+                m_colour = colour;
+                m_answer = m_takes(colour);
+            }
+            return m_answer;
+        }
+
+    private:
+        Takes m_takes;
+        bool m_asked = false;
+        std::uint8_t m_colour = 0;
+        bool m_answer = false;
+    };
+
     void CodeStitches(int pass, const Row& row) {
+        RunTest takes([this](std::uint8_t colour) { return TakesStitchPass(colour); });
         for (int i = 0; i < m_width; ++i) {
             const std::uint8_t colour = row[static_cast<std::size_t>(i)];
-            if (TakesStitchPass(colour)) {
+            if (takes(colour)) {
                 CodeNeedle(pass, i, colour, i, colour < BasicColourLimit);
             }
         }
     }
 
     void CodeRest(int pass, const Row& row) {
+        RunTest takes([this](std::uint8_t colour) { return TakesRestPass(colour); });
         for (int i = 0; i < m_width; ++i) {
             const std::uint8_t colour = row[static_cast<std::size_t>(i)];
-            if (m_coded[static_cast<std::size_t>(i)] != 0 || !TakesRestPass(colour)) {
+            // Every code given is 1 or more: a needle holding one is coded.
+            if (m_needleCodes[static_cast<std::size_t>(i)] != 0 || !takes(colour)) {
                 continue;
             }
             const std::uint8_t side = m_table[colour].rackSide;
@@ -211,8 +236,7 @@ private:
 
     std::uint8_t CodeNeedle(int pass, int needle, std::uint8_t colour, int position, bool shared) {
         const std::uint8_t code = m_codes.Give(pass, colour, position, shared);
-        LineAssignment::SetNibble(m_result.line, needle, code);
-        m_coded[static_cast<std::size_t>(needle)] = 1;
+        m_needleCodes[static_cast<std::size_t>(needle)] = code;
         return code;
     }
 
@@ -236,7 +260,7 @@ private:
     bool m_byParity;
     int m_width;
     KnitCodes m_codes;
-    std::vector<std::uint8_t> m_coded;  // bytes rather than bits: set for every needle
+    std::vector<std::uint8_t> m_needleCodes;  // a code a byte, packed into the line at the end
     CodedKnitLine m_result;
 };
 
