@@ -170,17 +170,23 @@ void CarryLoops(const ColourActionTable& actions, std::span<const std::uint8_t> 
                 std::span<const std::uint8_t> before, std::span<std::uint8_t> after) {
     const int width = static_cast<int>(row.size());
     LoopEffects effects(actions);
+    // A row holds long runs of one colour: its effect is looked up once a run.
+    const LoopEffect* effect = &effects.Of(0);
+    std::uint8_t effectColour = 0;
     for (int i = 0; i < width; ++i) {
         const std::uint8_t state = before[Index(i)];
         // An empty needle reads its loops as the plain knit colour 0 to 3.
         const std::uint8_t colour = row[Index(i)] != 0 ? row[Index(i)] : state;
-        const LoopEffect& effect = effects.Of(colour);
+        if (colour != effectColour) {
+            effect = &effects.Of(colour);
+            effectColour = colour;
+        }
         auto& next = after[Index(i)];
-        next = static_cast<std::uint8_t>((next & effect.kept) | effect.added |
-                                         (state & effect.fromState));
-        const int landing = i + effect.moveOffset;
-        if (effect.moved != 0 && landing >= 0 && landing < width) {
-            after[Index(landing)] |= effect.moved;
+        next = static_cast<std::uint8_t>((next & effect->kept) | effect->added |
+                                         (state & effect->fromState));
+        const int landing = i + effect->moveOffset;
+        if (effect->moved != 0 && landing >= 0 && landing < width) {
+            after[Index(landing)] |= effect->moved;
         }
     }
 }
