@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace pellok {
 
@@ -35,7 +36,15 @@ std::vector<PatLineList::FirstNeedle> PatLineList::FirstNeedles(std::span<const 
     std::array<bool, 256> seenBytes{};
     const auto needles = static_cast<std::size_t>(std::max(width, 0));
     const std::size_t bytes = std::min(line.size(), (needles + 1) / 2);
+    constexpr std::size_t Word = sizeof(std::uint64_t);
     for (std::size_t at = 0; at < bytes; ++at) {
+        // Eight bytes that repeat the eight before them hold no new byte:
+        // lines are mostly long runs.
+        if (at >= Word && at % Word == 0 && at + Word <= bytes &&
+            std::memcmp(line.data() + at, line.data() + at - Word, Word) == 0) {
+            at += Word - 1;
+            continue;
+        }
         const std::uint8_t byte = line[at];
         if (seenBytes[byte]) {
             continue;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 
 namespace pellok {
@@ -43,6 +44,31 @@ constexpr std::array<std::uint8_t, 256> PairFlagsByCodes = [] {
     return flags;
 }();
 
+// The nibbles of `word` that equal `code`, each as its high bit. Exact for
+// every nibble: no carry crosses from one nibble into the next.
+std::uint64_t NibblesOf(std::uint64_t word, std::uint8_t code) {
+    constexpr std::uint64_t Ones = 0x1111111111111111ULL;
+    constexpr std::uint64_t Low3 = 0x7777777777777777ULL;
+    const std::uint64_t differs = word ^ (Ones * code);
+    return ~(((differs & Low3) + Low3) | differs | Low3);
+}
+
+// The flags of sixteen needles at once, from a word of each line.
+std::uint8_t WordPairFlags(const std::uint8_t* frontBytes, const std::uint8_t* backBytes) {
+    std::uint64_t front = 0;
+    std::uint64_t back = 0;
+    std::memcpy(&front, frontBytes, sizeof front);
+    std::memcpy(&back, backBytes, sizeof back);
+    const std::uint64_t frontKnits = NibblesOf(front, 1);
+    const std::uint64_t backKnits = NibblesOf(back, 2);
+    const std::uint64_t frontHolds = frontKnits | NibblesOf(front, 4);
+    const std::uint64_t backHolds = backKnits | NibblesOf(back, 5);
+    std::uint8_t flags = (front | back) != 0 ? CodedPair : 0;
+    flags |= (frontKnits & backKnits) != 0 ? BothKnitPair : 0;
+    flags |= (frontHolds & backHolds) != 0 ? CrossingPair : 0;
+    return flags;
+}
+
 // The flags of the first `width` needles of two packed lines; a needle
 // beyond a line holds code 0 there. Asked for every needle of every pass:
 // both needles of a byte at once, from one table.
@@ -57,10 +83,14 @@ std::uint8_t ScanLinePair(std::span<const std::uint8_t> frontLine,
     std::uint8_t flags = 0;
     // The bytes of two whole needles that both lines hold.
     const std::size_t whole = std::min({needles / 2, frontLine.size(), backLine.size()});
-    for (std::size_t at = 0; at < whole; ++at) {
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= whole; at += sizeof(std::uint64_t)) {
+        flags |= WordPairFlags(frontLine.data() + at, backLine.data() + at);
+    }
+    for (; at < whole; ++at) {
         flags |= flagsOf(frontLine[at], backLine[at]);
     }
-    for (std::size_t at = whole; 2 * at < needles; ++at) {
+    for (at = whole; 2 * at < needles; ++at) {
         std::uint8_t front = at < frontLine.size() ? frontLine[at] : 0;
         std::uint8_t back = at < backLine.size() ? backLine[at] : 0;
         if (2 * at + 1 == needles) {  // the last needle of an odd width
