@@ -192,8 +192,13 @@ int CableCrossings::PlanCableRacking(std::span<const std::uint8_t> row, int widt
     const auto colours = row.first(count);
     const auto codes = rackingCodes.first(count);
     const auto marks = passMarks.first(count);
-    std::ranges::transform(colours, codes.begin(),
-                           [&](std::uint8_t colour) { return m_actions[colour].rackCode; });
+    for (std::size_t run = 0; run < count;) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        std::fill(codes.begin() + static_cast<std::ptrdiff_t>(run),
+                  codes.begin() + static_cast<std::ptrdiff_t>(end),
+                  m_actions[colours[run]].rackCode);
+        run = end;
+    }
     std::ranges::fill(marks, std::uint8_t{0});
     // Every cable colour racks: a row without racking codes has no crossing,
     // and most rows have none.

@@ -284,17 +284,21 @@ NoYarnResult KnitLineBuilders::BuildNoYarnLines(std::span<std::uint8_t> bedState
     std::copy_n(rowColours.begin(), std::min(needles, savedRow.size()), savedRow.begin());
     Row noYarn(Needles(width));
     bool moved = false;
-    for (std::size_t i = 0; i < needles; ++i) {
-        const std::uint8_t colour = rowColours[i];
-        if (!IsNoYarnColour(colour)) {
-            continue;
+    const auto colours = rowColours.first(needles);
+    for (std::size_t run = 0; run < needles;) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::uint8_t colour = colours[run];
+        if (IsNoYarnColour(colour)) {
+            for (std::size_t i = run; i < end; ++i) {
+                noYarn[i] = colour;
+                colours[i] = 0;
+                if (i < bedState.size()) {
+                    bedState[i] = BedStateAfter(colour, bedState[i]);
+                }
+            }
+            moved = true;
         }
-        noYarn[i] = colour;
-        rowColours[i] = 0;
-        moved = true;
-        if (i < bedState.size()) {
-            bedState[i] = BedStateAfter(colour, bedState[i]);
-        }
+        run = end;
     }
     NoYarnResult result;
     if (!moved) {

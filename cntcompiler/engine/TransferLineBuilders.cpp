@@ -513,13 +513,17 @@ bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowCo
     const Row row = Padded(rowColours, width);
     const ColourActionTable& actions = m_state.colourActions;
     Row line(LineAssignment::PackedBytes(width));
-    for (int i = 0; i < width; ++i) {
-        const std::uint8_t colour = row[Index(i)];
+    for (std::size_t run = 0; run < row.size();) {
+        const std::size_t end = needlerow::RunEnd(row, run);
+        const std::uint8_t colour = row[run];
         const std::uint8_t kind = actions[colour].rackKind;
         if (kind == 1 || kind == 2) {
-            SetInside(line, width, i + m_assignment.GetRackOffset(colour),
-                      HalfCode(kind == 2, false));
+            const int offset = m_assignment.GetRackOffset(colour);
+            for (std::size_t i = run; i < end; ++i) {
+                SetInside(line, width, static_cast<int>(i) + offset, HalfCode(kind == 2, false));
+            }
         }
+        run = end;
     }
     return m_assignment.EmitLine(linekind::RackKind, row, width, line, 0);
 }
@@ -580,8 +584,12 @@ void TransferLineBuilders::GetTargetBeds(std::span<std::uint8_t> targetBeds,
         return target;
     };
     const std::size_t known = std::min(beds.size(), rowColours.size());
-    for (std::size_t i = 0; i < known; ++i) {
-        beds[i] = targetOf(rowColours[i]);
+    const auto colours = rowColours.first(known);
+    for (std::size_t run = 0; run < known;) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        std::fill(beds.begin() + static_cast<std::ptrdiff_t>(run),
+                  beds.begin() + static_cast<std::ptrdiff_t>(end), targetOf(colours[run]));
+        run = end;
     }
     std::ranges::fill(beds.subspan(known), targetOf(0));
 }
