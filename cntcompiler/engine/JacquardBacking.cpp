@@ -356,10 +356,12 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
     const std::span<const std::uint8_t> kinds = pass.backingKinds;
     const std::size_t needles =
         std::min({jacquard.size(), kinds.size(), needlerow::Needles(pass.width)});
-    for (std::size_t i = 0; i < needles; ++i) {
-        if (jacquard[i] != 0) {
-            held[kinds[i]] = true;
-        }
+    // A run of one kind is held when a needle of it is in the jacquard.
+    for (std::size_t run = 0; run < needles;) {
+        const std::size_t end = needlerow::RunEnd(kinds.first(needles), run);
+        bool& kindHeld = held[kinds[run]];
+        kindHeld = kindHeld || needlerow::AnyNonZero(jacquard.subspan(run, end - run));
+        run = end;
     }
     for (const int form : {0, MirrorOffset}) {
         for (int kind = form + 1; kind <= form + LastPlainKind; ++kind) {

@@ -37,25 +37,26 @@ std::vector<PatLineList::FirstNeedle> PatLineList::FirstNeedles(std::span<const 
     const auto needles = static_cast<std::size_t>(std::max(width, 0));
     const std::size_t bytes = std::min(line.size(), (needles + 1) / 2);
     constexpr std::size_t Word = sizeof(std::uint64_t);
-    for (std::size_t at = 0; at < bytes; ++at) {
+    for (std::size_t word = 0; word < bytes; word += Word) {
         // Eight bytes that repeat the eight before them hold no new byte:
         // lines are mostly long runs.
-        if (at >= Word && at % Word == 0 && at + Word <= bytes &&
-            std::memcmp(line.data() + at, line.data() + at - Word, Word) == 0) {
-            at += Word - 1;
+        if (word >= Word && word + Word <= bytes &&
+            std::memcmp(line.data() + word, line.data() + word - Word, Word) == 0) {
             continue;
         }
-        const std::uint8_t byte = line[at];
-        if (seenBytes[byte]) {
-            continue;
-        }
-        seenBytes[byte] = true;
-        const auto needle = static_cast<int>(at * 2);
-        for (const int i : {needle, needle + 1}) {
-            const std::uint8_t code = GetNibble(line, i);
-            if (i < width && (seenCodes >> code & 1U) == 0) {
-                seenCodes |= 1U << code;
-                firsts.push_back({code, i});
+        for (std::size_t at = word; at < std::min(bytes, word + Word); ++at) {
+            const std::uint8_t byte = line[at];
+            if (seenBytes[byte]) {
+                continue;
+            }
+            seenBytes[byte] = true;
+            const auto needle = static_cast<int>(at * 2);
+            for (const int i : {needle, needle + 1}) {
+                const std::uint8_t code = GetNibble(line, i);
+                if (i < width && (seenCodes >> code & 1U) == 0) {
+                    seenCodes |= 1U << code;
+                    firsts.push_back({code, i});
+                }
             }
         }
     }
