@@ -60,20 +60,26 @@ void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
     const std::size_t needles = std::min(needlerow::Needles(pass.width), back.size());
     const std::size_t knitted = std::min(needles, passKnit.size());
     const std::size_t jacquardNeedles = std::min(needles, jacquard.size());
-    for (std::size_t i = 0; i < knitted; ++i) {
-        const std::uint8_t colour = passKnit[i];
-        if (colour == 0) {
-            continue;
+    const std::span<const std::uint8_t> knitting = passKnit.first(knitted);
+    // Puts a colour's face codes on needle i where it `knits`, by selects only.
+    const auto codeFace = [&](const FaceCodes& codes, bool knits, std::size_t i) {
+        const bool special = knits & (codes.specialWhereFree != 0) & (back[i] == 0);
+        const std::uint8_t backCode = special ? SpecialCode : back[i];
+        front[i] = knits & (codes.front != 0) ? codes.front : front[i];
+        back[i] = knits & (codes.back != 0) ? codes.back : backCode;
+    };
+    if (const std::uint8_t sole = needlerow::SoleColour(knitting); sole != 0) {
+        // One colour knits the whole pass, as in most rows: its codes hold
+        // for every needle, and the loop runs without a branch.
+        const FaceCodes& codes = m_faceCodes[sole];
+        for (std::size_t i = 0; i < knitted; ++i) {
+            codeFace(codes, knitting[i] != 0, i);
         }
-        const FaceCodes& codes = m_faceCodes[colour];
-        if (codes.specialWhereFree != 0 && back[i] == 0) {
-            back[i] = SpecialCode;
-        }
-        if (codes.front != 0) {
-            front[i] = codes.front;
-        }
-        if (codes.back != 0) {
-            back[i] = codes.back;
+    } else {
+        for (std::size_t i = 0; i < knitted; ++i) {
+            if (knitting[i] != 0) {
+                codeFace(m_faceCodes[knitting[i]], true, i);
+            }
         }
     }
     for (std::size_t i = 0; i < jacquardNeedles; ++i) {

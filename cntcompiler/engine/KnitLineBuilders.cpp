@@ -164,54 +164,59 @@ public:
     }
 
 private:
-    // Whether a colour takes a pass, asked once for each run of one colour:
-    // rows of plain knitting are long runs.
-    template <typename Takes>
-    class RunTest {
-    public:
-        explicit RunTest(Takes takes) : m_takes(takes) {}
-        bool operator()(std::uint8_t colour) {
-            if (!m_asked || colour != m_colour) {
-                m_asked = true;
-                m_colour = colour;
-                m_answer = m_takes(colour);
-            }
-            return m_answer;
-        }
+    // The row's colours a pass walks: rows of plain knitting are long runs
+    // of one colour, taken a run at a time.
+    std::span<const std::uint8_t> Colours(const Row& row) const {
+        return std::span(row).first(std::min(row.size(), Needles(m_width)));
+    }
 
-    private:
-        Takes m_takes;
-        bool m_asked = false;
-        std::uint8_t m_colour = 0;
-        bool m_answer = false;
-    };
-
+    // A colour's code at a needle parity is given at the run's first needle
+    // of that parity; the run's further needles repeat the code two before.
     void CodeStitches(int pass, const Row& row) {
-        RunTest takes([this](std::uint8_t colour) { return TakesStitchPass(colour); });
-        for (int i = 0; i < m_width; ++i) {
-            const std::uint8_t colour = row[static_cast<std::size_t>(i)];
-            if (takes(colour)) {
-                CodeNeedle(pass, i, colour, i, colour < BasicColourLimit);
+        const std::span<const std::uint8_t> colours = Colours(row);
+        for (std::size_t run = 0; run < colours.size();) {
+            const std::size_t end = needlerow::RunEnd(colours, run);
+            const std::uint8_t colour = colours[run];
+            if (TakesStitchPass(colour)) {
+                const std::size_t given = std::min(end, run + 2);
+                for (std::size_t i = run; i < given; ++i) {
+                    const auto needle = static_cast<int>(i);
+                    CodeNeedle(pass, needle, colour, needle, colour < BasicColourLimit);
+                }
+                for (std::size_t i = given; i < end; ++i) {
+                    m_needleCodes[i] = m_needleCodes[i - 2];
+                }
             }
+            run = end;
         }
     }
 
     void CodeRest(int pass, const Row& row) {
-        RunTest takes([this](std::uint8_t colour) { return TakesRestPass(colour); });
-        for (int i = 0; i < m_width; ++i) {
-            const std::uint8_t colour = row[static_cast<std::size_t>(i)];
-            // Every code given is 1 or more: a needle holding one is coded.
-            if (m_needleCodes[static_cast<std::size_t>(i)] != 0 || !takes(colour)) {
-                continue;
+        const std::span<const std::uint8_t> colours = Colours(row);
+        for (std::size_t run = 0; run < colours.size();) {
+            const std::size_t end = needlerow::RunEnd(colours, run);
+            const std::uint8_t colour = colours[run];
+            if (TakesRestPass(colour)) {
+                for (std::size_t i = run; i < end; ++i) {
+                    CodeRestAt(pass, row, static_cast<int>(i), colour);
+                }
             }
-            const std::uint8_t side = m_table[colour].rackSide;
-            if (m_byParity && side == 'L') {
-                CodeRuns(pass, row, colour, m_width - 1, i - 1, -1);
-            } else if (m_byParity && side == 'R') {
-                CodeRuns(pass, row, colour, i, m_width, 1);
-            } else {
-                CodeRestNeedle(pass, i, colour, i);
-            }
+            run = end;
+        }
+    }
+
+    void CodeRestAt(int pass, const Row& row, int i, std::uint8_t colour) {
+        // Every code given is 1 or more: a needle holding one is coded.
+        if (m_needleCodes[static_cast<std::size_t>(i)] != 0) {
+            return;
+        }
+        const std::uint8_t side = m_table[colour].rackSide;
+        if (m_byParity && side == 'L') {
+            CodeRuns(pass, row, colour, m_width - 1, i - 1, -1);
+        } else if (m_byParity && side == 'R') {
+            CodeRuns(pass, row, colour, i, m_width, 1);
+        } else {
+            CodeRestNeedle(pass, i, colour, i);
         }
     }
 

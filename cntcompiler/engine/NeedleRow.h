@@ -52,6 +52,21 @@ inline bool AnyNonZero(std::span<const std::uint8_t> row) {
                        [](std::uint8_t byte) { return byte != 0; });
 }
 
+// The one value other than 0 that the row holds; 0 when it holds none or
+// several. Without an early exit, so that the test vectorises.
+inline std::uint8_t SoleColour(std::span<const std::uint8_t> row) {
+    const auto first = std::ranges::find_if(row, [](std::uint8_t byte) { return byte != 0; });
+    if (first == row.end()) {
+        return 0;
+    }
+    const std::uint8_t sole = *first;
+    std::uint8_t others = 0;
+    for (const std::uint8_t byte : row) {
+        others |= static_cast<std::uint8_t>((byte != 0) & (byte != sole));
+    }
+    return others == 0 ? sole : std::uint8_t{0};
+}
+
 // The end of the run of equal bytes that starts at `from` (below the row's
 // size): rows of plain knitting are long runs of one colour, which the
 // loops that depend on the colour alone take a run at a time.
