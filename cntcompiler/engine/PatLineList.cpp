@@ -37,12 +37,27 @@ std::vector<PatLineList::FirstNeedle> PatLineList::FirstNeedles(std::span<const 
     const auto needles = static_cast<std::size_t>(std::max(width, 0));
     const std::size_t bytes = std::min(line.size(), (needles + 1) / 2);
     constexpr std::size_t Word = sizeof(std::uint64_t);
+    // Eight bytes that repeat the eight bytes some period before them hold
+    // no new byte: each equals a byte before it, back to one already seen.
+    // Lines are mostly runs and short repeats; the last period is tried first.
+    std::size_t period = Word;
+    const auto repeats = [&](std::size_t word, std::size_t back) {
+        return back <= word &&
+               std::memcmp(line.data() + word, line.data() + word - back, Word) == 0;
+    };
     for (std::size_t word = 0; word < bytes; word += Word) {
-        // Eight bytes that repeat the eight before them hold no new byte:
-        // lines are mostly long runs.
-        if (word >= Word && word + Word <= bytes &&
-            std::memcmp(line.data() + word, line.data() + word - Word, Word) == 0) {
-            continue;
+        if (word + Word <= bytes) {
+            if (repeats(word, period)) {
+                continue;
+            }
+            std::size_t found = 0;
+            for (std::size_t back = 1; back <= Word && found == 0; ++back) {
+                found = repeats(word, back) ? back : 0;
+            }
+            if (found != 0) {
+                period = found;
+                continue;
+            }
         }
         for (std::size_t at = word; at < std::min(bytes, word + Word); ++at) {
             const std::uint8_t byte = line[at];
