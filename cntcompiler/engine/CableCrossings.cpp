@@ -136,10 +136,14 @@ public:
 
 private:
     std::optional<std::size_t> FindCable(std::size_t from, CableSearch search) const {
-        for (std::size_t needle = from; needle < m_row.size(); needle += search.needleStep) {
+        // The needles of a run share its colour: a run of another colour
+        // is passed over at once, to the first needle of the step beyond it.
+        for (std::size_t needle = from; needle < m_row.size();) {
             if (IsCableColour(m_row[needle], search.colourStep)) {
                 return needle;
             }
+            const std::size_t past = needlerow::RunEnd(m_row, needle) - needle;
+            needle += (past + search.needleStep - 1) / search.needleStep * search.needleStep;
         }
         return std::nullopt;
     }

@@ -343,11 +343,7 @@ void KnitLineBuilders::CodeBedNeedles(std::span<const std::uint8_t> colours, std
                                       std::size_t step, bool shareOverflow, int& next,
                                       std::span<std::uint8_t> line) const {
     CodeMap codes;
-    for (std::size_t i = first; i < colours.size(); i += step) {
-        const std::uint8_t colour = colours[i];
-        if (Action(colour).codedBed == 0) {
-            continue;
-        }
+    const auto codeOf = [&](std::uint8_t colour) {
         auto code = codes.Find(colour);
         if (!code) {
             code = static_cast<std::uint8_t>(next++);
@@ -356,7 +352,21 @@ void KnitLineBuilders::CodeBedNeedles(std::span<const std::uint8_t> colours, std
                 next = SharedOddCode;
             }
         }
-        LineAssignment::SetNibble(line, static_cast<int>(i), *code);
+        return *code;
+    };
+    // The needles of a run share its colour and so its code: a run at a time.
+    for (std::size_t run = first; run < colours.size();) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::uint8_t colour = colours[run];
+        std::size_t i = run;
+        if (Action(colour).codedBed != 0) {
+            const std::uint8_t code = codeOf(colour);
+            for (; i < end; i += step) {
+                LineAssignment::SetNibble(line, static_cast<int>(i), code);
+            }
+        }
+        // The first needle of the step at or beyond the run's end.
+        run = i + (end > i ? (end - i + step - 1) / step * step : 0);
     }
 }
 
