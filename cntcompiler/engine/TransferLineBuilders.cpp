@@ -170,24 +170,35 @@ void CarryLoops(const ColourActionTable& actions, std::span<const std::uint8_t> 
                 std::span<const std::uint8_t> before, std::span<std::uint8_t> after) {
     const int width = static_cast<int>(row.size());
     LoopEffects effects(actions);
-    // A row holds long runs of one colour: its effect is looked up once a run.
-    const LoopEffect* effect = &effects.Of(0);
-    std::uint8_t effectColour = 0;
-    for (int i = 0; i < width; ++i) {
-        const std::uint8_t state = before[Index(i)];
-        // An empty needle reads its loops as the plain knit colour 0 to 3.
-        const std::uint8_t colour = row[Index(i)] != 0 ? row[Index(i)] : state;
-        if (colour != effectColour) {
-            effect = &effects.Of(colour);
-            effectColour = colour;
+    // The needle's loops after the row, from those marked on it so far.
+    const auto carried = [](std::uint8_t next, std::uint8_t state, const LoopEffect& effect) {
+        return static_cast<std::uint8_t>((next & effect.kept) | effect.added |
+                                         (state & effect.fromState));
+    };
+    const auto carry = [&](int i, const LoopEffect& effect) {
+        after[Index(i)] = carried(after[Index(i)], before[Index(i)], effect);
+        const int landing = i + effect.moveOffset;
+        if (effect.moved != 0 && landing >= 0 && landing < width) {
+            after[Index(landing)] |= effect.moved;
         }
-        auto& next = after[Index(i)];
-        next = static_cast<std::uint8_t>((next & effect->kept) | effect->added |
-                                         (state & effect->fromState));
-        const int landing = i + effect->moveOffset;
-        if (effect->moved != 0 && landing >= 0 && landing < width) {
-            after[Index(landing)] |= effect->moved;
+    };
+    // A row holds long runs of one colour: a run whose colour moves no loop
+    // is carried in one loop without a branch.
+    for (std::size_t run = 0; run < row.size();) {
+        const std::size_t end = needlerow::RunEnd(row, run);
+        const std::uint8_t colour = row[run];
+        if (colour != 0 && effects.Of(colour).moved == 0) {
+            const LoopEffect effect = effects.Of(colour);
+            for (std::size_t i = run; i < end; ++i) {
+                after[i] = carried(after[i], before[i], effect);
+            }
+        } else {
+            for (std::size_t i = run; i < end; ++i) {
+                // An empty needle reads its loops as the plain knit colour 0 to 3.
+                carry(static_cast<int>(i), effects.Of(colour != 0 ? colour : before[i]));
+            }
         }
+        run = end;
     }
 }
 
