@@ -319,9 +319,11 @@ struct TransferLineBuilders::CablePlan {
     // Whether a needle needs a racking code 1 to 14: a row without one has
     // no racked line.
     bool HasRackedMove() const {
-        return std::ranges::any_of(rackingCodes, [](std::uint8_t code) {
-            return code >= 1 && code <= HighestRackingCode;
-        });
+        // Most rows hold no racking code at all.
+        return needlerow::AnyNonZero(rackingCodes) &&
+               std::ranges::any_of(rackingCodes, [](std::uint8_t code) {
+                   return code >= 1 && code <= HighestRackingCode;
+               });
     }
 
     // The colours of `row` on the needles of cable pass `pass`, 0 elsewhere.
@@ -354,19 +356,25 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
     const CablePlan plan(m_cables, planRow, width);
     const Row row = Padded(rowColours, width);
     LineCodes codes(width);
-    for (int i = 0; i < plan.needles; ++i) {
-        const std::uint8_t colour = row[Index(i)];
+    // The needles of a run share its colour and so its code: a run at a time.
+    const auto colours = std::span(row).first(Needles(plan.needles));
+    for (std::size_t run = 0; run < colours.size();) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::uint8_t colour = colours[run];
         const std::uint8_t transferBed = Action(colour).transferBed;
-        if (transferBed == 0) {
-            continue;
+        if (transferBed != 0) {
+            // Once the free codes are taken, later colours share the overflow
+            // code of their bed without keeping it.
+            auto& entry = codes.Entry(colour, false);
+            if (entry == 0) {
+                entry = codes.TakeFreeCode();
+            }
+            const std::uint8_t code = entry != 0 ? entry : OverflowCode(transferBed, true);
+            for (std::size_t i = run; i < end; ++i) {
+                codes.Set(static_cast<int>(i), code);
+            }
         }
-        // Once the free codes are taken, later colours share the overflow
-        // code of their bed without keeping it.
-        auto& entry = codes.Entry(colour, false);
-        if (entry == 0) {
-            entry = codes.TakeFreeCode();
-        }
-        codes.Set(i, entry != 0 ? entry : OverflowCode(transferBed, true));
+        run = end;
     }
     const bool assigned = codes.HoldsCode();
     if (!m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), 0)) {

@@ -76,9 +76,8 @@ void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
     const std::span<const std::uint8_t> jacquard = m_intarsiaRow;
     const std::span<std::uint8_t> kinds = m_backingKinds;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (jacquard[i] != 0 && kinds[i] == 0) {
-            kinds[i] = modifier;
-        }
+        const bool modified = (jacquard[i] != 0) & (kinds[i] == 0);
+        kinds[i] = modified ? modifier : kinds[i];
     }
 }
 
