@@ -408,7 +408,17 @@ YarnArrangement::LineSummary YarnArrangement::Summarise(std::span<const std::uin
     constexpr std::uint16_t StitchCodes = 0xFFFE;  // code 0 marks a needle without a stitch
     LineSummary summary;
     const auto codesByColour = CollectCodesByColour(rowColours, line, width);
+    // A row holds few colours: four colours without codes are passed over at once.
+    constexpr std::size_t Group = sizeof(std::uint64_t) / sizeof(std::uint16_t);
     for (std::size_t colour = 0; colour < codesByColour.size(); ++colour) {
+        if (colour % Group == 0) {
+            std::uint64_t group = 0;
+            std::memcpy(&group, codesByColour.data() + colour, sizeof group);
+            if (group == 0) {
+                colour += Group - 1;
+                continue;
+            }
+        }
         const auto codes = codesByColour[colour];
         if (codes == 0 || colour == UncodedColour) {
             continue;
