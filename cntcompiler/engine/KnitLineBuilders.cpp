@@ -198,6 +198,12 @@ private:
             const std::uint8_t colour = colours[run];
             if (TakesRestPass(colour)) {
                 for (std::size_t i = run; i < end; ++i) {
+                    // Eight needles already coded are passed over at once.
+                    if (i % 8 == 0 && i + 8 <= end &&
+                        needlerow::WordWithoutZero(m_needleCodes, i)) {
+                        i += 7;
+                        continue;
+                    }
                     CodeRestAt(pass, row, static_cast<int>(i), colour);
                 }
             }

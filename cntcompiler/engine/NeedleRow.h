@@ -38,18 +38,33 @@ inline std::uint8_t At(std::span<const std::uint8_t> row, int needle) {
                : std::uint8_t{0};
 }
 
-// Asked of whole rows several times a row: eight bytes at a time.
-inline bool AnyNonZero(std::span<const std::uint8_t> row) {
+// Whether a byte of the row shares a bit with `bits`. Asked of whole rows
+// several times a row: eight bytes at a time.
+inline bool AnyHolds(std::span<const std::uint8_t> row, std::uint8_t bits) {
+    const std::uint64_t mask = 0x0101010101010101ULL * bits;
     std::size_t at = 0;
     for (; at + sizeof(std::uint64_t) <= row.size(); at += sizeof(std::uint64_t)) {
         std::uint64_t word = 0;
         std::memcpy(&word, row.data() + at, sizeof word);
-        if (word != 0) {
+        if ((word & mask) != 0) {
             return true;
         }
     }
     return std::any_of(row.begin() + static_cast<std::ptrdiff_t>(at), row.end(),
-                       [](std::uint8_t byte) { return byte != 0; });
+                       [bits](std::uint8_t byte) { return (byte & bits) != 0; });
+}
+
+inline bool AnyNonZero(std::span<const std::uint8_t> row) {
+    return AnyHolds(row, 0xFF);
+}
+
+// Whether the eight bytes from `at` are all other than 0.
+inline bool WordWithoutZero(std::span<const std::uint8_t> row, std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, row.data() + at, sizeof word);
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    return ((word - Ones) & ~word & Highs) == 0;
 }
 
 // The one value other than 0 that the row holds; 0 when it holds none or

@@ -206,19 +206,31 @@ void CarryLoops(const ColourActionTable& actions, std::span<const std::uint8_t> 
 // and moves them there.
 void CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t> targets,
                     bool alternateCodes, std::span<std::uint8_t> line) {
-    const int width = static_cast<int>(loops.size());
-    for (int i = 0; i < width; ++i) {
-        auto& state = loops[Index(i)];
-        const std::uint8_t target = targets[Index(i)];
-        // A loop moves when the target is one bed and the needle holds a
-        // loop on the other bed only, or on both.
+    const auto width = std::min(loops.size(), targets.size());
+    // Targets come in runs; a run of one target bed moves a loop only where
+    // a needle holds one on the other bed, which a word at a time tells.
+    for (std::size_t run = 0; run < width;) {
+        const std::size_t end = needlerow::RunEnd(targets.first(width), run);
+        const std::uint8_t target = targets[run];
         const bool oneBed = target == targetbed::Front || target == targetbed::Back;
-        if (!oneBed || (state | target) != BothLoops) {
+        const auto otherBed = static_cast<std::uint8_t>(BothLoops & ~target);
+        if (!oneBed || !needlerow::AnyHolds(loops.subspan(run, end - run), otherBed)) {
+            run = end;
             continue;
         }
-        const bool fromBack = target == targetbed::Front;
-        LineAssignment::SetNibble(line, i, HalfCode(fromBack, alternateCodes && i % 2 != 0));
-        state = target;
+        for (std::size_t at = run; at < end; ++at) {
+            auto& state = loops[at];
+            // A loop moves when the needle holds a loop on the other bed
+            // only, or on both.
+            if ((state | target) != BothLoops) {
+                continue;
+            }
+            const auto i = static_cast<int>(at);
+            const bool fromBack = target == targetbed::Front;
+            LineAssignment::SetNibble(line, i, HalfCode(fromBack, alternateCodes && i % 2 != 0));
+            state = target;
+        }
+        run = end;
     }
 }
 

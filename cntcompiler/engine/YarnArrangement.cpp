@@ -110,8 +110,19 @@ CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
     CodesByColour codes{};
     const int colouredNeedles = std::min(width, static_cast<int>(rowColours.size()));
     const int codedNeedles = std::min(width, static_cast<int>(line.size() * 2));
+    // The codes of a run of one colour gather in a register and go to the
+    // colour's entry when the run ends: one store a run rather than a
+    // chain of stores to one entry.
+    std::uint8_t runColour = 0;
+    std::uint16_t runCodes = 0;
     const auto add = [&](std::size_t needle, std::uint8_t code) {
-        codes[rowColours[needle]] |= Bit(code);
+        const std::uint8_t colour = rowColours[needle];
+        if (colour != runColour) {
+            codes[runColour] |= runCodes;
+            runColour = colour;
+            runCodes = 0;
+        }
+        runCodes = static_cast<std::uint16_t>(runCodes | Bit(code));
     };
     // Both needles of a packed byte hold a colour.
     const auto pairs =
@@ -121,6 +132,7 @@ CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
         add(2 * at, static_cast<std::uint8_t>(byte >> 4));
         add(2 * at + 1, static_cast<std::uint8_t>(byte & 0x0F));
     }
+    codes[runColour] |= runCodes;
     // The rest: an odd last needle, and needles beyond the row colours (colour
     // 0) or beyond the line (code 0).
     for (auto needle = static_cast<int>(2 * pairs); needle < width; ++needle) {
