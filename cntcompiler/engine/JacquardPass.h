@@ -101,10 +101,20 @@ public:
             // The back line only: a needle not taken keeps its code, so
             // that the loop stores without a branch.
             const std::span<std::uint8_t> back = m_back;
-            for (int i = std::max(first, 0); i < last; i += step) {
+            const auto codeAt = [&](int i) {
                 const auto at = static_cast<std::size_t>(i);
                 const std::uint8_t code = CodeFor(Bed::Back, jacquard[at], rowCopy[at]);
                 back[at] = takes(i) ? code : back[at];
+            };
+            // Every needle, the common case, in a loop of unit stride.
+            if (step == 1) {
+                for (int i = std::max(first, 0); i < last; ++i) {
+                    codeAt(i);
+                }
+                return;
+            }
+            for (int i = std::max(first, 0); i < last; i += step) {
+                codeAt(i);
             }
             return;
         }
