@@ -9,7 +9,7 @@ namespace pellok {
 PatLineList::PatLineList(CompileState& state) : m_state(state) {}
 
 int PatLineList::AddPatLine(std::span<const std::uint8_t> line) {
-    m_lines.emplace_back(line.begin(), line.end());
+    m_lines.push_back(m_arena.Add(line));
     ++m_state.patLineCount;
     return Count();
 }
