@@ -26,10 +26,12 @@ JacquardLineBuilder::JacquardLineBuilder(CompileState& state, LineAssignment& as
       m_arrangement(arrangement),
       m_backing(state.settings, state.colourActions),
       m_floatTucks(state.settings, state.colourActions),
-      m_faceCodes(FaceCodesOf(state.colourActions)) {}
+      m_faceCodes(FaceCodesOf(state.colourActions)),
+      m_lines(state.colourActions) {}
 
 ArrangeResult JacquardLineBuilder::BuildJacquardLines(const JacquardPass& pass) {
-    JacquardPassLines lines(pass, m_state.colourActions);
+    JacquardPassLines& lines = m_lines;
+    lines.Load(pass);
     const BackingPhase phase = m_backing.SelectBackings(pass, lines);
     CodeFaceStitches(pass, lines);
     if (m_floatTucks.Applies(pass, lines)) {
@@ -40,13 +42,13 @@ ArrangeResult JacquardLineBuilder::BuildJacquardLines(const JacquardPass& pass) 
     if (lines.IsEmpty()) {
         return ArrangeResult::Placed;
     }
-    const std::vector<std::uint8_t> frontLine = lines.PackedLine(Bed::Front);
-    const std::vector<std::uint8_t> backLine = lines.PackedLine(Bed::Back);
-    const int front = m_assignment.StoreLine(frontLine, pass.width);
-    if (front == 0 || m_assignment.StoreLine(backLine, pass.width) == 0) {
+    lines.PackLine(Bed::Front, m_frontLine);
+    lines.PackLine(Bed::Back, m_backLine);
+    const int front = m_assignment.StoreLine(m_frontLine, pass.width);
+    if (front == 0 || m_assignment.StoreLine(m_backLine, pass.width) == 0) {
         return ArrangeResult::PageWriteFailed;
     }
-    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, frontLine, backLine,
+    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, m_frontLine, m_backLine,
                                          pass.width, front);
 }
 

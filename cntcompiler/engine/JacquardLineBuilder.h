@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // Builds the front and back PAT line of a jacquard colour pass: the backing
 // structures, the pass colour's face stitches, the float tucks, the filling
@@ -48,6 +49,9 @@ private:
     JacquardBacking m_backing;
     JacquardFloatTucks m_floatTucks;
     FaceCodeTable m_faceCodes;  // by colour; the colour actions stay for the whole compile
+    JacquardPassLines m_lines;  // the lines of the pass being built
+    std::vector<std::uint8_t> m_frontLine;  // and packed
+    std::vector<std::uint8_t> m_backLine;
 };
 
 }  // namespace pellok

@@ -9,12 +9,11 @@ constexpr std::uint8_t CarrierAreaColour = 254;  // belongs to the pass, with no
 
 }  // namespace
 
-JacquardPassLines::JacquardPassLines(const JacquardPass& pass, const ColourActionTable& actions)
-    : m_actions(actions),
-      m_jacquardRow(pass.jacquardRow),
-      m_rowCopy(needlerow::Padded(pass.rowColours, pass.width)),
-      m_front(2 * LineAssignment::PackedBytes(pass.width)),
-      m_back(m_front.size()) {
+void JacquardPassLines::Load(const JacquardPass& pass) {
+    m_jacquardRow = pass.jacquardRow;
+    needlerow::PadInto(pass.rowColours, pass.width, m_rowCopy);
+    m_front.assign(2 * LineAssignment::PackedBytes(pass.width), 0);
+    m_back.assign(m_front.size(), 0);
     const std::span<std::uint8_t> rowCopy = m_rowCopy;
     const std::size_t jacquard = std::min(rowCopy.size(), m_jacquardRow.size());
     const std::span<const std::uint8_t> jacquardRow = m_jacquardRow;
@@ -24,11 +23,10 @@ JacquardPassLines::JacquardPassLines(const JacquardPass& pass, const ColourActio
     }
 }
 
-std::vector<std::uint8_t> JacquardPassLines::PackedLine(Bed bed) const {
+void JacquardPassLines::PackLine(Bed bed, std::vector<std::uint8_t>& line) const {
     const std::span<const std::uint8_t> codes = Codes(bed);
-    std::vector<std::uint8_t> line(codes.size() / 2);
+    line.resize(codes.size() / 2);
     LineAssignment::PackCodes(codes, line);
-    return line;
 }
 
 }  // namespace pellok

@@ -46,7 +46,12 @@ class JacquardPassLines {
 public:
     enum class Bed { Front, Back };
 
-    JacquardPassLines(const JacquardPass& pass, const ColourActionTable& actions);
+    // Lines of no pass until Load.
+    explicit JacquardPassLines(const ColourActionTable& actions) : m_actions(actions) {}
+
+    // Empty lines over the pass's row copy; the rows' storage is kept from
+    // pass to pass, and the pass's jacquard row must outlive the lines' use.
+    void Load(const JacquardPass& pass);
 
     // The code of the needle, 0 outside the line. Asked for every needle of
     // every pass: inline.
@@ -60,8 +65,9 @@ public:
     }
     bool HoldsCode(Bed bed) const { return needlerow::AnyNonZero(Codes(bed)); }
     bool IsEmpty() const { return !HoldsCode(Bed::Front) && !HoldsCode(Bed::Back); }
-    // The line as the PAT file holds it, two needles a byte.
-    std::vector<std::uint8_t> PackedLine(Bed bed) const;
+    // The line as the PAT file holds it, two needles a byte, into `line`
+    // (whose storage is kept from pass to pass).
+    void PackLine(Bed bed, std::vector<std::uint8_t>& line) const;
 
     std::uint8_t RowCopy(int needle) const { return needlerow::At(m_rowCopy, needle); }
     std::uint8_t Jacquard(int needle) const { return needlerow::At(m_jacquardRow, needle); }

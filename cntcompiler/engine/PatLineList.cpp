@@ -31,6 +31,7 @@ std::span<std::uint8_t> PatLineList::MutableLine(int number) {
 std::vector<PatLineList::FirstNeedle> PatLineList::FirstNeedles(std::span<const std::uint8_t> line,
                                                                 int width) {
     std::vector<FirstNeedle> firsts;
+    firsts.reserve(15);      // codes 1 to 15 at the most
     unsigned seenCodes = 1;  // code 0 is never listed
     // A byte seen before holds no new code: most lines repeat a few bytes.
     std::array<bool, 256> seenBytes{};

@@ -84,8 +84,12 @@ std::uint8_t ScanLinePair(std::span<const std::uint8_t> frontLine,
     // The bytes of two whole needles that both lines hold.
     const std::size_t whole = std::min({needles / 2, frontLine.size(), backLine.size()});
     std::size_t at = 0;
+    constexpr std::uint8_t EveryFlag = CodedPair | BothKnitPair | CrossingPair;
     for (; at + sizeof(std::uint64_t) <= whole; at += sizeof(std::uint64_t)) {
         flags |= WordPairFlags(frontLine.data() + at, backLine.data() + at);
+        if (flags == EveryFlag) {
+            return flags;  // no further needle can add a flag
+        }
     }
     for (; at < whole; ++at) {
         flags |= flagsOf(frontLine[at], backLine[at]);
@@ -340,6 +344,7 @@ std::vector<YarnArrangement::PairCodes> YarnArrangement::FirstPairCodes(
     const auto fronts = PatLineList::FirstNeedles(frontLine, width);
     const auto backs = PatLineList::FirstNeedles(backLine, width);
     std::vector<PairCodes> pairs;
+    pairs.reserve(fronts.size() + backs.size());
     auto front = fronts.begin();
     auto back = backs.begin();
     while (front != fronts.end() || back != backs.end()) {
