@@ -3,10 +3,11 @@
 #include <QtGlobal>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-// Eight cells of a row read as one word, to skip runs of empty or filled
+// Eight cells of a row read or written as one word, to skip or fill runs of
 // cells eight at a time.
 namespace velmar::cellblocks {
 
@@ -45,6 +46,26 @@ inline int NextCell(const uchar* cells, int x, int end, bool filled) {
         ++x;
     }
     return x;
+}
+
+// Sets `count` cells from `cells` on to `colour`, eight at a time: most
+// runs are short, and a call of memset for each costs more than its work.
+inline void FillCells(uchar* cells, std::size_t count, std::uint8_t colour) {
+    const std::uint64_t word = colour * std::uint64_t{0x0101010101010101};
+    for (; count >= kBlock; count -= kBlock, cells += kBlock) {
+        std::memcpy(cells, &word, kBlock);
+    }
+    if ((count & 4) != 0) {
+        std::memcpy(cells, &word, 4);
+        cells += 4;
+    }
+    if ((count & 2) != 0) {
+        std::memcpy(cells, &word, 2);
+        cells += 2;
+    }
+    if ((count & 1) != 0) {
+        *cells = colour;
+    }
 }
 
 }  // namespace velmar::cellblocks

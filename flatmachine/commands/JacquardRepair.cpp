@@ -1,8 +1,8 @@
 #include "flatmachine/commands/JacquardRepair.h"
 
+#include "flatmachine/commands/CellBlocks.h"
 #include "flatmachine/commands/RegionSearch.h"
 
-#include <cstring>
 #include <span>
 
 namespace velmar {
@@ -14,26 +14,6 @@ QImage CopyOf(const QImage& canvas, platform::Rect area) {
         return {};
     }
     return canvas.copy(area.toQRect());
-}
-
-// Sets `count` cells from `cells` on to `colour`, eight at a time: most
-// gaps are short, and a call of memset for each costs more than its work.
-void FillCells(uchar* cells, std::size_t count, std::uint8_t colour) {
-    const std::uint64_t word = colour * std::uint64_t{0x0101010101010101};
-    for (; count >= 8; count -= 8, cells += 8) {
-        std::memcpy(cells, &word, 8);
-    }
-    if ((count & 4) != 0) {
-        std::memcpy(cells, &word, 4);
-        cells += 4;
-    }
-    if ((count & 2) != 0) {
-        std::memcpy(cells, &word, 2);
-        cells += 2;
-    }
-    if ((count & 1) != 0) {
-        *cells = colour;
-    }
 }
 
 std::span<std::uint8_t> RowOf(QImage& copy, int y) {
@@ -100,8 +80,8 @@ QImage CloseFigureGaps(const QImage& canvas, platform::Rect area) {
             }
             if (left != nullptr && left->number == span.number) {
                 const int gap = left->right - area.left;
-                FillCells(row + gap, static_cast<std::size_t>(span.left - left->right),
-                          row[gap - 1]);
+                cellblocks::FillCells(row + gap, static_cast<std::size_t>(span.left - left->right),
+                                      row[gap - 1]);
             }
             left = &span;
         }

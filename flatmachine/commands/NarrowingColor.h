@@ -49,6 +49,7 @@ private:
     // direction 1 and its right end in direction 0.
     struct PreparedColour;
     void WriteKind(const PreparedColour& prepared, int kind, int start, int end);
+    // Every run of the row clears the same marks: the first run does.
     void ClearPlainRowMarks();
 
     // A colour's entry with the distances applied and the racking below each
@@ -62,7 +63,8 @@ private:
         std::array<std::uint8_t, kInsertedKinds> kinds;
         int kindCount;
     };
-    // Null for a colour the table lacks.
+    // Prepares a colour that is not the one prepared last; null for a
+    // colour the table lacks.
     const PreparedColour* Prepare(std::uint8_t colour, MoveDistances distances);
 
     struct KindCells {
