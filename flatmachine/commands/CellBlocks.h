@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,12 @@ inline std::uint64_t EmptyCells(std::uint64_t block) {
     return (block - kOnes) & ~block & kHighs;
 }
 
+// A high bit set in the byte of every 0 cell of `block`, and in no other.
+inline std::uint64_t EveryEmptyCell(std::uint64_t block) {
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+    return ~(((block & kLows) + kLows) | block | kLows);
+}
+
 inline bool NoneEmpty(std::uint64_t block) {
     return EmptyCells(block) == 0;
 }
@@ -48,10 +55,57 @@ inline int NextCell(const uchar* cells, int x, int end, bool filled) {
     return x;
 }
 
+// Every cell of a block in `colour`.
+inline constexpr std::uint64_t Filled(std::uint8_t colour) {
+    return colour * std::uint64_t{0x0101010101010101};
+}
+
+// The first cell of `cells` from `x` on, before `end`, whose colour
+// `colours` marks (with `marked`) or does not (without); `end` for none.
+// The eight cells of a block are looked up before one test.
+inline int NextMarked(const uchar* cells, int x, int end, const std::array<bool, 256>& colours,
+                      bool marked) {
+    for (; x + kBlock <= end; x += kBlock) {
+        bool met = false;
+        for (int k = 0; k < kBlock; ++k) {
+            met |= colours[cells[x + k]] == marked;
+        }
+        if (met) {
+            break;
+        }
+    }
+    while (x < end && colours[cells[x]] != marked) {
+        ++x;
+    }
+    return x;
+}
+
+// True when two neighbouring cells of the `count` from `cells` both hold
+// `colour`.
+inline bool HasNeighbours(const uchar* cells, int count, std::uint8_t colour) {
+    const std::uint64_t filled = Filled(colour);
+    int x = 0;
+    // Each cell of a block with the cell to its right, the last one's in the
+    // next block.
+    for (; x + kBlock < count; x += kBlock) {
+        const std::uint64_t here = EveryEmptyCell(Block(cells + x) ^ filled);
+        const std::uint64_t right = EveryEmptyCell(Block(cells + x + 1) ^ filled);
+        if ((here & right) != 0) {
+            return true;
+        }
+    }
+    for (; x + 1 < count; ++x) {
+        if (cells[x] == colour && cells[x + 1] == colour) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Sets `count` cells from `cells` on to `colour`, eight at a time: most
 // runs are short, and a call of memset for each costs more than its work.
 inline void FillCells(uchar* cells, std::size_t count, std::uint8_t colour) {
-    const std::uint64_t word = colour * std::uint64_t{0x0101010101010101};
+    const std::uint64_t word = Filled(colour);
     for (; count >= kBlock; count -= kBlock, cells += kBlock) {
         std::memcpy(cells, &word, kBlock);
     }

@@ -122,6 +122,17 @@ NarrowingRows::NarrowingRows(QImage& knit, QImage& funcLine, int row, const RowK
 }
 
 void NarrowingRows::Write(std::uint8_t colour, int start, int end, MoveDistances distances) {
+    WriteRun(colour, start, end, distances);
+}
+
+void NarrowingRows::Write(std::span<const NarrowingRun> runs, int left) {
+    for (const NarrowingRun& run : runs) {
+        WriteRun(run.colour, run.start - left, run.end - left, {});
+    }
+}
+
+[[gnu::always_inline]] inline void NarrowingRows::WriteRun(std::uint8_t colour, int start, int end,
+                                                           MoveDistances distances) {
     if (start < 0 || end < 0) {
         return;
     }

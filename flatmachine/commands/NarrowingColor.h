@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 // Writing the colours of a narrowing run into the rows that the split made
 // room for, and the filters of allowed racking distances.
@@ -33,6 +34,13 @@ struct MoveDistances {
 void GenNarrowingColor(QImage& knit, QImage& funcLine, int row, const RowKindMap& map,
                        std::uint8_t colour, int start, int end, MoveDistances distances = {});
 
+// A maximal stretch of cells of one narrowing colour in a knit row.
+struct NarrowingRun {
+    std::uint8_t colour;
+    int start;
+    int end;  // exclusive
+};
+
 // The rows that the split made room for above one knit row, looked up once
 // for all the runs of that row: a row of a long pattern may hold hundreds.
 class NarrowingRows {
@@ -40,9 +48,14 @@ public:
     NarrowingRows(QImage& knit, QImage& funcLine, int row, const RowKindMap& map);
 
     // One run of the row, as GenNarrowingColor writes it.
-    void Write(std::uint8_t colour, int start, int end, MoveDistances distances = {});
+    void Write(std::uint8_t colour, int start, int end, MoveDistances distances);
+    // Each of `runs`, its columns less `left`, with the table's distances:
+    // a row may hold hundreds of runs, written here in one call.
+    void Write(std::span<const NarrowingRun> runs, int left);
 
 private:
+    // What both forms of Write do for one run, inlined into each.
+    void WriteRun(std::uint8_t colour, int start, int end, MoveDistances distances);
     // The colour of row kind `kind`, one of the prepared colour's kinds, over
     // the run, on the rows the map gives that kind; with count 2 the run's
     // cells alternate between its two rows, from the run's left end in

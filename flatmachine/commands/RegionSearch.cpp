@@ -29,22 +29,8 @@ namespace {
 [[gnu::always_inline]] inline int NextWhere(const uchar* cells, int x, int end, bool counts,
                                             const std::array<bool, 256>& colours,
                                             bool everyColour) {
-    if (everyColour) {
-        return cellblocks::NextCell(cells, x, end, counts);
-    }
-    for (; x + cellblocks::kBlock <= end; x += cellblocks::kBlock) {
-        bool met = false;
-        for (int k = 0; k < cellblocks::kBlock; ++k) {
-            met |= colours[cells[x + k]] == counts;
-        }
-        if (met) {
-            break;
-        }
-    }
-    while (x < end && colours[cells[x]] != counts) {
-        ++x;
-    }
-    return x;
+    return everyColour ? cellblocks::NextCell(cells, x, end, counts)
+                       : cellblocks::NextMarked(cells, x, end, colours, counts);
 }
 
 // The runs' regions as they join: each run's set leads to its first run.

@@ -39,6 +39,18 @@ bool ColourPrefilter::MayHold(std::span<const std::uint8_t> cells) const {
            });
 }
 
+ColourFinder::ColourFinder(const ColourSet& colours) : m_colours(colours) {
+    const auto count = static_cast<std::size_t>(std::count(colours.begin(), colours.end(), true));
+    if (count == 0 || count > kMostBlockColours) {
+        return;
+    }
+    for (std::size_t colour = 0; colour < colours.size(); ++colour) {
+        if (colours[colour]) {
+            m_filled[m_blockColours++] = cellblocks::Filled(static_cast<std::uint8_t>(colour));
+        }
+    }
+}
+
 void MarkInsertedRow(QImage& funcLine, int y, bool clearSeparately) {
     SetFuncItem(funcLine, y, kInsertedMark, 1);
     for (const funcline::ItemId item : kClearedOnInsertedRows) {

@@ -2,6 +2,7 @@
 // knit row asks the table for the rows it needs, and the rows inserted above
 // the row get the transfer and racking colours of their kinds.
 
+#include "flatmachine/commands/CellBlocks.h"
 #include "flatmachine/commands/CellRows.h"
 #include "flatmachine/commands/NarrowingColor.h"
 #include "flatmachine/commands/SplitArea.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -20,36 +22,13 @@ namespace {
 // move their cells sideways.
 constexpr int kRackingMargin = 4;
 
-// A maximal stretch of cells of one chosen colour.
-struct Run {
-    std::uint8_t colour;
-    int start;
-    int end;  // exclusive
-};
-
-// Appends the runs of `cells`, their columns counted from `left`.
-void FindRuns(std::span<const std::uint8_t> cells, int left, const ColourSet& chosen,
-              std::vector<Run>& runs) {
-    const auto width = static_cast<int>(cells.size());
-    for (int x = 0; x < width;) {
-        const std::uint8_t colour = cells[static_cast<std::size_t>(x)];
-        if (!chosen[colour]) {
-            ++x;
-            continue;
-        }
-        const int start = x;
-        while (++x < width && cells[static_cast<std::size_t>(x)] == colour) {
-        }
-        runs.push_back({.colour = colour, .start = left + start, .end = left + x});
-    }
-}
-
-// The row kinds that the runs of one knit row need. A colour recorded once
-// with the same count records nothing new, so each is recorded once.
-RowKindMap KindsOfRow(std::span<const Run> runs, bool separately) {
+// The row kinds that the runs of one knit row need. A kind keeps the
+// largest count asked for, so each colour asks once, with count 2 when one
+// of its runs is.
+RowKindMap KindsOfRuns(std::span<const NarrowingRun> runs, bool separately) {
     RowKindMap map;
     std::bitset<2 * 256> recorded;
-    for (const Run& run : runs) {
+    for (const NarrowingRun& run : runs) {
         const bool two = separately && run.end - run.start > 1;
         const std::size_t key = std::size_t{run.colour} * 2 + (two ? 1 : 0);
         if (!recorded.test(key)) {
@@ -61,16 +40,34 @@ RowKindMap KindsOfRow(std::span<const Run> runs, bool separately) {
     return map;
 }
 
-// What each row of the selection needs, found once: its runs, the row kinds
-// they need and the rows those insert. Rows outside the selection and rows
-// inserted by a split need none.
+// The same from each of a few `colours` that `cells` holds, without finding
+// the runs: whether one of them is longer than one cell is all they tell.
+RowKindMap KindsOfColours(std::span<const std::uint8_t> cells,
+                          std::span<const std::uint8_t> colours, bool separately) {
+    RowKindMap map;
+    for (const std::uint8_t colour : colours) {
+        const auto* first =
+            static_cast<const std::uint8_t*>(std::memchr(cells.data(), colour, cells.size()));
+        if (first == nullptr) {
+            continue;
+        }
+        const auto rest = static_cast<int>(cells.data() + cells.size() - first);
+        GetNarrowingRow(map, colour, separately && cellblocks::HasNeighbours(first, rest, colour));
+    }
+    MergeNarrowingRow(map);
+    return map;
+}
+
+// What each row of the selection needs, found once: the row kinds that its
+// runs need and the rows those insert. Rows outside the selection and rows
+// inserted by a split need none. The runs themselves are found again when
+// their row is written: hundreds of thousands of them would have left the
+// cache by then.
 class RowPlans {
 public:
     struct Plan {
         RowKindMap kinds;
         int inserted = 0;
-        std::size_t firstRun = 0;
-        std::size_t runCount = 0;
     };
 
     RowPlans(const SplitCanvases& canvases, platform::Rect selection, const ColourSet& chosen,
@@ -78,40 +75,59 @@ public:
 
     int Inserted() const { return m_inserted; }
     const Plan& Of(int y) const {
-        const auto index = static_cast<std::size_t>(y - m_top);
-        return y >= m_top && index < m_plans.size() ? m_plans[index] : m_none;
+        const auto index = static_cast<std::size_t>(y - m_selection.top);
+        return y >= m_selection.top && index < m_plans.size() ? m_plans[index] : m_none;
     }
-    std::span<const Run> RunsOf(const Plan& plan) const {
-        return std::span<const Run>(m_runs).subspan(plan.firstRun, plan.runCount);
-    }
+    // Sets `runs` to the runs of row `y` of the selection.
+    void FindRunsOf(int y, std::vector<NarrowingRun>& runs) const;
 
 private:
-    int m_top;
+    const QImage& m_knit;
+    platform::Rect m_selection;
+    ColourFinder m_finder;
     std::vector<Plan> m_plans;
-    std::vector<Run> m_runs;
     int m_inserted = 0;
     Plan m_none;
 };
 
 RowPlans::RowPlans(const SplitCanvases& canvases, platform::Rect selection, const ColourSet& chosen,
                    bool separately)
-    : m_top(selection.top),
+    : m_knit(canvases.knit),
+      m_selection(selection),
+      m_finder(chosen),
       m_plans(static_cast<std::size_t>(std::max<std::int64_t>(0, selection.height()))) {
     const ColourPrefilter prefilter(chosen);
+    const std::span<const std::uint8_t> eachColour = prefilter.EachColour();
     const auto width = static_cast<std::size_t>(std::max<std::int64_t>(0, selection.width()));
+    std::vector<NarrowingRun> runs;
     for (int y = selection.top; y < selection.bottom; ++y) {
-        const std::span<const std::uint8_t> cells{ReadableRow(canvases.knit, y) + selection.left,
-                                                  width};
+        const std::span<const std::uint8_t> cells{ReadableRow(m_knit, y) + selection.left, width};
         if (FuncItem(canvases.funcLine, y, kInsertedMark) != 0 || !prefilter.MayHold(cells)) {
             continue;
         }
-        Plan& plan = m_plans[static_cast<std::size_t>(y - m_top)];
-        plan.firstRun = m_runs.size();
-        FindRuns(cells, selection.left, chosen, m_runs);
-        plan.runCount = m_runs.size() - plan.firstRun;
-        plan.kinds = KindsOfRow(RunsOf(plan), separately);
+        Plan& plan = m_plans[static_cast<std::size_t>(y - selection.top)];
+        if (!eachColour.empty()) {
+            plan.kinds = KindsOfColours(cells, eachColour, separately);
+        } else {
+            FindRunsOf(y, runs);
+            plan.kinds = KindsOfRuns(runs, separately);
+        }
         plan.inserted = GetNarrowingRows(plan.kinds);
         m_inserted += plan.inserted;
+    }
+}
+
+void RowPlans::FindRunsOf(int y, std::vector<NarrowingRun>& runs) const {
+    runs.clear();
+    const auto width = static_cast<int>(m_selection.width());
+    const std::uint8_t* cells = ReadableRow(m_knit, y) + m_selection.left;
+    for (int x = m_finder.Next(cells, 0, width); x < width; x = m_finder.Next(cells, x, width)) {
+        const std::uint8_t colour = cells[x];
+        const int start = x;
+        while (++x < width && cells[x] == colour) {
+        }
+        runs.push_back(
+            {.colour = colour, .start = m_selection.left + start, .end = m_selection.left + x});
     }
 }
 
@@ -157,6 +173,7 @@ private:
     int m_areaLeft;
     const RowPlans& m_plans;
     bool m_separately;
+    std::vector<NarrowingRun> m_runs;  // of the row being written
 };
 
 int TableWalk::WriteRow(int sourceY, int y) {
@@ -167,9 +184,8 @@ int TableWalk::WriteRow(int sourceY, int y) {
     }
     MarkInsertedRows(y, plan.inserted);
     NarrowingRows rows(m_area.Knit(), m_area.FuncLine(), y, plan.kinds);
-    for (const Run& run : m_plans.RunsOf(plan)) {
-        rows.Write(run.colour, run.start - m_areaLeft, run.end - m_areaLeft);
-    }
+    m_plans.FindRunsOf(sourceY, m_runs);
+    rows.Write(m_runs, m_areaLeft);
     return 1 + plan.inserted;
 }
 
