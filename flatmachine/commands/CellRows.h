@@ -144,4 +144,26 @@ inline void CopyCells(const QImage& from, int fromY, int fromX, QImage& to, int 
     }
 }
 
+// Copies `count` rows from row `fromY` to those from row `toY` as CopyCells
+// copies one; in one piece when the rows lie back to back in both bitmaps
+// (from column 0 and the target's whole width), as a few rows copied at
+// once go much faster than each row on its own.
+inline void CopyCellRows(const QImage& from, int fromY, int fromX, QImage& to, int toY, int width,
+                         int count) {
+    const qsizetype stride = from.bytesPerLine();
+    const bool backToBack = fromX == 0 && width == to.width() && stride == to.bytesPerLine();
+    if (count > 1 && backToBack && ReadableRow(from, fromY + count - 1) != nullptr &&
+        WritableRow(to, toY + count - 1) != nullptr) {
+        const std::uint8_t* source = ReadableRow(from, fromY);
+        std::uint8_t* target = WritableRow(to, toY);
+        if (source != nullptr && target != nullptr && width > 0) {
+            std::memcpy(target, source, static_cast<std::size_t>((count - 1) * stride + width));
+        }
+        return;
+    }
+    for (int row = 0; row < count; ++row) {
+        CopyCells(from, fromY + row, fromX, to, toY + row, width);
+    }
+}
+
 }  // namespace velmar

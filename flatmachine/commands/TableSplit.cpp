@@ -161,11 +161,15 @@ public:
           m_plans(plans),
           m_separately(separately) {}
 
-    // Writes source row `sourceY` to row `y` of the area and the rows that
-    // its plan inserts above it; the rows written.
-    int WriteRow(int sourceY, int y);
+    // Writes the source rows from `sourceTop` to `sourceBottom` - 1 and the
+    // rows their plans insert to the area, from its bottom row up; the
+    // lowest row left unwritten above them, -1 for none.
+    int WriteRows(int sourceTop, int sourceBottom);
 
 private:
+    // Writes the rows that the plan of source row `sourceY`, written to row
+    // `y`, inserts above it; the rows inserted.
+    int SplitRow(int sourceY, int y);
     void MarkInsertedRows(int y, int inserted);
 
     const SplitCanvases& m_canvases;
@@ -176,17 +180,33 @@ private:
     std::vector<NarrowingRun> m_runs;  // of the row being written
 };
 
-int TableWalk::WriteRow(int sourceY, int y) {
-    m_area.CopyRow(m_canvases, sourceY, y);
+int TableWalk::WriteRows(int sourceTop, int sourceBottom) {
+    int y = m_area.Height() - 1;
+    for (int sourceY = sourceBottom - 1; sourceY >= sourceTop && y >= 0;) {
+        // The rows up to the next one to split are copied together with it.
+        int top = sourceY;
+        while (top > sourceTop && m_plans.Of(top).inserted == 0) {
+            --top;
+        }
+        const int count = std::min(sourceY - top + 1, y + 1);
+        sourceY -= count;
+        y -= count;
+        m_area.CopyRows(m_canvases, sourceY + 1, y + 1, count);
+        y -= SplitRow(sourceY + 1, y + 1);
+    }
+    return y;
+}
+
+int TableWalk::SplitRow(int sourceY, int y) {
     const RowPlans::Plan& plan = m_plans.Of(sourceY);
     if (plan.inserted == 0) {
-        return 1;
+        return 0;
     }
     MarkInsertedRows(y, plan.inserted);
     NarrowingRows rows(m_area.Knit(), m_area.FuncLine(), y, plan.kinds);
     m_plans.FindRunsOf(sourceY, m_runs);
     rows.Write(m_runs, m_areaLeft);
-    return 1 + plan.inserted;
+    return plan.inserted;
 }
 
 // The inserted rows copy the knit row's function line; the topmost takes
@@ -230,11 +250,7 @@ SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selectio
         return SplitOutcome::Unreadable;
     }
     TableWalk walk(canvases, *rebuilt, area, plans, options.separately);
-    int y = rebuilt->Height() - 1;
-    for (int sourceY = area.bottom - 1; sourceY >= sourceTop && y >= 0; --sourceY) {
-        y -= walk.WriteRow(sourceY, y);
-    }
-    rebuilt->ClearRowsUpTo(y);
+    rebuilt->ClearRowsUpTo(walk.WriteRows(sourceTop, area.bottom));
     std::move(*rebuilt).AppendTo(result);
     return SplitOutcome::Split;
 }
