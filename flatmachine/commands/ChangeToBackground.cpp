@@ -9,6 +9,10 @@
 #include <tuple>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmar {
 namespace {
 
@@ -45,12 +49,37 @@ std::uint8_t ShiftedJacquard(std::uint8_t colour) {
     return colour < kFirstBackForm ? static_cast<std::uint8_t>(colour + kForms) : colour % kForms;
 }
 
-// The jacquard colour shift of every colour but 0, which stays empty.
-const ColourMap& ShiftedJacquardColours() {
-    static const ColourMap colours = MapOfColours([](std::uint8_t colour) {
-        return colour != 0 ? ShiftedJacquard(colour) : std::uint8_t{0};
-    });
-    return colours;
+#if defined(__SSE2__)
+// ShiftedJacquard of 16 cells at once, 0 cells staying 0.
+__m128i ShiftedJacquardBlock(__m128i cells) {
+    // Whether each cell is at least `least`: it is its maximum with it.
+    const auto atLeast = [cells](std::uint8_t least) {
+        return _mm_cmpeq_epi8(_mm_max_epu8(cells, _mm_set1_epi8(static_cast<char>(least))), cells);
+    };
+    const __m128i hundred = _mm_set1_epi8(100);
+    const __m128i backForm = atLeast(21);
+    const __m128i frontForm = _mm_andnot_si128(
+        _mm_or_si128(backForm, _mm_cmpeq_epi8(cells, _mm_setzero_si128())), hundred);
+    // 100 off for a back form of 100 or more, 200 for one of 200 or more.
+    const __m128i off =
+        _mm_add_epi8(_mm_and_si128(atLeast(100), hundred), _mm_and_si128(atLeast(200), hundred));
+    return _mm_add_epi8(_mm_sub_epi8(cells, off), frontForm);
+}
+#endif
+
+// Shifts the jacquard colours of `count` cells in place, 0 cells staying
+// empty; 16 cells at a time where the machine can.
+void ShiftJacquardCells(std::uint8_t* cells, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= count; x += 16) {
+        auto* block = reinterpret_cast<__m128i*>(cells + x);
+        _mm_storeu_si128(block, ShiftedJacquardBlock(_mm_loadu_si128(block)));
+    }
+#endif
+    for (; x < count; ++x) {
+        cells[x] = cells[x] != 0 ? ShiftedJacquard(cells[x]) : std::uint8_t{0};
+    }
 }
 
 // 1 and 2 become 3 and 4, and the other way round.
@@ -229,10 +258,9 @@ void TurnCells(const PatternCanvases& canvases, const QImage& canvas, bool jacqu
                             colour != kKeptWeaveColour && colour != kKeptWeaveColourBack;
         const std::uint8_t* cells = canvas.constScanLine(y);
         std::uint8_t* target = turned.scanLine(r);
+        ReverseCells(cells, width, target);
         if (shifts) {
-            ReverseMappedCells(cells, width, target, ShiftedJacquardColours());
-        } else {
-            ReverseCells(cells, width, target);
+            ShiftJacquardCells(target, width);
         }
     }
 }
