@@ -10,6 +10,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Rows of the 8-bit bitmaps that the pattern commands read and build, with
 // every access kept inside its bitmap.
 namespace velmar {
@@ -59,12 +63,33 @@ inline bool NoCellSet(const std::uint8_t* cells, int count) {
     return true;
 }
 
-// Writes the `count` cells from `from` to `to` in the reverse order; a
-// word of cells at a time.
+#if defined(__SSE2__)
+// The 16 cells of `cells` in the reverse order.
+inline __m128i ReversedBlock(__m128i cells) {
+    // The two cells of each pair exchanged, then the pairs reversed.
+    cells = _mm_or_si128(_mm_slli_epi16(cells, 8), _mm_srli_epi16(cells, 8));
+    constexpr int kReverse = 0x1B;  // lanes 3, 2, 1, 0
+    cells = _mm_shufflelo_epi16(cells, kReverse);
+    cells = _mm_shufflehi_epi16(cells, kReverse);
+    constexpr int kSwapHalves = 0x4E;  // lanes 2, 3, 0, 1
+    return _mm_shuffle_epi32(cells, kSwapHalves);
+}
+#endif
+
+// Writes the `count` cells from `from` to `to` in the reverse order; 16
+// cells at a time where the machine can, else a word of cells at a time.
 inline void ReverseCells(const std::uint8_t* from, int count, std::uint8_t* to) {
     using Word = std::uint64_t;
     constexpr int kWordCells = sizeof(Word);
     int x = 0;
+#if defined(__SSE2__)
+    constexpr int kBlockCells = 16;
+    for (; x + kBlockCells <= count; x += kBlockCells) {
+        const __m128i cells =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + count - x - kBlockCells));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), ReversedBlock(cells));
+    }
+#endif
     for (; x + kWordCells <= count; x += kWordCells) {
         Word word = 0;
         std::memcpy(&word, from + count - x - kWordCells, sizeof word);

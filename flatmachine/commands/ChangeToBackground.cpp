@@ -2,6 +2,7 @@
 
 #include "flatmachine/CanvasCells.h"
 #include "flatmachine/commands/CellRows.h"
+#include "utility/bitmap/Prefetch.h"
 
 #include <algorithm>
 #include <array>
@@ -124,6 +125,22 @@ bool IsInsertedRow(std::uint8_t mark) {
     return mark >= 2 && mark <= 7;
 }
 
+// Each row is read backwards and the rows are only as wide as the used
+// area, so that the processor does not fetch them ahead by itself: the row
+// this many rows ahead is asked for.
+constexpr int kRowsAhead = 3;
+
+// Asks for the cells that row `r` of `turned` takes from row `y` of
+// `canvas`; nothing for a row `turned` does not have.
+void PrefetchRow(const QImage& canvas, int y, QImage& turned, int r) {
+    if (r < 0 || r >= turned.height()) {
+        return;
+    }
+    const auto width = static_cast<std::size_t>(turned.width());
+    handykit::prefetchForReading(canvas.constScanLine(y), width);
+    handykit::prefetchForWriting(turned.scanLine(r), width);
+}
+
 // The knit canvas turned over row by row from the bottom, with its function
 // line.
 class KnitTurn {
@@ -150,6 +167,7 @@ public:
             } else if (++runRow == 1) {
                 kept = KeptRows(r);
             }
+            PrefetchRow(m_canvases.knit, y - kRowsAhead, m_turned, r - kRowsAhead);
             SwapFuncItems(r, y, runRow);
             const bool keeps = runRow != 0 && std::ranges::find(kept, runRow) != kept.end();
             TurnRow(r, y, keeps);
@@ -256,6 +274,7 @@ void TurnCells(const PatternCanvases& canvases, const QImage& canvas, bool jacqu
         const std::uint8_t colour = FuncItem(canvases.funcLine, y, kWeaveColour);
         const bool shifts = jacquard && IsWeaveMode(FuncItem(canvases.funcLine, y, kWeaveMode)) &&
                             colour != kKeptWeaveColour && colour != kKeptWeaveColourBack;
+        PrefetchRow(canvas, y + kRowsAhead, turned, r + kRowsAhead);
         const std::uint8_t* cells = canvas.constScanLine(y);
         std::uint8_t* target = turned.scanLine(r);
         ReverseCells(cells, width, target);
