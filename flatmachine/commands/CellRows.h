@@ -143,6 +143,26 @@ inline void SetFuncItem(QImage& funcLine, int y, funcline::ItemId item, std::uin
     }
 }
 
+// A function-line item with its column looked up once, for a command that
+// reads or writes it on every row.
+class FuncItemAt {
+public:
+    FuncItemAt(const QImage& funcLine, funcline::ItemId item)
+        : m_column(FuncColumn(funcLine, item)) {}
+
+    // The item's value on the function-line row `cells`; 0 when the line
+    // lacks the item.
+    std::uint8_t In(const std::uint8_t* cells) const { return m_column >= 0 ? cells[m_column] : 0; }
+    void SetIn(std::uint8_t* cells, std::uint8_t value) const {
+        if (m_column >= 0) {
+            cells[m_column] = value;
+        }
+    }
+
+private:
+    int m_column;
+};
+
 // The lowest function-line row whose `item` is set; none when no row sets
 // it.
 inline std::optional<int> LowestRowWith(const QImage& funcLine, funcline::ItemId item) {

@@ -141,6 +141,46 @@ void PrefetchRow(const QImage& canvas, int y, QImage& turned, int r) {
     handykit::prefetchForWriting(turned.scanLine(r), width);
 }
 
+// Whether each colour is a user micro, looked up once for the cells of a
+// run's bottom row.
+const ColourMap& UserMicroColours() {
+    static const ColourMap micro = MapOfColours([](std::uint8_t colour) {
+        return static_cast<std::uint8_t>(CCompileAssist::IsUserMicroColor(colour) ? 1 : 0);
+    });
+    return micro;
+}
+
+// The function-line items that the knit turn reads and swaps, their columns
+// looked up once for all rows.
+struct TurnedItems {
+    explicit TurnedItems(const QImage& funcLine)
+        : endMark(funcLine, funcline::kEndMark),
+          run(funcLine, kRunItem),
+          inserted(funcLine, kInsertedMark),
+          runSide(funcLine, kRunSide),
+          bedSwitch(funcLine, kBedSwitch),
+          bedSwitchOn(funcLine, kBedSwitchOn),
+          weaveMode(funcLine, kWeaveMode),
+          weaveColour(funcLine, kWeaveColour),
+          knitSettings{{{funcLine, kKnitSettings[0]}, {funcLine, kKnitSettings[1]}}},
+          sixthKnitSetting(funcLine, kSixthKnitSetting),
+          transitionSide(funcLine, kTransitionSide),
+          direction(funcLine, kDirection) {}
+
+    FuncItemAt endMark;
+    FuncItemAt run;
+    FuncItemAt inserted;
+    FuncItemAt runSide;
+    FuncItemAt bedSwitch;
+    FuncItemAt bedSwitchOn;
+    FuncItemAt weaveMode;
+    FuncItemAt weaveColour;
+    std::array<FuncItemAt, kKnitSettings.size()> knitSettings;
+    FuncItemAt sixthKnitSetting;
+    FuncItemAt transitionSide;
+    FuncItemAt direction;
+};
+
 // The knit canvas turned over row by row from the bottom, with its function
 // line.
 class KnitTurn {
@@ -148,6 +188,7 @@ public:
     KnitTurn(const PatternCanvases& canvases, int top, int width, bool brandMode, QImage& turned,
              QImage& funcCopy)
         : m_canvases(canvases),
+          m_items(canvases.funcLine),
           m_top(top),
           m_width(width),
           m_brandMode(brandMode),
@@ -160,30 +201,28 @@ public:
         std::array<int, 2> kept{};
         for (int r = m_turned.height() - 1; r >= 0; --r) {
             const int y = m_top + r;
-            open = open || Item(y, funcline::kEndMark) != 0;
-            if (!open || Item(y, kRunItem) == 0) {
+            const std::uint8_t* items = m_canvases.funcLine.constScanLine(y);
+            open = open || m_items.endMark.In(items) != 0;
+            if (!open || m_items.run.In(items) == 0) {
                 runRow = 0;
                 kept = {};
             } else if (++runRow == 1) {
                 kept = KeptRows(r);
             }
             PrefetchRow(m_canvases.knit, y - kRowsAhead, m_turned, r - kRowsAhead);
-            SwapFuncItems(r, y, runRow);
+            SwapFuncItems(items, m_funcCopy.scanLine(r), runRow);
             const bool keeps = runRow != 0 && std::ranges::find(kept, runRow) != kept.end();
-            TurnRow(r, y, keeps);
+            TurnRow(r, y, keeps, IsInsertedRow(m_items.inserted.In(items)));
         }
     }
 
 private:
-    std::uint8_t Item(int y, funcline::ItemId item) const {
-        return FuncItem(m_canvases.funcLine, y, item);
-    }
-
     // The rows, counted from the run's bottom row at `bottom` as 1, that a
     // run keeps as drawn; 0 for none.
     std::array<int, 2> KeptRows(int bottom) const {
         int length = 0;
-        while (bottom - length >= 0 && Item(m_top + bottom - length, kRunItem) != 0) {
+        while (bottom - length >= 0 &&
+               m_items.run.In(m_canvases.funcLine.constScanLine(m_top + bottom - length)) != 0) {
             ++length;
         }
         if (length < kShortestKeepingRun) {
@@ -191,9 +230,10 @@ private:
         }
         // The columns where the run's bottom row holds a user-micro colour.
         const std::uint8_t* bottomCells = m_canvases.knit.constScanLine(m_top + bottom);
+        const ColourMap& micro = UserMicroColours();
         std::vector<int> microColumns;
         for (int m = 0; m < m_width; ++m) {
-            if (CCompileAssist::IsUserMicroColor(bottomCells[m])) {
+            if (micro[bottomCells[m]] != 0) {
                 microColumns.push_back(m);
             }
         }
@@ -217,46 +257,44 @@ private:
         return {};
     }
 
-    void SwapFuncItems(int r, int y, int runRow) {
-        if (const std::uint8_t v = Item(y, kRunSide); runRow > 3 && v != 0) {
-            Set(r, kRunSide, static_cast<std::uint8_t>(v % 10 + (v < 10 ? 10 : 0)));
+    // Swaps the items of function-line row `items` into its copy `turned`.
+    void SwapFuncItems(const std::uint8_t* items, std::uint8_t* turned, int runRow) const {
+        const TurnedItems& at = m_items;
+        if (const std::uint8_t v = at.runSide.In(items); runRow > 3 && v != 0) {
+            at.runSide.SetIn(turned, static_cast<std::uint8_t>(v % 10 + (v < 10 ? 10 : 0)));
         }
-        if (Item(y, kBedSwitchOn) != 0) {
-            Set(r, kBedSwitch, Item(y, kBedSwitch) == 0 ? 1 : 0);
+        if (at.bedSwitchOn.In(items) != 0) {
+            at.bedSwitch.SetIn(turned, at.bedSwitch.In(items) == 0 ? 1 : 0);
         }
-        if (const std::uint8_t v = Item(y, kWeaveColour);
-            v != 0 && IsWeaveMode(Item(y, kWeaveMode))) {
-            Set(r, kWeaveColour, ShiftedJacquard(v));
+        if (const std::uint8_t v = at.weaveColour.In(items);
+            v != 0 && IsWeaveMode(at.weaveMode.In(items))) {
+            at.weaveColour.SetIn(turned, ShiftedJacquard(v));
         }
-        for (const funcline::ItemId item : kKnitSettings) {
-            Set(r, item, SwappedKnitSetting(Item(y, item)));
+        for (const FuncItemAt& item : at.knitSettings) {
+            item.SetIn(turned, SwappedKnitSetting(item.In(items)));
         }
         if (!m_brandMode) {
-            Set(r, kSixthKnitSetting, SwappedKnitSetting(Item(y, kSixthKnitSetting)));
+            at.sixthKnitSetting.SetIn(turned, SwappedKnitSetting(at.sixthKnitSetting.In(items)));
         }
-        if (const std::uint8_t v = Item(y, kTransitionSide); v != 0) {
-            Set(r, kTransitionSide, v == 1 ? 2 : 1);
+        if (const std::uint8_t v = at.transitionSide.In(items); v != 0) {
+            at.transitionSide.SetIn(turned, v == 1 ? 2 : 1);
         }
-        Set(r, kDirection, SwappedDirection(Item(y, kDirection)));
+        at.direction.SetIn(turned, SwappedDirection(at.direction.In(items)));
     }
 
-    void Set(int r, funcline::ItemId item, std::uint8_t value) {
-        SetFuncItem(m_funcCopy, r, item, value);
-    }
-
-    void TurnRow(int r, int y, bool keeps) {
+    void TurnRow(int r, int y, bool keeps, bool inserted) {
         const std::uint8_t* cells = m_canvases.knit.constScanLine(y);
         std::uint8_t* turned = m_turned.scanLine(r);
         if (keeps) {
             ReverseCells(cells, m_width, turned);
             return;
         }
-        const ColourMap& colours =
-            IsInsertedRow(Item(y, kInsertedMark)) ? InsertedRowColours() : OtherBedColours();
-        ReverseMappedCells(cells, m_width, turned, colours);
+        ReverseMappedCells(cells, m_width, turned,
+                           inserted ? InsertedRowColours() : OtherBedColours());
     }
 
     const PatternCanvases& m_canvases;
+    TurnedItems m_items;
     int m_top;
     int m_width;
     bool m_brandMode;
