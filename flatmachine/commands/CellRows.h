@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -102,19 +102,26 @@ inline void ReverseCells(const std::uint8_t* from, int count, std::uint8_t* to) 
 }
 
 // Writes the image under `colours` of each of the `count` cells from `from`
-// to `to` in the reverse order; a word of cells at a time.
+// to `to` in the reverse order; a word of cells at a time, put together in
+// a register (written cell by cell to memory and read back as a word, it
+// would wait for the cells to reach memory).
 template <typename ColourMap>
 void ReverseMappedCells(const std::uint8_t* from, int count, std::uint8_t* to,
                         const ColourMap& colours) {
-    constexpr int kWordCells = sizeof(std::uint64_t);
+    using Word = std::uint64_t;
+    constexpr int kWordCells = sizeof(Word);
     int x = 0;
     for (; x + kWordCells <= count; x += kWordCells) {
         const std::uint8_t* source = from + count - x - kWordCells;
-        std::array<std::uint8_t, kWordCells> word{};
+        Word word = 0;
         for (int k = 0; k < kWordCells; ++k) {
-            word[static_cast<std::size_t>(k)] = colours[source[kWordCells - 1 - k]];
+            word |= Word{colours[source[kWordCells - 1 - k]]} << (8 * k);
         }
-        std::memcpy(to + x, word.data(), word.size());
+        // The cells in memory order are the word's bytes from the lowest.
+        if constexpr (std::endian::native == std::endian::big) {
+            word = __builtin_bswap64(word);
+        }
+        std::memcpy(to + x, &word, sizeof word);
     }
     for (; x < count; ++x) {
         to[x] = colours[from[count - 1 - x]];
