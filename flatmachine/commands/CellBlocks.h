@@ -2,11 +2,16 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Eight cells of a row read or written as one word, to skip or fill runs of
 // cells eight at a time.
@@ -53,6 +58,65 @@ inline int NextCell(const uchar* cells, int x, int end, bool filled) {
         ++x;
     }
     return x;
+}
+
+// The filled (non-zero) cells among the first `count` (at most 64) from
+// `cells` as bits, the first cell's the lowest; 16 cells at a time where
+// the machine can, else eight.
+inline std::uint64_t FilledBits(const uchar* cells, int count) {
+    std::uint64_t bits = 0;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 <= count; x += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x));
+        const auto empty = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, zero)));
+        bits |= std::uint64_t{~empty & 0xFFFFu} << x;
+    }
+#else
+    for (; x + kBlock <= count; x += kBlock) {
+        // A bit of each byte's empty flag gathered into the top byte, the
+        // first cell's lowest.
+        const std::uint64_t flags = EveryEmptyCell(Block(cells + x)) >> 7;
+        const std::uint64_t empty = (flags * 0x0102040810204080) >> 56;
+        bits |= (~empty & 0xFF) << x;
+    }
+#endif
+    for (; x < count; ++x) {
+        bits |= std::uint64_t{cells[x] != 0 ? 1u : 0u} << x;
+    }
+    return bits;
+}
+
+// Calls `take(start, end)` for each maximal run of filled cells of `cells`
+// from `left` to `right` (exclusive), from the left: the runs are read from
+// the bits of 64 cells at a time, not cell by cell.
+template <typename Take>
+void ForEachFilledRun(const uchar* cells, int left, int right, Take&& take) {
+    constexpr int kChunk = 64;
+    int start = -1;  // of the run that is open
+    for (int base = left; base < right; base += kChunk) {
+        const int count = std::min(kChunk, right - base);
+        const std::uint64_t filled = FilledBits(cells + base, count);
+        // The cells past `count` count as empty, so that a run ends there.
+        const std::uint64_t empty = ~filled;
+        for (int at = 0; at < count;) {
+            const std::uint64_t ahead = (start < 0 ? filled : empty) >> at;
+            if (ahead == 0) {
+                break;
+            }
+            at += std::countr_zero(ahead);
+            if (start < 0) {
+                start = base + at;
+            } else {
+                take(start, base + at);
+                start = -1;
+            }
+        }
+    }
+    if (start >= 0) {
+        take(start, right);
+    }
 }
 
 // Every cell of a block in `colour`.
