@@ -1,6 +1,8 @@
 #include "flatmachine/commands/JacquardRepair.h"
 
 #include "flatmachine/commands/CellBlocks.h"
+#include "flatmachine/commands/CellRows.h"
+#include "flatmachine/commands/PatternCanvases.h"
 #include "flatmachine/commands/RegionSearch.h"
 
 #include <span>
@@ -59,17 +61,23 @@ void ExtendRightEnds(std::span<std::uint8_t> row, std::span<const std::uint8_t> 
 }  // namespace
 
 QImage CloseFigureGaps(const QImage& canvas, platform::Rect area) {
-    QImage copy = CopyOf(canvas, area);
+    area = area.normalized().intersected({0, 0, canvas.width(), canvas.height()});
+    if (area.isEmpty() || canvas.format() != QImage::Format_Indexed8) {
+        return {};
+    }
+    const auto width = static_cast<int>(area.width());
+    QImage copy = UnwrittenLike(canvas, width, static_cast<int>(area.height()));
     if (copy.isNull()) {
         return copy;
     }
-    area = area.normalized().intersected({0, 0, canvas.width(), canvas.height()});
     RegionList figures({0, 0, canvas.width(), canvas.height()});
     figures.GetFloodFill(canvas, area);
     // Every cell of the area in use is in a figure, so the gaps of a row are
-    // the cells between two of its spans that meet the area.
+    // the cells between two of its spans that meet the area. Each row is
+    // copied just before its gaps close, while it is in the cache.
     for (int i = 0; i < copy.height(); ++i) {
         uchar* row = copy.scanLine(i);
+        CopyCells(canvas, area.top + i, area.left, copy, i, width);
         const RegionSpan* left = nullptr;
         for (const RegionSpan& span : figures.RowSpans(area.top + i)) {
             if (span.right <= area.left) {
