@@ -133,22 +133,31 @@ void RowPlans::FindRunsOf(int y, std::vector<NarrowingRun>& runs) const {
 
 // The cells that any canvas has above the selection move up with the rows,
 // so the area reaches up to the highest of them and out to the widest
-// pattern cells.
-platform::Rect AreaOfContent(const SplitCanvases& canvases, platform::Rect selection) {
-    platform::Rect area = selection;
-    for (const QImage* canvas : {&canvases.knit, &canvases.intarsia, &canvases.jacquard}) {
-        platform::Rect content;
-        if (GetBitmapDataRect(*canvas, content, false)) {
-            area.top = std::min(area.top, content.top);
-            area.left = std::min(area.left, content.left);
-            area.right = std::max(area.right, content.right);
+// pattern cells. The intarsia and jacquard content is kept: the area's
+// cells of those canvases lie inside it.
+struct ContentOfCanvases {
+    platform::Rect area;
+    platform::Rect intarsia;  // empty without content
+    platform::Rect jacquard;
+};
+
+ContentOfCanvases AreaOfContent(const SplitCanvases& canvases, platform::Rect selection) {
+    ContentOfCanvases content{.area = selection, .intarsia = {}, .jacquard = {}};
+    platform::Rect knit;
+    for (const auto& [canvas, rect] :
+         {std::pair{&canvases.knit, &knit}, std::pair{&canvases.intarsia, &content.intarsia},
+          std::pair{&canvases.jacquard, &content.jacquard}}) {
+        if (GetBitmapDataRect(*canvas, *rect, false)) {
+            content.area.top = std::min(content.area.top, rect->top);
+            content.area.left = std::min(content.area.left, rect->left);
+            content.area.right = std::max(content.area.right, rect->right);
         }
     }
     platform::Rect funcContent;
     if (GetBitmapDataRect(canvases.funcLine, funcContent, true)) {
-        area.top = std::min(area.top, funcContent.top);
+        content.area.top = std::min(content.area.top, funcContent.top);
     }
-    return area;
+    return content;
 }
 
 class TableWalk {
@@ -236,7 +245,8 @@ SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selectio
     if (inserted == 0) {
         return SplitOutcome::NothingToSplit;
     }
-    platform::Rect area = AreaOfContent(canvases, selection);
+    const ContentOfCanvases content = AreaOfContent(canvases, selection);
+    platform::Rect area = content.area;
     if (area.top < inserted) {
         return SplitOutcome::RowsOutOfRange;
     }
@@ -245,7 +255,8 @@ SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selectio
     area.left = std::max(0, area.left - kRackingMargin);
     area.right = std::min(canvases.knit.width(), area.right + kRackingMargin);
     std::optional<RebuiltArea> rebuilt = RebuiltArea::Create(
-        canvases, area, HasCells(canvases.intarsia, area), HasCells(canvases.jacquard, area));
+        canvases, area, HasCells(canvases.intarsia, area.intersected(content.intarsia)),
+        HasCells(canvases.jacquard, area.intersected(content.jacquard)));
     if (!rebuilt) {
         return SplitOutcome::Unreadable;
     }
