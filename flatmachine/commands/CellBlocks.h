@@ -60,6 +60,12 @@ inline int NextCell(const uchar* cells, int x, int end, bool filled) {
     return x;
 }
 
+// The high bits of the eight bytes of `block` as the eight lowest bits, the
+// first cell's the lowest: multiplied up, each lands in the top byte.
+inline std::uint64_t HighBits(std::uint64_t block) {
+    return ((block >> 7 & 0x0101010101010101) * 0x0102040810204080) >> 56;
+}
+
 // The filled (non-zero) cells among the first `count` (at most 64) from
 // `cells` as bits, the first cell's the lowest; 16 cells at a time where
 // the machine can, else eight.
@@ -75,11 +81,7 @@ inline std::uint64_t FilledBits(const uchar* cells, int count) {
     }
 #else
     for (; x + kBlock <= count; x += kBlock) {
-        // A bit of each byte's empty flag gathered into the top byte, the
-        // first cell's lowest.
-        const std::uint64_t flags = EveryEmptyCell(Block(cells + x)) >> 7;
-        const std::uint64_t empty = (flags * 0x0102040810204080) >> 56;
-        bits |= (~empty & 0xFF) << x;
+        bits |= (~HighBits(EveryEmptyCell(Block(cells + x))) & 0xFF) << x;
     }
 #endif
     for (; x < count; ++x) {
@@ -88,26 +90,35 @@ inline std::uint64_t FilledBits(const uchar* cells, int count) {
     return bits;
 }
 
-// Calls `take(start, end)` for each maximal run of filled cells of `cells`
-// from `left` to `right` (exclusive), from the left: the runs are read from
-// the bits of 64 cells at a time, not cell by cell.
-template <typename Take>
-void ForEachFilledRun(const uchar* cells, int left, int right, Take&& take) {
+// Where runs begin and go on among 64 cells, as bits, the first cell's the
+// lowest: a run begins at a `starts` bit, and the run of the cell before
+// goes on through a `continues` bit.
+struct RunBits {
+    std::uint64_t starts;
+    std::uint64_t continues;
+};
+
+// Calls `take(start, end)` for each run from `left` to `right` (exclusive),
+// from the left, that the bits of `chunk(base, count)` for the `count` (at
+// most 64) cells from `base` mark: the runs are read off the bits with bit
+// counts, not cell by cell.
+template <typename Chunk, typename Take>
+void ForEachRunOfBits(int left, int right, Chunk&& chunk, Take&& take) {
     constexpr int kChunk = 64;
     int start = -1;  // of the run that is open
     for (int base = left; base < right; base += kChunk) {
         const int count = std::min(kChunk, right - base);
-        const std::uint64_t filled = FilledBits(cells + base, count);
-        // The cells past `count` count as empty, so that a run ends there.
-        const std::uint64_t empty = ~filled;
+        const RunBits bits = chunk(base, count);
+        // The cells past `count` go on with no run, so that a run ends there.
+        const std::uint64_t ends = ~bits.continues;
         for (int at = 0; at < count;) {
-            const std::uint64_t ahead = (start < 0 ? filled : empty) >> at;
+            const std::uint64_t ahead = (start < 0 ? bits.starts : ends) >> at;
             if (ahead == 0) {
                 break;
             }
             at += std::countr_zero(ahead);
             if (start < 0) {
-                start = base + at;
+                start = base + at++;
             } else {
                 take(start, base + at);
                 start = -1;
@@ -117,6 +128,20 @@ void ForEachFilledRun(const uchar* cells, int left, int right, Take&& take) {
     if (start >= 0) {
         take(start, right);
     }
+}
+
+// Calls `take(start, end)` for each maximal run of filled cells of `cells`
+// from `left` to `right` (exclusive), from the left.
+template <typename Take>
+void ForEachFilledRun(const uchar* cells, int left, int right, Take&& take) {
+    // A filled cell begins a run unless one is open, and goes on with it.
+    ForEachRunOfBits(
+        left, right,
+        [cells](int base, int count) {
+            const std::uint64_t filled = FilledBits(cells + base, count);
+            return RunBits{.starts = filled, .continues = filled};
+        },
+        take);
 }
 
 // Every cell of a block in `colour`.

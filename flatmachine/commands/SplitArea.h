@@ -71,7 +71,30 @@ public:
         return x;
     }
 
+    // Calls `take(start, end)` for each maximal run of cells of one of the
+    // colours among the `count` from `cells`, from the left: with a few
+    // colours, read off bit masks of 64 cells at a time.
+    template <typename Take>
+    void ForEachRun(const std::uint8_t* cells, int count, Take&& take) const {
+        if (m_blockColours == 0) {
+            for (int x = Next(cells, 0, count); x < count; x = Next(cells, x, count)) {
+                const int start = x;
+                while (++x < count && cells[x] == cells[start]) {
+                }
+                take(start, x);
+            }
+            return;
+        }
+        cellblocks::ForEachRunOfBits(
+            0, count, [this, cells](int base, int n) { return RunsAmong(cells, base, n); }, take);
+    }
+
 private:
+    // Where the runs of the colours begin and go on among the `count` cells
+    // from `base`: a cell of one of them begins a run unless it repeats the
+    // cell before it, and goes on with that cell's run if it does.
+    cellblocks::RunBits RunsAmong(const std::uint8_t* cells, int base, int count) const;
+
     // Beyond this many colours, looking the cells up costs less.
     static constexpr std::size_t kMostBlockColours = 4;
 

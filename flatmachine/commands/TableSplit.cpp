@@ -121,14 +121,10 @@ void RowPlans::FindRunsOf(int y, std::vector<NarrowingRun>& runs) const {
     runs.clear();
     const auto width = static_cast<int>(m_selection.width());
     const std::uint8_t* cells = ReadableRow(m_knit, y) + m_selection.left;
-    for (int x = m_finder.Next(cells, 0, width); x < width; x = m_finder.Next(cells, x, width)) {
-        const std::uint8_t colour = cells[x];
-        const int start = x;
-        while (++x < width && cells[x] == colour) {
-        }
-        runs.push_back(
-            {.colour = colour, .start = m_selection.left + start, .end = m_selection.left + x});
-    }
+    const int left = m_selection.left;
+    m_finder.ForEachRun(cells, width, [&](int start, int end) {
+        runs.push_back({.colour = cells[start], .start = left + start, .end = left + end});
+    });
 }
 
 // The cells that any canvas has above the selection move up with the rows,
