@@ -143,7 +143,8 @@ private:
         m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end), [&](int i) {
             const auto at = static_cast<std::size_t>(i);
             // Without a branch, so that the plain kinds' loop vectorises.
-            const bool eligible = (rowCopies[at] != 0) & (jacquard[at] != 0) & (kinds[at] == kind);
+            const bool eligible =
+                needlerow::AllHold(rowCopies[at] != 0, jacquard[at] != 0, kinds[at] == kind);
             return eligible && filter(i);
         });
     }

@@ -65,10 +65,10 @@ void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
     const std::span<const std::uint8_t> knitting = passKnit.first(knitted);
     // Puts a colour's face codes on needle i where it `knits`, by selects only.
     const auto codeFace = [&](const FaceCodes& codes, bool knits, std::size_t i) {
-        const bool special = knits & (codes.specialWhereFree != 0) & (back[i] == 0);
+        const bool special = needlerow::AllHold(knits, codes.specialWhereFree != 0, back[i] == 0);
         const std::uint8_t backCode = special ? SpecialCode : back[i];
-        front[i] = knits & (codes.front != 0) ? codes.front : front[i];
-        back[i] = knits & (codes.back != 0) ? codes.back : backCode;
+        front[i] = needlerow::AllHold(knits, codes.front != 0) ? codes.front : front[i];
+        back[i] = needlerow::AllHold(knits, codes.back != 0) ? codes.back : backCode;
     };
     if (const std::uint8_t sole = needlerow::SoleColour(knitting); sole != 0) {
         // One colour knits the whole pass, as in most rows: its codes hold
@@ -85,7 +85,7 @@ void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
         }
     }
     for (std::size_t i = 0; i < jacquardNeedles; ++i) {
-        const bool uncoded = (jacquard[i] == UncodedColour) & (back[i] == 0);
+        const bool uncoded = needlerow::AllHold(jacquard[i] == UncodedColour, back[i] == 0);
         back[i] = uncoded ? SpecialCode : back[i];
     }
 }

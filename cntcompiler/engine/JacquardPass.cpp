@@ -1,5 +1,7 @@
 #include "cntcompiler/engine/JacquardPass.h"
 
+#include "cntcompiler/engine/NeedleRow.h"
+
 #include <algorithm>
 
 namespace pellok {
@@ -18,7 +20,7 @@ void JacquardPassLines::Load(const JacquardPass& pass) {
     const std::size_t jacquard = std::min(rowCopy.size(), m_jacquardRow.size());
     const std::span<const std::uint8_t> jacquardRow = m_jacquardRow;
     for (std::size_t i = 0; i < jacquard; ++i) {
-        const bool carrierArea = (rowCopy[i] == 0) & (jacquardRow[i] != 0);
+        const bool carrierArea = needlerow::AllHold(rowCopy[i] == 0, jacquardRow[i] != 0);
         rowCopy[i] = carrierArea ? CarrierAreaColour : rowCopy[i];
     }
 }

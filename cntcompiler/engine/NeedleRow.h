@@ -5,12 +5,21 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 // Rows of one byte a needle (colours, pass marks, racking codes), read the
 // way every builder and arrangement reads them: a needle outside the row
 // holds 0.
 namespace pellok::needlerow {
+
+// Whether every test holds, each one taken whatever the others give, so that
+// a loop over a row that asks it stays free of branches and vectorises.
+template <typename... Tests>
+constexpr bool AllHold(Tests... tests) {
+    static_assert((std::is_same_v<Tests, bool> && ...));
+    return (static_cast<unsigned>(tests) & ...) != 0;
+}
 
 inline std::size_t Needles(int width) {
     return static_cast<std::size_t>(std::max(width, 0));

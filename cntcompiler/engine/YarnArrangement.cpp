@@ -78,7 +78,7 @@ std::uint8_t ScanLinePair(std::span<const std::uint8_t> frontLine,
     const auto flagsOf = [](std::uint8_t front, std::uint8_t back) {
         return static_cast<std::uint8_t>(
             PairFlagsByCodes[(front & 0xF0U) | static_cast<unsigned>(back >> 4)] |
-            PairFlagsByCodes[(front << 4 & 0xF0U) | (back & 0x0FU)]);
+            PairFlagsByCodes[(static_cast<unsigned>(front) << 4 & 0xF0U) | (back & 0x0FU)]);
     };
     std::uint8_t flags = 0;
     // The bytes of two whole needles that both lines hold.

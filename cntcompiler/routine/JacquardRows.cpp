@@ -76,10 +76,8 @@ void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
     const std::span<const std::uint8_t> jacquard = m_intarsiaRow;
     const std::span<std::uint8_t> kinds = m_backingKinds;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        // Both tests taken as numbers, so that the loop stays free of branches.
-        const unsigned modified =
-            static_cast<unsigned>(jacquard[i] != 0) & static_cast<unsigned>(kinds[i] == 0);
-        kinds[i] = modified != 0 ? modifier : kinds[i];
+        const bool modified = needlerow::AllHold(jacquard[i] != 0, kinds[i] == 0);
+        kinds[i] = modified ? modifier : kinds[i];
     }
 }
 
