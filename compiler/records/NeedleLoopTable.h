@@ -61,6 +61,11 @@ public:
                                                       .result = valueB}
                                       : tagNeedleLoop{};
     }
+    // New loops of `kind` made at needles `from` up to `to` (excluded), each
+    // recording `valueA` and its own needle, every needle left in `state`
+    // (not 0).
+    void MakeLoops(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
+                   std::int32_t valueA);
     void SetExtra(std::size_t i, std::int32_t value);
     // One page on: held loops age and lose their kind; marks and extras clear.
     void NextRow();

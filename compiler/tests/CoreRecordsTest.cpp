@@ -153,6 +153,27 @@ TEST(CoreRecords, NeedleLoopTable) {
     EXPECT_EQ(table.Loop(1), tagNeedleLoop{});
 }
 
+// Loops made over a run of needles read as those made needle by needle; the
+// run stops at the end of the table.
+TEST(CoreRecords, NeedleLoopTableRunOfNewLoops) {
+    tagNeedleLoopTable byRun;
+    tagNeedleLoopTable byNeedle;
+    byRun.Alloc(5);
+    byNeedle.Alloc(5);
+    byRun.SetExtra(2, 3);
+    byNeedle.SetExtra(2, 3);
+    byRun.MakeLoops(1, 9, 4, 2, 30);
+    for (std::size_t needle = 1; needle < 5; ++needle) {
+        byNeedle.SetState(needle, 4);
+        byNeedle.SetLoop(2, needle, 30, static_cast<std::int32_t>(needle));
+    }
+    for (std::size_t needle = 0; needle < 5; ++needle) {
+        EXPECT_EQ(byRun.State(needle), byNeedle.State(needle)) << needle;
+        EXPECT_EQ(byRun.Loop(needle), byNeedle.Loop(needle)) << needle;
+    }
+    EXPECT_EQ(byRun.State(0), 0);
+}
+
 TEST(CoreRecords, LoopRecordOfAMovedLoop) {
     tagNeedleLoop loop;
     loop.extra = 9;
