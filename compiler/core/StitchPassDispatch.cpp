@@ -4,6 +4,7 @@
 // before the rest of a row pass.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/core/StitchCodes.h"
@@ -352,9 +353,12 @@ bool CCompileCore::GenerateSpecialColorPass() {
     std::vector<std::uint8_t> special(m_nWidth, 0);
     bool moved = false;
     const std::size_t needles = std::min<std::size_t>(m_pPassColors.size(), m_nWidth);
+    const std::span<const std::uint8_t> colours(m_pPassColors.data(), needles);
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t colour = m_pPassColors[needle];
         if (!IsSpecialStitchColor(colour) && !IsSpecialTransferColor(colour)) {
+            // The rest of the run is of the same colour.
+            needle = EndOfRun(colours, needle) - 1;
             continue;
         }
         special[needle] = colour;
