@@ -3,6 +3,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 
@@ -241,8 +242,6 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
         m_FrontNeedles.Alloc(m_nWidth);
         m_BackNeedles.Alloc(m_nWidth);
     }
-    m_FrontNeedles.NextRow();
-    m_BackNeedles.NextRow();
 
     const PageRacking racking = RackingOfPage(m_CurPage, m_nRow);
     const std::int32_t distance = std::abs(racking.total);
@@ -341,6 +340,8 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
         TrackBedRuns(front, low, high);
         TrackBedRuns(back, low + facingShift, high + facingShift);
     } else {
+        m_FrontNeedles.NextRow();
+        m_BackNeedles.NextRow();
         for (std::int32_t i = from; i <= to; ++i, stepNeedle += towards) {
             const std::int32_t other = stepNeedle + facingShift;
             if (evenPage) {
@@ -512,32 +513,44 @@ void CCompileCore::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int6
     const std::int64_t last =
         std::min({high, static_cast<std::int64_t>(m_nWidth) - 1, codeCount - 1 - bed.codeShift});
     const bool withYarn = bed.actions.withYarn;
-    for (std::int64_t needle = first; needle <= last;) {
-        const std::uint8_t code = bed.codes[static_cast<std::size_t>(needle + bed.codeShift)];
-        std::int64_t end = needle + 1;
-        while (end <= last && bed.codes[static_cast<std::size_t>(end + bed.codeShift)] == code) {
-            ++end;
+    // The bed's loops go a page on as the walk passes them; a run of new
+    // loops replaces its needles' loops whole and need not age them first.
+    std::size_t aged = 0;
+    const auto ageUpTo = [&](std::size_t end) {
+        if (end > aged) {
+            bed.own.NextRow(aged, end);
+            aged = end;
         }
+    };
+    const std::span<const std::uint8_t> codes =
+        first <= last ? bed.codes.first(static_cast<std::size_t>(last + bed.codeShift + 1))
+                      : std::span<const std::uint8_t>();
+    for (std::int64_t needle = first; needle <= last;) {
+        const auto index = static_cast<std::size_t>(needle + bed.codeShift);
+        const std::uint8_t code = codes[index];
+        const auto from = static_cast<std::size_t>(needle);
+        const std::size_t to = from + (EndOfRun(codes, index) - index);
+        needle = static_cast<std::int64_t>(to);
         const std::uint8_t action = bed.actions.ofCode[code & 0x0F];
         if (code == 0 || code == IdleCode || (action != Knit && action != CamAction)) {
-            needle = end;
             continue;
         }
-        const auto from = static_cast<std::size_t>(needle);
-        const auto to = static_cast<std::size_t>(end);
         if (withYarn) {
+            ageUpTo(from);
             bed.own.MakeLoops(from, to, action == Knit ? LoopKnitted : LoopCammed, bed.system,
                               bed.userRow);
-        } else {
-            for (std::size_t n = from; n < to; ++n) {
-                if (action == Knit) {
-                    EmptyNeedle(bed.own, n);
-                }
-                bed.own.SetExtra(n, 1);
-            }
+            aged = std::max(aged, to);
+            continue;
         }
-        needle = end;
+        ageUpTo(to);
+        for (std::size_t n = from; n < to; ++n) {
+            if (action == Knit) {
+                EmptyNeedle(bed.own, n);
+            }
+            bed.own.SetExtra(n, 1);
+        }
     }
+    ageUpTo(bed.own.Count());
 }
 
 // A system whose loops stretch too far without a fresh loop between them

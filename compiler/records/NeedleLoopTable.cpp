@@ -25,8 +25,9 @@ void tagNeedleLoopTable::SetExtra(std::size_t i, std::int32_t value) {
     }
 }
 
-void tagNeedleLoopTable::NextRow() {
-    for (std::size_t i = 0; i < Count(); ++i) {
+void tagNeedleLoopTable::NextRow(std::size_t from, std::size_t to) {
+    to = std::min(to, Count());
+    for (std::size_t i = from; i < to; ++i) {
         tagNeedleLoop& loop = m_loops[i];
         if (loop.age != 0 && m_states[i] != 0) {
             loop.kind = 0;

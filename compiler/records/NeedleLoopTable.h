@@ -68,7 +68,9 @@ public:
                    std::int32_t valueA);
     void SetExtra(std::size_t i, std::int32_t value);
     // One page on: held loops age and lose their kind; marks and extras clear.
-    void NextRow();
+    void NextRow() { NextRow(0, Count()); }
+    // The same for needles `from` up to `to` (excluded) alone.
+    void NextRow(std::size_t from, std::size_t to);
     bool IsNewLoop(std::size_t i) const { return State(i) != 0 && m_loops[i].age == 1; }
     std::int32_t GetExtra(std::size_t i) const { return i < Count() ? m_loops[i].extra : 0; }
     // The needle a loop of `kind` came from; -1 when the needle holds none.

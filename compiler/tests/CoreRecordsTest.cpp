@@ -172,6 +172,12 @@ TEST(CoreRecords, NeedleLoopTableRunOfNewLoops) {
         EXPECT_EQ(byRun.Loop(needle), byNeedle.Loop(needle)) << needle;
     }
     EXPECT_EQ(byRun.State(0), 0);
+
+    // A page on for some needles alone ages only theirs.
+    byRun.NextRow(0, 2);
+    EXPECT_EQ(byRun.Loop(1).age, 2);
+    EXPECT_EQ(byRun.Loop(1).kind, 0);
+    EXPECT_EQ(byRun.Loop(2), byNeedle.Loop(2));
 }
 
 TEST(CoreRecords, LoopRecordOfAMovedLoop) {
