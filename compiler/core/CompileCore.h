@@ -1472,9 +1472,8 @@ private:
                            std::int32_t other);
     // Whether a bed of these actions moves loops to the other bed.
     static bool MovesLoopsAcross(const BedActions& actions);
-    // Takes the bed's loops a page on and the actions of its needles `low`
-    // to `high`, for a bed that moves no loops across, as NextRow and then
-    // TrackNeedleAction needle by needle would.
+    // The actions of needles `low` to `high` of a bed that moves no loops
+    // across, as TrackNeedleAction would take them one by one.
     void TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high);
     // `walked`: where the loop tracking may have made or moved loops.
     void MarkLongSpans(int system, const BedSpans& walked);

@@ -242,6 +242,8 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
         m_FrontNeedles.Alloc(m_nWidth);
         m_BackNeedles.Alloc(m_nWidth);
     }
+    m_FrontNeedles.NextRow();
+    m_BackNeedles.NextRow();
 
     const PageRacking racking = RackingOfPage(m_CurPage, m_nRow);
     const std::int32_t distance = std::abs(racking.total);
@@ -340,8 +342,6 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
         TrackBedRuns(front, low, high);
         TrackBedRuns(back, low + facingShift, high + facingShift);
     } else {
-        m_FrontNeedles.NextRow();
-        m_BackNeedles.NextRow();
         for (std::int32_t i = from; i <= to; ++i, stepNeedle += towards) {
             const std::int32_t other = stepNeedle + facingShift;
             if (evenPage) {
@@ -513,15 +513,6 @@ void CCompileCore::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int6
     const std::int64_t last =
         std::min({high, static_cast<std::int64_t>(m_nWidth) - 1, codeCount - 1 - bed.codeShift});
     const bool withYarn = bed.actions.withYarn;
-    // The bed's loops go a page on as the walk passes them; a run of new
-    // loops replaces its needles' loops whole and need not age them first.
-    std::size_t aged = 0;
-    const auto ageUpTo = [&](std::size_t end) {
-        if (end > aged) {
-            bed.own.NextRow(aged, end);
-            aged = end;
-        }
-    };
     const std::span<const std::uint8_t> codes =
         first <= last ? bed.codes.first(static_cast<std::size_t>(last + bed.codeShift + 1))
                       : std::span<const std::uint8_t>();
@@ -536,13 +527,10 @@ void CCompileCore::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int6
             continue;
         }
         if (withYarn) {
-            ageUpTo(from);
             bed.own.MakeLoops(from, to, action == Knit ? LoopKnitted : LoopCammed, bed.system,
                               bed.userRow);
-            aged = std::max(aged, to);
             continue;
         }
-        ageUpTo(to);
         for (std::size_t n = from; n < to; ++n) {
             if (action == Knit) {
                 EmptyNeedle(bed.own, n);
@@ -550,7 +538,6 @@ void CCompileCore::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int6
             bed.own.SetExtra(n, 1);
         }
     }
-    ageUpTo(bed.own.Count());
 }
 
 // A system whose loops stretch too far without a fresh loop between them

@@ -173,11 +173,16 @@ TEST(CoreRecords, NeedleLoopTableRunOfNewLoops) {
     }
     EXPECT_EQ(byRun.State(0), 0);
 
-    // A page on for some needles alone ages only theirs.
-    byRun.NextRow(0, 2);
-    EXPECT_EQ(byRun.Loop(1).age, 2);
-    EXPECT_EQ(byRun.Loop(1).kind, 0);
-    EXPECT_EQ(byRun.Loop(2), byNeedle.Loop(2));
+    // Pages on, a loop has aged once a page, whenever it is next read; a
+    // new loop starts afresh.
+    byRun.NextRow();
+    byRun.NextRow();
+    byRun.SetState(2, 0);
+    byRun.NextRow();
+    byRun.MakeLoops(4, 5, 1, 3, 31);
+    EXPECT_EQ(byRun.Loop(1), (tagNeedleLoop{0, 30, 1, 4, 0, 1, 0}));
+    EXPECT_EQ(byRun.Loop(2), (tagNeedleLoop{0, 30, 2, 3, 0, 2, 0}));  // emptied after two
+    EXPECT_EQ(byRun.Loop(4), (tagNeedleLoop{3, 31, 4, 1, 0, 4, 0}));
 }
 
 TEST(CoreRecords, LoopRecordOfAMovedLoop) {
