@@ -35,7 +35,7 @@ bool HoldsLoop(const tagNeedleLoopTable& table, std::int32_t needle) {
 
 // A loop made or moved in on this page.
 bool IsFreshLoop(const tagNeedleLoopTable& table, std::size_t needle) {
-    return table.IsNewLoop(needle) || (table.State(needle) != 0 && table.Loop(needle).mark != 0);
+    return table.IsNewLoop(needle) || table.IsMovedIn(needle);
 }
 
 // A loop made on this page or a needle knitted without yarn.

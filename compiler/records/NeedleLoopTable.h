@@ -73,12 +73,23 @@ public:
     void SetExtra(std::size_t i, std::int32_t value);
     // One page on: held loops age and lose their kind; marks and extras clear.
     void NextRow() { ++m_page; }
-    bool IsNewLoop(std::size_t i) const { return State(i) != 0 && Loop(i).age == 1; }
-    std::int32_t GetExtra(std::size_t i) const { return i < Count() ? Loop(i).extra : 0; }
+    // A record not brought to this page holds no new loop, mark or extra
+    // of it, so these need not bring it.
+    bool IsNewLoop(std::size_t i) const {
+        return State(i) != 0 && IsOfThisPage(i) && m_loops[i].age == 1;
+    }
+    // A loop that moved in on this page.
+    bool IsMovedIn(std::size_t i) const {
+        return State(i) != 0 && IsOfThisPage(i) && m_loops[i].mark != 0;
+    }
+    std::int32_t GetExtra(std::size_t i) const {
+        return i < Count() && IsOfThisPage(i) ? m_loops[i].extra : 0;
+    }
     // The needle a loop of `kind` came from; -1 when the needle holds none.
     std::int32_t GetResult(std::int32_t kind, std::size_t i) const;
 
 private:
+    bool IsOfThisPage(std::size_t i) const { return m_pageOf[i] == m_page; }
     // Brings needle i's record, `loop`, to the current page.
     tagNeedleLoop& CaughtUp(tagNeedleLoop& loop, std::size_t i) const {
         if (m_pageOf[i] != m_page) {
