@@ -33,9 +33,6 @@ constexpr std::array<CompileCanvasFile, 4> kCompileCanvasFiles{{
     {u"VIEW_TYPE_FUNC_LINE", u".OPT"},
 }};
 
-// The compile program reads only the first part of each yarn record.
-constexpr int kYsyYarnPositions = 16;
-constexpr int kYsyRecordBytes = 256;
 // Every needle of the needle row takes part.
 constexpr int kNeedleInUse = 1;
 
@@ -134,16 +131,16 @@ bool CVelmarType::CompileCanvas(const QString& path) {
         needles.fill(kNeedleInUse);
         files.Write(base + u".PXP"_qs, needles);
     }
-    files.Write(base + u".YSY"_qs, YarnSettingsFile());
+    files.Write(base + u".YSY"_qs, m_yarns.YsyFile());
 
     const QString userMicros = base + u".UWD"_qs;
-    if (m_uwdData.empty()) {
+    if (m_pattern.m_uwdData.empty()) {
         RemoveFile(userMicros);
     } else {
-        files.Write(userMicros, QByteArrayView(m_uwdData));
+        files.Write(userMicros, QByteArrayView(m_pattern.m_uwdData));
     }
     const QString backIntarsia = base + u".1X1"_qs;
-    if (m_nBackIntarsiaRows < 1 || m_nBackIntarsiaCols < 1) {
+    if (m_pattern.m_nBackIntarsiaRows < 1 || m_pattern.m_nBackIntarsiaCols < 1) {
         RemoveFile(backIntarsia);
     } else {
         files.Write(backIntarsia, BackIntarsiaBitmap());
@@ -171,25 +168,15 @@ QImage CVelmarType::CompileBitmap(const CanvasInfoTag& canvas) {
     return copy;
 }
 
-// Carrier positions 0 to 15, then the head of each yarn record in turn.
-QByteArray CVelmarType::YarnSettingsFile() const {
-    QByteArray file;
-    file.reserve(kYsyYarnPositions + kYsyRecordBytes * static_cast<int>(kYarnRecords));
-    file.append(reinterpret_cast<const char*>(m_yarnPos.data()), kYsyYarnPositions);
-    for (const YarnRecord& record : m_yarnSettings) {
-        file.append(reinterpret_cast<const char*>(record.data()), kYsyRecordBytes);
-    }
-    return file;
-}
-
 // Cell (x, y) holds the low byte of grid cell [y][x].
 QImage CVelmarType::BackIntarsiaBitmap() {
-    QImage bitmap(m_nBackIntarsiaCols, m_nBackIntarsiaRows, QImage::Format_Indexed8);
+    QImage bitmap(m_pattern.m_nBackIntarsiaCols, m_pattern.m_nBackIntarsiaRows,
+                  QImage::Format_Indexed8);
     bitmap.setColorTable(GetCanvasPalette({})->colorTable());
-    for (int y = 0; y < m_nBackIntarsiaRows; ++y) {
-        const auto& cells = m_backIntarsia[static_cast<std::size_t>(y)];
+    for (int y = 0; y < m_pattern.m_nBackIntarsiaRows; ++y) {
+        const auto& cells = m_pattern.m_backIntarsia[static_cast<std::size_t>(y)];
         std::uint8_t* row = bitmap.scanLine(y);
-        for (int x = 0; x < m_nBackIntarsiaCols; ++x) {
+        for (int x = 0; x < m_pattern.m_nBackIntarsiaCols; ++x) {
             row[x] = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(x)] & 0xFF);
         }
     }

@@ -48,9 +48,9 @@ void CVelmarType::StretchCanvas(CanvasInfoTag& canvas, QSize cells) {
     }
     // The pattern width is that of the pattern canvases, never of the lines.
     if (!funcLine) {
-        m_nCanvasWidth = static_cast<int>(data.width());
+        m_pattern.m_nCanvasWidth = static_cast<int>(data.width());
     }
-    m_nCanvasHeight = static_cast<int>(data.height());
+    m_pattern.m_nCanvasHeight = static_cast<int>(data.height());
     FillFuncLine(&canvas, true);
     CopyBitmap(*old, *canvas.pBitmap, {0, 0, old->width(), old->height()}, QPoint(0, dy), false);
 }

@@ -11,6 +11,7 @@
 #include "flatmachine/craft/RibbingStart.h"
 #include "flatmachine/dialogs/ColorSchemeFile.h"
 #include "flatmachine/dialogs/ShapeDlg.h"
+#include "flatmachine/workparams/MachineWorkParams.h"
 #include "flatmachine/workparams/WorkParamDlg.h"
 #include "flatmachine/yarn/YarnStopDlg.h"
 
@@ -88,11 +89,11 @@ void CVelmarType::InitCanvasList() {
         canvas->bCycleView = row.cycleView;
         canvas->bColorItems = row.colourBar;
         canvas->strAttachView = QString::fromUtf16(row.attachedView);
-        canvas->szCanvas = {m_nCanvasWidth, m_nCanvasHeight};
-        canvas->rcData = {0, 0, m_nCanvasWidth, m_nCanvasHeight};
+        canvas->szCanvas = {m_pattern.m_nCanvasWidth, m_pattern.m_nCanvasHeight};
+        canvas->rcData = {0, 0, m_pattern.m_nCanvasWidth, m_pattern.m_nCanvasHeight};
         canvas->szBigGrid = {bigGrid, bigGrid};
         if (canvas->isViewType(stitchbed::kViewTypeFuncLine)) {
-            InitFuncLine(canvas.get(), m_nCanvasHeight, 0);
+            InitFuncLine(canvas.get(), m_pattern.m_nCanvasHeight, 0);
         }
         m_canvases.push_back(std::move(canvas));
     }
@@ -110,22 +111,22 @@ void CVelmarType::InitCanvasList() {
 }
 
 bool CVelmarType::Shaping() {
-    m_nCanvasHeight = 0;
-    m_nCanvasWidth = 0;
+    m_pattern.m_nCanvasHeight = 0;
+    m_pattern.m_nCanvasWidth = 0;
     if (GetMainParameters(MainSelect) != 0) {
         const QSize size = GetShapeCanvasSize();
-        m_nCanvasWidth = size.width();
-        m_nCanvasHeight = size.height();
+        m_pattern.m_nCanvasWidth = size.width();
+        m_pattern.m_nCanvasHeight = size.height();
     }
-    if (m_nCanvasWidth == 0 || m_nCanvasHeight == 0) {
+    if (m_pattern.m_nCanvasWidth == 0 || m_pattern.m_nCanvasHeight == 0) {
         QSize asked;
         if (!AskShapeSize(asked)) {
             return false;
         }
-        m_nCanvasWidth = asked.width();
-        m_nCanvasHeight = asked.height();
+        m_pattern.m_nCanvasWidth = asked.width();
+        m_pattern.m_nCanvasHeight = asked.height();
     }
-    if (m_nCanvasWidth <= 0 || m_nCanvasHeight <= 0) {
+    if (m_pattern.m_nCanvasWidth <= 0 || m_pattern.m_nCanvasHeight <= 0) {
         return false;
     }
     InitCanvasList();
@@ -314,7 +315,8 @@ void CVelmarType::EditYarnStopTable(QWidget* parent) {
             return;
         }
     }
-    CYarnStopDlg dialog(std::span(m_workParam.lastTable).first<kYarnStopEntries>(), parent);
+    CYarnStopDlg dialog(std::span(m_workParams->m_workParam.lastTable).first<kYarnStopEntries>(),
+                        parent);
     dialog.exec();
 }
 

@@ -6,7 +6,9 @@
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FlatRecords.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
+#include "flatmachine/compile/CompileState.h"
 
 #include "compiler/exports/CompileImpl.h"
 #include "language/LanguageHelper.h"
@@ -113,10 +115,10 @@ private:
 }  // namespace
 
 bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentPath*/) {
-    if (m_bCompiling) {
+    if (m_compile->m_bCompiling) {
         return false;
     }
-    const CompilingScope compiling(m_bCompiling);
+    const CompilingScope compiling(m_compile->m_bCompiling);
     stitchbed::SendSetFrameState(mainWindow, kCompileReminder);
     // The path the menu gave is the document's title until its first save.
     const QString path = SaveActiveDocument(mainWindow);
@@ -144,7 +146,7 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
     if (GetVelmarParameters(VelmarSaveExpand) != 0) {
         DeleteExpandFile(path);
         compile::tagHcdBufferInfo buffers;
-        if (m_expandConversion(path, buffers, record) == ExpandOutcome::Failed) {
+        if (m_compile->m_expandConversion(path, buffers, record) == ExpandOutcome::Failed) {
             return false;
         }
         if (buffers.parts[compile::KnitImageSlot].data != nullptr) {
@@ -182,7 +184,7 @@ void CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record, int 
     record[compile::OptionField20] = newConversion;
     MCPSetYarnStop(record);
     record.buoyancyAreas = m_buoyancyAreas;
-    record.glovesChain = m_glovesChain;
+    record.glovesChain = m_compile->m_glovesChain;
     GetGlovesConfigurationFile(record.glovesConfigPath);
     ClampCompileParameter(record);
 }
@@ -220,7 +222,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
     if (!ReportOutcome(outcome)) {
         return false;
     }
-    m_rowDirections = dataFolder.RowDirections();
+    m_compile->m_rowDirections = dataFolder.RowDirections();
     if (pack && !ChangeToHCD(record)) {
         Message(u"The HCD file could not be made."_qs);
         return true;
@@ -261,6 +263,10 @@ compile::tagMachineCompileInfo CVelmarType::MachineCompileInfo() {
     return info;
 }
 
+const std::vector<std::uint8_t>& CVelmarType::RowDirections() const {
+    return m_compile->m_rowDirections;
+}
+
 bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
     compile::tagMachineCompileInfo info = MachineCompileInfo();
     const compile::tagBuildHcdInfo build{};
@@ -270,11 +276,11 @@ bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
     if (compile::CCompileImpl::CF_1(base, info, record, build, kind) == 0) {
         return false;
     }
-    if (m_rowDirections.empty()) {
+    if (m_compile->m_rowDirections.empty()) {
         return true;
     }
     compile::tagDataBufferInfo rowMap;
-    if (!rowMap.Alloc(m_rowDirections)) {
+    if (!rowMap.Alloc(m_compile->m_rowDirections)) {
         return false;
     }
     rowMap.width = 1;

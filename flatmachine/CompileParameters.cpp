@@ -2,7 +2,10 @@
 // compile.
 
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/workparams/MachineWorkParams.h"
 
+#include "compiler/records/MachineCompileParameter.h"
+#include "flatmachine/compile/CompileOptions.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/SimulationSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -111,7 +114,7 @@ void CVelmarType::GetMachineCompileParameter(tagMachineCompileParameter& record)
 void CVelmarType::MCPSetYarnStop(tagMachineCompileParameter& record) {
     record.firstYarnStop = GetSimulateKnitParameters(SimulateKnitYarnStop);
     record.secondYarnStop = GetSimulateKnitParameters(SimulateKnitYarnStopFix);
-    std::copy_n(m_workParam.lastTable.begin(), record.yarnStopTable.size(),
+    std::copy_n(m_workParams->m_workParam.lastTable.begin(), record.yarnStopTable.size(),
                 record.yarnStopTable.begin());
 }
 

@@ -127,8 +127,8 @@ bool HasPatternSize(const stitchbed::CanvasInfoTag& canvas, QSize pattern) {
 template <typename Io>
 void CVelmarType::VisitFlatPart(Io& io, std::uint32_t version) {
     if (version >= kSizedVersion) {
-        io.Int(m_nCanvasWidth);
-        io.Int(m_nCanvasHeight);
+        io.Int(m_pattern.m_nCanvasWidth);
+        io.Int(m_pattern.m_nCanvasHeight);
     }
     if (version >= kDescribedVersion) {
         for (int& field : m_flatInfo.values) {
@@ -139,18 +139,18 @@ void CVelmarType::VisitFlatPart(Io& io, std::uint32_t version) {
     if (tagged) {
         io.Tag(kYsy);
     }
-    io.Bytes(std::span(m_yarnPos).first(kStoredYarnPositions));
-    for (YarnRecord& record : m_yarnSettings) {
+    io.Bytes(std::span(m_yarns.m_yarnPos).first(kStoredYarnPositions));
+    for (YarnRecord& record : m_yarns.m_yarnSettings) {
         io.Bytes(std::span(record).first(kStoredYarnRecordBytes));
     }
     if (tagged) {
         io.Tag(kUwd);
     }
-    io.Block(m_uwdData);
+    io.Block(m_pattern.m_uwdData);
     if (tagged) {
         io.Tag(kBackIntarsia);
     }
-    io.Grid(m_nBackIntarsiaRows, m_nBackIntarsiaCols, m_backIntarsia);
+    io.Grid(m_pattern.m_nBackIntarsiaRows, m_pattern.m_nBackIntarsiaCols, m_pattern.m_backIntarsia);
 }
 
 void CVelmarType::Serialize(platform::ArchiveWriter& archive, std::uint32_t version, const QString&,
@@ -171,8 +171,8 @@ void CVelmarType::Serialize(platform::ArchiveReader& archive, std::uint32_t vers
 
     stitchbed::CanvasInfoTag* canvas = nullptr;
     if (version < kSizedVersion && GetCanvasInfo(canvas, kKnitView)) {
-        m_nCanvasWidth = static_cast<int>(canvas->rcData.width());
-        m_nCanvasHeight = static_cast<int>(canvas->rcData.height());
+        m_pattern.m_nCanvasWidth = static_cast<int>(canvas->rcData.width());
+        m_pattern.m_nCanvasHeight = static_cast<int>(canvas->rcData.height());
     }
     canvas = nullptr;
     if (GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()) && canvas != nullptr &&
@@ -182,7 +182,7 @@ void CVelmarType::Serialize(platform::ArchiveReader& archive, std::uint32_t vers
             QString::asprintf("Serialize() func view width = [%d] err.", canvas->szCanvas.width()));
     }
     // Documents that store the pattern size never hold a canvas of another.
-    const QSize pattern(m_nCanvasWidth, m_nCanvasHeight);
+    const QSize pattern(m_pattern.m_nCanvasWidth, m_pattern.m_nCanvasHeight);
     for (int index = 0; version >= kSizedVersion && GetCanvasInfo(canvas, index); ++index) {
         if (canvas != nullptr && !HasPatternSize(*canvas, pattern)) {
             stitchbed::failSectionRead(kSource, __LINE__,
@@ -195,9 +195,9 @@ void CVelmarType::Serialize(platform::ArchiveReader& archive, std::uint32_t vers
 }
 
 void CVelmarType::SetBackIntarsia(int rows, int columns, const BackIntarsiaGrid& grid) {
-    m_nBackIntarsiaRows = std::clamp(rows, 0, kBackIntarsiaSide);
-    m_nBackIntarsiaCols = std::clamp(columns, 0, kBackIntarsiaSide);
-    m_backIntarsia = grid;
+    m_pattern.m_nBackIntarsiaRows = std::clamp(rows, 0, kBackIntarsiaSide);
+    m_pattern.m_nBackIntarsiaCols = std::clamp(columns, 0, kBackIntarsiaSide);
+    m_pattern.m_backIntarsia = grid;
 }
 
 }  // namespace velmar

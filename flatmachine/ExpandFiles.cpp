@@ -3,6 +3,7 @@
 
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/compile/CompileState.h"
 
 #include "compiler/exports/CompileImpl.h"
 #include "utility/bitmap/BmpFile.h"
@@ -47,7 +48,7 @@ ExpandOutcome ConvertSavedDocument(const QString& documentPath, compile::tagHcdB
 }
 
 void CVelmarType::SetExpandConversion(ExpandConversion conversion) {
-    m_expandConversion = std::move(conversion);
+    m_compile->m_expandConversion = std::move(conversion);
 }
 
 void CVelmarType::DeleteExpandFile(const QString& documentPath) {

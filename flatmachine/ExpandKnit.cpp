@@ -1,8 +1,11 @@
 // Expand Knit: the saved pattern's user micros expanded by the compiler's
 // conversion stage, handed back as the canvases that replace the drawn ones.
 
+#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/compile/CompileState.h"
 
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"
@@ -69,7 +72,7 @@ bool CVelmarType::ExecuteExpandKnit(QWidget* mainWindow,
     compile::tagMachineCompileParameter record;
     BuildCompileParameter(record, 0, GetVelmarParameters(Velmar1x1Conversion));
     compile::tagHcdBufferInfo buffers;
-    if (m_expandConversion(path, buffers, record) == ExpandOutcome::Failed ||
+    if (m_compile->m_expandConversion(path, buffers, record) == ExpandOutcome::Failed ||
         buffers.parts[compile::KnitImageSlot].IsEmpty()) {
         return false;
     }

@@ -2,10 +2,12 @@
 // database, the values of each pattern row in it, the texts and menus that
 // explain them.
 
+#include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/FuncLineItems.h"
+#include "flatmachine/FuncLineState.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"
 #include "settings/boxes/Message.h"
@@ -207,7 +209,8 @@ void CVelmarType::GetCurPtInfo(QPoint point, int canvasIndex, QString& text) {
 
 void CVelmarType::GetFuncOptionName(int typeId, const QString& funcName, int optionValue,
                                     QString& name) {
-    for (const FuncLineValueRow& row : m_funcTables.AllValues(m_pConnection, GetMenuTypeId())) {
+    for (const FuncLineValueRow& row :
+         m_funcLines->m_funcTables.AllValues(m_pConnection, GetMenuTypeId())) {
         if (row.typeId == typeId && row.optionValue == optionValue &&
             (funcName.isEmpty() || SameText(row.funcName, funcName))) {
             if (row.isOption) {
@@ -219,7 +222,7 @@ void CVelmarType::GetFuncOptionName(int typeId, const QString& funcName, int opt
 }
 
 void CVelmarType::GetFuncOptionName(int valueType, int optionValue, QString& name) {
-    for (const ValueTypeRow& row : m_funcTables.ValueTypes(m_pConnection)) {
+    for (const ValueTypeRow& row : m_funcLines->m_funcTables.ValueTypes(m_pConnection)) {
         if (row.typeId == valueType && row.optionValue == optionValue) {
             if (row.isOption) {
                 name = CLanguageHelper::GetLangString(row.optionName);
@@ -230,7 +233,8 @@ void CVelmarType::GetFuncOptionName(int valueType, int optionValue, QString& nam
 }
 
 int CVelmarType::GetFuncSubNumber(int typeId, int optionValue) {
-    for (const FuncLineValueRow& row : m_funcTables.AllValues(m_pConnection, GetMenuTypeId())) {
+    for (const FuncLineValueRow& row :
+         m_funcLines->m_funcTables.AllValues(m_pConnection, GetMenuTypeId())) {
         if (row.typeId == typeId && row.optionValue == optionValue) {
             return row.isOption ? row.subNumber : 0;
         }
@@ -352,7 +356,7 @@ FuncLineMenu CVelmarType::BuildFuncLineMenu(const QString& typeName, std::uint32
                                      base + static_cast<std::uint32_t>(group + row.optionValue),
                                      row.optionValue,
                                      {}};
-            for (const ValueTypeRow& value : m_funcTables.ValueTypes(m_pConnection)) {
+            for (const ValueTypeRow& value : m_funcLines->m_funcTables.ValueTypes(m_pConnection)) {
                 if (value.typeId != row.subNumber) {
                     continue;
                 }
@@ -401,8 +405,8 @@ FuncLineMenu CVelmarType::BuildFuncLineMenu(const QString& typeName, std::uint32
 }
 
 QMenu* CVelmarType::GetFuncLineMenu(const QString&, const QString& typeName, std::uint32_t baseId) {
-    m_machineMenu = BuildFuncLineMenu(typeName, baseId).ToMenu();
-    return m_machineMenu.get();
+    m_funcLines->m_machineMenu = BuildFuncLineMenu(typeName, baseId).ToMenu();
+    return m_funcLines->m_machineMenu.get();
 }
 
 int CVelmarType::GetFuncOwnerId(const QString& typeName, int group, int entry, int& optionValue,

@@ -1,6 +1,7 @@
 // The flat machine's command dispatch: what each command of its menu, tool
 // bars and shortcut keys runs.
 
+#include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"

@@ -11,7 +11,7 @@ namespace velmar {
 
 QWidget* CVelmarType::GetMachineInfo(int factoryId, const QString& machineName, platform::Rect rect,
                                      QWidget* parent, QString& info) {
-    delete m_pInfoDialog.data();
+    m_pInfoDialog.reset();
     tagFlatMachineInfo record;
     GetFlatMachineInfo(factoryId, machineName, record);
     auto* page = new CFlatMachineInfoDlg(record, parent);

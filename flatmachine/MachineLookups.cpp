@@ -2,6 +2,7 @@
 // its description, its carrier positions and its work parameters.
 
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/workparams/MachineWorkParams.h"
 #include "flatmachine/workparams/WorkParamValues.h"
 #include "flatmachine/yarn/YarnPosTable.h"
 
@@ -55,74 +56,39 @@ void OverrideWhenSet(int& field, VelmarSettings key) {
     }
 }
 
-}  // namespace
-
-void CVelmarType::TakeFirstMachine(const QString& where, const Parameters& parameters) {
-    stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
+// The ID of the first machine row that `where` selects; `machineId` when
+// there is none or the database fails.
+int FirstMachineId(Connection* database, const QString& where, const Parameters& parameters,
+                   int machineId) {
+    stitchbed::guardMachineDatabase(database, [&](Connection& connection) {
         const Recordset rows =
-            Rows(database, u"SELECT ID FROM machine WHERE "_qs + where, parameters);
+            Rows(connection, u"SELECT ID FROM machine WHERE "_qs + where, parameters);
         if (!rows.isEOF()) {
-            m_nMachineId = rows.field(u"ID"_qs).toInt();
+            machineId = rows.field(u"ID"_qs).toInt();
         }
         return true;
     });
-    GetFlatMachineInfo(m_nMachineId, m_flatInfo);
-}
-
-// The first machine of the factory that this plug-in file drives.
-void CVelmarType::InitMachineId() {
-    TakeFirstMachine(u"FactoryId = ? AND dllname = ? ORDER BY ID"_qs,
-                     {m_nFactoryId, m_strModuleName});
-}
-
-void CVelmarType::InitMachineId(const QString& machineName) {
-    TakeFirstMachine(u"FactoryId = ? AND Name = ? ORDER BY ID"_qs, {m_nFactoryId, machineName});
-}
-
-QString CVelmarType::GetMachineName() {
-    QString name;
-    stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
-        const Recordset rows =
-            Rows(database, u"SELECT Name FROM machine WHERE ID = ? AND FactoryId = ?"_qs,
-                 {m_nMachineId, m_nFactoryId});
-        if (!rows.isEOF()) {
-            name = rows.field(u"Name"_qs).toString();
-        }
-        return true;
-    });
-    return name;
-}
-
-bool CVelmarType::GetFlatMachineInfo(int machineId, tagFlatMachineInfo& info) {
-    if (machineId < 0) {
-        return false;
-    }
-    return ReadFlatMachineInfo(u"ID = ?"_qs, {machineId}, info);
-}
-
-bool CVelmarType::GetFlatMachineInfo(int factoryId, const QString& machineName,
-                                     tagFlatMachineInfo& info) {
-    return ReadFlatMachineInfo(u"FactoryId = ? AND Name = ?"_qs, {factoryId, machineName}, info);
+    return machineId;
 }
 
 // The settings give the system kind and the pull board only until a machine
 // row is read; a row never writes them back, so that one machine's
 // description cannot become another's. Errors are not shown: what was read
 // so far stays.
-bool CVelmarType::ReadFlatMachineInfo(const QString& where, const Parameters& parameters,
-                                      tagFlatMachineInfo& info) {
+bool ReadFlatMachineInfo(Connection* database, const QString& where, const Parameters& parameters,
+                         tagFlatMachineInfo& info) {
     using Field = tagFlatMachineInfo;
     const bool chinese = ChineseInterface();
     info.Reset();
     info[Field::SystemKind] = GetVelmarParameters(VelmarSystem);
     info[Field::PullBoard] = GetVelmarParameters(VelmarPullBoard);
     info[Field::KnittingSystems] = CPropertyMachineType::GetSystemNumber(info[Field::SystemKind]);
-    if (m_pConnection == nullptr) {
+    if (database == nullptr) {
         return false;
     }
     try {
         const Recordset row =
-            Rows(*m_pConnection, u"SELECT * FROM machine WHERE "_qs + where, parameters);
+            Rows(*database, u"SELECT * FROM machine WHERE "_qs + where, parameters);
         if (row.isEOF()) {
             return false;
         }
@@ -148,14 +114,64 @@ bool CVelmarType::ReadFlatMachineInfo(const QString& where, const Parameters& pa
     return true;
 }
 
+}  // namespace
+
+// The first machine of the factory that this plug-in file drives.
+void CVelmarType::InitMachineId() {
+    m_nMachineId = FirstMachineId(m_pConnection, u"FactoryId = ? AND dllname = ? ORDER BY ID"_qs,
+                                  {m_nFactoryId, m_strModuleName}, m_nMachineId);
+    GetFlatMachineInfo(m_nMachineId, m_flatInfo);
+}
+
+void CVelmarType::InitMachineId(const QString& machineName) {
+    m_nMachineId = FirstMachineId(m_pConnection, u"FactoryId = ? AND Name = ? ORDER BY ID"_qs,
+                                  {m_nFactoryId, machineName}, m_nMachineId);
+    GetFlatMachineInfo(m_nMachineId, m_flatInfo);
+}
+
+QString CVelmarType::GetMachineName() {
+    QString name;
+    stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
+        const Recordset rows =
+            Rows(database, u"SELECT Name FROM machine WHERE ID = ? AND FactoryId = ?"_qs,
+                 {m_nMachineId, m_nFactoryId});
+        if (!rows.isEOF()) {
+            name = rows.field(u"Name"_qs).toString();
+        }
+        return true;
+    });
+    return name;
+}
+
+bool CVelmarType::GetFlatMachineInfo(int machineId, tagFlatMachineInfo& info) {
+    if (machineId < 0) {
+        return false;
+    }
+    return ReadFlatMachineInfo(m_pConnection, u"ID = ?"_qs, {machineId}, info);
+}
+
+bool CVelmarType::GetFlatMachineInfo(int factoryId, const QString& machineName,
+                                     tagFlatMachineInfo& info) {
+    return ReadFlatMachineInfo(m_pConnection, u"FactoryId = ? AND Name = ?"_qs,
+                               {factoryId, machineName}, info);
+}
+
+const compile::tagWorkParamData& CVelmarType::WorkParams() const {
+    return m_workParams->m_workParam;
+}
+
+compile::tagWorkParamData& CVelmarType::WorkParams() {
+    return m_workParams->m_workParam;
+}
+
 // Row i sets carrier i; rows beyond the table are not read.
 void CVelmarType::LoadYarnPos() {
     stitchbed::guardMachineDatabase(m_pConnection, [&](Connection& database) {
         Recordset rows = Rows(database, u"SELECT YarnOrgPos FROM YarnPos ORDER BY ID"_qs, {});
-        for (std::size_t carrier = 0; carrier < m_yarnPos.size() && !rows.isEOF();
+        for (std::size_t carrier = 0; carrier < m_yarns.m_yarnPos.size() && !rows.isEOF();
              ++carrier, rows.moveNext()) {
             if (const auto position = YarnPositionOf(rows.field(u"YarnOrgPos"_qs).toString())) {
-                m_yarnPos[carrier] = *position;
+                m_yarns.m_yarnPos[carrier] = *position;
             }
         }
         return true;
@@ -182,7 +198,7 @@ void CVelmarType::LoadWorkParam(int machineId) {
                 const platform::db::Value& value =
                     rows.field(QString::fromUtf16(kStitchColumnNames[d]));
                 if (!value.isNull()) {
-                    m_workParam.firstTable[p * kStitchColumnNames.size() + d] =
+                    m_workParams->m_workParam.firstTable[p * kStitchColumnNames.size() + d] =
                         static_cast<std::uint16_t>(value.toInt());
                 }
             }
@@ -190,7 +206,8 @@ void CVelmarType::LoadWorkParam(int machineId) {
                 const platform::db::Value& value =
                     rows.field(QString::fromUtf16(kByteColumnNames[table]));
                 if (!value.isNull()) {
-                    m_workParam.byteTables[table][p] = static_cast<std::uint8_t>(value.toInt());
+                    m_workParams->m_workParam.byteTables[table][p] =
+                        static_cast<std::uint8_t>(value.toInt());
                 }
             }
         }
@@ -206,11 +223,11 @@ void CVelmarType::LoadWorkParam(int machineId) {
             // without them no machine has any.
         }
     }
-    m_workParam.value = 0;
+    m_workParams->m_workParam.value = 0;
     for (std::size_t i = 0; i < kYarnStopEntries; ++i) {
-        m_workParam.lastTable[i] = DefaultYarnStop(i);
+        m_workParams->m_workParam.lastTable[i] = DefaultYarnStop(i);
     }
-    for (QString& text : m_strWorkText) {
+    for (QString& text : m_workParams->m_strWorkText) {
         text.clear();
     }
 }

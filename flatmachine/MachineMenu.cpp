@@ -3,6 +3,7 @@
 
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/compile/CompileState.h"
 
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -160,7 +161,7 @@ QString CVelmarType::GetCommandString(std::uint32_t id) {
 
 void CVelmarType::UpdateMachineMenu(std::uint32_t id, QAction* action) {
     if (id == command::CompileAction) {
-        action->setEnabled(!m_bCompiling);
+        action->setEnabled(!m_compile->m_bCompiling);
     } else if (id == command::SaveExpandFile) {
         action->setChecked(GetVelmarParameters(VelmarSaveExpand) != 0);
     } else if (id == command::DeleteExpandEmptyLine) {

@@ -4,6 +4,7 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/exports/CompileImpl.h"
+#include "flatmachine/compile/CompileState.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/presenter/MessagePresenter.h"
@@ -25,6 +26,14 @@ QString FilterLine(const QString& name, QStringView pattern) {
 }
 
 }  // namespace
+
+int CVelmarType::BuildHcdFlag() const {
+    return m_compile->m_nBuildHcdFlag;
+}
+
+void CVelmarType::SetBuildHcdFlag(int flag) {
+    m_compile->m_nBuildHcdFlag = flag;
+}
 
 bool CVelmarType::ExecuteSavePatFile() {
     const QString path = platform::presentFileDialog(
@@ -92,7 +101,7 @@ bool CVelmarType::SaveHcdFile(const QString& path, const CanvasInfoTag* canvas,
     }
     compile::tagDataBufferInfo part;
     compile::tagBuildHcdInfo build;
-    build.keepSectioned = static_cast<std::uint32_t>(m_nBuildHcdFlag);
+    build.keepSectioned = static_cast<std::uint32_t>(m_compile->m_nBuildHcdFlag);
     if (!part.Alloc(*image) || compile::CCompileImpl::CF_4(path, kHcdPatPart, part, build) == 0) {
         Message(u"The HCD file could not be changed and stays as it was."_qs);
         return false;

@@ -168,7 +168,7 @@ bool CVelmarType::PreCheck() {
         return knitRows.lookup == CanvasLookup::Missing;
     }
     const bool bothWays = GetVelmarParameters(VelmarFBTransfer) != 0;
-    const CheckedRows rows{*knitRows.knit, knitRows.controls, m_uwdData};
+    const CheckedRows rows{*knitRows.knit, knitRows.controls, m_pattern.m_uwdData};
     using Field = tagFlatMachineInfo;
     const bool simpleOneSystem =
         m_flatInfo[Field::SystemKind] == 1 && m_flatInfo[Field::MachineKind] == 1;

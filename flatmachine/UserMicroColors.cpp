@@ -4,6 +4,8 @@
 #include "flatmachine/FuncLineItems.h"
 #include "machinebase/MainWindowSends.h"
 
+#include <QWidget>
+
 namespace velmar {
 
 using compile::CCompileAssist;
@@ -11,7 +13,7 @@ using compile::CCompileAssist;
 std::optional<UserMicroCells> CVelmarType::BuildUserMicroColors(bool front) {
     stitchbed::CanvasInfoTag* knit = nullptr;
     stitchbed::CanvasInfoTag* funcLine = nullptr;
-    if (m_uwdData.empty() || !GetCanvasInfo(knit, u"VIEW_TYPE_KNIT"_qs) ||
+    if (m_pattern.m_uwdData.empty() || !GetCanvasInfo(knit, u"VIEW_TYPE_KNIT"_qs) ||
         !GetCanvasInfo(funcLine, stitchbed::kViewTypeFuncLine.toString()) || !knit->pBitmap ||
         knit->pBitmap->format() != QImage::Format_Indexed8) {
         return std::nullopt;
@@ -49,7 +51,7 @@ std::optional<UserMicroCells> CVelmarType::BuildUserMicroColors(bool front) {
         uchar* out = yarns.scanLine(y - found.top());
         for (int x = found.left(); x <= found.right(); ++x) {
             out[x - found.left()] =
-                CCompileAssist::GetUwdYarnNumber(micro(y), row[x], m_uwdData, front);
+                CCompileAssist::GetUwdYarnNumber(micro(y), row[x], m_pattern.m_uwdData, front);
         }
     }
     return UserMicroCells{.bitmap = std::move(yarns), .topLeft = found.topLeft()};

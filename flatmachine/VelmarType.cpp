@@ -1,8 +1,11 @@
 #include "flatmachine/VelmarType.h"
 
+#include "flatmachine/FuncLineState.h"
 #include "flatmachine/commands/CompressDlg.h"
 #include "flatmachine/commands/SlideDrawDlg.h"
+#include "flatmachine/compile/CompileState.h"
 #include "flatmachine/usermicro/UwdDlg.h"
+#include "flatmachine/workparams/MachineWorkParams.h"
 
 #include "language/LanguageHelper.h"
 #include "platform/database/UserDatabase.h"
@@ -45,7 +48,10 @@ const platform::db::ShippedDatabase kMachineDatabase{
 
 }  // namespace
 
-CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName) {
+CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
+    : m_workParams(std::make_unique<MachineWorkParams>()),
+      m_compile(std::make_unique<CompileState>(m_flatInfo)),
+      m_funcLines(std::make_unique<FuncLineState>()) {
     m_pResourceIds = kResourceIds.data();
     m_nResourceIds = static_cast<std::uint32_t>(kResourceIds.size());
     GetModulePath();
@@ -68,10 +74,6 @@ CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
 }
 
 CVelmarType::~CVelmarType() {
-    delete m_pInfoDialog.data();
-    delete m_pUwdDialog.data();
-    delete m_pCompressDialog.data();
-    delete m_pSlideDrawDialog.data();
     m_pConnection = nullptr;
 }
 

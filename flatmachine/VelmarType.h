@@ -1,36 +1,38 @@
 #pragma once
 
-#include "compiler/parts/PartBuffers.h"
-#include "compiler/records/MachineCompileInfo.h"
-#include "compiler/records/MachineCompileParameter.h"
-#include "compiler/records/YarnExpand.h"
-#include "compiler/workparams/WorkParams.h"
-#include "flatmachine/CompileCommandLine.h"
+#include "compiler/records/BuoyancyLineArea.h"
 #include "flatmachine/FlatMachineInfo.h"
-#include "flatmachine/FuncLineMenu.h"
-#include "flatmachine/FuncLineTables.h"
+#include "flatmachine/OwnedWindow.h"
 #include "flatmachine/PatImage.h"
-#include "flatmachine/commands/CommandForms.h"
-#include "flatmachine/compile/CompileOptions.h"
-#include "flatmachine/dialogs/BackIntarsiaCells.h"
+#include "flatmachine/PatternSideData.h"
+#include "flatmachine/compile/ExpandConversion.h"
+#include "flatmachine/yarn/MachineYarns.h"
 #include "machinebase/StitchbedType.h"
-#include "platform/database/Database.h"
 
-#include <QMenu>
-#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+class QMenu;
+
+namespace compile {
+struct tagDataBufferInfo;
+struct tagHcdBufferInfo;
+struct tagMachineCompileInfo;
+struct tagMachineCompileParameter;
+struct tagWorkParamData;
+}  // namespace compile
+
 namespace velmar {
 
+class CommandHost;
+struct FuncLineMenu;
 struct KnitRows;
 class CUwdDlg;
 class CCompressDlg;
@@ -40,16 +42,11 @@ class CActionView;
 enum class CntImportStatus;
 struct SetForm;
 struct MarbrelCanvases;
-
-// Where a carrier waits before its first row.
-enum YarnPosition : std::uint8_t { YarnNotUsed = 0, YarnLeft = 1, YarnRight = 2 };
-
-// The compiler's conversion stage: expands a saved pattern document into the
-// part buffers of its expanded canvases. A failure has been shown.
-enum class ExpandOutcome { Expanded, Failed };
-using ExpandConversion =
-    std::function<ExpandOutcome(const QString& documentPath, compile::tagHcdBufferInfo& buffers,
-                                const compile::tagMachineCompileParameter& record)>;
+class CompileOptions;
+struct CompileState;
+struct FuncLineState;
+struct MachineWorkParams;
+enum class CompileProgram;
 
 // The yarn numbers of a pattern's user-micro cells and where they stand.
 struct UserMicroCells {
@@ -57,23 +54,18 @@ struct UserMicroCells {
     QPoint topLeft;
 };
 
-// The conversion of the compile library, which every machine uses unless a
-// test sets its own.
-ExpandOutcome ConvertSavedDocument(const QString& documentPath, compile::tagHcdBufferInfo& buffers,
-                                   const compile::tagMachineCompileParameter& record);
-
 // The flat knitting machine: its identity, its description and work
 // parameters from the machine database. Every object answers for its own
 // machine; nothing of one object is kept where another could read it.
 class CVelmarType : public stitchbed::CStitchbedType {
 public:
-    static constexpr int kYarnPositions = 128;
+    static constexpr int kYarnPositions = MachineYarns::kYarnPositions;
     static constexpr int kStitchColumns = 16;
     static constexpr int kWorkParamRows = 32;
-    static constexpr std::size_t kYarnRecords = 32;
-    static constexpr std::size_t kYarnRecordBytes = 1024;
+    static constexpr std::size_t kYarnRecords = MachineYarns::kYarnRecords;
+    static constexpr std::size_t kYarnRecordBytes = MachineYarns::kYarnRecordBytes;
     static constexpr int kBackIntarsiaSide = BackIntarsiaCells::kSide;
-    using YarnRecord = std::array<std::uint8_t, kYarnRecordBytes>;
+    using YarnRecord = MachineYarns::YarnRecord;
     using BackIntarsiaGrid = BackIntarsiaCells::Grid;
 
     CVelmarType(const QString& factoryName, const QString& machineName);
@@ -150,7 +142,7 @@ public:
     // when there is nothing to apply: no selection with knit cells, the
     // dialog cancelled or without colours, a canvas missing or unreadable,
     // or no room for the rows (told).
-    bool ExecuteNarrowingSplit(CommandHost& host, BitmapList& result);
+    bool ExecuteNarrowingSplit(CommandHost& host, std::list<stitchbed::BitmapInfoTag>& result);
     // Shape Setting: asks the Shape Setting dialog, then pastes the knit
     // selection's piece back with its edges marked. True when a mark was
     // written and pasted; false, pasting nothing, without a selection of
@@ -172,15 +164,15 @@ public:
     // back into `result`. False when there is nothing to apply: Cancel, no
     // colours, no selection with knit cells, fewer than two regions or
     // interleaved ones, or a band that would grow above the canvas (told).
-    bool ExecutePartSplit(CommandHost& host, BitmapList& result);
+    bool ExecutePartSplit(CommandHost& host, std::list<stitchbed::BitmapInfoTag>& result);
     // Change To Background: the pattern canvases turned over onto the other
     // bed into `result`; false when there is nothing to apply (a canvas
     // missing or unreadable, no knit cells, no memory).
-    bool ExecuteToBackground(BitmapList& result);
+    bool ExecuteToBackground(std::list<stitchbed::BitmapInfoTag>& result);
     // 1x1 Conversion: the pattern canvases' columns doubled into `result`;
     // false when there is nothing to apply, also when the doubled pattern
     // would not fit the knit canvas (told).
-    bool Execute1x1Conversion(BitmapList& result);
+    bool Execute1x1Conversion(std::list<stitchbed::BitmapInfoTag>& result);
     // Set Separately Transition: the function line's separately-transition
     // column raised to at least 1 up to the end mark, to paste from the top
     // row; null without an end mark or a readable knit and function line.
@@ -188,7 +180,7 @@ public:
     // Auto Compress Empty: the empty rows below the end mark dropped, the
     // rebuilt area in `result`; false when no row is dropped or there is
     // nothing to read.
-    bool ExecuteAutoEmpty(BitmapList& result);
+    bool ExecuteAutoEmpty(std::list<stitchbed::BitmapInfoTag>& result);
     // Yarn Configure: the yarn-setting pages in "Yarns Settings"; on OK they
     // replace the document's and the document is marked modified (true).
     bool ExecuteYarnConfigure(QWidget* mainWindow);
@@ -255,7 +247,7 @@ public:
     bool ExecuteCompile(QWidget* mainWindow, const QString& documentPath);
     // The five compile option pages, after the Flat Machine page.
     std::vector<std::unique_ptr<prefsmith::PropertyPage>> GetOptionPages() override;
-    CompileOptions& GetCompileOptions() { return m_compileOptions; }
+    CompileOptions& GetCompileOptions();
     // The compile options of the settings; fields 19, 20, 49 and the yarn
     // stops onwards stay as they are.
     void GetMachineCompileParameter(compile::tagMachineCompileParameter& record);
@@ -378,7 +370,7 @@ public:
                                           std::uint8_t typeId, std::uint8_t group);
     // The row directions that the last successful compile gave, one byte
     // a pattern row from the bottom.
-    const std::vector<std::uint8_t>& RowDirections() const { return m_rowDirections; }
+    const std::vector<std::uint8_t>& RowDirections() const;
     // Keeps the document `path` and writes beside it, under its name, the
     // files the compile program reads: the knit, intarsia, jacquard and
     // function-line canvases (.BMP, .INA, .JQD, .OPT), the needle row (.PXP),
@@ -483,12 +475,12 @@ public:
     int GetMenuTypeId() const;
 
     const tagFlatMachineInfo& FlatInfo() const { return m_flatInfo; }
-    const compile::tagWorkParamData& WorkParams() const { return m_workParam; }
-    compile::tagWorkParamData& WorkParams() { return m_workParam; }
+    const compile::tagWorkParamData& WorkParams() const;
+    compile::tagWorkParamData& WorkParams();
     // The first field of the build record of every HCD file written; an HCD
     // import of work parameters sets it.
-    int BuildHcdFlag() const { return m_nBuildHcdFlag; }
-    void SetBuildHcdFlag(int flag) { m_nBuildHcdFlag = flag; }
+    int BuildHcdFlag() const;
+    void SetBuildHcdFlag(int flag);
     // Load... of the document's "Work Parameters" page; false when the
     // document shows no such page.
     bool ExecuteLoadWorkParameter();
@@ -497,15 +489,17 @@ public:
     // that the page's copy, which the document saves, takes the edit and the
     // document is marked modified.
     void EditYarnStopTable(QWidget* parent);
-    const std::array<std::uint8_t, kYarnPositions>& YarnPositions() const { return m_yarnPos; }
-    std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarnSettings; }
-    std::vector<std::uint8_t>& UserMicros() { return m_uwdData; }
+    const std::array<std::uint8_t, kYarnPositions>& YarnPositions() const {
+        return m_yarns.m_yarnPos;
+    }
+    std::array<YarnRecord, kYarnRecords>& YarnSettings() { return m_yarns.m_yarnSettings; }
+    std::vector<std::uint8_t>& UserMicros() { return m_pattern.m_uwdData; }
     // The back-intarsia grid in use: rows and columns, each 0 to 64.
     void SetBackIntarsia(int rows, int columns, const BackIntarsiaGrid& grid);
-    int BackIntarsiaRows() const { return m_nBackIntarsiaRows; }
-    int BackIntarsiaCols() const { return m_nBackIntarsiaCols; }
-    const BackIntarsiaGrid& BackIntarsia() const { return m_backIntarsia; }
-    QSize CanvasSize() const { return {m_nCanvasWidth, m_nCanvasHeight}; }
+    int BackIntarsiaRows() const { return m_pattern.m_nBackIntarsiaRows; }
+    int BackIntarsiaCols() const { return m_pattern.m_nBackIntarsiaCols; }
+    const BackIntarsiaGrid& BackIntarsia() const { return m_pattern.m_backIntarsia; }
+    QSize CanvasSize() const { return {m_pattern.m_nCanvasWidth, m_pattern.m_nCanvasHeight}; }
     // The plug-in file's name without folder and extension.
     const QString& ModuleName() const { return m_strModuleName; }
 
@@ -523,9 +517,9 @@ public:
     // Rebuilds the yarn-expand table from the yarns the rows use. False, with
     // the table as it was, when a canvas is missing or a bitmap unreadable.
     bool GetYarnExpand();
-    compile::tagYarnExpand& YarnExpand() { return m_yarnExpand; }
+    compile::tagYarnExpand& YarnExpand() { return m_yarns.m_yarnExpand; }
     // True when no yarn colour above 8 is marked used.
-    bool YarnExpandPlain() const { return m_bYarnExpandPlain; }
+    bool YarnExpandPlain() const { return m_yarns.m_bYarnExpandPlain; }
 
     // The machine row `machineId` of the database; false, with `info` at
     // its reset values and the settings' defaults, when there is none.
@@ -564,8 +558,8 @@ protected:
     // The pattern's size in cells, which a document stores beside its
     // canvases, for a machine whose canvases were made without shaping.
     void SetCanvasSize(QSize cells) {
-        m_nCanvasWidth = cells.width();
-        m_nCanvasHeight = cells.height();
+        m_pattern.m_nCanvasWidth = cells.width();
+        m_pattern.m_nCanvasHeight = cells.height();
     }
 
 private:
@@ -641,10 +635,6 @@ private:
     // The one field list of the flat machine's part, for writing and reading.
     template <typename Io>
     void VisitFlatPart(Io& io, std::uint32_t version);
-    bool ReadFlatMachineInfo(const QString& where, const platform::db::Parameters& parameters,
-                             tagFlatMachineInfo& info);
-    // The first machine row that `where` selects becomes the machine.
-    void TakeFirstMachine(const QString& where, const platform::db::Parameters& parameters);
 
     // The checked PAT picture of `rect` of `canvas`; nothing, after telling
     // the user, when it cannot be made.
@@ -652,40 +642,26 @@ private:
                                             platform::Rect rect);
     // The data rectangle of `canvas` with the canvas palette, for the compile.
     QImage CompileBitmap(const stitchbed::CanvasInfoTag& canvas);
-    QByteArray YarnSettingsFile() const;
     QImage BackIntarsiaBitmap();
     // Resizes one canvas by `cells`, keeping its bottom rows and left columns.
     void StretchCanvas(stitchbed::CanvasInfoTag& canvas, QSize cells);
 
     std::unique_ptr<platform::db::Connection> m_connection;
-    compile::tagWorkParamData m_workParam;
-    std::array<QString, 3> m_strWorkText;
-    int m_nCanvasHeight = 0;
-    int m_nCanvasWidth = 0;
-    std::array<YarnRecord, kYarnRecords> m_yarnSettings{};
-    std::vector<std::uint8_t> m_uwdData;
-    int m_nBackIntarsiaRows = 0;
-    int m_nBackIntarsiaCols = 0;
-    BackIntarsiaGrid m_backIntarsia{};
-    std::array<std::uint8_t, kYarnPositions> m_yarnPos{};
-    compile::tagYarnExpand m_yarnExpand;
-    bool m_bYarnExpandPlain = true;
+    std::unique_ptr<MachineWorkParams> m_workParams;
+    MachineYarns m_yarns;
+    PatternSideData m_pattern;
     tagFlatMachineInfo m_flatInfo;
-    CompileOptions m_compileOptions{m_flatInfo};
-    int m_nBuildHcdFlag = 1;
+    std::unique_ptr<CompileState> m_compile;
     QString m_strModuleName;
-    FuncLineTables m_funcTables;
-    std::unique_ptr<QMenu> m_machineMenu;
-    QPointer<QWidget> m_pInfoDialog;
-    QPointer<CUwdDlg> m_pUwdDialog;
-    QPointer<CCompressDlg> m_pCompressDialog;
-    QPointer<CSlideDrawDlg> m_pSlideDrawDialog;
+    std::unique_ptr<FuncLineState> m_funcLines;
     std::vector<compile::tagBuoyancyLineArea> m_buoyancyAreas;
-    std::vector<compile::tagGlovesChainStep> m_glovesChain;
-    std::vector<std::uint8_t> m_rowDirections;
-    ExpandConversion m_expandConversion = ConvertSavedDocument;
-    bool m_bCompiling = false;
     QString m_strPatFile;
+    // Last, so that the windows go first, while the rest of the machine is
+    // still whole.
+    OwnedWindow<QWidget> m_pInfoDialog;
+    OwnedWindow<CUwdDlg> m_pUwdDialog;
+    OwnedWindow<CCompressDlg> m_pCompressDialog;
+    OwnedWindow<CSlideDrawDlg> m_pSlideDrawDialog;
 };
 
 }  // namespace velmar

@@ -4,6 +4,7 @@
 
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FuncLineItems.h"
+#include "flatmachine/compile/CompileState.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -58,7 +59,7 @@ std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& /*path*/,
     }
     const int end = EndRow(canvas, *bitmap);
     if (end == 0 || funcline::FindItem(canvas, {typeId, group}) == nullptr ||
-        m_rowDirections.size() < static_cast<std::size_t>(end)) {
+        m_compile->m_rowDirections.size() < static_cast<std::size_t>(end)) {
         return nullptr;
     }
     const int height = canvas.szCanvas.height();
@@ -69,7 +70,8 @@ std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& /*path*/,
     directions->setColorTable(GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs)->colorTable());
     directions->fill(0);
     for (int k = 0; k < end && k < height; ++k) {
-        directions->scanLine(height - 1 - k)[0] = m_rowDirections[static_cast<std::size_t>(k)];
+        directions->scanLine(height - 1 - k)[0] =
+            m_compile->m_rowDirections[static_cast<std::size_t>(k)];
     }
     return directions;
 }

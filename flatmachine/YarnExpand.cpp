@@ -127,7 +127,7 @@ bool CVelmarType::GetYarnExpand() {
     const QImage& jacquard = *canvases[3]->pBitmap;
     const YarnColumns columns;
     const int systems = m_flatInfo[tagFlatMachineInfo::KnittingSystems];
-    UsedYarns yarns(m_yarnExpand);
+    UsedYarns yarns(m_yarns.m_yarnExpand);
     for (int i = 0; i < funcLine.height(); ++i) {
         const std::span<const std::uint8_t> controls = CellRow(funcLine, funcLine.height() - 1 - i);
         if (CellAt(controls, columns.skip) != 0) {
@@ -142,11 +142,11 @@ bool CVelmarType::GetYarnExpand() {
                 yarns.Mark(CellAt(controls, columns.carrierB));
                 break;
             case YarnSource::Settings:
-                yarns.MarkSettings(m_yarnSettings, setting, systems, true);
+                yarns.MarkSettings(m_yarns.m_yarnSettings, setting, systems, true);
                 break;
             case YarnSource::IntarsiaAndSettings:
                 std::ranges::for_each(colours, [&](std::uint8_t colour) { yarns.Mark(colour); });
-                yarns.MarkSettings(m_yarnSettings, setting, systems, false);
+                yarns.MarkSettings(m_yarns.m_yarnSettings, setting, systems, false);
                 break;
             case YarnSource::IntarsiaBesideJacquard:
                 for (std::size_t x = 0; x < colours.size(); ++x) {
@@ -154,14 +154,14 @@ bool CVelmarType::GetYarnExpand() {
                         yarns.Mark(colours[x]);
                     }
                 }
-                yarns.MarkSettings(m_yarnSettings, setting, systems, true);
+                yarns.MarkSettings(m_yarns.m_yarnSettings, setting, systems, true);
                 break;
         }
     }
     yarns.ClearUnusedPlainYarns();
-    m_bYarnExpandPlain =
-        std::none_of(m_yarnExpand.used.begin() + kPlainYarns + 1, m_yarnExpand.used.end(),
-                     [](std::uint8_t used) { return used != 0; });
+    m_yarns.m_bYarnExpandPlain =
+        std::none_of(m_yarns.m_yarnExpand.used.begin() + kPlainYarns + 1,
+                     m_yarns.m_yarnExpand.used.end(), [](std::uint8_t used) { return used != 0; });
     return true;
 }
 

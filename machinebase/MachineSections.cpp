@@ -8,6 +8,7 @@
 #include <cstring>
 #include <numeric>
 #include <span>
+#include <vector>
 
 namespace stitchbed {
 namespace {
@@ -77,16 +78,6 @@ void checkStorable(const CanvasInfoTag* canvas) {
     }
 }
 
-// Room for a canvas record: its strings and rectangles, and the cells with
-// one run header for each row.
-qsizetype storedBytesAtMost(const CanvasInfoTag& canvas) {
-    constexpr qsizetype kRecordBytes = 1024;
-    constexpr qsizetype kRunHeaderBytes = 12;
-    const QImage* bitmap = canvas.pBitmap.get();
-    return kRecordBytes + qsizetype{canvas.nFuncCount} * kRectBytes +
-           (hasBody(bitmap) ? bitmap->sizeInBytes() + bitmap->height() * kRunHeaderBytes : 0);
-}
-
 // The cells of a row from its first to its last one that is not blank; empty
 // for a blank row.
 using RowRun = std::span<const std::uint8_t>;
@@ -131,22 +122,94 @@ RowRun runOfFuncValues(RowRun row) {
     return {first, last};
 }
 
-void writeRuns(platform::ArchiveWriter& archive, const QImage& bitmap, bool funcLine) {
+// A row's stored run: the row and its cells from the first to the last that
+// is not blank.
+struct StoredRun {
+    std::int32_t row;
+    RowRun cells;
+};
+
+// The runs a packed bitmap stores, one for each row that is not blank.
+std::vector<StoredRun> storedRuns(const QImage& bitmap, bool funcLine) {
     const auto width = static_cast<std::size_t>(bitmap.width());
+    std::vector<StoredRun> runs;
     for (int y = 0; y < bitmap.height(); ++y) {
         const RowRun row(bitmap.constScanLine(y), width);
         const RowRun run = funcLine ? runOfFuncValues(row) : runOfCells(row);
-        if (run.empty()) {
-            continue;
+        if (!run.empty()) {
+            runs.push_back({y, run});
         }
+    }
+    return runs;
+}
+
+// Row, first column and length before each run's cells, and the end mark.
+constexpr qsizetype kRunHeaderBytes = 3 * 4;
+constexpr qsizetype kEndOfRunsBytes = 4;
+
+qsizetype storedBytes(const std::vector<StoredRun>& runs) {
+    return std::accumulate(
+        runs.begin(), runs.end(), kEndOfRunsBytes, [](qsizetype bytes, const StoredRun& run) {
+            return bytes + kRunHeaderBytes + static_cast<qsizetype>(run.cells.size());
+        });
+}
+
+void writeRuns(platform::ArchiveWriter& archive, const QImage& bitmap,
+               const std::vector<StoredRun>& runs) {
+    for (const auto& [y, run] : runs) {
         archive.writeI32(y);
-        archive.writeI32(static_cast<std::int32_t>(run.data() - row.data()));
+        archive.writeI32(static_cast<std::int32_t>(run.data() - bitmap.constScanLine(y)));
         archive.writeI32(static_cast<std::int32_t>(run.size()));
         archive.writeBytes(QByteArrayView(reinterpret_cast<const char*>(run.data()),
                                           static_cast<qsizetype>(run.size())));
     }
     archive.writeI32(kEndOfRuns);
 }
+
+void writeRawRows(platform::ArchiveWriter& archive, const QImage& bitmap) {
+    for (int y = 0; y < bitmap.height(); ++y) {
+        archive.writeBytes(
+            QByteArrayView(reinterpret_cast<const char*>(bitmap.constScanLine(y)), bitmap.width()));
+    }
+}
+
+// What a canvas's bitmap stores: its runs in packed versions, else every row.
+class StoredBitmap {
+public:
+    StoredBitmap(std::uint32_t version, const QImage* bitmap, bool funcLine)
+        : m_bitmap(hasBody(bitmap) ? bitmap : nullptr), m_packed(hasPackedBitmaps(version)) {
+        if (m_bitmap == nullptr) {
+            return;
+        }
+        requireIndexed8(*m_bitmap);
+        if (m_packed) {
+            m_runs = storedRuns(*m_bitmap, funcLine);
+        }
+    }
+
+    qsizetype bytes() const {
+        if (m_bitmap == nullptr) {
+            return 0;
+        }
+        return m_packed ? storedBytes(m_runs) : qsizetype{m_bitmap->width()} * m_bitmap->height();
+    }
+
+    void write(platform::ArchiveWriter& archive) const {
+        if (m_bitmap == nullptr) {
+            return;
+        }
+        if (m_packed) {
+            writeRuns(archive, *m_bitmap, m_runs);
+        } else {
+            writeRawRows(archive, *m_bitmap);
+        }
+    }
+
+private:
+    const QImage* m_bitmap;
+    bool m_packed;
+    std::vector<StoredRun> m_runs;
+};
 
 void readRuns(platform::ArchiveReader& archive, QImage& bitmap) {
     for (;;) {
@@ -171,15 +234,21 @@ void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t v
                                const QString&, QObject*) {
     std::for_each(m_canvases.begin(), m_canvases.end(),
                   [](const auto& canvas) { checkStorable(canvas.get()); });
-    // The cells are most of the sections: room for them at once, not by
-    // growing. Blank rows are stored as nothing, so a large blank canvas would
-    // reserve far more than it writes: past the cap the archive grows.
-    constexpr qsizetype kReserveCap = qsizetype{64} << 20;
-    archive.reserve(
-        std::min(kReserveCap, std::accumulate(m_canvases.begin(), m_canvases.end(), qsizetype{0},
-                                              [](qsizetype bytes, const auto& canvas) {
-                                                  return bytes + storedBytesAtMost(*canvas);
-                                              })));
+    // The cells are most of the sections: room for all of them at once, as
+    // they will be stored, rather than growing, which copies what was
+    // written into fresh pages.
+    std::vector<StoredBitmap> bitmaps;
+    bitmaps.reserve(m_canvases.size());
+    qsizetype cellBytes = 0;
+    for (const auto& canvas : m_canvases) {
+        bitmaps.emplace_back(version, canvas->pBitmap.get(), canvas->isViewType(kViewTypeFuncLine));
+        cellBytes += bitmaps.back().bytes();
+    }
+    // Room too for the records around the cells and for the sections the
+    // machine writes after these: past the room the whole array is copied.
+    // Room never written costs addresses only.
+    constexpr qsizetype kRecordRoom = qsizetype{1} << 20;
+    archive.reserve(cellBytes + cellBytes / 4 + kRecordRoom);
 
     if (hasPaletteSection(version)) {
         archive.writeString(kPaletteTag);
@@ -194,6 +263,7 @@ void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t v
         archive.writeString(kCanvasTag);
     }
     archive.writeI32(static_cast<std::int32_t>(m_canvases.size()));
+    auto stored = bitmaps.cbegin();
     for (const auto& canvas : m_canvases) {
         if (hasSectionTags(version)) {
             archive.writeString(kViewTag);
@@ -210,8 +280,7 @@ void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t v
         if (hasSectionTags(version)) {
             archive.writeString(kBitmapTag);
         }
-        SerializeBitmap(archive, version, canvas->pBitmap.get(),
-                        canvas->isViewType(kViewTypeFuncLine));
+        (stored++)->write(archive);
     }
 }
 
@@ -319,18 +388,7 @@ void CStitchbedType::Serialize(platform::ArchiveReader& archive, std::uint32_t v
 
 void CStitchbedType::SerializeBitmap(platform::ArchiveWriter& archive, std::uint32_t version,
                                      const QImage* bitmap, bool funcLine) {
-    if (!hasBody(bitmap)) {
-        return;
-    }
-    requireIndexed8(*bitmap);
-    if (hasPackedBitmaps(version)) {
-        writeRuns(archive, *bitmap, funcLine);
-        return;
-    }
-    for (int y = 0; y < bitmap->height(); ++y) {
-        archive.writeBytes(QByteArrayView(reinterpret_cast<const char*>(bitmap->constScanLine(y)),
-                                          bitmap->width()));
-    }
+    StoredBitmap(version, bitmap, funcLine).write(archive);
 }
 
 void CStitchbedType::SerializeBitmap(platform::ArchiveReader& archive, std::uint32_t version,

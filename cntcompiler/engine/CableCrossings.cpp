@@ -1,5 +1,7 @@
 #include "cntcompiler/engine/CableCrossings.h"
 
+#include "cntcompiler/engine/NeedleRow.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -134,10 +136,14 @@ public:
 
 private:
     std::optional<std::size_t> FindCable(std::size_t from, CableSearch search) const {
-        for (std::size_t needle = from; needle < m_row.size(); needle += search.needleStep) {
+        // The needles of a run share its colour: a run of another colour
+        // is passed over at once, to the first needle of the step beyond it.
+        for (std::size_t needle = from; needle < m_row.size();) {
             if (IsCableColour(m_row[needle], search.colourStep)) {
                 return needle;
             }
+            const std::size_t past = needlerow::RunEnd(m_row, needle) - needle;
+            needle += (past + search.needleStep - 1) / search.needleStep * search.needleStep;
         }
         return std::nullopt;
     }
@@ -190,12 +196,17 @@ int CableCrossings::PlanCableRacking(std::span<const std::uint8_t> row, int widt
     const auto colours = row.first(count);
     const auto codes = rackingCodes.first(count);
     const auto marks = passMarks.first(count);
-    std::ranges::transform(colours, codes.begin(),
-                           [&](std::uint8_t colour) { return m_actions[colour].rackCode; });
+    for (std::size_t run = 0; run < count;) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        std::fill(codes.begin() + static_cast<std::ptrdiff_t>(run),
+                  codes.begin() + static_cast<std::ptrdiff_t>(end),
+                  m_actions[colours[run]].rackCode);
+        run = end;
+    }
     std::ranges::fill(marks, std::uint8_t{0});
     // Every cable colour racks: a row without racking codes has no crossing,
     // and most rows have none.
-    if (!std::ranges::any_of(codes, [](std::uint8_t code) { return code != 0; })) {
+    if (!needlerow::AnyNonZero(codes)) {
         return 0;
     }
 

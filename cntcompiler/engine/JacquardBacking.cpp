@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace pellok {
@@ -30,7 +29,12 @@ public:
           m_unit(settings.oneByOneConversion ? 2 : 1),
           m_kind(kind),
           m_over100(kind > MirrorOffset),
-          m_phase(phase) {}
+          m_phase(phase),
+          m_rowCopies(lines.RowCopies()),
+          m_jacquard(lines.JacquardRow()),
+          m_kinds(pass.backingKinds),
+          m_end(std::min({static_cast<std::size_t>(std::max(pass.width, 0)), m_rowCopies.size(),
+                          m_jacquard.size(), m_kinds.size()})) {}
 
     void Select() {
         const int m = m_kind % MirrorOffset;
@@ -94,15 +98,23 @@ public:
     }
 
 private:
-    using Filter = std::function<bool(int needle)>;
+    // Takes every needle.
+    struct AnyNeedle {
+        bool operator()(int /*needle*/) const { return true; }
+    };
 
     int Colours() const { return m_pass.colours; }
     // The step between the needles of one colour among the other colours.
     int OtherColours() const { return std::max(m_pass.colours - 1, 1); }
 
+    // Asked for every needle of every pass: read from the rows directly.
+    // A needle beyond any of them holds no kind, and so is never eligible.
     bool Eligible(int needle) const {
-        return m_lines.RowCopy(needle) != 0 && m_lines.Jacquard(needle) != 0 &&
-               At(m_pass.backingKinds, needle) == m_kind;
+        if (needle < 0 || static_cast<std::size_t>(needle) >= m_end) {
+            return false;
+        }
+        const auto i = static_cast<std::size_t>(needle);
+        return m_rowCopies[i] != 0 && m_jacquard[i] != 0 && m_kinds[i] == m_kind;
     }
     // Whether the pass colour makes no front stitch at the needle.
     bool NoFaceStitch(int needle) const {
@@ -122,15 +134,23 @@ private:
     void Code(int needle) { m_lines.CodeBacking(m_over100, needle); }
 
     // Codes the eligible needles first, first + step, ... that pass `filter`.
-    void CodeFrom(int first, int step, const Filter& filter = {}) {
-        for (int i = std::max(first, 0); i < m_pass.width; i += step) {
-            if (Eligible(i) && (!filter || filter(i))) {
-                Code(i);
-            }
-        }
+    template <typename Filter = AnyNeedle>
+    void CodeFrom(int first, int step, Filter filter = {}) {
+        const std::span<const std::uint8_t> rowCopies = m_rowCopies;
+        const std::span<const std::uint8_t> jacquard = m_jacquard;
+        const std::span<const std::uint8_t> kinds = m_kinds;
+        const int kind = m_kind;
+        m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end), [&](int i) {
+            const auto at = static_cast<std::size_t>(i);
+            // Without a branch, so that the plain kinds' loop vectorises.
+            const bool eligible =
+                needlerow::AllHold(rowCopies[at] != 0, jacquard[at] != 0, kinds[at] == kind);
+            return eligible && filter(i);
+        });
     }
     // CodeFrom for each needle of a unit: start + o for o below the unit.
-    void CodeOffsets(int start, int step, const Filter& filter = {}) {
+    template <typename Filter = AnyNeedle>
+    void CodeOffsets(int start, int step, Filter filter = {}) {
         for (int o = 0; o < m_unit; ++o) {
             CodeFrom(start + o, step, filter);
         }
@@ -314,6 +334,10 @@ private:
     int m_kind;
     bool m_over100;
     BackingPhase& m_phase;
+    std::span<const std::uint8_t> m_rowCopies;
+    std::span<const std::uint8_t> m_jacquard;
+    std::span<const std::uint8_t> m_kinds;
+    std::size_t m_end;  // the needles that may be eligible
 };
 
 }  // namespace
@@ -328,10 +352,17 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
     // The kinds the jacquard needles hold, each selected once: the plain
     // kinds 1 to 20 first, then the mirrored ones 101 to 120.
     std::array<bool, 256> held{};
-    for (int i = 0; i < pass.width; ++i) {
-        if (lines.Jacquard(i) != 0) {
-            held[At(pass.backingKinds, i)] = true;
-        }
+    // Kind 0, which a needle beyond the kinds holds, is never selected.
+    const std::span<const std::uint8_t> jacquard = lines.JacquardRow();
+    const std::span<const std::uint8_t> kinds = pass.backingKinds;
+    const std::size_t needles =
+        std::min({jacquard.size(), kinds.size(), needlerow::Needles(pass.width)});
+    // A run of one kind is held when a needle of it is in the jacquard.
+    for (std::size_t run = 0; run < needles;) {
+        const std::size_t end = needlerow::RunEnd(kinds.first(needles), run);
+        bool& kindHeld = held[kinds[run]];
+        kindHeld = kindHeld || needlerow::AnyNonZero(jacquard.subspan(run, end - run));
+        run = end;
     }
     for (const int form : {0, MirrorOffset}) {
         for (int kind = form + 1; kind <= form + LastPlainKind; ++kind) {

@@ -2,6 +2,8 @@
 
 #include "cntcompiler/engine/NeedleRow.h"
 
+#include <algorithm>
+
 namespace pellok {
 namespace {
 
@@ -23,10 +25,13 @@ JacquardLineBuilder::JacquardLineBuilder(CompileState& state, LineAssignment& as
       m_assignment(assignment),
       m_arrangement(arrangement),
       m_backing(state.settings, state.colourActions),
-      m_floatTucks(state.settings, state.colourActions) {}
+      m_floatTucks(state.settings, state.colourActions),
+      m_faceCodes(FaceCodesOf(state.colourActions)),
+      m_lines(state.colourActions) {}
 
 ArrangeResult JacquardLineBuilder::BuildJacquardLines(const JacquardPass& pass) {
-    JacquardPassLines lines(pass, m_state.colourActions);
+    JacquardPassLines& lines = m_lines;
+    lines.Load(pass);
     const BackingPhase phase = m_backing.SelectBackings(pass, lines);
     CodeFaceStitches(pass, lines);
     if (m_floatTucks.Applies(pass, lines)) {
@@ -37,38 +42,77 @@ ArrangeResult JacquardLineBuilder::BuildJacquardLines(const JacquardPass& pass) 
     if (lines.IsEmpty()) {
         return ArrangeResult::Placed;
     }
-    const int front = m_assignment.StoreLine(lines.Line(Bed::Front), pass.width);
-    if (front == 0 || m_assignment.StoreLine(lines.Line(Bed::Back), pass.width) == 0) {
+    lines.PackLine(Bed::Front, m_frontLine);
+    lines.PackLine(Bed::Back, m_backLine);
+    const int front = m_assignment.StoreLine(m_frontLine, pass.width);
+    if (front == 0 || m_assignment.StoreLine(m_backLine, pass.width) == 0) {
         return ArrangeResult::PageWriteFailed;
     }
-    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, lines.Line(Bed::Front),
-                                         lines.Line(Bed::Back), pass.width, front);
+    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, m_frontLine, m_backLine,
+                                         pass.width, front);
 }
 
 void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
                                            JacquardPassLines& lines) const {
-    for (int i = 0; i < pass.width; ++i) {
-        const std::uint8_t colour = At(pass.passKnit, i);
-        if (colour != 0) {
-            const tagCntColorAction& action = m_state.colourActions[colour];
-            if (action.frontAction == 1 && colour == UncodedColour) {
-                if (lines.Get(Bed::Back, i) == 0) {
-                    lines.Set(Bed::Back, i, SpecialCode);
-                }
-            } else if (action.frontAction == 1 || action.frontAction == 4 ||
-                       action.frontAction == 5) {
-                lines.Set(Bed::Front, i, action.frontAction == 5 ? 11 : action.frontAction);
-            }
-            if (action.backAction == 1 || action.backAction == 4 || action.backAction == 5) {
-                lines.Set(
-                    Bed::Back, i,
-                    static_cast<std::uint8_t>(action.backAction == 5 ? 12 : action.backAction + 1));
-            }
+    const std::span<const std::uint8_t> passKnit = pass.passKnit;
+    const std::span<const std::uint8_t> jacquard = lines.JacquardRow();
+    const std::span<std::uint8_t> front = lines.MutableCodes(Bed::Front);
+    const std::span<std::uint8_t> back = lines.MutableCodes(Bed::Back);
+    // The code rows cover every needle of the pass.
+    const std::size_t needles = std::min(needlerow::Needles(pass.width), back.size());
+    const std::size_t knitted = std::min(needles, passKnit.size());
+    const std::size_t jacquardNeedles = std::min(needles, jacquard.size());
+    const std::span<const std::uint8_t> knitting = passKnit.first(knitted);
+    // Puts a colour's face codes on needle i where it `knits`, by selects only.
+    const auto codeFace = [&](const FaceCodes& codes, bool knits, std::size_t i) {
+        const bool special = needlerow::AllHold(knits, codes.specialWhereFree != 0, back[i] == 0);
+        const std::uint8_t backCode = special ? SpecialCode : back[i];
+        front[i] = needlerow::AllHold(knits, codes.front != 0) ? codes.front : front[i];
+        back[i] = needlerow::AllHold(knits, codes.back != 0) ? codes.back : backCode;
+    };
+    if (const std::uint8_t sole = needlerow::SoleColour(knitting); sole != 0) {
+        // One colour knits the whole pass, as in most rows: its codes hold
+        // for every needle, and the loop runs without a branch.
+        const FaceCodes& codes = m_faceCodes[sole];
+        for (std::size_t i = 0; i < knitted; ++i) {
+            codeFace(codes, knitting[i] != 0, i);
         }
-        if (lines.Jacquard(i) == UncodedColour && lines.Get(Bed::Back, i) == 0) {
-            lines.Set(Bed::Back, i, SpecialCode);
+    } else {
+        for (std::size_t i = 0; i < knitted; ++i) {
+            if (knitting[i] != 0) {
+                codeFace(m_faceCodes[knitting[i]], true, i);
+            }
         }
     }
+    for (std::size_t i = 0; i < jacquardNeedles; ++i) {
+        const bool uncoded = needlerow::AllHold(jacquard[i] == UncodedColour, back[i] == 0);
+        back[i] = uncoded ? SpecialCode : back[i];
+    }
+}
+
+// Knit (1) and the alternative actions 4 and 5 make face stitches: 1, 4 and
+// 11 on the front line, 2, 5 and 12 on the back. Uncoded knitting (colour 16
+// knitting on the front) takes the special code on the back where that is free.
+JacquardLineBuilder::FaceCodeTable JacquardLineBuilder::FaceCodesOf(
+    const ColourActionTable& actions) {
+    const auto makesStitch = [](std::uint8_t action) {
+        return action == 1 || action == 4 || action == 5;
+    };
+    FaceCodeTable table{};
+    for (std::size_t colour = 1; colour < table.size(); ++colour) {
+        const tagCntColorAction& action = actions[colour];
+        FaceCodes& codes = table[colour];
+        const bool special = action.frontAction == 1 && colour == UncodedColour;
+        codes.specialWhereFree = special ? SpecialCode : 0;
+        if (!special && makesStitch(action.frontAction)) {
+            codes.front = action.frontAction == 5 ? 11 : action.frontAction;
+        }
+        if (makesStitch(action.backAction)) {
+            codes.back =
+                static_cast<std::uint8_t>(action.backAction == 5 ? 12 : action.backAction + 1);
+        }
+    }
+    return table;
 }
 
 // A needle that no line selects between two needles whose knitting would

@@ -7,6 +7,10 @@
 #include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/YarnArrangement.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 // Builds the front and back PAT line of a jacquard colour pass: the backing
 // structures, the pass colour's face stitches, the float tucks, the filling
 // of isolated holes and, for a pass that selects nothing, the BACKMODE
@@ -26,6 +30,15 @@ public:
     ArrangeResult BuildJacquardLines(const JacquardPass& pass);
 
 private:
+    // The codes a colour of the pass knits at its needle; 0 sets no code.
+    struct FaceCodes {
+        std::uint8_t front = 0;
+        std::uint8_t back = 0;
+        std::uint8_t specialWhereFree = 0;  // the special code (15) on the back, where that is free
+    };
+    using FaceCodeTable = std::array<FaceCodes, 256>;
+    static FaceCodeTable FaceCodesOf(const ColourActionTable& actions);
+
     void CodeFaceStitches(const JacquardPass& pass, JacquardPassLines& lines) const;
     void FillIsolatedHoles(const JacquardPass& pass, JacquardPassLines& lines) const;
     void FillEmptyPass(const JacquardPass& pass, JacquardPassLines& lines) const;
@@ -35,6 +48,10 @@ private:
     YarnArrangement& m_arrangement;
     JacquardBacking m_backing;
     JacquardFloatTucks m_floatTucks;
+    FaceCodeTable m_faceCodes;  // by colour; the colour actions stay for the whole compile
+    JacquardPassLines m_lines;  // the lines of the pass being built
+    std::vector<std::uint8_t> m_frontLine;  // and packed
+    std::vector<std::uint8_t> m_backLine;
 };
 
 }  // namespace pellok

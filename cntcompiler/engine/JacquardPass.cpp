@@ -1,5 +1,9 @@
 #include "cntcompiler/engine/JacquardPass.h"
 
+#include "cntcompiler/engine/NeedleRow.h"
+
+#include <algorithm>
+
 namespace pellok {
 namespace {
 
@@ -7,17 +11,24 @@ constexpr std::uint8_t CarrierAreaColour = 254;  // belongs to the pass, with no
 
 }  // namespace
 
-JacquardPassLines::JacquardPassLines(const JacquardPass& pass, const ColourActionTable& actions)
-    : m_actions(actions),
-      m_jacquardRow(pass.jacquardRow),
-      m_rowCopy(needlerow::Padded(pass.rowColours, pass.width)),
-      m_front(LineAssignment::PackedBytes(pass.width)),
-      m_back(LineAssignment::PackedBytes(pass.width)) {
-    for (std::size_t i = 0; i < m_rowCopy.size(); ++i) {
-        if (m_rowCopy[i] == 0 && Jacquard(static_cast<int>(i)) != 0) {
-            m_rowCopy[i] = CarrierAreaColour;
-        }
+void JacquardPassLines::Load(const JacquardPass& pass) {
+    m_jacquardRow = pass.jacquardRow;
+    needlerow::PadInto(pass.rowColours, pass.width, m_rowCopy);
+    m_front.assign(2 * LineAssignment::PackedBytes(pass.width), 0);
+    m_back.assign(m_front.size(), 0);
+    const std::span<std::uint8_t> rowCopy = m_rowCopy;
+    const std::size_t jacquard = std::min(rowCopy.size(), m_jacquardRow.size());
+    const std::span<const std::uint8_t> jacquardRow = m_jacquardRow;
+    for (std::size_t i = 0; i < jacquard; ++i) {
+        const bool carrierArea = needlerow::AllHold(rowCopy[i] == 0, jacquardRow[i] != 0);
+        rowCopy[i] = carrierArea ? CarrierAreaColour : rowCopy[i];
     }
+}
+
+void JacquardPassLines::PackLine(Bed bed, std::vector<std::uint8_t>& line) const {
+    const std::span<const std::uint8_t> codes = Codes(bed);
+    line.resize(codes.size() / 2);
+    LineAssignment::PackCodes(codes, line);
 }
 
 }  // namespace pellok

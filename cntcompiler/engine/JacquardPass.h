@@ -3,7 +3,6 @@
 #include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/NeedleRow.h"
-#include "cntcompiler/engine/PatLineList.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 
 #include <cstdint>
@@ -40,39 +39,47 @@ struct JacquardPass {
 };
 
 // The front and back line of a pass, over the pass's row copy: its row
-// colours, with colour 254 where a needle of the jacquard has none.
+// colours, with colour 254 where a needle of the jacquard has none. The
+// lines hold a code a byte while they are built, for each needle of their
+// packed bytes, and are packed once they are done.
 class JacquardPassLines {
 public:
     enum class Bed { Front, Back };
 
-    JacquardPassLines(const JacquardPass& pass, const ColourActionTable& actions);
+    // Lines of no pass until Load.
+    explicit JacquardPassLines(const ColourActionTable& actions) : m_actions(actions) {}
 
-    // Asked for every needle of every pass: inline.
-    std::uint8_t Get(Bed bed, int needle) const {
-        return PatLineList::GetNibble(Line(bed), needle);
-    }
+    // Empty lines over the pass's row copy; the rows' storage is kept from
+    // pass to pass, and the pass's jacquard row must outlive the lines' use.
+    void Load(const JacquardPass& pass);
+
+    // The code of the needle, 0 outside the line. Asked for every needle of
+    // every pass: inline.
+    std::uint8_t Get(Bed bed, int needle) const { return needlerow::At(Codes(bed), needle); }
+    // Stores the low 4 bits of `code`; a needle outside the line changes nothing.
     void Set(Bed bed, int needle, std::uint8_t code) {
-        LineAssignment::SetNibble(LineOf(bed), needle, code);
+        std::vector<std::uint8_t>& codes = CodesOf(bed);
+        if (needle >= 0 && static_cast<std::size_t>(needle) < codes.size()) {
+            codes[static_cast<std::size_t>(needle)] = static_cast<std::uint8_t>(code & 0x0F);
+        }
     }
-    bool HoldsCode(Bed bed) const { return needlerow::AnyNonZero(Line(bed)); }
+    bool HoldsCode(Bed bed) const { return needlerow::AnyNonZero(Codes(bed)); }
     bool IsEmpty() const { return !HoldsCode(Bed::Front) && !HoldsCode(Bed::Back); }
-    std::span<const std::uint8_t> Line(Bed bed) const {
-        return bed == Bed::Front ? m_front : m_back;
-    }
+    // The line as the PAT file holds it, two needles a byte, into `line`
+    // (whose storage is kept from pass to pass).
+    void PackLine(Bed bed, std::vector<std::uint8_t>& line) const;
 
     std::uint8_t RowCopy(int needle) const { return needlerow::At(m_rowCopy, needle); }
     std::uint8_t Jacquard(int needle) const { return needlerow::At(m_jacquardRow, needle); }
+    // The rows themselves, for loops over every needle.
+    std::span<const std::uint8_t> RowCopies() const { return m_rowCopy; }
+    std::span<const std::uint8_t> JacquardRow() const { return m_jacquardRow; }
 
     // The line that takes a needle's backing code: the front line only for
     // a mirrored kind (`over100`) on a needle whose row copy colour acts on
     // the back bed and not on the front.
     Bed PickJacquardLine(bool over100, int needle) const {
-        if (!over100) {
-            return Bed::Back;
-        }
-        const tagCntColorAction& action = m_actions[RowCopy(needle)];
-        return !HoldsLoopOn(action.frontAction) && HoldsLoopOn(action.backAction) ? Bed::Front
-                                                                                  : Bed::Back;
+        return PickLine(over100, RowCopy(needle));
     }
     // The backing code of the needle: 15 for colour 16 in the jacquard or
     // the row copy, else 1 on the front line and 2 on the back.
@@ -87,6 +94,49 @@ public:
         Set(bed, needle, code);
         return code;
     }
+    // CodeBacking for the needles first, first + step, ... below `end` that
+    // `takes` accepts; needles beyond the row copy or the jacquard row are
+    // passed over. The loop of every backing kind: the rows are read once.
+    template <typename Takes>
+    void CodeBackings(bool over100, int first, int step, int end, Takes takes) {
+        const std::span<const std::uint8_t> rowCopy = m_rowCopy;
+        const std::span<const std::uint8_t> jacquard = m_jacquardRow;
+        const int last =
+            std::min({end, static_cast<int>(rowCopy.size()), static_cast<int>(jacquard.size())});
+        if (!over100) {
+            // The back line only: a needle not taken keeps its code, so
+            // that the loop stores without a branch.
+            const std::span<std::uint8_t> back = m_back;
+            const auto codeAt = [&](int i) {
+                const auto at = static_cast<std::size_t>(i);
+                const std::uint8_t code = CodeFor(Bed::Back, jacquard[at], rowCopy[at]);
+                back[at] = takes(i) ? code : back[at];
+            };
+            // Every needle, the common case, in a loop of unit stride.
+            if (step == 1) {
+                for (int i = std::max(first, 0); i < last; ++i) {
+                    codeAt(i);
+                }
+                return;
+            }
+            for (int i = std::max(first, 0); i < last; i += step) {
+                codeAt(i);
+            }
+            return;
+        }
+        const std::span<std::uint8_t> lines[] = {m_front, m_back};
+        for (int i = std::max(first, 0); i < last; i += step) {
+            if (!takes(i)) {
+                continue;
+            }
+            const auto at = static_cast<std::size_t>(i);
+            const Bed bed = PickLine(over100, rowCopy[at]);
+            lines[bed == Bed::Front ? 0 : 1][at] = CodeFor(bed, jacquard[at], rowCopy[at]);
+        }
+    }
+    // The code rows, a byte a needle, for loops over every needle; each
+    // covers the needles of the packed line and holds codes 0 to 15 only.
+    std::span<std::uint8_t> MutableCodes(Bed bed) { return CodesOf(bed); }
 
 private:
     static constexpr std::uint8_t UncodedColour = 16;
@@ -98,15 +148,30 @@ private:
         return action == 1 || action == 4 || action == 5 || action == 6;
     }
 
-    // The backing code of the needle on the line picked for it.
-    std::uint8_t CodeOn(Bed bed, int needle) const {
-        if (Jacquard(needle) == UncodedColour || RowCopy(needle) == UncodedColour) {
+    Bed PickLine(bool over100, std::uint8_t rowCopy) const {
+        if (!over100) {
+            return Bed::Back;
+        }
+        const tagCntColorAction& action = m_actions[rowCopy];
+        return !HoldsLoopOn(action.frontAction) && HoldsLoopOn(action.backAction) ? Bed::Front
+                                                                                  : Bed::Back;
+    }
+
+    // The backing code of a needle of these colours on the line picked for it.
+    static std::uint8_t CodeFor(Bed bed, std::uint8_t jacquard, std::uint8_t rowCopy) {
+        if (jacquard == UncodedColour || rowCopy == UncodedColour) {
             return SpecialCode;
         }
         return bed == Bed::Front ? FrontBackingCode : BackBackingCode;
     }
+    std::uint8_t CodeOn(Bed bed, int needle) const {
+        return CodeFor(bed, Jacquard(needle), RowCopy(needle));
+    }
 
-    std::vector<std::uint8_t>& LineOf(Bed bed) { return bed == Bed::Front ? m_front : m_back; }
+    std::span<const std::uint8_t> Codes(Bed bed) const {
+        return bed == Bed::Front ? m_front : m_back;
+    }
+    std::vector<std::uint8_t>& CodesOf(Bed bed) { return bed == Bed::Front ? m_front : m_back; }
 
     const ColourActionTable& m_actions;
     std::span<const std::uint8_t> m_jacquardRow;

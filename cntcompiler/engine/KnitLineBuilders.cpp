@@ -147,9 +147,7 @@ public:
           m_byParity(byParity),
           m_width(width),
           m_codes(table, byParity),
-          m_coded(Needles(width)) {
-        m_result.line.resize(LineAssignment::PackedBytes(width));
-    }
+          m_needleCodes(2 * LineAssignment::PackedBytes(width)) {}
 
     CodedKnitLine Code(const std::array<Row, 2>& passColours) && {
         // The second cable pass holds colours only in rows with crossings.
@@ -160,33 +158,71 @@ public:
         for (int pass = 0; pass < 1 + int{secondPass}; ++pass) {
             CodeRest(pass, passColours[static_cast<std::size_t>(pass)]);
         }
+        m_result.line.resize(m_needleCodes.size() / 2);
+        LineAssignment::PackCodes(m_needleCodes, m_result.line);
         return std::move(m_result);
     }
 
 private:
+    // The row's colours a pass walks: rows of plain knitting are long runs
+    // of one colour, taken a run at a time.
+    std::span<const std::uint8_t> Colours(const Row& row) const {
+        return std::span(row).first(std::min(row.size(), Needles(m_width)));
+    }
+
+    // A colour's code at a needle parity is given at the run's first needle
+    // of that parity; the run's further needles repeat the code two before.
     void CodeStitches(int pass, const Row& row) {
-        for (int i = 0; i < m_width; ++i) {
-            const std::uint8_t colour = row[static_cast<std::size_t>(i)];
+        const std::span<const std::uint8_t> colours = Colours(row);
+        for (std::size_t run = 0; run < colours.size();) {
+            const std::size_t end = needlerow::RunEnd(colours, run);
+            const std::uint8_t colour = colours[run];
             if (TakesStitchPass(colour)) {
-                CodeNeedle(pass, i, colour, i, colour < BasicColourLimit);
+                const std::size_t given = std::min(end, run + 2);
+                for (std::size_t i = run; i < given; ++i) {
+                    const auto needle = static_cast<int>(i);
+                    CodeNeedle(pass, needle, colour, needle, colour < BasicColourLimit);
+                }
+                for (std::size_t i = given; i < end; ++i) {
+                    m_needleCodes[i] = m_needleCodes[i - 2];
+                }
             }
+            run = end;
         }
     }
 
     void CodeRest(int pass, const Row& row) {
-        for (int i = 0; i < m_width; ++i) {
-            const std::uint8_t colour = row[static_cast<std::size_t>(i)];
-            if (m_coded[static_cast<std::size_t>(i)] != 0 || !TakesRestPass(colour)) {
-                continue;
+        const std::span<const std::uint8_t> colours = Colours(row);
+        for (std::size_t run = 0; run < colours.size();) {
+            const std::size_t end = needlerow::RunEnd(colours, run);
+            const std::uint8_t colour = colours[run];
+            if (TakesRestPass(colour)) {
+                for (std::size_t i = run; i < end; ++i) {
+                    // Eight needles already coded are passed over at once.
+                    if (i % 8 == 0 && i + 8 <= end &&
+                        needlerow::WordWithoutZero(m_needleCodes, i)) {
+                        i += 7;
+                        continue;
+                    }
+                    CodeRestAt(pass, row, static_cast<int>(i), colour);
+                }
             }
-            const std::uint8_t side = m_table[colour].rackSide;
-            if (m_byParity && side == 'L') {
-                CodeRuns(pass, row, colour, m_width - 1, i - 1, -1);
-            } else if (m_byParity && side == 'R') {
-                CodeRuns(pass, row, colour, i, m_width, 1);
-            } else {
-                CodeRestNeedle(pass, i, colour, i);
-            }
+            run = end;
+        }
+    }
+
+    void CodeRestAt(int pass, const Row& row, int i, std::uint8_t colour) {
+        // Every code given is 1 or more: a needle holding one is coded.
+        if (m_needleCodes[static_cast<std::size_t>(i)] != 0) {
+            return;
+        }
+        const std::uint8_t side = m_table[colour].rackSide;
+        if (m_byParity && side == 'L') {
+            CodeRuns(pass, row, colour, m_width - 1, i - 1, -1);
+        } else if (m_byParity && side == 'R') {
+            CodeRuns(pass, row, colour, i, m_width, 1);
+        } else {
+            CodeRestNeedle(pass, i, colour, i);
         }
     }
 
@@ -211,8 +247,7 @@ private:
 
     std::uint8_t CodeNeedle(int pass, int needle, std::uint8_t colour, int position, bool shared) {
         const std::uint8_t code = m_codes.Give(pass, colour, position, shared);
-        LineAssignment::SetNibble(m_result.line, needle, code);
-        m_coded[static_cast<std::size_t>(needle)] = 1;
+        m_needleCodes[static_cast<std::size_t>(needle)] = code;
         return code;
     }
 
@@ -236,7 +271,7 @@ private:
     bool m_byParity;
     int m_width;
     KnitCodes m_codes;
-    std::vector<std::uint8_t> m_coded;  // bytes rather than bits: set for every needle
+    std::vector<std::uint8_t> m_needleCodes;  // a code a byte, packed into the line at the end
     CodedKnitLine m_result;
 };
 
@@ -260,26 +295,28 @@ NoYarnResult KnitLineBuilders::BuildNoYarnLines(std::span<std::uint8_t> bedState
     std::copy_n(rowColours.begin(), std::min(needles, savedRow.size()), savedRow.begin());
     Row noYarn(Needles(width));
     bool moved = false;
-    for (std::size_t i = 0; i < needles; ++i) {
-        const std::uint8_t colour = rowColours[i];
-        if (!IsNoYarnColour(colour)) {
-            continue;
+    const auto colours = rowColours.first(needles);
+    for (std::size_t run = 0; run < needles;) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::uint8_t colour = colours[run];
+        if (IsNoYarnColour(colour)) {
+            for (std::size_t i = run; i < end; ++i) {
+                noYarn[i] = colour;
+                colours[i] = 0;
+                if (i < bedState.size()) {
+                    bedState[i] = BedStateAfter(colour, bedState[i]);
+                }
+            }
+            moved = true;
         }
-        noYarn[i] = colour;
-        rowColours[i] = 0;
-        moved = true;
-        if (i < bedState.size()) {
-            bedState[i] = BedStateAfter(colour, bedState[i]);
-        }
+        run = end;
     }
     NoYarnResult result;
     if (!moved) {
         return result;
     }
     result.knitLine = BuildKnitLine(planRow, 0, noYarn, width, 0, 0, 0, 0).result;
-    result.onlyNoYarn =
-        std::all_of(rowColours.begin(), rowColours.begin() + static_cast<std::ptrdiff_t>(needles),
-                    [](std::uint8_t colour) { return colour == 0; });
+    result.onlyNoYarn = !AnyNonZero(rowColours.first(needles));
     return result;
 }
 
@@ -312,11 +349,7 @@ void KnitLineBuilders::CodeBedNeedles(std::span<const std::uint8_t> colours, std
                                       std::size_t step, bool shareOverflow, int& next,
                                       std::span<std::uint8_t> line) const {
     CodeMap codes;
-    for (std::size_t i = first; i < colours.size(); i += step) {
-        const std::uint8_t colour = colours[i];
-        if (Action(colour).codedBed == 0) {
-            continue;
-        }
+    const auto codeOf = [&](std::uint8_t colour) {
         auto code = codes.Find(colour);
         if (!code) {
             code = static_cast<std::uint8_t>(next++);
@@ -325,7 +358,21 @@ void KnitLineBuilders::CodeBedNeedles(std::span<const std::uint8_t> colours, std
                 next = SharedOddCode;
             }
         }
-        LineAssignment::SetNibble(line, static_cast<int>(i), *code);
+        return *code;
+    };
+    // The needles of a run share its colour and so its code: a run at a time.
+    for (std::size_t run = first; run < colours.size();) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::uint8_t colour = colours[run];
+        std::size_t i = run;
+        if (Action(colour).codedBed != 0) {
+            const std::uint8_t code = codeOf(colour);
+            for (; i < end; i += step) {
+                LineAssignment::SetNibble(line, static_cast<int>(i), code);
+            }
+        }
+        // The first needle of the step at or beyond the run's end.
+        run = i + (end > i ? (end - i + step - 1) / step * step : 0);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace pellok {
 namespace {
@@ -29,8 +31,28 @@ std::size_t LineAssignment::PackedBytes(int width) {
 
 bool LineAssignment::IsAllZero(std::span<const std::uint8_t> bytes, int count) {
     const auto used = std::min(bytes.size(), static_cast<std::size_t>(std::max(count, 0)));
-    return std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used),
-                       [](std::uint8_t byte) { return byte == 0; });
+    return !needlerow::AnyNonZero(bytes.first(used));
+}
+
+// Eight codes at a time: each code byte holds 0 to 15, so that the codes of
+// a needle pair meet in one byte of a word and four such bytes pack into four.
+void LineAssignment::PackCodes(std::span<const std::uint8_t> codes, std::span<std::uint8_t> line) {
+    const std::size_t bytes = line.size();
+    std::size_t at = 0;
+    for (; at + 4 <= bytes; at += 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, codes.data() + 2 * at, sizeof word);
+        static_assert(std::endian::native == std::endian::little);
+        // Code 2k in byte 2k of the word, code 2k + 1 in byte 2k + 1.
+        word = ((word << 4) | (word >> 8)) & 0x00FF00FF00FF00FFULL;
+        word = (word | (word >> 8)) & 0x0000FFFF0000FFFFULL;
+        word = (word | (word >> 16)) & 0x00000000FFFFFFFFULL;
+        const auto packed = static_cast<std::uint32_t>(word);
+        std::memcpy(line.data() + at, &packed, sizeof packed);
+    }
+    for (; at < bytes; ++at) {
+        line[at] = static_cast<std::uint8_t>(codes[2 * at] << 4 | codes[2 * at + 1]);
+    }
 }
 
 bool LineAssignment::HoldsCode(std::span<const std::uint8_t> line, int width) {

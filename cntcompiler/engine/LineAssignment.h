@@ -43,6 +43,10 @@ public:
                                : static_cast<std::uint8_t>((byte & 0xF0) | low);
     }
     static bool IsAllZero(std::span<const std::uint8_t> bytes, int count);
+    // Packs codes 0 to 15, one a byte, two a byte into `line`: the codes of
+    // needles 2k and 2k + 1 into byte k, for every byte of the line.
+    // `codes` holds two for each byte.
+    static void PackCodes(std::span<const std::uint8_t> codes, std::span<std::uint8_t> line);
     // Whether a needle below `width` carries a code other than 0.
     static bool HoldsCode(std::span<const std::uint8_t> line, int width);
     // The line's packed bytes for `width` needles, the unused nibble cleared.

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace pellok {
 
 PatLineList::PatLineList(CompileState& state) : m_state(state) {}
 
 int PatLineList::AddPatLine(std::span<const std::uint8_t> line) {
-    m_lines.emplace_back(line.begin(), line.end());
+    m_lines.push_back(m_arena.Add(line));
     ++m_state.patLineCount;
     return Count();
 }
@@ -30,23 +31,48 @@ std::span<std::uint8_t> PatLineList::MutableLine(int number) {
 std::vector<PatLineList::FirstNeedle> PatLineList::FirstNeedles(std::span<const std::uint8_t> line,
                                                                 int width) {
     std::vector<FirstNeedle> firsts;
+    firsts.reserve(15);      // codes 1 to 15 at the most
     unsigned seenCodes = 1;  // code 0 is never listed
     // A byte seen before holds no new code: most lines repeat a few bytes.
     std::array<bool, 256> seenBytes{};
     const auto needles = static_cast<std::size_t>(std::max(width, 0));
     const std::size_t bytes = std::min(line.size(), (needles + 1) / 2);
-    for (std::size_t at = 0; at < bytes; ++at) {
-        const std::uint8_t byte = line[at];
-        if (seenBytes[byte]) {
-            continue;
+    constexpr std::size_t Word = sizeof(std::uint64_t);
+    // Eight bytes that repeat the eight bytes some period before them hold
+    // no new byte: each equals a byte before it, back to one already seen.
+    // Lines are mostly runs and short repeats; the last period is tried first.
+    std::size_t period = Word;
+    const auto repeats = [&](std::size_t word, std::size_t back) {
+        return back <= word &&
+               std::memcmp(line.data() + word, line.data() + word - back, Word) == 0;
+    };
+    for (std::size_t word = 0; word < bytes; word += Word) {
+        if (word + Word <= bytes) {
+            if (repeats(word, period)) {
+                continue;
+            }
+            std::size_t found = 0;
+            for (std::size_t back = 1; back <= Word && found == 0; ++back) {
+                found = repeats(word, back) ? back : 0;
+            }
+            if (found != 0) {
+                period = found;
+                continue;
+            }
         }
-        seenBytes[byte] = true;
-        const auto needle = static_cast<int>(at * 2);
-        for (const int i : {needle, needle + 1}) {
-            const std::uint8_t code = GetNibble(line, i);
-            if (i < width && (seenCodes >> code & 1U) == 0) {
-                seenCodes |= 1U << code;
-                firsts.push_back({code, i});
+        for (std::size_t at = word; at < std::min(bytes, word + Word); ++at) {
+            const std::uint8_t byte = line[at];
+            if (seenBytes[byte]) {
+                continue;
+            }
+            seenBytes[byte] = true;
+            const auto needle = static_cast<int>(at * 2);
+            for (const int i : {needle, needle + 1}) {
+                const std::uint8_t code = GetNibble(line, i);
+                if (i < width && (seenCodes >> code & 1U) == 0) {
+                    seenCodes |= 1U << code;
+                    firsts.push_back({code, i});
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/LineArena.h"
 
 #include <cstdint>
 #include <span>
@@ -44,7 +45,8 @@ public:
 
 private:
     CompileState& m_state;
-    std::vector<std::vector<std::uint8_t>> m_lines;
+    LineArena m_arena;
+    std::vector<std::span<std::uint8_t>> m_lines;  // in the arena
 };
 
 }  // namespace pellok

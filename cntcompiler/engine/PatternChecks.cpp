@@ -1,4 +1,6 @@
 #include "cntcompiler/engine/PatternChecks.h"
+
+#include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/OptionColumns.h"
 
 #include <algorithm>
@@ -88,9 +90,12 @@ bool PatternChecks::CheckCamConflicts() const {
         const int shownRow = numbers.Shown(row);
         const auto pixels = knit->Row(static_cast<std::uint32_t>(row));
         CamUse use;
-        for (std::size_t needle = 0; needle < std::min(width, pixels.size()); ++needle) {
-            // Only a cam group new to the row can make a conflict.
-            if (use.Add(pixels[needle]) && use.Conflicts()) {
+        const auto used = pixels.first(std::min(width, pixels.size()));
+        // Only a cam group new to the row can make a conflict, and the
+        // needles of a run after its first bring none.
+        for (std::size_t needle = 0; needle < used.size();
+             needle = needlerow::RunEnd(used, needle)) {
+            if (use.Add(used[needle]) && use.Conflicts()) {
                 m_messages.Show("%d行,%d列三角错误...", "(%d row,%d col) triangle error...",
                                 {shownRow, static_cast<int>(needle) + 1});
                 return false;

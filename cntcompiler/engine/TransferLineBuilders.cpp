@@ -170,18 +170,35 @@ void CarryLoops(const ColourActionTable& actions, std::span<const std::uint8_t> 
                 std::span<const std::uint8_t> before, std::span<std::uint8_t> after) {
     const int width = static_cast<int>(row.size());
     LoopEffects effects(actions);
-    for (int i = 0; i < width; ++i) {
-        const std::uint8_t state = before[Index(i)];
-        // An empty needle reads its loops as the plain knit colour 0 to 3.
-        const std::uint8_t colour = row[Index(i)] != 0 ? row[Index(i)] : state;
-        const LoopEffect& effect = effects.Of(colour);
-        auto& next = after[Index(i)];
-        next = static_cast<std::uint8_t>((next & effect.kept) | effect.added |
+    // The needle's loops after the row, from those marked on it so far.
+    const auto carried = [](std::uint8_t next, std::uint8_t state, const LoopEffect& effect) {
+        return static_cast<std::uint8_t>((next & effect.kept) | effect.added |
                                          (state & effect.fromState));
+    };
+    const auto carry = [&](int i, const LoopEffect& effect) {
+        after[Index(i)] = carried(after[Index(i)], before[Index(i)], effect);
         const int landing = i + effect.moveOffset;
         if (effect.moved != 0 && landing >= 0 && landing < width) {
             after[Index(landing)] |= effect.moved;
         }
+    };
+    // A row holds long runs of one colour: a run whose colour moves no loop
+    // is carried in one loop without a branch.
+    for (std::size_t run = 0; run < row.size();) {
+        const std::size_t end = needlerow::RunEnd(row, run);
+        const std::uint8_t colour = row[run];
+        if (colour != 0 && effects.Of(colour).moved == 0) {
+            const LoopEffect effect = effects.Of(colour);
+            for (std::size_t i = run; i < end; ++i) {
+                after[i] = carried(after[i], before[i], effect);
+            }
+        } else {
+            for (std::size_t i = run; i < end; ++i) {
+                // An empty needle reads its loops as the plain knit colour 0 to 3.
+                carry(static_cast<int>(i), effects.Of(colour != 0 ? colour : before[i]));
+            }
+        }
+        run = end;
     }
 }
 
@@ -189,19 +206,31 @@ void CarryLoops(const ColourActionTable& actions, std::span<const std::uint8_t> 
 // and moves them there.
 void CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t> targets,
                     bool alternateCodes, std::span<std::uint8_t> line) {
-    const int width = static_cast<int>(loops.size());
-    for (int i = 0; i < width; ++i) {
-        auto& state = loops[Index(i)];
-        const std::uint8_t target = targets[Index(i)];
-        // A loop moves when the target is one bed and the needle holds a
-        // loop on the other bed only, or on both.
+    const auto width = std::min(loops.size(), targets.size());
+    // Targets come in runs; a run of one target bed moves a loop only where
+    // a needle holds one on the other bed, which a word at a time tells.
+    for (std::size_t run = 0; run < width;) {
+        const std::size_t end = needlerow::RunEnd(targets.first(width), run);
+        const std::uint8_t target = targets[run];
         const bool oneBed = target == targetbed::Front || target == targetbed::Back;
-        if (!oneBed || (state | target) != BothLoops) {
+        const auto otherBed = static_cast<std::uint8_t>(BothLoops & ~target);
+        if (!oneBed || !needlerow::AnyHolds(loops.subspan(run, end - run), otherBed)) {
+            run = end;
             continue;
         }
-        const bool fromBack = target == targetbed::Front;
-        LineAssignment::SetNibble(line, i, HalfCode(fromBack, alternateCodes && i % 2 != 0));
-        state = target;
+        for (std::size_t at = run; at < end; ++at) {
+            auto& state = loops[at];
+            // A loop moves when the needle holds a loop on the other bed
+            // only, or on both.
+            if ((state | target) != BothLoops) {
+                continue;
+            }
+            const auto i = static_cast<int>(at);
+            const bool fromBack = target == targetbed::Front;
+            LineAssignment::SetNibble(line, i, HalfCode(fromBack, alternateCodes && i % 2 != 0));
+            state = target;
+        }
+        run = end;
     }
 }
 
@@ -302,9 +331,11 @@ struct TransferLineBuilders::CablePlan {
     // Whether a needle needs a racking code 1 to 14: a row without one has
     // no racked line.
     bool HasRackedMove() const {
-        return std::ranges::any_of(rackingCodes, [](std::uint8_t code) {
-            return code >= 1 && code <= HighestRackingCode;
-        });
+        // Most rows hold no racking code at all.
+        return needlerow::AnyNonZero(rackingCodes) &&
+               std::ranges::any_of(rackingCodes, [](std::uint8_t code) {
+                   return code >= 1 && code <= HighestRackingCode;
+               });
     }
 
     // The colours of `row` on the needles of cable pass `pass`, 0 elsewhere.
@@ -337,19 +368,25 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
     const CablePlan plan(m_cables, planRow, width);
     const Row row = Padded(rowColours, width);
     LineCodes codes(width);
-    for (int i = 0; i < plan.needles; ++i) {
-        const std::uint8_t colour = row[Index(i)];
+    // The needles of a run share its colour and so its code: a run at a time.
+    const auto colours = std::span(row).first(Needles(plan.needles));
+    for (std::size_t run = 0; run < colours.size();) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::uint8_t colour = colours[run];
         const std::uint8_t transferBed = Action(colour).transferBed;
-        if (transferBed == 0) {
-            continue;
+        if (transferBed != 0) {
+            // Once the free codes are taken, later colours share the overflow
+            // code of their bed without keeping it.
+            auto& entry = codes.Entry(colour, false);
+            if (entry == 0) {
+                entry = codes.TakeFreeCode();
+            }
+            const std::uint8_t code = entry != 0 ? entry : OverflowCode(transferBed, true);
+            for (std::size_t i = run; i < end; ++i) {
+                codes.Set(static_cast<int>(i), code);
+            }
         }
-        // Once the free codes are taken, later colours share the overflow
-        // code of their bed without keeping it.
-        auto& entry = codes.Entry(colour, false);
-        if (entry == 0) {
-            entry = codes.TakeFreeCode();
-        }
-        codes.Set(i, entry != 0 ? entry : OverflowCode(transferBed, true));
+        run = end;
     }
     const bool assigned = codes.HoldsCode();
     if (!m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), 0)) {
@@ -507,13 +544,17 @@ bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowCo
     const Row row = Padded(rowColours, width);
     const ColourActionTable& actions = m_state.colourActions;
     Row line(LineAssignment::PackedBytes(width));
-    for (int i = 0; i < width; ++i) {
-        const std::uint8_t colour = row[Index(i)];
+    for (std::size_t run = 0; run < row.size();) {
+        const std::size_t end = needlerow::RunEnd(row, run);
+        const std::uint8_t colour = row[run];
         const std::uint8_t kind = actions[colour].rackKind;
         if (kind == 1 || kind == 2) {
-            SetInside(line, width, i + m_assignment.GetRackOffset(colour),
-                      HalfCode(kind == 2, false));
+            const int offset = m_assignment.GetRackOffset(colour);
+            for (std::size_t i = run; i < end; ++i) {
+                SetInside(line, width, static_cast<int>(i) + offset, HalfCode(kind == 2, false));
+            }
         }
+        run = end;
     }
     return m_assignment.EmitLine(linekind::RackKind, row, width, line, 0);
 }
@@ -574,8 +615,12 @@ void TransferLineBuilders::GetTargetBeds(std::span<std::uint8_t> targetBeds,
         return target;
     };
     const std::size_t known = std::min(beds.size(), rowColours.size());
-    for (std::size_t i = 0; i < known; ++i) {
-        beds[i] = targetOf(rowColours[i]);
+    const auto colours = rowColours.first(known);
+    for (std::size_t run = 0; run < known;) {
+        const std::size_t end = needlerow::RunEnd(colours, run);
+        std::fill(beds.begin() + static_cast<std::ptrdiff_t>(run),
+                  beds.begin() + static_cast<std::ptrdiff_t>(end), targetOf(colours[run]));
+        run = end;
     }
     std::ranges::fill(beds.subspan(known), targetOf(0));
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 
 namespace pellok {
@@ -21,6 +22,90 @@ bool KnitsOrTucks(std::uint8_t action) {
     return action == 1 || action == 4;
 }
 
+// What the needles of a pass's front and back line show, as bits.
+enum PairFlag : std::uint8_t {
+    CodedPair = 1,     // a code on either line
+    BothKnitPair = 2,  // knitting on both beds: front code 1 with back code 2
+    CrossingPair = 4,  // a knit or tuck on the front (1 or 4) with one on the back (2 or 5)
+};
+
+// The flags of one needle by its front code in the high nibble and its back
+// code in the low one.
+constexpr std::array<std::uint8_t, 256> PairFlagsByCodes = [] {
+    std::array<std::uint8_t, 256> flags{};
+    for (unsigned front = 0; front < 16; ++front) {
+        for (unsigned back = 0; back < 16; ++back) {
+            std::uint8_t& flag = flags[front << 4 | back];
+            flag |= front != 0 || back != 0 ? CodedPair : 0;
+            flag |= front == 1 && back == 2 ? BothKnitPair : 0;
+            flag |= (front == 1 || front == 4) && (back == 2 || back == 5) ? CrossingPair : 0;
+        }
+    }
+    return flags;
+}();
+
+// The nibbles of `word` that equal `code`, each as its high bit. Exact for
+// every nibble: no carry crosses from one nibble into the next.
+std::uint64_t NibblesOf(std::uint64_t word, std::uint8_t code) {
+    constexpr std::uint64_t Ones = 0x1111111111111111ULL;
+    constexpr std::uint64_t Low3 = 0x7777777777777777ULL;
+    const std::uint64_t differs = word ^ (Ones * code);
+    return ~(((differs & Low3) + Low3) | differs | Low3);
+}
+
+// The flags of sixteen needles at once, from a word of each line.
+std::uint8_t WordPairFlags(const std::uint8_t* frontBytes, const std::uint8_t* backBytes) {
+    std::uint64_t front = 0;
+    std::uint64_t back = 0;
+    std::memcpy(&front, frontBytes, sizeof front);
+    std::memcpy(&back, backBytes, sizeof back);
+    const std::uint64_t frontKnits = NibblesOf(front, 1);
+    const std::uint64_t backKnits = NibblesOf(back, 2);
+    const std::uint64_t frontHolds = frontKnits | NibblesOf(front, 4);
+    const std::uint64_t backHolds = backKnits | NibblesOf(back, 5);
+    std::uint8_t flags = (front | back) != 0 ? CodedPair : 0;
+    flags |= (frontKnits & backKnits) != 0 ? BothKnitPair : 0;
+    flags |= (frontHolds & backHolds) != 0 ? CrossingPair : 0;
+    return flags;
+}
+
+// The flags of the first `width` needles of two packed lines; a needle
+// beyond a line holds code 0 there. Asked for every needle of every pass:
+// both needles of a byte at once, from one table.
+std::uint8_t ScanLinePair(std::span<const std::uint8_t> frontLine,
+                          std::span<const std::uint8_t> backLine, int width) {
+    const auto needles = static_cast<std::size_t>(std::max(width, 0));
+    const auto flagsOf = [](std::uint8_t front, std::uint8_t back) {
+        return static_cast<std::uint8_t>(
+            PairFlagsByCodes[(front & 0xF0U) | static_cast<unsigned>(back >> 4)] |
+            PairFlagsByCodes[(static_cast<unsigned>(front) << 4 & 0xF0U) | (back & 0x0FU)]);
+    };
+    std::uint8_t flags = 0;
+    // The bytes of two whole needles that both lines hold.
+    const std::size_t whole = std::min({needles / 2, frontLine.size(), backLine.size()});
+    std::size_t at = 0;
+    constexpr std::uint8_t EveryFlag = CodedPair | BothKnitPair | CrossingPair;
+    for (; at + sizeof(std::uint64_t) <= whole; at += sizeof(std::uint64_t)) {
+        flags |= WordPairFlags(frontLine.data() + at, backLine.data() + at);
+        if (flags == EveryFlag) {
+            return flags;  // no further needle can add a flag
+        }
+    }
+    for (; at < whole; ++at) {
+        flags |= flagsOf(frontLine[at], backLine[at]);
+    }
+    for (at = whole; 2 * at < needles; ++at) {
+        std::uint8_t front = at < frontLine.size() ? frontLine[at] : 0;
+        std::uint8_t back = at < backLine.size() ? backLine[at] : 0;
+        if (2 * at + 1 == needles) {  // the last needle of an odd width
+            front &= 0xF0;
+            back &= 0xF0;
+        }
+        flags |= flagsOf(front, back);
+    }
+    return flags;
+}
+
 // The codes each colour holds among the first `width` needles.
 using CodesByColour = std::array<std::uint16_t, 256>;
 
@@ -29,8 +114,19 @@ CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
     CodesByColour codes{};
     const int colouredNeedles = std::min(width, static_cast<int>(rowColours.size()));
     const int codedNeedles = std::min(width, static_cast<int>(line.size() * 2));
+    // The codes of a run of one colour gather in a register and go to the
+    // colour's entry when the run ends: one store a run rather than a
+    // chain of stores to one entry.
+    std::uint8_t runColour = 0;
+    std::uint16_t runCodes = 0;
     const auto add = [&](std::size_t needle, std::uint8_t code) {
-        codes[rowColours[needle]] |= Bit(code);
+        const std::uint8_t colour = rowColours[needle];
+        if (colour != runColour) {
+            codes[runColour] |= runCodes;
+            runColour = colour;
+            runCodes = 0;
+        }
+        runCodes = static_cast<std::uint16_t>(runCodes | Bit(code));
     };
     // Both needles of a packed byte hold a colour.
     const auto pairs =
@@ -40,6 +136,7 @@ CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
         add(2 * at, static_cast<std::uint8_t>(byte >> 4));
         add(2 * at + 1, static_cast<std::uint8_t>(byte & 0x0F));
     }
+    codes[runColour] |= runCodes;
     // The rest: an odd last needle, and needles beyond the row colours (colour
     // 0) or beyond the line (code 0).
     for (auto needle = static_cast<int>(2 * pairs); needle < width; ++needle) {
@@ -196,26 +293,10 @@ ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierB
                                                std::span<const std::uint8_t> frontLine,
                                                std::span<const std::uint8_t> backLine, int width,
                                                int lineNumber) {
-    bool bothKnit = false;
-    bool crossing = false;
-    bool coded = false;
-    const auto visit = [&](std::uint8_t front, std::uint8_t back) {
-        // A needle knitting on both beds shows as front code 1 with back code 2.
-        bothKnit = bothKnit || (front == 1 && back == 2);
-        crossing = crossing || ((front == 1 || front == 4) && (back == 2 || back == 5));
-        coded = coded || front != 0 || back != 0;
-    };
-    // Both needles of a byte at once: asked for every needle of every pass.
-    for (int i = 0; i < width; i += 2) {
-        const auto at = static_cast<std::size_t>(i / 2);
-        const std::uint8_t front = at < frontLine.size() ? frontLine[at] : 0;
-        const std::uint8_t back = at < backLine.size() ? backLine[at] : 0;
-        visit(static_cast<std::uint8_t>(front >> 4), static_cast<std::uint8_t>(back >> 4));
-        if (i + 1 < width) {
-            visit(static_cast<std::uint8_t>(front & 0x0F), static_cast<std::uint8_t>(back & 0x0F));
-        }
-    }
-    if (!coded) {
+    const std::uint8_t flags = ScanLinePair(frontLine, backLine, width);
+    const bool bothKnit = (flags & BothKnitPair) != 0;
+    const bool crossing = (flags & CrossingPair) != 0;
+    if ((flags & CodedPair) == 0) {
         return PlaceEmptyLines(lineNumber, lineNumber + 1) ? ArrangeResult::Placed
                                                            : ArrangeResult::PageWriteFailed;
     }
@@ -263,6 +344,7 @@ std::vector<YarnArrangement::PairCodes> YarnArrangement::FirstPairCodes(
     const auto fronts = PatLineList::FirstNeedles(frontLine, width);
     const auto backs = PatLineList::FirstNeedles(backLine, width);
     std::vector<PairCodes> pairs;
+    pairs.reserve(fronts.size() + backs.size());
     auto front = fronts.begin();
     auto back = backs.begin();
     while (front != fronts.end() || back != backs.end()) {
@@ -343,7 +425,17 @@ YarnArrangement::LineSummary YarnArrangement::Summarise(std::span<const std::uin
     constexpr std::uint16_t StitchCodes = 0xFFFE;  // code 0 marks a needle without a stitch
     LineSummary summary;
     const auto codesByColour = CollectCodesByColour(rowColours, line, width);
+    // A row holds few colours: four colours without codes are passed over at once.
+    constexpr std::size_t Group = sizeof(std::uint64_t) / sizeof(std::uint16_t);
     for (std::size_t colour = 0; colour < codesByColour.size(); ++colour) {
+        if (colour % Group == 0) {
+            std::uint64_t group = 0;
+            std::memcpy(&group, codesByColour.data() + colour, sizeof group);
+            if (group == 0) {
+                colour += Group - 1;
+                continue;
+            }
+        }
         const auto codes = codesByColour[colour];
         if (codes == 0 || colour == UncodedColour) {
             continue;

@@ -49,6 +49,7 @@ bool JacquardRows::Build(const JacquardSubRow& subRow) {
         return false;
     }
     m_marks.assign(subRow.colours.size(), 0);
+    ReadJacquardRows(subRow);
     if (!KnitPasses(subRow, colours) || !MarkPass(subRow)) {
         return false;
     }
@@ -58,6 +59,26 @@ bool JacquardRows::Build(const JacquardSubRow& subRow) {
         return m_failures.AnyOutput();
     }
     return true;
+}
+
+// Every pass of the row reads the same jacquard colours and backing kinds.
+// Where the jacquard view gives no backing kind, the kind modifier is the row's.
+void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
+    const int width = static_cast<int>(subRow.colours.size());
+    const auto row = static_cast<std::uint32_t>(subRow.row);
+    needlerow::PadInto(m_inputs.intarsia->Row(row), width, m_intarsiaRow);
+    if (m_inputs.jacquard != nullptr) {
+        needlerow::PadInto(m_inputs.jacquard->Row(row), width, m_backingKinds);
+    } else {
+        m_backingKinds.assign(m_intarsiaRow.size(), 0);
+    }
+    const auto modifier = static_cast<std::uint8_t>(subRow.modifier);
+    const std::span<const std::uint8_t> jacquard = m_intarsiaRow;
+    const std::span<std::uint8_t> kinds = m_backingKinds;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const bool modified = needlerow::AllHold(jacquard[i] != 0, kinds[i] == 0);
+        kinds[i] = modified ? modifier : kinds[i];
+    }
 }
 
 bool JacquardRows::StartRow(const JacquardSubRow& subRow, int colours) {
@@ -109,8 +130,6 @@ bool JacquardRows::KnitPasses(const JacquardSubRow& subRow, int colours) {
 bool JacquardRows::BackingPasses(const JacquardSubRow& subRow, const JacquardCarrierEntry& entry,
                                  int mode) {
     const int width = static_cast<int>(subRow.colours.size());
-    m_intarsiaRow =
-        needlerow::Padded(m_inputs.intarsia->Row(static_cast<std::uint32_t>(subRow.row)), width);
     Row backing = BackingRow(m_intarsiaRow, mode, m_rotation.NextBackParity());
     const auto knitBacking = [&] {
         return m_engine.KnitLines()
@@ -142,21 +161,15 @@ bool JacquardRows::BackingPasses(const JacquardSubRow& subRow, const JacquardCar
 bool JacquardRows::ColourPass(const JacquardSubRow& subRow, const JacquardCarrierEntry& entry,
                               int slot, int colours) {
     const int width = static_cast<int>(subRow.colours.size());
-    const auto row = static_cast<std::uint32_t>(subRow.row);
     const std::uint8_t colour = m_rotation.SlotColours(colours)[static_cast<std::size_t>(slot)];
-    m_intarsiaRow = needlerow::Padded(m_inputs.intarsia->Row(row), width);
-    m_backingKinds = m_inputs.jacquard != nullptr
-                         ? needlerow::Padded(m_inputs.jacquard->Row(row), width)
-                         : Row(m_intarsiaRow.size());
-    m_passKnit.assign(m_intarsiaRow.size(), 0);
-    for (std::size_t i = 0; i < m_intarsiaRow.size(); ++i) {
-        if (m_intarsiaRow[i] == colour) {
-            m_passKnit[i] = subRow.colours[i] != 0 ? subRow.colours[i] : CarrierAreaColour;
-        }
-        // Where the jacquard view gives no backing kind, the kind modifier is the row's.
-        if (m_intarsiaRow[i] != 0 && m_backingKinds[i] == 0) {
-            m_backingKinds[i] = static_cast<std::uint8_t>(subRow.modifier);
-        }
+    const std::size_t needles = m_intarsiaRow.size();
+    m_passKnit.resize(needles);
+    const std::uint8_t* jacquard = m_intarsiaRow.data();
+    const std::uint8_t* rowColours = subRow.colours.data();
+    std::uint8_t* passKnit = m_passKnit.data();
+    for (std::size_t i = 0; i < needles; ++i) {
+        const std::uint8_t own = rowColours[i] != 0 ? rowColours[i] : CarrierAreaColour;
+        passKnit[i] = jacquard[i] == colour ? own : std::uint8_t{0};
     }
     const JacquardPass pass{.system = entry.system,
                             .carriers = entry.carriers,

@@ -62,6 +62,7 @@ private:
     using Row = std::vector<std::uint8_t>;
 
     bool StartRow(const JacquardSubRow& subRow, int colours);
+    void ReadJacquardRows(const JacquardSubRow& subRow);
     bool KnitPasses(const JacquardSubRow& subRow, int colours);
     bool BackingPasses(const JacquardSubRow& subRow, const JacquardCarrierEntry& entry, int mode);
     bool ColourPass(const JacquardSubRow& subRow, const JacquardCarrierEntry& entry, int slot,

@@ -1,5 +1,7 @@
 #include "cntcompiler/routine/OutputFiles.h"
 
+#include "cntcompiler/routine/WriteBehindFile.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -39,7 +41,8 @@ bool OutputFiles::Create(OutputFile which, const QString& path) {
     output.target = path;
     output.dropped = false;
     output.committed = false;
-    output.file = std::make_unique<QFile>(FileSetReplacement::WorkingCopyName(path, UniqueTag()));
+    output.file =
+        std::make_unique<WriteBehindFile>(FileSetReplacement::WorkingCopyName(path, UniqueTag()));
     return output.file->open(QIODevice::ReadWrite | QIODevice::NewOnly);
 }
 

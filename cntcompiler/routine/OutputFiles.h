@@ -12,7 +12,8 @@
 // The files a compile writes beside the pattern. Each is written as a working
 // copy of its own name in the same folder, and only Commit puts the copies in
 // place of the files they stand for, as one set: a compile that fails, or
-// stops half way, leaves the file set of an earlier compile as it was.
+// stops half way, leaves the file set of an earlier compile as it was. The
+// copies start on their way to the disk as they grow.
 namespace pellok {
 
 enum class OutputFile { Pat, Set, Prm, Cnt, Ytx };

@@ -1470,6 +1470,11 @@ private:
     // the needle facing it on the other bed.
     void TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std::int32_t needle,
                            std::int32_t other);
+    // Whether a bed of these actions moves loops to the other bed.
+    static bool MovesLoopsAcross(const BedActions& actions);
+    // The actions of needles `low` to `high` of a bed that moves no loops
+    // across, as TrackNeedleAction would take them one by one.
+    void TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high);
     // `walked`: where the loop tracking may have made or moved loops.
     void MarkLongSpans(int system, const BedSpans& walked);
     void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,

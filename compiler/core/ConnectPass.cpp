@@ -3,6 +3,7 @@
 // by a code on the front bed, a back loop to the front by one on the back.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 
@@ -132,7 +133,21 @@ bool CCompileCore::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
 std::vector<std::uint8_t> CCompileCore::LoopStateAfterPass(
     std::span<const std::uint8_t> needleFlags, std::span<const std::uint8_t> colours) const {
     std::vector<std::uint8_t> state(m_nWidth, 0);
+    const std::span<const std::uint8_t> given = colours.first(m_nWidth);
     for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        // A run of a colour that keeps its loops in place takes its kind at
+        // every needle.
+        if (const std::uint8_t colour = given[needle];
+            colour != ColorTakeLoops && colour != ColorDropFront && colour != ColorDropBack &&
+            colour != ColorDropBoth && colour != 0 && m_ColorActions[colour].actionKind <= 3) {
+            const auto kind = static_cast<std::uint8_t>(m_ColorActions[colour].actionKind);
+            const std::size_t end = EndOfRun(given, needle);
+            for (std::size_t inRun = needle; inRun < end; ++inRun) {
+                state[inRun] |= kind;
+            }
+            needle = end - 1;
+            continue;
+        }
         const std::uint8_t flags = needleFlags[needle];
         // A needle without a colour in the pass keeps its loops: colours 1
         // to 3 knit on the beds of those flags.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compiler/core/NeedleSpan.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +48,35 @@ inline void PackNeedleCodes(std::span<const std::uint8_t> codes, std::span<std::
     if (codes.size() % 2 != 0 && pairs < line.size()) {
         SetNeedleCode(line, codes.size() - 1, codes.back());
     }
+}
+
+// The codes of needles `from` up to `to` (excluded), a bit each (bit 0 for
+// no selection, and for a needle past the line); the bytes of a run of one
+// pair of codes are taken at once.
+inline std::uint16_t NeedleCodeBits(std::span<const std::uint8_t> line, std::size_t from,
+                                    std::size_t to) {
+    const auto bit = [](std::uint8_t code) { return static_cast<std::uint16_t>(1U << code); };
+    std::uint16_t bits = 0;
+    if (from < to && from % 2 != 0) {
+        bits |= bit(GetNeedleCode(line, from));
+        ++from;
+    }
+    const std::size_t pairsEnd = std::min(to / 2, line.size());
+    for (std::size_t pair = from / 2; pair < pairsEnd;) {
+        const std::uint8_t both = line[pair];
+        bits |= static_cast<std::uint16_t>(bit(PairCode(both, 0)) | bit(PairCode(both, 1)));
+        pair = std::min(EndOfRun(line.first(pairsEnd), pair), pairsEnd);
+    }
+    // An even needle left at the end, and the needles past the line.
+    const std::size_t tail = std::max(from, 2 * pairsEnd);
+    const std::size_t onLine = std::max(tail, std::min(to, 2 * line.size()));
+    for (std::size_t needle = tail; needle < onLine; ++needle) {
+        bits |= bit(GetNeedleCode(line, needle));
+    }
+    if (onLine < to) {
+        bits |= bit(0);
+    }
+    return bits;
 }
 
 }  // namespace compile

@@ -3,6 +3,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 
@@ -34,7 +35,7 @@ bool HoldsLoop(const tagNeedleLoopTable& table, std::int32_t needle) {
 
 // A loop made or moved in on this page.
 bool IsFreshLoop(const tagNeedleLoopTable& table, std::size_t needle) {
-    return table.IsNewLoop(needle) || (table.State(needle) != 0 && table.Loop(needle).mark != 0);
+    return table.IsNewLoop(needle) || table.IsMovedIn(needle);
 }
 
 // A loop made on this page or a needle knitted without yarn.
@@ -332,14 +333,24 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
     const std::int32_t towards = evenPage ? -1 : 1;
     const auto facingShift = static_cast<std::int32_t>(otherOfNeedle(0));
     auto stepNeedle = static_cast<std::int32_t>(needleOfStep(from));
-    for (std::int32_t i = from; i <= to; ++i, stepNeedle += towards) {
-        const std::int32_t other = stepNeedle + facingShift;
-        if (evenPage) {
-            trackBack(stepNeedle, other);
-            trackFront(stepNeedle, other);
-        } else {
-            trackFront(stepNeedle, other);
-            trackBack(stepNeedle, other);
+    if (from <= to && !MovesLoopsAcross(front.actions) && !MovesLoopsAcross(back.actions)) {
+        // No step then touches a needle but its own two, so each bed's
+        // needles can be walked on their own, run by run of one code.
+        const std::int64_t endNeedle = needleOfStep(to);
+        const std::int64_t low = std::min<std::int64_t>(stepNeedle, endNeedle);
+        const std::int64_t high = std::max<std::int64_t>(stepNeedle, endNeedle);
+        TrackBedRuns(front, low, high);
+        TrackBedRuns(back, low + facingShift, high + facingShift);
+    } else {
+        for (std::int32_t i = from; i <= to; ++i, stepNeedle += towards) {
+            const std::int32_t other = stepNeedle + facingShift;
+            if (evenPage) {
+                trackBack(stepNeedle, other);
+                trackFront(stepNeedle, other);
+            } else {
+                trackFront(stepNeedle, other);
+                trackBack(stepNeedle, other);
+            }
         }
     }
     // The page overlaps when a step worked both its needles. Only its own
@@ -486,6 +497,46 @@ void CCompileCore::TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std
             break;
         default:
             break;
+    }
+}
+
+bool CCompileCore::MovesLoopsAcross(const BedActions& actions) {
+    return std::ranges::any_of(actions.ofCode, [](std::uint8_t action) {
+        return action == Transfer || action == KnitAndReceive;
+    });
+}
+
+void CCompileCore::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high) {
+    // The needles within the width whose code index falls within the codes.
+    const auto codeCount = static_cast<std::int64_t>(bed.codes.size());
+    const std::int64_t first = std::max({low, std::int64_t{0}, -std::int64_t{bed.codeShift}});
+    const std::int64_t last =
+        std::min({high, static_cast<std::int64_t>(m_nWidth) - 1, codeCount - 1 - bed.codeShift});
+    const bool withYarn = bed.actions.withYarn;
+    const std::span<const std::uint8_t> codes =
+        first <= last ? bed.codes.first(static_cast<std::size_t>(last + bed.codeShift + 1))
+                      : std::span<const std::uint8_t>();
+    for (std::int64_t needle = first; needle <= last;) {
+        const auto index = static_cast<std::size_t>(needle + bed.codeShift);
+        const std::uint8_t code = codes[index];
+        const auto from = static_cast<std::size_t>(needle);
+        const std::size_t to = from + (EndOfRun(codes, index) - index);
+        needle = static_cast<std::int64_t>(to);
+        const std::uint8_t action = bed.actions.ofCode[code & 0x0F];
+        if (code == 0 || code == IdleCode || (action != Knit && action != CamAction)) {
+            continue;
+        }
+        if (withYarn) {
+            bed.own.MakeLoops(from, to, action == Knit ? LoopKnitted : LoopCammed, bed.system,
+                              bed.userRow);
+            continue;
+        }
+        for (std::size_t n = from; n < to; ++n) {
+            if (action == Knit) {
+                EmptyNeedle(bed.own, n);
+            }
+            bed.own.SetExtra(n, 1);
+        }
     }
 }
 

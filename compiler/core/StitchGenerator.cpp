@@ -3,6 +3,7 @@
 // current page, with the yarns of the pass on a system it starts.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/errors/CompileException.h"
 
@@ -70,11 +71,16 @@ CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
     std::uint16_t backMask = 0;
     std::uint16_t knitsBothMask = 0;
     const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
-    for (std::size_t needle = 0; needle < needles; ++needle) {
+    const std::span<const std::uint8_t> rowColours = colours.first(needles);
+    // A run of one colour at a time, with the codes of all its needles.
+    for (std::size_t needle = 0; needle < needles;) {
         const std::uint8_t colour = colours[needle];
+        const std::size_t runStart = needle;
+        needle = EndOfRun(rowColours, runStart);
         if (colour == kSurveySkippedColour) {
             continue;
         }
+        const std::uint16_t bit = NeedleCodeBits(plan, runStart, needle);
         std::uint8_t& use = colourUse[colour];
         if (use == 0) {
             const tagColorAction& action = m_ColorActions[colour];
@@ -83,7 +89,6 @@ CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
                 (action.backCode != 0 ? OnBack : 0) |
                 (KnitsOnBed(action.frontCode) && KnitsOnBed(action.backCode) ? KnitsBoth : 0));
         }
-        const auto bit = static_cast<std::uint16_t>(1U << GetNeedleCode(plan, needle));
         const auto bitIf = [&](std::uint8_t wanted) {
             return (use & wanted) != 0 ? bit : std::uint16_t{0};
         };

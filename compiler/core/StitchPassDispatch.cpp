@@ -4,6 +4,7 @@
 // before the rest of a row pass.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/core/StitchCodes.h"
@@ -185,24 +186,46 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
         }
         codes[needle] = code;
     };
+    // The needles of a run of one colour in one bone group share its code:
+    // the run's first needle numbers it.
+    struct Run {
+        std::uint32_t first;
+        std::uint32_t end;
+    };
+    const auto numberRun = [&](const Run& run) {
+        number(run.first);
+        std::fill(codes.begin() + run.first + 1, codes.begin() + run.end, codes[run.first]);
+    };
+    const std::span<const std::uint8_t> rowColours = std::span(colours).first(m_nWidth);
+    const std::span<const std::uint8_t> groups(m_needleGroups);
+    // The end of the run of one colour and one group from `needle`.
+    const auto runEnd = [&](std::uint32_t needle) {
+        std::size_t end = EndOfRun(rowColours, needle);
+        if (needle < groups.size()) {
+            end = std::min(end, EndOfRun(groups, needle));
+        }
+        return static_cast<std::uint32_t>(end);
+    };
     // The first round is numbered as the needles are met; the other three
     // wait for it, in their order.
-    std::array<std::vector<std::uint32_t>, 3> laterRounds;
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        const std::uint8_t colourRank = rank(colours[needle]);
+    std::array<std::vector<Run>, 3> laterRounds;
+    for (std::uint32_t needle = 0; needle < m_nWidth;) {
+        const Run run{needle, runEnd(needle)};
+        needle = run.end;
+        const std::uint8_t colourRank = rank(colours[run.first]);
         if (colourRank == NotNumbered) {
             continue;
         }
-        const std::size_t round = (colourRank == NumberedFirst ? 0U : 2U) + groupOf(needle);
+        const std::size_t round = (colourRank == NumberedFirst ? 0U : 2U) + groupOf(run.first);
         if (round == 0) {
-            number(needle);
+            numberRun(run);
         } else {
-            laterRounds[round - 1].push_back(needle);
+            laterRounds[round - 1].push_back(run);
         }
     }
-    for (const std::vector<std::uint32_t>& needles : laterRounds) {
-        for (const std::uint32_t needle : needles) {
-            number(needle);
+    for (const std::vector<Run>& runs : laterRounds) {
+        for (const Run& run : runs) {
+            numberRun(run);
         }
     }
     PackNeedleCodes(codes, numbered.plan);
@@ -352,9 +375,12 @@ bool CCompileCore::GenerateSpecialColorPass() {
     std::vector<std::uint8_t> special(m_nWidth, 0);
     bool moved = false;
     const std::size_t needles = std::min<std::size_t>(m_pPassColors.size(), m_nWidth);
+    const std::span<const std::uint8_t> colours(m_pPassColors.data(), needles);
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t colour = m_pPassColors[needle];
         if (!IsSpecialStitchColor(colour) && !IsSpecialTransferColor(colour)) {
+            // The rest of the run is of the same colour.
+            needle = EndOfRun(colours, needle) - 1;
             continue;
         }
         special[needle] = colour;

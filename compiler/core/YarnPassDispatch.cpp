@@ -73,8 +73,11 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
         FindNeedleSpan(colours.first(needles),
                        [&](std::uint8_t colour) { return stitchesAs[colour] != Stitches::No; });
     if (stitching) {
+        // A run of one colour is numbered at its first needle at most.
+        const std::span<const std::uint8_t> stitched = colours.first(stitching->last + 1);
         const auto numberEach = [&](Stitches kind) {
-            for (std::size_t needle = stitching->first; needle <= stitching->last; ++needle) {
+            for (std::size_t needle = stitching->first; needle <= stitching->last;
+                 needle = EndOfRun(stitched, needle)) {
                 const std::uint8_t colour = colours[needle];
                 if (stitchesAs[colour] == kind && codes[colour] == Unnumbered) {
                     codes[colour] = counter.Next(colour, SharedCode(m_ColorActions[colour], false));

@@ -3,6 +3,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -97,10 +98,16 @@ std::uint8_t CCompileCore::AreaColourAt(std::uint32_t needle) const {
 std::vector<std::uint8_t> CCompileCore::YarnAreaColours(
     std::span<const std::uint8_t> intarsia, const std::function<bool(std::uint8_t)>& inArea) const {
     std::vector<std::uint8_t> area(m_pPassColors.size(), 0);
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        if (inArea(intarsia[needle])) {
-            area[needle] = AreaColourAt(needle);
+    // A run of one intarsia colour lies in the area or out of it whole.
+    const std::span<const std::uint8_t> row = intarsia.first(m_nWidth);
+    for (std::uint32_t needle = 0; needle < m_nWidth;) {
+        const auto end = static_cast<std::uint32_t>(EndOfRun(row, needle));
+        if (inArea(row[needle])) {
+            for (; needle < end; ++needle) {
+                area[needle] = AreaColourAt(needle);
+            }
         }
+        needle = end;
     }
     return area;
 }

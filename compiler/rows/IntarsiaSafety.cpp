@@ -50,8 +50,8 @@ bool CCompileCore::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     }
     const std::size_t width = m_nWidth;
     bool anyMoves = false;
-    for (std::size_t needle = 0; needle < width; ++needle) {
-        anyMoves = anyMoves || moves[colourAt(needle)];
+    for (std::size_t needle = 0; needle < width && !anyMoves; ++needle) {
+        anyMoves = moves[colourAt(needle)];
     }
     std::vector<std::uint8_t> targets;
     if (anyMoves) {

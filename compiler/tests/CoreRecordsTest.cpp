@@ -153,6 +153,38 @@ TEST(CoreRecords, NeedleLoopTable) {
     EXPECT_EQ(table.Loop(1), tagNeedleLoop{});
 }
 
+// Loops made over a run of needles read as those made needle by needle; the
+// run stops at the end of the table.
+TEST(CoreRecords, NeedleLoopTableRunOfNewLoops) {
+    tagNeedleLoopTable byRun;
+    tagNeedleLoopTable byNeedle;
+    byRun.Alloc(5);
+    byNeedle.Alloc(5);
+    byRun.SetExtra(2, 3);
+    byNeedle.SetExtra(2, 3);
+    byRun.MakeLoops(1, 9, 4, 2, 30);
+    for (std::size_t needle = 1; needle < 5; ++needle) {
+        byNeedle.SetState(needle, 4);
+        byNeedle.SetLoop(2, needle, 30, static_cast<std::int32_t>(needle));
+    }
+    for (std::size_t needle = 0; needle < 5; ++needle) {
+        EXPECT_EQ(byRun.State(needle), byNeedle.State(needle)) << needle;
+        EXPECT_EQ(byRun.Loop(needle), byNeedle.Loop(needle)) << needle;
+    }
+    EXPECT_EQ(byRun.State(0), 0);
+
+    // Pages on, a loop has aged once a page, whenever it is next read; a
+    // new loop starts afresh.
+    byRun.NextRow();
+    byRun.NextRow();
+    byRun.SetState(2, 0);
+    byRun.NextRow();
+    byRun.MakeLoops(4, 5, 1, 3, 31);
+    EXPECT_EQ(byRun.Loop(1), (tagNeedleLoop{0, 30, 1, 4, 0, 1, 0}));
+    EXPECT_EQ(byRun.Loop(2), (tagNeedleLoop{0, 30, 2, 3, 0, 2, 0}));  // emptied after two
+    EXPECT_EQ(byRun.Loop(4), (tagNeedleLoop{3, 31, 4, 1, 0, 4, 0}));
+}
+
 TEST(CoreRecords, LoopRecordOfAMovedLoop) {
     tagNeedleLoop loop;
     loop.extra = 9;

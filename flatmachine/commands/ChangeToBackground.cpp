@@ -2,12 +2,17 @@
 
 #include "flatmachine/CanvasCells.h"
 #include "flatmachine/commands/CellRows.h"
+#include "utility/bitmap/Prefetch.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmar {
 namespace {
@@ -45,12 +50,37 @@ std::uint8_t ShiftedJacquard(std::uint8_t colour) {
     return colour < kFirstBackForm ? static_cast<std::uint8_t>(colour + kForms) : colour % kForms;
 }
 
-// The jacquard colour shift of every colour but 0, which stays empty.
-const ColourMap& ShiftedJacquardColours() {
-    static const ColourMap colours = MapOfColours([](std::uint8_t colour) {
-        return colour != 0 ? ShiftedJacquard(colour) : std::uint8_t{0};
-    });
-    return colours;
+#if defined(__SSE2__)
+// ShiftedJacquard of 16 cells at once, 0 cells staying 0.
+__m128i ShiftedJacquardBlock(__m128i cells) {
+    // Whether each cell is at least `least`: it is its maximum with it.
+    const auto atLeast = [cells](std::uint8_t least) {
+        return _mm_cmpeq_epi8(_mm_max_epu8(cells, _mm_set1_epi8(static_cast<char>(least))), cells);
+    };
+    const __m128i hundred = _mm_set1_epi8(100);
+    const __m128i backForm = atLeast(21);
+    const __m128i frontForm = _mm_andnot_si128(
+        _mm_or_si128(backForm, _mm_cmpeq_epi8(cells, _mm_setzero_si128())), hundred);
+    // 100 off for a back form of 100 or more, 200 for one of 200 or more.
+    const __m128i off =
+        _mm_add_epi8(_mm_and_si128(atLeast(100), hundred), _mm_and_si128(atLeast(200), hundred));
+    return _mm_add_epi8(_mm_sub_epi8(cells, off), frontForm);
+}
+#endif
+
+// Shifts the jacquard colours of `count` cells in place, 0 cells staying
+// empty; 16 cells at a time where the machine can.
+void ShiftJacquardCells(std::uint8_t* cells, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= count; x += 16) {
+        auto* block = reinterpret_cast<__m128i*>(cells + x);
+        _mm_storeu_si128(block, ShiftedJacquardBlock(_mm_loadu_si128(block)));
+    }
+#endif
+    for (; x < count; ++x) {
+        cells[x] = cells[x] != 0 ? ShiftedJacquard(cells[x]) : std::uint8_t{0};
+    }
 }
 
 // 1 and 2 become 3 and 4, and the other way round.
@@ -95,6 +125,62 @@ bool IsInsertedRow(std::uint8_t mark) {
     return mark >= 2 && mark <= 7;
 }
 
+// Each row is read backwards and the rows are only as wide as the used
+// area, so that the processor does not fetch them ahead by itself: the row
+// this many rows ahead is asked for.
+constexpr int kRowsAhead = 3;
+
+// Asks for the cells that row `r` of `turned` takes from row `y` of
+// `canvas`; nothing for a row `turned` does not have.
+void PrefetchRow(const QImage& canvas, int y, QImage& turned, int r) {
+    if (r < 0 || r >= turned.height()) {
+        return;
+    }
+    const auto width = static_cast<std::size_t>(turned.width());
+    handykit::prefetchForReading(canvas.constScanLine(y), width);
+    handykit::prefetchForWriting(turned.scanLine(r), width);
+}
+
+// Whether each colour is a user micro, looked up once for the cells of a
+// run's bottom row.
+const ColourMap& UserMicroColours() {
+    static const ColourMap micro = MapOfColours([](std::uint8_t colour) {
+        return static_cast<std::uint8_t>(CCompileAssist::IsUserMicroColor(colour) ? 1 : 0);
+    });
+    return micro;
+}
+
+// The function-line items that the knit turn reads and swaps, their columns
+// looked up once for all rows.
+struct TurnedItems {
+    explicit TurnedItems(const QImage& funcLine)
+        : endMark(funcLine, funcline::kEndMark),
+          run(funcLine, kRunItem),
+          inserted(funcLine, kInsertedMark),
+          runSide(funcLine, kRunSide),
+          bedSwitch(funcLine, kBedSwitch),
+          bedSwitchOn(funcLine, kBedSwitchOn),
+          weaveMode(funcLine, kWeaveMode),
+          weaveColour(funcLine, kWeaveColour),
+          knitSettings{{{funcLine, kKnitSettings[0]}, {funcLine, kKnitSettings[1]}}},
+          sixthKnitSetting(funcLine, kSixthKnitSetting),
+          transitionSide(funcLine, kTransitionSide),
+          direction(funcLine, kDirection) {}
+
+    FuncItemAt endMark;
+    FuncItemAt run;
+    FuncItemAt inserted;
+    FuncItemAt runSide;
+    FuncItemAt bedSwitch;
+    FuncItemAt bedSwitchOn;
+    FuncItemAt weaveMode;
+    FuncItemAt weaveColour;
+    std::array<FuncItemAt, kKnitSettings.size()> knitSettings;
+    FuncItemAt sixthKnitSetting;
+    FuncItemAt transitionSide;
+    FuncItemAt direction;
+};
+
 // The knit canvas turned over row by row from the bottom, with its function
 // line.
 class KnitTurn {
@@ -102,6 +188,7 @@ public:
     KnitTurn(const PatternCanvases& canvases, int top, int width, bool brandMode, QImage& turned,
              QImage& funcCopy)
         : m_canvases(canvases),
+          m_items(canvases.funcLine),
           m_top(top),
           m_width(width),
           m_brandMode(brandMode),
@@ -114,29 +201,28 @@ public:
         std::array<int, 2> kept{};
         for (int r = m_turned.height() - 1; r >= 0; --r) {
             const int y = m_top + r;
-            open = open || Item(y, funcline::kEndMark) != 0;
-            if (!open || Item(y, kRunItem) == 0) {
+            const std::uint8_t* items = m_canvases.funcLine.constScanLine(y);
+            open = open || m_items.endMark.In(items) != 0;
+            if (!open || m_items.run.In(items) == 0) {
                 runRow = 0;
                 kept = {};
             } else if (++runRow == 1) {
                 kept = KeptRows(r);
             }
-            SwapFuncItems(r, y, runRow);
+            PrefetchRow(m_canvases.knit, y - kRowsAhead, m_turned, r - kRowsAhead);
+            SwapFuncItems(items, m_funcCopy.scanLine(r), runRow);
             const bool keeps = runRow != 0 && std::ranges::find(kept, runRow) != kept.end();
-            TurnRow(r, y, keeps);
+            TurnRow(r, y, keeps, IsInsertedRow(m_items.inserted.In(items)));
         }
     }
 
 private:
-    std::uint8_t Item(int y, funcline::ItemId item) const {
-        return FuncItem(m_canvases.funcLine, y, item);
-    }
-
     // The rows, counted from the run's bottom row at `bottom` as 1, that a
     // run keeps as drawn; 0 for none.
     std::array<int, 2> KeptRows(int bottom) const {
         int length = 0;
-        while (bottom - length >= 0 && Item(m_top + bottom - length, kRunItem) != 0) {
+        while (bottom - length >= 0 &&
+               m_items.run.In(m_canvases.funcLine.constScanLine(m_top + bottom - length)) != 0) {
             ++length;
         }
         if (length < kShortestKeepingRun) {
@@ -144,9 +230,10 @@ private:
         }
         // The columns where the run's bottom row holds a user-micro colour.
         const std::uint8_t* bottomCells = m_canvases.knit.constScanLine(m_top + bottom);
+        const ColourMap& micro = UserMicroColours();
         std::vector<int> microColumns;
         for (int m = 0; m < m_width; ++m) {
-            if (CCompileAssist::IsUserMicroColor(bottomCells[m])) {
+            if (micro[bottomCells[m]] != 0) {
                 microColumns.push_back(m);
             }
         }
@@ -170,46 +257,44 @@ private:
         return {};
     }
 
-    void SwapFuncItems(int r, int y, int runRow) {
-        if (const std::uint8_t v = Item(y, kRunSide); runRow > 3 && v != 0) {
-            Set(r, kRunSide, static_cast<std::uint8_t>(v % 10 + (v < 10 ? 10 : 0)));
+    // Swaps the items of function-line row `items` into its copy `turned`.
+    void SwapFuncItems(const std::uint8_t* items, std::uint8_t* turned, int runRow) const {
+        const TurnedItems& at = m_items;
+        if (const std::uint8_t v = at.runSide.In(items); runRow > 3 && v != 0) {
+            at.runSide.SetIn(turned, static_cast<std::uint8_t>(v % 10 + (v < 10 ? 10 : 0)));
         }
-        if (Item(y, kBedSwitchOn) != 0) {
-            Set(r, kBedSwitch, Item(y, kBedSwitch) == 0 ? 1 : 0);
+        if (at.bedSwitchOn.In(items) != 0) {
+            at.bedSwitch.SetIn(turned, at.bedSwitch.In(items) == 0 ? 1 : 0);
         }
-        if (const std::uint8_t v = Item(y, kWeaveColour);
-            v != 0 && IsWeaveMode(Item(y, kWeaveMode))) {
-            Set(r, kWeaveColour, ShiftedJacquard(v));
+        if (const std::uint8_t v = at.weaveColour.In(items);
+            v != 0 && IsWeaveMode(at.weaveMode.In(items))) {
+            at.weaveColour.SetIn(turned, ShiftedJacquard(v));
         }
-        for (const funcline::ItemId item : kKnitSettings) {
-            Set(r, item, SwappedKnitSetting(Item(y, item)));
+        for (const FuncItemAt& item : at.knitSettings) {
+            item.SetIn(turned, SwappedKnitSetting(item.In(items)));
         }
         if (!m_brandMode) {
-            Set(r, kSixthKnitSetting, SwappedKnitSetting(Item(y, kSixthKnitSetting)));
+            at.sixthKnitSetting.SetIn(turned, SwappedKnitSetting(at.sixthKnitSetting.In(items)));
         }
-        if (const std::uint8_t v = Item(y, kTransitionSide); v != 0) {
-            Set(r, kTransitionSide, v == 1 ? 2 : 1);
+        if (const std::uint8_t v = at.transitionSide.In(items); v != 0) {
+            at.transitionSide.SetIn(turned, v == 1 ? 2 : 1);
         }
-        Set(r, kDirection, SwappedDirection(Item(y, kDirection)));
+        at.direction.SetIn(turned, SwappedDirection(at.direction.In(items)));
     }
 
-    void Set(int r, funcline::ItemId item, std::uint8_t value) {
-        SetFuncItem(m_funcCopy, r, item, value);
-    }
-
-    void TurnRow(int r, int y, bool keeps) {
+    void TurnRow(int r, int y, bool keeps, bool inserted) {
         const std::uint8_t* cells = m_canvases.knit.constScanLine(y);
         std::uint8_t* turned = m_turned.scanLine(r);
         if (keeps) {
             ReverseCells(cells, m_width, turned);
             return;
         }
-        const ColourMap& colours =
-            IsInsertedRow(Item(y, kInsertedMark)) ? InsertedRowColours() : OtherBedColours();
-        ReverseMappedCells(cells, m_width, turned, colours);
+        ReverseMappedCells(cells, m_width, turned,
+                           inserted ? InsertedRowColours() : OtherBedColours());
     }
 
     const PatternCanvases& m_canvases;
+    TurnedItems m_items;
     int m_top;
     int m_width;
     bool m_brandMode;
@@ -227,12 +312,12 @@ void TurnCells(const PatternCanvases& canvases, const QImage& canvas, bool jacqu
         const std::uint8_t colour = FuncItem(canvases.funcLine, y, kWeaveColour);
         const bool shifts = jacquard && IsWeaveMode(FuncItem(canvases.funcLine, y, kWeaveMode)) &&
                             colour != kKeptWeaveColour && colour != kKeptWeaveColourBack;
+        PrefetchRow(canvas, y + kRowsAhead, turned, r + kRowsAhead);
         const std::uint8_t* cells = canvas.constScanLine(y);
         std::uint8_t* target = turned.scanLine(r);
+        ReverseCells(cells, width, target);
         if (shifts) {
-            ReverseMappedCells(cells, width, target, ShiftedJacquardColours());
-        } else {
-            ReverseCells(cells, width, target);
+            ShiftJacquardCells(target, width);
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "flatmachine/CanvasCells.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/commands/FillJacquardViewDlg.h"
 #include "flatmachine/commands/JacquardRepair.h"
 

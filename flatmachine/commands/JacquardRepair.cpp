@@ -1,8 +1,10 @@
 #include "flatmachine/commands/JacquardRepair.h"
 
+#include "flatmachine/commands/CellBlocks.h"
+#include "flatmachine/commands/CellRows.h"
+#include "flatmachine/commands/PatternCanvases.h"
 #include "flatmachine/commands/RegionSearch.h"
 
-#include <cstring>
 #include <span>
 
 namespace velmar {
@@ -14,26 +16,6 @@ QImage CopyOf(const QImage& canvas, platform::Rect area) {
         return {};
     }
     return canvas.copy(area.toQRect());
-}
-
-// Sets `count` cells from `cells` on to `colour`, eight at a time: most
-// gaps are short, and a call of memset for each costs more than its work.
-void FillCells(uchar* cells, std::size_t count, std::uint8_t colour) {
-    const std::uint64_t word = colour * std::uint64_t{0x0101010101010101};
-    for (; count >= 8; count -= 8, cells += 8) {
-        std::memcpy(cells, &word, 8);
-    }
-    if ((count & 4) != 0) {
-        std::memcpy(cells, &word, 4);
-        cells += 4;
-    }
-    if ((count & 2) != 0) {
-        std::memcpy(cells, &word, 2);
-        cells += 2;
-    }
-    if ((count & 1) != 0) {
-        *cells = colour;
-    }
 }
 
 std::span<std::uint8_t> RowOf(QImage& copy, int y) {
@@ -79,17 +61,23 @@ void ExtendRightEnds(std::span<std::uint8_t> row, std::span<const std::uint8_t> 
 }  // namespace
 
 QImage CloseFigureGaps(const QImage& canvas, platform::Rect area) {
-    QImage copy = CopyOf(canvas, area);
+    area = area.normalized().intersected({0, 0, canvas.width(), canvas.height()});
+    if (area.isEmpty() || canvas.format() != QImage::Format_Indexed8) {
+        return {};
+    }
+    const auto width = static_cast<int>(area.width());
+    QImage copy = UnwrittenLike(canvas, width, static_cast<int>(area.height()));
     if (copy.isNull()) {
         return copy;
     }
-    area = area.normalized().intersected({0, 0, canvas.width(), canvas.height()});
     RegionList figures({0, 0, canvas.width(), canvas.height()});
     figures.GetFloodFill(canvas, area);
     // Every cell of the area in use is in a figure, so the gaps of a row are
-    // the cells between two of its spans that meet the area.
+    // the cells between two of its spans that meet the area. Each row is
+    // copied just before its gaps close, while it is in the cache.
     for (int i = 0; i < copy.height(); ++i) {
         uchar* row = copy.scanLine(i);
+        CopyCells(canvas, area.top + i, area.left, copy, i, width);
         const RegionSpan* left = nullptr;
         for (const RegionSpan& span : figures.RowSpans(area.top + i)) {
             if (span.right <= area.left) {
@@ -100,8 +88,8 @@ QImage CloseFigureGaps(const QImage& canvas, platform::Rect area) {
             }
             if (left != nullptr && left->number == span.number) {
                 const int gap = left->right - area.left;
-                FillCells(row + gap, static_cast<std::size_t>(span.left - left->right),
-                          row[gap - 1]);
+                cellblocks::FillCells(row + gap, static_cast<std::size_t>(span.left - left->right),
+                                      row[gap - 1]);
             }
             left = &span;
         }

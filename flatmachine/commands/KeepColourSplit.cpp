@@ -9,6 +9,7 @@
 #include "utility/bitmap/BitmapBounds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -266,7 +267,9 @@ SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect s
                    [](std::uint8_t base) { return base != 0; });
     const ColourPrefilter prefilter(narrowing);
     const auto boxWidth = static_cast<std::size_t>(box.width());
-    std::vector<int> rowsToInsert(static_cast<std::size_t>(selection.height()));
+    // Selected rows below the knit content leave no rows at all.
+    std::vector<int> rowsToInsert(
+        static_cast<std::size_t>(std::max<std::int64_t>(0, selection.height())));
     int inserted = 0;
     for (int y = selection.top; y < selection.bottom; ++y) {
         if (FuncItem(canvases.funcLine, y, kInsertedMark) == 0) {

@@ -1,5 +1,6 @@
 #include "flatmachine/commands/NarrowingColor.h"
 
+#include "flatmachine/commands/CellBlocks.h"
 #include "flatmachine/commands/CellRows.h"
 
 #include <algorithm>
@@ -121,25 +122,41 @@ NarrowingRows::NarrowingRows(QImage& knit, QImage& funcLine, int row, const RowK
 }
 
 void NarrowingRows::Write(std::uint8_t colour, int start, int end, MoveDistances distances) {
-    const PreparedColour* prepared = start < 0 || end < 0 ? nullptr : Prepare(colour, distances);
-    if (prepared == nullptr) {
+    WriteRun(colour, start, end, distances);
+}
+
+void NarrowingRows::Write(std::span<const NarrowingRun> runs, int left) {
+    for (const NarrowingRun& run : runs) {
+        WriteRun(run.colour, run.start - left, run.end - left, {});
+    }
+}
+
+[[gnu::always_inline]] inline void NarrowingRows::WriteRun(std::uint8_t colour, int start, int end,
+                                                           MoveDistances distances) {
+    if (start < 0 || end < 0) {
+        return;
+    }
+    const bool prepared =
+        m_prepared && m_prepared->colour == colour && m_prepared->distances == distances;
+    const PreparedColour* colours = prepared ? &*m_prepared : Prepare(colour, distances);
+    if (colours == nullptr) {
         return;
     }
     end = std::min(end, m_width);
     if (m_knitRow != nullptr && start < end) {
-        std::fill(m_knitRow + start, m_knitRow + end, prepared->entry.baseStitch);
+        cellblocks::FillCells(m_knitRow + start, static_cast<std::size_t>(end - start),
+                              colours->entry.baseStitch);
     }
-    for (int i = 0; i < prepared->kindCount; ++i) {
-        WriteKind(*prepared, prepared->kinds[static_cast<std::size_t>(i)], start, end);
+    for (int i = 0; i < colours->kindCount; ++i) {
+        WriteKind(*colours, colours->kinds[static_cast<std::size_t>(i)], start, end);
     }
-    ClearPlainRowMarks();
+    if (!m_marksCleared) {
+        ClearPlainRowMarks();
+    }
 }
 
 const NarrowingRows::PreparedColour* NarrowingRows::Prepare(std::uint8_t colour,
                                                             MoveDistances distances) {
-    if (m_prepared && m_prepared->colour == colour && m_prepared->distances == distances) {
-        return &*m_prepared;
-    }
     const NarrowingEntry* found = FindNarrowingEntry(colour);
     if (found == nullptr) {
         return nullptr;
@@ -168,30 +185,37 @@ void NarrowingRows::WriteKind(const PreparedColour& prepared, int kind, int star
     const NarrowingEntry& entry = prepared.entry;
     const std::uint8_t colour = entry.KindColour(kind);
     const KindCells& kindCells = m_kinds[static_cast<std::size_t>(kind)];
-    const KindRows& rows = kindCells.rows;
     const int shift = prepared.shifts[static_cast<std::size_t>(kind)];
-    const auto write = [&](int phase, int target) {
+    // The run's cells move `shift` columns right in direction 1 and left in
+    // direction 0; those that stay inside the row are columns low to high.
+    const bool rising = entry.direction != 0;
+    const int low = std::max(0, rising ? start + shift : start - shift);
+    const int high = std::min(m_width, rising ? end + shift : end - shift);
+    if (low >= high) {
+        return;
+    }
+    if (kindCells.rows.count == 1) {
+        if (std::uint8_t* cells = kindCells.cells[0]) {
+            cellblocks::FillCells(cells + low, static_cast<std::size_t>(high - low), colour);
+        }
+        return;
+    }
+    // With two rows, the cell that the run's first cell (its left end in
+    // direction 1, its right end in direction 0) moves to goes to the first
+    // row, and every other cell from it to the second.
+    const int first = rising ? start + shift : end - 1 - shift;
+    for (int phase = 0; phase < 2; ++phase) {
         std::uint8_t* cells = kindCells.cells[static_cast<std::size_t>(phase)];
-        if (cells != nullptr && target >= 0 && target < m_width) {
-            cells[target] = colour;
+        if (cells == nullptr) {
+            continue;
         }
-    };
-    if (entry.direction != 0) {
-        for (int x = start; x < end; ++x) {
-            write(rows.count == 1 ? 0 : (x - start) % 2, x + shift);
-        }
-    } else {
-        for (int x = end - 1; x >= start; --x) {
-            write(rows.count == 1 ? 0 : (end - 1 - x) % 2, x - shift);
+        for (int x = low + ((low - first - phase) & 1); x < high; x += 2) {
+            cells[x] = colour;
         }
     }
 }
 
-// Every run of the row clears the same marks: once is enough.
 void NarrowingRows::ClearPlainRowMarks() {
-    if (m_marksCleared) {
-        return;
-    }
     for (const int kind : kPlainKinds) {
         const KindRows& rows = m_kinds[static_cast<std::size_t>(kind)].rows;
         for (int above = 1; above <= rows.count; ++above) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 // Writing the colours of a narrowing run into the rows that the split made
 // room for, and the filters of allowed racking distances.
@@ -33,6 +34,13 @@ struct MoveDistances {
 void GenNarrowingColor(QImage& knit, QImage& funcLine, int row, const RowKindMap& map,
                        std::uint8_t colour, int start, int end, MoveDistances distances = {});
 
+// A maximal stretch of cells of one narrowing colour in a knit row.
+struct NarrowingRun {
+    std::uint8_t colour;
+    int start;
+    int end;  // exclusive
+};
+
 // The rows that the split made room for above one knit row, looked up once
 // for all the runs of that row: a row of a long pattern may hold hundreds.
 class NarrowingRows {
@@ -40,15 +48,21 @@ public:
     NarrowingRows(QImage& knit, QImage& funcLine, int row, const RowKindMap& map);
 
     // One run of the row, as GenNarrowingColor writes it.
-    void Write(std::uint8_t colour, int start, int end, MoveDistances distances = {});
+    void Write(std::uint8_t colour, int start, int end, MoveDistances distances);
+    // Each of `runs`, its columns less `left`, with the table's distances:
+    // a row may hold hundreds of runs, written here in one call.
+    void Write(std::span<const NarrowingRun> runs, int left);
 
 private:
+    // What both forms of Write do for one run, inlined into each.
+    void WriteRun(std::uint8_t colour, int start, int end, MoveDistances distances);
     // The colour of row kind `kind`, one of the prepared colour's kinds, over
     // the run, on the rows the map gives that kind; with count 2 the run's
     // cells alternate between its two rows, from the run's left end in
     // direction 1 and its right end in direction 0.
     struct PreparedColour;
     void WriteKind(const PreparedColour& prepared, int kind, int start, int end);
+    // Every run of the row clears the same marks: the first run does.
     void ClearPlainRowMarks();
 
     // A colour's entry with the distances applied and the racking below each
@@ -62,7 +76,8 @@ private:
         std::array<std::uint8_t, kInsertedKinds> kinds;
         int kindCount;
     };
-    // Null for a colour the table lacks.
+    // Prepares a colour that is not the one prepared last; null for a
+    // colour the table lacks.
     const PreparedColour* Prepare(std::uint8_t colour, MoveDistances distances);
 
     struct KindCells {

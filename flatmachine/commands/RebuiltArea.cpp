@@ -37,17 +37,17 @@ RebuiltArea::RebuiltArea(platform::Rect area, QImage knit, std::optional<QImage>
       m_jacquard(std::move(jacquard)),
       m_funcLine(std::move(funcLine)) {}
 
-void RebuiltArea::CopyRow(const PatternCanvases& canvases, int sourceY, int y) {
+void RebuiltArea::CopyRows(const PatternCanvases& canvases, int sourceY, int y, int count) {
     const int left = m_area.left;
     const int width = m_knit.width();
-    CopyCells(canvases.knit, sourceY, left, m_knit, y, width);
+    CopyCellRows(canvases.knit, sourceY, left, m_knit, y, width, count);
     if (m_intarsia) {
-        CopyCells(canvases.intarsia, sourceY, left, *m_intarsia, y, width);
+        CopyCellRows(canvases.intarsia, sourceY, left, *m_intarsia, y, width, count);
     }
     if (m_jacquard) {
-        CopyCells(canvases.jacquard, sourceY, left, *m_jacquard, y, width);
+        CopyCellRows(canvases.jacquard, sourceY, left, *m_jacquard, y, width, count);
     }
-    CopyCells(canvases.funcLine, sourceY, 0, m_funcLine, y, m_funcLine.width());
+    CopyCellRows(canvases.funcLine, sourceY, 0, m_funcLine, y, m_funcLine.width(), count);
 }
 
 void RebuiltArea::ClearRow(int y) {

@@ -26,8 +26,11 @@ public:
     QImage& FuncLine() { return m_funcLine; }
 
     // Copies source row `sourceY` of every canvas that takes part into row
-    // `y` of the area.
-    void CopyRow(const PatternCanvases& canvases, int sourceY, int y);
+    // `y` of the area, or `count` rows from them.
+    void CopyRow(const PatternCanvases& canvases, int sourceY, int y) {
+        CopyRows(canvases, sourceY, y, 1);
+    }
+    void CopyRows(const PatternCanvases& canvases, int sourceY, int y, int count);
     // Copies function-line row `fromY` of the area to its row `y`.
     void CopyFuncRow(int fromY, int y);
     // Sets every cell of row `y` of the area to 0, or of every row from 0 to

@@ -24,29 +24,6 @@ struct RegionList::Fill {
 
 namespace {
 
-// The first column from `x` on, before `end`, whose cell counts (`counts`
-// true) or does not; `end` for none. Inlined: it runs twice a run.
-[[gnu::always_inline]] inline int NextWhere(const uchar* cells, int x, int end, bool counts,
-                                            const std::array<bool, 256>& colours,
-                                            bool everyColour) {
-    if (everyColour) {
-        return cellblocks::NextCell(cells, x, end, counts);
-    }
-    for (; x + cellblocks::kBlock <= end; x += cellblocks::kBlock) {
-        bool met = false;
-        for (int k = 0; k < cellblocks::kBlock; ++k) {
-            met |= colours[cells[x + k]] == counts;
-        }
-        if (met) {
-            break;
-        }
-    }
-    while (x < end && colours[cells[x]] != counts) {
-        ++x;
-    }
-    return x;
-}
-
 // The runs' regions as they join: each run's set leads to its first run.
 class JoinedRuns {
 public:
@@ -149,29 +126,39 @@ void RegionList::GetFloodFill(const QImage& bitmap, platform::Rect area,
 }
 
 void RegionList::AddRuns(const Fill& fill, int y, std::vector<Run>& runs) const {
-    const uchar* cells = fill.Row(y);
     const std::span<const RegionSpan> listed = RowSpans(y);
     auto nextListed = listed.begin();
-    for (int x = NextWhere(cells, fill.bounds.left, fill.bounds.right, true, fill.counts,
-                           fill.everyColour);
-         x < fill.bounds.right;) {
-        int end = NextWhere(cells, x, fill.bounds.right, false, fill.counts, fill.everyColour);
-        // Cut out the cells of regions already listed.
-        while (nextListed != listed.end() && nextListed->right <= x) {
-            ++nextListed;
-        }
-        if (nextListed != listed.end() && nextListed->left < end) {
+    // Takes a run of counting cells without the cells of regions already
+    // listed.
+    const auto take = [&](int x, int end) {
+        for (;;) {
+            while (nextListed != listed.end() && nextListed->right <= x) {
+                ++nextListed;
+            }
+            if (nextListed == listed.end() || nextListed->left >= end) {
+                runs.push_back({.y = y, .left = x, .right = end});
+                return;
+            }
             if (nextListed->left > x) {
                 runs.push_back({.y = y, .left = x, .right = nextListed->left});
             }
             x = std::min(nextListed->right, end);
-            if (x < end) {
-                continue;
+            if (x >= end) {
+                return;
             }
-        } else {
-            runs.push_back({.y = y, .left = x, .right = end});
         }
-        x = NextWhere(cells, end, fill.bounds.right, true, fill.counts, fill.everyColour);
+    };
+    const uchar* cells = fill.Row(y);
+    const int left = fill.bounds.left;
+    const int right = fill.bounds.right;
+    if (fill.everyColour) {
+        cellblocks::ForEachFilledRun(cells, left, right, take);
+        return;
+    }
+    for (int x = cellblocks::NextMarked(cells, left, right, fill.counts, true); x < right;) {
+        const int end = cellblocks::NextMarked(cells, x, right, fill.counts, false);
+        take(x, end);
+        x = cellblocks::NextMarked(cells, end, right, fill.counts, true);
     }
 }
 

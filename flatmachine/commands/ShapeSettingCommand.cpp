@@ -3,6 +3,7 @@
 
 #include "flatmachine/CanvasCells.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/commands/ShapeMarks.h"
 #include "flatmachine/commands/ShapeSettingDlg.h"
 

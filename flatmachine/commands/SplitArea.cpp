@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmar::narrowing {
 namespace {
 
@@ -37,6 +41,63 @@ bool ColourPrefilter::MayHold(std::span<const std::uint8_t> cells) const {
     return m_tooMany || std::any_of(m_colours.begin(), m_colours.end(), [cells](std::uint8_t c) {
                return std::memchr(cells.data(), c, cells.size()) != nullptr;
            });
+}
+
+ColourFinder::ColourFinder(const ColourSet& colours) : m_colours(colours) {
+    const auto count = static_cast<std::size_t>(std::count(colours.begin(), colours.end(), true));
+    if (count == 0 || count > kMostBlockColours) {
+        return;
+    }
+    for (std::size_t colour = 0; colour < colours.size(); ++colour) {
+        if (colours[colour]) {
+            m_filled[m_blockColours++] = cellblocks::Filled(static_cast<std::uint8_t>(colour));
+        }
+    }
+}
+
+cellblocks::RunBits ColourFinder::RunsAmong(const std::uint8_t* cells, int base, int count) const {
+    const std::uint8_t* first = cells + base;
+    std::uint64_t chosen = 0;
+    std::uint64_t repeats = 0;  // a cell equal to the one before it
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= count; x += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x));
+        __m128i hits = _mm_setzero_si128();
+        for (std::size_t i = 0; i < m_blockColours; ++i) {
+            const auto colour = static_cast<char>(m_filled[i] & 0xFF);
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(colour)));
+        }
+        // The row's first cell has none before it: its bit is dropped below.
+        const __m128i before =
+            base + x == 0 ? _mm_slli_si128(block, 1)
+                          : _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x - 1));
+        chosen |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hits))} << x;
+        repeats |=
+            std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, before)))}
+            << x;
+    }
+#else
+    for (; x + cellblocks::kBlock <= count; x += cellblocks::kBlock) {
+        const std::uint64_t block = cellblocks::Block(first + x);
+        std::uint64_t hits = 0;
+        for (std::size_t i = 0; i < m_blockColours; ++i) {
+            hits |= cellblocks::EveryEmptyCell(block ^ m_filled[i]);
+        }
+        // The cells in memory order are the word's bytes from the lowest.
+        const std::uint64_t before = base + x == 0 ? block << 8 : cellblocks::Block(first + x - 1);
+        chosen |= cellblocks::HighBits(hits) << x;
+        repeats |= cellblocks::HighBits(cellblocks::EveryEmptyCell(block ^ before)) << x;
+    }
+#endif
+    for (; x < count; ++x) {
+        chosen |= std::uint64_t{m_colours[first[x]] ? 1u : 0u} << x;
+        repeats |= std::uint64_t{base + x > 0 && first[x] == first[x - 1] ? 1u : 0u} << x;
+    }
+    if (base == 0) {
+        repeats &= ~std::uint64_t{1};
+    }
+    return {.starts = chosen & ~repeats, .continues = chosen & repeats};
 }
 
 void MarkInsertedRow(QImage& funcLine, int y, bool clearSeparately) {

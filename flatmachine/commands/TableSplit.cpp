@@ -2,6 +2,7 @@
 // knit row asks the table for the rows it needs, and the rows inserted above
 // the row get the transfer and racking colours of their kinds.
 
+#include "flatmachine/commands/CellBlocks.h"
 #include "flatmachine/commands/CellRows.h"
 #include "flatmachine/commands/NarrowingColor.h"
 #include "flatmachine/commands/SplitArea.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -20,36 +22,13 @@ namespace {
 // move their cells sideways.
 constexpr int kRackingMargin = 4;
 
-// A maximal stretch of cells of one chosen colour.
-struct Run {
-    std::uint8_t colour;
-    int start;
-    int end;  // exclusive
-};
-
-// Appends the runs of `cells`, their columns counted from `left`.
-void FindRuns(std::span<const std::uint8_t> cells, int left, const ColourSet& chosen,
-              std::vector<Run>& runs) {
-    const auto width = static_cast<int>(cells.size());
-    for (int x = 0; x < width;) {
-        const std::uint8_t colour = cells[static_cast<std::size_t>(x)];
-        if (!chosen[colour]) {
-            ++x;
-            continue;
-        }
-        const int start = x;
-        while (++x < width && cells[static_cast<std::size_t>(x)] == colour) {
-        }
-        runs.push_back({.colour = colour, .start = left + start, .end = left + x});
-    }
-}
-
-// The row kinds that the runs of one knit row need. A colour recorded once
-// with the same count records nothing new, so each is recorded once.
-RowKindMap KindsOfRow(std::span<const Run> runs, bool separately) {
+// The row kinds that the runs of one knit row need. A kind keeps the
+// largest count asked for, so each colour asks once, with count 2 when one
+// of its runs is.
+RowKindMap KindsOfRuns(std::span<const NarrowingRun> runs, bool separately) {
     RowKindMap map;
     std::bitset<2 * 256> recorded;
-    for (const Run& run : runs) {
+    for (const NarrowingRun& run : runs) {
         const bool two = separately && run.end - run.start > 1;
         const std::size_t key = std::size_t{run.colour} * 2 + (two ? 1 : 0);
         if (!recorded.test(key)) {
@@ -61,16 +40,34 @@ RowKindMap KindsOfRow(std::span<const Run> runs, bool separately) {
     return map;
 }
 
-// What each row of the selection needs, found once: its runs, the row kinds
-// they need and the rows those insert. Rows outside the selection and rows
-// inserted by a split need none.
+// The same from each of a few `colours` that `cells` holds, without finding
+// the runs: whether one of them is longer than one cell is all they tell.
+RowKindMap KindsOfColours(std::span<const std::uint8_t> cells,
+                          std::span<const std::uint8_t> colours, bool separately) {
+    RowKindMap map;
+    for (const std::uint8_t colour : colours) {
+        const auto* first =
+            static_cast<const std::uint8_t*>(std::memchr(cells.data(), colour, cells.size()));
+        if (first == nullptr) {
+            continue;
+        }
+        const auto rest = static_cast<int>(cells.data() + cells.size() - first);
+        GetNarrowingRow(map, colour, separately && cellblocks::HasNeighbours(first, rest, colour));
+    }
+    MergeNarrowingRow(map);
+    return map;
+}
+
+// What each row of the selection needs, found once: the row kinds that its
+// runs need and the rows those insert. Rows outside the selection and rows
+// inserted by a split need none. The runs themselves are found again when
+// their row is written: hundreds of thousands of them would have left the
+// cache by then.
 class RowPlans {
 public:
     struct Plan {
         RowKindMap kinds;
         int inserted = 0;
-        std::size_t firstRun = 0;
-        std::size_t runCount = 0;
     };
 
     RowPlans(const SplitCanvases& canvases, platform::Rect selection, const ColourSet& chosen,
@@ -78,61 +75,85 @@ public:
 
     int Inserted() const { return m_inserted; }
     const Plan& Of(int y) const {
-        const auto index = static_cast<std::size_t>(y - m_top);
-        return y >= m_top && index < m_plans.size() ? m_plans[index] : m_none;
+        const auto index = static_cast<std::size_t>(y - m_selection.top);
+        return y >= m_selection.top && index < m_plans.size() ? m_plans[index] : m_none;
     }
-    std::span<const Run> RunsOf(const Plan& plan) const {
-        return std::span<const Run>(m_runs).subspan(plan.firstRun, plan.runCount);
-    }
+    // Sets `runs` to the runs of row `y` of the selection.
+    void FindRunsOf(int y, std::vector<NarrowingRun>& runs) const;
 
 private:
-    int m_top;
+    const QImage& m_knit;
+    platform::Rect m_selection;
+    ColourFinder m_finder;
     std::vector<Plan> m_plans;
-    std::vector<Run> m_runs;
     int m_inserted = 0;
     Plan m_none;
 };
 
 RowPlans::RowPlans(const SplitCanvases& canvases, platform::Rect selection, const ColourSet& chosen,
                    bool separately)
-    : m_top(selection.top),
+    : m_knit(canvases.knit),
+      m_selection(selection),
+      m_finder(chosen),
       m_plans(static_cast<std::size_t>(std::max<std::int64_t>(0, selection.height()))) {
     const ColourPrefilter prefilter(chosen);
+    const std::span<const std::uint8_t> eachColour = prefilter.EachColour();
     const auto width = static_cast<std::size_t>(std::max<std::int64_t>(0, selection.width()));
+    std::vector<NarrowingRun> runs;
     for (int y = selection.top; y < selection.bottom; ++y) {
-        const std::span<const std::uint8_t> cells{ReadableRow(canvases.knit, y) + selection.left,
-                                                  width};
+        const std::span<const std::uint8_t> cells{ReadableRow(m_knit, y) + selection.left, width};
         if (FuncItem(canvases.funcLine, y, kInsertedMark) != 0 || !prefilter.MayHold(cells)) {
             continue;
         }
-        Plan& plan = m_plans[static_cast<std::size_t>(y - m_top)];
-        plan.firstRun = m_runs.size();
-        FindRuns(cells, selection.left, chosen, m_runs);
-        plan.runCount = m_runs.size() - plan.firstRun;
-        plan.kinds = KindsOfRow(RunsOf(plan), separately);
+        Plan& plan = m_plans[static_cast<std::size_t>(y - selection.top)];
+        if (!eachColour.empty()) {
+            plan.kinds = KindsOfColours(cells, eachColour, separately);
+        } else {
+            FindRunsOf(y, runs);
+            plan.kinds = KindsOfRuns(runs, separately);
+        }
         plan.inserted = GetNarrowingRows(plan.kinds);
         m_inserted += plan.inserted;
     }
 }
 
+void RowPlans::FindRunsOf(int y, std::vector<NarrowingRun>& runs) const {
+    runs.clear();
+    const auto width = static_cast<int>(m_selection.width());
+    const std::uint8_t* cells = ReadableRow(m_knit, y) + m_selection.left;
+    const int left = m_selection.left;
+    m_finder.ForEachRun(cells, width, [&](int start, int end) {
+        runs.push_back({.colour = cells[start], .start = left + start, .end = left + end});
+    });
+}
+
 // The cells that any canvas has above the selection move up with the rows,
 // so the area reaches up to the highest of them and out to the widest
-// pattern cells.
-platform::Rect AreaOfContent(const SplitCanvases& canvases, platform::Rect selection) {
-    platform::Rect area = selection;
-    for (const QImage* canvas : {&canvases.knit, &canvases.intarsia, &canvases.jacquard}) {
-        platform::Rect content;
-        if (GetBitmapDataRect(*canvas, content, false)) {
-            area.top = std::min(area.top, content.top);
-            area.left = std::min(area.left, content.left);
-            area.right = std::max(area.right, content.right);
+// pattern cells. The intarsia and jacquard content is kept: the area's
+// cells of those canvases lie inside it.
+struct ContentOfCanvases {
+    platform::Rect area;
+    platform::Rect intarsia;  // empty without content
+    platform::Rect jacquard;
+};
+
+ContentOfCanvases AreaOfContent(const SplitCanvases& canvases, platform::Rect selection) {
+    ContentOfCanvases content{.area = selection, .intarsia = {}, .jacquard = {}};
+    platform::Rect knit;
+    for (const auto& [canvas, rect] :
+         {std::pair{&canvases.knit, &knit}, std::pair{&canvases.intarsia, &content.intarsia},
+          std::pair{&canvases.jacquard, &content.jacquard}}) {
+        if (GetBitmapDataRect(*canvas, *rect, false)) {
+            content.area.top = std::min(content.area.top, rect->top);
+            content.area.left = std::min(content.area.left, rect->left);
+            content.area.right = std::max(content.area.right, rect->right);
         }
     }
     platform::Rect funcContent;
     if (GetBitmapDataRect(canvases.funcLine, funcContent, true)) {
-        area.top = std::min(area.top, funcContent.top);
+        content.area.top = std::min(content.area.top, funcContent.top);
     }
-    return area;
+    return content;
 }
 
 class TableWalk {
@@ -145,11 +166,15 @@ public:
           m_plans(plans),
           m_separately(separately) {}
 
-    // Writes source row `sourceY` to row `y` of the area and the rows that
-    // its plan inserts above it; the rows written.
-    int WriteRow(int sourceY, int y);
+    // Writes the source rows from `sourceTop` to `sourceBottom` - 1 and the
+    // rows their plans insert to the area, from its bottom row up; the
+    // lowest row left unwritten above them, -1 for none.
+    int WriteRows(int sourceTop, int sourceBottom);
 
 private:
+    // Writes the rows that the plan of source row `sourceY`, written to row
+    // `y`, inserts above it; the rows inserted.
+    int SplitRow(int sourceY, int y);
     void MarkInsertedRows(int y, int inserted);
 
     const SplitCanvases& m_canvases;
@@ -157,20 +182,36 @@ private:
     int m_areaLeft;
     const RowPlans& m_plans;
     bool m_separately;
+    std::vector<NarrowingRun> m_runs;  // of the row being written
 };
 
-int TableWalk::WriteRow(int sourceY, int y) {
-    m_area.CopyRow(m_canvases, sourceY, y);
+int TableWalk::WriteRows(int sourceTop, int sourceBottom) {
+    int y = m_area.Height() - 1;
+    for (int sourceY = sourceBottom - 1; sourceY >= sourceTop && y >= 0;) {
+        // The rows up to the next one to split are copied together with it.
+        int top = sourceY;
+        while (top > sourceTop && m_plans.Of(top).inserted == 0) {
+            --top;
+        }
+        const int count = std::min(sourceY - top + 1, y + 1);
+        sourceY -= count;
+        y -= count;
+        m_area.CopyRows(m_canvases, sourceY + 1, y + 1, count);
+        y -= SplitRow(sourceY + 1, y + 1);
+    }
+    return y;
+}
+
+int TableWalk::SplitRow(int sourceY, int y) {
     const RowPlans::Plan& plan = m_plans.Of(sourceY);
     if (plan.inserted == 0) {
-        return 1;
+        return 0;
     }
     MarkInsertedRows(y, plan.inserted);
     NarrowingRows rows(m_area.Knit(), m_area.FuncLine(), y, plan.kinds);
-    for (const Run& run : m_plans.RunsOf(plan)) {
-        rows.Write(run.colour, run.start - m_areaLeft, run.end - m_areaLeft);
-    }
-    return 1 + plan.inserted;
+    m_plans.FindRunsOf(sourceY, m_runs);
+    rows.Write(m_runs, m_areaLeft);
+    return plan.inserted;
 }
 
 // The inserted rows copy the knit row's function line; the topmost takes
@@ -200,7 +241,8 @@ SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selectio
     if (inserted == 0) {
         return SplitOutcome::NothingToSplit;
     }
-    platform::Rect area = AreaOfContent(canvases, selection);
+    const ContentOfCanvases content = AreaOfContent(canvases, selection);
+    platform::Rect area = content.area;
     if (area.top < inserted) {
         return SplitOutcome::RowsOutOfRange;
     }
@@ -209,16 +251,13 @@ SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selectio
     area.left = std::max(0, area.left - kRackingMargin);
     area.right = std::min(canvases.knit.width(), area.right + kRackingMargin);
     std::optional<RebuiltArea> rebuilt = RebuiltArea::Create(
-        canvases, area, HasCells(canvases.intarsia, area), HasCells(canvases.jacquard, area));
+        canvases, area, HasCells(canvases.intarsia, area.intersected(content.intarsia)),
+        HasCells(canvases.jacquard, area.intersected(content.jacquard)));
     if (!rebuilt) {
         return SplitOutcome::Unreadable;
     }
     TableWalk walk(canvases, *rebuilt, area, plans, options.separately);
-    int y = rebuilt->Height() - 1;
-    for (int sourceY = area.bottom - 1; sourceY >= sourceTop && y >= 0; --sourceY) {
-        y -= walk.WriteRow(sourceY, y);
-    }
-    rebuilt->ClearRowsUpTo(y);
+    rebuilt->ClearRowsUpTo(walk.WriteRows(sourceTop, area.bottom));
     std::move(*rebuilt).AppendTo(result);
     return SplitOutcome::Split;
 }

@@ -27,7 +27,7 @@ bool CVelmarType::TemplateStandard(std::list<stitchbed::BitmapInfoTag>& bitmaps,
         return false;
     }
     dialog.GetBitmapList(bitmaps);
-    dialog.GetYarnPlaces(std::span(m_yarnPos).first<CraftCxPattern::kYarnPlaces>());
+    dialog.GetYarnPlaces(std::span(m_yarns.m_yarnPos).first<CraftCxPattern::kYarnPlaces>());
     return true;
 }
 

@@ -40,7 +40,7 @@ void CVelmarType::FillRibbing(stitchbed::CanvasInfoTag* knit, stitchbed::CanvasI
         return;
     }
     const RibbingChoice choice = RibbingChoiceOfSettings();
-    if (choice.needles >= m_nCanvasWidth) {
+    if (choice.needles >= m_pattern.m_nCanvasWidth) {
         Message(u"total cols out of range"_qs);
         return;
     }

@@ -9,13 +9,13 @@
 namespace velmar {
 
 bool CVelmarType::ExecuteBackIntarsia(CommandHost& host, QWidget* parent) {
-    int rows = m_nBackIntarsiaRows;
-    int columns = m_nBackIntarsiaCols;
+    int rows = m_pattern.m_nBackIntarsiaRows;
+    int columns = m_pattern.m_nBackIntarsiaCols;
     if (rows < 1 || columns < 1) {
         rows = GetBackIntarsiaParameters(BackIntarsiaHeight);
         columns = GetBackIntarsiaParameters(BackIntarsiaWidth);
     }
-    CBackIntarsiaDlg dialog(BackIntarsiaCells(columns, rows, m_backIntarsia), parent);
+    CBackIntarsiaDlg dialog(BackIntarsiaCells(columns, rows, m_pattern.m_backIntarsia), parent);
     dialog.exec();
     const BackIntarsiaCells& edited = dialog.Cells();
     SetBackIntarsia(edited.Height(), edited.Width(), edited.Cells());

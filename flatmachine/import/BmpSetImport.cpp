@@ -148,7 +148,7 @@ void CVelmarType::TellMarbrelLosses(const MarbrelCanvases& canvases) {
 
 void CVelmarType::ReadMarbrelSideFiles(const QString& base) {
     if (const auto ysy = ReadSideFile(SetMember(base, u".YSY"), kLargestMarbrelYsyFile)) {
-        ReadMarbrelYsy(Bytes(*ysy), m_yarnPos, m_yarnSettings);
+        ReadMarbrelYsy(Bytes(*ysy), m_yarns.m_yarnPos, m_yarns.m_yarnSettings);
     }
     if (const auto uwd = ReadSideFile(SetMember(base, u".UWD"), LargestMarbrelUwdFile())) {
         ResizeUwd(ReadMarbrelUwd(Bytes(*uwd)));
@@ -218,7 +218,7 @@ std::unique_ptr<QImage> CVelmarType::TodaysOpt(std::unique_ptr<QImage> opt, cons
 
 void CVelmarType::ReadSetSideFiles(const QString& base, const SetForm& form) {
     if (const auto ysy = ReadSideFile(SetMember(base, u".YSY"), kLargestYsyFile)) {
-        ReadYsyFile(Bytes(*ysy), form, m_yarnPos, m_yarnSettings);
+        ReadYsyFile(Bytes(*ysy), form, m_yarns.m_yarnPos, m_yarns.m_yarnSettings);
     }
     if (const auto uwd = ReadSideFile(SetMember(base, u".UWD"), LargestSetUwdFile())) {
         ResizeUwd(ReadSetUwdFile(Bytes(*uwd), form));
@@ -230,7 +230,7 @@ void CVelmarType::ReadSetSideFiles(const QString& base, const SetForm& form) {
     if (const std::optional<OneByOneTable> table = ReadOneByOne(Bytes(*oneByOne))) {
         SetBackIntarsia(table->rows, table->columns, table->cells);
     } else {
-        m_backIntarsia = {};
+        m_pattern.m_backIntarsia = {};
     }
 }
 

@@ -1,8 +1,8 @@
 #include "flatmachine/import/CntImport.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/VelmarType.h"
 #include "flatmachine/import/CntNeedleActions.h"
+#include "flatmachine/yarn/MachineYarns.h"
 
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"

@@ -133,7 +133,7 @@ bool CVelmarType::DoImportCnt(const CntFileSetBytes& files, const QString& base,
     if (!SayImportFailure(result.status, base)) {
         return false;
     }
-    std::copy(result.startSides.begin(), result.startSides.end(), m_yarnPos.begin());
+    std::copy(result.startSides.begin(), result.startSides.end(), m_yarns.m_yarnPos.begin());
     for (std::size_t k = 0; k < kViews.size(); ++k) {
         bitmaps.push_back({.pBitmap = std::make_shared<QImage>(std::move(*images[k])),
                            .strViewType = kViews[k].toString(),

@@ -98,7 +98,7 @@ QImage CVelmarType::GetMainPatternBitmap(const QString& path) {
 }
 
 bool CVelmarType::AssertRibbing(int rows) {
-    if (rows <= m_nCanvasHeight) {
+    if (rows <= m_pattern.m_nCanvasHeight) {
         return true;
     }
     Message(u"total rows out of range"_qs);

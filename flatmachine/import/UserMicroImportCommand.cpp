@@ -4,8 +4,8 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/import/UserMicroImport.h"
 #include "flatmachine/commands/CommandHost.h"
+#include "flatmachine/import/UserMicroImport.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BitmapBounds.h"
 
@@ -46,11 +46,11 @@ std::uint8_t FuncValue(const QImage& funcLine, int y, std::uint32_t line, std::u
 }  // namespace
 
 void CVelmarType::ResizeUwd() {
-    std::fill(m_uwdData.begin(), m_uwdData.end(), 0);
+    std::fill(m_pattern.m_uwdData.begin(), m_pattern.m_uwdData.end(), 0);
 }
 
 void CVelmarType::ResizeUwd(std::span<const std::uint8_t> data) {
-    m_uwdData.assign(data.begin(), data.end());
+    m_pattern.m_uwdData.assign(data.begin(), data.end());
 }
 
 bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
@@ -63,7 +63,7 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
         !funcLine->pBitmap || funcLine->pBitmap->format() != QImage::Format_Indexed8) {
         return false;
     }
-    const std::vector<tagUwdSizeInfo> items = FindUserMicroItems(m_uwdData);
+    const std::vector<tagUwdSizeInfo> items = FindUserMicroItems(m_pattern.m_uwdData);
     const int height = UserMicroBlockHeight(items);
     const int width = UserMicroBlockWidth(items);
     const platform::Rect used = UsedArea(*knit);
@@ -87,7 +87,7 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     int cursor = 0;
     for (std::size_t n = 0; n < items.size(); ++n) {
         ImportUwdData(knitBlock, funcBlock, cursor, width, items[n], n == 0, n + 1 == items.size(),
-                      m_uwdData);
+                      m_pattern.m_uwdData);
     }
     // Pattern rows keep their item number in function line 1 item 4 now.
     startRow = funcCanvas.height() - h;

@@ -1,6 +1,8 @@
 #include "flatmachine/simulation/CompactNeedles.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace velmar {
 
@@ -77,24 +79,82 @@ std::uint64_t UnZigZag(std::uint64_t value) {
     return value >> 1 ^ (0u - (value & 1u));
 }
 
-}  // namespace
+// Entry i is 1 when needle i of the columns is surely as predicted: the
+// same carriers, flags and loops as the needle before it, and stitch
+// numbers and links that step as they stepped before (as whole numbers, so
+// that no carry between the fields of a word hides a miss). Worked for all
+// needles at once, the entries find the runs that need no more than a byte.
+void FindPredicted(const NeedleColumns::Entries& n, std::size_t count,
+                   std::vector<std::uint8_t>& hits) {
+    hits.assign(count, 0);
+    // Bitwise, not short-circuit, and through local pointers (a byte stored
+    // may alias the entries), so that the loop has no branch and no reload.
+    const auto same = [](const auto* field, std::size_t i) {
+        return static_cast<std::uint8_t>(field[i] == field[i - 1]);
+    };
+    // Stepping as whole numbers: the two differences agree modulo 2^32 and
+    // in sign, so that no wrap hides a miss.
+    const auto steps = [](const std::uint32_t* field, std::size_t i) {
+        const std::uint32_t a = field[i];
+        const std::uint32_t b = field[i - 1];
+        const std::uint32_t c = field[i - 2];
+        return static_cast<std::uint8_t>((a - b == b - c) & ((a >= b) == (b >= c)));
+    };
+    const auto stepsSmall = [](const std::uint16_t* field, std::size_t i) {
+        return static_cast<std::uint8_t>(std::uint32_t{field[i]} + field[i - 2] ==
+                                         2 * std::uint32_t{field[i - 1]});
+    };
+    const std::uint32_t* yarns = n.yarns;
+    const std::uint32_t* stopYarns = n.stopYarns;
+    const std::uint32_t* flags = n.flags;
+    const std::uint8_t* loops = n.loops;
+    const std::uint32_t* frontNos = n.stitchNos[0];
+    const std::uint32_t* backNos = n.stitchNos[1];
+    const std::uint16_t* frontLinks = n.links[0];
+    const std::uint16_t* backLinks = n.links[1];
+    std::uint8_t* hit = hits.data();
+    for (std::size_t i = 2; i < count; ++i) {
+        hit[i] = same(yarns, i) & same(stopYarns, i) & same(flags, i) & same(loops, i) &
+                 steps(frontNos, i) & steps(backNos, i) & stepsSmall(frontLinks, i) &
+                 stepsSmall(backLinks, i);
+    }
+}
 
-CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
-    : m_count(needles.size()) {
+// The bytes of `count` needles whose words `wordsAt` gives by position;
+// `predicted`, when not empty, marks needles known to be as predicted.
+template <typename WordsAt>
+std::vector<std::uint8_t> Pack(std::size_t count, const WordsAt& wordsAt,
+                               std::span<const std::uint8_t> predicted) {
     // The most a needle can take: its header and four numbers of ten bytes.
     constexpr std::size_t kMostBytes = 1 + kWords * 10;
     thread_local std::vector<std::uint8_t> scratch;
-    scratch.resize(needles.size() * kMostBytes);
+    scratch.resize(count * kMostBytes);
     std::uint8_t* out = scratch.data();
     NeedleWords previous{};
     NeedleWords steps{};
-    for (const tagSimulateNeedle& needle : needles) {
-        const NeedleWords values = WordsOf(needle);
-        const NeedleWords predicted = Predict(previous, steps);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!predicted.empty() && predicted[i] != 0) {
+            // A run of needles as predicted: a zero header each, and the
+            // last of them stepped on from the previous needle.
+            const void* miss = std::memchr(&predicted[i], 0, count - i);
+            const std::size_t run =
+                miss != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(miss) -
+                                                           &predicted[i])
+                                : count - i;
+            std::fill_n(out, run, std::uint8_t{0});
+            out += run;
+            for (std::size_t w = kFirstStepping; w < kWords; ++w) {
+                previous[w] += run * steps[w];
+            }
+            i += run - 1;
+            continue;
+        }
+        const NeedleWords values = wordsAt(i);
+        const NeedleWords guess = Predict(previous, steps);
         NeedleWords misses;
         std::uint64_t anyMiss = 0;
         for (std::size_t w = 0; w < kWords; ++w) {
-            misses[w] = values[w] - predicted[w];
+            misses[w] = values[w] - guess[w];
             anyMiss |= misses[w];
         }
         NoteStep(steps, values, previous);
@@ -113,7 +173,21 @@ CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
             }
         }
     }
-    m_bytes.assign(scratch.data(), out);
+    return {scratch.data(), out};
+}
+
+}  // namespace
+
+CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
+    : m_bytes(Pack(needles.size(), [needles](std::size_t i) { return WordsOf(needles[i]); }, {})),
+      m_count(needles.size()) {}
+
+CompactNeedles::CompactNeedles(const NeedleColumns& needles) : m_count(needles.size()) {
+    thread_local std::vector<std::uint8_t> predicted;
+    const NeedleColumns::Entries entries = needles.Read();
+    FindPredicted(entries, m_count, predicted);
+    m_bytes = Pack(
+        m_count, [entries](std::size_t i) { return WordsOf(entries.At(i)); }, predicted);
 }
 
 std::vector<tagSimulateNeedle> CompactNeedles::Unpack() const {

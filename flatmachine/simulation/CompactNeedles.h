@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flatmachine/simulation/NeedleColumns.h"
 #include "flatmachine/simulation/SimulateNeedle.h"
 
 #include <cstddef>
@@ -18,6 +19,7 @@ class CompactNeedles {
 public:
     CompactNeedles() = default;
     explicit CompactNeedles(std::span<const tagSimulateNeedle> needles);
+    explicit CompactNeedles(const NeedleColumns& needles);
 
     std::size_t size() const { return m_count; }
     // The array as it was given.

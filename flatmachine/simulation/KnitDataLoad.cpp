@@ -131,7 +131,7 @@ void KnitReplay::SetUp(const QImage& pat) {
     m_needleCount = static_cast<std::uint16_t>(m_width + 2 * Margin);
     m_frontSelection.assign(m_needleCount, 0);
     m_backSelection.assign(m_needleCount, 0);
-    m_workNeedles.assign(m_needleCount, {});
+    m_needles.Reset(m_needleCount);
     m_links.Reset(m_needleCount);
     m_startStops.fill(NoPosition);
     m_endStops.fill(NoPosition);

@@ -141,7 +141,14 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
     }
     from = std::max(from, -d);
     to = std::min(to, m_needleCount + d);
-    if (upward) {
+    if (front != back) {
+        // One bed acts: back needle b is swept at position b - leftShift.
+        if (front) {
+            SweepOneBed<kFront>(pass, from, to, leftShift);
+        } else {
+            SweepOneBed<kBack>(pass, from + leftShift, to + leftShift, -leftShift);
+        }
+    } else if (upward) {
         for (int p = from; p < to; ++p) {
             if (front) {
                 PassNeedle<kFront>(pass, p, p + leftShift);
@@ -205,14 +212,23 @@ void KnitReplay::SelectRow(std::vector<std::uint8_t>& selection, std::uint16_t p
 void KnitReplay::FilterSelection(std::span<std::uint8_t> selection, std::uint16_t mask1,
                                  std::uint16_t mask2) {
     const std::uint32_t mask = std::uint32_t{mask1} | mask2;
+    if (mask == 0) {
+        // A bed that selects no code: only the kicks stay.
+        std::transform(selection.begin(), selection.end(), selection.begin(),
+                       [](std::uint8_t code) { return code == 15 ? code : std::uint8_t{0}; });
+        return;
+    }
     std::array<std::uint8_t, 256> kept{};
     for (std::size_t code = 1; code < kept.size(); ++code) {
         const bool keep = code == 15 || (mask >> (code % 32) & 1u) != 0;
         kept[code] = keep ? static_cast<std::uint8_t>(code) : 0;
     }
-    for (std::uint8_t& code : selection) {
-        code = kept[code];
-    }
+    // Most rows hold only codes the masks keep: they are rewritten only
+    // from the first code dropped on.
+    const auto dropped = std::find_if(selection.begin(), selection.end(),
+                                      [&kept](std::uint8_t code) { return kept[code] != code; });
+    std::transform(dropped, selection.end(), dropped,
+                   [&kept](std::uint8_t code) { return kept[code]; });
 }
 
 void KnitReplay::ReadPageRanges(const cntfile::tagPellokCntPage& page, std::uint32_t carriers,
@@ -322,11 +338,156 @@ void KnitReplay::MarkRangeEnds() {
         if (range.First >= 0 && range.Last < 0) {
             range.Last = range.First;
         }
-        if (InRange(range.First) && Needle(range.First).Yarns != 0) {
+        if (InRange(range.First) && Needle(range.First).Yarns() != 0) {
             Needle(range.First).SetFlag(FlagYarnStart);
         }
-        if (InRange(range.Last) && Needle(range.Last).Yarns != 0) {
+        if (InRange(range.Last) && Needle(range.Last).Yarns() != 0) {
             Needle(range.Last).SetFlag(FlagYarnEnd);
+        }
+    }
+}
+
+// The pass over the needles from `from` up to (not including) `to` of the
+// only bed that acts, in the pass's direction; needle b faces position
+// b + shift of the other bed. Without transfers and picks no loop of the
+// other bed can be new, so runs of needles that knit need no facing check.
+template <int Bed>
+void KnitReplay::SweepOneBed(Pass& pass, int from, int to, int shift) {
+    const BedSweep& sweep = pass.beds[Bed];
+    from = std::max(from, sweep.from);
+    to = std::min(to, sweep.to);
+    const auto& actions = pass.actions[Bed];
+    const bool knitRuns = pass.carriers != 0 && pass.rangesOpen &&
+                          std::none_of(actions.begin(), actions.end(),
+                                       [](std::uint8_t a) { return a == 3 || a == 4; });
+    std::array<bool, 256> knits{};
+    for (std::size_t code = 1; code < knits.size(); ++code) {
+        const std::uint8_t action = actions[code % 32];
+        knits[code] = knitRuns && code != 15 && (action == 1 || action == 5);
+    }
+    const int step = pass.descending ? -1 : 1;
+    const int end = pass.descending ? from - 1 : to;
+    const std::uint8_t* codes = sweep.selection + sweep.offset;
+    for (int b = pass.descending ? to - 1 : from; b != end;) {
+        int runEnd = b;
+        while (runEnd != end && knits[codes[runEnd]]) {
+            runEnd += step;
+        }
+        if (runEnd == b) {
+            PassNeedle<Bed>(pass, b, b + shift);
+            b += step;
+            continue;
+        }
+        KnitRun<Bed>(pass, b, runEnd, step);
+        b = runEnd;
+    }
+}
+
+// The needles from b up to (not including) `end` by `step`, which all knit
+// with the pass's carriers on no range: each does what MakeLoop does. The
+// links go first, in the order of the pass; then each field of the run's
+// needles is set in one pass over its array.
+template <int Bed>
+void KnitReplay::KnitRun(Pass& pass, int b, int end, int step) {
+    constexpr int other = OtherBed(Bed);
+    constexpr auto kBed = static_cast<std::size_t>(Bed);
+    constexpr std::uint32_t kOld = 1u << OldLoopFlag(Bed);
+    constexpr std::uint32_t kOtherOld = 1u << OldLoopFlag(other);
+    constexpr std::uint32_t kCleared = kOld | 1u << BedFlag(FlagOverlapFront, Bed);
+    constexpr std::uint32_t kAdded = 1u << BedFlag(FlagAddedFront, Bed);
+    const auto at = [](int p) { return static_cast<std::size_t>(p); };
+    const int lastNeedle = end - step;
+    if (pass.firstWorked < 0) {
+        pass.firstWorked = b;
+        if (lastNeedle != b) {
+            pass.lastWorked = lastNeedle;
+        }
+    } else {
+        pass.lastWorked = lastNeedle;
+    }
+    const int low = std::min(b, lastNeedle);
+    const int high = std::max(b, lastNeedle) + 1;
+    std::fill(m_needles.yarns.begin() + low, m_needles.yarns.begin() + high, pass.carriers);
+
+    if (m_links.NoneListed()) {
+        LinkRun<Bed>(pass, b, end, step);
+    } else {
+        LinkRunThroughIndex<Bed>(pass, b, end, step);
+    }
+    m_lastLinkPos = lastNeedle;
+    m_lastLinkBed = Bed;
+
+    std::uint32_t* flags = m_needles.flags.data();
+    std::uint8_t* loops = m_needles.loops.data();
+    std::uint32_t* stitchNos = m_needles.stitchNos[kBed].data();
+    const std::uint32_t firstNo = m_stitchCounter + 1;
+    for (int p = low; p < high; ++p) {
+        const std::uint32_t f = flags[at(p)];
+        const bool added =
+            (f & (kOld | kOtherOld)) == 0 && LoopCode(loops[at(p)], other) == LoopEmpty;
+        flags[at(p)] = (f & ~kCleared) | (added ? kAdded : 0u);
+        loops[at(p)] = WithLoopCode(loops[at(p)], Bed, LoopKnit);
+        stitchNos[at(p)] = firstNo + static_cast<std::uint32_t>((p - b) * step);
+    }
+    m_stitchCounter += static_cast<std::uint32_t>(high - low);
+}
+
+// The links of a knitting run while no link word is listed: then no word
+// but a neighbour's names a needle of the run, and the words of the run's
+// own needles are all written here, so only the outer neighbours' words
+// can be left to unlink. The first needle unlinks and links as MakeLoop
+// does; the last unlinks before the needle before it links to it; then
+// every needle but the last links to the next.
+template <int Bed>
+void KnitReplay::LinkRun(Pass& pass, int b, int end, int step) {
+    constexpr auto kBed = static_cast<std::size_t>(Bed);
+    const LinkWords links = m_needles.Links();
+    const auto at = [](int p) { return static_cast<std::size_t>(p); };
+    const int lastNeedle = end - step;
+    const auto unlinkOld = [&](int p) {
+        if (Needle(p).HasOldLoop(Bed)) {
+            links[kBed][at(p)] = 0;
+            m_links.Unlink(links, Bed, p);
+        }
+    };
+    unlinkOld(b);
+    Link(Bed, b, pass.descending);
+    if (lastNeedle == b) {
+        return;
+    }
+    unlinkOld(lastNeedle);
+    // Needle q links to q + step: every needle of the run but the last,
+    // taken from the low end up, so that the compiler writes several
+    // words at a time.
+    std::uint16_t* words = links[kBed].data();
+    const int low = step > 0 ? b : lastNeedle + 1;
+    const int high = step > 0 ? lastNeedle : b + 1;
+    for (int q = low; q < high; ++q) {
+        words[at(q)] = LinkWord(Bed, q + step, pass.descending);
+    }
+}
+
+// The same through the index, needle by needle: a needle's neighbours
+// inside the run are written here after it, so only the first and the last
+// needle unlink their neighbours' words.
+template <int Bed>
+void KnitReplay::LinkRunThroughIndex(Pass& pass, int b, int end, int step) {
+    constexpr auto kBed = static_cast<std::size_t>(Bed);
+    const LinkWords links = m_needles.Links();
+    const int lastNeedle = end - step;
+    for (int p = b; p != end; p += step) {
+        if (Needle(p).HasOldLoop(Bed)) {
+            links[kBed][static_cast<std::size_t>(p)] = 0;
+            if (p == b || p == lastNeedle) {
+                m_links.Unlink(links, Bed, p);
+            } else {
+                m_links.UnlinkListed(links, Bed, p);
+            }
+        }
+        if (p == b) {
+            Link(Bed, p, pass.descending);
+        } else {
+            m_links.Set(links, Bed, p - step, LinkWord(Bed, p, pass.descending));
         }
     }
 }
@@ -380,8 +541,8 @@ void KnitReplay::PassNeedle(Pass& pass, int b, int c) {
 
 // The carriers that work needle b, and the needles each range reaches.
 inline void KnitReplay::NoteYarns(Pass& pass, int b) {
-    tagSimulateNeedle& needle = Needle(b);
-    needle.Yarns = pass.carriers;
+    NeedleRef needle = Needle(b);
+    needle.SetYarns(pass.carriers);
     if (pass.carriers == 0) {
         return;
     }
@@ -396,7 +557,7 @@ inline void KnitReplay::NoteYarns(Pass& pass, int b) {
             continue;
         }
         if (!cleared) {
-            needle.Yarns = 0;
+            needle.SetYarns(0);
             cleared = true;
         }
         if (b == range.From) {
@@ -408,7 +569,7 @@ inline void KnitReplay::NoteYarns(Pass& pass, int b) {
         const bool between =
             pass.descending ? range.From >= b && b >= range.To : range.From <= b && b <= range.To;
         if (between) {
-            needle.Yarns |= range.Yarns;
+            needle.SetYarns(needle.Yarns() | range.Yarns);
         }
     }
 }
@@ -458,7 +619,7 @@ int KnitReplay::DecideAction(bool second, int cam, bool otherHit, int otherCam,
 template <int Bed>
 void KnitReplay::MakeLoop(Pass& pass, int b, int c, int code) {
     constexpr int other = OtherBed(Bed);
-    tagSimulateNeedle& needle = Needle(b);
+    NeedleRef needle = Needle(b);
     const bool hadOld = needle.HasOldLoop(Bed);
     if (hadOld) {
         ClearLoop(Bed, b);
@@ -534,8 +695,8 @@ void KnitReplay::MoveLoop(int bed, int b, int c) {
     const int other = OtherBed(bed);
     Needle(c).SetLoop(other, LoopKnit);
     Needle(c).SetStitchNo(other, Needle(b).GetStitchNo(bed));
-    m_links.Relink(m_workNeedles, bed, b, other, c);
-    m_links.Set(m_workNeedles, other, c, Needle(b).GetLink(bed));
+    m_links.Relink(m_needles.Links(), bed, b, other, c);
+    m_links.Set(m_needles.Links(), other, c, Needle(b).GetLink(bed));
 }
 
 // A loop made on both beds at facing needles in one line.
@@ -573,12 +734,9 @@ inline void KnitReplay::Link(int bed, int b, bool descending) {
     if (last == m_needleCount) {
         return;
     }
-    const std::uint32_t yarns = Needle(b).Yarns;
-    if (yarns != 0 && yarns == Needle(last).Yarns) {
-        const auto word =
-            static_cast<std::uint16_t>(LinkValid | BedIndex(bed) << LinkBedShift |
-                                       (descending ? LinkDescending : 0) | (b & LinkPositionMask));
-        m_links.Set(m_workNeedles, lastBed, last, word);
+    const std::uint32_t yarns = Needle(b).Yarns();
+    if (yarns != 0 && yarns == Needle(last).Yarns()) {
+        m_links.Set(m_needles.Links(), lastBed, last, LinkWord(bed, b, descending));
     }
 }
 
@@ -625,7 +783,7 @@ void KnitReplay::CommitLine(tagSimulateKnitLine& line) {
     MarkFalls();
     MarkBadPins();
     tagSimulateKnitLine& stored = m_lines.emplace_back(line);
-    stored.CopyNeedles(m_workNeedles);
+    stored.CopyNeedles(m_needles);
     CloseNeedles();
 }
 
@@ -647,7 +805,7 @@ void KnitReplay::MarkFalls() {
 // A carrier parked on a needle that holds a new loop; carriers that did not
 // work in this line stay parked where they last stopped.
 void KnitReplay::MarkBadPins() {
-    const auto newLoop = [](const tagSimulateNeedle& n, int bed) {
+    const auto newLoop = [](const NeedleRef& n, int bed) {
         return n.GetLoop(bed) != LoopEmpty && !n.HasOldLoop(bed) &&
                !n.TestFlag(BedFlag(FlagKickFront, bed));
     };
@@ -655,39 +813,57 @@ void KnitReplay::MarkBadPins() {
         if (!InRange(m_endStops[j])) {
             continue;
         }
-        tagSimulateNeedle& needle = Needle(m_endStops[j]);
+        NeedleRef needle = Needle(m_endStops[j]);
         if (!newLoop(needle, kFront) && !newLoop(needle, kBack)) {
             continue;
         }
         needle.SetFlag(needle.HasOldLoop(kFront) ? FlagBadPinOnOldLoop : FlagBadPin);
-        needle.StopYarns |= 1u << j;
+        needle.AddStopYarns(1u << j);
         m_conflictFound = true;
     }
 }
 
 // Loops of codes 1, 2 and 4 stay as old loops; every other code goes with
-// its links. The overlap flags are kept until the needle acts again.
+// its links. The overlap flags are kept until the needle acts again. The
+// flags of every needle are set in one loop; the few loops that go are
+// taken with their links after it.
 void KnitReplay::CloseNeedles() {
     constexpr std::uint32_t kKept = 1u << FlagOverlapFront | 1u << FlagOverlapBack;
-    for (int p = 0; p < m_needleCount; ++p) {
-        tagSimulateNeedle& needle = Needle(p);
-        needle.Yarns = 0;
-        needle.Flags &= kKept;
-        CloseBed(kFront, p);
-        CloseBed(kBack, p);
+    std::fill(m_needles.yarns.begin(), m_needles.yarns.end(), 0u);
+    const std::uint8_t* loops = m_needles.loops.data();
+    std::uint32_t* flags = m_needles.flags.data();
+    // Worked as numbers, not branches, so that several needles go at a time.
+    const auto holds = [](std::uint32_t code) -> std::uint32_t {
+        constexpr std::uint32_t kKnit = LoopKnit;
+        constexpr std::uint32_t kTuck = LoopTuck;
+        constexpr std::uint32_t kPick = LoopPick;
+        return (code == kKnit ? 1u : 0u) | (code == kTuck ? 1u : 0u) | (code == kPick ? 1u : 0u);
+    };
+    std::uint32_t goes = 0;
+    const std::size_t count = m_needles.size();
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::uint32_t front = loops[p] >> 4u;
+        const std::uint32_t back = loops[p] & 0x0Fu;
+        const std::uint32_t holdsFront = holds(front);
+        const std::uint32_t holdsBack = holds(back);
+        flags[p] =
+            (flags[p] & kKept) | holdsFront << FlagOldLoopFront | holdsBack << FlagOldLoopBack;
+        goes |= (holdsFront ^ 1u) & (front != 0 ? 1u : 0u);
+        goes |= (holdsBack ^ 1u) & (back != 0 ? 1u : 0u);
     }
-}
-
-void KnitReplay::CloseBed(int bed, int b) {
-    tagSimulateNeedle& needle = Needle(b);
-    if (needle.HoldsLoop(bed)) {
-        needle.SetFlag(bed != 0 ? FlagOldLoopBack : FlagOldLoopFront);
+    const bool anyGoes = goes != 0;
+    if (!anyGoes) {
         return;
     }
-    needle.SetLoop(bed, LoopEmpty);
-    needle.SetLink(bed, 0);
-    if (m_links.Named(bed, b)) {
-        m_links.Unlink(m_workNeedles, bed, b);
+    for (int p = 0; p < m_needleCount; ++p) {
+        for (const int bed : {kFront, kBack}) {
+            NeedleRef needle = Needle(p);
+            if (!needle.HoldsLoop(bed) && needle.GetLoop(bed) != LoopEmpty) {
+                needle.SetLoop(bed, LoopEmpty);
+                needle.SetLink(bed, 0);
+                m_links.Unlink(m_needles.Links(), bed, p);
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "cntformat/CntRecords.h"
 #include "cntformat/SideFiles.h"
 #include "flatmachine/simulation/LinkIndex.h"
+#include "flatmachine/simulation/NeedleColumns.h"
 #include "flatmachine/simulation/SimulateKnitLine.h"
 #include "flatmachine/simulation/SimulateRecords.h"
 
@@ -124,8 +125,16 @@ private:
 
     static std::array<std::array<std::uint8_t, 32>, 2> PassActions(
         const cntfile::tagPellokSysPage& sys, std::uint32_t carriers, bool frontHoldsKick);
-    // PassNeedle and MakeLoop are inlined into the sweep: most needles of a
-    // pass knit.
+    template <int Bed>
+    void SweepOneBed(Pass& pass, int from, int to, int shift);
+    template <int Bed>
+    void KnitRun(Pass& pass, int b, int end, int step);
+    template <int Bed>
+    void LinkRun(Pass& pass, int b, int end, int step);
+    template <int Bed>
+    void LinkRunThroughIndex(Pass& pass, int b, int end, int step);
+    // PassNeedle and MakeLoop are inlined into the sweeps, which call them
+    // for every needle outside a knitting run.
     template <int Bed>
     [[gnu::always_inline]] inline void PassNeedle(Pass& pass, int b, int c);
     void NoteYarns(Pass& pass, int b);
@@ -143,11 +152,8 @@ private:
     void Link(int bed, int b, bool descending);
     void ClearLoop(int bed, int b) {
         Needle(b).ClearLoop(bed);
-        if (m_links.Named(bed, b)) {
-            m_links.Unlink(m_workNeedles, bed, b);
-        }
+        m_links.Unlink(m_needles.Links(), bed, b);
     }
-    void CloseBed(int bed, int b);
 
     void CommitLine(tagSimulateKnitLine& line);
     void MarkFalls();
@@ -156,9 +162,7 @@ private:
 
     std::uint32_t NextStitchNo() { return ++m_stitchCounter; }
     bool InRange(int position) const { return position >= 0 && position < m_needleCount; }
-    tagSimulateNeedle& Needle(int position) {
-        return m_workNeedles[static_cast<std::size_t>(position)];
-    }
+    NeedleRef Needle(int position) { return {m_needles, static_cast<std::size_t>(position)}; }
 
     KnitReplayMachine m_machine;
     int m_systems = 2;
@@ -168,7 +172,7 @@ private:
     const YtxFile* m_ytx = nullptr;
     std::vector<std::uint8_t> m_frontSelection;
     std::vector<std::uint8_t> m_backSelection;
-    std::vector<tagSimulateNeedle> m_workNeedles;
+    NeedleColumns m_needles;
     LinkIndex m_links;
     std::array<tagSimulateYarnRange, SimulateCarriers> m_ranges{};
     int m_rangeCount = 0;

@@ -5,22 +5,28 @@ namespace velmar {
 void LinkIndex::Reset(std::size_t needleCount) {
     m_heads.assign(needleCount * 2, None);
     m_words.assign(needleCount * 2, {});
+    m_listed = 0;
 }
 
-void LinkIndex::Relink(std::span<tagSimulateNeedle> needles, int fromBed, int from, int toBed,
-                       int to) {
+void LinkIndex::Relink(const LinkWords& links, int fromBed, int from, int toBed, int to) {
+    // True when the word of (wordBed, wordPosition) named the stitch and now names (toBed, to).
+    const auto move = [&](int wordBed, int wordPosition) {
+        const std::uint16_t link = links[At(wordBed)][At(wordPosition)];
+        if (!Names(link, fromBed, from)) {
+            return false;
+        }
+        Set(links, wordBed, wordPosition, LinkWord(toBed, to, (link & LinkDescending) != 0));
+        return true;
+    };
+    for (const int beside : Beside(from)) {
+        if (beside >= 0) {
+            move(fromBed, beside);
+        }
+    }
     const SlotNo stitch = Slot(fromBed, from);
     for (SlotNo word = m_heads[At(stitch)]; word != None;) {
         const SlotNo next = m_words[At(word)].next;
-        const int wordBed = word % 2;
-        const int wordPosition = word / 2;
-        const std::uint16_t link = needles[static_cast<std::size_t>(wordPosition)].GetLink(wordBed);
-        if (Names(link, fromBed, from)) {
-            const auto moved =
-                static_cast<std::uint16_t>(LinkValid | BedIndex(toBed) << LinkBedShift |
-                                           (link & LinkDescending) | (to & LinkPositionMask));
-            Set(needles, wordBed, wordPosition, moved);
-        } else {
+        if (!move(word % 2, word / 2)) {
             Remove(word);
         }
         word = next;

@@ -1,6 +1,7 @@
 #include "flatmachine/simulation/ReplayMachine.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "compiler/workparams/WorkParams.h"
 #include "flatmachine/VelmarType.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/pages/PropertyMachineType.h"

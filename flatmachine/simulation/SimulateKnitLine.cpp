@@ -42,4 +42,9 @@ void tagSimulateKnitLine::CopyNeedles(std::span<const tagSimulateNeedle> source)
     NeedleCount = static_cast<std::uint16_t>(source.size());
 }
 
+void tagSimulateKnitLine::CopyNeedles(const NeedleColumns& source) {
+    m_needles = CompactNeedles(source);
+    NeedleCount = static_cast<std::uint16_t>(source.size());
+}
+
 }  // namespace velmar

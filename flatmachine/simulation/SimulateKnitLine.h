@@ -74,6 +74,7 @@ struct tagSimulateKnitLine {
 
     // Keeps a copy of `source` as the line's needles.
     void CopyNeedles(std::span<const tagSimulateNeedle> source);
+    void CopyNeedles(const NeedleColumns& source);
     // The needles as they stood when the line closed, NeedleCount of them.
     std::vector<tagSimulateNeedle> Needles() const { return m_needles.Unpack(); }
     std::size_t HeldNeedleBytes() const { return m_needles.HeldBytes(); }

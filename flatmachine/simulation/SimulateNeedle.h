@@ -57,9 +57,42 @@ constexpr int BedIndex(int bed) {
     return bed != 0 ? 1 : 0;
 }
 
+// The link word that names the stitch at `position` of `bed`.
+constexpr std::uint16_t LinkWord(int bed, int position, bool descending) {
+    return static_cast<std::uint16_t>(LinkValid | BedIndex(bed) << LinkBedShift |
+                                      (descending ? LinkDescending : 0) |
+                                      (position & LinkPositionMask));
+}
+
 // The bit of `bed` in a pair whose front bit is `frontBit` and back bit the next.
 constexpr int BedFlag(int frontBit, int bed) {
     return frontBit + BedIndex(bed);
+}
+
+// The old-loop flag of `bed`.
+constexpr int OldLoopFlag(int bed) {
+    return bed != 0 ? FlagOldLoopBack : FlagOldLoopFront;
+}
+
+constexpr std::uint32_t WithFlag(std::uint32_t flags, int bit, bool on) {
+    return on ? flags | 1u << bit : flags & ~(1u << bit);
+}
+
+// The loop code of `bed` in a needle's loop byte: the high nibble is the
+// front bed's, the low nibble the back bed's.
+constexpr int LoopCode(std::uint8_t loops, int bed) {
+    return bed != 0 ? loops & 0x0F : loops >> 4;
+}
+
+constexpr std::uint8_t WithLoopCode(std::uint8_t loops, int bed, int code) {
+    const auto nibble = static_cast<std::uint8_t>(code & 0x0F);
+    return bed != 0 ? static_cast<std::uint8_t>((loops & 0xF0) | nibble)
+                    : static_cast<std::uint8_t>((loops & 0x0F) | nibble << 4);
+}
+
+// Codes 1, 2 and 4 hold a loop; every other code is gone when a line closes.
+constexpr bool HoldingCode(int code) {
+    return code == LoopKnit || code == LoopTuck || code == LoopPick;
 }
 
 struct tagSimulateNeedle {
@@ -73,18 +106,14 @@ struct tagSimulateNeedle {
     std::uint32_t BackStitchNo = 0;
 
     bool TestFlag(int bit) const { return (Flags >> bit & 1u) != 0; }
-    void SetFlag(int bit, bool on = true) { Flags = on ? Flags | 1u << bit : Flags & ~(1u << bit); }
+    void SetFlag(int bit, bool on = true) { Flags = WithFlag(Flags, bit, on); }
 
-    bool HasOldLoop(int bed) const {
-        return TestFlag(bed != 0 ? FlagOldLoopBack : FlagOldLoopFront);
-    }
-    int GetLoop(int bed) const { return bed != 0 ? Loops & 0x0F : Loops >> 4; }
+    bool HasOldLoop(int bed) const { return TestFlag(OldLoopFlag(bed)); }
+    int GetLoop(int bed) const { return LoopCode(Loops, bed); }
     // Clears the bed's old-loop flag; the other bed keeps its code and flag.
     void SetLoop(int bed, int code) {
-        SetFlag(bed != 0 ? FlagOldLoopBack : FlagOldLoopFront, false);
-        const auto nibble = static_cast<std::uint8_t>(code & 0x0F);
-        Loops = bed != 0 ? static_cast<std::uint8_t>((Loops & 0xF0) | nibble)
-                         : static_cast<std::uint8_t>((Loops & 0x0F) | nibble << 4);
+        SetFlag(OldLoopFlag(bed), false);
+        Loops = WithLoopCode(Loops, bed, code);
     }
     // The bed's old-loop flag, loop code, link word and stitch number.
     void ClearLoop(int bed) {
@@ -92,11 +121,7 @@ struct tagSimulateNeedle {
         SetLink(bed, 0);
         SetStitchNo(bed, 0);
     }
-    // Codes 1, 2 and 4 hold a loop; every other code is gone when a line closes.
-    bool HoldsLoop(int bed) const {
-        const int code = GetLoop(bed);
-        return code == LoopKnit || code == LoopTuck || code == LoopPick;
-    }
+    bool HoldsLoop(int bed) const { return HoldingCode(GetLoop(bed)); }
 
     std::uint32_t GetStitchNo(int bed) const { return bed != 0 ? BackStitchNo : FrontStitchNo; }
     void SetStitchNo(int bed, std::uint32_t n) { (bed != 0 ? BackStitchNo : FrontStitchNo) = n; }

@@ -76,6 +76,23 @@ TEST(ChangeToBackground, IntarsiaIsMirroredAndJacquardChangesFormOnWeaveModeRows
     EXPECT_EQ(pattern.Item(14, 2), (std::vector<int>{105, 119}));
 }
 
+TEST(ChangeToBackground, EveryJacquardColourChangesFormOnAWideWeaveModeRow) {
+    CommandPattern pattern({std::string(257, '1') + "0"});
+    for (int colour = 0; colour < 256; ++colour) {
+        pattern.jacquard.setPixel(colour, 0, static_cast<uint>(colour));
+    }
+    pattern.SetItem(0, 14, 1, 21);
+    ASSERT_TRUE(Turn(pattern));
+
+    // Mirrored over the used area widened by one column: colour c lands at 257 - c.
+    const std::vector<int> turned = Cells(*pattern.Record(kJacquard).pBitmap, 0);
+    ASSERT_EQ(turned.size(), 258u);
+    for (int colour = 0; colour < 256; ++colour) {
+        const int back = colour == 0 ? 0 : colour < 21 ? colour + 100 : colour % 100;
+        EXPECT_EQ(turned[static_cast<std::size_t>(257 - colour)], back) << "colour " << colour;
+    }
+}
+
 TEST(ChangeToBackground, TheFunctionLineItemsSwapSides) {
     struct Item {
         std::uint32_t type;

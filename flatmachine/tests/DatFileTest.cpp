@@ -3,6 +3,7 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/DatFiles.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "platform/support/ByteOrder.h"
 
 #include <gtest/gtest.h>
 

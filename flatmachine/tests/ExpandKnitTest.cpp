@@ -1,3 +1,5 @@
+#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"

@@ -1,4 +1,5 @@
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "settings/groups/MainSettings.h"

@@ -1,5 +1,7 @@
 #include "flatmachine/simulation/KnitReplay.h"
 
+#include "flatmachine/tests/ReplayHash.h"
+
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "cntformat/CntFileSet.h"
 
@@ -127,6 +129,27 @@ TEST(KnitReplaySamples, IntarsiaAreasKnitWhereTheYtxFilePutsTheirCarriers) {
         }
         std::sort(order.begin(), order.end());
         EXPECT_EQ(order, (std::vector<std::uint32_t>{1u << 2, 1u << 3, 1u << 4}));
+    }
+}
+
+// Every sample's replay hashes as the replay that was checked did: a change
+// to the knitting rules' code must not change what they do.
+TEST(KnitReplaySamples, EverySampleReplaysAsChecked) {
+    struct Case {
+        const char* sample;
+        int weaveMode;
+        std::uint64_t hash;
+    };
+    for (const Case& c :
+         {Case{"jersey-cable", 0, 0x0D24759C08F83882}, Case{"intarsia", 3, 0x002A07E001A5D382},
+          Case{"fully-fashioned", 0, 0xF9E9CB3836A0E8B2},
+          Case{"jacquard", 0, 0x438C59FA189FD44C}}) {
+        SCOPED_TRACE(c.sample);
+        const CompiledSample sample(QLatin1String(c.sample), c.weaveMode);
+        velmar::KnitReplay replay({.systems = 3, .machineNeedle = 1000});
+        velmartest::ReplayHash hash;
+        hash.Add(replay, replay.LoadKnitData({sample.cnt.pages, &sample.pat, sample.ytx}, {}));
+        EXPECT_EQ(hash.Value(), c.hash) << std::hex << hash.Value();
     }
 }
 

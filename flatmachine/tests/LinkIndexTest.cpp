@@ -2,37 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <vector>
 
 namespace {
 
 using velmar::LinkIndex;
-using velmar::tagSimulateNeedle;
 
-std::uint16_t Word(int bed, int position, bool descending) {
-    return static_cast<std::uint16_t>(velmar::LinkValid | bed << velmar::LinkBedShift |
-                                      (descending ? velmar::LinkDescending : 0) | position);
-}
+// The link words of both beds, by bed and position.
+using Words = std::array<std::vector<std::uint16_t>, 2>;
 
 // Unlink and Relink as a scan of every link word of the array.
-void ScanUnlink(std::vector<tagSimulateNeedle>& needles, int bed, int position) {
-    for (tagSimulateNeedle& needle : needles) {
-        for (const int b : {0, 1}) {
-            if (LinkIndex::Names(needle.GetLink(b), bed, position)) {
-                needle.SetLink(b, 0);
+void ScanUnlink(Words& words, int bed, int position) {
+    for (std::vector<std::uint16_t>& bedWords : words) {
+        for (std::uint16_t& word : bedWords) {
+            if (LinkIndex::Names(word, bed, position)) {
+                word = 0;
             }
         }
     }
 }
 
-void ScanRelink(std::vector<tagSimulateNeedle>& needles, int fromBed, int from, int toBed, int to) {
-    for (tagSimulateNeedle& needle : needles) {
-        for (const int b : {0, 1}) {
-            const std::uint16_t word = needle.GetLink(b);
+void ScanRelink(Words& words, int fromBed, int from, int toBed, int to) {
+    for (std::vector<std::uint16_t>& bedWords : words) {
+        for (std::uint16_t& word : bedWords) {
             if (LinkIndex::Names(word, fromBed, from)) {
-                needle.SetLink(b, static_cast<std::uint16_t>(Word(toBed, to, false) |
-                                                             (word & velmar::LinkDescending)));
+                word = static_cast<std::uint16_t>(velmar::LinkWord(toBed, to, false) |
+                                                  (word & velmar::LinkDescending));
             }
         }
     }
@@ -46,8 +43,9 @@ TEST(LinkIndex, FindsTheSameWordsAsAScanOfEveryNeedle) {
     const auto pick = [&random](int count) {
         return std::uniform_int_distribution<int>(0, count - 1)(random);
     };
-    std::vector<tagSimulateNeedle> indexed(kPositions);
-    std::vector<tagSimulateNeedle> scanned(kPositions);
+    Words indexed{std::vector<std::uint16_t>(kPositions), std::vector<std::uint16_t>(kPositions)};
+    Words scanned = indexed;
+    const velmar::LinkWords links{indexed[0], indexed[1]};
     LinkIndex index;
     index.Reset(kPositions);
     for (int step = 0; step < 20000; ++step) {
@@ -57,22 +55,22 @@ TEST(LinkIndex, FindsTheSameWordsAsAScanOfEveryNeedle) {
         const int other = pick(kPositions);
         switch (pick(4)) {
             case 0: {
-                const std::uint16_t word = Word(otherBed, other, pick(2) == 1);
-                index.Set(indexed, bed, position, word);
-                scanned[static_cast<std::size_t>(position)].SetLink(bed, word);
+                const std::uint16_t word = velmar::LinkWord(otherBed, other, pick(2) == 1);
+                index.Set(links, bed, position, word);
+                scanned[static_cast<std::size_t>(bed)][static_cast<std::size_t>(position)] = word;
                 break;
             }
             case 1:  // a loop cleared: its own word goes without the index
-                indexed[static_cast<std::size_t>(position)].SetLink(bed, 0);
-                scanned[static_cast<std::size_t>(position)].SetLink(bed, 0);
+                indexed[static_cast<std::size_t>(bed)][static_cast<std::size_t>(position)] = 0;
+                scanned[static_cast<std::size_t>(bed)][static_cast<std::size_t>(position)] = 0;
                 break;
             case 2:
-                index.Unlink(indexed, bed, position);
+                index.Unlink(links, bed, position);
                 ScanUnlink(scanned, bed, position);
                 break;
             default:
                 if (otherBed != bed || other != position) {
-                    index.Relink(indexed, bed, position, otherBed, other);
+                    index.Relink(links, bed, position, otherBed, other);
                     ScanRelink(scanned, bed, position, otherBed, other);
                 }
                 break;

@@ -1,3 +1,4 @@
+#include "compiler/workparams/WorkParams.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "language/LanguageHelper.h"

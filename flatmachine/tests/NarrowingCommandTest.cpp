@@ -1,5 +1,6 @@
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/commands/NarrowingDlg.h"
 #include "flatmachine/tests/CalculatorTyping.h"
 #include "flatmachine/tests/FakeCommandHost.h"

@@ -187,6 +187,13 @@ TEST(KeepColourSplit, RefusesWithoutRoomAboveThePatternOrAnythingToSplit) {
         << "no chosen colour in the selection";
     EXPECT_EQ(pattern.Split({0, 3, 3, 5}, KeepingColours({kColour20}, false)), SplitOutcome::Split)
         << "two rows fit";
+    Pattern below({"000",  //
+                   "k11",  //
+                   "000",  //
+                   "000"});
+    EXPECT_EQ(below.Split({0, 3, 3, 4}, KeepingColours({kColour20}, false)),
+              SplitOutcome::NoSplitOrTooManyRows)
+        << "only empty rows below the pattern selected";
 }
 
 TEST(TableSplit, OneRowOfTheTablesColourGoesAboveTheRun) {

@@ -1,3 +1,4 @@
+#include "compiler/workparams/WorkParams.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/simulation/ReplayMachine.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"

@@ -101,6 +101,44 @@ TEST(SimulateKnitLine, KeptNeedlesComeBackExactly) {
     EXPECT_EQ(line.Needles(), kept);
 }
 
+// The replay's needles field by field keep the bytes the records keep,
+// also where stitch numbers step across 2^32 or one field's difference
+// carries into the other field of its word.
+TEST(SimulateKnitLine, ColumnsAreKeptAsTheirRecordsAre) {
+    std::vector<tagSimulateNeedle> needles(64, {.Yarns = 4, .Loops = 0x10});
+    for (std::size_t i = 0; i < needles.size(); ++i) {
+        needles[i].FrontLink = static_cast<std::uint16_t>(0x8000 + i + 1);
+        needles[i].FrontStitchNo = static_cast<std::uint32_t>(0xFFFFFFF0u + i);  // wraps at 16
+    }
+    // Front numbers 0, 2^31, 0 step by -2^32 as a whole, which the back
+    // numbers 0, 0, 1 carry away: the word is as predicted.
+    needles[40].FrontStitchNo = 0;
+    needles[41].FrontStitchNo = 0x80000000u;
+    needles[42].FrontStitchNo = 0;
+    needles[42].BackStitchNo = 1;
+    needles[50].Flags = 1u << velmar::FlagFall;
+
+    velmar::NeedleColumns columns;
+    columns.Reset(needles.size());
+    for (std::size_t i = 0; i < needles.size(); ++i) {
+        const tagSimulateNeedle& n = needles[i];
+        columns.yarns[i] = n.Yarns;
+        columns.stopYarns[i] = n.StopYarns;
+        columns.loops[i] = n.Loops;
+        columns.flags[i] = n.Flags;
+        columns.links[0][i] = n.FrontLink;
+        columns.links[1][i] = n.BackLink;
+        columns.stitchNos[0][i] = n.FrontStitchNo;
+        columns.stitchNos[1][i] = n.BackStitchNo;
+    }
+    tagSimulateKnitLine fromColumns;
+    fromColumns.CopyNeedles(columns);
+    tagSimulateKnitLine fromRecords;
+    fromRecords.CopyNeedles(needles);
+    EXPECT_EQ(fromColumns.Needles(), needles);
+    EXPECT_EQ(fromColumns.HeldNeedleBytes(), fromRecords.HeldNeedleBytes());
+}
+
 TEST(SimulateKnitLine, APlainRowIsKeptInAboutAByteANeedle) {
     std::vector<tagSimulateNeedle> needles(2032);
     for (std::size_t i = 16; i < 2016; ++i) {

@@ -1,5 +1,5 @@
-#include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/yarn/MachineYarns.h"
 #include "flatmachine/yarn/YarnPosSetDlg.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"

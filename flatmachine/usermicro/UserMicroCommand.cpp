@@ -11,7 +11,7 @@ bool CVelmarType::ExecuteUserMicro(QWidget* mainWindow) {
     if (m_pUwdDialog.isNull()) {
         m_pUwdDialog = new CUwdDlg(*this, mainWindow);
     }
-    m_pUwdDialog->SetUwdData(m_uwdData);
+    m_pUwdDialog->SetUwdData(m_pattern.m_uwdData);
     m_pUwdDialog->show();
     m_pUwdDialog->raise();
     return true;

@@ -3,6 +3,7 @@
 #include "flatmachine/CanvasCells.h"
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/yarn/DensityCopy.h"
 #include "flatmachine/yarn/Yarn2WeaveModeDlg.h"
 #include "flatmachine/yarn/YarnFillDlg.h"
@@ -56,8 +57,9 @@ bool CVelmarType::ExecuteDisplayYarnStop(CommandHost& host) {
     if (FindReadableCanvases(*this, kCanvases, canvases) != CanvasLookup::Readable) {
         return false;
     }
-    YarnStopOutcome outcome = TraceYarnStops(*canvases[1]->pBitmap, *canvases[0]->pBitmap,
-                                             std::span(m_yarnPos).first<kYarnStopCarriers>());
+    YarnStopOutcome outcome =
+        TraceYarnStops(*canvases[1]->pBitmap, *canvases[0]->pBitmap,
+                       std::span(m_yarns.m_yarnPos).first<kYarnStopCarriers>());
     if (const auto* fault = std::get_if<YarnStopFault>(&outcome)) {
         if (*fault == YarnStopFault::KnitMode) {
             Message(u"knitmode err."_qs);
@@ -173,11 +175,11 @@ bool CVelmarType::ExecuteYarn2WeaveMode(CommandHost& host) {
 }
 
 bool CVelmarType::ExecuteYarnPosition(CommandHost& host) {
-    CYarnPosSetDlg dialog(m_pConnection, m_yarnPos);
+    CYarnPosSetDlg dialog(m_pConnection, m_yarns.m_yarnPos);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    m_yarnPos = dialog.YarnPositions();
+    m_yarns.m_yarnPos = dialog.YarnPositions();
     host.SetModified();
     return true;
 }

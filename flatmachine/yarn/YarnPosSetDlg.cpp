@@ -1,6 +1,6 @@
 #include "flatmachine/yarn/YarnPosSetDlg.h"
 
-#include "flatmachine/VelmarType.h"
+#include "flatmachine/yarn/MachineYarns.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"
 #include "settings/groups/VelmarSettings.h"

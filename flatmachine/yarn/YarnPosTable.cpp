@@ -1,6 +1,6 @@
 #include "flatmachine/yarn/YarnPosTable.h"
 
-#include "flatmachine/VelmarType.h"
+#include "flatmachine/yarn/MachineYarns.h"
 
 #include <algorithm>
 #include <array>

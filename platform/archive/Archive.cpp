@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 
 namespace platform {
@@ -37,9 +38,9 @@ ArchiveError::ArchiveError(Cause cause, const std::string& what)
 
 template <typename T>
 void ArchiveWriter::writeLittleEndian(T value) {
-    // Appended rather than resized into: append grows the buffer geometrically.
     char bytes[sizeof(T)];
     qToLittleEndian(value, bytes);
+    makeRoom(qsizetype{sizeof(T)});
     m_data.append(bytes, qsizetype{sizeof(T)});
 }
 
@@ -76,12 +77,22 @@ void ArchiveWriter::writeRect(const Rect& rect) {
 }
 
 void ArchiveWriter::writeBytes(QByteArrayView bytes) {
+    makeRoom(bytes.size());
     m_data.append(bytes);
 }
 
 void ArchiveWriter::reserve(qsizetype count) {
     m_data.reserve(m_data.size() + count);
     adviseHugePages(m_data.constData(), static_cast<std::size_t>(m_data.capacity()));
+}
+
+void ArchiveWriter::makeRoom(qsizetype count) {
+    // Growing here rather than in append, which copies the whole array into
+    // a new block whenever it runs out: reserve extends it in place where it
+    // can, and the new room gets the huge-page hint.
+    if (m_data.capacity() - m_data.size() < count) {
+        reserve(std::max(count, m_data.size()));
+    }
 }
 
 void ArchiveWriter::writeString(QStringView text) {
@@ -92,6 +103,7 @@ void ArchiveWriter::writeString(QStringView text) {
         return;  // a null string has no units, and a null pointer to them
     }
     const qsizetype at = m_data.size();
+    makeRoom(text.size() * qsizetype{kWideUnitBytes});
     m_data.resize(at + text.size() * qsizetype{kWideUnitBytes});
     qToLittleEndian<char16_t>(text.utf16(), text.size(), m_data.data() + at);
 }

@@ -62,6 +62,8 @@ private:
     template <typename T>
     void writeLittleEndian(T value);
     void writeStringLength(std::uint64_t length);
+    // Room for `count` more bytes, grown geometrically.
+    void makeRoom(qsizetype count);
 
     QByteArray m_data;
 };

@@ -77,6 +77,21 @@ TEST(PackedLineTest, FirstNeedlesListEachCodeOnceInNeedleOrder) {
     EXPECT_EQ(firsts(Line({0, 7, 7, 0, 0, 7}), 6), (First{{7, 1}}));
     EXPECT_EQ(firsts(line, 40), firsts(line, 9));  // needles beyond the line hold no code
     EXPECT_TRUE(firsts(line, 0).empty());
+
+    // Long lines of runs and short repeats, with a code that comes late.
+    const auto repeated = [](const Bytes& unit, std::size_t needles, std::size_t late,
+                             std::uint8_t lateCode) {
+        Bytes codes(needles);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            codes[i] = unit[i % unit.size()];
+        }
+        codes[late] = lateCode;
+        return cntfile::EncodePatLine(codes);
+    };
+    EXPECT_EQ(firsts(repeated({1, 1, 2, 2, 3, 3}, 64, 50, 9), 64),
+              (First{{1, 0}, {2, 2}, {3, 4}, {9, 50}}));
+    EXPECT_EQ(firsts(repeated({4}, 120, 101, 6), 120), (First{{4, 0}, {6, 101}}));
+    EXPECT_EQ(firsts(repeated({0, 5, 5}, 96, 95, 7), 95), (First{{5, 1}}));
 }
 
 TEST_F(LineAssignmentTest, RackOffsetFollowsKindCodeAndSide) {

@@ -1,6 +1,7 @@
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntcompiler/routine/PatternFileNames.h"
+#include "cntcompiler/routine/WriteBehindFile.h"
 #include "cntcompiler/tests/TestBitmap.h"
 #include "platform/support/InputName.h"
 #include "tests/support/TestEnvironment.h"
@@ -333,6 +334,32 @@ TEST_F(OutputFilesTest, AnAbandonedSetLeavesTheEarlierFilesAsTheyWere) {
         EXPECT_EQ(Files(), earlierFiles);
         EXPECT_EQ(vektest::readFile(Path(u"PAT"_qs)), "earlier lines");
     }
+}
+
+// A copy that goes to the disk as it grows holds what was written, also
+// where a header is written again over bytes already on their way.
+TEST_F(OutputFilesTest, ACopyWrittenPastSeveralStridesHoldsEveryByte) {
+    QByteArray expected;
+    for (int chunk = 0; expected.size() < 3 * WriteBehindFile::Stride + 17; ++chunk) {
+        expected += QByteArray(4093, static_cast<char>('a' + chunk % 26));
+    }
+    OutputFiles outputs;
+    ASSERT_TRUE(outputs.Create(OutputFile::Pat, Path(u"PAT"_qs)));
+    QFile& file = outputs.File(OutputFile::Pat);
+    for (qsizetype at = 0; at < expected.size(); at += 4093) {
+        ASSERT_EQ(file.write(expected.mid(at, 4093)),
+                  std::min<qsizetype>(4093, expected.size() - at));
+    }
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write("header"), 6);
+    expected.replace(0, 6, "header");
+    ASSERT_TRUE(file.seek(file.size()));
+    ASSERT_EQ(file.write("tail"), 4);
+    expected += "tail";
+
+    ASSERT_EQ(outputs.Commit(), std::nullopt);
+
+    EXPECT_EQ(vektest::readFile(Path(u"PAT"_qs)), expected);
 }
 
 TEST_F(OutputFilesTest, AFileThatCannotBeReplacedIsNamed) {
