@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/CableCrossings.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -142,7 +143,7 @@ private:
             if (IsCableColour(m_row[needle], search.colourStep)) {
                 return needle;
             }
-            const std::size_t past = needlerow::RunEnd(m_row, needle) - needle;
+            const std::size_t past = platform::runEnd(m_row, needle) - needle;
             needle += (past + search.needleStep - 1) / search.needleStep * search.needleStep;
         }
         return std::nullopt;
@@ -197,7 +198,7 @@ int CableCrossings::PlanCableRacking(std::span<const std::uint8_t> row, int widt
     const auto codes = rackingCodes.first(count);
     const auto marks = passMarks.first(count);
     for (std::size_t run = 0; run < count;) {
-        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::size_t end = platform::runEnd(colours, run);
         std::fill(codes.begin() + static_cast<std::ptrdiff_t>(run),
                   codes.begin() + static_cast<std::ptrdiff_t>(end),
                   m_actions[colours[run]].rackCode);

@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/JacquardBacking.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -359,7 +360,7 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
         std::min({jacquard.size(), kinds.size(), needlerow::Needles(pass.width)});
     // A run of one kind is held when a needle of it is in the jacquard.
     for (std::size_t run = 0; run < needles;) {
-        const std::size_t end = needlerow::RunEnd(kinds.first(needles), run);
+        const std::size_t end = platform::runEnd(kinds.first(needles), run);
         bool& kindHeld = held[kinds[run]];
         kindHeld = kindHeld || needlerow::AnyNonZero(jacquard.subspan(run, end - run));
         run = end;

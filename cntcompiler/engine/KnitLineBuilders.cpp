@@ -2,6 +2,7 @@
 
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/PatLineList.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -175,7 +176,7 @@ private:
     void CodeStitches(int pass, const Row& row) {
         const std::span<const std::uint8_t> colours = Colours(row);
         for (std::size_t run = 0; run < colours.size();) {
-            const std::size_t end = needlerow::RunEnd(colours, run);
+            const std::size_t end = platform::runEnd(colours, run);
             const std::uint8_t colour = colours[run];
             if (TakesStitchPass(colour)) {
                 const std::size_t given = std::min(end, run + 2);
@@ -194,7 +195,7 @@ private:
     void CodeRest(int pass, const Row& row) {
         const std::span<const std::uint8_t> colours = Colours(row);
         for (std::size_t run = 0; run < colours.size();) {
-            const std::size_t end = needlerow::RunEnd(colours, run);
+            const std::size_t end = platform::runEnd(colours, run);
             const std::uint8_t colour = colours[run];
             if (TakesRestPass(colour)) {
                 for (std::size_t i = run; i < end; ++i) {
@@ -297,7 +298,7 @@ NoYarnResult KnitLineBuilders::BuildNoYarnLines(std::span<std::uint8_t> bedState
     bool moved = false;
     const auto colours = rowColours.first(needles);
     for (std::size_t run = 0; run < needles;) {
-        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::size_t end = platform::runEnd(colours, run);
         const std::uint8_t colour = colours[run];
         if (IsNoYarnColour(colour)) {
             for (std::size_t i = run; i < end; ++i) {
@@ -362,7 +363,7 @@ void KnitLineBuilders::CodeBedNeedles(std::span<const std::uint8_t> colours, std
     };
     // The needles of a run share its colour and so its code: a run at a time.
     for (std::size_t run = first; run < colours.size();) {
-        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::size_t end = platform::runEnd(colours, run);
         const std::uint8_t colour = colours[run];
         std::size_t i = run;
         if (Action(colour).codedBed != 0) {

@@ -91,26 +91,6 @@ inline std::uint8_t SoleColour(std::span<const std::uint8_t> row) {
     return others == 0 ? sole : std::uint8_t{0};
 }
 
-// The end of the run of equal bytes that starts at `from` (below the row's
-// size): rows of plain knitting are long runs of one colour, which the
-// loops that depend on the colour alone take a run at a time.
-inline std::size_t RunEnd(std::span<const std::uint8_t> row, std::size_t from) {
-    const std::uint8_t value = row[from];
-    const std::uint64_t repeated = 0x0101010101010101ULL * value;
-    std::size_t at = from + 1;
-    for (; at + sizeof(std::uint64_t) <= row.size(); at += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, row.data() + at, sizeof word);
-        if (word != repeated) {
-            break;
-        }
-    }
-    while (at < row.size() && row[at] == value) {
-        ++at;
-    }
-    return at;
-}
-
 // The place of `position` in a repeat of `period` (positive) needles or
 // rows, counted so that positions before 0 wrap round too.
 inline int Wrap(int position, int period) {

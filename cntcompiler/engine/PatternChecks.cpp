@@ -2,6 +2,7 @@
 
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/OptionColumns.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +95,7 @@ bool PatternChecks::CheckCamConflicts() const {
         // Only a cam group new to the row can make a conflict, and the
         // needles of a run after its first bring none.
         for (std::size_t needle = 0; needle < used.size();
-             needle = needlerow::RunEnd(used, needle)) {
+             needle = platform::runEnd(used, needle)) {
             if (use.Add(used[needle]) && use.Conflicts()) {
                 m_messages.Show("%d行,%d列三角错误...", "(%d row,%d col) triangle error...",
                                 {shownRow, static_cast<int>(needle) + 1});

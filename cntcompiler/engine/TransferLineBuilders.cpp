@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/TransferLineBuilders.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -185,7 +186,7 @@ void CarryLoops(const ColourActionTable& actions, std::span<const std::uint8_t> 
     // A row holds long runs of one colour: a run whose colour moves no loop
     // is carried in one loop without a branch.
     for (std::size_t run = 0; run < row.size();) {
-        const std::size_t end = needlerow::RunEnd(row, run);
+        const std::size_t end = platform::runEnd(row, run);
         const std::uint8_t colour = row[run];
         if (colour != 0 && effects.Of(colour).moved == 0) {
             const LoopEffect effect = effects.Of(colour);
@@ -210,7 +211,7 @@ void CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t>
     // Targets come in runs; a run of one target bed moves a loop only where
     // a needle holds one on the other bed, which a word at a time tells.
     for (std::size_t run = 0; run < width;) {
-        const std::size_t end = needlerow::RunEnd(targets.first(width), run);
+        const std::size_t end = platform::runEnd(targets.first(width), run);
         const std::uint8_t target = targets[run];
         const bool oneBed = target == targetbed::Front || target == targetbed::Back;
         const auto otherBed = static_cast<std::uint8_t>(BothLoops & ~target);
@@ -371,7 +372,7 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
     // The needles of a run share its colour and so its code: a run at a time.
     const auto colours = std::span(row).first(Needles(plan.needles));
     for (std::size_t run = 0; run < colours.size();) {
-        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::size_t end = platform::runEnd(colours, run);
         const std::uint8_t colour = colours[run];
         const std::uint8_t transferBed = Action(colour).transferBed;
         if (transferBed != 0) {
@@ -545,7 +546,7 @@ bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowCo
     const ColourActionTable& actions = m_state.colourActions;
     Row line(LineAssignment::PackedBytes(width));
     for (std::size_t run = 0; run < row.size();) {
-        const std::size_t end = needlerow::RunEnd(row, run);
+        const std::size_t end = platform::runEnd(row, run);
         const std::uint8_t colour = row[run];
         const std::uint8_t kind = actions[colour].rackKind;
         if (kind == 1 || kind == 2) {
@@ -617,7 +618,7 @@ void TransferLineBuilders::GetTargetBeds(std::span<std::uint8_t> targetBeds,
     const std::size_t known = std::min(beds.size(), rowColours.size());
     const auto colours = rowColours.first(known);
     for (std::size_t run = 0; run < known;) {
-        const std::size_t end = needlerow::RunEnd(colours, run);
+        const std::size_t end = platform::runEnd(colours, run);
         std::fill(beds.begin() + static_cast<std::ptrdiff_t>(run),
                   beds.begin() + static_cast<std::ptrdiff_t>(end), targetOf(colours[run]));
         run = end;

@@ -6,6 +6,7 @@
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <vector>
@@ -141,7 +142,7 @@ std::vector<std::uint8_t> CCompileCore::LoopStateAfterPass(
             colour != ColorTakeLoops && colour != ColorDropFront && colour != ColorDropBack &&
             colour != ColorDropBoth && colour != 0 && m_ColorActions[colour].actionKind <= 3) {
             const auto kind = static_cast<std::uint8_t>(m_ColorActions[colour].actionKind);
-            const std::size_t end = EndOfRun(given, needle);
+            const std::size_t end = platform::runEnd(given, needle);
             for (std::size_t inRun = needle; inRun < end; ++inRun) {
                 state[inRun] |= kind;
             }

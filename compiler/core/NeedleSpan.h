@@ -1,9 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
@@ -54,26 +52,6 @@ std::optional<NeedleSpan> FindNeedleSpanWhere(std::uint32_t needles, Counts coun
         --last;
     }
     return NeedleSpan{first, last};
-}
-
-// One past the last needle of the run of one value that starts at `from`,
-// within `bytes`; compared eight needles at a time.
-inline std::size_t EndOfRun(std::span<const std::uint8_t> bytes, std::size_t from) {
-    static_assert(std::endian::native == std::endian::little);
-    const std::uint8_t value = bytes[from];
-    const std::uint64_t repeated = 0x0101010101010101ULL * value;
-    std::size_t at = from + 1;
-    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        if (const std::uint64_t differs = word ^ repeated; differs != 0) {
-            return at + static_cast<std::size_t>(std::countr_zero(differs) / 8);
-        }
-    }
-    while (at < bytes.size() && bytes[at] == value) {
-        ++at;
-    }
-    return at;
 }
 
 }  // namespace compile

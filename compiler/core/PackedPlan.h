@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/core/NeedleSpan.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -65,7 +66,7 @@ inline std::uint16_t NeedleCodeBits(std::span<const std::uint8_t> line, std::siz
     for (std::size_t pair = from / 2; pair < pairsEnd;) {
         const std::uint8_t both = line[pair];
         bits |= static_cast<std::uint16_t>(bit(PairCode(both, 0)) | bit(PairCode(both, 1)));
-        pair = std::min(EndOfRun(line.first(pairsEnd), pair), pairsEnd);
+        pair = std::min(platform::runEnd(line.first(pairsEnd), pair), pairsEnd);
     }
     // An even needle left at the end, and the needles past the line.
     const std::size_t tail = std::max(from, 2 * pairsEnd);

@@ -6,6 +6,7 @@
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -520,7 +521,7 @@ void CCompileCore::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int6
         const auto index = static_cast<std::size_t>(needle + bed.codeShift);
         const std::uint8_t code = codes[index];
         const auto from = static_cast<std::size_t>(needle);
-        const std::size_t to = from + (EndOfRun(codes, index) - index);
+        const std::size_t to = from + (platform::runEnd(codes, index) - index);
         needle = static_cast<std::int64_t>(to);
         const std::uint8_t action = bed.actions.ofCode[code & 0x0F];
         if (code == 0 || code == IdleCode || (action != Knit && action != CamAction)) {

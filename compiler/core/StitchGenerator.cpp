@@ -6,6 +6,7 @@
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
     for (std::size_t needle = 0; needle < needles;) {
         const std::uint8_t colour = colours[needle];
         const std::size_t runStart = needle;
-        needle = EndOfRun(rowColours, runStart);
+        needle = platform::runEnd(rowColours, runStart);
         if (colour == kSurveySkippedColour) {
             continue;
         }

@@ -9,6 +9,7 @@
 #include "compiler/core/RowKinds.h"
 #include "compiler/core/StitchCodes.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -200,9 +201,9 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
     const std::span<const std::uint8_t> groups(m_needleGroups);
     // The end of the run of one colour and one group from `needle`.
     const auto runEnd = [&](std::uint32_t needle) {
-        std::size_t end = EndOfRun(rowColours, needle);
+        std::size_t end = platform::runEnd(rowColours, needle);
         if (needle < groups.size()) {
-            end = std::min(end, EndOfRun(groups, needle));
+            end = std::min(end, platform::runEnd(groups, needle));
         }
         return static_cast<std::uint32_t>(end);
     };
@@ -380,7 +381,7 @@ bool CCompileCore::GenerateSpecialColorPass() {
         const std::uint8_t colour = m_pPassColors[needle];
         if (!IsSpecialStitchColor(colour) && !IsSpecialTransferColor(colour)) {
             // The rest of the run is of the same colour.
-            needle = EndOfRun(colours, needle) - 1;
+            needle = platform::runEnd(colours, needle) - 1;
             continue;
         }
         special[needle] = colour;

@@ -6,6 +6,7 @@
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/core/StitchCodes.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -77,7 +78,7 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
         const std::span<const std::uint8_t> stitched = colours.first(stitching->last + 1);
         const auto numberEach = [&](Stitches kind) {
             for (std::size_t needle = stitching->first; needle <= stitching->last;
-                 needle = EndOfRun(stitched, needle)) {
+                 needle = platform::runEnd(stitched, needle)) {
                 const std::uint8_t colour = colours[needle];
                 if (stitchesAs[colour] == kind && codes[colour] == Unnumbered) {
                     codes[colour] = counter.Next(colour, SharedCode(m_ColorActions[colour], false));

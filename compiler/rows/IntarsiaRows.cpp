@@ -5,6 +5,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <functional>
@@ -101,7 +102,7 @@ std::vector<std::uint8_t> CCompileCore::YarnAreaColours(
     // A run of one intarsia colour lies in the area or out of it whole.
     const std::span<const std::uint8_t> row = intarsia.first(m_nWidth);
     for (std::uint32_t needle = 0; needle < m_nWidth;) {
-        const auto end = static_cast<std::uint32_t>(EndOfRun(row, needle));
+        const auto end = static_cast<std::uint32_t>(platform::runEnd(row, needle));
         if (inArea(row[needle])) {
             for (; needle < end; ++needle) {
                 area[needle] = AreaColourAt(needle);
