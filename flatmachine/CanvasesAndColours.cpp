@@ -53,10 +53,6 @@ constexpr std::array<CanvasRow, 5> kCanvases{{
     {u"VIEW_TYPE_PAT", u"PAT View", false, false, u"VIEW_TYPE_INVALID"},
 }};
 
-QString Translated(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 bool LargeIcons() {
     return GetMainParameters(MainIconMode) != 0;
 }

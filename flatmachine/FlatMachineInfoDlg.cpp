@@ -14,10 +14,6 @@ namespace {
 
 using Field = tagFlatMachineInfo::Field;
 
-QString Translated(const char16_t* text) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
-}
-
 QComboBox* Choices(std::initializer_list<const char16_t*> items, int index, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     for (const char16_t* item : items) {

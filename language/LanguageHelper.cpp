@@ -143,6 +143,10 @@ QString CLanguageHelper::GetLangString(const QString& base) {
     return text;
 }
 
+QString Translated(QStringView base) {
+    return CLanguageHelper::GetLangString(base.toString());
+}
+
 QString CLanguageHelper::TakeDamagedCopyPath() {
     return std::exchange(m_damagedCopy, {});
 }

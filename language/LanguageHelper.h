@@ -124,6 +124,9 @@ private:
     static QString m_damagedCopy;
 };
 
+// The translation of a text the code writes in English (`u"Save"` or a QString).
+VEK_EXPORT QString Translated(QStringView base);
+
 // The text with its "%d" (or "%ld") places filled in order by `numbers`; a
 // translated text is never used as a format.
 VEK_EXPORT QString FillNumbers(QString text, std::initializer_list<qint64> numbers);

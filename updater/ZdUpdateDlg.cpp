@@ -31,10 +31,6 @@ constexpr qint64 kMaxCabinetBytes = 512LL * 1024 * 1024;
 // Long enough for the user to answer the editor's question to save.
 constexpr int kEditorCloseWaitMs = 120000;
 
-QString lang(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 void say(const QString& text) {
     Message(text, {}, MB_OK | MB_ICONINFORMATION);
 }
@@ -69,8 +65,8 @@ ZdUpdateDlg::ZdUpdateDlg(const UpdaterOptions& options, QString programFolder, Q
       m_options(options),
       m_wndGrid(new DownloadGridCtrl(this)),
       m_pStepButton(new QPushButton(this)),
-      m_updatePdf(new QCheckBox(lang(u"Update PDF"), this)),
-      m_initialize(new QCheckBox(lang(u"Initialize"), this)),
+      m_updatePdf(new QCheckBox(Translated(u"Update PDF"), this)),
+      m_initialize(new QCheckBox(Translated(u"Initialize"), this)),
       m_status(new QLabel(this)) {
     m_clock.start();
     if (!programFolder.endsWith(u'/')) {
@@ -78,7 +74,7 @@ ZdUpdateDlg::ZdUpdateDlg(const UpdaterOptions& options, QString programFolder, Q
     }
     m_folders.program = programFolder;
     m_folders.stage = programFolder + QStringLiteral("DOWNLOAD_8/");
-    setWindowTitle(lang(u"ZdVEK update online"));
+    setWindowTitle(Translated(u"ZdVEK update online"));
     setWindowIcon(QIcon(QStringLiteral(":/zdupdate/zdupdate.svg")));
     m_updatePdf->setChecked(options.updatePdf);
     m_pStepButton->setObjectName(QStringLiteral("step"));
@@ -119,7 +115,7 @@ std::uint32_t ZdUpdateDlg::now() const {
 void ZdUpdateDlg::SetStep(int step) {
     static const char16_t* const captions[] = {u"Check", u"Download", u"Update", u"Exit"};
     m_nStep = step;
-    m_pStepButton->setText(lang(captions[std::clamp(step, 0, 3)]));
+    m_pStepButton->setText(Translated(captions[std::clamp(step, 0, 3)]));
     m_pStepButton->setEnabled(true);
 }
 
@@ -144,13 +140,13 @@ void ZdUpdateDlg::OnOkButton() {
                 return;
             }
             if (!QFileInfo(m_folders.program).isWritable()) {
-                stopWithMessage(lang(u"This installation is updated by its package manager."),
+                stopWithMessage(Translated(u"This installation is updated by its package manager."),
                                 StepExit);
                 return;
             }
             const QUrl url = UpdateFileUrl(kListFile);
             if (!url.isValid()) {
-                stopWithMessage(lang(u"No update server is set."), StepExit);
+                stopWithMessage(Translated(u"No update server is set."), StepExit);
                 return;
             }
             QDir().mkpath(m_folders.stage);
@@ -247,7 +243,7 @@ void ZdUpdateDlg::onFailed(const QString& url, FetchStatus status) {
         return;
     }
     // Left to the user: the button tries every failed download once more.
-    showStatus(lang(u"The download failed. Press the button to try again."));
+    showStatus(Translated(u"The download failed. Press the button to try again."));
     m_pStepButton->setEnabled(true);
 }
 
@@ -299,7 +295,7 @@ void ZdUpdateDlg::AfterCheck() {
     m_remoteFiles.clear();
     if (!checkList(bytes, m_remoteFiles, problem)) {
         stopWithMessage(
-            lang(u"The version list is damaged: %s").replace(QStringLiteral("%s"), problem),
+            Translated(u"The version list is damaged: %s").replace(QStringLiteral("%s"), problem),
             StepExit);
         return;
     }
@@ -307,12 +303,12 @@ void ZdUpdateDlg::AfterCheck() {
     if (WantedEntries(installedFiles(), m_localFiles, m_remoteFiles).empty()) {
         platform::writeFileAtomically(localList, bytes);
         SetStep(StepExit);
-        showStatus(lang(u"Now is the lastest version"));
+        showStatus(Translated(u"Now is the lastest version"));
         say(statusText());
         return;
     }
     SetStep(StepDownload);
-    showStatus(lang(u"Please export template and press [download] to download new version."));
+    showStatus(Translated(u"Please export template and press [download] to download new version."));
     say(statusText());
 }
 
@@ -343,35 +339,35 @@ void ZdUpdateDlg::AfterDownloads() {
         }
     }
     SetStep(StepUpdate);
-    showStatus(lang(u"download completed, start to update..."));
+    showStatus(Translated(u"download completed, start to update..."));
 }
 
 void ZdUpdateDlg::DoUpdate() {
     const std::vector<const DownloadFileInfo*> records = fileDownloads();
-    showStatus(lang(u"Importing: %s").replace(QStringLiteral("%s"), m_folders.stage));
+    showStatus(Translated(u"Importing: %s").replace(QStringLiteral("%s"), m_folders.stage));
     QString problem;
     if (!StageDownloads(records, m_folders, problem)) {
-        showStatus(lang(u"extrace failure, update failure"));
+        showStatus(Translated(u"extrace failure, update failure"));
         say(statusText() + u'\n' + problem);
         return;
     }
-    say(lang(u"please exit ZdVEK."));
+    say(Translated(u"please exit ZdVEK."));
     // A file the running editor holds is replaced all the same: it keeps the
     // old file open until it ends.
     CloseRunningEditor(SingleInstance::socketName(platform::userConfigFolder(),
                                                   qEnvironmentVariable("XDG_RUNTIME_DIR")),
                        kEditorCloseWaitMs);
-    showStatus(lang(u"Copying: %s").replace(QStringLiteral("%s"), m_folders.program));
+    showStatus(Translated(u"Copying: %s").replace(QStringLiteral("%s"), m_folders.program));
     const PendingReplacements pending = ReplaceInstalled(records, m_folders);
     if (!SaveAutoUpdateInfo(m_folders.program, pending)) {
-        stopWithMessage(lang(u"The update is incomplete: %s")
+        stopWithMessage(Translated(u"The update is incomplete: %s")
                             .replace(QStringLiteral("%s"), QString::fromUtf16(kAutoUpdateInfoName)),
                         StepExit);
         return;
     }
     platform::writeFileAtomically(m_folders.stage + kLocalListFile, m_downloads.front()->pData);
     SetStep(StepExit);
-    showStatus(lang(u"update success. please restar ZdVEK."));
+    showStatus(Translated(u"update success. please restar ZdVEK."));
     say(statusText());
 }
 

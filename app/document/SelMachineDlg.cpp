@@ -19,10 +19,6 @@ namespace {
 // Room for a plug-in's information page inside the frame.
 constexpr QSize kPageFrameSize(420, 260);
 
-QString Translated(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 // Where a plug-in places its page, in dialog coordinates: inside the frame,
 // clear of its border and title.
 platform::Rect PageRect(const QGroupBox& frame) {

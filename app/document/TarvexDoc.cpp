@@ -36,10 +36,6 @@ namespace {
 
 constexpr int kMaxExtraViews = 10;
 
-QString lang(const char16_t* text) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
-}
-
 // A menu or command text as the user reads it, without its mnemonic.
 QString withoutMnemonic(QString text) {
     static const QRegularExpression mnemonic(uR"(\(&.\)|&(?=.))"_qs);
@@ -50,10 +46,10 @@ QString withoutMnemonic(QString text) {
 // that allows long names named as the settings sheet shows it.
 QString longNameRefusal() {
     const QString setting = u"%1 > %2 > %3 > \"%4\""_qs.arg(
-        withoutMnemonic(lang(u"&Tools")), withoutMnemonic(lang(u"&Option")), lang(u"Advance"),
-        lang(u"Enable long filename"));
-    return lang(u"file name is more than 8 character") + u'\n' +
-           lang(u"Longer file names are allowed when %1 is checked.").arg(setting);
+        withoutMnemonic(Translated(u"&Tools")), withoutMnemonic(Translated(u"&Option")),
+        Translated(u"Advance"), Translated(u"Enable long filename"));
+    return Translated(u"file name is more than 8 character") + u'\n' +
+           Translated(u"Longer file names are allowed when %1 is checked.").arg(setting);
 }
 
 // What a lock file tells of the editor that holds it.
@@ -61,13 +57,13 @@ QString holderDescription(const LockHolder& holder) {
     if (holder.process == 0 && holder.host.isEmpty()) {
         return {};
     }
-    QString text = lang(u"process %1 on %2").arg(holder.process).arg(holder.host);
+    QString text = Translated(u"process %1 on %2").arg(holder.process).arg(holder.host);
     if (!holder.user.isEmpty()) {
-        text += u", "_qs + lang(u"user %1").arg(holder.user);
+        text += u", "_qs + Translated(u"user %1").arg(holder.user);
     }
     if (holder.since.isValid()) {
         text += u", "_qs +
-                lang(u"since %1")
+                Translated(u"since %1")
                     .arg(QLocale().toString(holder.since.toLocalTime(), QLocale::ShortFormat));
     }
     return text;
@@ -77,7 +73,7 @@ QString holderDescription(const LockHolder& holder) {
 platform::BoxAnswer ask(const QString& text, platform::BoxButtons buttons, platform::BoxIcon icon) {
     platform::MessageBox box;
     box.text = text;
-    box.caption = lang(u"Hint");
+    box.caption = Translated(u"Hint");
     box.buttons = buttons;
     box.icon = icon;
     return platform::presentMessage(box);
@@ -169,7 +165,7 @@ bool CTarvexDoc::ReadDocument(const QString& path) {
         PatternDocumentStore::Open(path, *this);
     if (!read) {
         logFailure(__LINE__, read.error());
-        Message(lang(u"The pattern %1 cannot be opened: %2").arg(path, read.error()));
+        Message(Translated(u"The pattern %1 cannot be opened: %2").arg(path, read.error()));
         return false;
     }
     m_bConverted = *read == PatternDocumentFile::Outcome::Converted;
@@ -186,11 +182,12 @@ bool CTarvexDoc::lockForOpening(const QString& path) {
     const QString holder = holderDescription(attempt.holder);
     const QString inUse =
         holder.isEmpty()
-            ? lang(u"The pattern %1 is in use by another editor.").arg(path)
-            : lang(u"The pattern %1 is in use by another editor: %2.").arg(path, holder);
+            ? Translated(u"The pattern %1 is in use by another editor.").arg(path)
+            : Translated(u"The pattern %1 is in use by another editor: %2.").arg(path, holder);
     return ask(inUse + u"\n\n"_qs +
-                   lang(u"Open it read-only? Your changes can then be saved only under another "
-                        u"name."),
+                   Translated(
+                       u"Open it read-only? Your changes can then be saved only under another "
+                       u"name."),
                platform::BoxButtons::YesNo, platform::BoxIcon::Warning) == platform::BoxAnswer::Yes;
 }
 
@@ -200,7 +197,8 @@ bool CTarvexDoc::offerRecovery(const QString& path) {
         return false;
     }
     return MessageOkCancel(
-        lang(u"An automatic save of %1 is newer than the pattern. Open the saved copy instead?")
+        Translated(
+            u"An automatic save of %1 is newer than the pattern. Open the saved copy instead?")
             .arg(path));
 }
 
@@ -233,9 +231,10 @@ bool CTarvexDoc::OnSaveDocument(const QString& path) {
     if (relock) {
         attempt = DocumentLock::Acquire(target);
         if (attempt.inUse) {
-            Message(lang(u"The pattern %1 is in use by another editor and cannot be replaced.")
-                        .arg(target),
-                    {}, MB_OK | MB_ICONWARNING);
+            Message(
+                Translated(u"The pattern %1 is in use by another editor and cannot be replaced.")
+                    .arg(target),
+                {}, MB_OK | MB_ICONWARNING);
             return false;
         }
     }
@@ -273,10 +272,10 @@ bool CTarvexDoc::saveFile(const QString& path) {
         PatternDocumentStore::Save(path, m_strMachineDll, *GetStitchbed(), *this);
     if (!written) {
         logFailure(__LINE__, written.error());
-        const QString saveAs =
-            withoutMnemonic(lang(u"&File")) + u" > "_qs + withoutMnemonic(lang(u"Save &As..."));
-        Message(lang(u"The pattern %1 cannot be saved: %2").arg(path, written.error()) + u'\n' +
-                    lang(u"Use %1 to save it elsewhere.").arg(saveAs),
+        const QString saveAs = withoutMnemonic(Translated(u"&File")) + u" > "_qs +
+                               withoutMnemonic(Translated(u"Save &As..."));
+        Message(Translated(u"The pattern %1 cannot be saved: %2").arg(path, written.error()) +
+                    u'\n' + Translated(u"Use %1 to save it elsewhere.").arg(saveAs),
                 {}, MB_OK | MB_ICONWARNING);
         return false;
     }
@@ -288,15 +287,17 @@ bool CTarvexDoc::mayReplaceChangedFile() const {
     if (!now.exists || now == m_diskStamp) {
         return true;
     }
-    return ask(lang(u"The pattern %1 was changed by another program since it was opened or last "
-                    u"saved here. Replace it with this pattern?")
+    return ask(Translated(
+                   u"The pattern %1 was changed by another program since it was opened or last "
+                   u"saved here. Replace it with this pattern?")
                    .arg(m_strPathName),
                platform::BoxButtons::YesNo, platform::BoxIcon::Warning) == platform::BoxAnswer::Yes;
 }
 
 bool CTarvexDoc::offerSaveAs() {
-    return ask(lang(u"The pattern %1 is open read-only and cannot be saved under its own name. "
-                    u"Save it under another name?")
+    return ask(Translated(
+                   u"The pattern %1 is open read-only and cannot be saved under its own name. "
+                   u"Save it under another name?")
                    .arg(m_strPathName),
                platform::BoxButtons::YesNo,
                platform::BoxIcon::Question) == platform::BoxAnswer::Yes &&
@@ -326,14 +327,14 @@ QString CTarvexDoc::displayName() const {
     if (!m_strPathName.isEmpty()) {
         return QFileInfo(m_strPathName).fileName();
     }
-    return m_strTitle.isEmpty() ? lang(u"Untitled") : m_strTitle;
+    return m_strTitle.isEmpty() ? Translated(u"Untitled") : m_strTitle;
 }
 
 bool CTarvexDoc::SaveModified() {
     if (!IsModified()) {
         return true;
     }
-    switch (ask(lang(u"Save Changes to %s?").replace(u"%s"_qs, displayName()),
+    switch (ask(Translated(u"Save Changes to %s?").replace(u"%s"_qs, displayName()),
                 platform::BoxButtons::YesNoCancel, platform::BoxIcon::Question)) {
         case platform::BoxAnswer::Yes:
             return DoFileSave();
@@ -508,7 +509,7 @@ bool CTarvexDoc::BuildViews(stitchbed::CanvasList* canvases) {
     }
     m_window->ReactivateTab();
     if (const QMetaObject* actionView = machine->GetActionViewClass()) {
-        m_window->AddActionTab(*actionView, lang(u"Action View"));
+        m_window->AddActionTab(*actionView, Translated(u"Action View"));
     }
     return true;
 }

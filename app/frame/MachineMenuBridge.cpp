@@ -8,13 +8,6 @@
 #include <QMenu>
 
 namespace tarvex {
-namespace {
-
-QString lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
-}  // namespace
 
 MachineMenuBridge::MachineMenuBridge(MachineCommandMap& commands, MainToolBar& toolBar,
                                      QObject* parent)
@@ -46,7 +39,7 @@ MachineMenuBridge::LoadResult MachineMenuBridge::Load(stitchbed::CStitchbedType&
     for (const auto& [frameCommand, shown] : m_actions) {
         const QString prompt =
             promptOf(machine.GetCommandString(m_commands.pluginCommand(frameCommand)));
-        shown->setStatusTip(prompt.isEmpty() ? QString() : lang(prompt));
+        shown->setStatusTip(prompt.isEmpty() ? QString() : Translated(prompt));
     }
     return LoadResult::Loaded;
 }
@@ -133,7 +126,7 @@ QAction* MachineMenuBridge::toolBarAction(std::uint32_t frameCommand,
                                           const stitchbed::MachineToolButton& button) {
     QAction* shown = action(frameCommand);
     if (shown == nullptr) {
-        m_toolBarActions.push_back(std::make_unique<QAction>(lang(button.caption)));
+        m_toolBarActions.push_back(std::make_unique<QAction>(Translated(button.caption)));
         shown = m_toolBarActions.back().get();
         shown->setData(frameCommand);
         shown->setCheckable(button.checkable);
@@ -143,7 +136,7 @@ QAction* MachineMenuBridge::toolBarAction(std::uint32_t frameCommand,
     if (!button.icon.isNull()) {
         shown->setIcon(button.icon);
     }
-    shown->setToolTip(lang(button.caption));
+    shown->setToolTip(Translated(button.caption));
     return shown;
 }
 

@@ -71,14 +71,10 @@ constexpr int kFlatMachineType = 2;
 constexpr int kHorizontalDensity = 1;
 constexpr int kVerticalDensity = 2;
 
-QString lang(QStringView base) {
-    return CLanguageHelper::GetLangString(base.toString());
-}
-
 StatusTexts::Formats translatedFormats() {
     StatusTexts::Formats formats;
     for (QString* format : {&formats.canvas, &formats.colour, &formats.plain, &formats.selection}) {
-        *format = lang(*format);
+        *format = Translated(*format);
     }
     return formats;
 }
@@ -147,7 +143,7 @@ void MainFrame::createActions() {
         // The menu bar translates the texts as it builds itself.
         auto* made = new QAction(frameCommand.text.toString(), this);
         made->setData(frameCommand.id);
-        made->setToolTip(lang(frameCommand.tip));
+        made->setToolTip(Translated(frameCommand.tip));
         if (!frameCommand.icon.isEmpty()) {
             made->setIcon(QIcon(u":/icons/"_qs + frameCommand.icon.toString() + u".svg"_qs));
         }
@@ -245,7 +241,7 @@ void MainFrame::createToolBars() {
     m_mainToolBarLayout =
         chooseMainToolBar(GetDrawParameters(DrawEnabledEmbed), GetMainParameters(MainIconMode));
     m_mainToolBar = new MainToolBar(QStringLiteral("StandardToolBar"), this);
-    m_mainToolBar->setWindowTitle(lang(u"Standard ToolBar"));
+    m_mainToolBar->setWindowTitle(Translated(u"Standard ToolBar"));
     const int buttonSize = m_mainToolBarLayout.buttonSize;
     m_mainToolBar->setIconSize(QSize(buttonSize, buttonSize));
     m_mainToolBar->SetButtons(m_mainToolBarLayout.buttons,
@@ -253,7 +249,7 @@ void MainFrame::createToolBars() {
     addToolBar(Qt::TopToolBarArea, m_mainToolBar);
 
     m_machineToolBar = new MainToolBar(QStringLiteral("MachineToolBar"), this);
-    m_machineToolBar->setWindowTitle(lang(u"Machine Toolbar"));
+    m_machineToolBar->setWindowTitle(Translated(u"Machine Toolbar"));
     m_machineToolBar->setIconSize(m_mainToolBar->iconSize());
     addToolBar(Qt::TopToolBarArea, m_machineToolBar);
     createMachineMenu();
@@ -341,7 +337,7 @@ void MainFrame::showInitialPaneTexts() {
 
 QDockWidget* MainFrame::addPane(const QString& caption, const QString& name,
                                 Qt::DockWidgetAreas areas) {
-    auto* dock = new QDockWidget(lang(caption), this);
+    auto* dock = new QDockWidget(Translated(caption), this);
     dock->setObjectName(name);
     dock->setAllowedAreas(areas);
     dock->setWidget(new QWidget(dock));
@@ -481,7 +477,7 @@ void MainFrame::SetCanvasSizePane(int width, int height) {
 }
 
 void MainFrame::SetMachineNamePane(const QString& name) {
-    m_statusBar->UpdatePaneText(GetPaneIndex(41003), lang(name));
+    m_statusBar->UpdatePaneText(GetPaneIndex(41003), Translated(name));
 }
 
 void MainFrame::SetCurrentColorPane(std::uint8_t colour) {
@@ -890,7 +886,7 @@ void MainFrame::RetranslateBars() {
     const std::span<const std::uint16_t> buttons = m_mainToolBarLayout.buttons;
     for (const FrameCommand& frameCommand : frameCommands()) {
         if (std::find(buttons.begin(), buttons.end(), frameCommand.id) != buttons.end()) {
-            action(frameCommand.id)->setToolTip(lang(frameCommand.tip));
+            action(frameCommand.id)->setToolTip(Translated(frameCommand.tip));
         }
     }
 }

@@ -15,10 +15,6 @@ namespace {
 constexpr QSize kBarSize(160, 115);
 constexpr int kMargin = 5;
 
-QString lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 }  // namespace
 
 CUndoListBox::CUndoListBox(QWidget* parent) : QListWidget(parent) {
@@ -90,7 +86,7 @@ QString CUndoBar::label() const {
 void CUndoBar::showCount(int count) {
     const QString format =
         m_direction == UndoDirection::Undo ? u"Undo %d Actions"_qs : u"Redo %d Actions"_qs;
-    SetLabel(lang(format).replace(u"%d"_qs, QString::number(count)));
+    SetLabel(Translated(format).replace(u"%d"_qs, QString::number(count)));
 }
 
 CUndoButton::CUndoButton(QAction& action, UndoDirection direction, ActiveView activeView,
@@ -124,7 +120,7 @@ void CUndoButton::fill() {
         view->GetRedoActionList(names);
     }
     for (const QString& name : names) {
-        m_bar->AddAction(lang(name));
+        m_bar->AddAction(Translated(name));
     }
 }
 

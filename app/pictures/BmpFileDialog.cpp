@@ -35,10 +35,6 @@ constexpr int kRecentTab = 1;
 constexpr int kSliderMaximum = 255;
 constexpr int kControlWidth = 150;
 
-QString lang(const char16_t* text) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
-}
-
 struct FileType {
     const char16_t* description;
     const char16_t* patterns;
@@ -55,7 +51,8 @@ constexpr std::array<const char16_t*, kLevelModes> kLevelCaptions{
     u"five value transformation", u"six value transformation",   u"seven value transformation"};
 
 QString FilterLine(const FileType& type) {
-    return QtFileFilter(lang(type.description) + u' ' + QString::fromUtf16(type.patterns) + u'|');
+    return QtFileFilter(Translated(type.description) + u' ' + QString::fromUtf16(type.patterns) +
+                        u'|');
 }
 
 bool HoldsDirectColour(const QImage& picture) {
@@ -64,8 +61,10 @@ bool HoldsDirectColour(const QImage& picture) {
 }
 
 QString ColourText(const QImage& picture) {
-    const auto colours = [](int count) { return FillNumbers(lang(u"Color: %dcolors"), {count}); };
-    const auto bits = [](int count) { return FillNumbers(lang(u"Color: %dbits"), {count}); };
+    const auto colours = [](int count) {
+        return FillNumbers(Translated(u"Color: %dcolors"), {count});
+    };
+    const auto bits = [](int count) { return FillNumbers(Translated(u"Color: %dbits"), {count}); };
     switch (picture.format()) {
         case QImage::Format_Mono:
         case QImage::Format_MonoLSB:
@@ -103,7 +102,7 @@ CBmpFileDialog::CBmpFileDialog(stitchbed::CStitchbedType* machine, const QList<Q
       m_sizeLine(new QLabel),
       m_colourLine(new QLabel),
       m_buttons(OkCancelButtons(*this)) {
-    setWindowTitle(lang(u"Knit Bitmap File"));
+    setWindowTitle(Translated(u"Knit Bitmap File"));
     auto* band = new QWidget;
     buildLevelControls(*band);
 
@@ -126,8 +125,8 @@ CBmpFileDialog::CBmpFileDialog(stitchbed::CStitchbedType* machine, const QList<Q
     buildRecentList();
     m_pages->addWidget(m_files);
     m_pages->addWidget(m_recent);
-    m_tabs->addTab(lang(u"Existing"));
-    m_tabs->addTab(lang(u"Recent"));
+    m_tabs->addTab(Translated(u"Existing"));
+    m_tabs->addTab(Translated(u"Recent"));
     connect(m_tabs, &QTabBar::currentChanged, this, &CBmpFileDialog::ApplyActiveTab);
 
     auto* layout = new QVBoxLayout(this);
@@ -144,7 +143,8 @@ CBmpFileDialog::~CBmpFileDialog() = default;
 void CBmpFileDialog::buildLevelControls(QWidget& band) {
     auto* grid = new QGridLayout(&band);
     for (int mode = 1; mode <= kLevelModes; ++mode) {
-        auto* button = new QPushButton(lang(kLevelCaptions[static_cast<std::size_t>(mode - 1)]));
+        auto* button =
+            new QPushButton(Translated(kLevelCaptions[static_cast<std::size_t>(mode - 1)]));
         connect(button, &QPushButton::clicked, this, [this, mode] { OnLevels(mode); });
         grid->addWidget(button, mode - 1, 0);
         m_levelButtons[static_cast<std::size_t>(mode - 1)] = button;
@@ -167,9 +167,9 @@ void CBmpFileDialog::buildLevelControls(QWidget& band) {
     sizeField(m_newHeight);
     auto* sizes = new QVBoxLayout;
     sizes->setSpacing(2);
-    sizes->addWidget(new QLabel(lang(u"New Width")));
+    sizes->addWidget(new QLabel(Translated(u"New Width")));
     sizes->addWidget(m_newWidth);
-    sizes->addWidget(new QLabel(lang(u"New Height")));
+    sizes->addWidget(new QLabel(Translated(u"New Height")));
     sizes->addWidget(m_newHeight);
     grid->addLayout(sizes, 3, 1, 3, 1, Qt::AlignTop);
     grid->addWidget(m_preview, 0, 2, kLevelModes, 1, Qt::AlignTop);
@@ -182,7 +182,7 @@ void CBmpFileDialog::buildLevelControls(QWidget& band) {
 }
 
 void CBmpFileDialog::buildRecentList() {
-    m_recent->setHeaderLabels({lang(u"File"), lang(u"Folder")});
+    m_recent->setHeaderLabels({Translated(u"File"), Translated(u"Folder")});
     m_recent->setRootIsDecorated(false);
     m_recent->setSelectionMode(QAbstractItemView::SingleSelection);
     m_recent->setAllColumnsShowFocus(true);
@@ -389,9 +389,9 @@ void CBmpFileDialog::convertToLevels(const LevelThresholds& thresholds) {
 void CBmpFileDialog::updateControls() {
     const QImage& shown = GetPicture();
     m_preview->SetPicture(shown);
-    m_sizeLine->setText(shown.isNull()
-                            ? QString()
-                            : FillNumbers(lang(u"Size: %d*%d"), {shown.width(), shown.height()}));
+    m_sizeLine->setText(
+        shown.isNull() ? QString()
+                       : FillNumbers(Translated(u"Size: %d*%d"), {shown.width(), shown.height()}));
     m_colourLine->setText(shown.isNull() ? QString() : ColourText(shown));
     const bool direct = !shown.isNull() && HoldsDirectColour(m_pSourceImage);
     for (QPushButton* button : m_levelButtons) {

@@ -25,10 +25,6 @@
 namespace tarvex {
 namespace {
 
-QString lang(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 // Within the pixel or so that integer centring loses.
 void ExpectNear(QPoint actual, QPoint expected) {
     EXPECT_LE(std::abs(actual.x() - expected.x()), 1) << actual.x() << " for " << expected.x();
@@ -128,7 +124,7 @@ protected:
     CPicView& NavigatorsOverZoomedView() {
         m_frame.workSpace().show();
         NewPattern();
-        Bar().ActivateWorkPage(lang(u"View Navigation"));
+        Bar().ActivateWorkPage(Translated(u"View Navigation"));
         QApplication::processEvents();
         CPicView& view = ActiveView();
         view.OnZoom(8);
@@ -187,12 +183,12 @@ TEST_F(WorkSpaceTest, CheckingAViewLaysTheCanvasItIsAttachedToOverIt) {
 TEST_F(WorkSpaceTest, PageWidthsAreRememberedOnlyWithAMachineDocumentActive) {
     SetMainParameters(MainWorkSpaceWidth, 420);
     SetMainParameters(MainViewListWidth, 150);
-    Bar().ActivateWorkPage(lang(u"View List"));
+    Bar().ActivateWorkPage(Translated(u"View List"));
     Bar().SavePageWidth(230);
     EXPECT_EQ(GetMainParameters(MainViewListWidth), 150);
 
     NewPattern();
-    Bar().ActivateWorkPage(lang(u"View List"));
+    Bar().ActivateWorkPage(Translated(u"View List"));
     Bar().SavePageWidth(240);
     EXPECT_EQ(GetMainParameters(MainWorkSpaceWidth), 240);
     EXPECT_EQ(GetMainParameters(MainViewListWidth), 240);
@@ -205,7 +201,7 @@ TEST_F(WorkSpaceTest, TheDockTakesTheActivePagesWidthWhenThePageChangesOrItIsSho
     QDockWidget& dock = m_frame.workSpace();
     dock.show();
     for (const auto& [page, width] : {std::pair{u"View Navigation", 310}, {u"View List", 180}}) {
-        Bar().ActivateWorkPage(lang(page));
+        Bar().ActivateWorkPage(Translated(page));
         QApplication::processEvents();
         EXPECT_NEAR(dock.width(), width, 4) << QString::fromUtf16(page).toStdString();
     }
@@ -272,7 +268,7 @@ TEST_F(WorkSpaceTest, AChangedObjectRepaintsOnlyItsAreaOfTheNavigator) {
     ASSERT_EQ(navigator.GetDocument(), &document);
     ASSERT_EQ(navigator.GetPageIndex(), ActiveView().GetPageIndex());
     EXPECT_FLOAT_EQ(navigator.GetZoomRatio(), CNaviPicView::kZoomRatio);
-    Bar().ActivateWorkPage(lang(u"View Navigation"));
+    Bar().ActivateWorkPage(Translated(u"View Navigation"));
     // The new window puts the pointer on its cross, which the navigator
     // follows; the test starts once it has.
     QApplication::processEvents();

@@ -26,10 +26,6 @@ constexpr qsizetype kExtensionLength = 4;
 const QString kInvalidView = u"VIEW_TYPE_INVALID"_qs;
 const QString kFuncLineView = u"VIEW_TYPE_FUNC_LINE"_qs;
 
-QString lang(const char16_t* text) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
-}
-
 bool SizesCanvasToImport(int machineType) {
     return machineType == kSizesToImport || machineType == kRenumbersPictures;
 }
@@ -71,7 +67,7 @@ void CPicView::OnImport() {
     }
     std::list<BitmapInfoTag> bitmaps;
     if (!machine->ImportFile(path, bitmaps)) {
-        Message(lang(u"The file %1 cannot be imported: the machine type cannot read it.")
+        Message(Translated(u"The file %1 cannot be imported: the machine type cannot read it.")
                     .arg(QDir::toNativeSeparators(path)));
         return;
     }
@@ -92,7 +88,7 @@ bool CPicView::FitCanvasToImport(const std::list<BitmapInfoTag>& bitmaps, const 
     const BitmapInfoTag& deciding = DecidingBitmap(bitmaps);
     const stitchbed::CanvasInfoTag* canvas = GetTarvexDoc()->GetCanvasInfo(deciding.strViewType);
     if (canvas == nullptr) {
-        Message(lang(u"The file %1 cannot be imported: the pattern has no canvas %2.")
+        Message(Translated(u"The file %1 cannot be imported: the pattern has no canvas %2.")
                     .arg(QDir::toNativeSeparators(path), deciding.strViewType));
         return false;
     }
@@ -123,10 +119,11 @@ bool CPicView::PlaceImported(const BitmapInfoTag& bitmap) {
 void CPicView::AdoptImportedName(const QString& path) {
     const QString name = path.chopped(kExtensionLength) + u".VEK"_qs;
     if (QFileInfo::exists(name) &&
-        !MessageOkCancel(lang(u"The pattern %1 exists already. Take its name for the imported "
-                              u"pattern, so that the next save replaces it?")
-                             .arg(QDir::toNativeSeparators(name)),
-                         this)) {
+        !MessageOkCancel(
+            Translated(u"The pattern %1 exists already. Take its name for the imported "
+                       u"pattern, so that the next save replaces it?")
+                .arg(QDir::toNativeSeparators(name)),
+            this)) {
         return;
     }
     GetTarvexDoc()->AdoptPathName(name);
@@ -142,8 +139,9 @@ void CPicView::OnExport() {
         document != nullptr ? document->GetCanvasInfo(GetPageIndex()) : nullptr;
     const QString shownPath = QDir::toNativeSeparators(path);
     if (canvas == nullptr || !canvas->pBitmap) {
-        Message(lang(u"export failure.") + u'\n' +
-                lang(u"The view %1 has no canvas to write to %2.").arg(m_strViewType, shownPath));
+        Message(
+            Translated(u"export failure.") + u'\n' +
+            Translated(u"The view %1 has no canvas to write to %2.").arg(m_strViewType, shownPath));
         return;
     }
     const QImage& cells = *canvas->pBitmap;
@@ -152,11 +150,11 @@ void CPicView::OnExport() {
         cells.copy(dataRect).convertToFormat(QImage::Format_Indexed8, cells.colorTable());
     QString problem;
     if (clone.isNull()) {
-        problem = lang(u"The data rectangle of the canvas is empty.");
+        problem = Translated(u"The data rectangle of the canvas is empty.");
     } else if (SaveBmpFile(clone, path, &problem)) {
         return;
     }
-    Message(lang(u"export failure.") + u'\n' + shownPath + u": "_qs + problem);
+    Message(Translated(u"export failure.") + u'\n' + shownPath + u": "_qs + problem);
 }
 
 bool CPicView::RenumberColors(QImage& picture) {
@@ -216,7 +214,7 @@ void CPicView::OnTemplateFile() {
     }
     SetBmpFile(path);
     if (document->GetMachineType() == kRenumbersPictures && !RenumberColors(picture)) {
-        Message(lang(u"The picture %1 holds more than 255 colours and cannot be renumbered.")
+        Message(Translated(u"The picture %1 holds more than 255 colours and cannot be renumbered.")
                     .arg(QDir::toNativeSeparators(path)));
         return;
     }

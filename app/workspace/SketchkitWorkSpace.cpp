@@ -21,20 +21,16 @@ namespace tarvex {
 
 namespace {
 
-QString lang(QStringView base) {
-    return CLanguageHelper::GetLangString(base.toString());
-}
-
 QIcon toolIcon(QStringView name) {
     return QIcon(u":/tools/"_qs + name.toString() + u".svg"_qs);
 }
 
 // The translated name and, when the tool has a shortcut, the key below it.
 QString drawToolLabel(const DrawToolRecord& tool) {
-    QString label = lang(tool.name);
+    QString label = Translated(tool.name);
     QString key;
     if (CLanguageHelper::GetAcceleratorKey(tool.command, key, 0)) {
-        label += u'\n' + lang(u"Accelerator Key:") + key;
+        label += u'\n' + Translated(u"Accelerator Key:") + key;
     }
     return label;
 }
@@ -84,7 +80,7 @@ void CSketchkitWorkSpace::AddDrawPage(int iconSize) {
         labels.append(drawToolLabel(tool));
         states.append(true);
     }
-    AddToolsPageFromImages(lang(u"Draw Tools"), images, {iconSize, iconSize}, labels, states);
+    AddToolsPageFromImages(Translated(u"Draw Tools"), images, {iconSize, iconSize}, labels, states);
     DrawPage()->SetImagesOnly(true);
     DrawPage()->SetSelected(true, 0, true);
 }
@@ -95,10 +91,10 @@ void CSketchkitWorkSpace::AddViewPage(int iconSize) {
     QList<bool> states;
     for (const ViewToolRecord& tool : kViewTools) {
         images.append(toolIcon(tool.icon));
-        labels.append(lang(tool.name));
+        labels.append(Translated(tool.name));
         states.append(false);
     }
-    AddToolsPageFromImages(lang(u"Zoom Tools"), images, {iconSize, iconSize}, labels, states);
+    AddToolsPageFromImages(Translated(u"Zoom Tools"), images, {iconSize, iconSize}, labels, states);
     GetPage(kViewPage)->SetImagesOnly(true);
     // The zoom buttons in a column beside a pad of arrows.
     GetPage(kViewPage)->SetColumnCount(4);

@@ -29,17 +29,13 @@ struct PageWidthKey {
 constexpr std::array<PageWidthKey, 4> kPageWidthKeys{
     {{u"View Navigation", 24}, {u"View List", 25}, {u"View CNT", 26}, {u"Work Parameters", 27}}};
 
-QString lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 int widthKeyOf(const QString& caption) {
     for (const PageWidthKey& entry : kPageWidthKeys) {
-        if (sameName(caption, lang(QString::fromUtf16(entry.page)))) {
+        if (sameName(caption, Translated(QString::fromUtf16(entry.page)))) {
             return entry.key;
         }
     }
@@ -58,7 +54,7 @@ CWorkSpaceBar::CWorkSpaceBar(MachineDocumentActive machineDocumentActive, QWidge
       m_zoom(new CNaviPicView(CNaviPicView::Mode::Zoom)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(lang(u"View"_qs), this));
+    layout->addWidget(new QLabel(Translated(u"View"_qs), this));
     MarkOutlookPane(*m_pages);
     layout->addWidget(m_pages);
     AddOwnedPage(u"View Navigation"_qs, {{u"Navigation", m_overview}, {u"Zoom In", m_zoom}});
@@ -78,14 +74,14 @@ void CWorkSpaceBar::AddOwnedPage(const QString& base,
                                  const std::vector<std::pair<const char16_t*, QWidget*>>& groups) {
     auto* container = new QWidget;
     for (const auto& [name, window] : groups) {
-        AddGroup(lang(QString::fromUtf16(name)), *window, container, false);
+        AddGroup(Translated(QString::fromUtf16(name)), *window, container, false);
     }
-    const QString caption = lang(base);
+    const QString caption = Translated(base);
     AddPage(caption, caption, container);
 }
 
 void CWorkSpaceBar::AddWindowPage(const QString& name, QWidget& window) {
-    const QString caption = lang(name);
+    const QString caption = Translated(name);
     auto* container = new QWidget;
     AddGroup(caption, window, container, true);
     AddPage(name, caption, container);

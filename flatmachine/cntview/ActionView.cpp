@@ -36,10 +36,6 @@ constexpr std::array<const char16_t*, CActionView::kEditors> kSystemTexts{
 const QString kPatView = u"VIEW_TYPE_PAT"_qs;
 const QString kKnitView = u"VIEW_TYPE_KNIT"_qs;
 
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 template <typename T>
 std::uintptr_t Address(const T* pointer) {
     return reinterpret_cast<std::uintptr_t>(pointer);
@@ -61,7 +57,7 @@ CActionView::CActionView(QWidget* parent)
       m_rowButton(Button(u"Row", this)),
       m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
     for (std::size_t s = 0; s < kSystemTexts.size(); ++s) {
-        m_systemTexts[s] = Lang(QString::fromUtf16(kSystemTexts[s]));
+        m_systemTexts[s] = Translated(QString::fromUtf16(kSystemTexts[s]));
     }
     CreateLayout();
     CreateRowMenu();
@@ -96,8 +92,8 @@ void CActionView::CreateLayout() {
         for (std::size_t k = 0; k < m_gapLabels[editor].size(); ++k) {
             const bool arrow = k % 2 == 1;
             auto* label = new QLabel(arrow    ? u">>>"_qs
-                                     : k == 2 ? Lang(u"Yarn"_qs)
-                                              : Lang(u"Pattern"_qs),
+                                     : k == 2 ? Translated(u"Yarn"_qs)
+                                              : Translated(u"Pattern"_qs),
                                      this);
             label->setAlignment(Qt::AlignCenter);
             m_gapLabels[editor][k] = label;
@@ -235,7 +231,8 @@ void CActionView::ShowRow(bool markPat, bool markKnit, bool syncSimulation) {
             GapLabel(gap, arrow).setText(leftToRight ? u">>>"_qs : u"<<<"_qs);
         }
     }
-    m_rowButton->setText(Lang(u"%dRow"_qs).replace(u"%d"_qs, QString::number(m_nRowIndex + 1)));
+    m_rowButton->setText(
+        Translated(u"%dRow"_qs).replace(u"%d"_qs, QString::number(m_nRowIndex + 1)));
 
     const cntfile::tagPellokCntPage row = m_rows.Row(m_nRowIndex);
     bool marked = false;
@@ -363,7 +360,7 @@ void CActionView::OnPatternCompiled(const QString& path, int importPat) {
 }
 
 void CActionView::OnLoadCnt() {
-    const QString filter = Lang(u"Knit CNT Files"_qs) + u" (*.CNT)"_qs;
+    const QString filter = Translated(u"Knit CNT Files"_qs) + u" (*.CNT)"_qs;
     const QString path =
         platform::presentFileDialog({platform::FileDialogKind::Open, filter, u"CNT"_qs});
     if (path.size() >= kShortestPath) {

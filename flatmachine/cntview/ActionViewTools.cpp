@@ -45,16 +45,12 @@ constexpr std::array<RowMenuItem, 6> kRowMenu{{
     {CActionView::RowCycle, u"Cycle"},
 }};
 
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 }  // namespace
 
 void CActionView::CreateRowMenu() {
     m_rowMenu = new QMenu(this);
     for (const RowMenuItem& item : kRowMenu) {
-        QAction* action = m_rowMenu->addAction(Lang(QString::fromUtf16(item.caption)));
+        QAction* action = m_rowMenu->addAction(Translated(QString::fromUtf16(item.caption)));
         action->setData(static_cast<int>(item.command));
         connect(action, &QAction::triggered, this,
                 [this, command = item.command] { OnRowCommand(command); });
@@ -141,7 +137,7 @@ void CActionView::OnSimulate() {
         return;
     }
     if (const int needed = GetMaxPatLine(); pat->pBitmap->height() < needed) {
-        Message(Lang(u"The PAT canvas has %1 rows, but the file uses PAT lines up to %2."_qs)
+        Message(Translated(u"The PAT canvas has %1 rows, but the file uses PAT lines up to %2."_qs)
                     .arg(pat->pBitmap->height())
                     .arg(needed));
         return;
@@ -184,7 +180,7 @@ std::unique_ptr<CSimulateKnitDlg> CActionView::ReplaySimulation(CVelmarType& own
         return nullptr;
     }
     if (replay->ConflictFound()) {
-        Message(Lang(u"something is wrong"_qs));
+        Message(Translated(u"something is wrong"_qs));
     }
     const SimulateDisplay::CarrierNumber number = [](int carrier) {
         return static_cast<int>(
@@ -207,7 +203,8 @@ void CActionView::OnCycle() {
     }
     std::optional<std::vector<cntfile::tagPrmData>> cycles = ReadPrmRecords(*prm);
     if (!cycles) {
-        Message(Lang(u"The file %1 cannot be opened."_qs).arg(QDir::toNativeSeparators(*prm)));
+        Message(
+            Translated(u"The file %1 cannot be opened."_qs).arg(QDir::toNativeSeparators(*prm)));
         return;
     }
     if (cycles->empty()) {

@@ -65,10 +65,6 @@ void SelectBits(const std::array<COwnerDrawBtn*, CSysWnd::kSelectBits>& buttons,
     }
 }
 
-QString Lang(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 }  // namespace
 
 CSysWnd::CSysWnd(QWidget* parent) : QWidget(parent) {
@@ -132,7 +128,7 @@ void CSysWnd::CreateHalf(HalfControls& half) {
     connect(half.patLine, &QLineEdit::textEdited, this, &CSysWnd::NotifyParent);
     for (int mode = 0; mode < static_cast<int>(kModes.size()); ++mode) {
         COwnerDrawBtn* button =
-            SmallButton(Lang(kModeCaptions[static_cast<std::size_t>(mode)]), this);
+            SmallButton(Translated(kModeCaptions[static_cast<std::size_t>(mode)]), this);
         button->setFixedWidth(kModeButtonWidth);
         connect(button, &QPushButton::clicked, this,
                 [this, &half, mode] { OnModeClicked(half, mode); });
@@ -253,7 +249,7 @@ std::unique_ptr<QMenu> CSysWnd::CreateContextMenu() {
     }
     auto menu = std::make_unique<QMenu>(this);
     const auto add = [&](const char16_t* caption, bool enabled, auto handler) {
-        QAction* action = menu->addAction(Lang(caption));
+        QAction* action = menu->addAction(Translated(caption));
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, handler);
     };

@@ -47,10 +47,6 @@ int ValueKey(std::size_t line, std::size_t value) {
     return kValueKey + static_cast<int>(line * CCompressDlg::kValues + value);
 }
 
-QString Translated(const char16_t* text) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
-}
-
 bool SameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }

@@ -42,10 +42,6 @@ void StoreColumn(int firstKey, const ShapeSettings::PerNeedles& column) {
     }
 }
 
-QString Translated(const char16_t* text) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
-}
-
 QLineEdit* NumberEdit(bool digitsOnly, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     const QString pattern = digitsOnly ? u"[0-9]{0,9}"_qs : u"-?[0-9]{0,9}"_qs;

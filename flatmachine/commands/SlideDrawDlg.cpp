@@ -41,10 +41,6 @@ constexpr std::array<CrossPlace, CSlideDrawDlg::kDirections> kCross{{
     {SlideDirection::Middle, 1, 1},
 }};
 
-QString Translated(const char16_t* text) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
-}
-
 bool IsNoView(const QString& viewType) {
     return viewType.compare(stitchbed::kViewTypeInvalid, Qt::CaseInsensitive) == 0;
 }

@@ -25,10 +25,6 @@ constexpr qsizetype kShortestFileList = 7;
 constexpr int kInitialSystem = 1;
 constexpr std::array<QStringView, 3> kSystemNames{u"System 1", u"System 2", u"System 3"};
 
-QString Translated(const QString& text) {
-    return CLanguageHelper::GetLangString(text);
-}
-
 QPushButton* BrowseButton(QWidget* parent) {
     auto* button = new QPushButton(u"..."_qs, parent);
     button->setAutoDefault(false);

@@ -15,10 +15,10 @@
 namespace velmar {
 namespace {
 
-QStringList Translated(const QStringList& entries) {
+QStringList TranslatedEach(const QStringList& entries) {
     QStringList texts;
     for (const QString& entry : entries) {
-        texts << (entry.isEmpty() ? entry : CLanguageHelper::GetLangString(entry));
+        texts << (entry.isEmpty() ? entry : Translated(entry));
     }
     return texts;
 }
@@ -26,8 +26,8 @@ QStringList Translated(const QStringList& entries) {
 }  // namespace
 
 RibbingCatalogue StartRibbingCatalogue(int factoryId) {
-    return {.kinds = Translated(RibbingKindEntries(factoryId)),
-            .variants = Translated(RibbingSideEntries()),
+    return {.kinds = TranslatedEach(RibbingKindEntries(factoryId)),
+            .variants = TranslatedEach(RibbingSideEntries()),
             .cycleOf = [](int kind, int variant) {
                 RibbingCycle cycle;
                 GetRibbingCycle(kind, variant, cycle.frontStart, cycle.cycle, cycle.backStart);

@@ -29,10 +29,6 @@ namespace {
 constexpr int kLargestRevolutions = 9999;
 constexpr QSize kPictureArea{480, 360};
 
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 QSpinBox* RevolutionsBox(QWidget* parent) {
     auto* box = new QSpinBox(parent);
     box->setRange(0, kLargestRevolutions);
@@ -78,18 +74,18 @@ CSelectPatternDlg::CSelectPatternDlg(const QImage& dat, int factoryId, QWidget* 
     : QDialog(parent),
       m_dat(dat),
       m_picture(new CDatPicture(dat, this)),
-      m_pull(new QCheckBox(Lang(u"Pull Board"_qs), this)),
-      m_colour(new QCheckBox(Lang(u"Convert Color"_qs), this)),
-      m_frontFall(new QCheckBox(Lang(u"Front Fall"_qs), this)),
-      m_backRevolution(new QCheckBox(Lang(u"Back Revolution"_qs), this)),
+      m_pull(new QCheckBox(Translated(u"Pull Board"_qs), this)),
+      m_colour(new QCheckBox(Translated(u"Convert Color"_qs), this)),
+      m_frontFall(new QCheckBox(Translated(u"Front Fall"_qs), this)),
+      m_backRevolution(new QCheckBox(Translated(u"Back Revolution"_qs), this)),
       m_rubbishs(RevolutionsBox(this)),
       m_ribbings(RevolutionsBox(this)),
       m_ribbing(new QComboBox(this)),
       m_package(new QComboBox(this)) {
-    setWindowTitle(Lang(u"Select pattern"_qs));
+    setWindowTitle(Translated(u"Select pattern"_qs));
     FillRibbingKindCombo(*m_ribbing, factoryId);
     FillRibbingSideCombo(*m_package);
-    auto* advanced = new QPushButton(Lang(u"Advanced"_qs), this);
+    auto* advanced = new QPushButton(Translated(u"Advanced"_qs), this);
     advanced->setAutoDefault(false);
 
     auto* options = new QGridLayout;
@@ -98,19 +94,19 @@ CSelectPatternDlg::CSelectPatternDlg(const QImage& dat, int factoryId, QWidget* 
     options->addWidget(m_frontFall, 1, 0);
     options->addWidget(m_backRevolution, 1, 1);
     auto* numbers = new QFormLayout;
-    numbers->addRow(Lang(u"Rubbishs"_qs), m_rubbishs);
-    numbers->addRow(Lang(u"Ribbings"_qs), m_ribbings);
+    numbers->addRow(Translated(u"Rubbishs"_qs), m_rubbishs);
+    numbers->addRow(Translated(u"Ribbings"_qs), m_ribbings);
     auto* ribbing = new QHBoxLayout;
     ribbing->addWidget(m_ribbing, 1);
     ribbing->addWidget(m_package, 1);
-    numbers->addRow(Lang(u"Ribbing"_qs), ribbing);
+    numbers->addRow(Translated(u"Ribbing"_qs), ribbing);
     auto* lower = new QHBoxLayout;
     lower->addLayout(options);
     lower->addLayout(numbers);
     lower->addWidget(advanced, 0, Qt::AlignBottom);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Lang(u"Please select pattern by double click."_qs), this));
+    layout->addWidget(new QLabel(Translated(u"Please select pattern by double click."_qs), this));
     layout->addWidget(m_picture, 1);
     layout->addLayout(lower);
 

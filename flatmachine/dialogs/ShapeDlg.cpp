@@ -29,10 +29,6 @@ constexpr int kRibbingModeKey = 2;
 // The variant combo's empty entry, for kinds without a front/back variant.
 constexpr int kNoVariant = 6;
 
-QString Translated(const char16_t* text) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
-}
-
 QLineEdit* DigitsEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,9}"_qs), edit));

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kShortestPath = 7;
 
-QString Translated(const QString& text) {
-    return CLanguageHelper::GetLangString(text);
-}
-
 }  // namespace
 
 CImportCntDlg::CImportCntDlg(QWidget* parent) : QDialog(parent), m_path(new QLineEdit(this)) {

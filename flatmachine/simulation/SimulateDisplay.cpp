@@ -11,10 +11,6 @@ namespace velmar {
 
 namespace {
 
-QString Lang(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 bool AnyFlag(const tagSimulateNeedle& needle, std::initializer_list<int> bits) {
     return std::any_of(bits.begin(), bits.end(), [&](int bit) { return needle.TestFlag(bit); });
 }
@@ -49,7 +45,7 @@ QString ConflictText(const tagSimulateNeedle& needle) {
             text = conflict.text;
         }
     }
-    return text != nullptr ? Lang(text) : QString();
+    return text != nullptr ? Translated(text) : QString();
 }
 
 // The action of the loop of `bed`; none when nothing is to be told of it.
@@ -59,20 +55,20 @@ std::optional<QString> ActionText(const tagSimulateNeedle& needle, int bed) {
     const bool moved = front ? AnyFlag(needle, {FlagTransferSourceFront, FlagTransferToFront})
                              : AnyFlag(needle, {FlagTransferToBack, FlagTransferSourceBack});
     if (moved) {
-        return Lang(code == 3 || code == LoopPick ? u"Pick Action" : u"Transfer");
+        return Translated(code == 3 || code == LoopPick ? u"Pick Action" : u"Transfer");
     }
     if (needle.HasOldLoop(bed) || code == LoopEmpty || code > LoopKnitNoYarn) {
         return std::nullopt;
     }
     switch (code) {
         case LoopKnit:
-            return Lang(front ? u"Foreground Knit" : u"Background Knit");
+            return Translated(front ? u"Foreground Knit" : u"Background Knit");
         case LoopTuck:
-            return Lang(front ? u"Front Tuck" : u"Back Tuck");
+            return Translated(front ? u"Front Tuck" : u"Back Tuck");
         case LoopKnitNoYarn:
-            return Lang(front ? u"Front Knit(no yarn)" : u"Back Knit(no yarn)");
+            return Translated(front ? u"Front Knit(no yarn)" : u"Back Knit(no yarn)");
         default:
-            return Lang(u"Pick Action");
+            return Translated(u"Pick Action");
     }
 }
 
@@ -86,7 +82,7 @@ QString FormatYarnNumbers(std::uint32_t mask, bool badPin,
             continue;
         }
         if (text.isEmpty()) {
-            text = Lang(badPin ? u"Bad Pin Yarn No:" : u"Yarn No:");
+            text = Translated(badPin ? u"Bad Pin Yarn No:" : u"Yarn No:");
         }
         text += QString::asprintf(" %d", number(c + 1));
     }
@@ -441,13 +437,13 @@ std::optional<QString> SimulateDisplay::TipText(QPoint point) const {
     if (!action) {
         return std::nullopt;
     }
-    QStringList parts{Lang(u"Needle: %d").replace(u"%d"_qs, QString::number(position - 15)),
+    QStringList parts{Translated(u"Needle: %d").replace(u"%d"_qs, QString::number(position - 15)),
                       ConflictText(needle), FormatYarnNumbers(needle.Yarns, false, m_number),
                       FormatYarnNumbers(needle.StopYarns, true, m_number)};
     if (line.IsQuarterOne() || line.GetRackDistance() != 0) {
-        parts << Lang(u"Rocking Board") + u": "_qs + line.GetRackingText();
+        parts << Translated(u"Rocking Board") + u": "_qs + line.GetRackingText();
     }
-    parts << Lang(u"Action") + u": "_qs + *action;
+    parts << Translated(u"Action") + u": "_qs + *action;
     parts.removeAll(QString());
     return parts.join(u'\n');
 }

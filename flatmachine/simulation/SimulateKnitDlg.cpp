@@ -28,10 +28,6 @@ namespace {
 constexpr int kTipDelayMs = 500;
 constexpr int kIconSizes = 4;
 
-QString Lang(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 // The value fields beside the lines: caption, and the largest value shown.
 struct ValueField {
     const char16_t* caption;
@@ -107,7 +103,7 @@ CSimulateKnitDlg::CSimulateKnitDlg(std::unique_ptr<KnitReplay> replay,
       m_display(m_replay->Lines(), m_replay->NeedleCount(), m_replay->Width(), std::move(colour),
                 std::move(number)),
       m_owner(owner) {
-    setWindowTitle(Lang(u"Simulate Knit"));
+    setWindowTitle(Translated(u"Simulate Knit"));
     setModal(false);
     CreateControls();
     m_cacheTimer.setInterval(kCacheTimerMs);
@@ -132,21 +128,21 @@ void CSimulateKnitDlg::CreateControls() {
     m_frame = new SimulateFrame(*this);
     m_lineBar = new QScrollBar(Qt::Vertical, this);
     m_needleBar = new QScrollBar(Qt::Horizontal, this);
-    m_optionButton = new QPushButton(Lang(u"option settings"), this);
-    m_proportionButton = new QPushButton(Lang(u"yarn proportion"), this);
+    m_optionButton = new QPushButton(Translated(u"option settings"), this);
+    m_proportionButton = new QPushButton(Translated(u"yarn proportion"), this);
     for (std::size_t i = 0; i < kValueFields.size(); ++i) {
-        const QString caption = Lang(kValueFields[i].caption);
+        const QString caption = Translated(kValueFields[i].caption);
         m_labels[i] = new QLabel(caption, this);
         m_values[i] = new CValueStatic(QString::fromUtf16(kValueFields[i].caption), 2, this);
         m_values[i]->SetMaximum(kValueFields[i].maximum);
         m_values[i]->SetEditable(false);
     }
-    m_labels.back() = new QLabel(Lang(u"Rocking Board"), this);
+    m_labels.back() = new QLabel(Translated(u"Rocking Board"), this);
     m_racking = new QLabel(this);
     m_racking->setAlignment(Qt::AlignCenter);
     m_problemMenu = new QMenu(this);
-    m_problemMenu->addAction(Lang(u"Next Error"), this, [this] { OnNextProblem(true); });
-    m_problemMenu->addAction(Lang(u"Next Warning"), this, [this] { OnNextProblem(false); });
+    m_problemMenu->addAction(Translated(u"Next Error"), this, [this] { OnNextProblem(true); });
+    m_problemMenu->addAction(Translated(u"Next Warning"), this, [this] { OnNextProblem(false); });
     connect(m_lineBar, &QScrollBar::valueChanged, this, &CSimulateKnitDlg::OnLineBar);
     connect(m_needleBar, &QScrollBar::valueChanged, this, &CSimulateKnitDlg::OnNeedleBar);
     connect(m_optionButton, &QPushButton::clicked, this, &CSimulateKnitDlg::OnOptionSettings);
@@ -358,9 +354,10 @@ void CSimulateKnitDlg::OnFrameDoubleClick(QPoint point) {
     m_display.SelectLine(hit->line);
     UpdateLineValues();
     m_frame->update();
-    if (m_owner != nullptr) {
+    const tagSimulateKnitLine* line = m_display.Line(hit->line);
+    if (m_owner != nullptr && line != nullptr) {
         const tagCntRowLocate locate{.kind = tagCntRowLocate::RowIndex,
-                                     .value = m_display.Line(hit->line)->Row - 1,
+                                     .value = line->Row - 1,
                                      .markPat = 1,
                                      .markKnit = 1,
                                      .syncSimulation = 0};

@@ -15,10 +15,6 @@ namespace {
 // A racked bed stands at most this many positions off the fixed bed.
 constexpr int kRackReach = 34;
 
-QString Lang(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 void DrawIcon(QPainter& painter, int x, int y, const QImage& icon) {
     if (!icon.isNull()) {
         painter.drawImage(x, y, icon);
@@ -50,7 +46,7 @@ QFont FittedLabelFont(QFont font, const SimulateMetrics& metrics, const QString&
         const QFontMetrics measure(candidate);
         const auto w = [&measure](const QString& text) { return measure.horizontalAdvance(text); };
         const int upper =
-            2 + w(Lang(u"System Three")) + 4 + w(u"L31*"_qs) + 4 + w(backPatText + number);
+            2 + w(Translated(u"System Three")) + 4 + w(u"L31*"_qs) + 4 + w(backPatText + number);
         return upper <= width && 2 + w(lineText + number) + 4 <= width / 2 - metrics.YarnIconSize &&
                width / 2 + 2 + w(frontPatText + number) <= width;
     };
@@ -74,9 +70,9 @@ SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
                  .FrontRocking = options.FrontRocking},
       m_link{.LoopInset = m_metrics.LoopInset, .BedGap = m_metrics.BedGap},
       m_needleCount(needleCount),
-      m_lineText(Lang(u"Line:")),
-      m_backPatText(Lang(u"Back Pat")),
-      m_frontPatText(Lang(u"Front Pat")),
+      m_lineText(Translated(u"Line:")),
+      m_backPatText(Translated(u"Back Pat")),
+      m_frontPatText(Translated(u"Front Pat")),
       m_labelFont(
           FittedLabelFont(m_tools.TextFont, m_metrics, m_lineText, m_backPatText, m_frontPatText)),
       m_textHeight(QFontMetrics(m_labelFont).height()) {}
@@ -84,13 +80,13 @@ SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
 QString SimulateLinePainter::GetSystemName(int system) {
     switch (system) {
         case 2:
-            return Lang(u"System Two");
+            return Translated(u"System Two");
         case 3:
-            return Lang(u"System Three");
+            return Translated(u"System Three");
         case 4:
-            return Lang(u"System Four");
+            return Translated(u"System Four");
         default:
-            return Lang(u"System One");
+            return Translated(u"System One");
     }
 }
 

@@ -66,10 +66,6 @@ constexpr int kLastIconSize = static_cast<int>(kIconSizes.size()) - 1;
 constexpr std::uint32_t kColorBits = 0x00FFFFFF;
 constexpr int kNumberWidth = 60;
 
-QString Lang(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 // A number edit showing the key's value, brought within the field's bounds:
 // the settings file is the user's to edit.
 QLineEdit* NumberEdit(int key, int minimum, int maximum, QWidget* parent) {
@@ -96,29 +92,29 @@ CSimulateOptionDlg::CSimulateOptionDlg(CVelmarType& machine, QWidget* parent)
       m_icon(new QComboBox(this)),
       m_horz(NumberEdit(SimulateKnitHorz, kMinStep, kMaxStep, this)),
       m_vert(NumberEdit(SimulateKnitVert, kMinStep, kMaxStep, this)),
-      m_fixed(new QRadioButton(Lang(u"Fixed"), this)),
-      m_settings(new QRadioButton(Lang(u"Settings"), this)),
+      m_fixed(new QRadioButton(Translated(u"Fixed"), this)),
+      m_settings(new QRadioButton(Translated(u"Settings"), this)),
       m_stopFix(NumberEdit(SimulateKnitYarnStopFix, 0, kMaxStopDistance, this)),
       m_stopTable(new QPushButton(u"..."_qs, this)),
       m_shownStopFix(m_stopFix->text().toInt()) {
-    setWindowTitle(Lang(u"option settings"));
+    setWindowTitle(Translated(u"option settings"));
 
     for (const char16_t* size : kIconSizes) {
-        m_icon->addItem(Lang(size));
+        m_icon->addItem(Translated(size));
     }
     m_icon->setCurrentIndex(
         std::clamp(GetSimulateKnitParameters(SimulateKnitIcon), 0, kLastIconSize));
     // One form, so that the icon list and the number edits line up.
     auto* form = new QFormLayout;
-    form->addRow(Lang(u"Icon"), m_icon);
+    form->addRow(Translated(u"Icon"), m_icon);
     for (const KeyText& check : kCheckBoxes) {
-        auto* box = new QCheckBox(Lang(check.text), this);
+        auto* box = new QCheckBox(Translated(check.text), this);
         box->setChecked(GetSimulateKnitParameters(check.key) != 0);
         m_checks.emplace(check.key, box);
         form->addRow(box);
     }
-    form->addRow(Lang(u"Left Right Number"), m_horz);
-    form->addRow(Lang(u"Up Down Number"), m_vert);
+    form->addRow(Translated(u"Left Right Number"), m_horz);
+    form->addRow(Translated(u"Up Down Number"), m_vert);
     auto* options = new QVBoxLayout;
     options->addLayout(form);
     options->addWidget(BuildYarnStopGroup());
@@ -133,7 +129,7 @@ CSimulateOptionDlg::CSimulateOptionDlg(CVelmarType& machine, QWidget* parent)
 }
 
 QGroupBox* CSimulateOptionDlg::BuildYarnStopGroup() {
-    auto* group = new QGroupBox(Lang(u"Yarn Stop Point"), this);
+    auto* group = new QGroupBox(Translated(u"Yarn Stop Point"), this);
     auto* grid = new QGridLayout(group);
     grid->addWidget(m_fixed, 0, 0);
     grid->addWidget(m_stopFix, 0, 1);
@@ -151,7 +147,7 @@ QGroupBox* CSimulateOptionDlg::BuildYarnStopGroup() {
 }
 
 QGroupBox* CSimulateOptionDlg::BuildCircleLoopGroup() {
-    auto* group = new QGroupBox(Lang(u"Circle Loop"), this);
+    auto* group = new QGroupBox(Translated(u"Circle Loop"), this);
     auto* grid = new QGridLayout(group);
     for (int i = 0; i < static_cast<int>(kColorButtons.size()); ++i) {
         const KeyText& entry = kColorButtons[static_cast<std::size_t>(i)];
@@ -161,7 +157,7 @@ QGroupBox* CSimulateOptionDlg::BuildCircleLoopGroup() {
         connect(button, &CColorButton::clicked, button, &CColorButton::ChooseColor);
         m_colors.emplace(entry.key, button);
         const int column = i / kColorRows * 3;
-        grid->addWidget(new QLabel(Lang(entry.text), group), i % kColorRows, column);
+        grid->addWidget(new QLabel(Translated(entry.text), group), i % kColorRows, column);
         grid->addWidget(button, i % kColorRows, column + 1);
     }
     // A gap between the two columns of pairs.

@@ -14,10 +14,6 @@ namespace {
 constexpr int kColumns = 3;
 constexpr int kColorNoRole = Qt::UserRole;
 
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 QTableWidgetItem* Cell(const QString& text) {
     auto* cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -29,11 +25,12 @@ QTableWidgetItem* Cell(const QString& text) {
 CSimulateStatDlg::CSimulateStatDlg(std::vector<tagYarnProportion> rows, QWidget* parent)
     : QDialog(parent),
       m_rows(std::move(rows)),
-      m_note(new QLabel(Lang(u"yarn proportion(for reference only)"_qs), this)),
+      m_note(new QLabel(Translated(u"yarn proportion(for reference only)"_qs), this)),
       m_list(new CustomList(0, kColumns, this)) {
-    setWindowTitle(Lang(u"yarn proportion"_qs));
+    setWindowTitle(Translated(u"yarn proportion"_qs));
     m_list->setObjectName(u"proportions"_qs);
-    m_list->setHorizontalHeaderLabels({u"#"_qs, Lang(u"Proportion(%)"_qs), Lang(u"Circles"_qs)});
+    m_list->setHorizontalHeaderLabels(
+        {u"#"_qs, Translated(u"Proportion(%)"_qs), Translated(u"Circles"_qs)});
     m_list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->horizontalHeader()->setSortIndicatorShown(true);
     m_list->verticalHeader()->hide();

@@ -35,12 +35,8 @@ constexpr int kLeftLabelOffset = 320;
 constexpr int kLabelWidth = 80;
 constexpr int kButtonsAboveBottom = 36;
 
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 QPushButton* Button(const char16_t* base, QWidget* parent) {
-    return new QPushButton(Lang(QString::fromUtf16(base)), parent);
+    return new QPushButton(Translated(QString::fromUtf16(base)), parent);
 }
 
 }  // namespace
@@ -82,12 +78,12 @@ void CEditWorkParamDlg::BuildContents() {
         return;
     }
     const TableText& texts = kTableTexts[static_cast<std::size_t>(m_tableType)];
-    setWindowTitle(Lang(u"Flat Machine Work Parameters-"_qs) +
-                   Lang(QString::fromUtf16(texts.caption)));
+    setWindowTitle(Translated(u"Flat Machine Work Parameters-"_qs) +
+                   Translated(QString::fromUtf16(texts.caption)));
     if (IsStitchTable()) {
         QPoint place = kRightLabelPlace;
         for (const char16_t* direction : {u"Right Direction", u"Left Direction"}) {
-            auto* label = new QLabel(Lang(QString::fromUtf16(direction)), this);
+            auto* label = new QLabel(Translated(QString::fromUtf16(direction)), this);
             label->move(place);
             label->resize(std::max(kLabelWidth, label->sizeHint().width()), 20);
             place.rx() += kLeftLabelOffset;

@@ -27,10 +27,6 @@ constexpr std::size_t kOlderRows = 24;
 constexpr std::size_t kRowValues = 8;
 constexpr int kYarnPositionsButton = CEditWorkParamDlg::kTableTypes;
 
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 // The stitch values a document of `version` holds.
 std::size_t DocumentStitchValues(std::uint32_t version) {
     if (version >= kFullTableVersion) {
@@ -45,7 +41,7 @@ CWorkParamDlg::CWorkParamDlg(QWidget* parent)
     : CBaseActionPage(parent), m_startNeedle(new QLineEdit(this)) {
     auto* layout = new QVBoxLayout(this);
     auto* needle = new QHBoxLayout;
-    needle->addWidget(new QLabel(Lang(u"Start Needles:"_qs), this));
+    needle->addWidget(new QLabel(Translated(u"Start Needles:"_qs), this));
     needle->addWidget(m_startNeedle, 1);
     m_startNeedle->setValidator(
         new QIntValidator(0, std::numeric_limits<std::uint16_t>::max(), m_startNeedle));
@@ -57,7 +53,7 @@ CWorkParamDlg::CWorkParamDlg(QWidget* parent)
         const QString caption = type == kYarnPositionsButton
                                     ? u"Yarn Positions Setting"_qs
                                     : CEditWorkParamDlg::TableCaption(type);
-        auto* button = new QPushButton(Lang(caption), this);
+        auto* button = new QPushButton(Translated(caption), this);
         connect(button, &QPushButton::clicked, this, [this, type] {
             if (type == kYarnPositionsButton) {
                 OnYarnPositions();
@@ -73,7 +69,7 @@ CWorkParamDlg::CWorkParamDlg(QWidget* parent)
     // the narrow dock it is shown in.
     layout->addSpacing(8);
     const auto addButton = [&](const char16_t* caption, void (CWorkParamDlg::*handler)()) {
-        auto* button = new QPushButton(Lang(QString::fromUtf16(caption)), this);
+        auto* button = new QPushButton(Translated(QString::fromUtf16(caption)), this);
         connect(button, &QPushButton::clicked, this, handler);
         layout->addWidget(button);
     };

@@ -18,14 +18,10 @@ namespace {
 constexpr std::array kColumnWidths{40, 80, 50, 100, 100, 100};
 constexpr int kReversed = 100;
 
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 QStringList Translated(std::initializer_list<const char16_t*> texts) {
     QStringList list;
     for (const char16_t* text : texts) {
-        list.append(text[0] == 0 ? QString() : Lang(QString::fromUtf16(text)));
+        list.append(text[0] == 0 ? QString() : Translated(QString::fromUtf16(text)));
     }
     return list;
 }
@@ -52,8 +48,9 @@ CYarn2WeaveModeGridCtrl::CYarn2WeaveModeGridCtrl(const Yarn2WeaveModeMap& modes,
       m_otherModes2(Translated({u"", u"empty needle", u"user"})) {
     CWorkParamGridCtrl::SetColumns(
         *this,
-        {u"#"_qs, Lang(u"Split's Yarn"_qs), Lang(u"Yarn"_qs), Lang(u"weave mode(1)"_qs),
-         Lang(u"weave mode(2)"_qs), Lang(u"weave mode(3)"_qs)},
+        {u"#"_qs, Translated(u"Split's Yarn"_qs), Translated(u"Yarn"_qs),
+         Translated(u"weave mode(1)"_qs), Translated(u"weave mode(2)"_qs),
+         Translated(u"weave mode(3)"_qs)},
         kColumnWidths);
     m_filling = true;
     int row = 0;
@@ -124,8 +121,8 @@ CYarn2WeaveModeDlg::CYarn2WeaveModeDlg(Yarn2WeaveModeMap& modes, QWidget* parent
     : QDialog(parent),
       m_modes(modes),
       m_grid(new CYarn2WeaveModeGridCtrl(modes, this)),
-      m_reverse(new QCheckBox(Lang(u"Reverse Jacquard"_qs), this)) {
-    setWindowTitle(Lang(u"Yarn -> Weave Mode"_qs));
+      m_reverse(new QCheckBox(Translated(u"Reverse Jacquard"_qs), this)) {
+    setWindowTitle(Translated(u"Yarn -> Weave Mode"_qs));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     auto* bottom = new QHBoxLayout;

@@ -16,15 +16,11 @@ namespace {
 constexpr std::array kColumnWidths{40, 80, 80};
 constexpr int kExpandYarns = 8;
 
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 QStringList ExpandYarnChoices() {
     QStringList choices;
     for (int yarn = CYarnExpandGridCtrl::kFirstExpandYarn;
          yarn < CYarnExpandGridCtrl::kFirstExpandYarn + kExpandYarns; ++yarn) {
-        choices.append(Lang(QString::number(yarn)));
+        choices.append(Translated(QString::number(yarn)));
     }
     return choices;
 }
@@ -45,8 +41,8 @@ CYarnExpandGridCtrl::CYarnExpandGridCtrl(compile::tagYarnExpand* record, QWidget
       m_record(record),
       m_owner(owner),
       m_choices(ExpandYarnChoices()) {
-    CWorkParamGridCtrl::SetColumns(*this, {u"#"_qs, Lang(u"Left Side"_qs), Lang(u"Right Side"_qs)},
-                                   kColumnWidths);
+    CWorkParamGridCtrl::SetColumns(
+        *this, {u"#"_qs, Translated(u"Left Side"_qs), Translated(u"Right Side"_qs)}, kColumnWidths);
     m_filling = true;
     int row = 0;
     for (std::size_t yarn = 0; m_record != nullptr && yarn < m_record->used.size(); ++yarn) {

@@ -30,13 +30,9 @@ const SchemeFileKind kYfcFiles{.filterName = u"Yarn Fill Colors Files"_qs,
                                .folderKey = SchemeFileKind::kNoFolderKey};
 // A plan of a million records; no design has as many rows.
 constexpr qint64 kLargestYfcFile = 32 << 20;
-constexpr std::array kColumnWidths{40, 72, 60, 60, 80, 60, 60, 60};
+constexpr std::array kFillColumnWidths{40, 72, 60, 60, 80, 60, 60, 60};
 constexpr int kAppendedRows = 4;
 const QColor kNumberBack(255, 255, 128);
-
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
 
 tagYarnFillData EmptyRecord() {
     return {.times = 1, .cycle1 = 1, .cycle2 = 1};
@@ -47,7 +43,7 @@ int IntCell(const QTableWidgetItem& cell) {
 }
 
 QPushButton* NewButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(Lang(text), parent);
+    auto* button = new QPushButton(Translated(text), parent);
     button->setAutoDefault(false);
     return button;
 }
@@ -55,12 +51,13 @@ QPushButton* NewButton(const QString& text, QWidget* parent) {
 }  // namespace
 
 CYarnFillGridCtrl::CYarnFillGridCtrl(std::function<void()> changed, QWidget* parent)
-    : CustomGrid(0, kColumnWidths.size(), parent), m_changed(std::move(changed)) {
+    : CustomGrid(0, kFillColumnWidths.size(), parent), m_changed(std::move(changed)) {
     CWorkParamGridCtrl::SetColumns(
         *this,
-        {Lang(u"#"_qs), Lang(u"Revolution"_qs), Lang(u"Yarn 1"_qs), Lang(u"Yarn 2"_qs),
-         Lang(u"Wild Yarn"_qs), Lang(u"Times"_qs), Lang(u"Cycle 1"_qs), Lang(u"Cycle 2"_qs)},
-        kColumnWidths);
+        {Translated(u"#"_qs), Translated(u"Revolution"_qs), Translated(u"Yarn 1"_qs),
+         Translated(u"Yarn 2"_qs), Translated(u"Wild Yarn"_qs), Translated(u"Times"_qs),
+         Translated(u"Cycle 1"_qs), Translated(u"Cycle 2"_qs)},
+        kFillColumnWidths);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     SetRecords(YarnFillTable(kFirstRows, EmptyRecord()));
     connect(this, &QTableWidget::itemChanged, this, &CYarnFillGridCtrl::OnItemChanged);
@@ -197,11 +194,11 @@ void CYarnFillGridCtrl::ClearRows() {
 
 void CYarnFillGridCtrl::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction(Lang(u"Insert"_qs), this, &CYarnFillGridCtrl::InsertRow);
-    menu.addAction(Lang(u"Delete"_qs), this, &CYarnFillGridCtrl::DeleteRows);
-    menu.addAction(Lang(u"Append"_qs), this, &CYarnFillGridCtrl::AppendRows);
+    menu.addAction(Translated(u"Insert"_qs), this, &CYarnFillGridCtrl::InsertRow);
+    menu.addAction(Translated(u"Delete"_qs), this, &CYarnFillGridCtrl::DeleteRows);
+    menu.addAction(Translated(u"Append"_qs), this, &CYarnFillGridCtrl::AppendRows);
     menu.addSeparator();
-    menu.addAction(Lang(u"Clear"_qs), this, &CYarnFillGridCtrl::ClearRows);
+    menu.addAction(Translated(u"Clear"_qs), this, &CYarnFillGridCtrl::ClearRows);
     menu.exec(event->globalPos());
 }
 
@@ -210,7 +207,7 @@ CYarnFillDlg::CYarnFillDlg(QWidget* parent)
       m_grid(new CYarnFillGridCtrl([this] { Refresh(); }, this)),
       m_startEdit(new QLineEdit(u"0"_qs, this)),
       m_height(new QLabel(u"0"_qs, this)) {
-    m_title = Lang(u"Yarn Fill Colors"_qs);
+    m_title = Translated(u"Yarn Fill Colors"_qs);
     setWindowTitle(m_title);
     m_startEdit->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), m_startEdit));
     m_startEdit->setFixedWidth(60);
@@ -218,7 +215,7 @@ CYarnFillDlg::CYarnFillDlg(QWidget* parent)
     red.setColor(QPalette::WindowText, Qt::red);
     m_height->setPalette(red);
 
-    auto* ok = new QPushButton(Lang(u"OK"_qs), this);
+    auto* ok = new QPushButton(Translated(u"OK"_qs), this);
     ok->setDefault(true);
     auto* cancel = NewButton(u"Cancel"_qs, this);
     auto* save = NewButton(u"Save"_qs, this);
@@ -229,10 +226,10 @@ CYarnFillDlg::CYarnFillDlg(QWidget* parent)
     connect(load, &QPushButton::clicked, this, &CYarnFillDlg::OnLoad);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(Lang(u"Start Row"_qs), this), 0, 0);
+    layout->addWidget(new QLabel(Translated(u"Start Row"_qs), this), 0, 0);
     layout->addWidget(m_startEdit, 0, 1);
     layout->setColumnStretch(2, 1);
-    layout->addWidget(new QLabel(Lang(u"Height"_qs), this), 0, 3);
+    layout->addWidget(new QLabel(Translated(u"Height"_qs), this), 0, 3);
     layout->addWidget(m_height, 0, 4);
     layout->addWidget(m_grid, 1, 0, 1, 7);
     layout->addWidget(load, 2, 0);

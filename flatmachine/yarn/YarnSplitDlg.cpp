@@ -13,13 +13,9 @@ namespace velmar {
 namespace {
 
 const QString kLayoutName = QStringLiteral("YarnSplitGrid");
-constexpr std::array kColumnWidths{60, 100, 80, 80};
+constexpr std::array kSplitColumnWidths{60, 100, 80, 80};
 constexpr unsigned kCarrierColours = 1;
 constexpr std::uint8_t kNotACarrier = 255;
-
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
 
 void SetEditable(QTableWidgetItem& cell, bool editable) {
     cell.setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
@@ -33,10 +29,11 @@ std::uint8_t CarrierOf(const QTableWidgetItem& cell) {
 }  // namespace
 
 CYarnSplitGridCtrl::CYarnSplitGridCtrl(const YarnSplitMap& split, QWidget* parent)
-    : CustomGrid(static_cast<int>(split.size()), kColumnWidths.size(), parent) {
-    CWorkParamGridCtrl::SetColumns(
-        *this, {u"#"_qs, Lang(u"Split's Yarn"_qs), Lang(u"Yarn 1"_qs), Lang(u"Yarn 2"_qs)},
-        kColumnWidths);
+    : CustomGrid(static_cast<int>(split.size()), kSplitColumnWidths.size(), parent) {
+    CWorkParamGridCtrl::SetColumns(*this,
+                                   {u"#"_qs, Translated(u"Split's Yarn"_qs),
+                                    Translated(u"Yarn 1"_qs), Translated(u"Yarn 2"_qs)},
+                                   kSplitColumnWidths);
     m_filling = true;
     int row = 0;
     for (const auto& [carrier, second] : split) {
@@ -92,7 +89,7 @@ void CYarnSplitGridCtrl::KeepCarrierColour(QTableWidgetItem& cell) {
 
 CYarnSplitDlg::CYarnSplitDlg(YarnSplitMap& split, QWidget* parent)
     : QDialog(parent), m_split(split), m_grid(new CYarnSplitGridCtrl(split, this)) {
-    setWindowTitle(Lang(u"Yarn Split"_qs));
+    setWindowTitle(Translated(u"Yarn Split"_qs));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addWidget(OkCancelButtons(*this));

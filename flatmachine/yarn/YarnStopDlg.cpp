@@ -17,18 +17,14 @@ constexpr int kNumberWidth = 15;
 constexpr int kValueWidth = 28;
 constexpr int kRowValueWidth = 35;
 
-QString Lang(const QString& base) {
-    return CLanguageHelper::GetLangString(base);
-}
-
 QStringList Headers() {
-    QStringList headers{Lang(u"#"_qs)};
+    QStringList headers{Translated(u"#"_qs)};
     for (int column = 0; column < CYarnStopGridCtrl::kValueColumns; ++column) {
         const int carrier =
             compile::CCompileAssist::Yarn2ColorNo(static_cast<std::uint8_t>(column / 2 + 1));
         headers << QString::number(carrier) + (column % 2 == 0 ? u'L' : u'R');
     }
-    headers << Lang(u"Yarn"_qs);
+    headers << Translated(u"Yarn"_qs);
     return headers;
 }
 
@@ -107,11 +103,11 @@ CYarnStopDlg::CYarnStopDlg(YarnStopTable table, QWidget* parent)
       m_table(table),
       m_grid(new CYarnStopGridCtrl(
           table, [this] { m_save->setEnabled(true); }, this)),
-      m_save(new QPushButton(Lang(u"Save"_qs), this)),
-      m_cancel(new QPushButton(Lang(u"Cancel"_qs), this)),
-      m_default(new QPushButton(Lang(u"Default"_qs), this)),
-      m_clear(new QPushButton(Lang(u"Clear"_qs), this)) {
-    setWindowTitle(Lang(u"Yarn Stop Point"_qs));
+      m_save(new QPushButton(Translated(u"Save"_qs), this)),
+      m_cancel(new QPushButton(Translated(u"Cancel"_qs), this)),
+      m_default(new QPushButton(Translated(u"Default"_qs), this)),
+      m_clear(new QPushButton(Translated(u"Clear"_qs), this)) {
+    setWindowTitle(Translated(u"Yarn Stop Point"_qs));
     m_save->setEnabled(false);
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &CYarnStopDlg::accept);

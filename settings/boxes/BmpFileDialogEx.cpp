@@ -16,12 +16,8 @@ constexpr int kAreaWidth = 192;
 constexpr int kAreaHeight = 226;
 constexpr int kKilobyte = 1024;
 
-QString lang(const char16_t* text) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(text));
-}
-
 QString withNumber(const char16_t* text, qint64 number) {
-    return FillNumbers(lang(text), {number});
+    return FillNumbers(Translated(text), {number});
 }
 
 }  // namespace
@@ -69,14 +65,14 @@ CBmpFileDialogEx::CBmpFileDialogEx(QWidget* parent, const QString& caption, cons
     : QFileDialog(parent, caption, folder),
       m_preview(std::move(preview)),
       m_area(new PreviewArea),
-      m_show(new QCheckBox(lang(u"Show Preview"))) {
+      m_show(new QCheckBox(Translated(u"Show Preview"))) {
     // The panel lives in the dialog's own layout, which the platform's
     // dialogs do not have.
     setOption(QFileDialog::DontUseNativeDialog);
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(lang(u"Preview")));
+    column->addWidget(new QLabel(Translated(u"Preview")));
     column->addWidget(m_area);
     column->addWidget(m_show);
     for (QLabel*& line : m_lines) {

@@ -24,10 +24,6 @@ constexpr int kFieldWidth = 70;
 constexpr int kListHeight = 220;
 const char* const kLabelProperty = "velmarLabel";
 
-QString Lang(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 }  // namespace
 
 CCntStatDlg::CCntStatDlg(const tagCntStatData* statistics, QWidget* parent)
@@ -37,7 +33,7 @@ CCntStatDlg::CCntStatDlg(const tagCntStatData* statistics, QWidget* parent)
       m_emptyRows(CreateRowList(u"Empty Row"_qs, this)),
       m_yarns(CreateRowList(u"Yarn Start Position"_qs, this)),
       m_fields(new QGridLayout) {
-    setWindowTitle(Lang(u"CNT Stat"));
+    setWindowTitle(Translated(u"CNT Stat"));
     AddField(u"Total Rows", m_data.totalRows);
     AddField(u"Empty Rows", m_data.emptyRows);
     AddField(u"Percent", m_nPercent);
@@ -59,7 +55,7 @@ CCntStatDlg::CCntStatDlg(const tagCntStatData* statistics, QWidget* parent)
     FillYarns(m_data.yarns);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Lang(u"OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(Translated(u"OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CCntStatDlg::accept);
 
@@ -80,7 +76,7 @@ void CCntStatDlg::AddField(const char16_t* label, int value, bool shown, const c
     field->setReadOnly(true);
     field->setFixedWidth(kFieldWidth);
     field->setProperty(kLabelProperty, QString::fromUtf16(label));
-    auto* caption = new QLabel(Lang(label), this);
+    auto* caption = new QLabel(Translated(label), this);
     field->setVisible(shown);
     caption->setVisible(shown);
     m_fields->addWidget(caption, row, 0);
@@ -108,8 +104,8 @@ void CCntStatDlg::FillYarns(const std::list<tagCntYarnInfo>& yarns) {
     for (const tagCntYarnInfo& yarn : sorted) {
         const auto colour =
             compile::CCompileAssist::Yarn2ColorNo(static_cast<std::uint8_t>(yarn.carrier));
-        AppendRowLine(*m_yarns, yarn.startParity != 0 ? Lang(u"Left") : Lang(u"Right"), 0,
-                      QString::number(colour));
+        AppendRowLine(*m_yarns, yarn.startParity != 0 ? Translated(u"Left") : Translated(u"Right"),
+                      0, QString::number(colour));
     }
 }
 

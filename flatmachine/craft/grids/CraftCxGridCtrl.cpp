@@ -44,10 +44,6 @@ QStringList Translated(const QStringList& bases) {
     return texts;
 }
 
-QString Tr(const char16_t* base) {
-    return CLanguageHelper::GetLangString(QString::fromUtf16(base));
-}
-
 }  // namespace
 
 CCraftCxGridCtrl::CCraftCxGridCtrl(CraftCxRows& rows, const CraftCxRows& opposite, QWidget* parent)
@@ -85,15 +81,16 @@ int CCraftCxGridCtrl::FittingWidth(int column, const QString& header) const {
 
 void CCraftCxGridCtrl::BuildColumns() {
     QStringList headers{u"#"_qs,
-                        Tr(m_modes.revolution != 0 ? u"Revolution" : u"Row"),
-                        Tr(u"Needle"),
-                        Tr(u"Times"),
-                        Tr(u"Margin"),
-                        Tr(u"Hide Needles"),
-                        Tr(u"Valid Needles")};
+                        Translated(m_modes.revolution != 0 ? u"Revolution" : u"Row"),
+                        Translated(u"Needle"),
+                        Translated(u"Times"),
+                        Translated(u"Margin"),
+                        Translated(u"Hide Needles"),
+                        Translated(u"Valid Needles")};
     if (m_rows.IsBody())
-        headers << Tr(u"Other") << Tr(u"Knit") << Tr(u"Stitch 1") << Tr(u"Stitch 2")
-                << Tr(u"Speed 1") << Tr(u"Speed 2") << Tr(u"Roll 1") << Tr(u"Roll 2");
+        headers << Translated(u"Other") << Translated(u"Knit") << Translated(u"Stitch 1")
+                << Translated(u"Stitch 2") << Translated(u"Speed 1") << Translated(u"Speed 2")
+                << Translated(u"Roll 1") << Translated(u"Roll 2");
     setHorizontalHeaderLabels(headers);
     horizontalHeader()->setSortIndicatorShown(false);
     verticalHeader()->hide();
@@ -341,7 +338,7 @@ void CCraftCxGridCtrl::OnPaste(CraftCxRows::PasteMode mode) {
 }
 
 void CCraftCxGridCtrl::OnMirrorCopy() {
-    if (!MessageOkCancel(Tr(u"Are you sure to copy?"), this))
+    if (!MessageOkCancel(Translated(u"Are you sure to copy?"), this))
         return;
     m_rows.MirrorFrom(m_opposite);
     Refresh();
@@ -359,7 +356,7 @@ void CCraftCxGridCtrl::OnCycle() {
         return;
     if (!m_rows.AddCycle(static_cast<int>(dialog.StartRows()), static_cast<int>(dialog.EndRows()),
                          static_cast<int>(dialog.CycleTimes())))
-        Message(Tr(u"cycle data error"));
+        Message(Translated(u"cycle data error"));
     Changed();
 }
 
@@ -407,7 +404,7 @@ void CCraftCxGridCtrl::OnKnit(int knit) {
 }
 
 void CCraftCxGridCtrl::OnClear() {
-    if (!MessageOkCancel(Tr(u"Are you sure to clear?"), this))
+    if (!MessageOkCancel(Translated(u"Are you sure to clear?"), this))
         return;
     commitPendingEdit();
     m_rows.ClearAll();
