@@ -2,7 +2,7 @@
 // progress lines of a run without windows told of the same rows: the window
 // should cost the compile no more than the lines do.
 #include "bench/support/Aims.h"
-#include "cntcompiler/CompileProgressDlg.h"
+#include "cntcompiler/windows/CompileProgressDlg.h"
 
 #include <benchmark/benchmark.h>
 

@@ -66,10 +66,16 @@ function(vek_warnings target)
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
 endfunction()
 
-# Qt headers are large: every Qt-using target shares one set of precompiled headers.
+# Qt headers are large: every Qt-using target shares one set of precompiled
+# headers. vek_qt_pch(target CORE) leaves out the GUI ones, for a target that
+# links Qt Core only.
 function(vek_qt_pch target)
+  cmake_parse_arguments(ARG "CORE" "" "" ${ARGN})
+  if(NOT ARG_CORE)
+    set(_vek_gui_headers <QtGui/QImage>)
+  endif()
   target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtGui/QImage>
+    <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> ${_vek_gui_headers}
     <vector> <memory> <string> <map> <list> <cstdint>)
 endfunction()
 

@@ -68,11 +68,17 @@ function(vek_add_plugin target)
   vek_embed_version(${target})
 endfunction()
 
-# A program of the suite.
+# A program of the suite: vek_add_program(target [CORE] sources...), CORE for
+# a program that links Qt Core only.
 function(vek_add_program target)
-  add_executable(${target} ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "" ${ARGN})
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   vek_warnings(${target})
-  vek_qt_pch(${target})
+  if(ARG_CORE)
+    vek_qt_pch(${target} CORE)
+  else()
+    vek_qt_pch(${target})
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   vek_embed_version(${target})
   vek_install_in_program_folder(${target})

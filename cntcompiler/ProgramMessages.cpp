@@ -1,9 +1,6 @@
 #include "cntcompiler/ProgramMessages.h"
 
-#include <QCoreApplication>
-#include <QMessageBox>
-
-#include <iostream>
+#include <ostream>
 
 namespace pellok {
 
@@ -29,24 +26,10 @@ QString FormatMessage(QStringView format, std::initializer_list<MessageArgument>
     return text;
 }
 
-void MessageBoxSink::Show(const QString& text, MessageKind kind) {
-    const QMessageBox::Icon icon =
-        kind == MessageKind::Information ? QMessageBox::Information : QMessageBox::Warning;
-    QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok);
-    box.exec();
-}
-
 StreamMessages::StreamMessages(std::ostream& out) : m_out(out) {}
 
 void StreamMessages::Show(const QString& text, MessageKind /*kind*/) {
     m_out << text.toStdString() << '\n' << std::flush;
-}
-
-std::unique_ptr<MessageSink> MakeMessageSink(bool windows) {
-    if (windows) {
-        return std::make_unique<MessageBoxSink>();
-    }
-    return std::make_unique<StreamMessages>(std::cerr);
 }
 
 ProgramMessages::ProgramMessages(MessageSink& sink, bool chinese)

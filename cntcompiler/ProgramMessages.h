@@ -5,7 +5,6 @@
 
 #include <initializer_list>
 #include <iosfwd>
-#include <memory>
 #include <utility>
 
 namespace pellok {
@@ -42,13 +41,6 @@ public:
     virtual void Show(const QString& text, MessageKind kind) = 0;
 };
 
-// A message box with an OK button and the icon of its kind, captioned with
-// the program's name.
-class MessageBoxSink final : public MessageSink {
-public:
-    void Show(const QString& text, MessageKind kind) override;
-};
-
 // One line on the stream for each message, whatever its kind.
 class StreamMessages final : public MessageSink {
 public:
@@ -58,9 +50,6 @@ public:
 private:
     std::ostream& m_out;
 };
-
-// Message boxes when `windows`, else lines on standard error.
-std::unique_ptr<MessageSink> MakeMessageSink(bool windows);
 
 // One message in both languages, UTF-8.
 struct MessagePair {

@@ -1,20 +1,24 @@
 #include "cntcompiler/BrandMode.h"
-#include "cntcompiler/CompileProgressDlg.h"
 #include "cntcompiler/CompileSettings.h"
 #include "cntcompiler/ProgramMessages.h"
+#include "cntcompiler/ProgramWindows.h"
+#include "cntcompiler/ProgressSink.h"
 #include "cntcompiler/ScreenPresence.h"
 #include "cntcompiler/Usage.h"
 #include "cntcompiler/routine/CompileRoutine.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/folders/FolderRules.h"
 
-#include <QApplication>
-#include <QFileDialog>
+#include <QCoreApplication>
 #include <QProcessEnvironment>
 
 #include <iostream>
 #include <memory>
 
 namespace {
+
+constexpr pellok::MessagePair WindowsMissing{"无法加载窗口模块, 编译不显示窗口: %s",
+                                             "cannot load the window module, compiling without "
+                                             "windows: %s"};
 
 enum ExitCode { CompiledExit = 0, FailedExit = 1, CancelledExit = 2 };
 
@@ -26,23 +30,20 @@ QStringList ArgumentWords(int argc, char* argv[]) {
     return words;
 }
 
-std::optional<QString> AskForPattern() {
-    const QString path = QFileDialog::getOpenFileName(nullptr, {}, {}, u"BITMAP FILE(*.BMP)"_qs);
-    if (path.isEmpty()) {
-        return std::nullopt;
+// The windows module when this run shows windows. A module that cannot be
+// loaded is said on standard error, and the compile goes on without windows.
+pellok::ProgramWindows* WindowsOfRun(const pellok::CompileSettings& settings) {
+    if (!pellok::ShowsWindows(settings)) {
+        return nullptr;
     }
-    return path;
-}
-
-// A run without windows needs neither a screen nor fonts: a core application
-// starts it, so that a quiet compile of a small pattern is not mostly start-up.
-std::unique_ptr<QCoreApplication> MakeApplication(bool windows, int& argc, char* argv[]) {
-    if (!windows) {
-        return std::make_unique<QCoreApplication>(argc, argv);
+    QString failure;
+    pellok::ProgramWindows* windows =
+        pellok::LoadProgramWindows(platform::programFolder(), failure);
+    if (windows == nullptr) {
+        pellok::StreamMessages standardError(std::cerr);
+        pellok::ProgramMessages(standardError, settings.chinese).Show(WindowsMissing, {failure});
     }
-    auto application = std::make_unique<QApplication>(argc, argv);
-    platform::substituteChineseFonts();
-    return application;
+    return windows;
 }
 
 int ExitCodeOf(pellok::CompileOutcome outcome) {
@@ -70,23 +71,29 @@ int main(int argc, char* argv[]) {
         pellok::ShowUsage(pellok::ProgramMessages(standardOutput, settings.chinese));
         return CompiledExit;
     }
-    const bool windows = pellok::ShowsWindows(settings);
-    const std::unique_ptr<QCoreApplication> application = MakeApplication(windows, argc, argv);
+    pellok::ProgramWindows* const windows = WindowsOfRun(settings);
+    const std::unique_ptr<QCoreApplication> application =
+        windows != nullptr ? windows->MakeApplication(argc, argv)
+                           : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(u"Pellok3"_qs);
 
     const std::unique_ptr<pellok::ProgressSink> progress =
-        pellok::MakeProgressSink(windows, settings.chinese);
+        windows != nullptr ? windows->MakeProgress(settings.chinese)
+                           : std::make_unique<pellok::StreamProgress>(std::cerr, settings.chinese);
     const bool brandMode = pellok::BrandModeAtStart(settings);
-    const std::unique_ptr<pellok::MessageSink> sink = pellok::MakeMessageSink(windows);
+    const std::unique_ptr<pellok::MessageSink> sink =
+        windows != nullptr ? windows->MakeMessages()
+                           : std::make_unique<pellok::StreamMessages>(std::cerr);
     const pellok::ProgramMessages messages(*sink, settings.chinese);
 
     pellok::CompileRoutine routine(
         {settings, brandMode, *progress, messages,
-         windows ? pellok::PatternChooser(AskForPattern) : pellok::PatternChooser()});
+         windows != nullptr ? pellok::PatternChooser([windows] { return windows->AskForPattern(); })
+                            : pellok::PatternChooser()});
     const pellok::CompileOutcome outcome = routine.Run();
     // Without windows no one was asked for the pattern that no FILE named:
     // the compile has failed for want of it.
-    if (!windows && settings.file.isEmpty()) {
+    if (windows == nullptr && settings.file.isEmpty()) {
         pellok::StreamMessages standardError(std::cerr);
         pellok::ShowUsage(pellok::ProgramMessages(standardError, settings.chinese));
     }

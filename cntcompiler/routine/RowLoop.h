@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cntcompiler/CompileProgressDlg.h"
+#include "cntcompiler/ProgressSink.h"
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/engine/CntEngine.h"
 #include "cntcompiler/routine/ConnectingPass.h"

@@ -47,6 +47,13 @@ protected:
 
     static TestBitmap Knit() { return TestBitmap(12, 2).FillRow(0, 1).FillRow(1, 2); }
 
+    // Both rows knit with carrier 3, so that the pattern compiles.
+    void KnitWithCarrier3() const {
+        TestBitmap options(106, 2);
+        options.Set(59, 0, 3).Set(59, 1, 3);
+        Write(u"sweater.OPT"_qs, options.File());
+    }
+
     QString Path(const QString& name) const { return m_folder.filePath(name); }
     bool Exists(const QString& name) const { return QFileInfo::exists(Path(name)); }
 
@@ -147,9 +154,7 @@ TEST_F(Pellok3Program, HelpPrintsTheUsageWithoutCompilingOrAWindow) {
 // A quiet compile starts no window system and reads no font: here neither a
 // display nor a font configuration exists, and fontconfig would complain.
 TEST_F(Pellok3Program, AQuietCompileNeedsNoScreenNorFonts) {
-    TestBitmap options(106, 2);
-    options.Set(59, 0, 3).Set(59, 1, 3);
-    Write(u"sweater.OPT"_qs, options.File());
+    KnitWithCarrier3();
     QProcessEnvironment environment = pellok::test::Pellok3Environment();
     for (const QString& name : {u"QT_QPA_PLATFORM"_qs, u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs}) {
         environment.remove(name);
@@ -163,6 +168,29 @@ TEST_F(Pellok3Program, AQuietCompileNeedsNoScreenNorFonts) {
     EXPECT_FALSE(result.messages.contains(u"font"_qs, Qt::CaseInsensitive))
         << result.messages.toStdString();
     EXPECT_TRUE(Exists(u"sweater.CNT"_qs));
+}
+
+// The dynamic loader's own account of what a quiet compile loads: not Qt's
+// GUI libraries, nor the font libraries they would bring in.
+TEST_F(Pellok3Program, AQuietCompileLoadsNoGuiLibrary) {
+    KnitWithCarrier3();
+    QProcessEnvironment environment = pellok::test::Pellok3Environment();
+    environment.insert(u"LD_DEBUG"_qs, u"libs"_qs);
+    environment.insert(u"LD_DEBUG_OUTPUT"_qs, Path(u"loader"_qs));
+    const RunResult result = RunPellok3In(environment, {u"QUIET=1"_qs, u"LANGUAGE=english"_qs,
+                                                        u"FILE="_qs + Path(u"sweater.BMP"_qs)});
+    ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    QString loaded;
+    for (const QString& trace : m_folder.entryList({u"loader.*"_qs}, QDir::Files)) {
+        QFile file(Path(trace));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        loaded += QString::fromLocal8Bit(file.readAll());
+    }
+    ASSERT_TRUE(loaded.contains(u"libQt6Core.so"_qs)) << "no trace of the loader";
+    for (const QString& library : {u"libQt6Gui.so"_qs, u"libQt6Widgets.so"_qs,
+                                   u"libfontconfig.so"_qs, u"pellok3_windows.so"_qs}) {
+        EXPECT_FALSE(loaded.contains(library)) << library.toStdString();
+    }
 }
 
 TEST_F(Pellok3Program, MissingInputsAreNamedBeforeAnyOutputIsCreated) {

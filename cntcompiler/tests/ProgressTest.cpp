@@ -1,6 +1,9 @@
-#include "cntcompiler/CompileProgressDlg.h"
+#include "cntcompiler/ProgramWindows.h"
+#include "cntcompiler/windows/CompileProgressDlg.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -123,10 +126,21 @@ TEST(StreamProgress, SpeaksEnglishWhenAskedTo) {
     EXPECT_EQ(pellok::ProgressText(7, 100, 0, false), u"Compiling....100,7"_qs);
 }
 
-TEST(ProgressSink, PickedByWindows) {
-    EXPECT_NE(dynamic_cast<CCompileProgressDlg*>(pellok::MakeProgressSink(true, true).get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<StreamProgress*>(pellok::MakeProgressSink(false, false).get()), nullptr);
+// The module beside the program makes the windows of a run that shows them.
+TEST(ProgramWindows, TheModuleBesideTheProgramMakesTheWindows) {
+    QString failure;
+    pellok::ProgramWindows* windows =
+        pellok::LoadProgramWindows(QStringLiteral(VEK_PROGRAM_FOLDER), failure);
+    ASSERT_NE(windows, nullptr) << failure.toStdString();
+    EXPECT_NE(dynamic_cast<QDialog*>(windows->MakeProgress(true).get()), nullptr);
+    EXPECT_NE(windows->MakeMessages(), nullptr);
+}
+
+TEST(ProgramWindows, AMissingModuleIsRefusedWithItsReason) {
+    QString failure;
+    EXPECT_EQ(pellok::LoadProgramWindows(vektest::scratchFolder(), failure), nullptr);
+    EXPECT_TRUE(failure.contains(QString::fromLatin1(pellok::kWindowsModule)))
+        << failure.toStdString();
 }
 
 }  // namespace

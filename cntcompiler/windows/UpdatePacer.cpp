@@ -1,4 +1,4 @@
-#include "cntcompiler/UpdatePacer.h"
+#include "cntcompiler/windows/UpdatePacer.h"
 
 #include <utility>
 

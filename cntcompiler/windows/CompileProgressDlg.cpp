@@ -1,6 +1,4 @@
-#include "cntcompiler/CompileProgressDlg.h"
-
-#include "cntformat/ProgressLine.h"
+#include "cntcompiler/windows/CompileProgressDlg.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -8,18 +6,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <iostream>
 #include <utility>
 
 namespace pellok {
-
-QString ProgressText(int value, int percent, int checking, bool chinese) {
-    const cntfile::ProgressPrefixes& prefixes = cntfile::ProgressIn(chinese);
-    if (checking == 0) {
-        return QString::asprintf("%s%d,%d", prefixes.compiling, percent, value);
-    }
-    return QString::asprintf("%s%d", prefixes.needleCheck, percent);
-}
 
 // Without a parent the window is a top-level one and takes the application
 // icon, if the program has set one.
@@ -77,24 +66,6 @@ void CCompileProgressDlg::ShowLatest() {
     m_pacer.Updated();
     m_bar->setValue(m_latest.percent);
     m_text->setText(ProgressText(m_latest.value, m_latest.percent, m_latest.checking, m_chinese));
-}
-
-StreamProgress::StreamProgress(std::ostream& out, bool chinese) : m_out(out), m_chinese(chinese) {}
-
-void StreamProgress::SetProgress(int value, int percent, int checking) {
-    const std::pair<bool, int> state{checking != 0, percent};
-    if (m_shown == state) {
-        return;
-    }
-    m_shown = state;
-    m_out << ProgressText(value, percent, checking, m_chinese).toStdString() << '\n' << std::flush;
-}
-
-std::unique_ptr<ProgressSink> MakeProgressSink(bool windows, bool chinese) {
-    if (windows) {
-        return std::make_unique<CCompileProgressDlg>(chinese);
-    }
-    return std::make_unique<StreamProgress>(std::cerr, chinese);
 }
 
 }  // namespace pellok
