@@ -17,7 +17,7 @@ ProgramWindows* LoadProgramWindows(const QString& folder, QString& failure) {
         failure = module.errorString();
         return nullptr;
     }
-    return &entry();
+    return entry();
 }
 
 }  // namespace pellok

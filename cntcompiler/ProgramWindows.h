@@ -33,7 +33,7 @@ public:
 // (`WindowsEntry`) that hands out the module's ProgramWindows.
 inline constexpr char kWindowsModule[] = "pellok3_windows.so";
 inline constexpr char kWindowsEntry[] = "pellok3_windows";
-using WindowsEntry = ProgramWindows& (*)();
+using WindowsEntry = ProgramWindows* (*)();
 
 // The windows module of `folder`, loaded for the rest of the process; null
 // when it cannot be loaded, and `failure` then says why.

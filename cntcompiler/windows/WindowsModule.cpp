@@ -43,8 +43,8 @@ public:
 }  // namespace
 }  // namespace pellok
 
-extern "C" VEK_EXPORT pellok::ProgramWindows& pellok3_windows() {
+extern "C" VEK_EXPORT pellok::ProgramWindows* pellok3_windows() {
     static pellok::WidgetWindows windows;
-    return windows;
+    return &windows;
 }
 static_assert(std::is_same_v<decltype(&pellok3_windows), pellok::WindowsEntry>);

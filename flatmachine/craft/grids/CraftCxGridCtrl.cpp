@@ -37,7 +37,7 @@ const QStringList& KnitTexts() {
     return texts;
 }
 
-QStringList Translated(const QStringList& bases) {
+QStringList TranslatedEach(const QStringList& bases) {
     QStringList texts;
     for (const QString& base : bases)
         texts << (base.isEmpty() ? base : CLanguageHelper::GetLangString(base));
@@ -69,9 +69,9 @@ int CCraftCxGridCtrl::FittingWidth(int column, const QString& header) const {
     // Translated headers and list texts are often wider than the least widths.
     QStringList texts{header};
     if (column == OtherColumn)
-        texts << Translated(OtherTexts());
+        texts << TranslatedEach(OtherTexts());
     else if (column == KnitColumn)
-        texts << Translated(KnitTexts());
+        texts << TranslatedEach(KnitTexts());
     const QFontMetrics metrics = horizontalHeader()->fontMetrics();
     int widest = 0;
     for (const QString& text : texts)
@@ -147,7 +147,7 @@ void CCraftCxGridCtrl::ShowRow(int row) {
     if (!m_rows.IsBody())
         return;
     const auto list = [&](int column, const QStringList& texts, int value) {
-        auto* cell = new ComboBoxItem(Translated(texts));
+        auto* cell = new ComboBoxItem(TranslatedEach(texts));
         cell->setData(Qt::EditRole, value);
         cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
         setItem(row, column, cell);
