@@ -1,8 +1,11 @@
 #include "cntcompiler/engine/IntarsiaLineCoders.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "platform/support/ByteRuns.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -83,7 +86,9 @@ std::vector<std::uint8_t> IntarsiaLineCoders::CodeLine(Plan plan,
     const ColourActionTable& table = m_state.colourActions;
     PartCoder coder(table, codePlan);
     std::vector<std::uint8_t> line(LineAssignment::PackedBytes(width));
-    std::vector<bool> coded(needlerow::Needles(width));
+    // One code a needle, two needles to a byte of the line.
+    std::vector<std::uint8_t> codes(2 * line.size());
+    const std::vector<std::uint8_t> colours = needlerow::Padded(partColours, width);
     const auto acts = [&](std::uint8_t colour) {
         return table[colour].frontAction != 0 || table[colour].backAction != 0;
     };
@@ -92,20 +97,23 @@ std::vector<std::uint8_t> IntarsiaLineCoders::CodeLine(Plan plan,
     const auto firstPass = [&](std::uint8_t colour) {
         return !codePlan.twoPasses || colour < BasicColourLimit || table[colour].codedBed != 0;
     };
+    // A part holds long runs of one colour, and every needle of a run takes
+    // its colour's code in the same pass.
     for (const bool first : {true, false}) {
-        for (int i = 0; i < width; ++i) {
-            const std::uint8_t colour = needlerow::At(partColours, i);
-            const auto needle = static_cast<std::size_t>(i);
-            if (coded[needle] || !acts(colour) || (first && !firstPass(colour))) {
-                continue;
+        for (std::size_t run = 0; run < colours.size();) {
+            const std::size_t end = platform::runEnd(colours, run);
+            const std::uint8_t colour = colours[run];
+            if (acts(colour) && firstPass(colour) == first) {
+                std::fill(codes.begin() + static_cast<std::ptrdiff_t>(run),
+                          codes.begin() + static_cast<std::ptrdiff_t>(end), coder.CodeOf(colour));
             }
-            LineAssignment::SetNibble(line, i, coder.CodeOf(colour));
-            coded[needle] = true;
+            run = end;
         }
         if (!codePlan.twoPasses) {
             break;
         }
     }
+    LineAssignment::PackCodes(codes, line);
     return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/PatLineList.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -561,12 +562,16 @@ ArrangeResult YarnArrangement::ArrangeIntarsiaLine(const IntarsiaLine& request) 
 YarnArrangement::IntarsiaSummary YarnArrangement::SummariseIntarsia(
     const IntarsiaLine& request) const {
     IntarsiaSummary summary;
-    for (int i = 0; i < request.width; ++i) {
-        if (PatLineList::GetNibble(request.line, i) == 0) {
-            continue;
-        }
-        const auto& action = ActionAt(request.rowColours, i);
-        if (action.frontAction == 0 && action.backAction == 0) {
+    // The needles of a run of one colour share its action: a run counts when
+    // one of them carries a code.
+    const std::vector<std::uint8_t> colours = needlerow::Padded(request.rowColours, request.width);
+    for (std::size_t run = 0; run < colours.size();) {
+        const std::size_t end = platform::runEnd(colours, run);
+        const auto& action = m_state.colourActions[colours[run]];
+        const bool counts = (action.frontAction != 0 || action.backAction != 0) &&
+                            PatLineList::HoldsCodeIn(request.line, run, end);
+        run = end;
+        if (!counts) {
             continue;
         }
         summary.coded = true;

@@ -1,6 +1,7 @@
 #include "cntcompiler/routine/IntarsiaAreaRows.h"
 
 #include "cntcompiler/routine/CompileMessages.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 
@@ -58,10 +59,10 @@ bool IntarsiaAreaRows::OrderCarriers(const IntarsiaSubRow& subRow,
                                      std::vector<std::uint8_t>& codes) {
     FillAreaRow(subRow.colours, CarrierOfCode(codes.front()));
     bool doubleBed = false;
-    for (const std::uint8_t colour : m_area) {
-        const auto& action = m_state.colourActions[colour];
-        doubleBed =
-            doubleBed || (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
+    for (std::size_t run = 0; run < m_area.size() && !doubleBed;) {
+        const auto& action = m_state.colourActions[m_area[run]];
+        doubleBed = KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction);
+        run = platform::runEnd(m_area, run);
     }
     if (doubleBed) {
         const std::optional<bool> closed = m_engine.Arrangement().CloseRackingPass(true);
@@ -107,11 +108,11 @@ bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
 }
 
 void IntarsiaAreaRows::FillAreaRow(std::span<const std::uint8_t> colours, int carrier) {
-    m_area.assign(m_intarsiaRow.size(), 0);
+    m_area.resize(m_intarsiaRow.size());
+    // Selected, not branched on, so that the loop runs a vector at a time.
     for (std::size_t x = 0; x < m_area.size(); ++x) {
-        if (m_intarsiaRow[x] == carrier) {
-            m_area[x] = colours[x] != 0 ? colours[x] : CarrierAreaColour;
-        }
+        const std::uint8_t colour = colours[x] != 0 ? colours[x] : CarrierAreaColour;
+        m_area[x] = m_intarsiaRow[x] == carrier ? colour : std::uint8_t{0};
     }
 }
 

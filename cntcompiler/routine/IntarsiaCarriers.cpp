@@ -1,5 +1,7 @@
 #include "cntcompiler/routine/IntarsiaCarriers.h"
 
+#include "platform/support/ByteRuns.h"
+
 #include <algorithm>
 
 namespace pellok::intarsia {
@@ -38,17 +40,21 @@ DoublingTable DoublingCarriers(std::span<const std::uint8_t> carrierFile, int re
 }
 
 std::vector<std::uint8_t> RowCarriers(std::span<const std::uint8_t> intarsiaRow, bool fromRight) {
+    // A row holds few runs of one carrier: the carriers are met run by run.
+    std::vector<std::uint8_t> runCarriers;
+    for (std::size_t run = 0; run < intarsiaRow.size();) {
+        runCarriers.push_back(intarsiaRow[run]);
+        run = platform::runEnd(intarsiaRow, run);
+    }
+    if (fromRight) {
+        std::ranges::reverse(runCarriers);
+    }
     std::vector<std::uint8_t> carriers;
-    const auto add = [&](std::uint8_t carrier) {
+    for (const std::uint8_t carrier : runCarriers) {
         if (carrier != 0 && carriers.size() < MaxRowCarriers &&
             std::ranges::find(carriers, carrier) == carriers.end()) {
             carriers.push_back(carrier);
         }
-    };
-    if (fromRight) {
-        std::for_each(intarsiaRow.rbegin(), intarsiaRow.rend(), add);
-    } else {
-        std::ranges::for_each(intarsiaRow, add);
     }
     return carriers;
 }
