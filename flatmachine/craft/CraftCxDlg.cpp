@@ -48,7 +48,6 @@ QString translated(const QString& baseText) {
 }
 
 constexpr int kDensityDecimals = 2;
-constexpr int kNumberWidth = 80;
 constexpr int kSmallNumberWidth = 40;
 constexpr int kLabelGap = 3;
 constexpr int kDiagramWidth = 200;
@@ -86,9 +85,9 @@ QString tabCaption(CCraftCxDlg::Tab tab) {
     return translated(u"Cycle"_qs);
 }
 
-const SchemeFileKind kCraftFiles{
+const SchemeFileKind kCxCraftFiles{
     .filterName = u"CX Craft Files"_qs, .extension = u"CXC"_qs, .folderKey = MainCxcPath};
-const SchemeFileKind kParameterFiles{
+const SchemeFileKind kCxParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CXP"_qs, .folderKey = MainCxpPath};
 const SchemeFileKind kZdfFiles{
     .filterName = u"Other Craft Files"_qs, .extension = u"ZDF"_qs, .folderKey = MainOtherCraftPath};
@@ -144,7 +143,7 @@ CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
 QLineEdit* CCraftCxDlg::AddNumber(int& field, bool negatives) {
     QLineEdit* edit =
         negatives ? prefsmith::newSignedNumberEdit(this) : prefsmith::newNumberEdit(this);
-    edit->setFixedWidth(kNumberWidth);
+    edit->setFixedWidth(kCraftNumberWidth);
     m_bindings.number(edit, field);
     return edit;
 }
@@ -313,7 +312,7 @@ QWidget* CCraftCxDlg::BuildRight() {
     for (const auto& [edit, field, label] :
          {std::tuple{m_densityVert, &f.DensityVert, u"Density Vert"_qs},
           std::tuple{m_densityHorz, &f.DensityHorz, u"Density Horz"_qs}}) {
-        edit->setFixedWidth(kNumberWidth);
+        edit->setFixedWidth(kCraftNumberWidth);
         m_bindings.decimal(edit, *field, kDensityDecimals);
         const int row = densities->rowCount();
         densities->addWidget(new QLabel(translated(label), right), row, 0);
@@ -631,7 +630,8 @@ bool CCraftCxDlg::WriteCraftFile(const QString& path) {
 }
 
 void CCraftCxDlg::LoadCraftFile(bool withParameters) {
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kCraftFiles, m_filePath);
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Open, kCxCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         ReadCraftFile(path, withParameters);
     }
@@ -639,19 +639,20 @@ void CCraftCxDlg::LoadCraftFile(bool withParameters) {
 
 void CCraftCxDlg::SaveCraftFile() {
     m_bindings.read();
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Save, kCraftFiles, m_filePath);
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Save, kCxCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         WriteCraftFile(path);
     }
 }
 
 void CCraftCxDlg::ExportParameters() {
-    ExportParameterFile(kParameterFiles, WriteCraftCxParameterFile(CraftCxParameterBlock()));
+    ExportParameterFile(kCxParameterFiles, WriteCraftCxParameterFile(CraftCxParameterBlock()));
 }
 
 void CCraftCxDlg::ImportParameters() {
     const std::optional<QByteArray> file =
-        ReadChosenParameterFile(kParameterFiles, kCraftCxParameterFileMostBytes);
+        ReadChosenParameterFile(kCxParameterFiles, kCraftCxParameterFileMostBytes);
     if (!file) {
         return;
     }

@@ -20,7 +20,7 @@
 namespace velmar {
 namespace {
 
-constexpr int kNumberWidth = 30;
+constexpr int kGridNumberWidth = 30;
 constexpr int kBodyWidth = 35;
 constexpr int kNeckWidth = 50;
 constexpr int kListWidth = 40;
@@ -34,13 +34,6 @@ const QStringList& OtherTexts() {
 
 const QStringList& KnitTexts() {
     static const QStringList texts{u"Foreground"_qs, u"Background"_qs, u"Ribbing"_qs};
-    return texts;
-}
-
-QStringList Translated(const QStringList& bases) {
-    QStringList texts;
-    for (const QString& base : bases)
-        texts << (base.isEmpty() ? base : CLanguageHelper::GetLangString(base));
     return texts;
 }
 
@@ -69,9 +62,9 @@ int CCraftCxGridCtrl::FittingWidth(int column, const QString& header) const {
     // Translated headers and list texts are often wider than the least widths.
     QStringList texts{header};
     if (column == OtherColumn)
-        texts << Translated(OtherTexts());
+        texts << TranslatedEach(OtherTexts());
     else if (column == KnitColumn)
-        texts << Translated(KnitTexts());
+        texts << TranslatedEach(KnitTexts());
     const QFontMetrics metrics = horizontalHeader()->fontMetrics();
     int widest = 0;
     for (const QString& text : texts)
@@ -96,7 +89,7 @@ void CCraftCxGridCtrl::BuildColumns() {
     verticalHeader()->hide();
     const int width = m_rows.IsBody() ? kBodyWidth : kNeckWidth;
     for (int column = 0; column < columnCount(); ++column) {
-        const int least = column == NumberColumn ? kNumberWidth
+        const int least = column == NumberColumn ? kGridNumberWidth
                           : column < OtherColumn ? width
                                                  : kListWidth;
         setColumnWidth(column, std::max(least, FittingWidth(column, headers[column])));
@@ -147,7 +140,7 @@ void CCraftCxGridCtrl::ShowRow(int row) {
     if (!m_rows.IsBody())
         return;
     const auto list = [&](int column, const QStringList& texts, int value) {
-        auto* cell = new ComboBoxItem(Translated(texts));
+        auto* cell = new ComboBoxItem(TranslatedEach(texts));
         cell->setData(Qt::EditRole, value);
         cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
         setItem(row, column, cell);
