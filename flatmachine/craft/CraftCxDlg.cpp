@@ -43,10 +43,6 @@ namespace {
 
 using Control = CraftCxControl;
 
-QString translated(const QString& baseText) {
-    return CLanguageHelper::GetLangString(baseText);
-}
-
 constexpr int kDensityDecimals = 2;
 constexpr int kSmallNumberWidth = 40;
 constexpr int kLabelGap = 3;
@@ -60,7 +56,7 @@ constexpr std::array<CCraftCxDlg::Tab, CCraftCxDlg::TabCount> kTabs{
 QString readOutText(const std::optional<CraftCxReadOut>& readOut) {
     if (!readOut)
         return {};
-    QString text = readOut->isWidth ? translated(u"Width: %d Height: %d"_qs) : u"(%d,%d)"_qs;
+    QString text = readOut->isWidth ? Translated(u"Width: %d Height: %d"_qs) : u"(%d,%d)"_qs;
     for (const int number : {readOut->first, readOut->second}) {
         const qsizetype at = text.indexOf(u"%d"_qs);
         if (at >= 0)
@@ -72,17 +68,17 @@ QString readOutText(const std::optional<CraftCxReadOut>& readOut) {
 QString tabCaption(CCraftCxDlg::Tab tab) {
     switch (tab) {
         case CCraftCxDlg::LeftBody:
-            return translated(u"Left Body"_qs);
+            return Translated(u"Left Body"_qs);
         case CCraftCxDlg::RightBody:
-            return translated(u"Right Body"_qs);
+            return Translated(u"Right Body"_qs);
         case CCraftCxDlg::LeftNeck:
-            return translated(u"Left Neck"_qs);
+            return Translated(u"Left Neck"_qs);
         case CCraftCxDlg::RightNeck:
-            return translated(u"Right Neck"_qs);
+            return Translated(u"Right Neck"_qs);
         default:
             break;
     }
-    return translated(u"Cycle"_qs);
+    return Translated(u"Cycle"_qs);
 }
 
 const SchemeFileKind kCxCraftFiles{
@@ -117,7 +113,7 @@ CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
       m_pattern(machine),
       m_form(m_pattern.KnitColumns()),
       m_checkPoint(LoadCraftCxCheckPoint()) {
-    m_caption = translated(u"Craft Bill"_qs);
+    m_caption = Translated(u"Craft Bill"_qs);
     setWindowTitle(m_caption);
     auto* fields = new QGridLayout;
     fields->setVerticalSpacing(2);
@@ -149,7 +145,7 @@ QLineEdit* CCraftCxDlg::AddNumber(int& field, bool negatives) {
 }
 
 QCheckBox* CCraftCxDlg::AddCheck(const QString& baseText, int& field) {
-    auto* box = new QCheckBox(translated(baseText), this);
+    auto* box = new QCheckBox(Translated(baseText), this);
     m_bindings.check(box, field);
     return box;
 }
@@ -168,7 +164,7 @@ void CCraftCxDlg::BuildFields(QGridLayout& grid) {
     tagCraftCxFields& f = m_form.Fields();
     int row = 0;
     const auto labelled = [&](const QString& label, QWidget* control) {
-        auto* caption = new QLabel(translated(label), this);
+        auto* caption = new QLabel(Translated(label), this);
         caption->setBuddy(control);
         grid.addWidget(caption, row, 0);
         grid.addWidget(control, row++, 1, 1, 2);
@@ -226,11 +222,11 @@ void CCraftCxDlg::BuildFields(QGridLayout& grid) {
         edit->setFixedWidth(kSmallNumberWidth);
         centre->addWidget(edit);
         centre->addSpacing(kLabelGap);
-        centre->addWidget(new QLabel(translated(label), this));
+        centre->addWidget(new QLabel(Translated(label), this));
         centre->addSpacing(kLabelGap);
     }
     centre->addStretch(1);
-    grid.addWidget(new QLabel(translated(u"Knit Center"_qs), this), row, 0);
+    grid.addWidget(new QLabel(Translated(u"Knit Center"_qs), this), row, 0);
     grid.addLayout(centre, row++, 1, 1, 2);
     labelled(u"Margin Horz(up)"_qs, Track(Control::MarginHorzUp, AddNumber(f.MarginHorzUp)));
     labelled(u"Margin Horz(down)"_qs, Track(Control::MarginHorzDown, AddNumber(f.MarginHorzDown)));
@@ -285,7 +281,7 @@ QWidget* CCraftCxDlg::BuildCentre() {
 
 QGroupBox* CCraftCxDlg::BuildMarkGroup() {
     tagCraftCxFields& f = m_form.Fields();
-    auto* group = new QGroupBox(translated(u"Mark"_qs), this);
+    auto* group = new QGroupBox(Translated(u"Mark"_qs), this);
     QCheckBox* middleMark = Track(Control::MiddleMark, AddCheck(u"middle mark"_qs, f.MiddleMark));
     QComboBox* size = AddCombo(f.MarkSize);
     prefsmith::fillTranslated(*size, MarkSizeEntries());
@@ -294,7 +290,7 @@ QGroupBox* CCraftCxDlg::BuildMarkGroup() {
     auto* grid = new QGridLayout(group);
     grid->addWidget(middleMark, 0, 0);
     grid->addWidget(Track(Control::MiddleMarkValue, AddNumber(f.MiddleMarkValue)), 0, 1);
-    grid->addWidget(new QLabel(translated(u"Size"_qs), group), 1, 0);
+    grid->addWidget(new QLabel(Translated(u"Size"_qs), group), 1, 0);
     grid->addWidget(size, 1, 1);
     grid->addWidget(kind, 1, 2);
     return group;
@@ -315,7 +311,7 @@ QWidget* CCraftCxDlg::BuildRight() {
         edit->setFixedWidth(kCraftNumberWidth);
         m_bindings.decimal(edit, *field, kDensityDecimals);
         const int row = densities->rowCount();
-        densities->addWidget(new QLabel(translated(label), right), row, 0);
+        densities->addWidget(new QLabel(Translated(label), right), row, 0);
         densities->addWidget(edit, row, 1);
     }
     QPushButton* preview = Track(Control::Preview, AddButton(u"Preview"_qs));
