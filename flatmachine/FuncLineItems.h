@@ -19,6 +19,14 @@ inline constexpr ItemId kUserMicroGroup{2, 1};
 inline constexpr ItemId kEndMark{20, 1};
 // The direction in which the compile knits a row first.
 inline constexpr ItemId kYarnDirection{15, 4};
+// The yarn carrier a row knits with.
+inline constexpr ItemId kCarrier{15, 1};
+// The weave mode of a row.
+inline constexpr ItemId kWeaveMode{14, 1};
+// The expansion setting of a row.
+inline constexpr ItemId kExpansion{17, 2};
+// The carrier mark of a row.
+inline constexpr ItemId kCarrierMark{17, 3};
 
 // The first item of that type id and sub index; null when there is none.
 inline const stitchbed::FuncLineItem* FindItem(const stitchbed::CanvasInfoTag& canvas, ItemId id) {

@@ -19,7 +19,7 @@ constexpr std::size_t kYarnEntries = 64;
 constexpr std::size_t kYarnEntryBytes = 16;
 constexpr std::size_t kSystemBytes = 4;
 constexpr int kMaxEntrySystems = static_cast<int>(kYarnEntryBytes / kSystemBytes);
-constexpr std::uint8_t kCarriers = 32;
+constexpr std::uint8_t kSettingCarriers = 32;
 constexpr std::uint8_t kPlainYarns = 8;
 
 // The weave modes by where a row's yarns come from.
@@ -65,7 +65,7 @@ public:
             return;
         }
         const std::uint8_t carrier = CCompileAssist::Color2YarnNo(colour);
-        if (carrier >= 1 && carrier <= kCarriers) {
+        if (carrier >= 1 && carrier <= kSettingCarriers) {
             m_carriers |= 1u << (carrier - 1u);
         }
         m_table.MarkYarn(colour);

@@ -147,6 +147,14 @@ QString Translated(QStringView base) {
     return CLanguageHelper::GetLangString(base.toString());
 }
 
+QStringList TranslatedEach(const QStringList& bases) {
+    QStringList texts;
+    for (const QString& base : bases) {
+        texts << (base.isEmpty() ? base : Translated(base));
+    }
+    return texts;
+}
+
 QString CLanguageHelper::TakeDamagedCopyPath() {
     return std::exchange(m_damagedCopy, {});
 }

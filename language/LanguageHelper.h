@@ -4,6 +4,7 @@
 #include "platform/support/Export.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <initializer_list>
@@ -126,6 +127,8 @@ private:
 
 // The translation of a text the code writes in English (`u"Save"` or a QString).
 VEK_EXPORT QString Translated(QStringView base);
+// Each of `bases` translated; an empty one stays empty.
+VEK_EXPORT QStringList TranslatedEach(const QStringList& bases);
 
 // The text with its "%d" (or "%ld") places filled in order by `numbers`; a
 // translated text is never used as a format.

@@ -69,7 +69,10 @@ public:
     // Carriers 1-8, 9-16, 17-24, 25-32 are the colours 1-8, 11-18, 21-28,
     // 31-38; 0 stays 0. Larger numbers continue the rule, wrapped to 8 bits.
     static std::uint8_t Yarn2ColorNo(std::uint8_t yarn);
-    // The carrier (1-32) of a yarn colour; 0 for 0 and 255 for any other colour.
+    // What Color2YarnNo gives a colour that is no carrier.
+    static constexpr std::uint8_t kNotACarrier = 255;
+    // The carrier (1-32) of a yarn colour; 0 for 0 and kNotACarrier for any
+    // other colour.
     static std::uint8_t Color2YarnNo(std::uint8_t colour);
     // Compares the groups a / 8 and b / 8; true but for six pairs of groups.
     static bool IsYarnLeft(std::uint8_t a, std::uint8_t b);

@@ -1,5 +1,6 @@
 #include "flatmachine/cntview/ActionView.h"
 
+#include "flatmachine/CanvasCells.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/cntview/ActWnd.h"
 #include "flatmachine/cntview/SysWnd.h"
@@ -28,13 +29,12 @@
 namespace velmar {
 namespace {
 
-constexpr int kShortestPath = 5;
+constexpr int kShortestPatternPath = 5;
 constexpr int kScrollLine = 10;
 constexpr int kScrollPage = 100;
 constexpr std::array<const char16_t*, CActionView::kEditors> kSystemTexts{
     u"System One", u"System Two", u"System Three", u"System Four"};
 const QString kPatView = u"VIEW_TYPE_PAT"_qs;
-const QString kKnitView = u"VIEW_TYPE_KNIT"_qs;
 
 template <typename T>
 std::uintptr_t Address(const T* pointer) {
@@ -253,7 +253,7 @@ void CActionView::ShowRow(bool markPat, bool markKnit, bool syncSimulation) {
         SendRows(PatRowList(row, n), kPatView);
     }
     if (markKnit) {
-        SendRows(KnitRowList(row, n), kKnitView);
+        SendRows(KnitRowList(row, n), kViewTypeKnit.toString());
     }
     if (syncSimulation && m_simulation) {
         const tagCntRowLocate locate{.kind = tagCntRowLocate::RowIndex,
@@ -352,7 +352,7 @@ int CActionView::LocateRow(const tagCntRowLocate& locate) {
 
 void CActionView::OnPatternCompiled(const QString& path, int importPat) {
     QString cnt = path;
-    if (cnt.size() >= kShortestPath &&
+    if (cnt.size() >= kShortestPatternPath &&
         (HasFileNameSuffix(cnt, u".BMP") || HasFileNameSuffix(cnt, u".VEK"))) {
         cnt.truncate(cnt.lastIndexOf(u'.'));
     }
@@ -363,7 +363,7 @@ void CActionView::OnLoadCnt() {
     const QString filter = Translated(u"Knit CNT Files"_qs) + u" (*.CNT)"_qs;
     const QString path =
         platform::presentFileDialog({platform::FileDialogKind::Open, filter, u"CNT"_qs});
-    if (path.size() >= kShortestPath) {
+    if (path.size() >= kShortestPatternPath) {
         LoadCntFile(path, true, true);
     }
 }

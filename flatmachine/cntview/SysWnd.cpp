@@ -29,8 +29,8 @@ constexpr int kModeButtonWidth = 30;
 constexpr int kPatLineWidth = 48;
 constexpr int kHighestPatLine = (1 << 14) - 1;
 constexpr std::array<const char16_t*, 3> kModeCaptions{u"ABS", u"+", u"-"};
-constexpr std::array<PatLineMode, 3> kModes{PatLineMode::Abs, PatLineMode::Plus,
-                                            PatLineMode::Minus};
+constexpr std::array<PatLineMode, 3> kPatLineModes{PatLineMode::Abs, PatLineMode::Plus,
+                                                   PatLineMode::Minus};
 
 COwnerDrawBtn* SmallButton(const QString& caption, QWidget* parent) {
     auto* button = new COwnerDrawBtn(parent);
@@ -126,7 +126,7 @@ void CSysWnd::CreateHalf(HalfControls& half) {
     half.patLine->setText(u"0"_qs);
     half.patLine->setFixedWidth(kPatLineWidth);
     connect(half.patLine, &QLineEdit::textEdited, this, &CSysWnd::NotifyParent);
-    for (int mode = 0; mode < static_cast<int>(kModes.size()); ++mode) {
+    for (int mode = 0; mode < static_cast<int>(kPatLineModes.size()); ++mode) {
         COwnerDrawBtn* button =
             SmallButton(Translated(kModeCaptions[static_cast<std::size_t>(mode)]), this);
         button->setFixedWidth(kModeButtonWidth);
@@ -175,8 +175,8 @@ void CSysWnd::ShowHalf(HalfControls& half, std::uint16_t patLine, std::uint8_t a
                        std::uint16_t word0, std::uint16_t word1) {
     const ShownPatLine shown = ShowPatLine(patLine);
     half.patLine->setText(QString::number(shown.number));
-    for (std::size_t mode = 0; mode < kModes.size(); ++mode) {
-        half.modes[mode]->SetSelected(kModes[mode] == shown.mode);
+    for (std::size_t mode = 0; mode < kPatLineModes.size(); ++mode) {
+        half.modes[mode]->SetSelected(kPatLineModes[mode] == shown.mode);
     }
     half.action->SetAction(action);
     SelectBits(half.words[0], word0);

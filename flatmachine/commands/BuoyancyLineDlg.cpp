@@ -25,11 +25,11 @@ const QString kIntarsia = u"VIEW_TYPE_INTARSIA"_qs;
 constexpr int kListWidth = 390;
 constexpr int kCarrierButtonSide = 30;
 
-std::size_t At(int index) {
+std::size_t ListIndex(int index) {
     return static_cast<std::size_t>(index);
 }
 
-QTableWidgetItem* Cell(std::int64_t value) {
+QTableWidgetItem* NumberCell(std::int64_t value) {
     auto* item = new QTableWidgetItem(QString::number(value));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
@@ -71,7 +71,7 @@ CBuoyancyLineDlg::CBuoyancyLineDlg(Areas areas, stitchbed::CStitchbedType& machi
         button->setText(QString::number(index + 1));
         button->setFixedSize(kCarrierButtonSide, kCarrierButtonSide);
         carriers->addWidget(button);
-        m_carriers[At(index)] = button;
+        m_carriers[ListIndex(index)] = button;
     }
     carriers->addSpacing(8);
     carriers->addWidget(m_collapse);
@@ -106,11 +106,11 @@ CBuoyancyLineDlg::CBuoyancyLineDlg(Areas areas, stitchbed::CStitchbedType& machi
 void CBuoyancyLineDlg::AppendLine(const compile::tagBuoyancyLineArea& area) {
     const int line = m_list->rowCount();
     m_list->insertRow(line);
-    m_list->setItem(line, 0, Cell(line + 1));
-    m_list->setItem(line, 1, Cell(std::int64_t{area.area.top} + 1));
-    m_list->setItem(line, 2, Cell(std::int64_t{area.area.left} + 1));
-    m_list->setItem(line, 3, Cell(area.area.width()));
-    m_list->setItem(line, 4, Cell(area.area.height()));
+    m_list->setItem(line, 0, NumberCell(line + 1));
+    m_list->setItem(line, 1, NumberCell(std::int64_t{area.area.top} + 1));
+    m_list->setItem(line, 2, NumberCell(std::int64_t{area.area.left} + 1));
+    m_list->setItem(line, 3, NumberCell(area.area.width()));
+    m_list->setItem(line, 4, NumberCell(area.area.height()));
 }
 
 void CBuoyancyLineDlg::Renumber() {
@@ -123,17 +123,17 @@ void CBuoyancyLineDlg::StoreCurrent() {
     if (m_nCurrent < 0) {
         return;
     }
-    compile::tagBuoyancyLineArea& area = m_areas[At(m_nCurrent)];
+    compile::tagBuoyancyLineArea& area = m_areas[ListIndex(m_nCurrent)];
     for (int index = 0; index < kCarriers; ++index) {
-        area.bytes[At(index)] = m_carriers[At(index)]->IsSelected() ? 1 : 0;
+        area.bytes[ListIndex(index)] = m_carriers[ListIndex(index)]->IsSelected() ? 1 : 0;
     }
     area.value = m_collapse->isChecked() ? 1 : 0;
 }
 
 void CBuoyancyLineDlg::ShowCurrent() {
-    const compile::tagBuoyancyLineArea& area = m_areas[At(m_nCurrent)];
+    const compile::tagBuoyancyLineArea& area = m_areas[ListIndex(m_nCurrent)];
     for (int index = 0; index < kCarriers; ++index) {
-        m_carriers[At(index)]->SetSelected(area.bytes[At(index)] != 0);
+        m_carriers[ListIndex(index)]->SetSelected(area.bytes[ListIndex(index)] != 0);
     }
     m_collapse->setChecked(area.value != 0);
 }
@@ -198,8 +198,8 @@ void CBuoyancyLineDlg::OnShow() {
     if (m_nCurrent < 0 || !height) {
         return;
     }
-    m_host.SelectRange(
-        kIntarsia, FlipAreaRows(m_areas[At(m_nCurrent)].area, *height, m_machine.OriginIsTop()));
+    m_host.SelectRange(kIntarsia, FlipAreaRows(m_areas[ListIndex(m_nCurrent)].area, *height,
+                                               m_machine.OriginIsTop()));
 }
 
 void CBuoyancyLineDlg::accept() {

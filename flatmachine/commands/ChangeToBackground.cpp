@@ -22,7 +22,6 @@ using compile::CCompileAssist;
 constexpr funcline::ItemId kRunSide{1, 5};
 constexpr funcline::ItemId kBedSwitch{8, 1};
 constexpr funcline::ItemId kBedSwitchOn{8, 2};
-constexpr funcline::ItemId kWeaveMode{14, 1};
 constexpr funcline::ItemId kWeaveColour{14, 2};
 constexpr std::array<funcline::ItemId, 2> kKnitSettings{{{17, 1}, {17, 2}}};
 // Swapped only outside the brand mode.
@@ -160,7 +159,7 @@ struct TurnedItems {
           runSide(funcLine, kRunSide),
           bedSwitch(funcLine, kBedSwitch),
           bedSwitchOn(funcLine, kBedSwitchOn),
-          weaveMode(funcLine, kWeaveMode),
+          weaveMode(funcLine, funcline::kWeaveMode),
           weaveColour(funcLine, kWeaveColour),
           knitSettings{{{funcLine, kKnitSettings[0]}, {funcLine, kKnitSettings[1]}}},
           sixthKnitSetting(funcLine, kSixthKnitSetting),
@@ -310,7 +309,8 @@ void TurnCells(const PatternCanvases& canvases, const QImage& canvas, bool jacqu
     for (int r = 0; r < turned.height(); ++r) {
         const int y = top + r;
         const std::uint8_t colour = FuncItem(canvases.funcLine, y, kWeaveColour);
-        const bool shifts = jacquard && IsWeaveMode(FuncItem(canvases.funcLine, y, kWeaveMode)) &&
+        const bool shifts = jacquard &&
+                            IsWeaveMode(FuncItem(canvases.funcLine, y, funcline::kWeaveMode)) &&
                             colour != kKeptWeaveColour && colour != kKeptWeaveColourBack;
         PrefetchRow(canvas, y + kRowsAhead, turned, r + kRowsAhead);
         const std::uint8_t* cells = canvas.constScanLine(y);

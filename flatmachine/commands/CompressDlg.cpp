@@ -27,24 +27,24 @@ namespace {
 
 // The group's keys: the method, then per line its function, its item and its
 // Except tick, then the five values of each line in turn.
-constexpr int kMethodKey = 0;
-constexpr int kFunctionKey = 1;
-constexpr int kItemKey = 5;
-constexpr int kExceptKey = 9;
-constexpr int kValueKey = 13;
+constexpr int kCompressMethodKey = 0;
+constexpr int kCompressFunctionKey = 1;
+constexpr int kCompressItemKey = 5;
+constexpr int kCompressExceptKey = 9;
+constexpr int kCompressValueKey = 13;
 
 constexpr int kMethodCompress = 0;
 constexpr int kMethodRevert = 1;
 constexpr int kEmptyValue = -1;
 constexpr int kComboWidth = 130;
-constexpr int kValueWidth = 44;
+constexpr int kCompressValueWidth = 44;
 
 int Key(int first, std::size_t line) {
     return first + static_cast<int>(line);
 }
 
 int ValueKey(std::size_t line, std::size_t value) {
-    return kValueKey + static_cast<int>(line * CCompressDlg::kValues + value);
+    return kCompressValueKey + static_cast<int>(line * CCompressDlg::kValues + value);
 }
 
 bool SameText(const QString& a, const QString& b) {
@@ -77,9 +77,9 @@ CCompressDlg::CCompressDlg(stitchbed::CStitchbedType& machine, std::unique_ptr<C
     setModal(false);
     for (std::size_t line = 0; line < kLines; ++line) {
         LineChoice& choice = m_lines[line];
-        choice.function = GetCompressSeparateParameters(Key(kFunctionKey, line));
-        choice.item = GetCompressSeparateParameters(Key(kItemKey, line));
-        choice.except = GetCompressSeparateParameters(Key(kExceptKey, line)) != 0;
+        choice.function = GetCompressSeparateParameters(Key(kCompressFunctionKey, line));
+        choice.item = GetCompressSeparateParameters(Key(kCompressItemKey, line));
+        choice.except = GetCompressSeparateParameters(Key(kCompressExceptKey, line)) != 0;
         for (std::size_t value = 0; value < kValues; ++value) {
             choice.values[value] = GetCompressSeparateParameters(ValueKey(line, value));
         }
@@ -106,7 +106,7 @@ CCompressDlg::CCompressDlg(stitchbed::CStitchbedType& machine, std::unique_ptr<C
         grid->addWidget(m_excepts[line], row, 2, Qt::AlignHCenter);
         for (std::size_t value = 0; value < kValues; ++value) {
             auto* edit = new FloatEdit(0, true, linesGroup);
-            edit->setFixedWidth(kValueWidth);
+            edit->setFixedWidth(kCompressValueWidth);
             grid->addWidget(edit, row, 3 + static_cast<int>(value));
             m_values[line][value] = edit;
         }
@@ -250,12 +250,12 @@ void CCompressDlg::ShowData() {
 }
 
 void CCompressDlg::StoreSettings() const {
-    SetCompressSeparateParameters(kMethodKey, m_method);
+    SetCompressSeparateParameters(kCompressMethodKey, m_method);
     for (std::size_t line = 0; line < kLines; ++line) {
         const LineChoice& choice = m_lines[line];
-        SetCompressSeparateParameters(Key(kFunctionKey, line), choice.function);
-        SetCompressSeparateParameters(Key(kItemKey, line), choice.item);
-        SetCompressSeparateParameters(Key(kExceptKey, line), choice.except ? 1 : 0);
+        SetCompressSeparateParameters(Key(kCompressFunctionKey, line), choice.function);
+        SetCompressSeparateParameters(Key(kCompressItemKey, line), choice.item);
+        SetCompressSeparateParameters(Key(kCompressExceptKey, line), choice.except ? 1 : 0);
         for (std::size_t value = 0; value < kValues; ++value) {
             SetCompressSeparateParameters(ValueKey(line, value), choice.values[value]);
         }

@@ -15,7 +15,7 @@ namespace {
 using CanvasArray = std::array<const QImage*, kCompressCanvases>;
 using DataRects = std::array<std::optional<platform::Rect>, kCompressCanvases>;
 
-constexpr std::array<QStringView, kCompressCanvases> kViewTypes{
+constexpr std::array<QStringView, kCompressCanvases> kCompressViewTypes{
     kViewTypeKnit, kViewTypeIntarsia, kViewTypeJacquard, stitchbed::kViewTypeFuncLine};
 
 CanvasArray InOrder(const PatternCanvases& canvases) {
@@ -210,7 +210,7 @@ std::optional<tagCompressData> RemoveRows(const PatternCanvases& canvases,
         if (bitmap.isNull()) {
             return std::nullopt;
         }
-        closed.push_back(CellsRecord(std::move(bitmap), kViewTypes[k],
+        closed.push_back(CellsRecord(std::move(bitmap), kCompressViewTypes[k],
                                      {0, rect.top, rect.right, group.nHeight}));
     }
     result.splice(result.end(), closed);
@@ -242,7 +242,8 @@ bool ReinsertRows(const PatternCanvases& canvases, const tagCompressData& group,
         if (bitmap.isNull()) {
             return false;
         }
-        reverted.push_back(CellsRecord(std::move(bitmap), kViewTypes[k], {0, top, width, height}));
+        reverted.push_back(
+            CellsRecord(std::move(bitmap), kCompressViewTypes[k], {0, top, width, height}));
     }
     result.splice(result.end(), reverted);
     return true;

@@ -20,7 +20,6 @@ using Cells = std::span<std::uint8_t>;
 using ConstCells = std::span<const std::uint8_t>;
 
 // The weave mode of a row whose knit cells are two pieces side by side.
-constexpr funcline::ItemId kWeaveMode{14, 1};
 constexpr std::uint8_t kTwoPieces = 91;
 
 // What a narrowing cell becomes on its own row, by colour code: 0 for a
@@ -237,7 +236,7 @@ int KeepColourWalk::SplitRow(int sourceY, int y, int inserted) {
         WriteKnit(y - 1, m_narrowing);
         return 2;
     }
-    const bool twoPieces = FuncItem(funcLine, sourceY, kWeaveMode) == kTwoPieces;
+    const bool twoPieces = FuncItem(funcLine, sourceY, funcline::kWeaveMode) == kTwoPieces;
     MiddleRow(m_narrowing, m_middle).Fill(EdgeWalks(source, twoPieces));
     for (std::size_t x = 0; x < m_narrowing.size(); ++x) {
         if (m_middle[x] != 0) {

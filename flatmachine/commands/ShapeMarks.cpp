@@ -97,12 +97,12 @@ int WriteExtending(std::span<std::uint8_t> row, int start, bool leftEdge, bool f
 }
 
 // Eight cells as one word.
-std::uint64_t Word(std::span<const std::uint8_t> row, int at) {
+std::uint64_t LoadWord(std::span<const std::uint8_t> row, int at) {
     std::uint64_t word = 0;
     std::memcpy(&word, row.data() + at, sizeof word);
     return word;
 }
-constexpr int kWordCells = 8;
+constexpr int kCellsPerWord = 8;
 // Four words at a time let the compiler keep the loads going.
 constexpr int kBlockWords = 4;
 
@@ -113,7 +113,7 @@ std::uint64_t ZeroCells(std::span<const std::uint8_t> row, int at) {
     constexpr std::uint64_t kHighs = 0x8080808080808080;
     std::uint64_t zeros = 0;
     for (int k = 0; k < Words; ++k) {
-        const std::uint64_t word = Word(row, at + k * kWordCells);
+        const std::uint64_t word = LoadWord(row, at + k * kCellsPerWord);
         zeros |= (word - kOnes) & ~word & kHighs;
     }
     return zeros;
@@ -124,12 +124,12 @@ std::uint64_t ZeroCells(std::span<const std::uint8_t> row, int at) {
 int FirstZeroOfEither(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, int from,
                       int to) {
     int x = from;
-    while (x + kBlockWords * kWordCells <= to &&
+    while (x + kBlockWords * kCellsPerWord <= to &&
            (ZeroCells<kBlockWords>(a, x) | ZeroCells<kBlockWords>(b, x)) == 0) {
-        x += kBlockWords * kWordCells;
+        x += kBlockWords * kCellsPerWord;
     }
-    while (x + kWordCells <= to && (ZeroCells<1>(a, x) | ZeroCells<1>(b, x)) == 0) {
-        x += kWordCells;
+    while (x + kCellsPerWord <= to && (ZeroCells<1>(a, x) | ZeroCells<1>(b, x)) == 0) {
+        x += kCellsPerWord;
     }
     while (x < to && a[static_cast<std::size_t>(x)] != 0 && b[static_cast<std::size_t>(x)] != 0) {
         ++x;
@@ -141,12 +141,12 @@ int FirstZeroOfEither(std::span<const std::uint8_t> a, std::span<const std::uint
 // when there is none.
 int LastZeroDownTo(std::span<const std::uint8_t> row, int from, int to) {
     int x = from;
-    while (x - kBlockWords * kWordCells + 1 >= to &&
-           ZeroCells<kBlockWords>(row, x - kBlockWords * kWordCells + 1) == 0) {
-        x -= kBlockWords * kWordCells;
+    while (x - kBlockWords * kCellsPerWord + 1 >= to &&
+           ZeroCells<kBlockWords>(row, x - kBlockWords * kCellsPerWord + 1) == 0) {
+        x -= kBlockWords * kCellsPerWord;
     }
-    while (x - kWordCells + 1 >= to && ZeroCells<1>(row, x - kWordCells + 1) == 0) {
-        x -= kWordCells;
+    while (x - kCellsPerWord + 1 >= to && ZeroCells<1>(row, x - kCellsPerWord + 1) == 0) {
+        x -= kCellsPerWord;
     }
     while (x >= to && row[static_cast<std::size_t>(x)] != 0) {
         --x;
@@ -158,8 +158,8 @@ int LastZeroDownTo(std::span<const std::uint8_t> row, int from, int to) {
 // 0; `to` when there is none.
 int FirstFilled(std::span<const std::uint8_t> row, int from, int to) {
     int x = from;
-    while (x + kWordCells <= to && Word(row, x) == 0) {
-        x += kWordCells;
+    while (x + kCellsPerWord <= to && LoadWord(row, x) == 0) {
+        x += kCellsPerWord;
     }
     while (x < to && row[static_cast<std::size_t>(x)] == 0) {
         ++x;
@@ -171,8 +171,8 @@ int FirstFilled(std::span<const std::uint8_t> row, int from, int to) {
 // 0; `to` - 1 when there is none.
 int LastFilledDownTo(std::span<const std::uint8_t> row, int from, int to) {
     int x = from;
-    while (x - kWordCells + 1 >= to && Word(row, x - kWordCells + 1) == 0) {
-        x -= kWordCells;
+    while (x - kCellsPerWord + 1 >= to && LoadWord(row, x - kCellsPerWord + 1) == 0) {
+        x -= kCellsPerWord;
     }
     while (x >= to && row[static_cast<std::size_t>(x)] == 0) {
         --x;

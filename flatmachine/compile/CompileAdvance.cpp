@@ -21,34 +21,37 @@ namespace {
 
 using prefsmith::ControlKind;
 
-enum Frame { Switches, Values };
+enum AdvanceFrame { AdvanceSwitches, AdvanceValues };
 
 constexpr std::array<QStringView, 4> kCntAlignItems{u"None", u"Align Left", u"Align Right",
                                                     u"Automatic"};
 
-constexpr OptionRow kRows[] = {
-    {ControlKind::Check, {VelmarPreCheck}, u"Check Before Compile", Switches},
-    {ControlKind::Check, {VelmarSaveExpand}, u"Save Expand File", Switches},
-    {ControlKind::Check, {VelmarBrevane}, u"Scissor with Clamp", Switches},
+constexpr OptionRow kAdvanceRows[] = {
+    {ControlKind::Check, {VelmarPreCheck}, u"Check Before Compile", AdvanceSwitches},
+    {ControlKind::Check, {VelmarSaveExpand}, u"Save Expand File", AdvanceSwitches},
+    {ControlKind::Check, {VelmarBrevane}, u"Scissor with Clamp", AdvanceSwitches},
     {.kind = ControlKind::Check,
      .option = {Velmar1x1Conversion},
      .label = u"1x1 Conversion",
-     .frame = Switches,
+     .frame = AdvanceSwitches,
      .red = true},
-    {ControlKind::Check, {VelmarFBTransfer}, u"F&&B Separately Transition", Switches},
+    {ControlKind::Check, {VelmarFBTransfer}, u"F&&B Separately Transition", AdvanceSwitches},
     {.kind = ControlKind::Check,
      .option = {VelmarCompileFinal},
      .label = u"enable auto yarn in knit mode",
-     .frame = Switches,
+     .frame = AdvanceSwitches,
      .red = true},
-    {ControlKind::Check, {VelmarMergeKnitTransfer}, u"Merge Knit,Transfer", Switches},
-    {ControlKind::Check, {VelmarSinkEnableTransition}, u"sink enable only transition", Switches},
-    {ControlKind::Check, {VelmarCompileCnt}, u"Compiled as CNT", Switches},
-    {ControlKind::Check, {VelmarMergeDifferSpeed}, u"Merge Different Speed", Switches},
-    {ControlKind::Combo, {Velmar191_198}, u"Color 191-198", Values, kFixedPackageKnitItems},
-    {ControlKind::Combo, {VelmarCntAlign}, u"Cnt Optimization", Values, kCntAlignItems},
-    {ControlKind::Number, {VelmarThumbHeight}, u"Thumb Height", Values},
-    {ControlKind::Number, {VelmarThumbWidth}, u"Thumb Width", Values},
+    {ControlKind::Check, {VelmarMergeKnitTransfer}, u"Merge Knit,Transfer", AdvanceSwitches},
+    {ControlKind::Check,
+     {VelmarSinkEnableTransition},
+     u"sink enable only transition",
+     AdvanceSwitches},
+    {ControlKind::Check, {VelmarCompileCnt}, u"Compiled as CNT", AdvanceSwitches},
+    {ControlKind::Check, {VelmarMergeDifferSpeed}, u"Merge Different Speed", AdvanceSwitches},
+    {ControlKind::Combo, {Velmar191_198}, u"Color 191-198", AdvanceValues, kFixedPackageKnitItems},
+    {ControlKind::Combo, {VelmarCntAlign}, u"Cnt Optimization", AdvanceValues, kCntAlignItems},
+    {ControlKind::Number, {VelmarThumbHeight}, u"Thumb Height", AdvanceValues},
+    {ControlKind::Number, {VelmarThumbWidth}, u"Thumb Width", AdvanceValues},
 };
 
 }  // namespace
@@ -56,11 +59,11 @@ constexpr OptionRow kRows[] = {
 CCompileAdvance::CCompileAdvance(CompileOptions& options, QWidget* parent)
     : CompileOptionPage(u"Advance"_qs, kAdvanceKeys, parent), m_options(options) {
     const std::vector<QFormLayout*> forms = addFrames({u"Machine"_qs, QString()});
-    for (const OptionRow& row : kRows) {
+    for (const OptionRow& row : kAdvanceRows) {
         AddRow(row, *forms[static_cast<std::size_t>(row.frame)]);
     }
     m_menuButton = MakeMenuButton();
-    forms[Values]->addRow(m_menuButton);
+    forms[AdvanceValues]->addRow(m_menuButton);
     Reload();
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using prefsmith::ControlKind;
 
-enum Frame { Values, Switches, SafeNeedles };
+enum AutomaticFrame { AutomaticValues, AutomaticSwitches, AutomaticSafeNeedles };
 
 constexpr std::array<QStringView, 3> kAutoYarnOutItems{u"None", u"Yarn Out When Knit",
                                                        u"Yarn Out When End"};
@@ -27,25 +27,28 @@ constexpr OptionKey kVNeckSafe{VelmarVNeckSafeNeedle};
 constexpr OptionKey kReduceRocking{VelmarReduceRocking};
 constexpr OptionKey kPartKnit{VelmarPartKint};
 
-constexpr OptionRow kRows[] = {
-    {ControlKind::Combo, {VelmarAutoYarnOut}, u"Auto Yarn Out", Values, kAutoYarnOutItems},
-    {ControlKind::Number, {VelmarAutoYarnFollow}, u"Auto Yarn Follow", Values},
-    {ControlKind::Combo, {VelmarTieColor}, u"Tie Color", Values, kTieColorItems},
-    {ControlKind::Number, {VelmarStitchScope}, u"Stitch Scope", Values},
-    {ControlKind::Number, kReduceRocking, u"Reduce Rocking", Values},
-    {ControlKind::Number, kPartKnit, u"Prop. of part knit", Values},
-    {ControlKind::Combo, {VelmarFallMode}, u"Fall Mode", Values, kFallModeItems},
-    {ControlKind::Number, kYarnStopPoint, u"Yarn Stop Point", Values},
-    {ControlKind::Check, {VelmarVNeckIntarsia}, u"Auto Intarsia in v-neck", Switches},
-    {ControlKind::Check, {VelmarAutoYarnIn}, u"Auto Yarn In", Switches},
-    {ControlKind::Check, {VelmarAutoPackagePage}, u"Auto Package Page", Switches},
-    {ControlKind::Check, {VelmarEnablePartialPackage}, u"Enable Partial Package", Switches},
-    {ControlKind::Check, {VelmarTuckAutoConnection}, u"tuck auto connection", Switches},
-    {ControlKind::Check, {VelmarDisableTuck2}, u"Disable tuck2", Switches},
-    {ControlKind::Check, {VelmarAutoStar}, u"Auto '*'", Switches},
-    {ControlKind::Number, kYarnSafe, u"Yarn", SafeNeedles},
-    {ControlKind::Number, kIntarsiaSafe, u"Intarsia", SafeNeedles},
-    {ControlKind::Number, kVNeckSafe, u"v neck", SafeNeedles},
+constexpr OptionRow kAutomaticRows[] = {
+    {ControlKind::Combo, {VelmarAutoYarnOut}, u"Auto Yarn Out", AutomaticValues, kAutoYarnOutItems},
+    {ControlKind::Number, {VelmarAutoYarnFollow}, u"Auto Yarn Follow", AutomaticValues},
+    {ControlKind::Combo, {VelmarTieColor}, u"Tie Color", AutomaticValues, kTieColorItems},
+    {ControlKind::Number, {VelmarStitchScope}, u"Stitch Scope", AutomaticValues},
+    {ControlKind::Number, kReduceRocking, u"Reduce Rocking", AutomaticValues},
+    {ControlKind::Number, kPartKnit, u"Prop. of part knit", AutomaticValues},
+    {ControlKind::Combo, {VelmarFallMode}, u"Fall Mode", AutomaticValues, kFallModeItems},
+    {ControlKind::Number, kYarnStopPoint, u"Yarn Stop Point", AutomaticValues},
+    {ControlKind::Check, {VelmarVNeckIntarsia}, u"Auto Intarsia in v-neck", AutomaticSwitches},
+    {ControlKind::Check, {VelmarAutoYarnIn}, u"Auto Yarn In", AutomaticSwitches},
+    {ControlKind::Check, {VelmarAutoPackagePage}, u"Auto Package Page", AutomaticSwitches},
+    {ControlKind::Check,
+     {VelmarEnablePartialPackage},
+     u"Enable Partial Package",
+     AutomaticSwitches},
+    {ControlKind::Check, {VelmarTuckAutoConnection}, u"tuck auto connection", AutomaticSwitches},
+    {ControlKind::Check, {VelmarDisableTuck2}, u"Disable tuck2", AutomaticSwitches},
+    {ControlKind::Check, {VelmarAutoStar}, u"Auto '*'", AutomaticSwitches},
+    {ControlKind::Number, kYarnSafe, u"Yarn", AutomaticSafeNeedles},
+    {ControlKind::Number, kIntarsiaSafe, u"Intarsia", AutomaticSafeNeedles},
+    {ControlKind::Number, kVNeckSafe, u"v neck", AutomaticSafeNeedles},
 };
 
 }  // namespace
@@ -54,7 +57,7 @@ CCompileAutomatic::CCompileAutomatic(const CompileOptions& options, QWidget* par
     : CompileOptionPage(u"Automatic Processing"_qs, kAutomaticKeys, parent),
       m_needlesPerInch(options.Machine()[tagFlatMachineInfo::NeedlesPerInch]) {
     const std::vector<QFormLayout*> forms = addFrames({QString(), QString(), u"Safe Needles"_qs});
-    for (const OptionRow& row : kRows) {
+    for (const OptionRow& row : kAutomaticRows) {
         AddRow(row, *forms[static_cast<std::size_t>(row.frame)]);
     }
     Reload();

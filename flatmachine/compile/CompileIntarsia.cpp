@@ -8,7 +8,7 @@ namespace {
 
 using prefsmith::ControlKind;
 
-enum Frame { Values, Switches };
+enum IntarsiaFrame { IntarsiaValues, IntarsiaSwitches };
 
 constexpr std::array<QStringView, 7> kConnectItems{
     u"empty needle",  u"Tuck(1) v",          u"Tuck(3) - v -",         u"Knit(1) o",
@@ -45,26 +45,26 @@ constexpr OptionKey kInTuckKnit{VelmarIntarsiaInTuckKnit};
 constexpr int kFirstTuckIn = 1;
 constexpr int kLastTuckIn = 9;
 
-constexpr OptionRow kRows[] = {
-    {ControlKind::Combo, {VelmarIntarsiaConnect}, u"Connect Mode", Values, kConnectItems},
-    {ControlKind::Combo, {VelmarIntarsiaPlace}, u"Connect Order", Values, kPlaceItems},
+constexpr OptionRow kIntarsiaRows[] = {
+    {ControlKind::Combo, {VelmarIntarsiaConnect}, u"Connect Mode", IntarsiaValues, kConnectItems},
+    {ControlKind::Combo, {VelmarIntarsiaPlace}, u"Connect Order", IntarsiaValues, kPlaceItems},
     {ControlKind::Combo,
      {VelmarIntarsiaJacquardConnect},
      u"Jacquard Connect",
-     Values,
+     IntarsiaValues,
      kJacquardConnectItems},
-    {ControlKind::Combo, kInMode, u"In Mode", Values, kInItems},
-    {ControlKind::Combo, kInTuckKnit, u"", Values, kInTuckKnitItems},
-    {ControlKind::Combo, {VelmarIntarsiaSingle}, u"Single Mode", Values, kSingleItems},
-    {ControlKind::Number, {VelmarIntarsiaFallInterval}, u"Doffing Interval", Values},
-    {ControlKind::Number, {VelmarIntarsiaFallTimes}, u"Doffing Times", Values},
-    {ControlKind::Number, {VelmarYarnStayRows}, u"Yarn Stay Rows", Values},
-    {ControlKind::Number, {VelmarIntarsiaInMinPin}, u"In Min Pin", Values},
-    {ControlKind::Check, {VelmarIntarsiaInSection}, u"In By Section", Switches},
-    {ControlKind::Check, {VelmarIntarsiaJacquardSection}, u"Jacquard By Section", Switches},
-    {ControlKind::Check, {VelmarIntarsiaSpeed}, u"try to speed optimization", Switches},
-    {ControlKind::Check, {VelmarIntarsiaDoubleYarn}, u"Enable Double Yarn", Switches},
-    {ControlKind::Check, {VelmarIntarsiaDiamond}, u"Enable Diamond Intarsia", Switches},
+    {ControlKind::Combo, kInMode, u"In Mode", IntarsiaValues, kInItems},
+    {ControlKind::Combo, kInTuckKnit, u"", IntarsiaValues, kInTuckKnitItems},
+    {ControlKind::Combo, {VelmarIntarsiaSingle}, u"Single Mode", IntarsiaValues, kSingleItems},
+    {ControlKind::Number, {VelmarIntarsiaFallInterval}, u"Doffing Interval", IntarsiaValues},
+    {ControlKind::Number, {VelmarIntarsiaFallTimes}, u"Doffing Times", IntarsiaValues},
+    {ControlKind::Number, {VelmarYarnStayRows}, u"Yarn Stay Rows", IntarsiaValues},
+    {ControlKind::Number, {VelmarIntarsiaInMinPin}, u"In Min Pin", IntarsiaValues},
+    {ControlKind::Check, {VelmarIntarsiaInSection}, u"In By Section", IntarsiaSwitches},
+    {ControlKind::Check, {VelmarIntarsiaJacquardSection}, u"Jacquard By Section", IntarsiaSwitches},
+    {ControlKind::Check, {VelmarIntarsiaSpeed}, u"try to speed optimization", IntarsiaSwitches},
+    {ControlKind::Check, {VelmarIntarsiaDoubleYarn}, u"Enable Double Yarn", IntarsiaSwitches},
+    {ControlKind::Check, {VelmarIntarsiaDiamond}, u"Enable Diamond Intarsia", IntarsiaSwitches},
 };
 
 }  // namespace
@@ -72,7 +72,7 @@ constexpr OptionRow kRows[] = {
 CCompileIntarsia::CCompileIntarsia(QWidget* parent)
     : CompileOptionPage(u"Intarsia"_qs, kIntarsiaKeys, parent) {
     const std::vector<QFormLayout*> forms = addFrames({QString(), QString()});
-    for (const OptionRow& row : kRows) {
+    for (const OptionRow& row : kIntarsiaRows) {
         AddRow(row, *forms[static_cast<std::size_t>(row.frame)]);
     }
     // After the page's own handler, which has taken the new index.

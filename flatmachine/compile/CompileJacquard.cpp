@@ -11,7 +11,7 @@ namespace {
 
 using prefsmith::ControlKind;
 
-enum Frame { Values, Switches };
+enum JacquardFrame { JacquardValues, JacquardSwitches };
 
 constexpr std::array<QStringView, 10> kSingleSideItems{u"Ignore",
                                                        u"Auto Knit",
@@ -28,19 +28,30 @@ constexpr std::array<QStringView, 3> kAutoDoffingItems{u"Ignore", u"Fall", u"Tra
 constexpr OptionKey kTuckMode{VelmarJacquardTuckMode};
 constexpr OptionKey kBackMode{VelmarJacquardBackMode};
 
-constexpr OptionRow kRows[] = {
-    {ControlKind::Combo, kTuckMode, u"Tuck Mode", Values, kJacquardTuckModeItems},
-    {ControlKind::Number, {VelmarJacquardTuckDistance}, u"Tuck Distance", Values},
-    {ControlKind::Number, {VelmarJacquardTuckInterval}, u"Tuck Interval", Values},
-    {ControlKind::Number, {VelmarJacquardTuckNumber}, u"Tuck Number", Values},
-    {ControlKind::Combo, kBackMode, u"Background Mode", Values, kJacquardBackModeItems},
-    {ControlKind::Combo, {VelmarJacquardSingleSide}, u"Single->Jacquard", Values, kSingleSideItems},
-    {ControlKind::Combo, {VelmarJacquardTuckFall}, u"Auto Doffing", Values, kAutoDoffingItems},
-    {ControlKind::Check, {VelmarJacquardSpeed}, u"try to speed optimization", Switches},
-    {ControlKind::Check, {VelmarJacquardNew}, u"try to new background", Switches},
-    {ControlKind::Check, {VelmarJacquardTuckPosition}, u"try to new tuck position", Switches},
-    {ControlKind::Check, {VelmarJacquardConnect}, u"Auto Connect", Switches},
-    {ControlKind::Check, {VelmarJacquardLycar}, u"Fixed Lycar's Speed && Roll", Switches},
+constexpr OptionRow kJacquardRows[] = {
+    {ControlKind::Combo, kTuckMode, u"Tuck Mode", JacquardValues, kJacquardTuckModeItems},
+    {ControlKind::Number, {VelmarJacquardTuckDistance}, u"Tuck Distance", JacquardValues},
+    {ControlKind::Number, {VelmarJacquardTuckInterval}, u"Tuck Interval", JacquardValues},
+    {ControlKind::Number, {VelmarJacquardTuckNumber}, u"Tuck Number", JacquardValues},
+    {ControlKind::Combo, kBackMode, u"Background Mode", JacquardValues, kJacquardBackModeItems},
+    {ControlKind::Combo,
+     {VelmarJacquardSingleSide},
+     u"Single->Jacquard",
+     JacquardValues,
+     kSingleSideItems},
+    {ControlKind::Combo,
+     {VelmarJacquardTuckFall},
+     u"Auto Doffing",
+     JacquardValues,
+     kAutoDoffingItems},
+    {ControlKind::Check, {VelmarJacquardSpeed}, u"try to speed optimization", JacquardSwitches},
+    {ControlKind::Check, {VelmarJacquardNew}, u"try to new background", JacquardSwitches},
+    {ControlKind::Check,
+     {VelmarJacquardTuckPosition},
+     u"try to new tuck position",
+     JacquardSwitches},
+    {ControlKind::Check, {VelmarJacquardConnect}, u"Auto Connect", JacquardSwitches},
+    {ControlKind::Check, {VelmarJacquardLycar}, u"Fixed Lycar's Speed && Roll", JacquardSwitches},
 };
 
 }  // namespace
@@ -48,7 +59,7 @@ constexpr OptionRow kRows[] = {
 CCompileJacquard::CCompileJacquard(QWidget* parent)
     : CompileOptionPage(u"Jacquard"_qs, kJacquardKeys, parent) {
     const std::vector<QFormLayout*> forms = addFrames({QString(), QString()});
-    for (const OptionRow& row : kRows) {
+    for (const OptionRow& row : kJacquardRows) {
         AddRow(row, *forms[static_cast<std::size_t>(row.frame)]);
     }
     Reload();

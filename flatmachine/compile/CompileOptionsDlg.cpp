@@ -21,49 +21,52 @@ namespace {
 
 using prefsmith::ControlKind;
 
-enum Frame { Machine, Jacquard, SafeNeedles };
+enum DialogFrame { MachineOptions, JacquardOptions, SafeNeedleOptions };
 
 struct DialogRow {
     prefsmith::KeyedControl control;
     bool red = false;
 };
 
-constexpr DialogRow kRows[] = {
-    {{ControlKind::Check, VelmarPreCheck, u"Check Before Compile", Machine}},
-    {{ControlKind::Check, VelmarSaveExpand, u"Save Expand File", Machine}},
-    {{ControlKind::Check, VelmarFBTransfer, u"F&&B Separately Transition", Machine}},
+constexpr DialogRow kDialogRows[] = {
+    {{ControlKind::Check, VelmarPreCheck, u"Check Before Compile", MachineOptions}},
+    {{ControlKind::Check, VelmarSaveExpand, u"Save Expand File", MachineOptions}},
+    {{ControlKind::Check, VelmarFBTransfer, u"F&&B Separately Transition", MachineOptions}},
     {{.kind = ControlKind::Combo,
       .key = Velmar191_198,
       .label = u"Color 191-198",
-      .frame = Machine,
+      .frame = MachineOptions,
       .items = kFixedPackageKnitItems}},
-    {{ControlKind::Check, VelmarAutoPackagePage, u"Auto Package Page", Machine}},
-    {{ControlKind::Check, VelmarEnablePartialPackage, u"Enable Partial Package", Machine}},
-    {{ControlKind::Check, VelmarBrevane, u"Scissor with Clamp", Machine}},
-    {{ControlKind::Check, Velmar1x1Conversion, u"1x1 Conversion", Machine}, true},
-    {{ControlKind::Check, VelmarMergeKnitTransfer, u"Merge Knit,Transfer", Machine}},
-    {{ControlKind::Check, VelmarTuckAutoConnection, u"tuck auto connection", Machine}},
-    {{ControlKind::Check, VelmarSinkEnableTransition, u"sink enable only transition", Machine}},
+    {{ControlKind::Check, VelmarAutoPackagePage, u"Auto Package Page", MachineOptions}},
+    {{ControlKind::Check, VelmarEnablePartialPackage, u"Enable Partial Package", MachineOptions}},
+    {{ControlKind::Check, VelmarBrevane, u"Scissor with Clamp", MachineOptions}},
+    {{ControlKind::Check, Velmar1x1Conversion, u"1x1 Conversion", MachineOptions}, true},
+    {{ControlKind::Check, VelmarMergeKnitTransfer, u"Merge Knit,Transfer", MachineOptions}},
+    {{ControlKind::Check, VelmarTuckAutoConnection, u"tuck auto connection", MachineOptions}},
+    {{ControlKind::Check, VelmarSinkEnableTransition, u"sink enable only transition",
+      MachineOptions}},
     {{.kind = ControlKind::Combo,
       .key = VelmarJacquardTuckMode,
       .label = u"Tuck Mode",
-      .frame = Jacquard,
+      .frame = JacquardOptions,
       .items = kJacquardTuckModeItems}},
-    {{ControlKind::Number, VelmarJacquardTuckDistance, u"Tuck Distance", Jacquard}},
-    {{ControlKind::Number, VelmarJacquardTuckInterval, u"Tuck Interval", Jacquard}},
-    {{ControlKind::Number, VelmarJacquardTuckNumber, u"Tuck Number", Jacquard}},
+    {{ControlKind::Number, VelmarJacquardTuckDistance, u"Tuck Distance", JacquardOptions}},
+    {{ControlKind::Number, VelmarJacquardTuckInterval, u"Tuck Interval", JacquardOptions}},
+    {{ControlKind::Number, VelmarJacquardTuckNumber, u"Tuck Number", JacquardOptions}},
     {{.kind = ControlKind::Combo,
       .key = VelmarJacquardBackMode,
       .label = u"Background Mode",
-      .frame = Jacquard,
+      .frame = JacquardOptions,
       .items = kJacquardBackModeItems}},
-    {{ControlKind::Check, VelmarJacquardSpeed, u"try to speed optimization", Jacquard}, true},
-    {{ControlKind::Check, VelmarJacquardNew, u"try to new background", Jacquard}, true},
-    {{ControlKind::Check, VelmarJacquardTuckPosition, u"try to new tuck position", Jacquard}},
-    {{ControlKind::Check, VelmarJacquardConnect, u"Auto Connect", Jacquard}},
-    {{ControlKind::Check, VelmarJacquardLycar, u"Fixed Lycar's Speed && Roll", Jacquard}},
-    {{ControlKind::Number, VelmarIntarsiaSafeNeedle, u"Intarsia", SafeNeedles}},
-    {{ControlKind::Number, VelmarVNeckSafeNeedle, u"v neck", SafeNeedles}},
+    {{ControlKind::Check, VelmarJacquardSpeed, u"try to speed optimization", JacquardOptions},
+     true},
+    {{ControlKind::Check, VelmarJacquardNew, u"try to new background", JacquardOptions}, true},
+    {{ControlKind::Check, VelmarJacquardTuckPosition, u"try to new tuck position",
+      JacquardOptions}},
+    {{ControlKind::Check, VelmarJacquardConnect, u"Auto Connect", JacquardOptions}},
+    {{ControlKind::Check, VelmarJacquardLycar, u"Fixed Lycar's Speed && Roll", JacquardOptions}},
+    {{ControlKind::Number, VelmarIntarsiaSafeNeedle, u"Intarsia", SafeNeedleOptions}},
+    {{ControlKind::Number, VelmarVNeckSafeNeedle, u"v neck", SafeNeedleOptions}},
 };
 
 // The lists whose unchosen state stands for their first item.
@@ -85,7 +88,7 @@ CCompileOptionsDlg::CCompileOptionsDlg(QWidget* parent)
         auto* box = new QGroupBox(title);
         forms.push_back(new QFormLayout(box));
     }
-    for (const DialogRow& row : kRows) {
+    for (const DialogRow& row : kDialogRows) {
         QWidget* control =
             m_controls.add(row.control, *forms[static_cast<std::size_t>(row.control.frame)]);
         if (row.red) {
@@ -94,11 +97,11 @@ CCompileOptionsDlg::CCompileOptionsDlg(QWidget* parent)
     }
 
     auto* right = new QVBoxLayout;
-    right->addWidget(forms[Jacquard]->parentWidget());
-    right->addWidget(forms[SafeNeedles]->parentWidget());
+    right->addWidget(forms[JacquardOptions]->parentWidget());
+    right->addWidget(forms[SafeNeedleOptions]->parentWidget());
     right->addStretch(1);
     auto* frames = new QHBoxLayout;
-    frames->addWidget(forms[Machine]->parentWidget(), 1, Qt::AlignTop);
+    frames->addWidget(forms[MachineOptions]->parentWidget(), 1, Qt::AlignTop);
     frames->addLayout(right, 1);
 
     m_optionsButton->setMenu(

@@ -19,7 +19,7 @@ constexpr int kLastCode = 255;
 // The whole number at the start of `text`, as a C library reads it: spaces
 // skipped, a sign, then digits; 0 without any. Beyond an int it stays at the
 // int's limit.
-int LeadingNumber(QStringView text) {
+int LeadingInt(QStringView text) {
     constexpr std::int64_t kBeyondInt = std::int64_t{std::numeric_limits<int>::max()} + 1;
     qsizetype at = 0;
     while (at < text.size() && text[at].isSpace()) {
@@ -38,7 +38,7 @@ int LeadingNumber(QStringView text) {
                                                      std::numeric_limits<int>::max()));
 }
 
-std::uint8_t LowByte(int code) {
+std::uint8_t CodeByte(int code) {
     return static_cast<std::uint8_t>(code & 0xFF);
 }
 
@@ -69,7 +69,7 @@ void ColourCodeList::Load(const QString& text) {
             break;
         }
         position = comma + 1;
-        Append(LeadingNumber(piece), piece);
+        Append(LeadingInt(piece), piece);
     }
 }
 
@@ -107,7 +107,7 @@ void ColourCodeList::DeleteSelected() {
 std::vector<std::uint8_t> ColourCodeList::Codes() const {
     std::vector<std::uint8_t> codes;
     for (int row = 0; row < rowCount(); ++row) {
-        codes.push_back(LowByte(item(row, 0)->data(Qt::UserRole).toInt()));
+        codes.push_back(CodeByte(item(row, 0)->data(Qt::UserRole).toInt()));
     }
     return codes;
 }

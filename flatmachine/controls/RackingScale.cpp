@@ -5,13 +5,13 @@
 namespace velmar {
 namespace {
 
-constexpr std::uint8_t kRackedLeft = 0xC0;
-constexpr std::uint8_t kRackedRight = 0x80;
+constexpr std::uint8_t kRackingLeftKind = 0xC0;
+constexpr std::uint8_t kRackingRightKind = 0x80;
 constexpr int kQuartersPerNeedle = 4;
 // Pixels the scale keeps free before its first tick and after its last.
 constexpr int kScaleEnd = 20;
 // Pixels the label to the right of the scale needs at least.
-constexpr int kLabelWidth = 30;
+constexpr int kScaleLabelWidth = 30;
 
 std::uint8_t quarterNibble(int quarter) {
     constexpr std::uint8_t kNibbles[] = {0, 1, 2, 4};
@@ -26,14 +26,14 @@ int pixelsPerStep(const QRect& scale) {
 
 int rackingPosition(RackingBytes racking) {
     const int offset = kQuartersPerNeedle * racking.pitches + cntfile::rackQuarterOf(racking.kind);
-    const bool left = (racking.kind & 0xF0) == kRackedLeft;
+    const bool left = (racking.kind & 0xF0) == kRackingLeftKind;
     return left ? kRackingCentre - offset : kRackingCentre + offset;
 }
 
 RackingBytes rackingBytes(int position) {
     const int offset = position - kRackingCentre;
     const int distance = offset < 0 ? -offset : offset;
-    const std::uint8_t side = offset < 0 ? kRackedLeft : kRackedRight;
+    const std::uint8_t side = offset < 0 ? kRackingLeftKind : kRackingRightKind;
     return {.kind = static_cast<std::uint8_t>(side | quarterNibble(distance % kQuartersPerNeedle)),
             .pitches = static_cast<std::uint8_t>(distance / kQuartersPerNeedle)};
 }
@@ -54,7 +54,7 @@ QString rackingLabel(int position) {
 }
 
 QRect rackingScaleIn(const QRect& inner) {
-    const int room = inner.width() - 2 * kScaleEnd - kLabelWidth;
+    const int room = inner.width() - 2 * kScaleEnd - kScaleLabelWidth;
     int step = room / kRackingSteps;
     // A room that the steps would fill exactly loses a pixel a step.
     if (room % kRackingSteps == 0) {

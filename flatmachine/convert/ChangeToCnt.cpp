@@ -18,7 +18,7 @@ namespace {
 
 // No file of a knitting machine's set nears this.
 constexpr qint64 kLargestSourceFile = kLargestUnpackedRaynenSet;
-constexpr qsizetype kSuffixLength = 4;
+constexpr qsizetype kSourceSuffixLength = 4;
 
 std::optional<cntfile::Bytes> ReadSourceFile(const QString& path) {
     const auto read = platform::readRegularFile(path, kLargestSourceFile);
@@ -33,7 +33,7 @@ std::optional<cntfile::Bytes> ReadSourceFile(const QString& path) {
 // case: sets copied from the other maker's machines come in either.
 std::optional<QString> Companion(const QString& path, QStringView suffix) {
     const QFileInfo source(path);
-    const QString wanted = source.fileName().chopped(kSuffixLength).append(suffix);
+    const QString wanted = source.fileName().chopped(kSourceSuffixLength).append(suffix);
     const QDir folder = source.dir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
@@ -82,7 +82,8 @@ bool ChangeToCNT_RN001(const QString& path, int systems, ReplaceConsent& consent
         return false;
     }
     const std::optional<RaynenFileSet> set = UnpackRaynenArchive(*packed);
-    return set && ChangeToCNT_RN(path.chopped(kSuffixLength) + u".CNT"_qs, *set, systems, consent);
+    return set &&
+           ChangeToCNT_RN(path.chopped(kSourceSuffixLength) + u".CNT"_qs, *set, systems, consent);
 }
 
 bool ChangeToCNT_RNcnt(const QString& path, int systems, ReplaceConsent& consent) {
@@ -107,7 +108,7 @@ bool ChangeToCNT_RNcnt(const QString& path, int systems, ReplaceConsent& consent
         }
         set.prm = std::move(*read);
     }
-    return ChangeToCNT_RN(path.chopped(kSuffixLength) + u"_H.CNT"_qs, set, systems, consent);
+    return ChangeToCNT_RN(path.chopped(kSourceSuffixLength) + u"_H.CNT"_qs, set, systems, consent);
 }
 
 bool ChangeToCNT_RN(const QString& cntPath, const RaynenFileSet& source, int systems,
@@ -116,7 +117,7 @@ bool ChangeToCNT_RN(const QString& cntPath, const RaynenFileSet& source, int sys
     if (!converted) {
         return false;
     }
-    const QString base = cntPath.chopped(kSuffixLength);
+    const QString base = cntPath.chopped(kSourceSuffixLength);
     const std::array<std::pair<QString, const cntfile::Bytes*>, 4> files{
         {{cntPath, &converted->cnt},
          {base + u".PAT"_qs, &converted->pat},

@@ -28,7 +28,7 @@ constexpr std::size_t kYarnEntryBytes = 10;
 constexpr std::size_t kYarnMaskField = 1;
 constexpr std::size_t kYarnFirstField = 6;
 constexpr std::size_t kYarnSecondField = 8;
-constexpr int kCarriers = 8;
+constexpr int kYtxCarriers = 8;
 
 constexpr YtxEntry kEmptyEntry{0, 0};
 constexpr YtxEntry kEndEntry{0x55, 0x55};
@@ -117,7 +117,7 @@ std::optional<std::vector<YtxEntry>> PageYarnEntries(std::span<const std::uint8_
         const std::uint16_t a = EntryPosition(oddPage ? first : second);
         const std::uint16_t b = EntryPosition(oddPage ? second : first);
         const std::uint32_t mask = platform::loadLe32(yarn, kYarnMaskField);
-        for (int carrier = 0; carrier < kCarriers; ++carrier) {
+        for (int carrier = 0; carrier < kYtxCarriers; ++carrier) {
             if ((mask >> carrier & 1u) != 0) {
                 entries.push_back(CarrierEntry(carrier, 0xC0, a));
                 entries.push_back(CarrierEntry(carrier, 0x80, b));

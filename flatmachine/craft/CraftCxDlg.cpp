@@ -43,12 +43,7 @@ namespace {
 
 using Control = CraftCxControl;
 
-QString translated(const QString& baseText) {
-    return CLanguageHelper::GetLangString(baseText);
-}
-
 constexpr int kDensityDecimals = 2;
-constexpr int kNumberWidth = 80;
 constexpr int kSmallNumberWidth = 40;
 constexpr int kLabelGap = 3;
 constexpr int kDiagramWidth = 200;
@@ -61,7 +56,7 @@ constexpr std::array<CCraftCxDlg::Tab, CCraftCxDlg::TabCount> kTabs{
 QString readOutText(const std::optional<CraftCxReadOut>& readOut) {
     if (!readOut)
         return {};
-    QString text = readOut->isWidth ? translated(u"Width: %d Height: %d"_qs) : u"(%d,%d)"_qs;
+    QString text = readOut->isWidth ? Translated(u"Width: %d Height: %d"_qs) : u"(%d,%d)"_qs;
     for (const int number : {readOut->first, readOut->second}) {
         const qsizetype at = text.indexOf(u"%d"_qs);
         if (at >= 0)
@@ -73,22 +68,22 @@ QString readOutText(const std::optional<CraftCxReadOut>& readOut) {
 QString tabCaption(CCraftCxDlg::Tab tab) {
     switch (tab) {
         case CCraftCxDlg::LeftBody:
-            return translated(u"Left Body"_qs);
+            return Translated(u"Left Body"_qs);
         case CCraftCxDlg::RightBody:
-            return translated(u"Right Body"_qs);
+            return Translated(u"Right Body"_qs);
         case CCraftCxDlg::LeftNeck:
-            return translated(u"Left Neck"_qs);
+            return Translated(u"Left Neck"_qs);
         case CCraftCxDlg::RightNeck:
-            return translated(u"Right Neck"_qs);
+            return Translated(u"Right Neck"_qs);
         default:
             break;
     }
-    return translated(u"Cycle"_qs);
+    return Translated(u"Cycle"_qs);
 }
 
-const SchemeFileKind kCraftFiles{
+const SchemeFileKind kCxCraftFiles{
     .filterName = u"CX Craft Files"_qs, .extension = u"CXC"_qs, .folderKey = MainCxcPath};
-const SchemeFileKind kParameterFiles{
+const SchemeFileKind kCxParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CXP"_qs, .folderKey = MainCxpPath};
 const SchemeFileKind kZdfFiles{
     .filterName = u"Other Craft Files"_qs, .extension = u"ZDF"_qs, .folderKey = MainOtherCraftPath};
@@ -118,7 +113,7 @@ CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
       m_pattern(machine),
       m_form(m_pattern.KnitColumns()),
       m_checkPoint(LoadCraftCxCheckPoint()) {
-    m_caption = translated(u"Craft Bill"_qs);
+    m_caption = Translated(u"Craft Bill"_qs);
     setWindowTitle(m_caption);
     auto* fields = new QGridLayout;
     fields->setVerticalSpacing(2);
@@ -144,13 +139,13 @@ CCraftCxDlg::CCraftCxDlg(CVelmarType& machine, QWidget* parent)
 QLineEdit* CCraftCxDlg::AddNumber(int& field, bool negatives) {
     QLineEdit* edit =
         negatives ? prefsmith::newSignedNumberEdit(this) : prefsmith::newNumberEdit(this);
-    edit->setFixedWidth(kNumberWidth);
+    edit->setFixedWidth(kCraftNumberWidth);
     m_bindings.number(edit, field);
     return edit;
 }
 
 QCheckBox* CCraftCxDlg::AddCheck(const QString& baseText, int& field) {
-    auto* box = new QCheckBox(translated(baseText), this);
+    auto* box = new QCheckBox(Translated(baseText), this);
     m_bindings.check(box, field);
     return box;
 }
@@ -169,7 +164,7 @@ void CCraftCxDlg::BuildFields(QGridLayout& grid) {
     tagCraftCxFields& f = m_form.Fields();
     int row = 0;
     const auto labelled = [&](const QString& label, QWidget* control) {
-        auto* caption = new QLabel(translated(label), this);
+        auto* caption = new QLabel(Translated(label), this);
         caption->setBuddy(control);
         grid.addWidget(caption, row, 0);
         grid.addWidget(control, row++, 1, 1, 2);
@@ -227,11 +222,11 @@ void CCraftCxDlg::BuildFields(QGridLayout& grid) {
         edit->setFixedWidth(kSmallNumberWidth);
         centre->addWidget(edit);
         centre->addSpacing(kLabelGap);
-        centre->addWidget(new QLabel(translated(label), this));
+        centre->addWidget(new QLabel(Translated(label), this));
         centre->addSpacing(kLabelGap);
     }
     centre->addStretch(1);
-    grid.addWidget(new QLabel(translated(u"Knit Center"_qs), this), row, 0);
+    grid.addWidget(new QLabel(Translated(u"Knit Center"_qs), this), row, 0);
     grid.addLayout(centre, row++, 1, 1, 2);
     labelled(u"Margin Horz(up)"_qs, Track(Control::MarginHorzUp, AddNumber(f.MarginHorzUp)));
     labelled(u"Margin Horz(down)"_qs, Track(Control::MarginHorzDown, AddNumber(f.MarginHorzDown)));
@@ -286,7 +281,7 @@ QWidget* CCraftCxDlg::BuildCentre() {
 
 QGroupBox* CCraftCxDlg::BuildMarkGroup() {
     tagCraftCxFields& f = m_form.Fields();
-    auto* group = new QGroupBox(translated(u"Mark"_qs), this);
+    auto* group = new QGroupBox(Translated(u"Mark"_qs), this);
     QCheckBox* middleMark = Track(Control::MiddleMark, AddCheck(u"middle mark"_qs, f.MiddleMark));
     QComboBox* size = AddCombo(f.MarkSize);
     prefsmith::fillTranslated(*size, MarkSizeEntries());
@@ -295,7 +290,7 @@ QGroupBox* CCraftCxDlg::BuildMarkGroup() {
     auto* grid = new QGridLayout(group);
     grid->addWidget(middleMark, 0, 0);
     grid->addWidget(Track(Control::MiddleMarkValue, AddNumber(f.MiddleMarkValue)), 0, 1);
-    grid->addWidget(new QLabel(translated(u"Size"_qs), group), 1, 0);
+    grid->addWidget(new QLabel(Translated(u"Size"_qs), group), 1, 0);
     grid->addWidget(size, 1, 1);
     grid->addWidget(kind, 1, 2);
     return group;
@@ -313,10 +308,10 @@ QWidget* CCraftCxDlg::BuildRight() {
     for (const auto& [edit, field, label] :
          {std::tuple{m_densityVert, &f.DensityVert, u"Density Vert"_qs},
           std::tuple{m_densityHorz, &f.DensityHorz, u"Density Horz"_qs}}) {
-        edit->setFixedWidth(kNumberWidth);
+        edit->setFixedWidth(kCraftNumberWidth);
         m_bindings.decimal(edit, *field, kDensityDecimals);
         const int row = densities->rowCount();
-        densities->addWidget(new QLabel(translated(label), right), row, 0);
+        densities->addWidget(new QLabel(Translated(label), right), row, 0);
         densities->addWidget(edit, row, 1);
     }
     QPushButton* preview = Track(Control::Preview, AddButton(u"Preview"_qs));
@@ -631,7 +626,8 @@ bool CCraftCxDlg::WriteCraftFile(const QString& path) {
 }
 
 void CCraftCxDlg::LoadCraftFile(bool withParameters) {
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kCraftFiles, m_filePath);
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Open, kCxCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         ReadCraftFile(path, withParameters);
     }
@@ -639,19 +635,20 @@ void CCraftCxDlg::LoadCraftFile(bool withParameters) {
 
 void CCraftCxDlg::SaveCraftFile() {
     m_bindings.read();
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Save, kCraftFiles, m_filePath);
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Save, kCxCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         WriteCraftFile(path);
     }
 }
 
 void CCraftCxDlg::ExportParameters() {
-    ExportParameterFile(kParameterFiles, WriteCraftCxParameterFile(CraftCxParameterBlock()));
+    ExportParameterFile(kCxParameterFiles, WriteCraftCxParameterFile(CraftCxParameterBlock()));
 }
 
 void CCraftCxDlg::ImportParameters() {
     const std::optional<QByteArray> file =
-        ReadChosenParameterFile(kParameterFiles, kCraftCxParameterFileMostBytes);
+        ReadChosenParameterFile(kCxParameterFiles, kCraftCxParameterFileMostBytes);
     if (!file) {
         return;
     }

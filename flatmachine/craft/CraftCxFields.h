@@ -2,6 +2,9 @@
 
 namespace velmar {
 
+// Converts the densities between their units.
+inline constexpr double kCentimetresPerInch = 2.54;
+
 // The numbers of one garment craft bill, at their defaults. A list field holds
 // the position of its entry, -1 for none; a check box field holds 0 or 1.
 // The densities are in the unit the DensityMode setting chooses.
@@ -65,9 +68,7 @@ struct tagCraftCxFields {
     // Neither "Common Knit", "Common Knit(2)" nor none.
     bool IsSpecialKnit() const { return KnitKind != 0 && KnitKind != 7 && KnitKind != -1; }
     bool IsDoubleSideIntarsia() const { return KnitKind == kDoubleSideIntarsia; }
-    bool KeepsDoubleSideIntarsia() const {
-        return IsDoubleSideIntarsia() && KeepIntarsia != 0;
-    }
+    bool KeepsDoubleSideIntarsia() const { return IsDoubleSideIntarsia() && KeepIntarsia != 0; }
 };
 
 }  // namespace velmar

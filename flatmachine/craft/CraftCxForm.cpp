@@ -8,7 +8,6 @@ namespace {
 using Control = CraftCxControl;
 
 constexpr double kLeastDensity = 0.00001;
-constexpr double kCentimetresPerInch = 2.54;
 constexpr double kCentimetresPerDensity = 10.0;
 
 }  // namespace

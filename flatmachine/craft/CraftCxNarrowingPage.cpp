@@ -14,7 +14,6 @@
 namespace velmar {
 namespace {
 
-constexpr int kSteps = 7;
 constexpr int kColourWidth = 60;
 
 // The first keys of a page's columns.
@@ -26,12 +25,12 @@ struct NarrowingKeys {
     int markLeft;
     int markRight;
 };
-constexpr NarrowingKeys kForeKeys{CraftCxForeLeftBody1, CraftCxForeRightBody1,
-                                  CraftCxForeLeftNeck1, CraftCxForeRightNeck1,
-                                  CraftCxForeLeftMark,  CraftCxForeRightMark};
-constexpr NarrowingKeys kBackKeys{CraftCxBackLeftBody1, CraftCxBackRightBody1,
-                                  CraftCxBackLeftNeck1, CraftCxBackRightNeck1,
-                                  CraftCxBackLeftMark,  CraftCxBackRightMark};
+constexpr NarrowingKeys kForeNarrowingKeys{CraftCxForeLeftBody1, CraftCxForeRightBody1,
+                                           CraftCxForeLeftNeck1, CraftCxForeRightNeck1,
+                                           CraftCxForeLeftMark,  CraftCxForeRightMark};
+constexpr NarrowingKeys kBackNarrowingKeys{CraftCxBackLeftBody1, CraftCxBackRightBody1,
+                                           CraftCxBackLeftNeck1, CraftCxBackRightNeck1,
+                                           CraftCxBackLeftMark,  CraftCxBackRightMark};
 
 QString pageTitle(CraftCxPage page) {
     return page == CraftCxPage::Fore ? u"Foreground Knit"_qs : u"Background Knit"_qs;
@@ -47,7 +46,7 @@ CCraftCxNarrowingPage::CCraftCxNarrowingPage(CraftCxPage page, tagCraftCxSetting
       m_enabled(new QCheckBox(u"Enabled Narrowing Color"_qs)),
       m_toggle(new QPushButton(u"Toggle Color"_qs)),
       m_default(new QPushButton(u"Default Value"_qs)) {
-    const NarrowingKeys& keys = page == CraftCxPage::Fore ? kForeKeys : kBackKeys;
+    const NarrowingKeys& keys = page == CraftCxPage::Fore ? kForeNarrowingKeys : kBackNarrowingKeys;
     m_bindings.check(m_enabled, m_settings[CraftCxNarrowingColorEnabled]);
     prefsmith::PageBindings::onChange(m_enabled, [this] { OnChange(); });
     connect(m_toggle, &QPushButton::clicked, this, &CCraftCxNarrowingPage::OnToggleColor);
@@ -84,7 +83,7 @@ QWidget* CCraftCxNarrowingPage::MakeSideGroup(const QString& title, int leftKey,
     auto* grid = new QGridLayout(group);
     grid->addWidget(new QLabel(u"Left"_qs), 0, 1, Qt::AlignHCenter);
     grid->addWidget(new QLabel(u"Right"_qs), 0, 2, Qt::AlignHCenter);
-    for (int step = 0; step < kSteps; ++step) {
+    for (int step = 0; step < kNarrowingSteps; ++step) {
         grid->addWidget(new QLabel(QString::number(step + 1)), step + 1, 0);
         AddEdit(*grid, leftKey + step, step + 1, 1);
         AddEdit(*grid, rightKey + step, step + 1, 2);

@@ -14,7 +14,7 @@ namespace {
 using prefsmith::ControlKind;
 using prefsmith::KeyedControl;
 
-enum Frame { InputModes, KnitModes, Numbers, Switches, FrameCount };
+enum OtherFrame { InputModes, KnitModes, Numbers, OtherSwitches, OtherFrameCount };
 
 constexpr std::array<QStringView, 2> kNeedleModes{u"Subtract is plus", u"Add is plus"};
 constexpr std::array<QStringView, 2> kRevolutionModes{u"Input rows", u"Input revolutions"};
@@ -54,7 +54,7 @@ constexpr KeyedControl combo(int key, QStringView label, int frame,
     return {.kind = ControlKind::Combo, .key = key, .label = label, .frame = frame, .items = items};
 }
 
-constexpr KeyedControl kRows[] = {
+constexpr KeyedControl kOtherRows[] = {
     combo(0, u"Needle Mode", InputModes, kNeedleModes),
     combo(1, u"Revolution Mode", InputModes, kRevolutionModes),
     combo(2, u"Ribbing Mode", InputModes, kRibbingModes),
@@ -75,34 +75,34 @@ constexpr KeyedControl kRows[] = {
     combo(19, u"Body Needle Mode(2)", KnitModes, kNeedleModes3),
     combo(20, u"Add Needle Mode", KnitModes, kAddNeedleModes),
     combo(21, u"Rubbish Start", KnitModes, kRubbishStarts),
-    {ControlKind::Check, 22, u"Ribbing Economy", Switches},
+    {ControlKind::Check, 22, u"Ribbing Economy", OtherSwitches},
     combo(23, u"Keep Center", KnitModes, kKeepCenters),
-    {ControlKind::Check, 24, u"Clip Insert Line", Switches},
-    {ControlKind::Check, 25, u"Split Yarn", Switches},
+    {ControlKind::Check, 24, u"Clip Insert Line", OtherSwitches},
+    {ControlKind::Check, 25, u"Split Yarn", OtherSwitches},
     combo(26, u"Race Height", KnitModes, kRaceHeights),
-    {ControlKind::Check, 27, u"v-neck mark", Switches},
+    {ControlKind::Check, 27, u"v-neck mark", OtherSwitches},
     {ControlKind::Number, 28, u"Dummy(tuck) Height", Numbers},
     combo(29, u"Dummy(tuck) Color", KnitModes, kDummyTuckColors),
     {ControlKind::Number, 30, u"Expand Height", Numbers},
-    {ControlKind::Check, 31, u"Auto Hide", Switches},
-    {ControlKind::Check, 32, u"v-neck narrowing", Switches},
+    {ControlKind::Check, 31, u"Auto Hide", OtherSwitches},
+    {ControlKind::Check, 32, u"v-neck narrowing", OtherSwitches},
     {ControlKind::Number, 33, u"Clip Height(>7G)", Numbers},
     {ControlKind::Number, 34, u"Clip Height(<=7G)", Numbers},
     combo(35, u"Narrowing Mode", KnitModes, kNarrowingModes),
     combo(36, u"Dummy(tuck) Mode", KnitModes, kDummyTuckModes),
-    {ControlKind::Check, 37, u"Side Mark", Switches},
+    {ControlKind::Check, 37, u"Side Mark", OtherSwitches},
 };
 
 }  // namespace
 
 CCraftCxOtherPage::CCraftCxOtherPage(tagCraftCxSettings& settings, QWidget* parent)
     : CCraftCxKeyedPage(u"Other"_qs, CraftCxPage::Other, settings, parent) {
-    const std::vector<QFormLayout*> forms = AddRows(kRows, FrameCount);
+    const std::vector<QFormLayout*> forms = AddRows(kOtherRows, OtherFrameCount);
     auto* layout = new QGridLayout(this);
     layout->addLayout(forms[InputModes], 0, 0, 3, 1, Qt::AlignTop);
     layout->addLayout(forms[KnitModes], 0, 1, 3, 1, Qt::AlignTop);
     layout->addLayout(forms[Numbers], 0, 2, Qt::AlignTop);
-    layout->addLayout(forms[Switches], 1, 2, Qt::AlignTop);
+    layout->addLayout(forms[OtherSwitches], 1, 2, Qt::AlignTop);
     layout->addWidget(&DefaultButton(), 2, 2, Qt::AlignLeft | Qt::AlignBottom);
     layout->setRowStretch(1, 1);
     layout->setColumnStretch(3, 1);

@@ -18,7 +18,7 @@ namespace {
 
 using stitchbed::BitmapInfoTag;
 
-constexpr std::array<QStringView, CraftCxPattern::CanvasCount> kViewTypes{
+constexpr std::array<QStringView, CraftCxPattern::CanvasCount> kPatternViewTypes{
     u"VIEW_TYPE_KNIT", u"VIEW_TYPE_FUNC_LINE", u"VIEW_TYPE_INTARSIA", u"VIEW_TYPE_JACQUARD"};
 // The order in which the document takes the bitmaps.
 constexpr std::array kHandOverOrder{CraftCxPattern::Knit, CraftCxPattern::Intarsia,
@@ -51,7 +51,7 @@ CraftCxPattern::CraftCxPattern(stitchbed::CStitchbedType& machine)
     : m_machine(machine), m_nSystem(GetVelmarParameters(VelmarSystem)) {
     for (std::size_t canvas = 0; canvas < CanvasCount; ++canvas) {
         stitchbed::CanvasInfoTag* record = nullptr;
-        m_machine.GetCanvasInfo(record, kViewTypes[canvas].toString());
+        m_machine.GetCanvasInfo(record, kPatternViewTypes[canvas].toString());
         m_canvases[canvas] = record;
     }
 }
@@ -69,7 +69,7 @@ void CraftCxPattern::SetImportedPicture(std::unique_ptr<QImage> picture) {
 }
 
 bool CraftCxPattern::HasAllCanvases(stitchbed::CStitchbedType& machine) {
-    return std::ranges::all_of(kViewTypes, [&](QStringView viewType) {
+    return std::ranges::all_of(kPatternViewTypes, [&](QStringView viewType) {
         stitchbed::CanvasInfoTag* record = nullptr;
         return machine.GetCanvasInfo(record, viewType.toString());
     });
@@ -135,7 +135,8 @@ void CraftCxPattern::FreeBitmap() {
 
 QImage CraftCxPattern::WithPalette(QImage copy, Canvas canvas) const {
     if (!copy.isNull()) {
-        copy.setColorTable(m_machine.GetCanvasPalette(kViewTypes[canvas].toString())->colorTable());
+        copy.setColorTable(
+            m_machine.GetCanvasPalette(kPatternViewTypes[canvas].toString())->colorTable());
     }
     return copy;
 }
@@ -146,7 +147,7 @@ void CraftCxPattern::GetBitmapList(std::list<BitmapInfoTag>& bitmaps) const {
         if (!copy.isNull()) {
             BitmapInfoTag& record = bitmaps.emplace_back();
             record.pBitmap = std::make_shared<QImage>(std::move(copy));
-            record.strViewType = kViewTypes[canvas].toString();
+            record.strViewType = kPatternViewTypes[canvas].toString();
         }
     };
     if (m_importedPicture != nullptr) {

@@ -17,9 +17,16 @@ namespace {
 using prefsmith::ControlKind;
 using prefsmith::KeyedControl;
 
-enum Frame { SectionsLeft, SectionsRight, BuildSwitches, YarnCarriers, YarnSwitches, FrameCount };
+enum SectionFrame {
+    SectionsLeft,
+    SectionsRight,
+    BuildSwitches,
+    YarnCarriers,
+    YarnSwitches,
+    SectionFrameCount
+};
 
-constexpr KeyedControl kRows[] = {
+constexpr KeyedControl kSectionRows[] = {
     {ControlKind::Number, 99, u"Bird Eyes", SectionsLeft},
     {ControlKind::Number, 100, u"Full Needle", SectionsLeft},
     {ControlKind::Number, 101, u"Split Yarn", SectionsLeft},
@@ -70,7 +77,7 @@ CCraftCxSectionPage::CCraftCxSectionPage(tagCraftCxSettings& settings, QWidget* 
     : CCraftCxKeyedPage(u"Yarn && Section"_qs, CraftCxPage::Section, settings, parent),
       m_otherYarns(OtherYarnsOfMask(settings[CraftCxOtherYarns])),
       m_bOneSystem(GetVelmarParameters(VelmarSystem) == kOneSystem) {
-    const std::vector<QFormLayout*> forms = AddRows(kRows, FrameCount);
+    const std::vector<QFormLayout*> forms = AddRows(kSectionRows, SectionFrameCount);
     auto* sections = new QGroupBox(u"Section"_qs);
     auto* sectionGrid = new QGridLayout(sections);
     sectionGrid->addLayout(forms[SectionsLeft], 0, 0);

@@ -8,8 +8,6 @@
 namespace velmar {
 namespace {
 
-constexpr int kSteps = 7;
-
 template <std::size_t A, std::size_t B>
 constexpr std::array<int, A + B> joined(const std::array<int, A>& a, const std::array<int, B>& b) {
     std::array<int, A + B> keys{};
@@ -22,19 +20,19 @@ constexpr std::array<int, A + B> joined(const std::array<int, A>& a, const std::
     return keys;
 }
 
-constexpr auto kForeKeys = CraftKeyRun<31>(CraftCxNarrowingColorEnabled);
-constexpr auto kBackKeys =
+constexpr auto kForePageKeys = CraftKeyRun<31>(CraftCxNarrowingColorEnabled);
+constexpr auto kBackPageKeys =
     joined(std::array{static_cast<int>(CraftCxNarrowingColorEnabled)}, CraftKeyRun<30>(69));
-constexpr auto kSectionKeys = CraftKeyRun<41>(CraftCxSectionBirdEyes);
+constexpr auto kSectionPageKeys = CraftKeyRun<41>(CraftCxSectionBirdEyes);
 // The page's edits first, then its modes, then the rest.
-constexpr auto kOtherKeys =
+constexpr auto kOtherPageKeys =
     joined(joined(CraftKeyRun<9>(CraftCxAvailNeedles), CraftKeyRun<4>(0)), CraftKeyRun<23>(15));
 
 // The narrowing colour of a step and its alternative, which Toggle Color
 // swaps: steps 1 to 7 in order.
 struct TogglePairs {
-    std::array<int, kSteps> usual;
-    std::array<int, kSteps> other;
+    std::array<int, kNarrowingSteps> usual;
+    std::array<int, kNarrowingSteps> other;
 };
 constexpr TogglePairs kForeToggle{{61, 62, 63, 64, 65, 66, 67},
                                   {101, 102, 103, 104, 228, 229, 230}};
@@ -42,7 +40,7 @@ constexpr TogglePairs kBackToggle{{91, 92, 93, 94, 95, 96, 97},
                                   {105, 106, 107, 108, 237, 238, 239}};
 
 void toggleRun(tagCraftCxSettings& record, int firstKey, const TogglePairs& pairs) {
-    for (int step = 0; step < kSteps; ++step) {
+    for (int step = 0; step < kNarrowingSteps; ++step) {
         std::int32_t& value = record[firstKey + step];
         const auto index = static_cast<std::size_t>(step);
         if (value == pairs.usual[index]) {
@@ -66,15 +64,15 @@ std::size_t tagCraftCxSettings::Index(int key) {
 std::span<const int> CraftCxPageKeys(CraftCxPage page) {
     switch (page) {
         case CraftCxPage::Fore:
-            return kForeKeys;
+            return kForePageKeys;
         case CraftCxPage::Back:
-            return kBackKeys;
+            return kBackPageKeys;
         case CraftCxPage::Section:
-            return kSectionKeys;
+            return kSectionPageKeys;
         case CraftCxPage::Other:
             break;
     }
-    return kOtherKeys;
+    return kOtherPageKeys;
 }
 
 void LoadCraftCxSettings(tagCraftCxSettings& record, CraftCxPage page) {

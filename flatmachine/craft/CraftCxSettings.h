@@ -70,6 +70,9 @@ enum class CraftCxOtherCheck {
 };
 CraftCxOtherCheck CheckCraftCxOther(const tagCraftCxSettings& record);
 
+// The narrowing steps of a piece, each with its own colour: 1 to 7.
+inline constexpr int kNarrowingSteps = 7;
+
 // The "Other Yarns" boxes: bits 0 to 7 of OtherYarns.
 inline constexpr int kOtherYarnBoxes = 8;
 using OtherYarnBoxes = std::array<int, kOtherYarnBoxes>;

@@ -44,14 +44,14 @@ struct PartRows {
     int rightNeck = 0;
 };
 
-PartRows RowsOf(const CraftCxTotals& totals) {
+PartRows PartRowsOf(const CraftCxTotals& totals) {
     return {totals.GetPartRows(PartLeftBody, 0), totals.GetPartRows(PartRightBody, 0),
             totals.GetPartRows(PartLeftNeck, 0), totals.GetPartRows(PartRightNeck, 0)};
 }
 
 Failure CheckRows(const CraftCxValidationInput& in) {
     const tagCraftCxFields& f = in.fields;
-    const PartRows rows = RowsOf(in.totals);
+    const PartRows rows = PartRowsOf(in.totals);
     if (f.SymmetryBody == 0 && rows.leftBody != rows.rightBody) {
         return Fail(u"body rows does not equal");
     }
@@ -134,7 +134,7 @@ Failure CheckCraftCxSize(const CraftCxValidationInput& in) {
     if (widest + f.StartNeedles + 1 > in.canvasColumns) {
         return Fail(u"total cols out of range");
     }
-    const PartRows rows = RowsOf(in.totals);
+    const PartRows rows = PartRowsOf(in.totals);
     const int neck = f.VNeckSplit != 0 ? std::max(rows.leftNeck, rows.rightNeck) : 0;
     constexpr int kSpareRows = 100;
     const int height = std::max(rows.leftBody, rows.rightBody) +

@@ -15,6 +15,9 @@ namespace velmar {
 // A dialog's buttons by their base texts.
 using CraftButtons = std::map<QString, QPushButton*>;
 
+// The width of a number edit on the craft dialogs and their pages.
+inline constexpr int kCraftNumberWidth = 80;
+
 // A button of `dialog`, translated, that never takes Enter for itself; kept
 // in `buttons` by its base text.
 QPushButton* AddCraftButton(QWidget& dialog, CraftButtons& buttons, const QString& baseText);

@@ -19,7 +19,6 @@ namespace {
 
 using platform::Rect;
 
-constexpr std::uint8_t kKnitFront = 1;
 constexpr std::uint8_t kKnitBack = 2;
 constexpr std::uint8_t kRibbingFront = 8;
 constexpr std::uint8_t kRibbingBack = 9;
@@ -165,10 +164,6 @@ int FirstRowTurn(int kind) {
         default:
             return 0;
     }
-}
-
-std::uint8_t LowByte(int value) {
-    return static_cast<std::uint8_t>(value & 0xFF);
 }
 
 }  // namespace
@@ -555,14 +550,14 @@ bool RibbingFill::BodyStart() {
         const Rows row{rows.first + k, 1};
         switch (m_choice.bodyType) {
             case 0:
-                FillRectColor(m_knit, Needles(row), kKnitFront);
+                FillRectColor(m_knit, Needles(row), kFrontKnitCode);
                 break;
             case 1:
                 FillRectColor(m_knit, Needles(row), kKnitBack);
                 break;
             case 2:
                 if (m_choice.kind == kKindCycle) {
-                    FillRectColor(m_knit, Needles(row), k % 2 == 0 ? kKnitFront : kKnitBack);
+                    FillRectColor(m_knit, Needles(row), k % 2 == 0 ? kFrontKnitCode : kKnitBack);
                 } else {
                     FillRectEdgePattern(m_knit, Needles(row), knit.Edge(m_edgeFlag));
                 }
@@ -634,15 +629,16 @@ void RibbingFill::Alternate(Rows rows, bool phase, int width) const {
 }
 
 void RibbingFill::Sections(Rows rows, int section, int yarn) const {
-    m_funcLine.SetFuncLineSections(
-        m_funcHeight - rows.first - rows.count, rows.count,
-        {.a = LowByte(section), .b = LowByte(Craft(CraftCxSectionTurnNeedle)), .c = LowByte(yarn)});
+    m_funcLine.SetFuncLineSections(m_funcHeight - rows.first - rows.count, rows.count,
+                                   {.a = CellValue(section),
+                                    .b = CellValue(Craft(CraftCxSectionTurnNeedle)),
+                                    .c = CellValue(yarn)});
 }
 
 void RibbingFill::Value(Rows rows, funcline::ItemId item, int value) const {
-    if (LowByte(value) != 0) {
+    if (CellValue(value) != 0) {
         m_funcLine.SetFuncLineValue(m_funcHeight - rows.first - rows.count, rows.count, item,
-                                    LowByte(value));
+                                    CellValue(value));
     }
 }
 

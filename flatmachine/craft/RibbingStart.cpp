@@ -13,17 +13,6 @@
 #include "settings/groups/VelmarSettings.h"
 
 namespace velmar {
-namespace {
-
-QStringList TranslatedEach(const QStringList& entries) {
-    QStringList texts;
-    for (const QString& entry : entries) {
-        texts << (entry.isEmpty() ? entry : Translated(entry));
-    }
-    return texts;
-}
-
-}  // namespace
 
 RibbingCatalogue StartRibbingCatalogue(int factoryId) {
     return {.kinds = TranslatedEach(RibbingKindEntries(factoryId)),

@@ -6,7 +6,7 @@
 namespace velmar {
 namespace {
 
-std::size_t At(int index) {
+std::size_t GridIndex(int index) {
     return static_cast<std::size_t>(index);
 }
 
@@ -24,14 +24,14 @@ bool BackIntarsiaCells::Contains(int column, int row) const {
 }
 
 bool BackIntarsiaCells::IsOn(int column, int row) const {
-    return Contains(column, row) && m_cells[At(row)][At(column)] != 0;
+    return Contains(column, row) && m_cells[GridIndex(row)][GridIndex(column)] != 0;
 }
 
 bool BackIntarsiaCells::Toggle(int column, int row) {
     if (!Contains(column, row)) {
         return false;
     }
-    std::int32_t& cell = m_cells[At(row)][At(column)];
+    std::int32_t& cell = m_cells[GridIndex(row)][GridIndex(column)];
     cell = cell == 0 ? 1 : 0;
     return true;
 }
@@ -44,8 +44,8 @@ void BackIntarsiaCells::Resize(int width, int height, bool keep) {
         const int rows = std::min(newHeight, m_nHeight);
         const int columns = std::min(newWidth, m_nWidth);
         for (int k = 0; k < rows; ++k) {
-            const auto& from = m_cells[At(m_nHeight - 1 - k)];
-            std::copy_n(from.begin(), columns, resized[At(newHeight - 1 - k)].begin());
+            const auto& from = m_cells[GridIndex(m_nHeight - 1 - k)];
+            std::copy_n(from.begin(), columns, resized[GridIndex(newHeight - 1 - k)].begin());
         }
     }
     m_nWidth = newWidth;

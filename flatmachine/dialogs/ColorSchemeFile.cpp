@@ -10,10 +10,10 @@
 namespace velmar {
 namespace {
 
-constexpr QStringView kSection = u"Scheme";
+constexpr QStringView kSchemeSection = u"Scheme";
 
 // The leading decimal number of a text, as the C library's atol reads it.
-std::int64_t LeadingNumber(QStringView text) {
+std::int64_t LeadingLong(QStringView text) {
     text = text.trimmed();
     const bool negative = text.startsWith(u'-');
     if (negative || text.startsWith(u'+')) {
@@ -41,8 +41,8 @@ std::optional<SchemeEntry> ParseSchemeEntry(QStringView value) {
     if (comma < 0) {
         return std::nullopt;
     }
-    return SchemeEntry{.colour = static_cast<std::uint32_t>(LeadingNumber(value.first(comma))),
-                       .white = LeadingNumber(value.sliced(comma + 1)) != 0};
+    return SchemeEntry{.colour = static_cast<std::uint32_t>(LeadingLong(value.first(comma))),
+                       .white = LeadingLong(value.sliced(comma + 1)) != 0};
 }
 
 QString FormatSchemeEntry(const SchemeEntry& entry) {
@@ -50,12 +50,12 @@ QString FormatSchemeEntry(const SchemeEntry& entry) {
 }
 
 std::optional<SchemeEntry> ReadSchemeEntry(const platform::IniFile& file, int colourNumber) {
-    const std::optional<QString> value = file.value(kSection, SchemeKey(colourNumber));
+    const std::optional<QString> value = file.value(kSchemeSection, SchemeKey(colourNumber));
     return value ? ParseSchemeEntry(*value) : std::nullopt;
 }
 
 void WriteSchemeEntry(platform::IniFile& file, int colourNumber, const SchemeEntry& entry) {
-    file.setValue(kSection, SchemeKey(colourNumber), FormatSchemeEntry(entry));
+    file.setValue(kSchemeSection, SchemeKey(colourNumber), FormatSchemeEntry(entry));
 }
 
 QString SchemeFileName(const QString& name) {

@@ -18,16 +18,15 @@ namespace {
 using cntfile::tagPellokCntPage;
 using cntfile::tagPellokSysPage;
 using compile::CCompileAssist;
-using namespace cntneedle;
 
 constexpr std::uint16_t kPatLineBits = 0x3FFF;
 constexpr std::size_t kStopRecords = 8;
-constexpr std::uint8_t kCarriers = 8;
+constexpr std::uint8_t kCntCarriers = 8;
 
 // One function-line row of the import.
-class FuncRow {
+class CntFuncRow {
 public:
-    FuncRow(QImage& bitmap, int y)
+    CntFuncRow(QImage& bitmap, int y)
         : m_cells(bitmap.scanLine(y)), m_width(static_cast<std::uint32_t>(bitmap.width())) {}
 
     // Item `item` of function line `line` takes the value's low byte.
@@ -71,7 +70,7 @@ void GetYarnStopPoint(const cntfile::tagYtxRecord& entries, std::uint8_t mask, S
             continue;
         }
         const unsigned carrier = entry.Carrier();
-        if (!entry.IsValid() || carrier == 0 || carrier > kCarriers ||
+        if (!entry.IsValid() || carrier == 0 || carrier > kCntCarriers ||
             (mask & (1u << (carrier - 1))) == 0 || count == kStopRecords) {
             continue;
         }
@@ -96,7 +95,7 @@ public:
     // Appends the carriers of `mask` not seen before; true for each new one.
     template <typename NewCarrier>
     void Use(std::uint8_t mask, NewCarrier newCarrier) {
-        for (std::uint8_t c = 1; c <= kCarriers; ++c) {
+        for (std::uint8_t c = 1; c <= kCntCarriers; ++c) {
             if ((mask & (1u << (c - 1))) != 0 && m_rank[c] == kUnused) {
                 m_rank[c] = m_next++;
                 newCarrier(c);
@@ -109,7 +108,7 @@ public:
     std::pair<std::uint8_t, std::uint8_t> GetActYarn(std::uint8_t mask) const {
         std::uint8_t first = 0;
         std::uint8_t second = 0;
-        for (std::uint8_t c = 1; c <= kCarriers && second == 0; ++c) {
+        for (std::uint8_t c = 1; c <= kCntCarriers && second == 0; ++c) {
             if ((mask & (1u << (c - 1))) != 0) {
                 (first == 0 ? first : second) = c;
             }
@@ -122,19 +121,19 @@ public:
 
 private:
     static constexpr int kUnused = 1 << 16;
-    std::array<int, kCarriers + 1> m_rank = [] {
-        std::array<int, kCarriers + 1> rank{};
+    std::array<int, kCntCarriers + 1> m_rank = [] {
+        std::array<int, kCntCarriers + 1> rank{};
         rank.fill(kUnused);
         return rank;
     }();
     int m_next = 0;
 };
 
-BedHalf FrontHalf(const tagPellokSysPage& page) {
+cntneedle::BedHalf FrontHalf(const tagPellokSysPage& page) {
     return {page.frontActionCode, page.frontSelectWord0, page.frontSelectWord1};
 }
 
-BedHalf BackHalf(const tagPellokSysPage& page) {
+cntneedle::BedHalf BackHalf(const tagPellokSysPage& page) {
     return {page.backActionCode, page.backSelectWord0, page.backSelectWord1};
 }
 
@@ -177,7 +176,7 @@ public:
             return {.status = fits};
         }
         CntImportResult result;
-        std::fill(result.startSides.begin(), result.startSides.begin() + kCarriers, YarnLeft);
+        std::fill(result.startSides.begin(), result.startSides.begin() + kCntCarriers, YarnLeft);
         m_startSides = &result.startSides;
         for (std::uint32_t j = 1; j <= m_cnt.pages.size(); ++j) {
             if (const CntImportStatus page = DecodePage(j); page != CntImportStatus::Imported) {
@@ -185,7 +184,7 @@ public:
             }
         }
         if (m_rows > 0) {
-            FuncRow(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows - 1)).Set(20, 1, 1);
+            CntFuncRow(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows - 1)).Set(20, 1, 1);
         }
         return result;
     }
@@ -283,8 +282,8 @@ private:
                 (*m_startSides)[carrier - 1] = YarnRight;
             }
         });
-        const BedHalf front = FrontHalf(at.sys);
-        const BedHalf back = BackHalf(at.sys);
+        const cntneedle::BedHalf front = FrontHalf(at.sys);
+        const cntneedle::BedHalf back = BackHalf(at.sys);
         const PatCodes frontCodes = CodesOf(frontLine);
         const PatCodes backCodes = CodesOf(backLine);
         const RowTypes types{.front = TypesOf(front, back, mask != 0),
@@ -296,12 +295,12 @@ private:
         const std::uint8_t g = RackingValue(kinds, at.page.racking);
 
         std::uint8_t* knit = m_bitmaps.knit.scanLine(RowIndex(m_bitmaps.knit, m_rows));
-        const ColourContext colour{.carriers = mask != 0,
-                                   .racking = at.page.racking,
-                                   .rackedLeft = at.page.GetRackDirection() == 1,
-                                   .g = g};
+        const cntneedle::ColourContext colour{.carriers = mask != 0,
+                                              .racking = at.page.racking,
+                                              .rackedLeft = at.page.GetRackDirection() == 1,
+                                              .g = g};
         PaintKnit(knit, types, Colours(colour));
-        FuncRow func(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows));
+        CntFuncRow func(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows));
         PassValues(at, kinds, g, func);
         m_rowCarriers = 0;
         if (mask != 0 && at.page.intarsia == tagPellokCntPage::IntarsiaYtx) {
@@ -371,12 +370,13 @@ private:
     // The type slot of each of the 16 codes of a half, without and with
     // code 15 ahead: a row's types are looked up, not worked out per needle.
     using CodeTypes = std::array<std::array<std::uint8_t, 2>, 16>;
-    static CodeTypes TypesOf(const BedHalf& half, const BedHalf& other, bool carriers) {
+    static CodeTypes TypesOf(const cntneedle::BedHalf& half, const cntneedle::BedHalf& other,
+                             bool carriers) {
         CodeTypes types{};
         for (std::uint8_t code = 0; code < types.size(); ++code) {
             for (const bool ahead : {false, true}) {
                 types[code][ahead ? 1 : 0] =
-                    TypeSlot(GetActType(half, other, carriers, code, ahead));
+                    cntneedle::TypeSlot(cntneedle::GetActType(half, other, carriers, code, ahead));
             }
         }
         return types;
@@ -437,8 +437,8 @@ private:
         RowKinds kinds;
         const auto note = [&kinds](std::uint8_t slot) {
             // A plain type's slot is the type itself.
-            kinds.has3 = kinds.has3 || slot == kTransferType;
-            kinds.has4 = kinds.has4 || slot == kRackedTransferType;
+            kinds.has3 = kinds.has3 || slot == cntneedle::kTransferType;
+            kinds.has4 = kinds.has4 || slot == cntneedle::kRackedTransferType;
         };
         for (const Stretch& stretch : types.stretches.Each()) {
             const auto [frontCodes, backCodes] = CodesIn(stretch, types);
@@ -471,16 +471,18 @@ private:
 
     // Within a stretch the colour of a needle is one look-up by both codes,
     // two needles from each pair of bytes.
-    static void PaintKnit(std::uint8_t* knit, const RowTypes& types,
-                          const std::array<std::uint8_t, kTypeSlots * kTypeSlots>& colours) {
+    static void PaintKnit(
+        std::uint8_t* knit, const RowTypes& types,
+        const std::array<std::uint8_t, cntneedle::kTypeSlots * cntneedle::kTypeSlots>& colours) {
         const PatCodes& front = types.frontCodes;
         const PatCodes& back = types.backCodes;
         for (const Stretch& stretch : types.stretches.Each()) {
             std::array<std::uint8_t, 256> byCodes;
             for (std::size_t f = 0; f < 16; ++f) {
                 for (std::size_t b = 0; b < 16; ++b) {
-                    byCodes[f << 4 | b] = colours[types.front[f][stretch.frontAhead] * kTypeSlots +
-                                                  types.back[b][stretch.backAhead]];
+                    byCodes[f << 4 | b] =
+                        colours[types.front[f][stretch.frontAhead] * cntneedle::kTypeSlots +
+                                types.back[b][stretch.backAhead]];
                 }
             }
             const auto paintOne = [&](std::size_t x) {
@@ -504,11 +506,13 @@ private:
 
     // Colours by front and back type slot for the context of a row, worked
     // out again only when the context changes.
-    const std::array<std::uint8_t, kTypeSlots * kTypeSlots>& Colours(const ColourContext& at) {
+    const std::array<std::uint8_t, cntneedle::kTypeSlots * cntneedle::kTypeSlots>& Colours(
+        const cntneedle::ColourContext& at) {
         if (m_colourContext != at) {
-            for (std::size_t f = 0; f < kTypeSlots; ++f) {
-                for (std::size_t b = 0; b < kTypeSlots; ++b) {
-                    m_colours[f * kTypeSlots + b] = GetActColor(TypeOfSlot(f), TypeOfSlot(b), at);
+            for (std::size_t f = 0; f < cntneedle::kTypeSlots; ++f) {
+                for (std::size_t b = 0; b < cntneedle::kTypeSlots; ++b) {
+                    m_colours[f * cntneedle::kTypeSlots + b] = cntneedle::GetActColor(
+                        cntneedle::TypeOfSlot(f), cntneedle::TypeOfSlot(b), at);
                 }
             }
             m_colourContext = at;
@@ -516,7 +520,7 @@ private:
         return m_colours;
     }
 
-    void PassValues(const PageSystem& at, const RowKinds& kinds, std::uint8_t g, FuncRow& func) {
+    void PassValues(const PageSystem& at, const RowKinds& kinds, std::uint8_t g, CntFuncRow& func) {
         const tagPellokCntPage& page = at.page;
         if (m_native) {
             func.Set(2, 2, page.systems[PassSlot(at.m)].systemByte);
@@ -552,7 +556,7 @@ private:
     // Paints the carriers' stop ranges of the system into the intarsia row
     // where the knit row has a stitch. False when the set has no YTX file
     // to read them from.
-    bool YarnStops(const PageSystem& at, const std::uint8_t* knit, FuncRow& func) {
+    bool YarnStops(const PageSystem& at, const std::uint8_t* knit, CntFuncRow& func) {
         cntfile::tagYtxRecord entries;
         if (ThreeSystems()) {
             if (!m_ytx) {
@@ -586,7 +590,7 @@ private:
         return true;
     }
 
-    void CarriageDirection(const PageSystem& at, FuncRow& func) const {
+    void CarriageDirection(const PageSystem& at, CntFuncRow& func) const {
         const bool odd = at.j % 2 == 1;
         func.Set(15, 4, odd ? 1 : 2);
         if (!m_native || at.first != at.last || at.m == 1) {
@@ -601,7 +605,7 @@ private:
 
     // Clamp or expand, yarn out and scissor of the pass, each on the system
     // that the machine does it with.
-    void PassEvents(const PageSystem& at, FuncRow& func) const {
+    void PassEvents(const PageSystem& at, CntFuncRow& func) const {
         const tagPellokCntPage& page = at.page;
         const bool isLast = at.m == at.last;
         const bool isFirst = at.m == at.first;
@@ -617,7 +621,7 @@ private:
         }
         const int yarnOuts = m_brandMode ? 4 : 3;
         int count = 0;
-        for (int i = 0; i < kCarriers && count < yarnOuts; ++i) {
+        for (int i = 0; i < kCntCarriers && count < yarnOuts; ++i) {
             if ((page.yarnOut >> i & 1) != 0 && (m_rowCarriers >> (i + 1) & 1) != 0) {
                 func.Set(17, 3 + count++, i + 1);
             }
@@ -633,7 +637,7 @@ private:
         }
     }
 
-    void NativeSinkers(const PageSystem& at, const RowKinds& kinds, FuncRow& func) const {
+    void NativeSinkers(const PageSystem& at, const RowKinds& kinds, CntFuncRow& func) const {
         func.Set(18, 1, at.page.funcLine18Item1);
         func.Set(18, 2, at.page.funcLine18Item2);
         func.Set(18, kinds.has3 ? 4 : 3, at.page.sinkEnabled >> (at.m - 1) & 1);
@@ -648,7 +652,7 @@ private:
                 continue;
             }
             for (std::size_t k = pageStart; k < m_rows; ++k) {
-                FuncRow(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, k))
+                CntFuncRow(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, k))
                     .Set(1, cycle.level == 0 ? 1 : 2, cycle.times);
             }
         }
@@ -665,8 +669,8 @@ private:
     const std::size_t m_needles;                  // W: twice the bytes of a PAT line
     const std::vector<std::uint8_t> m_blankLine;  // the codes of PAT line 0
     CarrierOrder m_order;
-    std::optional<ColourContext> m_colourContext;
-    std::array<std::uint8_t, kTypeSlots * kTypeSlots> m_colours{};
+    std::optional<cntneedle::ColourContext> m_colourContext;
+    std::array<std::uint8_t, cntneedle::kTypeSlots * cntneedle::kTypeSlots> m_colours{};
     std::uint32_t m_rowCarriers = 0;  // bit c: carrier c placed on the row
     std::size_t m_rows = 0;           // k
     CarrierStartSides* m_startSides = nullptr;

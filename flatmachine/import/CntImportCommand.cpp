@@ -22,7 +22,7 @@ namespace {
 
 // No member of a set that a machine can knit comes near this.
 constexpr qint64 kLargestSetFile = qint64{1} << 30;
-constexpr int kShortestPath = 5;
+constexpr int kShortestSetPath = 5;
 // The slots of the PRM and YTX parts (HCD part types 4 and 5).
 constexpr std::size_t kPrmSlot = *compile::SlotOfPartType(4);
 constexpr std::size_t kYtxSlot = *compile::SlotOfPartType(5);
@@ -54,7 +54,7 @@ bool CVelmarType::ExecuteImportCnt(QWidget* parent, std::list<stitchbed::BitmapI
         return false;
     }
     const QString path = dialog.Path();
-    if (path.size() < kShortestPath) {
+    if (path.size() < kShortestSetPath) {
         return false;
     }
     if (HasFileNameSuffix(path, u".HCD")) {

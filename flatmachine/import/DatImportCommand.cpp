@@ -24,7 +24,7 @@ namespace {
 using stitchbed::BitmapInfoTag;
 using stitchbed::CanvasInfoTag;
 
-constexpr int kShortestPath = 5;
+constexpr int kShortestDatPath = 5;
 // Far beyond any DAT file of a machine's pattern.
 constexpr qint64 kLargestDatFile = qint64{1} << 29;
 // Rows the import keeps free above the pattern beside its start rows.
@@ -66,7 +66,7 @@ std::span<std::uint8_t> Row(QImage& bitmap, int y) {
 }  // namespace
 
 std::unique_ptr<QImage> CVelmarType::GetDatBitmap(const QString& path) {
-    if (path.size() < kShortestPath || !path.endsWith(u".DAT", Qt::CaseInsensitive)) {
+    if (path.size() < kShortestDatPath || !path.endsWith(u".DAT", Qt::CaseInsensitive)) {
         return nullptr;
     }
     const auto read = platform::readRegularFile(path, kLargestDatFile);

@@ -125,10 +125,6 @@ bool IsFixedCanvasCode(int code) {
     return (code >= 120 && code <= 129) || (code >= 141 && code <= 149);
 }
 
-bool IsOneOf(std::uint8_t value, std::initializer_list<std::uint8_t> values) {
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
 bool InRange(std::uint8_t value, int low, int high) {
     return value >= low && value <= high;
 }

@@ -16,16 +16,11 @@ constexpr std::uint8_t kFallBoth = 249;
 constexpr int kPullBoardTopRows = 6;
 constexpr int kFall2Rows = 4;
 constexpr int kWideningFrom = 3;
-constexpr funcline::ItemId kCarrier{15, 1};
 
 // The ribbed waste: kind 3 (two front, two back) without an edge side.
 constexpr int kWasteKind = 3;
 constexpr int kWasteSide = 6;
 constexpr int kWasteSideColumns = 2;
-
-std::uint8_t LowByte(int value) {
-    return static_cast<std::uint8_t>(value & 0xFF);
-}
 
 }  // namespace
 
@@ -65,8 +60,8 @@ bool DatTopRows::Fill(int& z) {
     }
     if (Craft(CraftCxRubbishMode) == 2 && rows > 1) {
         // The side pattern's first row keeps no carrier of its own.
-        m_funcLine.ReplaceFuncLineValue(m_funcHeight - z - 2, 1, kCarrier, 0,
-                                        LowByte(Craft(CraftCxYarn1)));
+        m_funcLine.ReplaceFuncLineValue(m_funcHeight - z - 2, 1, funcline::kCarrier, 0,
+                                        CellValue(Craft(CraftCxYarn1)));
     }
     z += rows;
     return true;
@@ -159,14 +154,15 @@ platform::Rect DatTopRows::Cells(int row, int count, int left, int right) const 
 }
 
 void DatTopRows::Sections(int row, int count, int section, int yarn) const {
-    m_funcLine.SetFuncLineSections(
-        m_funcHeight - row - count, count,
-        {.a = LowByte(section), .b = LowByte(Craft(CraftCxSectionTurnNeedle)), .c = LowByte(yarn)});
+    m_funcLine.SetFuncLineSections(m_funcHeight - row - count, count,
+                                   {.a = CellValue(section),
+                                    .b = CellValue(Craft(CraftCxSectionTurnNeedle)),
+                                    .c = CellValue(yarn)});
 }
 
 void DatTopRows::Carrier(int row, int yarn) const {
-    if (LowByte(yarn) != 0) {
-        m_funcLine.SetFuncLineValue(m_funcHeight - row - 1, 1, kCarrier, LowByte(yarn));
+    if (CellValue(yarn) != 0) {
+        m_funcLine.SetFuncLineValue(m_funcHeight - row - 1, 1, funcline::kCarrier, CellValue(yarn));
     }
 }
 

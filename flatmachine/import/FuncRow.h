@@ -2,7 +2,9 @@
 
 #include "compiler/assist/CompileAssist.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 namespace velmar {
@@ -18,5 +20,10 @@ public:
 private:
     std::span<std::uint8_t> m_row;
 };
+
+// Whether a function-line value is one of `values`.
+inline bool IsOneOf(std::uint8_t value, std::initializer_list<std::uint8_t> values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
 
 }  // namespace velmar

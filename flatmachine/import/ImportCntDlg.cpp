@@ -14,7 +14,7 @@
 namespace velmar {
 namespace {
 
-constexpr int kShortestPath = 7;
+constexpr int kShortestCntPath = 7;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void CImportCntDlg::Browse() {
 }
 
 void CImportCntDlg::accept() {
-    if (Path().size() < kShortestPath) {
+    if (Path().size() < kShortestCntPath) {
         Message(u"please select knit file..."_qs);
         return;
     }

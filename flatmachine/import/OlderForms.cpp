@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kYarnModeColumns = 109;
 
-bool IsOneOf(std::uint8_t value, std::initializer_list<std::uint8_t> values) {
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
 // The knit-with-yarn modes whose carrier value 16, 17 or 30 meant 1.
 bool IsYarnKnitMode(std::uint8_t mode) {
     return IsOneOf(mode, {21, 31, 41, 51, 61});

@@ -26,7 +26,7 @@ namespace velmar {
 namespace {
 
 constexpr int kTipDelayMs = 500;
-constexpr int kIconSizes = 4;
+constexpr int kIconSizeCount = 4;
 
 // The value fields beside the lines: caption, and the largest value shown.
 struct ValueField {
@@ -312,8 +312,8 @@ bool CSimulateKnitDlg::HandleKey(int key) {
             return true;
         case Qt::Key_F10: {
             const int icon =
-                std::clamp(GetSimulateKnitParameters(SimulateKnitIcon), 0, kIconSizes - 1);
-            SetSimulateKnitParameters(SimulateKnitIcon, (icon + 1) % kIconSizes);
+                std::clamp(GetSimulateKnitParameters(SimulateKnitIcon), 0, kIconSizeCount - 1);
+            SetSimulateKnitParameters(SimulateKnitIcon, (icon + 1) % kIconSizeCount);
             ApplyOptions();
             return true;
         }

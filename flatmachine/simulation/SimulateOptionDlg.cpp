@@ -64,14 +64,14 @@ constexpr int kColumnGap = 12;
 
 constexpr int kLastIconSize = static_cast<int>(kIconSizes.size()) - 1;
 constexpr std::uint32_t kColorBits = 0x00FFFFFF;
-constexpr int kNumberWidth = 60;
+constexpr int kSimulateNumberWidth = 60;
 
 // A number edit showing the key's value, brought within the field's bounds:
 // the settings file is the user's to edit.
 QLineEdit* NumberEdit(int key, int minimum, int maximum, QWidget* parent) {
     auto* edit = new QLineEdit(
         QString::number(std::clamp(GetSimulateKnitParameters(key), minimum, maximum)), parent);
-    edit->setFixedWidth(kNumberWidth);
+    edit->setFixedWidth(kSimulateNumberWidth);
     return edit;
 }
 
@@ -136,7 +136,7 @@ QGroupBox* CSimulateOptionDlg::BuildYarnStopGroup() {
     grid->addWidget(m_settings, 1, 0);
     grid->addWidget(m_stopTable, 1, 1);
     grid->setColumnStretch(2, 1);
-    m_stopTable->setFixedWidth(kNumberWidth);
+    m_stopTable->setFixedWidth(kSimulateNumberWidth);
 
     (GetSimulateKnitParameters(SimulateKnitYarnStop) != 0 ? m_settings : m_fixed)->setChecked(true);
     ShowStopModeEnabling();

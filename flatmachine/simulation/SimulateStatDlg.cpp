@@ -14,7 +14,7 @@ namespace {
 constexpr int kColumns = 3;
 constexpr int kColorNoRole = Qt::UserRole;
 
-QTableWidgetItem* Cell(const QString& text) {
+QTableWidgetItem* TextCell(const QString& text) {
     auto* cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return cell;
@@ -51,13 +51,13 @@ void CSimulateStatDlg::FillList() {
     m_list->setRowCount(static_cast<int>(m_rows.size()));
     for (int row = 0; row < m_list->rowCount(); ++row) {
         const tagYarnProportion& record = m_rows[static_cast<std::size_t>(row)];
-        QTableWidgetItem* number = Cell(QString::number(record.ColorNo));
+        QTableWidgetItem* number = TextCell(QString::number(record.ColorNo));
         number->setData(kColorNoRole, record.ColorNo);
         m_list->setItem(row, 0, number);
-        m_list->setItem(
-            row, 1,
-            Cell(QString::asprintf("%d.%02d", record.Proportion / 100, record.Proportion % 100)));
-        m_list->setItem(row, 2, Cell(QString::number(record.Circles)));
+        m_list->setItem(row, 1,
+                        TextCell(QString::asprintf("%d.%02d", record.Proportion / 100,
+                                                   record.Proportion % 100)));
+        m_list->setItem(row, 2, TextCell(QString::number(record.Circles)));
     }
 }
 

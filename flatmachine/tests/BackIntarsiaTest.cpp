@@ -49,7 +49,7 @@ BackIntarsiaCells FromRows(const std::vector<std::string>& rows) {
     return cells;
 }
 
-void Press(QWidget& widget, QPoint at, Qt::MouseButton button) {
+void PressMouse(QWidget& widget, QPoint at, Qt::MouseButton button) {
     QMouseEvent event(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), button, button,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
@@ -98,13 +98,13 @@ TEST_F(BackIntarsia, TheWholeWindowIsTheGridAndOnlyItsCellsSwitch) {
     ASSERT_EQ(dialog.CellSize(), kCell);
     EXPECT_EQ(dialog.frameGeometry().size(), QSize(3 * kCell + 7, 2 * kCell + 33));
 
-    Press(dialog, {kCell + 5, kCell + 5}, Qt::LeftButton);
+    PressMouse(dialog, {kCell + 5, kCell + 5}, Qt::LeftButton);
     EXPECT_EQ(Rows(dialog.Cells()), (std::vector<std::string>{"...", ".#."}));
-    Press(dialog, {3 * kCell + 2, 5}, Qt::LeftButton);
-    Press(dialog, {5, 2 * kCell + 2}, Qt::LeftButton);
+    PressMouse(dialog, {3 * kCell + 2, 5}, Qt::LeftButton);
+    PressMouse(dialog, {5, 2 * kCell + 2}, Qt::LeftButton);
     EXPECT_EQ(Rows(dialog.Cells()), (std::vector<std::string>{"...", ".#."}))
         << "clicks beside and below the grid";
-    Press(dialog, {kCell + 5, kCell + 5}, Qt::LeftButton);
+    PressMouse(dialog, {kCell + 5, kCell + 5}, Qt::LeftButton);
     EXPECT_EQ(Rows(dialog.Cells()), (std::vector<std::string>{"...", "..."}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(BackIntarsia, ARightClickResizesThroughSetSize) {
         size.WidthEdit().setText(u"2"_qs);
         size.accept();
     });
-    Press(dialog, {5, 5}, Qt::RightButton);
+    PressMouse(dialog, {5, 5}, Qt::RightButton);
     EXPECT_EQ(Rows(dialog.Cells()), (std::vector<std::string>{"..", "#.", ".#"}));
     EXPECT_EQ(dialog.frameGeometry().size(), QSize(2 * kCell + 7, 3 * kCell + 33));
 
@@ -127,7 +127,7 @@ TEST_F(BackIntarsia, ARightClickResizesThroughSetSize) {
         size.HeightEdit().setText(u"9"_qs);
         size.reject();
     });
-    Press(dialog, {5, 5}, Qt::RightButton);
+    PressMouse(dialog, {5, 5}, Qt::RightButton);
     EXPECT_EQ(dialog.Cells().Height(), 3) << "Cancel changes nothing";
 }
 
@@ -163,7 +163,7 @@ TEST_F(BackIntarsia, TheCommandHandsTheGridBackHoweverTheEditorCloses) {
     vektest::whenModal<CBackIntarsiaDlg>([](CBackIntarsiaDlg& dialog) {
         EXPECT_EQ(dialog.Cells().Width(), 64) << "a stored width of 200";
         EXPECT_EQ(dialog.Cells().Height(), 3);
-        Press(dialog, {5, 2 * dialog.CellSize() + 5}, Qt::LeftButton);
+        PressMouse(dialog, {5, 2 * dialog.CellSize() + 5}, Qt::LeftButton);
         dialog.reject();
     });
     EXPECT_TRUE(m_machine->ExecuteBackIntarsia(host, nullptr));

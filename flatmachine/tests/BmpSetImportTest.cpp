@@ -13,8 +13,8 @@ namespace {
 
 using stitchbed::BitmapInfoTag;
 
-constexpr int kWidth = 24;
-constexpr int kHeight = 20;
+constexpr int kBmpSetImportWidth = 24;
+constexpr int kBmpSetImportHeight = 20;
 
 QImage Cells(int width, int height, int seed) {
     QImage cells(width, height, QImage::Format_Indexed8);
@@ -44,12 +44,12 @@ const BitmapInfoTag* Listed(const std::list<BitmapInfoTag>& bitmaps, QStringView
     return nullptr;
 }
 
-// A pattern of kWidth x kHeight whose compile files make the sets.
+// A pattern of kBmpSetImportWidth x kBmpSetImportHeight whose compile files make the sets.
 class BmpSetImport : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(kWidth, kHeight);
+        velmartest::UseShapedCanvases(kBmpSetImportWidth, kBmpSetImportHeight);
         m_machine = NewMachine();
         vektest::presenter().clear();
     }
@@ -86,8 +86,8 @@ protected:
 
 TEST_F(BmpSetImport, ACompiledSetComesBackWholeUnderALowerCaseName) {
     auto source = NewMachine();
-    Bitmap(*source, u"VIEW_TYPE_KNIT"_qs) = Cells(kWidth, kHeight, 1);
-    Bitmap(*source, u"VIEW_TYPE_INTARSIA"_qs) = Cells(kWidth, kHeight, 2);
+    Bitmap(*source, u"VIEW_TYPE_KNIT"_qs) = Cells(kBmpSetImportWidth, kBmpSetImportHeight, 1);
+    Bitmap(*source, u"VIEW_TYPE_INTARSIA"_qs) = Cells(kBmpSetImportWidth, kBmpSetImportHeight, 2);
     for (auto& yarn : source->YarnSettings()) {
         std::fill(yarn.begin(), yarn.begin() + 256, std::uint8_t{5});
     }
@@ -103,7 +103,7 @@ TEST_F(BmpSetImport, ACompiledSetComesBackWholeUnderALowerCaseName) {
               (std::vector<QString>{u"VIEW_TYPE_KNIT"_qs, u"VIEW_TYPE_INTARSIA"_qs,
                                     u"VIEW_TYPE_JACQUARD"_qs, u"VIEW_TYPE_FUNC_LINE"_qs}));
     const QImage& knit = *m_bitmaps.front().pBitmap;
-    EXPECT_EQ(knit.size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(knit.size(), QSize(kBmpSetImportWidth, kBmpSetImportHeight));
     EXPECT_EQ(knit.pixelIndex(3, 4), (3 + 8 + 1) % 90);
     EXPECT_EQ(knit.colorTable(), m_machine->GetCanvasPalette({})->colorTable());
     EXPECT_EQ(Listed(m_bitmaps, u"VIEW_TYPE_INTARSIA")->pBitmap->pixelIndex(0, 0), 2);

@@ -2,6 +2,7 @@
 #include "flatmachine/tests/BmpRowPadding.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "settings/groups/VelmarSettings.h"
+#include "settings/tests/BoxTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,20 @@ namespace {
 
 using stitchbed::CanvasInfoTag;
 
-constexpr int kWidth = 40;
-constexpr int kHeight = 36;
+constexpr int kCanvasFilesWidth = 40;
+constexpr int kCanvasFilesHeight = 36;
 
 struct TestMachine : velmar::CVelmarType {
     using CVelmarType::CVelmarType;
     using CVelmarType::m_strCompileName;
 };
 
-std::vector<QString> boxTexts() {
-    std::vector<QString> texts;
-    for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-        texts.push_back(box.text);
-    }
-    return texts;
-}
-
-// A shaped pattern of kWidth x kHeight whose knit cells all differ a little.
+// A shaped pattern of kCanvasFilesWidth x kCanvasFilesHeight whose knit cells all differ a little.
 class CanvasFiles : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(kWidth, kHeight);
+        velmartest::UseShapedCanvases(kCanvasFilesWidth, kCanvasFilesHeight);
         NewPattern();
     }
 
@@ -75,14 +68,14 @@ TEST_F(CanvasFiles, CompilingWritesTheFileSetAndDeletesSideFilesWithoutData) {
 
     const QImage knit(m_folder + u"A.BMP"_qs, "BMP");
     ASSERT_EQ(knit.format(), QImage::Format_Indexed8);
-    EXPECT_EQ(knit.size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(knit.size(), QSize(kCanvasFilesWidth, kCanvasFilesHeight));
     EXPECT_EQ(knit.pixelIndex(5, 7), (5 + 3 * 7) % 16);
     EXPECT_EQ(knit.color(1) | 0xFF000000u,
               m_machine->GetCanvasPalette({})->Entries[1] | 0xFF000000u);
 
     const QImage needles(m_folder + u"A.PXP"_qs, "BMP");
-    ASSERT_EQ(needles.size(), QSize(kWidth, 1));
-    for (int x = 0; x < kWidth; ++x) {
+    ASSERT_EQ(needles.size(), QSize(kCanvasFilesWidth, 1));
+    for (int x = 0; x < kCanvasFilesWidth; ++x) {
         EXPECT_EQ(needles.pixelIndex(x, 0), 1) << x;
     }
 }
@@ -123,7 +116,7 @@ TEST_F(CanvasFiles, TheFunctionLinesGoOutWithoutTheirGroupMarkers) {
     ASSERT_TRUE(m_machine->CompileCanvas(m_folder + u"A.VEK"_qs));
 
     const QImage options(m_folder + u"A.OPT"_qs, "BMP");
-    ASSERT_EQ(options.size(), QSize(static_cast<int>(lines.rcData.width()), kHeight));
+    ASSERT_EQ(options.size(), QSize(static_cast<int>(lines.rcData.width()), kCanvasFilesHeight));
     int markers = 0;
     for (int y = 0; y < options.height(); ++y) {
         for (int x = 0; x < options.width(); ++x) {
@@ -132,7 +125,7 @@ TEST_F(CanvasFiles, TheFunctionLinesGoOutWithoutTheirGroupMarkers) {
             ASSERT_EQ(options.pixelIndex(x, y), shown > 200 ? 0 : shown) << x << ", " << y;
         }
     }
-    EXPECT_GT(markers, kHeight);  // more than one group
+    EXPECT_GT(markers, kCanvasFilesHeight);  // more than one group
     EXPECT_EQ(options.pixelIndex(1, 4), 3);
 }
 
@@ -191,7 +184,7 @@ TEST_F(CanvasFiles, StretchingKeepsTheBottomRowsOfEveryCanvasButThePat) {
         const platform::Rect oldColumn = Canvas(u"VIEW_TYPE_FUNC_LINE").funcItems[0].rcColumn;
         ASSERT_TRUE(m_machine->StetchCanvas({}, {}, cells));
 
-        const QSize grown(kWidth + cells.width(), kHeight + cells.height());
+        const QSize grown(kCanvasFilesWidth + cells.width(), kCanvasFilesHeight + cells.height());
         EXPECT_EQ(m_machine->CanvasSize(), grown);
         for (const char16_t* view :
              {u"VIEW_TYPE_KNIT", u"VIEW_TYPE_INTARSIA", u"VIEW_TYPE_JACQUARD"}) {
@@ -199,7 +192,7 @@ TEST_F(CanvasFiles, StretchingKeepsTheBottomRowsOfEveryCanvasButThePat) {
             EXPECT_EQ(Canvas(view).rcData, (platform::Rect{0, 0, grown.width(), grown.height()}));
             EXPECT_EQ(Bitmap(view).size(), grown);
         }
-        EXPECT_EQ(Canvas(u"VIEW_TYPE_PAT").szCanvas, QSize(kWidth, kHeight));
+        EXPECT_EQ(Canvas(u"VIEW_TYPE_PAT").szCanvas, QSize(kCanvasFilesWidth, kCanvasFilesHeight));
 
         const QImage& knit = Bitmap(u"VIEW_TYPE_KNIT");
         for (int y = 0; y < knit.height(); ++y) {

@@ -29,8 +29,8 @@ using compile::CCompileAssist;
 using velmar::CntImportStatus;
 using namespace velmar::cntneedle;
 
-constexpr int kNeedles = 8;
-constexpr int kRows = 8;
+constexpr int kCntImportNeedles = 8;
+constexpr int kCntImportRows = 8;
 constexpr std::uint16_t CodeBit(int code) {
     return static_cast<std::uint16_t>(1u << code);
 }
@@ -56,15 +56,17 @@ public:
     velmar::CntFileSetBytes Files() const {
         velmar::CntFileSetBytes files;
         files.cnt = *cntfile::WriteCntFile(m_cnt);
-        files.pat = *cntfile::WritePatFile(kNeedles, m_lines);
+        files.pat = *cntfile::WritePatFile(kCntImportNeedles, m_lines);
         files.prm = prm;
         files.ytx = ytx;
         return files;
     }
 
     velmar::CntImportResult Decode(int systems = 3) {
-        m_bitmaps = {Blank(kNeedles, kRows), Blank(kNeedles, kRows), Blank(kNeedles, kRows),
-                     Blank(static_cast<int>(compile::FuncLineColumns), kRows)};
+        m_bitmaps = {Blank(kCntImportNeedles, kCntImportRows),
+                     Blank(kCntImportNeedles, kCntImportRows),
+                     Blank(kCntImportNeedles, kCntImportRows),
+                     Blank(static_cast<int>(compile::FuncLineColumns), kCntImportRows)};
         return velmar::DecodeCntFileSet(Files(), {.systems = systems}, m_bitmaps);
     }
 
@@ -76,11 +78,13 @@ public:
     }
 
     // Row k of the import (from the bottom).
-    int KnitAt(int k, int x) const { return m_bitmaps.knit.pixelIndex(x, kRows - 1 - k); }
-    int IntarsiaAt(int k, int x) const { return m_bitmaps.intarsia.pixelIndex(x, kRows - 1 - k); }
+    int KnitAt(int k, int x) const { return m_bitmaps.knit.pixelIndex(x, kCntImportRows - 1 - k); }
+    int IntarsiaAt(int k, int x) const {
+        return m_bitmaps.intarsia.pixelIndex(x, kCntImportRows - 1 - k);
+    }
     int Func(int k, std::uint32_t line, std::uint32_t item) const {
         return m_bitmaps.funcLine.pixelIndex(
-            static_cast<int>(CCompileAssist::GetFuncOffset(line, item)), kRows - 1 - k);
+            static_cast<int>(CCompileAssist::GetFuncOffset(line, item)), kCntImportRows - 1 - k);
     }
     bool AllBlank() const {
         for (const QImage* image :
@@ -251,7 +255,7 @@ TEST(CntImport, YarnStopsPaintTheirRangesOverStitches) {
     const std::array<cntfile::tagYtxRecord, 2> records{unused, stops};
     set.ytx = cntfile::WriteYtxFile(records);
     ASSERT_EQ(set.Decode().status, CntImportStatus::Imported);
-    const std::array<int, kNeedles> painted{0, 0, 0, 3, 0, 3, 3, 0};
+    const std::array<int, kCntImportNeedles> painted{0, 0, 0, 3, 0, 3, 3, 0};
     for (std::size_t x = 0; x < painted.size(); ++x) {
         EXPECT_EQ(set.IntarsiaAt(0, static_cast<int>(x)), painted[x]) << x;
     }
@@ -292,18 +296,21 @@ TEST(CntImport, SetsThatDoNotFitTheBitmapsAreRefusedBeforeAnyRow) {
     }
     velmar::CntImportBitmaps& bitmaps = set.Bitmaps();
     const auto decodeWith = [&](QImage velmar::CntImportBitmaps::*target, QSize size) {
-        bitmaps = {CntSet::Blank(kNeedles, kRows), CntSet::Blank(kNeedles, kRows),
-                   CntSet::Blank(kNeedles, kRows), CntSet::Blank(106, kRows)};
+        bitmaps = {CntSet::Blank(kCntImportNeedles, kCntImportRows),
+                   CntSet::Blank(kCntImportNeedles, kCntImportRows),
+                   CntSet::Blank(kCntImportNeedles, kCntImportRows),
+                   CntSet::Blank(106, kCntImportRows)};
         bitmaps.*target = CntSet::Blank(size.width(), size.height());
         return velmar::DecodeCntFileSet(set.Files(), {.systems = 3}, bitmaps).status;
     };
     using B = velmar::CntImportBitmaps;
-    EXPECT_EQ(decodeWith(&B::intarsia, {kNeedles, 2}), CntImportStatus::TooManyRows);
+    EXPECT_EQ(decodeWith(&B::intarsia, {kCntImportNeedles, 2}), CntImportStatus::TooManyRows);
     EXPECT_TRUE(set.AllBlank());
     EXPECT_EQ(decodeWith(&B::funcLine, {106, 2}), CntImportStatus::TooManyRows);
-    EXPECT_EQ(decodeWith(&B::jacquard, {kNeedles - 1, kRows}), CntImportStatus::TooManyColumns);
+    EXPECT_EQ(decodeWith(&B::jacquard, {kCntImportNeedles - 1, kCntImportRows}),
+              CntImportStatus::TooManyColumns);
     EXPECT_TRUE(set.AllBlank());
-    EXPECT_EQ(decodeWith(&B::funcLine, {20, kRows}), CntImportStatus::Imported)
+    EXPECT_EQ(decodeWith(&B::funcLine, {20, kCntImportRows}), CntImportStatus::Imported)
         << "columns beyond a function line are left out";
     EXPECT_EQ(set.KnitAt(2, 0), 8);
 }

@@ -14,6 +14,7 @@
 #include "flatmachine/tests/CalculatorTyping.h"
 #include "flatmachine/tests/CntPages.h"
 #include "flatmachine/tests/ControlEvents.h"
+#include "flatmachine/tests/MachineSystems.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
 #include "settings/controls/CustomList.h"
@@ -39,10 +40,6 @@ namespace {
 using cntfile::tagPellokCntPage;
 using cntfile::tagPellokSysPage;
 using velmar::CActionView;
-
-void SetSystems(int systems) {
-    SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(systems));
-}
 
 // Row r's system s carries carrier s and, on row r, PAT line r + 1 at the front.
 std::vector<tagPellokCntPage> NumberedRows(int count) {
@@ -125,7 +122,7 @@ TEST_F(CntTools, TheRowMenuStopsTheBlinkingBeforeItsCommandOnlyWhileRowsAreLoade
     RowAction(CActionView::RowLocate).trigger();
     EXPECT_TRUE(m_owner.numbers.empty());
 
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     Load(NumberedRows(6));
     velmartest::TypeOnCalculator(4);
     RowAction(CActionView::RowLocate).trigger();
@@ -135,7 +132,7 @@ TEST_F(CntTools, TheRowMenuStopsTheBlinkingBeforeItsCommandOnlyWhileRowsAreLoade
 }
 
 TEST_F(CntTools, PatRowOffersTheHighestLineAndGoesToTheFirstRowUsingIt) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     std::vector<tagPellokCntPage> rows = NumberedRows(5);
     rows[4].systems[1].back.patLine = 0x4009;
     Load(rows);
@@ -147,7 +144,7 @@ TEST_F(CntTools, PatRowOffersTheHighestLineAndGoesToTheFirstRowUsingIt) {
 }
 
 TEST_F(CntTools, StatShowsTheRecordAndGoesToAnEmptyRowOnADoubleClick) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     std::vector<tagPellokCntPage> rows(4);
     rows[0].carrierWord[0] = 0x0480;  // carrier 3 on row 1
     rows[2].carrierWord[1] = 0x0180;  // carrier 1 on row 3
@@ -171,7 +168,7 @@ TEST_F(CntTools, StatShowsTheRecordAndGoesToAnEmptyRowOnADoubleClick) {
 }
 
 TEST_F(CntTools, FindNeedsAConditionAndListsTheRowsThatMeetIt) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     std::vector<tagPellokCntPage> rows(5);
     rows[1].carrierWord[3] = 0x0380;  // carriers 1 and 2 on system 4 of row 2
     rows[4].carrierWord[0] = 0x0280;
@@ -223,7 +220,7 @@ TEST_F(CntTools, TheCycleGridChecksStartAndEndAndSavesAFailedCycleAsZeros) {
 }
 
 TEST_F(CntTools, CycleEditsThePrmFileBesideTheCntFile) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     const QString cnt = Load(NumberedRows(8), u"KNIT.cnt"_qs);
     const QString prm = *velmar::PrmPathOf(cnt);
     QString problem;
@@ -241,7 +238,7 @@ TEST_F(CntTools, CycleEditsThePrmFileBesideTheCntFile) {
 }
 
 TEST_F(CntTools, CycleNeedsACntPathAndNamesAMissingPrmFile) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     Load(NumberedRows(4), u"KNIT.BIN"_qs);
     QString problem;
     ASSERT_TRUE(velmar::SavePrmRecords(Path(u"KNIT.PRM"_qs), {{1, 4, 2, 0}}, problem));
@@ -255,7 +252,7 @@ TEST_F(CntTools, CycleNeedsACntPathAndNamesAMissingPrmFile) {
 }
 
 TEST_F(CntTools, SwapOnFourSystemsExchangesTheEditorsOfTheChosenSystems) {
-    SetSystems(4);
+    velmartest::SetMachineSystems(4);
     Load(NumberedRows(2));
     // On row index 0 editor j shows system 4 - j.
     ASSERT_EQ(ShownCarrier(m_page.SysWnd(3)), 1);
@@ -281,7 +278,7 @@ TEST_F(CntTools, SwapOnFourSystemsExchangesTheEditorsOfTheChosenSystems) {
 }
 
 TEST_F(CntTools, SwapRefusesOneSystemTwiceAndARowWithYarnStops) {
-    SetSystems(3);
+    velmartest::SetMachineSystems(3);
     std::vector<tagPellokCntPage> rows = NumberedRows(2);
     rows[1].intarsia = tagPellokCntPage::IntarsiaYtx;
     Load(rows);
@@ -294,7 +291,7 @@ TEST_F(CntTools, SwapRefusesOneSystemTwiceAndARowWithYarnStops) {
     });
     EXPECT_EQ(m_page.OnSwapSystems(), -1);
 
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     m_page.OnNextRow();
     vektest::presenter().clear();
     EXPECT_EQ(m_page.OnSwapSystems(), -1);
@@ -348,7 +345,7 @@ TEST_F(CntTools, TheFixedDialogShowsTheMachinesBoxesAndChecksItsEntries) {
 }
 
 TEST_F(CntTools, FixedMovesTheUsedSystemsOfEveryRowOfTheRange) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     std::vector<tagPellokCntPage> rows(4);
     for (tagPellokCntPage& row : rows) {
         row.carrierWord[1] = 0x0280;  // system 2 alone
@@ -373,7 +370,7 @@ TEST_F(CntTools, FixedMovesTheUsedSystemsOfEveryRowOfTheRange) {
     }
     EXPECT_TRUE(m_page.SaveEnabled());
 
-    SetSystems(1);
+    velmartest::SetMachineSystems(1);
     EXPECT_EQ(m_page.OnFixSystems(), -1);
 }
 

@@ -26,18 +26,18 @@ namespace {
 
 using CntToolsGallery = StartedStore;
 
-const QString kFolder = u"/tmp/velmar-cnttools"_qs;
+const QString kCntToolsGalleryFolder = u"/tmp/velmar-cnttools"_qs;
 
 void Save(QWidget& window, const QString& language, const QString& name) {
     window.show();
     window.resize(window.sizeHint());
     QCoreApplication::processEvents();
-    window.grab().save(kFolder + u'/' + language + u'-' + name + u".png"_qs);
+    window.grab().save(kCntToolsGalleryFolder + u'/' + language + u'-' + name + u".png"_qs);
 }
 
 TEST_F(CntToolsGallery, DISABLED_ShotsInBothLanguages) {
     platform::substituteChineseFonts();
-    QDir().mkpath(kFolder);
+    QDir().mkpath(kCntToolsGalleryFolder);
     SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(3));
     std::vector<cntfile::tagPellokCntPage> rows(12);
     for (std::size_t r = 0; r < rows.size(); r += 3) {

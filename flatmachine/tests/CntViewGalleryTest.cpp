@@ -24,11 +24,11 @@ namespace {
 
 using CntViewGallery = StartedStore;
 
-const QString kFolder = u"/tmp/velmar-cntview"_qs;
+const QString kCntViewGalleryFolder = u"/tmp/velmar-cntview"_qs;
 
 // The jersey sample compiled by the compile program; its CNT file.
 QString CompiledSample() {
-    QDir sample(kFolder + u"/sample"_qs);
+    QDir sample(kCntViewGalleryFolder + u"/sample"_qs);
     sample.removeRecursively();
     QDir().mkpath(sample.path());
     const QDir source(QStringLiteral(VEK_SAMPLES_FOLDER) + u"/jersey-cable"_qs);
@@ -44,10 +44,10 @@ QString CompiledSample() {
     return sample.filePath(u"SWATCH.CNT"_qs);
 }
 
-void Save(velmar::CActionView& page, const QString& name) {
+void CntViewGallerySave(velmar::CActionView& page, const QString& name) {
     page.resize(page.sizeHint());
     QCoreApplication::processEvents();
-    page.grab().save(kFolder + u'/' + name + u".png"_qs);
+    page.grab().save(kCntViewGalleryFolder + u'/' + name + u".png"_qs);
 }
 
 TEST_F(CntViewGallery, DISABLED_TheCompiledSampleInBothLanguages) {
@@ -63,10 +63,10 @@ TEST_F(CntViewGallery, DISABLED_TheCompiledSampleInBothLanguages) {
             page.LoadCntFile(cnt, false, false);
             ASSERT_TRUE(page.HoldsMachineFile());
             page.OnNextRow();
-            Save(page, language + u"-row2"_qs);
+            CntViewGallerySave(page, language + u"-row2"_qs);
             page.ActWnd().Bar(1).SetValue(7);
             velmar::notifyParentChanged(page.ActWnd().Bar(1));
-            Save(page, language + u"-edited"_qs);
+            CntViewGallerySave(page, language + u"-edited"_qs);
             vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
             page.OnSaveCnt();
             EXPECT_FALSE(page.SaveEnabled());
@@ -76,7 +76,7 @@ TEST_F(CntViewGallery, DISABLED_TheCompiledSampleInBothLanguages) {
         reopened.LoadCntFile(cnt, false, false);
         reopened.GoToRow(2);
         EXPECT_EQ(reopened.Rows().Row(1).stitch[0], 7);
-        Save(reopened, language + u"-reopened"_qs);
+        CntViewGallerySave(reopened, language + u"-reopened"_qs);
         CLanguageHelper::StopLanguageManager();
     }
 }

@@ -14,6 +14,7 @@
 #include "flatmachine/tests/CntPages.h"
 #include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/MachineSystems.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowSends.h"
 #include "settings/groups/VelmarSettings.h"
@@ -44,10 +45,6 @@ using velmar::CActWnd;
 using velmar::CSysWnd;
 using velmar::tagCntRowLocate;
 using velmartest::MessageLog;
-
-void SetSystems(int systems) {
-    SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(systems));
-}
 
 // A file of the running test's own folder.
 QString Scratch(const QString& name) {
@@ -94,7 +91,7 @@ protected:
 };
 
 TEST_F(CntViewPage, EvenRowsShowTheSystemsFromTheRightOddRowsFromTheLeft) {
-    SetSystems(3);
+    velmartest::SetMachineSystems(3);
     m_page.LoadCntFile(WriteRows(u"three.CNT"_qs, 4), false, false);
     ASSERT_TRUE(m_page.HoldsMachineFile());
     EXPECT_EQ(ShownTexts(m_page, 3),
@@ -111,7 +108,7 @@ TEST_F(CntViewPage, EvenRowsShowTheSystemsFromTheRightOddRowsFromTheLeft) {
 TEST_F(CntViewPage, OneAndTwoSystemMachinesShowTwoEditors) {
     for (const int systems : {1, 2}) {
         SCOPED_TRACE(systems);
-        SetSystems(systems);
+        velmartest::SetMachineSystems(systems);
         m_page.OnShowPage(true);
         for (int j = 0; j < CActionView::kEditors; ++j) {
             EXPECT_EQ(m_page.SysWnd(j).isHidden(), j >= 2) << j;
@@ -122,7 +119,7 @@ TEST_F(CntViewPage, OneAndTwoSystemMachinesShowTwoEditors) {
 }
 
 TEST_F(CntViewPage, AFileOfAHeaderAloneLeavesThePageUnloaded) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     m_page.LoadCntFile(WriteRows(u"empty.CNT"_qs, 0), false, false);
     EXPECT_FALSE(m_page.HoldsMachineFile());
     m_page.OnLastRow();
@@ -131,7 +128,7 @@ TEST_F(CntViewPage, AFileOfAHeaderAloneLeavesThePageUnloaded) {
 }
 
 TEST_F(CntViewPage, GoToRowAndLocateRefuseRowsThatDoNotExist) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     m_page.LoadCntFile(WriteRows(u"go.CNT"_qs, 5), false, false);
     for (const std::uintptr_t number : {std::uintptr_t{0}, std::uintptr_t{6}, ~std::uintptr_t{0}}) {
         EXPECT_EQ(
@@ -157,7 +154,7 @@ TEST_F(CntViewPage, GoToRowAndLocateRefuseRowsThatDoNotExist) {
 }
 
 TEST_F(CntViewPage, TheScrollBarMovesTenRowsALineAndAHundredAPage) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     m_page.LoadCntFile(WriteRows(u"long.CNT"_qs, 250), false, false);
     QScrollBar& bar = m_page.ScrollBar();
     EXPECT_EQ(bar.value(), 250);
@@ -178,7 +175,7 @@ TEST_F(CntViewPage, TheScrollBarMovesTenRowsALineAndAHundredAPage) {
 }
 
 TEST_F(CntViewPage, AnEditIsStoredAndSavedAndTheSavedFileReadsBack) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     const QString path = WriteRows(u"edit.CNT"_qs, 2);
     m_page.LoadCntFile(path, false, false);
     EXPECT_FALSE(m_page.SaveEnabled());
@@ -199,7 +196,7 @@ TEST_F(CntViewPage, AnEditIsStoredAndSavedAndTheSavedFileReadsBack) {
 }
 
 TEST_F(CntViewPage, AStitchBarEditSurvivesTheSystemPagesStoredWithIt) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     m_page.LoadCntFile(WriteRows(u"stitch.CNT"_qs, 2), false, false);
     m_page.ActWnd().Bar(1).SetValue(12);  // "Stitch1"
     m_page.StoreRow();
@@ -207,7 +204,7 @@ TEST_F(CntViewPage, AStitchBarEditSurvivesTheSystemPagesStoredWithIt) {
 }
 
 TEST_F(CntViewPage, AFailedSaveNamesTheFileAndKeepsSaveEnabled) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     const QString path = WriteRows(u"fail.CNT"_qs, 2);
     m_page.LoadCntFile(path, false, false);
     velmartest::click(m_page.SysWnd(0).CarrierButton(2), {3, 3});
@@ -222,7 +219,7 @@ TEST_F(CntViewPage, AFailedSaveNamesTheFileAndKeepsSaveEnabled) {
 }
 
 TEST_F(CntViewPage, LoadCntAsksForAFileAndMarksTheRowsOfItsFirstRow) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     const QString path = WriteRows(u"load.CNT"_qs, 2);
     std::vector<std::vector<int>> marked;
     m_owner.inspect = [&marked](const platform::WindowMessage& message) {
@@ -244,7 +241,7 @@ TEST_F(CntViewPage, LoadCntAsksForAFileAndMarksTheRowsOfItsFirstRow) {
 }
 
 TEST_F(CntViewPage, ACompileReloadsTheCntFileOfTheBitmap) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     const QString cnt = WriteRows(u"compiled.CNT"_qs, 3);
     stitchbed::SendPatternCompiled(&m_page, Scratch(u"compiled.bmp"_qs), 1);
     EXPECT_EQ(m_page.Path(), cnt);
@@ -306,19 +303,19 @@ TEST_F(SysPageEditor, UndoAfterClearShowsThePageBeforeIt) {
     EXPECT_EQ(read, page);
     EXPECT_FALSE(action(Undo).second->isEnabled());
     // Swap and Fixed ask the machine-file page, which this parent is not.
-    SetSystems(3);
+    velmartest::SetMachineSystems(3);
     EXPECT_FALSE(action(Swap).second->isEnabled());
     EXPECT_FALSE(action(Fixed).second->isEnabled());
 }
 
 TEST_F(SysPageEditor, SwapAndFixedNeedTwoSystemsOnThePage) {
     CActionView page;
-    SetSystems(1);
+    velmartest::SetMachineSystems(1);
     page.OnShowPage(true);
     page.SysWnd(0).SetSysPage({}, true);
     std::unique_ptr<QMenu> menu = page.SysWnd(0).CreateContextMenu();
     EXPECT_FALSE(menu->actions().at(menu->actions().size() - 1)->isEnabled());
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     menu = page.SysWnd(0).CreateContextMenu();
     EXPECT_TRUE(menu->actions().at(menu->actions().size() - 1)->isEnabled());
 }
@@ -415,7 +412,7 @@ TEST_F(RowActionEditor, ThreeSystemMachinesShowTheSystem3StitchUpTo32) {
     EXPECT_EQ(Stored(row).stitch[2], 4);
 }
 
-class MachineFilePage : public velmartest::MachineDatabaseCopy {
+class CntViewPageMachineFilePage : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
@@ -438,8 +435,8 @@ protected:
     CActionView* m_page = nullptr;
 };
 
-TEST_F(MachineFilePage, AnImportShowsTheCntFileBesideThePatternAndItsPatLines) {
-    SetSystems(2);
+TEST_F(CntViewPageMachineFilePage, AnImportShowsTheCntFileBesideThePatternAndItsPatLines) {
+    velmartest::SetMachineSystems(2);
     WriteRows(u"import.CNT"_qs, 3);
     vektest::writeFile(Scratch(u"import.HCD"_qs), "not a machine file");
     const QString pat = Scratch(u"import.PAT"_qs);
@@ -459,8 +456,8 @@ TEST_F(MachineFilePage, AnImportShowsTheCntFileBesideThePatternAndItsPatLines) {
     EXPECT_EQ(m_machine->PatFileName(), pat);
 }
 
-TEST_F(MachineFilePage, AnHcdFileAloneIsShownButNeverSaved) {
-    SetSystems(2);
+TEST_F(CntViewPageMachineFilePage, AnHcdFileAloneIsShownButNeverSaved) {
+    velmartest::SetMachineSystems(2);
     WriteRows(u"packed.CNT"_qs, 3);
     QByteArray pat(4 * 4, '\0');
     pat[0] = 8;
@@ -479,8 +476,8 @@ TEST_F(MachineFilePage, AnHcdFileAloneIsShownButNeverSaved) {
     EXPECT_FALSE(m_page->SaveEnabled());
 }
 
-TEST_F(MachineFilePage, ADoubleClickInAPatternViewFindsItsRow) {
-    SetSystems(2);
+TEST_F(CntViewPageMachineFilePage, ADoubleClickInAPatternViewFindsItsRow) {
+    velmartest::SetMachineSystems(2);
     m_page->LoadCntFile(WriteRows(u"click.CNT"_qs, 6), false, false);
     int knit = -1;
     int pat = -1;
@@ -500,7 +497,7 @@ TEST_F(MachineFilePage, ADoubleClickInAPatternViewFindsItsRow) {
     EXPECT_EQ(m_page->RowIndex(), 1u);
 }
 
-TEST_F(MachineFilePage, OnlyAnIndexedBitmapFileIsImported) {
+TEST_F(CntViewPageMachineFilePage, OnlyAnIndexedBitmapFileIsImported) {
     QImage colour(4, 4, QImage::Format_RGB888);
     colour.fill(Qt::red);
     ASSERT_TRUE(colour.save(Scratch(u"colour.bmp"_qs), "BMP"));
@@ -515,8 +512,8 @@ TEST_F(MachineFilePage, OnlyAnIndexedBitmapFileIsImported) {
     EXPECT_EQ(read->color(7), m_machine->GetCanvasPalette(u"VIEW_TYPE_INVALID"_qs)->Entries[7]);
 }
 
-TEST_F(MachineFilePage, SimulateRefusesRowsPastThePatCanvas) {
-    SetSystems(2);
+TEST_F(CntViewPageMachineFilePage, SimulateRefusesRowsPastThePatCanvas) {
+    velmartest::SetMachineSystems(2);
     stitchbed::CanvasInfoTag* canvas = nullptr;
     ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, u"VIEW_TYPE_PAT"_qs));
     ASSERT_TRUE(canvas->pBitmap);
@@ -536,8 +533,8 @@ TEST_F(MachineFilePage, SimulateRefusesRowsPastThePatCanvas) {
     EXPECT_EQ(m_page->Simulation(), nullptr);
 }
 
-TEST_F(MachineFilePage, SimulateKeepsItsWindowUntilTheNextFileAndFollowsTheRow) {
-    SetSystems(2);
+TEST_F(CntViewPageMachineFilePage, SimulateKeepsItsWindowUntilTheNextFileAndFollowsTheRow) {
+    velmartest::SetMachineSystems(2);
     std::vector<tagPellokCntPage> rows(6);
     for (tagPellokCntPage& row : rows) {
         row.systems[0].front = {.patLine = 1, .actionCode = 8, .selectWord0 = 2};

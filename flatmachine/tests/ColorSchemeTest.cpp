@@ -29,7 +29,7 @@ using velmar::CColorSchemeDlg;
 using velmar::SchemeEntry;
 
 constexpr int kFront = 1;
-constexpr int kRed = 5;
+constexpr int kColorSchemeRed = 5;
 constexpr int kMove = 57;
 
 std::unique_ptr<stitchbed::ColorItemDefineTag> Item(int number, QRgb colour, bool white) {
@@ -94,7 +94,7 @@ protected:
         m_folder.removeRecursively();
         m_folder.mkpath(u"."_qs);
         m_items[kFront] = Item(kFront, qRgb(0x10, 0x20, 0x30), true);
-        m_items[kRed] = Item(kRed, qRgb(0, 0, 0xFF), false);
+        m_items[kColorSchemeRed] = Item(kColorSchemeRed, qRgb(0, 0, 0xFF), false);
         m_items[kMove] = Item(kMove, qRgb(0, 0xFF, 0), false);
         vektest::presenter().clear();
     }
@@ -176,7 +176,7 @@ TEST_F(ColorSchemeDialog, CustomPicksARowsColourInTheColourDialog) {
     });
     custom->click();
     EXPECT_EQ(grid.Entry(1), (SchemeEntry{255, false}));
-    EXPECT_EQ(grid.ColorNumber(1), kRed);
+    EXPECT_EQ(grid.ColorNumber(1), kColorSchemeRed);
 }
 
 TEST_F(ColorSchemeDialog, WithoutTheDefaultFileOrAMatchNothingIsSelectedOrSaved) {
@@ -189,7 +189,8 @@ TEST_F(ColorSchemeDialog, WithoutTheDefaultFileOrAMatchNothingIsSelectedOrSaved)
         EXPECT_EQ(dialog.SchemeList().currentIndex(), -1);
         EXPECT_FALSE(dialog.DeleteButton().isEnabled());
         EXPECT_FALSE(dialog.SaveButton().isEnabled());
-        EXPECT_EQ(RowOf(dialog, kRed), (SchemeEntry{prefsmith::colorRef(0, 0, 0xFF), false}));
+        EXPECT_EQ(RowOf(dialog, kColorSchemeRed),
+                  (SchemeEntry{prefsmith::colorRef(0, 0, 0xFF), false}));
     }
     // The active name is matched whole, not as the start of a longer one.
     SetVelmarStringParameters(VelmarFileCsf, u"mi"_qs);
@@ -208,12 +209,12 @@ TEST_F(ColorSchemeDialog, LoadingTakesUsableValuesAndLeavesTheOtherRows) {
     SetVelmarStringParameters(VelmarFileCsf, u"red"_qs);
     CColorSchemeDlg dialog(m_items);
     EXPECT_EQ(dialog.SchemeList().currentText(), u"Red"_qs);
-    EXPECT_EQ(RowOf(dialog, kRed), (SchemeEntry{255, true}));
+    EXPECT_EQ(RowOf(dialog, kColorSchemeRed), (SchemeEntry{255, true}));
     EXPECT_EQ(RowOf(dialog, kMove), (SchemeEntry{65280, true}));
 
     Select(dialog, u"Wide"_qs);
     EXPECT_EQ(RowOf(dialog, kFront), (SchemeEntry{65535, true}));
-    EXPECT_EQ(RowOf(dialog, kRed), (SchemeEntry{255, true}));
+    EXPECT_EQ(RowOf(dialog, kColorSchemeRed), (SchemeEntry{255, true}));
     EXPECT_EQ(RowOf(dialog, kMove), (SchemeEntry{65280, true}));
     Select(dialog, u"Narrow"_qs);
     EXPECT_EQ(RowOf(dialog, kMove), (SchemeEntry{16776960, false}));
@@ -369,7 +370,7 @@ TEST_F(ColorSchemeCommand, AnAppliedSchemeColoursTheItemsAfterARestart) {
             velmar::CVelmarType machine(u"Morvalt"_qs, {});
             CColorSchemeDlg dialog(*machine.GetColorItemDefMap({}));
             for (int row = 0; row < dialog.Grid().rowCount(); ++row) {
-                if (dialog.Grid().ColorNumber(row) == kRed) {
+                if (dialog.Grid().ColorNumber(row) == kColorSchemeRed) {
                     dialog.Grid().SetEntry(row, {255, true});
                 }
                 if (dialog.Grid().ColorNumber(row) == kFront) {
@@ -382,9 +383,10 @@ TEST_F(ColorSchemeCommand, AnAppliedSchemeColoursTheItemsAfterARestart) {
         }
         velmar::CVelmarType restarted(u"Morvalt"_qs, {});
         const stitchbed::ColorItemMap& items = *restarted.GetColorItemDefMap({});
-        EXPECT_EQ(items.at(kRed)->clrValue, qRgb(255, 0, 0));
-        EXPECT_EQ(items.at(kRed)->byFore, 1);
-        EXPECT_EQ(items.at(kRed)->clrMark, blackCircle ? qRgb(0, 0, 0) : qRgb(192, 192, 192));
+        EXPECT_EQ(items.at(kColorSchemeRed)->clrValue, qRgb(255, 0, 0));
+        EXPECT_EQ(items.at(kColorSchemeRed)->byFore, 1);
+        EXPECT_EQ(items.at(kColorSchemeRed)->clrMark,
+                  blackCircle ? qRgb(0, 0, 0) : qRgb(192, 192, 192));
         EXPECT_EQ(items.at(kFront)->clrValue, qRgb(0, 0, 0x80));
         EXPECT_EQ(items.at(kFront)->clrMark, blackCircle ? qRgb(0, 0, 0) : qRgb(64, 64, 64));
     }

@@ -11,14 +11,17 @@ namespace {
 using velmar::BitmapList;
 using velmartest::FakeCommandHost;
 
-std::shared_ptr<QImage> Cells(int width, int height) {
+std::shared_ptr<QImage> CommandFormsCells(int width, int height) {
     auto cells = std::make_shared<QImage>(width, height, QImage::Format_Indexed8);
     cells->fill(1);
     return cells;
 }
 
 stitchbed::BitmapInfoTag Record(int width, int height, const QString& viewType) {
-    return {.pBitmap = Cells(width, height), .strViewType = viewType, .nKind = 2, .rcPlace = {}};
+    return {.pBitmap = CommandFormsCells(width, height),
+            .strViewType = viewType,
+            .nKind = 2,
+            .rcPlace = {}};
 }
 
 TEST(CommandForms, AFailingListCommandLeavesNoBitmapAndSendsNothing) {
@@ -100,7 +103,7 @@ TEST(CommandForms, TheMainWindowHostSendsEachCallAsItsMessage) {
     host.GetRangeRect(u"VIEW_TYPE_KNIT"_qs, range);
     EXPECT_EQ(range, (platform::Rect{1, 2, 3, 4}));
 
-    const stitchbed::BitmapPasteTag paste{.bitmap = *Cells(4, 4),
+    const stitchbed::BitmapPasteTag paste{.bitmap = *CommandFormsCells(4, 4),
                                           .viewType = u"VIEW_TYPE_KNIT"_qs,
                                           .embed = 1,
                                           .pasteMode = 0,

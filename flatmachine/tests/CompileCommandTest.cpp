@@ -32,7 +32,7 @@ using compile::tagHcdBufferInfo;
 using stitchbed::CanvasInfoTag;
 using velmar::ExpandOutcome;
 
-struct TestMachine : velmar::CVelmarType {
+struct CompileCommandTestMachine : velmar::CVelmarType {
     using CVelmarType::CVelmarType;
     using CVelmarType::m_strDllPath;
 };
@@ -72,7 +72,7 @@ protected:
     }
 
     void MakeMachine(const QString& name) {
-        m_machine = std::make_unique<TestMachine>(u"Morvalt"_qs, name);
+        m_machine = std::make_unique<CompileCommandTestMachine>(u"Morvalt"_qs, name);
         ASSERT_TRUE(m_machine->Shaping());
         m_machine->m_strDllPath = m_programs;
     }
@@ -103,7 +103,7 @@ protected:
         return texts;
     }
 
-    std::unique_ptr<TestMachine> m_machine;
+    std::unique_ptr<CompileCommandTestMachine> m_machine;
     velmartest::MessageLog m_window;
     const QString m_programs = vektest::scratchFolder();
     const QString m_folder = vektest::scratchFolder();

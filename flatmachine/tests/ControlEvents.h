@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -31,6 +32,13 @@ inline void click(QWidget& widget, QPoint at) {
 inline void doubleClick(QWidget& widget, QPoint at) {
     mouse(widget, QEvent::MouseButtonDblClick, at);
     mouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+// A key pressed on `widget`, typing `text`.
+inline void pressKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                     const QString& text = {}) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&widget, &event);
 }
 
 // How many times the controls told this parent of a change.

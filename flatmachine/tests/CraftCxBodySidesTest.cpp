@@ -21,10 +21,10 @@ namespace {
 using namespace velmar;
 using vektest::TextRows;
 
-constexpr int kWidth = 20;
-constexpr int kHeight = 12;
+constexpr int kBodySidesWidth = 20;
+constexpr int kBodySidesHeight = 12;
 
-struct Row {
+struct BodySidesRow {
     double revolutions;
     int needle = 0;
     int times = 1;
@@ -35,43 +35,42 @@ struct Row {
 };
 
 // Function-line columns of the items the body writes.
-constexpr funcline::ItemId kBody{7, 1};
-constexpr funcline::ItemId kTurn{9, 2};
+constexpr funcline::ItemId kBodySidesBody{7, 1};
+constexpr funcline::ItemId kBodySidesTurn{9, 2};
 constexpr funcline::ItemId kRoll1{10, 1};
-constexpr funcline::ItemId kCarrier{15, 1};
-constexpr funcline::ItemId kCarrierMark{17, 3};
-const funcline::ItemId kItems[] = {{7, 1},  {7, 2},  {9, 1},  {9, 2},  {10, 1}, {10, 2},
-                                   {11, 1}, {11, 2}, {12, 1}, {12, 2}, {15, 1}, {17, 3}};
-constexpr int kFuncColumns = static_cast<int>(std::size(kItems)) + 1;
+const funcline::ItemId kBodySidesItems[] = {{7, 1},  {7, 2},  {9, 1},  {9, 2},  {10, 1}, {10, 2},
+                                            {11, 1}, {11, 2}, {12, 1}, {12, 2}, {15, 1}, {17, 3}};
+constexpr int kBodySidesFuncColumns = static_cast<int>(std::size(kBodySidesItems)) + 1;
 
 // Narrowing codes 'k' (20) to 'q' on the left, 'r' (27) to 'x' on the right;
 // mark codes 'y' (left) and 'z' (right).
-constexpr int kLeftNarrowing = 20;
-constexpr int kRightNarrowing = 27;
+constexpr int kBodySidesLeftNarrowing = 20;
+constexpr int kBodySidesRightNarrowing = 27;
 
 class CraftCxBodySidesTest : public velmartest::CraftCxStageTest {
 protected:
-    CraftCxBodySidesTest() : CraftCxStageTest(kWidth, kHeight, kFuncColumns) {
-        m_record.nFuncCount = static_cast<int>(std::size(kItems));
-        for (std::size_t k = 0; k < std::size(kItems); ++k) {
+    CraftCxBodySidesTest()
+        : CraftCxStageTest(kBodySidesWidth, kBodySidesHeight, kBodySidesFuncColumns) {
+        m_record.nFuncCount = static_cast<int>(std::size(kBodySidesItems));
+        for (std::size_t k = 0; k < std::size(kBodySidesItems); ++k) {
             stitchbed::FuncLineItem& item = m_record.funcItems[k];
-            item.byTypeId = kItems[k].typeId;
-            item.byTypeIndex = kItems[k].subIndex;
+            item.byTypeId = kBodySidesItems[k].typeId;
+            item.byTypeIndex = kBodySidesItems[k].subIndex;
             const int column = static_cast<int>(k) + 1;
-            item.rcColumn = {column, 0, column + 1, kHeight};
+            item.rcColumn = {column, 0, column + 1, kBodySidesHeight};
         }
         m_fields.StartNeedles = 8;
         for (int step = 0; step < 7; ++step) {
-            m_settings[CraftCxForeLeftBody1 + step] = kLeftNarrowing + step;
-            m_settings[CraftCxForeRightBody1 + step] = kRightNarrowing + step;
+            m_settings[CraftCxForeLeftBody1 + step] = kBodySidesLeftNarrowing + step;
+            m_settings[CraftCxForeRightBody1 + step] = kBodySidesRightNarrowing + step;
         }
         m_settings[CraftCxForeLeftMark] = 34;
         m_settings[CraftCxForeRightMark] = 35;
         ClearParts();
     }
 
-    void Fill(CraftCxPart part, std::initializer_list<Row> rows) {
-        for (const Row& r : rows) {
+    void Fill(CraftCxPart part, std::initializer_list<BodySidesRow> rows) {
+        for (const BodySidesRow& r : rows) {
             tagCraftCx10DataRow record;
             record.revolutions = r.revolutions;
             record.Needle = r.needle;
@@ -82,7 +81,7 @@ protected:
             m_parts.Rows(part).SetRowData(record, -1);
         }
     }
-    void Body(std::initializer_list<Row> rows) { Fill(PartLeftBody, rows); }
+    void Body(std::initializer_list<BodySidesRow> rows) { Fill(PartLeftBody, rows); }
 
     struct Options {
         int system = 2;
@@ -116,9 +115,10 @@ protected:
         return TextRows(rows.end() - count, rows.end());
     }
     int FuncAt(int row, funcline::ItemId item) const {
-        for (std::size_t k = 0; k < std::size(kItems); ++k) {
-            if (kItems[k].typeId == item.typeId && kItems[k].subIndex == item.subIndex) {
-                return m_funcLine.pixelIndex(static_cast<int>(k) + 1, kHeight - 1 - row);
+        for (std::size_t k = 0; k < std::size(kBodySidesItems); ++k) {
+            if (kBodySidesItems[k].typeId == item.typeId &&
+                kBodySidesItems[k].subIndex == item.subIndex) {
+                return m_funcLine.pixelIndex(static_cast<int>(k) + 1, kBodySidesHeight - 1 - row);
             }
         }
         ADD_FAILURE() << "no such item";
@@ -128,7 +128,7 @@ protected:
     std::string Carriers(int count) const {
         std::string carriers;
         for (int row = 0; row < count; ++row) {
-            carriers += static_cast<char>('0' + FuncAt(row, kCarrier));
+            carriers += static_cast<char>('0' + FuncAt(row, funcline::kCarrier));
         }
         return carriers;
     }
@@ -137,7 +137,8 @@ protected:
 TEST_F(CraftCxBodySidesTest, RowsWithoutRevolutionsOnlyChangeTheWidth) {
     Body({{0, 2}, {0, -1}});
     Draw();
-    EXPECT_EQ(Bottom(kHeight), TextRows(kHeight, std::string(kWidth, '0')));
+    EXPECT_EQ(Bottom(kBodySidesHeight),
+              TextRows(kBodySidesHeight, std::string(kBodySidesWidth, '0')));
     for (const tagCraftCxSideState* state : {&m_left, &m_right}) {
         EXPECT_EQ(state->EndRow, 0);
         EXPECT_EQ(state->Width, 5);
@@ -251,8 +252,8 @@ TEST_F(CraftCxBodySidesTest, CarriersTakeTurnsBelowTheTopZone) {
         m_settings[CraftCxYarnCross] = c.yarnCross;
         Draw({.system = c.system});
         EXPECT_EQ(Carriers(8), c.carriers);
-        EXPECT_EQ(FuncAt(0, kBody), m_settings[CraftCxSectionBody]);
-        EXPECT_EQ(FuncAt(7, kTurn), m_settings[CraftCxSectionTurnNeedle]);
+        EXPECT_EQ(FuncAt(0, kBodySidesBody), m_settings[CraftCxSectionBody]);
+        EXPECT_EQ(FuncAt(7, kBodySidesTurn), m_settings[CraftCxSectionTurnNeedle]);
     }
     // Entering the top with the pull board marks the last Yarn3 row.
     EXPECT_EQ(m_left.Yarn3Row, 0);
@@ -261,7 +262,7 @@ TEST_F(CraftCxBodySidesTest, CarriersTakeTurnsBelowTheTopZone) {
     Draw();
     EXPECT_EQ(m_left.Yarn3Row, 3);
     EXPECT_EQ(m_left.Yarn3Width, 4);
-    EXPECT_EQ(FuncAt(3, kCarrierMark), m_settings[CraftCxYarn3]);
+    EXPECT_EQ(FuncAt(3, funcline::kCarrierMark), m_settings[CraftCxYarn3]);
 }
 
 TEST_F(CraftCxBodySidesTest, ABindOffEmptiesItsNeedlesAndTucksOutsideTheNewEdge) {
@@ -322,18 +323,18 @@ TEST_F(CraftCxBodySidesTest, MarksStandInFromTheEdgeAndOffTheCanvasAreLeftOut) {
           {0.5, -100000, 1, OtherCable},
           {0.5, 0}});
     Draw();
-    EXPECT_EQ(Bottom(kHeight), (TextRows{"00000000000000000000",  //
-                                         "00000000000000000000",  //
-                                         "01111111100000000000",  //
-                                         "01111111100000000000",  //
-                                         "01111111100000000000",  //
-                                         "01111111100000000000",  //
-                                         "01111111100000000000",  //
-                                         "01111111100000000000",  //
-                                         "0yz1111yz00000000000",  //
-                                         "01111111100000000000",  //
-                                         "01111111100000000000",  //
-                                         "01111111100000000000"}));
+    EXPECT_EQ(Bottom(kBodySidesHeight), (TextRows{"00000000000000000000",  //
+                                                  "00000000000000000000",  //
+                                                  "01111111100000000000",  //
+                                                  "01111111100000000000",  //
+                                                  "01111111100000000000",  //
+                                                  "01111111100000000000",  //
+                                                  "01111111100000000000",  //
+                                                  "01111111100000000000",  //
+                                                  "0yz1111yz00000000000",  //
+                                                  "01111111100000000000",  //
+                                                  "01111111100000000000",  //
+                                                  "01111111100000000000"}));
 }
 
 TEST_F(CraftCxBodySidesTest, NothingIsDrawnOutsideTheCanvas) {
@@ -342,8 +343,9 @@ TEST_F(CraftCxBodySidesTest, NothingIsDrawnOutsideTheCanvas) {
     m_fields.StartNeedles = 60;
     Body({{1, 0, 8}});
     Draw();
-    EXPECT_EQ(Bottom(kHeight), TextRows(kHeight, "0" + std::string(kWidth - 1, '1')));
-    EXPECT_EQ(m_left.EndRow, kHeight);
+    EXPECT_EQ(Bottom(kBodySidesHeight),
+              TextRows(kBodySidesHeight, "0" + std::string(kBodySidesWidth - 1, '1')));
+    EXPECT_EQ(m_left.EndRow, kBodySidesHeight);
 }
 
 TEST_F(CraftCxBodySidesTest, TheRightHalfLeavesTheLeftHalfsFunctionLineRows) {
@@ -359,13 +361,13 @@ TEST_F(CraftCxBodySidesTest, TheRightHalfLeavesTheLeftHalfsFunctionLineRows) {
 
     Draw({.left = false, .leftEndRow = 2});
     EXPECT_EQ(Carriers(4).substr(0, 2), "00");
-    EXPECT_NE(FuncAt(2, kCarrier), 0);
-    EXPECT_NE(FuncAt(3, kCarrier), 0);
+    EXPECT_NE(FuncAt(2, funcline::kCarrier), 0);
+    EXPECT_NE(FuncAt(3, funcline::kCarrier), 0);
 
     m_funcLine.fill(0);
     m_fields.Side = tagCraftCxFields::RightSide;
     Draw({.left = false, .leftEndRow = 2});
-    EXPECT_NE(FuncAt(0, kCarrier), 0);
+    EXPECT_NE(FuncAt(0, funcline::kCarrier), 0);
     EXPECT_EQ(FuncAt(0, kRoll1), 7);
 }
 

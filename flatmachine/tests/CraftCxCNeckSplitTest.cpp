@@ -19,12 +19,12 @@ namespace {
 
 using velmar::tagCraftCxSideState;
 
-constexpr int kColumns = 40;
-constexpr int kRows = 90;
-constexpr int kNeckBase = 20;
-constexpr int kDrawn = 30;
+constexpr int kCNeckSplitColumns = 40;
+constexpr int kCNeckSplitRows = 90;
+constexpr int kCNeckSplitNeckBase = 20;
+constexpr int kCNeckSplitDrawn = 30;
 // 20 start needles from column 1: the neck's centre column is 11.
-constexpr int kCentre = 11;
+constexpr int kCNeckSplitCentre = 11;
 
 class CraftCxCNeckSplitTest : public velmartest::ShapedMachine {
 protected:
@@ -40,8 +40,8 @@ protected:
             image->fill(0);
         }
         // Without neck rows each part's top row is its neck base.
-        m_left.EndRow = kNeckBase;
-        m_right.EndRow = kNeckBase;
+        m_left.EndRow = kCNeckSplitNeckBase;
+        m_right.EndRow = kCNeckSplitNeckBase;
     }
 
     std::unique_ptr<velmar::CraftCxRun> Run() {
@@ -53,7 +53,7 @@ protected:
                                     .intarsia = velmar::LockedCanvas::Of(m_other),
                                     .jacquard = velmar::LockedCanvas::Of(m_other)},
             velmar::CraftCxMachine{}, true);
-        run->SetRows(kDrawn);
+        run->SetRows(kCNeckSplitDrawn);
         return run;
     }
     // The estimate, then the rows inserted.
@@ -63,9 +63,11 @@ protected:
         const int estimate = split.GetCNeckSplitRows(m_left, m_right);
         return {estimate, split.DrawCNeckSplit(m_left, m_right, m_marks, run->Rows())};
     }
-    int Cell(int row, int column) const { return m_knit.pixelIndex(column, kRows - 1 - row); }
+    int Cell(int row, int column) const {
+        return m_knit.pixelIndex(column, kCNeckSplitRows - 1 - row);
+    }
     void Put(int row, int column, int code) {
-        m_knit.setPixel(column, kRows - 1 - row, static_cast<uint>(code));
+        m_knit.setPixel(column, kCNeckSplitRows - 1 - row, static_cast<uint>(code));
     }
 
     velmar::tagCraftCxFields m_fields;
@@ -75,9 +77,9 @@ protected:
     tagCraftCxSideState m_left;
     tagCraftCxSideState m_right;
     velmar::tagCraftCxRowMarks m_marks;
-    QImage m_knit{kColumns, kRows, QImage::Format_Indexed8};
-    QImage m_other{kColumns, kRows, QImage::Format_Indexed8};
-    QImage m_funcLine{2, kRows, QImage::Format_Indexed8};
+    QImage m_knit{kCNeckSplitColumns, kCNeckSplitRows, QImage::Format_Indexed8};
+    QImage m_other{kCNeckSplitColumns, kCNeckSplitRows, QImage::Format_Indexed8};
+    QImage m_funcLine{2, kCNeckSplitRows, QImage::Format_Indexed8};
 };
 
 TEST_F(CraftCxCNeckSplitTest, EveryTechniqueLiftsThePieceByItsEstimate) {
@@ -88,11 +90,12 @@ TEST_F(CraftCxCNeckSplitTest, EveryTechniqueLiftsThePieceByItsEstimate) {
         m_knit.fill(0);
         m_marks.Clear();
         m_settings[CraftCxCNeckMode] = mode;
-        Put(kNeckBase + 5, 0, 7);
+        Put(kCNeckSplitNeckBase + 5, 0, 7);
         const auto [estimate, inserted] = Split();
         EXPECT_EQ(estimate, rows[mode]);
         EXPECT_EQ(inserted, estimate);
-        EXPECT_EQ(Cell(kNeckBase + 5 + inserted, 0), 7) << "the piece above the base lifted";
+        EXPECT_EQ(Cell(kCNeckSplitNeckBase + 5 + inserted, 0), 7)
+            << "the piece above the base lifted";
         EXPECT_EQ(m_marks[velmar::tagCraftCxRowMarks::SplitRows], inserted);
     }
 }
@@ -105,11 +108,12 @@ TEST_F(CraftCxCNeckSplitTest, TheDefaultModeClosesTheNeckWithANarrowingDiagonal)
     EXPECT_EQ(Split().second, 6);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Cell(kNeckBase + i, kCentre - 2 + 2 - i), code);
-        EXPECT_EQ(Cell(kNeckBase + i, kCentre - 2 + 3 - i), code);
+        EXPECT_EQ(Cell(kCNeckSplitNeckBase + i, kCNeckSplitCentre - 2 + 2 - i), code);
+        EXPECT_EQ(Cell(kCNeckSplitNeckBase + i, kCNeckSplitCentre - 2 + 3 - i), code);
     }
-    EXPECT_EQ(Cell(kNeckBase + 4, kCentre - 3), 16) << "an even middle closes its edge";
-    EXPECT_EQ(Cell(kNeckBase + 4, kCentre - 2), 16);
+    EXPECT_EQ(Cell(kCNeckSplitNeckBase + 4, kCNeckSplitCentre - 3), 16)
+        << "an even middle closes its edge";
+    EXPECT_EQ(Cell(kCNeckSplitNeckBase + 4, kCNeckSplitCentre - 2), 16);
 
     // An odd middle needs no closing row: Mid + F + 1.
     m_fields.MiddleNeedles = 5;
@@ -118,28 +122,28 @@ TEST_F(CraftCxCNeckSplitTest, TheDefaultModeClosesTheNeckWithANarrowingDiagonal)
 
 TEST_F(CraftCxCNeckSplitTest, ABackBedNeckTakesTheBackCodes) {
     m_settings[CraftCxCNeckMode] = 5;  // "Single Needle(3)": K61 a step
-    Put(kNeckBase - 1, kCentre - 2, 2);
+    Put(kCNeckSplitNeckBase - 1, kCNeckSplitCentre - 2, 2);
     Split();
     // The neck's last column is 12; 61 turns to 81 on the back bed.
-    EXPECT_EQ(Cell(kNeckBase + 1, 12), 81);
-    EXPECT_EQ(Cell(kNeckBase + 2, 12), 16);
-    EXPECT_EQ(Cell(kNeckBase + 3, 11), 81);
+    EXPECT_EQ(Cell(kCNeckSplitNeckBase + 1, 12), 81);
+    EXPECT_EQ(Cell(kCNeckSplitNeckBase + 2, 12), 16);
+    EXPECT_EQ(Cell(kCNeckSplitNeckBase + 3, 11), 81);
 }
 
 TEST_F(CraftCxCNeckSplitTest, OnlyClipsAboveTheNeckBaseMove) {
     m_settings[CraftCxCNeckMode] = 0;
-    m_left.ClipRow = kNeckBase;
-    m_right.ClipRow = kNeckBase + 1;
+    m_left.ClipRow = kCNeckSplitNeckBase;
+    m_right.ClipRow = kCNeckSplitNeckBase + 1;
     const int inserted = Split().second;
-    EXPECT_EQ(m_left.ClipRow, kNeckBase);
-    EXPECT_EQ(m_right.ClipRow, kNeckBase + 1 + inserted);
+    EXPECT_EQ(m_left.ClipRow, kCNeckSplitNeckBase);
+    EXPECT_EQ(m_right.ClipRow, kCNeckSplitNeckBase + 1 + inserted);
 }
 
 TEST_F(CraftCxCNeckSplitTest, PartsOnDifferentBasesAreNotSplit) {
-    m_right.EndRow = kNeckBase + 2;
-    Put(kNeckBase + 5, 0, 7);
+    m_right.EndRow = kCNeckSplitNeckBase + 2;
+    Put(kCNeckSplitNeckBase + 5, 0, 7);
     EXPECT_EQ(Split(), std::make_pair(0, 0));
-    EXPECT_EQ(Cell(kNeckBase + 5, 0), 7);
+    EXPECT_EQ(Cell(kCNeckSplitNeckBase + 5, 0), 7);
     EXPECT_EQ(m_marks[velmar::tagCraftCxRowMarks::SplitRows], 0);
 }
 

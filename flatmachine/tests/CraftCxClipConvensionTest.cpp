@@ -23,13 +23,13 @@ namespace {
 
 using velmar::tagCraftCxSideState;
 
-constexpr int kColumns = 40;
-constexpr int kRows = 200;
+constexpr int kClipConvensionColumns = 40;
+constexpr int kClipConvensionRows = 200;
 constexpr int kSectionColumn = velmartest::CraftCxStageCanvases::kSectionColumn;
 constexpr int kTurnColumn = velmartest::CraftCxStageCanvases::kTurnColumn;
-constexpr int kCarrierColumn = velmartest::CraftCxStageCanvases::kCarrierColumn;
+constexpr int kClipConvensionCarrierColumn = velmartest::CraftCxStageCanvases::kCarrierColumn;
 // 20 start needles from column 1: the centre line lies left of column 11.
-constexpr int kCentre = 11;
+constexpr int kClipConvensionCentre = 11;
 
 class CraftCxClipConvensionTest : public velmartest::ShapedMachine {
 protected:
@@ -62,7 +62,7 @@ protected:
 
     // The knit cell of level `level` above base row `base`.
     int Level(int base, int level, int column) const {
-        return m_knit.pixelIndex(column, kRows - base - level);
+        return m_knit.pixelIndex(column, kClipConvensionRows - base - level);
     }
     int Cell(int row, int column) const { return m_canvases.Cell(row, column); }
     int Value(int row, int column) const { return m_canvases.Value(row, column); }
@@ -79,7 +79,7 @@ protected:
     velmar::tagCraftCxFields m_fields;
     velmar::tagCraftCxSettings m_settings = velmar::LoadCraftCxSettings();
     velmar::CraftCxPartRows m_parts;
-    velmartest::CraftCxStageCanvases m_canvases{kColumns, kRows};
+    velmartest::CraftCxStageCanvases m_canvases{kClipConvensionColumns, kClipConvensionRows};
     QImage& m_knit = m_canvases.knit;
 };
 
@@ -184,7 +184,7 @@ TEST_F(CraftCxClipConvensionTest, SingleNeedleTransfersRiseNeedleByNeedle) {
     EXPECT_EQ(Level(kBase, 5, b + 5), 16);
     // Level 0 is the knitting row below the base row.
     EXPECT_EQ(Value(kBase - 1, kSectionColumn), m_settings[CraftCxSectionClip]);
-    EXPECT_EQ(Value(kBase - 1, kCarrierColumn), 5);
+    EXPECT_EQ(Value(kBase - 1, kClipConvensionCarrierColumn), 5);
     EXPECT_EQ(Value(kBase + 4, kSectionColumn), m_settings[CraftCxSectionBody]);
     EXPECT_EQ(Value(kBase + 4, kTurnColumn), m_settings[CraftCxSectionTurnNeedle]);
 
@@ -237,7 +237,7 @@ TEST_F(CraftCxClipConvensionTest, ANeckBelowTheClipClearsTheSplitAboveTheBlock) 
     constexpr int b = 3;
     Technique(3, 9);
     m_fields.VNeckSplitValue = 4;
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < kClipConvensionRows; ++row) {
         Put(row, b, 1);
     }
     const auto run = Run();
@@ -263,9 +263,9 @@ TEST_F(CraftCxClipConvensionTest, OneSystemStacksBothBlocksAroundTheClipLine) {
     EXPECT_EQ(convension.Draw(left, right, run->Rows()), 6);
     // Left block (rows 9 to 12), the old clip line, the right block above.
     EXPECT_EQ(Column(0, kClip - 1, 8), (std::vector<int>{0, 0, 0, 0, 7, 0, 0, 8}));
-    EXPECT_EQ(Cell(kClip - 1, kCentre - 8), 71);
-    EXPECT_EQ(Cell(kClip + 4, kCentre + 8 - 1), 61);
-    EXPECT_EQ(Value(kClip + 4, kCarrierColumn), m_settings[CraftCxYarn5]);
+    EXPECT_EQ(Cell(kClip - 1, kClipConvensionCentre - 8), 71);
+    EXPECT_EQ(Cell(kClip + 4, kClipConvensionCentre + 8 - 1), 61);
+    EXPECT_EQ(Value(kClip + 4, kClipConvensionCarrierColumn), m_settings[CraftCxYarn5]);
 }
 
 TEST_F(CraftCxClipConvensionTest, TheLowerClipGoesFirstAndLiftsTheHigherOne) {
@@ -278,8 +278,9 @@ TEST_F(CraftCxClipConvensionTest, TheLowerClipGoesFirstAndLiftsTheHigherOne) {
     EXPECT_EQ(convension.Draw(left, right, run->Rows()), 6);
     EXPECT_EQ(right.ClipRow, 8);
     EXPECT_EQ(left.ClipRow, 14 + 2) << "moved up by the right block";
-    EXPECT_EQ(Cell(7, kCentre + 8 - 1), 61) << "right block from its lifted clip line";
-    EXPECT_EQ(Cell(16, kCentre - 8), 71) << "left block above the moved row";
+    EXPECT_EQ(Cell(7, kClipConvensionCentre + 8 - 1), 61)
+        << "right block from its lifted clip line";
+    EXPECT_EQ(Cell(16, kClipConvensionCentre - 8), 71) << "left block above the moved row";
 }
 
 TEST_F(CraftCxClipConvensionTest, NothingMovesWithoutABlock) {
@@ -324,9 +325,9 @@ TEST_F(CraftCxClipConvensionTest, ASidePieceBindsOffItsMiddleNeedles) {
     velmar::CraftCxClipConvension(*run, 0).TakeMiddleNeedles(left, right);
     EXPECT_EQ(right.ClipRow, 0);
     const int code = run->Colors().GetNarrowingColor(0, 3, true, false, 2);
-    EXPECT_EQ(Cell(11, kCentre - 2), code);
-    EXPECT_EQ(Cell(11, kCentre - 1), code);
-    EXPECT_EQ(Cell(11, kCentre), 0);
+    EXPECT_EQ(Cell(11, kClipConvensionCentre - 2), code);
+    EXPECT_EQ(Cell(11, kClipConvensionCentre - 1), code);
+    EXPECT_EQ(Cell(11, kClipConvensionCentre), 0);
 }
 
 TEST_F(CraftCxClipConvensionTest, TheFinalPieceInsertsEachClipsBlock) {

@@ -96,7 +96,8 @@ TEST_F(CraftCxDiagramTest, ACycleTypedIntoItsGridRedrawsThePiece) {
     cycles.item(0, Column::EndColumn)->setData(Qt::EditRole, 2);
     cycles.item(0, Column::StartColumn)->setData(Qt::EditRole, 1);
     cycles.item(0, Column::TimesColumn)->setData(Qt::EditRole, 2);
-    EXPECT_EQ(dialog.DiagramFrame().Outline()->geometry.Height, 180) << "rows 1 and 2 knitted twice";
+    EXPECT_EQ(dialog.DiagramFrame().Outline()->geometry.Height, 180)
+        << "rows 1 and 2 knitted twice";
 }
 
 TEST_F(CraftCxDiagramTest, WithoutAPieceTheFrameIsBlackAndNothingOpens) {

@@ -26,10 +26,10 @@ namespace {
 
 using velmar::tagCraftCxFields;
 
-constexpr int kColumns = 40;
-constexpr int kRows = 220;
+constexpr int kFinalGoldenColumns = 40;
+constexpr int kFinalGoldenRows = 220;
 
-struct Row {
+struct FinalGoldenRow {
     double revolutions;
     int needle;
     int other;
@@ -50,10 +50,10 @@ protected:
         m_settings[CraftCxSectionBuildBase] = 0;
     }
 
-    void Rows(velmar::CraftCxPart part, std::initializer_list<Row> rows) {
+    void Rows(velmar::CraftCxPart part, std::initializer_list<FinalGoldenRow> rows) {
         velmar::CraftCxRows& grid = m_parts.Rows(part);
         int index = 0;
-        for (const Row& each : rows) {
+        for (const FinalGoldenRow& each : rows) {
             velmar::tagCraftCx10DataRow row = grid.NewRow();
             row.revolutions = each.revolutions;
             row.Needle = each.needle;
@@ -71,12 +71,12 @@ protected:
 
     // Draws the final piece and compares it with the golden file `name`.
     void ExpectGolden(const char* name) {
-        velmartest::CraftCxStageCanvases stage(kColumns, kRows);
+        velmartest::CraftCxStageCanvases stage(kFinalGoldenColumns, kFinalGoldenRows);
         velmar::CraftCxRun run(m_fields, m_settings, m_parts, stage.Canvases(), {}, true);
         ASSERT_EQ(velmar::CraftCxGenerator(run).Generate(), velmar::CraftCxGenerateResult::Drawn);
         std::string text;
         for (const QImage* canvas : {&stage.knit, &stage.funcLine}) {
-            for (int line = kRows - run.Rows(); line < kRows; ++line) {
+            for (int line = kFinalGoldenRows - run.Rows(); line < kFinalGoldenRows; ++line) {
                 for (int column = 0; column < canvas->width(); ++column) {
                     static constexpr char kHex[] = "0123456789abcdef";
                     const int code = canvas->pixelIndex(column, line);

@@ -9,7 +9,7 @@ namespace {
 
 using velmar::CraftCxForm;
 using velmar::tagCraftCxFields;
-using Control = velmar::CraftCxControl;
+using FormControl = velmar::CraftCxControl;
 
 // A form over a knit canvas of 241 columns, its rules applied as after the
 // dialog showed it.
@@ -29,8 +29,8 @@ TEST(CraftCxForm, ANewCraftBillIsASleeveWithAPullBoard) {
     EXPECT_EQ(f.KnitCenterCol, 120);
     EXPECT_EQ(f.KnitCenterRow, 1);
     EXPECT_EQ(std::tuple(f.MarginHorzUp, f.MarginHorzDown, f.MarginVert), std::tuple(4, 2, 4));
-    EXPECT_FALSE(form.IsEnabled(Control::Rubbishs)) << "the pull board knits the waste";
-    EXPECT_FALSE(form.IsEnabled(Control::Preview));
+    EXPECT_FALSE(form.IsEnabled(FormControl::Rubbishs)) << "the pull board knits the waste";
+    EXPECT_FALSE(form.IsEnabled(FormControl::Preview));
     EXPECT_FALSE(form.ShowsRightBody());
     EXPECT_EQ(f.RibbingSide, tagCraftCxFields::kNoRibbingSide) << "no ribbing has no side";
 }
@@ -46,14 +46,14 @@ TEST(CraftCxForm, RibbingKindsWithoutACycleSideHaveNoSide) {
         form.Fields().RibbingKind = test.kind;
         form.Fields().RibbingSide = 2;
         form.ApplyRibbingKindRule();
-        EXPECT_EQ(form.IsEnabled(Control::RibbingSide), test.sided);
+        EXPECT_EQ(form.IsEnabled(FormControl::RibbingSide), test.sided);
         EXPECT_EQ(form.Fields().RibbingSide, test.sided ? 2 : tagCraftCxFields::kNoRibbingSide);
     }
 }
 
 TEST(CraftCxForm, TheNeckKindDecidesSidesSplitsMarksAndNeckNeedles) {
-    const Control neckNeedles[] = {Control::LeftNeedles, Control::RightNeedles,
-                                   Control::MiddleNeedles, Control::NeckOffset};
+    const FormControl neckNeedles[] = {FormControl::LeftNeedles, FormControl::RightNeedles,
+                                       FormControl::MiddleNeedles, FormControl::NeckOffset};
     const struct {
         const char* name;
         int neck;
@@ -78,14 +78,14 @@ TEST(CraftCxForm, TheNeckKindDecidesSidesSplitsMarksAndNeckNeedles) {
         f.MiddleMark = 1;
         f.NeckKind = test.neck;
         form.ApplyNeckKindRule();
-        EXPECT_EQ(form.IsEnabled(Control::Side), test.cut);
-        EXPECT_EQ(form.IsEnabled(Control::VNeckSplit), test.cut);
-        EXPECT_EQ(form.IsEnabled(Control::CNeckSplit), test.cut);
-        EXPECT_EQ(form.IsEnabled(Control::VNeckSplitValue), test.cut);
+        EXPECT_EQ(form.IsEnabled(FormControl::Side), test.cut);
+        EXPECT_EQ(form.IsEnabled(FormControl::VNeckSplit), test.cut);
+        EXPECT_EQ(form.IsEnabled(FormControl::CNeckSplit), test.cut);
+        EXPECT_EQ(form.IsEnabled(FormControl::VNeckSplitValue), test.cut);
         EXPECT_EQ(f.VNeckSplit + f.CNeckSplit, test.cut ? 2 : 0);
-        EXPECT_EQ(form.IsEnabled(Control::MiddleMark), test.middleMark);
+        EXPECT_EQ(form.IsEnabled(FormControl::MiddleMark), test.middleMark);
         EXPECT_EQ(f.MiddleMark, test.middleMark ? 1 : 0);
-        for (const Control control : neckNeedles) {
+        for (const FormControl control : neckNeedles) {
             EXPECT_EQ(form.IsEnabled(control), test.needles);
         }
     }
@@ -98,21 +98,21 @@ TEST(CraftCxForm, ASidePieceHasNoNeckSplitsAndAWholeOneGetsThemBack) {
     form.ApplyNeckKindRule();
     f.VNeckSplit = f.CNeckSplit = 1;
     form.ApplyVNeckSplitRule();
-    EXPECT_TRUE(form.IsEnabled(Control::VNeckSplitValue));
+    EXPECT_TRUE(form.IsEnabled(FormControl::VNeckSplitValue));
 
     f.Side = tagCraftCxFields::LeftSide;
     form.ApplySideRule();
-    for (const Control control : {Control::VNeckSplit, Control::CNeckSplit, Control::VNeckIntarsia,
-                                  Control::VNeckSplitValue}) {
+    for (const FormControl control : {FormControl::VNeckSplit, FormControl::CNeckSplit,
+                                      FormControl::VNeckIntarsia, FormControl::VNeckSplitValue}) {
         EXPECT_FALSE(form.IsEnabled(control));
     }
     EXPECT_EQ(f.VNeckSplit + f.CNeckSplit + f.VNeckIntarsia, 0);
 
     f.Side = tagCraftCxFields::WholePiece;
     form.ApplySideRule();
-    EXPECT_TRUE(form.IsEnabled(Control::VNeckSplit));
-    EXPECT_TRUE(form.IsEnabled(Control::VNeckIntarsia));
-    EXPECT_FALSE(form.IsEnabled(Control::VNeckSplitValue)) << "the split is not ticked";
+    EXPECT_TRUE(form.IsEnabled(FormControl::VNeckSplit));
+    EXPECT_TRUE(form.IsEnabled(FormControl::VNeckIntarsia));
+    EXPECT_FALSE(form.IsEnabled(FormControl::VNeckSplitValue)) << "the split is not ticked";
 }
 
 TEST(CraftCxForm, AVNeckSplitExcludesTheVNeckIntarsia) {
@@ -124,22 +124,22 @@ TEST(CraftCxForm, AVNeckSplitExcludesTheVNeckIntarsia) {
     f.VNeckSplit = 1;
     form.ApplyVNeckSplitRule();
     EXPECT_EQ(f.VNeckIntarsia, 0);
-    EXPECT_FALSE(form.IsEnabled(Control::VNeckIntarsia));
+    EXPECT_FALSE(form.IsEnabled(FormControl::VNeckIntarsia));
     f.VNeckSplit = 0;
     form.ApplyVNeckSplitRule();
-    EXPECT_TRUE(form.IsEnabled(Control::VNeckIntarsia));
+    EXPECT_TRUE(form.IsEnabled(FormControl::VNeckIntarsia));
 }
 
 TEST(CraftCxForm, TheMiddleMarkValueNeedsATickedMiddleMark) {
     CraftCxForm form = ShownForm();
     tagCraftCxFields& f = form.Fields();
-    EXPECT_FALSE(form.IsEnabled(Control::MiddleMarkValue));
+    EXPECT_FALSE(form.IsEnabled(FormControl::MiddleMarkValue));
     f.MiddleMark = 1;
     form.ApplyMiddleMarkRule();
-    EXPECT_TRUE(form.IsEnabled(Control::MiddleMarkValue));
+    EXPECT_TRUE(form.IsEnabled(FormControl::MiddleMarkValue));
     f.NeckKind = tagCraftCxFields::VNeck;
     form.ApplyNeckKindRule();
-    EXPECT_FALSE(form.IsEnabled(Control::MiddleMarkValue)) << "no middle mark on a cut neck";
+    EXPECT_FALSE(form.IsEnabled(FormControl::MiddleMarkValue)) << "no middle mark on a cut neck";
 }
 
 TEST(CraftCxForm, EditsLeftFollowTheirRules) {
@@ -154,11 +154,11 @@ TEST(CraftCxForm, EditsLeftFollowTheirRules) {
 
     f.StartNeedles = 121;
     form.ApplyStartNeedlesRule();
-    EXPECT_TRUE(form.IsEnabled(Control::TakeMiddlePin));
+    EXPECT_TRUE(form.IsEnabled(FormControl::TakeMiddlePin));
     f.TakeMiddlePin = 1;
     f.StartNeedles = 120;
     form.ApplyStartNeedlesRule();
-    EXPECT_FALSE(form.IsEnabled(Control::TakeMiddlePin));
+    EXPECT_FALSE(form.IsEnabled(FormControl::TakeMiddlePin));
     EXPECT_EQ(f.TakeMiddlePin, 0);
 
     for (const auto& [vertical, horizontal, enabled] :
@@ -166,25 +166,26 @@ TEST(CraftCxForm, EditsLeftFollowTheirRules) {
         f.DensityVert = vertical;
         f.DensityHorz = horizontal;
         form.ApplyDensityRule();
-        EXPECT_EQ(form.IsEnabled(Control::Preview), enabled) << vertical << " " << horizontal;
+        EXPECT_EQ(form.IsEnabled(FormControl::Preview), enabled) << vertical << " " << horizontal;
     }
 }
 
 TEST(CraftCxForm, KeepKnitOpensTheKnitCentreAndMargins) {
     CraftCxForm form = ShownForm();
     tagCraftCxFields& f = form.Fields();
-    const Control kept[] = {Control::KeepIntarsia, Control::KnitCenterCol,  Control::KnitCenterRow,
-                            Control::MarginHorzUp, Control::MarginHorzDown, Control::MarginVert};
+    const FormControl kept[] = {FormControl::KeepIntarsia,   FormControl::KnitCenterCol,
+                                FormControl::KnitCenterRow,  FormControl::MarginHorzUp,
+                                FormControl::MarginHorzDown, FormControl::MarginVert};
     f.KeepKnit = 1;
     form.ApplyKeepKnitRule();
-    for (const Control control : kept) {
+    for (const FormControl control : kept) {
         EXPECT_TRUE(form.IsEnabled(control));
     }
     f.KeepIntarsia = 1;
     f.KeepKnit = 0;
     form.ApplyKeepKnitRule();
     EXPECT_EQ(f.KeepIntarsia, 0);
-    for (const Control control : kept) {
+    for (const FormControl control : kept) {
         EXPECT_FALSE(form.IsEnabled(control));
     }
 }
@@ -198,8 +199,8 @@ TEST(CraftCxForm, NewKeepsPreviewAndTheDensitiesConvertBetweenUnits) {
     f.PullBoard = 0;
     form.SetDefaults();
     form.ApplyNewRules();
-    EXPECT_TRUE(form.IsEnabled(Control::Preview)) << "until a density edit is left";
-    EXPECT_FALSE(form.IsEnabled(Control::Rubbishs));
+    EXPECT_TRUE(form.IsEnabled(FormControl::Preview)) << "until a density edit is left";
+    EXPECT_FALSE(form.IsEnabled(FormControl::Rubbishs));
 
     f.DensityVert = 2.54;
     form.ConvertDensities(0);

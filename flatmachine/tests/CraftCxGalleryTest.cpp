@@ -33,10 +33,10 @@ namespace {
 
 using CraftCxGallery = velmartest::ShapedMachine;
 
-const QString kFolder = u"/tmp/velmar-craft"_qs;
+const QString kGalleryFolder = u"/tmp/velmar-craft"_qs;
 
-void Save(QWidget& window, const QString& name) {
-    velmartest::SaveCraftShot(window, kFolder, name);
+void GallerySave(QWidget& window, const QString& name) {
+    velmartest::SaveCraftShot(window, kGalleryFolder, name);
 }
 
 // A body of three shaping steps, the first repeated by a cycle, and a neck.
@@ -63,45 +63,45 @@ void ShapeRows(velmar::CCraftCxDlg& dialog) {
 }
 
 TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
-    velmartest::TakeCraftShotsInBothLanguages(kFolder, [this](const QString& language) {
+    velmartest::TakeCraftShotsInBothLanguages(kGalleryFolder, [this](const QString& language) {
         velmar::CCraftCxDlg dialog(*m_machine);
-        Save(dialog, language + u"-dialog"_qs);
+        GallerySave(dialog, language + u"-dialog"_qs);
         dialog.NeckKindCombo().setCurrentIndex(velmar::tagCraftCxFields::VNeck);
         dialog.SymmetryCheck(true).click();
-        Save(dialog, language + u"-dialog-vneck"_qs);
+        GallerySave(dialog, language + u"-dialog-vneck"_qs);
         ShapeRows(dialog);
         for (int tab = 0; tab < velmar::CCraftCxDlg::TabCount; ++tab) {
             const auto page = static_cast<velmar::CCraftCxDlg::Tab>(tab);
             dialog.Tabs().setCurrentWidget(&dialog.TabPage(page));
-            Save(dialog, language + u"-rows"_qs + QString::number(tab + 1));
+            GallerySave(dialog, language + u"-rows"_qs + QString::number(tab + 1));
         }
         velmar::CCraftCxGridCtrl& body = dialog.Grid(velmar::PartLeftBody);
         dialog.Tabs().setCurrentWidget(&dialog.TabPage(velmar::CCraftCxDlg::LeftBody));
         body.setCurrentCell(0, velmar::CCraftCxGridCtrl::NeedleColumn);
-        Save(dialog, language + u"-diagram"_qs);
+        GallerySave(dialog, language + u"-diagram"_qs);
         std::cout << "diagram frame " << dialog.DiagramFrame().width() << " x "
                   << dialog.DiagramFrame().height() << '\n';
         vektest::whenModal<velmar::CCraftCxDiagramDlg>(
             [&language](velmar::CCraftCxDiagramDlg& diagram) {
-                Save(diagram, language + u"-diagram-dialog"_qs);
+                GallerySave(diagram, language + u"-diagram-dialog"_qs);
                 diagram.accept();
             });
         dialog.ShowDiagram();
         body.setCurrentCell(1, velmar::CCraftCxGridCtrl::NeedleColumn);
         body.setRangeSelected(QTableWidgetSelectionRange(1, 2, 3, 2), true);
         std::unique_ptr<QMenu> menu(body.BuildMenu());
-        velmartest::SaveCraftMenuShot(*menu, body.mapToGlobal(QPoint(80, 60)), kFolder,
+        velmartest::SaveCraftMenuShot(*menu, body.mapToGlobal(QPoint(80, 60)), kGalleryFolder,
                                       language + u"-menu"_qs);
         QMenu& load = *dialog.Button(u"Load"_qs).menu();
         velmartest::SaveCraftMenuShot(load, dialog.Button(u"Load"_qs).mapToGlobal(QPoint(0, 0)),
-                                      kFolder, language + u"-load-menu"_qs);
+                                      kGalleryFolder, language + u"-load-menu"_qs);
         dialog.Button(u"Check"_qs).click();
         auto* report = dialog.findChild<velmar::CCheckDataWindow*>();
         ASSERT_NE(report, nullptr);
-        Save(*report, language + u"-check"_qs);
+        GallerySave(*report, language + u"-check"_qs);
         report->close();
         vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
-            velmartest::SaveCraftSheetPages(sheet, kFolder, language);
+            velmartest::SaveCraftSheetPages(sheet, kGalleryFolder, language);
         });
         dialog.Button(u"Advanced"_qs).click();
     });
@@ -114,7 +114,7 @@ protected:
 };
 
 TEST_F(CraftCxPreviewGallery, DISABLED_ThePreviewInBothLanguages) {
-    velmartest::TakeCraftShotsInBothLanguages(kFolder, [this](const QString& language) {
+    velmartest::TakeCraftShotsInBothLanguages(kGalleryFolder, [this](const QString& language) {
         velmar::CCraftCxDlg dialog(*m_machine);
         dialog.RibbingKindCombo().setCurrentIndex(0);
         dialog.StartNeedlesEdit().setText(u"60"_qs);
@@ -126,9 +126,9 @@ TEST_F(CraftCxPreviewGallery, DISABLED_ThePreviewInBothLanguages) {
         }
         vektest::whenModal<velmar::CCraftCxPreviewDlg>(
             [&language](velmar::CCraftCxPreviewDlg& preview) {
-                Save(preview, language + u"-preview"_qs);
+                GallerySave(preview, language + u"-preview"_qs);
                 preview.Slider().setValue(4);
-                Save(preview, language + u"-preview-4x"_qs);
+                GallerySave(preview, language + u"-preview-4x"_qs);
                 preview.reject();
             });
         dialog.OnPreview();

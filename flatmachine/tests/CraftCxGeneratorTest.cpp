@@ -29,15 +29,15 @@ using velmar::CraftCxPattern;
 using velmar::tagCraftCxFields;
 using velmar::tagCraftCxSettings;
 
-constexpr int kColumns = 160;
-constexpr int kRows = 140;
+constexpr int kGeneratorColumns = 160;
+constexpr int kGeneratorRows = 140;
 // The rows of the base with two systems, no pull board and no widening:
 // two pairs of start rows and two rows of waste yarn.
 constexpr int kBaseRows = 6;
 
 class CraftCxGeneratorTest : public velmartest::ShapedMachine {
 protected:
-    CraftCxGeneratorTest() : ShapedMachine({kColumns, kRows}) {}
+    CraftCxGeneratorTest() : ShapedMachine({kGeneratorColumns, kGeneratorRows}) {}
 
     void SetUp() override {
         ShapedMachine::SetUp();
@@ -63,7 +63,8 @@ protected:
     }
 
     int Cell(int row, int column) const {
-        return m_pattern->Bitmap(CraftCxPattern::Knit)->pixelIndex(column, kRows - 1 - row);
+        return m_pattern->Bitmap(CraftCxPattern::Knit)
+            ->pixelIndex(column, kGeneratorRows - 1 - row);
     }
     // The cells of a row from the first start needle (column 1 here).
     std::vector<int> Cells(int row, int count) const {
@@ -83,13 +84,13 @@ protected:
             return -1;
         }
         return m_pattern->Bitmap(CraftCxPattern::FuncLine)
-            ->pixelIndex(found->rcColumn.left, kRows - 1 - row);
+            ->pixelIndex(found->rcColumn.left, kGeneratorRows - 1 - row);
     }
     int Carrier(int row) { return Value(row, {15, 1}); }
     int Section(int row) { return Value(row, {7, 1}); }
     // The rows up to the end mark (20, 1) on the last row; 0 without it.
     int EndRows() {
-        for (int row = kRows - 1; row >= 0; --row) {
+        for (int row = kGeneratorRows - 1; row >= 0; --row) {
             if (Value(row, velmar::funcline::kEndMark) == 1) {
                 return row + 1;
             }
@@ -98,8 +99,8 @@ protected:
     }
     // The highest row holding a stitch, -1 for none.
     int TopRow() const {
-        for (int row = kRows - 1; row >= 0; --row) {
-            for (int column = 0; column < kColumns; ++column) {
+        for (int row = kGeneratorRows - 1; row >= 0; --row) {
+            for (int column = 0; column < kGeneratorColumns; ++column) {
                 if (Cell(row, column) != 0) {
                     return row;
                 }
@@ -174,7 +175,7 @@ TEST_F(CraftCxGeneratorTest, TheStartRowsBringTheWasteYarnsInByMachine) {
 // section (7, 1), its turn section (7, 2), its carrier (15, 1) and its
 // needle set (8, 3).
 TEST_F(CraftCxGeneratorTest, TheReferenceBillsBottomFollowsTheRules) {
-    struct Row {
+    struct BillRow {
         std::vector<int> codes;
         int section;
         int turn;
@@ -185,7 +186,7 @@ TEST_F(CraftCxGeneratorTest, TheReferenceBillsBottomFollowsTheRules) {
     const std::vector<int> waste0{9, 1};  // DoubleRibbing 0: plain knit for 8
     const std::vector<int> waste1{8, 9};
     const std::vector<int> rib{8, 9};
-    std::vector<Row> expected{
+    std::vector<BillRow> expected{
         {waste0, 1, 23, 1, 0},     {waste1, 1, 23, yarn8, 0},
         {waste0, 1, 23, yarn8, 0}, {waste1, 1, 23, 1, 0},
         {waste0, 1, 23, 1, 0},     {waste1, 1, 23, 1, 0},
@@ -213,7 +214,7 @@ TEST_F(CraftCxGeneratorTest, TheReferenceBillsBottomFollowsTheRules) {
     for (std::size_t k = 0; k < expected.size(); ++k) {
         const int row = static_cast<int>(k);
         SCOPED_TRACE(row);
-        const Row& want = expected[k];
+        const BillRow& want = expected[k];
         std::vector<int> codes;
         for (int n = 0; n < kNeedles; ++n) {
             codes.push_back(want.codes[static_cast<std::size_t>(n) % want.codes.size()]);
@@ -343,7 +344,7 @@ TEST_F(CraftCxGeneratorTest, EveryRibbingStartStaysOnItsNeedles) {
                     m_fields.RibbingSide = side;
                     m_fields.FrontFall = frontFall;
                     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
-                    for (int row = 0; row < kRows; ++row) {
+                    for (int row = 0; row < kGeneratorRows; ++row) {
                         ASSERT_EQ(Cell(row, 0), 0) << row;
                         ASSERT_EQ(Cell(row, m_fields.StartNeedles + 1), 0) << row;
                     }
@@ -467,13 +468,13 @@ TEST_F(CraftCxGeneratorTest, OneSystemMarksEveryRowOfTheFinalPattern) {
 TEST_F(CraftCxGeneratorTest, APieceOneRowTooTallStopsOnceWithItsMessage) {
     SetVelmarParameters(VelmarSystem, 1);
     // 4 base rows, 5 start rows, 1 first ribbing row and 3 race rows.
-    m_fields.Ribbings = (kRows - 13) / 2;
+    m_fields.Ribbings = (kGeneratorRows - 13) / 2;
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
-    EXPECT_EQ(TopRow(), kRows - 2);
+    EXPECT_EQ(TopRow(), kGeneratorRows - 2);
     m_fields.Ribbings += 1;  // two rows more: one too many
     EXPECT_EQ(Generate(), CraftCxGenerateResult::Stopped);
     EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
-    EXPECT_EQ(Cell(kRows - 3, 5), 0) << "no ribbing drawn";
+    EXPECT_EQ(Cell(kGeneratorRows - 3, 5), 0) << "no ribbing drawn";
 }
 
 TEST_F(CraftCxGeneratorTest, AMeshKnitPutsItsRowUnderTheBody) {
@@ -595,8 +596,8 @@ TEST_F(CraftCxGeneratorTest, TheWorkingValuesFollowTheBodyAndTheSide) {
          .rightHalf = 10,
          .rightMargin = 6},
     };
-    QImage knit(kColumns, kRows, QImage::Format_Indexed8);
-    QImage funcLine(20, kRows, QImage::Format_Indexed8);
+    QImage knit(kGeneratorColumns, kGeneratorRows, QImage::Format_Indexed8);
+    QImage funcLine(20, kGeneratorRows, QImage::Format_Indexed8);
     const velmar::CraftCxCanvases canvases = OwnCanvases(knit, funcLine);
     m_fields.StartNeedles = 21;
     m_fields.NeckKind = tagCraftCxFields::VNeck;
@@ -635,8 +636,8 @@ TEST_F(CraftCxGeneratorTest, TheBodyRibbingCycleMeetsTheCentreLine) {
     AddBody();
     m_fields.RibbingKind = 1;  // "8 9" with no left edge on side 0
     m_fields.RibbingSide = 0;
-    QImage knit(kColumns, kRows, QImage::Format_Indexed8);
-    QImage funcLine(20, kRows, QImage::Format_Indexed8);
+    QImage knit(kGeneratorColumns, kGeneratorRows, QImage::Format_Indexed8);
+    QImage funcLine(20, kGeneratorRows, QImage::Format_Indexed8);
     knit.fill(0);
     funcLine.fill(0);
     const velmar::CraftCxCanvases canvases = OwnCanvases(knit, funcLine);
@@ -759,14 +760,14 @@ TEST_F(CraftCxGeneratorTest, KeepKnitTakesTheUpperMarginAboveTheClipRows) {
 }
 
 TEST_F(CraftCxGeneratorTest, ACutNeckMarksItsMiddleNeedlesAndClosesASidePiece) {
-    QImage knit(kColumns, kRows, QImage::Format_Indexed8);
+    QImage knit(kGeneratorColumns, kGeneratorRows, QImage::Format_Indexed8);
     knit.setColorTable(QList<QRgb>(256, 0xFF000000));
-    QImage funcLine(20, kRows, QImage::Format_Indexed8);
+    QImage funcLine(20, kGeneratorRows, QImage::Format_Indexed8);
     const velmar::CraftCxCanvases canvases = OwnCanvases(knit, funcLine);
     const auto rowCells = [&](int row, int first, int count) {
         std::vector<int> cells;
         for (int column = first; column < first + count; ++column) {
-            cells.push_back(knit.pixelIndex(column, kRows - 1 - row));
+            cells.push_back(knit.pixelIndex(column, kGeneratorRows - 1 - row));
         }
         return cells;
     };
@@ -776,8 +777,8 @@ TEST_F(CraftCxGeneratorTest, ACutNeckMarksItsMiddleNeedlesAndClosesASidePiece) {
     left.EndRow = 5;  // no neck rows: the mark row is the side's last
     // The centre line falls between columns 10 and 11 (base column 1, half 10).
     knit.fill(0);
-    knit.setPixel(10, kRows - 5, 1);
-    knit.setPixel(11, kRows - 5, 2);
+    knit.setPixel(10, kGeneratorRows - 5, 1);
+    knit.setPixel(11, kGeneratorRows - 5, 2);
     {
         const velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, true);
         velmar::CraftCxNeckFinish(run).Finish(left, {});
@@ -792,7 +793,7 @@ TEST_F(CraftCxGeneratorTest, ACutNeckMarksItsMiddleNeedlesAndClosesASidePiece) {
     right.EndRow = 3;
     knit.fill(0);
     for (int column = 5; column < 10; ++column) {
-        knit.setPixel(column, kRows - 3, 1);
+        knit.setPixel(column, kGeneratorRows - 3, 1);
     }
     {
         const velmar::CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, true);

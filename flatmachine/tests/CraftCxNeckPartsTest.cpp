@@ -20,12 +20,12 @@ namespace {
 
 using Stage = velmartest::CraftCxStageCanvases;
 
-constexpr int kColumns = 30;
-constexpr int kRows = 160;
+constexpr int kNeckPartsColumns = 30;
+constexpr int kNeckPartsRows = 160;
 // The top stage's row count and the neck's rows: the neck base is row 20.
 constexpr int kTop = 50;
 constexpr int kNeckRows = 30;
-constexpr int kNeckBase = kTop - kNeckRows;
+constexpr int kNeckPartsNeckBase = kTop - kNeckRows;
 // Columns of the left and the right shoulder (the centre column is 11).
 constexpr int kLeftColumn = 5;
 constexpr int kRightColumn = 15;
@@ -64,7 +64,7 @@ protected:
     velmar::tagCraftCxFields m_fields;
     velmar::tagCraftCxSettings m_settings = velmar::LoadCraftCxSettings();
     velmar::CraftCxPartRows m_parts;
-    Stage m_stage{kColumns, kRows};
+    Stage m_stage{kNeckPartsColumns, kNeckPartsRows};
     velmar::tagCraftCxSideState m_left;
     velmar::tagCraftCxSideState m_right;
     velmar::tagCraftCxRowMarks m_marks;
@@ -85,7 +85,7 @@ TEST_F(CraftCxNeckPartsTest, WithoutARearrangementNothingChanges) {
 TEST_F(CraftCxNeckPartsTest, BandsStackARightBandAboveEachLeftBand) {
     m_fields.VNeckSplitValue = 4;
     const auto run = Run();
-    const int s = kTop - kNeckBase - 1 + 1;  // 29 rounded up to even
+    const int s = kTop - kNeckPartsNeckBase - 1 + 1;  // 29 rounded up to even
     const int region = s - m_hc;
     ASSERT_EQ(region % 4, 0) << "the cotton rows of the default settings";
     const int top = RegionTop();
@@ -109,7 +109,7 @@ TEST_F(CraftCxNeckPartsTest, BandsStackARightBandAboveEachLeftBand) {
 TEST_F(CraftCxNeckPartsTest, ASplitLargerThanTheRegionMakesOneBandPair) {
     m_fields.VNeckSplitValue = 40;
     const auto run = Run();
-    const int region = kTop - kNeckBase - m_hc;
+    const int region = kTop - kNeckPartsNeckBase - m_hc;
     const int top = RegionTop();
     m_stage.Put(top, kLeftColumn, 3);
     m_stage.Put(top, kRightColumn, 4);
@@ -122,12 +122,12 @@ TEST_F(CraftCxNeckPartsTest, ASplitLargerThanTheRegionMakesOneBandPair) {
 TEST_F(CraftCxNeckPartsTest, AClipOnABandEdgeFollowsItsBands) {
     m_fields.VNeckSplitValue = 4;
     const int d = 8;  // two bands above the neck base
-    m_left.ClipRow = kNeckBase + d;
-    m_right.ClipRow = kNeckBase + d;
+    m_left.ClipRow = kNeckPartsNeckBase + d;
+    m_right.ClipRow = kNeckPartsNeckBase + d;
     const auto run = Run();
     velmar::CraftCxNeckParts(*run, kTop).Draw(m_left, m_right, m_marks, run->Rows());
-    EXPECT_EQ(m_left.ClipRow, kNeckBase + d + d - 4 - 1);
-    EXPECT_EQ(m_right.ClipRow, kNeckBase + d + d - 1);
+    EXPECT_EQ(m_left.ClipRow, kNeckPartsNeckBase + d + d - 4 - 1);
+    EXPECT_EQ(m_right.ClipRow, kNeckPartsNeckBase + d + d - 1);
 }
 
 TEST_F(CraftCxNeckPartsTest, AnIntarsiaNeckGetsTwoAreasWithCarriersOfTheirOwn) {
@@ -146,7 +146,7 @@ TEST_F(CraftCxNeckPartsTest, AnIntarsiaNeckGetsTwoAreasWithCarriersOfTheirOwn) {
     EXPECT_EQ(m_stage.Cell(block - 3, kLeftColumn), 1);
     EXPECT_EQ(m_stage.Cell(block - 4, kRightColumn), 2);
     const auto intarsia = [&](int row, int column) {
-        return m_stage.intarsia.pixelIndex(column, kRows - 1 - row);
+        return m_stage.intarsia.pixelIndex(column, kNeckPartsRows - 1 - row);
     };
     EXPECT_EQ(intarsia(block - 3, kLeftColumn), m_settings[CraftCxYarn5]);
     EXPECT_EQ(intarsia(block - 4, kRightColumn), m_settings[CraftCxYarn3]);
@@ -154,11 +154,11 @@ TEST_F(CraftCxNeckPartsTest, AnIntarsiaNeckGetsTwoAreasWithCarriersOfTheirOwn) {
 
     // Too few rows in the neck region: nothing is opened.
     m_stage.knit.fill(0);
-    m_stage.Put(kNeckBase + 1, kLeftColumn, 1);
-    const velmar::CraftCxNeckParts low(*run, kNeckBase + 3);
+    m_stage.Put(kNeckPartsNeckBase + 1, kLeftColumn, 1);
+    const velmar::CraftCxNeckParts low(*run, kNeckPartsNeckBase + 3);
     EXPECT_EQ(low.Estimate(m_left, m_right), 0);
     EXPECT_EQ(low.Draw(m_left, m_right, m_marks, run->Rows()), 0);
-    EXPECT_EQ(m_stage.Cell(kNeckBase + 1, kLeftColumn), 1);
+    EXPECT_EQ(m_stage.Cell(kNeckPartsNeckBase + 1, kLeftColumn), 1);
 }
 
 TEST_F(CraftCxNeckPartsTest, OneVLiftsTheRightShoulderAboveTheLeft) {

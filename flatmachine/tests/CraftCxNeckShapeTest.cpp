@@ -20,28 +20,28 @@ namespace {
 using namespace velmar;
 using vektest::TextRows;
 
-constexpr int kWidth = 16;
-constexpr int kHeight = 14;
+constexpr int kNeckShapeWidth = 16;
+constexpr int kNeckShapeHeight = 14;
 // Fourteen start needles from column 1: the centre line is left of column 8.
-constexpr int kStart = 14;
-constexpr int kCentre = 8;
+constexpr int kNeckShapeStart = 14;
+constexpr int kNeckShapeCentre = 8;
 // The body: plain knit on rows 0 to 11.
 constexpr int kBodyRows = 12;
 // Narrowing codes 'k' (20) up on the left, 'r' (27) up on the right.
-constexpr int kLeftNarrowing = 20;
-constexpr int kRightNarrowing = 27;
+constexpr int kNeckShapeLeftNarrowing = 20;
+constexpr int kNeckShapeRightNarrowing = 27;
 constexpr int kTuck = 4;
 
 class CraftCxNeckShapeTest : public velmartest::CraftCxStageTest {
 protected:
-    CraftCxNeckShapeTest() : CraftCxStageTest(kWidth, kHeight, 2) {
+    CraftCxNeckShapeTest() : CraftCxStageTest(kNeckShapeWidth, kNeckShapeHeight, 2) {
         FillBody();
-        m_fields.StartNeedles = kStart;
+        m_fields.StartNeedles = kNeckShapeStart;
         m_settings[CraftCxNarrowingColorEnabled] = 1;
         m_settings[CraftCxAvailNeedles] = 7;
         for (int step = 0; step < 7; ++step) {
-            m_settings[CraftCxForeLeftNeck1 + step] = kLeftNarrowing + step;
-            m_settings[CraftCxForeRightNeck1 + step] = kRightNarrowing + step;
+            m_settings[CraftCxForeLeftNeck1 + step] = kNeckShapeLeftNarrowing + step;
+            m_settings[CraftCxForeRightNeck1 + step] = kNeckShapeRightNarrowing + step;
         }
         ClearParts();
         m_left.EndRow = kBodyRows;
@@ -51,8 +51,8 @@ protected:
     void FillBody() {
         m_knit.fill(0);
         for (int row = 0; row < kBodyRows; ++row) {
-            for (int column = 1; column <= kStart; ++column) {
-                m_knit.setPixel(column, kHeight - 1 - row, 1);
+            for (int column = 1; column <= kNeckShapeStart; ++column) {
+                m_knit.setPixel(column, kNeckShapeHeight - 1 - row, 1);
             }
         }
     }
@@ -69,7 +69,7 @@ protected:
     void Draw() {
         const CraftCxCanvases canvases = Canvases();
         CraftCxRun run(m_fields, m_settings, m_parts, canvases, {}, false);
-        ASSERT_EQ(run.Values().BaseColumn + run.Values().LeftHalf, kCentre);
+        ASSERT_EQ(run.Values().BaseColumn + run.Values().LeftHalf, kNeckShapeCentre);
         EXPECT_TRUE(CraftCxNeckShape(run, m_left, PartLeftNeck, true).Draw());
         EXPECT_TRUE(CraftCxNeckShape(run, m_right, PartLeftNeck, false).Draw());
     }
@@ -95,15 +95,15 @@ TEST_F(CraftCxNeckShapeTest, ADummyTuckNeckMarksItsEdgeEveryDummyTuckLines) {
         Draw();
         // The first neck line is the row below the neck (row 1).
         for (const int row : {1, 5, 9}) {
-            EXPECT_EQ(KnitAt(row, kCentre - 1), kTuck) << row;
+            EXPECT_EQ(KnitAt(row, kNeckShapeCentre - 1), kTuck) << row;
         }
-        EXPECT_EQ(KnitAt(3, kCentre - 1), 1);
+        EXPECT_EQ(KnitAt(3, kNeckShapeCentre - 1), 1);
         // Middle Needles mod 4 = 2 keeps the right one off the first line.
-        EXPECT_EQ(KnitAt(1, kCentre), 1);
+        EXPECT_EQ(KnitAt(1, kNeckShapeCentre), 1);
         for (const int row : {5, 9}) {
-            EXPECT_EQ(KnitAt(row, kCentre), c.rightDrawn ? kTuck : 1) << row;
+            EXPECT_EQ(KnitAt(row, kNeckShapeCentre), c.rightDrawn ? kTuck : 1) << row;
         }
-        EXPECT_EQ(KnitAt(12, kCentre - 1), 0) << "nothing above the body";
+        EXPECT_EQ(KnitAt(12, kNeckShapeCentre - 1), 0) << "nothing above the body";
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(CraftCxNeckShapeTest, AFirstDummyRowWithoutLinesWidensTheOpening) {
     Neck(0, 4);
     Neck(1, 0);
     Draw();
-    EXPECT_EQ(KnitRow(9).substr(0, kCentre), "01141414");
+    EXPECT_EQ(KnitRow(9).substr(0, kNeckShapeCentre), "01141414");
 }
 
 }  // namespace

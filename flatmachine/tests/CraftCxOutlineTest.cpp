@@ -18,9 +18,9 @@
 namespace {
 
 using namespace velmar;
-using Place = CraftCxOutline::ReadOutPlace;
+using OutlinePlace = CraftCxOutline::ReadOutPlace;
 
-tagCraftCx10DataRow Row(double revolutions, int needle, int times, int other = OtherNone) {
+tagCraftCx10DataRow OutlineRow(double revolutions, int needle, int times, int other = OtherNone) {
     tagCraftCx10DataRow row;
     row.revolutions = revolutions;
     row.Needle = needle;
@@ -30,8 +30,8 @@ tagCraftCx10DataRow Row(double revolutions, int needle, int times, int other = O
 }
 
 // A sleeve of 100 start needles, symmetric, with the rows the test gives.
-struct Piece {
-    Piece() {
+struct OutlinePiece {
+    OutlinePiece() {
         fields.StartNeedles = 100;
         fields.NeedlesOffset = 0;
         fields.Side = tagCraftCxFields::WholePiece;
@@ -70,7 +70,7 @@ std::vector<CraftCxStroke> StrokesOf(const CraftCxOutline& outline, CraftCxPen p
 }
 
 TEST(CraftCxOutline, APieceWithoutRowsIsItsBottomEdgeAroundTheCentre) {
-    Piece piece;
+    OutlinePiece piece;
     const std::optional<CraftCxOutline> outline = piece.Outline();
     ASSERT_TRUE(outline);
     EXPECT_EQ(outline->geometry.Width, 120);
@@ -92,7 +92,7 @@ TEST(CraftCxOutline, APieceWithoutRowsIsItsBottomEdgeAroundTheCentre) {
 }
 
 TEST(CraftCxOutline, NoNeedlesAndNoRowsAreNoPiece) {
-    Piece piece;
+    OutlinePiece piece;
     piece.fields.StartNeedles = 0;
     EXPECT_FALSE(piece.Outline());
     EXPECT_FALSE(GetPieceGeometry(piece.fields, piece.Totals()));
@@ -104,8 +104,8 @@ TEST(CraftCxOutline, NoNeedlesAndNoRowsAreNoPiece) {
 }
 
 TEST(CraftCxOutline, ANarrowingRowStepsTheEdgeInwardTimesOver) {
-    Piece piece;
-    piece.SetLeftBody({Row(10, -3, 4)});
+    OutlinePiece piece;
+    piece.SetLeftBody({OutlineRow(10, -3, 4)});
     const std::optional<CraftCxOutline> outline = piece.Outline();
     ASSERT_TRUE(outline);
     EXPECT_EQ(outline->geometry.Height, 100);
@@ -140,40 +140,40 @@ TEST(CraftCxOutline, OnlySpecialRowsWithoutNeedlesKeepTheEdge) {
                           Case{.name = "clip", .other = OtherClip, .moved = 5},
                           Case{.name = "cotton yarn", .other = OtherCottonYarn, .moved = 5}}) {
         SCOPED_TRACE(c.name);
-        Piece piece;
+        OutlinePiece piece;
         piece.fields.SymmetryBody = 0;
-        piece.SetLeftBody({Row(10, 5, 1, c.other)});
+        piece.SetLeftBody({OutlineRow(10, 5, 1, c.other)});
         const std::optional<CraftCxOutline> outline = piece.Outline(0);
         ASSERT_TRUE(outline);
         EXPECT_EQ(outline->geometry.Height, 40) << "its rows are drawn all the same";
-        EXPECT_EQ(outline->readOuts[Place::LeftReadOut].value,
+        EXPECT_EQ(outline->readOuts[OutlinePlace::LeftReadOut].value,
                   (CraftCxReadOut{.isWidth = false, .first = 50 + c.moved, .second = 20}));
     }
 }
 
 TEST(CraftCxOutline, ASymmetricBodyReadsOutItsWidthInTheCentre) {
-    Piece piece;
-    piece.SetLeftBody({Row(10, -3, 4)});
+    OutlinePiece piece;
+    piece.SetLeftBody({OutlineRow(10, -3, 4)});
     const std::optional<CraftCxOutline> outline = piece.Outline(0);
     ASSERT_TRUE(outline);
-    EXPECT_EQ(outline->readOuts[Place::CentreReadOut].value,
+    EXPECT_EQ(outline->readOuts[OutlinePlace::CentreReadOut].value,
               (CraftCxReadOut{.isWidth = true, .first = 76, .second = 80}));
-    for (const Place emptied : {Place::LeftReadOut, Place::RightReadOut}) {
+    for (const OutlinePlace emptied : {OutlinePlace::LeftReadOut, OutlinePlace::RightReadOut}) {
         EXPECT_TRUE(outline->readOuts[emptied].changed);
         EXPECT_FALSE(outline->readOuts[emptied].value);
     }
 
     const std::optional<CraftCxOutline> elsewhere = piece.Outline(0, PartLeftNeck);
     ASSERT_TRUE(elsewhere);
-    EXPECT_FALSE(elsewhere->readOuts[Place::CentreReadOut].changed)
+    EXPECT_FALSE(elsewhere->readOuts[OutlinePlace::CentreReadOut].changed)
         << "another page leaves the body's read-outs";
     EXPECT_TRUE(StrokesOf(*elsewhere, CraftCxPen::Current).size() == 2U) << "still red";
 }
 
 TEST(CraftCxOutline, ACycledCurrentRowIsRedEachTimeAndReadOutAfterTheLast) {
-    Piece piece;
+    OutlinePiece piece;
     piece.fields.SymmetryBody = 0;
-    piece.SetLeftBody({Row(5, 1, 1), Row(2, 0, 1), Row(1, 0, 1)});
+    piece.SetLeftBody({OutlineRow(5, 1, 1), OutlineRow(2, 0, 1), OutlineRow(1, 0, 1)});
     ASSERT_TRUE(piece.parts.Rows(PartLeftBody).AddCycle(1, 2, 3));
     const std::optional<CraftCxOutline> outline = piece.Outline(0);
     ASSERT_TRUE(outline);
@@ -182,7 +182,7 @@ TEST(CraftCxOutline, ACycledCurrentRowIsRedEachTimeAndReadOutAfterTheLast) {
     for (const CraftCxStroke& stroke : red)
         EXPECT_EQ(stroke.points.size(), 3U) << "10 rows up, 1 needle out";
     // 10 + 4 + 10 + 4 + 10 rows up to the end of the third.
-    EXPECT_EQ(outline->readOuts[Place::LeftReadOut].value,
+    EXPECT_EQ(outline->readOuts[OutlinePlace::LeftReadOut].value,
               (CraftCxReadOut{.isWidth = false, .first = 53, .second = 38}));
 }
 
@@ -196,8 +196,8 @@ struct ContourCanvas {
 };
 
 TEST(CraftCxContour, TheNarrowingIsAStaircaseOfVerticalsAndThreeCellSteps) {
-    Piece piece;
-    piece.SetLeftBody({Row(10, -3, 4)});
+    OutlinePiece piece;
+    piece.SetLeftBody({OutlineRow(10, -3, 4)});
     const std::optional<tagCraftCxPieceGeometry> geometry =
         GetPieceGeometry(piece.fields, piece.Totals());
     ASSERT_TRUE(geometry);

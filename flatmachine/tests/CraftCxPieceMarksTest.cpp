@@ -19,18 +19,18 @@ namespace {
 
 using namespace velmar;
 
-constexpr int kWidth = 130;
-constexpr int kHeight = 8;
+constexpr int kPieceMarksWidth = 130;
+constexpr int kPieceMarksHeight = 8;
 // Function-line columns: (22, 1) in 1, (15, 1) in 2.
 constexpr int kTransferColumn = 1;
-constexpr int kCarrierColumn = 2;
+constexpr int kPieceMarksCarrierColumn = 2;
 constexpr std::uint8_t kTransfer = 61;
 
 class CraftCxPieceMarksTest : public velmartest::CraftCxStageTest {
 protected:
-    CraftCxPieceMarksTest() : CraftCxStageTest(kWidth, kHeight, 4) {
+    CraftCxPieceMarksTest() : CraftCxStageTest(kPieceMarksWidth, kPieceMarksHeight, 4) {
         AddItem(0, {22, 1}, kTransferColumn);
-        AddItem(1, {15, 1}, kCarrierColumn);
+        AddItem(1, {15, 1}, kPieceMarksCarrierColumn);
         m_settings[CraftCxCenterColor] = 120;
     }
 
@@ -39,16 +39,18 @@ protected:
         stitchbed::FuncLineItem& item = m_record.funcItems[k];
         item.byTypeId = id.typeId;
         item.byTypeIndex = id.subIndex;
-        item.rcColumn = {column, 0, column + 1, kHeight};
+        item.rcColumn = {column, 0, column + 1, kPieceMarksHeight};
     }
     CraftCxRun Run() {
         const CraftCxCanvases canvases = Canvases();
         return CraftCxRun(m_fields, m_settings, m_parts, canvases, {}, true);
     }
     void Set(int row, int column, std::uint8_t code) {
-        m_knit.setPixel(column, kHeight - 1 - row, code);
+        m_knit.setPixel(column, kPieceMarksHeight - 1 - row, code);
     }
-    int Func(int row, int column) const { return m_funcLine.pixelIndex(column, kHeight - 1 - row); }
+    int Func(int row, int column) const {
+        return m_funcLine.pixelIndex(column, kPieceMarksHeight - 1 - row);
+    }
 };
 
 TEST_F(CraftCxPieceMarksTest, OnlyTransfersSideBySideMarkTheirRow) {
@@ -82,11 +84,11 @@ TEST_F(CraftCxPieceMarksTest, TheDisplayCentreCoversTheMiddleNeedles) {
         const CraftCxRun run = Run();
         ASSERT_EQ(run.Values().BaseColumn, 1);
         CraftCxPieceMarks(run).DrawDisplayCenter(2);
-        for (int row = 0; row < kHeight; ++row) {
-            for (int column = 0; column < kWidth; ++column) {
+        for (int row = 0; row < kPieceMarksHeight; ++row) {
+            for (int column = 0; column < kPieceMarksWidth; ++column) {
                 const bool marked =
                     row >= 2 && row < 6 && column >= c.first && column < c.first + c.columns;
-                EXPECT_EQ(m_knit.pixelIndex(column, kHeight - 1 - row), marked ? 120 : 0)
+                EXPECT_EQ(m_knit.pixelIndex(column, kPieceMarksHeight - 1 - row), marked ? 120 : 0)
                     << row << "," << column;
             }
         }
@@ -94,11 +96,11 @@ TEST_F(CraftCxPieceMarksTest, TheDisplayCentreCoversTheMiddleNeedles) {
 }
 
 TEST_F(CraftCxPieceMarksTest, TheCarrierOfARowIsReadBack) {
-    m_funcLine.setPixel(kCarrierColumn, kHeight - 1 - 3, 5);
+    m_funcLine.setPixel(kPieceMarksCarrierColumn, kPieceMarksHeight - 1 - 3, 5);
     {
         const CraftCxRun run = Run();
         EXPECT_EQ(CraftCxPieceMarks(run).GetYarnAtRow(3), 5);
-        EXPECT_EQ(CraftCxPieceMarks(run).GetYarnAtRow(kHeight), 0) << "off the canvas";
+        EXPECT_EQ(CraftCxPieceMarks(run).GetYarnAtRow(kPieceMarksHeight), 0) << "off the canvas";
     }
     m_record.nFuncCount = 1;  // no (15, 1)
     const CraftCxRun run = Run();

@@ -22,8 +22,8 @@ namespace {
 using namespace velmar;
 using vektest::TextRows;
 
-constexpr int kColumns = 16;
-constexpr int kRows = 52;
+constexpr int kPieceColumns = 16;
+constexpr int kPieceRows = 52;
 
 // A whole-width piece above its body: the waste, the top ribbing and its
 // full needle row.
@@ -76,7 +76,7 @@ TextRows stacked(std::initializer_list<TextRows> parts) {
 
 class CraftCxPieceTest : public velmartest::ShapedMachine {
 protected:
-    CraftCxPieceTest() : ShapedMachine({kColumns, kRows}) {}
+    CraftCxPieceTest() : ShapedMachine({kPieceColumns, kPieceRows}) {}
 
     void SetUp() override {
         ShapedMachine::SetUp();
@@ -122,7 +122,7 @@ protected:
                       {.fields = m_fields, .settings = m_settings, .parts = m_parts, .machine = {}},
                       false),
                   CraftCxGenerateResult::Drawn);
-        TextRows expected(kRows - piece.size(), std::string(kColumns, '0'));
+        TextRows expected(kPieceRows - piece.size(), std::string(kPieceColumns, '0'));
         expected.insert(expected.end(), piece.begin(), piece.end());
         EXPECT_EQ(vektest::textOfCanvas(*m_pattern->Bitmap(CraftCxPattern::Knit)), expected);
     }

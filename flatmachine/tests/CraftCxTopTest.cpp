@@ -24,18 +24,18 @@ namespace {
 
 using namespace velmar;
 
-constexpr int kWidth = 20;
-constexpr int kHeight = 48;
+constexpr int kTopWidth = 20;
+constexpr int kTopHeight = 48;
 // Fourteen start needles from column 3 (a widening of 2 on the left): the
 // centre line is left of column 10; the body ends below row 6.
 constexpr int kBase = 3;
-constexpr int kStart = 14;
+constexpr int kTopStart = 14;
 constexpr int kBodyTop = 6;
 
 class CraftCxTopTest : public velmartest::CraftCxStageTest {
 protected:
-    CraftCxTopTest() : CraftCxStageTest(kWidth, kHeight, 2) {
-        m_fields.StartNeedles = kStart;
+    CraftCxTopTest() : CraftCxStageTest(kTopWidth, kTopHeight, 2) {
+        m_fields.StartNeedles = kTopStart;
         m_fields.PullBoard = 0;
         m_settings[CraftCxCottons] = 10;
         m_settings[CraftCxForeLeftMark] = 34;   // 'y'
@@ -72,7 +72,7 @@ protected:
                 static_cast<int>(cells.find_last_not_of('0'))};
     }
 
-    int m_leftHalf = kStart / 2;
+    int m_leftHalf = kTopStart / 2;
 };
 
 TEST_F(CraftCxTopTest, CottonRowsThenFullNeedleSplitAndFall) {
@@ -84,7 +84,7 @@ TEST_F(CraftCxTopTest, CottonRowsThenFullNeedleSplitAndFall) {
     EXPECT_EQ(KnitRow(kBodyTop + 10), "000aaaaaaaaaaaaaa000");
     EXPECT_EQ(KnitRow(kBodyTop + 11), "00088888889999999000");
     EXPECT_EQ(KnitRow(kBodyTop + 12), "000hhhhhhhfffffff000") << "17 front, 15 back";
-    EXPECT_EQ(KnitRow(kBodyTop + 13), std::string(kWidth, '0'));
+    EXPECT_EQ(KnitRow(kBodyTop + 13), std::string(kTopWidth, '0'));
 }
 
 TEST_F(CraftCxTopTest, TheFinalPatternPutsTransitionRowsBelowTheCottons) {
@@ -134,7 +134,7 @@ TEST_F(CraftCxTopTest, SizeMarksEveryFourthNeedleOfTheThirdCottonRow) {
         EXPECT_EQ(KnitRow(kBodyTop + 1), c.secondRow ? marked : cotton);
         EXPECT_EQ(KnitRow(kBodyTop + 3), cotton);
     }
-    EXPECT_EQ(m_knit.pixelIndex(6, kHeight - 1 - kBodyTop - 2), 4);
+    EXPECT_EQ(m_knit.pixelIndex(6, kTopHeight - 1 - kBodyTop - 2), 4);
 }
 
 TEST_F(CraftCxTopTest, ATopWiderThanTheStartTakesTheLongSequence) {
@@ -142,7 +142,7 @@ TEST_F(CraftCxTopTest, ATopWiderThanTheStartTakesTheLongSequence) {
     EXPECT_EQ(Tops(false), std::make_pair(kBodyTop + 10 + 28, kBodyTop + 10 + 3));
     const int a = kBodyTop + 10;
     EXPECT_EQ(KnitRow(a), "08yz888888aaaaaaa000") << "the marks at the start's edge";
-    EXPECT_EQ(KnitRow(a + 12), std::string(kWidth, '0'));
+    EXPECT_EQ(KnitRow(a + 12), std::string(kTopWidth, '0'));
     EXPECT_EQ(KnitRow(a + 13), "08800000000000000000");
     EXPECT_EQ(KnitRow(a + 22), "0ff00000000000000000");
     EXPECT_EQ(KnitRow(a + 24), "00gg0000000000000000");
@@ -203,10 +203,10 @@ TEST_F(CraftCxTopTest, AddNeedleKnit2OfOneRevolutionIsARibbingPairAndItsMaskRow)
     EXPECT_EQ(KnitRow(kBodyTop + 1), "00000888888888800000");
     std::vector<int> masks;
     for (int column = 5; column < 15; ++column) {
-        masks.push_back(m_knit.pixelIndex(column, kHeight - 1 - kBodyTop - 2));
+        masks.push_back(m_knit.pixelIndex(column, kTopHeight - 1 - kBodyTop - 2));
     }
     EXPECT_EQ(masks, (std::vector<int>{110, 110, 0, 0, 110, 110, 0, 0, 110, 110}));
-    EXPECT_EQ(KnitRow(kBodyTop + 3), std::string(kWidth, '0'));
+    EXPECT_EQ(KnitRow(kBodyTop + 3), std::string(kTopWidth, '0'));
 }
 
 TEST_F(CraftCxTopTest, TheMainYarnLeavesThroughTwoClearedCottonRows) {
@@ -220,7 +220,7 @@ TEST_F(CraftCxTopTest, TheMainYarnLeavesThroughTwoClearedCottonRows) {
     EXPECT_EQ(KnitRow(kBodyTop + 6), "000ggg00000000000000");
     EXPECT_EQ(KnitRow(kBodyTop + 7), "00088888888888888000");
     EXPECT_EQ(KnitRow(kBodyTop + 11), "00088888888888888000");
-    EXPECT_EQ(KnitRow(kBodyTop + 12), std::string(kWidth, '0')) << "the pull board's gap";
+    EXPECT_EQ(KnitRow(kBodyTop + 12), std::string(kTopWidth, '0')) << "the pull board's gap";
 }
 
 }  // namespace

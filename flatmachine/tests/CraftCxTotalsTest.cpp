@@ -10,10 +10,10 @@ namespace {
 
 using namespace velmar;
 
-using Row = velmartest::CraftRow;
+using TotalsRow = velmartest::CraftRow;
 
-struct Piece {
-    Piece() {
+struct TotalsPiece {
+    TotalsPiece() {
         fields.SymmetryBody = 0;
         fields.SymmetryNeck = 0;
         fields.NeckKind = tagCraftCxFields::VNeck;
@@ -22,7 +22,7 @@ struct Piece {
         settings[CraftCxYarn8] = 8;
         settings[CraftCxCottons] = 10;
     }
-    void Fill(CraftCxPart part, std::initializer_list<Row> rows) {
+    void Fill(CraftCxPart part, std::initializer_list<TotalsRow> rows) {
         velmartest::FillCraftRows(parts.Rows(part), rows);
     }
     CraftCxTotals totals(int systemCode = 2) {
@@ -34,7 +34,7 @@ struct Piece {
 };
 
 TEST(CraftCxTotals, NeedleTotalsAndTheGreatestWidth) {
-    Piece piece;
+    TotalsPiece piece;
     piece.Fill(PartLeftBody, {{1, 3}, {1, 3}, {1, -4}});
     piece.Fill(PartRightBody, {{1, -2}, {1, -2}});
     const CraftCxTotals t = piece.totals();
@@ -49,7 +49,7 @@ TEST(CraftCxTotals, NeedleTotalsAndTheGreatestWidth) {
 }
 
 TEST(CraftCxTotals, StopAtClipLeavesOutTheClipRowAndAfter) {
-    Piece piece;
+    TotalsPiece piece;
     piece.Fill(PartLeftBody, {{1, 3}, {1, 5}, {1, -2, 1, OtherClip}, {1, 4}});
     const CraftCxTotals t = piece.totals();
     EXPECT_EQ(t.GetPartNeedles(PartLeftBody, false, true), 8);
@@ -63,7 +63,7 @@ TEST(CraftCxTotals, StopAtClipLeavesOutTheClipRowAndAfter) {
 }
 
 TEST(CraftCxTotals, RowsAreTruncatedRowByRowAndFollowTheCycles) {
-    Piece piece;
+    TotalsPiece piece;
     piece.Fill(PartLeftBody, {{1.5, 0, 3}, {0.25, 0, 1}, {1, -1, 1}});
     EXPECT_EQ(piece.totals().GetPartRows(PartLeftBody, 0), 11);
     ASSERT_TRUE(piece.parts.Rows(PartLeftBody).AddCycle(2, 3, 3));
@@ -72,7 +72,7 @@ TEST(CraftCxTotals, RowsAreTruncatedRowByRowAndFollowTheCycles) {
 }
 
 TEST(CraftCxTotals, NeckParts) {
-    Piece piece;
+    TotalsPiece piece;
     piece.Fill(PartLeftNeck, {{2.5, -3}, {1, -1}});
     EXPECT_EQ(piece.totals().GetNeckStartRows(PartLeftNeck), 5);
     EXPECT_EQ(piece.totals().GetNeckStartRows(PartLeftBody), 0);
@@ -101,14 +101,14 @@ TEST(CraftCxTotals, Predicates) {
     for (const auto& [kind, special] : {std::pair{-1, false}, {0, false}, {7, false}, {1, true}})
         EXPECT_EQ((f.KnitKind = kind, f.IsSpecialKnit()), special) << kind;
 
-    Piece piece;
+    TotalsPiece piece;
     piece.fields.Side = tagCraftCxFields::RightSide;
     piece.settings[CraftCxVNeckNarrowing] = 3;
     EXPECT_EQ(piece.totals().GetVNeckNarrowing(), 0);
 }
 
 TEST(CraftCxTotals, WasteAndCottonRows) {
-    Piece piece;
+    TotalsPiece piece;
     piece.fields.Rubbishs = 3;
     EXPECT_EQ(piece.totals(2).GetRubbishRows(), 4);
     EXPECT_EQ(piece.totals(1).GetRubbishRows(), 3);
@@ -131,7 +131,7 @@ TEST(CraftCxTotals, WasteAndCottonRows) {
 }
 
 TEST(CraftCxTotals, CheckFigures) {
-    Piece piece;
+    TotalsPiece piece;
     piece.fields.StartNeedles = 101;
     piece.fields.NeedlesOffset = 1;
     piece.fields.MiddleNeedles = 5;

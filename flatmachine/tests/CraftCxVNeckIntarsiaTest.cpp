@@ -18,13 +18,13 @@
 
 namespace {
 
-using Stage = velmartest::CraftCxStageCanvases;
+using VNeckIntarsiaStage = velmartest::CraftCxStageCanvases;
 
-constexpr int kColumns = 30;
-constexpr int kRows = 60;
-constexpr int kDrawn = 40;
+constexpr int kVNeckIntarsiaColumns = 30;
+constexpr int kVNeckIntarsiaRows = 60;
+constexpr int kVNeckIntarsiaDrawn = 40;
 // Two systems with the pull board: the top 9 rows move up.
-constexpr int kLower = kDrawn - 9;
+constexpr int kLower = kVNeckIntarsiaDrawn - 9;
 
 class CraftCxVNeckIntarsiaTest : public velmartest::ShapedMachine {
 protected:
@@ -39,7 +39,7 @@ protected:
 
     int Draw() {
         const velmar::CraftCxRun run(m_fields, m_settings, m_parts, m_stage.Canvases(), {}, true);
-        return velmar::CraftCxVNeckIntarsia(run, 0).Draw(m_right, m_marks, kDrawn);
+        return velmar::CraftCxVNeckIntarsia(run, 0).Draw(m_right, m_marks, kVNeckIntarsiaDrawn);
     }
     std::vector<int> Cells(int row, int first, int count) const {
         std::vector<int> cells;
@@ -52,7 +52,7 @@ protected:
     velmar::tagCraftCxFields m_fields;
     velmar::tagCraftCxSettings m_settings = velmar::LoadCraftCxSettings();
     velmar::CraftCxPartRows m_parts;
-    velmartest::CraftCxStageCanvases m_stage{kColumns, kRows};
+    velmartest::CraftCxStageCanvases m_stage{kVNeckIntarsiaColumns, kVNeckIntarsiaRows};
     velmar::tagCraftCxSideState m_right;
     velmar::tagCraftCxRowMarks m_marks;
 };
@@ -60,7 +60,7 @@ protected:
 TEST_F(CraftCxVNeckIntarsiaTest, ThePullBoardPutsTheRightPartOnItsOwnBand) {
     m_fields.PullBoard = 1;
     m_stage.Put(kLower, 5, 1);
-    m_stage.funcLine.setPixel(3, kRows - 1 - kLower, 230);
+    m_stage.funcLine.setPixel(3, kVNeckIntarsiaRows - 1 - kLower, 230);
     EXPECT_EQ(Draw(), 2);
     EXPECT_EQ(m_marks[velmar::tagCraftCxRowMarks::VNeckIntarsiaRows], 2);
     EXPECT_EQ(m_stage.Cell(kLower + 2, 5), 1) << "the top block two rows higher";
@@ -71,10 +71,12 @@ TEST_F(CraftCxVNeckIntarsiaTest, ThePullBoardPutsTheRightPartOnItsOwnBand) {
         EXPECT_EQ(Cells(row, 0, 22), (std::vector<int>{0,  16, 16, 16, 16, 16, 16, 16, 16, 16, 16,
                                                        16, 16, 16, 8,  8,  8,  8,  8,  0,  0,  0}));
     }
-    EXPECT_EQ(m_stage.Value(kLower + 1, Stage::kCarrierColumn), m_settings[CraftCxYarn3]);
-    EXPECT_EQ(m_stage.Value(kLower, Stage::kCarrierColumn), m_settings[CraftCxYarn7]);
-    EXPECT_EQ(m_stage.Value(kLower, Stage::kSectionColumn), m_settings[CraftCxSectionSplitYarn]);
-    EXPECT_EQ(m_stage.funcLine.pixelIndex(3, kRows - 1 - kLower), 230)
+    EXPECT_EQ(m_stage.Value(kLower + 1, VNeckIntarsiaStage::kCarrierColumn),
+              m_settings[CraftCxYarn3]);
+    EXPECT_EQ(m_stage.Value(kLower, VNeckIntarsiaStage::kCarrierColumn), m_settings[CraftCxYarn7]);
+    EXPECT_EQ(m_stage.Value(kLower, VNeckIntarsiaStage::kSectionColumn),
+              m_settings[CraftCxSectionSplitYarn]);
+    EXPECT_EQ(m_stage.funcLine.pixelIndex(3, kVNeckIntarsiaRows - 1 - kLower), 230)
         << "a high function-line value stays on its row";
 }
 
@@ -84,11 +86,12 @@ TEST_F(CraftCxVNeckIntarsiaTest, WithoutThePullBoardTheLeftKnitsA1x1Band) {
     Draw();
     // The waste height plus one row moves; the back bed's ribbing code 9.
     const velmar::CraftCxRun run(m_fields, m_settings, m_parts, m_stage.Canvases(), {}, true);
-    const int lower = kDrawn - run.Totals().GetRubbishHeight() - 1;
+    const int lower = kVNeckIntarsiaDrawn - run.Totals().GetRubbishHeight() - 1;
     EXPECT_EQ(Cells(lower, 1, 4), (std::vector<int>{16, 9, 16, 9}));
     EXPECT_EQ(Cells(lower + 1, 1, 4), (std::vector<int>{9, 16, 9, 16}));
-    EXPECT_EQ(m_stage.Value(lower, Stage::kCarrierColumn), m_settings[CraftCxYarn3]);
-    EXPECT_EQ(m_stage.Value(lower + 1, Stage::kCarrierColumn), m_settings[CraftCxYarn7]);
+    EXPECT_EQ(m_stage.Value(lower, VNeckIntarsiaStage::kCarrierColumn), m_settings[CraftCxYarn3]);
+    EXPECT_EQ(m_stage.Value(lower + 1, VNeckIntarsiaStage::kCarrierColumn),
+              m_settings[CraftCxYarn7]);
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ namespace {
 
 using namespace velmar;
 
-using Row = velmartest::CraftRow;
+using ValidationRow = velmartest::CraftRow;
 
 // A sleeve of 120 start needles with a 1x1 ribbing and no rows, on a canvas
 // large enough for every case that does not say otherwise.
-struct Piece {
-    Piece() { fields.RibbingKind = 1; }
+struct ValidationPiece {
+    ValidationPiece() { fields.RibbingKind = 1; }
 
-    void Fill(CraftCxPart part, std::initializer_list<Row> rows) {
+    void Fill(CraftCxPart part, std::initializer_list<ValidationRow> rows) {
         velmartest::FillCraftRows(parts.Rows(part), rows);
     }
 
@@ -43,44 +43,45 @@ struct Piece {
     int canvasRows = 1000;
 };
 
-struct Case {
+struct ValidationCase {
     const char* name;
-    std::function<void(Piece&)> change;
+    std::function<void(ValidationPiece&)> change;
     const char16_t* message = nullptr;  // none: the piece passes
     CraftCxFocus focus = CraftCxFocus::None;
 };
 
-void TwoHundredRows(Piece& p) {
+void TwoHundredRows(ValidationPiece& p) {
     p.Fill(PartLeftBody, {{100}});  // 200 rows; waste 40 and ribbing 10 by default
 }
 
-const Case kCases[] = {
-    {.name = "a plain piece", .change = [](Piece&) {}},
-    {.name = "offset 60 of 120", .change = [](Piece& p) { p.fields.NeedlesOffset = 60; }},
-    {.name = "offset -60 of 120", .change = [](Piece& p) { p.fields.NeedlesOffset = -60; }},
+const ValidationCase kCases[] = {
+    {.name = "a plain piece", .change = [](ValidationPiece&) {}},
+    {.name = "offset 60 of 120", .change = [](ValidationPiece& p) { p.fields.NeedlesOffset = 60; }},
+    {.name = "offset -60 of 120",
+     .change = [](ValidationPiece& p) { p.fields.NeedlesOffset = -60; }},
     {.name = "offset 61 of 120",
-     .change = [](Piece& p) { p.fields.NeedlesOffset = 61; },
+     .change = [](ValidationPiece& p) { p.fields.NeedlesOffset = 61; },
      .message = u"offset out of range",
      .focus = CraftCxFocus::NeedlesOffset},
     {.name = "offset -61 of 120",
-     .change = [](Piece& p) { p.fields.NeedlesOffset = -61; },
+     .change = [](ValidationPiece& p) { p.fields.NeedlesOffset = -61; },
      .message = u"offset out of range",
      .focus = CraftCxFocus::NeedlesOffset},
     {.name = "neck offset 6 of 10 middle needles",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.fields.MiddleNeedles = 10;
              p.fields.NeckOffset = 6;
          },
      .message = u"offset out of range",
      .focus = CraftCxFocus::NeckOffset},
     {.name = "no ribbing, free ribbing",
-     .change = [](Piece& p) { p.fields.RibbingKind = -1; },
+     .change = [](ValidationPiece& p) { p.fields.RibbingKind = -1; },
      .message = u"please select ribbing",
      .focus = CraftCxFocus::RibbingKind},
     {.name = "no ribbing, full ribbing",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.fields.RibbingKind = -1;
              p.ribbingMode = 1;
          },
@@ -88,13 +89,13 @@ const Case kCases[] = {
      .focus = CraftCxFocus::RibbingKind},
     {.name = "2x1 over 121 needles, free ribbing",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.fields.RibbingKind = 2;
              p.fields.StartNeedles = 121;
          }},
     {.name = "2x1 over 121 needles, full ribbing",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.fields.RibbingKind = 2;
              p.fields.StartNeedles = 121;
              p.ribbingMode = 1;
@@ -103,33 +104,33 @@ const Case kCases[] = {
      .focus = CraftCxFocus::StartNeedles},
     {.name = "widest body on a canvas one column wider",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.Fill(PartLeftBody, {{1, 10}, {1, -10}});
              p.canvasColumns = 10 + 10 + 120 + 1;
          }},
     {.name = "widest body on a canvas just too narrow",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.Fill(PartLeftBody, {{1, 10}, {1, -10}});
              p.canvasColumns = 10 + 10 + 120;
          },
      .message = u"total cols out of range"},
     {.name = "200 rows on 400 canvas rows",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              TwoHundredRows(p);
              p.canvasRows = 400;
          }},
     {.name = "200 rows on 399 canvas rows",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              TwoHundredRows(p);
              p.canvasRows = 399;
          },
      .message = u"total rows out of range"},
     {.name = "a split v neck needs its rows as well",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              TwoHundredRows(p);
              p.Fill(PartLeftNeck, {{1}});
              p.fields.VNeckSplit = 1;
@@ -138,18 +139,18 @@ const Case kCases[] = {
      .message = u"total rows out of range"},
     {.name = "bodies of 200 and 202 rows",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.fields.SymmetryBody = 0;
              TwoHundredRows(p);
              p.Fill(PartRightBody, {{101}});
          },
      .message = u"body rows does not equal"},
     {.name = "a symmetric body of 201 rows",
-     .change = [](Piece& p) { p.Fill(PartLeftBody, {{100.5}}); },
+     .change = [](ValidationPiece& p) { p.Fill(PartLeftBody, {{100.5}}); },
      .message = u"body rows is odd"},
     {.name = "necks of 2 and 4 rows",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.fields.SymmetryNeck = 0;
              TwoHundredRows(p);
              p.Fill(PartLeftNeck, {{1}});
@@ -158,44 +159,44 @@ const Case kCases[] = {
      .message = u"neck rows does not equal"},
     {.name = "a neck above its body",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.Fill(PartLeftBody, {{5}});
              p.Fill(PartLeftNeck, {{6}});
          },
      .message = u"neck rows out of range"},
     {.name = "two clip rows",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.Fill(PartLeftBody, {{1, 0, 1, OtherClip}, {1, 0, 1, OtherClip}});
          },
      .message = u"clip data error"},
     {.name = "two clip rows on an unused right body",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.Fill(PartRightBody, {{1, 0, 1, OtherClip}, {1, 0, 1, OtherClip}});
          }},
     {.name = "widening after the cotton yarn",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.Fill(PartLeftBody, {{1, 0, 1, OtherCottonYarn}, {1, 2}});
          },
      .message = u"cotton data error"},
     {.name = "a sleeve whatever its left and right needles",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.fields.LeftNeedles = 5;
              p.fields.RightNeedles = 70;
          }},
     {.name = "a v neck whose arms hold its needles",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.fields.NeckKind = tagCraftCxFields::VNeck;
              p.fields.LeftNeedles = 60;
              p.fields.RightNeedles = 60;
          }},
     {.name = "a v neck whose arms miss a needle",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.fields.NeckKind = tagCraftCxFields::VNeck;
              p.fields.LeftNeedles = 60;
              p.fields.RightNeedles = 61;
@@ -204,7 +205,7 @@ const Case kCases[] = {
      .focus = CraftCxFocus::MiddleNeedles},
     {.name = "a cycle past the left body's rows",
      .change =
-         [](Piece& p) {
+         [](ValidationPiece& p) {
              p.Fill(PartLeftBody, {{1}, {1}});
              p.parts.Cycles().SetCycle(
                  {.Body = 1, .Left = 1, .StartRows = 1, .EndRows = 3, .CycleTimes = 2}, 0);
@@ -213,9 +214,9 @@ const Case kCases[] = {
 };
 
 TEST(CraftCxValidation, EachCheckRefusesWithItsMessageAndFocus) {
-    for (const Case& test : kCases) {
+    for (const ValidationCase& test : kCases) {
         SCOPED_TRACE(test.name);
-        Piece piece;
+        ValidationPiece piece;
         test.change(piece);
         const std::optional<CraftCxCheckFailure> failure = piece.Validate();
         if (test.message == nullptr) {
@@ -229,7 +230,7 @@ TEST(CraftCxValidation, EachCheckRefusesWithItsMessageAndFocus) {
 }
 
 TEST(CraftCxValidation, TheFirstFailingCheckSpeaks) {
-    Piece piece;
+    ValidationPiece piece;
     piece.fields.RibbingKind = -1;
     piece.fields.NeedlesOffset = 99;
     piece.Fill(PartLeftBody, {{1, 0, 1, OtherClip}, {1, 0, 1, OtherClip}});
@@ -245,7 +246,7 @@ TEST(CraftCxValidation, RibbingAllIsAlwaysFullRibbing) {
     EXPECT_EQ(GetRibbingMode(2, 0), 0);
     EXPECT_EQ(GetRibbingMode(2, 1), 1);
     // Its cycle of one needle fits any start.
-    Piece piece;
+    ValidationPiece piece;
     piece.fields.RibbingKind = kRibbingKindAll;
     piece.fields.StartNeedles = 121;
     EXPECT_FALSE(piece.Validate());

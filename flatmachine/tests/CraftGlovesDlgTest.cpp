@@ -25,13 +25,13 @@ namespace {
 
 using velmar::CCraftGlovesDlg;
 using velmar::CraftGlovesParts;
-using Focus = velmar::CraftGlovesFocus;
+using GlovesDlgFocus = velmar::CraftGlovesFocus;
 
-constexpr int kColumns = 120;
+constexpr int kGlovesDlgColumns = 120;
 
 class CraftGlovesDlgTest : public velmartest::ShapedMachine {
 protected:
-    CraftGlovesDlgTest() : ShapedMachine({kColumns, 1000}, u"MV-20 2S Gloves"_qs) {}
+    CraftGlovesDlgTest() : ShapedMachine({kGlovesDlgColumns, 1000}, u"MV-20 2S Gloves"_qs) {}
 
     static QString Cell(const CCraftGlovesDlg& dialog, int row, int column) {
         return dialog.PartsList().item(row, column)->text();
@@ -57,10 +57,10 @@ CraftGlovesParts FittingParts() {
 TEST_F(CraftGlovesDlgTest, ANewGloveShowsItsDefaultsAndEightClearedParts) {
     CCraftGlovesDlg dialog(*m_machine);
     EXPECT_EQ(dialog.windowTitle(), u"Craft Bill"_qs);
-    EXPECT_EQ(dialog.Edit(Focus::PatternWidth).text(), u"0"_qs);
-    EXPECT_EQ(dialog.Edit(Focus::CircleStartNeedle).text(), u"2"_qs);
-    EXPECT_EQ(dialog.Edit(Focus::CircleAddNeedle).text(), u"2"_qs);
-    EXPECT_TRUE(dialog.Edit(Focus::CircleAddNeedle).isEnabled());
+    EXPECT_EQ(dialog.Edit(GlovesDlgFocus::PatternWidth).text(), u"0"_qs);
+    EXPECT_EQ(dialog.Edit(GlovesDlgFocus::CircleStartNeedle).text(), u"2"_qs);
+    EXPECT_EQ(dialog.Edit(GlovesDlgFocus::CircleAddNeedle).text(), u"2"_qs);
+    EXPECT_TRUE(dialog.Edit(GlovesDlgFocus::CircleAddNeedle).isEnabled());
     EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::TypeCombo).currentText(), u"Circle Finger"_qs);
     EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::TypeCombo).count(), velmar::kGlovesTypes);
     EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::RibbingTypeCombo).count(),
@@ -87,19 +87,19 @@ TEST_F(CraftGlovesDlgTest, ANewGloveShowsItsDefaultsAndEightClearedParts) {
 
 TEST_F(CraftGlovesDlgTest, FlatFingersDisableTheCircleValuesWhichNewRestoresButLeavesDisabled) {
     CCraftGlovesDlg dialog(*m_machine);
-    dialog.Edit(Focus::CircleStartNeedle).setText(u"5"_qs);
-    dialog.Edit(Focus::PatternWidth).setText(u"90"_qs);
+    dialog.Edit(GlovesDlgFocus::CircleStartNeedle).setText(u"5"_qs);
+    dialog.Edit(GlovesDlgFocus::PatternWidth).setText(u"90"_qs);
     dialog.ShowParts(FittingParts());
     dialog.ComboOf(CCraftGlovesDlg::TypeCombo).setCurrentIndex(velmar::FlatFinger);
-    EXPECT_FALSE(dialog.Edit(Focus::CircleStartNeedle).isEnabled());
-    EXPECT_FALSE(dialog.Edit(Focus::CircleAddNeedle).isEnabled());
+    EXPECT_FALSE(dialog.Edit(GlovesDlgFocus::CircleStartNeedle).isEnabled());
+    EXPECT_FALSE(dialog.Edit(GlovesDlgFocus::CircleAddNeedle).isEnabled());
     EXPECT_EQ(dialog.Form().Fields().PatternWidth, 90) << "taken before the rule";
 
     dialog.Button(u"New"_qs).click();
-    EXPECT_EQ(dialog.Edit(Focus::CircleStartNeedle).text(), u"2"_qs);
-    EXPECT_EQ(dialog.Edit(Focus::PatternWidth).text(), u"0"_qs);
+    EXPECT_EQ(dialog.Edit(GlovesDlgFocus::CircleStartNeedle).text(), u"2"_qs);
+    EXPECT_EQ(dialog.Edit(GlovesDlgFocus::PatternWidth).text(), u"0"_qs);
     EXPECT_EQ(dialog.ComboOf(CCraftGlovesDlg::TypeCombo).currentIndex(), velmar::CircleFinger);
-    EXPECT_FALSE(dialog.Edit(Focus::CircleStartNeedle).isEnabled());
+    EXPECT_FALSE(dialog.Edit(GlovesDlgFocus::CircleStartNeedle).isEnabled());
     EXPECT_EQ(Cell(dialog, 4, velmar::GlovesWidth), QString());
     EXPECT_EQ(Cell(dialog, 4, velmar::GlovesYarn), u"1"_qs);
 }
@@ -146,20 +146,20 @@ TEST_F(CraftGlovesDlgTest, OKRefusesAGloveWithItsMessageAndFocus) {
 
     vektest::presenter().clear();
     dialog.ShowParts(FittingParts());
-    dialog.Edit(Focus::PatternWidth).setText(u"70000"_qs);
+    dialog.Edit(GlovesDlgFocus::PatternWidth).setText(u"70000"_qs);
     dialog.Button(u"OK"_qs).click();
     EXPECT_EQ(boxTexts(), std::vector{u"Please enter an integer between 0 and 65535."_qs});
-    EXPECT_EQ(QApplication::focusWidget(), &dialog.Edit(Focus::PatternWidth));
+    EXPECT_EQ(QApplication::focusWidget(), &dialog.Edit(GlovesDlgFocus::PatternWidth));
 
     vektest::presenter().clear();
-    dialog.Edit(Focus::PatternWidth).setText(u"100"_qs);
-    dialog.Edit(Focus::StartNeedle).setText(QString::number(kColumns - 107 + 1));
+    dialog.Edit(GlovesDlgFocus::PatternWidth).setText(u"100"_qs);
+    dialog.Edit(GlovesDlgFocus::StartNeedle).setText(QString::number(kGlovesDlgColumns - 107 + 1));
     dialog.Button(u"OK"_qs).click();
     EXPECT_EQ(boxTexts(), std::vector{u"total cols out of range"_qs});
-    EXPECT_EQ(QApplication::focusWidget(), &dialog.Edit(Focus::PatternWidth));
+    EXPECT_EQ(QApplication::focusWidget(), &dialog.Edit(GlovesDlgFocus::PatternWidth));
 
     vektest::presenter().clear();
-    dialog.Edit(Focus::StartNeedle).setText(u"0"_qs);
+    dialog.Edit(GlovesDlgFocus::StartNeedle).setText(u"0"_qs);
     dialog.PartsList().item(5, velmar::GlovesHeight)->setText(u"-1"_qs);
     dialog.Button(u"OK"_qs).click();
     Settle();

@@ -24,10 +24,10 @@ protected:
     CraftGlovesGallery() : ShapedMachine({200, 400}, u"MV-20 2S Gloves"_qs) {}
 };
 
-const QString kFolder = u"/tmp/velmar-gloves"_qs;
+const QString kGlovesGalleryFolder = u"/tmp/velmar-gloves"_qs;
 
-void Save(QWidget& window, const QString& name) {
-    velmartest::SaveCraftShot(window, kFolder, name);
+void GlovesGallerySave(QWidget& window, const QString& name) {
+    velmartest::SaveCraftShot(window, kGlovesGalleryFolder, name);
 }
 
 velmar::CraftGlovesParts AGlove() {
@@ -44,22 +44,23 @@ velmar::CraftGlovesParts AGlove() {
 }
 
 TEST_F(CraftGlovesGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
-    velmartest::TakeCraftShotsInBothLanguages(kFolder, [this](const QString& language) {
-        velmar::CCraftGlovesDlg dialog(*m_machine);
-        Save(dialog, language + u"-dialog"_qs);
-        dialog.ShowParts(AGlove());
-        Save(dialog, language + u"-glove"_qs);
-        dialog.ComboOf(velmar::CCraftGlovesDlg::TypeCombo).setCurrentIndex(velmar::FlatFinger);
-        dialog.CellEditor(velmar::GlovesYarn)->showAt(5, velmar::GlovesYarn);
-        Save(dialog, language + u"-flat-editing"_qs);
-        QMenu& menu = *dialog.Button(u"Load"_qs).menu();
-        velmartest::SaveCraftMenuShot(menu, dialog.mapToGlobal(QPoint(40, 40)), kFolder,
-                                      language + u"-menu"_qs);
-        vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
-            velmartest::SaveCraftSheetPages(sheet, kFolder, language);
+    velmartest::TakeCraftShotsInBothLanguages(
+        kGlovesGalleryFolder, [this](const QString& language) {
+            velmar::CCraftGlovesDlg dialog(*m_machine);
+            GlovesGallerySave(dialog, language + u"-dialog"_qs);
+            dialog.ShowParts(AGlove());
+            GlovesGallerySave(dialog, language + u"-glove"_qs);
+            dialog.ComboOf(velmar::CCraftGlovesDlg::TypeCombo).setCurrentIndex(velmar::FlatFinger);
+            dialog.CellEditor(velmar::GlovesYarn)->showAt(5, velmar::GlovesYarn);
+            GlovesGallerySave(dialog, language + u"-flat-editing"_qs);
+            QMenu& menu = *dialog.Button(u"Load"_qs).menu();
+            velmartest::SaveCraftMenuShot(menu, dialog.mapToGlobal(QPoint(40, 40)),
+                                          kGlovesGalleryFolder, language + u"-menu"_qs);
+            vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
+                velmartest::SaveCraftSheetPages(sheet, kGlovesGalleryFolder, language);
+            });
+            dialog.Button(u"Advanced"_qs).click();
         });
-        dialog.Button(u"Advanced"_qs).click();
-    });
 }
 
 }  // namespace

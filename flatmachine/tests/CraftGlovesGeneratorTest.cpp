@@ -22,7 +22,7 @@ constexpr QSize kFuncLine{106, 1000};
 
 // A flat glove on yarn 1: fingers 8 wide and 10 high with an overlap of 1
 // (the little finger none), palms of 29 and 36 needles, a 1x1 cuff of 12 x 3.
-tagCraftGlovesData Glove() {
+tagCraftGlovesData GlovesGeneratorGlove() {
     tagCraftGlovesData data;
     data.PatternWidth = 150;
     data.StartNeedle = 10;
@@ -85,7 +85,7 @@ Generated Generate(const tagCraftGlovesData& data, QSize knit = kKnit, QSize fun
 }
 
 TEST(CraftGlovesGenerator, AWholeGloveIsDrawnWithItsFirstAndLastRowFlags) {
-    const Generated glove = Generate(Glove());
+    const Generated glove = Generate(GlovesGeneratorGlove());
     ASSERT_EQ(glove.result.status, CraftGlovesStatus::Drawn);
     const int rows = glove.result.rows;
     EXPECT_GT(rows, 150);
@@ -107,7 +107,7 @@ TEST(CraftGlovesGenerator, AWholeGloveIsDrawnWithItsFirstAndLastRowFlags) {
 }
 
 TEST(CraftGlovesGenerator, TheLittleFingerBringsItsYarnInAndTheRingFingerCarriesItOn) {
-    const Generated glove = Generate(Glove());
+    const Generated glove = Generate(GlovesGeneratorGlove());
     ASSERT_TRUE(glove.result.Drawn());
     // Little finger at 71: 34 rows on a new yarn, no end rows before the
     // ring finger on the same yarn.
@@ -137,12 +137,12 @@ TEST(CraftGlovesGenerator, TheLittleFingerBringsItsYarnInAndTheRingFingerCarries
 }
 
 TEST(CraftGlovesGenerator, ACanvasExactlyHighEnoughCompletesAndOneRowLessStops) {
-    const int rows = Generate(Glove()).result.rows;
-    const Generated exact = Generate(Glove(), {200, rows}, {106, rows});
+    const int rows = Generate(GlovesGeneratorGlove()).result.rows;
+    const Generated exact = Generate(GlovesGeneratorGlove(), {200, rows}, {106, rows});
     EXPECT_EQ(exact.result.status, CraftGlovesStatus::Drawn);
     EXPECT_EQ(exact.result.rows, rows);
 
-    const Generated short1 = Generate(Glove(), {200, rows - 1}, {106, rows - 1});
+    const Generated short1 = Generate(GlovesGeneratorGlove(), {200, rows - 1}, {106, rows - 1});
     EXPECT_EQ(short1.result.status, CraftGlovesStatus::RowsOutOfRange);
     EXPECT_STREQ(short1.result.Message(), "total rows out of range");
     EXPECT_LT(short1.result.rows, rows);
@@ -151,20 +151,20 @@ TEST(CraftGlovesGenerator, ACanvasExactlyHighEnoughCompletesAndOneRowLessStops) 
 }
 
 TEST(CraftGlovesGenerator, RefusalsAndFaultsAreReportedToTheCaller) {
-    tagCraftGlovesData low = Glove();
+    tagCraftGlovesData low = GlovesGeneratorGlove();
     low.Part(GlovesPart::MiddleFinger).Height = 1;
     const Generated refused = Generate(low);
     EXPECT_EQ(refused.result.status, CraftGlovesStatus::ShapeRefused);
     EXPECT_STREQ(refused.result.Message(), "finger height err.");
     EXPECT_TRUE(refused.knit.isNull());
 
-    const Generated noCanvas = Generate(Glove(), {200, 0});
+    const Generated noCanvas = Generate(GlovesGeneratorGlove(), {200, 0});
     EXPECT_EQ(noCanvas.result.status, CraftGlovesStatus::OutOfMemory);
     EXPECT_STREQ(noCanvas.result.Message(), "out of memory");
     EXPECT_TRUE(noCanvas.knit.isNull());
     EXPECT_TRUE(noCanvas.funcLine.isNull());
 
-    tagCraftGlovesData ribbing = Glove();
+    tagCraftGlovesData ribbing = GlovesGeneratorGlove();
     ribbing.RibbingType = 3;
     const Generated unknown = Generate(ribbing);
     EXPECT_EQ(unknown.result.status, CraftGlovesStatus::RibbingType);
@@ -172,7 +172,7 @@ TEST(CraftGlovesGenerator, RefusalsAndFaultsAreReportedToTheCaller) {
 }
 
 TEST(CraftGlovesGenerator, EveryGenerationStartsWithTheYarnsOutOfWork) {
-    CraftGlovesGenerator generator(Glove(), Settings());
+    CraftGlovesGenerator generator(GlovesGeneratorGlove(), Settings());
     const auto first = generator.Generate(kKnit, kFuncLine);
     const QImage knit = generator.Knit();
     const auto again = generator.Generate(kKnit, kFuncLine);
@@ -181,7 +181,7 @@ TEST(CraftGlovesGenerator, EveryGenerationStartsWithTheYarnsOutOfWork) {
 }
 
 TEST(CraftGlovesGenerator, OutModeImmediatelyTakesEachYarnOutWhereTheNextPartChangesIt) {
-    tagCraftGlovesData data = Glove();
+    tagCraftGlovesData data = GlovesGeneratorGlove();
     data.Part(GlovesPart::Thumb).Yarn = 2;
     const int kept = Generate(data).result.rows;
     data.OutMode = 1;
@@ -191,9 +191,9 @@ TEST(CraftGlovesGenerator, OutModeImmediatelyTakesEachYarnOutWhereTheNextPartCha
 }
 
 TEST(CraftGlovesGenerator, ACircleFingerWidensItsTipInBothGroups) {
-    tagCraftGlovesData data = Glove();
+    tagCraftGlovesData data = GlovesGeneratorGlove();
     data.Type = velmar::CircleFinger;
-    const int flat = Generate(Glove()).result.rows;
+    const int flat = Generate(GlovesGeneratorGlove()).result.rows;
     const Generated circle = Generate(data);
     ASSERT_TRUE(circle.result.Drawn());
     // Four tip steps (2, 4, 6, 8) in each group add 16 rows, and the body of
@@ -209,7 +209,7 @@ TEST(CraftGlovesGenerator, ACircleFingerWidensItsTipInBothGroups) {
 
 // One stage on its own canvas, from row 0.
 struct StageCanvas {
-    tagCraftGlovesData data = Glove();
+    tagCraftGlovesData data = GlovesGeneratorGlove();
     velmar::tagCraftGlovesSettings settings = Settings();
     QImage knit{kKnit, QImage::Format_Indexed8};
     QImage funcLine{kFuncLine, QImage::Format_Indexed8};

@@ -18,14 +18,14 @@ namespace {
 
 using velmar::CCraftGlovesAdvancedPage;
 
-enum PageIndex { Stitch, Speed, Sink };
+enum GlovesPagesPageIndex { Stitch, Speed, Sink };
 
 class CraftGlovesPages : public StartedStore {
 protected:
     CraftGlovesPages() { vektest::presenter().clear(); }
 
     // Shows the sheet over the stored settings and opens `index`.
-    CCraftGlovesAdvancedPage& Open(PageIndex index) {
+    CCraftGlovesAdvancedPage& Open(GlovesPagesPageIndex index) {
         if (!m_sheet) {
             m_sheet = std::make_unique<CPropertySetting>(u"Settings"_qs);
             velmar::AddCraftGlovesAdvancedPages(*m_sheet);

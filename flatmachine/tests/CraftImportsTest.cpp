@@ -31,7 +31,7 @@ using velmar::tagCraftCxFields;
 using velmartest::ZdfWriter;
 
 // One ".ZDF" item; fields left out are 0.
-struct Item {
+struct ImportsItem {
     std::int32_t mark = 0;
     std::int32_t rows = 0;
     std::int32_t needle = 0;
@@ -44,14 +44,14 @@ struct Item {
 
 // A piece record with `items`, its other numbers as `fill` writes them.
 QByteArray ZdfFile(
-    const std::vector<Item>& items,
+    const std::vector<ImportsItem>& items,
     const std::function<void(ZdfWriter&)>& fill = [](ZdfWriter&) {}) {
     ZdfWriter out;
     fill(out);
     out.Nested(u"QPITEMLT", [&](ZdfWriter& list) {
         list.Nested(u"QPITEM00", [&](ZdfWriter& records) {
             records.Count(static_cast<std::int32_t>(items.size()));
-            for (const Item& item : items) {
+            for (const ImportsItem& item : items) {
                 records.Integer(u"NJH00000", item.mark)
                     .Integer(u"NPART100", item.rows)
                     .Integer(u"NPART200", item.needle)
@@ -71,7 +71,7 @@ QByteArray ZdfFile(
 
 struct ZdfRowsCase {
     const char* name;
-    Item item;
+    ImportsItem item;
     CraftCxPart part;
     std::vector<tagCraftCx10DataRow> rows;
     bool problem;

@@ -155,7 +155,7 @@ TEST_F(FlatTemplates, APictureFileOfTheFurtherCanvasesReadsBack) {
 }
 
 // Two rows of `width` cells, each cell its column number plus 100 times its row.
-std::vector<std::uint8_t> NumberedRows(std::uint32_t width) {
+std::vector<std::uint8_t> FlatTemplatesNumberedRows(std::uint32_t width) {
     std::vector<std::uint8_t> rows(2 * width);
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
         rows[i] = static_cast<std::uint8_t>(i % width + 100 * (i / width));
@@ -189,7 +189,7 @@ TEST_F(FlatTemplates, FunctionLineRowsGoInByTheirWidth) {
         SCOPED_TRACE(test.name);
         QImage bitmap(106, 2, QImage::Format_Indexed8);
         bitmap.fill(kUntouched);
-        const std::vector<std::uint8_t> rows = NumberedRows(test.width);
+        const std::vector<std::uint8_t> rows = FlatTemplatesNumberedRows(test.width);
         m_machine->TemplateSelectFunc(&bitmap, rows, test.width);
         for (const auto& [column, cell] : test.cells) {
             EXPECT_EQ(bitmap.pixelIndex(column, 1), cell) << "column " << column;
@@ -200,7 +200,7 @@ TEST_F(FlatTemplates, FunctionLineRowsGoInByTheirWidth) {
 TEST_F(FlatTemplates, RowsCutShortAreLeftAlone) {
     QImage bitmap(106, 2, QImage::Format_Indexed8);
     bitmap.fill(255);
-    const std::vector<std::uint8_t> rows = NumberedRows(106);
+    const std::vector<std::uint8_t> rows = FlatTemplatesNumberedRows(106);
     m_machine->TemplateSelectFunc(&bitmap, std::span(rows).first(150), 106);
     EXPECT_EQ(bitmap.pixelIndex(5, 0), 5);
     EXPECT_EQ(bitmap.pixelIndex(5, 1), 255);

@@ -16,19 +16,19 @@ using velmar::FuncLineSections;
 using velmar::FuncLineWriter;
 using velmar::LockedCanvas;
 
-struct Item {
+struct FuncLineWriterItem {
     std::uint8_t typeId;
     std::uint8_t number;
     int column;
 };
 
 // Items at their own columns; (15, 1) twice, (20, 1) beyond the canvas.
-const Item kItems[] = {{7, 1, 1},   {7, 2, 2},   {9, 1, 3},   {9, 2, 4},   {10, 1, 5},
-                       {10, 2, 6},  {11, 1, 7},  {11, 2, 8},  {12, 1, 9},  {12, 2, 10},
-                       {13, 1, 11}, {15, 1, 12}, {19, 1, 13}, {22, 1, 14}, {8, 1, 15},
-                       {8, 2, 16},  {8, 3, 17},  {15, 1, 18}, {20, 1, 40}};
+const FuncLineWriterItem kFuncLineWriterItems[] = {
+    {7, 1, 1},  {7, 2, 2},  {9, 1, 3},   {9, 2, 4},   {10, 1, 5},  {10, 2, 6},  {11, 1, 7},
+    {11, 2, 8}, {12, 1, 9}, {12, 2, 10}, {13, 1, 11}, {15, 1, 12}, {19, 1, 13}, {22, 1, 14},
+    {8, 1, 15}, {8, 2, 16}, {8, 3, 17},  {15, 1, 18}, {20, 1, 40}};
 
-constexpr int kWidth = 21;
+constexpr int kFuncLineWriterWidth = 21;
 constexpr int kLines = 5;
 // The lines every case writes; the others stay 0.
 constexpr int kFirst = 1;
@@ -39,15 +39,16 @@ using Columns = std::map<int, int>;
 
 class FuncLineWriterTest : public testing::Test {
 protected:
-    FuncLineWriterTest() : m_image(kWidth, kLines, QImage::Format_Indexed8) {
+    FuncLineWriterTest() : m_image(kFuncLineWriterWidth, kLines, QImage::Format_Indexed8) {
         m_image.setColorTable(QList<QRgb>(256, 0xFF808080));
         m_image.fill(0);
-        m_record.nFuncCount = static_cast<int>(std::size(kItems));
-        for (std::size_t k = 0; k < std::size(kItems); ++k) {
+        m_record.nFuncCount = static_cast<int>(std::size(kFuncLineWriterItems));
+        for (std::size_t k = 0; k < std::size(kFuncLineWriterItems); ++k) {
             stitchbed::FuncLineItem& item = m_record.funcItems[k];
-            item.byTypeId = kItems[k].typeId;
-            item.byTypeIndex = kItems[k].number;
-            item.rcColumn = {kItems[k].column, 0, kItems[k].column + 1, kLines};
+            item.byTypeId = kFuncLineWriterItems[k].typeId;
+            item.byTypeIndex = kFuncLineWriterItems[k].number;
+            item.rcColumn = {kFuncLineWriterItems[k].column, 0, kFuncLineWriterItems[k].column + 1,
+                             kLines};
         }
     }
 
@@ -59,7 +60,7 @@ protected:
     void ExpectWritten(const Columns& columns) {
         for (int line = 0; line < kLines; ++line) {
             const bool written = line >= kFirst && line < kFirst + kCount;
-            for (int column = 0; column < kWidth; ++column) {
+            for (int column = 0; column < kFuncLineWriterWidth; ++column) {
                 const auto found = columns.find(column);
                 const int expected = written && found != columns.end() ? found->second : 0;
                 EXPECT_EQ(m_image.pixelIndex(column, line), expected)

@@ -17,10 +17,10 @@ using velmar::CVelmarType;
 using velmar::FuncLineChoice;
 using velmar::FuncLineMenuEntry;
 
-constexpr int kRows = 4;
+constexpr int kFunctionLinesRows = 4;
 
 // The painting and row copying that the machine type's base calls.
-struct TestMachine : CVelmarType {
+struct FunctionLinesTestMachine : CVelmarType {
     using CVelmarType::CVelmarType;
     using CVelmarType::DoCopyFuncLine;
     using CVelmarType::FillFuncLine;
@@ -58,7 +58,7 @@ protected:
             u"MaxValue) VALUES (7, 5, 1, 'Fifth', 0, 0), (7, 6, 0, 'Any', 10, 20)"_qs);
         SetMainParameters(MainSelect, 1);
         SetVelmarParameters(VelmarShapeSelect, 0);
-        m_machine = std::make_unique<TestMachine>(u"Morvalt"_qs, QString());
+        m_machine = std::make_unique<FunctionLinesTestMachine>(u"Morvalt"_qs, QString());
     }
 
     CanvasInfoTag& FuncLineCanvas() {
@@ -67,12 +67,12 @@ protected:
         return *canvas;
     }
 
-    std::unique_ptr<TestMachine> m_machine;
+    std::unique_ptr<FunctionLinesTestMachine> m_machine;
 };
 
 TEST_F(FunctionLines, EveryTypeGetsAMarkerColumnAndALastLineItsEmptyColumn) {
     CanvasInfoTag canvas;
-    m_machine->InitFuncLine(&canvas, kRows, 2);
+    m_machine->InitFuncLine(&canvas, kFunctionLinesRows, 2);
     ASSERT_EQ(canvas.nFuncCount, 8);
     // A1's flag is inside its type and adds nothing; A2 ends its type and
     // adds a second free column before the carriers; Y4 ends the layout.
@@ -80,22 +80,22 @@ TEST_F(FunctionLines, EveryTypeGetsAMarkerColumnAndALastLineItsEmptyColumn) {
     const int subIndexes[] = {1, 2, 1, 2, 1, 2, 3, 4};
     for (std::size_t k = 0; k < std::size(columns); ++k) {
         EXPECT_EQ(canvas.funcItems[k].rcColumn,
-                  (platform::Rect{columns[k], 0, columns[k] + 1, kRows}))
+                  (platform::Rect{columns[k], 0, columns[k] + 1, kFunctionLinesRows}))
             << k;
         EXPECT_EQ(canvas.funcItems[k].byTypeIndex, subIndexes[k]) << k;
     }
     EXPECT_TRUE(canvas.funcItems[1].bFuncMicro);
-    EXPECT_EQ(canvas.rcData, (platform::Rect{0, 0, 13, kRows}));
-    EXPECT_EQ(canvas.szCanvas, QSize(15, kRows + 2));
+    EXPECT_EQ(canvas.rcData, (platform::Rect{0, 0, 13, kFunctionLinesRows}));
+    EXPECT_EQ(canvas.szCanvas, QSize(15, kFunctionLinesRows + 2));
 }
 
 TEST_F(FunctionLines, NoRowsOrTooManyGiveNoLines) {
     m_db.execute(u"DELETE FROM FuncLineAndType"_qs);
     CanvasInfoTag empty;
-    m_machine->InitFuncLine(&empty, kRows, 3);
+    m_machine->InitFuncLine(&empty, kFunctionLinesRows, 3);
     EXPECT_EQ(empty.nFuncCount, 0);
-    EXPECT_EQ(empty.rcData, (platform::Rect{0, 0, 0, kRows}));
-    EXPECT_EQ(empty.szCanvas, QSize(3, kRows + 3));
+    EXPECT_EQ(empty.rcData, (platform::Rect{0, 0, 0, kFunctionLinesRows}));
+    EXPECT_EQ(empty.szCanvas, QSize(3, kFunctionLinesRows + 3));
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 
     for (int id = 1; id <= 101; ++id) {
@@ -105,7 +105,7 @@ TEST_F(FunctionLines, NoRowsOrTooManyGiveNoLines) {
             {id});
     }
     CanvasInfoTag tooMany;
-    m_machine->InitFuncLine(&tooMany, kRows, 0);
+    m_machine->InitFuncLine(&tooMany, kFunctionLinesRows, 0);
     EXPECT_EQ(tooMany.nFuncCount, 0);
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(u"101"_qs));
@@ -132,11 +132,11 @@ TEST_F(FunctionLines, PaintingMarksEveryTypeAndKeepsValuesUnlessCleared) {
 
     CanvasInfoTag margined;
     margined.strViewType = stitchbed::kViewTypeFuncLine.toString();
-    m_machine->InitFuncLine(&margined, kRows, 2);
+    m_machine->InitFuncLine(&margined, kFunctionLinesRows, 2);
     margined.pBitmap = std::make_unique<QImage>(margined.szCanvas, QImage::Format_Indexed8);
     m_machine->FillFuncLine(&margined, true);
-    EXPECT_EQ(margined.pBitmap->pixelIndex(13, 0), 255);     // beyond the data
-    EXPECT_EQ(margined.pBitmap->pixelIndex(0, kRows), 255);  // below it
+    EXPECT_EQ(margined.pBitmap->pixelIndex(13, 0), 255);                  // beyond the data
+    EXPECT_EQ(margined.pBitmap->pixelIndex(0, kFunctionLinesRows), 255);  // below it
     EXPECT_EQ(margined.pBitmap->pixelIndex(0, 0), 201);
 }
 

@@ -62,7 +62,7 @@ TEST(CloseFigureGaps, OnlyGapsInsideOneFigureClose) {
     }
 }
 
-struct FillCase {
+struct JacquardRepairFillCase {
     const char* name;
     platform::Rect area;
     FillStart start;
@@ -72,7 +72,7 @@ struct FillCase {
 
 TEST(FillRunEnds, RunEndsWidenInAZigzagFromTheBottom) {
     const TextRows cells = {"000000", "002200", "011110", "111111"};
-    const FillCase cases[] = {
+    const JacquardRepairFillCase cases[] = {
         {.name = "left: the bottom row along the row below, the next along the row above",
          .area = {0, 0, 6, 4},
          .start = FillStart::Left,
@@ -94,7 +94,7 @@ TEST(FillRunEnds, RunEndsWidenInAZigzagFromTheBottom) {
          .colour = 0,
          .filled = {"000000", "022200", "011110"}},
     };
-    for (const FillCase& test : cases) {
+    for (const JacquardRepairFillCase& test : cases) {
         SCOPED_TRACE(test.name);
         const QImage filled =
             velmar::FillRunEnds(vektest::canvasFromText(cells), test.area, test.start, test.colour);

@@ -20,10 +20,10 @@ using velmar::tagSimulateNeedle;
 
 // A sample compiled by the compile program into a scratch folder: its CNT
 // pages, the PAT canvas its PAT file describes, and its YTX file.
-struct CompiledSample {
+struct KnitReplaySamplesCompiledSample {
     // With `weaveMode`, every row of the sample's function lines that knits
     // in another mode knits in this one.
-    explicit CompiledSample(const QString& name, int weaveMode = 0) {
+    explicit KnitReplaySamplesCompiledSample(const QString& name, int weaveMode = 0) {
         const QDir folder(vektest::scratchFolder() + name);
         QDir().mkpath(folder.path());
         const QDir sample(QStringLiteral(VEK_SAMPLES_FOLDER) + u"/"_qs + name);
@@ -76,7 +76,7 @@ struct CompiledSample {
     velmar::YtxFile ytx;
 };
 
-velmar::KnitReplay Replayed(const CompiledSample& sample) {
+velmar::KnitReplay Replayed(const KnitReplaySamplesCompiledSample& sample) {
     velmar::KnitReplay replay({.systems = 3, .machineNeedle = 1000});
     EXPECT_EQ(replay.LoadKnitData({sample.cnt.pages, &sample.pat, sample.ytx}, {}).status,
               KnitLoadStatus::Loaded);
@@ -87,7 +87,7 @@ velmar::KnitReplay Replayed(const CompiledSample& sample) {
 // The cable crosses its loops under racking to both sides; the replay finds
 // nothing wrong and every needle still holds its loop at the end.
 TEST(KnitReplaySamples, TheCableCrossesItsLoopsWithoutAConflict) {
-    const CompiledSample sample(u"jersey-cable"_qs);
+    const KnitReplaySamplesCompiledSample sample(u"jersey-cable"_qs);
     const velmar::KnitReplay replay = Replayed(sample);
     EXPECT_FALSE(replay.ConflictFound());
     EXPECT_FALSE(replay.ErrorFound());
@@ -110,7 +110,7 @@ TEST(KnitReplaySamples, TheCableCrossesItsLoopsWithoutAConflict) {
 // the carriers 3, 4 and 5 follow each other across the width.
 TEST(KnitReplaySamples, IntarsiaAreasKnitWhereTheYtxFilePutsTheirCarriers) {
     constexpr int kCarrierList = 3;
-    const CompiledSample sample(u"intarsia"_qs, kCarrierList);
+    const KnitReplaySamplesCompiledSample sample(u"intarsia"_qs, kCarrierList);
     ASSERT_TRUE(sample.ytx.bytes.has_value());
     const velmar::KnitReplay replay = Replayed(sample);
     EXPECT_FALSE(replay.ErrorFound());
@@ -145,7 +145,7 @@ TEST(KnitReplaySamples, EverySampleReplaysAsChecked) {
           Case{"fully-fashioned", 0, 0xF9E9CB3836A0E8B2},
           Case{"jacquard", 0, 0x438C59FA189FD44C}}) {
         SCOPED_TRACE(c.sample);
-        const CompiledSample sample(QLatin1String(c.sample), c.weaveMode);
+        const KnitReplaySamplesCompiledSample sample(QLatin1String(c.sample), c.weaveMode);
         velmar::KnitReplay replay({.systems = 3, .machineNeedle = 1000});
         velmartest::ReplayHash hash;
         hash.Add(replay, replay.LoadKnitData({sample.cnt.pages, &sample.pat, sample.ytx}, {}));

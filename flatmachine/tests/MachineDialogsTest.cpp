@@ -21,7 +21,7 @@ using velmar::CFlatMachineInfoDlg;
 using velmar::CMachineTypeDlg;
 using velmar::CVelmarType;
 using velmar::tagFlatMachineInfo;
-using Field = tagFlatMachineInfo::Field;
+using MachineDialogsField = tagFlatMachineInfo::Field;
 
 class MachineDialogs : public velmartest::MachineDatabaseCopy {
 protected:
@@ -71,8 +71,8 @@ TEST_F(MachineDialogs, MachineTypeSwitchesTheMachineWithTheEditedSizes) {
     dialog.accept();
 
     EXPECT_EQ(m_machine->GetMachineName(), u"MV-80 4S"_qs);
-    EXPECT_EQ(m_machine->FlatInfo()[Field::BedWidth], 78);
-    EXPECT_EQ(m_machine->FlatInfo()[Field::KnittingSystems], 4);
+    EXPECT_EQ(m_machine->FlatInfo()[MachineDialogsField::BedWidth], 78);
+    EXPECT_EQ(m_machine->FlatInfo()[MachineDialogsField::KnittingSystems], 4);
     EXPECT_EQ(GetVelmarParameters(VelmarMachineWidth), 78);
     EXPECT_EQ(GetVelmarParameters(VelmarMachineNeedle), 12);
     EXPECT_EQ(GetVelmarParameters(VelmarMachineHead), 2) << "the head is stored as index + 1";

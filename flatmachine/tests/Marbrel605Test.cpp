@@ -27,11 +27,11 @@ QImage Blank(int width, int height) {
 void Put(QImage& bitmap, int x, int row, int value) {
     bitmap.setPixel(x, bitmap.height() - 1 - row, static_cast<uint>(value));
 }
-int At(const QImage& bitmap, int x, int row) {
+int Marbrel605At(const QImage& bitmap, int x, int row) {
     return bitmap.pixelIndex(x, bitmap.height() - 1 - row);
 }
-int Item(const QImage& funcLine, int row, std::uint32_t line, std::uint32_t item) {
-    return At(funcLine, static_cast<int>(CCompileAssist::GetFuncOffset(line, item)), row);
+int Marbrel605Item(const QImage& funcLine, int row, std::uint32_t line, std::uint32_t item) {
+    return Marbrel605At(funcLine, static_cast<int>(CCompileAssist::GetFuncOffset(line, item)), row);
 }
 
 // A made-up Marbrel set of `width` x `rows` cells, empty until filled.
@@ -91,28 +91,28 @@ TEST(Marbrel605Rows, Code88SplitsTheRowAndRewritesTheCopiedFunctionLine) {
     const velmar::MarbrelCanvases out = set.Converted();
     ASSERT_EQ(out.knit.height(), 4);
     EXPECT_EQ(out.rowsLeftOut, 0);
-    EXPECT_EQ(At(out.knit, 2, 0), 1);
-    EXPECT_EQ(At(out.knit, 2, 1), 15);
-    EXPECT_EQ(At(out.knit, 4, 2), 5);
-    EXPECT_EQ(At(out.jacquard, 1, 0), 7);
+    EXPECT_EQ(Marbrel605At(out.knit, 2, 0), 1);
+    EXPECT_EQ(Marbrel605At(out.knit, 2, 1), 15);
+    EXPECT_EQ(Marbrel605At(out.knit, 4, 2), 5);
+    EXPECT_EQ(Marbrel605At(out.jacquard, 1, 0), 7);
     EXPECT_TRUE(out.intarsia.isNull());
     EXPECT_EQ(out.funcLine.width(), velmar::kMarbrelOptColumns);
-    EXPECT_EQ(Item(out.funcLine, 0, 1, 1), 199);
-    EXPECT_EQ(Item(out.funcLine, 0, 3, 1), 7);
-    EXPECT_EQ(Item(out.funcLine, 0, 14, 1), 21);
-    EXPECT_EQ(Item(out.funcLine, 0, 14, 2), 2);
-    EXPECT_EQ(Item(out.funcLine, 0, 14, 3), 3);
-    EXPECT_EQ(Item(out.funcLine, 0, 15, 1), 2);
-    EXPECT_EQ(Item(out.funcLine, 0, 17, 1), 4);
-    EXPECT_EQ(Item(out.funcLine, 0, 17, 6), 1);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 1, 1), 199);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 3, 1), 7);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 14, 1), 21);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 14, 2), 2);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 14, 3), 3);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 15, 1), 2);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 17, 1), 4);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 17, 6), 1);
     // The copy above keeps what the second row does not rewrite.
-    EXPECT_EQ(Item(out.funcLine, 1, 1, 1), 199);
-    EXPECT_EQ(Item(out.funcLine, 1, 3, 1), 1);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 1, 1, 1), 199);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 1, 3, 1), 1);
     for (const auto& [line, item] :
          {std::pair{14u, 1u}, {14u, 3u}, {15u, 1u}, {17u, 1u}, {17u, 6u}}) {
-        EXPECT_EQ(Item(out.funcLine, 1, line, item), 0) << line << "," << item;
+        EXPECT_EQ(Marbrel605Item(out.funcLine, 1, line, item), 0) << line << "," << item;
     }
-    EXPECT_EQ(Item(out.funcLine, 2, 3, 1), 0);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 2, 3, 1), 0);
 }
 
 TEST(Marbrel605Rows, ARowOfTransfersOnlyIsNotSplit) {
@@ -123,10 +123,10 @@ TEST(Marbrel605Rows, ARowOfTransfersOnlyIsNotSplit) {
     Put(set.opt, 134, 0, 4);
     const velmar::MarbrelCanvases out = set.Converted();
     ASSERT_EQ(out.knit.height(), 2);
-    EXPECT_EQ(At(out.knit, 0, 0), 21);
-    EXPECT_EQ(At(out.knit, 6, 0), 27);
-    EXPECT_EQ(Item(out.funcLine, 0, 3, 1), 1);
-    EXPECT_EQ(Item(out.funcLine, 0, 17, 1), 4);
+    EXPECT_EQ(Marbrel605At(out.knit, 0, 0), 21);
+    EXPECT_EQ(Marbrel605At(out.knit, 6, 0), 27);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 3, 1), 1);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 17, 1), 4);
 }
 
 TEST(Marbrel605Rows, SplitsGrowTheBitmapsAsFarAsTheCanvasAllows) {
@@ -136,7 +136,7 @@ TEST(Marbrel605Rows, SplitsGrowTheBitmapsAsFarAsTheCanvasAllows) {
     }
     Put(set.knit, 1, 99, 5);
     EXPECT_EQ(set.Converted(2, 200).knit.height(), 103);
-    EXPECT_EQ(At(set.Converted(2, 200).knit, 1, 102), 5);
+    EXPECT_EQ(Marbrel605At(set.Converted(2, 200).knit, 1, 102), 5);
     const velmar::MarbrelCanvases cut = set.Converted(2, 100);
     EXPECT_EQ(cut.knit.height(), 100);
     EXPECT_EQ(cut.rowsLeftOut, 3);  // the walk ends after source row 96
@@ -154,7 +154,7 @@ TEST(Marbrel605Rows, PiecesTakeCarriersWhenTheRowAsksForThem) {
     Put(set.opt, 10, 0, 9);
     const velmar::MarbrelCanvases uncoloured = set.Converted();
     EXPECT_TRUE(uncoloured.intarsia.isNull());
-    EXPECT_EQ(Item(uncoloured.funcLine, 0, 15, 1), 0);
+    EXPECT_EQ(Marbrel605Item(uncoloured.funcLine, 0, 15, 1), 0);
 
     Put(set.opt, 10, 0, 2);
     for (int p = 1; p < 9; ++p) {
@@ -163,16 +163,16 @@ TEST(Marbrel605Rows, PiecesTakeCarriersWhenTheRowAsksForThem) {
     const velmar::MarbrelCanvases out = set.Converted();
     EXPECT_EQ(out.pieces, 12);
     ASSERT_FALSE(out.intarsia.isNull());
-    EXPECT_EQ(At(out.intarsia, 0, 0), 2);
-    EXPECT_EQ(At(out.intarsia, 1, 0), 2);
-    EXPECT_EQ(At(out.intarsia, 2, 0), 0);
-    EXPECT_EQ(At(out.intarsia, 3, 0), 3);    // piece 1: opt 14
-    EXPECT_EQ(At(out.intarsia, 7, 0), 0);    // piece 3: opt 16 is 9
-    EXPECT_EQ(At(out.intarsia, 17, 0), 10);  // piece 8: opt 21
-    EXPECT_EQ(At(out.intarsia, 23, 0), 10);  // piece 11 takes the ninth's
-    EXPECT_EQ(Item(out.funcLine, 0, 14, 1), 81);
-    EXPECT_EQ(Item(out.funcLine, 0, 14, 2), 3);
-    EXPECT_EQ(Item(out.funcLine, 0, 15, 1), 0);
+    EXPECT_EQ(Marbrel605At(out.intarsia, 0, 0), 2);
+    EXPECT_EQ(Marbrel605At(out.intarsia, 1, 0), 2);
+    EXPECT_EQ(Marbrel605At(out.intarsia, 2, 0), 0);
+    EXPECT_EQ(Marbrel605At(out.intarsia, 3, 0), 3);    // piece 1: opt 14
+    EXPECT_EQ(Marbrel605At(out.intarsia, 7, 0), 0);    // piece 3: opt 16 is 9
+    EXPECT_EQ(Marbrel605At(out.intarsia, 17, 0), 10);  // piece 8: opt 21
+    EXPECT_EQ(Marbrel605At(out.intarsia, 23, 0), 10);  // piece 11 takes the ninth's
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 14, 1), 81);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 14, 2), 3);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 0, 15, 1), 0);
 }
 
 TEST(Marbrel605Rows, PiecesOfAnEmptyKnitEndTheWalkAndLeaveTheRowsAboveEmpty) {
@@ -184,13 +184,13 @@ TEST(Marbrel605Rows, PiecesOfAnEmptyKnitEndTheWalkAndLeaveTheRowsAboveEmpty) {
     const velmar::MarbrelCanvases out = set.Converted();
     ASSERT_FALSE(out.intarsia.isNull());
     // Row 1 asks for pieces: its intarsia and jacquard are copied, no more.
-    EXPECT_EQ(At(out.intarsia, 3, 1), 5);
-    EXPECT_EQ(At(out.jacquard, 3, 1), 6);
-    EXPECT_EQ(At(out.intarsia, 0, 2), 0);
-    EXPECT_EQ(At(out.jacquard, 0, 2), 0);
-    EXPECT_EQ(Item(out.funcLine, 2, 1, 1), 0);
+    EXPECT_EQ(Marbrel605At(out.intarsia, 3, 1), 5);
+    EXPECT_EQ(Marbrel605At(out.jacquard, 3, 1), 6);
+    EXPECT_EQ(Marbrel605At(out.intarsia, 0, 2), 0);
+    EXPECT_EQ(Marbrel605At(out.jacquard, 0, 2), 0);
+    EXPECT_EQ(Marbrel605Item(out.funcLine, 2, 1, 1), 0);
     EXPECT_EQ(out.pieces, 0);
-    EXPECT_EQ(At(set.intarsia, 0, 2), 5);  // the set is left as it was
+    EXPECT_EQ(Marbrel605At(set.intarsia, 0, 2), 5);  // the set is left as it was
 }
 
 TEST(Marbrel605Rows, ASetWithoutSplitsMovedInBecomesItsCanvases) {
@@ -211,10 +211,10 @@ TEST(Marbrel605Rows, ASetWithoutSplitsMovedInBecomesItsCanvases) {
     EXPECT_EQ(out->knit.constBits(), bits[0]);
     EXPECT_EQ(out->intarsia.constBits(), bits[1]);
     EXPECT_EQ(out->jacquard.constBits(), bits[2]);
-    EXPECT_EQ(At(out->knit, 0, 0), 1);
-    EXPECT_EQ(At(out->knit, 1, 1), 14);
-    EXPECT_EQ(At(out->intarsia, 2, 0), 3);
-    EXPECT_EQ(At(out->jacquard, 3, 1), 4);
+    EXPECT_EQ(Marbrel605At(out->knit, 0, 0), 1);
+    EXPECT_EQ(Marbrel605At(out->knit, 1, 1), 14);
+    EXPECT_EQ(Marbrel605At(out->intarsia, 2, 0), 3);
+    EXPECT_EQ(Marbrel605At(out->jacquard, 3, 1), 4);
     EXPECT_EQ(out->knit.color(1), 0xFF00FF00);
 }
 
@@ -243,7 +243,7 @@ TEST(Marbrel605Rows, OptionColumnsByTheirTables) {
     for (const Case& c : cases) {
         MadeSet set(2, 1);
         Put(set.opt, c.column, 0, c.value);
-        EXPECT_EQ(Item(set.Converted(c.systems).funcLine, 0, c.line, c.item), c.expected)
+        EXPECT_EQ(Marbrel605Item(set.Converted(c.systems).funcLine, 0, c.line, c.item), c.expected)
             << "opt " << c.column << " = " << c.value << " on " << c.systems << " systems";
     }
 }
@@ -402,7 +402,7 @@ TEST_F(Marbrel605Import, ASetWith140OptColumnsIsReadWithItsSideFiles) {
                                            u"VIEW_TYPE_FUNC_LINE"_qs}));
     const QImage& knit = *m_bitmaps.front().pBitmap;
     EXPECT_EQ(knit.height(), 20);
-    EXPECT_EQ(At(knit, 3, 1), 15);
+    EXPECT_EQ(Marbrel605At(knit, 3, 1), 15);
     EXPECT_EQ(m_machine->YarnSettings()[0][1], 0x12);
     EXPECT_EQ(m_machine->UserMicros().size(), compile::UwdBlockBytes);
     EXPECT_EQ(m_machine->UserMicros()[48], 5);

@@ -38,7 +38,7 @@ QString StoredColours() {
     return text;
 }
 
-QStringList Listed(const CNarrowingDlg& dialog) {
+QStringList NarrowingCommandListed(const CNarrowingDlg& dialog) {
     QStringList texts;
     for (int row = 0; row < dialog.ColourList().rowCount(); ++row) {
         texts << dialog.ColourList().item(row, 0)->text();
@@ -67,7 +67,7 @@ TEST_F(NarrowingDialog, TheStoredColoursAreListedAndStoredAgainOnOk) {
         SCOPED_TRACE(stored.toStdString());
         SetNarrowingSplitStringParameters(2, stored);
         CNarrowingDlg dialog;
-        EXPECT_EQ(Listed(dialog), test.listed);
+        EXPECT_EQ(NarrowingCommandListed(dialog), test.listed);
         dialog.OkButton().click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.ChosenColours(), test.chosen);
@@ -81,10 +81,10 @@ TEST_F(NarrowingDialog, AddTakesEachColourOnceAndDeleteDropsTheSelected) {
     dialog.show();
     TypeOnCalculator(31);
     dialog.AddButton().click();
-    EXPECT_EQ(Listed(dialog), (QStringList{u"20"_qs, u"31"_qs, u"72"_qs}));
+    EXPECT_EQ(NarrowingCommandListed(dialog), (QStringList{u"20"_qs, u"31"_qs, u"72"_qs}));
     TypeOnCalculator(5);
     dialog.AddButton().click();
-    EXPECT_EQ(Listed(dialog), (QStringList{u"20"_qs, u"31"_qs, u"72"_qs, u"5"_qs}));
+    EXPECT_EQ(NarrowingCommandListed(dialog), (QStringList{u"20"_qs, u"31"_qs, u"72"_qs, u"5"_qs}));
 
     QItemSelectionModel& selection = *dialog.ColourList().selectionModel();
     for (const int row : {0, 2}) {
@@ -92,7 +92,7 @@ TEST_F(NarrowingDialog, AddTakesEachColourOnceAndDeleteDropsTheSelected) {
                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     dialog.DeleteButton().click();
-    EXPECT_EQ(Listed(dialog), (QStringList{u"31"_qs, u"5"_qs}));
+    EXPECT_EQ(NarrowingCommandListed(dialog), (QStringList{u"31"_qs, u"5"_qs}));
 }
 
 TEST_F(NarrowingDialog, TheOptionsAreStoredOnOkOnly) {

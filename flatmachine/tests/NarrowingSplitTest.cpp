@@ -16,13 +16,13 @@ using velmar::narrowing::SplitOutcome;
 
 constexpr std::uint8_t kColour20 = 20;  // 'k': front stitch, moves; table: 100 above
 constexpr std::uint8_t kColour31 = 31;  // 'v': front stitch, racks 1 to the right
-constexpr int kFuncColumns = 106;
+constexpr int kNarrowingSplitFuncColumns = 106;
 
-int Column(std::uint32_t type, std::uint32_t group) {
+int NarrowingSplitColumn(std::uint32_t type, std::uint32_t group) {
     return static_cast<int>(compile::CCompileAssist::GetFuncOffset(type, group));
 }
 
-QImage Blank(int width, int height) {
+QImage NarrowingSplitBlank(int width, int height) {
     QImage blank(width, height, QImage::Format_Indexed8);
     blank.setColorTable(QList<QRgb>(256, 0xFF808080));
     blank.fill(0);
@@ -34,12 +34,12 @@ QImage Blank(int width, int height) {
 struct Pattern {
     explicit Pattern(const TextRows& rows)
         : knit(vektest::canvasFromText(rows)),
-          intarsia(Blank(knit.width(), knit.height())),
-          jacquard(Blank(knit.width(), knit.height())),
-          funcLine(Blank(kFuncColumns, knit.height())) {}
+          intarsia(NarrowingSplitBlank(knit.width(), knit.height())),
+          jacquard(NarrowingSplitBlank(knit.width(), knit.height())),
+          funcLine(NarrowingSplitBlank(kNarrowingSplitFuncColumns, knit.height())) {}
 
     void SetItem(int y, std::uint32_t type, std::uint32_t group, int value) {
-        funcLine.setPixel(Column(type, group), y, static_cast<uint>(value));
+        funcLine.setPixel(NarrowingSplitColumn(type, group), y, static_cast<uint>(value));
     }
 
     SplitOutcome Split(platform::Rect selection, SplitOptions options) {
@@ -68,7 +68,7 @@ struct Pattern {
         const QImage& rows = *Record(u"VIEW_TYPE_FUNC_LINE").pBitmap;
         std::vector<int> values;
         for (int y = 0; y < rows.height(); ++y) {
-            values.push_back(rows.pixelIndex(Column(type, group), y));
+            values.push_back(rows.pixelIndex(NarrowingSplitColumn(type, group), y));
         }
         return values;
     }
@@ -111,7 +111,7 @@ TEST(KeepColourSplit, NeighbouringNarrowingCellsGoToAMiddleAndATopRow) {
     EXPECT_EQ(pattern.Item(22, 1), (std::vector<int>{0, 0, 0, 2}));
     EXPECT_EQ(pattern.Item(15, 1), (std::vector<int>{0, 0, 0, 3}));
     EXPECT_EQ(pattern.Record(u"VIEW_TYPE_FUNC_LINE").rcPlace,
-              (platform::Rect{0, 2, kFuncColumns, 6}));
+              (platform::Rect{0, 2, kNarrowingSplitFuncColumns, 6}));
     EXPECT_EQ(pattern.result.size(), 2u) << "blank intarsia and jacquard take no part";
 }
 
@@ -284,7 +284,7 @@ TEST(TableSplit, TheIntarsiaTakesPartWithCellsInsideTheArea) {
 
 TEST(NarrowingSplit, CanvasesOfAnotherFormatOrSizeAreRefused) {
     Pattern pattern({"000", "kk1"});
-    pattern.jacquard = Blank(2, 2);
+    pattern.jacquard = NarrowingSplitBlank(2, 2);
     EXPECT_EQ(pattern.Split({0, 1, 3, 2}, FromTable({kColour20}, false)), SplitOutcome::Unreadable);
     pattern.jacquard = QImage(3, 2, QImage::Format_ARGB32);
     EXPECT_EQ(pattern.Split({0, 1, 3, 2}, KeepingColours({kColour20}, false)),

@@ -99,7 +99,7 @@ TEST(NarrowingTable, AKindMergedIntoAnotherAnswersWithItsRows) {
     EXPECT_EQ(GetNarrowingRowIndex(third, 4).count, 0);
 }
 
-constexpr int kFuncColumns = 106;
+constexpr int kNarrowingTableFuncColumns = 106;
 const int kInsertedMarkColumn = static_cast<int>(compile::CCompileAssist::GetFuncOffset(3, 1));
 
 // Blank knit and function-line bitmaps with the knit row at the bottom and
@@ -107,7 +107,7 @@ const int kInsertedMarkColumn = static_cast<int>(compile::CCompileAssist::GetFun
 struct NewRows {
     NewRows(int width, int rows)
         : knit(width, rows, QImage::Format_Indexed8),
-          funcLine(kFuncColumns, rows, QImage::Format_Indexed8) {
+          funcLine(kNarrowingTableFuncColumns, rows, QImage::Format_Indexed8) {
         knit.fill(0);
         funcLine.setColorTable(QList<QRgb>(256, 0xFF808080));
         funcLine.fill(0);

@@ -15,38 +15,38 @@ namespace {
 using compile::CCompileAssist;
 using velmar::OlderOpt;
 
-using Bytes = std::vector<std::uint8_t>;
+using OlderFormsBytes = std::vector<std::uint8_t>;
 
-QImage Blank(int width, int height) {
+QImage OlderFormsBlank(int width, int height) {
     QImage blank(width, height, QImage::Format_Indexed8);
     blank.setColorCount(256);
     blank.fill(0);
     return blank;
 }
 
-int Column(std::uint32_t line, std::uint32_t item) {
+int OlderFormsColumn(std::uint32_t line, std::uint32_t item) {
     return static_cast<int>(CCompileAssist::GetFuncOffset(line, item));
 }
 
-struct Item {
+struct OlderFormsItem {
     std::uint32_t line, item;
     int value;
 };
 
 // An older bitmap of `width` columns whose rows hold `items` (in today's
 // columns) and `sources` (at older columns), converted as the import does.
-QImage Converted(const OlderOpt& form, int rows, const std::vector<Item>& items,
+QImage Converted(const OlderOpt& form, int rows, const std::vector<OlderFormsItem>& items,
                  const std::vector<std::pair<int, int>>& sources = {}) {
-    QImage older = Blank(form.width, rows);
+    QImage older = OlderFormsBlank(form.width, rows);
     for (int y = 0; y < rows; ++y) {
-        for (const Item& i : items) {
-            older.setPixel(Column(i.line, i.item), y, static_cast<uint>(i.value));
+        for (const OlderFormsItem& i : items) {
+            older.setPixel(OlderFormsColumn(i.line, i.item), y, static_cast<uint>(i.value));
         }
         for (const auto& [column, value] : sources) {
             older.setPixel(column, y, static_cast<uint>(value));
         }
     }
-    QImage converted = Blank(velmar::kOptColumns, rows);
+    QImage converted = OlderFormsBlank(velmar::kOptColumns, rows);
     if (form.width != 109) {
         for (int y = 0; y < rows; ++y) {
             std::copy_n(older.constScanLine(y), velmar::kOptColumns, converted.scanLine(y));
@@ -56,8 +56,8 @@ QImage Converted(const OlderOpt& form, int rows, const std::vector<Item>& items,
     return converted;
 }
 
-int At(const QImage& opt, int y, std::uint32_t line, std::uint32_t item) {
-    return opt.pixelIndex(Column(line, item), y);
+int OlderFormsAt(const QImage& opt, int y, std::uint32_t line, std::uint32_t item) {
+    return opt.pixelIndex(OlderFormsColumn(line, item), y);
 }
 
 TEST(OlderOpt, A129ColumnBitmapTurnsRackingAndMarksOnlyTheBottomRow) {
@@ -66,12 +66,12 @@ TEST(OlderOpt, A129ColumnBitmapTurnsRackingAndMarksOnlyTheBottomRow) {
     for (int y = 0; y < 5; ++y) {
         SCOPED_TRACE(y);
         const int bottom = y == 4 ? 1 : 0;
-        EXPECT_EQ(At(opt, y, 8, 3), 1);
-        EXPECT_EQ(At(opt, y, 8, 4), 0);
-        EXPECT_EQ(At(opt, y, 13, 1), bottom);
-        EXPECT_EQ(At(opt, y, 19, 1), bottom);
-        EXPECT_EQ(At(opt, y, 19, 2), 7);
-        EXPECT_EQ(At(opt, y, 18, 1), 44);
+        EXPECT_EQ(OlderFormsAt(opt, y, 8, 3), 1);
+        EXPECT_EQ(OlderFormsAt(opt, y, 8, 4), 0);
+        EXPECT_EQ(OlderFormsAt(opt, y, 13, 1), bottom);
+        EXPECT_EQ(OlderFormsAt(opt, y, 19, 1), bottom);
+        EXPECT_EQ(OlderFormsAt(opt, y, 19, 2), 7);
+        EXPECT_EQ(OlderFormsAt(opt, y, 18, 1), 44);
     }
 }
 
@@ -79,22 +79,22 @@ TEST(OlderOpt, A130ColumnBitmapMovesCarriersIntoLine17) {
     const QImage plain =
         Converted({.width = 130}, 1, {{15, 6, 2}, {15, 1, 4}, {17, 5, 9}, {14, 1, 2}, {21, 1, 2}},
                   {{119, 2}, {122, 5}, {125, 6}, {104, 11}});
-    EXPECT_EQ(At(plain, 0, 17, 3), 4);
-    EXPECT_EQ(At(plain, 0, 15, 6), 0);
-    EXPECT_EQ(At(plain, 0, 17, 5), 0);
-    EXPECT_EQ(At(plain, 0, 15, 7), 2);
-    EXPECT_EQ(At(plain, 0, 14, 1), 0);
-    EXPECT_EQ(At(plain, 0, 21, 1), 0);
-    EXPECT_EQ(At(plain, 0, 17, 6), 3);
-    EXPECT_EQ(At(plain, 0, 17, 1), 5);
-    EXPECT_EQ(At(plain, 0, 17, 2), 6);
-    EXPECT_EQ(At(plain, 0, 18, 1), 11);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 17, 3), 4);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 15, 6), 0);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 17, 5), 0);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 15, 7), 2);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 14, 1), 0);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 21, 1), 0);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 17, 6), 3);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 17, 1), 5);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 17, 2), 6);
+    EXPECT_EQ(OlderFormsAt(plain, 0, 18, 1), 11);
 
     // With a PXP member mode 7 is the carriage side, and mode 2 stays.
     const QImage pxp = Converted({.width = 130, .pxpPresent = true}, 2, {{14, 1, 7}, {21, 1, 2}});
-    EXPECT_EQ(At(pxp, 1, 15, 7), 2);
-    EXPECT_EQ(At(pxp, 1, 14, 1), 0);
-    EXPECT_EQ(At(pxp, 1, 21, 1), 2);
+    EXPECT_EQ(OlderFormsAt(pxp, 1, 15, 7), 2);
+    EXPECT_EQ(OlderFormsAt(pxp, 1, 14, 1), 0);
+    EXPECT_EQ(OlderFormsAt(pxp, 1, 21, 1), 2);
 }
 
 TEST(OlderOpt, Narrower107And111FormsTakeLine18FromTheirLastColumns) {
@@ -102,10 +102,10 @@ TEST(OlderOpt, Narrower107And111FormsTakeLine18FromTheirLastColumns) {
         SCOPED_TRACE(width);
         const QImage opt = Converted({.width = width}, 1, {{14, 1, 31}, {14, 2, 17}, {23, 1, 5}},
                                      {{104, 3}, {105, 4}});
-        EXPECT_EQ(At(opt, 0, 18, 1), 3);
-        EXPECT_EQ(At(opt, 0, 18, 2), 4);
-        EXPECT_EQ(At(opt, 0, 23, 1), 0);
-        EXPECT_EQ(At(opt, 0, 14, 2), width == 111 ? 1 : 17);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 18, 1), 3);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 18, 2), 4);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 23, 1), 0);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 14, 2), width == 111 ? 1 : 17);
     }
 }
 
@@ -116,32 +116,32 @@ TEST(OlderOpt, A109ColumnRowIsBuiltFromItsOwnColumns) {
     for (const auto& [systems, side] : {std::pair{2, 2}, std::pair{3, 3}}) {
         SCOPED_TRACE(systems);
         const QImage opt = Converted({.width = 109, .systems = systems}, 1, {}, sources);
-        EXPECT_EQ(At(opt, 0, 1, 1), 21);
-        EXPECT_EQ(At(opt, 0, 14, 1), 81);
-        EXPECT_EQ(At(opt, 0, 14, 2), 16);  // 71 is no knit mode of the 16-to-1 rule
-        EXPECT_EQ(At(opt, 0, 8, 3), 2);
-        EXPECT_EQ(At(opt, 0, 15, 1), 6);
-        EXPECT_EQ(At(opt, 0, 17, 3), 6);
-        EXPECT_EQ(At(opt, 0, 15, 7), side);
-        EXPECT_EQ(At(opt, 0, 2, 1), 5);
-        EXPECT_EQ(At(opt, 0, 19, 1), 9);
-        EXPECT_EQ(At(opt, 0, 20, 1), 1);
-        EXPECT_EQ(At(opt, 0, 9, 1), 12);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 1, 1), 21);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 14, 1), 81);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 14, 2), 16);  // 71 is no knit mode of the 16-to-1 rule
+        EXPECT_EQ(OlderFormsAt(opt, 0, 8, 3), 2);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 15, 1), 6);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 17, 3), 6);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 15, 7), side);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 2, 1), 5);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 19, 1), 9);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 20, 1), 1);
+        EXPECT_EQ(OlderFormsAt(opt, 0, 9, 1), 12);
         const uchar* row = opt.constScanLine(0);
         EXPECT_EQ(std::count(row, row + velmar::kOptColumns, 99), 0) << "a column not named";
     }
 }
 
 TEST(OlderOpt, OtherSizesAreRefused) {
-    QImage converted = Blank(velmar::kOptColumns, 2);
-    EXPECT_FALSE(velmar::ConvertOtherOpt(Blank(108, 2), converted, {.width = 108}));
-    EXPECT_FALSE(velmar::ConvertOtherOpt(Blank(129, 3), converted, {.width = 129}));
+    QImage converted = OlderFormsBlank(velmar::kOptColumns, 2);
+    EXPECT_FALSE(velmar::ConvertOtherOpt(OlderFormsBlank(108, 2), converted, {.width = 108}));
+    EXPECT_FALSE(velmar::ConvertOtherOpt(OlderFormsBlank(129, 3), converted, {.width = 129}));
 }
 
 TEST(OlderColours, The109GenerationCodesBecomeTodays) {
-    Bytes codes{170, 150, 225, 88, 141, 105, 108, 111, 121, 131, 138, 0, 87};
+    OlderFormsBytes codes{170, 150, 225, 88, 141, 105, 108, 111, 121, 131, 138, 0, 87};
     velmar::ConvertBmp506(codes);
-    EXPECT_EQ(codes, (Bytes{130, 0, 225, 0, 1, 228, 112, 88, 109, 105, 118, 0, 87}));
+    EXPECT_EQ(codes, (OlderFormsBytes{130, 0, 225, 0, 1, 228, 112, 88, 109, 105, 118, 0, 87}));
 }
 
 TEST(OlderUserMicros, ValueBytesMoveToTheirNewOffsets) {
@@ -177,7 +177,7 @@ TEST(SetSideFiles, YsyFormsReplaceWhatTheyCarry) {
     for (auto& block : blocks) {
         block.fill(7);
     }
-    Bytes sixteen(16);
+    OlderFormsBytes sixteen(16);
     std::iota(sixteen.begin(), sixteen.end(), std::uint8_t{1});
     velmar::ReadYsyFile(sixteen, {.optWidth = 106}, header, blocks);
     EXPECT_TRUE(std::equal(sixteen.begin(), sixteen.end(), header.begin()));
@@ -186,7 +186,7 @@ TEST(SetSideFiles, YsyFormsReplaceWhatTheyCarry) {
 
     // Beside a 109-column OPT: records of 16 bytes from byte 240, one value
     // from the low nibbles of bytes 4i and 4i + 1.
-    Bytes older(240 + 16, 0);
+    OlderFormsBytes older(240 + 16, 0);
     older[240] = 0xA3;
     older[241] = 0xF4;
     velmar::ReadYsyFile(older, {.optWidth = 109}, header, blocks);
@@ -194,7 +194,7 @@ TEST(SetSideFiles, YsyFormsReplaceWhatTheyCarry) {
     EXPECT_EQ(blocks[0][1], 0);
     EXPECT_EQ(blocks[1][0], 0) << "blocks are cleared first";
 
-    Bytes tagged{'Z', 'D', 'Y', '1'};
+    OlderFormsBytes tagged{'Z', 'D', 'Y', '1'};
     tagged.resize(4 + 128 + 2, 9);
     velmar::ReadYsyFile(tagged, {.optWidth = 109}, header, blocks);
     EXPECT_EQ(header[127], 9);
@@ -203,20 +203,21 @@ TEST(SetSideFiles, YsyFormsReplaceWhatTheyCarry) {
 }
 
 TEST(SetSideFiles, UwdFormsByTagAndOptWidth) {
-    const Bytes raw{1, 2, 3};
+    const OlderFormsBytes raw{1, 2, 3};
     EXPECT_EQ(velmar::ReadSetUwdFile(raw, {.optWidth = 106}), raw);
-    EXPECT_EQ(velmar::ReadSetUwdFile(Bytes{'Z', 'D', 'U', '1', 5}, {.optWidth = 109}), Bytes{5});
+    EXPECT_EQ(velmar::ReadSetUwdFile(OlderFormsBytes{'Z', 'D', 'U', '1', 5}, {.optWidth = 109}),
+              OlderFormsBytes{5});
 
-    Bytes older(111, 0);
+    OlderFormsBytes older(111, 0);
     older[0] = 170;
     older[110] = 160;
-    const Bytes rows = velmar::ReadSetUwdFile(older, {.optWidth = 109});
+    const OlderFormsBytes rows = velmar::ReadSetUwdFile(older, {.optWidth = 109});
     ASSERT_EQ(rows.size(), 224u);
     EXPECT_EQ(rows[0], 130);
     EXPECT_EQ(rows[112], 120);
     EXPECT_TRUE(std::all_of(rows.begin() + 113, rows.end(), [](auto b) { return b == 0; }));
 
-    const Bytes huge(compile::UwdBlockBytes + 10, 1);
+    const OlderFormsBytes huge(compile::UwdBlockBytes + 10, 1);
     EXPECT_EQ(velmar::ReadSetUwdFile(huge, {}).size(), compile::UwdBlockBytes);
 }
 
@@ -233,7 +234,7 @@ TEST(SetSideFiles, OneByOneBitmapsOfOneAndEightBits) {
     EXPECT_EQ(bits->cells[0][1], 0);
     EXPECT_EQ(bits->cells[1][0], 0);
 
-    QImage large = Blank(70, 66);
+    QImage large = OlderFormsBlank(70, 66);
     large.setPixel(63, 63, 5);
     QByteArray saved;
     QBuffer buffer(&saved);
@@ -247,7 +248,7 @@ TEST(SetSideFiles, OneByOneBitmapsOfOneAndEightBits) {
     EXPECT_EQ(clipped->cells[63][63], 1);
     EXPECT_EQ(clipped->cells[0][0], 0);
 
-    EXPECT_FALSE(velmar::ReadOneByOne(Bytes{'B', 'M', 1, 2}));
+    EXPECT_FALSE(velmar::ReadOneByOne(OlderFormsBytes{'B', 'M', 1, 2}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "flatmachine/commands/PartSplitDlg.h"
 #include "flatmachine/tests/CalculatorTyping.h"
+#include "flatmachine/tests/ControlEvents.h"
 #include "language/LanguageHelper.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/controls/CustomList.h"
@@ -17,15 +18,15 @@
 namespace {
 
 using velmar::CPartSplitDlg;
-using Colours = std::vector<std::uint8_t>;
+using PartSplitDlgColours = std::vector<std::uint8_t>;
 
-QString StoredColours() {
+QString PartSplitDlgStoredColours() {
     QString text;
     GetPartSplitStringParameters(0, text);
     return text;
 }
 
-QStringList Listed(const CPartSplitDlg& dialog) {
+QStringList PartSplitDlgListed(const CPartSplitDlg& dialog) {
     QStringList texts;
     for (int row = 0; row < dialog.ColourList().rowCount(); ++row) {
         texts << dialog.ColourList().item(row, 0)->text();
@@ -35,10 +36,6 @@ QStringList Listed(const CPartSplitDlg& dialog) {
 
 // A key press as the focused `widget` gets it: what it leaves goes on to
 // its parents.
-void Press(QWidget& widget, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-}
 
 class PartSplitDialog : public StartedStore {};
 
@@ -47,7 +44,7 @@ TEST_F(PartSplitDialog, TheStoredColoursAreListedAndStoredByEitherButton) {
         const char16_t* stored;
         QStringList listed;
         bool split;
-        Colours collected;
+        PartSplitDlgColours collected;
     } cases[] = {
         {u"5,7", {u"5"_qs, u"7"_qs}, true, {5, 7}},
         {u"5,,7", {u"5"_qs}, false, {5}},
@@ -58,13 +55,13 @@ TEST_F(PartSplitDialog, TheStoredColoursAreListedAndStoredByEitherButton) {
         SCOPED_TRACE(stored.toStdString());
         SetPartSplitStringParameters(0, stored);
         CPartSplitDlg dialog;
-        EXPECT_EQ(Listed(dialog), test.listed);
+        EXPECT_EQ(PartSplitDlgListed(dialog), test.listed);
         (test.split ? dialog.SplitButton() : dialog.RevertButton()).click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.Chosen(),
                   test.split ? CPartSplitDlg::Mode::Split : CPartSplitDlg::Mode::Revert);
         EXPECT_EQ(dialog.CollectedColours(), test.collected);
-        EXPECT_EQ(StoredColours(), test.listed.join(u','));
+        EXPECT_EQ(PartSplitDlgStoredColours(), test.listed.join(u','));
     }
 }
 
@@ -74,7 +71,7 @@ TEST_F(PartSplitDialog, AddTakesEachColourOnceAndDeleteDropsTheSelected) {
     dialog.show();
     velmartest::TypeOnCalculator(7);
     dialog.AddButton().click();
-    EXPECT_EQ(Listed(dialog), (QStringList{u"5"_qs, u"7"_qs, u"9"_qs}));
+    EXPECT_EQ(PartSplitDlgListed(dialog), (QStringList{u"5"_qs, u"7"_qs, u"9"_qs}));
 
     QItemSelectionModel& selection = *dialog.ColourList().selectionModel();
     for (const int row : {1, 2}) {
@@ -82,7 +79,7 @@ TEST_F(PartSplitDialog, AddTakesEachColourOnceAndDeleteDropsTheSelected) {
                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     dialog.DeleteButton().click();
-    EXPECT_EQ(Listed(dialog), QStringList{u"5"_qs});
+    EXPECT_EQ(PartSplitDlgListed(dialog), QStringList{u"5"_qs});
 }
 
 TEST_F(PartSplitDialog, EnterAndCancelKeepTheStoredColours) {
@@ -90,20 +87,20 @@ TEST_F(PartSplitDialog, EnterAndCancelKeepTheStoredColours) {
     {
         CPartSplitDlg dialog;
         dialog.show();
-        Press(dialog.ColourList(), Qt::Key_Return);
+        velmartest::pressKey(dialog.ColourList(), Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(dialog.Chosen(), CPartSplitDlg::Mode::None);
     }
     {
         CPartSplitDlg dialog;
         dialog.show();
-        Press(dialog.SplitButton(), Qt::Key_Enter);
+        velmartest::pressKey(dialog.SplitButton(), Qt::Key_Enter);
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << "not a press of the focused button";
     }
     CPartSplitDlg dialog;
     dialog.CancelButton().click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(StoredColours(), u"5,7"_qs);
+    EXPECT_EQ(PartSplitDlgStoredColours(), u"5,7"_qs);
 }
 
 // Not a check: renders the dialog in English and in Chinese as PNG files

@@ -6,6 +6,7 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "settings/groups/VelmarSettings.h"
+#include "settings/tests/BoxTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,30 +29,23 @@ void FillCells(QImage& bitmap) {
     }
 }
 
-QImage Cells(int width, int height) {
+QImage PatFileCells(int width, int height) {
     QImage bitmap(width, height, QImage::Format_Indexed8);
     FillCells(bitmap);
     return bitmap;
 }
 
-QByteArray Bytes(const PatImage& image) {
+QByteArray PatFileBytes(const PatImage& image) {
     return {reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())};
 }
 
-std::vector<QString> boxTexts() {
-    std::vector<QString> texts;
-    for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-        texts.push_back(box.text);
-    }
-    return texts;
-}
-
 TEST(PatImage, AHeadRowThenTheRowsFromTheBottomUp) {
-    const QImage bitmap = Cells(40, 40);
+    const QImage bitmap = PatFileCells(40, 40);
     const std::optional<PatImage> image = BuildPatImage(bitmap, {2, 3, 34, 35});
     ASSERT_TRUE(image);
     ASSERT_EQ(image->size(), 528u);
-    EXPECT_EQ(Bytes(*image).first(16), QByteArray("\x20\x00\x20\x00", 4) + QByteArray(12, 0));
+    EXPECT_EQ(PatFileBytes(*image).first(16),
+              QByteArray("\x20\x00\x20\x00", 4) + QByteArray(12, 0));
 
     // The shared reader takes line 1 as the bottom row of the rectangle.
     const std::optional<cntfile::PatFile> read = cntfile::ReadPatFile(*image);
@@ -67,7 +61,7 @@ TEST(PatImage, AHeadRowThenTheRowsFromTheBottomUp) {
 }
 
 TEST(PatImage, AnOddWidthEndsEachRowWithTheLastCellInTheHighNibble) {
-    QImage bitmap = Cells(33, 32);
+    QImage bitmap = PatFileCells(33, 32);
     bitmap.scanLine(31)[32] = 0x0B;  // last cell of the bottom row
     const std::optional<PatImage> image = BuildPatImage(bitmap, {0, 0, 33, 32});
     ASSERT_TRUE(image);
@@ -77,7 +71,7 @@ TEST(PatImage, AnOddWidthEndsEachRowWithTheLastCellInTheHighNibble) {
 }
 
 TEST(PatImage, NothingForCellsOutsideTheBitmapOrSizesAFileCannotHold) {
-    const QImage bitmap = Cells(40, 40);
+    const QImage bitmap = PatFileCells(40, 40);
     EXPECT_FALSE(BuildPatImage(bitmap, {10, 10, 41, 40}));
     EXPECT_FALSE(BuildPatImage(bitmap, {0, 0, 6, 10}));  // no room for the head
     EXPECT_FALSE(BuildPatImage(QImage(40, 40, QImage::Format_RGB32), {0, 0, 32, 32}));
@@ -123,7 +117,8 @@ TEST_F(PatFiles, SavePatWritesThePatCanvas) {
     const platform::FileRequest& request = vektest::presenter().fileRequests().front();
     EXPECT_EQ(request.filter, u"Knit PAT Files (*.PAT)"_qs);
     EXPECT_EQ(request.defaultSuffix, u"PAT"_qs);
-    EXPECT_EQ(vektest::readFile(path), Bytes(*BuildPatImage(*m_canvas->pBitmap, m_canvas->rcData)));
+    EXPECT_EQ(vektest::readFile(path),
+              PatFileBytes(*BuildPatImage(*m_canvas->pBitmap, m_canvas->rcData)));
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 
@@ -157,7 +152,8 @@ TEST_F(PatFiles, RefusedRectanglesMakeNoFileAndKeepAnEarlierOne) {
 TEST_F(PatFiles, SwappedCornersAreNormalised) {
     const QString path = m_folder + u"A.PAT"_qs;
     ASSERT_TRUE(m_machine->SavePatFile(path, m_canvas, {34, 40, 1, 3}));
-    EXPECT_EQ(vektest::readFile(path), Bytes(*BuildPatImage(*m_canvas->pBitmap, {1, 3, 34, 40})));
+    EXPECT_EQ(vektest::readFile(path),
+              PatFileBytes(*BuildPatImage(*m_canvas->pBitmap, {1, 3, 34, 40})));
 }
 
 TEST_F(PatFiles, SavePatRefusesABitmapNameAndAFailedWriteSaysSo) {

@@ -13,7 +13,7 @@ using platform::ArchiveReader;
 using velmar::CQPData;
 using velmartest::ZdfWriter;
 
-CQPData Read(const ZdfWriter& writer) {
+CQPData QPDataRead(const ZdfWriter& writer) {
     ArchiveReader reader(writer.Bytes());
     CQPData data;
     data.Serialize(reader);
@@ -21,12 +21,12 @@ CQPData Read(const ZdfWriter& writer) {
 }
 
 // One item of the list: its rows and its part of the garment.
-void Item(ZdfWriter& out, std::int32_t rows, std::int32_t collar) {
+void QPDataItem(ZdfWriter& out, std::int32_t rows, std::int32_t collar) {
     out.Integer(u"NJH00000", rows).Integer(u"BCOLLAR0", collar).End();
 }
 
 TEST(ZdfRecords, AnEmptyPieceKeepsItsInitialValues) {
-    const CQPData data = Read(ZdfWriter().End());
+    const CQPData data = QPDataRead(ZdfWriter().End());
     EXPECT_EQ(data.m_sleeve, 0);
     EXPECT_EQ(data.m_middleNeedles, 0);
     EXPECT_EQ(data.m_bodySymmetry, 1);
@@ -45,7 +45,7 @@ TEST(ZdfRecords, ReadsKnownTagsAtTheirOwnSizeAndPassesOverUnknownOnes) {
             .Integer(u"BDSSYMME", 0)
             .Integer(u"BSLEEVE0", 1)
             .End();
-        const CQPData data = Read(out);
+        const CQPData data = QPDataRead(out);
         EXPECT_EQ(data.m_startWidth, 120) << wide;
         EXPECT_EQ(data.m_ribbingRows, 30) << wide;
         EXPECT_EQ(data.m_firstDensity, 4.5) << wide;
@@ -60,18 +60,18 @@ TEST(ZdfRecords, TheLastItemListOfASequenceIsTheOneKept) {
                [](ZdfWriter& list) {
                    list.Nested(u"QPITEM00", [](ZdfWriter& items) {
                        items.Count(2);
-                       Item(items, 10, 0);
-                       Item(items, 20, 1);
+                       QPDataItem(items, 10, 0);
+                       QPDataItem(items, 20, 1);
                    });
                    list.Nested(u"QPITEM00", [](ZdfWriter& items) {
                        items.Count(1);
-                       Item(items, 7, 1);
+                       QPDataItem(items, 7, 1);
                    });
                    list.End();
                })
         .Integer(u"NZLZ0000", 5)
         .End();
-    const CQPData data = Read(out);
+    const CQPData data = QPDataRead(out);
     ASSERT_EQ(data.m_items.GetCount(), 1);
     EXPECT_EQ(data.m_items.GetItem(0)->m_nJH, 7);
     EXPECT_EQ(data.m_items.GetItem(0)->m_collar, 1);
@@ -82,7 +82,7 @@ TEST(ZdfRecords, TheLastItemListOfASequenceIsTheOneKept) {
         list.Nested(u"QPITEM00", [](ZdfWriter& items) { items.Count(0); });
         list.End();
     });
-    EXPECT_EQ(Read(none.End()).m_items.GetCount(), 0);
+    EXPECT_EQ(QPDataRead(none.End()).m_items.GetCount(), 0);
 }
 
 TEST(ZdfRecords, DamageEndsASequenceAndKeepsWhatWasRead) {
@@ -127,7 +127,7 @@ TEST(ZdfRecords, ASequenceHandlesAtMost51Records) {
         out.Integer(u"NYBLZ000", i);
     }
     out.Integer(u"NZBLZ000", 99).End();
-    const CQPData data = Read(out);
+    const CQPData data = QPDataRead(out);
     EXPECT_EQ(data.m_rightNeedles, 50);
     EXPECT_EQ(data.m_leftNeedles, 0);
 }

@@ -28,11 +28,11 @@ constexpr int kMainYarn = 14;
 constexpr int kMainRacing = 15;
 constexpr int kRibbingKnit = 16;
 constexpr int kTransition = 17;
-constexpr int kBody = 18;
+constexpr int kRibbingFillBody = 18;
 constexpr int kTurnNeedle = 23;
 
 constexpr ItemId kSection{7, 1};
-constexpr ItemId kTurn{7, 2};
+constexpr ItemId kRibbingFillTurn{7, 2};
 constexpr ItemId kYarn{15, 1};
 constexpr ItemId kRackingTurn{8, 2};
 constexpr ItemId kRackingOdd{8, 3};
@@ -73,7 +73,7 @@ protected:
                                          {CraftCxSectionMainRacing, kMainRacing},
                                          {CraftCxSectionRibbingKnit, kRibbingKnit},
                                          {CraftCxSectionTransitionYarn, kTransition},
-                                         {CraftCxSectionBody, kBody},
+                                         {CraftCxSectionBody, kRibbingFillBody},
                                          {CraftCxSectionTurnNeedle, kTurnNeedle},
                                          {CraftCxYarn1, 1},
                                          {CraftCxYarn3, 3},
@@ -164,17 +164,34 @@ TEST_F(RibbingFill, ARibbingOfTwoByOneStartsTheGarmentFromTheCastOnUp) {
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
 
     const int b = kBirdEyes;
-    EXPECT_EQ(Values(kSection, 24),
-              (std::vector<int>{b,           b,           b,           b,
-                                b,           b,           b,           b,
-                                kFullNeedle, kFullNeedle, kSplitYarn,  kSplitYarn,
-                                kSplitYarn,  kSplitYarn,  kMainYarn,   kMainYarn,
-                                kMainRacing, kMainRacing, kMainRacing, kRibbingKnit,
-                                kTransition, kBody,       kBody,       0}));
+    EXPECT_EQ(Values(kSection, 24), (std::vector<int>{b,
+                                                      b,
+                                                      b,
+                                                      b,
+                                                      b,
+                                                      b,
+                                                      b,
+                                                      b,
+                                                      kFullNeedle,
+                                                      kFullNeedle,
+                                                      kSplitYarn,
+                                                      kSplitYarn,
+                                                      kSplitYarn,
+                                                      kSplitYarn,
+                                                      kMainYarn,
+                                                      kMainYarn,
+                                                      kMainRacing,
+                                                      kMainRacing,
+                                                      kMainRacing,
+                                                      kRibbingKnit,
+                                                      kTransition,
+                                                      kRibbingFillBody,
+                                                      kRibbingFillBody,
+                                                      0}));
     EXPECT_EQ(Values(kYarn, 24), (std::vector<int>{1, 8, 8, 1, 8, 8, 1, 1, 1, 0, 1, 1,
                                                    1, 0, 0, 5, 5, 5, 5, 5, 5, 5, 3, 0}));
-    EXPECT_EQ(Values(kTurn, 24)[9], kTurnNeedle);
-    EXPECT_EQ(Values(kTurn, 24)[23], 0);
+    EXPECT_EQ(Values(kRibbingFillTurn, 24)[9], kTurnNeedle);
+    EXPECT_EQ(Values(kRibbingFillTurn, 24)[23], 0);
     EXPECT_EQ(Values({13, 1}, 2), (std::vector<int>{1, 0}));
     EXPECT_EQ(Values({19, 1}, 2), (std::vector<int>{1, 0}));
     EXPECT_EQ(Values(kRackingTurn, 20),
@@ -194,7 +211,8 @@ TEST_F(RibbingFill, WithoutCreateRibbingOrWithoutFunctionLineSectionsNothingIsWr
     SetCraftCxParameters(CraftCxSectionBuildFuncLine, 0);
     ASSERT_NO_FATAL_FAILURE(NewPattern());
     EXPECT_FALSE(KnitIsEmpty());
-    for (const ItemId item : {kSection, kTurn, kYarn, kRackingTurn, ItemId{13, 1}, ItemId{20, 1}}) {
+    for (const ItemId item :
+         {kSection, kRibbingFillTurn, kYarn, kRackingTurn, ItemId{13, 1}, ItemId{20, 1}}) {
         EXPECT_EQ(Values(item, 30), std::vector<int>(30, 0)) << int{item.typeId};
     }
 }

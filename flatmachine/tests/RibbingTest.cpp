@@ -16,11 +16,11 @@
 namespace {
 
 using velmar::RibbingCodes;
-using Codes = std::vector<int>;
+using CodeList = std::vector<int>;
 
 // "8 10 9" as codes; "" or "-" as none.
-Codes CodesOf(const QString& text) {
-    Codes codes;
+CodeList CodesOf(const QString& text) {
+    CodeList codes;
     for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
         if (word != u"-"_qs) {
             codes.push_back(word.toInt());
@@ -30,14 +30,14 @@ Codes CodesOf(const QString& text) {
 }
 
 struct Triple {
-    Codes left;
-    Codes cycle;
-    Codes right;
+    CodeList left;
+    CodeList cycle;
+    CodeList right;
     bool operator==(const Triple&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Triple& triple) {
-    const auto put = [&out](const Codes& codes) {
+    const auto put = [&out](const CodeList& codes) {
         for (const int code : codes) {
             out << ' ' << code;
         }
@@ -69,7 +69,7 @@ Triple RibbingOf(int kind, int side) {
             EXPECT_EQ(codes[k], 0) << "behind the length, at " << k;
         }
         EXPECT_EQ(codes[6], 0xEE) << "only 6 codes are cleared";
-        return Codes(codes.begin(), codes.begin() + length);
+        return CodeList(codes.begin(), codes.begin() + length);
     };
     return {take(leftCodes, left), take(cycleCodes, cycle), take(rightCodes, right)};
 }
@@ -144,26 +144,26 @@ TEST(RibbingTable, KindAndSidePredicates) {
     }
 }
 
-using Transform = std::function<Codes(Codes)>;
+using Transform = std::function<CodeList(CodeList)>;
 
 // An in-place transform, run on a copy of the row.
 template <typename F>
 Transform InPlace(F transform) {
-    return [transform](Codes row) {
+    return [transform](CodeList row) {
         std::vector<std::uint8_t> bytes(row.begin(), row.end());
         transform(std::span(bytes));
-        return Codes(bytes.begin(), bytes.end());
+        return CodeList(bytes.begin(), bytes.end());
     };
 }
 
 // A transform into a target row, which starts out full of 0xEE.
 template <typename F>
 Transform IntoTarget(F transform) {
-    return [transform](Codes row) {
+    return [transform](CodeList row) {
         const std::vector<std::uint8_t> source(row.begin(), row.end());
         std::vector<std::uint8_t> target(source.size(), 0xEE);
         transform(std::span<const std::uint8_t>(source), std::span(target));
-        return Codes(target.begin(), target.end());
+        return CodeList(target.begin(), target.end());
     };
 }
 
@@ -194,8 +194,8 @@ TEST(RibbingRows, TransformsRewriteEachCodeAsTheirRowKindNeeds) {
     const struct {
         const char* name;
         Transform transform;
-        Codes row;
-        Codes expected;
+        CodeList row;
+        CodeList expected;
     } cases[] = {
         {"both beds to back", toBack(RibbingBedMode::BothToThisBed), {10, 8, 9, 3}, {9, 8, 9, 3}},
         {"only back", toBack(RibbingBedMode::OnlyThisBed), {10, 8, 9, 3}, {0, 0, 9, 0}},

@@ -12,7 +12,7 @@ namespace {
 using velmar::CVelmarType;
 using velmar::RowActions;
 
-struct Case {
+struct RowActionsCase {
     const char* name;
     std::vector<int> colours = {};  // the row's cells from the left
     std::vector<std::pair<int, int>> connections = {};
@@ -28,7 +28,7 @@ const QString kConnects = u"can't use different connect at the same time"_qs;
 // second function, 41 a back stitch with a transfer by bed, 110 transfer B,
 // 111 and 112 front and back halves, 200 undefined.
 TEST(RowActions, FaultsOfOneRow) {
-    const Case cases[] = {
+    const RowActionsCase cases[] = {
         {.name = "front knit and back tuck", .colours = {1, 5}},
         {.name = "front knit and front tuck", .colours = {4, 1}, .faults = {kKnitAndTuck}},
         {.name = "back knit and back tuck", .colours = {2, 5}, .faults = {kKnitAndTuck}},
@@ -53,7 +53,7 @@ TEST(RowActions, FaultsOfOneRow) {
                     u"can't use different half at the same time"_qs,
                     u"can't use undefined color"_qs}},
     };
-    for (const Case& c : cases) {
+    for (const RowActionsCase& c : cases) {
         RowActions actions;
         for (const int colour : c.colours) {
             actions.AddCell(CVelmarType::GetActionType(static_cast<std::uint8_t>(colour)));

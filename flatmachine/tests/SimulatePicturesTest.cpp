@@ -15,11 +15,12 @@ using velmar::MetricsOf;
 using velmar::SimulatePictureSets;
 using velmar::tagSimulateOptions;
 
-constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kSimulatePicturesRed = 0xFFFF0000;
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kSilver = 0xFFC0C0C0;
 
-QImage Row(std::initializer_list<QRgb> pixels, QImage::Format format = QImage::Format_ARGB32) {
+QImage SimulatePicturesRow(std::initializer_list<QRgb> pixels,
+                           QImage::Format format = QImage::Format_ARGB32) {
     QImage image(static_cast<int>(pixels.size()), 1, QImage::Format_ARGB32);
     int x = 0;
     for (QRgb pixel : pixels) {
@@ -54,34 +55,38 @@ TEST(SimulatePictures, CleaningHidesTheBackgroundAndRecoloursTheKey) {
     const Case cases[] = {
         {.name = "black", .pixel = kBlack, .colour = blue, .expected = 0x00000000},
         {.name = "silver", .pixel = kSilver, .colour = blue, .expected = 0x00C0C0C0},
-        {.name = "red", .pixel = kRed, .colour = blue, .expected = blue},
+        {.name = "red", .pixel = kSimulatePicturesRed, .colour = blue, .expected = blue},
         {.name = "FE red", .pixel = 0xFFFE0000, .colour = blue, .expected = blue},
-        {.name = "red, no colour", .pixel = kRed, .colour = std::nullopt, .expected = kRed},
+        {.name = "red, no colour",
+         .pixel = kSimulatePicturesRed,
+         .colour = std::nullopt,
+         .expected = kSimulatePicturesRed},
         {.name = "other red", .pixel = 0xFFFD0000, .colour = blue, .expected = 0xFFFD0000},
         {.name = "half red", .pixel = 0x80FF0000, .colour = blue, .expected = 0x80FF0000},
         {.name = "grey", .pixel = 0xFF404040, .colour = blue, .expected = 0xFF404040},
     };
     for (const Case& c : cases) {
-        QImage image = Row({c.pixel});
+        QImage image = SimulatePicturesRow({c.pixel});
         CleanAndRecolour(image, c.colour);
         EXPECT_EQ(image.pixel(0, 0), c.expected) << c.name;
     }
     // Black as the new colour is not cleaned away again.
-    QImage toBlack = Row({kRed});
+    QImage toBlack = SimulatePicturesRow({kSimulatePicturesRed});
     CleanAndRecolour(toBlack, kBlack);
     EXPECT_EQ(toBlack.pixel(0, 0), kBlack);
 
-    QImage rgb = Row({kBlack, kRed}, QImage::Format_RGB32);
+    QImage rgb = SimulatePicturesRow({kBlack, kSimulatePicturesRed}, QImage::Format_RGB32);
     CleanAndRecolour(rgb, blue);
-    EXPECT_EQ(PixelsOf(rgb), (std::vector<QRgb>{kBlack, kRed})) << "only ARGB32 is touched";
+    EXPECT_EQ(PixelsOf(rgb), (std::vector<QRgb>{kBlack, kSimulatePicturesRed}))
+        << "only ARGB32 is touched";
 }
 
 TEST(SimulatePictures, AStripSplitsIntoTheImagesThatFitWhole) {
-    const QImage strip = Row({1, 2, 3, 4, 5, 6, 7}, QImage::Format_RGB32);
+    const QImage strip = SimulatePicturesRow({1, 2, 3, 4, 5, 6, 7}, QImage::Format_RGB32);
     const std::vector<QImage> images = velmar::SplitStrip(strip, QSize(3, 1));
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[1].format(), QImage::Format_ARGB32);
-    EXPECT_EQ(PixelsOf(images[1]), PixelsOf(Row({4, 5, 6}, QImage::Format_RGB32)));
+    EXPECT_EQ(PixelsOf(images[1]), PixelsOf(SimulatePicturesRow({4, 5, 6}, QImage::Format_RGB32)));
     EXPECT_TRUE(velmar::SplitStrip(strip, QSize(3, 2)).empty()) << "too low";
     EXPECT_TRUE(velmar::SplitStrip(QImage(), QSize(3, 1)).empty());
 }
@@ -89,16 +94,16 @@ TEST(SimulatePictures, AStripSplitsIntoTheImagesThatFitWhole) {
 TEST(SimulatePictures, DirectionArrowsNeedExactlyTwoImages) {
     for (int images : {1, 3}) {
         QImage strip(8 * images, 8, QImage::Format_ARGB32);
-        strip.fill(kRed);
+        strip.fill(kSimulatePicturesRed);
         EXPECT_TRUE(SimulatePictureSets::DirectionArrowsOf(strip, 8).empty()) << images;
     }
     QImage strip(16, 8, QImage::Format_ARGB32);
     strip.fill(kBlack);
-    strip.setPixel(9, 2, kRed);
+    strip.setPixel(9, 2, kSimulatePicturesRed);
     const std::vector<QImage> arrows = SimulatePictureSets::DirectionArrowsOf(strip, 8);
     ASSERT_EQ(arrows.size(), 2u);
     EXPECT_EQ(arrows[1].pixel(0, 0), 0x00000000u) << "cleaned";
-    EXPECT_EQ(arrows[1].pixel(1, 2), kRed) << "not recoloured";
+    EXPECT_EQ(arrows[1].pixel(1, 2), kSimulatePicturesRed) << "not recoloured";
 }
 
 TEST(SimulatePictures, CopiesMirrorRowsOrSwapOneColour) {
@@ -121,9 +126,9 @@ TEST(SimulateStrips, EveryResourceIdOfTheMetricsGivesItsStrip) {
         const std::vector<QImage> loops =
             velmar::SplitStrip(velmar::SimulateStrip(m.LoopIconsId), cell);
         ASSERT_EQ(loops.size(), SimulatePictureSets::LoopCodes);
-        EXPECT_FALSE(HasPixel(loops[0], kRed)) << "an empty needle takes no colour";
+        EXPECT_FALSE(HasPixel(loops[0], kSimulatePicturesRed)) << "an empty needle takes no colour";
         for (std::size_t code = 1; code < loops.size(); ++code) {
-            EXPECT_TRUE(HasPixel(loops[code], kRed)) << code;
+            EXPECT_TRUE(HasPixel(loops[code], kSimulatePicturesRed)) << code;
         }
         EXPECT_NE(PixelsOf(loops[1]), PixelsOf(loops[2])) << "knit and tuck differ";
         EXPECT_NE(PixelsOf(loops[1]), PixelsOf(loops[4])) << "knit and pick differ";
@@ -135,7 +140,7 @@ TEST(SimulateStrips, EveryResourceIdOfTheMetricsGivesItsStrip) {
 
         const QImage directions = velmar::SimulateStrip(m.YarnIconsId);
         EXPECT_EQ(directions.size(), QSize(2 * m.YarnIconSize, m.YarnIconSize));
-        EXPECT_FALSE(HasPixel(directions, kRed));
+        EXPECT_FALSE(HasPixel(directions, kSimulatePicturesRed));
         const std::vector<QImage> arrows =
             SimulatePictureSets::DirectionArrowsOf(directions, m.YarnIconSize);
         ASSERT_EQ(arrows.size(), 2u);
@@ -236,7 +241,7 @@ TEST_F(SimulatePictureSetsTest, TheKeyTakesTheColourOfEachSet) {
         for (int y = 0; y < knit.height(); ++y) {
             for (int x = 0; x < knit.width(); ++x) {
                 const QRgb expected =
-                    knit.pixel(x, y) == kRed ? colour : knit.pixel(x, y) & RGB_MASK;
+                    knit.pixel(x, y) == kSimulatePicturesRed ? colour : knit.pixel(x, y) & RGB_MASK;
                 ASSERT_EQ(picture->pixel(x, y), expected) << x << "," << y;
             }
         }

@@ -23,16 +23,11 @@ using velmar::CTableCtrl;
 using velmar::TableCellPos;
 using velmartest::click;
 using velmartest::painted;
-
-void Press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-           const QString& text = {}) {
-    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&widget, &event);
-}
+using velmartest::pressKey;
 
 void Type(QWidget& widget, const QString& text) {
     for (const QChar character : text) {
-        Press(widget, 0, Qt::NoModifier, QString(character));
+        pressKey(widget, 0, Qt::NoModifier, QString(character));
     }
 }
 
@@ -135,11 +130,11 @@ TEST_F(Table, MovingPastTheViewScrollsALine) {
     Build(2, {450, 485});
     const TableCellPos bottom = m_table.GetVisibleNonFixedCellRange();
     m_table.SetFocusCell(bottom.row, 1);
-    Press(m_table, Qt::Key_Down);
+    pressKey(m_table, Qt::Key_Down);
     EXPECT_EQ(m_table.GetTopleftNonFixedCell().row, 2);
     m_table.SetFocusCell(2, 1);
-    Press(m_table, Qt::Key_Up);
-    Press(m_table, Qt::Key_Up);
+    pressKey(m_table, Qt::Key_Up);
+    pressKey(m_table, Qt::Key_Up);
     EXPECT_EQ(m_table.GetFocusCell(), (TableCellPos{1, 1}));
     EXPECT_EQ(m_table.GetTopleftNonFixedCell().row, 1);
 }
@@ -222,15 +217,15 @@ TEST_F(Table, TabWrapsToTheNextRowAndStopsAtTheLastCell) {
     ASSERT_GT(across.maximum(), 0);
     m_table.SetFocusCell(1, 4);
     across.setValue(across.maximum());
-    Press(m_table, Qt::Key_Tab);
+    pressKey(m_table, Qt::Key_Tab);
     EXPECT_EQ(m_table.GetFocusCell(), (TableCellPos{2, 1}));
     EXPECT_EQ(across.value(), 0);
 
     m_table.SetFocusCell(64, 4);
-    Press(m_table, Qt::Key_Tab);
+    pressKey(m_table, Qt::Key_Tab);
     EXPECT_EQ(m_table.GetFocusCell(), (TableCellPos{64, 4}));
-    Press(m_table, Qt::Key_Left);
-    Press(m_table, Qt::Key_Down);
+    pressKey(m_table, Qt::Key_Left);
+    pressKey(m_table, Qt::Key_Down);
     EXPECT_EQ(m_table.GetFocusCell(), (TableCellPos{64, 3}));
 }
 
@@ -246,17 +241,17 @@ TEST_F(Table, TheEditorEndsAsItsKeySays) {
     CInPlaceEdit* editor = Editor(2, 1);
     editor->selectAll();
     Type(*editor, u"ab"_qs);
-    Press(*editor, Qt::Key_Return);
+    pressKey(*editor, Qt::Key_Return);
     EXPECT_EQ(m_table.GetItemText(2, 1), u"ab"_qs);
     EXPECT_EQ(Editor(2, 1), nullptr);
     EXPECT_FALSE(m_table.GetCell(2, 1)->IsEditing());
     EXPECT_FALSE(m_table.IsEditMode());
-    Press(m_table, Qt::Key_Return);
+    pressKey(m_table, Qt::Key_Return);
     ASSERT_NE(Editor(2, 1), nullptr);
 
     // Esc puts the opening text back and leaves edit mode.
     Type(*Editor(2, 1), u"zz"_qs);
-    Press(*Editor(2, 1), Qt::Key_Escape);
+    pressKey(*Editor(2, 1), Qt::Key_Escape);
     EXPECT_EQ(m_table.GetItemText(2, 1), u"ab"_qs);
     EXPECT_FALSE(m_table.IsEditMode());
     EXPECT_EQ(Editor(2, 1), nullptr);
@@ -265,11 +260,11 @@ TEST_F(Table, TheEditorEndsAsItsKeySays) {
     // column goes on to the next row's first body cell.
     click(Area(), CentreOf(2, 1));
     Type(*Editor(2, 1), u"c"_qs);
-    Press(*Editor(2, 1), Qt::Key_Right, Qt::ControlModifier);
+    pressKey(*Editor(2, 1), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(m_table.GetItemText(2, 1), u"cab"_qs);
     EXPECT_EQ(m_table.GetFocusCell(), (TableCellPos{2, 2}));
     ASSERT_NE(Editor(2, 2), nullptr);
-    Press(*Editor(2, 2), Qt::Key_Tab);
+    pressKey(*Editor(2, 2), Qt::Key_Tab);
     EXPECT_EQ(m_table.GetFocusCell(), (TableCellPos{3, 1}));
     ASSERT_NE(Editor(3, 1), nullptr);
 
@@ -307,7 +302,7 @@ TEST_F(Table, AnEditThatChangesNothingSetsNoText) {
     auto& cell = dynamic_cast<CountingCell&>(*m_table.GetCell(2, 1));
     cell.sets = 0;
     click(Area(), CentreOf(2, 1));
-    Press(*Editor(2, 1), Qt::Key_Return);
+    pressKey(*Editor(2, 1), Qt::Key_Return);
     EXPECT_EQ(cell.sets, 0);
     EXPECT_FALSE(cell.IsEditing());
 }

@@ -14,7 +14,7 @@ namespace {
 using compile::CCompileAssist;
 using stitchbed::BitmapInfoTag;
 
-constexpr int kRows = 100;
+constexpr int kUserMicroImportRows = 100;
 constexpr int kEndRowValue = 46;
 
 // The block rows of a bitmap count from its bottom.
@@ -31,7 +31,7 @@ class ImportUserMicro : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(40, kRows);
+        velmartest::UseShapedCanvases(40, kUserMicroImportRows);
         m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
         vektest::presenter().clear();
@@ -51,7 +51,7 @@ protected:
     // Knit cells on the bottom `rows` rows of the knit canvas.
     void UseBottomRows(int rows) {
         QImage& knit = Canvas(u"VIEW_TYPE_KNIT"_qs);
-        for (int y = kRows - rows; y < kRows; ++y) {
+        for (int y = kUserMicroImportRows - rows; y < kUserMicroImportRows; ++y) {
             knit.setPixel(0, y, 1);
         }
     }
@@ -155,12 +155,12 @@ TEST_F(ImportUserMicro, TheBlockMustFitAboveTheUsedArea) {
 
 TEST_F(ImportUserMicro, PatternRowsTakeTheirItemNumberIntoTheNewItem) {
     UseBottomRows(3);
-    SetFunc(kRows - 1, 2, 1, 4);
-    SetFunc(kRows - 2, 1, 4, 6);
-    SetFunc(kRows - 3, 2, 1, 5);
-    SetFunc(kRows - 3, 1, 4, 9);
+    SetFunc(kUserMicroImportRows - 1, 2, 1, 4);
+    SetFunc(kUserMicroImportRows - 2, 1, 4, 6);
+    SetFunc(kUserMicroImportRows - 3, 2, 1, 5);
+    SetFunc(kUserMicroImportRows - 3, 1, 4, 9);
     ASSERT_TRUE(Import());
-    EXPECT_EQ(m_startRow, kRows - 3);
+    EXPECT_EQ(m_startRow, kUserMicroImportRows - 3);
     ASSERT_EQ(m_newColumn->size(), QSize(1, 3));
     EXPECT_EQ(m_newColumn->pixelIndex(0, 0), 5);
     EXPECT_EQ(m_newColumn->pixelIndex(0, 1), 6) << "no older number: the row keeps its own";
@@ -192,7 +192,7 @@ TEST_F(ImportUserMicro, TheCommandHandsTheBlockOverThenPastesBothColumns) {
     EXPECT_EQ(pastes[0].subIndex, 1);
     EXPECT_EQ(pastes[1].typeId, 1);
     EXPECT_EQ(pastes[1].subIndex, 4);
-    EXPECT_EQ(pastes[1].row, kRows - 3);
+    EXPECT_EQ(pastes[1].row, kUserMicroImportRows - 3);
 }
 
 TEST_F(ImportUserMicro, ResizeUwdZeroesOrReplacesTheData) {

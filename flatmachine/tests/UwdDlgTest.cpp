@@ -32,8 +32,8 @@ namespace {
 
 using velmar::CUwdDlg;
 
-constexpr std::size_t kItemBytes = 7168;
-constexpr std::size_t kRowBytes = 112;
+constexpr std::size_t kUwdDlgItemBytes = 7168;
+constexpr std::size_t kUwdDlgRowBytes = 112;
 
 void TypeDigit(QWidget& dialog, int digit) {
     const auto key = static_cast<Qt::Key>(Qt::Key_0 + digit);
@@ -104,7 +104,8 @@ TEST_F(UserMicroDialog, OkStoresTheBytesUpToTheLastOneSet) {
     ClickValue(dialog, column, row);
     ClickValue(dialog, column, row);
     dialog.OkButton().click();
-    EXPECT_EQ(m_machine->UserMicros().size(), 2 * kItemBytes + row * kRowBytes + 64 + column + 1);
+    EXPECT_EQ(m_machine->UserMicros().size(),
+              2 * kUwdDlgItemBytes + row * kUwdDlgRowBytes + 64 + column + 1);
 }
 
 TEST_F(UserMicroDialog, TwoClicksFillAValueRangeARightClickCancelsIt) {
@@ -286,10 +287,10 @@ TEST_F(UserMicroDialog, PaintedMicrosAndMenuValuesReachTheImportBlock) {
 TEST_F(UserMicroDialog, DISABLED_ShotsInBothLanguages) {
     platform::substituteChineseFonts();
     QDir().mkpath(u"/tmp/dialog-shots"_qs);
-    std::vector<std::uint8_t> micros(kItemBytes, 0);
+    std::vector<std::uint8_t> micros(kUwdDlgItemBytes, 0);
     for (int row = 0; row < 6; ++row) {
-        micros[static_cast<std::size_t>(row) * kRowBytes + static_cast<std::size_t>(row)] = 1;
-        micros[static_cast<std::size_t>(row) * kRowBytes + 64 + 3] = 2;
+        micros[static_cast<std::size_t>(row) * kUwdDlgRowBytes + static_cast<std::size_t>(row)] = 1;
+        micros[static_cast<std::size_t>(row) * kUwdDlgRowBytes + 64 + 3] = 2;
     }
     m_machine->ResizeUwd(micros);
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {

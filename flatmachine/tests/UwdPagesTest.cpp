@@ -15,10 +15,10 @@
 namespace {
 
 using velmar::UwdPages;
-using Bytes = std::vector<std::uint8_t>;
+using UwdPagesBytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kItemBytes = 7168;
-constexpr std::size_t kRowBytes = 112;
+constexpr std::size_t kUwdPagesItemBytes = 7168;
+constexpr std::size_t kUwdPagesRowBytes = 112;
 
 TEST(UwdPages, UsedBytesEndAtTheLastNonZeroByte) {
     const struct {
@@ -39,7 +39,7 @@ TEST(UwdPages, UsedBytesEndAtTheLastNonZeroByte) {
          .row = 5,
          .index = 9,
          .value = true,
-         .used = 2 * kItemBytes + 5 * kRowBytes + 64 + 9 + 1},
+         .used = 2 * kUwdPagesItemBytes + 5 * kUwdPagesRowBytes + 64 + 9 + 1},
         {.name = "the last value of the last page",
          .page = 63,
          .row = 63,
@@ -62,7 +62,7 @@ TEST(UwdPages, UsedBytesEndAtTheLastNonZeroByte) {
 TEST(UwdPages, AssignCutsAfterSixtyFourPagesAndClearsWhatItLacks) {
     auto pages = std::make_unique<UwdPages>();
     pages->SetColour(10, 0, 0, 9);
-    Bytes longer(UwdPages::kBytes + 100, 0);
+    UwdPagesBytes longer(UwdPages::kBytes + 100, 0);
     longer[3] = 7;
     longer.back() = 5;
     pages->Assign(longer);
@@ -87,7 +87,7 @@ TEST(UwdPages, PagesCopyAndClearAsWholesAndNothingOutOfRange) {
     pages->SetValue(0, 64, 0, 1);
     pages->SetValue(0, 0, 48, 1);
     EXPECT_EQ(pages->Value(0, 0, 48), 0);
-    EXPECT_EQ(pages->UsedBytes().size(), 2 * kItemBytes + 63 * kRowBytes + 64);
+    EXPECT_EQ(pages->UsedBytes().size(), 2 * kUwdPagesItemBytes + 63 * kUwdPagesRowBytes + 64);
 }
 
 TEST(UwdPages, FillValueCoversBothEndRowsInEitherOrder) {
@@ -137,11 +137,13 @@ protected:
 };
 
 TEST_F(UwdFile, RawAndTaggedFormsGiveTheDataCutAtTheLimit) {
-    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray("\x01\x02\x03", 3)), 100), (Bytes{1, 2, 3}));
-    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray("ZDU1\x07\x08", 6)), 100), (Bytes{7, 8}));
-    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray("ZDU1", 4)), 100), Bytes{});
-    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray("ZD", 2)), 100), (Bytes{'Z', 'D'}));
-    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray(10, '\x05')), 4), Bytes(4, 5));
+    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray("\x01\x02\x03", 3)), 100),
+              (UwdPagesBytes{1, 2, 3}));
+    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray("ZDU1\x07\x08", 6)), 100),
+              (UwdPagesBytes{7, 8}));
+    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray("ZDU1", 4)), 100), UwdPagesBytes{});
+    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray("ZD", 2)), 100), (UwdPagesBytes{'Z', 'D'}));
+    EXPECT_EQ(velmar::ReadUwdFile(Write(QByteArray(10, '\x05')), 4), UwdPagesBytes(4, 5));
     EXPECT_FALSE(velmar::ReadUwdFile(m_folder.filePath(u"NONE.UWD"_qs), 100));
 }
 

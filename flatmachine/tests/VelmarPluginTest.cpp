@@ -3,6 +3,7 @@
 // factory exports and freed by the plug-in itself.
 
 #include "flatmachine/tests/MessageLog.h"
+#include "language/LanguageHelper.h"
 #include "machinebase/StitchbedExports.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
@@ -32,6 +33,10 @@ using platform::db::Recordset;
 class VelmarPlugin : public StartedStore {
 protected:
     void SetUp() override {
+        // An earlier test may have left Chinese current; the names these
+        // tests expect are the English ones.
+        CLanguageHelper::StartLanguageManager(1);
+        CLanguageHelper::SetCurLanguage(u"English"_qs);
         ASSERT_TRUE(m_library.loadFromFolder(vektest::programFolder(), u"Velmar.dll"_qs))
             << m_library.errorString().toStdString();
         m_create = m_library.resolve<CreateStitchbedFn>(kCreateStitchbed);
@@ -41,6 +46,8 @@ protected:
         ASSERT_EQ(platform::ModuleHandle::containing(reinterpret_cast<const void*>(m_free)),
                   m_library.module());
     }
+
+    void TearDown() override { CLanguageHelper::StopLanguageManager(); }
 
     MachineTypePtr Create(const QString& factory) const { return {m_create(factory), m_free}; }
     MachineTypePtr Create(const QString& factory, const QString& machine) const {

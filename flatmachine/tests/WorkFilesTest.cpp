@@ -8,6 +8,7 @@
 #include "flatmachine/workparams/WorkFiles.h"
 #include "flatmachine/workparams/WorkParamValues.h"
 #include "platform/support/ByteOrder.h"
+#include "settings/tests/BoxTexts.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QByteArray>
@@ -41,20 +42,12 @@ tagWorkParamData Numbered(std::uint16_t seed) {
     return params;
 }
 
-std::vector<std::uint8_t> Bytes(const QByteArray& bytes) {
+std::vector<std::uint8_t> WorkFilesBytes(const QByteArray& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
 QByteArray Array(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
-}
-
-std::vector<QString> BoxTexts() {
-    std::vector<QString> texts;
-    for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-        texts.push_back(box.text);
-    }
-    return texts;
 }
 
 class WorkFileExchange : public testing::Test {
@@ -141,7 +134,7 @@ TEST_F(WorkFileExchange, OlderWokFilesFillTheirRowsAndOtherLengthsNothing) {
 
 TEST_F(WorkFileExchange, AFileThatCannotBeOpenedSaysSoByName) {
     EXPECT_FALSE(Load(m_folder + u"MISSING.WOK"_qs));
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{u"The file MISSING.WOK cannot be opened."_qs});
+    EXPECT_EQ(boxTexts(), std::vector<QString>{u"The file MISSING.WOK cannot be opened."_qs});
     EXPECT_EQ(m_params, Numbered(3));
 }
 
@@ -213,7 +206,8 @@ TEST_F(WorkFileExchange, ALoadedSavRecordSavedElsewhereDiffersOnlyInTheListedFie
     ASSERT_TRUE(Save(m_folder + u"OUT.DAT"_qs));
     EXPECT_EQ(vektest::presenter().fileRequests().back().filter, u"Work Files (*.WOK *.SAV)"_qs);
 
-    const std::vector<std::uint8_t> saved = Bytes(vektest::readFile(m_folder + u"OUT.DAT"_qs));
+    const std::vector<std::uint8_t> saved =
+        WorkFilesBytes(vektest::readFile(m_folder + u"OUT.DAT"_qs));
     ASSERT_EQ(saved.size(), SavRecord::kBytes);
     // Start needle, stitch values, speeds, rolls, roll switches, yarn stop
     // rows 0 and 1, sub rolls.
@@ -244,7 +238,8 @@ TEST_F(WorkFileExchange, ARecordOfAnotherKindIsKeptButNotConverted) {
 
 TEST_F(WorkFileExchange, ASavSavedWithNoneLoadedHasItsHeadAndLoadsAgain) {
     ASSERT_TRUE(Save(m_folder + u"NEW.SAV"_qs));
-    const std::vector<std::uint8_t> saved = Bytes(vektest::readFile(m_folder + u"NEW.SAV"_qs));
+    const std::vector<std::uint8_t> saved =
+        WorkFilesBytes(vektest::readFile(m_folder + u"NEW.SAV"_qs));
     ASSERT_EQ(saved.size(), SavRecord::kBytes);
     EXPECT_EQ(platform::loadLe32(saved, 0), 0x50415044u);
     EXPECT_EQ(platform::loadLe16(saved, 8), 1);
@@ -290,7 +285,7 @@ TEST_F(WorkFileExchange, AnHcdFileWithoutWorkParametersLeavesThemAsTheyWere) {
     const QString path = HcdFile(m_folder);  // its work part is no block
     EXPECT_FALSE(Load(path));
     EXPECT_EQ(m_params, Numbered(3));
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{u"The file M.HCD holds no work parameters that can "
+    EXPECT_EQ(boxTexts(), std::vector<QString>{u"The file M.HCD holds no work parameters that can "
                                                u"be read; they stay as they were."_qs});
     EXPECT_EQ(m_files.LastOrigin(), WorkFiles::Origin::Other);
 }
@@ -306,7 +301,7 @@ TEST_F(WorkFileExchange, AnHcdFileWithASavPartAndNoSectionedPartBuildsWithoutOne
 TEST_F(WorkFileExchange, AnHcdFileThatCannotTakeTheParametersSaysSo) {
     vektest::writeFile(m_folder + u"BAD.HCD"_qs, "no machine file");
     EXPECT_FALSE(Save(m_folder + u"BAD.HCD"_qs));
-    EXPECT_EQ(BoxTexts(),
+    EXPECT_EQ(boxTexts(),
               std::vector<QString>{u"The HCD file could not be changed and stays as it was."_qs});
     EXPECT_EQ(vektest::readFile(m_folder + u"BAD.HCD"_qs), QByteArray("no machine file"));
 }

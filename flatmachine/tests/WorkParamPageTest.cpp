@@ -3,6 +3,7 @@
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/MachineSystems.h"
 #include "flatmachine/tests/ModifiedCountingView.h"
 #include "flatmachine/workparams/EditWorkParamDlg.h"
 #include "flatmachine/workparams/StitchGridCtrl.h"
@@ -14,6 +15,7 @@
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/pages/PropertyMachineType.h"
+#include "settings/tests/BoxTexts.h"
 #include "tests/support/ModalWindow.h"
 
 #include <QLineEdit>
@@ -34,23 +36,11 @@ using velmar::CStitchGridCtrl;
 using velmar::CVelmarType;
 using velmar::CWorkParamDlg;
 
-std::vector<QString> BoxTexts() {
-    std::vector<QString> texts;
-    for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-        texts.push_back(box.text);
-    }
-    return texts;
-}
-
-void SetSystems(int systems) {
-    SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(systems));
-}
-
 class WorkPage : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        SetSystems(2);
+        velmartest::SetMachineSystems(2);
         m_machine = std::make_unique<CVelmarType>(u"Morvalt"_qs, QString());
         Attach(m_page, *m_machine);
     }
@@ -212,7 +202,7 @@ std::array<std::uint16_t, 512> NumberedStitches() {
 class StitchGrid : public StartedStore {};
 
 TEST_F(StitchGrid, OneSystemShowsSixColumnsOverEntries0415) {
-    SetSystems(1);
+    velmartest::SetMachineSystems(1);
     CStitchGridCtrl grid(NumberedStitches());
     ASSERT_EQ(grid.columnCount(), 6);
     EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), u"Background 1"_qs);
@@ -234,11 +224,11 @@ TEST_F(StitchGrid, OneSystemShowsSixColumnsOverEntries0415) {
 }
 
 TEST_F(StitchGrid, AValueOutOfRangeIsRefusedAndTheStitchCellSetsItsRow) {
-    SetSystems(2);
+    velmartest::SetMachineSystems(2);
     CStitchGridCtrl grid(NumberedStitches());
     ASSERT_EQ(grid.columnCount(), 10);
     grid.item(0, 3)->setData(Qt::EditRole, 651);
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{u"data is out of range"_qs});
+    EXPECT_EQ(boxTexts(), std::vector<QString>{u"data is out of range"_qs});
     EXPECT_EQ(grid.item(0, 3)->data(Qt::EditRole).toInt(), 0);
 
     grid.item(5, grid.StitchColumn())->setData(Qt::EditRole, 300);
@@ -247,7 +237,7 @@ TEST_F(StitchGrid, AValueOutOfRangeIsRefusedAndTheStitchCellSetsItsRow) {
         EXPECT_EQ(values[5 * 16 + position], 300) << position;
     }
     EXPECT_EQ(values[5 * 16 + 8], 5 * 16 + 8);
-    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts().size(), 1u);
 
     grid.item(6, grid.StitchColumn())->setData(Qt::EditRole, 700);
     EXPECT_EQ(grid.item(6, 1)->data(Qt::EditRole).toInt(), 6 * 16);

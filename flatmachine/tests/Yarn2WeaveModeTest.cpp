@@ -20,7 +20,8 @@ using velmar::CYarn2WeaveModeGridCtrl;
 using velmar::Yarn2WeaveModeMap;
 
 // (14,1) at column 1, (14,2) and (14,3) after it, a gap, (15,1) at column 6.
-constexpr velmar::WeaveModeColumns kColumns{.first = 1, .mode2 = 1, .mode3 = 2, .carrier = 5};
+constexpr velmar::WeaveModeColumns kYarn2WeaveModeColumns{
+    .first = 1, .mode2 = 1, .mode3 = 2, .carrier = 5};
 
 TEST(Yarn2WeaveMode, ChosenCarriersBecomeWeaveModes) {
     QImage line(8, 4, QImage::Format_Indexed8);
@@ -30,8 +31,9 @@ TEST(Yarn2WeaveMode, ChosenCarriersBecomeWeaveModes) {
     for (int y = 0; y < line.height(); ++y) {
         line.setPixel(6, y, static_cast<uint>(carriers[static_cast<std::size_t>(y)]));
     }
-    const QImage block = velmar::WeaveModeBlock(
-        line, kColumns, 0, 4, {{3, {.weaveMode1 = 6, .weaveMode2 = 102, .weaveMode3 = 4}}});
+    const QImage block =
+        velmar::WeaveModeBlock(line, kYarn2WeaveModeColumns, 0, 4,
+                               {{3, {.weaveMode1 = 6, .weaveMode2 = 102, .weaveMode3 = 4}}});
     ASSERT_EQ(block.width(), 6);
     ASSERT_EQ(block.height(), 4);
     const auto row = [&](int y) {
@@ -45,7 +47,7 @@ TEST(Yarn2WeaveMode, ChosenCarriersBecomeWeaveModes) {
     EXPECT_EQ(row(1), (std::vector{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(row(2), (std::vector{0, 0, 0, 0, 0, 5})) << "an unchosen carrier stays";
     EXPECT_EQ(row(3), row(0));
-    EXPECT_TRUE(velmar::WeaveModeBlock(line, kColumns, 2, 2, {}).isNull());
+    EXPECT_TRUE(velmar::WeaveModeBlock(line, kYarn2WeaveModeColumns, 2, 2, {}).isNull());
 }
 
 TEST(Yarn2WeaveMode, WeaveModeCodes) {

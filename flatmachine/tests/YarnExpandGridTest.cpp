@@ -25,7 +25,7 @@
 namespace {
 
 using velmar::CYarnExpandGridCtrl;
-using Field = velmar::tagFlatMachineInfo::Field;
+using YarnExpandGridField = velmar::tagFlatMachineInfo::Field;
 
 // A used yarn and the yarn it expands into.
 using Expansion = std::pair<int, int>;
@@ -158,7 +158,7 @@ TEST_F(YarnExpandGrid, EveryCellChangeTellsTheOwner) {
 // many expand needles the page asks for.
 class ExpandPageGrid : public YarnExpandGrid {
 protected:
-    ExpandPageGrid() { m_machine[Field::NeedlesPerInch] = 12; }
+    ExpandPageGrid() { m_machine[YarnExpandGridField::NeedlesPerInch] = 12; }
 
     velmar::CCompileExpand& Open(compile::tagYarnExpand* table) {
         auto page = std::make_unique<velmar::CCompileExpand>(m_options, table);

@@ -39,8 +39,8 @@ QImage FuncLine(int rows) {
     return line;
 }
 
-tagYarnFillData Record(double revolution, int yarn1, int times = 1, int cycle1 = 1,
-                       int cycle2 = 1) {
+tagYarnFillData YarnFillRecord(double revolution, int yarn1, int times = 1, int cycle1 = 1,
+                               int cycle2 = 1) {
     return velmar::ArmedRecord({.revolution = revolution,
                                 .yarn1 = yarn1,
                                 .times = times,
@@ -64,7 +64,7 @@ std::string Written(const QImage& block) {
     return rows;
 }
 
-QImage Expanded(const YarnFillTable& table) {
+QImage YarnFillExpanded(const YarnFillTable& table) {
     QImage block(kEnd - kYarn1, velmar::YarnFillHeight(table), QImage::Format_Indexed8);
     block.setColorTable(QList<QRgb>(256, 0));
     block.fill(kKept);
@@ -75,7 +75,7 @@ QImage Expanded(const YarnFillTable& table) {
 TEST(YarnFill, OneRecordFillsItsCarrierItemsFromTheStartRow) {
     const QImage line = FuncLine(10);
     const velmar::YarnFillBlock block =
-        velmar::FillYarnPlan(line, kYarn1, kEnd, Closed({Record(1, 3, 2)}), 1);
+        velmar::FillYarnPlan(line, kYarn1, kEnd, Closed({YarnFillRecord(1, 3, 2)}), 1);
     ASSERT_FALSE(block.cells.isNull());
     EXPECT_EQ(block.top, 6) << "rows 1 to 4 are the bitmap's last four";
     ASSERT_EQ(block.cells.height(), 4);
@@ -101,8 +101,8 @@ TEST(YarnFill, StartRowAndHeightMustFitTheCanvas) {
     for (const Case c : {Case{49.5, 1, true, 1}, Case{50, 1, false, 0}, Case{1.5, 0, true, 97},
                          Case{1.5, -4, true, 97}, Case{1, 98, true, 1}, Case{1, 99, false, 0},
                          Case{0, 1, false, 0}}) {
-        const velmar::YarnFillBlock block =
-            velmar::FillYarnPlan(line, kYarn1, kEnd, Closed({Record(c.revolution, 1)}), c.start);
+        const velmar::YarnFillBlock block = velmar::FillYarnPlan(
+            line, kYarn1, kEnd, Closed({YarnFillRecord(c.revolution, 1)}), c.start);
         EXPECT_EQ(!block.cells.isNull(), c.fits) << c.revolution << " from " << c.start;
         if (c.fits) {
             EXPECT_EQ(block.top, c.top) << c.revolution << " from " << c.start;
@@ -116,23 +116,25 @@ TEST(YarnFill, GroupsRepeatInPlace) {
         std::string rows;
     };
     const Case cases[]{
-        {{Record(0.5, 1, 1, 2, 2), Record(0.5, 2, 1, 3, 2), Record(0.5, 3)}, "AABBBAABBBC"},
-        {{Record(0.5, 1, 1, 2), Record(0, 0), Record(0.5, 2, 1, 2)}, "AABB"},
-        {{Record(0.5, 1, 2), Record(1.5, 2)}, "AABBB"},
-        {{Record(0.5, 1, 1, 1, 3), Record(0.5, 2, 1, 2, 3)}, "ABBABBABB"},
+        {{YarnFillRecord(0.5, 1, 1, 2, 2), YarnFillRecord(0.5, 2, 1, 3, 2), YarnFillRecord(0.5, 3)},
+         "AABBBAABBBC"},
+        {{YarnFillRecord(0.5, 1, 1, 2), YarnFillRecord(0, 0), YarnFillRecord(0.5, 2, 1, 2)},
+         "AABB"},
+        {{YarnFillRecord(0.5, 1, 2), YarnFillRecord(1.5, 2)}, "AABBB"},
+        {{YarnFillRecord(0.5, 1, 1, 1, 3), YarnFillRecord(0.5, 2, 1, 2, 3)}, "ABBABBABB"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Written(Expanded(Closed(c.table))), c.rows);
+        EXPECT_EQ(Written(YarnFillExpanded(Closed(c.table))), c.rows);
     }
 }
 
 TEST(YarnFill, TheEndRecordAndCutRevolutionsNeverWriteBeyondTheHeight) {
     EXPECT_EQ(velmar::YarnFillHeight({velmar::YarnFillEndRecord()}), 0);
     // 1.3 revolutions twice give 5 rows in the height but 2 a pass.
-    const YarnFillTable odd = Closed({Record(1.3, 1, 1, 2)});
+    const YarnFillTable odd = Closed({YarnFillRecord(1.3, 1, 1, 2)});
     EXPECT_EQ(velmar::YarnFillHeight(odd), 5);
-    EXPECT_EQ(Written(Expanded(odd)), "AAAA.");
-    EXPECT_EQ(velmar::YarnFillHeight({Record(1e300, 1, 1, 1 << 30)}), INT_MAX);
+    EXPECT_EQ(Written(YarnFillExpanded(odd)), "AAAA.");
+    EXPECT_EQ(velmar::YarnFillHeight({YarnFillRecord(1e300, 1, 1, 1 << 30)}), INT_MAX);
 }
 
 // The fill copies each row of the block it replaces as it writes it: the
@@ -147,7 +149,7 @@ TEST(YarnFill, CellsTheFillLeavesAreTheirOwnRowsOfTheFunctionLine) {
         }
     }
     // 4 of the 5 rows written, from row 2 up.
-    const YarnFillTable odd = Closed({Record(1.3, 1, 1, 2)});
+    const YarnFillTable odd = Closed({YarnFillRecord(1.3, 1, 1, 2)});
     for (const int end : {kEnd, kYarn1 + 3}) {
         const velmar::YarnFillBlock block = velmar::FillYarnPlan(line, kYarn1, end, odd, 2);
         ASSERT_FALSE(block.cells.isNull()) << end;
@@ -233,8 +235,8 @@ TEST(YfcFile, WrittenPlansComeBackAndTheFirstVersionIsRead) {
 }
 
 TEST(YfcFile, FaultyFilesAreRefused) {
-    const QByteArray good =
-        velmar::YfcFileBytes({.startRow = 1, .records = {Record(1, 1), Record(2, 2)}});
+    const QByteArray good = velmar::YfcFileBytes(
+        {.startRow = 1, .records = {YarnFillRecord(1, 1), YarnFillRecord(2, 2)}});
     QByteArray otherVersion = good;
     otherVersion[0] = 3;
     QByteArray countBeyondFile = good;
@@ -244,7 +246,7 @@ TEST(YfcFile, FaultyFilesAreRefused) {
     QByteArray negativeCount = good;
     negativeCount.replace(8, 4, QByteArray::fromHex("ffffffff"));
     const QByteArray negativeRevolution =
-        velmar::YfcFileBytes({.records = {Record(1, 1), {.revolution = -1}}});
+        velmar::YfcFileBytes({.records = {YarnFillRecord(1, 1), {.revolution = -1}}});
     for (const QByteArray& file : {good.left(good.size() - 1), otherVersion, countBeyondFile,
                                    hugeCount, negativeCount, negativeRevolution, QByteArray()}) {
         EXPECT_FALSE(velmar::ReadYfcFile(file)) << file.toHex().toStdString();

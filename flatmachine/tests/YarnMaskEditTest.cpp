@@ -14,11 +14,6 @@ namespace {
 
 using velmar::CYarnMaskEdit;
 
-void Press(QWidget& widget, int key, const QString& text = {}) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&widget, &event);
-}
-
 // One carrier cell in a small table, its editor opened by a click.
 class MaskEdit : public StartedStore {
 protected:
@@ -41,7 +36,7 @@ protected:
     }
     void Type(CYarnMaskEdit& editor, const QString& text) {
         for (const QChar character : text) {
-            Press(editor, 0, QString(character));
+            velmartest::pressKey(editor, 0, Qt::NoModifier, QString(character));
         }
     }
     QString Stored() const { return m_table.GetItemText(1, 1); }
@@ -62,7 +57,7 @@ TEST_F(MaskEdit, TypingFillsTheTwoPlacesAndStepsOverTheDash) {
     Type(editor, u"0g"_qs);
     EXPECT_EQ(editor.text(), u"3-5"_qs);
     EXPECT_EQ(editor.cursorPosition(), 0);
-    Press(editor, Qt::Key_Return);
+    velmartest::pressKey(editor, Qt::Key_Return);
     EXPECT_EQ(Stored(), u"3-5"_qs);
 }
 
@@ -76,14 +71,14 @@ TEST_F(MaskEdit, TheLastPlaceTakesALetter) {
 TEST_F(MaskEdit, BackspaceBlanksADigitAndOnlyPassesTheDash) {
     CYarnMaskEdit& editor = Open(u"3-5"_qs);
     editor.setCursorPosition(3);
-    Press(editor, Qt::Key_Backspace);
+    velmartest::pressKey(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor.text(), u"3- "_qs);
     EXPECT_EQ(editor.cursorPosition(), 2);
-    Press(editor, Qt::Key_Backspace);
+    velmartest::pressKey(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor.text(), u"3- "_qs);
     EXPECT_EQ(editor.cursorPosition(), 1);
-    Press(editor, Qt::Key_Backspace);
-    Press(editor, Qt::Key_Backspace);
+    velmartest::pressKey(editor, Qt::Key_Backspace);
+    velmartest::pressKey(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor.text(), u" - "_qs);
     EXPECT_EQ(editor.cursorPosition(), 0);
 }
@@ -91,15 +86,15 @@ TEST_F(MaskEdit, BackspaceBlanksADigitAndOnlyPassesTheDash) {
 TEST_F(MaskEdit, DeleteAndInsertDoNothing) {
     CYarnMaskEdit& editor = Open(u"3-5"_qs);
     editor.setCursorPosition(0);
-    Press(editor, Qt::Key_Delete);
-    Press(editor, Qt::Key_Insert);
+    velmartest::pressKey(editor, Qt::Key_Delete);
+    velmartest::pressKey(editor, Qt::Key_Insert);
     EXPECT_EQ(editor.text(), u"3-5"_qs);
 }
 
 TEST_F(MaskEdit, EscKeepsWhatWasTyped) {
     CYarnMaskEdit& editor = Open(u" - "_qs);
     Type(editor, u"3"_qs);
-    Press(editor, Qt::Key_Escape);
+    velmartest::pressKey(editor, Qt::Key_Escape);
     EXPECT_EQ(Stored(), u"3- "_qs);
 }
 

@@ -23,12 +23,14 @@ using velmar::tagSimulateKnitLine;
 using velmar::tagSimulateNeedle;
 using velmar::tagYarnProportion;
 
-constexpr int kNeedles = 64;
+constexpr int kYarnProportionNeedles = 64;
 
 // A line being drawn up needle by needle.
 class LineBuilder {
 public:
-    explicit LineBuilder(std::uint16_t row) : m_needles(kNeedles) { m_line.Init(row); }
+    explicit LineBuilder(std::uint16_t row) : m_needles(kYarnProportionNeedles) {
+        m_line.Init(row);
+    }
 
     // Carrier `carrier` knits (or tucks) positions from..to on `beds` (0 front, 1 back, 2 both).
     LineBuilder& Loops(int carrier, int from, int to, int beds, int code = velmar::LoopKnit) {
@@ -73,10 +75,10 @@ int ColorNo(int carrier) {
 }
 
 // Colour number, proportion and circles of each row.
-using Rows = std::vector<std::array<int, 3>>;
+using YarnProportionRows = std::vector<std::array<int, 3>>;
 
-Rows Count(std::vector<tagSimulateKnitLine> lines) {
-    Rows rows;
+YarnProportionRows Count(std::vector<tagSimulateKnitLine> lines) {
+    YarnProportionRows rows;
     for (const tagYarnProportion& row : velmar::CountYarnProportion(lines, ColorNo)) {
         rows.push_back({row.ColorNo, row.Proportion, row.Circles});
     }
@@ -86,7 +88,7 @@ Rows Count(std::vector<tagSimulateKnitLine> lines) {
 TEST(YarnProportion, OneCarrierKnittingOneLineIsAllOfTheYarn) {
     std::vector<tagSimulateKnitLine> lines;
     lines.push_back(LineBuilder(1).Loops(1, 20, 29, 0).Points(1, 20, 29).Done());
-    EXPECT_EQ(Count(std::move(lines)), (Rows{{10, 10000, 10}}));
+    EXPECT_EQ(Count(std::move(lines)), (YarnProportionRows{{10, 10000, 10}}));
 }
 
 TEST(YarnProportion, SharesComeFromTruncatedCirclesOfTheCountedLines) {
@@ -104,7 +106,7 @@ TEST(YarnProportion, SharesComeFromTruncatedCirclesOfTheCountedLines) {
     lines.push_back(LineBuilder(2).Loops(1, 0, 40, 2).Points(1, 0, 40).LeftOut().Done());
     // The last start and end points of a line span it.
     lines.push_back(LineBuilder(3).Loops(1, 20, 24, 0).Points(1, 10, 20).Points(1, 24, 21).Done());
-    EXPECT_EQ(Count(std::move(lines)), (Rows{{10, 5441, 14}, {30, 2720, 7}}));
+    EXPECT_EQ(Count(std::move(lines)), (YarnProportionRows{{10, 5441, 14}, {30, 2720, 7}}));
 }
 
 TEST(YarnProportion, NothingIsShownBelowOneUnitOfYarn) {
@@ -116,7 +118,8 @@ TEST(YarnProportion, NothingIsShownBelowOneUnitOfYarn) {
 
     std::vector<tagSimulateKnitLine> onePoint;
     onePoint.push_back(LineBuilder(1).Points(4, 7, 7).Done());
-    EXPECT_EQ(Count(std::move(onePoint)), (Rows{{40, 0, 0}})) << "a total of exactly one is shown";
+    EXPECT_EQ(Count(std::move(onePoint)), (YarnProportionRows{{40, 0, 0}}))
+        << "a total of exactly one is shown";
 }
 
 class SimulateStatDialog : public StartedStore {};

@@ -9,6 +9,7 @@
 #include "machinebase/MainWindowMessages.h"
 #include "platform/archive/Archive.h"
 #include "platform/fonts/ChineseFonts.h"
+#include "settings/tests/BoxTexts.h"
 #include "tests/support/ModalWindow.h"
 
 #include <QDir>
@@ -31,14 +32,6 @@ std::vector<YarnPage> NumberedPages() {
         pages[page].fill(static_cast<std::uint8_t>(page + 1));
     }
     return pages;
-}
-
-std::vector<QString> BoxTexts() {
-    std::vector<QString> texts;
-    for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-        texts.push_back(box.text);
-    }
-    return texts;
 }
 
 class YarnSettings : public StartedStore {
@@ -140,7 +133,7 @@ TEST_F(YarnSettings, ExportedPagesImportBack) {
     const QString path = Path(u"all.YNS"_qs);
     vektest::presenter().scriptFile(path);
     dialog.ExportButton().click();
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{u"export success!"_qs});
+    EXPECT_EQ(boxTexts(), std::vector<QString>{u"export success!"_qs});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.size(), 8200);
@@ -154,7 +147,7 @@ TEST_F(YarnSettings, ExportedPagesImportBack) {
     vektest::presenter().clear();
     vektest::presenter().scriptFile(path);
     dialog.ImportButton().click();
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{u"import success!"_qs});
+    EXPECT_EQ(boxTexts(), std::vector<QString>{u"import success!"_qs});
     EXPECT_EQ(dialog.Table().GetItemText(64, 1), u"A-B"_qs);
     EXPECT_EQ(dialog.Pages()[31][255], 32);
     EXPECT_EQ(dialog.Pages()[31][256], 0);
@@ -191,7 +184,7 @@ TEST_F(YarnSettings, FilesThatCannotBeTakenChangeNothing) {
         vektest::presenter().clear();
         vektest::presenter().scriptFile(c.path);
         dialog.ImportButton().click();
-        EXPECT_EQ(BoxTexts(), std::vector<QString>{c.told});
+        EXPECT_EQ(boxTexts(), std::vector<QString>{c.told});
         EXPECT_EQ(dialog.Pages(), NumberedPages());
     }
 }

@@ -32,26 +32,26 @@ using velmar::YarnPositionFault;
 using velmar::YarnStopFault;
 using velmar::YarnStopMarks;
 
-constexpr int kFuncColumns = 106;
+constexpr int kYarnStopFuncColumns = 106;
 constexpr std::uint8_t kLeft = 1;
 constexpr std::uint8_t kRight = 2;
 
-int Column(std::uint32_t type, std::uint32_t group) {
+int YarnStopColumn(std::uint32_t type, std::uint32_t group) {
     return static_cast<int>(compile::CCompileAssist::GetFuncOffset(type, group));
 }
 
 // A knit canvas written as text, top row first, with a blank function line
 // of its height whose items the test sets by row from the bottom.
-struct Pattern {
-    explicit Pattern(const TextRows& rows)
+struct YarnStopPattern {
+    explicit YarnStopPattern(const TextRows& rows)
         : knit(vektest::canvasFromText(rows)),
-          funcLine(kFuncColumns, knit.height(), knit.format()) {
+          funcLine(kYarnStopFuncColumns, knit.height(), knit.format()) {
         funcLine.setColorTable(knit.colorTable());
         funcLine.fill(0);
     }
 
     void Set(int rowFromBottom, std::uint32_t type, std::uint32_t group, int value) {
-        funcLine.setPixel(Column(type, group), knit.height() - 1 - rowFromBottom,
+        funcLine.setPixel(YarnStopColumn(type, group), knit.height() - 1 - rowFromBottom,
                           static_cast<uint>(value));
     }
     // Row `rowFromBottom` knits with carrier colour `colour`.
@@ -76,7 +76,7 @@ std::vector<int> Column0(const QImage& directions) {
 
 // 'g' is the rest mark, 16.
 TEST(YarnStopDisplay, MarksWhereEachCarrierRestsAndItsDirection) {
-    Pattern pattern({"001100", "001100", "111111"});
+    YarnStopPattern pattern({"001100", "001100", "111111"});
     pattern.Carrier(0, 1);
     pattern.Carrier(1, 2);
     pattern.Carrier(2, 1);
@@ -92,7 +92,7 @@ TEST(YarnStopDisplay, MarksWhereEachCarrierRestsAndItsDirection) {
 }
 
 TEST(YarnStopDisplay, OnlyTheRowsUpToTheEndRowAreExamined) {
-    Pattern pattern({"1111", "0110", "0110", "0110"});
+    YarnStopPattern pattern({"1111", "0110", "0110", "0110"});
     pattern.Carrier(0, 1);
     pattern.Carrier(1, 1);
     pattern.Carrier(2, 1);
@@ -109,7 +109,7 @@ TEST(YarnStopDisplay, OnlyTheRowsUpToTheEndRowAreExamined) {
 }
 
 TEST(YarnStopDisplay, RowsWithoutACarrierGetNoDirection) {
-    Pattern pattern({"0110", "0000", "1111"});
+    YarnStopPattern pattern({"0110", "0000", "1111"});
     pattern.Carrier(0, 1);
     pattern.Carrier(1, 1);  // an empty knit row has no carrier
     pattern.Carrier(2, 1);
@@ -123,26 +123,26 @@ TEST(YarnStopDisplay, RowsWithoutACarrierGetNoDirection) {
 TEST(YarnStopDisplay, RefusedPatterns) {
     struct Case {
         const char* name;
-        std::function<void(Pattern&)> change;
+        std::function<void(YarnStopPattern&)> change;
         std::variant<YarnStopFault, int> fault;  // a fault, or the carrier named
     };
     const std::vector<Case> cases{
-        {"weave mode", [](Pattern& p) { p.Set(1, 14, 1, 2); }, YarnStopFault::KnitMode},
+        {"weave mode", [](YarnStopPattern& p) { p.Set(1, 14, 1, 2); }, YarnStopFault::KnitMode},
         {"user micro without carrier",
-         [](Pattern& p) {
+         [](YarnStopPattern& p) {
              p.Carrier(1, 0);
              p.knit.setPixel(0, 1, 120);
          },
          YarnStopFault::KnitMode},
-        {"no end row", [](Pattern& p) { p.Set(2, 20, 1, 0); }, YarnStopFault::NoEndRow},
-        {"carrier without start side", [](Pattern& p) { p.Carrier(1, 3); }, 3},
-        {"carrier above 8", [](Pattern& p) { p.Carrier(1, 11); }, 9},
-        {"colour of no carrier", [](Pattern& p) { p.Carrier(1, 9); }, 9},
+        {"no end row", [](YarnStopPattern& p) { p.Set(2, 20, 1, 0); }, YarnStopFault::NoEndRow},
+        {"carrier without start side", [](YarnStopPattern& p) { p.Carrier(1, 3); }, 3},
+        {"carrier above 8", [](YarnStopPattern& p) { p.Carrier(1, 11); }, 9},
+        {"colour of no carrier", [](YarnStopPattern& p) { p.Carrier(1, 9); }, 9},
     };
     ASSERT_TRUE(compile::CCompileAssist::IsUserMicroColor(120));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pattern pattern({"1111", "1111", "1111"});
+        YarnStopPattern pattern({"1111", "1111", "1111"});
         pattern.Carrier(0, 1);
         pattern.Carrier(1, 1);
         pattern.Carrier(2, 1);
@@ -177,22 +177,22 @@ TEST(YarnStopRecords, EmptyRowsStayOutOfTheCumulativeColumns) {
 }
 
 TEST(DensityCopy, EachGroupCopiesItsOwnDensity) {
-    QImage funcLine(kFuncColumns, 3, QImage::Format_Indexed8);
+    QImage funcLine(kYarnStopFuncColumns, 3, QImage::Format_Indexed8);
     funcLine.setColorTable(QList<QRgb>(256, 0));
     funcLine.fill(0);
-    funcLine.setPixel(Column(7, 1), 0, 5);
-    funcLine.setPixel(Column(7, 2), 1, 6);
-    funcLine.setPixel(Column(10, 1), 2, 9);  // neither density: kept
-    funcLine.setPixel(Column(10, 2), 0, 9);  // its group's density is 0: kept
+    funcLine.setPixel(YarnStopColumn(7, 1), 0, 5);
+    funcLine.setPixel(YarnStopColumn(7, 2), 1, 6);
+    funcLine.setPixel(YarnStopColumn(10, 1), 2, 9);  // neither density: kept
+    funcLine.setPixel(YarnStopColumn(10, 2), 0, 9);  // its group's density is 0: kept
     velmar::CopyDensity(funcLine);
     for (std::uint32_t type = 9; type <= 12; ++type) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(funcLine.pixelIndex(Column(type, 1), 0), 5);
-        EXPECT_EQ(funcLine.pixelIndex(Column(type, 2), 1), 6);
-        EXPECT_EQ(funcLine.pixelIndex(Column(type, 1), 1), 0);
+        EXPECT_EQ(funcLine.pixelIndex(YarnStopColumn(type, 1), 0), 5);
+        EXPECT_EQ(funcLine.pixelIndex(YarnStopColumn(type, 2), 1), 6);
+        EXPECT_EQ(funcLine.pixelIndex(YarnStopColumn(type, 1), 1), 0);
     }
-    EXPECT_EQ(funcLine.pixelIndex(Column(10, 1), 2), 9);
-    EXPECT_EQ(funcLine.pixelIndex(Column(10, 2), 0), 9);
+    EXPECT_EQ(funcLine.pixelIndex(YarnStopColumn(10, 1), 2), 9);
+    EXPECT_EQ(funcLine.pixelIndex(YarnStopColumn(10, 2), 0), 9);
 }
 
 // The commands on a machine's own canvases, with the main window a fake.
@@ -222,8 +222,8 @@ TEST_F(YarnCommands, DisplayYarnStopPastesTheMarksThenTheDirections) {
     for (int x = 1; x < 5; ++x) {
         knit.setPixel(x, bottom, 1);
     }
-    funcLine.setPixel(Column(15, 1), bottom, 1);
-    funcLine.setPixel(Column(20, 1), bottom, 1);
+    funcLine.setPixel(YarnStopColumn(15, 1), bottom, 1);
+    funcLine.setPixel(YarnStopColumn(20, 1), bottom, 1);
 
     ASSERT_TRUE(m_machine->ExecuteDisplayYarnStop(m_host));
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"paste", "func", "modified"}));
@@ -241,7 +241,7 @@ TEST_F(YarnCommands, DisplayYarnStopPastesTheMarksThenTheDirections) {
 TEST_F(YarnCommands, RefusalsAreToldAndPasteNothing) {
     QImage& funcLine = Canvas(u"VIEW_TYPE_FUNC_LINE"_qs);
     const int bottom = funcLine.height() - 1;
-    funcLine.setPixel(Column(14, 1), bottom, 1);
+    funcLine.setPixel(YarnStopColumn(14, 1), bottom, 1);
     EXPECT_FALSE(m_machine->ExecuteDisplayYarnStop(m_host));
     ASSERT_FALSE(vektest::presenter().boxes().empty());
     EXPECT_EQ(vektest::presenter().boxes().back().text, u"knitmode err."_qs);
@@ -255,15 +255,16 @@ TEST_F(YarnCommands, RefusalsAreToldAndPasteNothing) {
 
 TEST_F(YarnCommands, AutoCopyDensityPastesTheWholeFunctionLine) {
     QImage& funcLine = Canvas(u"VIEW_TYPE_FUNC_LINE"_qs);
-    funcLine.setPixel(Column(7, 1), 0, 4);
+    funcLine.setPixel(YarnStopColumn(7, 1), 0, 4);
     ASSERT_TRUE(m_machine->ExecuteCopyDensity(m_host));
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"paste", "indicator", "modified"}));
     EXPECT_EQ(m_host.indicators, std::vector<int>{8});
     ASSERT_EQ(m_host.pastes.size(), 1u);
     EXPECT_EQ(m_host.pastes[0].viewType, u"VIEW_TYPE_FUNC_LINE"_qs);
     EXPECT_EQ(m_host.pastes[0].point, QPoint(0, 0));
-    EXPECT_EQ(m_host.pastes[0].bitmap.pixelIndex(Column(12, 1), 0), 4);
-    EXPECT_EQ(funcLine.pixelIndex(Column(12, 1), 0), 0) << "the canvas itself is not edited";
+    EXPECT_EQ(m_host.pastes[0].bitmap.pixelIndex(YarnStopColumn(12, 1), 0), 4);
+    EXPECT_EQ(funcLine.pixelIndex(YarnStopColumn(12, 1), 0), 0)
+        << "the canvas itself is not edited";
 }
 
 // The dialog edits a copy of the table and writes it back on "Save" only.

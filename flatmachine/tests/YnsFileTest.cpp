@@ -18,7 +18,7 @@ using velmar::YnsReadStatus;
 
 // Pages whose every byte says its page and place, so that a page read into
 // the wrong place or a byte beyond 256 taken from the file shows.
-std::vector<YarnPage> NumberedPages(std::size_t count, std::uint8_t seed) {
+std::vector<YarnPage> YnsFileNumberedPages(std::size_t count, std::uint8_t seed) {
     std::vector<YarnPage> pages(count);
     for (std::size_t page = 0; page < count; ++page) {
         for (std::size_t at = 0; at < pages[page].size(); ++at) {
@@ -38,18 +38,19 @@ QByteArray HandMade(std::int32_t version, std::int32_t count, qsizetype bytes) {
 }
 
 TEST(YnsFile, ThirtyTwoPagesWriteTheirUsedBytesAndReadBack) {
-    const std::vector<YarnPage> written = NumberedPages(32, 1);
+    const std::vector<YarnPage> written = YnsFileNumberedPages(32, 1);
     const QByteArray file = YnsFileBytes(written);
     ASSERT_EQ(file.size(), 8200);
     EXPECT_EQ(file.left(8), QByteArray::fromHex("0001000020000000"));
     EXPECT_EQ(static_cast<std::uint8_t>(file[8 + 256]), written[1][0]);
 
-    std::vector<YarnPage> read = NumberedPages(32, 99);
+    std::vector<YarnPage> read = YnsFileNumberedPages(32, 99);
     ASSERT_EQ(ReadYnsFile(file, read), YnsReadStatus::Read);
     for (std::size_t page = 0; page < read.size(); ++page) {
         for (std::size_t at = 0; at < read[page].size(); ++at) {
-            const std::uint8_t expected =
-                at < kYarnPageUsedBytes ? written[page][at] : NumberedPages(32, 99)[page][at];
+            const std::uint8_t expected = at < kYarnPageUsedBytes
+                                              ? written[page][at]
+                                              : YnsFileNumberedPages(32, 99)[page][at];
             ASSERT_EQ(read[page][at], expected) << "page " << page << " byte " << at;
         }
     }
@@ -98,7 +99,7 @@ TEST(YnsFile, HandMadeFilesReadWhatTheyHoldOrChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<YarnPage> before = NumberedPages(3, 5);
+        const std::vector<YarnPage> before = YnsFileNumberedPages(3, 5);
         std::vector<YarnPage> pages = before;
         EXPECT_EQ(ReadYnsFile(c.file, pages), c.status);
         for (std::size_t page = 0; page < pages.size(); ++page) {

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kGridLeft = 20;
 constexpr int kGridTop = 30;
-constexpr int kValueWidth = 8;
+constexpr int kUwdValueWidth = 8;
 constexpr int kScrollThickness = 16;
 constexpr int kButtonHeight = 24;
 constexpr std::uint32_t kNextPage = 42844;
@@ -185,7 +185,7 @@ protected:
             painter.drawLine(0, row * d.m_nCell, width() - 1, row * d.m_nCell);
         }
         for (int column = 1; column < static_cast<int>(d.m_microItems.size()); ++column) {
-            painter.drawLine(column * kValueWidth, 0, column * kValueWidth, height() - 1);
+            painter.drawLine(column * kUwdValueWidth, 0, column * kUwdValueWidth, height() - 1);
         }
         painter.end();
         QPainter(this).drawImage(0, 0, picture);
@@ -245,7 +245,8 @@ CUwdDlg::CUwdDlg(CVelmarType& owner, QWidget* parent)
       m_copyMenu(std::make_unique<QMenu>()) {
     setWindowTitle(CLanguageHelper::GetLangString(u"User Micro"_qs));
     const auto addCopy = [this](const char16_t* text, std::uint32_t id) {
-        QAction* action = m_copyMenu->addAction(CLanguageHelper::GetLangString(QString::fromUtf16(text)));
+        QAction* action =
+            m_copyMenu->addAction(CLanguageHelper::GetLangString(QString::fromUtf16(text)));
         action->setData(id);
         return action;
     };
@@ -305,7 +306,7 @@ void CUwdDlg::LayoutControls() {
     const int hTop = kGridTop + grid.height() + 2;
     m_horizontal->setGeometry(kGridLeft + 2 + s, hTop, m_nColumns * s, kScrollThickness);
     const int valueLeft = m_vertical->geometry().right() + 1 + 2;
-    const int valueWidth = kValueWidth * static_cast<int>(m_microItems.size());
+    const int valueWidth = kUwdValueWidth * static_cast<int>(m_microItems.size());
     m_valueArea->setGeometry(valueLeft, kGridTop, valueWidth, m_nRows * s);
     m_hint->setGeometry(valueLeft, kGridTop + m_nRows * s + 4, std::max(valueWidth, 120),
                         kButtonHeight);
@@ -357,7 +358,7 @@ QRect CUwdDlg::CellRect(int row, int column) const {
 }
 
 QRect CUwdDlg::ValueRect(int column, int row) const {
-    return {column * kValueWidth, (m_nRows - 1 - row) * m_nCell, kValueWidth, m_nCell};
+    return {column * kUwdValueWidth, (m_nRows - 1 - row) * m_nCell, kUwdValueWidth, m_nCell};
 }
 
 QString CUwdDlg::ColorName(std::uint8_t colour) const {
@@ -474,7 +475,7 @@ void CUwdDlg::OnLoad() {
 }
 
 std::optional<QPoint> CUwdDlg::ValueCellAt(QPoint at) const {
-    const int column = at.x() / kValueWidth;
+    const int column = at.x() / kUwdValueWidth;
     const int row = m_nRows - 1 - at.y() / m_nCell;
     if (at.x() < 0 || at.y() < 0 || column >= static_cast<int>(m_microItems.size()) || row < 0) {
         return std::nullopt;

@@ -6,14 +6,14 @@ namespace velmar {
 
 std::optional<std::vector<std::uint8_t>> ReadUwdFile(const QString& path, std::size_t limit) {
     static constexpr char kTag[] = "ZDU1";
-    constexpr qint64 kTagBytes = 4;
+    constexpr qint64 kUwdTagBytes = 4;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QByteArray head = file.peek(kTagBytes);
-    if (head.size() == kTagBytes && head == QByteArrayView(kTag, kTagBytes) &&
-        !file.seek(kTagBytes)) {
+    const QByteArray head = file.peek(kUwdTagBytes);
+    if (head.size() == kUwdTagBytes && head == QByteArrayView(kTag, kUwdTagBytes) &&
+        !file.seek(kUwdTagBytes)) {
         return std::nullopt;
     }
     const QByteArray bytes = file.read(static_cast<qint64>(limit));

@@ -32,7 +32,7 @@ const QRect kStitchGridPlace{QPoint(10, 35), QPoint(770, 500)};
 const QRect kValueGridPlace{QPoint(150, 10), QPoint(320, 320)};
 const QPoint kRightLabelPlace{200, 8};
 constexpr int kLeftLabelOffset = 320;
-constexpr int kLabelWidth = 80;
+constexpr int kParamLabelWidth = 80;
 constexpr int kButtonsAboveBottom = 36;
 
 QPushButton* Button(const char16_t* base, QWidget* parent) {
@@ -85,7 +85,7 @@ void CEditWorkParamDlg::BuildContents() {
         for (const char16_t* direction : {u"Right Direction", u"Left Direction"}) {
             auto* label = new QLabel(Translated(QString::fromUtf16(direction)), this);
             label->move(place);
-            label->resize(std::max(kLabelWidth, label->sizeHint().width()), 20);
+            label->resize(std::max(kParamLabelWidth, label->sizeHint().width()), 20);
             place.rx() += kLeftLabelOffset;
         }
         m_stitchGrid = new CStitchGridCtrl(m_values, this);

@@ -10,7 +10,7 @@
 namespace velmar {
 namespace {
 
-constexpr int kNumberWidth = 40;
+constexpr int kStitchNumberWidth = 40;
 constexpr int kValuesWidth = 670;
 constexpr int kHeaderMargin = 6;
 // Colour pairs: row numbers, then right background, right foreground, left
@@ -44,7 +44,7 @@ CStitchGridCtrl::CStitchGridCtrl(std::span<const std::uint16_t, kStitchValues> v
         static_cast<int>(Qt::AlignCenter) | static_cast<int>(Qt::TextWordWrap)));
     horizontalHeader()->setMinimumHeight(2 * fontMetrics().lineSpacing() + kHeaderMargin);
     verticalHeader()->hide();
-    setColumnWidth(0, kNumberWidth);
+    setColumnWidth(0, kStitchNumberWidth);
     for (int column = 1; column < columnCount(); ++column) {
         setColumnWidth(column, kValuesWidth / (4 * m_systems + 1));
     }

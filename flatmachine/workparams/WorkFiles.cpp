@@ -19,7 +19,7 @@ namespace velmar {
 namespace {
 
 // A path this short cannot end in a name and a suffix.
-constexpr qsizetype kShortestPath = 4;
+constexpr qsizetype kShortestWorkPath = 4;
 
 QString Filter(QStringView second) {
     return CLanguageHelper::GetLangString(u"Work Files"_qs) + u" (*.WOK *"_qs + second.toString() +
@@ -48,7 +48,7 @@ bool WorkFiles::Load(compile::tagWorkParamData& params, int& buildHcdFlag) {
         return false;
     }
     m_path = path;
-    if (path.size() <= kShortestPath) {
+    if (path.size() <= kShortestWorkPath) {
         return false;
     }
     return HasFileNameSuffix(path, u".HCD") ? LoadHcd(path, params, buildHcdFlag)
@@ -110,7 +110,7 @@ bool WorkFiles::Save(const compile::tagWorkParamData& params, int buildHcdFlag) 
         return false;
     }
     m_path = path;
-    if (path.size() <= kShortestPath) {
+    if (path.size() <= kShortestWorkPath) {
         return false;
     }
     if (HasFileNameSuffix(path, u".HCD")) {

@@ -14,8 +14,8 @@ namespace velmar {
 namespace {
 
 constexpr int kValueColumn = 1;
-constexpr int kNumberWidth = 40;
-constexpr int kValueWidth = 80;
+constexpr int kParamNumberWidth = 40;
+constexpr int kParamValueWidth = 80;
 constexpr unsigned kFixedColours = 0;
 constexpr unsigned kValueColours = 1;
 
@@ -38,7 +38,7 @@ CWorkParamGridCtrl::CWorkParamGridCtrl(std::span<const std::uint16_t> values,
       m_minimum(minimum),
       m_maximum(maximum) {
     SetColumns(*this, {u"#"_qs, CLanguageHelper::GetLangString(caption)},
-               std::array{kNumberWidth, kValueWidth});
+               std::array{kParamNumberWidth, kParamValueWidth});
     SetValues(values);
     connect(this, &QTableWidget::itemChanged, this, &CWorkParamGridCtrl::OnItemChanged);
 }

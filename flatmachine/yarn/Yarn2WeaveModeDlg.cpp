@@ -15,15 +15,15 @@
 namespace velmar {
 namespace {
 
-constexpr std::array kColumnWidths{40, 80, 50, 100, 100, 100};
+constexpr std::array kWeaveModeColumnWidths{40, 80, 50, 100, 100, 100};
 constexpr int kReversed = 100;
 
-QStringList Translated(std::initializer_list<const char16_t*> texts) {
-    QStringList list;
+QStringList TranslatedModes(std::initializer_list<const char16_t*> texts) {
+    QStringList bases;
     for (const char16_t* text : texts) {
-        list.append(text[0] == 0 ? QString() : Translated(QString::fromUtf16(text)));
+        bases.append(QString::fromUtf16(text));
     }
-    return list;
+    return TranslatedEach(bases);
 }
 
 void SetChoosable(QTableWidgetItem& cell, bool choosable) {
@@ -38,20 +38,20 @@ int IndexOf(const QTableWidgetItem& cell) {
 }  // namespace
 
 CYarn2WeaveModeGridCtrl::CYarn2WeaveModeGridCtrl(const Yarn2WeaveModeMap& modes, QWidget* parent)
-    : CustomGrid(static_cast<int>(modes.size()), kColumnWidths.size(), parent),
-      m_modes1(Translated({u"", u"2Colors", u"3Colors", u"4Colors", u"5Colors", u"6Colors",
-                           u"Intarsia", u"v neck"})),
-      m_jacquardModes2(Translated({u"", u"empty needle", u"Select All", u"1X1-A", u"1X1-B", u"deer",
-                                   u"bag", u"bag(deer)", u"1x1 mesh", u"1x2 mesh", u"1x3 mesh",
-                                   u"1x4 mesh", u"1x5 mesh", u"1x1x2 mesh", u"1x3x2 mesh",
-                                   u"1x5x2 mesh", u"user", u"1x2x2 mesh", u"mesh"})),
-      m_otherModes2(Translated({u"", u"empty needle", u"user"})) {
+    : CustomGrid(static_cast<int>(modes.size()), kWeaveModeColumnWidths.size(), parent),
+      m_modes1(TranslatedModes({u"", u"2Colors", u"3Colors", u"4Colors", u"5Colors", u"6Colors",
+                                u"Intarsia", u"v neck"})),
+      m_jacquardModes2(TranslatedModes(
+          {u"", u"empty needle", u"Select All", u"1X1-A", u"1X1-B", u"deer", u"bag", u"bag(deer)",
+           u"1x1 mesh", u"1x2 mesh", u"1x3 mesh", u"1x4 mesh", u"1x5 mesh", u"1x1x2 mesh",
+           u"1x3x2 mesh", u"1x5x2 mesh", u"user", u"1x2x2 mesh", u"mesh"})),
+      m_otherModes2(TranslatedModes({u"", u"empty needle", u"user"})) {
     CWorkParamGridCtrl::SetColumns(
         *this,
         {u"#"_qs, Translated(u"Split's Yarn"_qs), Translated(u"Yarn"_qs),
          Translated(u"weave mode(1)"_qs), Translated(u"weave mode(2)"_qs),
          Translated(u"weave mode(3)"_qs)},
-        kColumnWidths);
+        kWeaveModeColumnWidths);
     m_filling = true;
     int row = 0;
     for (const auto& [carrier, mode] : modes) {

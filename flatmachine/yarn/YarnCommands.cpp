@@ -98,13 +98,12 @@ const stitchbed::CanvasInfoTag* CVelmarType::MarkedFuncLineRows(CommandHost& hos
 }
 
 std::unique_ptr<QImage> CVelmarType::ExecuteYarnSplit(CommandHost& host, platform::Rect& range) {
-    constexpr funcline::ItemId kCarrier{15, 1};
     const stitchbed::CanvasInfoTag* canvas = MarkedFuncLineRows(host, range);
     if (canvas == nullptr) {
         return nullptr;
     }
     const QImage& funcLine = *canvas->pBitmap;
-    const stitchbed::FuncLineItem* item = funcline::FindItem(*canvas, kCarrier);
+    const stitchbed::FuncLineItem* item = funcline::FindItem(*canvas, funcline::kCarrier);
     const int column = item != nullptr ? item->rcColumn.left : -1;
     YarnSplitMap split = CollectSplitCarriers(funcLine, column, range.top, range.bottom);
     CYarnSplitDlg dialog(split);

@@ -13,7 +13,7 @@
 namespace velmar {
 namespace {
 
-constexpr std::array kColumnWidths{40, 80, 80};
+constexpr std::array kExpandColumnWidths{40, 80, 80};
 constexpr int kExpandYarns = 8;
 
 QStringList ExpandYarnChoices() {
@@ -37,12 +37,13 @@ int UsedYarnCount(const compile::tagYarnExpand* record) {
 
 CYarnExpandGridCtrl::CYarnExpandGridCtrl(compile::tagYarnExpand* record, QWidget* owner,
                                          QWidget* parent)
-    : CustomGrid(UsedYarnCount(record), kColumnWidths.size(), parent),
+    : CustomGrid(UsedYarnCount(record), kExpandColumnWidths.size(), parent),
       m_record(record),
       m_owner(owner),
       m_choices(ExpandYarnChoices()) {
     CWorkParamGridCtrl::SetColumns(
-        *this, {u"#"_qs, Translated(u"Left Side"_qs), Translated(u"Right Side"_qs)}, kColumnWidths);
+        *this, {u"#"_qs, Translated(u"Left Side"_qs), Translated(u"Right Side"_qs)},
+        kExpandColumnWidths);
     m_filling = true;
     int row = 0;
     for (std::size_t yarn = 0; m_record != nullptr && yarn < m_record->used.size(); ++yarn) {

@@ -31,7 +31,7 @@ const SchemeFileKind kYfcFiles{.filterName = u"Yarn Fill Colors Files"_qs,
 // A plan of a million records; no design has as many rows.
 constexpr qint64 kLargestYfcFile = 32 << 20;
 constexpr std::array kFillColumnWidths{40, 72, 60, 60, 80, 60, 60, 60};
-constexpr int kAppendedRows = 4;
+constexpr int kAppendedFillRows = 4;
 const QColor kNumberBack(255, 255, 128);
 
 tagYarnFillData EmptyRecord() {
@@ -175,7 +175,7 @@ void CYarnFillGridCtrl::DeleteRows() {
 
 void CYarnFillGridCtrl::AppendRows() {
     m_filling = true;
-    for (int added = 0; added < kAppendedRows; ++added) {
+    for (int added = 0; added < kAppendedFillRows; ++added) {
         const int row = rowCount();
         insertRow(row);
         FillRow(row, EmptyRecord());

@@ -15,7 +15,6 @@ namespace {
 const QString kLayoutName = QStringLiteral("YarnSplitGrid");
 constexpr std::array kSplitColumnWidths{60, 100, 80, 80};
 constexpr unsigned kCarrierColours = 1;
-constexpr std::uint8_t kNotACarrier = 255;
 
 void SetEditable(QTableWidgetItem& cell, bool editable) {
     cell.setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
@@ -80,7 +79,8 @@ void CYarnSplitGridCtrl::KeepCarrierColour(QTableWidgetItem& cell) {
     const int value = cell.data(Qt::EditRole).toInt();
     const bool isCarrier =
         value >= 0 && value <= 0xFF &&
-        compile::CCompileAssist::Color2YarnNo(static_cast<std::uint8_t>(value)) != kNotACarrier;
+        compile::CCompileAssist::Color2YarnNo(static_cast<std::uint8_t>(value)) !=
+            compile::CCompileAssist::kNotACarrier;
     if (!isCarrier) {
         Message(u"data is out of range"_qs);
         cell.setData(Qt::EditRole, CarrierOf(*item(cell.row(), kFirstColumn)));

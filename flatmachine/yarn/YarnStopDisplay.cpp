@@ -13,12 +13,7 @@ namespace {
 
 using compile::CCompileAssist;
 
-constexpr funcline::ItemId kWeaveMode{14, 1};
 constexpr funcline::ItemId kNoCarrier{4, 1};
-constexpr funcline::ItemId kCarrierColour{15, 1};
-
-// What the carrier lookup gives a colour that is no carrier.
-constexpr int kNotACarrier = 255;
 
 constexpr short kRestsLeft = 1;
 constexpr short kRestsRight = 2;
@@ -47,12 +42,12 @@ public:
         const int rows = std::min(m_knit.height(), m_funcLine.height());
         for (int i = 0; i < rows; ++i) {
             const int funcY = m_funcLine.height() - 1 - i;
-            if (FuncItem(m_funcLine, funcY, kWeaveMode) != 0) {
+            if (FuncItem(m_funcLine, funcY, funcline::kWeaveMode) != 0) {
                 return YarnStopFault::KnitMode;
             }
             const std::uint8_t colour = FuncItem(m_funcLine, funcY, kNoCarrier) != 0
                                             ? 0
-                                            : FuncItem(m_funcLine, funcY, kCarrierColour);
+                                            : FuncItem(m_funcLine, funcY, funcline::kCarrier);
             const std::span<const std::uint8_t> knitted(
                 m_knit.constScanLine(m_knit.height() - 1 - i),
                 static_cast<std::size_t>(m_knit.width()));
@@ -96,7 +91,8 @@ private:
         if (carrier >= 1 && carrier <= kYarnStopCarriers) {
             record.carrierMask = 1 << (carrier - 1);
         } else if (m_outside.record == kNoRecord) {
-            m_outside = {m_records.size() - 1, carrier == kNotACarrier ? colour : carrier};
+            m_outside = {m_records.size() - 1,
+                         carrier == CCompileAssist::kNotACarrier ? colour : carrier};
         }
     }
 

@@ -13,8 +13,8 @@ namespace velmar {
 namespace {
 
 constexpr int kYarnStopMaximum = 99;
-constexpr int kNumberWidth = 15;
-constexpr int kValueWidth = 28;
+constexpr int kStopNumberWidth = 15;
+constexpr int kStopValueWidth = 28;
 constexpr int kRowValueWidth = 35;
 
 QStringList Headers() {
@@ -41,13 +41,13 @@ CYarnStopGridCtrl::CYarnStopGridCtrl(std::span<const std::uint8_t, kYarnStopEntr
     std::copy(table.begin(), table.end(), m_copy.begin());
     setHorizontalHeaderLabels(Headers());
     horizontalHeader()->setSortIndicatorShown(false);
-    horizontalHeader()->setMinimumSectionSize(kNumberWidth);
+    horizontalHeader()->setMinimumSectionSize(kStopNumberWidth);
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setColumnWidth(0, kNumberWidth);
+    setColumnWidth(0, kStopNumberWidth);
     for (int column = 1; column <= kValueColumns; ++column) {
-        setColumnWidth(column, kValueWidth);
+        setColumnWidth(column, kStopValueWidth);
     }
     setColumnWidth(RowColumn(), kRowValueWidth);
     Filling([this] {

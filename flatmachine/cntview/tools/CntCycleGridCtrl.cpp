@@ -14,7 +14,7 @@
 namespace velmar {
 namespace {
 
-constexpr std::array<int, 4> kColumnWidths{40, 80, 80, 70};
+constexpr std::array<int, 4> kCycleColumnWidths{40, 80, 80, 70};
 constexpr int kLargestValue = std::numeric_limits<std::uint16_t>::max();
 
 void SetValueItem(QTableWidget& grid, int row, int column, int value) {
@@ -27,14 +27,15 @@ void SetValueItem(QTableWidget& grid, int row, int column, int value) {
 
 CCntCycleGridCtrl::CCntCycleGridCtrl(const std::vector<cntfile::tagPrmData>& cycles, int pageCount,
                                      QWidget* parent)
-    : CustomGrid(static_cast<int>(cycles.size()), static_cast<int>(kColumnWidths.size()), parent),
+    : CustomGrid(static_cast<int>(cycles.size()), static_cast<int>(kCycleColumnWidths.size()),
+                 parent),
       m_nPageCount(pageCount) {
     setHorizontalHeaderLabels({u"#"_qs, CLanguageHelper::GetLangString(u"Start Page"_qs),
                                CLanguageHelper::GetLangString(u"End Page"_qs),
                                CLanguageHelper::GetLangString(u"Times"_qs)});
     verticalHeader()->hide();
-    for (std::size_t column = 0; column < kColumnWidths.size(); ++column) {
-        setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
+    for (std::size_t column = 0; column < kCycleColumnWidths.size(); ++column) {
+        setColumnWidth(static_cast<int>(column), kCycleColumnWidths[column]);
     }
     for (std::size_t i = 0; i < cycles.size(); ++i) {
         const int row = static_cast<int>(i);

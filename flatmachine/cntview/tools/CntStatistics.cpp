@@ -7,8 +7,8 @@
 namespace velmar {
 namespace {
 
-constexpr int kCarriers = 8;
-constexpr std::uint8_t kRackedLeft = 1;
+constexpr int kCarrierMaskBits = 8;
+constexpr std::uint8_t kRackedLeftFlag = 1;
 
 // 100 less the share of the machine's systems that stayed empty.
 int KnitEfficiency(int emptySystems, int totalRows, int machineSystems) {
@@ -37,7 +37,7 @@ int CountUsedSystems(const cntfile::tagPellokCntPage& row, int systems, int& emp
 
 void AddRowYarns(std::list<tagCntYarnInfo>& yarns, std::uint16_t carrierWord, int rowNumber) {
     const int mask = carrierWord >> 8;
-    for (int bit = 0; bit < kCarriers; ++bit) {
+    for (int bit = 0; bit < kCarrierMaskBits; ++bit) {
         if ((mask >> bit & 1) == 0) {
             continue;
         }
@@ -56,7 +56,8 @@ tagCntStatData CollectCntStatistics(const CntRows& rows, int shownSystems, int m
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         const cntfile::tagPellokCntPage row = rows.Row(i);
-        int& maxRack = row.GetRackDirection() == kRackedLeft ? data.maxRackLeft : data.maxRackRight;
+        int& maxRack =
+            row.GetRackDirection() == kRackedLeftFlag ? data.maxRackLeft : data.maxRackRight;
         maxRack = std::max<int>(maxRack, row.racking);
         if (CountUsedSystems(row, shownSystems, emptySystems) == 0) {
             ++data.emptyRows;

@@ -7,17 +7,17 @@
 namespace velmar {
 namespace {
 
-constexpr qsizetype kSuffixLength = 4;
+constexpr qsizetype kPrmSuffixLength = 4;
 // A record for each pair of pages of the largest CNT file, and more.
 constexpr qint64 kLargestPrmFile = qint64{cntfile::PrmRecordBytes} << 16;
 
 }  // namespace
 
 std::optional<QString> PrmPathOf(const QString& cntPath) {
-    if (cntPath.size() <= kSuffixLength || !HasFileNameSuffix(cntPath, u".CNT")) {
+    if (cntPath.size() <= kPrmSuffixLength || !HasFileNameSuffix(cntPath, u".CNT")) {
         return std::nullopt;
     }
-    return cntPath.left(cntPath.size() - kSuffixLength) + u".PRM"_qs;
+    return cntPath.left(cntPath.size() - kPrmSuffixLength) + u".PRM"_qs;
 }
 
 std::optional<std::vector<cntfile::tagPrmData>> ReadPrmRecords(const QString& path) {

@@ -2,13 +2,12 @@
 
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/draw/CanvasFills.h"
+#include "flatmachine/craft/draw/StitchColors.h"
 #include "flatmachine/craft/rows/CraftCxRow.h"
 #include "flatmachine/craft/rows/CraftCxTotals.h"
 
 namespace velmar {
 namespace {
-
-constexpr std::uint8_t kKnitFront = 1;
 
 class ContourDrawer {
 public:
@@ -106,7 +105,7 @@ void CraftCxContourPen::Step(int dx, int dy) {
         cells = {x, y, x + 1, y + dy};
     else
         cells = {x, y + dy + 1, x + 1, y + 1};
-    FillRectColor(m_canvas, cells, kKnitFront);
+    FillRectColor(m_canvas, cells, kFrontKnitCode);
     m_at += QPoint(dx, dy);
 }
 

@@ -279,11 +279,9 @@ void FillRectEdgePattern(const LockedCanvas& canvas, const Rect& rect, const Edg
 
 void FillRectColorByCodes(const LockedCanvas& canvas, const Rect& rect, std::uint8_t colour,
                           const EdgePattern& codes) {
-    constexpr std::uint8_t kBackMask = 100;
-    constexpr std::uint8_t kFrontMask = 110;
     ForEachLine(canvas, rect, [&](std::uint8_t* cells) {
         ForEachEdgeCell(canvas, cells, rect, codes, [&](std::uint8_t& cell, std::uint8_t code) {
-            if (code != kBackMask && code != kFrontMask) {
+            if (code != kBackMaskCode && code != kFrontMaskCode) {
                 cell = colour;
             }
         });
@@ -303,14 +301,12 @@ void FillRectColorExcept(const LockedCanvas& canvas, const Rect& rect, std::uint
 
 void FillRectAlternate(const LockedCanvas& canvas, const Rect& rect, bool phase, bool variant,
                        bool useSetting) {
-    constexpr std::uint8_t kFront = 8;
-    constexpr std::uint8_t kBack = 9;
     const std::uint8_t b =
-        useSetting && GetCraftCxParameters(CraftCxDoubleRibbing) == 0 ? 1 : kFront;
+        useSetting && GetCraftCxParameters(CraftCxDoubleRibbing) == 0 ? 1 : kFrontRibbing;
     const std::array<std::uint8_t, 2> withPhase =
-        variant ? std::array{kFront, kBack} : std::array{kBack, kFront};
+        variant ? std::array{kFrontRibbing, kBackRibbing} : std::array{kBackRibbing, kFrontRibbing};
     const std::array<std::uint8_t, 2> withoutPhase =
-        variant ? std::array{kBack, b} : std::array{b, kBack};
+        variant ? std::array{kBackRibbing, b} : std::array{b, kBackRibbing};
     const CellRun columns = RectColumns(canvas, rect);
     const CellRun lines = RectLines(canvas, rect);
     for (int line = lines.begin; line < lines.end; ++line) {

@@ -1,23 +1,21 @@
 #include "flatmachine/craft/draw/RibbingRows.h"
 
+#include "flatmachine/craft/draw/StitchColors.h"
+
 #include <algorithm>
 
 namespace velmar {
 namespace {
 
 constexpr std::uint8_t kEmpty = 0;
-constexpr std::uint8_t kFront = 8;
-constexpr std::uint8_t kBack = 9;
 constexpr std::uint8_t kBoth = 10;
-constexpr std::uint8_t kFrontMask = 110;
-constexpr std::uint8_t kBackMask = 100;
 constexpr std::uint8_t kFrontMove = 61;
 constexpr std::uint8_t kBackMove = 81;
 constexpr std::uint8_t kFrontMoveSwapped = 71;
 constexpr std::uint8_t kBackMoveSwapped = 91;
 
 bool IsRibbing(std::uint8_t code) {
-    return code == kFront || code == kBack || code == kBoth;
+    return code == kFrontRibbing || code == kBackRibbing || code == kBoth;
 }
 
 void ToBed(std::span<std::uint8_t> row, RibbingBedMode mode, std::uint8_t bed,
@@ -105,25 +103,27 @@ bool IsMoveCode(std::uint8_t code) {
 }  // namespace
 
 void RibbingRowToBack(std::span<std::uint8_t> row, RibbingBedMode mode) {
-    ToBed(row, mode, kBack, kFront);
+    ToBed(row, mode, kBackRibbing, kFrontRibbing);
 }
 
 void RibbingRowToFront(std::span<std::uint8_t> row, RibbingBedMode mode) {
-    ToBed(row, mode, kFront, kBack);
+    ToBed(row, mode, kFrontRibbing, kBackRibbing);
 }
 
 void RibbingRowFrontTransfer(std::span<std::uint8_t> row, bool second) {
-    TransferWalk(row, {.handled = kFront, .kept = kBack, .first = 21, .second = 31}, second);
+    TransferWalk(row, {.handled = kFrontRibbing, .kept = kBackRibbing, .first = 21, .second = 31},
+                 second);
 }
 
 void RibbingRowBackTransfer(std::span<std::uint8_t> row, bool second) {
-    TransferWalk(row, {.handled = kBack, .kept = kFront, .first = 41, .second = 51}, second);
+    TransferWalk(row, {.handled = kBackRibbing, .kept = kFrontRibbing, .first = 41, .second = 51},
+                 second);
 }
 
 void RibbingRowToCode100(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
                          bool front) {
-    const std::uint8_t bed = front ? kFront : kBack;
-    const std::uint8_t mask = front ? kFrontMask : kBackMask;
+    const std::uint8_t bed = front ? kFrontRibbing : kBackRibbing;
+    const std::uint8_t mask = front ? kFrontMaskCode : kBackMaskCode;
     const std::size_t size = std::min(source.size(), target.size());
     for (std::size_t i = 0; i < size; ++i) {
         target[i] = source[i] == bed ? mask : kEmpty;
@@ -131,16 +131,16 @@ void RibbingRowToCode100(std::span<const std::uint8_t> source, std::span<std::ui
 }
 
 void RibbingRowToCode100Both(std::span<const std::uint8_t> source, std::span<std::uint8_t> target) {
-    MarkBeds(source, target, kFront, kFrontMask, kBackMask);
+    MarkBeds(source, target, kFrontRibbing, kFrontMaskCode, kBackMaskCode);
 }
 
 void RibbingRowToMask(std::span<const std::uint8_t> source, std::span<std::uint8_t> target) {
-    MarkBeds(source, target, kBack, kBackMask, kFrontMask);
+    MarkBeds(source, target, kBackRibbing, kBackMaskCode, kFrontMaskCode);
 }
 
 void RibbingRowClearBed(std::span<std::uint8_t> row, bool keepBack) {
-    const std::uint8_t cleared = keepBack ? kFront : kBack;
-    const std::uint8_t kept = keepBack ? kBack : kFront;
+    const std::uint8_t cleared = keepBack ? kFrontRibbing : kBackRibbing;
+    const std::uint8_t kept = keepBack ? kBackRibbing : kFrontRibbing;
     for (std::uint8_t& code : row) {
         if (code == cleared) {
             code = kEmpty;
@@ -151,7 +151,7 @@ void RibbingRowClearBed(std::span<std::uint8_t> row, bool keepBack) {
 }
 
 void FillRowBedCode(std::span<std::uint8_t> row, bool back) {
-    std::ranges::fill(row, back ? kBack : kFront);
+    std::ranges::fill(row, back ? kBackRibbing : kFrontRibbing);
 }
 
 void CopyRowFillEmpty(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
@@ -162,7 +162,7 @@ void CopyRowFillEmpty(std::span<const std::uint8_t> source, std::span<std::uint8
 void CopyRowMarkTransfers(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
                           int count, bool back) {
     const std::uint8_t move = back ? kBackMove : kFrontMove;
-    const std::uint8_t bed = back ? kBack : kFront;
+    const std::uint8_t bed = back ? kBackRibbing : kFrontRibbing;
     int number = 0;
     for (std::uint8_t& code : CopyRow(source, target)) {
         if (code != move) {
@@ -204,11 +204,11 @@ void FindTransferCodes(std::span<const std::uint8_t> row, int& first, int& count
 }
 
 void SwapKnitRibbingCodes(std::span<std::uint8_t> row) {
-    constexpr std::uint8_t kKnitToRibbing = kFront - 1;
+    constexpr std::uint8_t kKnitToRibbing = kFrontRibbing - 1;
     for (std::uint8_t& code : row) {
         if (code >= 1 && code <= 3) {
             code = static_cast<std::uint8_t>(code + kKnitToRibbing);
-        } else if (code >= kFront && code <= kBoth) {
+        } else if (code >= kFrontRibbing && code <= kBoth) {
             code = static_cast<std::uint8_t>(code - kKnitToRibbing);
         }
     }

@@ -41,7 +41,6 @@ constexpr std::array<std::uint8_t, 256> MirrorTable() {
 
 constexpr std::array<std::uint8_t, 256> kMirror = MirrorTable();
 
-constexpr int kNarrowingSteps = 7;
 // Steps 1 to 4 of a double-side intarsia piece: the body and left flags
 // alike (left body, right neck) take 195 to 198, else 191 to 194.
 constexpr int kIntarsiaSteps = 4;

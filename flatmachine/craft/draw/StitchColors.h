@@ -15,7 +15,18 @@ struct tagFlatMachineInfo;
 // value the front bed.
 inline constexpr int kBackBed = 1;
 inline constexpr std::uint8_t kEmptyCode = 0;
+inline constexpr std::uint8_t kFrontKnitCode = 1;
+inline constexpr std::uint8_t kBackKnitCode = 2;
+inline constexpr std::uint8_t kFrontRibbing = 8;
+inline constexpr std::uint8_t kBackRibbing = 9;
+inline constexpr std::uint8_t kBackMaskCode = 100;
+inline constexpr std::uint8_t kFrontMaskCode = 110;
 inline constexpr std::uint8_t kOutsideCode = 16;
+
+// A colour code or a carrier as the byte a canvas holds.
+inline std::uint8_t CellValue(int value) {
+    return static_cast<std::uint8_t>(value);
+}
 
 // Plain knit (1 front, 2 back) with `knit` set, else ribbing (8 front, 9 back).
 std::uint8_t GetKnitColor(int bed, bool knit);

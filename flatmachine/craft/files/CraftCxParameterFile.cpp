@@ -11,16 +11,16 @@
 namespace velmar {
 namespace {
 
-constexpr std::int32_t kEndValue = 0;
+constexpr std::int32_t kParameterEndValue = 0;
 constexpr CraftParameterFileKind kCraftCxParameterKind{kCraftCxParameterMagic,
                                                        kCraftCxParameterVersion};
-constexpr std::array kPageOrder{CraftCxPage::Fore, CraftCxPage::Back, CraftCxPage::Section,
-                                CraftCxPage::Other};
+constexpr std::array kParameterPageOrder{CraftCxPage::Fore, CraftCxPage::Back, CraftCxPage::Section,
+                                         CraftCxPage::Other};
 
 // The store's record with the named values of `pairs` in place.
 tagCraftCxSettings recordWithPairs(const platform::ValuePairs& pairs) {
     tagCraftCxSettings record = LoadCraftCxSettings();
-    for (const CraftCxPage page : kPageOrder) {
+    for (const CraftCxPage page : kParameterPageOrder) {
         for (const int key : CraftCxPageKeys(page)) {
             QString name;
             int value = 0;
@@ -58,10 +58,10 @@ bool CodesFit(const platform::ValuePairs& pairs) {
 
 QByteArray CraftCxParameterBlock() {
     platform::ArchiveWriter writer;
-    for (const CraftCxPage page : kPageOrder) {
+    for (const CraftCxPage page : kParameterPageOrder) {
         WriteCraftCxPairs(writer, page);
     }
-    platform::writeValuePair(writer, {}, kEndValue);
+    platform::writeValuePair(writer, {}, kParameterEndValue);
     return writer.data();
 }
 
@@ -90,7 +90,7 @@ CraftCxOtherCheck ApplyCraftCxPairs(const platform::ValuePairs& pairs) {
     if (!CodesFit(pairs)) {
         return CraftCxOtherCheck::Codes;
     }
-    for (const CraftCxPage page : kPageOrder) {
+    for (const CraftCxPage page : kParameterPageOrder) {
         ReadCraftCxPairs(pairs, page);
     }
     return check;

@@ -12,9 +12,6 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kCarrierItem{15, 1};
-constexpr funcline::ItemId kCarrierMarkItem{17, 3};
-
 // Needle values of a craft row and the half's width are held within this,
 // far beyond any canvas, so that no column sum overflows.
 constexpr int kNeedleLimit = 1 << 20;
@@ -379,7 +376,7 @@ void CraftCxBodySide::TellCarrier(const CraftCxBodyYarns::Line& line, int row) {
 void CraftCxBodySide::EnterTop(const CraftCxBodyYarns::Line& line) {
     const int yarn3Row = m_yarns->Yarn3Row();
     if (line.releasedYarn3Row) {
-        m_run.FuncLines().SetFuncLineValue(LineOfRow(*line.releasedYarn3Row), 1, kCarrierItem,
+        m_run.FuncLines().SetFuncLineValue(LineOfRow(*line.releasedYarn3Row), 1, funcline::kCarrier,
                                            SettingCode(CraftCxYarn5));
         if (m_clipRecorded && yarn3Row == m_state->ClipRow) {
             m_state->ClipDir = m_state->ClipDir != 0 ? 0 : 1;
@@ -388,7 +385,7 @@ void CraftCxBodySide::EnterTop(const CraftCxBodyYarns::Line& line) {
     }
     BlankYarn3RowOnTop();
     if (m_run.Fields().PullBoard != 0 && !NeckParts() && !IsOn(CraftCxOneYarn)) {
-        m_run.FuncLines().SetFuncLineValue(LineOfRow(yarn3Row), 1, kCarrierMarkItem,
+        m_run.FuncLines().SetFuncLineValue(LineOfRow(yarn3Row), 1, funcline::kCarrierMark,
                                            SettingCode(CraftCxYarn3));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "flatmachine/craft/draw/CanvasFills.h"
 #include "flatmachine/craft/draw/RibbingTable.h"
+#include "flatmachine/craft/draw/StitchColors.h"
 
 #include <cstdint>
 #include <span>
@@ -10,8 +11,7 @@
 // and the ribbing rows) hand on to each other and to the final marks.
 namespace velmar {
 
-// The ribbing kinds that draw rows of their own, by list position, and the
-// ribbing codes of the two beds.
+// The ribbing kinds that draw rows of their own, by list position.
 inline constexpr int kNoRibbing = 0;
 inline constexpr int kRibbing1x1 = 1;
 inline constexpr int kRibbing3x3 = 5;
@@ -19,8 +19,6 @@ inline constexpr int kRibbing1x1Vert = 6;
 inline constexpr int kRibbingAll = 7;
 inline constexpr int kRibbingSingle = 8;
 inline constexpr int kRibbing1x1Fore = 9;
-inline constexpr std::uint8_t kFrontRibbing = 8;
-inline constexpr std::uint8_t kBackRibbing = 9;
 
 struct CraftCxBottomState {
     // The phase of the next alternating row of the waste base.

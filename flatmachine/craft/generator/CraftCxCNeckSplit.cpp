@@ -1,6 +1,7 @@
 #include "flatmachine/craft/generator/CraftCxCNeckSplit.h"
 
 #include "flatmachine/craft/draw/CanvasFills.h"
+#include "flatmachine/craft/draw/StitchColors.h"
 #include "flatmachine/craft/generator/CraftCxMoves.h"
 #include "flatmachine/craft/generator/CraftCxNeckGeometry.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
@@ -31,17 +32,13 @@ constexpr funcline::ItemId kTurn{7, 2};
 // two flag rows.
 constexpr int kFlagWidening = 3;
 constexpr int kFlagRows = 2;
-constexpr int kMainFallRows = 16;
+constexpr int kCNeckMainFallRows = 16;
 constexpr int kRubbishFallRows = 14;
 constexpr int kBandRows = 12;
 
 constexpr std::uint8_t kFall = 15;
-constexpr std::uint8_t kRubbishFall = 17;
-constexpr std::uint8_t kRibbing = 8;
+constexpr std::uint8_t kRubbishFallCode = 17;
 constexpr std::uint8_t kTuck = 5;
-constexpr std::uint8_t kBackKnit = 2;
-constexpr std::uint8_t kBackMask = 100;
-constexpr std::uint8_t kFrontMask = 110;
 constexpr std::uint8_t kRight1 = 21;
 constexpr std::uint8_t kRight2 = 41;
 constexpr std::uint8_t kRight3 = 61;
@@ -115,7 +112,7 @@ CraftCxCNeckSplit::Shape CraftCxCNeckSplit::ShapeOf(const tagCraftCxSideState& l
     const bool diagonal = s.mode < CNeckMainFall || s.mode > CNeckSkip;
     const int line = m_run.LineOfRow(s.base - 1);
     const int tested = diagonal ? s.first + s.middle - 2 : s.first;
-    s.bed = GetPixel(m_run.Knit(), line, tested) == kBackKnit ? kBackBed : 0;
+    s.bed = GetPixel(m_run.Knit(), line, tested) == kBackKnitCode ? kBackBed : 0;
     s.firstUsed = GetFirstUsedColumn(m_run.Knit(), line);
     s.rightNeckWidth = right.NeckWidth;
     s.rightYarn3Width = right.Yarn3Width;
@@ -129,7 +126,7 @@ int CraftCxCNeckSplit::RowsOf(const Shape& s) const {
     const int mid = s.middle;
     switch (s.mode) {
         case CNeckMainFall:
-            return s.flag + kMainFallRows;
+            return s.flag + kCNeckMainFallRows;
         case CNeckRubbishFall:
             return s.flag + kRubbishFallRows + (s.firstUsed > 1 ? 2 : 0);
         case CNeckSingle1:
@@ -186,7 +183,7 @@ int CraftCxCNeckSplit::DrawFallBand(const Shape& s, int rows) const {
     for (const int row : {fall, fall + 1}) {
         cells.Span(row, s.first, s.middle, cells.K(kFall));
         if (s.mode == CNeckRubbishFall) {
-            cells.Span(row, s.firstUsed, s.first - s.firstUsed, cells.K(kRubbishFall));
+            cells.Span(row, s.firstUsed, s.first - s.firstUsed, cells.K(kRubbishFallCode));
         }
     }
     m_run.SetSections(fall,
@@ -205,14 +202,14 @@ int CraftCxCNeckSplit::DrawFallBand(const Shape& s, int rows) const {
         m_run.SetValue(nb, kTurn, turn, open);
         const int top = nb + n - 3;
         for (int row = top - 5; row <= top; ++row) {
-            cells.Span(row, s.first, s.middle, cells.K(kRibbing));
+            cells.Span(row, s.first, s.middle, cells.K(kFrontRibbing));
         }
-        cells.Alternate(top - 6, s.first, s.middle, cells.K(kRibbing), false);
-        cells.Alternate(top - 8, s.first, s.middle, cells.K(kRibbing), false);
-        cells.Alternate(top - 7, s.first, s.middle, cells.K(kRibbing), true);
-        cells.Alternate(top - 9, s.first, s.middle, cells.K(kRibbing), true);
+        cells.Alternate(top - 6, s.first, s.middle, cells.K(kFrontRibbing), false);
+        cells.Alternate(top - 8, s.first, s.middle, cells.K(kFrontRibbing), false);
+        cells.Alternate(top - 7, s.first, s.middle, cells.K(kFrontRibbing), true);
+        cells.Alternate(top - 9, s.first, s.middle, cells.K(kFrontRibbing), true);
         for (int row = top - 13; row <= top - 10; ++row) {
-            cells.Span(row, s.first, s.middle, cells.K(kRibbing));
+            cells.Span(row, s.first, s.middle, cells.K(kFrontRibbing));
         }
         LiftRows(nb - 1, nb - 1, 0, s.first, open);
         DrawFlagRows(s, nb, true);
@@ -250,11 +247,11 @@ void CraftCxCNeckSplit::DrawRubbishBand(const Shape& s, const Cells& cells) cons
     for (int pair = 0; pair < kBandRows / 2; ++pair) {
         const int upper = top - 2 * pair;
         if (pair == 2 || pair == 3) {
-            cells.Alternate(upper, s.first, s.middle, cells.K(kRibbing), true);
-            cells.Alternate(upper - 1, s.first, s.middle, cells.K(kRibbing), false);
+            cells.Alternate(upper, s.first, s.middle, cells.K(kFrontRibbing), true);
+            cells.Alternate(upper - 1, s.first, s.middle, cells.K(kFrontRibbing), false);
         } else {
-            cells.Span(upper, s.first, s.middle, cells.K(kRibbing));
-            cells.Span(upper - 1, s.first, s.middle, cells.K(kRibbing));
+            cells.Span(upper, s.first, s.middle, cells.K(kFrontRibbing));
+            cells.Span(upper - 1, s.first, s.middle, cells.K(kFrontRibbing));
         }
     }
     // Tucks on the other bed hold the band to the shoulder left of the neck.
@@ -262,7 +259,7 @@ void CraftCxCNeckSplit::DrawRubbishBand(const Shape& s, const Cells& cells) cons
     const int otherBed = s.bed == kBackBed ? 0 : kBackBed;
     bool tuck = true;
     for (int x = s.first - 3; x >= q; x -= 4) {
-        const std::uint8_t code = MirrorColorForBed(otherBed, tuck ? kTuck : kRibbing);
+        const std::uint8_t code = MirrorColorForBed(otherBed, tuck ? kTuck : kFrontRibbing);
         cells.Put(lowest, x, code);
         cells.Put(top, x + 1, code);
         tuck = !tuck;
@@ -298,7 +295,7 @@ int CraftCxCNeckSplit::DrawDiagonal(const Shape& s, const Cells& c) const {
         case CNeckSingle1:
             c.Put(nb, last, kOutsideCode);
             for (int column = last - 1; column >= s.first; column -= 2) {
-                c.Put(nb + 1, column, c.K(kBackMask));
+                c.Put(nb + 1, column, c.K(kBackMaskCode));
             }
             for (int i = 0; i < mid; ++i) {
                 const bool lastEven = i == mid - 1 && i % 2 == 0;
@@ -313,7 +310,7 @@ int CraftCxCNeckSplit::DrawDiagonal(const Shape& s, const Cells& c) const {
             break;
         case CNeckSingle2:
             c.Put(nb, last, kOutsideCode);
-            c.Span(nb + 1, s.first, mid, c.K(kBackMask));
+            c.Span(nb + 1, s.first, mid, c.K(kBackMaskCode));
             for (int m = 0; m < mid; ++m) {
                 c.Put(nb + 2 + 2 * m, last - m, c.K(m == mid - 1 ? kRight2 : kRight4));
                 c.Put(nb + 3 + 2 * m, last - m, kOutsideCode);
@@ -331,19 +328,19 @@ int CraftCxCNeckSplit::DrawDiagonal(const Shape& s, const Cells& c) const {
         }
         case CNeckDouble2:
             c.Put(nb, last, kOutsideCode);
-            c.Span(nb + 1, s.first, mid - 1, c.K(kBackMask));
+            c.Span(nb + 1, s.first, mid - 1, c.K(kBackMaskCode));
             for (int j = 0; j < mid; ++j) {
                 c.Put(nb + 2 + 2 * j, last - j, c.K(kRight3));
-                c.Put(nb + 2 + 2 * j, last - j - 1, c.K(kBackKnit));
+                c.Put(nb + 2 + 2 * j, last - j - 1, c.K(kBackKnitCode));
                 c.Put(nb + 3 + 2 * j, last - j, kOutsideCode);
-                c.Put(nb + 3 + 2 * j, last - j - 1, c.K(kFrontMask));
+                c.Put(nb + 3 + 2 * j, last - j - 1, c.K(kFrontMaskCode));
             }
             break;
         case CNeckSkip:
             for (int i = 0; i < mid; ++i) {
                 const int from = s.first + mid - 4 - i;
                 c.Put(nb + i, from, kOutsideCode);
-                c.Put(nb + i, from + 1, c.K(kRibbing));
+                c.Put(nb + i, from + 1, c.K(kFrontRibbing));
                 c.Put(nb + i, from + 2, kOutsideCode);
                 c.Put(nb + i, from + 3, c.K(kRight3));
                 c.Put(nb + i, from + 4, kOutsideCode);

@@ -7,8 +7,6 @@ namespace velmar {
 namespace {
 
 constexpr funcline::ItemId kBoard{17, 1};
-constexpr funcline::ItemId kExpansion{17, 2};
-constexpr funcline::ItemId kCarrier{17, 3};
 constexpr funcline::ItemId kBoardBrevane{17, 6};
 // Needle gauges up to this one take the second clip height.
 constexpr int kFineGauge = 7;
@@ -26,7 +24,7 @@ void CraftCxCarrierMarks::Mark(int topRow, int yarn3Row) const {
 }
 
 void CraftCxCarrierMarks::CarrierMark(int yarnKey, int row) const {
-    m_run.SetValue(row, kCarrier, m_run.Setting(yarnKey));
+    m_run.SetValue(row, funcline::kCarrierMark, m_run.Setting(yarnKey));
 }
 
 void CraftCxCarrierMarks::BoardMark(int value, int row) const {
@@ -106,11 +104,11 @@ void CraftCxCarrierMarks::MarkExpansionAndClip(int t) const {
     int f = m_bottom.ribbingEnd;
     if (expand != 0 && expand < r - 4) {
         f = expand + b;
-        m_run.SetValue(f - 1, kExpansion, 1);
-        m_run.SetValue(f, kExpansion, 2);
+        m_run.SetValue(f - 1, funcline::kExpansion, 1);
+        m_run.SetValue(f, funcline::kExpansion, 2);
         if (m_run.HasFourExpansionMarks()) {
-            m_run.SetValue(f + 1, kExpansion, 3);
-            m_run.SetValue(f + 2, kExpansion, 4);
+            m_run.SetValue(f + 1, funcline::kExpansion, 3);
+            m_run.SetValue(f + 2, funcline::kExpansion, 4);
         }
     }
     int offset = 0;

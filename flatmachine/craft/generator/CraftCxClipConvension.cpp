@@ -12,7 +12,6 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kCarrierItem{15, 1};
 // The two closing lines of a clip row whose blocks share one insertion.
 constexpr int kInsertLines = 2;
 
@@ -34,7 +33,8 @@ int CraftCxClipConvension::BaseColumn(const tagCraftCxSideState& side, bool righ
 }
 
 int CraftCxClipConvension::YarnAtRow(int row) const {
-    const stitchbed::FuncLineItem* item = funcline::FindItem(m_run.FuncLineRecord(), kCarrierItem);
+    const stitchbed::FuncLineItem* item =
+        funcline::FindItem(m_run.FuncLineRecord(), funcline::kCarrier);
     if (item == nullptr) {
         return 0;
     }
@@ -259,10 +259,10 @@ int CraftCxClipConvension::DrawSameRow(tagCraftCxSideState& left, tagCraftCxSide
     if (insertLine) {
         const FuncLineWriter& lines = m_run.FuncLines();
         if (left.ClipYarn == yarn5) {
-            lines.SetFuncLineValue(h - r - total - 1, 1, kCarrierItem, yarn5);
-            lines.SetFuncLineValue(h - r + 1, 1, kCarrierItem, yarn5);
+            lines.SetFuncLineValue(h - r - total - 1, 1, funcline::kCarrier, yarn5);
+            lines.SetFuncLineValue(h - r + 1, 1, funcline::kCarrier, yarn5);
         } else {
-            lines.SetFuncLineValue(h - r, 3, kCarrierItem, yarn5);
+            lines.SetFuncLineValue(h - r, 3, funcline::kCarrier, yarn5);
         }
     }
     DrawSameRowInTurn(left, right, r, heightLeft, heightRight);

@@ -1,5 +1,6 @@
 #include "flatmachine/craft/generator/CraftCxConvensionPattern.h"
 
+#include "flatmachine/craft/draw/StitchColors.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxSideState.h"
 #include "settings/groups/CraftBillSettings.h"
@@ -10,8 +11,7 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kCarrierItem{15, 1};
-constexpr int kMainFallRows = 12;
+constexpr int kConvensionMainFallRows = 12;
 // Needles that knit before the fall stitches come in.
 constexpr int kNeedlesBeforeFall = 5;
 
@@ -20,9 +20,6 @@ constexpr std::uint8_t kLeftTransfer2 = 51;
 constexpr std::uint8_t kLeftTransfer3 = 71;
 constexpr std::uint8_t kLeftTransfer4 = 91;
 constexpr std::uint8_t kBelowTransfer = 20;
-constexpr std::uint8_t kFrontRibbing = 8;
-constexpr std::uint8_t kBackKnit = 2;
-constexpr std::uint8_t kFrontMask = 110;
 
 int RoundUpToEven(int n) {
     return n + n % 2;
@@ -96,7 +93,7 @@ public:
     void FallSections(int level, bool noCarrier) const {
         Sections(level, level, Setting(CraftCxSectionFall), Setting(CraftCxSectionTurnNeedle), 0);
         if (noCarrier) {
-            m_run.FuncLines().SetFuncLineValue(Line(level), 1, kCarrierItem, 0);
+            m_run.FuncLines().SetFuncLineValue(Line(level), 1, funcline::kCarrier, 0);
         }
     }
     // The fall code beside the first bound-off needle on each level.
@@ -162,7 +159,7 @@ int CraftCxConvension::GetConvensionRows(const tagCraftCxSideState& side, bool w
         case ConvensionDouble1:
             return 2 * n;
         case ConvensionMainFall:
-            return kMainFallRows;
+            return kConvensionMainFallRows;
         default:
             return 0;
     }
@@ -275,8 +272,8 @@ void CraftCxConvension::DrawSingle3(const Writer& w, int n, bool fall, bool twin
         w.Raw(q, i, kOutsideCode);
         if (twin) {
             w.Code(-1, i + 1, kBelowTransfer);
-            w.Code(p, i + 1, kBackKnit);
-            w.Code(q, i + 1, kFrontMask);
+            w.Code(p, i + 1, kBackKnitCode);
+            w.Code(q, i + 1, kFrontMaskCode);
         }
     }
     if (!twin) {

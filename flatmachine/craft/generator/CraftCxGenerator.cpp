@@ -2,6 +2,7 @@
 
 #include "flatmachine/craft/draw/CanvasFills.h"
 #include "flatmachine/craft/draw/RibbingRows.h"
+#include "flatmachine/craft/draw/StitchColors.h"
 #include "flatmachine/craft/generator/CraftCxBodySides.h"
 #include "flatmachine/craft/generator/CraftCxBottom.h"
 #include "flatmachine/craft/generator/CraftCxCNeckSplit.h"
@@ -30,13 +31,11 @@ namespace velmar {
 namespace {
 
 constexpr funcline::ItemId kOneSystemRow{15, 7};
-// The knit kinds "1x1 mesh" to "1x5 mesh" and "Common Knit(2)".
+// The knit kinds "1x1 mesh" to "1x5 mesh".
 constexpr int kFirstMeshKnit = 2;
 constexpr int kLastMeshKnit = 6;
-constexpr int kCommonKnit2 = 7;
+// The rows of "Common Knit(2)".
 constexpr int kCommonKnit2Rows = 4;
-constexpr std::uint8_t kFrontMask = 110;
-constexpr std::uint8_t kBackMask = 100;
 
 }  // namespace
 
@@ -288,20 +287,21 @@ bool CraftCxGenerator::DrawKnitKindRows() {
             return false;
         }
         // knit - 1 needles of the mesh, then one left out.
-        std::vector<std::uint8_t> mesh(static_cast<std::size_t>(knit - 1), kFrontMask);
+        std::vector<std::uint8_t> mesh(static_cast<std::size_t>(knit - 1), kFrontMaskCode);
         mesh.push_back(0);
         FillRectPatternPhase(m_run.Knit(), m_run.FullRows(m_bodyRow), mesh, true);
         m_run.SetRowSections(m_bodyRow, transition, 0);
         return true;
     }
-    if (knit != kCommonKnit2) {
+    if (knit != kCommonKnit2Kind) {
         return true;
     }
     if (!LiftBody(kCommonKnit2Rows)) {
         return false;
     }
     const auto first = m_run.Parts().Rows(PartLeftBody).GetRowData(0);
-    const std::uint8_t code = first && first->Knit != KnitForeground ? kBackMask : kFrontMask;
+    const std::uint8_t code =
+        first && first->Knit != KnitForeground ? kBackMaskCode : kFrontMaskCode;
     for (int needle = 0; needle < s; ++needle) {
         SetRowPixels(m_run.Knit(), m_run.LineOfRow(m_bodyRow + needle % kCommonKnit2Rows),
                      v.BaseColumn + needle, code, 1, false);

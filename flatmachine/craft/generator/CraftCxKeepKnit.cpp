@@ -1,6 +1,7 @@
 #include "flatmachine/craft/generator/CraftCxKeepKnit.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/craft/draw/StitchColors.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxSideState.h"
 #include "settings/groups/CraftBillSettings.h"
@@ -37,8 +38,6 @@ bool HasCell(const LockedCanvas& canvas, int line, int column) {
 
 constexpr int kNeckKnitCenterFromTop = 1;
 constexpr int kNeckKnitCenterFromClip = 2;
-constexpr std::uint8_t kFrontKnit = 1;
-constexpr std::uint8_t kBackKnit = 2;
 
 }  // namespace
 
@@ -106,7 +105,7 @@ void CraftCxKeepKnit::KeepKnitRegion(int d, int t, int keepFrom, int f, int g) c
             const int sourceColumn = j + columnShift;
             std::uint8_t& cell = knit.Line(i)[j];
             const bool knittedHere = q[static_cast<std::size_t>(knit.stride * i + j)] != 0;
-            if ((cell == kFrontKnit || cell == kBackKnit) &&
+            if ((cell == kFrontKnitCode || cell == kBackKnitCode) &&
                 knitSource.Has(sourceLine, sourceColumn) &&
                 (leftMargin == 0 || (j >= leftMargin && knitted(i, j - leftMargin))) &&
                 (rightMargin == 0 || (j + rightMargin < w && knitted(i, j + rightMargin))) &&

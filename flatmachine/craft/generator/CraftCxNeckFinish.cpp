@@ -1,6 +1,7 @@
 #include "flatmachine/craft/generator/CraftCxNeckFinish.h"
 
 #include "flatmachine/craft/draw/CanvasFills.h"
+#include "flatmachine/craft/draw/StitchColors.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxSideState.h"
 #include "settings/groups/CraftBillSettings.h"
@@ -10,7 +11,6 @@
 namespace velmar {
 namespace {
 
-constexpr std::uint8_t kFrontKnit = 1;
 // The second key of a neck colour run follows the first.
 constexpr int kSecondStep = 1;
 
@@ -41,7 +41,7 @@ void CraftCxNeckFinish::CloseSideEdges(const tagCraftCxSideState& left,
 void CraftCxNeckFinish::MarkNeedles(int line, int column, int count, int tested, int foreKey,
                                     int backKey) const {
     const std::uint8_t cell = GetPixel(m_run.Knit(), line, tested);
-    const int key = cell == kFrontKnit ? foreKey : backKey;
+    const int key = cell == kFrontKnitCode ? foreKey : backKey;
     SetRowPixels(m_run.Knit(), line, column, CellValue(m_run.Setting(key)), count, false);
 }
 

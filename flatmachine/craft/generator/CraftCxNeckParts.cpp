@@ -12,11 +12,10 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kCarrierItem{15, 1};
 // The pull board's rows on one system, or with a split and no Yarn2Position,
 // and otherwise.
 constexpr int kShortPullRows = 6;
-constexpr int kPullRows = 8;
+constexpr int kNeckPullRows = 8;
 // A split value of 0 or 2 cuts the neck into pairs of rows.
 constexpr int kPairRows = 2;
 constexpr funcline::ItemId kIntarsiaItem{14, 1};
@@ -71,7 +70,7 @@ CraftCxNeckParts::Frame CraftCxNeckParts::FrameOf(const tagCraftCxSideState& lef
     f.topRow = m_top;
     const bool pullBoard = fields.PullBoard != 0;
     const bool shortPull = m_run.IsOneSystem() || (fields.VNeckSplit != 0 && v.Yarn2Position == 0);
-    const int pull = shortPull ? kShortPullRows : kPullRows;
+    const int pull = shortPull ? kShortPullRows : kNeckPullRows;
     f.tb = pullBoard ? pull + 1 : 1;
     f.h3 = pullBoard ? pull + 1 : totals.GetRubbishHeight() + 1;
     f.cotton = totals.GetCottonRows();
@@ -142,7 +141,7 @@ void CraftCxNeckParts::LiftPart(int first, int last, int left, int right, int up
     MoveRect(funcLine, {0, block.top, funcLine.width, block.bottom}, QPoint(0, block.top - up),
              false, false);
     if (carrier != 0) {
-        m_run.SetValue(first + up, kCarrierItem, carrier, last - first + 1);
+        m_run.SetValue(first + up, funcline::kCarrier, carrier, last - first + 1);
     }
 }
 
@@ -191,7 +190,7 @@ void CraftCxNeckParts::InterleaveCotton(const Frame& f) const {
         return;
     }
     const int top = f.CottonTop() + f.s;
-    m_run.SetValue(top - 1, kCarrierItem, Setting(CraftCxYarn3));
+    m_run.SetValue(top - 1, funcline::kCarrier, Setting(CraftCxYarn3));
     for (const int row : {top, top - 1}) {
         FillRowBlank(m_run.Knit(), m_run.LineOfRow(row), m_run.Values().BaseColumn, false);
     }
@@ -290,7 +289,7 @@ int CraftCxNeckParts::DrawIntarsia(const Frame& f, tagCraftCxSideState& left,
         const int rightEnd = f.centre + f.rightWidth;
         LiftPart(below - m2 + 4, below - m2 + 7, 0, f.centre, -2);
         LiftPart(below - m2 + 6, below - m2 + 9, f.centre, rightEnd, -2);
-        m_run.SetValue(below - m2 + 6, kCarrierItem, Setting(CraftCxYarn7), 2);
+        m_run.SetValue(below - m2 + 6, funcline::kCarrier, Setting(CraftCxYarn7), 2);
         // The pattern canvases only: the function line keeps its rows.
         const platform::Rect rest =
             m_run.RowRect(below - m2 + 10, m2 - 6, f.centre, rightEnd - f.centre);
@@ -314,7 +313,7 @@ void CraftCxNeckParts::OpenIntarsiaRegion(const Frame& f, int above) const {
     const int count = f.s - above;
     LiftPart(top - count, top - 1, 0, f.centre, 2);
     LiftPart(top - count + 2, top - 1, f.centre, f.centre + f.rightWidth, 1);
-    m_run.SetValue(top - count, kCarrierItem, Setting(CraftCxYarn3), 2);
+    m_run.SetValue(top - count, funcline::kCarrier, Setting(CraftCxYarn3), 2);
     FillIntarsia(f, top - count + 3, top, Setting(CraftCxYarn5), Setting(CraftCxYarn3));
     if (Setting(CraftCxVNeckMark) != 0 && m_run.Fields().MiddleNeedles == 0) {
         const int line = m_run.LineOfRow(top - count + 2);
@@ -346,7 +345,7 @@ void CraftCxNeckParts::FillIntarsia(const Frame& f, int first, int last, int lef
     const int count = last - first + 1;
     m_run.SetValue(first, kIntarsiaItem, kIntarsiaCode, count);
     m_run.SetValue(first, kIntarsiaGroup, 1, count);
-    m_run.SetValue(first, kCarrierItem, 0, count);
+    m_run.SetValue(first, funcline::kCarrier, 0, count);
 }
 
 // A clip above the neck start moves with the opened rows; the right one

@@ -13,7 +13,6 @@ namespace velmar {
 namespace {
 
 constexpr funcline::ItemId kTransferRow{22, 1};
-constexpr funcline::ItemId kCarrier{15, 1};
 constexpr std::uint32_t kTransferBits =
     action::TransferA | action::TransferB | action::TransferByBed;
 constexpr int kCenterRows = 4;
@@ -76,7 +75,8 @@ void CraftCxPieceMarks::DrawDisplayCenter(int row) const {
 }
 
 int CraftCxPieceMarks::GetYarnAtRow(int row) const {
-    const stitchbed::FuncLineItem* item = funcline::FindItem(m_run.FuncLineRecord(), kCarrier);
+    const stitchbed::FuncLineItem* item =
+        funcline::FindItem(m_run.FuncLineRecord(), funcline::kCarrier);
     const LockedCanvas& funcLine = m_run.FuncLine();
     return item == nullptr ? 0 : GetPixel(funcLine, funcLine.LineOfRow(row), item->rcColumn.left);
 }

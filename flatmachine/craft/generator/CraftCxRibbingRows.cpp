@@ -11,10 +11,7 @@
 namespace velmar {
 namespace {
 
-constexpr int kCommonKnit2 = 7;
 constexpr funcline::ItemId kCounter{1, 1};
-constexpr funcline::ItemId kCarrierMark{17, 3};
-constexpr funcline::ItemId kExpansion{17, 2};
 constexpr funcline::ItemId kKnitTransition{22, 1};
 // Rows of the second ribbing yarn with long economy.
 constexpr int kLongEconomyYarn2Rows = 8;
@@ -64,11 +61,11 @@ bool CraftCxRibbingRows::Draw() {
     const int end = m_bottom.ribbingEnd;
     if (m_run.Fields().PullBoard != 0 && rb > 1 && m_run.Values().BrevaneMode == 0 &&
         Setting(CraftCxExpandHeight) == 0) {
-        m_run.SetValue(end - 2 * rb - 1, kExpansion, 1);
-        m_run.SetValue(end - 2 * rb, kExpansion, 2);
+        m_run.SetValue(end - 2 * rb - 1, funcline::kExpansion, 1);
+        m_run.SetValue(end - 2 * rb, funcline::kExpansion, 2);
         if (m_run.HasFourExpansionMarks()) {
-            m_run.SetValue(end - 2 * rb + 1, kExpansion, 3);
-            m_run.SetValue(end - 2 * rb + 2, kExpansion, 4);
+            m_run.SetValue(end - 2 * rb + 1, funcline::kExpansion, 3);
+            m_run.SetValue(end - 2 * rb + 2, funcline::kExpansion, 4);
         }
     }
     return true;
@@ -334,7 +331,7 @@ void CraftCxRibbingRows::MarkRibbingYarn2(int step, int limit, bool separate) co
     SetRowPixels(m_run.Knit(), m_run.LineOfRow(row), 1, kOutsideCode, m_run.Values().BaseColumn - 1,
                  false);
     if (m_run.Fields().PullBoard != 0) {
-        m_run.SetValue(row, kCarrierMark, yarn2);
+        m_run.SetValue(row, funcline::kCarrierMark, yarn2);
     }
 }
 
@@ -372,7 +369,7 @@ void CraftCxRibbingRows::DrawTransition() {
         m_run.SetRowSections(last - 1, transition, yarn5, 2);
         return;
     }
-    if (knit == kCommonKnit2) {
+    if (knit == kCommonKnit2Kind) {
         if (f.RibbingKind != kNoRibbing) {
             EdgeRows(last, 1);
         }

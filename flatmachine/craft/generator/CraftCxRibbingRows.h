@@ -6,6 +6,9 @@ namespace velmar {
 
 class CraftCxRun;
 
+// The ribbing knit kind "Common Knit(2)".
+inline constexpr int kCommonKnit2Kind = 7;
+
 // The ribbing of a piece: its first row, the race rows, the ribbing rows
 // (fewer with economy) and the transition of the last rows into the body's
 // knit kind.

@@ -10,7 +10,6 @@ namespace velmar {
 namespace {
 
 enum Way { FullNeedle = 0, CommonKnit = 1, OneByOne = 2, WideNeedle = 3, CommonKnit2 = 4 };
-constexpr funcline::ItemId kCarrierMark{17, 3};
 
 using Codes = std::span<std::uint8_t>;
 using Source = std::span<const std::uint8_t>;
@@ -190,7 +189,7 @@ bool CraftCxRibbingStart::DrawFullNeedle(bool oneByOne) {
         FillRowBlankLeft(knit, m_run.LineOfRow(upper));
     }
     if (f.PullBoard != 0 && Setting(CraftCxYarn1Out) != 0) {
-        m_run.SetValue(upper, kCarrierMark, yarn2);
+        m_run.SetValue(upper, funcline::kCarrierMark, yarn2);
     }
     return true;
 }
@@ -296,27 +295,27 @@ bool CraftCxRibbingStart::DrawCommonKnitTransfers(const CraftCxStartBeds& beds,
 
 namespace {
 
-constexpr CraftCxStartBeds kCommonKnit{.toBed = RibbingRowToBack,
-                                       .toCodes = RibbingRowToCode100Both,
-                                       .transfer = RibbingRowFrontTransfer,
-                                       .pair = {kBackRibbing, 20},
-                                       .pairCode = kFrontRibbing,
-                                       .mark = 51,
-                                       .otherMark = 41,
-                                       .transfer1 = 21,
-                                       .transfer2 = 31};
-constexpr CraftCxStartBeds kCommonKnit2{.toBed = RibbingRowToFront,
-                                        .toCodes = RibbingRowToMask,
-                                        .transfer = RibbingRowBackTransfer,
-                                        .pair = {40, kFrontRibbing},
-                                        .pairCode = kBackRibbing,
-                                        .mark = 31,
-                                        .otherMark = 21,
-                                        .transfer1 = 41,
-                                        .transfer2 = 51};
+constexpr CraftCxStartBeds kCommonKnitBeds{.toBed = RibbingRowToBack,
+                                           .toCodes = RibbingRowToCode100Both,
+                                           .transfer = RibbingRowFrontTransfer,
+                                           .pair = {kBackRibbing, 20},
+                                           .pairCode = kFrontRibbing,
+                                           .mark = 51,
+                                           .otherMark = 41,
+                                           .transfer1 = 21,
+                                           .transfer2 = 31};
+constexpr CraftCxStartBeds kCommonKnit2Beds{.toBed = RibbingRowToFront,
+                                            .toCodes = RibbingRowToMask,
+                                            .transfer = RibbingRowBackTransfer,
+                                            .pair = {40, kFrontRibbing},
+                                            .pairCode = kBackRibbing,
+                                            .mark = 31,
+                                            .otherMark = 21,
+                                            .transfer1 = 41,
+                                            .transfer2 = 51};
 
 const CraftCxStartBeds& BedsOf(int way) {
-    return way == CommonKnit ? kCommonKnit : kCommonKnit2;
+    return way == CommonKnit ? kCommonKnitBeds : kCommonKnit2Beds;
 }
 
 }  // namespace

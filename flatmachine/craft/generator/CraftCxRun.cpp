@@ -10,7 +10,6 @@ namespace velmar {
 namespace {
 
 constexpr funcline::ItemId kLycra{16, 1};
-constexpr funcline::ItemId kCarrierMark{17, 3};
 
 CraftCxWorkingValues MachineValues(const tagCraftCxSettings& settings) {
     CraftCxWorkingValues values;
@@ -112,7 +111,7 @@ void CraftCxRun::MarkYarnOut(int row, int yarn) const {
         FillLeftOfPiece(row);
     }
     if (m_fields.PullBoard != 0 && Setting(CraftCxYarn1Out) != 0) {
-        SetValue(row, kCarrierMark, yarn);
+        SetValue(row, funcline::kCarrierMark, yarn);
     }
 }
 

@@ -183,9 +183,4 @@ private:
     mutable bool m_outOfRoom = false;
 };
 
-// A colour code or a carrier as the byte a canvas holds.
-inline std::uint8_t CellValue(int value) {
-    return static_cast<std::uint8_t>(value);
-}
-
 }  // namespace velmar

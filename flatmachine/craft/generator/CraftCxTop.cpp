@@ -11,8 +11,6 @@ namespace velmar {
 namespace {
 
 constexpr int kNoYarn = 0;
-constexpr funcline::ItemId kCarrier{15, 1};
-constexpr funcline::ItemId kCarrierMark{17, 3};
 constexpr int kTransitionRows = 2;
 constexpr int kTopEndRows = 3;
 constexpr int kWideTopEndRows = 28;
@@ -276,8 +274,8 @@ void CraftCxTop::MainYarnOut(const Cotton& cotton, bool left) const {
         FillRowBlank(m_run.Knit(), m_run.LineOfRow(lower + 1), o, false);
     }
     const int yarn5 = m_run.Setting(CraftCxYarn5);
-    m_run.SetValue(lower, kCarrier, yarn5, 2);
-    m_run.SetValue(lower + 1, kCarrierMark, yarn5);
+    m_run.SetValue(lower, funcline::kCarrier, yarn5, 2);
+    m_run.SetValue(lower + 1, funcline::kCarrierMark, yarn5);
 }
 
 void CraftCxTop::MiddleMark(const Cotton& cotton, int column) const {

@@ -12,8 +12,7 @@ namespace {
 constexpr int kInsertedRows = 2;
 // The pull board's rows at the top, on one system and on several.
 constexpr int kOneSystemPullRows = 7;
-constexpr int kPullRows = 9;
-constexpr std::uint8_t kRibbing = 8;
+constexpr int kVNeckPullRows = 9;
 
 }  // namespace
 
@@ -22,7 +21,7 @@ CraftCxVNeckIntarsia::CraftCxVNeckIntarsia(const CraftCxRun& run, int widening)
 
 int CraftCxVNeckIntarsia::TopBlockRows() const {
     if (m_run.Fields().PullBoard != 0) {
-        return m_run.IsOneSystem() ? kOneSystemPullRows : kPullRows;
+        return m_run.IsOneSystem() ? kOneSystemPullRows : kVNeckPullRows;
     }
     return m_run.Totals().GetRubbishHeight() + 1;
 }
@@ -38,7 +37,7 @@ int CraftCxVNeckIntarsia::Draw(const tagCraftCxSideState& right, tagCraftCxRowMa
     const int middle = m_run.Values().BaseColumn + m_run.Values().LeftHalf;
     const int bandLeft = middle + right.Width - m_run.Fields().RightNeedles;
     const int bandRight = middle + right.CottonWidth;
-    const std::uint8_t band = MirrorColorForBed(right.LastKnit, kRibbing);
+    const std::uint8_t band = MirrorColorForBed(right.LastKnit, kFrontRibbing);
     for (const int row : {lower, lower + 1}) {
         SetRowPixels(m_run.Knit(), m_run.LineOfRow(row), bandLeft, band, bandRight - bandLeft,
                      false);
@@ -57,7 +56,7 @@ void CraftCxVNeckIntarsia::DrawLeftSide(int lower, int bandLeft, int bed) const 
     } else {
         // A 1x1 band whose phase follows the canvas column, turned on the
         // upper row.
-        const std::uint8_t band = MirrorColorForBed(bed, kRibbing);
+        const std::uint8_t band = MirrorColorForBed(bed, kFrontRibbing);
         for (int column = base; column < bandLeft; ++column) {
             const bool even = column % 2 == 0;
             SetRowPixels(m_run.Knit(), m_run.LineOfRow(lower), column, even ? band : kOutsideCode,

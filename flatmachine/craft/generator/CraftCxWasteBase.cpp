@@ -12,7 +12,6 @@ namespace {
 
 constexpr funcline::ItemId kFirstRow{13, 1};
 constexpr funcline::ItemId kStartRow{19, 1};
-constexpr funcline::ItemId kExpansion{17, 2};
 constexpr int kMostNarrowWidth = 22;
 constexpr std::uint8_t kBackCode = 9;
 constexpr std::uint8_t kFrontCode = 8;
@@ -285,11 +284,11 @@ void CraftCxWasteBase::MarkSectionEnd() {
     if (m_run.Values().BrevaneMode != 1 || Setting(CraftCxExpandHeight) != 0) {
         return;
     }
-    m_run.SetValue(end - 2, kExpansion, 1);
-    m_run.SetValue(end - 1, kExpansion, 2);
+    m_run.SetValue(end - 2, funcline::kExpansion, 1);
+    m_run.SetValue(end - 1, funcline::kExpansion, 2);
     if (m_run.HasFourExpansionMarks()) {
-        m_run.SetValue(end, kExpansion, 3);
-        m_run.SetValue(end + 1, kExpansion, 4);
+        m_run.SetValue(end, funcline::kExpansion, 3);
+        m_run.SetValue(end + 1, funcline::kExpansion, 4);
     }
 }
 

@@ -16,7 +16,6 @@ namespace {
 constexpr int kDirectionKnit = 0;
 constexpr int kAddNeedleKnit1 = 1;
 constexpr int kAddNeedleKnit2 = 2;
-constexpr funcline::ItemId kCarrier{15, 1};
 // "ribbing 2x2" without a side.
 constexpr int kRib2x2Width = 4;
 constexpr std::array<std::uint8_t, kRib2x2Width> kRib2x2{8, 8, 9, 9};
@@ -65,7 +64,7 @@ void CraftCxWasteRows::GetRubbishBitmap(int& start) const {
     }
     if (mode == kAddNeedleKnit2) {
         // The bed-mask row takes no carrier.
-        m_run.SetValue(start - WasteRows() + 1, kCarrier, 0);
+        m_run.SetValue(start - WasteRows() + 1, funcline::kCarrier, 0);
     }
 }
 

@@ -12,7 +12,7 @@ namespace velmar {
 namespace {
 
 constexpr int kTransferRows = 3;
-constexpr std::uint8_t kBackMove = 91;
+constexpr std::uint8_t kWideNeedleBackMove = 91;
 
 using Codes = std::span<std::uint8_t>;
 using Source = std::span<const std::uint8_t>;
@@ -143,13 +143,13 @@ bool CraftCxRibbingStart::DrawWideTransfers(const RibbingTriple& working,
                       std::span(cells.begin(), cells.size()), static_cast<int>(cells.size()));
     };
     const auto diagonal = [&] {
-        put(0, {kBackMove, kBackRibbing, kBackRibbing});
-        put(1, {0, kBackMove, kBackRibbing});
-        put(2, {0, 0, kBackMove});
+        put(0, {kWideNeedleBackMove, kBackRibbing, kBackRibbing});
+        put(1, {0, kWideNeedleBackMove, kBackRibbing});
+        put(2, {0, 0, kWideNeedleBackMove});
     };
     const auto twoRows = [&] {
-        put(0, {kBackMove, kBackRibbing});
-        put(1, {0, kBackMove});
+        put(0, {kWideNeedleBackMove, kBackRibbing});
+        put(1, {0, kWideNeedleBackMove});
     };
     RibbingTriple ends = working;
     const auto clearEnds = [&] {

@@ -1,5 +1,6 @@
 #include "flatmachine/craft/gloves/CraftGlovesAdvancedPage.h"
 
+#include "flatmachine/craft/CraftDlgButtons.h"
 #include "flatmachine/craft/gloves/CraftGlovesValidation.h"
 #include "settings/sheet/PropertySetting.h"
 
@@ -12,8 +13,6 @@
 
 namespace velmar {
 namespace {
-
-constexpr int kNumberWidth = 80;
 
 constexpr std::array<QStringView, 9> kStitchLabels{u"Start", u"Knit", u"Tuck",  u"Ribbing", u"Clip",
                                                    u"Hook",  u"Fall", u"Press", u"Transfer"};
@@ -43,7 +42,7 @@ CCraftGlovesAdvancedPage::CCraftGlovesAdvancedPage(const QString& title, CraftGl
         QWidget* edit = m_controls.add(
             {.kind = prefsmith::ControlKind::Number, .key = keys[index], .label = labels[index]},
             *form);
-        edit->setFixedWidth(kNumberWidth);
+        edit->setFixedWidth(kCraftNumberWidth);
     }
     connect(m_default, &QPushButton::clicked, this, &CCraftGlovesAdvancedPage::OnDefaultValue);
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "flatmachine/craft/gloves/CraftGlovesDlg.h"
 
+#include "flatmachine/CanvasCells.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/CraftDlgButtons.h"
 #include "flatmachine/craft/files/CraftFileCommands.h"
@@ -29,30 +30,25 @@ namespace {
 
 using Focus = CraftGlovesFocus;
 
-QString translated(const QString& baseText) {
-    return CLanguageHelper::GetLangString(baseText);
-}
-
-constexpr int kNumberWidth = 80;
-constexpr int kColumns = 5;
-constexpr int kListWidth = 420;
+constexpr int kPartColumns = 5;
+constexpr int kPartListWidth = 420;
 
 const QStringList kPartNames{u"Little finger"_qs, u"Ring finger"_qs,   u"Middle finger"_qs,
                              u"Index finger"_qs,  u"4 finger palm"_qs, u"Thumb finger"_qs,
                              u"5 finger palm"_qs, u"Ribbing"_qs};
-const QStringList kHeaders{u"Division"_qs, u"Width"_qs, u"Height"_qs, u"Yarn"_qs, u"Overlap"_qs};
+const QStringList kPartHeaders{u"Division"_qs, u"Width"_qs, u"Height"_qs, u"Yarn"_qs,
+                               u"Overlap"_qs};
 // Yarn numbers, the same in every language.
-const QStringList kYarns{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs};
-const QString kClearedYarn = kYarns.front();
-const QString kKnitView = u"VIEW_TYPE_KNIT"_qs;
+const QStringList kYarnNumbers{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs};
+const QString kClearedYarn = kYarnNumbers.front();
 const QString kFuncLineView = u"VIEW_TYPE_FUNC_LINE"_qs;
 
-const SchemeFileKind kCraftFiles{
+const SchemeFileKind kGlovesCraftFiles{
     .filterName = u"Craft Files"_qs, .extension = u"CGW"_qs, .folderKey = MainCgwPath};
-const SchemeFileKind kParameterFiles{
+const SchemeFileKind kGlovesParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CGP"_qs, .folderKey = MainCgpPath};
 
-tagCraftGlovesPartValues valuesOf(const tagCraftGlovesPart& part) {
+tagCraftGlovesPartValues partValuesOf(const tagCraftGlovesPart& part) {
     return {.Width = part.Width, .Height = part.Height, .Yarn = part.Yarn, .Overlap = part.Overlap};
 }
 
@@ -69,14 +65,14 @@ int cellValue(const QTableWidgetItem* item) {
 
 CCraftGlovesDlg::CCraftGlovesDlg(CVelmarType& machine, QWidget* parent)
     : QDialog(parent), m_machine(machine), m_settings(LoadCraftGlovesSettings()) {
-    m_caption = translated(u"Craft Bill"_qs);
+    m_caption = Translated(u"Craft Bill"_qs);
     setWindowTitle(m_caption);
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;
     BuildFields(*left, *right);
     auto* fields = new QHBoxLayout;
     fields->addLayout(left);
-    fields->addSpacing(kNumberWidth / 4);
+    fields->addSpacing(kCraftNumberWidth / 4);
     fields->addLayout(right);
     fields->addStretch(1);
     auto* layout = new QVBoxLayout(this);
@@ -97,7 +93,7 @@ CCraftGlovesDlg::~CCraftGlovesDlg() = default;
 
 QLineEdit* CCraftGlovesDlg::AddEdit(CraftGlovesFocus focus, int& field) {
     QLineEdit* edit = prefsmith::newNumberEdit(this);
-    edit->setFixedWidth(kNumberWidth);
+    edit->setFixedWidth(kCraftNumberWidth);
     m_bindings.number(edit, field);
     m_edits[focus] = edit;
     return edit;
@@ -118,7 +114,7 @@ QPushButton* CCraftGlovesDlg::AddButton(const QString& baseText) {
 void CCraftGlovesDlg::BuildFields(QFormLayout& left, QFormLayout& right) {
     tagCraftGlovesFields& f = m_form.Fields();
     const auto row = [this](QFormLayout& form, const QString& label, QWidget* control) {
-        form.addRow(new QLabel(translated(label), this), control);
+        form.addRow(new QLabel(Translated(label), this), control);
     };
     row(left, u"Pattern Width"_qs, AddEdit(Focus::PatternWidth, f.PatternWidth));
     row(left, u"Start Needle"_qs, AddEdit(Focus::StartNeedle, f.StartNeedle));
@@ -138,10 +134,10 @@ void CCraftGlovesDlg::BuildFields(QFormLayout& left, QFormLayout& right) {
 }
 
 CustomList* CCraftGlovesDlg::BuildPartsList() {
-    m_parts = new CustomList(kGlovesParts, kColumns, this);
+    m_parts = new CustomList(kGlovesParts, kPartColumns, this);
     QStringList headers;
-    for (const QString& header : kHeaders) {
-        headers << translated(header);
+    for (const QString& header : kPartHeaders) {
+        headers << Translated(header);
     }
     m_parts->setHorizontalHeaderLabels(headers);
     m_parts->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -150,12 +146,12 @@ CustomList* CCraftGlovesDlg::BuildPartsList() {
     m_parts->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_parts->setSelectionMode(QAbstractItemView::SingleSelection);
     m_parts->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_parts->setMinimumWidth(kListWidth);
+    m_parts->setMinimumWidth(kPartListWidth);
     for (int part = 0; part < kGlovesParts; ++part) {
-        auto* name = new QTableWidgetItem(translated(kPartNames[part]));
+        auto* name = new QTableWidgetItem(Translated(kPartNames[part]));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_parts->setItem(part, GlovesDivision, name);
-        for (int column = GlovesWidth; column < kColumns; ++column) {
+        for (int column = GlovesWidth; column < kPartColumns; ++column) {
             m_parts->setItem(part, column, new QTableWidgetItem);
         }
     }
@@ -165,7 +161,7 @@ CustomList* CCraftGlovesDlg::BuildPartsList() {
         m_cellEditors[column] = edit;
     }
     auto* yarn = new ListComboBox(*m_parts);
-    yarn->addItems(kYarns);
+    yarn->addItems(kYarnNumbers);
     yarn->bind(GlovesYarn);
     m_cellEditors[GlovesYarn] = yarn;
     connect(m_parts, &QTableWidget::cellClicked, this,
@@ -284,9 +280,10 @@ void CCraftGlovesDlg::Refuse(const CraftGlovesCheckFailure& failure) {
 std::optional<tagCraftGlovesData> CCraftGlovesDlg::CheckedCraft(GlovesCheck check, bool refuse) {
     m_bindings.read();
     const CraftGlovesParts parts = Parts();
-    if (const auto failure = check({.fields = m_form.Fields(),
-                                    .parts = parts,
-                                    .canvasColumns = CanvasSize(kKnitView).width()})) {
+    if (const auto failure =
+            check({.fields = m_form.Fields(),
+                   .parts = parts,
+                   .canvasColumns = CanvasSize(kViewTypeKnit.toString()).width()})) {
         if (refuse) {
             Refuse(*failure);
         }
@@ -301,7 +298,7 @@ void CCraftGlovesDlg::ShowCraft(const tagCraftGlovesData& craft) {
     ShowForm();
     CraftGlovesParts parts;
     for (std::size_t part = 0; part < parts.size(); ++part) {
-        parts[part] = valuesOf(craft.parts[part]);
+        parts[part] = partValuesOf(craft.parts[part]);
     }
     ShowParts(parts, CraftGlovesFilledParts(craft));
 }
@@ -345,27 +342,29 @@ bool CCraftGlovesDlg::WriteCraftFile(const QString& path) {
 }
 
 void CCraftGlovesDlg::LoadCraftFile(bool withParameters) {
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kCraftFiles, m_filePath);
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Open, kGlovesCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         ReadCraftFile(path, withParameters);
     }
 }
 
 void CCraftGlovesDlg::SaveCraftFile() {
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Save, kCraftFiles, m_filePath);
+    const QString path =
+        ChooseSchemeFile(platform::FileDialogKind::Save, kGlovesCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         WriteCraftFile(path);
     }
 }
 
 void CCraftGlovesDlg::ExportParameters() {
-    ExportParameterFile(kParameterFiles,
+    ExportParameterFile(kGlovesParameterFiles,
                         WriteCraftGlovesParameterFile(CraftGlovesParameterBlock()));
 }
 
 void CCraftGlovesDlg::ImportParameters() {
     const std::optional<QByteArray> file =
-        ReadChosenParameterFile(kParameterFiles, kCraftGlovesFileMostBytes);
+        ReadChosenParameterFile(kGlovesParameterFiles, kCraftGlovesFileMostBytes);
     if (!file) {
         return;
     }
@@ -407,7 +406,7 @@ void CCraftGlovesDlg::accept() {
     SaveDefaultCraft();
     CraftGlovesGenerator generator(*craft, m_settings);
     const CraftGlovesResult result =
-        generator.Generate(CanvasSize(kKnitView), CanvasSize(kFuncLineView));
+        generator.Generate(CanvasSize(kViewTypeKnit.toString()), CanvasSize(kFuncLineView));
     if (!result.Drawn()) {
         if (const QString text = QString::fromLatin1(result.Message()); !text.isEmpty()) {
             Message(text);
@@ -426,7 +425,7 @@ void CCraftGlovesDlg::reject() {
 
 void CCraftGlovesDlg::GetBitmapList(std::list<stitchbed::BitmapInfoTag>& bitmaps) const {
     for (const auto& [bitmap, viewType] :
-         {std::pair{&m_knit, kKnitView}, std::pair{&m_funcLine, kFuncLineView}}) {
+         {std::pair{&m_knit, kViewTypeKnit.toString()}, std::pair{&m_funcLine, kFuncLineView}}) {
         QImage copy = bitmap->copy();
         if (copy.isNull()) {
             continue;

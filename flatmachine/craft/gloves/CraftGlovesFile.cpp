@@ -9,16 +9,16 @@
 namespace velmar {
 namespace {
 
-constexpr std::int32_t kEndValue = 0;
+constexpr std::int32_t kGlovesEndValue = 0;
 constexpr CraftParameterFileKind kParameterKind{kCraftGlovesParameterMagic,
                                                 kCraftGlovesParameterVersion};
-constexpr std::array kPageOrder{CraftGlovesPage::Stitch, CraftGlovesPage::Speed,
-                                CraftGlovesPage::Sink};
+constexpr std::array kGlovesPageOrder{CraftGlovesPage::Stitch, CraftGlovesPage::Speed,
+                                      CraftGlovesPage::Sink};
 
 // Calls visit(key, name, value) for every named key, in page order.
 template <typename Visit>
 void forEachNamedKey(Visit visit) {
-    for (const CraftGlovesPage page : kPageOrder) {
+    for (const CraftGlovesPage page : kGlovesPageOrder) {
         for (const int key : CraftGlovesPageKeys(page)) {
             QString name;
             int value = 0;
@@ -69,7 +69,7 @@ void WriteCraftGlovesPairs(platform::ArchiveWriter& archive) {
     forEachNamedKey([&](int, const QString& name, int value) {
         platform::writeValuePair(archive, name, value);
     });
-    platform::writeValuePair(archive, {}, kEndValue);
+    platform::writeValuePair(archive, {}, kGlovesEndValue);
 }
 
 QByteArray CraftGlovesParameterBlock() {

@@ -16,7 +16,7 @@
 namespace velmar {
 namespace {
 
-constexpr int kNumberWidth = 30;
+constexpr int kCycleNumberWidth = 30;
 constexpr int kColumnWidth = 60;
 
 }  // namespace
@@ -31,7 +31,7 @@ CCraftCxCycleGridCtrl::CCraftCxCycleGridCtrl(CraftCxCycles& cycles, QWidget* par
     horizontalHeader()->setSortIndicatorShown(false);
     verticalHeader()->hide();
     for (int column = 0; column < columnCount(); ++column)
-        setColumnWidth(column, std::max(column == NumberColumn ? kNumberWidth : kColumnWidth,
+        setColumnWidth(column, std::max(column == NumberColumn ? kCycleNumberWidth : kColumnWidth,
                                         fontMetrics().horizontalAdvance(headers[column]) + 12));
     Refresh();
     connect(this, &QTableWidget::itemChanged, this, &CCraftCxCycleGridCtrl::OnItemChanged);

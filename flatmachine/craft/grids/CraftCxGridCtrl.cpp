@@ -20,7 +20,7 @@
 namespace velmar {
 namespace {
 
-constexpr int kNumberWidth = 30;
+constexpr int kGridNumberWidth = 30;
 constexpr int kBodyWidth = 35;
 constexpr int kNeckWidth = 50;
 constexpr int kListWidth = 40;
@@ -34,13 +34,6 @@ const QStringList& OtherTexts() {
 
 const QStringList& KnitTexts() {
     static const QStringList texts{u"Foreground"_qs, u"Background"_qs, u"Ribbing"_qs};
-    return texts;
-}
-
-QStringList TranslatedEach(const QStringList& bases) {
-    QStringList texts;
-    for (const QString& base : bases)
-        texts << (base.isEmpty() ? base : CLanguageHelper::GetLangString(base));
     return texts;
 }
 
@@ -96,7 +89,7 @@ void CCraftCxGridCtrl::BuildColumns() {
     verticalHeader()->hide();
     const int width = m_rows.IsBody() ? kBodyWidth : kNeckWidth;
     for (int column = 0; column < columnCount(); ++column) {
-        const int least = column == NumberColumn ? kNumberWidth
+        const int least = column == NumberColumn ? kGridNumberWidth
                           : column < OtherColumn ? width
                                                  : kListWidth;
         setColumnWidth(column, std::max(least, FittingWidth(column, headers[column])));

@@ -8,10 +8,8 @@ namespace velmar {
 
 namespace {
 
-constexpr int kAppendedRows = 4;
-
 template <typename Cycle, typename Visit>
-void forEachWord(Cycle& cycle, Visit visit) {
+void forEachCycleWord(Cycle& cycle, Visit visit) {
     visit(cycle.Body);
     visit(cycle.Left);
     visit(cycle.StartRows);
@@ -44,7 +42,7 @@ bool fitTogether(const tagCraftCxCycle& i, const tagCraftCxCycle& j) {
 QByteArray tagCraftCxCycle::ToBytes() const {
     QByteArray bytes(kBytes, '\0');
     int offset = 0;
-    forEachWord(*this, [&](std::int32_t word) {
+    forEachCycleWord(*this, [&](std::int32_t word) {
         qToLittleEndian(word, bytes.data() + offset);
         offset += 4;
     });
@@ -56,7 +54,7 @@ std::optional<tagCraftCxCycle> tagCraftCxCycle::FromBytes(QByteArrayView bytes) 
         return std::nullopt;
     tagCraftCxCycle cycle;
     int offset = 0;
-    forEachWord(cycle, [&](std::int32_t& word) {
+    forEachCycleWord(cycle, [&](std::int32_t& word) {
         word = qFromLittleEndian<std::int32_t>(bytes.data() + offset);
         offset += 4;
     });

@@ -85,6 +85,9 @@ public:
     std::optional<Step> NextCycle(bool body, bool left, int lastStart, int lastEnd) const;
 
 private:
+    // The rows AppendRows adds.
+    static constexpr int kAppendedRows = 4;
+
     int AddCycle(const CraftCxRowMessage& message);
     void Changed() const;
 

@@ -23,7 +23,7 @@ std::int32_t getI32(QByteArrayView bytes, int offset) {
 // The words at 8 to 40 and 48 to 124 in offset order, as the archive and
 // the file both walk them.
 template <typename Row, typename Visit>
-void forEachWord(Row& row, Visit visit) {
+void forEachRowWord(Row& row, Visit visit) {
     visit(8, row.Needle);
     visit(12, row.Times);
     visit(16, row.Margin);
@@ -54,7 +54,7 @@ bool tagCraftCx10DataRow::IsKnittable() const {
 QByteArray tagCraftCx10DataRow::ToBytes() const {
     QByteArray bytes(kBytes, '\0');
     qToLittleEndian(revolutions, bytes.data());
-    forEachWord(*this, [&](int offset, std::int32_t value) { putI32(bytes, offset, value); });
+    forEachRowWord(*this, [&](int offset, std::int32_t value) { putI32(bytes, offset, value); });
     return bytes;
 }
 
@@ -63,7 +63,7 @@ std::optional<tagCraftCx10DataRow> tagCraftCx10DataRow::FromBytes(QByteArrayView
         return std::nullopt;
     tagCraftCx10DataRow row;
     row.revolutions = qFromLittleEndian<double>(bytes.data());
-    forEachWord(row, [&](int offset, std::int32_t& value) {
+    forEachRowWord(row, [&](int offset, std::int32_t& value) {
         if (offset + 4 <= 44 || bytes.size() == kBytes)
             value = getI32(bytes, offset);
     });
@@ -74,13 +74,13 @@ std::optional<tagCraftCx10DataRow> tagCraftCx10DataRow::FromBytes(QByteArrayView
 
 void tagCraftCx10DataRow::Write(platform::ArchiveWriter& archive) const {
     archive.writeDouble(revolutions);
-    forEachWord(*this, [&](int, std::int32_t value) { archive.writeI32(value); });
+    forEachRowWord(*this, [&](int, std::int32_t value) { archive.writeI32(value); });
 }
 
 tagCraftCx10DataRow tagCraftCx10DataRow::Read(platform::ArchiveReader& archive) {
     tagCraftCx10DataRow row;
     row.revolutions = archive.readDouble();
-    forEachWord(row, [&](int, std::int32_t& value) { value = archive.readI32(); });
+    forEachRowWord(row, [&](int, std::int32_t& value) { value = archive.readI32(); });
     return row;
 }
 

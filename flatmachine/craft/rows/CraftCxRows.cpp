@@ -6,12 +6,6 @@
 
 namespace velmar {
 
-namespace {
-
-constexpr int kAppendedRows = 4;
-
-}  // namespace
-
 CraftCxRows::CraftCxRows(bool body, bool left, int rows)
     : m_body(body), m_left(left), m_rowsAtCreation(rows) {
     ResetRows(rows);

@@ -71,6 +71,9 @@ public:
     bool AddCycle(int start, int end, int times);
 
 private:
+    // The rows AppendRows adds.
+    static constexpr int kAppendedRows = 4;
+
     int Send(int kind, int a = 0, int b = 0, int c = 0) const;
     bool Has(int row) const { return row >= 0 && row < RowCount(); }
     // Tells the cycles of the numbers that rows from `first` on changed by

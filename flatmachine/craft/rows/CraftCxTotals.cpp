@@ -7,12 +7,6 @@
 
 namespace velmar {
 
-namespace {
-
-constexpr double kCentimetresPerInch = 2.54;
-
-}  // namespace
-
 CraftCxPart CraftCxTotals::GridOf(int part) const {
     if (part == PartRightBody && m_fields.SymmetryBody != 0)
         return PartLeftBody;

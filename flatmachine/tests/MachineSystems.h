@@ -1,0 +1,13 @@
+#pragma once
+
+#include "settings/groups/VelmarSettings.h"
+#include "settings/pages/PropertyMachineType.h"
+
+namespace velmartest {
+
+// The machine settings with `systems` knitting systems.
+inline void SetMachineSystems(int systems) {
+    SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(systems));
+}
+
+}  // namespace velmartest
