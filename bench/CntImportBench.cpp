@@ -13,7 +13,9 @@
 
 #include <memory>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace cntimportbench {
 
 using namespace vekbench;
 
@@ -90,4 +92,4 @@ void ReadAndUnpack(benchmark::State& state, Start start) {
 
 const WarmOnly ImportCnt{"ImportCntJersey", ImportJersey, ReadAndUnpack, Aim::Ratio(3)};
 
-}  // namespace
+}  // namespace cntimportbench

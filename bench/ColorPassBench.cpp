@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace colorpassbench {
 
 using vekbench::Start;
 
@@ -126,4 +128,4 @@ const vekbench::ColdAndWarm ColorPassSteps{"ColorPassSteps",          GenerateCo
                                            GeneratePlainStitchPasses, vekbench::Aim::Ratio(4),
                                            vekbench::Aim::Ratio(4),   benchmark::kMicrosecond};
 
-}  // namespace
+}  // namespace colorpassbench

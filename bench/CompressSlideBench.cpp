@@ -16,7 +16,9 @@
 #include <cstring>
 #include <optional>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace compressslidebench {
 
 using namespace vekbench;
 
@@ -138,4 +140,4 @@ const ColdAndWarm SlidePackUp{"SlideUp", SlideUp, MemcpyCanvases, Aim::Ratio(3),
 const ColdAndWarm SlidePackLeft{"SlideLeft", SlideLeft, MemcpyCanvases, Aim::Ratio(3),
                                 Aim::Ratio(3)};
 
-}  // namespace
+}  // namespace compressslidebench

@@ -15,7 +15,9 @@
 #include <array>
 #include <cstring>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace craftdrawbench {
 
 using namespace vekbench;
 
@@ -102,4 +104,4 @@ void WriteSixColumns(benchmark::State& state, Start start) {
 const WarmOnly Sections{"SetFuncLineSections", WriteSections, WriteSixColumns, Aim::Ratio(2),
                         benchmark::kMicrosecond};
 
-}  // namespace
+}  // namespace craftdrawbench

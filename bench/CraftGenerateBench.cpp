@@ -19,7 +19,9 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace craftgeneratebench {
 
 using namespace vekbench;
 
@@ -155,4 +157,4 @@ const WarmOnly Generate{"CraftCxGenerate", GenerateFinal, CreateAndCopy, Aim::Ra
 const WarmOnly FinalStages{"CraftCxFinalStages", GenerateNeckFinal, GenerateNeckPreview,
                            Aim::Ratio(3)};
 
-}  // namespace
+}  // namespace craftgeneratebench

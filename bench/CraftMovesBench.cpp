@@ -11,7 +11,9 @@
 
 #include <cstring>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace craftmovesbench {
 
 using namespace vekbench;
 
@@ -48,4 +50,4 @@ void MemmoveBlock(benchmark::State& state, Start start) {
 
 const WarmOnly Lift{"MoveRect", LiftRows, MemmoveBlock, Aim::Ratio(2)};
 
-}  // namespace
+}  // namespace craftmovesbench

@@ -14,7 +14,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace followuppassbench {
 
 using vekbench::Start;
 
@@ -114,4 +116,4 @@ void PlaceSubPlansAndScan(benchmark::State& state, Start start) {
 const vekbench::WarmOnly FollowingUp{"GenerateFollowUpPass", GenerateFollowUp, PlaceSubPlansAndScan,
                                      vekbench::Aim::Ratio(1.1), benchmark::kMicrosecond};
 
-}  // namespace
+}  // namespace followuppassbench

@@ -8,7 +8,9 @@
 
 #include <array>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace jacquardcompilebench {
 
 using vekbench::kFullCompileNeedles;
 using vekbench::kFullCompileRows;
@@ -44,4 +46,4 @@ const vekbench::FullCompileAgainstJersey JacquardCompileOfThreeColours{
     "JacquardCompile", u"JACQUARD.VEK"_qs,
     [] { return JacquardArchive(kFullCompileNeedles, kFullCompileRows); }, 4};
 
-}  // namespace
+}  // namespace jacquardcompilebench

@@ -15,7 +15,9 @@
 
 #include <cstring>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace jacquardregionsbench {
 
 using namespace vekbench;
 
@@ -126,4 +128,4 @@ const ColdAndWarm Correct{"CorrectJacquardView", CorrectJacquard, MemcpyJacquard
                           Aim::Ratio(10)};
 const ColdAndWarm Split{"PartSplit", PartSplit, MemcpyBand, Aim::Ratio(10), Aim::Ratio(10)};
 
-}  // namespace
+}  // namespace jacquardregionsbench

@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <vector>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace knitcadconvertbench {
 
 using namespace vekbench;
 using namespace compile;
@@ -101,4 +103,4 @@ void ExpandAndRead(benchmark::State& state, Start start) {
 
 const WarmOnly Conversion{"ConvertShimaKnitcadToCnt", Convert, ExpandAndRead, Aim::Ratio(5)};
 
-}  // namespace
+}  // namespace knitcadconvertbench

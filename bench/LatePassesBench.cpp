@@ -10,7 +10,9 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace latepassesbench {
 
 using vekbench::Start;
 
@@ -118,4 +120,4 @@ void CopyPages(benchmark::State& state, Start start) {
 const vekbench::WarmOnly Optimizing{"OptimizeSystems", Optimize, CopyPages,
                                     vekbench::Aim::Counter("scansPerPage", 2 * kSystems)};
 
-}  // namespace
+}  // namespace latepassesbench

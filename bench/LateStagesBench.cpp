@@ -10,7 +10,9 @@
 
 #include <memory>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace latestagesbench {
 
 using vekbench::Start;
 
@@ -95,4 +97,4 @@ void RowLoop(benchmark::State& state, Start /*warm only*/) {
 
 const vekbench::WarmOnly LateStages{"LateStages", EndStages, RowLoop, vekbench::Aim::Ratio(0.5)};
 
-}  // namespace
+}  // namespace latestagesbench

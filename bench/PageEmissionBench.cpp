@@ -10,7 +10,9 @@
 #include <deque>
 #include <memory>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace pageemissionbench {
 
 using vekbench::Start;
 
@@ -74,4 +76,4 @@ void CopyPages(benchmark::State& state, Start start) {
 
 const vekbench::ColdAndWarm Emitting{"EmitPage", EmitPages, CopyPages};
 
-}  // namespace
+}  // namespace pageemissionbench

@@ -18,7 +18,9 @@
 
 #include <cstring>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace patterncommandsbench {
 
 using namespace vekbench;
 
@@ -140,4 +142,4 @@ const ColdAndWarm AutoEmpty{"AutoCompressEmpty", AutoCompressEmpty, MemcpyCanvas
 const ColdAndWarm Transition{"SeparatelyTransition", SeparatelyTransition, MemcpyFuncLine,
                              Aim::Ratio(3), Aim::Ratio(3)};
 
-}  // namespace
+}  // namespace patterncommandsbench

@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace plangeneratorbench {
 
 using vekbench::Start;
 
@@ -79,4 +81,4 @@ void ScanPlanPerCode(benchmark::State& state, Start start) {
 const vekbench::WarmOnly Generating{"GeneratePlanActions", GeneratePlan, ScanPlanPerCode,
                                     vekbench::Aim::Ratio(3), benchmark::kMicrosecond};
 
-}  // namespace
+}  // namespace plangeneratorbench

@@ -6,7 +6,9 @@
 
 #include <list>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace rowcolsplitbench {
 
 using namespace vekbench;
 
@@ -49,4 +51,4 @@ void SplitInsert(benchmark::State& state, Start start) {
 const ColdAndWarm Split{"RowColSplit", SplitInsert, MemcpyCanvasCells, Aim::Ratio(5),
                         Aim::Ratio(20)};
 
-}  // namespace
+}  // namespace rowcolsplitbench

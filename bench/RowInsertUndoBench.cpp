@@ -14,7 +14,9 @@
 
 #include <list>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace rowinsertundobench {
 
 const QSize kCanvas(2000, 10000);
 // Row 0 at the top; the pattern fills all but the bottom row, so one row
@@ -85,4 +87,4 @@ BENCHMARK(InsertRowAndUndo)->Name("RowInsertUndo")->Unit(benchmark::kMillisecond
 const vekbench::StatedAim InsertTimeAim{"RowInsertUndo", vekbench::Aim::Ratio(5)};
 BENCHMARK(CopyCanvas)->Name("RowInsertUndo/baseline")->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace rowinsertundobench

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace shapesettingbench {
 
 using namespace vekbench;
 
@@ -58,4 +60,4 @@ void MemcpyKnit(benchmark::State& state, Start start) {
 
 const ColdAndWarm Shape{"ShapeSetting", ShapeSetting, MemcpyKnit, Aim::Ratio(3), Aim::Ratio(3)};
 
-}  // namespace
+}  // namespace shapesettingbench

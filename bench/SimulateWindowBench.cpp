@@ -17,7 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace simulatewindowbench {
 
 using namespace vekbench;
 
@@ -101,4 +103,4 @@ const WarmOnly ScrollCase{"SimulateWindow/ScrollOneLine", ScrollOneLine, DrawWin
                           Aim::Ratio(2)};
 const StatedAim ScrollMemory{"SimulateWindow/ScrollOneLine", Aim::Counter("viewports", 4)};
 
-}  // namespace
+}  // namespace simulatewindowbench

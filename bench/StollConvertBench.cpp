@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace stollconvertbench {
 
 using namespace compile::stoll;
 using vekbench::Aim;
@@ -99,4 +101,4 @@ void ReadAndExpand(benchmark::State& state, Start start) {
 
 const vekbench::WarmOnly Converting{"StollConvert", Convert, ReadAndExpand, Aim::Ratio(5)};
 
-}  // namespace
+}  // namespace stollconvertbench

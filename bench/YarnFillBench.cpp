@@ -14,7 +14,9 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace yarnfillbench {
 
 using namespace vekbench;
 
@@ -89,4 +91,4 @@ void MemcpyBlock(benchmark::State& state, Start start) {
 
 const ColdAndWarm YarnFill{"YarnFillPlan", FillPlan, MemcpyBlock, Aim::Ratio(3), Aim::Ratio(3)};
 
-}  // namespace
+}  // namespace yarnfillbench

@@ -16,7 +16,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+// The benchmark's own fixtures and runs, apart from the other benchmarks of
+// its program.
+namespace yarnstopbench {
 
 using namespace vekbench;
 
@@ -69,4 +71,4 @@ void MemcpyKnit(benchmark::State& state, Start start) {
 const ColdAndWarm YarnStop{"DisplayYarnStop", DisplayYarnStop, MemcpyKnit, Aim::Ratio(5),
                            Aim::Ratio(5)};
 
-}  // namespace
+}  // namespace yarnstopbench

@@ -1,6 +1,7 @@
 #include "app/dialogs/ReleaseNotes.h"
 
 #include "language/LanguageHelper.h"
+#include "machinebase/MachineKinds.h"
 
 #include <QString>
 
@@ -9,7 +10,6 @@ namespace {
 
 // A machine kind of 0 tags the notes of every kind.
 constexpr int kEveryKind = 0;
-constexpr int kFlatMachine = 2;
 
 struct ReleaseNote {
     enum class Form { Version, Dated, Further };

@@ -26,6 +26,10 @@ struct FuncLineItem;
 
 namespace tarvex {
 
+// The command of the line drawing tool, which the pattern and mirror views
+// select for their own line edits.
+inline constexpr std::uint32_t kLineToolCommand = 40104;
+
 class CPicView;
 class CTarvexDoc;
 

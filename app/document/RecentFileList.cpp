@@ -7,7 +7,7 @@
 namespace tarvex {
 namespace {
 
-const QString kSection = QStringLiteral("Recent File List");
+const QString kRecentFileSection = QStringLiteral("Recent File List");
 
 QString entryName(int index) {
     return u"File%1"_qs.arg(index + 1);
@@ -17,7 +17,7 @@ QString entryName(int index) {
 
 RecentFileList::RecentFileList(ApplicationProfile& profile) : m_profile(profile) {
     for (int index = 0; index < kSize; ++index) {
-        const QString path = m_profile.GetProfileString(kSection, entryName(index), {});
+        const QString path = m_profile.GetProfileString(kRecentFileSection, entryName(index), {});
         if (!path.isEmpty() && !m_files.contains(path)) {
             m_files.append(path);
         }
@@ -42,7 +42,7 @@ void RecentFileList::Remove(const QString& path) {
 
 void RecentFileList::write() {
     for (int index = 0; index < kSize; ++index) {
-        m_profile.WriteProfileString(kSection, entryName(index), m_files.value(index));
+        m_profile.WriteProfileString(kRecentFileSection, entryName(index), m_files.value(index));
     }
 }
 

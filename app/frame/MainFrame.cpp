@@ -33,6 +33,7 @@
 #include "app/workspace/WorkSpaceBar.h"
 #include "drawing/view/ObjectCommands.h"
 #include "language/LanguageHelper.h"
+#include "machinebase/MachineKinds.h"
 #include "machinebase/MainWindowMessages.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/folders/FolderRules.h"
@@ -65,7 +66,6 @@ namespace {
 // and Advance; with a flat-machine pattern also the machine's own pages.
 constexpr std::uint32_t kOptionPages = 0x3F;
 constexpr std::uint32_t kFlatMachineOptionPages = kFlatMachinePage | kMachineTypePage;
-constexpr int kFlatMachineType = 2;
 
 // The Selection group's stitch densities: needles and rows per 10 cm x 100.
 constexpr int kHorizontalDensity = 1;
@@ -997,7 +997,7 @@ void MainFrame::OnOptions() {
     CTarvexDoc* document = m_documents.activeDocument();
     const int machineKind = document != nullptr ? document->GetMachineType() : 0;
     const std::uint32_t pages =
-        kOptionPages | (machineKind == kFlatMachineType ? kFlatMachineOptionPages : 0);
+        kOptionPages | (machineKind == kFlatMachine ? kFlatMachineOptionPages : 0);
     QMenu* machineMenu = machineKind != 0 ? m_machineMenu->machineMenuCopy() : nullptr;
     const std::unique_ptr<CPropertySetting> sheet = MakeSettingsSheet(
         pages, tools.data(), static_cast<int>(tools.size()), machineKind, machineMenu);

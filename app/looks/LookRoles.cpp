@@ -5,17 +5,17 @@
 namespace tarvex {
 namespace {
 
-constexpr char kOutlookPane[] = "vekOutlookPane";
+constexpr char kOutlookPaneProperty[] = "vekOutlookPane";
 constexpr char kStretchingPane[] = "vekStretchingPane";
 
 }  // namespace
 
 void MarkOutlookPane(QWidget& pane) {
-    pane.setProperty(kOutlookPane, true);
+    pane.setProperty(kOutlookPaneProperty, true);
 }
 
 bool IsOutlookPane(const QWidget* widget) {
-    return widget != nullptr && widget->property(kOutlookPane).toBool();
+    return widget != nullptr && widget->property(kOutlookPaneProperty).toBool();
 }
 
 bool InOutlookPane(const QWidget* widget) {

@@ -11,7 +11,7 @@ namespace tarvex {
 namespace {
 
 const QColor kLightGrey(231, 231, 231);
-const QColor kOutlookPane(231, 237, 246);
+const QColor kMacOutlookPane(231, 237, 246);
 const QColor kMenuBarHighlight(133, 133, 133);
 const QColor kGripperDark(117, 117, 117);
 const QColor kGripperLight(214, 214, 214);
@@ -50,7 +50,7 @@ void CMacStyle::OnPaintBarBackground(QPainter& painter, const QWidget& bar, BarK
             m_statusBar.Draw(painter, client, bar.isActiveWindow() ? 0 : 1);
             return;
         case BarKind::OutlookPane:
-            painter.fillRect(clip, kOutlookPane);
+            painter.fillRect(clip, kMacOutlookPane);
             return;
         case BarKind::ToolBar:
             FillGradient(painter, client, QColor(149, 149, 149), QColor(197, 197, 197), true);

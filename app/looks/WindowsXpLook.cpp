@@ -10,8 +10,8 @@ const QColor kSand(236, 233, 216);
 const QColor kSandLight(250, 249, 244);
 const QColor kSandDark(222, 218, 200);
 const QColor kThemeBlue(49, 106, 197);
-const QColor kCaptionStart(0, 84, 227);
-const QColor kCaptionEnd(61, 149, 255);
+const QColor kXpCaptionStart(0, 84, 227);
+const QColor kXpCaptionEnd(61, 149, 255);
 const QColor kTaskPane(110, 138, 224);
 
 void FillRounded(QPainter& painter, const QRect& rect, const QBrush& fill, const QColor& edge) {
@@ -46,7 +46,7 @@ void WindowsXpLook::OnPaintBarBackground(QPainter& painter, const QWidget& bar, 
 
 QColor WindowsXpLook::OnPaintPaneCaption(QPainter& painter, const QWidget& /*pane*/, QRect caption,
                                          int /*buttonsLeft*/) const {
-    FillGradient(painter, caption, kCaptionStart, kCaptionEnd, true);
+    FillGradient(painter, caption, kXpCaptionStart, kXpCaptionEnd, true);
     return Qt::white;
 }
 

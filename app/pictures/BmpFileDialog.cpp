@@ -4,6 +4,7 @@
 #include "app/pictures/PicturePreview.h"
 #include "app/pictures/ShimaColors.h"
 #include "language/LanguageHelper.h"
+#include "machinebase/MachineKinds.h"
 #include "machinebase/StitchbedType.h"
 #include "settings/controls/OkCancelButtons.h"
 #include "settings/groups/RecentFileSettings.h"
@@ -29,7 +30,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kFlatMachine = 2;
 constexpr int kExistingTab = 0;
 constexpr int kRecentTab = 1;
 constexpr int kSliderMaximum = 255;

@@ -10,6 +10,7 @@
 #include "app/frame/PatternDocuments.h"
 #include "app/views/PicView.h"
 #include "drawing/tools/Sketchkit.h"
+#include "machinebase/MachineKinds.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"
@@ -21,15 +22,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace tarvex {
 
+// The code the pencil tests draw with.
+inline constexpr std::uint8_t kDrawnCode = 5;
+
 // New patterns are made for the flat machine without asking for it.
 class EditorWindowTest : public StartedStore {
 protected:
-    static constexpr int kFlatMachine = 2;
-
     void SetUp() override {
         SetVelmarParameters(VelmarShapeSelect, 0);
         StoreMachineChoice(m_profile,

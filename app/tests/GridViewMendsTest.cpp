@@ -5,13 +5,13 @@
 namespace tarvex {
 namespace {
 
-constexpr std::uint8_t kDrawnCode = 4;
+constexpr std::uint8_t kMendDrawnCode = 4;
 
 using GridViewMendsTest = EditorWindowTest;
 
 // The fixture's main window goes before its documents, as in the program.
 TEST_F(GridViewMendsTest, TheEditorQuitsWhileAPolygonIsStillOpen) {
-    NewPencilPattern(kDrawnCode);
+    NewPencilPattern(kMendDrawnCode);
     ActiveView().SetSketchkit(sketchkit::kShapePolygon, true, false, false);
     DrawAcross({{2, 2}});
     vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
@@ -21,7 +21,7 @@ TEST_F(GridViewMendsTest, TheEditorQuitsWhileAPolygonIsStillOpen) {
 // The polygon's one click is cancelled by the change of tool: its object
 // leaves the document and must leave the view's selection with it.
 TEST_F(GridViewMendsTest, AStrokeAfterAnOpenPolygonLandsAndNothingRemovedStaysSelected) {
-    CTarvexDoc& document = NewPencilPattern(kDrawnCode);
+    CTarvexDoc& document = NewPencilPattern(kMendDrawnCode);
     CPicView& view = ActiveView();
     view.SetSketchkit(sketchkit::kShapePolygon, true, false, false);
     DrawAcross({{2, 2}});
@@ -29,7 +29,7 @@ TEST_F(GridViewMendsTest, AStrokeAfterAnOpenPolygonLandsAndNothingRemovedStaysSe
     EXPECT_TRUE(view.GetSelection().empty());
 
     DrawAcross({{1, 5}, {2, 5}, {3, 5}});
-    EXPECT_EQ(Code(document, {2, 5}), kDrawnCode);
+    EXPECT_EQ(Code(document, {2, 5}), kMendDrawnCode);
     view.EditUndo(1);
     EXPECT_EQ(Code(document, {2, 5}), 0);
     for (const sketchkit::CDrawObj* selected : view.GetSelection()) {

@@ -5,17 +5,17 @@
 #include "app/frame/ReminderMask.h"
 #include "app/tests/LocalHttpServer.h"
 #include "app/updates/HelpCommands.h"
-#include "utility/updates/UpdateFileList.h"
-#include "settings/groups/UpdateServer.h"
 #include "language/LanguageHelper.h"
 #include "platform/folders/FolderRules.h"
 #include "settings/calculators/CalculatorDlg.h"
 #include "settings/groups/MainSettings.h"
+#include "settings/groups/UpdateServer.h"
 #include "settings/groups/UpdateSettings.h"
 #include "settings/tests/BoxTexts.h"
 #include "settings/tests/ShippedDictionary.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/ModalWindow.h"
+#include "utility/updates/UpdateFileList.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "app/document/MachineChoice.h"
 #include "app/document/SelMachineDlg.h"
 #include "language/LanguageHelper.h"
+#include "machinebase/MachineKinds.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
@@ -19,8 +20,6 @@ namespace {
 
 using tarvex::ApplicationProfile;
 using tarvex::CSelMachineDlg;
-
-constexpr int kFlatMachineType = 2;
 
 const QString kSection = u"Machine"_qs;
 
@@ -93,7 +92,7 @@ TEST_F(MachineChoiceTest, ProfileValuesLiveUnderTheEditorsKey) {
 }
 
 TEST_F(MachineChoiceTest, TheStoredChoiceCountsOnlyWhenNotToBeAsked) {
-    storeChoice(u"/elsewhere/Velmar.so"_qs, u"MV-60 3S"_qs, kFlatMachineType);
+    storeChoice(u"/elsewhere/Velmar.so"_qs, u"MV-60 3S"_qs, kFlatMachine);
     SetMainParameters(MainSelect, 0);
     EXPECT_FALSE(tarvex::StoredMachineChoice(profile, vektest::programFolder()));
 
@@ -102,7 +101,7 @@ TEST_F(MachineChoiceTest, TheStoredChoiceCountsOnlyWhenNotToBeAsked) {
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->path, programFile(u"Velmar.so"_qs));
     EXPECT_EQ(choice->name, u"MV-60 3S"_qs);
-    EXPECT_EQ(choice->type, kFlatMachineType);
+    EXPECT_EQ(choice->type, kFlatMachine);
     EXPECT_EQ(GetMainParameters(MainSelect), 1);
 }
 
@@ -116,7 +115,7 @@ TEST_F(MachineChoiceTest, AStoredPluginThatCannotBeLoadedMakesNewPatternsAskAgai
         u"/elsewhere/libsketchkit.so"_qs,
     };
     for (const QString& path : paths) {
-        storeChoice(path, u"MV-60 3S"_qs, kFlatMachineType);
+        storeChoice(path, u"MV-60 3S"_qs, kFlatMachine);
         SetMainParameters(MainSelect, 1);
         EXPECT_FALSE(tarvex::StoredMachineChoice(profile, vektest::programFolder()))
             << path.toStdString();
@@ -198,10 +197,10 @@ TEST_F(SelMachineDlgTest, NextKeepsTheChoiceAndWhetherToAskAgain) {
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(dialog->machinePath(), programFile(u"Velmar.so"_qs));
         EXPECT_EQ(dialog->machineName(), u"MV-80 4S"_qs);
-        EXPECT_EQ(dialog->machineType(), kFlatMachineType);
+        EXPECT_EQ(dialog->machineType(), kFlatMachine);
         EXPECT_EQ(profileString(u"MachinePath"_qs), programFile(u"Velmar.so"_qs));
         EXPECT_EQ(profileString(u"MachineName"_qs), u"MV-80 4S"_qs);
-        EXPECT_EQ(profile.GetProfileInt(kSection, u"MachineType"_qs, -1), kFlatMachineType);
+        EXPECT_EQ(profile.GetProfileInt(kSection, u"MachineType"_qs, -1), kFlatMachine);
         EXPECT_EQ(GetMainParameters(MainSelect), dontAsk ? 1 : 0);
     }
 }

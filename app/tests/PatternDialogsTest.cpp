@@ -14,6 +14,7 @@
 #include "app/views/ModuleReplace.h"
 #include "drawing/view/RangeCommands.h"
 #include "language/LanguageHelper.h"
+#include "machinebase/MachineKinds.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -195,7 +196,6 @@ TEST(ColorFindStates, StartCornersFollowTheOriginAndABuildForgetsTheFinds) {
 // its canvas set by the test.
 class PatternDialogs : public StartedStore {
 protected:
-    static constexpr int kFlatMachine = 2;
     static constexpr int kUndoDepth = 8;
 
     void SetUp() override {

@@ -11,8 +11,6 @@
 namespace tarvex {
 namespace {
 
-constexpr std::uint8_t kDrawnCode = 5;
-
 using PatternEditingTest = EditorWindowTest;
 
 TEST_F(PatternEditingTest, ADrawnPatternIsTheSameAfterSavingAndOpeningAgain) {

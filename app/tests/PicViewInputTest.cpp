@@ -6,6 +6,7 @@
 #include "app/views/ColorSearch.h"
 #include "app/views/RightDrag.h"
 #include "drawing/tools/Sketchkit.h"
+#include "machinebase/MachineKinds.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -34,7 +35,6 @@ namespace {
 using tarvex::CPicView;
 using tarvex::tagFindColor;
 
-constexpr int kFlatMachine = 2;
 constexpr int kColour = 5;
 
 TEST(ViewToolNinths, ThePointersNinthNamesTheViewToolAndBordersBelongToTheMiddle) {

@@ -28,7 +28,6 @@ namespace {
 
 using sketchkit::CSketchkit;
 
-constexpr std::uint8_t kDrawnCode = 5;
 constexpr int kMove = 0;
 constexpr int kRectangleSelect = 1;
 constexpr int kPen = 2;

@@ -4,6 +4,7 @@
 #include "app/document/PatternFileDialog.h"
 #include "app/document/TarvexDoc.h"
 #include "app/tests/DocumentDoubles.h"
+#include "machinebase/MachineKinds.h"
 #include "platform/archive/Archive.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
@@ -28,8 +29,6 @@ namespace {
 
 using tarvex::CPicView;
 using tarvex::CTarvexDoc;
-
-constexpr int kFlatMachine = 2;
 
 // A pattern document of the flat machine with its views built, as a new
 // pattern leaves one.

@@ -14,8 +14,6 @@
 namespace tarvex {
 namespace {
 
-constexpr std::uint8_t kDrawnCode = 5;
-
 class UndoDropDownTest : public EditorWindowTest {
 protected:
     // One stroke on each of `rows`, from the top.

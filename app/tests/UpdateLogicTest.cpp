@@ -5,10 +5,10 @@
 #include "app/updates/HelpManual.h"
 #include "app/updates/MachineKind.h"
 #include "app/updates/StartMovie.h"
-#include "utility/updates/UpdateComparison.h"
-#include "settings/groups/UpdateServer.h"
 #include "app/updates/UpdaterStart.h"
+#include "settings/groups/UpdateServer.h"
 #include "tests/support/TestEnvironment.h"
+#include "utility/updates/UpdateComparison.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,6 @@
 namespace tarvex {
 namespace {
 
-constexpr std::uint32_t kLineTool = 40104;
-
 std::optional<int> AskOnCalculator(const QString& caption, int minimum, int maximum) {
     int value = minimum;
     if (!DoCalculator(caption, minimum, maximum, &value, false)) {
@@ -107,7 +105,7 @@ void CFuncView::OnFuncLineCommand(std::uint32_t id) {
     }
     if (FrameServices* frame = document->GetFrame()) {
         frame->SelectColor(result->value);
-        frame->SelectToolById(kLineTool);
+        frame->SelectToolById(kLineToolCommand);
     }
     document->SetModifiedFlag(true);
 }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kScrollRecentred = 3;
 constexpr int kMachineWithoutFuncView = 3;
-constexpr std::uint32_t kLineTool = 40104;
 
 void ToggleHint(int key) {
     SetHintParameters(key, GetHintParameters(key) != 0 ? 0 : 1);
@@ -160,7 +159,7 @@ void CPicView::OnColorPicker() {
     }
     frame->SelectColor(canvas->pixelIndex(cell));
     if (PickerEndsTool(frame->GetSelectedToolId())) {
-        frame->SelectToolById(kLineTool);
+        frame->SelectToolById(kLineToolCommand);
     }
 }
 

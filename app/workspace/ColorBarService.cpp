@@ -4,13 +4,13 @@
 #include "app/workspace/ColorBarChoice.h"
 #include "app/workspace/ColorPaletteHost.h"
 #include "app/workspace/ColorWorkSpace.h"
+#include "machinebase/MachineKinds.h"
 #include "machinebase/StitchbedType.h"
 
 namespace tarvex {
 namespace {
 
 // Machine kinds that keep their bar while the user moves between documents.
-constexpr int kFlatMachine = 2;
 constexpr int kKeptBarMachine = 4;
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/views/PicView.h"
 #include "app/workspace/ColorPaletteHost.h"
 #include "drawing/view/ObjectCommands.h"
+#include "machinebase/MachineKinds.h"
 #include "machinebase/MachineRecords.h"
 #include "machinebase/StitchbedType.h"
 #include "settings/calculators/CalculatorDlg.h"
@@ -15,7 +16,6 @@ namespace {
 
 // The machine kinds whose double click means something.
 constexpr int kCustomToolBarMachine = 1;
-constexpr int kFlatMachine = 2;
 
 std::uint32_t steadyMilliseconds() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();

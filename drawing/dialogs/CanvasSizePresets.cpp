@@ -1,4 +1,5 @@
 #include "drawing/dialogs/CanvasSizePresets.h"
+#include "machinebase/MachineKinds.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +7,6 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kFlatMachine = 2;
 constexpr int kSizedMachine4 = 4;
 constexpr int kSizedMachine5 = 5;
 constexpr int kMachine5Rows = 500;

@@ -1,6 +1,7 @@
 #include "drawing/dialogs/CopyDlgs.h"
 
 #include "settings/pages/RoundSlider.h"
+#include "utility/geometry/Angles.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -16,7 +17,6 @@ namespace sketchkit {
 namespace {
 
 constexpr int kCounterClockwise = 1;
-constexpr int kFullTurn = 360;
 constexpr int kClearLeft = -1;
 constexpr int kClearRight = 1;
 constexpr int kDialSide = 120;

@@ -1,6 +1,8 @@
 #include "drawing/dialogs/CopyOptions.h"
 
+#include "drawing/dialogs/ToolSettingKeys.h"
 #include "settings/groups/DrawingToolSettings.h"
+#include "utility/geometry/Angles.h"
 
 namespace sketchkit {
 namespace {
@@ -14,12 +16,6 @@ constexpr int kLineNumber = 2;
 constexpr int kMatrixDirection = 0;
 constexpr int kHorz = 1;
 constexpr int kVert = 2;
-
-// BatchCopy keys.
-constexpr int kBatchNumber = 0;
-constexpr int kTimes = 1;
-
-constexpr int kFullTurn = 360;
 
 const QString kInputNumber = u"please input number"_qs;
 
@@ -73,7 +69,7 @@ void MatrixCopyOptions::Save() const {
 
 BatchCopyOptions BatchCopyOptions::Load() {
     return {.number = GetBatchCopyParameters(kBatchNumber),
-            .times = GetBatchCopyParameters(kTimes)};
+            .times = GetBatchCopyParameters(kBatchTimes)};
 }
 
 std::optional<Refusal<BatchCopyOptions::Field>> BatchCopyOptions::Check() const {

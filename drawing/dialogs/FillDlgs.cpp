@@ -17,7 +17,7 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kIconSide = 24;
+constexpr int kFillIconSide = 24;
 
 QCheckBox* boundCheck(const QString& text, prefsmith::PageBindings& bindings, int& field,
                       QBoxLayout& into) {
@@ -50,7 +50,7 @@ CFillDlg::CFillDlg(CNetworkView& owner)
         boundCheck(u"Enable Border Color"_qs, m_bindings, m_options.enableBorderColor, *content);
     m_enableBorderColor->setObjectName(u"enableBorderColor"_qs);
     m_icon->setObjectName(u"icon"_qs);
-    m_icon->setIconSize({kIconSide, kIconSide});
+    m_icon->setIconSize({kFillIconSide, kFillIconSide});
     auto* colour = new QHBoxLayout;
     colour->addWidget(m_borderColor, 1);
     colour->addWidget(m_icon);

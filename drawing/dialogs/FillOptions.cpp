@@ -1,5 +1,6 @@
 #include "drawing/dialogs/FillOptions.h"
 
+#include "drawing/dialogs/ToolSettingKeys.h"
 #include "settings/groups/DrawingToolSettings.h"
 
 namespace sketchkit {
@@ -9,7 +10,7 @@ namespace {
 constexpr int kByColor = 0;
 constexpr int kConnect = 1;
 constexpr int kZero = 2;
-constexpr int kDirection = 3;
+constexpr int kFillDirection = 3;
 constexpr int kEnableBorderColor = 4;
 constexpr int kBorderColor = 5;
 
@@ -26,8 +27,6 @@ constexpr int kCurrentPlace = 1;
 constexpr int kBorderWidthKeys[] = {DrawBorderNumber5, DrawBorderNumber1, DrawBorderNumber3,
                                     DrawBorderNumber2, DrawBorderNumber4};
 
-constexpr int kLastColorIndex = 255;
-
 const QString kInvalidData = u"Invalid Data"_qs;
 
 }  // namespace
@@ -41,7 +40,7 @@ FillOptions FillOptions::Load() {
 }
 
 std::optional<Refusal<FillOptions::Field>> FillOptions::Check() const {
-    if (enableBorderColor != 0 && (borderColor < 0 || borderColor > kLastColorIndex)) {
+    if (enableBorderColor != 0 && !isColorIndex(borderColor)) {
         return Refusal<Field>{Field::BorderColor, kInvalidData};
     }
     return std::nullopt;
@@ -56,14 +55,14 @@ void FillOptions::Save() const {
 }
 
 FillCopyOptions FillCopyOptions::Load() {
-    return {.direction = GetFillParameters(kDirection),
+    return {.direction = GetFillParameters(kFillDirection),
             .byColor = GetFillParameters(kByColor),
             .connect = GetFillParameters(kConnect),
             .zero = GetFillParameters(kZero)};
 }
 
 void FillCopyOptions::Save() const {
-    SetFillParameters(kDirection, direction);
+    SetFillParameters(kFillDirection, direction);
     SetFillParameters(kByColor, byColor);
     SetFillParameters(kConnect, connect);
     SetFillParameters(kZero, zero);

@@ -1,6 +1,7 @@
 #include "drawing/dialogs/MirrorDlgs.h"
 
 #include "drawing/view/NetworkView.h"
+#include "machinebase/MachineKinds.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,7 +20,6 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kFlatMachine = 2;
 // The pairs of each group box of the pair table.
 constexpr int kPairsPerBox = 11;
 constexpr int kPairEditWidth = 44;

@@ -1,5 +1,6 @@
 #include "drawing/dialogs/MirrorOptions.h"
 
+#include "drawing/dialogs/ToolSettingKeys.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MirrorSettings.h"
 
@@ -14,14 +15,8 @@ constexpr int kPaste = 1;
 constexpr int kPoint = 2;
 
 // MirrorCopy keys.
-constexpr int kDirection = 0;
+constexpr int kMirrorDirection = 0;
 constexpr int kInterval = 1;
-
-constexpr int kLastColorIndex = 255;
-
-bool isColorIndex(int value) {
-    return value >= 0 && value <= kLastColorIndex;
-}
 
 }  // namespace
 
@@ -87,7 +82,7 @@ void HoriMirror2Options::Save() const {
 }
 
 MirrorCopyOptions MirrorCopyOptions::Load() {
-    return {.direction = GetMirrorCopyParameters(kDirection),
+    return {.direction = GetMirrorCopyParameters(kMirrorDirection),
             .interval = GetMirrorCopyParameters(kInterval)};
 }
 
@@ -99,7 +94,7 @@ std::optional<Refusal<MirrorCopyOptions::Field>> MirrorCopyOptions::Check() cons
 }
 
 void MirrorCopyOptions::Save() const {
-    SetMirrorCopyParameters(kDirection, direction);
+    SetMirrorCopyParameters(kMirrorDirection, direction);
     SetMirrorCopyParameters(kInterval, interval);
 }
 

@@ -27,7 +27,7 @@ struct ArrowPlace {
 
 // The arrows as a cross, in the order of their directions, each named for the
 // tests.
-constexpr ArrowPlace kArrows[] = {
+constexpr ArrowPlace kMoveArrows[] = {
     {kMoveUp, Qt::UpArrow, u"up", 0, 1, &CNetworkView::OnMovePageUp},
     {kMoveLeft, Qt::LeftArrow, u"left", 1, 0, &CNetworkView::OnMovePageLeft},
     {kMoveRight, Qt::RightArrow, u"right", 1, 2, &CNetworkView::OnMovePageRight},
@@ -79,7 +79,7 @@ CMoveDlg::CMoveDlg(CNetworkView& owner, RangeMoveTool& rangeTool, QWidget* paren
     QCheckBox* cut = NamedCheck(u"Cut"_qs, u"cut"_qs);
     auto* box = new QGroupBox(u"Direction"_qs);
     auto* cross = new QGridLayout(box);
-    for (const ArrowPlace& place : kArrows) {
+    for (const ArrowPlace& place : kMoveArrows) {
         auto* button = new CArrowButton(*this, place.direction);
         button->setArrowType(place.arrow);
         button->setObjectName(QString::fromUtf16(place.name));
@@ -96,7 +96,7 @@ CMoveDlg::CMoveDlg(CNetworkView& owner, RangeMoveTool& rangeTool, QWidget* paren
 void CMoveDlg::Step(int direction) {
     m_bindings.read();
     m_rangeTool.MoveDrawRange(m_owner, direction, m_options.cut);
-    for (const ArrowPlace& place : kArrows) {
+    for (const ArrowPlace& place : kMoveArrows) {
         if (place.direction == direction) {
             (m_owner.*place.pageMove)(false);
         }

@@ -1,5 +1,6 @@
 #include "drawing/dialogs/PenBrushOptions.h"
 
+#include "drawing/dialogs/ToolSettingKeys.h"
 #include "settings/groups/DrawingToolSettings.h"
 
 #include <algorithm>
@@ -9,13 +10,8 @@ namespace {
 
 constexpr int kMaximumCount = 8;
 
-// Line keys.
-constexpr int kLineUnlock = 2;
-
 // PenBrushLine keys.
 constexpr int kLineStyle = 0;
-constexpr int kLineFill = 1;
-constexpr int kLineBlank = 2;
 constexpr int kLineSize = 3;
 
 // Rect keys.

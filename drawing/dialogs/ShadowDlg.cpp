@@ -23,7 +23,7 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kIconSide = 24;
+constexpr int kShadowIconSide = 24;
 constexpr int kHighestColor = 255;
 constexpr int kIntervalRowType = 3;
 
@@ -45,7 +45,7 @@ QString numbered(const char16_t* name, int row) {
 }
 
 // The arrows of the eight directions, row by row from up-left.
-constexpr std::array<char16_t, CShadowDlg::kDirections> kArrows = {
+constexpr std::array<char16_t, CShadowDlg::kDirections> kDirectionArrows = {
     u'\u2196', u'\u2191', u'\u2197', u'\u2190', u'\u2192', u'\u2199', u'\u2193', u'\u2198'};
 
 }  // namespace
@@ -102,8 +102,8 @@ QLayout* CShadowDlg::newParameters() {
 
 QAbstractButton* CShadowDlg::newColorButton(QLineEdit* edit) {
     auto* button = new QPushButton;
-    button->setIconSize({kIconSide, kIconSide});
-    button->setFixedSize(kIconSide + 8, kIconSide + 6);
+    button->setIconSize({kShadowIconSide, kShadowIconSide});
+    button->setFixedSize(kShadowIconSide + 8, kShadowIconSide + 6);
     button->setAutoDefault(false);
     button->setEnabled(false);
     connect(button, &QPushButton::clicked, this,
@@ -156,8 +156,8 @@ QLayout* CShadowDlg::newDirections() {
         const int place = at < 4 ? at : at + 1;
         auto* button = new QToolButton;
         button->setObjectName(u"direction%1"_qs.arg(at + 1));
-        button->setText(QString(QChar(kArrows.at(static_cast<std::size_t>(at)))));
-        button->setFixedSize(kIconSide + 8, kIconSide + 8);
+        button->setText(QString(QChar(kDirectionArrows.at(static_cast<std::size_t>(at)))));
+        button->setFixedSize(kShadowIconSide + 8, kShadowIconSide + 8);
         connect(button, &QToolButton::clicked, this, [this, at] { OnDirection(at + 1); });
         grid->addWidget(button, place / 3, place % 3);
     }

@@ -1,5 +1,6 @@
 #include "drawing/dialogs/ToolOptions.h"
 
+#include "drawing/dialogs/ToolSettingKeys.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
 
@@ -10,7 +11,6 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kTextOutput = 0;
 constexpr int kTextFontEffect = 4;
 constexpr int kFontStyleBits = 0x0F;
 constexpr int kRadius = 0;

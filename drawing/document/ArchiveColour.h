@@ -8,6 +8,11 @@
 
 namespace sketchkit {
 
+// Writes the low byte of `value`, as the drawing objects store their small fields.
+inline void writeByte(platform::ArchiveWriter& archive, int value) {
+    archive.writeU8(static_cast<std::uint8_t>(value));
+}
+
 // A colour of a drawing object's archive form: alpha, red, green, blue.
 inline void writeColour(platform::ArchiveWriter& archive, QRgb colour) {
     archive.writeU8(static_cast<std::uint8_t>(qAlpha(colour)));

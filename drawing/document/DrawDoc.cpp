@@ -24,7 +24,7 @@ using stitchbed::CanvasInfoTag;
 const QString kJournalSource = u".\\DRAWDOC"_qs;
 
 // A picture whose rows hold 32-bit colours, read as they are.
-bool holdsColours(const QImage& picture) {
+bool holdsStraightColours(const QImage& picture) {
     return picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
 }
 
@@ -36,7 +36,7 @@ QRgb colourAt(const QImage& colours, int x, int y) {
 }
 
 QImage asColours(const QImage& picture) {
-    return holdsColours(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    return holdsStraightColours(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
 }
 
 platform::Rect cellAt(QPoint cell) {

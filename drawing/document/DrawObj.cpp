@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kHandleHalf = 6;
 
-void writeByte(platform::ArchiveWriter& archive, int value) {
-    archive.writeU8(static_cast<std::uint8_t>(value));
-}
-
 // The colours an image read from an archive shows: those of the page canvas.
 QList<QRgb> canvasColours(const CDrawDoc* document, int page) {
     const QImage* canvas = document != nullptr ? document->GetCanvas(page) : nullptr;

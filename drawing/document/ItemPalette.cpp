@@ -1,11 +1,10 @@
 #include "drawing/document/ItemPalette.h"
+#include "drawing/document/RgbMasks.h"
 
 #include <limits>
 
 namespace sketchkit {
 namespace {
-
-constexpr QRgb kRgbMask = 0x00FFFFFF;
 
 int squaredDistance(QRgb a, QRgb b) {
     const int red = qRed(a) - qRed(b);

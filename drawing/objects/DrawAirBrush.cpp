@@ -9,8 +9,8 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kRadiusKey = 0;
-constexpr int kDensityKey = 1;
+constexpr int kAirBrushRadiusKey = 0;
+constexpr int kAirBrushDensityKey = 1;
 // A settings file may hold any number: the radius is capped so that the
 // brush's cells stay countable, and the density is a share of them.
 constexpr int kMaxRadius = 1000;
@@ -38,22 +38,22 @@ std::vector<QPoint> brushOffsets(int radius) {
 }  // namespace
 
 CDrawAirBrush::CDrawAirBrush()
-    : m_density(readSetting(kDensityKey, kMaxDensity)),
-      m_radius(readSetting(kRadiusKey, kMaxRadius)),
+    : m_density(readSetting(kAirBrushDensityKey, kMaxDensity)),
+      m_radius(readSetting(kAirBrushRadiusKey, kMaxRadius)),
       m_offsets(brushOffsets(m_radius)) {}
 
 CDrawAirBrush::CDrawAirBrush(const platform::Rect& position)
     : CDrawObj(position),
-      m_density(readSetting(kDensityKey, kMaxDensity)),
-      m_radius(readSetting(kRadiusKey, kMaxRadius)) {}
+      m_density(readSetting(kAirBrushDensityKey, kMaxDensity)),
+      m_radius(readSetting(kAirBrushRadiusKey, kMaxRadius)) {}
 
 CDrawAirBrush::CDrawAirBrush(const platform::Rect& canvasRect, QPoint point, const QImage& canvas,
                              std::uint8_t code, std::uint32_t seed)
     : CDrawObj(platform::Rect{}),
       m_canvas(canvasRect, canvas),
       m_code(code),
-      m_density(readSetting(kDensityKey, kMaxDensity)),
-      m_radius(readSetting(kRadiusKey, kMaxRadius)),
+      m_density(readSetting(kAirBrushDensityKey, kMaxDensity)),
+      m_radius(readSetting(kAirBrushRadiusKey, kMaxRadius)),
       m_offsets(brushOffsets(m_radius)),
       m_random(seed) {
     SprayAt(point);

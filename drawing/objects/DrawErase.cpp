@@ -1,11 +1,10 @@
 #include "drawing/objects/DrawErase.h"
+#include "drawing/document/RgbMasks.h"
 
 #include <QPainter>
 
 namespace sketchkit {
 namespace {
-
-constexpr QRgb kOpaque = 0xFF000000;
 
 QRegion cellsOf(const platform::Rect& area) {
     const platform::Rect cells = area.normalized();

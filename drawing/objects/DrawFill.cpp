@@ -1,6 +1,7 @@
 #include "drawing/objects/DrawFill.h"
 
 #include "drawing/objects/CellFlood.h"
+#include "drawing/objects/FillStyles.h"
 #include "drawing/objects/ObjectBrush.h"
 #include "drawing/objects/ObjectPaint.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -20,15 +21,9 @@ constexpr int kFillDirection = 3;
 constexpr int kFillEnableBorderColor = 4;
 constexpr int kFillBorderColor = 5;
 
-// Fill styles.
-constexpr int kSolid = 0;
-constexpr int kHatch = 1;
-constexpr int kTexture = 2;
-constexpr int kPathGradient = 3;
-
 constexpr QPoint kNoOrigin(-1, -1);
 
-QString brushErrorText(int fillStyle) {
+QString fillBrushErrorText(int fillStyle) {
     switch (fillStyle) {
         case kSolid:
             return u"CDrawFill::Draw err1."_qs;
@@ -190,7 +185,7 @@ void CDrawFill::Draw(QPainter& painter, QPoint /*offset*/, bool gammaCorrection,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!FillShape(painter, fillStyle(), shape, gammaCorrection)) {
-        LogObjectError(__LINE__, brushErrorText(m_fillStyle));
+        LogObjectError(__LINE__, fillBrushErrorText(m_fillStyle));
     }
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #include "drawing/objects/DrawMatrixImage.h"
 
 #include "drawing/document/EditView.h"
+#include "drawing/document/RgbMasks.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "utility/bitmap/BitmapConvert.h"
 
@@ -15,8 +16,6 @@
 
 namespace sketchkit {
 namespace {
-
-constexpr QRgb kRgbMask = 0x00FFFFFF;
 
 QImage argbCopy(const QImage& source, const QList<QRgb>& palette) {
     QImage picture;

@@ -24,7 +24,7 @@ namespace {
 // x and y as 32-bit integers.
 constexpr qsizetype kPointBytes = 8;
 
-QString brushErrorText(int fillStyle) {
+QString polyBrushErrorText(int fillStyle) {
     switch (fillStyle) {
         case 0:
             return u"CDrawPoly::Draw err2."_qs;
@@ -209,7 +209,7 @@ void CDrawPoly::fillInside(QPainter& painter, const QPainterPath& path,
                           .pictureClip = pictureClip,
                           .placedPicture = m_image};
     if (!FillShape(painter, fillStyle(), shape, gammaCorrection)) {
-        LogObjectError(__LINE__, brushErrorText(m_fillStyle));
+        LogObjectError(__LINE__, polyBrushErrorText(m_fillStyle));
     }
 }
 

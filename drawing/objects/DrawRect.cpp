@@ -30,7 +30,7 @@ constexpr int kTextureStyle = 2;
 constexpr int kStartCapProperty = 2;
 constexpr int kEndCapProperty = 3;
 
-QString brushErrorText(int fillStyle) {
+QString rectBrushErrorText(int fillStyle) {
     switch (fillStyle) {
         case 0:
             return u"CDrawRect::Draw err1."_qs;
@@ -268,7 +268,7 @@ void CDrawRect::DrawBox(QPainter& painter, bool gammaCorrection) {
         shape.placedPicture = QImage();
     }
     if (!FillShape(painter, fillStyle(), shape, gammaCorrection)) {
-        LogObjectError(__LINE__, brushErrorText(m_fillStyle));
+        LogObjectError(__LINE__, rectBrushErrorText(m_fillStyle));
     }
 }
 
@@ -311,7 +311,7 @@ bool CDrawRect::paintWithBrush(QPen& pen, bool gammaCorrection) const {
     const std::optional<QBrush> brush =
         MakeObjectBrush(fillStyle(), box, QPainterPath(), gammaCorrection);
     if (!brush) {
-        LogObjectError(__LINE__, brushErrorText(m_fillStyle));
+        LogObjectError(__LINE__, rectBrushErrorText(m_fillStyle));
         return false;
     }
     pen.setBrush(*brush);

@@ -1,4 +1,5 @@
 #include "drawing/objects/DrawRotate.h"
+#include "drawing/document/RgbMasks.h"
 
 #include <QPainter>
 
@@ -8,8 +9,6 @@
 
 namespace sketchkit {
 namespace {
-
-constexpr QRgb kOpaque = 0xFF000000;
 
 int clampToSpan(std::int64_t value, std::int32_t low, std::int32_t high) {
     return static_cast<int>(std::clamp<std::int64_t>(value, low, high));

@@ -7,18 +7,18 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kRadiusKey = 0;
+constexpr int kRubberRadiusKey = 0;
 
 }  // namespace
 
-CDrawRubber::CDrawRubber() : m_size(GetRubberParameters(kRadiusKey)) {}
+CDrawRubber::CDrawRubber() : m_size(GetRubberParameters(kRubberRadiusKey)) {}
 
 CDrawRubber::CDrawRubber(const platform::Rect& canvasRect, QPoint point, const QImage& canvas,
                          std::uint8_t code)
     : CDrawObj(platform::Rect{}),
       m_canvas(canvasRect, canvas),
       m_code(code),
-      m_size(GetRubberParameters(kRadiusKey)) {
+      m_size(GetRubberParameters(kRubberRadiusKey)) {
     EraseAt(point);
 }
 

@@ -5,6 +5,7 @@
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/EditView.h"
 #include "drawing/properties/PropertiesSheet.h"
+#include "drawing/properties/TextCharFormat.h"
 #include "platform/archive/Archive.h"
 
 #include <QFontMetricsF>
@@ -20,7 +21,6 @@ namespace {
 constexpr int kNoClip = 16384;
 // The longest face name the font record holds.
 constexpr int kFaceLength = 32;
-constexpr int kTwipsPerPoint = 20;
 // Text is measured and drawn as on a screen of 96 dots an inch: a point is
 // 96 / 72 cells.
 constexpr double kCellsPerPoint = 96.0 / 72.0;
@@ -28,10 +28,6 @@ constexpr double kCellsPerPoint = 96.0 / 72.0;
 constexpr QSize kEmptyTextSize{4, 9};
 
 enum FontStyleBit { kBold = 1, kItalic = 2, kUnderline = 4, kStrikeout = 8 };
-
-void writeByte(platform::ArchiveWriter& archive, int value) {
-    archive.writeU8(static_cast<std::uint8_t>(value));
-}
 
 // Moves the far one of the edges `first` and `second` (left and right, or
 // top and bottom) so that they lie `size` apart.

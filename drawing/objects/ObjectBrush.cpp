@@ -1,5 +1,6 @@
 #include "drawing/objects/ObjectBrush.h"
 
+#include "drawing/objects/FillStyles.h"
 #include "drawing/pickers/HatchStyles.h"
 
 #include <QColor>
@@ -15,7 +16,6 @@
 namespace sketchkit {
 namespace {
 
-enum FillStyleNumber { kSolid = 0, kHatch = 1, kTexture = 2, kPathGradient = 3 };
 enum WrapModeNumber { kTile = 0, kFlipX = 1, kFlipY = 2, kFlipXY = 3, kOnce = 4 };
 
 // Stops of a gamma-corrected gradient.

@@ -15,7 +15,7 @@ struct ArrowStyle {
     int cap;
 };
 
-constexpr std::array<ArrowStyle, kArrowStyleCount> kStyles = {{
+constexpr std::array<ArrowStyle, kArrowStyleCount> kArrowStyles = {{
     {u"No Arrow", kNoAnchorCap},
     {u"Arrow", kArrowAnchorCap},
     {u"Open Arrow", kOpenArrowCap},
@@ -68,12 +68,12 @@ QPainterPath capPath(int cap, qreal size, bool& filled) {
 }  // namespace
 
 int ArrowStyleToLineCap(int style) {
-    return isStyle(style) ? kStyles[static_cast<std::size_t>(style)].cap : kNoAnchorCap;
+    return isStyle(style) ? kArrowStyles[static_cast<std::size_t>(style)].cap : kNoAnchorCap;
 }
 
 int LineCapToArrowStyle(int cap) {
     for (int style = 1; style < kArrowStyleCount; ++style) {
-        if (kStyles[static_cast<std::size_t>(style)].cap == cap) {
+        if (kArrowStyles[static_cast<std::size_t>(style)].cap == cap) {
             return style;
         }
     }
@@ -81,7 +81,7 @@ int LineCapToArrowStyle(int cap) {
 }
 
 QString ArrowStyleName(int style) {
-    return isStyle(style) ? QString::fromUtf16(kStyles[static_cast<std::size_t>(style)].name)
+    return isStyle(style) ? QString::fromUtf16(kArrowStyles[static_cast<std::size_t>(style)].name)
                           : QString();
 }
 

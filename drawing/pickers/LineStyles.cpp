@@ -18,7 +18,7 @@ struct LineStyle {
 
 // A round cap adds half a width to each end of a dash, so the round styles'
 // dots are dashes of length 0 and their gaps are a width longer.
-const std::array<LineStyle, kLineStyleCount> kStyles = {{
+const std::array<LineStyle, kLineStyleCount> kLineStyles = {{
     {u"Solid Line", {}, false},
     {u"Dash Line", {3, 1}, false},
     {u"Dot Line", {1, 1}, false},
@@ -38,13 +38,13 @@ QString LineStyleName(int style) {
     if (style < 0 || style >= kLineStyleCount) {
         return {};
     }
-    return QString::fromUtf16(kStyles[static_cast<std::size_t>(style)].name);
+    return QString::fromUtf16(kLineStyles[static_cast<std::size_t>(style)].name);
 }
 
 void PaintLineSample(QPainter& painter, const QRect& area, int style) {
     QPen pen(Qt::black, kSampleWidth, Qt::SolidLine, Qt::FlatCap);
     if (style > 0 && style < kLineStyleCount) {
-        const LineStyle& chosen = kStyles[static_cast<std::size_t>(style)];
+        const LineStyle& chosen = kLineStyles[static_cast<std::size_t>(style)];
         pen.setDashPattern(QVector<qreal>(chosen.dashes));
         pen.setCapStyle(chosen.round ? Qt::RoundCap : Qt::FlatCap);
     }

@@ -15,7 +15,6 @@ enum TextKey : int {
     kFontPitch = 7,
 };
 
-constexpr int kTwipsPerPoint = 20;
 // At 96 pixels an inch.
 constexpr int kTwipsPerPixel = 15;
 

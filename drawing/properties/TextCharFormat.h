@@ -9,6 +9,9 @@
 
 namespace sketchkit {
 
+// Text heights are kept in twips, twenty to a point.
+inline constexpr int kTwipsPerPoint = 20;
+
 // The character format of new texts as the Text settings keep it: the
 // rich-edit mask and effects words, the height in twips, the character set,
 // the pitch and family byte and a face name of at most 31 characters.

@@ -1,5 +1,6 @@
 #include "drawing/properties/TextProperty.h"
 
+#include "drawing/properties/TextCharFormat.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/DrawingToolSettings.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 // The Text settings key of the last text.
 constexpr int kLastText = 8;
-constexpr int kTwipsPerPoint = 20;
 
 }  // namespace
 

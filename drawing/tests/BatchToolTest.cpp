@@ -24,7 +24,7 @@ using sketchkit::CSketchkit;
 using sketchkit::EditView;
 using vektest::TextRows;
 
-constexpr unsigned kLeft = EditView::kLeftButton;
+using drawtest::kLeft;
 constexpr int kTimes = 1;
 
 TEST(BatchHistory, KeepsRoomForTheCurrentPlacementAtItsBound) {

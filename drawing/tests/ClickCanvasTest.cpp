@@ -30,7 +30,7 @@ using sketchkit::CSketchkit;
 using sketchkit::EditView;
 using Text = vektest::TextRows;
 
-constexpr unsigned kLeft = EditView::kLeftButton;
+using drawtest::kLeft;
 
 void setCells(stitchbed::CanvasInfoTag& page, const Text& rows) {
     *page.pBitmap = vektest::canvasFromText(rows, drawtest::canvasColorTable());

@@ -33,7 +33,7 @@ using sketchkit::CSketchkit;
 using sketchkit::EditView;
 using Text = vektest::TextRows;
 
-constexpr unsigned kLeft = EditView::kLeftButton;
+using drawtest::kLeft;
 
 // A document of a flat machine, whose colours come in mirror pairs.
 class FlatDocument : public drawtest::TestDocument {

@@ -35,7 +35,7 @@ using sketchkit::CSketchkit;
 using sketchkit::EditView;
 using sketchkit::PasteGrabPoint;
 
-const QString kKnit = u"VIEW_TYPE_KNIT"_qs;
+using drawtest::kKnit;
 
 // Cells of colour item `index` in the test canvases' colours.
 QImage filled(QSize size, int index) {
@@ -395,12 +395,12 @@ TEST_F(PasteTool, AContextRequestKeepsThePasteAndCancellingGivesTheToolBack) {
 }
 
 TEST_F(PasteTool, AnotherToolChosenDuringAPasteStaysChosen) {
-    struct RecordingView : TestEditView {
+    struct PasteRecordingView : TestEditView {
         using TestEditView::TestEditView;
         void SetSketchkitId(std::uint32_t id) override { givenBack.push_back(id); }
         std::vector<std::uint32_t> givenBack;
     };
-    RecordingView view(m_document);
+    PasteRecordingView view(m_document);
     m_tool.Initilize(view, filled({2, 2}, 1), 2, 2, 5, false);
     ASSERT_TRUE(m_tool.CanCancel(view));
     view.SetSketchkit(sketchkit::kShapeRect, false, false, false);

@@ -21,7 +21,7 @@ using sketchkit::CSketchkit;
 using sketchkit::EditView;
 using vektest::TextRows;
 
-constexpr unsigned kLeft = EditView::kLeftButton;
+using drawtest::kLeft;
 
 TEST(CopyToolEnds, TheFarCornerFollowsTheDirectionCountAndPage) {
     struct Case {

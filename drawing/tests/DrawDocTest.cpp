@@ -15,7 +15,7 @@ using sketchkit::CDrawDoc;
 using sketchkit::CDrawObj;
 using sketchkit::UpdateHint;
 
-const QString kKnit = u"VIEW_TYPE_KNIT"_qs;
+using drawtest::kKnit;
 const QString kFuncLine = u"VIEW_TYPE_FUNC_LINE"_qs;
 
 TEST(DrawDocCanvases, WithoutACanvasListEveryLookupIsEmpty) {

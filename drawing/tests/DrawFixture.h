@@ -17,6 +17,9 @@
 
 namespace drawtest {
 
+// The view type of the knit canvas.
+inline const QString kKnit = QStringLiteral("VIEW_TYPE_KNIT");
+
 using stitchbed::CanvasInfoTag;
 
 // The display colours of the items 0 to 4; no grid, edge or outside colour

@@ -13,6 +13,8 @@
 
 namespace {
 
+using CopyColour = sketchkit::DrawObjPropTag::CopyColour;
+
 using drawtest::cellsFromText;
 using drawtest::drawnCells;
 using drawtest::makeCells;
@@ -129,11 +131,10 @@ TEST_F(DrawMatrixImage, TheColourMaskKeepsWhatTheCopyModeTakesAndNoFunctionLineC
         cells.setPixel(x, 0, static_cast<uint>(x + 1));
     }
     struct Case {
-        sketchkit::DrawObjPropTag::CopyColour mode;
+        CopyColour mode;
         bool ignoreCopyMode;
         std::vector<bool> opaque;  // codes 1 to 4
     };
-    using CopyColour = sketchkit::DrawObjPropTag::CopyColour;
     for (const Case& c : {
              Case{CopyColour::Normal, false, {true, true, true, false}},
              Case{CopyColour::OnlyCurrent, false, {false, true, false, false}},

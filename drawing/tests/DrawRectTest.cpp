@@ -20,12 +20,12 @@ using sketchkit::CDrawRect;
 using sketchkit::CDrawText;
 using Rows = std::vector<std::string>;
 
-constexpr QRgb kInk = 0xFF0000FF;
+constexpr QRgb kRectInk = 0xFF0000FF;
 
 std::unique_ptr<CDrawRect> shapeOf(int kind, Rect position, bool filled = false, int width = 1) {
     auto shape = std::make_unique<CDrawRect>(position, kind);
     shape->InitObject(sketchkit::DrawObjPropTag{
-        .lineWidth = static_cast<std::uint8_t>(width), .colour = kInk, .filled = filled});
+        .lineWidth = static_cast<std::uint8_t>(width), .colour = kRectInk, .filled = filled});
     return shape;
 }
 
@@ -283,8 +283,8 @@ TEST(DrawRectBitmap, DrawsTheShapeIntoAPictureOfItsSize) {
     const auto shape = shapeOf(CDrawRect::kRectangle, {0, 0, 4, 3});
     const QImage picture = shape->GetBitmap();
     ASSERT_EQ(picture.size(), QSize(4, 3));
-    EXPECT_EQ(picture.pixel(0, 0), kInk);
-    EXPECT_EQ(picture.pixel(3, 2), kInk) << "the outline reaches the picture's last cell";
+    EXPECT_EQ(picture.pixel(0, 0), kRectInk);
+    EXPECT_EQ(picture.pixel(3, 2), kRectInk) << "the outline reaches the picture's last cell";
     EXPECT_EQ(qAlpha(picture.pixel(1, 1)), 0);
 }
 
@@ -344,7 +344,7 @@ TEST_F(DrawTextObject, ClonesAsTextWithItsFont) {
 
 TEST_F(DrawTextObject, DrawsItsTextInTheFillColourWithoutSmoothing) {
     CDrawText text(Rect{0, 0, 60, 30});
-    text.InitObject(sketchkit::DrawObjPropTag{.lineWidth = 1, .colour = kInk});
+    text.InitObject(sketchkit::DrawObjPropTag{.lineWidth = 1, .colour = kRectInk});
     text.SetText(u"H"_qs);
     QImage picture(60, 30, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
@@ -356,8 +356,8 @@ TEST_F(DrawTextObject, DrawsItsTextInTheFillColourWithoutSmoothing) {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb pixel = picture.pixel(x, y);
-            EXPECT_TRUE(pixel == kInk || qAlpha(pixel) == 0) << "no blended pixel";
-            inked += pixel == kInk ? 1 : 0;
+            EXPECT_TRUE(pixel == kRectInk || qAlpha(pixel) == 0) << "no blended pixel";
+            inked += pixel == kRectInk ? 1 : 0;
         }
     }
     EXPECT_GT(inked, 10);

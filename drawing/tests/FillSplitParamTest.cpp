@@ -1,4 +1,5 @@
 #include "drawing/objects/FillSplitParam.h"
+#include "drawing/tests/DrawFixture.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/tests/StartedStore.h"
 
@@ -12,7 +13,7 @@ namespace {
 using sketchkit::FillSplitParam;
 using Colours = std::vector<std::uint32_t>;
 
-const QString kKnit = u"VIEW_TYPE_KNIT"_qs;
+using drawtest::kKnit;
 constexpr int kInsertRow = 32;
 constexpr int kInsertBlankColumn = 35;
 constexpr int kDeleteRow = 36;

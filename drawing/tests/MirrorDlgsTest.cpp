@@ -4,6 +4,7 @@
 #include "drawing/document/DrawDoc.h"
 #include "drawing/tests/DialogTesting.h"
 #include "drawing/view/NetworkView.h"
+#include "machinebase/MachineKinds.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MirrorSettings.h"
 #include "settings/tests/StartedStore.h"
@@ -23,8 +24,6 @@ using drawtest::button;
 using drawtest::control;
 using drawtest::edit;
 using sketchkit::HoriMirrorOptions;
-
-constexpr int kFlatMachine = 2;
 
 class MachineDocument : public sketchkit::CDrawDoc {
 public:

@@ -32,7 +32,7 @@ using platform::Rect;
 using sketchkit::CNetworkView;
 using sketchkit::UpdateHint;
 
-const QString kKnit = u"VIEW_TYPE_KNIT"_qs;
+using drawtest::kKnit;
 const QSize kViewSize(200, 150);
 constexpr QRgb kOutside = 0xFF808080;
 // The defaults of the main settings' grid colours, which store red lowest.

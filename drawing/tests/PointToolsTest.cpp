@@ -22,8 +22,8 @@ using sketchkit::CDrawPoly;
 using sketchkit::CSketchkit;
 using sketchkit::EditView;
 
-constexpr unsigned kLeft = EditView::kLeftButton;
-constexpr std::uint8_t kInk = 2;
+using drawtest::kInk;
+using drawtest::kLeft;
 
 class PointTools : public StartedStore {
 protected:

@@ -23,7 +23,7 @@ using sketchkit::CRectRangeTool;
 using sketchkit::CSketchkit;
 using sketchkit::EditView;
 
-constexpr unsigned kLeft = EditView::kLeftButton;
+using drawtest::kLeft;
 
 // A 10 x 6 page with a 2 x 2 block of codes 1 and 2 at (1, 1).
 class RectRangeTool : public StartedStore {

@@ -30,8 +30,8 @@ using sketchkit::CRectTool;
 using sketchkit::CSketchkit;
 using sketchkit::EditView;
 
-constexpr unsigned kLeft = EditView::kLeftButton;
-constexpr std::uint8_t kInk = 2;
+using drawtest::kInk;
+using drawtest::kLeft;
 // Settings keys.
 constexpr int kRectHeight = 0;
 constexpr int kRectWidth = 1;

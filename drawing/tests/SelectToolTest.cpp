@@ -17,7 +17,7 @@ using sketchkit::CDrawObj;
 using sketchkit::CSelectTool;
 using sketchkit::EditView;
 
-constexpr unsigned kLeft = EditView::kLeftButton;
+using drawtest::kLeft;
 
 // The selection tool in a test view over a 40 x 30 canvas, cells 10 pixels
 // square; objects are selectable unless a test switches "EnabledEmbed" off.

@@ -17,7 +17,7 @@ using sketchkit::CSketchkit;
 using sketchkit::EditView;
 using Text = vektest::TextRows;
 
-constexpr unsigned kLeft = EditView::kLeftButton;
+using drawtest::kLeft;
 
 class StrokeTools : public StartedStore {
 protected:

@@ -13,6 +13,12 @@
 
 namespace drawtest {
 
+// The button of the tools' presses and drags.
+inline constexpr unsigned kLeft = sketchkit::EditView::kLeftButton;
+
+// The colour number the tools draw with.
+inline constexpr std::uint8_t kInk = 2;
+
 // The cells of `canvas` that hold `code`, row by row.
 inline std::vector<QPoint> cellsOf(const QImage& canvas, std::uint8_t code) {
     std::vector<QPoint> cells;

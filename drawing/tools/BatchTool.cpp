@@ -1,6 +1,7 @@
 #include "drawing/tools/BatchTool.h"
 
 #include "drawing/dialogs/CopyDlgs.h"
+#include "drawing/dialogs/ToolSettingKeys.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/EditView.h"
 #include "drawing/objects/DrawMatrixCopy.h"
@@ -20,9 +21,6 @@ namespace sketchkit {
 namespace {
 
 constexpr int kBatchCopyType = 61513;
-// BatchCopy keys.
-constexpr int kNumber = 0;
-constexpr int kTimes = 1;
 
 platform::Rect shifted(const platform::Rect& rect, QPoint by) {
     return {rect.left + by.x(), rect.top + by.y(), rect.right + by.x(), rect.bottom + by.y()};
@@ -55,7 +53,7 @@ void CBatchTool::resetBatch() {
 }
 
 void CBatchTool::setTimes(int times) {
-    SetBatchCopyParameters(kTimes, times);
+    SetBatchCopyParameters(kBatchTimes, times);
 }
 
 void CBatchTool::dropSymmetry() {
@@ -139,7 +137,7 @@ void CBatchTool::placeNext(EditView& view) {
     if (!EmbedNewObjects()) {
         view.Select(nullptr, false);
     }
-    setTimes(GetBatchCopyParameters(kTimes) + 1);
+    setTimes(GetBatchCopyParameters(kBatchTimes) + 1);
 }
 
 void CBatchTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
@@ -214,7 +212,7 @@ void CBatchTool::OnEditProperties(EditView& view) {
         return;
     }
     if (dialog.m_nClearSide == 0) {
-        PlaceCopies(view, GetBatchCopyParameters(kNumber));
+        PlaceCopies(view, GetBatchCopyParameters(kBatchNumber));
     } else {
         ClearBeside(view, dialog.m_nClearSide < 0 ? BatchSide::Left : BatchSide::Right);
     }

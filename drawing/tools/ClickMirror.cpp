@@ -5,6 +5,7 @@
 #include "drawing/objects/DrawMatrixImage.h"
 #include "drawing/tools/ClickTool.h"
 #include "drawing/undo/CanvasActions.h"
+#include "machinebase/MachineKinds.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MirrorSettings.h"
 
@@ -19,8 +20,6 @@ namespace {
 constexpr int kMirrorPairsOn = 0;
 constexpr int kMirrorPaste = 1;
 constexpr int kMirrorPoint = 2;
-// The machine type whose colours come in mirror pairs.
-constexpr int kFlatMachine = 2;
 
 // The cell of a mirrored paste of `size` held under the pointer.
 QPoint mirrorPasteGrab(QSize size) {

@@ -49,7 +49,7 @@ constexpr int kRotateClear = 3;
 constexpr int kRotateOnlyInRange = 4;
 constexpr int kRotateNotShow = 5;
 
-bool contains(const platform::Rect& rect, QPoint cell) {
+bool normalizedContains(const platform::Rect& rect, QPoint cell) {
     const platform::Rect cells = rect.normalized();
     return cell.x() >= cells.left && cell.x() < cells.right && cell.y() >= cells.top &&
            cell.y() < cells.bottom;
@@ -149,7 +149,7 @@ void CClickTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
         document != nullptr ? document->GetCanvasInfo(view.GetPageIndex()) : nullptr;
     const QPoint cell = view.ClientToDoc(point);
     const Operation operation = OperationOf(GetShape());
-    if (canvas == nullptr || !canvas->pBitmap || !contains(canvas->rcData, cell) ||
+    if (canvas == nullptr || !canvas->pBitmap || !normalizedContains(canvas->rcData, cell) ||
         operation == nullptr) {
         return;
     }
@@ -370,7 +370,7 @@ CClickTool::ClickEnd CClickTool::Erase(const Click& click) {
     try {
         if (range == nullptr) {
             erase = std::make_unique<CDrawErase>(data, colour);
-        } else if (contains(range->GetRect(), click.cell)) {
+        } else if (normalizedContains(range->GetRect(), click.cell)) {
             erase = std::make_unique<CDrawErase>(range->GetRect().normalized(), colour);
         } else {
             erase = std::make_unique<CDrawErase>(data, range->GetRect(), colour);

@@ -9,6 +9,7 @@
 #include "drawing/tools/RangeEdits.h"
 #include "drawing/tools/ToolCursors.h"
 #include "settings/groups/MainSettings.h"
+#include "utility/geometry/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,6 @@ namespace {
 // The handle that stretches a repeated copy from its first tile.
 constexpr int kExtentHandle = 9;
 constexpr double kPi = 3.141592653589793;
-constexpr int kFullTurn = 360;
 
 QPoint clippedTo(QSize page, std::int64_t x, std::int64_t y) {
     return {static_cast<int>(std::clamp<std::int64_t>(x, 0, page.width())),

@@ -4,6 +4,7 @@
 #include "drawing/document/EditView.h"
 #include "drawing/objects/DrawMatrixImage.h"
 #include "drawing/objects/DrawRange.h"
+#include "drawing/undo/ActionTypes.h"
 #include "drawing/undo/CanvasActions.h"
 #include "drawing/undo/ObjectActions.h"
 #include "utility/bitmap/BitmapConvert.h"
@@ -14,7 +15,6 @@ namespace sketchkit {
 namespace {
 
 // Do "paste".
-constexpr int kPasteActionType = 61474;
 
 const QString kMainViewType = QStringLiteral("VIEW_TYPE_INVALID");
 const QString kFuncLineViewType = QStringLiteral("VIEW_TYPE_FUNC_LINE");

@@ -1,6 +1,7 @@
 #include "drawing/tools/RectTool.h"
 
 #include "drawing/dialogs/PenBrushDlgs.h"
+#include "drawing/dialogs/ToolSettingKeys.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/EditView.h"
 #include "drawing/objects/DrawRect.h"
@@ -22,11 +23,6 @@ constexpr int kRectConcentric = 3;
 // Rect "Center": where the pointer holds a pasted shape.
 constexpr int kPlaceLeftTop = 1;
 constexpr int kPlaceCenter = 2;
-// Line key "Unlock": 0 snaps lines to the nearest of four slants.
-constexpr int kLineUnlock = 2;
-// PenBrushLine keys: the cells drawn and skipped of a patterned line.
-constexpr int kLineFill = 1;
-constexpr int kLineBlank = 2;
 // Main "SeclectionMode": 0 completes a shape at the release of a drag.
 // The cursor of the shape tools.
 constexpr int kCursorShape = kCursorPencil;

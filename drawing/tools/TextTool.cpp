@@ -1,9 +1,11 @@
 #include "drawing/tools/TextTool.h"
 
 #include "drawing/dialogs/ToolOptionDlgs.h"
+#include "drawing/dialogs/ToolSettingKeys.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/EditView.h"
 #include "drawing/objects/DrawText.h"
+#include "drawing/properties/TextCharFormat.h"
 #include "drawing/tools/ToolCursors.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
@@ -19,12 +21,9 @@
 namespace sketchkit {
 namespace {
 
-// Text key "Output": where a press puts the text.
-constexpr int kTextOutput = 0;
 enum Output { kToPageCorner = 0, kIntoRange = 1, kAsPicture = 2 };
 // The longest face name a font takes.
 constexpr int kFaceLength = 32;
-constexpr int kTwipsPerPoint = 20;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "drawing/tools/SelectTool.h"
 #include "drawing/tools/StrokeTools.h"
 #include "drawing/tools/TextTool.h"
+#include "drawing/undo/ActionTypes.h"
 
 #include <QHash>
 
@@ -19,8 +20,6 @@
 
 namespace sketchkit {
 namespace {
-
-constexpr int kAddObject = 61450;
 
 // The shapes the tools serve, in the order the tools are made: where shapes
 // share a class, the first instance made answers first.
@@ -138,7 +137,7 @@ int GetShapeActionId(int shape, bool filled) {
         {42, 61530}, {43, 61531}, {44, 61532}, {45, 104},   {46, 61491}, {47, 61490}, {48, 61535},
         {49, 61536}, {50, 61474},
     };
-    const int id = ids.value(shape, kAddObject);
+    const int id = ids.value(shape, kAddObjectActionType);
     const bool hasFilledForm =
         shape == 3 || shape == 4 || shape == 5 || shape == 6 || shape == 11 || shape == 15;
     return hasFilledForm && filled ? id - 1 : id;

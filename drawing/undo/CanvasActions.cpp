@@ -1,6 +1,7 @@
 #include "drawing/undo/CanvasActions.h"
 
 #include "drawing/document/DrawDoc.h"
+#include "drawing/undo/ActionTypes.h"
 #include "drawing/undo/CanvasCells.h"
 #include "drawing/undo/ObjectActions.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -18,7 +19,6 @@ using canvascells::EmbedRect;
 using canvascells::RestoreArea;
 using canvascells::SaveArea;
 
-constexpr int kDeleteType = 61473;
 constexpr int kMirrorPairs = 100;
 
 bool objectsStayListed() {
@@ -140,7 +140,7 @@ void CEmbedAction::Do() {
         m_saved.push_back({SaveArea(*canvas, rect), rect});
         DrawIntoCanvas(document, page, rect, *object, nullptr);
     }
-    m_delete = std::make_unique<CDeleteAction>(GetView(), kDeleteType, objects, false);
+    m_delete = std::make_unique<CDeleteAction>(GetView(), kDeleteActionType, objects, false);
     m_delete->Apply();
     document.UpdateAllViews(nullptr, UpdateHint::AttachView);
 }

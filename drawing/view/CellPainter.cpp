@@ -1,5 +1,6 @@
 #include "drawing/view/CellPainter.h"
 
+#include "drawing/document/RgbMasks.h"
 #include "drawing/view/FrameBuffer.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace sketchkit {
 namespace {
-
-constexpr QRgb kOpaque = 0xFF000000;
 
 bool holdsColours(const QImage& picture) {
     switch (picture.format()) {

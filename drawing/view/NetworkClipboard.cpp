@@ -6,6 +6,7 @@
 #include "drawing/objects/DrawMatrixImage.h"
 #include "drawing/objects/DrawRange.h"
 #include "drawing/tools/PasteTool.h"
+#include "drawing/undo/ActionTypes.h"
 #include "drawing/undo/ObjectActions.h"
 #include "drawing/view/DroppedPicture.h"
 #include "drawing/view/NetworkView.h"
@@ -27,9 +28,7 @@ namespace sketchkit {
 namespace {
 
 // Do "paste".
-constexpr int kPasteActionType = 61474;
 // "Add an object".
-constexpr int kAddObjectType = 61450;
 
 bool copiesCells() {
     return GetDrawParameters(DrawSingleCopy) != 0;
@@ -422,7 +421,7 @@ void CNetworkView::PastePicture(const QImage& picture, QPoint cell) {
                                cell.y() + cells.height()};
     ActionFinish(false, false);
     StartAction(std::make_unique<CAddAction>(
-        *this, kAddObjectType,
+        *this, kAddObjectActionType,
         std::make_unique<CDrawMatrixImage>(place, QSize(0, 0), cells, canvas->colorTable(),
                                            std::nullopt)));
 }

@@ -2,6 +2,7 @@
 
 #include "drawing/objects/DrawRowCol.h"
 #include "drawing/tools/Sketchkit.h"
+#include "drawing/undo/ActionTypes.h"
 #include "drawing/undo/CanvasActions.h"
 #include "settings/groups/DrawingToolSettings.h"
 
@@ -20,7 +21,6 @@ constexpr int kLeftRightKey = 1;
 constexpr int kScrollHorizontal = 0;
 constexpr int kScrollVertical = 1;
 constexpr int kPasteType = 61474;
-constexpr int kAddObjectType = 61450;
 
 }  // namespace
 
@@ -227,7 +227,7 @@ void CNetworkView::DoPaste(const std::vector<ViewBitmapTag>& pages) {
 
 void CNetworkView::OnImportBmp(const QImage& bitmap, const platform::Rect& rect) {
     if (!bitmap.isNull()) {
-        PlaceCells(kAddObjectType, {{.view = this, .rect = rect, .bitmap = bitmap}});
+        PlaceCells(kAddObjectActionType, {{.view = this, .rect = rect, .bitmap = bitmap}});
     }
 }
 

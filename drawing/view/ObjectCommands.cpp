@@ -4,6 +4,7 @@
 #include "drawing/document/EditView.h"
 #include "drawing/objects/DrawText.h"
 #include "drawing/pickers/ArrowStyles.h"
+#include "drawing/undo/ActionTypes.h"
 #include "drawing/undo/CanvasActions.h"
 #include "drawing/undo/ObjectActions.h"
 #include "platform/journal/Journal.h"
@@ -16,7 +17,6 @@
 namespace sketchkit {
 namespace {
 
-constexpr int kDeleteType = 61473;
 constexpr int kFirstLineStyleCommand = 4012;
 constexpr int kFirstLeftArrowCommand = 4022;
 constexpr int kFirstRightArrowCommand = 4028;
@@ -387,7 +387,7 @@ void OnEditClear(EditView& view) {
         cancelToolEdit(view);
         const platform::Rect cells = range->GetRect().normalized();
         if (start(view, u"OnEditClear", __LINE__,
-                  [&] { return std::make_unique<CClearAction>(view, kDeleteType, cells); })) {
+                  [&] { return std::make_unique<CClearAction>(view, kDeleteActionType, cells); })) {
             view.ActionFinish(false, false);
         }
         return;
@@ -398,8 +398,9 @@ void OnEditClear(EditView& view) {
     }
     cancelToolEdit(view);
     document->UpdateAllViews(nullptr, UpdateHint::Removed, selection);
-    start(view, u"OnEditClear", __LINE__,
-          [&] { return std::make_unique<CDeleteAction>(view, kDeleteType, selection, false); });
+    start(view, u"OnEditClear", __LINE__, [&] {
+        return std::make_unique<CDeleteAction>(view, kDeleteActionType, selection, false);
+    });
 }
 
 void OnViewRotate(EditView& view) {

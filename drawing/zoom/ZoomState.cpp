@@ -15,12 +15,12 @@ float truncatedAboveOne(float zoom) {
     return zoom > 1.0f ? std::trunc(zoom) : zoom;
 }
 
-int clampedToInt(std::int64_t value) {
+int clampedToSize(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
 }
 
 int axisSize(const CellMapping& mapping, int cells, int margin, int client) {
-    return clampedToInt(mapping.toDevice(cells) + (margin < 0 ? client : margin));
+    return clampedToSize(mapping.toDevice(cells) + (margin < 0 ? client : margin));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "language/LanguageHelper.h"
+#include "language/tests/UserLanguageDatabase.h"
 
-#include "platform/folders/Folders.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -23,10 +23,6 @@ struct LanguageProbe : CLanguageHelper {
         m_nType = 0;
     }
 };
-
-QString userDatabasePath() {
-    return platform::userDataFolder() + QStringLiteral("language.db");
-}
 
 void runSql(const QString& path, const char* sql) {
     sqlite3* db = nullptr;

@@ -1,7 +1,8 @@
 #include "language/LanguageHelper.h"
+#include "language/tests/Int32Bytes.h"
+#include "language/tests/UserLanguageDatabase.h"
 
 #include "platform/database/Database.h"
-#include "platform/folders/Folders.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -26,10 +27,6 @@ struct ShortcutProbe : CLanguageHelper {
         m_bInited = false;
     }
 };
-
-QString userDatabasePath() {
-    return platform::userDataFolder() + QStringLiteral("language.db");
-}
 
 // The database file as another program sees it, whatever Lexicor's state.
 Connection openDirectly() {
@@ -58,17 +55,6 @@ Rows storedRows() {
                         set.field(3).toInt64()});
     }
     return rows;
-}
-
-QByteArray int32s(std::initializer_list<std::int32_t> values) {
-    QByteArray bytes;
-    for (const std::int32_t value : values) {
-        const auto word = static_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.append(static_cast<char>((word >> shift) & 0xFF));
-        }
-    }
-    return bytes;
 }
 
 // Each test starts from a fresh per-user copy of the shipped database, whose

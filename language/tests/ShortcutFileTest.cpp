@@ -1,4 +1,5 @@
 #include "language/ShortcutFile.h"
+#include "language/tests/Int32Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@ using lexicor::ShortcutRecord;
 using platform::ArchiveError;
 using platform::ArchiveReader;
 using platform::ArchiveWriter;
-
-QByteArray int32s(std::initializer_list<std::int32_t> values) {
-    ArchiveWriter archive;
-    for (const std::int32_t value : values) {
-        archive.writeI32(value);
-    }
-    return archive.data();
-}
 
 std::vector<ShortcutRecord> read(const QByteArray& bytes) {
     ArchiveReader archive(bytes);

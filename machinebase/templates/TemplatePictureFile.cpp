@@ -10,15 +10,15 @@ using platform::ArchiveReader;
 using platform::ArchiveWriter;
 
 // Unlike the template file, the picture file keeps its flags as ints.
-void writeFlag(ArchiveWriter& archive, bool flag) {
+void writeIntFlag(ArchiveWriter& archive, bool flag) {
     archive.writeI32(flag ? 1 : 0);
 }
 
-bool readFlag(ArchiveReader& archive) {
+bool readIntFlag(ArchiveReader& archive) {
     return archive.readI32() != 0;
 }
 
-std::uint32_t readSide(ArchiveReader& archive) {
+std::uint32_t readPictureSide(ArchiveReader& archive) {
     const std::uint32_t side = archive.readU32();
     if (!templateCellCount(side, 1)) {
         throw ArchiveError(ArchiveError::Cause::BadFormat, "template picture size out of range");
@@ -35,9 +35,9 @@ void writeTemplatePictureHeader(ArchiveWriter& archive, const TemplatePictureHea
     archive.writeU32(header.width);
     archive.writeU32(header.height);
     archive.writeI32(header.typeId);
-    writeFlag(archive, header.showAlways);
-    writeFlag(archive, header.baseUnit);
-    writeFlag(archive, header.func);
+    writeIntFlag(archive, header.showAlways);
+    writeIntFlag(archive, header.baseUnit);
+    writeIntFlag(archive, header.func);
     archive.writeU32(header.funcWidth);
 }
 
@@ -46,13 +46,13 @@ TemplatePictureHeader readTemplatePictureHeader(ArchiveReader& archive) {
     header.version = archive.readU32();
     header.machineType = archive.readI32();
     header.name = archive.readString();
-    header.width = readSide(archive);
-    header.height = readSide(archive);
+    header.width = readPictureSide(archive);
+    header.height = readPictureSide(archive);
     header.typeId = archive.readI32();
-    header.showAlways = readFlag(archive);
-    header.baseUnit = readFlag(archive);
-    header.func = readFlag(archive);
-    header.funcWidth = readSide(archive);
+    header.showAlways = readIntFlag(archive);
+    header.baseUnit = readIntFlag(archive);
+    header.func = readIntFlag(archive);
+    header.funcWidth = readPictureSide(archive);
     return header;
 }
 

@@ -1,4 +1,5 @@
 #include "machinebase/MachineDatabase.h"
+#include "machinebase/MachineKinds.h"
 #include "machinebase/StitchbedType.h"
 #include "machinebase/templates/TemplateColumns.h"
 #include "machinebase/templates/TemplateFileChoice.h"
@@ -16,8 +17,6 @@ using platform::db::Connection;
 using platform::db::Parameters;
 using platform::db::Recordset;
 using platform::db::Value;
-
-constexpr int kFlatMachineType = 2;
 
 // The file record of a library row, or none for a row that holds no picture
 // of its own size or whose function-line data is not a byte array.
@@ -125,7 +124,7 @@ void CStitchbedType::GetDefaultTplFile(QString& name) {
 bool CStitchbedType::TemplateExport(ArchiveWriter& archive, int type,
                                     const std::vector<std::int64_t>* ids) {
     const bool singleView =
-        GetMachineType() == kFlatMachineType && GetVelmarParameters(VelmarSingleViewExport) != 0;
+        GetMachineType() == kFlatMachine && GetVelmarParameters(VelmarSingleViewExport) != 0;
     const std::int32_t version = singleView ? kSingleViewTemplateFileVersion : kTemplateFileVersion;
     return guardMachineDatabase(m_pConnection, [&](Connection& connection) {
         Recordset rows = selectUserTemplates(connection, type, ids);

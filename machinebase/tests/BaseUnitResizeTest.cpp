@@ -82,16 +82,16 @@ TEST(ModifySizeDialog, ShowsTheOldSizeReadOnlyAndStartsTheNewSizeEqualToItTransl
     EXPECT_EQ(dialog.findChild<QPushButton*>(u"ok"_qs)->text(), u"确定"_qs);
 
     // Each label with the box it names, in the order shown.
-    struct Row {
+    struct ShownBox {
         QString label;
         QString value;
         bool readOnly;
         QString name;
     };
-    const Row expected[] = {{u"原宽度"_qs, u"4"_qs, true, {}},
-                            {u"原高度"_qs, u"3"_qs, true, {}},
-                            {u"新宽度"_qs, u"4"_qs, false, u"newWidth"_qs},
-                            {u"新高度"_qs, u"3"_qs, false, u"newHeight"_qs}};
+    const ShownBox expected[] = {{u"原宽度"_qs, u"4"_qs, true, {}},
+                                 {u"原高度"_qs, u"3"_qs, true, {}},
+                                 {u"新宽度"_qs, u"4"_qs, false, u"newWidth"_qs},
+                                 {u"新高度"_qs, u"3"_qs, false, u"newHeight"_qs}};
     const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), std::ssize(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <list>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 namespace edittest {
 
 using Cells = vektest::TextRows;
+
+// The ends of int, for rectangles that reach far past every canvas.
+inline constexpr int kIntMin = std::numeric_limits<int>::min();
+inline constexpr int kIntMax = std::numeric_limits<int>::max();
 
 // One result of an edit, as cells.
 struct Placed {

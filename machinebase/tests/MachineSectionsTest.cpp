@@ -19,9 +19,9 @@ using platform::ArchiveReader;
 using platform::ArchiveWriter;
 using platform::Rect;
 
-using Cells = std::vector<std::vector<std::uint8_t>>;
+using ByteRows = std::vector<std::vector<std::uint8_t>>;
 
-std::unique_ptr<QImage> bitmapOf(const Cells& cells) {
+std::unique_ptr<QImage> bitmapOf(const ByteRows& cells) {
     const int height = static_cast<int>(cells.size());
     const int width = height ? static_cast<int>(cells.front().size()) : 0;
     auto bitmap = std::make_unique<QImage>(width, height, QImage::Format_Indexed8);
@@ -32,8 +32,8 @@ std::unique_ptr<QImage> bitmapOf(const Cells& cells) {
     return bitmap;
 }
 
-Cells cellsOf(const QImage& bitmap) {
-    Cells cells(static_cast<std::size_t>(bitmap.height()));
+ByteRows cellsOf(const QImage& bitmap) {
+    ByteRows cells(static_cast<std::size_t>(bitmap.height()));
     for (int y = 0; y < bitmap.height(); ++y) {
         const std::uint8_t* row = bitmap.constScanLine(y);
         cells[static_cast<std::size_t>(y)].assign(row, row + bitmap.width());
@@ -41,10 +41,10 @@ Cells cellsOf(const QImage& bitmap) {
     return cells;
 }
 
-const Cells kKnitCells = {{0, 0, 0, 0}, {0, 3, 0, 4}, {0, 0, 0, 0}};
-const Cells kFuncCells = {{0, 0, 205, 7, 0, 210}, {5, 205, 9, 0, 0, 0}};
+const ByteRows kKnitCells = {{0, 0, 0, 0}, {0, 3, 0, 4}, {0, 0, 0, 0}};
+const ByteRows kFuncCells = {{0, 0, 205, 7, 0, 210}, {5, 205, 9, 0, 0, 0}};
 // Function-line cells of 201 and above outside a row's run are not stored.
-const Cells kFuncCellsPacked = {{0, 0, 0, 7, 0, 0}, {5, 205, 9, 0, 0, 0}};
+const ByteRows kFuncCellsPacked = {{0, 0, 0, 7, 0, 0}, {5, 205, 9, 0, 0, 0}};
 const Rect kKnitData{0, 0, 4, 3};
 const Rect kFuncData{0, 0, 6, 2};
 
@@ -98,7 +98,7 @@ protected:
     }
 };
 
-void writeRaw(ArchiveWriter& out, const Cells& cells) {
+void writeRaw(ArchiveWriter& out, const ByteRows& cells) {
     for (const auto& row : cells) {
         for (const std::uint8_t cell : row) {
             out.writeU8(cell);
@@ -174,7 +174,7 @@ QByteArray expectedSections(std::uint32_t version, bool withPalette) {
         out.writeString(u"BITMAP");
     }
     if (version >= 518) {
-        // Cells of 201 and above do not end a run, but are kept inside one.
+        // ByteRows of 201 and above do not end a run, but are kept inside one.
         writeRuns(out, {{0, 3, {7}}, {1, 0, {5, 205, 9}}});
     } else {
         writeRaw(out, kFuncCells);
@@ -236,12 +236,12 @@ std::vector<std::uint8_t> rowOf(std::size_t width,
 TEST(MachineSections, BlankRowsWriteNoRunsAndABlankBitmapOnlyTheEnd) {
     // Rows wider than a word of cells, their runs starting and ending on
     // either side of a word's edge.
-    const Cells wide = {rowOf(20, {{8, 9}}), rowOf(20, {{0, 1}, {19, 2}}),
-                        rowOf(20, {{7, 3}, {16, 4}}), rowOf(20, {})};
+    const ByteRows wide = {rowOf(20, {{8, 9}}), rowOf(20, {{0, 1}, {19, 2}}),
+                           rowOf(20, {{7, 3}, {16, 4}}), rowOf(20, {})};
     const std::vector<CellRun> wideRuns = {
         {0, 8, {9}}, {1, 0, rowOf(20, {{0, 1}, {19, 2}})}, {2, 7, rowOf(10, {{0, 3}, {9, 4}})}};
     const struct {
-        Cells cells;
+        ByteRows cells;
         bool funcLine;
         std::vector<CellRun> runs;
     } cases[] = {
@@ -324,7 +324,7 @@ TEST(MachineSections, UnknownAndEmptyCanvasesAreReadAndMissingOnesSizedByTheMain
     EXPECT_EQ(cellsOf(*machine.knit()->pBitmap), kKnitCells);
     EXPECT_EQ(machine.funcLine()->rcData, (Rect{1, 0, 3, 1}));
     EXPECT_EQ(machine.funcLine()->szCanvas, QSize(2, 1));
-    EXPECT_EQ(cellsOf(*machine.funcLine()->pBitmap), (Cells{{0, 0}}));
+    EXPECT_EQ(cellsOf(*machine.funcLine()->pBitmap), (ByteRows{{0, 0}}));
     const CanvasInfoTag* yarn = machine.canvas(u"VIEW_TYPE_YARN"_qs);
     EXPECT_EQ(yarn->szCanvas, QSize(4, 3));
     EXPECT_EQ(yarn->rcData, (Rect{1, 1, 3, 3}));

@@ -5,19 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 namespace {
 
-using namespace edittest;
+using edittest::Cells;
+using edittest::EditMachine;
+using edittest::kIntMax;
+using edittest::kIntMin;
+using edittest::Placed;
 using platform::Rect;
 
 // Data in rows 2 to 4 and columns 0 to 2 of a canvas 4 wide and 8 high.
-const Cells kKnit = {"0000", "0000", "1200", "3400", "5060", "0000", "0000", "0000"};
-const QSize kKnitSize(4, 8);
-
-constexpr int Min = std::numeric_limits<int>::min();
-constexpr int Max = std::numeric_limits<int>::max();
+const Cells kMarginedKnit = {"0000", "0000", "1200", "3400", "5060", "0000", "0000", "0000"};
+const QSize kMarginedKnitSize(4, 8);
 
 TEST(PointEdit, MovesTheRowsOrColumnsFromThePointToTheEndOfTheData) {
     const struct {
@@ -117,25 +116,26 @@ TEST(PointEdit, MovesTheRowsOrColumnsFromThePointToTheEndOfTheData) {
     for (const auto& edit : cases) {
         SCOPED_TRACE(edit.name);
         EditMachine machine(edit.originAtTop);
-        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
-        EXPECT_EQ(machine.point(edit.at, edit.insert, edit.rows, edit.blank, edit.count, kKnitSize),
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kMarginedKnit);
+        EXPECT_EQ(machine.point(edit.at, edit.insert, edit.rows, edit.blank, edit.count,
+                                kMarginedKnitSize),
                   (std::vector<Placed>{{0, edit.place, edit.cells}}));
     }
 }
 
 TEST(PointEdit, ChangesNothingWithoutCountOrDataPastThePoint) {
     EditMachine machine;
-    machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
-    EXPECT_TRUE(machine.point({0, 5}, true, true, false, 1, kKnitSize).empty());
-    EXPECT_TRUE(machine.point({3, 0}, false, false, false, 1, kKnitSize).empty());
-    EXPECT_TRUE(machine.point({0, 2}, true, true, false, 0, kKnitSize).empty());
-    EXPECT_TRUE(machine.point({0, 2}, false, true, false, -3, kKnitSize).empty());
+    machine.add(u"VIEW_TYPE_KNIT"_qs, kMarginedKnit);
+    EXPECT_TRUE(machine.point({0, 5}, true, true, false, 1, kMarginedKnitSize).empty());
+    EXPECT_TRUE(machine.point({3, 0}, false, false, false, 1, kMarginedKnitSize).empty());
+    EXPECT_TRUE(machine.point({0, 2}, true, true, false, 0, kMarginedKnitSize).empty());
+    EXPECT_TRUE(machine.point({0, 2}, false, true, false, -3, kMarginedKnitSize).empty());
 }
 
 TEST(PointEdit, ChangesEveryCanvasOfTheSizeButThePatternCanvas) {
     EditMachine machine;
-    machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
-    machine.add(u"view_type_pat"_qs, kKnit);
+    machine.add(u"VIEW_TYPE_KNIT"_qs, kMarginedKnit);
+    machine.add(u"view_type_pat"_qs, kMarginedKnit);
     machine.add(u"VIEW_TYPE_INTARSIA"_qs, {"0000", "0000", "0000", "0700", "0000"});
     // Cells of 201 and above are no data on the function-line canvas, whatever
     // the case of its name.
@@ -143,13 +143,13 @@ TEST(PointEdit, ChangesEveryCanvasOfTheSizeButThePatternCanvas) {
                 {"#000", "#000", "#300", "#000", "#000", "#000", "#000", "#000"});
     machine.add(u"VIEW_TYPE_JACQUARD"_qs, {"00", "00", "00", "40", "00", "00", "00", "00"});
 
-    EXPECT_EQ(machine.point({0, 2}, false, true, false, 1, kKnitSize),
+    EXPECT_EQ(machine.point({0, 2}, false, true, false, 1, kMarginedKnitSize),
               (std::vector<Placed>{{0, {0, 2, 3, 5}, {"340", "506", "000"}},
                                    {3, {1, 2, 2, 3}, {"0"}},
                                    {4, {0, 2, 1, 4}, {"4", "0"}}}));
     // Columns: only canvases as wide, and never the function-line canvas.
     EXPECT_EQ(
-        machine.point({0, 0}, false, false, false, 1, kKnitSize),
+        machine.point({0, 0}, false, false, false, 1, kMarginedKnitSize),
         (std::vector<Placed>{{0, {0, 2, 3, 5}, {"200", "400", "060"}}, {2, {0, 3, 2, 4}, {"70"}}}));
 }
 
@@ -158,16 +158,16 @@ TEST(PointEdit, RefusesAnInsertThatWouldPushDataPastAnyCanvasEdge) {
         SCOPED_TRACE(rows ? "rows" : "columns");
         vektest::presenter().clear();
         EditMachine machine;
-        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kMarginedKnit);
         // Data up to the last row and the last column.
         machine.add(u"VIEW_TYPE_INTARSIA"_qs,
                     {"0000", "0000", "0000", "0000", "0000", "0000", "0000", "0001"});
-        EXPECT_TRUE(machine.point({0, 2}, true, rows, true, 1, kKnitSize).empty());
+        EXPECT_TRUE(machine.point({0, 2}, true, rows, true, 1, kMarginedKnitSize).empty());
         ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
         EXPECT_TRUE(
             vektest::presenter().boxes().front().text.contains(rows ? u"rows"_qs : u"columns"_qs));
         // Deleting pushes nothing out.
-        EXPECT_EQ(machine.point({0, 2}, false, rows, true, 1, kKnitSize).size(), 2u);
+        EXPECT_EQ(machine.point({0, 2}, false, rows, true, 1, kMarginedKnitSize).size(), 2u);
         EXPECT_EQ(vektest::presenter().boxes().size(), 1u);
     }
 }
@@ -194,23 +194,28 @@ TEST(PointEdit, FarCornersOfTheDataOrThePointStopAtTheCanvasEdge) {
         bool rows;
         std::vector<Placed> placed;
     } cases[] = {
-        {"data whose bottom lies far above its top", {0, 2, 6, Min}, {0, 2}, false, true, {}},
-        {"data whose right lies far left of its left", {Max, 0, Min, 8}, {0, 2}, false, true, {}},
+        {"data whose bottom lies far above its top", {0, 2, 6, kIntMin}, {0, 2}, false, true, {}},
+        {"data whose right lies far left of its left",
+         {kIntMax, 0, kIntMin, 8},
+         {0, 2},
+         false,
+         true,
+         {}},
         {"data of every int",
-         {Min, Min, Max, Max},
+         {kIntMin, kIntMin, kIntMax, kIntMax},
          {0, 2},
          false,
          true,
          {{0, {0, 2, 3, 5}, {"340", "506", "000"}}}},
         {"data of every row, insert",
-         {0, Min, 4, Max},
+         {0, kIntMin, 4, kIntMax},
          {0, 2},
          true,
          true,
          {{0, {0, 2, 3, 6}, {"120", "120", "340", "506"}}}},
         {"point at the smallest int",
          {0, 0, 4, 8},
-         {Min, 0},
+         {kIntMin, 0},
          false,
          false,
          {{0, {0, 2, 3, 5}, {"200", "400", "060"}}}},
@@ -218,8 +223,9 @@ TEST(PointEdit, FarCornersOfTheDataOrThePointStopAtTheCanvasEdge) {
     for (const auto& edit : cases) {
         SCOPED_TRACE(edit.name);
         EditMachine machine;
-        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit).rcData = edit.data;
-        EXPECT_EQ(machine.point(edit.at, edit.insert, edit.rows, false, 1, kKnitSize), edit.placed);
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kMarginedKnit).rcData = edit.data;
+        EXPECT_EQ(machine.point(edit.at, edit.insert, edit.rows, false, 1, kMarginedKnitSize),
+                  edit.placed);
     }
 }
 
@@ -243,13 +249,13 @@ TEST(ValidRect, TrimsToTheDataAsTheEditDirectionAndOriginSay) {
         {"clipped to the bitmap", true, true, {-9, -9, 99, 99}, true, {0, 0, 3, 5}},
         {"no data", true, true, {0, 5, 4, 8}, false, {0, 5, 4, 8}},
         {"outside the bitmap", true, true, {10, 10, 20, 20}, false, {10, 10, 20, 20}},
-        {"bottom far above the top", true, true, {0, 2, 6, Min}, false, {0, 2, 6, Min}},
-        {"every int", true, true, {Min, Min, Max, Max}, true, {0, 0, 3, 5}},
+        {"bottom far above the top", true, true, {0, 2, 6, kIntMin}, false, {0, 2, 6, kIntMin}},
+        {"every int", true, true, {kIntMin, kIntMin, kIntMax, kIntMax}, true, {0, 0, 3, 5}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         EditMachine machine(test.originAtTop);
-        stitchbed::CanvasInfoTag& canvas = machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+        stitchbed::CanvasInfoTag& canvas = machine.add(u"VIEW_TYPE_KNIT"_qs, kMarginedKnit);
         Rect rc = test.in;
         EXPECT_EQ(machine.GetValidRect(&canvas, test.rows, rc), test.found);
         EXPECT_EQ(rc, test.out);

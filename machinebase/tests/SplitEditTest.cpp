@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <optional>
 
 namespace {
 
-using namespace edittest;
+using edittest::Cells;
+using edittest::EditMachine;
+using edittest::kIntMax;
+using edittest::kIntMin;
+using edittest::Placed;
 using platform::Rect;
 using stitchbed::SplitParamTag;
 
@@ -36,11 +39,8 @@ SplitParamTag rowDelete(int n, int p) {
 }
 
 // Five data rows over a canvas twelve high.
-const Cells kKnit = {"11", "22", "33", "44", "55", "00", "00", "00", "00", "00", "00", "00"};
-const QSize kKnitSize(2, 12);
-
-constexpr int Min = std::numeric_limits<int>::min();
-constexpr int Max = std::numeric_limits<int>::max();
+const Cells kFiveRowKnit = {"11", "22", "33", "44", "55", "00", "00", "00", "00", "00", "00", "00"};
+const QSize kFiveRowKnitSize(2, 12);
 
 TEST(SplitEdit, InsertsNRowsOrColumnsEveryPLinesOfTheRectangle) {
     SplitParamTag blank = rowInsert(1, 2);
@@ -60,21 +60,21 @@ TEST(SplitEdit, InsertsNRowsOrColumnsEveryPLinesOfTheRectangle) {
     } cases[] = {
         {"blank rows at positions 0, 3 and 6",
          true,
-         kKnit,
+         kFiveRowKnit,
          {0, 0, 2, 5},
          blank,
          {0, 0, 2, 8},
          {"00", "11", "22", "00", "33", "44", "00", "55"}},
         {"kept rows repeat the rows at the insertion points",
          true,
-         kKnit,
+         kFiveRowKnit,
          {0, 0, 2, 5},
          rowInsert(1, 2),
          {0, 0, 2, 8},
          {"11", "11", "22", "33", "33", "44", "55", "55"}},
         {"growing insert number: 1, 2 and 3 rows",
          true,
-         kKnit,
+         kFiveRowKnit,
          {0, 0, 2, 5},
          growing,
          {0, 0, 2, 11},
@@ -130,7 +130,10 @@ TEST(SplitEdit, CountsTheInsertedLinesOfTheWholeRectangle) {
         {"no pass", {0, 0, 2, 5}, rowInsert(1, 0), 0},
         {"no insert number", {0, 0, 2, 5}, rowInsert(0, 1), 0},
         {"the count stops at the largest int", {0, 0, 2, 5}, rowInsert(INT32_MAX, 1), INT32_MAX},
-        {"a rectangle of every int's height", {0, Min, 2, Max}, rowInsert(1 << 20, 1), INT32_MAX},
+        {"a rectangle of every int's height",
+         {0, kIntMin, 2, kIntMax},
+         rowInsert(1 << 20, 1),
+         INT32_MAX},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -149,8 +152,8 @@ TEST(SplitEdit, StepsThatCannotMoveForwardOrShapesOfAnotherEditChangeNothing) {
     for (SplitParamTag split :
          {rowInsert(1, 0), rowInsert(0, 0), rowDelete(2, -1), below, above, crossed}) {
         EditMachine machine;
-        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
-        EXPECT_TRUE(machine.split({0, 0, 2, 5}, split, kKnitSize).empty());
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kFiveRowKnit);
+        EXPECT_TRUE(machine.split({0, 0, 2, 5}, split, kFiveRowKnitSize).empty());
     }
 }
 
@@ -186,13 +189,13 @@ TEST(SplitEdit, ColourModeWithoutAColourCanvasOrColourChangesNothing) {
                                     u"VIEW_TYPE_YARN"_qs, u"VIEW_TYPE_KNIT"_qs}) {
         SCOPED_TRACE(viewType.toStdString());
         EditMachine machine;
-        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kFiveRowKnit);
         machine.add(u"VIEW_TYPE_PAT"_qs, {"77", "77"});
         SplitParamTag split = rowInsert(1, 1);
         split.insertByColor = 1;
         split.viewType = viewType;
         split.insertColors = {7};
-        EXPECT_TRUE(machine.split({0, 0, 2, 5}, split, kKnitSize).empty());
+        EXPECT_TRUE(machine.split({0, 0, 2, 5}, split, kFiveRowKnitSize).empty());
         EXPECT_TRUE(split.positions.empty());
     }
 }
@@ -201,14 +204,14 @@ TEST(SplitEdit, ColourModeFindsNoLineInARectangleWithFarCorners) {
     for (const std::int32_t shape : {32, 34}) {
         SCOPED_TRACE(shape == 32 ? "rows" : "columns");
         EditMachine machine;
-        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kFiveRowKnit);
         SplitParamTag split = rowInsert(1, 1);
         split.shape = shape;
         split.insertByColor = 1;
         split.viewType = u"VIEW_TYPE_KNIT"_qs;
         split.insertColors = {1};
         split.positions = {3};
-        EXPECT_FALSE(machine.GetSplitParamInsertRows({Max, 0, Min, 12}, split));
+        EXPECT_FALSE(machine.GetSplitParamInsertRows({kIntMax, 0, kIntMin, 12}, split));
         EXPECT_TRUE(split.positions.empty());
     }
 }
@@ -362,9 +365,9 @@ TEST(SplitEdit, RefusesOnlyAnInsertThatWouldPushDataPastACanvasEdge) {
 
 TEST(SplitEdit, SkipsEveryCanvasWhenTheRectangleIsLargerThanTheEditedCanvas) {
     EditMachine machine;
-    machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+    machine.add(u"VIEW_TYPE_KNIT"_qs, kFiveRowKnit);
     SplitParamTag split = rowInsert(1, 1);
-    EXPECT_TRUE(machine.split({0, 0, 2, 13}, split, kKnitSize).empty());
+    EXPECT_TRUE(machine.split({0, 0, 2, 13}, split, kFiveRowKnitSize).empty());
 }
 
 TEST(SplitEdit, RectanglesWithFarCornersActAsTheirPartOnTheCanvasOrChangeNothing) {
@@ -374,34 +377,34 @@ TEST(SplitEdit, RectanglesWithFarCornersActAsTheirPartOnTheCanvasOrChangeNothing
         SplitParamTag split;
         std::optional<Rect> actsAs;  // none: taller or wider than the canvas
     } cases[] = {
-        {"rows, across every int", {Min, 0, Max, 5}, rowInsert(1, 2), Rect{0, 0, 2, 5}},
-        {"rows, bottom far above the top", {0, 2, 2, Min}, rowDelete(1, 1), Rect{0, 2, 2, 2}},
-        {"rows, every int high", {0, Min, 2, Max}, rowInsert(1, 2), std::nullopt},
-        {"columns, from the smallest int", {Min, 0, 2, 5}, colInsert(1, 1), std::nullopt},
+        {"rows, across every int", {kIntMin, 0, kIntMax, 5}, rowInsert(1, 2), Rect{0, 0, 2, 5}},
+        {"rows, bottom far above the top", {0, 2, 2, kIntMin}, rowDelete(1, 1), Rect{0, 2, 2, 2}},
+        {"rows, every int high", {0, kIntMin, 2, kIntMax}, rowInsert(1, 2), std::nullopt},
+        {"columns, from the smallest int", {kIntMin, 0, 2, 5}, colInsert(1, 1), std::nullopt},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         EditMachine machine;
-        machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+        machine.add(u"VIEW_TYPE_KNIT"_qs, kFiveRowKnit);
         SplitParamTag split = test.split;
-        const std::vector<Placed> placed = machine.split(test.rect, split, kKnitSize);
+        const std::vector<Placed> placed = machine.split(test.rect, split, kFiveRowKnitSize);
         if (!test.actsAs) {
             EXPECT_TRUE(placed.empty());
             continue;
         }
         SplitParamTag same = test.split;
-        EXPECT_EQ(placed, machine.split(*test.actsAs, same, kKnitSize));
+        EXPECT_EQ(placed, machine.split(*test.actsAs, same, kFiveRowKnitSize));
     }
 }
 
 TEST(SplitEdit, ALocalSplitWithFarCornersKeepsToTheCanvas) {
     EditMachine machine;
-    stitchbed::CanvasInfoTag& canvas = machine.add(u"VIEW_TYPE_KNIT"_qs, kKnit);
+    stitchbed::CanvasInfoTag& canvas = machine.add(u"VIEW_TYPE_KNIT"_qs, kFiveRowKnit);
     SplitParamTag split = colInsert(1, 1);
     split.localSplit = 1;
     stitchbed::BitmapPlaceTag place;
-    EXPECT_FALSE(machine.ModifyCanvasRowCol({0, 2, 2, Min}, split, &canvas, place));
-    EXPECT_FALSE(machine.ModifyCanvasRowCol({Max, 0, Min, 5}, split, &canvas, place));
+    EXPECT_FALSE(machine.ModifyCanvasRowCol({0, 2, 2, kIntMin}, split, &canvas, place));
+    EXPECT_FALSE(machine.ModifyCanvasRowCol({kIntMax, 0, kIntMin, 5}, split, &canvas, place));
 }
 
 }  // namespace

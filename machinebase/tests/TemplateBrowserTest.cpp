@@ -1,4 +1,5 @@
 #include "language/LanguageHelper.h"
+#include "machinebase/MachineKinds.h"
 #include "machinebase/StitchbedType.h"
 #include "machinebase/templates/PropertyOther.h"
 #include "machinebase/templates/PropertyTPF.h"
@@ -37,8 +38,6 @@ using templatetest::entriesOf;
 using templatetest::Entry;
 using templatetest::LayoutBytes;
 using templatetest::Row;
-
-constexpr int kFlatMachine = 2;
 
 class BrowseMachine : public edittest::EditMachine {
 public:

@@ -1,3 +1,4 @@
+#include "machinebase/MachineKinds.h"
 #include "machinebase/StitchbedType.h"
 #include "machinebase/templates/ModifySizeDialog.h"
 #include "machinebase/templates/TemplatePictureFile.h"
@@ -30,8 +31,6 @@ using stitchbed::BitmapInfoTag;
 using templatetest::entriesOf;
 using templatetest::Entry;
 using templatetest::LayoutBytes;
-
-constexpr int kFlatMachine = 2;
 
 // A machine type of number 2 with a yarn canvas and, unless told otherwise, a
 // function-line canvas five columns wide. From version 0x204 on its files

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum Frame { Machine, SafeNeedles, Jacquard };
+enum FlatFrame { Machine, SafeNeedles, Jacquard };
 
 using prefsmith::ControlKind;
 
@@ -15,7 +15,7 @@ constexpr int kThumbMinimum = 32;
 constexpr int kThumbMaximum = 64;
 
 // In the order of the page, top to bottom in each frame.
-constexpr prefsmith::KeyedControl kRows[] = {
+constexpr prefsmith::KeyedControl kFlatRows[] = {
     {ControlKind::Check, VelmarYarnPos, u"Auto Save Yarn Position", Machine},
     {ControlKind::Check, VelmarPreCheck, u"Check Before Compile", Machine},
     {ControlKind::Check, VelmarChangeAct, u"Auto Change CNT Action", Machine},
@@ -47,28 +47,28 @@ constexpr prefsmith::KeyedControl kRows[] = {
     {ControlKind::Check, VelmarJacquardTuckPosition, u"try to new tuck position", Jacquard},
 };
 
-constexpr int kApplyOrder[] = {VelmarYarnPos,
-                               VelmarChangeAct,
-                               VelmarSingleViewExport,
-                               VelmarPreCheck,
-                               VelmarSaveExpand,
-                               VelmarBlackCircle,
-                               VelmarBrevane,
-                               VelmarCompileOptions,
-                               Velmar1x1Conversion,
-                               VelmarThumbHeight,
-                               VelmarThumbWidth,
-                               VelmarWaySafeNeedle,
-                               VelmarIntarsiaSafeNeedle,
-                               VelmarVNeckSafeNeedle,
-                               VelmarJacquardTuckMode,
-                               VelmarJacquardTuckDistance,
-                               VelmarJacquardTuckInterval,
-                               VelmarJacquardTuckNumber,
-                               VelmarJacquardBackMode,
-                               VelmarJacquardSpeed,
-                               VelmarJacquardNew,
-                               VelmarJacquardTuckPosition};
+constexpr int kFlatApplyOrder[] = {VelmarYarnPos,
+                                   VelmarChangeAct,
+                                   VelmarSingleViewExport,
+                                   VelmarPreCheck,
+                                   VelmarSaveExpand,
+                                   VelmarBlackCircle,
+                                   VelmarBrevane,
+                                   VelmarCompileOptions,
+                                   Velmar1x1Conversion,
+                                   VelmarThumbHeight,
+                                   VelmarThumbWidth,
+                                   VelmarWaySafeNeedle,
+                                   VelmarIntarsiaSafeNeedle,
+                                   VelmarVNeckSafeNeedle,
+                                   VelmarJacquardTuckMode,
+                                   VelmarJacquardTuckDistance,
+                                   VelmarJacquardTuckInterval,
+                                   VelmarJacquardTuckNumber,
+                                   VelmarJacquardBackMode,
+                                   VelmarJacquardSpeed,
+                                   VelmarJacquardNew,
+                                   VelmarJacquardTuckPosition};
 
 bool isThumbSize(int size) {
     return size >= kThumbMinimum && size <= kThumbMaximum;
@@ -80,14 +80,14 @@ CPropertyFlat::CPropertyFlat(QWidget* parent)
     : BoundPage(u"Flat Machine"_qs, parent), m_controls(m_bindings, [this] { OnChange(); }) {
     const std::vector<QFormLayout*> forms =
         addFrames({u"Machine"_qs, u"Safe Needles"_qs, u"Jacquard"_qs});
-    for (const prefsmith::KeyedControl& row : kRows) {
+    for (const prefsmith::KeyedControl& row : kFlatRows) {
         m_controls.add(row, *forms[static_cast<std::size_t>(row.frame)]);
     }
     LoadData();
 }
 
 void CPropertyFlat::LoadData() {
-    for (const prefsmith::KeyedControl& row : kRows) {
+    for (const prefsmith::KeyedControl& row : kFlatRows) {
         m_controls.value(row.key) = GetVelmarParameters(row.key);
     }
     m_bindings.show();
@@ -123,7 +123,7 @@ bool CPropertyFlat::OnApply() {
     if (!CheckData()) {
         return false;
     }
-    for (const int key : kApplyOrder) {
+    for (const int key : kFlatApplyOrder) {
         SetVelmarParameters(key, m_controls.value(key));
     }
     return true;

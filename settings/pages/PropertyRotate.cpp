@@ -2,6 +2,7 @@
 
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/pages/RoundSlider.h"
+#include "utility/geometry/Angles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,8 +21,6 @@ constexpr int kAngle = 2;
 constexpr int kClear = 3;
 constexpr int kRect = 4;
 constexpr int kNotShow = 5;
-
-constexpr int kFullTurn = 360;
 
 // The stored angle is unsigned: a negative one reads as its 32-bit value.
 int storedAngle() {

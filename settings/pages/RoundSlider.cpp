@@ -1,12 +1,13 @@
 #include "settings/pages/RoundSlider.h"
 
+#include "utility/geometry/Angles.h"
+
 #include <QColor>
 #include <QPalette>
 
 namespace {
 
 constexpr int kDialMinimumAngle = 270;
-constexpr int kFullTurn = 360;
 constexpr int kAnglePageStep = 5;
 constexpr int kClockwiseZero = 90;
 constexpr int kCounterClockwiseZero = 270;

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint32_t kMove = 40100;
 constexpr std::uint32_t kPen = 40101;
 constexpr std::uint32_t kRectangle = 40102;
-const std::array<SketchkitsInfoTag, 3> kTools{
+const std::array<SketchkitsInfoTag, 3> kAcceleratedTools{
     {{u"Move"_qs, kMove}, {u"Pen"_qs, kPen}, {u"Rectangle Select"_qs, kRectangle}}};
 
 // The shipped key table, started for the test and emptied of every key.
@@ -38,7 +38,7 @@ protected:
 
     // The page inside a sheet, shown so that it makes its grids.
     CPropertyAccelerator& showPage(QMenu* menu) {
-        auto page = std::make_unique<CPropertyAccelerator>(kTools.data(), 3, menu, 2);
+        auto page = std::make_unique<CPropertyAccelerator>(kAcceleratedTools.data(), 3, menu, 2);
         CPropertyAccelerator& shown = *page;
         m_sheet.AddPage(std::move(page));
         m_sheet.show();

@@ -129,7 +129,7 @@ constexpr IntRow kCraftGlovesRows[] = {
     {21, u"SinkRibbing", 7},   {22, u"SinkFall", 8},      {23, u"SinkPress", 9},
     {24, u"SinkClip", 10},     {25, u"SinkTransfer", 11}};
 
-constexpr int kUnnamedKeys[] = {140};
+constexpr int kUnnamedCraftKeys[] = {140};
 
 constexpr int kYarn8 = 128;
 constexpr int kPullYarn8 = 132;
@@ -140,9 +140,9 @@ TEST_F(CraftBillSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
     MadeRows craftCx;
     addCraftCxRows(craftCx);
     expectKeyTable({u"CraftCx", prefsmith::craftCxGroup, craftCx.rows(), GetCraftCxParameters,
-                    SetCraftCxParameters, kUnnamedKeys});
+                    SetCraftCxParameters, kUnnamedCraftKeys});
     expectKeyTable({u"CraftGloves", prefsmith::craftGlovesGroup, kCraftGlovesRows,
-                    GetCraftGlovesParameters, SetCraftGlovesParameters, kUnnamedKeys});
+                    GetCraftGlovesParameters, SetCraftGlovesParameters, kUnnamedCraftKeys});
 }
 
 TEST_F(CraftBillSettingsTest, Yarn8IsCarrierSevenOnlyWhilePullBoardAndPullYarn8AreOn) {

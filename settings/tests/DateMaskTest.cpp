@@ -7,7 +7,7 @@ namespace {
 using prefsmith::DateMask;
 using prefsmith::DateMode;
 using prefsmith::MaskField;
-constexpr auto caretAt = &MaskField::caretAt;
+constexpr auto dateCaretAt = &MaskField::caretAt;
 using prefsmith::MaskOutcome;
 
 // Types `keys` from the caret on, as the edit would, and gives the last outcome.
@@ -37,7 +37,7 @@ TEST(DateMask, ClassTypesSetModeAndEmptyField) {
 TEST(DateMask, RepairsADateThatDoesNotReadAndThenOverwrites) {
     DateMask mask;
     mask.setClassType("DATEEDIT");
-    MaskOutcome typed = mask.type(caretAt("    -  -  ", 0), u'2');
+    MaskOutcome typed = mask.type(dateCaretAt("    -  -  ", 0), u'2');
     EXPECT_EQ(typed.field.text, "2   -01-01");
     EXPECT_EQ(typed.field.selectionStart, 1);
     EXPECT_FALSE(typed.beep);
@@ -45,11 +45,11 @@ TEST(DateMask, RepairsADateThatDoesNotReadAndThenOverwrites) {
     typed = typeAll(mask, typed.field, "026");
     EXPECT_EQ(typed.field.text, "2026-01-01");
     // The date now reads: a digit overwrites and the caret steps over the "-".
-    typed = mask.type(caretAt("2026-01-01", 6), u'2');
+    typed = mask.type(dateCaretAt("2026-01-01", 6), u'2');
     EXPECT_EQ(typed.field.text, "2026-02-01");
     EXPECT_EQ(typed.field.selectionStart, 8);
     // A day that cannot be: the tens above 3 become 0, the units 1.
-    typed = mask.type(caretAt("2026-02-01", 8), u'4');
+    typed = mask.type(dateCaretAt("2026-02-01", 8), u'4');
     EXPECT_EQ(typed.field.text, "2026-02-01");
     EXPECT_EQ(typed.field.selectionStart, 9);
 }
@@ -57,7 +57,7 @@ TEST(DateMask, RepairsADateThatDoesNotReadAndThenOverwrites) {
 TEST(DateMask, RepairsATime) {
     DateMask mask;
     mask.setClassType("TIMEEDIT");
-    MaskOutcome typed = mask.type(caretAt("  :  ", 0), u'2');
+    MaskOutcome typed = mask.type(dateCaretAt("  :  ", 0), u'2');
     EXPECT_EQ(typed.field.text, "20:00");
     EXPECT_EQ(typed.field.selectionStart, 1);
     typed = mask.type(typed.field, u'3');
@@ -68,10 +68,10 @@ TEST(DateMask, RepairsATime) {
 TEST(DateMask, RefusesWhatTheMaskDoesNotTake) {
     DateMask mask;
     mask.setClassType("TIMEEDIT");
-    EXPECT_TRUE(mask.type(caretAt("12:00", 0), u'x').beep);
-    EXPECT_TRUE(mask.type(caretAt("12:00", 5), u'1').beep);
+    EXPECT_TRUE(mask.type(dateCaretAt("12:00", 0), u'x').beep);
+    EXPECT_TRUE(mask.type(dateCaretAt("12:00", 5), u'1').beep);
     // Typing at a literal steps over it first.
-    const MaskOutcome typed = mask.type(caretAt("12:00", 2), u'3');
+    const MaskOutcome typed = mask.type(dateCaretAt("12:00", 2), u'3');
     EXPECT_FALSE(typed.beep);
     EXPECT_EQ(typed.field.text, "12:30");
 }
@@ -79,11 +79,11 @@ TEST(DateMask, RefusesWhatTheMaskDoesNotTake) {
 TEST(DateMask, BackspaceOnlyMovesTheCaret) {
     DateMask mask;
     mask.setClassType("DATEEDIT");
-    MaskOutcome outcome = mask.backspace(caretAt("2026-01-01", 3));
+    MaskOutcome outcome = mask.backspace(dateCaretAt("2026-01-01", 3));
     EXPECT_EQ(outcome.field.text, "2026-01-01");
     EXPECT_EQ(outcome.field.selectionStart, 2);
     EXPECT_FALSE(outcome.beep);
-    EXPECT_TRUE(mask.backspace(caretAt("2026-01-01", 0)).beep);
+    EXPECT_TRUE(mask.backspace(dateCaretAt("2026-01-01", 0)).beep);
     EXPECT_TRUE(
         mask.backspace({.text = "2026-01-01", .selectionStart = 0, .selectionEnd = 4}).beep);
 }
@@ -93,11 +93,11 @@ TEST(DateMask, OwnMaskDerivesItsLiteralsAndTakesExtraCharacters) {
     mask.setMask("00/00", std::nullopt, "x");
     EXPECT_TRUE(mask.active());
     EXPECT_EQ(mask.mode(), DateMode::None);
-    MaskOutcome typed = typeAll(mask, caretAt("  /  ", 0), "1x");
+    MaskOutcome typed = typeAll(mask, dateCaretAt("  /  ", 0), "1x");
     EXPECT_EQ(typed.field.text, "1x/  ");
     EXPECT_EQ(typed.field.selectionStart, 3);
     mask.setMask("00/00", QString("__"), "");
-    typed = typeAll(mask, caretAt("  /  ", 0), "12");
+    typed = typeAll(mask, dateCaretAt("  /  ", 0), "12");
     EXPECT_EQ(typed.field.text, "12/  ");  // a pattern of the wrong length is dropped
     EXPECT_EQ(typed.field.selectionStart, 2);
 }

@@ -79,45 +79,50 @@ constexpr IntRow kShadowRows[] = {
 constexpr TextRow kTextStringRows[] = {{1, u"FontName", u"Arial"}, {8, u"String", u""}};
 constexpr TextRow kInsertRowColStringRows[] = {{16, u"InsertColors", u""}};
 
-constexpr int kUnlisted[] = {1000};
+constexpr int kUnlistedToolKeys[] = {1000};
 
-const GroupUnderTest kGroups[] = {
-    {u"Draw", prefsmith::drawGroup, kDrawRows, GetDrawParameters, SetDrawParameters, kUnlisted, 1},
-    {u"Move", prefsmith::moveGroup, kMoveRows, GetMoveParameters, SetMoveParameters, kUnlisted},
+const GroupUnderTest kToolGroups[] = {
+    {u"Draw", prefsmith::drawGroup, kDrawRows, GetDrawParameters, SetDrawParameters,
+     kUnlistedToolKeys, 1},
+    {u"Move", prefsmith::moveGroup, kMoveRows, GetMoveParameters, SetMoveParameters,
+     kUnlistedToolKeys},
     {u"Rotate", prefsmith::rotateGroup, kRotateRows, GetRotateParameters, SetRotateParameters,
-     kUnlisted},
+     kUnlistedToolKeys},
     {u"MatrixCopy", prefsmith::matrixCopyGroup, kMatrixCopyRows, GetMatrixCopyParameters,
-     SetMatrixCopyParameters, kUnlisted},
+     SetMatrixCopyParameters, kUnlistedToolKeys},
     {u"LineCopy", prefsmith::lineCopyGroup, kLineCopyRows, GetLineCopyParameters,
-     SetLineCopyParameters, kUnlisted},
-    {u"Line", prefsmith::lineGroup, kLineRows, GetLineParameters, SetLineParameters, kUnlisted},
+     SetLineCopyParameters, kUnlistedToolKeys},
+    {u"Line", prefsmith::lineGroup, kLineRows, GetLineParameters, SetLineParameters,
+     kUnlistedToolKeys},
     {u"MirrorCopy", prefsmith::mirrorCopyGroup, kMirrorCopyRows, GetMirrorCopyParameters,
-     SetMirrorCopyParameters, kUnlisted},
+     SetMirrorCopyParameters, kUnlistedToolKeys},
     {u"BatchCopy", prefsmith::batchCopyGroup, kBatchCopyRows, GetBatchCopyParameters,
-     SetBatchCopyParameters, kUnlisted},
-    {u"Rect", prefsmith::rectGroup, kRectRows, GetRectParameters, SetRectParameters, kUnlisted},
-    {u"Fill", prefsmith::fillGroup, kFillRows, GetFillParameters, SetFillParameters, kUnlisted},
+     SetBatchCopyParameters, kUnlistedToolKeys},
+    {u"Rect", prefsmith::rectGroup, kRectRows, GetRectParameters, SetRectParameters,
+     kUnlistedToolKeys},
+    {u"Fill", prefsmith::fillGroup, kFillRows, GetFillParameters, SetFillParameters,
+     kUnlistedToolKeys},
     {u"AirBrush", prefsmith::airBrushGroup, kAirBrushRows, GetAirBrushParameters,
-     SetAirBrushParameters, kUnlisted},
+     SetAirBrushParameters, kUnlistedToolKeys},
     {u"Rubber", prefsmith::rubberGroup, kRubberRows, GetRubberParameters, SetRubberParameters,
-     kUnlisted},
+     kUnlistedToolKeys},
     {u"Border", prefsmith::borderGroup, kBorderRows, GetBorderParameters, SetBorderParameters,
-     kUnlisted},
+     kUnlistedToolKeys},
     {u"FillOneCircle", prefsmith::fillOneCircleGroup, kFillOneCircleRows,
-     GetFillOneCircleParameters, SetFillOneCircleParameters, kUnlisted},
+     GetFillOneCircleParameters, SetFillOneCircleParameters, kUnlistedToolKeys},
     {u"Selection", prefsmith::selectionGroup, kSelectionRows, GetSelectionParameters,
-     SetSelectionParameters, kUnlisted},
+     SetSelectionParameters, kUnlistedToolKeys},
     {u"PenBrushLine", prefsmith::penBrushLineGroup, kPenBrushLineRows, GetPenBrushLineParameters,
-     SetPenBrushLineParameters, kUnlisted},
+     SetPenBrushLineParameters, kUnlistedToolKeys},
     {u"PenBrushRect", prefsmith::penBrushRectGroup, kPenBrushRectRows, GetPenBrushRectParameters,
-     SetPenBrushRectParameters, kUnlisted},
-    {u"Text", prefsmith::textGroup, kTextRows, GetTextParameters, SetTextParameters, kUnlisted, 0,
-     kTextStringRows, GetTextStringParameters, SetTextStringParameters},
+     SetPenBrushRectParameters, kUnlistedToolKeys},
+    {u"Text", prefsmith::textGroup, kTextRows, GetTextParameters, SetTextParameters,
+     kUnlistedToolKeys, 0, kTextStringRows, GetTextStringParameters, SetTextStringParameters},
     {u"InsertRowCol", prefsmith::insertRowColGroup, kInsertRowColRows, GetInsertRowColParameters,
-     SetInsertRowColParameters, kUnlisted, 0, kInsertRowColStringRows,
+     SetInsertRowColParameters, kUnlistedToolKeys, 0, kInsertRowColStringRows,
      GetInsertRowColStringParameters, SetInsertRowColStringParameters},
     {u"Shadow", prefsmith::shadowGroup, kShadowRows, GetShadowParameters, SetShadowParameters,
-     kUnlisted},
+     kUnlistedToolKeys},
 };
 
 using DrawingToolSettingsTest = StartedStore;
@@ -125,7 +130,7 @@ using DrawingToolSettingsTest = StartedStore;
 // All defaults of a tool are read before its writes: keys sharing a name
 // would otherwise read each other's writes.
 TEST_F(DrawingToolSettingsTest, EveryKeyOfEveryToolReadsItsDefaultAndIsStoredUnderItsName) {
-    for (const GroupUnderTest& tool : kGroups) {
+    for (const GroupUnderTest& tool : kToolGroups) {
         expectKeyTable(tool);
     }
 }

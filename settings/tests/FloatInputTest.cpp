@@ -7,7 +7,7 @@
 namespace {
 
 using prefsmith::FloatField;
-constexpr auto caretAt = &FloatField::caretAt;
+constexpr auto floatCaretAt = &FloatField::caretAt;
 using prefsmith::FloatKey;
 using prefsmith::FloatRules;
 using prefsmith::KeyVerdict;
@@ -24,44 +24,46 @@ TEST(FloatInput, JudgesKeysByTextCaretAndRules) {
     const FloatRules wholeSigned{.decimals = 0, .negatives = true};
     const FloatRules unsignedTwo{.decimals = 2, .negatives = false};
     const Case cases[] = {
-        {"a third decimal digit", twoPlaces, caretAt("1.25", 4), FloatKey::Digit,
+        {"a third decimal digit", twoPlaces, floatCaretAt("1.25", 4), FloatKey::Digit,
          KeyVerdict::Refuse},
-        {"a digit before the point", twoPlaces, caretAt("1.25", 1), FloatKey::Digit,
+        {"a digit before the point", twoPlaces, floatCaretAt("1.25", 1), FloatKey::Digit,
          KeyVerdict::Pass},
         {"a digit over selected decimals",
          twoPlaces,
          {.text = "1.25", .selectionStart = 3, .selectionEnd = 4},
          FloatKey::Digit,
          KeyVerdict::Pass},
-        {"a point with no decimal places", wholeSigned, caretAt("12", 2), FloatKey::Point,
+        {"a point with no decimal places", wholeSigned, floatCaretAt("12", 2), FloatKey::Point,
          KeyVerdict::Refuse},
-        {"a second point before the first", twoPlaces, caretAt("1.2", 1), FloatKey::Point,
+        {"a second point before the first", twoPlaces, floatCaretAt("1.2", 1), FloatKey::Point,
          KeyVerdict::Refuse},
         {"a point over the selected point",
          twoPlaces,
          {.text = "1.2", .selectionStart = 1, .selectionEnd = 2},
          FloatKey::Point,
          KeyVerdict::Pass},
-        {"a digit in front of the sign", twoPlaces, caretAt("-1", 0), FloatKey::Digit,
+        {"a digit in front of the sign", twoPlaces, floatCaretAt("-1", 0), FloatKey::Digit,
          KeyVerdict::Refuse},
-        {"minus at the start", wholeSigned, caretAt("12", 0), FloatKey::Minus, KeyVerdict::Pass},
-        {"minus inside", wholeSigned, caretAt("12", 1), FloatKey::Minus, KeyVerdict::Refuse},
-        {"a second minus", wholeSigned, caretAt("-12", 0), FloatKey::Minus, KeyVerdict::Refuse},
+        {"minus at the start", wholeSigned, floatCaretAt("12", 0), FloatKey::Minus,
+         KeyVerdict::Pass},
+        {"minus inside", wholeSigned, floatCaretAt("12", 1), FloatKey::Minus, KeyVerdict::Refuse},
+        {"a second minus", wholeSigned, floatCaretAt("-12", 0), FloatKey::Minus,
+         KeyVerdict::Refuse},
         {"minus over the selected sign",
          wholeSigned,
          {.text = "-12", .selectionStart = 0, .selectionEnd = 1},
          FloatKey::Minus,
          KeyVerdict::Pass},
-        {"minus without negatives", unsignedTwo, caretAt("", 0), FloatKey::Minus,
+        {"minus without negatives", unsignedTwo, floatCaretAt("", 0), FloatKey::Minus,
          KeyVerdict::Refuse},
-        {"minus into an empty field", wholeSigned, caretAt("", 0), FloatKey::Minus,
+        {"minus into an empty field", wholeSigned, floatCaretAt("", 0), FloatKey::Minus,
          KeyVerdict::Pass},
-        {"a point into an empty field", wholeSigned, caretAt("", 0), FloatKey::Point,
+        {"a point into an empty field", wholeSigned, floatCaretAt("", 0), FloatKey::Point,
          KeyVerdict::Pass},
-        {"space", twoPlaces, caretAt("1", 1), FloatKey::Space, KeyVerdict::Refuse},
-        {"a letter", twoPlaces, caretAt("1", 1), FloatKey::Other, KeyVerdict::Swallow},
-        {"Backspace", twoPlaces, caretAt("1.25", 4), FloatKey::Control, KeyVerdict::Pass},
-        {"Ctrl+V", twoPlaces, caretAt("-1", 0), FloatKey::Clipboard, KeyVerdict::Pass},
+        {"space", twoPlaces, floatCaretAt("1", 1), FloatKey::Space, KeyVerdict::Refuse},
+        {"a letter", twoPlaces, floatCaretAt("1", 1), FloatKey::Other, KeyVerdict::Swallow},
+        {"Backspace", twoPlaces, floatCaretAt("1.25", 4), FloatKey::Control, KeyVerdict::Pass},
+        {"Ctrl+V", twoPlaces, floatCaretAt("-1", 0), FloatKey::Clipboard, KeyVerdict::Pass},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,19 +103,20 @@ TEST(FloatInput, PastesOverTheSelection) {
     const FloatRules twoPlaces{.decimals = 2, .negatives = true};
     const FloatRules whole{.decimals = 0, .negatives = true};
     const Case cases[] = {
-        {"decimals cut", twoPlaces, caretAt("", 0), "-3.14159", caretAt("-3.14", 5)},
-        {"the pasted point dropped beside a kept one", twoPlaces, caretAt("1.2", 3), "5.5",
-         caretAt("1.25", 4)},
+        {"decimals cut", twoPlaces, floatCaretAt("", 0), "-3.14159", floatCaretAt("-3.14", 5)},
+        {"the pasted point dropped beside a kept one", twoPlaces, floatCaretAt("1.2", 3), "5.5",
+         floatCaretAt("1.25", 4)},
         {"a number over a selection",
          twoPlaces,
          {.text = "1.25", .selectionStart = 0, .selectionEnd = 4},
          "7.5",
-         caretAt("7.5", 3)},
-        {"into a negative number with nothing selected", twoPlaces, caretAt("-12", 3), "7",
+         floatCaretAt("7.5", 3)},
+        {"into a negative number with nothing selected", twoPlaces, floatCaretAt("-12", 3), "7",
          std::nullopt},
-        {"a sign after the start", twoPlaces, caretAt("12", 1), "-1", std::nullopt},
-        {"nothing left to paste", twoPlaces, caretAt("12", 1), "", std::nullopt},
-        {"no point where no decimals are allowed", whole, caretAt("", 0), "3.7", caretAt("3", 1)},
+        {"a sign after the start", twoPlaces, floatCaretAt("12", 1), "-1", std::nullopt},
+        {"nothing left to paste", twoPlaces, floatCaretAt("12", 1), "", std::nullopt},
+        {"no point where no decimals are allowed", whole, floatCaretAt("", 0), "3.7",
+         floatCaretAt("3", 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

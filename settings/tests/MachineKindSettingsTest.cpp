@@ -42,7 +42,7 @@ constexpr IntRow kCircularRows[] = {{0, u"ShapeWidth", 1024}, {1, u"ShapeHeight"
                                     {4, u"TuckInterval", 2},  {5, u"AutoPackagePage", 1}};
 constexpr IntRow kPatternEditorRows[] = {{0, u"Width", 4}, {1, u"Height", 4}, {2, u"Place", 0}};
 
-constexpr int kUnlisted[] = {60};
+constexpr int kUnlistedMachineKindKeys[] = {60};
 
 constexpr TextRow kSilkStockTexts[] = {{3, u"FileCfg", u""}, {4, u"FileCfgPath", u""}};
 
@@ -51,16 +51,16 @@ using MachineKindSettingsTest = StartedStore;
 TEST_F(MachineKindSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
     const GroupUnderTest groups[] = {
         {u"Underware", prefsmith::underwareGroup, kUnderwareRows, GetUnderwareParameters,
-         SetUnderwareParameters, kUnlisted},
+         SetUnderwareParameters, kUnlistedMachineKindKeys},
         {u"SilkStock", prefsmith::silkStockGroup, kSilkStockRows, GetSilkStockParameters,
-         SetSilkStockParameters, kUnlisted, 0, kSilkStockTexts, GetSilkStockStringParameters,
-         SetSilkStockStringParameters},
+         SetSilkStockParameters, kUnlistedMachineKindKeys, 0, kSilkStockTexts,
+         GetSilkStockStringParameters, SetSilkStockStringParameters},
         {u"Gloves", prefsmith::glovesGroup, kGlovesRows, GetGlovesParameters, SetGlovesParameters,
-         kUnlisted},
+         kUnlistedMachineKindKeys},
         {u"Circular", prefsmith::circularGroup, kCircularRows, GetCircularParameters,
-         SetCircularParameters, kUnlisted},
+         SetCircularParameters, kUnlistedMachineKindKeys},
         {u"PatternEditor", prefsmith::patternEditorGroup, kPatternEditorRows,
-         GetPatternEditorParameters, SetPatternEditorParameters, kUnlisted}};
+         GetPatternEditorParameters, SetPatternEditorParameters, kUnlistedMachineKindKeys}};
     for (const GroupUnderTest& group : groups) {
         expectKeyTable(group);
     }

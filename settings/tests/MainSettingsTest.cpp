@@ -17,7 +17,6 @@ namespace {
 
 const QString kMainKey = u"Software\\Morvalt VEK\\Settings"_qs;
 const QString kHintKey = u"Software\\Morvalt VEK\\Settings\\Hint"_qs;
-const QString kVelmarKey = u"Software\\Morvalt VEK\\Settings\\Velmar"_qs;
 
 // A settings store over a fresh file, in an English locale.
 class MainSettingsTest : public StartedStore {

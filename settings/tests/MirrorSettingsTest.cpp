@@ -20,7 +20,7 @@ constexpr std::pair<int, int> kShippedPairs[] = {
     {108, 115}, {116, 117}, {118, 119}, {191, 195}, {192, 196}, {193, 197}, {194, 198}};
 
 // Between the options and the codes, and past the codes.
-constexpr int kUnnamedKeys[] = {3, 99, 300};
+constexpr int kUnnamedMirrorKeys[] = {3, 99, 300};
 
 constexpr IntRow kOptionRows[] = {{0, u"Enabled", 1}, {1, u"Paste", 0}, {2, u"Point", 0}};
 
@@ -42,7 +42,7 @@ TEST_F(MirrorSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
     MadeRows rows;
     addMirrorRows(rows);
     expectKeyTable({u"HoriMirror", prefsmith::horiMirrorGroup, rows.rows(), GetHoriMirrorParameters,
-                    SetHoriMirrorParameters, kUnnamedKeys});
+                    SetHoriMirrorParameters, kUnnamedMirrorKeys});
 }
 
 TEST_F(MirrorSettingsTest, ShippedPairsSwapBothWaysAndOtherCodesStay) {

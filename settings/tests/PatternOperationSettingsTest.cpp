@@ -35,39 +35,39 @@ constexpr TextRow kNarrowingSplitTexts[] = {{2, u"Color", u""}};
 constexpr TextRow kPartSplitTexts[] = {{0, u"Color", u""}};
 constexpr TextRow kSlideDrawTexts[] = {{1, u"Color", u"0"}};
 
-constexpr int kUnlisted[] = {40};
+constexpr int kUnlistedOperationKeys[] = {40};
 
-const GroupUnderTest kGroups[] = {
+const GroupUnderTest kOperationGroups[] = {
     {u"BackIntarsia", prefsmith::backIntarsiaGroup, kBackIntarsiaRows, GetBackIntarsiaParameters,
-     SetBackIntarsiaParameters, kUnlisted},
+     SetBackIntarsiaParameters, kUnlistedOperationKeys},
     {u"ShapeSetting", prefsmith::shapeSettingGroup, kShapeSettingRows, GetShapeSettingParameters,
-     SetShapeSettingParameters, kUnlisted},
+     SetShapeSettingParameters, kUnlistedOperationKeys},
     {u"CompressSeparate", prefsmith::compressSeparateGroup, kCompressSeparateRows,
-     GetCompressSeparateParameters, SetCompressSeparateParameters, kUnlisted},
+     GetCompressSeparateParameters, SetCompressSeparateParameters, kUnlistedOperationKeys},
     {u"NarrowingSplit", prefsmith::narrowingSplitGroup, kNarrowingSplitRows,
-     GetNarrowingSplitParameters, SetNarrowingSplitParameters, kUnlisted, 0, kNarrowingSplitTexts,
-     GetNarrowingSplitStringParameters, SetNarrowingSplitStringParameters},
+     GetNarrowingSplitParameters, SetNarrowingSplitParameters, kUnlistedOperationKeys, 0,
+     kNarrowingSplitTexts, GetNarrowingSplitStringParameters, SetNarrowingSplitStringParameters},
     {u"PartSplit",
      prefsmith::partSplitGroup,
      {},
      GetPartSplitParameters,
      SetPartSplitParameters,
-     kUnlisted,
+     kUnlistedOperationKeys,
      0,
      kPartSplitTexts,
      GetPartSplitStringParameters,
      SetPartSplitStringParameters},
     {u"SlideDraw", prefsmith::slideDrawGroup, kSlideDrawRows, GetSlideDrawParameters,
-     SetSlideDrawParameters, kUnlisted, 0, kSlideDrawTexts, GetSlideDrawStringParameters,
-     SetSlideDrawStringParameters},
+     SetSlideDrawParameters, kUnlistedOperationKeys, 0, kSlideDrawTexts,
+     GetSlideDrawStringParameters, SetSlideDrawStringParameters},
     {u"FillJacquardView", prefsmith::fillJacquardViewGroup, kFillJacquardViewRows,
-     GetFillJacquardViewParameters, SetFillJacquardViewParameters, kUnlisted},
+     GetFillJacquardViewParameters, SetFillJacquardViewParameters, kUnlistedOperationKeys},
 };
 
 using PatternOperationSettingsTest = StartedStore;
 
 TEST_F(PatternOperationSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
-    for (const GroupUnderTest& operation : kGroups) {
+    for (const GroupUnderTest& operation : kOperationGroups) {
         expectKeyTable(operation);
     }
 }

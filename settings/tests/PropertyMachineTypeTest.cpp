@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kVelmarKey = u"Software\\Morvalt VEK\\Settings\\Velmar"_qs;
-
 QString systemName(int kind) {
     QString name = u"stale"_qs;
     CPropertyMachineType::GetSystemName(name, kind);

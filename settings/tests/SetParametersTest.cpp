@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::array<SketchkitsInfoTag, 1> kTools{{{u"Pen"_qs, 40101}}};
+const std::array<SketchkitsInfoTag, 1> kPenTool{{{u"Pen"_qs, 40101}}};
 
 QStringList titles(const CPropertySetting& sheet) {
     QStringList shown;
@@ -43,7 +43,7 @@ TEST_F(SetParametersTest, PagesComeInTheirFixedOrderWhateverTheBitOrder) {
     };
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(c.mask);
-        const auto sheet = MakeSettingsSheet(c.mask, kTools.data(), c.tools, 2, nullptr);
+        const auto sheet = MakeSettingsSheet(c.mask, kPenTool.data(), c.tools, 2, nullptr);
         EXPECT_EQ(titles(*sheet), c.titles);
         EXPECT_EQ(sheet->windowTitle(), u"Settings"_qs);
     }

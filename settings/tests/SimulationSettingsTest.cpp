@@ -42,17 +42,17 @@ constexpr IntRow kShimaConvertRows[] = {
     {12, u"Ribbing", 0},       {13, u"Package", -1}};
 constexpr IntRow kStollConvertRows[] = {
     {0, u"YarnMask", 0}, {1, u"AutoYarn", 1}, {2, u"YarnPos", 1}};
-constexpr int kUnnamedKeys[] = {27};
+constexpr int kUnnamedSimulationKeys[] = {27};
 
 using SimulationSettingsTest = StartedStore;
 
 TEST_F(SimulationSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
     expectKeyTable({u"SimulateKnit", prefsmith::simulateKnitGroup, kSimulateKnitRows,
-                    GetSimulateKnitParameters, SetSimulateKnitParameters, kUnnamedKeys});
+                    GetSimulateKnitParameters, SetSimulateKnitParameters, kUnnamedSimulationKeys});
     expectKeyTable({u"ShimaConvert", prefsmith::shimaConvertGroup, kShimaConvertRows,
-                    GetShimaConvertParameters, SetShimaConvertParameters, kUnnamedKeys});
+                    GetShimaConvertParameters, SetShimaConvertParameters, kUnnamedSimulationKeys});
     expectKeyTable({u"StollConvert", prefsmith::stollConvertGroup, kStollConvertRows,
-                    GetStollConvertParameters, SetStollConvertParameters, kUnnamedKeys});
+                    GetStollConvertParameters, SetStollConvertParameters, kUnnamedSimulationKeys});
 }
 
 TEST_F(SimulationSettingsTest, SimulationSettingsSaveAsPairsAndResetByName) {

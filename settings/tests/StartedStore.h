@@ -18,6 +18,9 @@
 #include <utility>
 #include <vector>
 
+// The registry key under which installed systems keep the Velmar settings.
+inline const QString kVelmarKey = QStringLiteral("Software\\Morvalt VEK\\Settings\\Velmar");
+
 // One integer key of a group as installed systems store it.
 struct IntRow {
     int key;

@@ -10,14 +10,14 @@ constexpr TextRow kUpdateTexts[] = {{0, u"Host", u""},
                                     {3, u"SupportGroup1", u""},
                                     {4, u"SupportGroup2", u""},
                                     {5, u"SupportGroup3", u""}};
-constexpr int kUnlisted[] = {6};
+constexpr int kUnlistedUpdateKeys[] = {6};
 
 using UpdateSettingsTest = StartedStore;
 
 TEST_F(UpdateSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
     expectKeyTable({u"Update", prefsmith::updateGroup, kUpdateRows, GetUpdateParameters,
-                    SetUpdateParameters, kUnlisted, 0, kUpdateTexts, GetUpdateStringParameters,
-                    SetUpdateStringParameters});
+                    SetUpdateParameters, kUnlistedUpdateKeys, 0, kUpdateTexts,
+                    GetUpdateStringParameters, SetUpdateStringParameters});
 }
 
 }  // namespace

@@ -96,16 +96,14 @@ constexpr IntRow kVelmarRows[] = {
     {81, u"YarnStayRows", 3},
 };
 constexpr TextRow kVelmarTexts[] = {{VelmarFileCsf, u"FileCsf", u""}};
-constexpr int kUnnamedKeys[] = {82};
-
-const QString kVelmarKey = u"Software\\Morvalt VEK\\Settings\\Velmar"_qs;
+constexpr int kUnnamedVelmarKeys[] = {82};
 
 using VelmarSettingsTest = StartedStore;
 
 TEST_F(VelmarSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
     expectKeyTable({u"Velmar", prefsmith::velmarGroup, kVelmarRows, GetVelmarParameters,
-                    SetVelmarParameters, kUnnamedKeys, 0, kVelmarTexts, GetVelmarStringParameters,
-                    SetVelmarStringParameters});
+                    SetVelmarParameters, kUnnamedVelmarKeys, 0, kVelmarTexts,
+                    GetVelmarStringParameters, SetVelmarStringParameters});
     // Key 1, the brand mode, lives outside the settings file.
     EXPECT_FALSE(registry().readValue(kVelmarKey, u"Brevane"_qs).has_value());
 }

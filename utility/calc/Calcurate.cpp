@@ -6,7 +6,7 @@ namespace {
 
 constexpr double kSmallestDivisor = 0.0001;
 
-bool isBlank(char16_t c) {
+bool isWhitespace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
@@ -62,7 +62,7 @@ bool TCalcurate::expr(double* out, bool leading) {
                 return false;
             }
             value = add ? value + operand : value - operand;
-        } else if (isBlank(m_current)) {
+        } else if (isWhitespace(m_current)) {
             getToken();
         } else {
             return false;
@@ -89,7 +89,7 @@ bool TCalcurate::term(double* out, bool leading) {
                 return false;
             }
             value = multiply ? value * operand : value / operand;
-        } else if (isBlank(m_current)) {
+        } else if (isWhitespace(m_current)) {
             getToken();
         } else {
             break;

@@ -120,8 +120,8 @@ TEST(MoveBitmap, ReportsNothingToDoAndInvalidBitmaps) {
 }
 
 TEST(CopyAndMoveBitmap, ClipOrRefuseRectanglesWithFarCorners) {
-    constexpr int Min = std::numeric_limits<int>::min();
-    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int kIntMin = std::numeric_limits<int>::min();
+    constexpr int kIntMax = std::numeric_limits<int>::max();
     const Rows canvas{"1230", "4560", "7890"};
     const struct {
         const char* name;
@@ -129,18 +129,18 @@ TEST(CopyAndMoveBitmap, ClipOrRefuseRectanglesWithFarCorners) {
         Rows copied;  // onto a blank canvas, the rectangle's top-left at (1, 0)
         Rows moved;   // to (1, 0), its old place cleared
     } cases[] = {
-        {"bottom far above the top", {0, 2, 6, Min}, {"0000", "0000", "0000"}, canvas},
-        {"right far left of the left", {Max, 0, Min, 3}, {"0000", "0000", "0000"}, canvas},
+        {"bottom far above the top", {0, 2, 6, kIntMin}, {"0000", "0000", "0000"}, canvas},
+        {"right far left of the left", {kIntMax, 0, kIntMin, 3}, {"0000", "0000", "0000"}, canvas},
         {"every int, landing far away",
-         {Min, Min, Max, Max},
+         {kIntMin, kIntMin, kIntMax, kIntMax},
          {"0000", "0000", "0000"},
          {"0000", "0000", "0000"}},
         {"left at the smallest int",
-         {Min, 1, 2, 2},
+         {kIntMin, 1, 2, 2},
          {"0000", "0000", "0000"},
          {"1230", "0060", "7890"}},
         {"right and bottom at the largest int",
-         {1, 1, Max, Max},
+         {1, 1, kIntMax, kIntMax},
          {"0560", "0890", "0000"},
          {"1560", "4890", "7000"}},
     };

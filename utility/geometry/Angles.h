@@ -1,0 +1,5 @@
+#pragma once
+
+// Degrees in a whole turn: the period of every angle the drawing tools and
+// their dialogs keep.
+inline constexpr int kFullTurn = 360;
