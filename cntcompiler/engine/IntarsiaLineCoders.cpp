@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/IntarsiaLineCoders.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "cntcompiler/engine/PatternColours.h"
 
 #include <array>
 #include <optional>
@@ -23,7 +24,6 @@ constexpr std::array<FixedCode, 10> CarrierListCodes{
 
 constexpr int LastNewCode = 10;
 // Colours below it are the basic stitches, coded before every other colour.
-constexpr std::uint8_t BasicColourLimit = 18;
 
 struct CodePlan {
     std::span<const FixedCode> fixed;
