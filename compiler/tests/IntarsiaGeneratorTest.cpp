@@ -17,24 +17,25 @@ using compiletest::Front;
 namespace CntWord = compile::CntWord;
 using compile::tagCntDataPage;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+constexpr std::uint32_t IntarsiaGeneratorWidth = 12;
+constexpr std::uint32_t IntarsiaGeneratorRow = 3;
+constexpr int IntarsiaGeneratorUserRow = IntarsiaGeneratorRow + 1;
 constexpr std::uint16_t SideMark = 2;
 
 // Colours of the real colour-action table.
-constexpr std::uint8_t FrontKnit = 1;
-constexpr std::uint8_t BothKnit = 3;
-constexpr std::uint8_t KnitAndTuck = 6;     // front stitch 1, back stitch 4: cam 1
-constexpr std::uint8_t KnitOverTuck = 111;  // front stitch 3, back stitch 7: cam 4
-constexpr std::uint8_t NoStitch = 100;
+using compiletest::FrontKnit;
+constexpr std::uint8_t IntarsiaGeneratorBothKnit = 3;
+constexpr std::uint8_t KnitAndTuck = 6;                      // front stitch 1, back stitch 4: cam 1
+constexpr std::uint8_t IntarsiaGeneratorKnitOverTuck = 111;  // front stitch 3, back stitch 7: cam 4
+constexpr std::uint8_t IntarsiaGeneratorNoStitch = 100;
 
 // A core of `systems` knitting systems compiling row 3 on a fresh odd page,
 // with yarns 3 and 5 parked on the left, where odd pages start.
 class IntarsiaEngine : public compiletest::KnitRowCore {
 public:
-    explicit IntarsiaEngine(int systems) : KnitRowCore(Width, systems), m_systems(systems) {
-        StartAt(Row);
+    explicit IntarsiaEngine(int systems)
+        : KnitRowCore(IntarsiaGeneratorWidth, systems), m_systems(systems) {
+        StartAt(IntarsiaGeneratorRow);
         Park(3, 1);
         Park(5, 1);
     }
@@ -61,13 +62,14 @@ TEST(IntarsiaGenerator, APassWithoutStitchesOnlyTakesItsLine) {
         for (int system = 1; system <= busy; ++system) {
             engine.Page().SetPatLine(system, Front, engine.Emit(engine.Plan("1")));
         }
-        ASSERT_TRUE(engine.Generate("11", engine.Pass({NoStitch, NoStitch})));
+        ASSERT_TRUE(engine.Generate(
+            "11", engine.Pass({IntarsiaGeneratorNoStitch, IntarsiaGeneratorNoStitch})));
         const int system = busy == 2 ? 1 : busy + 1;
         const tagCntDataPage& page = engine.Page();
         SCOPED_TRACE(engine.Dump());
         EXPECT_EQ(engine.Pages(), busy == 2 ? 1u : 0u);
         EXPECT_EQ(page.GetPatLine(system, Back), engine.line);
-        EXPECT_EQ(page.GetRowNo(system, true), Row);
+        EXPECT_EQ(page.GetRowNo(system, true), IntarsiaGeneratorRow);
         EXPECT_TRUE(page.IsSystemSelectEmpty(system));
         EXPECT_EQ(page.GetYarnMask(system), 0u);
         EXPECT_EQ(page.GetSystemAuxE(system), 0);
@@ -98,7 +100,7 @@ TEST(IntarsiaGenerator, ThePassOpensOneSystemWithBothYarns) {
 
 TEST(IntarsiaGenerator, AJoinedCodeKeepsTheLargerKind) {
     IntarsiaEngine engine(1);
-    ASSERT_TRUE(engine.Generate("12", engine.Pass({KnitOverTuck, FrontKnit})));
+    ASSERT_TRUE(engine.Generate("12", engine.Pass({IntarsiaGeneratorKnitOverTuck, FrontKnit})));
     EXPECT_EQ(engine.Page().GetActionKind(1, Front), 3) << engine.Dump();
 }
 
@@ -114,7 +116,8 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
         std::size_t pages;
     } cases[] = {
         {"a page racked for a follow-up pass", 1, FrontKnit, true, false, 2},
-        {"plain knit beside another system's transfers", 3, BothKnit, false, false, 2},
+        {"plain knit beside another system's transfers", 3, IntarsiaGeneratorBothKnit, false, false,
+         2},
         {"front knit beside them", 3, FrontKnit, false, false, 0},
         {"a fixed row that system 1 refuses", 2, FrontKnit, false, true, 2},
     };
@@ -124,7 +127,7 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
             engine.Page().SetWord(CntWord::FollowUpCode, 3);
         }
         if (c.fixedRow) {
-            engine.Func(Row, 15, 7, 2);
+            engine.Func(IntarsiaGeneratorRow, 15, 7, 2);
             engine.Page().SetActionKind(1, Front, 2);
         } else if (c.systems == 3) {
             engine.Page().SetActionKind(3, Back, 2);
@@ -137,9 +140,9 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
     }
 
     IntarsiaEngine asked(3);
-    asked.Func(Row, 21, 1, 1);
+    asked.Func(IntarsiaGeneratorRow, 21, 1, 1);
     asked.Page().SetActionKind(3, Back, 2);
-    ASSERT_TRUE(asked.Generate("1", asked.Pass({BothKnit})));
+    ASSERT_TRUE(asked.Generate("1", asked.Pass({IntarsiaGeneratorBothKnit})));
     EXPECT_EQ(asked.Pages(), 0u) << "function line 21 lets plain knit beside transfers";
 }
 
@@ -151,9 +154,9 @@ TEST(IntarsiaGenerator, Failures) {
         Failed failure;
         std::size_t pages;
     } cases[] = {
-        {"the partner on the other side", 3, 6, {5, {UserRow}}, 2},
-        {"no yarns", 0, 0, {5, {UserRow}}, 2},
-        {"a yarn above 32", 33, 0, {17, {UserRow, 33}}, 0},
+        {"the partner on the other side", 3, 6, {5, {IntarsiaGeneratorUserRow}}, 2},
+        {"no yarns", 0, 0, {5, {IntarsiaGeneratorUserRow}}, 2},
+        {"a yarn above 32", 33, 0, {17, {IntarsiaGeneratorUserRow, 33}}, 0},
     };
     for (const auto& c : cases) {
         IntarsiaEngine engine(1);

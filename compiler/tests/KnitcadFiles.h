@@ -2,6 +2,8 @@
 
 #include "tests/support/LzssPacking.h"
 
+#include "compiler/tests/TestBytes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -13,8 +15,6 @@
 // KnitCAD design files made for tests, section by section as the converter
 // reads them.
 namespace knitcadtest {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Byte by byte: GCC 12 takes a range insert behind a short vector for an
 // overflow.

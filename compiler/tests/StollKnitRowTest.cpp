@@ -30,7 +30,7 @@ struct KnitRow : ProgramRun {
     tagCntDataPage2 page;
 };
 
-std::vector<tagStollTick> ticksOf(const tagCntDataPage2& page) {
+std::vector<tagStollTick> stollKnitRowTicksOf(const tagCntDataPage2& page) {
     std::vector<tagStollTick> ticks;
     for (std::size_t index = 0; index < StollTickCount; ++index) {
         const tagStollTick tick = GetStollTick(page, index);
@@ -55,8 +55,9 @@ TEST(ApplyKnitRow, ACarrierWalksItsRunInTheRowsDirection) {
 
         const std::uint16_t first = rightward ? 10 : 40;
         const std::uint16_t last = rightward ? 40 : 10;
-        EXPECT_EQ(ticksOf(row.page), (std::vector<tagStollTick>{{.Code = Start1, .Value = first},
-                                                                {.Code = End1, .Value = last}}))
+        EXPECT_EQ(stollKnitRowTicksOf(row.page),
+                  (std::vector<tagStollTick>{{.Code = Start1, .Value = first},
+                                             {.Code = End1, .Value = last}}))
             << rightward;
         EXPECT_EQ(row.page.GetYarnMask(1), 1u);
         EXPECT_EQ(row.carriers.Carrier(1)->State, CarrierInWork);

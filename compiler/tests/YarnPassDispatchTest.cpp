@@ -10,22 +10,24 @@ using compiletest::Back;
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+constexpr std::uint32_t YarnPassDispatchWidth = 12;
+constexpr std::uint32_t YarnPassDispatchRow = 3;
+constexpr int YarnPassDispatchUserRow = YarnPassDispatchRow + 1;
 
-constexpr std::uint8_t NoStitch = 100;
+constexpr std::uint8_t YarnPassDispatchNoStitch = 100;
 constexpr std::uint8_t PlainMove = 20;  // front knit, not a primary stitch colour
 
 class YarnPassEngine : public compiletest::KnitRowCore {
 public:
-    YarnPassEngine() : KnitRowCore(Width, 2) {
-        StartAt(Row);
+    YarnPassEngine() : KnitRowCore(YarnPassDispatchWidth, 2) {
+        StartAt(YarnPassDispatchRow);
         Park(3, 1);
     }
 
     // The last PAT line as text, '.' for no code.
-    std::string LastLine() const { return compiletest::PlanText(core->PatLines().back(), Width); }
+    std::string LastLine() const {
+        return compiletest::PlanText(core->PatLines().back(), YarnPassDispatchWidth);
+    }
 };
 
 TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
@@ -34,7 +36,7 @@ TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
         std::vector<std::uint8_t> colours;
         const char* line;
     } cases[] = {
-        {"fixed codes", {1, 2, 3, 16, 0, NoStitch}, "123f........"},
+        {"fixed codes", {1, 2, 3, 16, 0, YarnPassDispatchNoStitch}, "123f........"},
         {"seven free codes, then shared by back stitch",
          {8, 9, 10, 17, 18, 19, 20, 40, 61, 40},
          "456789aede.."},
@@ -46,7 +48,7 @@ TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
     for (const auto& c : cases) {
         YarnPassEngine engine;
         std::vector<std::uint8_t> pass = c.colours;
-        pass.resize(Width, 0);
+        pass.resize(YarnPassDispatchWidth, 0);
         ASSERT_TRUE(engine.core->GenerateIntarsiaPass(3, 0, pass, 0)) << c.name;
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
     }
@@ -60,7 +62,7 @@ TEST(YarnPassDispatch, ColoursThatActDifferentlyShareNoCode) {
                   engine.core->GenerateYarnPlanPass(engine.Pass({8, 9, 10, 17, 18, 19, 20, 40, 41}),
                                                     {}, std::vector<std::uint8_t>{3});
               }),
-              (Failed{49, {UserRow}}));
+              (Failed{49, {YarnPassDispatchUserRow}}));
 }
 
 TEST(YarnPassDispatch, EachDispatcherHandsItsPlanToItsGenerator) {
@@ -70,7 +72,7 @@ TEST(YarnPassDispatch, EachDispatcherHandsItsPlanToItsGenerator) {
     EXPECT_EQ(intarsia.Page().GetPatLine(1, Back), intarsia.core->PatLines().size());
 
     YarnPassEngine empty;
-    ASSERT_TRUE(empty.core->GenerateVNeckPass(empty.Pass({NoStitch}), {}, 3, 0));
+    ASSERT_TRUE(empty.core->GenerateVNeckPass(empty.Pass({YarnPassDispatchNoStitch}), {}, 3, 0));
     EXPECT_EQ(empty.LastLine(), "............") << "an empty plan is still appended";
     EXPECT_EQ(empty.Page().GetPatLine(1, Back), 1);
     EXPECT_EQ(empty.SideOf(3), 1);

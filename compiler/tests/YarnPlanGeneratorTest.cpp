@@ -19,12 +19,12 @@ using compile::tagIntarsiaTick;
 using compile::TickTable;
 namespace CntWord = compile::CntWord;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+constexpr std::uint32_t YarnPlanGeneratorWidth = 12;
+constexpr std::uint32_t YarnPlanGeneratorRow = 3;
+constexpr int YarnPlanGeneratorUserRow = YarnPlanGeneratorRow + 1;
 
-constexpr std::uint8_t FrontKnit = 1;
-constexpr std::uint8_t NoStitch = 100;
+using compiletest::FrontKnit;
+constexpr std::uint8_t YarnPlanGeneratorNoStitch = 100;
 
 constexpr std::uint16_t Start = 0xC000;
 constexpr std::uint16_t End = 0x8000;
@@ -46,8 +46,9 @@ std::vector<tagIntarsiaTick> Ended(std::vector<tagIntarsiaTick> ticks) {
 // where odd pages start.
 class YarnPlanEngine : public compiletest::KnitRowCore {
 public:
-    explicit YarnPlanEngine(int systems = 2) : KnitRowCore(Width, systems), m_systems(systems) {
-        StartAt(Row);
+    explicit YarnPlanEngine(int systems = 2)
+        : KnitRowCore(YarnPlanGeneratorWidth, systems), m_systems(systems) {
+        StartAt(YarnPlanGeneratorRow);
         for (const std::uint8_t yarn : {std::uint8_t{3}, std::uint8_t{5}, std::uint8_t{6}}) {
             Park(yarn, 1);
         }
@@ -76,8 +77,9 @@ private:
 
 TEST(YarnPlanGenerator, APassWithoutStitchesOnlyTakesItsLine) {
     YarnPlanEngine engine;
-    ASSERT_TRUE(
-        engine.Generate("11", engine.Pass({NoStitch, NoStitch}), Ended(Area(3, 0, 1)), {3}));
+    ASSERT_TRUE(engine.Generate("11",
+                                engine.Pass({YarnPlanGeneratorNoStitch, YarnPlanGeneratorNoStitch}),
+                                Ended(Area(3, 0, 1)), {3}));
     const tagCntDataPage& page = engine.Page();
     EXPECT_EQ(page.GetPatLine(1, Back), engine.line);
     EXPECT_EQ(page.GetYarnMask(1), 0u);
@@ -146,7 +148,7 @@ TEST(YarnPlanGenerator, AYarnOnNeitherSideIsRefused) {
     EXPECT_EQ(CompileFailure([&] {
                   engine.Generate("1", engine.Pass({FrontKnit}), Ended(Area(3, 0, 0)), {3});
               }),
-              (Failed{16, {UserRow}}));
+              (Failed{16, {YarnPlanGeneratorUserRow}}));
     EXPECT_EQ(engine.SideOf(3), 1);
 }
 
@@ -180,9 +182,9 @@ TEST(YarnPlanGenerator, TickRecordsFillBothTablesOfThePage) {
     full.core->CheckIntarsiaTick(ticks, 1, yarns, {});
     EXPECT_EQ(full.core->CountLoopEntries(), 32u);
     EXPECT_FALSE(full.Page().GetTick(TickTable::Second, 11).IsEndMark());
-    full.Page().SetRowNo(1, Row, true);
+    full.Page().SetRowNo(1, YarnPlanGeneratorRow, true);
     EXPECT_EQ(CompileFailure([&] { full.core->CheckIntarsiaTick(ticks, 1, yarns, {}); }),
-              (Failed{45, {UserRow}}));
+              (Failed{45, {YarnPlanGeneratorUserRow}}));
     EXPECT_EQ(CompileFailure([&] { full.core->CheckIntarsiaTick(ticks, 0, yarns, {}); }),
               (Failed{2, {}}));
 }
@@ -232,7 +234,8 @@ TEST(VNeckGenerator, APairThatFitsNeitherPageFails) {
         VNeckCase pass;
         pass.engine.Park(5, 2);
         const std::uint8_t yarnB = yarnA == 0 ? 0 : 5;
-        EXPECT_EQ(CompileFailure([&] { pass.Generate(yarnA, yarnB); }), (Failed{5, {UserRow}}))
+        EXPECT_EQ(CompileFailure([&] { pass.Generate(yarnA, yarnB); }),
+                  (Failed{5, {YarnPlanGeneratorUserRow}}))
             << int{yarnA};
         EXPECT_EQ(pass.engine.Pages(), 2u);
     }
