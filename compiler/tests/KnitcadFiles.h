@@ -1,8 +1,7 @@
 #pragma once
 
-#include "tests/support/LzssPacking.h"
-
 #include "compiler/tests/TestBytes.h"
+#include "tests/support/LzssPacking.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +14,8 @@
 // KnitCAD design files made for tests, section by section as the converter
 // reads them.
 namespace knitcadtest {
+
+using ::Bytes;
 
 // Byte by byte: GCC 12 takes a range insert behind a short vector for an
 // overflow.
