@@ -11,7 +11,7 @@ using compiletest::Failed;
 using compiletest::JacquardRow;
 using BackingPlansPlans = JacquardRow::Plans;
 
-constexpr std::uint32_t BackingPlansWidth = 12;
+using compiletest::KnitWidth;
 constexpr int BackingPlansUserRow = JacquardRow::Row + 1;
 
 // Colours of the real colour-action table.
@@ -47,8 +47,8 @@ BackingPlansPlans Build(JacquardRow& row, std::uint32_t value, std::uint32_t ste
 }
 
 JacquardRow RowOfValue(std::uint32_t value) {
-    JacquardRow row(BackingPlansWidth, 0);
-    row.mode2Colors.assign(BackingPlansWidth, static_cast<std::uint8_t>(value));
+    JacquardRow row(KnitWidth, 0);
+    row.mode2Colors.assign(KnitWidth, static_cast<std::uint8_t>(value));
     return row;
 }
 
@@ -65,7 +65,7 @@ TEST(BackingPlans, TheMirrorBacksBackStitchColoursOnTheFront) {
     for (const auto& c : cases) {
         JacquardRow row = RowOfValue(c.value);
         row.passColors = {FrontKnit, BackKnit, NoColour, FrontKnit};
-        row.passColors.resize(BackingPlansWidth, 0);
+        row.passColors.resize(KnitWidth, 0);
         row.intarsiaColors[3] = 16;
         EXPECT_EQ(Build(row, c.value, 0), c.plans) << c.value;
     }
@@ -133,7 +133,7 @@ TEST(BackingPlans, TheNewBuilderHandsOtherPatternsOn) {
 }
 
 TEST(BackingPlans, BackJacquardFollowsTheCanvasColours) {
-    JacquardRow row(BackingPlansWidth, 19);
+    JacquardRow row(KnitWidth, 19);
     row.mode2Colors = {BackingPlansOwn,
                        0,
                        255,
@@ -153,7 +153,7 @@ TEST(BackingPlans, OneByOneBitmapChoosesTheNeedles) {
     JacquardRow row = RowOfValue(16);
     EXPECT_EQ(Build(row, 16, 0).back, "............") << "no bitmap";
 
-    // BackingPlansWidth 3, height 2; row 0 at the bottom holds 1 0 1.
+    // Width 3, height 2; row 0 at the bottom holds 1 0 1.
     const std::uint8_t bits[] = {0, 1, 0, 1, 0, 1};
     ASSERT_TRUE(row.oneByOne.Alloc(sizeof bits, bits));
     row.oneByOne.width = 3;

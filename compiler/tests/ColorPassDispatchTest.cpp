@@ -38,7 +38,7 @@ ColorPassDispatchPlans Dispatch(JacquardRow& row, std::uint32_t step = 0) {
     return {row.Text(front), row.Text(back)};
 }
 
-// ColorPassDispatchOwn colour at the needles named in `own`, the other colour elsewhere.
+// Own colour at the needles named in `own`, the other colour elsewhere.
 void ColorPassDispatchIntarsia(JacquardRow& row, std::string_view own) {
     for (std::size_t needle = 0; needle < row.intarsiaColors.size(); ++needle) {
         row.intarsiaColors[needle] = needle < own.size() && own[needle] == 'x'

@@ -15,7 +15,7 @@ using compile::tagCntDataPage;
 using compiletest::CompileFailure;
 using compiletest::DumpPage;
 
-constexpr std::uint32_t ColumnPassesWidth = 12;
+using compiletest::KnitWidth;
 constexpr std::uint32_t ColumnPassesRow = 2;
 
 // A core compiling row 2 of a plain row, whose function line 22 item 1 is
@@ -23,7 +23,7 @@ constexpr std::uint32_t ColumnPassesRow = 2;
 class ColumnEngine : public compiletest::KnitRowCore {
 public:
     explicit ColumnEngine(std::uint8_t splitMode = 0, int systems = 2)
-        : KnitRowCore(ColumnPassesWidth, systems), m_systems(systems) {
+        : KnitRowCore(KnitWidth, systems), m_systems(systems) {
         Func(ColumnPassesRow, 22, 1, splitMode);
         Func(ColumnPassesRow, 15, 1, 1);
         StartAt(ColumnPassesRow);
@@ -39,7 +39,7 @@ public:
         for (std::size_t index = m_loopLines; index < all.size(); ++index) {
             const std::vector<std::uint8_t>& line = all[index];
             std::string text;
-            for (std::size_t needle = 0; needle < ColumnPassesWidth; ++needle) {
+            for (std::size_t needle = 0; needle < KnitWidth; ++needle) {
                 const std::uint8_t code = compile::GetNeedleCode(line, needle);
                 text += code == 0 ? '.' : "0123456789abcdef"[code];
             }
@@ -137,7 +137,7 @@ TEST(AutoTransferColor, FollowsTheLoopAndTheNextRow) {
     // Next row: back (2), front (1), a back move by amount 14 (41), front.
     engine.core->NextRowColors() = engine.Pass({2, 1, 41, 0, 1, 2, 41, 0, 2, 1});
 
-    std::vector<std::uint8_t> colours(ColumnPassesWidth, 199);
+    std::vector<std::uint8_t> colours(KnitWidth, 199);
     colours[11] = 78;
     engine.core->ResolveAutoTransferColors(colours);
     EXPECT_EQ(colours, engine.Pass({100, 199, 100, 199, 110, 199, 199, 199, 199, 199, 199, 78}));
@@ -196,7 +196,7 @@ TEST(Column3Pass, BedMovesTakeCodes4To10Then13Or14) {
     for (const auto& c : cases) {
         ColumnEngine engine;
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(ColumnPassesWidth, 0);
+        colours.resize(KnitWidth, 0);
         engine.core->GenerateColumn3Pass(colours, colours);
         ASSERT_FALSE(engine.core->PatLines().empty());
         EXPECT_EQ(engine.Lines().front(), c.line);
@@ -270,7 +270,7 @@ TEST(Column3PassSplit, RunsAlternateTheirCodesFromWhereTheMoveStarts) {
     for (const auto& c : cases) {
         ColumnEngine engine(c.splitMode);
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(ColumnPassesWidth, 0);
+        colours.resize(KnitWidth, 0);
         engine.core->GenerateColumn3Pass(colours, colours);
         EXPECT_EQ(engine.Lines(), c.lines) << c.name;
     }
@@ -306,7 +306,7 @@ TEST(Column7Pass, CodesTheNeedleTheStitchArrivesAt) {
     for (const auto& c : cases) {
         ColumnEngine engine;
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(ColumnPassesWidth, 0);
+        colours.resize(KnitWidth, 0);
         engine.core->GenerateColumn7Pass(colours);
         EXPECT_EQ(engine.Lines(), c.lines) << c.name;
     }
@@ -327,7 +327,7 @@ TEST(Column7PassSplit, RunsOfAColourAlternateAtTheirTargets) {
     for (const auto& c : cases) {
         ColumnEngine engine(1);
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(ColumnPassesWidth, 0);
+        colours.resize(KnitWidth, 0);
         engine.core->GenerateColumn7Pass(colours);
         EXPECT_EQ(engine.Lines(), ColumnPassesLines{c.line}) << c.name;
     }

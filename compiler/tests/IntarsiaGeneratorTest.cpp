@@ -17,9 +17,9 @@ using compiletest::Front;
 namespace CntWord = compile::CntWord;
 using compile::tagCntDataPage;
 
-constexpr std::uint32_t IntarsiaGeneratorWidth = 12;
-constexpr std::uint32_t IntarsiaGeneratorRow = 3;
-constexpr int IntarsiaGeneratorUserRow = IntarsiaGeneratorRow + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 constexpr std::uint16_t SideMark = 2;
 
 // Colours of the real colour-action table.
@@ -33,9 +33,8 @@ constexpr std::uint8_t IntarsiaGeneratorNoStitch = 100;
 // with yarns 3 and 5 parked on the left, where odd pages start.
 class IntarsiaEngine : public compiletest::KnitRowCore {
 public:
-    explicit IntarsiaEngine(int systems)
-        : KnitRowCore(IntarsiaGeneratorWidth, systems), m_systems(systems) {
-        StartAt(IntarsiaGeneratorRow);
+    explicit IntarsiaEngine(int systems) : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        StartAt(KnitRow);
         Park(3, 1);
         Park(5, 1);
     }
@@ -69,7 +68,7 @@ TEST(IntarsiaGenerator, APassWithoutStitchesOnlyTakesItsLine) {
         SCOPED_TRACE(engine.Dump());
         EXPECT_EQ(engine.Pages(), busy == 2 ? 1u : 0u);
         EXPECT_EQ(page.GetPatLine(system, Back), engine.line);
-        EXPECT_EQ(page.GetRowNo(system, true), IntarsiaGeneratorRow);
+        EXPECT_EQ(page.GetRowNo(system, true), KnitRow);
         EXPECT_TRUE(page.IsSystemSelectEmpty(system));
         EXPECT_EQ(page.GetYarnMask(system), 0u);
         EXPECT_EQ(page.GetSystemAuxE(system), 0);
@@ -127,7 +126,7 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
             engine.Page().SetWord(CntWord::FollowUpCode, 3);
         }
         if (c.fixedRow) {
-            engine.Func(IntarsiaGeneratorRow, 15, 7, 2);
+            engine.Func(KnitRow, 15, 7, 2);
             engine.Page().SetActionKind(1, Front, 2);
         } else if (c.systems == 3) {
             engine.Page().SetActionKind(3, Back, 2);
@@ -140,7 +139,7 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
     }
 
     IntarsiaEngine asked(3);
-    asked.Func(IntarsiaGeneratorRow, 21, 1, 1);
+    asked.Func(KnitRow, 21, 1, 1);
     asked.Page().SetActionKind(3, Back, 2);
     ASSERT_TRUE(asked.Generate("1", asked.Pass({IntarsiaGeneratorBothKnit})));
     EXPECT_EQ(asked.Pages(), 0u) << "function line 21 lets plain knit beside transfers";
@@ -154,9 +153,9 @@ TEST(IntarsiaGenerator, Failures) {
         Failed failure;
         std::size_t pages;
     } cases[] = {
-        {"the partner on the other side", 3, 6, {5, {IntarsiaGeneratorUserRow}}, 2},
-        {"no yarns", 0, 0, {5, {IntarsiaGeneratorUserRow}}, 2},
-        {"a yarn above 32", 33, 0, {17, {IntarsiaGeneratorUserRow, 33}}, 0},
+        {"the partner on the other side", 3, 6, {5, {KnitUserRow}}, 2},
+        {"no yarns", 0, 0, {5, {KnitUserRow}}, 2},
+        {"a yarn above 32", 33, 0, {17, {KnitUserRow, 33}}, 0},
     };
     for (const auto& c : cases) {
         IntarsiaEngine engine(1);

@@ -9,7 +9,7 @@ namespace {
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
-constexpr std::uint32_t IntarsiaSafetyWidth = 12;
+using compiletest::KnitWidth;
 constexpr std::uint32_t IntarsiaSafetyRow = 2;
 // Colour 1 knits the front bed, 2 the back; 20 moves its loop; 21 moves
 // it one needle to the left.
@@ -22,9 +22,7 @@ constexpr std::uint8_t Marker = 254;
 class SafetyEngine : public compiletest::KnitRowCore {
 public:
     SafetyEngine()
-        : KnitRowCore(IntarsiaSafetyWidth, 1),
-          next(IntarsiaSafetyWidth, IntarsiaSafetyFront),
-          flags(IntarsiaSafetyWidth, 0) {
+        : KnitRowCore(KnitWidth, 1), next(KnitWidth, IntarsiaSafetyFront), flags(KnitWidth, 0) {
         Option(compile::OptionIntarsiaSafeNeedle, 3);
         StartAt(IntarsiaSafetyRow);
     }
@@ -32,7 +30,7 @@ public:
     // An area of `colour` over needles `first` to `last`.
     static std::vector<std::uint8_t> Area(std::uint32_t first, std::uint32_t last,
                                           std::uint8_t colour = IntarsiaSafetyFront) {
-        std::vector<std::uint8_t> area(IntarsiaSafetyWidth, 0);
+        std::vector<std::uint8_t> area(KnitWidth, 0);
         std::fill(area.begin() + first, area.begin() + last + 1, colour);
         return area;
     }
@@ -48,7 +46,7 @@ public:
 TEST(IntarsiaSafety, TheNextRowsBedDecides) {
     SafetyEngine engine;
     EXPECT_TRUE(engine.Safe(SafetyEngine::Area(2, 7), 1));
-    engine.next.assign(IntarsiaSafetyWidth, IntarsiaSafetyBack);
+    engine.next.assign(KnitWidth, IntarsiaSafetyBack);
     EXPECT_FALSE(engine.Safe(SafetyEngine::Area(2, 7), 1));
     EXPECT_FALSE(engine.Safe(SafetyEngine::Area(2, 7), 2));
     EXPECT_TRUE(engine.Safe(SafetyEngine::Area(2, 7, IntarsiaSafetyBack), 2));

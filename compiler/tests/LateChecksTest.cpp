@@ -35,7 +35,7 @@ protected:
         vektest::presenter().clear();
     }
 
-    // LateChecksRows 0 to `endRow` compile.
+    // Rows 0 to `endRow` compile.
     void Start(bool converted = false, std::uint32_t endRow = 5) {
         pattern.Func(endRow, 20, 1, 1);
         core = std::make_unique<CCompileCore>();

@@ -19,7 +19,7 @@ using compiletest::CompileFailure;
 using compiletest::Failed;
 
 constexpr std::uint32_t MarkerRowsWidth = 16;
-// MarkerRowsRow 2 is user row 3; rows 2 to 5 are structure rows of weave mode 2 131.
+// Row 2 is user row 3; rows 2 to 5 are structure rows of weave mode 2 131.
 constexpr std::uint32_t MarkerRowsRow = 2;
 constexpr int MarkerRowsUserRow = 3;
 constexpr std::uint8_t Yarn = 1;

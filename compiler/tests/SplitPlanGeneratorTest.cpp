@@ -19,7 +19,7 @@ using compile::tagCntDataPage;
 using compiletest::CompileFailure;
 using compiletest::DumpPage;
 
-constexpr std::uint32_t SplitPlanGeneratorWidth = 12;
+using compiletest::KnitWidth;
 constexpr std::uint32_t SplitPlanGeneratorRow = 2;
 
 // A core of `systems` knitting systems compiling row 2 on a fresh page, with
@@ -27,7 +27,7 @@ constexpr std::uint32_t SplitPlanGeneratorRow = 2;
 class SplitEngine : public compiletest::KnitRowCore {
 public:
     explicit SplitEngine(int systems, std::uint8_t splitMode = 1)
-        : KnitRowCore(SplitPlanGeneratorWidth, systems), m_systems(systems) {
+        : KnitRowCore(KnitWidth, systems), m_systems(systems) {
         Func(SplitPlanGeneratorRow, 22, 1, splitMode);
         StartAt(SplitPlanGeneratorRow);
         core->SetRowWeaveMode();
@@ -157,7 +157,7 @@ TEST(SplitPlanGenerator, ThePredictionRefusesAnUnknownSystemCount) {
 TEST(SplitPlanGenerator, APlanWithoutCodedNeighboursGoesInOnePiece) {
     for (const PlanKind kind : {PlanKindColumn0, PlanKindMove, PlanKindColumn7, PlanKindConnect}) {
         for (const std::uint8_t splitMode : {std::uint8_t{1}, std::uint8_t{2}}) {
-            std::vector<std::uint8_t> colours(SplitPlanGeneratorWidth,
+            std::vector<std::uint8_t> colours(KnitWidth,
                                               20);  // a move to the front bed
             colours[0] = 78;                        // special class 1: the front bed
             colours[4] = 78;
@@ -190,7 +190,7 @@ TEST(SplitPlanGenerator, TheParitySplitStartsAtTheEndTheCarriageMeetsFirst) {
             if (c.evenPage) {
                 engine.core->EmitPage(false);
             }
-            std::vector<std::uint8_t> colours(SplitPlanGeneratorWidth,
+            std::vector<std::uint8_t> colours(KnitWidth,
                                               78);  // the front bed by column 0
             engine.Split(kind, c.codes, colours);
             SCOPED_TRACE(engine.Dump());
@@ -241,7 +241,7 @@ TEST(SplitPlanGenerator, TheGroupSplitPutsFirstTheCodeOfTheGroupsFirstMember) {
         {"a move without direction: the leftmost member", 20, Bit(4), Bit(13)},
     };
     for (const auto& c : cases) {
-        std::vector<std::uint8_t> colours(SplitPlanGeneratorWidth, 0);
+        std::vector<std::uint8_t> colours(KnitWidth, 0);
         std::fill(colours.begin() + 1, colours.begin() + 5, c.colour);
         SplitEngine engine(2);
         engine.Split(PlanKindMove, ".4d4d", colours);
@@ -253,7 +253,7 @@ TEST(SplitPlanGenerator, TheGroupSplitPutsFirstTheCodeOfTheGroupsFirstMember) {
 
 TEST(SplitPlanGenerator, ColumnSevenGroupsFollowTheRackingOfTheirColours) {
     // Colour 88 acts one needle to its right: needles 0 to 2 act on 1 to 3.
-    std::vector<std::uint8_t> colours(SplitPlanGeneratorWidth, 0);
+    std::vector<std::uint8_t> colours(KnitWidth, 0);
     std::fill(colours.begin(), colours.begin() + 3, 88);
     colours[3] = 230;  // acts seven needles to its left, off the needles: passed over
     SplitEngine engine(2);
@@ -270,7 +270,7 @@ TEST(SplitPlanGenerator, WithOption18TheSecondHalfIsNotHeldToSystemOne) {
         SplitEngine engine(2);
         engine.Option(compile::OptionFBTransfer, option18 ? 1 : 0);
         engine.Page().SetYarnMask(1, 1);
-        std::vector<std::uint8_t> colours(SplitPlanGeneratorWidth, 20);
+        std::vector<std::uint8_t> colours(KnitWidth, 20);
         engine.Split(PlanKindMove, "4d4d", colours);
         SCOPED_TRACE(engine.Dump());
         if (option18) {

@@ -17,9 +17,9 @@ using compiletest::CompileFailure;
 using compiletest::DumpPage;
 using compiletest::Failed;
 
-constexpr std::uint32_t StitchGeneratorWidth = 12;
-constexpr std::uint32_t StitchGeneratorRow = 3;
-constexpr int StitchGeneratorUserRow = StitchGeneratorRow + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 
 // Colours of the real colour-action table.
 using compiletest::BackKnit;
@@ -40,8 +40,8 @@ constexpr std::uint32_t YarnOne = 1U << 8;  // yarn 1 as the first yarn of a pai
 class StitchGeneratorStitchEngine : public compiletest::KnitRowCore {
 public:
     explicit StitchGeneratorStitchEngine(int systems)
-        : KnitRowCore(StitchGeneratorWidth, systems), m_systems(systems) {
-        StartAt(StitchGeneratorRow);
+        : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        StartAt(KnitRow);
         Park(1, 1);
         core->SetYarnPairs(YarnOne, 0);
     }
@@ -63,7 +63,7 @@ public:
         Page().SetPatLine(system, Back, line);
         Page().SetSelectWord(system, Front, 1, Bit(1));
         Page().SetActionKind(system, Front, 1);
-        Page().SetSourceRow(system, StitchGeneratorRow - 1, true);
+        Page().SetSourceRow(system, KnitRow - 1, true);
         return line;
     }
 
@@ -97,8 +97,8 @@ TEST(StitchGenerator, AnEmptyPassPutsItsLineOnTheFirstSystemWithoutAFrontLine) {
         EXPECT_EQ(engine.Pages(), c.pages) << c.name;
         EXPECT_EQ(page.GetPatLine(c.system, Front), line) << c.name;
         EXPECT_EQ(page.GetPatLine(c.system, Back), line) << c.name;
-        EXPECT_EQ(page.GetRowNo(c.system, true), StitchGeneratorRow) << c.name;
-        EXPECT_EQ(page.GetSourceRow(c.system, true), StitchGeneratorRow) << c.name;
+        EXPECT_EQ(page.GetRowNo(c.system, true), KnitRow) << c.name;
+        EXPECT_EQ(page.GetSourceRow(c.system, true), KnitRow) << c.name;
         EXPECT_TRUE(page.IsSystemSelectEmpty(c.system)) << c.name;
         EXPECT_EQ(page.GetActionKind(c.system, Front), 0) << c.name;
         EXPECT_EQ(page.GetYarnMask(c.system), 0u) << c.name;
@@ -160,7 +160,7 @@ TEST(StitchGenerator, EachStitchCodeWritesItsBed) {
         EXPECT_EQ(page.GetPatLine(1, Front), 1) << c.name;
         EXPECT_EQ(page.GetPatLine(1, Back), 1) << c.name;
         EXPECT_EQ(page.GetYarnMask(1), 1u) << c.name;
-        EXPECT_EQ(page.GetRowNo(1, true), StitchGeneratorRow) << c.name;
+        EXPECT_EQ(page.GetRowNo(1, true), KnitRow) << c.name;
         EXPECT_EQ(page.GetSystemAuxC(1), 0x71) << c.name;
         EXPECT_EQ(page.GetSystemAuxD(1), 0x72) << c.name;
         EXPECT_EQ(page.GetSystemAuxE(1), 0x73) << c.name;
@@ -201,7 +201,7 @@ TEST(StitchGenerator, ACamConflictNamesTheLeftmostNeedleOfTheCode) {
                   engine.Generate(".122",
                                   engine.Pass({0, StitchGeneratorFrontTuck, FrontCam5, FrontCam5}));
               }),
-              (Failed{20, {StitchGeneratorUserRow, 3}}));
+              (Failed{20, {KnitUserRow, 3}}));
 }
 
 TEST(StitchGenerator, APageRackedForAFollowUpPassTakesOnlyPassesOfOneBed) {
@@ -258,7 +258,7 @@ TEST(StitchGenerator, FailuresNameTheRow) {
         const tagYarnArrayEntry* entry;
         Failed failure;
     } cases[] = {
-        {"a yarn on neither side", 1, 0, nullptr, {4, {StitchGeneratorUserRow}}},
+        {"a yarn on neither side", 1, 0, nullptr, {4, {KnitUserRow}}},
         {"an entry for a system the page lacks", 2, 2, &toSystem3, {2, {}}},
         {"a machine of five systems", 5, 1, nullptr, {2, {}}},
     };
@@ -274,7 +274,7 @@ TEST(StitchGenerator, FailuresNameTheRow) {
 
 TEST(StitchGenerator, ARowWithAFixedSystemIsPlacedOnSystemOneOnly) {
     StitchGeneratorStitchEngine engine(2);
-    engine.Func(StitchGeneratorRow, 15, 7, 2);
+    engine.Func(KnitRow, 15, 7, 2);
     engine.HoldsEarlierRow(1);
     ASSERT_TRUE(engine.Generate("1", engine.Pass({NoYarnKnit})));
     SCOPED_TRACE(engine.Dump());
@@ -293,7 +293,7 @@ TEST(StitchGenerator, ARowWithAFixedSystemIsPlacedOnSystemOneOnly) {
 TEST(StitchGenerator, EverySystemThatTookACodeIsAssembledBeforeThePageIsEmitted) {
     StitchGeneratorStitchEngine engine(2);
     engine.HoldsEarlierRow(1);
-    engine.Func(StitchGeneratorRow - 1, 8, 3, 1);
+    engine.Func(KnitRow - 1, 8, 3, 1);
     ASSERT_TRUE(
         engine.Generate("..12", engine.Pass({0, 0, FrontKnit, StitchGeneratorKnitOverTuck})));
     SCOPED_TRACE(engine.Dump());

@@ -15,7 +15,7 @@ using compile::tagCntDataPage;
 using compiletest::CompileFailure;
 using compiletest::DumpPage;
 
-constexpr std::uint32_t StitchPassDispatchWidth = 12;
+using compiletest::KnitWidth;
 constexpr std::uint32_t StitchPassDispatchRow = 2;
 
 // A core compiling row 2 of a plain row knitted with yarn 1, which parks on
@@ -25,7 +25,7 @@ class StitchPassDispatchStitchEngine : public compiletest::KnitRowCore {
 public:
     explicit StitchPassDispatchStitchEngine(int systems, std::uint8_t splitMode = 0,
                                             std::uint8_t noStitchForAmounts = 0)
-        : KnitRowCore(StitchPassDispatchWidth, systems), m_systems(systems) {
+        : KnitRowCore(KnitWidth, systems), m_systems(systems) {
         Func(StitchPassDispatchRow, 22, 1, splitMode);
         Func(StitchPassDispatchRow, 3, 1, noStitchForAmounts);
         Func(StitchPassDispatchRow, 15, 1, 1);
@@ -43,7 +43,7 @@ public:
 
     // The last PAT line as plan text, '.' for no code.
     std::string LastLine() const {
-        return compiletest::PlanText(core->PatLines().back(), StitchPassDispatchWidth);
+        return compiletest::PlanText(core->PatLines().back(), KnitWidth);
     }
 
     std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
@@ -81,7 +81,7 @@ TEST(StitchPass, ColoursAreNumberedInTwoStages) {
     for (const auto& c : cases) {
         StitchPassDispatchStitchEngine engine(2);
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(StitchPassDispatchWidth, 0);
+        colours.resize(KnitWidth, 0);
         bool deferred = !c.deferred;
         engine.Run(colours, true, true, &deferred);
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
@@ -183,7 +183,7 @@ TEST(StitchPass, TheSplitFormNumbersNeighboursApart) {
     for (const auto& c : cases) {
         StitchPassDispatchStitchEngine engine(2, 1);
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(StitchPassDispatchWidth, 0);
+        colours.resize(KnitWidth, 0);
         engine.Run(colours, true, false);
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
     }
@@ -193,7 +193,7 @@ TEST(SpecialColorPass, TakesTheSpecialColoursOutAndKnitsThemFirst) {
     StitchPassDispatchStitchEngine engine(2);
     engine.core->PassColors() = engine.Pass({15, 17, 249, 250, 251, 188, 1});
     engine.core->PassColorsCopy() = engine.core->PassColors();
-    engine.core->NeedleFlags().assign(StitchPassDispatchWidth, 3);
+    engine.core->NeedleFlags().assign(KnitWidth, 3);
 
     EXPECT_FALSE(engine.core->GenerateSpecialColorPass()) << "colour 1 is left";
     EXPECT_EQ(engine.core->PassColors(), engine.Pass({0, 0, 0, 0, 0, 0, 1}));
@@ -225,7 +225,7 @@ TEST(StitchPassRow, KnitTuckARackedTransferAndColour15) {
     const std::vector<std::uint8_t> row = engine.Pass({1, 1, 4, 4, 1, 21, 1, 15, 15, 1});
     core.PassColors() = row;
     core.PassColorsCopy() = row;
-    core.NeedleFlags().assign(StitchPassDispatchWidth, 3);
+    core.NeedleFlags().assign(KnitWidth, 3);
 
     ASSERT_FALSE(core.GenerateSpecialColorPass());
     bool deferred = true;

@@ -11,7 +11,7 @@ namespace {
 
 using compiletest::DriverPattern;
 
-constexpr std::uint32_t StructureRowsWidth = 12;
+using compiletest::KnitWidth;
 constexpr std::uint8_t StructureRow = 101;
 using compiletest::BackKnit;
 using compiletest::FrontKnit;
@@ -19,7 +19,7 @@ using compiletest::FrontKnit;
 // A pattern of jersey whose rows run the structure steps `steps` names
 // (0 for a plain row).
 DriverPattern StructurePattern(const std::vector<std::uint8_t>& steps) {
-    DriverPattern pattern(StructureRowsWidth, static_cast<std::uint32_t>(steps.size()));
+    DriverPattern pattern(KnitWidth, static_cast<std::uint32_t>(steps.size()));
     for (std::uint32_t row = 0; row < steps.size(); ++row) {
         if (steps[row] != 0) {
             pattern.Func(row, 14, 1, StructureRow);
@@ -82,7 +82,7 @@ TEST(StructureRows, EachStepKnitsItsOwnWorkAndNothingElse) {
 TEST(StructureRows, TheMarkerStepsTuckTheirMarkerNeedles) {
     DriverPattern pattern = StructurePattern({0, 131, 132, 0});
     for (const std::uint32_t row : {1U, 2U}) {
-        pattern.pattern.Knit(row, std::vector<std::uint8_t>(StructureRowsWidth, 253));
+        pattern.pattern.Knit(row, std::vector<std::uint8_t>(KnitWidth, 253));
     }
     pattern.pattern.options[compile::OptionIntarsiaIn] = 3;
     ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
@@ -121,9 +121,9 @@ TEST(StructureRows, CastOnTakesEveryOtherEmptyNeedleAndTucksWhereLoopsStand) {
 
 class ResolveEngine : public compiletest::KnitRowCore {
 public:
-    ResolveEngine() : KnitRowCore(StructureRowsWidth, 1) {
-        core->FrontNeedleTable().Alloc(StructureRowsWidth);
-        core->BackNeedleTable().Alloc(StructureRowsWidth);
+    ResolveEngine() : KnitRowCore(KnitWidth, 1) {
+        core->FrontNeedleTable().Alloc(KnitWidth);
+        core->BackNeedleTable().Alloc(KnitWidth);
         // Needle 0 holds loops on both beds, 1 on the front, 2 none.
         // Yarn 1 knits the row from the left.
         Park(1, 1);

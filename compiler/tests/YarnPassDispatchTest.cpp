@@ -10,23 +10,23 @@ using compiletest::Back;
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
-constexpr std::uint32_t YarnPassDispatchWidth = 12;
-constexpr std::uint32_t YarnPassDispatchRow = 3;
-constexpr int YarnPassDispatchUserRow = YarnPassDispatchRow + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 
 constexpr std::uint8_t YarnPassDispatchNoStitch = 100;
 constexpr std::uint8_t PlainMove = 20;  // front knit, not a primary stitch colour
 
 class YarnPassEngine : public compiletest::KnitRowCore {
 public:
-    YarnPassEngine() : KnitRowCore(YarnPassDispatchWidth, 2) {
-        StartAt(YarnPassDispatchRow);
+    YarnPassEngine() : KnitRowCore(KnitWidth, 2) {
+        StartAt(KnitRow);
         Park(3, 1);
     }
 
     // The last PAT line as text, '.' for no code.
     std::string LastLine() const {
-        return compiletest::PlanText(core->PatLines().back(), YarnPassDispatchWidth);
+        return compiletest::PlanText(core->PatLines().back(), KnitWidth);
     }
 };
 
@@ -48,7 +48,7 @@ TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
     for (const auto& c : cases) {
         YarnPassEngine engine;
         std::vector<std::uint8_t> pass = c.colours;
-        pass.resize(YarnPassDispatchWidth, 0);
+        pass.resize(KnitWidth, 0);
         ASSERT_TRUE(engine.core->GenerateIntarsiaPass(3, 0, pass, 0)) << c.name;
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
     }
@@ -62,7 +62,7 @@ TEST(YarnPassDispatch, ColoursThatActDifferentlyShareNoCode) {
                   engine.core->GenerateYarnPlanPass(engine.Pass({8, 9, 10, 17, 18, 19, 20, 40, 41}),
                                                     {}, std::vector<std::uint8_t>{3});
               }),
-              (Failed{49, {YarnPassDispatchUserRow}}));
+              (Failed{49, {KnitUserRow}}));
 }
 
 TEST(YarnPassDispatch, EachDispatcherHandsItsPlanToItsGenerator) {

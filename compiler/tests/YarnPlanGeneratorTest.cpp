@@ -19,9 +19,9 @@ using compile::tagIntarsiaTick;
 using compile::TickTable;
 namespace CntWord = compile::CntWord;
 
-constexpr std::uint32_t YarnPlanGeneratorWidth = 12;
-constexpr std::uint32_t YarnPlanGeneratorRow = 3;
-constexpr int YarnPlanGeneratorUserRow = YarnPlanGeneratorRow + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 
 using compiletest::FrontKnit;
 constexpr std::uint8_t YarnPlanGeneratorNoStitch = 100;
@@ -46,9 +46,8 @@ std::vector<tagIntarsiaTick> Ended(std::vector<tagIntarsiaTick> ticks) {
 // where odd pages start.
 class YarnPlanEngine : public compiletest::KnitRowCore {
 public:
-    explicit YarnPlanEngine(int systems = 2)
-        : KnitRowCore(YarnPlanGeneratorWidth, systems), m_systems(systems) {
-        StartAt(YarnPlanGeneratorRow);
+    explicit YarnPlanEngine(int systems = 2) : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        StartAt(KnitRow);
         for (const std::uint8_t yarn : {std::uint8_t{3}, std::uint8_t{5}, std::uint8_t{6}}) {
             Park(yarn, 1);
         }
@@ -148,7 +147,7 @@ TEST(YarnPlanGenerator, AYarnOnNeitherSideIsRefused) {
     EXPECT_EQ(CompileFailure([&] {
                   engine.Generate("1", engine.Pass({FrontKnit}), Ended(Area(3, 0, 0)), {3});
               }),
-              (Failed{16, {YarnPlanGeneratorUserRow}}));
+              (Failed{16, {KnitUserRow}}));
     EXPECT_EQ(engine.SideOf(3), 1);
 }
 
@@ -182,9 +181,9 @@ TEST(YarnPlanGenerator, TickRecordsFillBothTablesOfThePage) {
     full.core->CheckIntarsiaTick(ticks, 1, yarns, {});
     EXPECT_EQ(full.core->CountLoopEntries(), 32u);
     EXPECT_FALSE(full.Page().GetTick(TickTable::Second, 11).IsEndMark());
-    full.Page().SetRowNo(1, YarnPlanGeneratorRow, true);
+    full.Page().SetRowNo(1, KnitRow, true);
     EXPECT_EQ(CompileFailure([&] { full.core->CheckIntarsiaTick(ticks, 1, yarns, {}); }),
-              (Failed{45, {YarnPlanGeneratorUserRow}}));
+              (Failed{45, {KnitUserRow}}));
     EXPECT_EQ(CompileFailure([&] { full.core->CheckIntarsiaTick(ticks, 0, yarns, {}); }),
               (Failed{2, {}}));
 }
@@ -234,8 +233,7 @@ TEST(VNeckGenerator, APairThatFitsNeitherPageFails) {
         VNeckCase pass;
         pass.engine.Park(5, 2);
         const std::uint8_t yarnB = yarnA == 0 ? 0 : 5;
-        EXPECT_EQ(CompileFailure([&] { pass.Generate(yarnA, yarnB); }),
-                  (Failed{5, {YarnPlanGeneratorUserRow}}))
+        EXPECT_EQ(CompileFailure([&] { pass.Generate(yarnA, yarnB); }), (Failed{5, {KnitUserRow}}))
             << int{yarnA};
         EXPECT_EQ(pass.engine.Pages(), 2u);
     }
