@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/IntarsiaLineCoders.h"
 
 #include "cntcompiler/engine/tests/EngineFixture.h"
+#include "cntcompiler/tests/StitchColours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace {
 using test::Bytes;
 using IntarsiaLineCodersPlan = IntarsiaLineCoders::Plan;
 
-constexpr std::uint8_t IntarsiaLineCodersFront = 1;
-constexpr std::uint8_t IntarsiaLineCodersBack = 2;
+using test::BackKnit;
+using test::Jersey;
 constexpr std::uint8_t Both = 3;
 
 class IntarsiaLineCodersTest : public test::EngineFixture {
@@ -69,7 +70,7 @@ TEST_F(IntarsiaLineCodersTest, EachPlanCodesItsColours) {
          .codes = {6, 7, 8, 9, 10, 13, 14, 13}},
         {.name = "colours without an action get no code",
          .plan = IntarsiaLineCodersPlan::Tagged,
-         .colours = {0, 254, IntarsiaLineCodersFront},
+         .colours = {0, 254, Jersey},
          .codes = {0, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -91,8 +92,7 @@ TEST_F(IntarsiaLineCodersTest, APartWithoutStitchesStillWritesItsLine) {
 
 TEST_F(IntarsiaLineCodersTest, ATaggedAreaKnitsWithItsCarriersInOneSystem) {
     state.carrierSide[0] = 'L';
-    const Bytes colours{
-        IntarsiaLineCodersFront, IntarsiaLineCodersFront, IntarsiaLineCodersBack, 4, 0, 0};
+    const Bytes colours{Jersey, Jersey, BackKnit, 4, 0, 0};
     ASSERT_EQ(coders.BuildTaggedLine(0x31, colours, 6, 2), ArrangeResult::Placed);
     const auto& one = System(1);
     EXPECT_EQ(one.frontLine, 1);
@@ -109,14 +109,14 @@ TEST_F(IntarsiaLineCodersTest, ATaggedAreaKnitsWithItsCarriersInOneSystem) {
 
 TEST_F(IntarsiaLineCodersTest, CarriersOnTwoSidesAreAYarnErrorAfterTwoPages) {
     state.carrierSide[4] = 'R';
-    const Bytes colours{IntarsiaLineCodersFront, IntarsiaLineCodersFront, 0, 0, 0, 0};
+    const Bytes colours{Jersey, Jersey, 0, 0, 0, 0};
     EXPECT_EQ(coders.BuildTaggedLine(0x35, colours, 6, 0), ArrangeResult::YarnError);
     EXPECT_EQ(PagesWritten(), 2);
     EXPECT_EQ(coders.BuildStopsLine(stops, 0x35, colours, 6), ArrangeResult::YarnError);
 }
 
 TEST_F(IntarsiaLineCodersTest, AStopsLineGivesThePassItsYarnStops) {
-    const Bytes colours{Both, IntarsiaLineCodersFront, 0, 0, 0, 0};
+    const Bytes colours{Both, Jersey, 0, 0, 0, 0};
     ASSERT_EQ(coders.BuildStopsLine(stops, 0x03, colours, 6), ArrangeResult::Placed);
     EXPECT_EQ(state.rowRequest.yarnStops, stops);
     EXPECT_EQ(state.rowRequest.intarsiaMark, PassMarkSet);
@@ -125,8 +125,7 @@ TEST_F(IntarsiaLineCodersTest, AStopsLineGivesThePassItsYarnStops) {
 
 TEST_F(IntarsiaLineCodersTest, ACarrierListTurnsEveryCarrierItNames) {
     const Bytes carriers{5, 3};
-    const Bytes colours{IntarsiaLineCodersFront, IntarsiaLineCodersFront, IntarsiaLineCodersFront,
-                        IntarsiaLineCodersBack,  IntarsiaLineCodersBack,  IntarsiaLineCodersBack};
+    const Bytes colours{Jersey, Jersey, Jersey, BackKnit, BackKnit, BackKnit};
     ASSERT_EQ(coders.BuildCarrierListLine(stops, carriers, colours, 6), ArrangeResult::Placed);
     EXPECT_EQ(state.carrierSide[2], 'R');
     EXPECT_EQ(state.carrierSide[4], 'R');
@@ -143,7 +142,7 @@ TEST_F(IntarsiaLineCodersTest, ACarrierListLineThatFindsNoSystemStartsTheNextPas
     Occupy(1, 7);
     Occupy(2, 8);
     const Bytes carriers{3};
-    const Bytes colours{IntarsiaLineCodersFront, IntarsiaLineCodersFront, 0, 0, 0, 0};
+    const Bytes colours{Jersey, Jersey, 0, 0, 0, 0};
     ASSERT_EQ(coders.BuildCarrierListLine(stops, carriers, colours, 6), ArrangeResult::Placed);
     EXPECT_EQ(PagesWritten(), 1);
     EXPECT_EQ(System(1).frontLine, 1);
@@ -159,8 +158,7 @@ TEST_F(IntarsiaLineCodersTest, ACarrierListLineThatFindsNoSystemStartsTheNextPas
 
 TEST_F(IntarsiaLineCodersTest, ARefusedPatLineStopsTheCoder) {
     RefusePatWrites();
-    EXPECT_EQ(coders.BuildTaggedLine(0x03, Bytes{IntarsiaLineCodersFront}, 1, 0),
-              ArrangeResult::PageWriteFailed);
+    EXPECT_EQ(coders.BuildTaggedLine(0x03, Bytes{Jersey}, 1, 0), ArrangeResult::PageWriteFailed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/IntarsiaSafety.h"
 
 #include "cntcompiler/engine/tests/EngineFixture.h"
+#include "cntcompiler/tests/StitchColours.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@ namespace {
 
 using test::Bytes;
 
-constexpr std::uint8_t IntarsiaSafetyFront = 1;
-constexpr std::uint8_t IntarsiaSafetyBack = 2;
+using test::BackKnit;
+using test::Jersey;
 constexpr std::uint8_t IntarsiaSafetyTransfer = 20;  // knits, then transfers to the back
 constexpr std::uint8_t FarLeft = 203;                // moves its loop 7 needles left to the back
 constexpr int IntarsiaSafetyCarrier = 3;
@@ -38,16 +39,7 @@ TEST_F(IntarsiaSafetyTest, AMarkNearTheCarriersEndMakesTheAreaUnsafe) {
         bool safe;
     };
     // The area covers needles 2 to 9.
-    const Bytes plain{0,
-                      0,
-                      IntarsiaSafetyFront,
-                      IntarsiaSafetyFront,
-                      IntarsiaSafetyFront,
-                      IntarsiaSafetyFront,
-                      IntarsiaSafetyFront,
-                      IntarsiaSafetyFront,
-                      IntarsiaSafetyFront,
-                      IntarsiaSafetyFront};
+    const Bytes plain{0, 0, Jersey, Jersey, Jersey, Jersey, Jersey, Jersey, Jersey, Jersey};
     const auto with = [&](int needle, std::uint8_t colour) {
         Bytes area = plain;
         area[static_cast<std::size_t>(needle)] = colour;
@@ -88,19 +80,19 @@ TEST_F(IntarsiaSafetyTest, AMarkNearTheCarriersEndMakesTheAreaUnsafe) {
          .distance = 3,
          .side = 'L',
          .area = plain,
-         .next = {0, 0, 0, 0, 0, 0, 0, 0, 0, IntarsiaSafetyBack},
+         .next = {0, 0, 0, 0, 0, 0, 0, 0, 0, BackKnit},
          .safe = false},
         {.name = "a move beyond the left edge is dropped",
          .distance = 3,
          .side = 'R',
          .area = with(2, FarLeft),
-         .next = {0, 0, IntarsiaSafetyFront},
+         .next = {0, 0, Jersey},
          .safe = true},
         {.name = "an area without colours",
          .distance = 3,
          .side = 'R',
          .area = {},
-         .next = {IntarsiaSafetyBack},
+         .next = {BackKnit},
          .safe = true},
     };
     const Bytes bedState(IntarsiaSafetyWidth, 0);
@@ -117,8 +109,8 @@ TEST_F(IntarsiaSafetyTest, AMarkNearTheCarriersEndMakesTheAreaUnsafe) {
 TEST_F(IntarsiaSafetyTest, TheBedStateStandsInForAnEmptyNeedle) {
     settings.intarsiaSafe = 2;
     state.carrierSide[IntarsiaSafetyCarrier - 1] = 'L';
-    const Bytes area{IntarsiaSafetyFront, 0, IntarsiaSafetyFront};
-    const Bytes next{0, IntarsiaSafetyBack, 0};
+    const Bytes area{Jersey, 0, Jersey};
+    const Bytes next{0, BackKnit, 0};
     EXPECT_TRUE(
         engine.Safety().IntarsiaEdgeSafe(area, next, Bytes(3, 0), IntarsiaSafetyCarrier, 3, 0));
     // A front loop kept on needle 1 must go to the back for the next row.

@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/JacquardLineBuilder.h"
 
 #include "cntcompiler/engine/tests/EngineFixture.h"
+#include "cntcompiler/tests/StitchColours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 using test::Bytes;
 
-constexpr std::uint8_t JacquardLineBuilderJersey = 1;    // knits on the front bed
-constexpr std::uint8_t JacquardLineBuilderBackKnit = 2;  // knits on the back bed
+using test::BackKnit;
+using test::Jersey;
 constexpr std::uint8_t Absent = 9;  // a pass colour that no needle of the row holds
 
 // Jacquard colours 1 and 2 on alternate needles, and in pairs.
@@ -55,7 +56,7 @@ protected:
     // A row of `rowColour` needles whose jacquard colours are `jacquard`,
     // every jacquard needle of backing kind `kind`, in the pass of `colour`.
     void Prepare(const Bytes& jacquard, int kind, std::uint8_t colour,
-                 std::uint8_t rowColour = JacquardLineBuilderJersey) {
+                 std::uint8_t rowColour = Jersey) {
         width = static_cast<int>(jacquard.size());
         jacquardRow = jacquard;
         rowColours.assign(jacquard.size(), rowColour);
@@ -199,13 +200,11 @@ TEST_F(JacquardLineBuilderTest, KindsOneAndNineteenSelectNothingAndAnEmptyPassWr
 TEST_F(JacquardLineBuilderTest, MirroredKindsBackAFrontNeedleOnTheFrontLine) {
     // Needles knitting on the back take the backing code on the front line.
     Prepare(Bytes(4, 2), 102, Absent);
-    rowColours = {JacquardLineBuilderBackKnit, JacquardLineBuilderJersey,
-                  JacquardLineBuilderBackKnit, JacquardLineBuilderJersey};
+    rowColours = {BackKnit, Jersey, BackKnit, Jersey};
     EXPECT_EQ(Build(), (PassLines{{1, 0, 1, 0}, {0, 2, 0, 2}}));
 
     Prepare(Bytes(4, 2), 2, Absent);
-    rowColours = {JacquardLineBuilderBackKnit, JacquardLineBuilderJersey,
-                  JacquardLineBuilderBackKnit, JacquardLineBuilderJersey};
+    rowColours = {BackKnit, Jersey, BackKnit, Jersey};
     EXPECT_EQ(Build(), (PassLines{{0, 0, 0, 0}, {2, 2, 2, 2}}));
 }
 
@@ -214,7 +213,7 @@ TEST_F(JacquardLineBuilderTest, ColourSixteenTakesTheSpecialCode) {
     Prepare({1, 16, 2, 1}, 1, 1);
     EXPECT_EQ(Build(), (PassLines{{1, 0, 0, 1}, {0, 15, 0, 0}}));
     Prepare({2, 2, 2, 2}, 2, Absent);
-    rowColours = {16, JacquardLineBuilderJersey, 16, JacquardLineBuilderJersey};
+    rowColours = {16, Jersey, 16, Jersey};
     EXPECT_EQ(Build(), (PassLines{{0, 0, 0, 0}, {15, 2, 15, 2}}));
 }
 
@@ -357,7 +356,7 @@ TEST_F(JacquardLineBuilderTest, IsolatedHolesOfSubKindSevenAreBacked) {
 
     // Mirrored: the face knits on the back, the hole on the front line with
     // the front's knit code.
-    Prepare({1, 2, 1, 2, 1}, 101, 1, JacquardLineBuilderBackKnit);
+    Prepare({1, 2, 1, 2, 1}, 101, 1, BackKnit);
     pass = Pass();
     pass.subKind = 107;
     EXPECT_EQ(Build(pass), (PassLines{{0, 1, 0, 1, 0}, {2, 0, 2, 0, 2}}));

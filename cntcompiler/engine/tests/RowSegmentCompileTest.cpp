@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/RowSegmentCompile.h"
 
 #include "cntcompiler/engine/tests/EngineFixture.h"
+#include "cntcompiler/tests/StitchColours.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 
 using test::Bytes;
 
-constexpr std::uint8_t RowSegmentCompileJersey = 1;
+using test::Jersey;
 constexpr std::uint8_t RackedLeft = 21;  // knits, then moves its loop to the left
 constexpr int RowSegmentCompileWidth = 8;
 
@@ -39,13 +40,13 @@ protected:
                 .tagB = 2};
     }
 
-    Bytes next = Bytes(RowSegmentCompileWidth, RowSegmentCompileJersey);
+    Bytes next = Bytes(RowSegmentCompileWidth, Jersey);
     Bytes targetBeds = Bytes(RowSegmentCompileWidth, 7);
     Bytes bedState = Bytes(RowSegmentCompileWidth, 1);
 };
 
 TEST_F(RowSegmentCompileTest, TheStretchKnitsAloneWithItsOwnCarriers) {
-    Bytes source(RowSegmentCompileWidth, RowSegmentCompileJersey);
+    Bytes source(RowSegmentCompileWidth, Jersey);
     ASSERT_EQ(engine.Segments().CompileRowSegment(Segment(source)), ArrangeResult::Placed);
     EXPECT_EQ(PatLines(RowSegmentCompileWidth), (std::vector<Bytes>{{0, 0, 1, 1, 1, 1, 0, 0}}));
     EXPECT_EQ(state.carrierHistory[0], 0x0300);
@@ -57,28 +58,24 @@ TEST_F(RowSegmentCompileTest, TheStretchKnitsAloneWithItsOwnCarriers) {
 }
 
 TEST_F(RowSegmentCompileTest, RackingRemovalClearsTheStretchsRackedColoursFirst) {
-    Bytes source{
-        RowSegmentCompileJersey, RowSegmentCompileJersey, RowSegmentCompileJersey, RackedLeft,
-        RowSegmentCompileJersey, RowSegmentCompileJersey, RowSegmentCompileJersey, RackedLeft};
+    Bytes source{Jersey, Jersey, Jersey, RackedLeft, Jersey, Jersey, Jersey, RackedLeft};
     RowSegment segment = Segment(source);
     segment.rackingRemoval = 1;
     ASSERT_EQ(engine.Segments().CompileRowSegment(segment), ArrangeResult::Placed);
-    EXPECT_EQ(source, (Bytes{RowSegmentCompileJersey, RowSegmentCompileJersey,
-                             RowSegmentCompileJersey, 0, RowSegmentCompileJersey,
-                             RowSegmentCompileJersey, RowSegmentCompileJersey, RackedLeft}));
+    EXPECT_EQ(source, (Bytes{Jersey, Jersey, Jersey, 0, Jersey, Jersey, Jersey, RackedLeft}));
     EXPECT_EQ(PatLine(PatLinesWritten(RowSegmentCompileWidth), RowSegmentCompileWidth),
               (Bytes{0, 0, 1, 0, 1, 1, 0, 0}));
 }
 
 TEST_F(RowSegmentCompileTest, ACarrierWithoutASideIsAYarnErrorAfterTheLinesWritten) {
     state.carrierSide[2] = 0;
-    Bytes source(RowSegmentCompileWidth, RowSegmentCompileJersey);
+    Bytes source(RowSegmentCompileWidth, Jersey);
     EXPECT_EQ(engine.Segments().CompileRowSegment(Segment(source)), ArrangeResult::YarnError);
     EXPECT_EQ(PatLinesWritten(RowSegmentCompileWidth), 1);
 }
 
 TEST_F(RowSegmentCompileTest, TheBedsStartAgainWhenAsked) {
-    Bytes source(RowSegmentCompileWidth, RowSegmentCompileJersey);
+    Bytes source(RowSegmentCompileWidth, Jersey);
     RowSegment segment = Segment(source);
     segment.clearBeds = true;
     segment.changeBeds = true;

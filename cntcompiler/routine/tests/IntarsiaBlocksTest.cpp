@@ -1,5 +1,7 @@
 #include "cntcompiler/routine/IntarsiaBlocks.h"
 
+#include "cntcompiler/tests/StitchColours.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,7 +12,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Blocks = std::vector<tagIntarsiaBlock>;
 
-constexpr std::uint8_t IntarsiaBlocksJersey = 1;
+using test::Jersey;
 constexpr std::uint8_t Link = 244;  // links of front stitches; 245 for the back
 
 TEST(IntarsiaBlocks, BlocksAreRunsOfOneCarrierInScanOrder) {
@@ -117,33 +119,29 @@ TEST(IntarsiaBlocks, PlansReachOneNeedleIntoTheAreaTheyComeFrom) {
          .oddPage = true,
          .step = 1,
          .mask = 0b01,  // carrier 5, found first from the right
-         .plan = {0, 0, Link, IntarsiaBlocksJersey, IntarsiaBlocksJersey, IntarsiaBlocksJersey},
-         .shifted = {0, Link, 19, IntarsiaBlocksJersey, IntarsiaBlocksJersey,
-                     IntarsiaBlocksJersey}},
+         .plan = {0, 0, Link, Jersey, Jersey, Jersey},
+         .shifted = {0, Link, 19, Jersey, Jersey, Jersey}},
         {.name = "even page: scanned from the right",
          .intarsia = {3, 3, 3, 5, 5, 5},
          .oddPage = false,
          .step = 1,
          .mask = 0b01,  // carrier 3
-         .plan = {IntarsiaBlocksJersey, IntarsiaBlocksJersey, IntarsiaBlocksJersey, Link, 0, 0},
-         .shifted = {IntarsiaBlocksJersey, IntarsiaBlocksJersey, IntarsiaBlocksJersey, 19, Link,
-                     0}},
+         .plan = {Jersey, Jersey, Jersey, Link, 0, 0},
+         .shifted = {Jersey, Jersey, Jersey, 19, Link, 0}},
         // Carrier 5's block is found at needles 7 and 5 only.
         {.name = "step 2",
          .intarsia = {3, 3, 3, 3, 5, 5, 5, 5},
          .oddPage = true,
          .step = 2,
          .mask = 0b01,
-         .plan = {0, 0, 0, 0, Link, IntarsiaBlocksJersey, IntarsiaBlocksJersey,
-                  IntarsiaBlocksJersey},
-         .shifted = {0, 0, Link, 0, 19, IntarsiaBlocksJersey, IntarsiaBlocksJersey,
-                     IntarsiaBlocksJersey}},
+         .plan = {0, 0, 0, 0, Link, Jersey, Jersey, Jersey},
+         .shifted = {0, 0, Link, 0, 19, Jersey, Jersey, Jersey}},
     };
     ColourActionTable table{};
-    table[IntarsiaBlocksJersey].frontAction = 1;
+    table[Jersey].frontAction = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes colours(c.intarsia.size(), IntarsiaBlocksJersey);
+        const Bytes colours(c.intarsia.size(), Jersey);
         const IntarsiaBlockPlan planner(table, colours, c.intarsia, c.oddPage, c.step, Link);
         const Blocks blocks = FindBlocks(c.intarsia, !c.oddPage, c.step, {});
         Bytes carriers;
@@ -158,11 +156,10 @@ TEST(IntarsiaBlocks, PlansReachOneNeedleIntoTheAreaTheyComeFrom) {
 
 TEST(IntarsiaBlocks, RunsTakeTheirCarriersFromTheEndOfTheList) {
     ColourActionTable table{};
-    const Bytes colours(8, IntarsiaBlocksJersey);
+    const Bytes colours(8, Jersey);
     const Bytes intarsia{3, 3, 0, 0, 0, 0, 5, 5};
     const IntarsiaBlockPlan planner(table, colours, intarsia, true, 1, Link);
-    const Bytes plan{IntarsiaBlocksJersey, IntarsiaBlocksJersey, 0, 0, 0, 0,
-                     IntarsiaBlocksJersey, IntarsiaBlocksJersey};
+    const Bytes plan{Jersey, Jersey, 0, 0, 0, 0, Jersey, Jersey};
     PositionList list;
     int count = 0;
     auto fault = PositionList::Fault::None;
