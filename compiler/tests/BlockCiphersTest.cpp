@@ -12,8 +12,6 @@
 namespace {
 
 using compile::AesKeySchedule;
-using BlockCiphersBytes8 = std::array<std::uint8_t, 8>;
-using BlockCiphersBytes16 = std::array<std::uint8_t, 16>;
 
 struct DesVector {
     std::string_view key;
@@ -33,8 +31,8 @@ constexpr DesVector kDesVectors[] = {
 TEST(DesTest, ReproducesPublishedVectorsBothWays) {
     for (const DesVector& vector : kDesVectors) {
         SCOPED_TRACE(vector.plain.data());
-        const BlockCiphersBytes8 key = hexBytes<8>(vector.key);
-        BlockCiphersBytes8 block = hexBytes<8>(vector.plain);
+        const Bytes8 key = hexBytes<8>(vector.key);
+        Bytes8 block = hexBytes<8>(vector.plain);
         compile::DesEncryptBlock(key, block);
         EXPECT_EQ(block, hexBytes<8>(vector.cipher));
         compile::DesDecryptBlock(key, block);
@@ -43,18 +41,18 @@ TEST(DesTest, ReproducesPublishedVectorsBothWays) {
 }
 
 TEST(DesTest, IgnoresParityBits) {
-    const BlockCiphersBytes8 key = hexBytes<8>("0123456789abcdef");
-    BlockCiphersBytes8 flipped = key;
+    const Bytes8 key = hexBytes<8>("0123456789abcdef");
+    Bytes8 flipped = key;
     for (std::uint8_t& byte : flipped) {
         byte ^= 1U;
     }
-    BlockCiphersBytes8 block = hexBytes<8>("4e6f772069732074");
+    Bytes8 block = hexBytes<8>("4e6f772069732074");
     compile::DesEncryptBlock(flipped, block);
     EXPECT_EQ(block, hexBytes<8>("3fa40e8a984d4815"));
 }
 
-BlockCiphersBytes16 joined(const BlockCiphersBytes8& k1, const BlockCiphersBytes8& k2) {
-    BlockCiphersBytes16 key{};
+Bytes16 joined(const Bytes8& k1, const Bytes8& k2) {
+    Bytes16 key{};
     std::copy(k1.begin(), k1.end(), key.begin());
     std::copy(k2.begin(), k2.end(), key.begin() + 8);
     return key;
@@ -63,9 +61,9 @@ BlockCiphersBytes16 joined(const BlockCiphersBytes8& k1, const BlockCiphersBytes
 TEST(TripleDesTest, EqualHalvesActAsSingleDes) {
     for (const DesVector& vector : kDesVectors) {
         SCOPED_TRACE(vector.plain.data());
-        const BlockCiphersBytes8 single = hexBytes<8>(vector.key);
-        const BlockCiphersBytes16 key = joined(single, single);
-        BlockCiphersBytes8 block = hexBytes<8>(vector.plain);
+        const Bytes8 single = hexBytes<8>(vector.key);
+        const Bytes16 key = joined(single, single);
+        Bytes8 block = hexBytes<8>(vector.plain);
         compile::TripleDesEncryptBlock(key, block);
         EXPECT_EQ(block, hexBytes<8>(vector.cipher));
         compile::TripleDesDecryptBlock(key, block);
@@ -75,17 +73,17 @@ TEST(TripleDesTest, EqualHalvesActAsSingleDes) {
 
 // Keying option 2: K1 is the first half and is the outer key of both directions.
 TEST(TripleDesTest, RunsFirstHalfOuterSecondHalfInner) {
-    const BlockCiphersBytes8 k1 = hexBytes<8>("0123456789abcdef");
-    const BlockCiphersBytes8 k2 = hexBytes<8>("fedcba9876543210");
-    const BlockCiphersBytes16 key = joined(k1, k2);
-    const BlockCiphersBytes8 plain = hexBytes<8>("4e6f772069732074");
+    const Bytes8 k1 = hexBytes<8>("0123456789abcdef");
+    const Bytes8 k2 = hexBytes<8>("fedcba9876543210");
+    const Bytes16 key = joined(k1, k2);
+    const Bytes8 plain = hexBytes<8>("4e6f772069732074");
 
-    BlockCiphersBytes8 expected = plain;
+    Bytes8 expected = plain;
     compile::DesEncryptBlock(k1, expected);
     compile::DesDecryptBlock(k2, expected);
     compile::DesEncryptBlock(k1, expected);
 
-    BlockCiphersBytes8 block = plain;
+    Bytes8 block = plain;
     compile::TripleDesEncryptBlock(key, block);
     EXPECT_EQ(block, expected);
     EXPECT_NE(block, plain);
@@ -94,9 +92,9 @@ TEST(TripleDesTest, RunsFirstHalfOuterSecondHalfInner) {
 }
 
 TEST(IdeaTest, ReproducesPaperVectorAndDecryptsBack) {
-    const BlockCiphersBytes16 key = hexBytes<16>("00010002000300040005000600070008");
-    const BlockCiphersBytes8 plain = hexBytes<8>("0000000100020003");
-    BlockCiphersBytes8 block = plain;
+    const Bytes16 key = hexBytes<16>("00010002000300040005000600070008");
+    const Bytes8 plain = hexBytes<8>("0000000100020003");
+    Bytes8 block = plain;
     compile::IdeaEncryptBlock(key, block);
     EXPECT_EQ(block, hexBytes<8>("11fbed2b01986de5"));
     compile::IdeaDecryptBlock(key, block);
@@ -104,7 +102,7 @@ TEST(IdeaTest, ReproducesPaperVectorAndDecryptsBack) {
 }
 
 TEST(AesTest, Aes128ReproducesFips197Example) {
-    BlockCiphersBytes16 block = hexBytes<16>("00112233445566778899aabbccddeeff");
+    Bytes16 block = hexBytes<16>("00112233445566778899aabbccddeeff");
     compile::AesEncryptBlock(hexBytes<16>("000102030405060708090a0b0c0d0e0f"), block);
     EXPECT_EQ(block, hexBytes<16>("69c4e0d86a7b0430d8cdb78070b4c55a"));
 }
@@ -125,14 +123,14 @@ TEST(AesTest, SetKeyMakesSchedulesOfEachSize) {
         AesKeySchedule schedule;
         ASSERT_EQ(compile::AesSetKey(key.data(), c.bits, &schedule), 0);
         EXPECT_EQ(schedule.rounds(), c.rounds);
-        BlockCiphersBytes16 block = hexBytes<16>("00112233445566778899aabbccddeeff");
+        Bytes16 block = hexBytes<16>("00112233445566778899aabbccddeeff");
         schedule.encryptBlock(block);
         EXPECT_EQ(block, hexBytes<16>(c.cipher));
     }
 }
 
 TEST(AesTest, SetKeyRefusesMissingArgumentsAndOtherSizes) {
-    const BlockCiphersBytes16 key{};
+    const Bytes16 key{};
     AesKeySchedule schedule;
     EXPECT_EQ(compile::AesSetKey(nullptr, 128, &schedule), -1);
     EXPECT_EQ(compile::AesSetKey(key.data(), 128, nullptr), -1);

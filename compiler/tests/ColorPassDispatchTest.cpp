@@ -16,9 +16,9 @@ constexpr int ColorPassDispatchUserRow = JacquardRow::Row + 1;
 
 // Colours of the real colour-action table.
 using compiletest::BackKnit;
+using compiletest::BothKnit;
 using compiletest::FrontKnit;
-constexpr std::uint8_t ColorPassDispatchBothKnit = 3;
-constexpr std::uint8_t ColorPassDispatchFrontTuck = 4;
+using compiletest::FrontTuck;
 constexpr std::uint8_t IntarsiaMark = 16;  // front knit of colour 16
 constexpr std::uint8_t MoveKind5 = 18;     // front knit, action kind 5
 
@@ -50,8 +50,7 @@ void ColorPassDispatchIntarsia(JacquardRow& row, std::string_view own) {
 TEST(ColorPassDispatch, FaceStitchesReplaceTheBacking) {
     JacquardRow row(8, 2);
     ColorPassDispatchIntarsia(row, "xxx.x...");
-    row.passColors = {FrontKnit, BackKnit, IntarsiaMark, FrontKnit, ColorPassDispatchFrontTuck, 1,
-                      1,         1};
+    row.passColors = {FrontKnit, BackKnit, IntarsiaMark, FrontKnit, FrontTuck, 1, 1, 1};
     row.intarsiaColors[5] = 16;
     row.mode2Colors[2] = 0;
     row.mode2Colors[4] = 0;
@@ -149,7 +148,7 @@ TEST(ColorPassDispatch, IsolatedNeedlesAreBackedOnceARow) {
     // Mirrored, the needle is backed on the front with a front-bed code.
     JacquardRow mirrored(12, 107);
     mirrored.mode2Colors.assign(12, 0);
-    mirrored.passColors.assign(12, ColorPassDispatchBothKnit);
+    mirrored.passColors.assign(12, BothKnit);
     ColorPassDispatchIntarsia(mirrored, "xx.xx..xxxxx");
     EXPECT_EQ(Dispatch(mirrored), (ColorPassDispatchPlans{"11111..11111", "22.22..22222"}));
 
@@ -210,7 +209,7 @@ TEST(ColorPassDispatch, PlansGoToThePatLinesAndThePage) {
         std::uint16_t backLine;  // of system 1, counted from the first new line
     } cases[] = {
         {"an empty float row: one zero line", 1, 0, 1, 0},
-        {"knit by knit: one combined line", 21, ColorPassDispatchBothKnit, 1, 0},
+        {"knit by knit: one combined line", 21, BothKnit, 1, 0},
         {"knit by tuck: two lines", 21, 6, 2, 1},
     };
     for (const auto& c : cases) {

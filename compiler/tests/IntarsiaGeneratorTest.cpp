@@ -23,11 +23,11 @@ using compiletest::KnitWidth;
 constexpr std::uint16_t SideMark = 2;
 
 // Colours of the real colour-action table.
+using compiletest::BothKnit;
 using compiletest::FrontKnit;
-constexpr std::uint8_t IntarsiaGeneratorBothKnit = 3;
-constexpr std::uint8_t KnitAndTuck = 6;                      // front stitch 1, back stitch 4: cam 1
-constexpr std::uint8_t IntarsiaGeneratorKnitOverTuck = 111;  // front stitch 3, back stitch 7: cam 4
-constexpr std::uint8_t IntarsiaGeneratorNoStitch = 100;
+constexpr std::uint8_t KnitAndTuck = 6;  // front stitch 1, back stitch 4: cam 1
+using compiletest::KnitOverTuck;
+using compiletest::NoStitch;
 
 // A core of `systems` knitting systems compiling row 3 on a fresh odd page,
 // with yarns 3 and 5 parked on the left, where odd pages start.
@@ -61,8 +61,7 @@ TEST(IntarsiaGenerator, APassWithoutStitchesOnlyTakesItsLine) {
         for (int system = 1; system <= busy; ++system) {
             engine.Page().SetPatLine(system, Front, engine.Emit(engine.Plan("1")));
         }
-        ASSERT_TRUE(engine.Generate(
-            "11", engine.Pass({IntarsiaGeneratorNoStitch, IntarsiaGeneratorNoStitch})));
+        ASSERT_TRUE(engine.Generate("11", engine.Pass({NoStitch, NoStitch})));
         const int system = busy == 2 ? 1 : busy + 1;
         const tagCntDataPage& page = engine.Page();
         SCOPED_TRACE(engine.Dump());
@@ -99,7 +98,7 @@ TEST(IntarsiaGenerator, ThePassOpensOneSystemWithBothYarns) {
 
 TEST(IntarsiaGenerator, AJoinedCodeKeepsTheLargerKind) {
     IntarsiaEngine engine(1);
-    ASSERT_TRUE(engine.Generate("12", engine.Pass({IntarsiaGeneratorKnitOverTuck, FrontKnit})));
+    ASSERT_TRUE(engine.Generate("12", engine.Pass({KnitOverTuck, FrontKnit})));
     EXPECT_EQ(engine.Page().GetActionKind(1, Front), 3) << engine.Dump();
 }
 
@@ -115,8 +114,7 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
         std::size_t pages;
     } cases[] = {
         {"a page racked for a follow-up pass", 1, FrontKnit, true, false, 2},
-        {"plain knit beside another system's transfers", 3, IntarsiaGeneratorBothKnit, false, false,
-         2},
+        {"plain knit beside another system's transfers", 3, BothKnit, false, false, 2},
         {"front knit beside them", 3, FrontKnit, false, false, 0},
         {"a fixed row that system 1 refuses", 2, FrontKnit, false, true, 2},
     };
@@ -141,7 +139,7 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
     IntarsiaEngine asked(3);
     asked.Func(KnitRow, 21, 1, 1);
     asked.Page().SetActionKind(3, Back, 2);
-    ASSERT_TRUE(asked.Generate("1", asked.Pass({IntarsiaGeneratorBothKnit})));
+    ASSERT_TRUE(asked.Generate("1", asked.Pass({BothKnit})));
     EXPECT_EQ(asked.Pages(), 0u) << "function line 21 lets plain knit beside transfers";
 }
 

@@ -17,8 +17,6 @@
 namespace {
 
 using compile::KeyedCipher;
-using KeyedCipherBytes8 = std::array<std::uint8_t, 8>;
-using KeyedCipherBytes16 = std::array<std::uint8_t, 16>;
 using Table = std::array<std::uint8_t, 32>;
 
 constexpr std::uint64_t kShippedFeedback = 0x3096304793069047;
@@ -42,8 +40,8 @@ constexpr KnownAnswer kKnownAnswers[] = {
      "8e15962805794106"},
 };
 
-KeyedCipherBytes8 encrypted(const KnownAnswer& answer) {
-    KeyedCipherBytes8 block = hexBytes<8>(answer.plain);
+Bytes8 encrypted(const KnownAnswer& answer) {
+    Bytes8 block = hexBytes<8>(answer.plain);
     compile::KeyedEncryptBlock(hexBytes<16>(answer.key), hexBytes<32>(answer.table), block);
     return block;
 }
@@ -58,8 +56,7 @@ TEST(KeyedCipherTest, ReproducesKnownAnswersOnEveryCall) {
 }
 
 TEST(KeyedCipherTest, ZeroKeyGivesZeroSubkeys) {
-    const KeyedCipher::Subkeys subkeys =
-        KeyedCipher(kShippedFeedback).subkeys(KeyedCipherBytes16{});
+    const KeyedCipher::Subkeys subkeys = KeyedCipher(kShippedFeedback).subkeys(Bytes16{});
     for (const std::uint16_t subkey : subkeys) {
         EXPECT_EQ(subkey, 0);
     }
@@ -68,7 +65,7 @@ TEST(KeyedCipherTest, ZeroKeyGivesZeroSubkeys) {
 // Half 0 is 2^29, which 29 plain shifts bring down to 1 and one more feeds the
 // constant in; half 1 feeds it in at once.
 TEST(KeyedCipherTest, SubkeyGroupsFollowTheKeyHalvesShifts) {
-    const KeyedCipherBytes16 key = hexBytes<16>("00000000200000008000000000000001");
+    const Bytes16 key = hexBytes<16>("00000000200000008000000000000001");
     const KeyedCipher::Subkeys subkeys = KeyedCipher(kShippedFeedback).subkeys(key);
     constexpr std::uint16_t kFirstGroups[] = {
         0x0000, 0x0000, 0x2000, 0x0000, 0x8000, 0x0000, 0x0000, 0x0001,  // the key itself
@@ -109,7 +106,7 @@ TEST_F(FeedbackSettingTest, DefaultsToTheShippedConstant) {
 TEST_F(FeedbackSettingTest, ConfiguredConstantDrivesTheCipherInEitherCase) {
     const KnownAnswer& answer = kKnownAnswers[1];
     prefsmith::writeString(compile::keyedCipherGroup, 0, u"a5b4c3d2e1f00918"_qs);
-    const KeyedCipherBytes8 lower = encrypted(answer);
+    const Bytes8 lower = encrypted(answer);
     prefsmith::writeString(compile::keyedCipherGroup, 0, u"A5B4C3D2E1F00918"_qs);
     EXPECT_EQ(encrypted(answer), lower);
     EXPECT_EQ(lower, hexBytes<8>("63ad6b52a25e27ef"));

@@ -10,30 +10,29 @@ using compiletest::Act;
 using compiletest::Column;
 using compiletest::Definition;
 
-constexpr std::uint8_t kPackageDefinitionA = 130;
-constexpr std::uint8_t kPackageDefinitionB = 131;
+using compiletest::kPackageA;
+using compiletest::kPackageB;
 
 TEST(PackageDefinition, AnalyseCountsEachColumnOnceForEachOfItsKeys) {
     std::vector<compile::tagPackageColor> columns{
-        Column(kPackageDefinitionA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
-        Column(kPackageDefinitionA, 1, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
-        Column(kPackageDefinitionA, 2, {Act(3, 1, 1), Act(4, 1, 1, 12), Act(5, 2, 2)}),
-        Column(kPackageDefinitionA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
-        Column(kPackageDefinitionB, 0, {Act(3, 1, 1)}),
-        Column(kPackageDefinitionB, 0, {Act(3, 1, 1)}),
+        Column(kPackageA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
+        Column(kPackageA, 1, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
+        Column(kPackageA, 2, {Act(3, 1, 1), Act(4, 1, 1, 12), Act(5, 2, 2)}),
+        Column(kPackageA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
+        Column(kPackageB, 0, {Act(3, 1, 1)}),
+        Column(kPackageB, 0, {Act(3, 1, 1)}),
     };
     columns[1].actions[0].intarsia = 4;
     tagPackageDefinition definition = Definition(2, std::move(columns));
 
-    EXPECT_EQ(definition.colours,
-              (std::vector<std::uint8_t>{kPackageDefinitionA, kPackageDefinitionB}));
+    EXPECT_EQ(definition.colours, (std::vector<std::uint8_t>{kPackageA, kPackageB}));
     EXPECT_EQ(definition.keys, (std::vector<std::uint8_t>{1, 2}));
     EXPECT_TRUE(definition.hasIntarsia);
     EXPECT_FALSE(definition.hasJacquard);
     EXPECT_EQ(definition.columns[3].index, 3);
     ASSERT_EQ(definition.properties.size(), 3u);
 
-    const tagPackageProperty& a1 = *definition.FindProperty(kPackageDefinitionA, 1);
+    const tagPackageProperty& a1 = *definition.FindProperty(kPackageA, 1);
     EXPECT_EQ(a1.leftCount, 1);
     EXPECT_EQ(a1.repeatCount, 2);
     EXPECT_EQ(a1.rightCount, 1);
@@ -43,7 +42,7 @@ TEST(PackageDefinition, AnalyseCountsEachColumnOnceForEachOfItsKeys) {
     EXPECT_EQ(a1.delayClass, 0) << "the creating column has no step";
     EXPECT_EQ(definition.columns[2].GetDelayClass(1), 2);
 
-    const tagPackageProperty& b1 = *definition.FindProperty(kPackageDefinitionB, 1);
+    const tagPackageProperty& b1 = *definition.FindProperty(kPackageB, 1);
     EXPECT_EQ(b1.leftCount, 0) << "without repeating columns every column repeats";
     EXPECT_EQ(b1.repeatCount, 2);
     EXPECT_EQ(definition.columns[4].cycle, 1);
@@ -54,17 +53,16 @@ TEST(PackageDefinition, AddColorTakesMacroColoursUpToItsColourCount) {
     tagPackageDefinition definition;
     definition.Init(1, 0);
     EXPECT_FALSE(definition.AddColor(Column(5, 0, {})));
-    EXPECT_TRUE(definition.AddColor(Column(kPackageDefinitionA, 0, {})));
-    EXPECT_TRUE(definition.AddColor(Column(kPackageDefinitionA, 1, {})));
-    EXPECT_FALSE(definition.AddColor(Column(kPackageDefinitionB, 0, {}))) << "one colour only";
+    EXPECT_TRUE(definition.AddColor(Column(kPackageA, 0, {})));
+    EXPECT_TRUE(definition.AddColor(Column(kPackageA, 1, {})));
+    EXPECT_FALSE(definition.AddColor(Column(kPackageB, 0, {}))) << "one colour only";
     EXPECT_EQ(definition.columns.size(), 2u);
     EXPECT_EQ(definition.columns[1].index, 1);
 }
 
 TEST(PackageDefinition, MatchesRowByItsColoursAndKeys) {
     const tagPackageDefinition exact =
-        Definition(2, {Column(kPackageDefinitionA, 1, {Act(3, 1, 1)}),
-                       Column(kPackageDefinitionB, 1, {Act(3, 1, 1)})});
+        Definition(2, {Column(kPackageA, 1, {Act(3, 1, 1)}), Column(kPackageB, 1, {Act(3, 1, 1)})});
     const tagPackageDefinition fixedKind =
         Definition(8, {Column(191, 0, {Act(3, 1)}), Column(192, 0, {Act(3, 1)})}, 2);
     const struct {
@@ -75,24 +73,14 @@ TEST(PackageDefinition, MatchesRowByItsColoursAndKeys) {
         bool partial;
         bool matches;
     } cases[] = {
-        {"the same colours", exact, {kPackageDefinitionB, kPackageDefinitionA}, 0, false, true},
-        {"a key it has", exact, {kPackageDefinitionA, kPackageDefinitionB}, 1, false, true},
-        {"a key it lacks", exact, {kPackageDefinitionA, kPackageDefinitionB}, 2, false, false},
-        {"fewer colours", exact, {kPackageDefinitionA}, 0, false, false},
-        {"more colours", exact, {kPackageDefinitionA, kPackageDefinitionB, 132}, 0, false, false},
-        {"more colours, partial",
-         exact,
-         {kPackageDefinitionA, 132, kPackageDefinitionB},
-         0,
-         true,
-         true},
-        {"fewer colours, partial", exact, {kPackageDefinitionA}, 0, true, false},
-        {"a key it lacks, partial",
-         exact,
-         {kPackageDefinitionA, kPackageDefinitionB},
-         2,
-         true,
-         false},
+        {"the same colours", exact, {kPackageB, kPackageA}, 0, false, true},
+        {"a key it has", exact, {kPackageA, kPackageB}, 1, false, true},
+        {"a key it lacks", exact, {kPackageA, kPackageB}, 2, false, false},
+        {"fewer colours", exact, {kPackageA}, 0, false, false},
+        {"more colours", exact, {kPackageA, kPackageB, 132}, 0, false, false},
+        {"more colours, partial", exact, {kPackageA, 132, kPackageB}, 0, true, true},
+        {"fewer colours, partial", exact, {kPackageA}, 0, true, false},
+        {"a key it lacks, partial", exact, {kPackageA, kPackageB}, 2, true, false},
         {"kind 2, fewer colours", fixedKind, {191}, 0, false, true},
         {"kind 2, a colour it lacks", fixedKind, {191, 193}, 0, false, false},
     };
@@ -103,7 +91,7 @@ TEST(PackageDefinition, MatchesRowByItsColoursAndKeys) {
 
 TEST(PackageDefinition, NextKeyTurnsThroughThePropertiesAndPeekKeyLooks) {
     tagPackageDefinition definition =
-        Definition(1, {Column(kPackageDefinitionA, 1, {Act(3, 1, 1), Act(4, 1, 2), Act(5, 1, 3)})});
+        Definition(1, {Column(kPackageA, 1, {Act(3, 1, 1), Act(4, 1, 2), Act(5, 1, 3)})});
     EXPECT_EQ(definition.PeekKey(), 1);
     EXPECT_EQ(definition.PeekKey(), 1);
     std::vector<std::uint8_t> keys;

@@ -1,5 +1,6 @@
 #include "compiler/errors/CompileException.h"
 #include "compiler/tests/CoreFixture.h"
+#include "compiler/tests/PackageRecords.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@ namespace {
 using compile::tagHcdBufferInfo;
 using compiletest::CorePattern;
 
-constexpr std::uint8_t kPackageExpansionA = 130;
-constexpr std::uint8_t kPackageExpansionB = 131;
+using compiletest::kPackageA;
+using compiletest::kPackageB;
 constexpr std::uint8_t kC = 132;
 constexpr std::uint8_t kSideMark = 254;
 constexpr std::uint32_t kPackageExpansionEndRow = 4;
@@ -114,10 +115,10 @@ protected:
 
 TEST(PackageReading, ReadsTheDefinitionsAboveTheEndRow) {
     CorePattern pattern = Pattern();
-    const std::uint32_t next = Drawn{.colours = {kPackageExpansionA}, .body = {{11}}}.Draw(pattern);
+    const std::uint32_t next = Drawn{.colours = {kPackageA}, .body = {{11}}}.Draw(pattern);
     ASSERT_EQ(next - kFirst, 7u) << "the shortest definition";
     Drawn{.first = next + 1,
-          .colours = {kPackageExpansionA, kPackageExpansionB, kC},
+          .colours = {kPackageA, kPackageB, kC},
           .body = {{1, 2, 3}},
           .marker = 203}
         .Draw(pattern);
@@ -138,8 +139,7 @@ TEST(PackageReading, ReadsTheDefinitionsAboveTheEndRow) {
     EXPECT_EQ(packages[0].columns[0].actions[0].rowOffset, 3);
     EXPECT_EQ(packages[1].colourCount, 3);
     EXPECT_EQ(packages[1].modeDigit, 2);
-    EXPECT_EQ(packages[1].colours,
-              (std::vector<std::uint8_t>{kPackageExpansionA, kPackageExpansionB, kC}));
+    EXPECT_EQ(packages[1].colours, (std::vector<std::uint8_t>{kPackageA, kPackageB, kC}));
     EXPECT_EQ(packages[2].kind, 2) << "the built-in package comes last";
     EXPECT_EQ(packages[2].colours.size(), 8u);
 }
@@ -150,7 +150,7 @@ TEST(PackageReading, ADefinitionThatCannotBeReadNamesWhere) {
         std::function<void(CorePattern&)> draw;
         std::string error;
     };
-    const Drawn one{.colours = {kPackageExpansionA}, .body = {{11}}};  // marker row 11
+    const Drawn one{.colours = {kPackageA}, .body = {{11}}};  // marker row 11
     for (const Case& c : {
              Case{.name = "six rows",
             .draw =
@@ -164,8 +164,7 @@ TEST(PackageReading, ADefinitionThatCannotBeReadNamesWhere) {
              .draw =
                       [](CorePattern& p) {
                           for (std::uint32_t row = kFirst; row < kFirst + 8; ++row) {
-                              p.Knit(row, {row == kFirst ? kPackageExpansionA : std::uint8_t{9}},
-                                     2);
+                              p.Knit(row, {row == kFirst ? kPackageA : std::uint8_t{9}}, 2);
                               p.Func(row, 1, 3, 1);
                           }
                       },
@@ -173,33 +172,27 @@ TEST(PackageReading, ADefinitionThatCannotBeReadNamesWhere) {
              Case{.name = "another marker in a later column",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kPackageExpansionA, kPackageExpansionA},
-                                .body = {{1, 1}}}
-                              .Draw(p);
+                          Drawn{.colours = {kPackageA, kPackageA}, .body = {{1, 1}}}.Draw(p);
                           p.Knit(11, {2}, 3);
                       },
              .error = "12 row 3 col package err."},
              Case{.name = "a marker for another number of colours",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.column = 4,
-                                .colours = {kPackageExpansionA, kPackageExpansionB},
-                                .body = {{1, 1}}}
+                          Drawn{.column = 4, .colours = {kPackageA, kPackageB}, .body = {{1, 1}}}
                               .Draw(p);
                       },
              .error = "12 row 5 col package err."},
              Case{.name = "a cycle above 3",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kPackageExpansionA}, .body = {{1}}, .cycles = {4}}.Draw(
-                              p);
+                          Drawn{.colours = {kPackageA}, .body = {{1}}, .cycles = {4}}.Draw(p);
                       },
              .error = "12 row 3 col package cycle err."},
              Case{.name = "two cycles of one colour",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kPackageExpansionA, kPackageExpansionA,
-                                            kPackageExpansionA},
+                          Drawn{.colours = {kPackageA, kPackageA, kPackageA},
                                 .body = {{1, 1, 1}},
                                 .cycles = {1, 0, 2}}
                               .Draw(p);
@@ -208,15 +201,13 @@ TEST(PackageReading, ADefinitionThatCannotBeReadNamesWhere) {
              Case{.name = "a step ending in 0",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kPackageExpansionA}, .body = {{1}}, .steps = {20}}.Draw(
-                              p);
+                          Drawn{.colours = {kPackageA}, .body = {{1}}, .steps = {20}}.Draw(p);
                       },
              .error = "9 row 3 col package err."},
              Case{.name = "one key marked on both sides",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kPackageExpansionA}, .body = {{1}, {1}}, .keys = {1, 1}}
-                              .Draw(p);
+                          Drawn{.colours = {kPackageA}, .body = {{1}, {1}}, .keys = {1, 1}}.Draw(p);
                           p.Knit(8, {kSideMark}, 1);
                           p.Knit(9, {kSideMark}, 3);
                       },
@@ -237,8 +228,8 @@ TEST(PackageReading, TheTableKeepsItsLastPlaceForTheBuiltInPackage) {
          {std::pair{63u, ""}, std::pair{64u, "package out of range."}}) {
         CorePattern pattern = Pattern(12, kFirst + userPackages * kRows);
         for (std::uint32_t package = 0; package < userPackages; ++package) {
-            Drawn{.first = kFirst + package * kRows, .colours = {kPackageExpansionA}, .body = {{1}}}
-                .Draw(pattern);
+            Drawn{.first = kFirst + package * kRows, .colours = {kPackageA}, .body = {{1}}}.Draw(
+                pattern);
         }
         EXPECT_EQ(ReadingError(pattern), error) << userPackages;
     }
@@ -295,15 +286,15 @@ TEST_F(PackageExpansion, ARunMustFitAPackagesFixedColumns) {
     };
     for (const Case& c : {
              Case{.name = "cycle 3 on a run of another length",
-            .package = {.colours = {kPackageExpansionA}, .body = {{5}}, .cycles = {3}},
+            .package = {.colours = {kPackageA}, .body = {{5}}, .cycles = {3}},
             .runLength = 2,
             .box = u"2 row 2 col package fixed err."_qs},
              Case{.name = "cycle 3 on a run of its length",
-             .package = {.colours = {kPackageExpansionA}, .body = {{5}}, .cycles = {3}},
+             .package = {.colours = {kPackageA}, .body = {{5}}, .cycles = {3}},
              .runLength = 1,
              .box = {}},
              Case{.name = "shorter than the fixed columns",
-             .package = {.colours = {kPackageExpansionA, kPackageExpansionA, kPackageExpansionA},
+             .package = {.colours = {kPackageA, kPackageA, kPackageA},
                         .body = {{5, 6, 7}},
                         .cycles = {0, 1, 0}},
              .runLength = 1,
@@ -312,7 +303,7 @@ TEST_F(PackageExpansion, ARunMustFitAPackagesFixedColumns) {
         vektest::presenter().clear();
         CorePattern pattern = Pattern();
         c.package.Draw(pattern);
-        pattern.Knit(1, std::vector<std::uint8_t>(c.runLength, kPackageExpansionA), 2);
+        pattern.Knit(1, std::vector<std::uint8_t>(c.runLength, kPackageA), 2);
         EXPECT_EQ(Convert(pattern), c.box.isEmpty()) << c.name;
         EXPECT_EQ(Boxes(), c.box.isEmpty() ? QStringList{} : QStringList{c.box}) << c.name;
     }
@@ -320,10 +311,10 @@ TEST_F(PackageExpansion, ARunMustFitAPackagesFixedColumns) {
 
 TEST_F(PackageExpansion, WithOption44SuccessiveRowsTakeThePackagesKeysInTurn) {
     CorePattern pattern = Pattern();
-    Drawn{.colours = {kPackageExpansionA}, .body = {{11}, {12}}, .cycles = {1}, .keys = {1, 2}}
-        .Draw(pattern);
+    Drawn{.colours = {kPackageA}, .body = {{11}, {12}}, .cycles = {1}, .keys = {1, 2}}.Draw(
+        pattern);
     for (std::uint32_t row = 1; row <= 3; ++row) {
-        pattern.Knit(row, {kPackageExpansionA, kPackageExpansionA, 1, 1, kPackageExpansionA}, 2);
+        pattern.Knit(row, {kPackageA, kPackageA, 1, 1, kPackageA}, 2);
     }
     pattern.options[compile::OptionAutoPackagePage] = 1;
     ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
@@ -335,13 +326,11 @@ TEST_F(PackageExpansion, WithOption44SuccessiveRowsTakeThePackagesKeysInTurn) {
 
 TEST_F(PackageExpansion, ASidedPackageClimbsAStaircaseFromItsSide) {
     CorePattern pattern = Pattern();
-    const Drawn sided{
-        .column = 3, .colours = {kPackageExpansionA}, .body = {{11}, {12}}, .cycles = {1}};
+    const Drawn sided{.column = 3, .colours = {kPackageA}, .body = {{11}, {12}}, .cycles = {1}};
     sided.Draw(pattern);
     pattern.Knit(8, {kSideMark}, 2);
     pattern.Knit(9, {kSideMark}, 2);
-    pattern.Knit(1, {kPackageExpansionA, kPackageExpansionA, 0, 5, kPackageExpansionA,
-                     kPackageExpansionA, 0, 0});
+    pattern.Knit(1, {kPackageA, kPackageA, 0, 5, kPackageA, kPackageA, 0, 0});
     ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
     EXPECT_EQ(KnitRow(1), (std::vector<std::uint8_t>{11, 11, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(KnitRow(2), (std::vector<std::uint8_t>{12, 12, 0, 5, 11, 11, 0, 0}));
@@ -349,10 +338,10 @@ TEST_F(PackageExpansion, ASidedPackageClimbsAStaircaseFromItsSide) {
     EXPECT_EQ(KnitRow(4), (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 1, 1, 1}));
 
     vektest::presenter().clear();
-    Drawn{.first = 20, .column = 3, .colours = {kPackageExpansionB}, .body = {{13}}, .cycles = {1}}
-        .Draw(pattern);
+    Drawn{.first = 20, .column = 3, .colours = {kPackageB}, .body = {{13}}, .cycles = {1}}.Draw(
+        pattern);
     pattern.Knit(23, {kSideMark}, 4);
-    pattern.Knit(1, {kPackageExpansionB}, 7);
+    pattern.Knit(1, {kPackageB}, 7);
     EXPECT_FALSE(Convert(pattern));
     EXPECT_EQ(Boxes(), QStringList{u"2 row package direction not match."_qs});
 }
@@ -360,28 +349,21 @@ TEST_F(PackageExpansion, ASidedPackageClimbsAStaircaseFromItsSide) {
 TEST_F(PackageExpansion, PackageColoursInAPackageAreExpandedByTheNextPassesOnly) {
     // Each pass doubles the rows of the package colour: eleven passes in all.
     CorePattern pattern = Pattern();
-    Drawn{.column = 1,
-          .colours = {kPackageExpansionA},
-          .body = {{kPackageExpansionA}, {kPackageExpansionA}},
-          .cycles = {1}}
+    Drawn{.column = 1, .colours = {kPackageA}, .body = {{kPackageA}, {kPackageA}}, .cycles = {1}}
         .Draw(pattern);
-    pattern.Knit(1, {kPackageExpansionA}, 1);
+    pattern.Knit(1, {kPackageA}, 1);
     ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
     constexpr std::uint32_t kExpandedRows = 1U << 11;
     EXPECT_EQ(pattern.FuncOf(output, kExpandedRows + 3, 20, 1), 1);
-    EXPECT_EQ(KnitRow(kExpandedRows)[1], kPackageExpansionA) << "what the last pass left";
+    EXPECT_EQ(KnitRow(kExpandedRows)[1], kPackageA) << "what the last pass left";
     EXPECT_EQ(KnitRow(kExpandedRows + 1)[1], 1) << "source row 2";
 }
 
 TEST_F(PackageExpansion, APackageThatWouldClimbPastTheRowCapIsRefused) {
     CorePattern pattern = Pattern(300, 40);
-    Drawn{.colours = {kPackageExpansionA},
-          .body = {{5}},
-          .cycles = {1},
-          .rowSteps = {255},
-          .steps = {1}}
+    Drawn{.colours = {kPackageA}, .body = {{5}}, .cycles = {1}, .rowSteps = {255}, .steps = {1}}
         .Draw(pattern);
-    pattern.Knit(1, std::vector<std::uint8_t>(300, kPackageExpansionA));
+    pattern.Knit(1, std::vector<std::uint8_t>(300, kPackageA));
     EXPECT_FALSE(Convert(pattern));
     EXPECT_EQ(Boxes(), QStringList{u"2 row 0 col package err."_qs});
 }

@@ -24,14 +24,14 @@ using compiletest::KnitWidth;
 // Colours of the real colour-action table.
 using compiletest::BackKnit;
 using compiletest::FrontKnit;
-constexpr std::uint8_t StitchGeneratorFrontTuck = 4;       // front stitch 4: cam 1
-constexpr std::uint8_t NoYarnKnit = 15;                    // front stitch 1 without yarn
-constexpr std::uint8_t NoYarnBack = 17;                    // back stitch 1 without yarn
-constexpr std::uint8_t NoYarnBoth = 249;                   // stitch 1 on both beds without yarn
-constexpr std::uint8_t StitchGeneratorKnitOverTuck = 111;  // front stitch 3, back stitch 7: cam 4
-constexpr std::uint8_t FrontCam5 = 185;                    // front stitch 8: cam 5
-constexpr std::uint8_t FrontCam3 = 244;                    // front stitch 6: cam 3
-constexpr std::uint8_t StitchGeneratorNoStitch = 100;
+using compiletest::FrontTuck;
+constexpr std::uint8_t NoYarnKnit = 15;   // front stitch 1 without yarn
+constexpr std::uint8_t NoYarnBack = 17;   // back stitch 1 without yarn
+constexpr std::uint8_t NoYarnBoth = 249;  // stitch 1 on both beds without yarn
+using compiletest::KnitOverTuck;
+constexpr std::uint8_t FrontCam5 = 185;  // front stitch 8: cam 5
+constexpr std::uint8_t FrontCam3 = 244;  // front stitch 6: cam 3
+using compiletest::NoStitch;
 
 constexpr std::uint32_t YarnOne = 1U << 8;  // yarn 1 as the first yarn of a pair
 
@@ -114,12 +114,8 @@ TEST(StitchGenerator, CodesWithoutStitchesWriteNothing) {
         const char* codes;
         std::vector<std::uint8_t> colours;
     } cases[] = {
-        {"colours without stitches",
-         "111",
-         {StitchGeneratorNoStitch, StitchGeneratorNoStitch, StitchGeneratorNoStitch}},
-        {"a code whose leftmost colour has none",
-         "111",
-         {StitchGeneratorNoStitch, FrontKnit, FrontKnit}},
+        {"colours without stitches", "111", {NoStitch, NoStitch, NoStitch}},
+        {"a code whose leftmost colour has none", "111", {NoStitch, FrontKnit, FrontKnit}},
     };
     for (const auto& c : cases) {
         StitchGeneratorStitchEngine engine(1);
@@ -143,10 +139,10 @@ TEST(StitchGenerator, EachStitchCodeWritesItsBed) {
     } beds[] = {
         {"front knit", FrontKnit, Front, 1, 1, 0},
         {"back knit", BackKnit, Back, 1, 1, 0},
-        {"front stitch 4", StitchGeneratorFrontTuck, Front, 0, 0, 1},
+        {"front stitch 4", FrontTuck, Front, 0, 0, 1},
         {"front stitch 6", FrontCam3, Front, 0, 0, 3},
-        {"front stitch 3", StitchGeneratorKnitOverTuck, Front, 1, 3, 0},
-        {"back stitch 7", StitchGeneratorKnitOverTuck, Back, 0, 0, 4},
+        {"front stitch 3", KnitOverTuck, Front, 1, 3, 0},
+        {"back stitch 7", KnitOverTuck, Back, 0, 0, 4},
     };
     for (const auto& c : beds) {
         StitchGeneratorStitchEngine engine(2);
@@ -170,9 +166,8 @@ TEST(StitchGenerator, EachStitchCodeWritesItsBed) {
 }
 
 TEST(StitchGenerator, AddedCodesKeepTheLargerKindAndTheStartedYarns) {
-    for (const auto& colours :
-         {std::vector<std::uint8_t>{StitchGeneratorKnitOverTuck, FrontKnit},
-          std::vector<std::uint8_t>{FrontKnit, StitchGeneratorKnitOverTuck}}) {
+    for (const auto& colours : {std::vector<std::uint8_t>{KnitOverTuck, FrontKnit},
+                                std::vector<std::uint8_t>{FrontKnit, KnitOverTuck}}) {
         StitchGeneratorStitchEngine engine(1);
         ASSERT_TRUE(engine.Generate("12", engine.Pass({colours[0], colours[1]})));
         const tagCntDataPage& page = engine.Page();
@@ -198,8 +193,7 @@ TEST(StitchGenerator, AColourWithoutYarnStartsWithNoCarrierAndSwapsThePairs) {
 TEST(StitchGenerator, ACamConflictNamesTheLeftmostNeedleOfTheCode) {
     StitchGeneratorStitchEngine engine(1);
     EXPECT_EQ(CompileFailure([&] {
-                  engine.Generate(".122",
-                                  engine.Pass({0, StitchGeneratorFrontTuck, FrontCam5, FrontCam5}));
+                  engine.Generate(".122", engine.Pass({0, FrontTuck, FrontCam5, FrontCam5}));
               }),
               (Failed{20, {KnitUserRow, 3}}));
 }
@@ -294,8 +288,7 @@ TEST(StitchGenerator, EverySystemThatTookACodeIsAssembledBeforeThePageIsEmitted)
     StitchGeneratorStitchEngine engine(2);
     engine.HoldsEarlierRow(1);
     engine.Func(KnitRow - 1, 8, 3, 1);
-    ASSERT_TRUE(
-        engine.Generate("..12", engine.Pass({0, 0, FrontKnit, StitchGeneratorKnitOverTuck})));
+    ASSERT_TRUE(engine.Generate("..12", engine.Pass({0, 0, FrontKnit, KnitOverTuck})));
     SCOPED_TRACE(engine.Dump());
     ASSERT_EQ(engine.Pages(), 1u);
     // The odd page was emitted with its systems in reverse order.

@@ -14,7 +14,7 @@ using compiletest::KnitRow;
 using compiletest::KnitUserRow;
 using compiletest::KnitWidth;
 
-constexpr std::uint8_t YarnPassDispatchNoStitch = 100;
+using compiletest::NoStitch;
 constexpr std::uint8_t PlainMove = 20;  // front knit, not a primary stitch colour
 
 class YarnPassEngine : public compiletest::KnitRowCore {
@@ -36,7 +36,7 @@ TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
         std::vector<std::uint8_t> colours;
         const char* line;
     } cases[] = {
-        {"fixed codes", {1, 2, 3, 16, 0, YarnPassDispatchNoStitch}, "123f........"},
+        {"fixed codes", {1, 2, 3, 16, 0, NoStitch}, "123f........"},
         {"seven free codes, then shared by back stitch",
          {8, 9, 10, 17, 18, 19, 20, 40, 61, 40},
          "456789aede.."},
@@ -72,7 +72,7 @@ TEST(YarnPassDispatch, EachDispatcherHandsItsPlanToItsGenerator) {
     EXPECT_EQ(intarsia.Page().GetPatLine(1, Back), intarsia.core->PatLines().size());
 
     YarnPassEngine empty;
-    ASSERT_TRUE(empty.core->GenerateVNeckPass(empty.Pass({YarnPassDispatchNoStitch}), {}, 3, 0));
+    ASSERT_TRUE(empty.core->GenerateVNeckPass(empty.Pass({NoStitch}), {}, 3, 0));
     EXPECT_EQ(empty.LastLine(), "............") << "an empty plan is still appended";
     EXPECT_EQ(empty.Page().GetPatLine(1, Back), 1);
     EXPECT_EQ(empty.SideOf(3), 1);

@@ -24,7 +24,7 @@ using compiletest::KnitUserRow;
 using compiletest::KnitWidth;
 
 using compiletest::FrontKnit;
-constexpr std::uint8_t YarnPlanGeneratorNoStitch = 100;
+using compiletest::NoStitch;
 
 constexpr std::uint16_t Start = 0xC000;
 constexpr std::uint16_t End = 0x8000;
@@ -76,9 +76,8 @@ private:
 
 TEST(YarnPlanGenerator, APassWithoutStitchesOnlyTakesItsLine) {
     YarnPlanEngine engine;
-    ASSERT_TRUE(engine.Generate("11",
-                                engine.Pass({YarnPlanGeneratorNoStitch, YarnPlanGeneratorNoStitch}),
-                                Ended(Area(3, 0, 1)), {3}));
+    ASSERT_TRUE(
+        engine.Generate("11", engine.Pass({NoStitch, NoStitch}), Ended(Area(3, 0, 1)), {3}));
     const tagCntDataPage& page = engine.Page();
     EXPECT_EQ(page.GetPatLine(1, Back), engine.line);
     EXPECT_EQ(page.GetYarnMask(1), 0u);
