@@ -26,6 +26,15 @@ static_assert(sizeof(tagCntColorAction) == 10);
 
 using ColourActionTable = std::array<tagCntColorAction, 256>;
 
+// The bed values of a colour action's bed fields.
+inline constexpr std::uint8_t FrontBed = 1;
+inline constexpr std::uint8_t BackBed = 2;
+
+// Whether a bed's stitch action knits (1) or tucks (4).
+inline constexpr bool KnitsOrTucks(std::uint8_t action) {
+    return action == 1 || action == 4;
+}
+
 // The colours of a cable crossing's runs, in pairs; the crossing turns them
 // into racked-move colours before a row is built.
 inline constexpr std::array<std::uint8_t, 10> CableColours{18, 19, 28, 29, 38, 39, 48, 49, 58, 59};

@@ -5,6 +5,7 @@
 #include "cntcompiler/engine/RowRequest.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntformat/CntBytes.h"
+#include "cntformat/CntRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,8 @@ namespace pellok {
 
 inline constexpr std::size_t CarrierCount = 16;
 inline constexpr std::size_t UserMicroRowBytes = 112;
+// The systems of a pass, numbered 1 to SystemCount.
+inline constexpr int SystemCount = static_cast<int>(cntfile::PassSystems);
 
 // What the page writer counts for the summary and the closing warnings.
 struct WriterCounters {

@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/IntarsiaLineCoders.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "cntcompiler/engine/PatternColours.h"
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ constexpr std::array<FixedCode, 10> CarrierListCodes{
 
 constexpr int LastNewCode = 10;
 // Colours below it are the basic stitches, coded before every other colour.
-constexpr std::uint8_t BasicColourLimit = 18;
 
 struct CodePlan {
     std::span<const FixedCode> fixed;

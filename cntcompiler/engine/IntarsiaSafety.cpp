@@ -1,12 +1,10 @@
 #include "cntcompiler/engine/IntarsiaSafety.h"
 
+#include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/NeedleRow.h"
 
 namespace pellok {
 namespace {
-
-constexpr std::uint8_t FrontBed = 1;
-constexpr std::uint8_t BackBed = 2;
 
 // The bed a pass group leaves its loops on in the next row.
 std::uint8_t BedOfGroup(std::uint8_t group) {

@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/JacquardBacking.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "cntcompiler/engine/PatternColours.h"
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
@@ -300,8 +301,6 @@ private:
     }
 
     void AddTucks(int needle, std::uint8_t code) {
-        constexpr std::uint8_t FrontTuck = 4;
-        constexpr std::uint8_t BackTuck = 5;
         const bool frontFree = m_actions[m_lines.RowCopy(needle)].frontAction == 0;
         if (code == 2 && frontFree) {
             m_lines.Set(m_lines.PickJacquardLine(m_over100, needle), needle, BackTuck);

@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/JacquardFloatTucks.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "cntcompiler/engine/PatternColours.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,6 @@ using Bed = JacquardPassLines::Bed;
 using needlerow::At;
 using needlerow::Wrap;
 
-constexpr std::uint8_t UncodedColour = 16;
 constexpr std::uint8_t FrontDrop = 15;  // marks for the mark pass: colours 15 and 17
 constexpr std::uint8_t BackDrop = 17;
 

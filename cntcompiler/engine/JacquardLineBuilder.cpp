@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/JacquardLineBuilder.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "cntcompiler/engine/PatternColours.h"
 
 #include <algorithm>
 
@@ -10,7 +11,6 @@ namespace {
 using Bed = JacquardPassLines::Bed;
 using needlerow::At;
 
-constexpr std::uint8_t UncodedColour = 16;
 constexpr std::uint8_t SpecialCode = 15;
 
 bool IsMirrored(int kind) {

@@ -1,16 +1,11 @@
 #include "cntcompiler/engine/JacquardPass.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "cntcompiler/engine/PatternColours.h"
 
 #include <algorithm>
 
 namespace pellok {
-namespace {
-
-constexpr std::uint8_t CarrierAreaColour = 254;  // belongs to the pass, with no stitch of its own
-
-}  // namespace
-
 void JacquardPassLines::Load(const JacquardPass& pass) {
     m_jacquardRow = pass.jacquardRow;
     needlerow::PadInto(pass.rowColours, pass.width, m_rowCopy);

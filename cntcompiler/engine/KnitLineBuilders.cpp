@@ -2,6 +2,8 @@
 
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/PatLineList.h"
+#include "cntcompiler/engine/PatternColours.h"
+#include "cntcompiler/engine/TransferLineBuilders.h"
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
@@ -21,9 +23,6 @@ using Row = std::vector<std::uint8_t>;
 
 constexpr std::array<std::uint8_t, 8> NoYarnColours{15, 17, 249, 188, 189, 190, 250, 251};
 
-constexpr std::uint8_t FrontLoop = 0x01;
-constexpr std::uint8_t BackLoop = 0x02;
-
 constexpr int FirstNewCode = 4;
 constexpr int LastNewKnitCode = 10;
 // Past code 10 every further new odd-needle colour of a one-by-one coded-bed
@@ -31,7 +30,6 @@ constexpr int LastNewKnitCode = 10;
 constexpr std::uint8_t SharedOddCode = 15;
 // Colours below 18 are the basic stitches: they always knit in the stitch
 // pass and keep one code for both needle parities.
-constexpr std::uint8_t BasicColourLimit = 18;
 
 // Asked for every needle of every row: a table rather than a search.
 constexpr std::array<bool, 256> NoYarnColourTable = [] {

@@ -11,8 +11,6 @@
 namespace pellok {
 namespace {
 
-constexpr int SystemCount = static_cast<int>(cntfile::PassSystems);
-
 // The number of the next system in the rotation 1 -> 2 -> 3 -> 1.
 int NextSystem(int system) {
     return system % SystemCount + 1;

@@ -15,11 +15,14 @@ inline constexpr int RackingNeedles = 29;
 inline constexpr int RackingPlus = 30;
 inline constexpr int KnitMode = 54;
 inline constexpr int SubKind = 55;
-inline constexpr int Arrangement = 65;  // system arrangement
-inline constexpr int EndRow = 95;       // 1 on the last row to compile
+inline constexpr int CarrierRecord = 56;  // the carrier record of the row
+inline constexpr int Arrangement = 65;    // system arrangement
+inline constexpr int EndRow = 95;         // EndRowMark on the last row to compile
 inline constexpr int ClashExempt = 98;
 
 // Column 29's value for "no racking".
 inline constexpr std::uint8_t RackingNeedlesNone = 100;
+// Column 95's value on the last row to compile.
+inline constexpr std::uint8_t EndRowMark = 1;
 
 }  // namespace pellok::optioncolumn

@@ -1,5 +1,6 @@
 #include "cntcompiler/engine/RackedTransferArrangement.h"
 
+#include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/PatLineList.h"
 
@@ -10,8 +11,6 @@ namespace pellok {
 namespace {
 
 constexpr int HighestRackCode = 14;
-constexpr std::uint8_t FrontBed = 1;
-constexpr std::uint8_t BackBed = 2;
 constexpr std::uint8_t TransferState = 2;
 
 std::uint8_t CodeAt(std::span<const std::uint8_t> line, int needle) {

@@ -77,9 +77,6 @@ int MoveOffset(const tagCntColorAction& action, bool reversed) {
     return (16 - action.rackCode) / 2 * (reversed ? -side : side);
 }
 
-constexpr std::uint8_t FrontLoop = 1;
-constexpr std::uint8_t BackLoop = 2;
-constexpr std::uint8_t BothLoops = FrontLoop | BackLoop;
 // A target bed reads as the loop it asks for.
 static_assert(targetbed::Front == FrontLoop && targetbed::Back == BackLoop &&
               targetbed::Both == BothLoops);

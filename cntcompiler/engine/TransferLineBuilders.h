@@ -22,6 +22,11 @@
 // false only when the PAT file or a page write failed; the compile then stops.
 namespace pellok {
 
+// The loops a needle holds, as bits of its bed state.
+inline constexpr std::uint8_t FrontLoop = 1;
+inline constexpr std::uint8_t BackLoop = 2;
+inline constexpr std::uint8_t BothLoops = FrontLoop | BackLoop;
+
 // What the next row needs of each needle's loop.
 namespace targetbed {
 inline constexpr std::uint8_t None = 0;

@@ -1,7 +1,9 @@
 #include "cntcompiler/engine/YarnArrangement.h"
 
+#include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/PatLineList.h"
+#include "cntcompiler/engine/PatternColours.h"
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
@@ -12,15 +14,8 @@
 namespace pellok {
 namespace {
 
-constexpr int SystemCount = static_cast<int>(cntfile::PassSystems);
-constexpr std::uint8_t UncodedColour = 16;
-
 std::uint16_t Bit(std::uint8_t code) {
     return static_cast<std::uint16_t>(1U << code);
-}
-
-bool KnitsOrTucks(std::uint8_t action) {
-    return action == 1 || action == 4;
 }
 
 // What the needles of a pass's front and back line show, as bits.

@@ -26,7 +26,6 @@ namespace {
 
 constexpr std::uint32_t MinPatternWidth = 7;  // the PAT header line needs its four bytes
 constexpr std::uint32_t OptionColumns = 105;
-constexpr std::uint8_t EndRowMark = 1;
 
 // The needles of a line as the PAT width word gives them: the used width up
 // to even, doubled when the 1X1 new conversion doubles every line.
@@ -308,7 +307,7 @@ bool CompileRoutine::WriteHeaders() {
 int CompileRoutine::CountRows() const {
     const std::uint32_t height = m_pattern->Height();
     for (std::uint32_t row = 0; row < height; ++row) {
-        if (m_option->Pixel(optioncolumn::EndRow, row) == EndRowMark) {
+        if (m_option->Pixel(optioncolumn::EndRow, row) == optioncolumn::EndRowMark) {
             return static_cast<int>(row) + 1;
         }
     }

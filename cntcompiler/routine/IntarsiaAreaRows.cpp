@@ -1,5 +1,7 @@
 #include "cntcompiler/routine/IntarsiaAreaRows.h"
 
+#include "cntcompiler/engine/ColourActions.h"
+#include "cntcompiler/engine/PatternColours.h"
 #include "cntcompiler/routine/CompileMessages.h"
 #include "platform/support/ByteRuns.h"
 
@@ -7,14 +9,6 @@
 
 namespace pellok {
 namespace {
-
-constexpr std::uint8_t CarrierAreaColour = 254;  // a needle of the area without a stitch of its own
-constexpr std::uint8_t FrontTuck = 4;
-constexpr std::uint8_t BackTuck = 5;
-
-bool KnitsOrTucks(std::uint8_t action) {
-    return action == 1 || action == 4;
-}
 
 int CarrierOfCode(std::uint8_t code) {
     return code >> 4;

@@ -1,4 +1,5 @@
 #include "cntcompiler/routine/IntarsiaBlocks.h"
+#include "cntcompiler/engine/PatternColours.h"
 
 #include <algorithm>
 
@@ -6,7 +7,6 @@ namespace pellok::intarsia {
 namespace {
 
 constexpr std::uint8_t GroupedCarrier = 10;
-constexpr std::uint8_t CarrierAreaColour = 254;
 constexpr std::uint8_t MovedLinkColour = 19;
 
 }  // namespace

@@ -1,18 +1,13 @@
 #include "cntcompiler/routine/IntarsiaRowBuilder.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "cntcompiler/engine/OptionColumns.h"
 #include "cntcompiler/routine/CompileMessages.h"
 #include "cntcompiler/routine/RowStart.h"
 
 #include <algorithm>
 
 namespace pellok {
-namespace {
-
-constexpr int RecordColumn = 56;
-
-}  // namespace
-
 IntarsiaRowBuilder::IntarsiaRowBuilder(CCntEngine& engine, const JacquardInputs& inputs,
                                        const ProgramMessages& messages,
                                        const WriteFailures& failures,
@@ -105,7 +100,7 @@ std::optional<std::vector<std::uint8_t>> IntarsiaRowBuilder::AreaCarrierCodes(
         return std::nullopt;
     }
     const intarsia::DoublingTable doubling = intarsia::DoublingCarriers(
-        m_inputs.carrierFile, m_engine.Lookups().Pixel(RecordColumn, subRow.row));
+        m_inputs.carrierFile, m_engine.Lookups().Pixel(optioncolumn::CarrierRecord, subRow.row));
     std::vector<std::uint8_t> codes;
     for (const std::uint8_t carrier : carriers) {
         const std::uint8_t doubler =

@@ -1,6 +1,8 @@
 #include "cntcompiler/routine/JacquardRows.h"
 
 #include "cntcompiler/engine/NeedleRow.h"
+#include "cntcompiler/engine/OptionColumns.h"
+#include "cntcompiler/engine/PatternColours.h"
 #include "cntcompiler/routine/CompileMessages.h"
 #include "cntcompiler/routine/RowStart.h"
 
@@ -10,14 +12,9 @@
 namespace pellok {
 namespace {
 
-constexpr int RecordColumn = 56;
 constexpr int BackModeColumn = 104;
 constexpr int SwappedBackMode = 7;  // a second backing pass with front and back tucks exchanged
 
-constexpr std::uint8_t UncodedColour = 16;
-constexpr std::uint8_t CarrierAreaColour = 254;  // a needle of the pass without a stitch of its own
-constexpr std::uint8_t FrontTuck = 4;
-constexpr std::uint8_t BackTuck = 5;
 constexpr std::uint8_t BothTuck = 14;
 
 // The backing pass's system and carrier, as the knit line takes them.
@@ -85,7 +82,7 @@ bool JacquardRows::StartRow(const JacquardSubRow& subRow, int colours) {
     const JacquardRotation::Configuration configuration{
         .kind = subRow.kind,
         .modifier = subRow.modifier,
-        .record = m_engine.Lookups().Pixel(RecordColumn, subRow.row)};
+        .record = m_engine.Lookups().Pixel(optioncolumn::CarrierRecord, subRow.row)};
     const bool reload = !m_rotation.Continues(configuration);
     if (reload) {
         JacquardCarrierRecord::Entries loaded =

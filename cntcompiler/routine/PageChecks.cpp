@@ -7,8 +7,9 @@
 namespace pellok::pagechecks {
 namespace {
 
-constexpr std::uint8_t RackedRight = 0x81;
-constexpr std::uint8_t RackedLeft = 0xC1;
+// The rocking board byte of a page racked to the right or left.
+constexpr std::uint8_t RackedRightBoard = 0x81;
+constexpr std::uint8_t RackedLeftBoard = 0xC1;
 // Bit 15 of a selection word is no PAT code.
 constexpr std::uint16_t CodeBits = 0x7FFF;
 constexpr int LinesOnOnePage = 6;
@@ -29,7 +30,7 @@ std::vector<std::uint8_t> Selected(const cntfile::PatFileView& pat,
 }
 
 bool IsRacked(const cntfile::tagPellokCntPage& page) {
-    return page.rockingBoard == RackedRight || page.rockingBoard == RackedLeft;
+    return page.rockingBoard == RackedRightBoard || page.rockingBoard == RackedLeftBoard;
 }
 
 void Tell(const PageProgress& progress, std::size_t page) {
@@ -54,7 +55,7 @@ std::optional<Collision> FindNeedleCollision(const cntfile::CntFile& cnt,
         if (!IsRacked(page)) {
             continue;
         }
-        const int racking = page.rockingBoard == RackedLeft ? -page.racking : page.racking;
+        const int racking = page.rockingBoard == RackedLeftBoard ? -page.racking : page.racking;
         for (std::size_t slot = 0; slot < cntfile::PassSystems; ++slot) {
             const auto& system = page.systems[slot];
             if (system.front.patLine == 0 || system.back.patLine == 0) {

@@ -28,7 +28,6 @@ constexpr std::array<std::array<Item, 2>, 3> SystemCarriers{{
 
 constexpr int OneByOne = 101;
 constexpr int ColourSubstitution = 102;
-constexpr std::uint8_t EndRowMark = 1;
 
 // Colours a row may hold without naming a carrier.
 constexpr std::array<std::uint8_t, 10> CarrierFreeColours{0,   15,  16,  17,  188,
@@ -173,7 +172,7 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
             return YarnError(row);
         }
     }
-    values.moreRows = lookups.Pixel(optioncolumn::EndRow, row) != EndRowMark;
+    values.moreRows = lookups.Pixel(optioncolumn::EndRow, row) != optioncolumn::EndRowMark;
     values.oneByOne = lookups.Pixel(OneByOne, row);
 
     if (Value(StampRow.column, row, StampRow.overrideByte) == 1 &&

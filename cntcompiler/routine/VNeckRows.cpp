@@ -2,6 +2,7 @@
 
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/OptionColumns.h"
+#include "cntcompiler/engine/PatternColours.h"
 #include "cntcompiler/routine/CompileMessages.h"
 #include "cntcompiler/routine/RowStart.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::uint8_t VNeckMode = 91;
 constexpr std::uint8_t VNeckSubKind = 1;
-constexpr std::uint8_t CarrierAreaColour = 254;  // a needle of the area without a stitch of its own
 
 }  // namespace
 

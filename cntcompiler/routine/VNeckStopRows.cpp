@@ -1,5 +1,6 @@
 #include "cntcompiler/routine/VNeckStopRows.h"
 
+#include "cntcompiler/engine/PatternColours.h"
 #include "cntcompiler/routine/CompileMessages.h"
 #include "cntcompiler/routine/RowStart.h"
 
@@ -11,7 +12,6 @@ namespace {
 constexpr int PartnerAColumn = 56;
 constexpr int PartnerBColumn = 57;
 constexpr int HighestCarrier = 8;
-constexpr std::uint8_t CarrierAreaColour = 254;  // a needle of the area without a stitch of its own
 
 bool IsKnittingCarrier(int carrier) {
     return carrier >= 1 && carrier <= HighestCarrier;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cntcompiler/tests/Pellok3Child.h"
+#include "cntcompiler/tests/StitchColours.h"
 #include "cntcompiler/tests/TestBitmap.h"
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
@@ -22,7 +23,6 @@ namespace pellok::test {
 using Bytes = std::vector<std::uint8_t>;
 using cntfile::PatLine;
 
-inline constexpr std::uint8_t Jersey = 1;
 inline constexpr int KnitModeColumn = 54;
 inline constexpr int SubKindColumn = 55;
 inline constexpr std::size_t ClosingLines = 2;  // end every PAT file

@@ -1,4 +1,5 @@
 #include "cntcompiler/routine/PatternLock.h"
+#include "cntcompiler/tests/IntarsiaPattern.h"
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "cntcompiler/tests/TestBitmap.h"
 #include "cntformat/CntFile.h"
@@ -26,12 +27,12 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t Needles = 16;
 constexpr std::uint32_t Rows = 8;
 constexpr std::uint32_t CableRow = 3;
-constexpr std::uint8_t Jersey = 1;  // knits on the front bed with yarn
-constexpr std::uint8_t Carrier = 3;
+constexpr std::uint8_t Pellok3CompileCarrier = 3;
 constexpr int FirstCarrierColumn = 59;  // of knitting system 1
 constexpr int SecondCarrierColumn = 67;
 
-Bytes ReadBytes(const QString& path) {
+// The bytes of the file at `path`, none when it cannot be read.
+Bytes ReadBytesOrNothing(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
@@ -51,13 +52,13 @@ struct Swatch {
         : knit(needles, rows), options(106, rows), intarsia(needles, rows) {
         for (std::uint32_t row = 0; row < rows; ++row) {
             knit.FillRow(row, Jersey);
-            options.Set(FirstCarrierColumn, row, Carrier);
+            options.Set(FirstCarrierColumn, row, Pellok3CompileCarrier);
         }
         const std::uint8_t cable[] = {18, 18, 29, 29};
         for (std::uint32_t i = 0; i < 4; ++i) {
             knit.Set(6 + i, CableRow, cable[i]);
         }
-        carrierSides[Carrier - 1] = 1;
+        carrierSides[Pellok3CompileCarrier - 1] = 1;
     }
 
     TestBitmap knit;
@@ -108,7 +109,7 @@ protected:
 
     // How many lines of the PAT file hold exactly these codes.
     long PatLinesLike(const cntfile::PatLine& codes) const {
-        const auto pat = cntfile::ReadPatFile(ReadBytes(Path(u"PAT"_qs)));
+        const auto pat = cntfile::ReadPatFile(ReadBytesOrNothing(Path(u"PAT"_qs)));
         EXPECT_TRUE(pat);
         return pat ? std::count(pat->lines.begin(), pat->lines.end(), codes) : 0;
     }
@@ -123,7 +124,7 @@ TEST_F(Pellok3Compile, APlainPatternBecomesAWholeMachineFileSet) {
     EXPECT_TRUE(result.messages.contains(u"CNT rows:"_qs));
     EXPECT_TRUE(result.messages.contains(u"Knit efficiency:"_qs));
 
-    const Bytes cntBytes = ReadBytes(Path(u"CNT"_qs));
+    const Bytes cntBytes = ReadBytesOrNothing(Path(u"CNT"_qs));
     EXPECT_TRUE(cntfile::HasValidCntChecksum(cntBytes));
     const auto cnt = cntfile::ReadCntFile(cntBytes);
     ASSERT_TRUE(cnt);
@@ -132,7 +133,7 @@ TEST_F(Pellok3Compile, APlainPatternBecomesAWholeMachineFileSet) {
     EXPECT_EQ(cntBytes.size(), cntfile::CntRecordBytes * (cnt->pages.size() + 1));
     EXPECT_NE(cnt->pages.back().end, 0);
 
-    const auto pat = cntfile::ReadPatFile(ReadBytes(Path(u"PAT"_qs)));
+    const auto pat = cntfile::ReadPatFile(ReadBytesOrNothing(Path(u"PAT"_qs)));
     ASSERT_TRUE(pat);
     EXPECT_EQ(pat->width, Needles);
     const cntfile::PatLine jerseyLine(Needles, 1);
@@ -149,20 +150,21 @@ TEST_F(Pellok3Compile, APlainPatternBecomesAWholeMachineFileSet) {
             EXPECT_LE(area.back.patLine, pat->lines.size());
             const std::uint16_t carriers = page.carrierWord[s];
             if (carriers != cntfile::tagPellokCntPage::NoCarrier) {
-                EXPECT_EQ(carriers, (1u << (Carrier - 1)) << 8 | 0x80);
+                EXPECT_EQ(carriers, (1u << (Pellok3CompileCarrier - 1)) << 8 | 0x80);
                 knittedRows.insert(page.knitRow[s]);
             }
         }
     }
     EXPECT_EQ(knittedRows, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 
-    const Bytes set = ReadBytes(Path(u"SET"_qs));
+    const Bytes set = ReadBytesOrNothing(Path(u"SET"_qs));
     ASSERT_EQ(set.size(), 512 * cntfile::SetRecordBytes);
     EXPECT_EQ(set[0], 0x13);
-    EXPECT_EQ(ReadBytes(Path(u"PRM"_qs)), Bytes(cntfile::PrmFileRecords * cntfile::PrmRecordBytes));
+    EXPECT_EQ(ReadBytesOrNothing(Path(u"PRM"_qs)),
+              Bytes(cntfile::PrmFileRecords * cntfile::PrmRecordBytes));
     EXPECT_FALSE(Exists(u"YTX"_qs));  // no page stops a yarn
 
-    const Bytes directions = ReadBytes(RowDirectionFile());
+    const Bytes directions = ReadBytesOrNothing(RowDirectionFile());
     ASSERT_EQ(directions.size(), 6144u);
     for (std::uint32_t row = 0; row < Rows; ++row) {
         EXPECT_TRUE(directions[row] == 1 || directions[row] == 2) << row;
@@ -188,7 +190,7 @@ TEST_F(Pellok3Compile, WorkingCopiesThatAKilledCompileLeftAreCleared) {
 
 TEST_F(Pellok3Compile, ASecondCompileOfThePatternFailsAtOnceAndTouchesNothing) {
     ASSERT_EQ(Compile().exitCode, 0);
-    const Bytes earlierPat = ReadBytes(Path(u"PAT"_qs));
+    const Bytes earlierPat = ReadBytesOrNothing(Path(u"PAT"_qs));
     vektest::writeFile(RowDirectionFile(), "earlier directions");
     const QStringList files = m_folder.entryList(QDir::Files | QDir::Hidden);
 
@@ -201,7 +203,7 @@ TEST_F(Pellok3Compile, ASecondCompileOfThePatternFailsAtOnceAndTouchesNothing) {
                                          QDir::toNativeSeparators(Path(u"BMP"_qs))))
         << result.messages.toStdString();
     EXPECT_FALSE(result.messages.contains(u"CNT rows"_qs));
-    EXPECT_EQ(ReadBytes(Path(u"PAT"_qs)), earlierPat);
+    EXPECT_EQ(ReadBytesOrNothing(Path(u"PAT"_qs)), earlierPat);
     EXPECT_EQ(vektest::readFile(RowDirectionFile()), "earlier directions");
     EXPECT_EQ(m_folder.entryList(QDir::Files | QDir::Hidden), files);
 }
@@ -209,8 +211,8 @@ TEST_F(Pellok3Compile, ASecondCompileOfThePatternFailsAtOnceAndTouchesNothing) {
 TEST_F(Pellok3Compile, CompilesOfOnePatternAtOnceNeverMixTheirFiles) {
     m_swatch = Swatch(Needles, 3000);  // long enough for the two to overlap
     ASSERT_EQ(Compile().exitCode, 0);
-    const Bytes pat = ReadBytes(Path(u"PAT"_qs));
-    const Bytes cnt = ReadBytes(Path(u"CNT"_qs));
+    const Bytes pat = ReadBytesOrNothing(Path(u"PAT"_qs));
+    const Bytes cnt = ReadBytesOrNothing(Path(u"CNT"_qs));
     for (int round = 0; round < 3; ++round) {
         QProcess first;
         QProcess second;
@@ -227,8 +229,8 @@ TEST_F(Pellok3Compile, CompilesOfOnePatternAtOnceNeverMixTheirFiles) {
             }
         }
         EXPECT_GE(compiled, 1);
-        EXPECT_EQ(ReadBytes(Path(u"PAT"_qs)), pat);
-        EXPECT_EQ(ReadBytes(Path(u"CNT"_qs)), cnt);
+        EXPECT_EQ(ReadBytesOrNothing(Path(u"PAT"_qs)), pat);
+        EXPECT_EQ(ReadBytesOrNothing(Path(u"CNT"_qs)), cnt);
         EXPECT_TRUE(m_folder.entryList({u".*"_qs}, QDir::Files | QDir::Hidden).isEmpty());
     }
 }
@@ -240,7 +242,7 @@ TEST_F(Pellok3Compile, BitmapsWithAGapBeforeTheirRowsCompileAsWithout) {
     ASSERT_EQ(Compile().exitCode, 0);
     std::vector<Bytes> packed;
     for (const QString& extension : set) {
-        packed.push_back(ReadBytes(Path(extension)));
+        packed.push_back(ReadBytesOrNothing(Path(extension)));
     }
 
     m_swatch.knit.PixelGap(6);
@@ -250,7 +252,7 @@ TEST_F(Pellok3Compile, BitmapsWithAGapBeforeTheirRowsCompileAsWithout) {
 
     ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
     for (qsizetype i = 0; i < set.size(); ++i) {
-        EXPECT_EQ(ReadBytes(Path(set[i])), packed[static_cast<std::size_t>(i)])
+        EXPECT_EQ(ReadBytesOrNothing(Path(set[i])), packed[static_cast<std::size_t>(i)])
             << set[i].toStdString();
     }
 }
@@ -272,7 +274,7 @@ TEST_F(Pellok3Compile, AnIntarsiaViewNeedOnlyReachTheUsedNeedles) {
 
 TEST_F(Pellok3Compile, SideFilesAreFoundWhateverTheCaseOfTheirNames) {
     ASSERT_EQ(Compile().exitCode, 0);
-    const Bytes cnt = ReadBytes(Path(u"CNT"_qs));
+    const Bytes cnt = ReadBytesOrNothing(Path(u"CNT"_qs));
     for (const auto& [extension, name] : {std::pair{u"OPT"_qs, u"swatch.opt"_qs},
                                           {u"INA"_qs, u"SWATCH.INA"_qs},
                                           {u"YSY"_qs, u"Swatch.Ysy"_qs}}) {
@@ -283,7 +285,7 @@ TEST_F(Pellok3Compile, SideFilesAreFoundWhateverTheCaseOfTheirNames) {
     const RunResult result = RunPellok3(Arguments());
 
     ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
-    EXPECT_EQ(ReadBytes(Path(u"CNT"_qs)), cnt);
+    EXPECT_EQ(ReadBytesOrNothing(Path(u"CNT"_qs)), cnt);
     EXPECT_FALSE(Exists(u"OPT"_qs));  // a reader never renames what it reads
 }
 
@@ -298,7 +300,7 @@ TEST_F(Pellok3Compile, AFileSetThatCannotBePutInPlaceFailsTheCompile) {
         << result.messages.toStdString();
     EXPECT_FALSE(result.messages.contains(u"CNT rows"_qs)) << result.messages.toStdString();
     EXPECT_TRUE(QFileInfo(Path(u"CNT"_qs)).isDir());
-    EXPECT_EQ(ReadBytes(RowDirectionFile()), Bytes{});
+    EXPECT_EQ(ReadBytesOrNothing(RowDirectionFile()), Bytes{});
     EXPECT_TRUE(m_folder.entryList({u".*.part"_qs}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -326,7 +328,7 @@ TEST_F(Pellok3Compile, ThePatWidthWordBoundsThePatternWidth) {
         ASSERT_EQ(Compile().exitCode, 0);
         std::vector<Bytes> earlier;
         for (const QString& extension : set) {
-            earlier.push_back(ReadBytes(Path(extension)));
+            earlier.push_back(ReadBytesOrNothing(Path(extension)));
         }
 
         m_swatch = Swatch(c.needles);
@@ -334,10 +336,10 @@ TEST_F(Pellok3Compile, ThePatWidthWordBoundsThePatternWidth) {
 
         if (c.patWidth) {
             ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
-            const auto pat = cntfile::ReadPatFile(ReadBytes(Path(u"PAT"_qs)));
+            const auto pat = cntfile::ReadPatFile(ReadBytesOrNothing(Path(u"PAT"_qs)));
             ASSERT_TRUE(pat);
             EXPECT_EQ(pat->width, *c.patWidth);
-            const auto setFile = cntfile::ReadSetFile(ReadBytes(Path(u"SET"_qs)));
+            const auto setFile = cntfile::ReadSetFile(ReadBytesOrNothing(Path(u"SET"_qs)));
             ASSERT_TRUE(setFile);
             EXPECT_EQ(setFile->front().width, c.needles);
             continue;
@@ -347,7 +349,7 @@ TEST_F(Pellok3Compile, ThePatWidthWordBoundsThePatternWidth) {
             u"machine file limit reached: PAT lines hold at most 65534 needles"_qs))
             << result.messages.toStdString();
         for (qsizetype i = 0; i < set.size(); ++i) {
-            EXPECT_EQ(ReadBytes(Path(set[i])), earlier[static_cast<std::size_t>(i)])
+            EXPECT_EQ(ReadBytesOrNothing(Path(set[i])), earlier[static_cast<std::size_t>(i)])
                 << set[i].toStdString();
         }
         EXPECT_TRUE(m_folder.entryList({u".*.part"_qs}, QDir::Files | QDir::Hidden).isEmpty());
@@ -363,7 +365,7 @@ TEST_F(Pellok3Compile, ARowEventNearTheTopOfATallPatternReachesItsPage) {
     const RunResult result = Compile();
     ASSERT_EQ(result.exitCode, 0) << result.messages.toStdString();
 
-    const auto cnt = cntfile::ReadCntFile(ReadBytes(Path(u"CNT"_qs)));
+    const auto cnt = cntfile::ReadCntFile(ReadBytesOrNothing(Path(u"CNT"_qs)));
     ASSERT_TRUE(cnt);
     const auto page = std::find_if(cnt->pages.begin(), cnt->pages.end(), [](const auto& p) {
         return std::find(p.knitRow.begin(), p.knitRow.end(), EventRow + 1) != p.knitRow.end();
@@ -392,8 +394,8 @@ TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
          u"3 row yarn error!"_qs},
         {"a carrier beyond a short side file",
          [](Swatch& c) {
-             c.carrierSides.truncate(Carrier + 1);
-             c.options.Set(FirstCarrierColumn, 1, Carrier + 2);
+             c.carrierSides.truncate(Pellok3CompileCarrier + 1);
+             c.options.Set(FirstCarrierColumn, 1, Pellok3CompileCarrier + 2);
          },
          u"2 row yarn error!"_qs},
         {"knitting without a carrier", [](Swatch& c) { c.options.Set(FirstCarrierColumn, 4, 0); },
@@ -483,7 +485,7 @@ TEST_F(Pellok3Compile, MicroRowsWithoutTheirRecordFailForWantOfPages) {
         SCOPED_TRACE(c.what);
         SetUp();
         ASSERT_EQ(Compile().exitCode, 0);
-        const Bytes earlier = ReadBytes(Path(u"CNT"_qs));
+        const Bytes earlier = ReadBytesOrNothing(Path(u"CNT"_qs));
         for (std::uint32_t row = 0; row < Rows; ++row) {
             m_swatch.knit.FillRow(row, Micro);
             m_swatch.options.Set(MicroColumn, row, 64);
@@ -495,7 +497,7 @@ TEST_F(Pellok3Compile, MicroRowsWithoutTheirRecordFailForWantOfPages) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.messages.endsWith(u"no CNT page was written!\n"_qs))
             << result.messages.toStdString();
-        EXPECT_EQ(ReadBytes(Path(u"CNT"_qs)), earlier);
+        EXPECT_EQ(ReadBytesOrNothing(Path(u"CNT"_qs)), earlier);
     }
 }
 

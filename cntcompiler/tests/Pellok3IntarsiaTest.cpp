@@ -14,7 +14,7 @@
 namespace pellok::test {
 namespace {
 
-constexpr std::uint8_t Transfer = 20;  // knits on the front, then goes to the back
+constexpr std::uint8_t Pellok3IntarsiaTransfer = 20;  // knits on the front, then goes to the back
 
 // Ten jersey needles: carrier 3 on needles 0 to 4, carrier 5 on 5 to 9.
 IntarsiaPattern TwoAreas(char side) {
@@ -109,7 +109,7 @@ TEST_F(Pellok3Intarsia, AnAreaBesideATransferIsFinishedRightAfterItsPass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IntarsiaPattern pattern = TwoAreas('L');
-        pattern.knit.Set(c.transferNeedle, 0, Transfer);
+        pattern.knit.Set(c.transferNeedle, 0, Pellok3IntarsiaTransfer);
         const Compiled compiled = Compile(pattern, c.words);
         ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
         // Line 0 is carrier 5's area and carrier 3's follows; the transfer

@@ -1,4 +1,5 @@
 #include "cntcompiler/routine/PackedBitmap.h"
+#include "cntcompiler/tests/FileBytes.h"
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
@@ -21,11 +22,6 @@ namespace pellok::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const QString& path) {
-    const QByteArray bytes = vektest::readFile(path);
-    return Bytes(bytes.begin(), bytes.end());
-}
 
 // A copy of sample `name` in a scratch folder, and its compile.
 class Sample {

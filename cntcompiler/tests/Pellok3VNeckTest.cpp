@@ -170,7 +170,7 @@ IntarsiaPattern StopNeck(std::uint32_t bEnd = 13) {
     return pattern;
 }
 
-std::pair<std::uint8_t, std::uint8_t> Entry(bool enter, int carrier, int needle) {
+std::pair<std::uint8_t, std::uint8_t> Pellok3VNeckEntry(bool enter, int carrier, int needle) {
     return {static_cast<std::uint8_t>(0x80 | (enter ? 0x40 : 0) | carrier << 2),
             static_cast<std::uint8_t>(needle)};
 }
@@ -201,10 +201,10 @@ TEST_F(Pellok3VNeck, BothSidesKnitInOnePassThatStopsEachCarrierAtItsEdges) {
         const Compiled compiled = Compile(c.pattern);
         ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
         EXPECT_EQ(compiled.Page(1).intarsia, 0x81);
-        EXPECT_EQ(compiled.Position(0, 0), Entry(true, c.first, 0));
-        EXPECT_EQ(compiled.Position(0, 1), Entry(false, c.first, 10));
-        EXPECT_EQ(compiled.Position(0, 2), Entry(true, c.second, 14));
-        EXPECT_EQ(compiled.Position(0, 3), Entry(false, c.second, 23));
+        EXPECT_EQ(compiled.Position(0, 0), Pellok3VNeckEntry(true, c.first, 0));
+        EXPECT_EQ(compiled.Position(0, 1), Pellok3VNeckEntry(false, c.first, 10));
+        EXPECT_EQ(compiled.Position(0, 2), Pellok3VNeckEntry(true, c.second, 14));
+        EXPECT_EQ(compiled.Position(0, 3), Pellok3VNeckEntry(false, c.second, 23));
         EXPECT_EQ(compiled.Position(0, 4), (std::pair<std::uint8_t, std::uint8_t>{0, 0}));
     }
 }

@@ -57,14 +57,9 @@ constexpr std::size_t NoWord = std::numeric_limits<std::size_t>::max();
 
 constexpr std::uint16_t SelectEmptyBit = 0x8000;
 constexpr std::uint16_t TickSystemBits = 0x0300;
-constexpr int TickSystemShift = 8;
-
-bool isSystem(int system) {
-    return system >= 1 && system <= CntMaxSystems;
-}
 
 std::size_t systemWord(std::size_t base, int system) {
-    return isSystem(system) ? base + static_cast<std::size_t>(system) : NoWord;
+    return IsCntSystem(system) ? base + static_cast<std::size_t>(system) : NoWord;
 }
 
 std::size_t bedWord(std::size_t base, int system, bool front) {
@@ -96,14 +91,14 @@ int swappedSystem(int system, int a, int b) {
 
 std::size_t GetBedSlot(int system, bool front) {
     static constexpr std::array<std::size_t, 4> backSlots = {0, 1, 4, 5};
-    if (!isSystem(system)) {
+    if (!IsCntSystem(system)) {
         return 0;
     }
     return backSlots[static_cast<std::size_t>(system - 1)] + (front ? 2 : 0);
 }
 
 std::optional<std::size_t> GetSelectSlot(int system, bool front, int selector) {
-    if (!isSystem(system)) {
+    if (!IsCntSystem(system)) {
         return std::nullopt;
     }
     return 2 * GetBedSlot(system, front) + (selector == 1 ? 0 : 1);
@@ -172,11 +167,11 @@ void tagCntDataPage::OrSelectWord(int system, bool front, int selector, std::uin
 }
 
 std::uint32_t tagCntDataPage::GetYarnMask(int system) const {
-    return isSystem(system) ? GetDword(YarnMasks + static_cast<std::size_t>(system - 1)) : 0;
+    return IsCntSystem(system) ? GetDword(YarnMasks + static_cast<std::size_t>(system - 1)) : 0;
 }
 
 void tagCntDataPage::SetYarnMask(int system, std::uint32_t mask) {
-    if (isSystem(system)) {
+    if (IsCntSystem(system)) {
         SetDword(YarnMasks + static_cast<std::size_t>(system - 1), mask);
     }
 }
@@ -241,11 +236,11 @@ void tagCntDataPage::SetSourceRow(int system, std::uint16_t row, bool plusOne) {
 }
 
 bool tagCntDataPage::GetSystemFlag(int system) const {
-    return isSystem(system) && testBit(GetWord(SystemFlags), system - 1);
+    return IsCntSystem(system) && testBit(GetWord(SystemFlags), system - 1);
 }
 
 void tagCntDataPage::SetSystemFlag(int system, bool set) {
-    if (isSystem(system)) {
+    if (IsCntSystem(system)) {
         SetWord(SystemFlags, withBit(GetWord(SystemFlags), system - 1, set));
     }
 }
@@ -339,7 +334,7 @@ void tagCntDataPage::SetSystemAuxH(int system, std::uint16_t value) {
 }
 
 tagSystemSummary tagCntDataPage::GetSystemSummary(int system) const {
-    const int s = isSystem(system) ? system : 1;
+    const int s = IsCntSystem(system) ? system : 1;
     const auto bed = [&](bool front) {
         return tagBedSummary{.patLine = GetPatLine(s, front),
                              .actionKind = GetActionKind(s, front),
@@ -616,7 +611,7 @@ void tagCntDataPage::ClearIdleActionKind(int system, bool front) {
 }
 
 void tagCntDataPage::SwapSystems(int a, int b) {
-    if (!isSystem(a) || !isSystem(b)) {
+    if (!IsCntSystem(a) || !IsCntSystem(b)) {
         return;
     }
     const auto swapWords = [this](std::size_t x, std::size_t y) {

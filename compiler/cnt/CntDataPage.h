@@ -19,6 +19,12 @@ inline constexpr std::size_t CntPageBytes = 580;
 inline constexpr std::size_t CntPageDwords = CntPageBytes / 4;
 inline constexpr int CntMaxSystems = 4;
 inline constexpr int CntCarriers = 8;
+// Carrier 8's bit of a carrier mask.
+inline constexpr std::uint32_t kCarrier8 = 1u << 7;
+
+constexpr bool IsCntSystem(int system) {
+    return system >= 1 && system <= CntMaxSystems;
+}
 
 // Words of the page that the stages address by number. Words are 16-bit
 // little-endian positions in the image; the compile-side words continue the
@@ -86,6 +92,13 @@ struct tagIntarsiaTick {
 
     friend bool operator==(const tagIntarsiaTick&, const tagIntarsiaTick&) = default;
 };
+
+inline constexpr std::uint16_t kUsedTick = 0x8000;
+inline constexpr int TickSystemShift = 8;
+// The TickFlag word of a page whose carriers are placed by needle positions.
+inline constexpr std::uint16_t kTicksByNeedlePosition = 2;
+// The action kind of a system that transfers.
+inline constexpr std::uint16_t kTransferKind = 2;
 
 // The two lists of needle-position entries on a page.
 enum class TickTable { First, Second };

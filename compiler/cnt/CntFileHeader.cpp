@@ -8,7 +8,7 @@ namespace compile {
 
 namespace {
 
-constexpr std::uint32_t HeaderVersion = 0x01030221;
+constexpr std::uint32_t CntHeaderVersion = 0x01030221;
 constexpr std::uint32_t HeaderConstant = 0x48121227;
 constexpr std::size_t EmptyPagesDword = 4;
 constexpr std::size_t CarriersInUseDword = 5;
@@ -31,7 +31,7 @@ bool isSimple(const tagCntDataPage& page, int system) {
 void tagCntFileHeader::Init() {
     dwords.fill(0);
     dwords[0] = CntPartMagic;
-    dwords[1] = HeaderVersion;
+    dwords[1] = CntHeaderVersion;
     dwords[SimplePagesDword] = 1;
     dwords[24] = HeaderConstant;
 }

@@ -5,6 +5,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/JacquardCodes.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "utility/bytes/ByteArrays.h"
 
@@ -13,8 +14,6 @@
 
 namespace compile {
 namespace {
-
-constexpr std::uint32_t kErrorKnitMode2 = 15;
 
 // Values above this mirror the pattern of value - 100: a needle of a colour
 // with a back stitch only is backed on the front bed.

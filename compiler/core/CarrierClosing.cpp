@@ -3,7 +3,10 @@
 // the needle it started from.
 
 #include "compiler/assist/CompileAssist.h"
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/errors/CompileMessages.h"
 
@@ -15,20 +18,16 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorOutOfMemory = 7;
 constexpr std::uint32_t kErrorCarrierTravel = 16;
 constexpr std::uint32_t kWarningYarnsLeftIn = 69;
 
 constexpr std::uint16_t kLeftwards = 1;
 constexpr std::uint16_t kRightwards = 2;
-constexpr std::uint8_t kLeftSide = 1;
 // The needle code a carrier passes over without knitting.
 constexpr std::uint8_t kCarrierPassCode = 15;
 constexpr std::uint16_t kBareSelectBit = 0x8000;
-constexpr std::uint16_t kUsedTick = 0x8000;
 constexpr std::uint16_t kFirstTickOfPair = 0x4000;
 constexpr std::uint16_t kTickOwnerBits = 0x3FF;  // system - 1 and carrier - 1
-constexpr std::uint16_t kTicksByNeedlePosition = 2;
 
 // The marks that tell the machine which pages take the last carriers out,
 // in words 36 and 37: one pair for the odd pages, one for the even ones.
@@ -66,12 +65,6 @@ std::uint16_t LargestPatLine(const tagCntDataPage& page) {
             std::max({largest, page.GetPatLine(system, true), page.GetPatLine(system, false)});
     }
     return largest;
-}
-
-void SetNeedleCode(std::vector<std::uint8_t>& line, std::size_t needle, std::uint8_t code) {
-    std::uint8_t& pair = line[needle / 2];
-    pair = needle % 2 == 0 ? static_cast<std::uint8_t>((pair & 0x0F) | code << 4)
-                           : static_cast<std::uint8_t>((pair & 0xF0) | code);
 }
 
 // The row numbers and source rows of every system, as stored.

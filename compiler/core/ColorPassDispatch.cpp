@@ -6,7 +6,9 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/JacquardCodes.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/core/RowKinds.h"
 #include "compiler/core/RuntimeFaults.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -17,12 +19,10 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorKnitMode2 = 15;
 constexpr std::size_t kMinSteps = 2;
 
 // A needle with an intarsia colour and a weave-mode-2 value but no colour
 // of its own; the colour has no stitches.
-constexpr std::uint8_t kNoColour = 254;
 
 // Tie-in marks of the row: the front and back tie-ins of the two tie-in
 // marking modes.
@@ -39,10 +39,6 @@ bool IsFloatMode(std::uint8_t mode) {
 bool IsIsolatedNeedleMode(std::uint8_t mode) {
     return mode == 7 || mode == 107;
 }
-bool IsBackJacquardMode(std::uint8_t mode) {
-    return mode == 19 || mode == 119;
-}
-
 bool IsPlanEmpty(std::span<const std::uint8_t> plan) {
     return std::all_of(plan.begin(), plan.end(), [](std::uint8_t byte) { return byte == 0; });
 }

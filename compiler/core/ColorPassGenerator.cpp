@@ -5,6 +5,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/JacquardCodes.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorSystemCount = 2;
 constexpr std::uint32_t kErrorYarnArray1 = 3;
 
 bool IsDoubleBedNeedle(std::uint8_t front, std::uint8_t back) {

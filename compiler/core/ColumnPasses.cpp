@@ -5,8 +5,10 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/core/PassCodes.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/core/StitchCodes.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -18,19 +20,12 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorTransfer = 52;
-
 // Bit 15 of a select word selects no needle.
 constexpr std::uint8_t SelectsNothing = 15;
 constexpr std::uint8_t HighestAmount = 14;
 constexpr std::uint8_t AutoTransferColor = 199;
 constexpr std::uint8_t FrontToBackColor = 100;
 constexpr std::uint8_t BackToFrontColor = 110;
-
-constexpr std::uint32_t FrontBed = 1;
-constexpr std::uint32_t BackBed = 2;
-constexpr std::uint32_t DirectionDown = 1;  // toward lower needle numbers
-constexpr std::uint32_t DirectionUp = 2;
 
 // The code each colour was given, per table.
 template <std::size_t Tables>
@@ -62,10 +57,6 @@ public:
 private:
     std::uint8_t m_next = FirstFreeCode;
 };
-
-bool HoldsCode(std::span<const std::uint8_t> plan) {
-    return std::any_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair != 0; });
-}
 
 void ClearPlan(std::vector<std::uint8_t>& plan) {
     std::fill(plan.begin(), plan.end(), 0);

@@ -50,6 +50,21 @@ enum PlanKind : std::uint8_t {
     PlanKindConnect = 5,  // as PlanKindColumn7, and the system is marked a connect system
 };
 
+// The highest yarn number.
+inline constexpr std::uint8_t kHighestYarn = 32;
+
+// A yarn pair holds its first yarn in the high byte, its second in the low.
+constexpr std::uint8_t FirstYarnOf(std::uint32_t pair) {
+    return static_cast<std::uint8_t>(pair >> 8 & 0xFF);
+}
+constexpr std::uint8_t SecondYarnOf(std::uint32_t pair) {
+    return static_cast<std::uint8_t>(pair & 0xFF);
+}
+
+// The side of a yarn or of a package row: 1 left, 2 right.
+inline constexpr std::uint8_t kLeftSide = 1;
+inline constexpr std::uint8_t kRightSide = 2;
+
 // An intarsia row knits at most this many yarns.
 inline constexpr std::size_t IntarsiaYarnCapacity = 38;
 

@@ -5,6 +5,8 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/core/PassCodes.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
 
@@ -15,23 +17,17 @@ namespace compile {
 namespace {
 
 constexpr std::uint32_t kErrorConnect = 38;
-constexpr std::uint32_t kErrorRuntime = 53;
 
 constexpr std::uint8_t FrontLoop = 1;
 constexpr std::uint8_t BackLoop = 2;
 
 // The bed plan's beds.
-constexpr std::uint8_t FrontBed = 1;
-constexpr std::uint8_t BackBed = 2;
 
 // Colours that take a needle's loops as they stand, or drop some of them.
 constexpr std::uint8_t ColorTakeLoops = 199;
 constexpr std::uint8_t ColorDropFront = 15;
 constexpr std::uint8_t ColorDropBack = 17;
 constexpr std::uint8_t ColorDropBoth = 249;
-
-constexpr std::uint32_t DirectionDown = 1;  // toward lower needle numbers
-constexpr std::uint32_t DirectionUp = 2;
 
 // The bed plan entry of a colour's bed kind.
 std::uint8_t BedOfKind(std::uint32_t kind) {

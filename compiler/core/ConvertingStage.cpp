@@ -5,6 +5,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
 #include "compiler/core/ExpandedCanvases.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kMoreConversionPasses = 10;
 constexpr std::uint32_t kProgressConverting = 74;
-constexpr std::uint32_t kErrorOutOfMemory = 7;
-constexpr std::uint32_t kErrorRuntime = 53;
 
 std::vector<std::uint8_t> KeyIndices(const std::vector<tagPackageDefinition>& packages) {
     std::vector<std::uint8_t> indices;

@@ -5,6 +5,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -13,10 +14,8 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorKnitMode2 = 15;
 constexpr std::uint32_t kErrorTriangle = 20;
 constexpr std::uint32_t kErrorUwd = 22;
-constexpr std::uint32_t kErrorBone = 30;
 constexpr std::uint32_t kErrorNoEndPoint = 31;
 constexpr std::uint32_t kErrorEndPointTooMuch = 35;
 constexpr std::uint32_t kErrorItemOption = 48;

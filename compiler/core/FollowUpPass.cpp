@@ -2,6 +2,7 @@
 // racking amount, each code a transfer from its colour's source bed on one
 // system of a page racked for that amount.
 
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/core/RuntimeFaults.h"
@@ -20,7 +21,6 @@ constexpr std::uint32_t kNoSourceBed = 0;
 constexpr std::uint32_t kFrontSourceBed = 1;
 constexpr std::uint32_t kBackSourceBed = 2;
 // The action kind of a transfer on its source bed.
-constexpr std::uint16_t kTransferKind = 2;
 
 constexpr std::uint32_t kTowardLower = 1;
 constexpr std::uint32_t kTowardHigher = 2;

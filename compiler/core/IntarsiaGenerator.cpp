@@ -5,6 +5,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/core/RuntimeFaults.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <array>
@@ -12,7 +13,6 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorYarnArray3 = 5;
 constexpr std::uint16_t kTicksByPass = 1;
 
 // A stitch code that writes something on its bed; 2 names no stitch there.

@@ -3,8 +3,10 @@
 // rows the other systems hold. They only read the page, the function lines,
 // the colour actions, the options and the PAT lines.
 
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -12,9 +14,7 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorSystemCount = 2;
 constexpr std::uint16_t kKnitKind = 1;
-constexpr std::uint16_t kTransferKind = 2;
 constexpr std::uint16_t kKnitOverKind = 3;
 constexpr std::uint16_t kMoveCam = 4;
 // Bit 15 of a select word marks the word and selects no needle, and code 0

@@ -5,6 +5,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
 #include "compiler/core/ExpandedCanvases.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/packages/PackageRows.h"
 #include "compiler/packages/PackageRunLayout.h"
@@ -14,11 +15,8 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorPackage = 32;
 constexpr std::uint32_t kErrorPackageNotFound = 34;
-constexpr std::uint32_t kErrorPackageDirection = 36;
 constexpr std::uint32_t kErrorPackageFixed = 40;
-constexpr std::uint8_t kLeftSide = 1;
 // No expanded pattern holds more package rows than a machine file can
 // number, however many passes expand it.
 constexpr std::uint64_t kMostPackageRows = 0xFFFF;

@@ -11,6 +11,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <map>
@@ -19,9 +20,7 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorPackage = 32;
 constexpr std::uint32_t kErrorPackageOutOfRange = 33;
-constexpr std::uint32_t kErrorPackageDirection = 36;
 constexpr std::uint32_t kErrorPackageCycle = 39;
 
 constexpr std::uint32_t kShortestDefinition = 7;
@@ -30,8 +29,6 @@ constexpr std::uint32_t kLongestDefinition = 0xFFFF;
 constexpr std::uint32_t kFirstBodyRow = 3;
 constexpr std::uint8_t kLargestCycle = 3;
 constexpr std::uint8_t kSideMark = 254;
-constexpr std::uint8_t kLeftSide = 1;
-constexpr std::uint8_t kRightSide = 2;
 
 // The built-in package: colours 191 to 198, each knitting three rows.
 constexpr std::uint8_t kFixedMarker = 8;

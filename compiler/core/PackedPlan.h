@@ -80,4 +80,9 @@ inline std::uint16_t NeedleCodeBits(std::span<const std::uint8_t> line, std::siz
     return bits;
 }
 
+// Whether any needle pair of the plan holds a code.
+inline bool HoldsCode(std::span<const std::uint8_t> plan) {
+    return std::any_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair != 0; });
+}
+
 }  // namespace compile

@@ -2,8 +2,10 @@
 // finished one, the carrier records and the fixed system of a page.
 
 #include "compiler/assist/CompileAssist.h"
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -12,13 +14,9 @@ namespace compile {
 namespace {
 
 // A capacity limit of the machine files, named by its value.
-constexpr std::uint32_t kErrorLimit = 1;
 constexpr std::uint16_t kMaxDoubledNeedle = 0x7FFF;
-constexpr std::uint32_t kErrorYarn = 17;
 constexpr std::uint32_t kErrorPackageRacking = 41;
 constexpr std::uint16_t kRightRacking = 0x80;
-constexpr std::uint16_t kUsedTick = 0x8000;
-constexpr std::uint16_t kTicksByNeedlePosition = 2;
 
 void ClearPage(tagCntDataPage& page) {
     page = tagCntDataPage();

@@ -2,6 +2,7 @@
 // the order of the systems, the carrier masks, the page marks and flags,
 // and the racking words an empty page repeats.
 
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr std::uint32_t kErrorEconomy = 46;
 constexpr std::uint32_t kErrorComb = 55;
-constexpr std::uint16_t kTicksByNeedlePosition = 2;
-constexpr std::uint16_t kUsedTick = 0x8000;
 constexpr std::uint16_t kFirstOfPair = 0x4000;
 constexpr std::uint16_t kCombPage = 85;
 

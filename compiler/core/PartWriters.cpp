@@ -1,5 +1,6 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteOrder.h"
 
@@ -11,7 +12,6 @@ namespace compile {
 namespace {
 
 constexpr std::uint32_t kErrorOther = 1;
-constexpr std::uint32_t kErrorOutOfMemory = 7;
 constexpr std::uint32_t kErrorPatternSize = 18;
 
 // PAT header line: word 0 the needles of a line, word 1 the lines behind the

@@ -4,12 +4,11 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PlanCodes.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 namespace compile {
 namespace {
-
-constexpr std::uint32_t kErrorRuntime = 53;
 
 constexpr std::uint32_t FrontClass = 1;
 constexpr std::uint32_t BackClass = 2;

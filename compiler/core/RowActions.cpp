@@ -23,7 +23,7 @@ constexpr std::uint8_t LoopCammed = 4;
 // A needle code that acts on no loop.
 constexpr std::uint8_t IdleCode = 15;
 
-enum NeedleAction { NoAction, Knit, Transfer, KnitAndReceive, CamAction };
+enum NeedleAction { NoAction, KnitAction, TransferAction, KnitAndReceiveAction, CamAction };
 
 constexpr std::uint16_t CodeBit(std::uint8_t code) {
     return static_cast<std::uint16_t>(1U << code);
@@ -396,7 +396,7 @@ int CCompileCore::ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bo
             case 100:
             case 101:
             case 102:
-                return Knit;
+                return KnitAction;
             default:
                 return NoAction;
         }
@@ -404,14 +404,14 @@ int CCompileCore::ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bo
     const bool receives = otherSelect0 && otherCam == 4;
     switch (kindOrCam) {
         case 1:
-            return Knit;
+            return KnitAction;
         case 2:
             if (yarnMask == 0) {
-                return Transfer;
+                return TransferAction;
             }
-            return receives ? KnitAndReceive : Knit;
+            return receives ? KnitAndReceiveAction : KnitAction;
         case 3:
-            return receives ? KnitAndReceive : Knit;
+            return receives ? KnitAndReceiveAction : KnitAction;
         default:
             return NoAction;
     }
@@ -456,7 +456,7 @@ void CCompileCore::TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std
     };
 
     switch (bed.actions.ofCode[code & 0x0F]) {
-        case Knit:
+        case KnitAction:
             if (code == IdleCode) {
                 break;
             }
@@ -467,13 +467,13 @@ void CCompileCore::TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std
                 own.SetExtra(n, 1);
             }
             break;
-        case Transfer:
+        case TransferAction:
             if (HoldsLoop(own, needle) && IsNeedleInWidth(other)) {
                 MoveLoop(own.Loop(n), facing, static_cast<std::size_t>(other), own.State(n));
             }
             EmptyNeedle(own, n);
             break;
-        case KnitAndReceive:
+        case KnitAndReceiveAction:
             if (IsNeedleInWidth(other)) {
                 const auto m = static_cast<std::size_t>(other);
                 if (HoldsLoop(own, needle)) {
@@ -503,7 +503,7 @@ void CCompileCore::TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std
 
 bool CCompileCore::MovesLoopsAcross(const BedActions& actions) {
     return std::ranges::any_of(actions.ofCode, [](std::uint8_t action) {
-        return action == Transfer || action == KnitAndReceive;
+        return action == TransferAction || action == KnitAndReceiveAction;
     });
 }
 
@@ -524,16 +524,16 @@ void CCompileCore::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int6
         const std::size_t to = from + (platform::runEnd(codes, index) - index);
         needle = static_cast<std::int64_t>(to);
         const std::uint8_t action = bed.actions.ofCode[code & 0x0F];
-        if (code == 0 || code == IdleCode || (action != Knit && action != CamAction)) {
+        if (code == 0 || code == IdleCode || (action != KnitAction && action != CamAction)) {
             continue;
         }
         if (withYarn) {
-            bed.own.MakeLoops(from, to, action == Knit ? LoopKnitted : LoopCammed, bed.system,
+            bed.own.MakeLoops(from, to, action == KnitAction ? LoopKnitted : LoopCammed, bed.system,
                               bed.userRow);
             continue;
         }
         for (std::size_t n = from; n < to; ++n) {
-            if (action == Knit) {
+            if (action == KnitAction) {
                 EmptyNeedle(bed.own, n);
             }
             bed.own.SetExtra(n, 1);

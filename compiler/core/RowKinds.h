@@ -7,6 +7,20 @@
 
 namespace compile {
 
+// The plain knit colour.
+inline constexpr std::uint8_t kPlainKnit = 16;
+// A needle without a colour of its own.
+inline constexpr std::uint8_t kNoColour = 254;
+
+// Weave-mode bytes.
+inline constexpr std::uint8_t kVNeck = 91;
+inline constexpr std::uint8_t kStructureSteps = 101;
+inline constexpr std::uint8_t kVNeckFixedSystem = 192;
+
+constexpr bool IsBackJacquardMode(std::uint8_t mode) {
+    return mode == 19 || mode == 119;
+}
+
 // Colours that move a loop to the paired needle: 18, 19, 28, 29, ... 58, 59.
 constexpr bool IsPairedTransferColor(std::uint8_t colour) {
     return colour >= 18 && colour <= 59 && (colour % 10 == 8 || colour % 10 == 9);

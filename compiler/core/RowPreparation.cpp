@@ -4,6 +4,7 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -11,18 +12,11 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorSystemCount = 2;
-constexpr std::uint32_t kErrorKnitMode2 = 15;
-constexpr std::uint32_t kErrorRowYarn = 16;
-
 constexpr std::uint8_t kPlainRow = 1;
 constexpr std::uint8_t kIntarsia = 81;
 constexpr std::uint8_t kIntarsiaTicks = 181;
 constexpr std::uint8_t kIntarsiaTicks2 = 182;
-constexpr std::uint8_t kVNeck = 91;
 constexpr std::uint8_t kVNeckTicks = 191;
-constexpr std::uint8_t kVNeckFixedSystem = 192;
-constexpr std::uint8_t kStructureSteps = 101;
 
 // Colours a pass may hold without any yarn.
 bool IsYarnFreeColor(std::uint8_t colour) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 namespace compile {
@@ -8,7 +9,6 @@ namespace compile {
 // is, any other fault ends the compile with "Runtime Error." (53).
 template <typename Step>
 void RunCatchingFaults(Step&& step) {
-    constexpr std::uint32_t kErrorRuntime = 53;
     try {
         step();
     } catch (const CCompileException&) {

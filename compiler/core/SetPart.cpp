@@ -1,13 +1,12 @@
 // The SET part of the machine file set.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorLimit = 1;
-constexpr std::uint32_t kErrorOutOfMemory = 7;
 constexpr std::uint32_t kMaxWidth = 0xFFFF;
 constexpr std::uint32_t kSetPartBytes = 8192;
 // The head: part kind 19, version 1, the pattern width at byte 3 and a

@@ -5,6 +5,8 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/core/PassCodes.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -12,18 +14,6 @@
 #include <vector>
 
 namespace compile {
-namespace {
-
-constexpr std::uint32_t kErrorRuntime = 53;
-constexpr std::uint32_t DirectionDown = 1;  // toward lower needle numbers
-constexpr std::uint32_t DirectionUp = 2;
-
-bool HoldsCode(std::span<const std::uint8_t> plan) {
-    return std::any_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair != 0; });
-}
-
-}  // namespace
-
 int CCompileCore::GetColumn7RackOffset(std::uint8_t colour) const {
     const tagColorAction& action = m_ColorActions[colour];
     if (action.secondMoveClass != 1 && action.secondMoveClass != 2) {

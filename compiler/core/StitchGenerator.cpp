@@ -5,6 +5,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/PlanCodes.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
 
@@ -14,7 +15,6 @@ namespace compile {
 namespace {
 
 constexpr std::uint32_t kErrorYarnArray2 = 4;
-constexpr std::uint32_t kErrorRuntime = 53;
 
 // Needles of this colour are left out of the survey of a pass.
 constexpr std::uint8_t kSurveySkippedColour = 16;

@@ -6,8 +6,10 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/core/PassCodes.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/core/StitchCodes.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
 
@@ -17,12 +19,8 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorRuntime = 53;
-
 // Colours below it stand for the same stitch on every needle.
 constexpr std::uint8_t FirstPlainMoveColor = 18;
-constexpr std::uint32_t DirectionDown = 1;
-constexpr std::uint32_t DirectionUp = 2;
 
 bool HasStitchOrAmount(const tagColorAction& action) {
     return HasStitch(action) || action.moveAmount != 0;
@@ -69,10 +67,6 @@ private:
     StitchCodeCounter m_counter;
     std::array<StitchCodeTable, 2> m_tables;
 };
-
-bool HoldsCode(std::span<const std::uint8_t> plan) {
-    return std::any_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair != 0; });
-}
 
 bool IsAllZero(std::span<const std::uint8_t> bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0; });

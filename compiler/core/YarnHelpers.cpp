@@ -2,21 +2,19 @@
 // and the closing of pages that still hold the rows of other systems.
 
 #include "compiler/assist/CompileAssist.h"
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/document/YsyLayout.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorYarn = 17;
-constexpr std::uint8_t kHighestYarn = 32;
 // The YSY part: the document's yarn table, then records numbered from 1 of
 // 256 colour pairs of four bytes.
-constexpr std::size_t kYsyHeadBytes = 128;
-constexpr std::size_t kYsyRecordBytes = 1024;
 constexpr std::size_t kYsyEntryBytes = 4;
 constexpr std::uint8_t kNoSwapColour = 9;
-constexpr std::uint16_t kTransferKind = 2;
 
 }  // namespace
 

@@ -3,8 +3,10 @@
 // a V-neck, takes one system that carries all of them, and each yarn's area
 // ends go into the page as tick records.
 
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RuntimeFaults.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -13,11 +15,6 @@
 
 namespace compile {
 namespace {
-
-constexpr std::uint32_t kErrorSystemCount = 2;
-constexpr std::uint32_t kErrorYarn = 16;
-constexpr std::uint32_t kErrorIntarsiaTick = 45;
-constexpr std::uint16_t kTicksByNeedlePosition = 2;
 
 constexpr std::uint16_t kTickRecord = 0x8000;
 constexpr std::uint16_t kTickSystemBits = 0x0300;
@@ -76,7 +73,7 @@ bool CCompileCore::GenerateYarnPlanActions(std::span<const std::uint8_t> colours
             placement.carriers |= YarnMask(yarn, 0);
             const std::uint8_t side = m_yarnTable[yarn - 1U];
             if (side != 1 && side != 2) {
-                throw CCompileException(kErrorYarn, {CurrentUserRow()});
+                throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
             }
         });
         placement.yarn = yarns.empty() ? std::uint8_t{0} : yarns.front();

@@ -3,14 +3,13 @@
 // to the right (side 2), an even page back.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorYarn = 17;
 constexpr std::uint32_t kErrorCamConflict = 20;
-constexpr std::uint8_t kHighestYarn = 32;
 
 // The cam codes that may share a bed; codes in no class share with any.
 enum class CamClass { None, A, B, C, D };
@@ -45,12 +44,6 @@ bool IsCrossBedConflict(CamClass other, CamClass added) {
            (added == CamClass::C && other == CamClass::A);
 }
 
-std::uint8_t FirstYarnOf(std::uint32_t pair) {
-    return static_cast<std::uint8_t>(pair >> 8);
-}
-std::uint8_t SecondYarnOf(std::uint32_t pair) {
-    return static_cast<std::uint8_t>(pair);
-}
 std::uint32_t PairOf(std::uint8_t first, std::uint8_t second) {
     return static_cast<std::uint32_t>(first) << 8 | second;
 }

@@ -1,6 +1,7 @@
 #include "compiler/document/PatternDocumentReader.h"
 
 #include "compiler/document/ArchiveEncodings.h"
+#include "compiler/document/YsyLayout.h"
 #include "platform/archive/Archive.h"
 
 #include <algorithm>
@@ -37,10 +38,8 @@ constexpr std::uint32_t kVersionWithoutPages = 0x100;
 
 constexpr std::uint32_t kMachineTypeOfFlatMachines = 2;
 constexpr int kReservedStartWords = 5;
-constexpr std::size_t kYsyHeadBytes = 128;
 constexpr std::size_t kOldYsyHeadBytes = 16;
 constexpr std::size_t kYsyRecords = 32;
-constexpr std::size_t kYsyRecordBytes = 1024;
 constexpr std::size_t kOldYsyRecordBytes = 256;
 constexpr std::size_t kYsyBytes = kYsyHeadBytes + kYsyRecords * kYsyRecordBytes;
 constexpr std::int32_t kMaxPaletteEntries = 256;

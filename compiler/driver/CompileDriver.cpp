@@ -6,6 +6,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/errors/CompileMessages.h"
 
@@ -15,18 +16,12 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorOutOfMemory = 7;
-constexpr std::uint32_t kErrorBone = 30;
-constexpr std::uint32_t kErrorRuntime = 53;
 constexpr std::uint32_t kWarningEndPageEmpty = 66;
 constexpr std::uint32_t kProgressCompiling = 67;
 
-constexpr std::uint8_t kVNeck = 91;
-constexpr std::uint8_t kStructureSteps = 101;
 constexpr std::uint8_t kIntarsiaGroups = 181;
 constexpr std::uint8_t kIntarsiaOnePass = 182;
 constexpr std::uint8_t kVNeckPairs = 191;
-constexpr std::uint8_t kVNeckFixedSystem = 192;
 
 // The UWD value that gives a row its number of passes.
 constexpr std::uint32_t kUwdPassType = 20;

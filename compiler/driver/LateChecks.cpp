@@ -3,7 +3,9 @@
 // under racking, the page flags of the trailing and carrier-start pages and
 // the list of the pages that knit the marked rows.
 
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/errors/CompileMessages.h"
 #include "platform/support/ByteOrder.h"
@@ -18,10 +20,8 @@ namespace compile {
 namespace {
 
 constexpr std::uint32_t kErrorRocking = 6;
-constexpr std::uint32_t kErrorOutOfMemory = 7;
 constexpr std::uint32_t kErrorEconomy1Cycle = 10;
 constexpr std::uint32_t kErrorEconomy2Cycle = 14;
-constexpr std::uint32_t kErrorTransfer = 52;
 constexpr std::uint32_t kWarningYarnNotReset = 65;
 constexpr std::uint32_t kProgressNeedleCheck = 68;
 constexpr std::uint32_t kProgressRowCheck = 73;
@@ -38,7 +38,6 @@ constexpr std::int32_t kNipRowsCoarse = 80;
 
 constexpr int kFlagCarrierStart = 0;
 constexpr int kFlagTrailing = 1;
-constexpr std::uint32_t kCarrier8 = 1u << 7;
 constexpr int kFirstCarriers = 8;
 
 constexpr std::uint16_t kRackingMode1 = 1;

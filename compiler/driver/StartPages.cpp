@@ -3,6 +3,7 @@
 // over the needles the bottom row codes, and 22 fixed pages knitting with
 // them on systems 1 and 2.
 
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
 
@@ -44,7 +45,6 @@ struct StartBed {
 };
 
 constexpr std::uint16_t kNoStep = 0x5555;
-constexpr std::uint32_t kCarrier8 = 128;
 
 // What a start page does; a bed left out stays empty.
 struct StartPage {

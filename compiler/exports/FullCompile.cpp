@@ -2,6 +2,7 @@
 
 #include "compiler/compression/PartCompression.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileMessages.h"
 #include "compiler/exports/DocumentConversion.h"
 #include "compiler/hcd/HcdBuild.h"
@@ -13,8 +14,6 @@
 
 namespace compile {
 namespace {
-
-constexpr std::uint32_t kErrorOutOfMemory = 7;
 
 // The knit, intarsia, jacquard and function-line canvases.
 constexpr std::array<std::size_t, 4> kCanvasSlots{KnitImageSlot, IntarsiaImageSlot,

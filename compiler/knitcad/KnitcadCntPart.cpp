@@ -18,7 +18,7 @@ constexpr std::uint16_t TuckCam = 1;
 constexpr std::uint16_t TuckPairKind = 3;
 constexpr std::uint16_t TuckPairCam = 4;
 
-constexpr std::uint32_t HeaderVersion = 0x01010109;
+constexpr std::uint32_t KnitcadCntHeaderVersion = 0x01010109;
 constexpr std::size_t SystemsDword = 2;
 constexpr std::size_t PagesDword = 3;
 constexpr std::size_t CarriersDword = 5;
@@ -126,7 +126,7 @@ std::vector<std::uint8_t> BuildKnitcadCnt(const KnitcadCntSummary& summary,
                                           const std::vector<KnitcadWorkPage>& pages) {
     tagCntFileHeader header;
     header[0] = CntPartMagic;
-    header[1] = HeaderVersion;
+    header[1] = KnitcadCntHeaderVersion;
     header[SystemsDword] = static_cast<std::uint32_t>(summary.systems);
     header[PagesDword] = static_cast<std::uint32_t>(startPages.size() + pages.size());
     header[CarriersDword] = summary.totals.carriers;

@@ -1,5 +1,7 @@
 #include "compiler/knitcad/KnitcadCombStart.h"
 
+#include "compiler/knitcad/KnitcadCodes.h"
+
 #include <array>
 #include <optional>
 
@@ -34,14 +36,14 @@ struct TemplateBed {
     std::uint16_t line;
     std::uint16_t select;
 };
-using Bed = std::optional<TemplateBed>;
+using CombBed = std::optional<TemplateBed>;
 
 struct PageTemplate {
-    Bed slot2;  // system 1 front
-    Bed slot0;  // system 1 back
+    CombBed slot2;  // system 1 front
+    CombBed slot0;  // system 1 back
     std::uint32_t yarns1;
-    Bed slot3;  // system 2 front
-    Bed slot1;  // system 2 back
+    CombBed slot3;  // system 2 front
+    CombBed slot1;  // system 2 back
     std::uint32_t yarns2;
     std::uint16_t rack;
     std::uint16_t density;
@@ -51,7 +53,7 @@ struct PageTemplate {
     std::uint32_t unionYarns;
 };
 
-constexpr Bed none = std::nullopt;
+constexpr CombBed none = std::nullopt;
 constexpr TemplateBed bed(std::uint16_t line, std::uint16_t select) {
     return {line, select};
 }
@@ -95,10 +97,9 @@ constexpr std::array<std::size_t, 2> LastTemplatesAfterStart{24, 25};
 constexpr std::array<std::uint8_t, 4> StartCodes{2, 3, 4, 1};
 constexpr std::array<std::size_t, 6> Words24{0x8a, 0x8e, 0x90, 0x92, 0x94, 0x96};
 constexpr std::uint16_t Word24 = 24;
-constexpr std::uint8_t LastStitchCode = 7;
-constexpr int Slots = 4;
+constexpr int CombSlots = 4;
 
-void setBed(KnitcadWorkPage& page, std::size_t slot, const Bed& bed) {
+void setBed(KnitcadWorkPage& page, std::size_t slot, const CombBed& bed) {
     if (!bed) {
         return;
     }
@@ -116,7 +117,7 @@ KnitcadWorkPage pageOf(const PageTemplate& entry) {
     page.SetYarnMask(1, entry.yarns1);
     page.SetYarnMask(2, entry.yarns2);
     page.SetWord(KnitcadField::Racking, entry.rack);
-    for (std::size_t slot = 0; slot < Slots; ++slot) {
+    for (std::size_t slot = 0; slot < CombSlots; ++slot) {
         page.SetSlotWord(KnitcadField::Density, slot, entry.density);
     }
     page.SetWord(KnitcadField::CombMark, entry.combMark);

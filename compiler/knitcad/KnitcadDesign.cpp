@@ -1,5 +1,6 @@
 #include "compiler/knitcad/KnitcadDesign.h"
 
+#include "compiler/knitcad/KnitcadCodes.h"
 #include "compiler/knitcad/KnitcadMarkers.h"
 #include "compiler/knitcad/KnitcadSections.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::array<std::uint8_t, 2> RowMark{0x03, 0x03};
 constexpr std::uint8_t MarkerFlag = 100;
-constexpr std::uint8_t LastStitchCode = 7;
 
 // The three bits in reverse order.
 constexpr std::uint8_t reversed3(unsigned bits) {
@@ -24,10 +24,6 @@ constexpr std::uint8_t evenRowValue(std::uint8_t b) {
 
 constexpr std::uint8_t oddRowValue(std::uint8_t b) {
     return static_cast<std::uint8_t>(reversed3((b >> 2) & 7) + ((b & 0x01) != 0 ? MarkerFlag : 0));
-}
-
-constexpr std::uint32_t roundUpEven(std::uint32_t n) {
-    return n + (n & 1);
 }
 
 }  // namespace

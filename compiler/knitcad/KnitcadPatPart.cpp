@@ -1,5 +1,6 @@
 #include "compiler/knitcad/KnitcadPatPart.h"
 
+#include "compiler/knitcad/KnitcadCodes.h"
 #include "compiler/knitcad/KnitcadCombStart.h"
 #include "platform/support/ByteOrder.h"
 
@@ -14,10 +15,6 @@ namespace {
 constexpr std::uint8_t MarkerValue = 100;
 constexpr std::uint8_t MarkerCode = 15;
 constexpr std::size_t HeaderBytes = 6;
-
-std::uint32_t roundUpEven(std::uint32_t n) {
-    return n + (n & 1);
-}
 
 // Needle n from 1, `left` blank needles before the first.
 void setNeedle(std::span<std::uint8_t> row, std::uint32_t left, std::uint32_t needle,

@@ -4,7 +4,7 @@ namespace compile {
 
 namespace {
 
-constexpr std::size_t Slots = 8;
+constexpr std::size_t PageSlots = 8;
 
 }  // namespace
 
@@ -93,7 +93,7 @@ void KnitcadWorkPage::StoreOffsets(int system) {
 }
 
 void KnitcadWorkPage::ClearRecordFields() {
-    for (std::size_t slot = 0; slot < Slots; ++slot) {
+    for (std::size_t slot = 0; slot < PageSlots; ++slot) {
         SetSlotWord(KnitcadField::PatLine, slot, 0);
         SetSelectWord(slot, 0, 0);
         SetSelectWord(slot, 1, 0);

@@ -4,6 +4,7 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -14,9 +15,7 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorRowYarn = 16;
 constexpr std::uint32_t kErrorYarnPage = 23;
-constexpr std::uint32_t kErrorWideYarn = 24;
 constexpr std::uint32_t kErrorYarnColor = 25;
 constexpr std::uint32_t kErrorKnitMode1 = 43;
 
@@ -30,16 +29,11 @@ constexpr std::uint8_t kSeparatorColour = 9;
 // The row lists and the slot map of a row hold this many colours.
 constexpr int kMaxRowColours = 20;
 constexpr std::uint8_t kLastYarnPage = 32;
-constexpr std::uint8_t kNoColour = 254;
 constexpr std::uint8_t kIntarsiaKnitColour = 16;
 // Passes that follow or precede another pass of the same row.
 constexpr std::uint16_t kLaterPassFollows = 1;
 constexpr std::uint16_t kEarlierPassCame = 2;
 constexpr std::uint8_t kTieInMode = 1;
-
-bool IsBackJacquardMode(std::uint8_t mode) {
-    return mode == 19 || mode == 119;
-}
 
 // The colour a needle of the separator pass knits, the `count`-th needle of
 // the row with an intarsia colour.

@@ -3,6 +3,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "utility/calc/Calcurate.h"
 
@@ -14,13 +15,12 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorLimit = 1;
 constexpr std::uint32_t kErrorGlovesData = 54;
 constexpr std::uint32_t kErrorGlovesSeparator = 57;
 constexpr std::uint32_t kErrorGlovesCombine = 58;
 constexpr std::uint32_t kErrorGlovesHookStatus = 59;
 
-constexpr std::uint8_t kSeparatorColour = 255;
+constexpr std::uint8_t kGlovesSeparatorColour = 255;
 constexpr std::uint8_t kNarrowedOutColour = 16;
 constexpr std::int32_t kNarrowedLeftStart = 10;
 
@@ -43,7 +43,7 @@ enum HookCode : std::uint8_t {
 // A needle knits when its colour is 1 to 254; the narrowed keywords of
 // the K_ kind leave colour 16 out too.
 bool Counts(std::uint8_t colour, bool countColour16) {
-    return colour != 0 && colour != kSeparatorColour &&
+    return colour != 0 && colour != kGlovesSeparatorColour &&
            (countColour16 || colour != kNarrowedOutColour);
 }
 
@@ -54,7 +54,7 @@ std::uint32_t CCompileCore::FindGlovesSeparator() {
         return 0;
     }
     const std::span<const std::uint8_t> bottom = Slot(KnitImageSlot).GetRowPtr(0);
-    const auto separator = std::find(bottom.begin(), bottom.end(), kSeparatorColour);
+    const auto separator = std::find(bottom.begin(), bottom.end(), kGlovesSeparatorColour);
     if (separator == bottom.end()) {
         return 0;
     }

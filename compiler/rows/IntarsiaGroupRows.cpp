@@ -6,6 +6,8 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/IntarsiaRuns.h"
@@ -15,10 +17,7 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorRowYarn = 16;
-constexpr std::uint32_t kErrorIntarsiaTick = 45;
 constexpr std::uint8_t kIntarsiaMode = 81;
-constexpr std::uint8_t kPlainKnit = 16;
 // A group's colours hold this many runs.
 constexpr std::size_t kMaxRuns = 16;
 

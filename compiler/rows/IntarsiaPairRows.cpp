@@ -4,19 +4,13 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
 
 #include <algorithm>
 
 namespace compile {
-namespace {
-
-constexpr std::uint32_t kErrorRowYarn = 16;
-constexpr std::uint32_t kErrorIntarsiaTick = 45;
-
-}  // namespace
-
 void CCompileCore::CompileRow182() {
     const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
     KnitYarnAreaPass(kErrorRowYarn, true,

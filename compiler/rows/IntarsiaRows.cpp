@@ -4,6 +4,8 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/NeedleSpan.h"
+#include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
 
@@ -13,10 +15,7 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorRowYarn = 16;
 constexpr std::uint32_t kErrorYarnNotInWork = 26;
-constexpr std::uint32_t kErrorPartnerSide = 62;
-constexpr std::uint8_t kNoColour = 254;
 
 constexpr bool KnitsOrTucksKnit(std::uint32_t code) {
     return code == 1 || code == 4;

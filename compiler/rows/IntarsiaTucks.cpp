@@ -26,7 +26,6 @@ constexpr std::uint8_t kExtraBackLoop = 110;
 // tuck every option - 9 needles.
 constexpr std::int32_t kLastTuckKnitInterval = 9;
 constexpr std::int32_t kLastTuckInterval = 18;
-constexpr std::uint8_t kPlainKnit = 16;
 
 constexpr bool HoldsTuck(std::uint32_t code) {
     return code == 1 || (code >= 3 && code <= 6);

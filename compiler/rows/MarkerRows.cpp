@@ -5,6 +5,7 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/TuckColors.h"
@@ -14,11 +15,9 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorRowYarn = 16;
 constexpr std::uint32_t kErrorCarrierRecords = 45;
 constexpr std::uint32_t kErrorYarnSide = 62;
 
-constexpr std::uint8_t kPlainKnit = 16;
 constexpr std::uint8_t kEmptyNeedle = 255;
 constexpr std::uint8_t kEdgeTuckMark = 252;
 constexpr std::uint8_t kEdgeMarker = 243;

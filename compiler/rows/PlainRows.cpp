@@ -2,23 +2,10 @@
 // with the row's two yarn pairs.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 namespace compile {
-namespace {
-
-constexpr std::uint32_t kErrorRowYarn = 16;
-
-std::uint8_t FirstYarnOf(std::uint32_t pair) {
-    return static_cast<std::uint8_t>(pair >> 8 & 0xFF);
-}
-
-std::uint8_t SecondYarnOf(std::uint32_t pair) {
-    return static_cast<std::uint8_t>(pair & 0xFF);
-}
-
-}  // namespace
-
 void CCompileCore::CompileRowPlain() {
     RequireRowYarnsReady();
     GenerateColumn0Pass(m_pPassColors);

@@ -3,20 +3,16 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/rows/TuckColors.h"
 
 #include <algorithm>
 
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorRowYarn = 16;
-constexpr std::uint8_t kPlainKnit = 16;
 constexpr std::uint8_t kResolvedColour = 254;
-constexpr std::uint8_t kFrontTuckKnit = 4;
-constexpr std::uint8_t kBackTuckKnit = 5;
-constexpr std::uint8_t kFrontTuck = 8;
-constexpr std::uint8_t kBackTuck = 9;
 constexpr std::uint32_t kKnitCode = 1;
 constexpr std::uint32_t kTuckCode = 4;
 

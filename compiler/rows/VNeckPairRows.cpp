@@ -3,15 +3,13 @@
 // that stands where the page starts, so that two passes fill one page.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
 
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorRowYarn = 16;
-constexpr std::uint32_t kErrorRow = 29;
-constexpr std::uint32_t kErrorIntarsiaTick = 45;
 constexpr std::uint32_t kErrorPairSide = 62;
 constexpr std::size_t kRecordsOfPass = 4;
 

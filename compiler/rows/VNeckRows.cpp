@@ -3,6 +3,7 @@
 // back a row while the two yarns stand on different sides.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -10,12 +11,8 @@
 namespace compile {
 namespace {
 
-constexpr std::uint32_t kErrorRowYarn = 16;
-constexpr std::uint32_t kErrorYarn = 17;
-constexpr std::uint32_t kErrorWideYarn = 24;
 constexpr std::uint32_t kErrorVNeck = 27;
 constexpr std::uint32_t kErrorVNeckNotStandard = 28;
-constexpr std::uint32_t kErrorRow = 29;
 constexpr std::uint8_t kVNeckMode = 91;
 
 std::int64_t FirstNeedleOf(std::span<const std::uint8_t> colours, std::uint8_t colour) {

@@ -3,19 +3,12 @@
 // is free, or the two halves knit as needle ranges when they lie close.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/IntarsiaRuns.h"
 
 namespace compile {
-namespace {
-
-constexpr std::uint32_t kErrorYarnArray3 = 5;
-constexpr std::uint32_t kErrorRowYarn = 16;
-constexpr std::uint32_t kErrorPartnerSide = 62;
-
-}  // namespace
-
 void CCompileCore::CompileRow192() {
     bool closes = true;
     const std::vector<std::uint8_t> coloursSaved = KnitYarnAreas(

@@ -303,9 +303,9 @@ void SintralInterpreter::SystemStatement(int system) {
     bool broughtIn = false;
     for (int slot = 1; slot <= 8; ++slot) {
         for (const int number : {slot, slot + 10}) {
-            CarrierDef& carrier = *m_carriers.Carrier(number);
-            if (carrier.State == CarrierToBringIn) {
-                carrier.State = CarrierIdle;
+            CarrierDef* carrier = m_carriers.Carrier(number);
+            if (carrier != nullptr && carrier->State == CarrierToBringIn) {
+                carrier->State = CarrierIdle;
                 page.AddYarnToSystem(system, number, false);
                 broughtIn = true;
             }

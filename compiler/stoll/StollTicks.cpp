@@ -1,5 +1,6 @@
 #include "compiler/stoll/StollTicks.h"
 
+#include "compiler/cnt/CntDataPage.h"
 #include "compiler/stoll/StollCarrierNumbers.h"
 #include "compiler/stoll/StollStatus.h"
 
@@ -19,7 +20,6 @@ struct TickStretch {
 constexpr std::array<TickStretch, 3> TickStretches = {{{85, 0}, {146, 20}, {170, 32}}};
 
 constexpr std::uint16_t ValidTick = 0x8000;
-constexpr int TickSystemShift = 8;
 
 std::size_t tickWord(std::size_t index) {
     const TickStretch* stretch = &TickStretches.front();
@@ -31,13 +31,9 @@ std::size_t tickWord(std::size_t index) {
     return stretch->firstWord + 2 * (index - stretch->firstEntry);
 }
 
-bool isSystem(int system) {
-    return system >= 1 && system <= CntMaxSystems;
-}
-
 std::optional<std::uint16_t> tickCode(int system, int number, TickFlag flag) {
     const std::optional<int> carrier = CarrierIndexOf(number);
-    if (!carrier || !isSystem(system)) {
+    if (!carrier || !IsCntSystem(system)) {
         return std::nullopt;
     }
     return static_cast<std::uint16_t>(ValidTick | (system - 1) << TickSystemShift |

@@ -9,23 +9,24 @@ namespace {
 using compiletest::CompileFailure;
 using compiletest::Failed;
 using compiletest::JacquardRow;
-using Plans = JacquardRow::Plans;
+using BackingPlansPlans = JacquardRow::Plans;
 
-constexpr std::uint32_t Width = 12;
-constexpr int UserRow = JacquardRow::Row + 1;
+using compiletest::KnitWidth;
+constexpr int BackingPlansUserRow = JacquardRow::Row + 1;
 
 // Colours of the real colour-action table.
-constexpr std::uint8_t FrontKnit = 1;
-constexpr std::uint8_t BackKnit = 2;
+using compiletest::BackKnit;
+using compiletest::FrontKnit;
 constexpr std::uint8_t NoColour = 254;
 
 // Step colours: 7 knits on the face in step 0, 5 in step 1.
-constexpr std::uint8_t Own = 7;
-constexpr std::uint8_t Other = 5;
+constexpr std::uint8_t BackingPlansOwn = 7;
+constexpr std::uint8_t BackingPlansOther = 5;
 
 // Builds weave-mode-2 value `value` for one step of the row into empty
 // plans.
-Plans Build(JacquardRow& row, std::uint32_t value, std::uint32_t step, bool newBuilder = false) {
+BackingPlansPlans Build(JacquardRow& row, std::uint32_t value, std::uint32_t step,
+                        bool newBuilder = false) {
     std::vector<std::uint8_t> front(row.core->PlanBytes(), 0);
     std::vector<std::uint8_t> back(row.core->PlanBytes(), 0);
     const compile::tagColorPassRow passRow = row.PassRow();
@@ -46,8 +47,8 @@ Plans Build(JacquardRow& row, std::uint32_t value, std::uint32_t step, bool newB
 }
 
 JacquardRow RowOfValue(std::uint32_t value) {
-    JacquardRow row(Width, 0);
-    row.mode2Colors.assign(Width, static_cast<std::uint8_t>(value));
+    JacquardRow row(KnitWidth, 0);
+    row.mode2Colors.assign(KnitWidth, static_cast<std::uint8_t>(value));
     return row;
 }
 
@@ -56,7 +57,7 @@ JacquardRow RowOfValue(std::uint32_t value) {
 TEST(BackingPlans, TheMirrorBacksBackStitchColoursOnTheFront) {
     const struct {
         std::uint32_t value;
-        Plans plans;
+        BackingPlansPlans plans;
     } cases[] = {
         {2, {"............", "22.f........"}},
         {102, {".1..........", "2..f........"}},
@@ -64,7 +65,7 @@ TEST(BackingPlans, TheMirrorBacksBackStitchColoursOnTheFront) {
     for (const auto& c : cases) {
         JacquardRow row = RowOfValue(c.value);
         row.passColors = {FrontKnit, BackKnit, NoColour, FrontKnit};
-        row.passColors.resize(Width, 0);
+        row.passColors.resize(KnitWidth, 0);
         row.intarsiaColors[3] = 16;
         EXPECT_EQ(Build(row, c.value, 0), c.plans) << c.value;
     }
@@ -94,8 +95,8 @@ TEST(BackingPlans, GroupPatternsMoveWithTheRowsOfTheSetUp) {
 // one bed: from the back bed for a front stitch.
 TEST(BackingPlans, ClearingPatternsFreeTheStepsOwnNeedles) {
     JacquardRow row = RowOfValue(8);
-    row.intarsiaColors[2] = Own;
-    row.intarsiaColors[4] = Own;
+    row.intarsiaColors[2] = BackingPlansOwn;
+    row.intarsiaColors[4] = BackingPlansOwn;
     row.passColors[4] = 3;  // knits both beds: keeps its backing
     EXPECT_EQ(Build(row, 8, 0).back, "2...2.2.2.2.");
 }
@@ -103,7 +104,9 @@ TEST(BackingPlans, ClearingPatternsFreeTheStepsOwnNeedles) {
 TEST(BackingPlans, SpreadPatternsBackEachOtherNeedleOnce) {
     // Two colours: every needle of the other colour is backed in each step.
     JacquardRow pair = RowOfValue(6);
-    pair.intarsiaColors = {Own, Other, Own, Other, Own, Other, Own, Other, Own, Other, Own, Other};
+    pair.intarsiaColors = {BackingPlansOwn, BackingPlansOther, BackingPlansOwn, BackingPlansOther,
+                           BackingPlansOwn, BackingPlansOther, BackingPlansOwn, BackingPlansOther,
+                           BackingPlansOwn, BackingPlansOther, BackingPlansOwn, BackingPlansOther};
     EXPECT_EQ(Build(pair, 6, 0).back, ".2.2.2.2.2.2");
 
     // Sorted spread: the needles it backs are marked, so no later step of
@@ -130,8 +133,19 @@ TEST(BackingPlans, TheNewBuilderHandsOtherPatternsOn) {
 }
 
 TEST(BackingPlans, BackJacquardFollowsTheCanvasColours) {
-    JacquardRow row(Width, 19);
-    row.mode2Colors = {Own, 0, 255, Own, Other, Own, 0, 0, 0, 0, 0, 0};
+    JacquardRow row(KnitWidth, 19);
+    row.mode2Colors = {BackingPlansOwn,
+                       0,
+                       255,
+                       BackingPlansOwn,
+                       BackingPlansOther,
+                       BackingPlansOwn,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0};
     EXPECT_EQ(Build(row, 19, 0).back, "2..2.2......");
 }
 
@@ -159,13 +173,13 @@ TEST(BackingPlans, TheThreeColourPatternNeedsThreeSteps) {
          {std::vector<std::uint8_t>{7, 5}, std::vector<std::uint8_t>{7, 5, 3, 2}}) {
         JacquardRow row = RowOfValue(20);
         row.Steps(steps);
-        EXPECT_EQ(CompileFailure([&] { Build(row, 20, 0); }), (Failed{15, {UserRow}}));
+        EXPECT_EQ(CompileFailure([&] { Build(row, 20, 0); }), (Failed{15, {BackingPlansUserRow}}));
     }
     JacquardRow row = RowOfValue(20);
     row.Steps({7, 5, 3});
     row.intarsiaColors = {7, 5, 3, 7, 5, 3, 7, 5, 3, 7, 5, 3};
     // Colour 3 stands two steps ahead of step 0: tucked on both beds.
-    EXPECT_EQ(Build(row, 20, 0), (Plans{"..4..4..4..4", ".25.25.25.25"}));
+    EXPECT_EQ(Build(row, 20, 0), (BackingPlansPlans{"..4..4..4..4", ".25.25.25.25"}));
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 namespace {
 
 using compile::AesKeySchedule;
-using Bytes8 = std::array<std::uint8_t, 8>;
-using Bytes16 = std::array<std::uint8_t, 16>;
 
 struct DesVector {
     std::string_view key;

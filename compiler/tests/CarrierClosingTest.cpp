@@ -20,29 +20,23 @@ using compiletest::CorePattern;
 using compiletest::Failed;
 namespace CntWord = compile::CntWord;
 
-constexpr std::uint32_t Width = 64;
+constexpr std::uint32_t CarrierClosingWidth = 64;
 constexpr std::uint8_t LeftSide = 1;
 constexpr std::uint8_t RightSide = 2;
 
-std::uint32_t DwordSum(const tagCntDataPage& page) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < compile::CntPageDwords; ++i) {
-        sum += page.GetDword(i);
-    }
-    return sum;
-}
+using compiletest::DwordSum;
 
 std::uint8_t CodeAt(const std::vector<std::uint8_t>& line, std::size_t needle) {
     return needle % 2 == 0 ? line[needle / 2] >> 4 : line[needle / 2] & 0x0F;
 }
 
-// A core over a pattern `Width` needles wide whose pages the tests make as
+// A core over a pattern `CarrierClosingWidth` needles wide whose pages the tests make as
 // the row generators do: each system's PAT line, select word, action kind
 // and carriers, its row actions assembled, then the page emitted.
 class CarrierClosing : public testing::Test {
 protected:
-    CarrierClosing() : pattern(Width, 4) {
-        pattern.Knit(0, std::vector<std::uint8_t>(Width, 1));
+    CarrierClosing() : pattern(CarrierClosingWidth, 4) {
+        pattern.Knit(0, std::vector<std::uint8_t>(CarrierClosingWidth, 1));
         pattern.Func(3, 20, 1, 1);  // the end mark
         pattern.machine.knittingSystems = 1;
         pattern.set.parts[compile::YsySlot].Alloc(128);
@@ -190,7 +184,7 @@ TEST_F(CarrierClosing, Option2ClosesTheCarriersThatTheLastKnittingPagesDoNotCarr
     KnitPage(0b010, 20, 50);
     KnitPage(0b100, 5, 45, 1);
     KnitPage(0b100, 5, 45);
-    KnitPage(0, 0, Width - 1);
+    KnitPage(0, 0, CarrierClosingWidth - 1);
     core->EmitPage(true);
     const std::vector<std::uint8_t> yarnlessLine = core->PatLines()[4];
     core->HandleYarnsLeftOut();
@@ -224,7 +218,7 @@ TEST_F(CarrierClosing, Option2ClosesTheCarriersThatTheLastKnittingPagesDoNotCarr
     }
     const auto& patLines = core->PatLines();
     ASSERT_EQ(patLines.size(), 9u);
-    for (std::size_t needle = 0; needle < Width; ++needle) {
+    for (std::size_t needle = 0; needle < CarrierClosingWidth; ++needle) {
         EXPECT_EQ(CodeAt(patLines[4], needle), needle == 20 ? 15 : 0) << needle;
         EXPECT_EQ(CodeAt(patLines[6], needle), needle == 40 ? 15 : 0) << needle;
     }
@@ -320,7 +314,7 @@ TEST_F(CarrierClosing, ACarrierComesBackToTheNeedleItStartedFrom) {
         const compile::tagCarrierPair& record = page.Carrier(1);
         EXPECT_EQ(c.startMoves ? record.startNeedle : record.endNeedle, c.needle);
         const std::vector<std::uint8_t>& after = core->PatLines()[c.extended - 1];
-        for (std::size_t needle = 0; needle < Width; ++needle) {
+        for (std::size_t needle = 0; needle < CarrierClosingWidth; ++needle) {
             const std::uint8_t was = CodeAt(before, needle);
             const bool passed = needle >= c.from && needle <= c.to;
             EXPECT_EQ(CodeAt(after, needle), was == 0 && passed ? 15 : was) << needle;

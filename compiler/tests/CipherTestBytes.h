@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+using Bytes8 = std::array<std::uint8_t, 8>;
+using Bytes16 = std::array<std::uint8_t, 16>;
+
 // N bytes written as hexadecimal digits, as test vectors are published.
 template <std::size_t N>
 std::array<std::uint8_t, N> hexBytes(std::string_view hex) {

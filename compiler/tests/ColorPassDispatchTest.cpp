@@ -10,27 +10,28 @@ using compiletest::CompileFailure;
 using compiletest::Failed;
 using compiletest::Front;
 using compiletest::JacquardRow;
-using Plans = JacquardRow::Plans;
+using ColorPassDispatchPlans = JacquardRow::Plans;
 
-constexpr int UserRow = JacquardRow::Row + 1;
+constexpr int ColorPassDispatchUserRow = JacquardRow::Row + 1;
 
 // Colours of the real colour-action table.
-constexpr std::uint8_t FrontKnit = 1;
-constexpr std::uint8_t BackKnit = 2;
-constexpr std::uint8_t BothKnit = 3;
-constexpr std::uint8_t FrontTuck = 4;
+using compiletest::BackKnit;
+using compiletest::BothKnit;
+using compiletest::FrontKnit;
+using compiletest::FrontTuck;
 constexpr std::uint8_t IntarsiaMark = 16;  // front knit of colour 16
 constexpr std::uint8_t MoveKind5 = 18;     // front knit, action kind 5
 
 // Step colours: 7 knits on the face in step 0, 5 in step 1.
-constexpr std::uint8_t Own = 7;
-constexpr std::uint8_t Other = 5;
+constexpr std::uint8_t ColorPassDispatchOwn = 7;
+constexpr std::uint8_t ColorPassDispatchOther = 5;
 
 // Step 0 of the row with the plans handed back.
-Plans Dispatch(JacquardRow& row, std::uint32_t step = 0) {
+ColorPassDispatchPlans Dispatch(JacquardRow& row, std::uint32_t step = 0) {
     std::vector<std::uint8_t> front(row.core->PlanBytes(), 0xEE);
     std::vector<std::uint8_t> back(row.core->PlanBytes(), 0xEE);
-    compile::tagYarnArrayEntry entry{.system = 1, .colour = Own, .yarn = 1, .secondYarn = 0};
+    compile::tagYarnArrayEntry entry{
+        .system = 1, .colour = ColorPassDispatchOwn, .yarn = 1, .secondYarn = 0};
     const std::vector<std::uint8_t> stepNeedles = row.StepNeedles(step);
     EXPECT_TRUE(row.core->GenerateSystemColorsPass(entry, row.PassRow(), stepNeedles, step, 0,
                                                    front, back));
@@ -38,15 +39,17 @@ Plans Dispatch(JacquardRow& row, std::uint32_t step = 0) {
 }
 
 // Own colour at the needles named in `own`, the other colour elsewhere.
-void Intarsia(JacquardRow& row, std::string_view own) {
+void ColorPassDispatchIntarsia(JacquardRow& row, std::string_view own) {
     for (std::size_t needle = 0; needle < row.intarsiaColors.size(); ++needle) {
-        row.intarsiaColors[needle] = needle < own.size() && own[needle] == 'x' ? Own : Other;
+        row.intarsiaColors[needle] = needle < own.size() && own[needle] == 'x'
+                                         ? ColorPassDispatchOwn
+                                         : ColorPassDispatchOther;
     }
 }
 
 TEST(ColorPassDispatch, FaceStitchesReplaceTheBacking) {
     JacquardRow row(8, 2);
-    Intarsia(row, "xxx.x...");
+    ColorPassDispatchIntarsia(row, "xxx.x...");
     row.passColors = {FrontKnit, BackKnit, IntarsiaMark, FrontKnit, FrontTuck, 1, 1, 1};
     row.intarsiaColors[5] = 16;
     row.mode2Colors[2] = 0;
@@ -54,12 +57,12 @@ TEST(ColorPassDispatch, FaceStitchesReplaceTheBacking) {
     // Every needle of value 2 is backed, the step's own stitches replace
     // that on their bed, colour 16 knits a mark on a free back, and so does
     // needle 5's intarsia colour 16.
-    EXPECT_EQ(Dispatch(row), (Plans{"1...4...", "22f2.f22"}));
+    EXPECT_EQ(Dispatch(row), (ColorPassDispatchPlans{"1...4...", "22f2.f22"}));
 }
 
 TEST(ColorPassDispatch, EarlierFallTieInsGiveWayToStitches) {
     JacquardRow row(4, 21);
-    Intarsia(row, "xxxx");
+    ColorPassDispatchIntarsia(row, "xxxx");
     row.passColors = {FrontKnit, FrontKnit, BackKnit, BackKnit};
     row.tieInMarks = {15, 100, 17, 110};
     Dispatch(row);
@@ -84,7 +87,7 @@ TEST(ColorPassDispatch, FloatsTakeTieIns) {
     };
     for (const auto& c : cases) {
         JacquardRow row(14, 1);
-        Intarsia(row, "x............x");
+        ColorPassDispatchIntarsia(row, "x............x");
         row.Option(compile::OptionJacquardTuckDistance, c.distance);
         row.Option(compile::OptionJacquardTuckInterval, c.interval);
         row.Option(compile::OptionJacquardTuckNumber, c.number);
@@ -137,8 +140,8 @@ TEST(ColorPassDispatch, TieInStitchesFollowTheTuckMode) {
 TEST(ColorPassDispatch, IsolatedNeedlesAreBackedOnceARow) {
     JacquardRow row(12, 7);
     row.mode2Colors.assign(12, 1);  // builds no backing of its own
-    Intarsia(row, "xx.xx..xxxxx");
-    EXPECT_EQ(Dispatch(row), (Plans{"11.11..11111", "..2........."}));
+    ColorPassDispatchIntarsia(row, "xx.xx..xxxxx");
+    EXPECT_EQ(Dispatch(row), (ColorPassDispatchPlans{"11.11..11111", "..2........."}));
     EXPECT_EQ(row.tieInMarks[2], 1);
     EXPECT_EQ(Dispatch(row).back, "............") << "marked: not backed again";
 
@@ -146,13 +149,13 @@ TEST(ColorPassDispatch, IsolatedNeedlesAreBackedOnceARow) {
     JacquardRow mirrored(12, 107);
     mirrored.mode2Colors.assign(12, 0);
     mirrored.passColors.assign(12, BothKnit);
-    Intarsia(mirrored, "xx.xx..xxxxx");
-    EXPECT_EQ(Dispatch(mirrored), (Plans{"11111..11111", "22.22..22222"}));
+    ColorPassDispatchIntarsia(mirrored, "xx.xx..xxxxx");
+    EXPECT_EQ(Dispatch(mirrored), (ColorPassDispatchPlans{"11111..11111", "22.22..22222"}));
 
     JacquardRow wide(12, 7);
     wide.mode2Colors.assign(12, 1);
     wide.Option(compile::OptionField19, 1);
-    Intarsia(wide, "xx.xx..xxxxx");
+    ColorPassDispatchIntarsia(wide, "xx.xx..xxxxx");
     EXPECT_EQ(Dispatch(wide).back, "............");
 }
 
@@ -170,7 +173,7 @@ TEST(ColorPassDispatch, AnEmptyStepKnitsTheBackgroundAndItsEdges) {
     for (const auto& c : cases) {
         JacquardRow row(12, 21);
         row.Option(compile::OptionJacquardBackMode, c.mode);
-        EXPECT_EQ(Dispatch(row), (Plans{"............", c.back})) << c.mode;
+        EXPECT_EQ(Dispatch(row), (ColorPassDispatchPlans{"............", c.back})) << c.mode;
     }
     JacquardRow floats(12, 1);
     EXPECT_EQ(Dispatch(floats).back, "............") << "no background in a float row";
@@ -211,11 +214,12 @@ TEST(ColorPassDispatch, PlansGoToThePatLinesAndThePage) {
     };
     for (const auto& c : cases) {
         JacquardRow row(4, c.mode2);
-        Intarsia(row, c.colour == 0 ? "" : "xxxx");
+        ColorPassDispatchIntarsia(row, c.colour == 0 ? "" : "xxxx");
         row.core->YarnSides()[0] = 1;  // yarn 1 where odd pages start
         row.passColors.assign(4, c.colour == 0 ? FrontKnit : c.colour);
         const std::size_t before = row.core->PatLines().size();
-        compile::tagYarnArrayEntry entry{.system = 1, .colour = Own, .yarn = 1, .secondYarn = 0};
+        compile::tagYarnArrayEntry entry{
+            .system = 1, .colour = ColorPassDispatchOwn, .yarn = 1, .secondYarn = 0};
         const std::vector<std::uint8_t> stepNeedles = row.StepNeedles(0);
         ASSERT_TRUE(row.core->GenerateSystemColorsPass(entry, row.PassRow(), stepNeedles, 0, 3));
         ASSERT_EQ(row.core->PatLines().size(), before + c.lines) << c.name;
@@ -233,7 +237,8 @@ TEST(ColorPassDispatch, RowsOfTooFewOrTooManyStepsAreRefused) {
             colours[step] = static_cast<std::uint8_t>(step + 1);
         }
         row.Steps(colours);
-        EXPECT_EQ(CompileFailure([&] { Dispatch(row); }), (Failed{15, {UserRow}})) << steps;
+        EXPECT_EQ(CompileFailure([&] { Dispatch(row); }), (Failed{15, {ColorPassDispatchUserRow}}))
+            << steps;
     }
 }
 

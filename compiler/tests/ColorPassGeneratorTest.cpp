@@ -17,17 +17,17 @@ using compiletest::Front;
 using compile::tagCntDataPage;
 using compile::tagYarnArrayEntry;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 constexpr std::uint16_t PassFlags = 3;
 
 // A core of `systems` knitting systems compiling row 3 on a fresh odd page,
 // with yarns 1 and 3 parked on the left, where odd pages start.
 class ColorPassEngine : public compiletest::KnitRowCore {
 public:
-    explicit ColorPassEngine(int systems) : KnitRowCore(Width, systems), m_systems(systems) {
-        StartAt(Row);
+    explicit ColorPassEngine(int systems) : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        StartAt(KnitRow);
         Park(1, 1);
         Park(3, 1);
     }
@@ -84,7 +84,7 @@ TEST(ColorPassGenerator, APassWithoutCodesOnlyTakesItsLines) {
         EXPECT_EQ(engine.Pages(), c.pages) << c.name;
         EXPECT_EQ(page.GetPatLine(c.system, Front), engine.line) << c.name;
         EXPECT_EQ(page.GetPatLine(c.system, Back), engine.line + (c.combined ? 0 : 1)) << c.name;
-        EXPECT_EQ(page.GetRowNo(c.system, true), Row) << c.name;
+        EXPECT_EQ(page.GetRowNo(c.system, true), KnitRow) << c.name;
         EXPECT_TRUE(page.IsSystemSelectEmpty(c.system)) << c.name;
         EXPECT_EQ(page.GetYarnMask(c.system), 0u) << c.name;
         EXPECT_EQ(page.GetSystemAuxD(c.system), 0) << c.name;
@@ -130,7 +130,7 @@ TEST(ColorPassGenerator, EachPlanCodeActsOnItsBed) {
         EXPECT_EQ(page.GetPatLine(1, Front), engine.line) << c.name;
         EXPECT_EQ(page.GetPatLine(1, Back), engine.line + 1) << c.name;
         EXPECT_EQ(page.GetYarnMask(1), 0b101u) << c.name << ": yarns 1 and 3";
-        EXPECT_EQ(page.GetRowNo(1, true), Row) << c.name;
+        EXPECT_EQ(page.GetRowNo(1, true), KnitRow) << c.name;
         EXPECT_EQ(page.GetSystemAuxD(1), PassFlags) << c.name;
         EXPECT_EQ(page.GetSystemAuxG(1), 3) << c.name << ": assembled from needle 2";
         EXPECT_EQ(engine.SideOf(1), 2) << c.name;
@@ -182,7 +182,7 @@ TEST(ColorPassGenerator, CamCodesOnOneBed) {
         EXPECT_EQ(engine.Page().GetCamCode(1, Front), 1) << front << "\n" << engine.Dump();
     }
     ColorPassEngine engine(1);
-    EXPECT_EQ(CompileFailure([&] { engine.Generate(".4b", ""); }), (Failed{20, {UserRow, 3}}));
+    EXPECT_EQ(CompileFailure([&] { engine.Generate(".4b", ""); }), (Failed{20, {KnitUserRow, 3}}));
 }
 
 // Yarns stand on side 1 where odd pages start and on side 2 where even
@@ -197,7 +197,7 @@ TEST(ColorPassGenerator, PassesThatFindNoSystemMoveToANewPage) {
 
     // System 2 holds a line, so system 1 may not start; on page 3 the yarn
     // stands wrong once more.
-    engine.StartAt(Row);
+    engine.StartAt(KnitRow);
     engine.Park(1, 2);
     engine.Page().SetPatLine(2, Front, engine.Emit(engine.Plan("1")));
     ASSERT_TRUE(engine.Generate("1", ""));
@@ -254,7 +254,7 @@ TEST(ColorPassGenerator, ADoubleBedPassWaitsForTransfersOnOtherSystems) {
         ColorPassEngine engine(2);
         engine.Option(compile::OptionJacquardSpeed, 1);
         if (c.line21) {
-            engine.Func(Row, 21, 1, 1);
+            engine.Func(KnitRow, 21, 1, 1);
         }
         engine.Page().SetActionKind(1, Back, 2);
         ASSERT_TRUE(engine.Generate("1", c.back)) << c.name;
@@ -273,7 +273,7 @@ TEST(ColorPassGenerator, FailuresOnTheNewPagePath) {
         Failed failure;
         std::size_t pages;
     } cases[] = {
-        {"no yarn in the entry", 1, 1, 0, {3, {UserRow}}, 2},
+        {"no yarn in the entry", 1, 1, 0, {3, {KnitUserRow}}, 2},
         {"entry system 0", 2, 0, 1, {2, {}}, 2},
         {"an entry for a system the machine lacks", 2, 3, 1, {2, {}}, 2},
         {"a machine of five systems", 5, 1, 1, {2, {}}, 0},

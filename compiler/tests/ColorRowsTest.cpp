@@ -11,18 +11,18 @@ using compile::tagYarnArrayEntry;
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 8;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+constexpr std::uint32_t ColorRowsWidth = 8;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
 constexpr std::uint8_t YarnPage = 2;
 
 // Yarn colours: 1 to 8 are yarns 1 to 8, 11 is yarn 9.
 class ColorRowEngine : public compiletest::KnitRowCore {
 public:
-    explicit ColorRowEngine(int systems) : KnitRowCore(Width, systems) {
+    explicit ColorRowEngine(int systems) : KnitRowCore(ColorRowsWidth, systems) {
         pattern.set.parts[compile::YsySlot].Alloc(128 + 32 * 1024);
-        pattern.set.parts[compile::IntarsiaImageSlot].Create(Width, Rows, 0);
-        StartAt(Row);
+        pattern.set.parts[compile::IntarsiaImageSlot].Create(ColorRowsWidth, Rows, 0);
+        StartAt(KnitRow);
     }
 
     // Entry `entry` of yarn page `page` as stored: {colour, yarn colour,
@@ -38,13 +38,13 @@ public:
 
     // The row's weave-mode byte, from function line 14 item 1.
     void WeaveMode(std::uint8_t mode) {
-        Func(Row, 14, 1, mode);
+        Func(KnitRow, 14, 1, mode);
         core->SetRowWeaveMode();
     }
 
     void IntarsiaRow(const std::vector<std::uint8_t>& colours) {
         for (std::uint32_t needle = 0; needle < colours.size(); ++needle) {
-            pattern.set.parts[compile::IntarsiaImageSlot].SetAt(Row, needle, colours[needle]);
+            pattern.set.parts[compile::IntarsiaImageSlot].SetAt(KnitRow, needle, colours[needle]);
         }
     }
 
@@ -57,18 +57,18 @@ public:
 TEST(ColorRows, TheColoursOfARow) {
     ColorRowEngine engine(2);
     for (const std::uint8_t mode : {std::uint8_t{21}, std::uint8_t{31}, std::uint8_t{61}}) {
-        EXPECT_EQ(engine.core->CountRowColors(mode, Row), mode / 10);
+        EXPECT_EQ(engine.core->CountRowColors(mode, KnitRow), mode / 10);
     }
     engine.IntarsiaRow({3, 3, 5, 0, 7, 5});
-    EXPECT_EQ(engine.core->CountRowColors(71, Row), 3);
+    EXPECT_EQ(engine.core->CountRowColors(71, KnitRow), 3);
     for (const std::uint8_t mode : {std::uint8_t{11}, std::uint8_t{22}, std::uint8_t{81}}) {
-        EXPECT_EQ(CompileFailure([&] { engine.core->CountRowColors(mode, Row); }),
-                  (Failed{43, {UserRow}}))
+        EXPECT_EQ(CompileFailure([&] { engine.core->CountRowColors(mode, KnitRow); }),
+                  (Failed{43, {KnitUserRow}}))
             << int{mode};
     }
     engine.IntarsiaRow({3, 3, 3, 3, 3, 3});
-    EXPECT_EQ(CompileFailure([&] { engine.core->CountRowColors(71, Row); }),
-              (Failed{43, {UserRow}}))
+    EXPECT_EQ(CompileFailure([&] { engine.core->CountRowColors(71, KnitRow); }),
+              (Failed{43, {KnitUserRow}}))
         << "one colour";
 }
 
@@ -108,7 +108,7 @@ TEST(ColorRows, TheSequenceTakesSystemsYarnsAndPartners) {
     four.Entry(6, 1, 5);
     four.Park(1, 1);
     four.Park(5, 1);
-    EXPECT_FALSE(four.core->LoadYarnSequence(21, Row, YarnPage));
+    EXPECT_FALSE(four.core->LoadYarnSequence(21, KnitRow, YarnPage));
     const std::vector<tagYarnArrayEntry> expected{
         {.system = 4, .colour = 1, .yarn = 1, .secondYarn = 5},
         {.system = 3, .colour = 9, .yarn = 2, .secondYarn = 0},
@@ -121,7 +121,7 @@ TEST(ColorRows, TheSequenceTakesSystemsYarnsAndPartners) {
     two.Entry(0, 1, 1);
     two.Entry(1, 2, 2);
     two.Entry(2, 3, 3);
-    ASSERT_FALSE(two.core->LoadYarnSequence(31, Row, YarnPage));
+    ASSERT_FALSE(two.core->LoadYarnSequence(31, KnitRow, YarnPage));
     // Line 0 of two systems swaps groups 0 and 1; group 2 is cleared.
     ASSERT_EQ(two.Sequence().size(), 2u);
     EXPECT_EQ(two.Sequence()[0].colour, 2);
@@ -129,10 +129,10 @@ TEST(ColorRows, TheSequenceTakesSystemsYarnsAndPartners) {
     EXPECT_EQ(two.Sequence()[1].system, 2);
 
     ColorRowEngine fixed(2);
-    fixed.Func(Row, 15, 7, 2);
+    fixed.Func(KnitRow, 15, 7, 2);
     fixed.Entry(0, 1, 1);
     fixed.Entry(1, 2, 2);
-    ASSERT_FALSE(fixed.core->LoadYarnSequence(21, Row, YarnPage));
+    ASSERT_FALSE(fixed.core->LoadYarnSequence(21, KnitRow, YarnPage));
     for (const tagYarnArrayEntry& entry : fixed.Sequence()) {
         EXPECT_EQ(entry.system, 1) << "a row with a fixed system";
     }
@@ -146,10 +146,10 @@ TEST(ColorRows, BadYarnPages) {
         bool pair;
         Failed failure;
     } cases[] = {
-        {"a colour without yarn", 1, 0, false, {23, {UserRow}}},
-        {"a yarn without colour", 0, 1, false, {23, {UserRow}}},
-        {"no yarn colour", 1, 9, false, {17, {UserRow, 9}}},
-        {"a pair on two sides", 1, 2, true, {24, {UserRow}}},
+        {"a colour without yarn", 1, 0, false, {23, {KnitUserRow}}},
+        {"a yarn without colour", 0, 1, false, {23, {KnitUserRow}}},
+        {"no yarn colour", 1, 9, false, {17, {KnitUserRow, 9}}},
+        {"a pair on two sides", 1, 2, true, {24, {KnitUserRow}}},
     };
     for (const auto& c : cases) {
         ColorRowEngine engine(1);
@@ -162,7 +162,7 @@ TEST(ColorRows, BadYarnPages) {
         } else {
             engine.Entry(0, c.colour, c.yarnColour);
         }
-        EXPECT_EQ(CompileFailure([&] { engine.core->LoadYarnSequence(21, Row, YarnPage); }),
+        EXPECT_EQ(CompileFailure([&] { engine.core->LoadYarnSequence(21, KnitRow, YarnPage); }),
                   c.failure)
             << c.name;
     }
@@ -198,7 +198,8 @@ TEST(ColorRows, TheSequenceWalksOnAcrossRowsOfOneSetUp) {
     ColorRowEngine empty(1);
     empty.WeaveMode(21);
     empty.core->SetColorRowState(YarnPage, 21, 0);
-    EXPECT_EQ(CompileFailure([&] { empty.core->ResetYarnSequence(); }), (Failed{16, {UserRow}}));
+    EXPECT_EQ(CompileFailure([&] { empty.core->ResetYarnSequence(); }),
+              (Failed{16, {KnitUserRow}}));
 }
 
 }  // namespace

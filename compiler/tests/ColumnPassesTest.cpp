@@ -15,18 +15,18 @@ using compile::tagCntDataPage;
 using compiletest::CompileFailure;
 using compiletest::DumpPage;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 2;
+using compiletest::KnitWidth;
+constexpr std::uint32_t ColumnPassesRow = 2;
 
 // A core compiling row 2 of a plain row, whose function line 22 item 1 is
 // `splitMode`.
 class ColumnEngine : public compiletest::KnitRowCore {
 public:
     explicit ColumnEngine(std::uint8_t splitMode = 0, int systems = 2)
-        : KnitRowCore(Width, systems), m_systems(systems) {
-        Func(Row, 22, 1, splitMode);
-        Func(Row, 15, 1, 1);
-        StartAt(Row);
+        : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        Func(ColumnPassesRow, 22, 1, splitMode);
+        Func(ColumnPassesRow, 15, 1, 1);
+        StartAt(ColumnPassesRow);
         core->SetRowWeaveMode();
         core->SetYarnPairs(core->GetRowYarnPairA(), core->GetRowYarnPairB());
         core->YarnSides()[0] = 1;
@@ -39,7 +39,7 @@ public:
         for (std::size_t index = m_loopLines; index < all.size(); ++index) {
             const std::vector<std::uint8_t>& line = all[index];
             std::string text;
-            for (std::size_t needle = 0; needle < Width; ++needle) {
+            for (std::size_t needle = 0; needle < KnitWidth; ++needle) {
                 const std::uint8_t code = compile::GetNeedleCode(line, needle);
                 text += code == 0 ? '.' : "0123456789abcdef"[code];
             }
@@ -63,7 +63,7 @@ private:
     std::size_t m_loopLines = 0;
 };
 
-using Lines = std::vector<std::string>;
+using ColumnPassesLines = std::vector<std::string>;
 
 TEST(ColumnPasses, APassWithoutItsColoursAppendsNothing) {
     ColumnEngine engine;
@@ -80,7 +80,7 @@ TEST(ColumnPasses, APassWithoutItsColoursAppendsNothing) {
 TEST(Column0Pass, EachColourTakesACodeInTheOrderItFirstAppears) {
     ColumnEngine engine;
     engine.core->GenerateColumn0Pass(engine.Pass({0, 78, 70, 78, 90, 79}));
-    EXPECT_EQ(engine.Lines(), Lines{".45467......"});
+    EXPECT_EQ(engine.Lines(), ColumnPassesLines{".45467......"});
     SCOPED_TRACE(engine.Dump());
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(4) | Bit(6));
     EXPECT_EQ(engine.Page().GetSelectWord(1, Back, 1), Bit(5) | Bit(7));
@@ -96,7 +96,7 @@ TEST(Column0Pass, NeighboursSplitOnlyInSplitModes1And2) {
     for (const auto& c : cases) {
         ColumnEngine engine(c.splitMode);
         engine.core->GenerateColumn0Pass(engine.Pass({78, 78, 70, 70}));
-        EXPECT_EQ(engine.Lines(), Lines{c.line}) << "split mode " << int(c.splitMode);
+        EXPECT_EQ(engine.Lines(), ColumnPassesLines{c.line}) << "split mode " << int(c.splitMode);
     }
 }
 
@@ -115,7 +115,7 @@ TEST(Column0Pass, TheSplitHalvesGoOnTwoSystems) {
 TEST(Column0Pass, ASplitThatRunsOutOfCodesStopsTheCompile) {
     ColumnEngine engine(1);
     engine.core->GenerateColumn0Pass(engine.Pass({70, 78, 78, 0, 79, 0, 90, 0, 100, 0, 110, 0}));
-    EXPECT_EQ(engine.Lines(), Lines{"4a5.6.7.8.9."});
+    EXPECT_EQ(engine.Lines(), ColumnPassesLines{"4a5.6.7.8.9."});
 
     ColumnEngine tooMany(1);
     const auto failure = CompileFailure([&] {
@@ -123,7 +123,7 @@ TEST(Column0Pass, ASplitThatRunsOutOfCodesStopsTheCompile) {
             tooMany.Pass({70, 78, 78, 70, 79, 0, 90, 0, 100, 0, 110, 0}));
     });
     EXPECT_EQ(failure.first, 52u);
-    EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{int(Row + 1)}));
+    EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{int(ColumnPassesRow + 1)}));
     EXPECT_TRUE(tooMany.core->PatLines().empty());
 }
 
@@ -137,7 +137,7 @@ TEST(AutoTransferColor, FollowsTheLoopAndTheNextRow) {
     // Next row: back (2), front (1), a back move by amount 14 (41), front.
     engine.core->NextRowColors() = engine.Pass({2, 1, 41, 0, 1, 2, 41, 0, 2, 1});
 
-    std::vector<std::uint8_t> colours(Width, 199);
+    std::vector<std::uint8_t> colours(KnitWidth, 199);
     colours[11] = 78;
     engine.core->ResolveAutoTransferColors(colours);
     EXPECT_EQ(colours, engine.Pass({100, 199, 100, 199, 110, 199, 199, 199, 199, 199, 199, 78}));
@@ -153,7 +153,7 @@ TEST(AutoTransferColor, IsLeftAloneWhereNothingAsksForIt) {
     engine.core->GenerateColumn0Pass(alone);
     EXPECT_TRUE(engine.Lines().empty());
 
-    engine.Func(Row, 4, 1, 1);
+    engine.Func(ColumnPassesRow, 4, 1, 1);
     std::vector<std::uint8_t> held = engine.Pass({199, 78});
     engine.core->ResolveAutoTransferColors(held);
     EXPECT_EQ(held, engine.Pass({199, 78})) << "function line 4 item 1";
@@ -162,7 +162,7 @@ TEST(AutoTransferColor, IsLeftAloneWhereNothingAsksForIt) {
 TEST(AutoTransferColor, ARackingNextRowKnitsNothingUnderLine3Item1) {
     for (const std::uint8_t noStitch : {std::uint8_t{0}, std::uint8_t{1}}) {
         ColumnEngine engine;
-        engine.Func(Row + 1, 3, 1, noStitch);
+        engine.Func(ColumnPassesRow + 1, 3, 1, noStitch);
         engine.core->SetRowWeaveMode();
         engine.KnitLoops(engine.Pass({2}));
         engine.core->NextRowColors() = engine.Pass({21});  // a front knit racking by 13
@@ -178,7 +178,7 @@ TEST(AutoTransferColor, BecomesATransferOfTheColumn0Pass) {
     engine.KnitLoops(engine.Pass({1, 1}));
     engine.core->NextRowColors() = engine.Pass({2, 2});
     engine.core->GenerateColumn0Pass(engine.Pass({199, 70, 199}));
-    EXPECT_EQ(engine.Lines(), Lines{"45.........."}) << "199 on needle 2 holds no loop";
+    EXPECT_EQ(engine.Lines(), ColumnPassesLines{"45.........."}) << "199 on needle 2 holds no loop";
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(4)) << engine.Dump();
 }
 
@@ -196,7 +196,7 @@ TEST(Column3Pass, BedMovesTakeCodes4To10Then13Or14) {
     for (const auto& c : cases) {
         ColumnEngine engine;
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(Width, 0);
+        colours.resize(KnitWidth, 0);
         engine.core->GenerateColumn3Pass(colours, colours);
         ASSERT_FALSE(engine.core->PatLines().empty());
         EXPECT_EQ(engine.Lines().front(), c.line);
@@ -209,7 +209,7 @@ TEST(Column3Pass, BedMovesAloneStillAppendTwoEmptyLines) {
     ColumnEngine engine;
     const std::vector<std::uint8_t> colours = engine.Pass({20, 30});
     engine.core->GenerateColumn3Pass(colours, colours);
-    EXPECT_EQ(engine.Lines(), (Lines{"45..........", "............", "............"}));
+    EXPECT_EQ(engine.Lines(), (ColumnPassesLines{"45..........", "............", "............"}));
     SCOPED_TRACE(engine.Dump());
     EXPECT_EQ(engine.Page().GetWord(compile::CntWord::FollowUpCode), 0);
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(4));
@@ -224,7 +224,7 @@ TEST(Column3Pass, AnEighthColourOfOneAmountStartsANewLine) {
     const std::vector<std::uint8_t> colours = engine.Pass({21, 51, 101, 105, 117, 118, 207, 71});
     engine.core->GenerateColumn3Pass(colours, colours);
     EXPECT_EQ(engine.Lines(),
-              (Lines{".......4....", "456789a.....", ".......4....", ".......4...."}));
+              (ColumnPassesLines{".......4....", "456789a.....", ".......4....", ".......4...."}));
     bool racked = engine.Page().GetWord(compile::CntWord::FollowUpCode) == 13;
     for (const tagCntDataPage& page : engine.core->PageList()) {
         racked = racked || page.GetWord(compile::CntWord::FollowUpCode) == 13;
@@ -238,7 +238,7 @@ TEST(Column3Pass, AnEighthColourOfOneAmountStartsANewLine) {
 TEST(Column3Pass, TheSecondNeedleGroupKeepsCountingOnTheSameLine) {
     ColumnEngine engine;
     engine.core->GenerateColumn3Pass(engine.Pass({0, 29, 18}), engine.Pass({0, 71, 200}));
-    EXPECT_EQ(engine.Lines(), (Lines{".4..........", ".4..........", ".45........."}));
+    EXPECT_EQ(engine.Lines(), (ColumnPassesLines{".4..........", ".4..........", ".45........."}));
 }
 
 TEST(Column3Pass, AmountsAreNumberedFromTheLargest) {
@@ -246,7 +246,7 @@ TEST(Column3Pass, AmountsAreNumberedFromTheLargest) {
     ColumnEngine engine;
     const std::vector<std::uint8_t> colours = engine.Pass({23, 21, 31, 51, 21});
     engine.core->GenerateColumn3Pass(colours, colours);
-    EXPECT_EQ(engine.Lines(), (Lines{"75465.......", "75465......."}));
+    EXPECT_EQ(engine.Lines(), (ColumnPassesLines{"75465.......", "75465......."}));
 }
 
 TEST(Column3PassSplit, RunsAlternateTheirCodesFromWhereTheMoveStarts) {
@@ -254,7 +254,7 @@ TEST(Column3PassSplit, RunsAlternateTheirCodesFromWhereTheMoveStarts) {
         const char* name;
         std::uint8_t splitMode;
         std::vector<std::uint8_t> colours;
-        Lines lines;
+        ColumnPassesLines lines;
     } cases[] = {
         {"front moves toward higher needles, from the lowest",
          1,
@@ -270,7 +270,7 @@ TEST(Column3PassSplit, RunsAlternateTheirCodesFromWhereTheMoveStarts) {
     for (const auto& c : cases) {
         ColumnEngine engine(c.splitMode);
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(Width, 0);
+        colours.resize(KnitWidth, 0);
         engine.core->GenerateColumn3Pass(colours, colours);
         EXPECT_EQ(engine.Lines(), c.lines) << c.name;
     }
@@ -281,7 +281,7 @@ TEST(Column3PassSplit, EachAmountIsALineOfItsOwn) {
     ColumnEngine engine(1);
     const std::vector<std::uint8_t> colours = engine.Pass({21, 21, 22, 22, 31});
     engine.core->GenerateColumn3Pass(colours, colours);
-    EXPECT_EQ(engine.Lines(), (Lines{"....4.......", "54..........", "..54........"}));
+    EXPECT_EQ(engine.Lines(), (ColumnPassesLines{"....4.......", "54..........", "..54........"}));
 }
 
 // Colour 105 moves back onto the front one needle up, 101 onto the back
@@ -291,7 +291,7 @@ TEST(Column7Pass, CodesTheNeedleTheStitchArrivesAt) {
     const struct {
         const char* name;
         std::vector<std::uint8_t> colours;
-        Lines lines;
+        ColumnPassesLines lines;
     } cases[] = {
         {"front and back", {0, 0, 105, 0, 0, 101}, {"...45......."}},
         {"no target left of needle 0", {101}, {}},
@@ -306,7 +306,7 @@ TEST(Column7Pass, CodesTheNeedleTheStitchArrivesAt) {
     for (const auto& c : cases) {
         ColumnEngine engine;
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(Width, 0);
+        colours.resize(KnitWidth, 0);
         engine.core->GenerateColumn7Pass(colours);
         EXPECT_EQ(engine.Lines(), c.lines) << c.name;
     }
@@ -327,9 +327,9 @@ TEST(Column7PassSplit, RunsOfAColourAlternateAtTheirTargets) {
     for (const auto& c : cases) {
         ColumnEngine engine(1);
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(Width, 0);
+        colours.resize(KnitWidth, 0);
         engine.core->GenerateColumn7Pass(colours);
-        EXPECT_EQ(engine.Lines(), Lines{c.line}) << c.name;
+        EXPECT_EQ(engine.Lines(), ColumnPassesLines{c.line}) << c.name;
     }
 }
 

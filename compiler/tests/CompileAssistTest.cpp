@@ -1,5 +1,7 @@
 #include "compiler/assist/CompileAssist.h"
 
+#include "compiler/tests/TestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,11 +16,7 @@ using compile::CCompileAssist;
 using compile::tagFuncMap;
 using compile::tagUwdTypeOrder;
 
-using Bytes = std::vector<std::uint8_t>;
-
 namespace {
-
-constexpr std::uint32_t MaxU32 = std::numeric_limits<std::uint32_t>::max();
 
 // --- Yarns and colours -------------------------------------------------------
 

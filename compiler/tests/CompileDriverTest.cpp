@@ -10,12 +10,12 @@ namespace {
 
 using compiletest::DriverPattern;
 
-constexpr std::uint32_t Width = 12;
+constexpr std::uint32_t CompileDriverWidth = 12;
 constexpr std::uint8_t Micro = 125;
 
 const QString EndPageEmpty = u"Warning: end page is empty!"_qs;
 
-bool Shown(const QString& text) {
+bool CompileDriverShown(const QString& text) {
     const std::vector<QString> boxes = DriverPattern::Boxes();
     return std::find(boxes.begin(), boxes.end(), text) != boxes.end();
 }
@@ -41,16 +41,16 @@ TEST(CompileDriver, AnEvenPageCountGetsOneEmptyPageMore) {
              ParityCase{.name = "four rows", .rows = 4, .pages = 5, .warned = true},
          }) {
         SCOPED_TRACE(c.name);
-        DriverPattern pattern(Width, c.rows);
+        DriverPattern pattern(CompileDriverWidth, c.rows);
         ASSERT_TRUE(pattern.Compile());
         EXPECT_EQ(pattern.core->PageList().size(), c.pages);
-        EXPECT_EQ(Shown(EndPageEmpty), c.warned);
+        EXPECT_EQ(CompileDriverShown(EndPageEmpty), c.warned);
         EXPECT_EQ(pattern.Part(compile::CntSlot).length, (c.pages + 1) * compile::CntPageBytes);
     }
 }
 
 TEST(CompileDriver, TheReportEndsACompile) {
-    DriverPattern pattern(Width, 4);
+    DriverPattern pattern(CompileDriverWidth, 4);
     ASSERT_TRUE(pattern.Compile());
     const std::vector<QString> boxes = DriverPattern::Boxes();
     ASSERT_FALSE(boxes.empty());
@@ -61,7 +61,7 @@ TEST(CompileDriver, TheReportEndsACompile) {
 // A pass of colour 190 alone knits no row of its own; the loops it leaves
 // are what the connect pass sees, so the back row after it needs none.
 TEST(CompileDriver, APassOfSpecialColoursAloneConnectsWhatItKnitted) {
-    DriverPattern pattern(Width, 4);
+    DriverPattern pattern(CompileDriverWidth, 4);
     pattern.KnitRow(1, 190);
     pattern.KnitRow(2, 2);
     pattern.KnitRow(3, 2);
@@ -75,11 +75,11 @@ TEST(CompileDriver, APassOfSpecialColoursAloneConnectsWhatItKnitted) {
 TEST(CompileDriver, APassOfSpecialColoursAloneRunsNoRowHandler) {
     for (const std::uint8_t colour : {std::uint8_t{190}, std::uint8_t{1}}) {
         SCOPED_TRACE(colour);
-        DriverPattern pattern(Width, 3);
+        DriverPattern pattern(CompileDriverWidth, 3);
         pattern.KnitRow(1, colour);
         pattern.Func(1, 16, 1, 2);
         EXPECT_EQ(pattern.Compile(), colour == 190);
-        EXPECT_EQ(Shown(u"2 row yarn err."_qs), colour != 190);
+        EXPECT_EQ(CompileDriverShown(u"2 row yarn err."_qs), colour != 190);
     }
 }
 
@@ -92,9 +92,9 @@ struct UwdCase {
 // Row 1 knits micro colour 125 on needles 1 to 11 (UWD rows 0 to 2 knit it
 // as colour 1) and colour 1 on needle 0; the rows after it knit on the back.
 TEST(CompileDriver, AUwdRowKnitsOnePassForEachOfItsRows) {
-    const std::string all(Width, '1');
-    const std::string micro = '.' + std::string(Width - 1, '1');
-    const std::string back(Width, '2');
+    const std::string all(CompileDriverWidth, '1');
+    const std::string micro = '.' + std::string(CompileDriverWidth - 1, '1');
+    const std::string back(CompileDriverWidth, '2');
     for (const UwdCase& c : {
              // Passes by colour rows: three, and no connect pass after the last.
              UwdCase{.name = "colour rows",
@@ -103,11 +103,11 @@ TEST(CompileDriver, AUwdRowKnitsOnePassForEachOfItsRows) {
              // A pass value on UWD row 1: two passes, the last connected.
              UwdCase{.name = "pass value",
              .passValue = true,
-             .lines = {all, all, micro, std::string(Width, '4'), back, back}},
+             .lines = {all, all, micro, std::string(CompileDriverWidth, '4'), back, back}},
          }) {
         SCOPED_TRACE(c.name);
-        DriverPattern pattern(Width, 4);
-        pattern.pattern.Knit(1, std::vector<std::uint8_t>(Width - 1, Micro), 1);
+        DriverPattern pattern(CompileDriverWidth, 4);
+        pattern.pattern.Knit(1, std::vector<std::uint8_t>(CompileDriverWidth - 1, Micro), 1);
         pattern.Func(1, 2, 1, 1);
         for (int uwdRow = 0; uwdRow < 3; ++uwdRow) {
             pattern.pattern.UwdFlag(1, uwdRow, Micro, 1);
@@ -127,7 +127,7 @@ TEST(CompileDriver, AUwdRowKnitsOnePassForEachOfItsRows) {
 TEST(CompileDriver, MessagesLeaveOutTheRowsTheConversionInserted) {
     for (const bool converted : {false, true}) {
         SCOPED_TRACE(converted);
-        DriverPattern pattern(Width, 4);
+        DriverPattern pattern(CompileDriverWidth, 4);
         pattern.Func(1, 1, 7, 1);
         pattern.Func(2, 16, 1, 2);
         pattern.core = std::make_unique<compile::CCompileCore>();
@@ -142,7 +142,7 @@ TEST(CompileDriver, MessagesLeaveOutTheRowsTheConversionInserted) {
 // An economy(1) block still open after the last row fails once the SET
 // part is made: what the compile wrote is dropped with what the slots held.
 TEST(CompileDriver, AFailedCompileLeavesNoneOfItsParts) {
-    DriverPattern pattern(Width, 3);
+    DriverPattern pattern(CompileDriverWidth, 3);
     for (std::uint32_t row = 0; row < 3; ++row) {
         pattern.Func(row, 1, 1, 2);
     }

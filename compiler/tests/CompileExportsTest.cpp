@@ -4,6 +4,7 @@
 #include "compiler/hcd/HcdFrame.h"
 #include "compiler/hcd/HcdRead.h"
 #include "compiler/records/MachineInfoFill.h"
+#include "compiler/tests/TestBytes.h"
 #include "compiler/workparams/WorkParams.h"
 #include "platform/support/ByteOrder.h"
 #include "tests/support/TestEnvironment.h"
@@ -22,8 +23,6 @@
 using namespace compile;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t PellokRecord = 128;
 
@@ -80,10 +79,6 @@ Bytes patFile(std::uint8_t seed) {
     return pat;
 }
 
-Bytes bytesOf(const tagDataBufferInfo& part) {
-    return {part.bytes().begin(), part.bytes().end()};
-}
-
 class MachineFileSet : public ::testing::Test {
 protected:
     QString m_base = QDir(vektest::scratchFolder()).filePath(u"swatch"_qs);
@@ -118,7 +113,7 @@ protected:
     Bytes part(std::uint32_t number) {
         tagDataBufferInfo buffer;
         EXPECT_EQ(CCompileImpl::CF_5(m_hcd, number, buffer), 1) << "part " << number;
-        return bytesOf(buffer);
+        return HeldBytes(buffer);
     }
 
     tagHcdSummaryInfo summary() {
@@ -168,12 +163,12 @@ TEST_F(MachineFileSet, PacksTheProgramsFilesAndGivesEveryOneBack) {
 
     tagHcdBufferInfo parts;
     ASSERT_EQ(CCompileImpl::CF_5(m_hcd, parts, 1, nullptr), 1);
-    EXPECT_EQ(bytesOf(parts.parts[4]), ytx);
-    EXPECT_EQ(bytesOf(parts.parts[5]), set);
+    EXPECT_EQ(HeldBytes(parts.parts[4]), ytx);
+    EXPECT_EQ(HeldBytes(parts.parts[5]), set);
     QFile picture(m_base + u".BMP"_qs);
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
     const QByteArray bmp = picture.readAll();
-    EXPECT_EQ(bytesOf(parts.parts[6]), Bytes(bmp.begin(), bmp.end()));
+    EXPECT_EQ(HeldBytes(parts.parts[6]), Bytes(bmp.begin(), bmp.end()));
     EXPECT_TRUE(parts.parts[11].IsEmpty());
     EXPECT_FALSE(parts.parts[16].IsEmpty());  // the thumbnail of the picture
 
@@ -377,7 +372,7 @@ TEST_F(MachineFileSet, WorkParametersGoInInTheFormTheyAreGiven) {
     ASSERT_EQ(OpenHcdFile(m_hcd, file), HcdOpenStatus::Opened);
     tagHcdBufferInfo parts;
     ASSERT_TRUE(ReadHcdParts(file, parts, HcdWorkPartForm::Block));
-    EXPECT_EQ(bytesOf(parts.parts[2]), blockBytes);
+    EXPECT_EQ(HeldBytes(parts.parts[2]), blockBytes);
     EXPECT_TRUE(parts.parts[17].IsEmpty());
 
     // The sectioned form of an older layout, kept by the build flag, is what

@@ -1,5 +1,6 @@
 #include "compiler/compression/LzoWrapper.h"
 #include "compiler/compression/ZlibWrapper.h"
+#include "compiler/tests/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
@@ -22,15 +21,6 @@ struct Codec {
 
 const Codec Zlib{"zlib", compile::Z_CompressLen, compile::Z_Compress, compile::Z_UnCompress};
 const Codec Lzo{"lzo", compile::LZO_CompressLen, compile::LZO_Compress, compile::LZO_UnCompress};
-
-Bytes randomBytes(std::size_t length, unsigned seed) {
-    std::mt19937 generator(seed);
-    Bytes bytes(length);
-    for (std::uint8_t& byte : bytes) {
-        byte = static_cast<std::uint8_t>(generator());
-    }
-    return bytes;
-}
 
 Bytes repetitiveBytes(std::size_t length) {
     Bytes bytes(length);
@@ -61,10 +51,10 @@ TEST_P(CompressionWrapper, RoundTripsWithinItsBound) {
     const Codec& codec = GetParam();
     const std::vector<Bytes> inputs = {Bytes{},
                                        Bytes{42},
-                                       randomBytes(1000, 1),
-                                       randomBytes(65535, 2),
-                                       randomBytes(65536, 3),
-                                       randomBytes(1 << 20, 4),
+                                       RandomBytes(1000, 1),
+                                       RandomBytes(65535, 2),
+                                       RandomBytes(65536, 3),
+                                       RandomBytes(1 << 20, 4),
                                        repetitiveBytes(300000)};
     for (const Bytes& input : inputs) {
         SCOPED_TRACE(input.size());

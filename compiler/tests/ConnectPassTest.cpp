@@ -1,5 +1,7 @@
 #include "compiler/tests/KnitRowFixture.h"
 
+#include "compiler/tests/TestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,15 +18,14 @@ using compiletest::CompileFailure;
 using compiletest::DumpPage;
 using compiletest::Failed;
 using compiletest::KnitRowCore;
-using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t kWidth = 12;
-constexpr std::uint32_t kRow = 3;  // shown to the user as row 4
+constexpr std::uint32_t kConnectPassWidth = 12;
+constexpr std::uint32_t kConnectPassRow = 3;  // shown to the user as row 4
 constexpr std::uint32_t kLastRow = KnitRowCore::Rows - 1;
 
 // Bytes from text, one digit a needle from needle 0, '.' for 0.
 Bytes Digits(std::string_view text) {
-    Bytes bytes(kWidth, 0);
+    Bytes bytes(kConnectPassWidth, 0);
     for (std::size_t needle = 0; needle < text.size(); ++needle) {
         bytes[needle] = text[needle] == '.' ? 0 : static_cast<std::uint8_t>(text[needle] - '0');
     }
@@ -33,15 +34,15 @@ Bytes Digits(std::string_view text) {
 
 // `bytes` over every needle, 0 past its end.
 Bytes OverWidth(Bytes bytes) {
-    bytes.resize(kWidth, 0);
+    bytes.resize(kConnectPassWidth, 0);
     return bytes;
 }
 
 // A core compiling a row pass at the end of which the connect pass runs.
 class ConnectCore : public KnitRowCore {
 public:
-    explicit ConnectCore(int systems = 1, std::uint32_t row = kRow)
-        : KnitRowCore(kWidth, systems), m_row(row) {
+    explicit ConnectCore(int systems = 1, std::uint32_t row = kConnectPassRow)
+        : KnitRowCore(kConnectPassWidth, systems), m_row(row) {
         StartAt(row);
     }
 
@@ -62,7 +63,7 @@ public:
     void Prepare() { core->SetRowWeaveMode(); }
 
     Bytes BedPlan(const Bytes& nextColours, bool allBoth = false) {
-        Bytes plan(kWidth, 9);
+        Bytes plan(kConnectPassWidth, 9);
         EXPECT_TRUE(core->BuildBedPlan(plan, nextColours, allBoth));
         return plan;
     }
@@ -79,7 +80,7 @@ public:
             return {};
         }
         std::string text;
-        for (std::size_t needle = 0; needle < kWidth; ++needle) {
+        for (std::size_t needle = 0; needle < kConnectPassWidth; ++needle) {
             const std::uint8_t code = compile::GetNeedleCode(lines.back(), needle);
             text += code == 0 ? '.' : "0123456789abcdef"[code];
         }
@@ -87,7 +88,7 @@ public:
     }
     std::string Dump() { return DumpPage(Page(), 2); }
 
-    Bytes flags = Bytes(kWidth, 0);
+    Bytes flags = Bytes(kConnectPassWidth, 0);
 
 private:
     std::uint32_t m_row;
@@ -102,7 +103,7 @@ TEST(ConnectPass, TheBedPlanNamesTheBedEachColourKnitsFrom) {
         const char* name;
         bool allBoth = false;
         bool nextRowKnitsNoAmounts = false;
-        std::uint32_t row = kRow;
+        std::uint32_t row = kConnectPassRow;
         Bytes bedPlan;
     };
     const Case cases[] = {
@@ -113,7 +114,7 @@ TEST(ConnectPass, TheBedPlanNamesTheBedEachColourKnitsFrom) {
         {.name = "amounts knit nothing next",
          .nextRowKnitsNoAmounts = true,
          .bedPlan = {0, 1, 2, 3, 12, 0, 0, 0, 0, 0, 0, 3}},
-        {.name = "last row", .row = kLastRow, .bedPlan = Bytes(kWidth, 0)},
+        {.name = "last row", .row = kLastRow, .bedPlan = Bytes(kConnectPassWidth, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,8 +209,8 @@ TEST(ConnectPass, LoopsOnTheWrongBedForTheNextRowAreMovedAcross) {
 TEST(ConnectPass, TheConnectPlanGoesOnBothBedsOfOneConnectSystem) {
     ConnectCore connect(2);
     connect.Prepare();
-    Bytes colours(kWidth, 0);
-    Bytes next(kWidth, 0);
+    Bytes colours(kConnectPassWidth, 0);
+    Bytes next(kConnectPassWidth, 0);
     colours[1] = 1;
     next[1] = 2;
     colours[4] = 3;
@@ -229,11 +230,11 @@ TEST(ConnectPass, AMoveOffThePatternStopsTheCompileAndKeepsTheLoopState) {
     connect.HoldLoops("1", "");
     connect.Prepare();
     connect.flags = Digits("1");
-    Bytes colours(kWidth, 0);
+    Bytes colours(kConnectPassWidth, 0);
     colours[3] = 27;  // a front stitch moving its loop 7 needles down
-    const Bytes next(kWidth, 2);
+    const Bytes next(kConnectPassWidth, 2);
     const std::size_t lines = connect.core->PatLines().size();
-    EXPECT_EQ(connect.Connect(colours, next), (Failed{38, {int{kRow} + 1, 4}}));
+    EXPECT_EQ(connect.Connect(colours, next), (Failed{38, {int{kConnectPassRow} + 1, 4}}));
     EXPECT_EQ(connect.flags, Digits("1"));
     EXPECT_EQ(connect.core->PatLines().size(), lines);
 }
@@ -243,8 +244,8 @@ TEST(ConnectPass, OnTheLastRowOnlyTheLoopStateMoves) {
     connect.Prepare();
     ASSERT_TRUE(connect.core->GetIsLastRow());
     const std::size_t lines = connect.core->PatLines().size();
-    ASSERT_EQ(connect.Connect(Bytes(kWidth, 1), Bytes(kWidth, 2)), Failed{});
-    EXPECT_EQ(connect.flags, Bytes(kWidth, 1));
+    ASSERT_EQ(connect.Connect(Bytes(kConnectPassWidth, 1), Bytes(kConnectPassWidth, 2)), Failed{});
+    EXPECT_EQ(connect.flags, Bytes(kConnectPassWidth, 1));
     EXPECT_EQ(connect.core->PatLines().size(), lines);
 }
 
@@ -271,7 +272,7 @@ TEST(ConnectPass, UnderASplitModeOddNeedlesTakeTheirOwnCodesAndNeighboursSplit) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConnectCore connect(2);
-        connect.Func(kRow, 22, 1, 1);
+        connect.Func(kConnectPassRow, 22, 1, 1);
         connect.Prepare();
         const std::size_t lines = connect.core->PatLines().size();
         ASSERT_EQ(connect.Connect(OverWidth(c.colours), OverWidth(c.next)), Failed{});

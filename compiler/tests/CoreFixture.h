@@ -19,6 +19,23 @@ namespace compiletest {
 inline constexpr bool Front = true;
 inline constexpr bool Back = false;
 
+// Colours of the colour-action table.
+inline constexpr std::uint8_t FrontKnit = 1;
+inline constexpr std::uint8_t BackKnit = 2;
+inline constexpr std::uint8_t BothKnit = 3;
+inline constexpr std::uint8_t FrontTuck = 4;       // front stitch 4: cam 1
+inline constexpr std::uint8_t NoStitch = 100;      // a colour without a stitch
+inline constexpr std::uint8_t KnitOverTuck = 111;  // front stitch 3, back stitch 7: cam 4
+
+// The sum of a page's dwords, which changes with any byte of the page.
+inline std::uint32_t DwordSum(const compile::tagCntDataPage& page) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < compile::CntPageDwords; ++i) {
+        sum += page.GetDword(i);
+    }
+    return sum;
+}
+
 // The select-word bit of a needle code.
 constexpr std::uint16_t Bit(int code) {
     return static_cast<std::uint16_t>(1U << code);

@@ -11,13 +11,13 @@ using compiletest::CompileFailure;
 using compiletest::Failed;
 using compiletest::KnitRowCore;
 
-constexpr std::uint32_t kWidth = 6;
+constexpr std::uint32_t kEconomyBlocksWidth = 6;
 
 // A core on a one-system machine whose pages the tests fill and emit as the
 // row handlers would, with the driver's economy step for each row.
 class EconomyCore {
 public:
-    EconomyCore() : kr(kWidth, 1) { m_line = kr.Emit(kr.Plan("111111")); }
+    EconomyCore() : kr(kEconomyBlocksWidth, 1) { m_line = kr.Emit(kr.Plan("111111")); }
 
     // Function line 1 items 1 and 2 of rows `first` to `last`.
     void Mark(std::uint32_t first, std::uint32_t last, std::uint8_t economy1,
@@ -60,7 +60,7 @@ private:
 };
 
 // Code `code` naming the canvas row `row`.
-Failed RowError(std::uint32_t code, std::uint32_t row) {
+Failed EconomyBlocksRowError(std::uint32_t code, std::uint32_t row) {
     return {code, {static_cast<int>(row + 1)}};
 }
 
@@ -155,7 +155,7 @@ TEST(EconomyBlocks, BlocksBreakingThePageOrYarnRulesStopTheCompile) {
         economy.KnitPages(c.startOnEvenPage ? 1 : 2);
         const Failed started = economy.Check(1);
         if (c.startOnEvenPage) {
-            EXPECT_EQ(started, RowError(c.code, c.row));
+            EXPECT_EQ(started, EconomyBlocksRowError(c.code, c.row));
             continue;
         }
         ASSERT_EQ(started, Failed{});
@@ -163,7 +163,7 @@ TEST(EconomyBlocks, BlocksBreakingThePageOrYarnRulesStopTheCompile) {
         if (c.moveAYarn) {
             economy.kr.core->YarnSides()[2] = 2;
         }
-        EXPECT_EQ(economy.Check(2), RowError(c.code, c.row));
+        EXPECT_EQ(economy.Check(2), EconomyBlocksRowError(c.code, c.row));
         EXPECT_TRUE(economy.Blocks().empty());
     }
 }
@@ -186,17 +186,17 @@ TEST(EconomyBlocks, AnEconomy2BlockLiesWithinTheRowsOfOneEconomy1Block) {
          .economy1Last = 3,
          .economy2First = 1,
          .economy2Last = 3,
-         .failure = RowError(12, 1)},
+         .failure = EconomyBlocksRowError(12, 1)},
         {.name = "ends earlier",
          .economy1Last = 3,
          .economy2First = 0,
          .economy2Last = 1,
-         .failure = RowError(12, 2)},
+         .failure = EconomyBlocksRowError(12, 2)},
         {.name = "ends one row earlier",
          .economy1Last = 3,
          .economy2First = 0,
          .economy2Last = 2,
-         .failure = RowError(12, 3)},
+         .failure = EconomyBlocksRowError(12, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

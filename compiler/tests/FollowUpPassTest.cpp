@@ -17,9 +17,9 @@ using compiletest::CompileFailure;
 using compiletest::DumpPage;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 
 // Racked transfers of the real colour-action table: the source bed, the
 // amount and the direction of the racking.
@@ -33,8 +33,8 @@ constexpr std::uint8_t Knit = 1;           // amount 0
 // A core of `systems` knitting systems compiling row 3 on a fresh page.
 class FollowUpEngine : public compiletest::KnitRowCore {
 public:
-    explicit FollowUpEngine(int systems) : KnitRowCore(Width, systems), m_systems(systems) {
-        StartAt(Row);
+    explicit FollowUpEngine(int systems) : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        StartAt(KnitRow);
     }
 
     // Appends `codes` as a PAT line and runs the follow-up pass over it.
@@ -91,8 +91,8 @@ TEST(FollowUpPass, ACodeIsATransferOnItsSourceBedRackedByItsAmount) {
     EXPECT_EQ(page.GetActionKind(1, Back), 0);
     EXPECT_EQ(page.GetPatLine(1, Front), line);
     EXPECT_EQ(page.GetPatLine(1, Back), line);
-    EXPECT_EQ(page.GetRowNo(1, true), Row);
-    EXPECT_EQ(page.GetSourceRow(1, true), Row);
+    EXPECT_EQ(page.GetRowNo(1, true), KnitRow);
+    EXPECT_EQ(page.GetSourceRow(1, true), KnitRow);
     EXPECT_EQ(page.GetSystemAuxG(1), 3) << "assembled over needles 2 to 4";
     EXPECT_EQ(page.GetSystemAuxH(1), 5);
     EXPECT_EQ(page.GetPatLine(2, Back), 0);
@@ -154,7 +154,7 @@ TEST(FollowUpPass, SystemsAreRefusedByWhatThePageHolds) {
          0},
         {"a row with a fixed system", 2,
          [](FollowUpEngine& e) {
-             e.Func(Row, 15, 7, 2);
+             e.Func(KnitRow, 15, 7, 2);
              e.Knits(1, false);
          },
          0},
@@ -189,7 +189,7 @@ TEST(FollowUpPass, ASplitPlacesTheCodeAtTheRunsStartFirst) {
     };
     for (const auto& c : cases) {
         FollowUpEngine engine(1);
-        engine.Func(Row, 22, 1, c.splitMode);
+        engine.Func(KnitRow, 22, 1, c.splitMode);
         engine.core->SetRowWeaveMode();
         engine.Generate("1212", engine.Pass({c.colour, c.colour, c.colour, c.colour}), c.split);
         SCOPED_TRACE(engine.Dump());
@@ -207,7 +207,7 @@ TEST(FollowUpPass, ASplitWithoutADirectionFollowsTheForeseenPage) {
     constexpr std::uint8_t Undirected = 18;  // a front transfer of direction 3
     for (const bool evenPage : {false, true}) {
         FollowUpEngine engine(1);
-        engine.Func(Row, 22, 1, 1);
+        engine.Func(KnitRow, 22, 1, 1);
         engine.core->SetRowWeaveMode();
         if (evenPage) {
             engine.core->EmitPage(false);
@@ -233,7 +233,7 @@ TEST(FollowUpPass, ABoneRunTooLongStopsThePass) {
     EXPECT_EQ(CompileFailure([&] {
                   engine.Generate("1", engine.Pass({0, 18, 18, 18, 18, 18, 18, 18, 18, 29}));
               }),
-              (Failed{30, {UserRow, 2}}));
+              (Failed{30, {KnitUserRow, 2}}));
 }
 
 TEST(BoneSlots, AmountsAndGroupsFollowTheCrossingRuns) {
@@ -259,13 +259,13 @@ TEST(BoneSlots, AmountsAndGroupsFollowTheCrossingRuns) {
         EXPECT_EQ(engine.core->BuildBoneSlots(colours), 0) << c.name;
         const auto& amounts = engine.core->NeedleAmounts();
         const auto& groups = engine.core->NeedleGroups();
-        ASSERT_EQ(amounts.size(), Width) << c.name;
+        ASSERT_EQ(amounts.size(), KnitWidth) << c.name;
         EXPECT_TRUE(std::equal(c.amounts.begin(), c.amounts.end(), amounts.begin())) << c.name;
         EXPECT_TRUE(std::equal(c.groups.begin(), c.groups.end(), groups.begin())) << c.name;
 
-        std::vector<std::uint8_t> moving(Width, 0xFF);
+        std::vector<std::uint8_t> moving(KnitWidth, 0xFF);
         engine.core->SelectPlanColors(colours, moving, 1);
-        for (std::size_t needle = 0; needle < Width; ++needle) {
+        for (std::size_t needle = 0; needle < KnitWidth; ++needle) {
             EXPECT_EQ(moving[needle], groups[needle] == 1 ? colours[needle] : 0) << c.name;
         }
     }
@@ -287,8 +287,8 @@ TEST(BoneSlots, TheTablesFollowTheLastColoursAndRow) {
         EXPECT_EQ(movingGroup(), group);
     }
     // A special weave row moves no bone run.
-    engine.Func(Row, 14, 1, 101);
-    engine.Func(Row, 14, 2, 111);
+    engine.Func(KnitRow, 14, 1, 101);
+    engine.Func(KnitRow, 14, 2, 111);
     EXPECT_EQ(engine.core->BuildBoneSlots(crossing), 0);
     EXPECT_EQ(movingGroup(), 0);
 }

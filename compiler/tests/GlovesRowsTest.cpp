@@ -20,7 +20,7 @@ using compiletest::CompileFailure;
 using compiletest::CorePattern;
 using compiletest::Failed;
 
-constexpr std::uint32_t kWidth = 40;
+constexpr std::uint32_t kGlovesRowsWidth = 40;
 constexpr std::uint32_t kRows = 6;
 constexpr std::uint32_t kInch = 12;
 
@@ -36,8 +36,8 @@ void WriteFile(const QString& path, const QByteArray& text) {
 // fill.
 class GlovesCore {
 public:
-    GlovesCore() : pattern(kWidth, kRows) {
-        std::vector<std::uint8_t> cells(kWidth, 0);
+    GlovesCore() : pattern(kGlovesRowsWidth, kRows) {
+        std::vector<std::uint8_t> cells(kGlovesRowsWidth, 0);
         std::fill(cells.begin() + 5, cells.begin() + 31, 1);
         std::fill(cells.begin() + 10, cells.begin() + 13, 16);
         std::fill(cells.begin() + 29, cells.begin() + 31, 16);

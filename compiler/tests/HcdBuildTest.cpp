@@ -6,6 +6,7 @@
 #include "compiler/hcd/HcdSummary.h"
 #include "compiler/hcd/HcdWholeFile.h"
 #include "compiler/tests/HcdTestFile.h"
+#include "compiler/tests/TestBytes.h"
 #include "compiler/workparams/WorkParams.h"
 #include "platform/support/ByteOrder.h"
 #include "tests/support/FileSizeLimit.h"
@@ -37,10 +38,6 @@ std::vector<std::uint8_t> pattern(std::size_t length, std::uint8_t seed) {
 
 void fill(tagDataBufferInfo& slot, const std::vector<std::uint8_t>& bytes) {
     ASSERT_TRUE(slot.Alloc(static_cast<std::uint32_t>(bytes.size()), bytes.data()));
-}
-
-std::vector<std::uint8_t> bytesOf(const tagDataBufferInfo& slot) {
-    return {slot.bytes().begin(), slot.bytes().end()};
 }
 
 // CNT of a header record and two pages, an odd-length PAT, no work
@@ -130,13 +127,13 @@ TEST(HcdBuild, ThreeMandatoryPartsHaveTheExactLengthAndReadBack) {
 
     tagHcdBufferInfo read;
     ASSERT_TRUE(ReadHcdParts(file, read));
-    EXPECT_EQ(bytesOf(read.parts[0]), parts.cnt);
-    EXPECT_EQ(bytesOf(read.parts[1]), parts.pat);
+    EXPECT_EQ(HeldBytes(read.parts[0]), parts.cnt);
+    EXPECT_EQ(HeldBytes(read.parts[1]), parts.pat);
     WorkParamBlock defaults;
     InitWorkBlock(defaults);
     WorkBytes older = defaults.ToBytes();
     OlderFromWorkBlock(older);
-    EXPECT_EQ(bytesOf(read.parts[2]), older);
+    EXPECT_EQ(HeldBytes(read.parts[2]), older);
     EXPECT_EQ(read.parts[2].size, OlderLayoutBytes);
     for (std::size_t slot = 3; slot < HcdBufferSlots; ++slot) {
         EXPECT_TRUE(read.parts[slot].IsEmpty()) << slot;
@@ -144,7 +141,7 @@ TEST(HcdBuild, ThreeMandatoryPartsHaveTheExactLengthAndReadBack) {
 
     tagDataBufferInfo single;
     EXPECT_TRUE(ReadHcdPart(file, 1, single));
-    EXPECT_EQ(bytesOf(single), parts.cnt);
+    EXPECT_EQ(HeldBytes(single), parts.cnt);
     EXPECT_TRUE(ReadHcdPart(file, 5, single));
     EXPECT_EQ(single.method, MethodLzo) << "a single part stays as stored";
     EXPECT_FALSE(ReadHcdPart(file, 7, single)) << "no PRM part";
@@ -226,7 +223,7 @@ TEST(HcdBuild, RebuildOverTheOldHeaderKeepsItsFieldsAndCountsOne) {
 
     tagHcdBufferInfo read;
     ASSERT_TRUE(ReadHcdParts(file, read));
-    EXPECT_EQ(bytesOf(read.parts[0]), parts.cnt);
+    EXPECT_EQ(HeldBytes(read.parts[0]), parts.cnt);
 }
 
 TEST(HcdBuild, ReplacingAPartKeepsEveryWorkParameterTable) {
@@ -306,7 +303,7 @@ TEST(HcdModify, TextsThreeToFiveAreRewrittenAndThePartsStayReadable) {
 
     tagHcdBufferInfo read;
     ASSERT_TRUE(ReadHcdParts(openValid(path), read));
-    EXPECT_EQ(bytesOf(read.parts[1]), parts.pat);
+    EXPECT_EQ(HeldBytes(read.parts[1]), parts.pat);
 
     modify.text4 = u"\U0001F600"_qs;  // no code-page form
     const QByteArray kept = vektest::readFile(path);
@@ -396,7 +393,7 @@ TEST(HcdRead, DamagedPiecesAreBoundedAndLeftOut) {
     tagHcdBufferInfo read;
     ASSERT_TRUE(ReadHcdParts(badYtx, read));
     EXPECT_TRUE(read.parts[4].IsEmpty());
-    EXPECT_EQ(bytesOf(read.parts[0]), partList[0].data);
+    EXPECT_EQ(HeldBytes(read.parts[0]), partList[0].data);
 
     // A header that claims a thumbnail larger than its area gives none.
     tagHcdHeader header = source.header;
@@ -423,7 +420,7 @@ TEST(HcdWholeFile, CopyToPaddedBufferZeroFillsToAMultipleOfFour) {
     fill(buffer, pattern(9, 1));
     const std::vector<std::uint8_t> source{7, 8, 9, 10, 11};
     ASSERT_TRUE(CopyToPaddedBuffer(source, buffer));
-    EXPECT_EQ(bytesOf(buffer), (std::vector<std::uint8_t>{7, 8, 9, 10, 11, 0, 0, 0}));
+    EXPECT_EQ(HeldBytes(buffer), (std::vector<std::uint8_t>{7, 8, 9, 10, 11, 0, 0, 0}));
     ASSERT_TRUE(CopyToPaddedBuffer({}, buffer));
     EXPECT_TRUE(buffer.IsEmpty());
 }

@@ -7,6 +7,7 @@
 #include "compiler/hcd/HcdRecords.h"
 #include "compiler/hcd/HcdText.h"
 #include "compiler/tests/HcdTestFile.h"
+#include "compiler/tests/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,6 @@ void expectFields(std::span<const std::uint8_t> bytes, std::span<const FieldAt> 
         SCOPED_TRACE(field.offset);
         EXPECT_EQ(valueAt(bytes, field.offset, field.width), field.value);
     }
-}
-
-std::vector<std::uint8_t> randomBytes(std::size_t count, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::vector<std::uint8_t> bytes(count);
-    for (std::uint8_t& byte : bytes) {
-        byte = static_cast<std::uint8_t>(generator());
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -158,7 +150,7 @@ TEST(HcdRecords, HeaderFieldsStandAtTheirOffsets) {
 TEST(HcdRecords, EveryHeaderByteSurvivesAReadAndAWrite) {
     // Any 5504 bytes read and written again come back as they were, the sum
     // aside: no byte of the header falls between two fields.
-    std::vector<std::uint8_t> bytes = randomBytes(HcdHeaderSize, 7);
+    std::vector<std::uint8_t> bytes = RandomBytes(HcdHeaderSize, 7);
     const auto header = std::span(bytes).first<HcdHeaderSize>();
     const HcdHeaderBytes written = EncodeHcdHeader(DecodeHcdHeader(header));
     EXPECT_TRUE(std::equal(written.begin(), written.begin() + 5500, bytes.begin()));
@@ -311,7 +303,6 @@ TEST(HcdFrame, ChecksOfAWholeFile) {
         change(bytes);
         return CheckHcdFrame(bytes);
     };
-    using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(changed([](Bytes& b) { b.resize(HcdMinimumFileSize - 1); }), HcdFrameCheck::TooShort);
     EXPECT_EQ(changed([](Bytes& b) { b.clear(); }), HcdFrameCheck::TooShort);
     EXPECT_EQ(changed([](Bytes& b) { b.pop_back(); }), HcdFrameCheck::LengthMismatch);

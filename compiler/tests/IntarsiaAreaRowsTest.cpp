@@ -15,11 +15,11 @@ using compiletest::DriverPattern;
 using compiletest::PageWork;
 using compiletest::WorkOf;
 
-constexpr std::uint32_t Width = 24;
-constexpr std::uint32_t Rows = 2;
+constexpr std::uint32_t IntarsiaAreaRowsWidth = 24;
+constexpr std::uint32_t IntarsiaAreaRowsRows = 2;
 // Yarns 3, 4 and 5 knit areas A, B and C from the left.
-constexpr std::uint8_t YarnA = 3;
-constexpr std::uint8_t YarnB = 4;
+constexpr std::uint8_t IntarsiaAreaRowsYarnA = 3;
+constexpr std::uint8_t IntarsiaAreaRowsYarnB = 4;
 constexpr std::uint8_t YarnC = 5;
 
 // Two rows of three areas knitted as weave mode 2 says: A on needles 0 to
@@ -27,17 +27,20 @@ constexpr std::uint8_t YarnC = 5;
 // starts on the left, and an area needs 2 needles to keep its neighbours'
 // carriers apart.
 DriverPattern AreaPattern(std::uint32_t middle, std::uint8_t weaveMode2) {
-    DriverPattern pattern(Width, Rows);
+    DriverPattern pattern(IntarsiaAreaRowsWidth, IntarsiaAreaRowsRows);
     compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
-    intarsia.Create(Width, Rows, 0);
-    for (std::uint32_t row = 0; row < Rows; ++row) {
-        for (std::uint32_t needle = 0; needle < Width; ++needle) {
-            intarsia.SetAt(row, needle, needle < 8 ? YarnA : needle < 8 + middle ? YarnB : YarnC);
+    intarsia.Create(IntarsiaAreaRowsWidth, IntarsiaAreaRowsRows, 0);
+    for (std::uint32_t row = 0; row < IntarsiaAreaRowsRows; ++row) {
+        for (std::uint32_t needle = 0; needle < IntarsiaAreaRowsWidth; ++needle) {
+            intarsia.SetAt(row, needle,
+                           needle < 8            ? IntarsiaAreaRowsYarnA
+                           : needle < 8 + middle ? IntarsiaAreaRowsYarnB
+                                                 : YarnC);
         }
         pattern.Func(row, 14, 1, 81);
         pattern.Func(row, 14, 2, weaveMode2);
     }
-    for (const std::uint8_t yarn : {YarnA, YarnB, YarnC}) {
+    for (const std::uint8_t yarn : {IntarsiaAreaRowsYarnA, IntarsiaAreaRowsYarnB, YarnC}) {
         pattern.Park(yarn, 1);
     }
     pattern.pattern.options[compile::OptionIntarsiaSafeNeedle] = 3;
@@ -58,9 +61,10 @@ TEST(IntarsiaGroupRows, NeighbouringAreasKnitInTwoGroupsOnOnePage) {
     const PageWork row0 = WorkOf(pattern, 0);
     // A and C share a group, B has the other; each area's carrier comes in
     // with a link stitch moved one needle out of the area it enters from.
-    EXPECT_EQ(row0.systems, (std::vector<std::pair<std::uint32_t, std::string>>{
-                                {Carriers({YarnB}), "......4f11111111........"},
-                                {Carriers({YarnA, YarnC}), "11111111......4f11111111"}}));
+    EXPECT_EQ(row0.systems,
+              (std::vector<std::pair<std::uint32_t, std::string>>{
+                  {Carriers({IntarsiaAreaRowsYarnB}), "......4f11111111........"},
+                  {Carriers({IntarsiaAreaRowsYarnA, YarnC}), "11111111......4f11111111"}}));
     // Entries where the carriage meets each area, exits two needles past
     // its end; the groups' carriers travel with different systems.
     EXPECT_EQ(
@@ -76,8 +80,8 @@ TEST(IntarsiaGroupRows, AnAreaTooNarrowForItsCarriersWaitsTwoPages) {
     ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
     // C alone first; the carriage comes back empty; then A and B, which
     // meet C's carrier no more.
-    const std::vector<std::uint32_t> row0{Carriers({YarnC}), 0, Carriers({YarnB}),
-                                          Carriers({YarnA})};
+    const std::vector<std::uint32_t> row0{Carriers({YarnC}), 0, Carriers({IntarsiaAreaRowsYarnB}),
+                                          Carriers({IntarsiaAreaRowsYarnA})};
     std::vector<std::uint32_t> masks;
     for (std::size_t page = 0; page < 3; ++page) {
         const PageWork work = WorkOf(pattern, page);
@@ -98,7 +102,7 @@ TEST(IntarsiaGroupRows, RowsThatCannotKnitTheirAreasStopTheCompile) {
         QString message;
     };
     const std::vector<Case> cases{
-        {"a carrier out of work", [](DriverPattern& p) { p.Park(YarnB, 0); },
+        {"a carrier out of work", [](DriverPattern& p) { p.Park(IntarsiaAreaRowsYarnB, 0); },
          u"1 row yarn err."_qs},
         {"carriers on two sides", [](DriverPattern& p) { p.Park(YarnC, 2); },
          u"1 row yarn err."_qs},
@@ -107,9 +111,9 @@ TEST(IntarsiaGroupRows, RowsThatCannotKnitTheirAreasStopTheCompile) {
          u"1 row yarn err."_qs},
         {"more areas than the run table holds",
          [](DriverPattern& p) {
-             for (std::uint32_t needle = 0; needle < Width; ++needle) {
+             for (std::uint32_t needle = 0; needle < IntarsiaAreaRowsWidth; ++needle) {
                  p.pattern.set.parts[compile::IntarsiaImageSlot].SetAt(
-                     0, needle, needle % 2 == 0 ? YarnA : YarnB);
+                     0, needle, needle % 2 == 0 ? IntarsiaAreaRowsYarnA : IntarsiaAreaRowsYarnB);
              }
          },
          u"1 row intarsia tick err."_qs},
@@ -139,13 +143,14 @@ TEST(IntarsiaPairRows, EveryAreaKnitsInOnePassFromWhereItsYarnsStand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.side});
         DriverPattern pattern = OnePassPattern();
-        for (const std::uint8_t yarn : {YarnA, YarnB, YarnC}) {
+        for (const std::uint8_t yarn : {IntarsiaAreaRowsYarnA, IntarsiaAreaRowsYarnB, YarnC}) {
             pattern.Park(yarn, c.side);
         }
         ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
         const PageWork work = WorkOf(pattern, c.page);
         ASSERT_EQ(work.systems.size(), 1U);
-        EXPECT_EQ(work.systems[0].first, Carriers({YarnA, YarnB, YarnC}));
+        EXPECT_EQ(work.systems[0].first,
+                  Carriers({IntarsiaAreaRowsYarnA, IntarsiaAreaRowsYarnB, YarnC}));
         EXPECT_EQ(work.systems[0].second, "111111111111111111111111");
         EXPECT_EQ(work.records, c.records);
     }
@@ -155,10 +160,18 @@ TEST(IntarsiaPairRows, AnAreaEndsAtAnotherYarnNotAtAGap) {
     DriverPattern pattern = OnePassPattern();
     // Yarn A over needles 0 to 5 with a gap at 2 and 3, B on 6 and 7, A
     // again on 8 and 9, C from 10 on.
-    const std::vector<std::uint8_t> row{YarnA, YarnA, 0,     0,     YarnA,
-                                        YarnA, YarnB, YarnB, YarnA, YarnA};
+    const std::vector<std::uint8_t> row{IntarsiaAreaRowsYarnA,
+                                        IntarsiaAreaRowsYarnA,
+                                        0,
+                                        0,
+                                        IntarsiaAreaRowsYarnA,
+                                        IntarsiaAreaRowsYarnA,
+                                        IntarsiaAreaRowsYarnB,
+                                        IntarsiaAreaRowsYarnB,
+                                        IntarsiaAreaRowsYarnA,
+                                        IntarsiaAreaRowsYarnA};
     compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
-    for (std::uint32_t needle = 0; needle < Width; ++needle) {
+    for (std::uint32_t needle = 0; needle < IntarsiaAreaRowsWidth; ++needle) {
         intarsia.SetAt(0, needle, needle < row.size() ? row[needle] : YarnC);
     }
     ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
@@ -186,11 +199,12 @@ TEST(IntarsiaPairRows, AYarnAndItsPartnerMustStandTogether) {
         // Record 1 of the YSY part pairs yarn A with yarn 6.
         compile::tagDataBufferInfo& ysy = pattern.pattern.set.parts[compile::YsySlot];
         ysy.Alloc(128 + 1024);
-        for (const std::uint8_t yarn : {std::uint8_t{1}, YarnA, YarnB, YarnC}) {
+        for (const std::uint8_t yarn :
+             {std::uint8_t{1}, IntarsiaAreaRowsYarnA, IntarsiaAreaRowsYarnB, YarnC}) {
             ysy.SetByte(yarn - 1U, 1);
         }
         ysy.SetByte(5, c.partnerSide);
-        ysy.SetByte(128, YarnA);
+        ysy.SetByte(128, IntarsiaAreaRowsYarnA);
         ysy.SetByte(129, 6);
         pattern.Func(0, 14, 3, 1);
         EXPECT_FALSE(pattern.Compile());
@@ -201,22 +215,22 @@ TEST(IntarsiaPairRows, AYarnAndItsPartnerMustStandTogether) {
 TEST(IntarsiaPairRows, TheAreasTakeThePagesFirstSystemWithoutAFrontLine) {
     for (const int taken : {0, 1, 2, 3}) {
         SCOPED_TRACE(taken);
-        compiletest::KnitRowCore engine(Width, 3);
+        compiletest::KnitRowCore engine(IntarsiaAreaRowsWidth, 3);
         auto& intarsia = engine.pattern.set.parts[compile::IntarsiaImageSlot];
-        for (std::uint32_t needle = 0; needle < Width; ++needle) {
-            intarsia.SetAt(0, needle, needle < 12 ? YarnA : YarnB);
+        for (std::uint32_t needle = 0; needle < IntarsiaAreaRowsWidth; ++needle) {
+            intarsia.SetAt(0, needle, needle < 12 ? IntarsiaAreaRowsYarnA : IntarsiaAreaRowsYarnB);
         }
         engine.Func(0, 14, 1, 81);
         engine.Func(0, 14, 2, 3);
-        engine.Park(YarnA, 1);
-        engine.Park(YarnB, 1);
+        engine.Park(IntarsiaAreaRowsYarnA, 1);
+        engine.Park(IntarsiaAreaRowsYarnB, 1);
         for (std::vector<std::uint8_t>* needles :
              {&engine.core->PassColorsCopy(), &engine.core->NextRowColors(),
               &engine.core->BedPlan(), &engine.core->NeedleFlags(), &engine.core->WorkColors()}) {
-            needles->assign(Width, 0);
+            needles->assign(IntarsiaAreaRowsWidth, 0);
         }
-        engine.core->FrontNeedleTable().Alloc(Width);
-        engine.core->BackNeedleTable().Alloc(Width);
+        engine.core->FrontNeedleTable().Alloc(IntarsiaAreaRowsWidth);
+        engine.core->BackNeedleTable().Alloc(IntarsiaAreaRowsWidth);
         engine.core->PassColors() = engine.Colours(1);
         engine.core->SetRowWeaveMode();
         for (int system = 1; system <= taken; ++system) {
@@ -229,7 +243,8 @@ TEST(IntarsiaPairRows, TheAreasTakeThePagesFirstSystemWithoutAFrontLine) {
         // leave from the side they stand on.
         const int system = taken == 3 ? 1 : taken + 1;
         EXPECT_EQ(engine.core->PageList().size(), pages + (taken == 3 ? 2 : 0));
-        EXPECT_EQ(engine.core->CurPage().GetYarnMask(system), Carriers({YarnA, YarnB}));
+        EXPECT_EQ(engine.core->CurPage().GetYarnMask(system),
+                  Carriers({IntarsiaAreaRowsYarnA, IntarsiaAreaRowsYarnB}));
         EXPECT_NE(engine.core->CurPage().GetPatLine(system, true), 99);
     }
 }

@@ -10,9 +10,9 @@ namespace {
 using compile::CCompileCore;
 using compile::NeedleSpan;
 
-constexpr std::uint32_t Width = 8;
-constexpr std::uint32_t Row = 2;
-constexpr std::uint8_t Intarsia = 81;
+constexpr std::uint32_t IntarsiaBlocksWidth = 8;
+constexpr std::uint32_t IntarsiaBlocksRow = 2;
+constexpr std::uint8_t IntarsiaBlocksIntarsia = 81;
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> Pair(std::optional<NeedleSpan> span) {
     if (!span) {
@@ -32,7 +32,7 @@ TEST(IntarsiaBlocks, TheColourRangesOfARow) {
 }
 
 TEST(IntarsiaBlocks, PlainSpecialAndMarkerRows) {
-    compiletest::KnitRowCore engine(Width, 1);
+    compiletest::KnitRowCore engine(IntarsiaBlocksWidth, 1);
     const CCompileCore& core = *engine.core;
     EXPECT_TRUE(core.IsMarkerOnlyRow(std::vector<std::uint8_t>{0, 16, 255}, true));
     EXPECT_FALSE(core.IsMarkerOnlyRow(std::vector<std::uint8_t>{0, 16, 254}, true));
@@ -49,7 +49,7 @@ TEST(IntarsiaBlocks, PlainSpecialAndMarkerRows) {
 }
 
 TEST(IntarsiaBlocks, NarrowRows) {
-    compiletest::KnitRowCore engine(Width, 1);
+    compiletest::KnitRowCore engine(IntarsiaBlocksWidth, 1);
     engine.pattern.Knit(0, {1, 1, 1, 1});
     engine.pattern.Knit(1, {16, 1, 1, 1, 16, 254});
     engine.pattern.Knit(2, {1, 1, 1, 1});
@@ -60,18 +60,18 @@ TEST(IntarsiaBlocks, NarrowRows) {
     EXPECT_TRUE(engine.core->IsNarrowRow(3));
 }
 
-// An intarsia row at `Row` over needles 0 to 5, searched from the row above.
+// An intarsia row at `IntarsiaBlocksRow` over needles 0 to 5, searched from the row above.
 class BlockEnd : public compiletest::KnitRowCore {
 public:
-    BlockEnd() : KnitRowCore(Width, 1) {
-        pattern.Knit(Row, {1, 1, 1, 2, 2, 2});
-        Func(Row, 14, 1, Intarsia);
+    BlockEnd() : KnitRowCore(IntarsiaBlocksWidth, 1) {
+        pattern.Knit(IntarsiaBlocksRow, {1, 1, 1, 2, 2, 2});
+        Func(IntarsiaBlocksRow, 14, 1, IntarsiaBlocksIntarsia);
         core->CheckEndPoint();
-        StartAt(Row);
+        StartAt(IntarsiaBlocksRow);
     }
 
     // The answer and the row the search stopped on.
-    std::pair<bool, std::uint32_t> Search(std::uint32_t from = Row + 1) {
+    std::pair<bool, std::uint32_t> Search(std::uint32_t from = IntarsiaBlocksRow + 1) {
         std::uint32_t row = from;
         const bool end = core->IsIntarsiaBlockEnd(row);
         return {end, row};
@@ -85,13 +85,14 @@ TEST(IntarsiaBlocks, TheBlockGoesOnIntoRowsOfTheSameFamily) {
         bool end;
     };
     for (const Case& c :
-         {Case{Intarsia, Intarsia, false}, Case{21, 31, false}, Case{121, 172, false},
-          Case{Intarsia, 21, true}, Case{21, 121, true}, Case{91, Intarsia, true}}) {
+         {Case{IntarsiaBlocksIntarsia, IntarsiaBlocksIntarsia, false}, Case{21, 31, false},
+          Case{121, 172, false}, Case{IntarsiaBlocksIntarsia, 21, true}, Case{21, 121, true},
+          Case{91, IntarsiaBlocksIntarsia, true}}) {
         BlockEnd engine;
-        engine.Func(Row, 14, 1, c.mode);
-        engine.pattern.Knit(Row + 1, {1, 1, 1, 1});
-        engine.Func(Row + 3, 14, 1, c.nextMode);
-        EXPECT_EQ(engine.Search(), std::pair(c.end, Row + 3))
+        engine.Func(IntarsiaBlocksRow, 14, 1, c.mode);
+        engine.pattern.Knit(IntarsiaBlocksRow + 1, {1, 1, 1, 1});
+        engine.Func(IntarsiaBlocksRow + 3, 14, 1, c.nextMode);
+        EXPECT_EQ(engine.Search(), std::pair(c.end, IntarsiaBlocksRow + 3))
             << int{c.mode} << " " << int{c.nextMode};
     }
 }
@@ -99,8 +100,8 @@ TEST(IntarsiaBlocks, TheBlockGoesOnIntoRowsOfTheSameFamily) {
 TEST(IntarsiaBlocks, AYarnPageOrTableAlsoStopsTheSearch) {
     for (const std::uint32_t item : {2U, 3U}) {
         BlockEnd engine;
-        engine.Func(Row + 2, 14, item, 1);
-        EXPECT_EQ(engine.Search(), std::pair(true, Row + 2));
+        engine.Func(IntarsiaBlocksRow + 2, 14, item, 1);
+        EXPECT_EQ(engine.Search(), std::pair(true, IntarsiaBlocksRow + 2));
     }
 }
 
@@ -120,10 +121,10 @@ TEST(IntarsiaBlocks, AMarkedRowOverTheAreasEndsTheBlock) {
     };
     for (const Case& c : cases) {
         BlockEnd engine;
-        engine.pattern.Knit(Row + 1, c.colours);
-        engine.Func(Row + 1, 15, 1, 1);
-        engine.Func(Row + 1, 3, 1, c.skipped ? 1 : 0);
-        engine.Func(Row + 2, 14, 1, Intarsia);
+        engine.pattern.Knit(IntarsiaBlocksRow + 1, c.colours);
+        engine.Func(IntarsiaBlocksRow + 1, 15, 1, 1);
+        engine.Func(IntarsiaBlocksRow + 1, 3, 1, c.skipped ? 1 : 0);
+        engine.Func(IntarsiaBlocksRow + 2, 14, 1, IntarsiaBlocksIntarsia);
         EXPECT_EQ(engine.Search().first, c.end) << testing::PrintToString(c.colours);
     }
 }
@@ -136,11 +137,11 @@ TEST(IntarsiaBlocks, TheLastRowsEndTheBlock) {
 
 TEST(IntarsiaBlocks, ARowWithoutColoursIsAPatternError) {
     BlockEnd engine;
-    engine.pattern.Knit(Row, {0, 16, 0, 255, 254, 0});
+    engine.pattern.Knit(IntarsiaBlocksRow, {0, 16, 0, 255, 254, 0});
     EXPECT_TRUE(engine.Search().first);  // 16 counts when nothing else does
-    engine.pattern.Knit(Row, {0, 0, 0, 255, 254, 0});
+    engine.pattern.Knit(IntarsiaBlocksRow, {0, 0, 0, 255, 254, 0});
     EXPECT_EQ(compiletest::CompileFailure([&] { engine.Search(); }),
-              (compiletest::Failed{44, {int{Row} + 1, 1}}));
+              (compiletest::Failed{44, {int{IntarsiaBlocksRow} + 1, 1}}));
 }
 
 }  // namespace

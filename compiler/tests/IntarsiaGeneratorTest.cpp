@@ -17,24 +17,24 @@ using compiletest::Front;
 namespace CntWord = compile::CntWord;
 using compile::tagCntDataPage;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 constexpr std::uint16_t SideMark = 2;
 
 // Colours of the real colour-action table.
-constexpr std::uint8_t FrontKnit = 1;
-constexpr std::uint8_t BothKnit = 3;
-constexpr std::uint8_t KnitAndTuck = 6;     // front stitch 1, back stitch 4: cam 1
-constexpr std::uint8_t KnitOverTuck = 111;  // front stitch 3, back stitch 7: cam 4
-constexpr std::uint8_t NoStitch = 100;
+using compiletest::BothKnit;
+using compiletest::FrontKnit;
+constexpr std::uint8_t KnitAndTuck = 6;  // front stitch 1, back stitch 4: cam 1
+using compiletest::KnitOverTuck;
+using compiletest::NoStitch;
 
 // A core of `systems` knitting systems compiling row 3 on a fresh odd page,
 // with yarns 3 and 5 parked on the left, where odd pages start.
 class IntarsiaEngine : public compiletest::KnitRowCore {
 public:
-    explicit IntarsiaEngine(int systems) : KnitRowCore(Width, systems), m_systems(systems) {
-        StartAt(Row);
+    explicit IntarsiaEngine(int systems) : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        StartAt(KnitRow);
         Park(3, 1);
         Park(5, 1);
     }
@@ -67,7 +67,7 @@ TEST(IntarsiaGenerator, APassWithoutStitchesOnlyTakesItsLine) {
         SCOPED_TRACE(engine.Dump());
         EXPECT_EQ(engine.Pages(), busy == 2 ? 1u : 0u);
         EXPECT_EQ(page.GetPatLine(system, Back), engine.line);
-        EXPECT_EQ(page.GetRowNo(system, true), Row);
+        EXPECT_EQ(page.GetRowNo(system, true), KnitRow);
         EXPECT_TRUE(page.IsSystemSelectEmpty(system));
         EXPECT_EQ(page.GetYarnMask(system), 0u);
         EXPECT_EQ(page.GetSystemAuxE(system), 0);
@@ -124,7 +124,7 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
             engine.Page().SetWord(CntWord::FollowUpCode, 3);
         }
         if (c.fixedRow) {
-            engine.Func(Row, 15, 7, 2);
+            engine.Func(KnitRow, 15, 7, 2);
             engine.Page().SetActionKind(1, Front, 2);
         } else if (c.systems == 3) {
             engine.Page().SetActionKind(3, Back, 2);
@@ -137,7 +137,7 @@ TEST(IntarsiaGenerator, PassesThatFindNoSystemOpenSystemOneOfANewPage) {
     }
 
     IntarsiaEngine asked(3);
-    asked.Func(Row, 21, 1, 1);
+    asked.Func(KnitRow, 21, 1, 1);
     asked.Page().SetActionKind(3, Back, 2);
     ASSERT_TRUE(asked.Generate("1", asked.Pass({BothKnit})));
     EXPECT_EQ(asked.Pages(), 0u) << "function line 21 lets plain knit beside transfers";
@@ -151,9 +151,9 @@ TEST(IntarsiaGenerator, Failures) {
         Failed failure;
         std::size_t pages;
     } cases[] = {
-        {"the partner on the other side", 3, 6, {5, {UserRow}}, 2},
-        {"no yarns", 0, 0, {5, {UserRow}}, 2},
-        {"a yarn above 32", 33, 0, {17, {UserRow, 33}}, 0},
+        {"the partner on the other side", 3, 6, {5, {KnitUserRow}}, 2},
+        {"no yarns", 0, 0, {5, {KnitUserRow}}, 2},
+        {"a yarn above 32", 33, 0, {17, {KnitUserRow, 33}}, 0},
     };
     for (const auto& c : cases) {
         IntarsiaEngine engine(1);

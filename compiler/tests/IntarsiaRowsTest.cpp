@@ -13,31 +13,31 @@ using compiletest::DriverPattern;
 using compiletest::PassesOfRow;
 using compiletest::YarnPass;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Rows = 4;
+constexpr std::uint32_t IntarsiaRowsWidth = 12;
+constexpr std::uint32_t IntarsiaRowsRows = 4;
 // Intarsia colours 2 and 3 name yarns 2 and 3.
-constexpr std::uint8_t YarnA = 2;
-constexpr std::uint8_t YarnB = 3;
-constexpr std::uint8_t BackKnit = 2;
+constexpr std::uint8_t IntarsiaRowsYarnA = 2;
+constexpr std::uint8_t IntarsiaRowsYarnB = 3;
+using compiletest::BackKnit;
 
 // Four intarsia rows of jersey: yarn A knits needles 0 to 5 + row (5 - row
 // with `narrowing`), yarn B the rest; row 1 knits on the back bed. Both
 // carriers start on the left.
 DriverPattern IntarsiaPattern(bool narrowing = false) {
-    DriverPattern pattern(Width, Rows);
+    DriverPattern pattern(IntarsiaRowsWidth, IntarsiaRowsRows);
     compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
-    intarsia.Create(Width, Rows, 0);
-    for (std::uint32_t row = 0; row < Rows; ++row) {
-        for (std::uint32_t needle = 0; needle < Width; ++needle) {
+    intarsia.Create(IntarsiaRowsWidth, IntarsiaRowsRows, 0);
+    for (std::uint32_t row = 0; row < IntarsiaRowsRows; ++row) {
+        for (std::uint32_t needle = 0; needle < IntarsiaRowsWidth; ++needle) {
             const std::uint32_t areaEnd = narrowing ? 6 - row : 6 + row;
-            intarsia.SetAt(row, needle, needle < areaEnd ? YarnA : YarnB);
+            intarsia.SetAt(row, needle, needle < areaEnd ? IntarsiaRowsYarnA : IntarsiaRowsYarnB);
         }
         pattern.Func(row, 14, 1, 81);
         pattern.Func(row, 14, 2, 1);
     }
     pattern.KnitRow(1, BackKnit);
-    pattern.Park(YarnA, 1);
-    pattern.Park(YarnB, 1);
+    pattern.Park(IntarsiaRowsYarnA, 1);
+    pattern.Park(IntarsiaRowsYarnB, 1);
     return pattern;
 }
 
@@ -51,25 +51,28 @@ TEST(IntarsiaRows, EachYarnKnitsItsAreaInTheCarriagesOrder) {
     ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
     // Odd pages start on the left and meet the rightmost area first.
     EXPECT_EQ(PassesOfRow(pattern, 0),
-              (std::vector<YarnPass>{{YarnB, "......111111"}, {YarnA, "111111......"}}));
+              (std::vector<YarnPass>{{IntarsiaRowsYarnB, "......111111"},
+                                     {IntarsiaRowsYarnA, "111111......"}}));
     EXPECT_EQ(PassesOfRow(pattern, 1),
-              (std::vector<YarnPass>{{YarnA, "2222222....."}, {YarnB, ".......22222"}}));
+              (std::vector<YarnPass>{{IntarsiaRowsYarnA, "2222222....."},
+                                     {IntarsiaRowsYarnB, ".......22222"}}));
     EXPECT_EQ(PassesOfRow(pattern, 2),
-              (std::vector<YarnPass>{{YarnB, "........1111"}, {YarnA, "11111111...."}}));
+              (std::vector<YarnPass>{{IntarsiaRowsYarnB, "........1111"},
+                                     {IntarsiaRowsYarnA, "11111111...."}}));
     const std::vector<YarnPass> last = PassesOfRow(pattern, 3);
     ASSERT_EQ(last.size(), 2U);
-    EXPECT_EQ(last[0].yarn, YarnA);
+    EXPECT_EQ(last[0].yarn, IntarsiaRowsYarnA);
 }
 
 TEST(IntarsiaRows, AFirstYarnOnTheOtherSideTurnsTheOrderOnANewPage) {
     DriverPattern pattern = IntarsiaPattern();
-    pattern.Park(YarnA, 2);
-    pattern.Park(YarnB, 2);
+    pattern.Park(IntarsiaRowsYarnA, 2);
+    pattern.Park(IntarsiaRowsYarnB, 2);
     ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
     const std::vector<YarnPass> first = PassesOfRow(pattern, 0);
     ASSERT_EQ(first.size(), 2U);
-    EXPECT_EQ(first[0].yarn, YarnA);
-    EXPECT_EQ(first[1].yarn, YarnB);
+    EXPECT_EQ(first[0].yarn, IntarsiaRowsYarnA);
+    EXPECT_EQ(first[1].yarn, IntarsiaRowsYarnB);
     const auto& empty = pattern.core->PageList().front();
     EXPECT_EQ(empty.GetPatLine(1, true), 0);
     EXPECT_EQ(empty.GetPatLine(2, true), 0);
@@ -103,18 +106,19 @@ TEST(IntarsiaRows, FloatAndEdgeTucksHoldTheYarns) {
     // The first row brings each yarn in from the edge, and yarn A on to
     // where its area reaches in the next row.
     EXPECT_EQ(PassesOfRow(pattern, 0),
-              (std::vector<YarnPass>{{YarnB, "f.....111111"}, {YarnA, "111111f....."}}));
+              (std::vector<YarnPass>{{IntarsiaRowsYarnB, "f.....111111"},
+                                     {IntarsiaRowsYarnA, "111111f....."}}));
     // An edge tuck on the neighbour's first needle.
-    EXPECT_EQ(PassesOfRow(pattern, 1).at(0), (YarnPass{YarnA, "22222224...."}));
+    EXPECT_EQ(PassesOfRow(pattern, 1).at(0), (YarnPass{IntarsiaRowsYarnA, "22222224...."}));
     // The block ends: yarn B floats out to the edge, tucking on every third
     // needle from its second, its place in the list.
-    EXPECT_EQ(PassesOfRow(pattern, 3).at(1), (YarnPass{YarnB, "f4..4..4.111"}));
+    EXPECT_EQ(PassesOfRow(pattern, 3).at(1), (YarnPass{IntarsiaRowsYarnB, "f4..4..4.111"}));
 
     // Knitting from the right, yarn B reaches where its next row starts.
     DriverPattern narrowing = IntarsiaPattern(true);
     narrowing.pattern.options[compile::OptionIntarsiaIn] = 3;
     ASSERT_TRUE(narrowing.Compile()) << DriverPattern::Boxes().back().toStdString();
-    EXPECT_EQ(PassesOfRow(narrowing, 1).at(1), (YarnPass{YarnB, "....f2222222"}));
+    EXPECT_EQ(PassesOfRow(narrowing, 1).at(1), (YarnPass{IntarsiaRowsYarnB, "....f2222222"}));
 }
 
 TEST(IntarsiaRows, YarnsThatCannotKnitStopTheCompile) {
@@ -127,16 +131,17 @@ TEST(IntarsiaRows, YarnsThatCannotKnitStopTheCompile) {
     const auto pairWithYarn4 = [](DriverPattern& pattern, std::uint8_t side) {
         compile::tagDataBufferInfo& ysy = pattern.pattern.set.parts[compile::YsySlot];
         ysy.Alloc(128 + 1024);
-        ysy.SetByte(YarnA - 1, 1);
-        ysy.SetByte(YarnB - 1, 1);
+        ysy.SetByte(IntarsiaRowsYarnA - 1, 1);
+        ysy.SetByte(IntarsiaRowsYarnB - 1, 1);
         ysy.SetByte(0, 1);
         ysy.SetByte(3, side);
-        ysy.SetByte(128, YarnA);
+        ysy.SetByte(128, IntarsiaRowsYarnA);
         ysy.SetByte(129, 4);
         pattern.Func(0, 14, 3, 1);
     };
     const std::vector<Case> cases{
-        {"out of work", [](DriverPattern& p) { p.Park(YarnB, 0); }, u"1 row 3 yarn not use."_qs},
+        {"out of work", [](DriverPattern& p) { p.Park(IntarsiaRowsYarnB, 0); },
+         u"1 row 3 yarn not use."_qs},
         {"no yarn colour",
          [](DriverPattern& p) { p.pattern.set.parts[compile::IntarsiaImageSlot].SetAt(0, 4, 9); },
          u"1 row 9 yarn err."_qs},

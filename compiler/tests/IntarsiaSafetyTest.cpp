@@ -9,27 +9,28 @@ namespace {
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 2;
+using compiletest::KnitWidth;
+constexpr std::uint32_t IntarsiaSafetyRow = 2;
 // Colour 1 knits the front bed, 2 the back; 20 moves its loop; 21 moves
 // it one needle to the left.
-constexpr std::uint8_t Front = 1;
-constexpr std::uint8_t Back = 2;
+constexpr std::uint8_t IntarsiaSafetyFront = 1;
+constexpr std::uint8_t IntarsiaSafetyBack = 2;
 constexpr std::uint8_t Moves = 20;
 constexpr std::uint8_t MovesLeft = 21;
 constexpr std::uint8_t Marker = 254;
 
 class SafetyEngine : public compiletest::KnitRowCore {
 public:
-    SafetyEngine() : KnitRowCore(Width, 1), next(Width, Front), flags(Width, 0) {
+    SafetyEngine()
+        : KnitRowCore(KnitWidth, 1), next(KnitWidth, IntarsiaSafetyFront), flags(KnitWidth, 0) {
         Option(compile::OptionIntarsiaSafeNeedle, 3);
-        StartAt(Row);
+        StartAt(IntarsiaSafetyRow);
     }
 
     // An area of `colour` over needles `first` to `last`.
     static std::vector<std::uint8_t> Area(std::uint32_t first, std::uint32_t last,
-                                          std::uint8_t colour = Front) {
-        std::vector<std::uint8_t> area(Width, 0);
+                                          std::uint8_t colour = IntarsiaSafetyFront) {
+        std::vector<std::uint8_t> area(KnitWidth, 0);
         std::fill(area.begin() + first, area.begin() + last + 1, colour);
         return area;
     }
@@ -45,10 +46,10 @@ public:
 TEST(IntarsiaSafety, TheNextRowsBedDecides) {
     SafetyEngine engine;
     EXPECT_TRUE(engine.Safe(SafetyEngine::Area(2, 7), 1));
-    engine.next.assign(Width, Back);
+    engine.next.assign(KnitWidth, IntarsiaSafetyBack);
     EXPECT_FALSE(engine.Safe(SafetyEngine::Area(2, 7), 1));
     EXPECT_FALSE(engine.Safe(SafetyEngine::Area(2, 7), 2));
-    EXPECT_TRUE(engine.Safe(SafetyEngine::Area(2, 7, Back), 2));
+    EXPECT_TRUE(engine.Safe(SafetyEngine::Area(2, 7, IntarsiaSafetyBack), 2));
     engine.Option(compile::OptionIntarsiaSafeNeedle, 0);
     EXPECT_TRUE(engine.Safe(SafetyEngine::Area(2, 7), 1));
 }
@@ -64,7 +65,7 @@ TEST(IntarsiaSafety, OnlyTheNeedlesNearTheCarrierCount) {
     area[2] = Marker;
     area[5] = Moves;
     EXPECT_FALSE(engine.Safe(area, 2));
-    area[5] = Front;
+    area[5] = IntarsiaSafetyFront;
     area[6] = Moves;
     EXPECT_TRUE(engine.Safe(area, 2));
 }
@@ -82,9 +83,9 @@ TEST(IntarsiaSafety, ALoopMovedInFromBesideCounts) {
 TEST(IntarsiaSafety, Failures) {
     SafetyEngine engine;
     EXPECT_EQ(CompileFailure([&] { engine.Safe(SafetyEngine::Area(2, 7), 0); }),
-              (Failed{3, {int{Row} + 1}}));
+              (Failed{3, {int{IntarsiaSafetyRow} + 1}}));
     EXPECT_EQ(CompileFailure([&] { engine.Safe(SafetyEngine::Area(0, 3, MovesLeft), 1); }),
-              (Failed{38, {int{Row} + 1, 1}}));
+              (Failed{38, {int{IntarsiaSafetyRow} + 1, 1}}));
 }
 
 }  // namespace

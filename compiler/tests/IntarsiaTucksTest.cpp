@@ -12,20 +12,20 @@ namespace {
 using compile::CCompileCore;
 using compile::TuckKind;
 
-constexpr std::uint32_t Width = 8;
-constexpr std::uint32_t Row = 2;
+constexpr std::uint32_t IntarsiaTucksWidth = 8;
+constexpr std::uint32_t IntarsiaTucksRow = 2;
 constexpr std::uint32_t Needle = 3;
 // Colour 1 knits the front bed, colour 2 the back bed.
-constexpr std::uint8_t FrontKnit = 1;
-constexpr std::uint8_t BackKnit = 2;
+using compiletest::BackKnit;
+using compiletest::FrontKnit;
 
 class TuckEngine : public compiletest::KnitRowCore {
 public:
-    TuckEngine() : KnitRowCore(Width, 1) {
-        core->ExtraColors().assign(Width, 0);
-        core->FrontNeedleTable().Alloc(Width);
-        core->BackNeedleTable().Alloc(Width);
-        StartAt(Row);
+    TuckEngine() : KnitRowCore(IntarsiaTucksWidth, 1) {
+        core->ExtraColors().assign(IntarsiaTucksWidth, 0);
+        core->FrontNeedleTable().Alloc(IntarsiaTucksWidth);
+        core->BackNeedleTable().Alloc(IntarsiaTucksWidth);
+        StartAt(IntarsiaTucksRow);
     }
 
     void Loops(bool front, bool back) {
@@ -59,16 +59,16 @@ TEST(IntarsiaTucks, LoopsOnBothBedsFollowTheColourAtTheNeedle) {
     engine.Loops(true, true);
     // No colour from the row up: the front loop decides.
     EXPECT_EQ(engine.Code(TuckKind::Tuck, false), 8);
-    engine.pattern.Knit(Row + 2, {0, 0, 0, BackKnit});
+    engine.pattern.Knit(IntarsiaTucksRow + 2, {0, 0, 0, BackKnit});
     EXPECT_EQ(engine.Code(TuckKind::Tuck, false), 9);
     // Edge tucks that go the other way search downwards.
     engine.Option(compile::OptionIntarsiaPlace, 1);
-    engine.pattern.Knit(Row - 1, {0, 0, 0, FrontKnit});
+    engine.pattern.Knit(IntarsiaTucksRow - 1, {0, 0, 0, FrontKnit});
     EXPECT_EQ(engine.Code(TuckKind::Tuck, false), 8);
     // The colour the designer drew comes first.
     auto& original = engine.pattern.set.parts[compile::OriginalKnitSlot];
-    original.Create(Width, compiletest::KnitRowCore::Rows, 0);
-    original.SetAt(Row, Needle, BackKnit);
+    original.Create(IntarsiaTucksWidth, compiletest::KnitRowCore::Rows, 0);
+    original.SetAt(IntarsiaTucksRow, Needle, BackKnit);
     EXPECT_EQ(engine.Code(TuckKind::TuckKnit, false), 5);
 }
 
@@ -98,20 +98,20 @@ TEST(IntarsiaTucks, PairedTransferColoursStay) {
 }
 
 TEST(IntarsiaTucks, TheAreaOfAYarn) {
-    compiletest::KnitRowCore engine(Width, 1);
+    compiletest::KnitRowCore engine(IntarsiaTucksWidth, 1);
     auto& intarsia = engine.pattern.set.parts[compile::IntarsiaImageSlot];
     auto& jacquard = engine.pattern.set.parts[compile::JacquardImageSlot];
-    intarsia.Create(Width, compiletest::KnitRowCore::Rows, 0);
-    jacquard.Create(Width, compiletest::KnitRowCore::Rows, 0);
-    engine.pattern.Knit(Row, {0, 1, 1, 1, 1, 1, 0, 0});
+    intarsia.Create(IntarsiaTucksWidth, compiletest::KnitRowCore::Rows, 0);
+    jacquard.Create(IntarsiaTucksWidth, compiletest::KnitRowCore::Rows, 0);
+    engine.pattern.Knit(IntarsiaTucksRow, {0, 1, 1, 1, 1, 1, 0, 0});
     // Yarn 9 has colour 11; needle 0 has no knit colour.
     for (const std::uint32_t needle : {0U, 2U, 3U, 4U, 6U}) {
-        intarsia.SetAt(Row, needle, 11);
+        intarsia.SetAt(IntarsiaTucksRow, needle, 11);
     }
-    jacquard.SetAt(Row, 2, 1);
+    jacquard.SetAt(IntarsiaTucksRow, 2, 1);
     using Span = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
     const auto area = [&](std::uint8_t yarn, bool plainJacquardOnly) -> Span {
-        const auto span = engine.core->GetYarnAreaRange(yarn, Row, plainJacquardOnly);
+        const auto span = engine.core->GetYarnAreaRange(yarn, IntarsiaTucksRow, plainJacquardOnly);
         return span ? Span{{span->first, span->last}} : Span{};
     };
     EXPECT_EQ(area(9, false), (Span{{2, 4}}));
@@ -136,13 +136,13 @@ public:
         intarsia.Create(Needles, Rows, 0);
         for (std::uint32_t needle = 0; needle < Needles; ++needle) {
             core->FrontNeedleTable().SetState(needle, 1);
-            intarsia.SetAt(Row, needle, needle >= 9 ? 1 : 2);
+            intarsia.SetAt(IntarsiaTucksRow, needle, needle >= 9 ? 1 : 2);
         }
         for (std::uint32_t needle = 9; needle < Needles; ++needle) {
             core->WorkColors()[needle] = 1;
         }
         core->IntarsiaYarns() = {1, 3, 4};
-        StartAt(Row);
+        StartAt(IntarsiaTucksRow);
     }
 
     // The work colours as text: '.' for 0, '+' plain, '*' the area, 'k'

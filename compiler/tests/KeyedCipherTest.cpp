@@ -17,8 +17,6 @@
 namespace {
 
 using compile::KeyedCipher;
-using Bytes8 = std::array<std::uint8_t, 8>;
-using Bytes16 = std::array<std::uint8_t, 16>;
 using Table = std::array<std::uint8_t, 32>;
 
 constexpr std::uint64_t kShippedFeedback = 0x3096304793069047;

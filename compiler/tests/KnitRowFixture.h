@@ -18,6 +18,12 @@
 
 namespace compiletest {
 
+// Most knit-row tests knit 12 needles at canvas row 3, which the user counts
+// as row 4.
+inline constexpr std::uint32_t KnitWidth = 12;
+inline constexpr std::uint32_t KnitRow = 3;
+inline constexpr int KnitUserRow = KnitRow + 1;
+
 class KnitRowCore {
 public:
     // Rows 0 to Rows - 1 lie under the end mark, so every one can be compiled.

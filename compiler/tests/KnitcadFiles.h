@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/tests/TestBytes.h"
 #include "tests/support/LzssPacking.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 // reads them.
 namespace knitcadtest {
 
-using Bytes = std::vector<std::uint8_t>;
+using ::Bytes;
 
 // Byte by byte: GCC 12 takes a range insert behind a short vector for an
 // overflow.

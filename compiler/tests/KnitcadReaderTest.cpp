@@ -10,7 +10,8 @@ using namespace knitcadtest;
 
 namespace {
 
-KnitcadStatus Read(const Bytes& file, KnitcadDesignFile& read, QStringList* lines = nullptr) {
+KnitcadStatus KnitcadReaderRead(const Bytes& file, KnitcadDesignFile& read,
+                                QStringList* lines = nullptr) {
     KnitcadReport report;
     if (lines != nullptr) {
         report.diagnostics = [lines](const QString& line) { lines->push_back(line); };
@@ -18,9 +19,9 @@ KnitcadStatus Read(const Bytes& file, KnitcadDesignFile& read, QStringList* line
     return ReadKnitcadFile(file, read, report);
 }
 
-KnitcadStatus Read(const Bytes& file) {
+KnitcadStatus KnitcadReaderRead(const Bytes& file) {
     KnitcadDesignFile read;
-    return Read(file, read);
+    return KnitcadReaderRead(file, read);
 }
 
 const std::vector<std::vector<int>> kDesign{MarkedRow(10), {1, 2, 3, 4, 5, 6, 7, 0, 0, 0}};
@@ -53,7 +54,7 @@ TEST(KnitcadHead, AFileThatIsNotAKnitcadFileIsAFileTypeError) {
         SCOPED_TRACE(c.name);
         QStringList lines;
         KnitcadDesignFile read;
-        EXPECT_EQ(Read(c.file, read, &lines), KnitcadStatus::FileTypeError);
+        EXPECT_EQ(KnitcadReaderRead(c.file, read, &lines), KnitcadStatus::FileTypeError);
         EXPECT_EQ(lines, QStringList{u"!!!文件类型错误!!!!"_qs});
     }
 }
@@ -64,8 +65,8 @@ TEST(KnitcadSections, CompressedSectionsReadAsThePlainOnes) {
                                ProgramSection(9, {})});
     KnitcadDesignFile fromPlain;
     KnitcadDesignFile fromPacked;
-    ASSERT_EQ(Read(plain, fromPlain), KnitcadStatus::Converted);
-    ASSERT_EQ(Read(packed, fromPacked), KnitcadStatus::Converted);
+    ASSERT_EQ(KnitcadReaderRead(plain, fromPlain), KnitcadStatus::Converted);
+    ASSERT_EQ(KnitcadReaderRead(packed, fromPacked), KnitcadStatus::Converted);
 
     ASSERT_EQ(fromPacked.records.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
@@ -103,7 +104,7 @@ TEST(KnitcadSections, SectionsTheReadingCannotTakeAreRefused) {
         SCOPED_TRACE(c.name);
         QStringList lines;
         KnitcadDesignFile read;
-        EXPECT_EQ(Read(c.file, read, &lines), c.status);
+        EXPECT_EQ(KnitcadReaderRead(c.file, read, &lines), c.status);
         EXPECT_EQ(lines, QStringList{u"!!!本文件中含有未知段或是压缩数据文件!!!!"_qs});
     }
 }
@@ -113,7 +114,7 @@ TEST(KnitcadSections, FiveFfBytesEndTheData) {
     Append(file, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     Append(file, Section(0x11, {}));
     KnitcadDesignFile read;
-    ASSERT_EQ(Read(file, read), KnitcadStatus::Converted);
+    ASSERT_EQ(KnitcadReaderRead(file, read), KnitcadStatus::Converted);
     EXPECT_EQ(read.records.size(), 3u);
 }
 
@@ -122,7 +123,7 @@ TEST(KnitcadSections, AProgramRightBehindATableIsRead) {
     Bytes design = DesignSection(kDesign);
     design.resize(design.size() - 2);
     KnitcadDesignFile read;
-    ASSERT_EQ(Read(File({design, ProgramSection(0, ThreePages())}), read),
+    ASSERT_EQ(KnitcadReaderRead(File({design, ProgramSection(0, ThreePages())}), read),
               KnitcadStatus::Converted);
     EXPECT_EQ(read.records.size(), 3u);
     EXPECT_EQ(read.tables.design.Rows(), 2u);
@@ -141,7 +142,7 @@ TEST(KnitcadSections, AnExpansionBeyondTheLimitIsRefused) {
         bomb.push_back(255);
     }
     for (const Bytes& section : {huge, bomb}) {
-        EXPECT_EQ(Read(File({section, ProgramSection(0, ThreePages())})),
+        EXPECT_EQ(KnitcadReaderRead(File({section, ProgramSection(0, ThreePages())})),
                   KnitcadStatus::FileTypeError);
     }
 }
@@ -152,7 +153,7 @@ TEST(KnitcadDesign, EachFileRowGivesTwoBitmapRows) {
         Append(body, {0x03, 0x03, 0xE3, 0x2C, 0x20, 0, 0, 0, 0, 0, 0, 0x40});
     }
     KnitcadDesignFile read;
-    ASSERT_EQ(Read(File({Section(0xE1, body), ProgramSection(0, ThreePages())}), read),
+    ASSERT_EQ(KnitcadReaderRead(File({Section(0xE1, body), ProgramSection(0, ThreePages())}), read),
               KnitcadStatus::Converted);
     const KnitcadDesign& design = read.tables.design;
     ASSERT_EQ(design.Rows(), 6u);
@@ -174,7 +175,7 @@ TEST(KnitcadDesign, ADesignWithoutRowsOrTooWideIsRefused) {
     tooWide[0] = 0x03;
     tooWide[1] = 0x03;
     for (const Bytes& body : {Bytes{0x20, 0x20}, Bytes{0x03, 0x03}, tooWide}) {
-        EXPECT_EQ(Read(File({Section(0xE1, body), ProgramSection(0, ThreePages())})),
+        EXPECT_EQ(KnitcadReaderRead(File({Section(0xE1, body), ProgramSection(0, ThreePages())})),
                   KnitcadStatus::DesignError);
     }
 }
@@ -183,7 +184,8 @@ TEST(KnitcadCarrierSets, EntriesAreReadBySetSystemAndRange) {
     const Bytes sets =
         CarrierSetSection({{7, {{1, 3, 0}, {1, 2, 5}, {2, 4, 0}}}, {255, {{1, 8, 0}}}});
     KnitcadDesignFile read;
-    ASSERT_EQ(Read(File({sets, ProgramSection(0, ThreePages())}), read), KnitcadStatus::Converted);
+    ASSERT_EQ(KnitcadReaderRead(File({sets, ProgramSection(0, ThreePages())}), read),
+              KnitcadStatus::Converted);
     const KnitcadCarrierSets& table = read.tables.carrierSets;
     EXPECT_EQ(table.Entry(7, 1, 0).first, 3);
     EXPECT_EQ(table.Entry(7, 1, 1).first, 2);
@@ -214,7 +216,7 @@ TEST(KnitcadCarrierSets, AMalformedTableIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Read(File({c.section, ProgramSection(0, ThreePages())})), c.status);
+        EXPECT_EQ(KnitcadReaderRead(File({c.section, ProgramSection(0, ThreePages())})), c.status);
     }
 }
 
@@ -226,7 +228,8 @@ TEST(KnitcadYarnStart, SingleCarriersGoToTheirSidesGroup) {
     right[0] = {0, 5};
     const Bytes start = YarnStartSection(left, right);
     KnitcadDesignFile read;
-    ASSERT_EQ(Read(File({start, ProgramSection(0, ThreePages())}), read), KnitcadStatus::Converted);
+    ASSERT_EQ(KnitcadReaderRead(File({start, ProgramSection(0, ThreePages())}), read),
+              KnitcadStatus::Converted);
     KnitcadCarrierPositions positions;
     positions.at.fill(1234);
     read.tables.yarnStart.front().ApplyTo(positions);
@@ -245,7 +248,7 @@ TEST(KnitcadYarnStart, AMalformedTripletIsRefused) {
     for (const Bytes& start : {YarnStartSection(left, left, 1), YarnStartSection(bad, left)}) {
         QStringList lines;
         KnitcadDesignFile read;
-        EXPECT_EQ(Read(File({start, ProgramSection(0, ThreePages())}), read, &lines),
+        EXPECT_EQ(KnitcadReaderRead(File({start, ProgramSection(0, ThreePages())}), read, &lines),
                   KnitcadStatus::YarnStartError);
         EXPECT_TRUE(lines.contains(u"Error:Yarn Init Data Analysis error!"_qs));
     }
@@ -254,7 +257,8 @@ TEST(KnitcadYarnStart, AMalformedTripletIsRefused) {
 TEST(KnitcadRepeats, CountsAreReadByIndex) {
     KnitcadDesignFile read;
     ASSERT_EQ(
-        Read(File({RepeatSection({{1, 12}, {30, 99}}), ProgramSection(0, ThreePages())}), read),
+        KnitcadReaderRead(
+            File({RepeatSection({{1, 12}, {30, 99}}), ProgramSection(0, ThreePages())}), read),
         KnitcadStatus::Converted);
     EXPECT_EQ(read.tables.repeats.Count(1), 12);
     EXPECT_EQ(read.tables.repeats.Count(30), 99);
@@ -267,7 +271,7 @@ TEST(KnitcadProgram, ASubProgramIsInsertedBehindThePageThatCallsIt) {
     const Bytes main = ProgramSection(0, {Page().CallsSubProgram(5).Or(1, 0x01), Page()});
     QStringList lines;
     KnitcadDesignFile read;
-    ASSERT_EQ(Read(File({main, sub}), read, &lines), KnitcadStatus::Converted);
+    ASSERT_EQ(KnitcadReaderRead(File({main, sub}), read, &lines), KnitcadStatus::Converted);
     ASSERT_EQ(read.records.size(), 5u);
     const std::uint32_t sequence[] = {1, 2, 3, 4, 5};
     const std::uint16_t pageNumber[] = {1, 1, 2, 3, 2};
@@ -290,10 +294,11 @@ TEST(KnitcadProgram, TwoRecordPagesGiveSystemThreeNothing) {
     three.Set(47, 0x01).Set(48, 0x01).Set(50, 0x07);
     const Page two;
     KnitcadDesignFile read;
-    ASSERT_EQ(Read(File({ProgramSection(0, {three})}), read), KnitcadStatus::Converted);
+    ASSERT_EQ(KnitcadReaderRead(File({ProgramSection(0, {three})}), read),
+              KnitcadStatus::Converted);
     EXPECT_EQ(read.records[0].System(3).YarnMode, 1);
     EXPECT_EQ(read.records[0].System(3).front.ValueA, 7);
-    ASSERT_EQ(Read(File({ProgramSection(0, {two})}), read), KnitcadStatus::Converted);
+    ASSERT_EQ(KnitcadReaderRead(File({ProgramSection(0, {two})}), read), KnitcadStatus::Converted);
     EXPECT_EQ(read.records.size(), 1u);
     EXPECT_EQ(read.records[0].System(3).YarnMode, 0);
     EXPECT_EQ(read.records[0].System(3).front.ValueA, 0);
@@ -329,7 +334,7 @@ TEST(KnitcadProgram, ProgramsTheReadingCannotTakeAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Read(c.file), c.status);
+        EXPECT_EQ(KnitcadReaderRead(c.file), c.status);
     }
 }
 

@@ -22,7 +22,7 @@ int CodeOfCarrier(int carrier) {
 
 // The tables, options and carriers of a conversion; the design's row 1 is
 // 24 needles with markers at 5 and 20.
-struct Conversion {
+struct KnitcadRowsConversion {
     KnitcadTables tables;
     ShimaControlParams params;
     int systems = 2;
@@ -32,7 +32,7 @@ struct Conversion {
     KnitcadCarrierPositions positions = KnitcadCarrierPositions::AtStart();
     KnitcadConversionContext context{tables, params, systems, report};
 
-    Conversion() {
+    KnitcadRowsConversion() {
         std::vector<int> row(24, 1);
         row[4] = 100;
         row[19] = 101;
@@ -90,7 +90,7 @@ TEST(KnitcadCams, SelectionAndModeGiveActionKindAndCamCode) {
 }
 
 TEST(KnitcadCams, OnlyASelectValueWritesItsHalf) {
-    Conversion conversion;
+    KnitcadRowsConversion conversion;
     KnitcadRowConverter converter(conversion.context, conversion.positions);
     KnitcadRowRecord record = Idle(2);
     record.System(1).front = {.CodeByte = 9, .ValueB = 0, .ValueA = 3};
@@ -158,7 +158,7 @@ TEST(KnitcadCarrierMoves, ACarrierGoesToTheRangeEndInTheRowsDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Conversion conversion;
+        KnitcadRowsConversion conversion;
         conversion.Sets({{1, {{1, 3, 0}}}});
         conversion.positions[CodeOfCarrier(3)] = c.carrier3At;
         KnitcadRowConverter converter(conversion.context, conversion.positions);
@@ -187,7 +187,7 @@ TEST(KnitcadCarrierMoves, ACarrierInBothGroupsKeepsTheMoveThatReachesFurther) {
     // move stays.
     for (const Case& c : {Case{"to the ranges", false, 2}, Case{"parked", true, 0}}) {
         SCOPED_TRACE(c.name);
-        Conversion conversion;
+        KnitcadRowsConversion conversion;
         std::vector<int> row(30, 1);
         row[1] = row[4] = row[9] = row[19] = 100;
         conversion.Design({row});
@@ -246,7 +246,7 @@ TEST(KnitcadCarrierMoves, MovesThatCannotBePlacedFail) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Conversion conversion;
+        KnitcadRowsConversion conversion;
         conversion.Design(c.design);
         conversion.Sets(c.sets);
         KnitcadRowConverter converter(conversion.context, conversion.positions);
@@ -260,7 +260,7 @@ TEST(KnitcadCarrierMoves, MovesThatCannotBePlacedFail) {
 }
 
 TEST(KnitcadCarrierMoves, ASystemWithoutCarrierSetFollowsItsLastCarrier) {
-    Conversion conversion;
+    KnitcadRowsConversion conversion;
     conversion.Sets({{1, {{1, 4, 0}}}});
     KnitcadRowConverter converter(conversion.context, conversion.positions);
     KnitcadWorkPage page;
@@ -274,7 +274,7 @@ TEST(KnitcadCarrierMoves, ASystemWithoutCarrierSetFollowsItsLastCarrier) {
 }
 
 TEST(KnitcadRows, PatLinesCountOnFromRecordToRecord) {
-    Conversion conversion;
+    KnitcadRowsConversion conversion;
     conversion.Design({MarkedRow(10), MarkedRow(10), MarkedRow(10), MarkedRow(10)});
     KnitcadRowConverter converter(conversion.context, conversion.positions);
     KnitcadWorkPage page;
@@ -292,7 +292,7 @@ TEST(KnitcadRows, PatLinesCountOnFromRecordToRecord) {
 }
 
 TEST(KnitcadRows, AnOddRecordPutsSystemOneInSystemTwosPlace) {
-    Conversion conversion;
+    KnitcadRowsConversion conversion;
     KnitcadRowConverter converter(conversion.context, conversion.positions);
     KnitcadRowRecord record = Idle(1);
     record.System(1).front = {.CodeByte = 0, .ValueB = 1, .ValueA = 1};
@@ -362,7 +362,7 @@ TEST(KnitcadProgramPass, ACarrierMustMoveWithItsPage) {
 
 // Two records: the second, moving left, parks carrier 18 (carrier 8 stands
 // at the left end, so its partner takes the move).
-struct Carrier18Program : Conversion {
+struct Carrier18Program : KnitcadRowsConversion {
     std::vector<KnitcadRowRecord> records;
 
     Carrier18Program() {
@@ -420,7 +420,7 @@ TEST(KnitcadProgramPass, Carrier18IsDroppedOrItsReplacementRefused) {
 }
 
 TEST(KnitcadProgramPass, NoRecordsIsAnOpenFileError) {
-    Conversion conversion;
+    KnitcadRowsConversion conversion;
     KnitcadProgramPass pass(conversion.context);
     EXPECT_EQ(pass.Run({}, conversion.positions), KnitcadStatus::OpenFileError);
 }

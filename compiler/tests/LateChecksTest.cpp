@@ -19,16 +19,16 @@ using compiletest::CorePattern;
 using compiletest::Failed;
 namespace CntWord = compile::CntWord;
 
-constexpr std::uint32_t Width = 20;
-constexpr std::uint32_t Rows = 140;
+constexpr std::uint32_t LateChecksWidth = 20;
+constexpr std::uint32_t LateChecksRows = 140;
 
-// A core over a pattern of `Width` needles whose page list the tests build: pages emitted as the
-// driver does, and pages appended as they stand.
+// A core over a pattern of `LateChecksWidth` needles whose page list the tests build: pages emitted
+// as the driver does, and pages appended as they stand.
 class LateChecks : public testing::Test {
 protected:
-    LateChecks() : pattern(Width, Rows) {
-        pattern.Knit(0, std::vector<std::uint8_t>(Width, 1));
-        pattern.Knit(4, std::vector<std::uint8_t>(Width, 1));
+    LateChecks() : pattern(LateChecksWidth, LateChecksRows) {
+        pattern.Knit(0, std::vector<std::uint8_t>(LateChecksWidth, 1));
+        pattern.Knit(4, std::vector<std::uint8_t>(LateChecksWidth, 1));
         pattern.machine.knittingSystems = 2;
         pattern.set.parts[compile::YsySlot].Alloc(128);
         pattern.set.parts[compile::YsySlot].SetByte(0, 1);
@@ -72,7 +72,7 @@ protected:
     // A page that knits with `carriers` emitted as the driver does; it
     // carries the system marks that make the page marks apply.
     void EmitFlaggedPage(std::uint32_t carriers) {
-        Select(core->CurPage(), 1, Front, 0, Width - 1, carriers);
+        Select(core->CurPage(), 1, Front, 0, LateChecksWidth - 1, carriers);
         pattern.Func(0, 17, 1, 1);
         core->ArmRowSystemMarks();
         core->EmitPage(false);
@@ -239,7 +239,7 @@ TEST_F(LateChecks, DangerWarningNamesFiveLongHeldLoopsFrontFirst) {
         core->AssembleRowActions(1);
         core->EmitPage(false);
     };
-    knit(Front, Width - 1);
+    knit(Front, LateChecksWidth - 1);
     for (int pass = 0; pass < 7; ++pass) {
         knit(Back, 0);
     }
@@ -354,7 +354,7 @@ TEST_F(LateChecks, TrailingPagesStayUnmarkedWhenTheYarnsEndElsewhere) {
 
 TEST_F(LateChecks, TrailingPagesNeedTheTopRowToShareAnEdgeWithTheBottomRow) {
     for (const std::uint32_t first : {0u, 2u}) {
-        pattern.Knit(4, std::vector<std::uint8_t>(Width, 0));
+        pattern.Knit(4, std::vector<std::uint8_t>(LateChecksWidth, 0));
         pattern.Knit(4, {1, 1, 1}, first);  // needles first to first + 2
         Start();
         EmitFlaggedPage(1);

@@ -13,6 +13,11 @@
 #include <memory>
 #include <vector>
 
+// The account the transfer tests sign in with.
+inline const QString kNamespace = u"urn:transfer-test/"_qs;
+inline const QString kUser = u"designer"_qs;
+inline const QString kPassword = u"密码9"_qs;
+
 // A stand-in for the transfer web service: an HTTP/1.1 server on 127.0.0.1
 // that keeps every request it is sent and answers each with the next canned
 // answer (a "500" when none is left). It runs on the test's thread, served

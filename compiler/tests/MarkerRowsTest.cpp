@@ -18,10 +18,10 @@ using compile::TuckKind;
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 16;
+constexpr std::uint32_t MarkerRowsWidth = 16;
 // Row 2 is user row 3; rows 2 to 5 are structure rows of weave mode 2 131.
-constexpr std::uint32_t Row = 2;
-constexpr int UserRow = 3;
+constexpr std::uint32_t MarkerRowsRow = 2;
+constexpr int MarkerRowsUserRow = 3;
 constexpr std::uint8_t Yarn = 1;
 
 // Needle colours as text.
@@ -32,7 +32,7 @@ constexpr std::array<std::pair<char, std::uint8_t>, 19> Glyphs{{
 }};
 
 std::vector<std::uint8_t> ColoursOf(const std::string& text) {
-    std::vector<std::uint8_t> colours(Width, 0);
+    std::vector<std::uint8_t> colours(MarkerRowsWidth, 0);
     for (std::size_t needle = 0; needle < text.size(); ++needle) {
         for (const auto& [glyph, colour] : Glyphs) {
             if (glyph == text[needle]) {
@@ -61,25 +61,25 @@ std::string Text(std::span<const std::uint8_t> colours) {
 // needles that all hold a front loop; it stands on side 1.
 class MarkerEngine : public compiletest::KnitRowCore {
 public:
-    MarkerEngine() : KnitRowCore(Width, 1) {
+    MarkerEngine() : KnitRowCore(MarkerRowsWidth, 1) {
         for (std::vector<std::uint8_t>* needles :
              {&core->PassColors(), &core->PassColorsCopy(), &core->ExtraColors(),
               &core->NextRowColors(), &core->BedPlan(), &core->NeedleFlags(),
               &core->WorkColors()}) {
-            needles->assign(Width, 0);
+            needles->assign(MarkerRowsWidth, 0);
         }
-        core->FrontNeedleTable().Alloc(Width);
-        core->BackNeedleTable().Alloc(Width);
-        for (std::uint32_t needle = 0; needle < Width; ++needle) {
+        core->FrontNeedleTable().Alloc(MarkerRowsWidth);
+        core->BackNeedleTable().Alloc(MarkerRowsWidth);
+        for (std::uint32_t needle = 0; needle < MarkerRowsWidth; ++needle) {
             Loops(needle, true, false);
         }
-        for (std::uint32_t row = Row; row < Row + 4; ++row) {
+        for (std::uint32_t row = MarkerRowsRow; row < MarkerRowsRow + 4; ++row) {
             Func(row, 14, 1, 101);
             Func(row, 14, 2, 131);
             Func(row, 15, 1, Yarn);
         }
         Park(Yarn, 1);
-        Enter(Row);
+        Enter(MarkerRowsRow);
     }
 
     void Enter(std::uint32_t row) {
@@ -183,7 +183,7 @@ std::vector<int> RunTuckNeedles(MarkerEngine& engine, const std::vector<std::uin
     for (const std::uint32_t row : rows) {
         engine.Enter(row);
         const std::vector<std::uint8_t> colours = ColoursOf("11mmmmmmmmmm1111");
-        std::vector<std::uint8_t> out(Width, 0);
+        std::vector<std::uint8_t> out(MarkerRowsWidth, 0);
         engine.core->MarkerRunCodes(1, Yarn, colours, out);
         int needle = -1;
         for (std::uint32_t at = 2; at <= 11; ++at) {
@@ -224,18 +224,23 @@ TEST(MarkerRows, ALongRunTucksOnceAtANeedleThatMovesRowByRow) {
         if (c.oneByOne) {
             engine.Option(*c.oneByOne, 1);
         }
-        EXPECT_EQ(RunTuckNeedles(engine, {Row, Row + 1, Row + 2, Row + 3}), c.needles);
+        EXPECT_EQ(RunTuckNeedles(engine, {MarkerRowsRow, MarkerRowsRow + 1, MarkerRowsRow + 2,
+                                          MarkerRowsRow + 3}),
+                  c.needles);
     }
 }
 
 TEST(MarkerRows, TheRunsRowsCountInOneWeaveModeGroupAndOnePerRow) {
     MarkerEngine engine;
     // 133 and 139 share group 131, 142 and 143 group 141.
-    for (const auto& [row, mode] :
-         {std::pair{Row, 133}, {Row + 1, 139}, {Row + 2, 142}, {Row + 3, 143}}) {
+    for (const auto& [row, mode] : {std::pair{MarkerRowsRow, 133},
+                                    {MarkerRowsRow + 1, 139},
+                                    {MarkerRowsRow + 2, 142},
+                                    {MarkerRowsRow + 3, 143}}) {
         engine.Func(row, 14, 2, static_cast<std::uint8_t>(mode));
     }
-    EXPECT_EQ(RunTuckNeedles(engine, {Row, Row, Row + 1, Row + 2, Row + 3}),
+    EXPECT_EQ(RunTuckNeedles(engine, {MarkerRowsRow, MarkerRowsRow, MarkerRowsRow + 1,
+                                      MarkerRowsRow + 2, MarkerRowsRow + 3}),
               (std::vector<int>{8, 8, 7, 8, 7}));
     EXPECT_EQ(CCompileCore::GetColorGroupBase(127), 121);
     EXPECT_EQ(CCompileCore::GetColorGroupBase(128), 128);
@@ -262,7 +267,7 @@ TEST(MarkerRows, TheRunsTuckCodeFollowsTheLoop) {
         engine.Option(compile::OptionIntarsiaInMinPin, 3);
         engine.Loops(9, c.front, c.back);
         const std::vector<std::uint8_t> colours = ColoursOf("1mM1eeemmMMmMM11");
-        std::vector<std::uint8_t> out(Width, 0);
+        std::vector<std::uint8_t> out(MarkerRowsWidth, 0);
         engine.core->MarkerRunCodes(c.k, Yarn, colours, out);
         EXPECT_EQ(Text(out), c.out) << c.k << " " << c.front << c.back;
     }
@@ -326,7 +331,7 @@ TEST(MarkerRows, AChosenNeedleWithoutALoopHandsItsTuckOn) {
     engine.core->MarkerCodesAll(Yarn, colours);
     EXPECT_EQ(Text(colours), "1mmmkmkmmkmmk1..");
     // The next row of the run takes the next phase.
-    engine.Enter(Row + 1);
+    engine.Enter(MarkerRowsRow + 1);
     colours = ColoursOf("1mmmmmmmmmmmm1..");
     engine.core->MarkerCodesAll(Yarn, colours);
     EXPECT_EQ(Text(colours), "1kmmkmmkmmkmm1..");
@@ -496,7 +501,8 @@ TEST(MarkerRows, WeaveMode131AddsTheSingleTransfersOfItsTucks) {
     run.SetPass("1mmmmmmmmmmmm1..");
     const std::size_t lines = run.core->PatLines().size();
     run.core->StructureMarkerStitch();
-    EXPECT_EQ(compiletest::PlanText(run.core->PatLines()[lines], Width), ".........4......");
+    EXPECT_EQ(compiletest::PlanText(run.core->PatLines()[lines], MarkerRowsWidth),
+              ".........4......");
     // The tuck then finds the loop on the back bed.
     EXPECT_EQ(run.PassText(), "1++++++++b+++1..");
     EXPECT_EQ(run.core->PatLines().size(), lines + 2);
@@ -507,7 +513,8 @@ TEST(MarkerRows, WeaveMode131AddsTheSingleTransfersOfItsTucks) {
     split.core->StructureMarkerStitch();
     EXPECT_EQ(split.PassText(), "...T111111......");
     ASSERT_EQ(split.core->PatLines().size(), lines + 2);
-    EXPECT_EQ(compiletest::PlanText(split.core->PatLines().back(), Width), "...4............");
+    EXPECT_EQ(compiletest::PlanText(split.core->PatLines().back(), MarkerRowsWidth),
+              "...4............");
 }
 
 TEST(MarkerRows, StructureMarkerStepsNeedTheRowsYarns) {
@@ -522,22 +529,22 @@ TEST(MarkerRows, StructureMarkerStepsNeedTheRowsYarns) {
         for (const auto step :
              {&CCompileCore::StructureMarkerStitch, &CCompileCore::StructureMarkerRow}) {
             MarkerEngine engine;
-            engine.Func(Row, 16, 1, c.line16);
-            engine.Enter(Row);
+            engine.Func(MarkerRowsRow, 16, 1, c.line16);
+            engine.Enter(MarkerRowsRow);
             engine.Park(1, c.side1);
             engine.Park(2, c.side2);
             engine.SetPass("....1mmmmmmm1...");
             EXPECT_EQ(CompileFailure([&] { (engine.core.get()->*step)(); }),
-                      (Failed{16, {UserRow}}));
+                      (Failed{16, {MarkerRowsUserRow}}));
         }
     }
 }
 
 TEST(MarkerRows, APairWithoutAFirstYarnWalksFromSide2) {
     MarkerEngine engine;
-    engine.Func(Row, 15, 1, 0);
-    engine.Func(Row, 16, 1, Yarn);
-    engine.Enter(Row);
+    engine.Func(MarkerRowsRow, 15, 1, 0);
+    engine.Func(MarkerRowsRow, 16, 1, Yarn);
+    engine.Enter(MarkerRowsRow);
     engine.Option(compile::OptionIntarsiaIn, 3);
     engine.SetPass(".mmmmmmmmmmm....");
     engine.core->StructureMarkerStitch();
@@ -553,7 +560,7 @@ TEST(MarkerRows, WeaveMode132KnitsTheRowsTransfersAroundTheMarkerPass) {
     engine.core->StructureMarkerRow();
     const auto& patLines = engine.core->PatLines();
     ASSERT_GE(patLines.size(), lines + 2);
-    EXPECT_EQ(compiletest::PlanText(patLines[lines], Width).substr(0, 4), "4...");
+    EXPECT_EQ(compiletest::PlanText(patLines[lines], MarkerRowsWidth).substr(0, 4), "4...");
     EXPECT_EQ(engine.PassText(), "A...1mkmmkmm1...");
 }
 
@@ -566,17 +573,17 @@ public:
 
     IntarsiaStep() {
         auto& intarsia = pattern.set.parts[compile::IntarsiaImageSlot];
-        for (std::uint32_t needle = 0; needle < Width; ++needle) {
-            intarsia.SetAt(Row, needle, needle < 8 ? Left : Right);
+        for (std::uint32_t needle = 0; needle < MarkerRowsWidth; ++needle) {
+            intarsia.SetAt(MarkerRowsRow, needle, needle < 8 ? Left : Right);
         }
-        pattern.Knit(Row, std::vector<std::uint8_t>(Width, 1));
-        for (std::uint32_t row = Row; row < Row + 4; ++row) {
+        pattern.Knit(MarkerRowsRow, std::vector<std::uint8_t>(MarkerRowsWidth, 1));
+        for (std::uint32_t row = MarkerRowsRow; row < MarkerRowsRow + 4; ++row) {
             Func(row, 14, 2, 133);
         }
         Park(Left, 1);
         Park(Right, 1);
         SetPass("1111111111111111");
-        Enter(Row);
+        Enter(MarkerRowsRow);
     }
 
     // Record `record` of YSY record 1 makes `partner` the partner of `yarn`.
@@ -588,7 +595,7 @@ public:
         const auto entry = static_cast<std::uint32_t>(128 + 4 * record);
         ysy.SetByte(entry, compile::CCompileAssist::Yarn2ColorNo(yarn));
         ysy.SetByte(entry + 1, compile::CCompileAssist::Yarn2ColorNo(partner));
-        Func(Row, 14, 3, 1);
+        Func(MarkerRowsRow, 14, 3, 1);
     }
 
     std::vector<tagIntarsiaTick> Records() const {
@@ -597,7 +604,7 @@ public:
     }
 };
 
-constexpr tagIntarsiaTick Entry(std::uint8_t yarn, std::uint16_t needle) {
+constexpr tagIntarsiaTick MarkerRowsEntry(std::uint8_t yarn, std::uint16_t needle) {
     return {static_cast<std::uint16_t>(0xC000 | (yarn - 1)), needle};
 }
 constexpr tagIntarsiaTick Exit(std::uint8_t yarn, std::uint16_t needle) {
@@ -618,11 +625,11 @@ TEST(MarkerRows, WeaveMode133KnitsEveryAreaInOneYarnPlanPass) {
     IntarsiaStep engine;
     const std::size_t pages = engine.core->PageList().size();
     engine.core->StructureIntarsiaPlan();
-    EXPECT_EQ(engine.Records(),
-              (std::vector<tagIntarsiaTick>{Entry(2, 0), Exit(2, 7), Entry(3, 8), Exit(3, 15)}));
+    EXPECT_EQ(engine.Records(), (std::vector<tagIntarsiaTick>{MarkerRowsEntry(2, 0), Exit(2, 7),
+                                                              MarkerRowsEntry(3, 8), Exit(3, 15)}));
     EXPECT_EQ(engine.core->PageList().size(), pages);
     EXPECT_EQ(engine.Page().GetYarnMask(1), 0b110U);
-    EXPECT_EQ(engine.Page().GetTick(compile::TickTable::First, 2), Entry(3, 8));
+    EXPECT_EQ(engine.Page().GetTick(compile::TickTable::First, 2), MarkerRowsEntry(3, 8));
     EXPECT_EQ(engine.SideOf(IntarsiaStep::Left), 2);
     EXPECT_EQ(engine.SideOf(IntarsiaStep::Right), 2);
 }
@@ -638,8 +645,8 @@ TEST(MarkerRows, WeaveMode133KnitsFromTheRightWhenTheYarnsStandThere) {
     const std::vector<std::uint8_t> order(engine.core->IntarsiaYarnList().begin(),
                                           engine.core->IntarsiaYarnList().end());
     EXPECT_EQ(order, (std::vector<std::uint8_t>{3, 2}));
-    EXPECT_EQ(engine.Records(),
-              (std::vector<tagIntarsiaTick>{Entry(3, 15), Exit(3, 8), Entry(2, 7), Exit(2, 0)}));
+    EXPECT_EQ(engine.Records(), (std::vector<tagIntarsiaTick>{MarkerRowsEntry(3, 15), Exit(3, 8),
+                                                              MarkerRowsEntry(2, 7), Exit(2, 0)}));
 }
 
 TEST(MarkerRows, WeaveMode133CarriesThePartnersWithTheirYarns) {
@@ -647,9 +654,9 @@ TEST(MarkerRows, WeaveMode133CarriesThePartnersWithTheirYarns) {
     engine.Partner(0, IntarsiaStep::Left, 4);
     engine.Park(4, 1);
     engine.core->StructureIntarsiaPlan();
-    EXPECT_EQ(engine.Records(),
-              (std::vector<tagIntarsiaTick>{Entry(2, 0), Exit(2, 7), Entry(4, 0), Exit(4, 7),
-                                            Entry(3, 8), Exit(3, 15)}));
+    EXPECT_EQ(engine.Records(), (std::vector<tagIntarsiaTick>{MarkerRowsEntry(2, 0), Exit(2, 7),
+                                                              MarkerRowsEntry(4, 0), Exit(4, 7),
+                                                              MarkerRowsEntry(3, 8), Exit(3, 15)}));
     EXPECT_EQ(engine.Page().GetYarnMask(1), 0b1110U);
 }
 
@@ -661,15 +668,24 @@ TEST(MarkerRows, WeaveMode133GivesTheAreasTheirEdgeTucks) {
         std::vector<tagIntarsiaTick> records;
     };
     for (const Case& c : {
-             Case{2, 0, "1111111f11111111", {Entry(2, 0), Exit(2, 7), Entry(3, 7), Exit(3, 15)}},
-             Case{2, 1, "11111111f1111111", {Entry(2, 0), Exit(2, 8), Entry(3, 8), Exit(3, 15)}},
-             Case{1, 0, "1111111111111111", {Entry(2, 0), Exit(2, 7), Entry(3, 8), Exit(3, 15)}},
+             Case{2,
+                  0,
+                  "1111111f11111111",
+                  {MarkerRowsEntry(2, 0), Exit(2, 7), MarkerRowsEntry(3, 7), Exit(3, 15)}},
+             Case{2,
+                  1,
+                  "11111111f1111111",
+                  {MarkerRowsEntry(2, 0), Exit(2, 8), MarkerRowsEntry(3, 8), Exit(3, 15)}},
+             Case{1,
+                  0,
+                  "1111111111111111",
+                  {MarkerRowsEntry(2, 0), Exit(2, 7), MarkerRowsEntry(3, 8), Exit(3, 15)}},
          }) {
         IntarsiaStep engine;
         engine.Option(compile::OptionIntarsiaConnect, 1);
         engine.Option(compile::OptionIntarsiaPlace, c.otherSide);
-        engine.Func(Row, 14, 4, c.line14);
-        engine.Enter(Row);
+        engine.Func(MarkerRowsRow, 14, 4, c.line14);
+        engine.Enter(MarkerRowsRow);
         engine.core->StructureIntarsiaPlan();
         EXPECT_EQ(engine.PassText(), c.colours) << int{c.line14} << " " << c.otherSide;
         EXPECT_EQ(engine.Records(), c.records) << int{c.line14} << " " << c.otherSide;
@@ -717,24 +733,24 @@ TEST(MarkerRows, WeaveMode133StopsOnYarnsThatCannotKnit) {
     for (const Case& c : {
              Case{"yarn out of work",
                   [](IntarsiaStep& e) { e.Park(IntarsiaStep::Right, 0); },
-                  {16, {UserRow}}},
+                  {16, {MarkerRowsUserRow}}},
              Case{"no yarn colour",
                   [](IntarsiaStep& e) {
-                      e.pattern.set.parts[compile::IntarsiaImageSlot].SetAt(Row, 4, 9);
+                      e.pattern.set.parts[compile::IntarsiaImageSlot].SetAt(MarkerRowsRow, 4, 9);
                   },
-                  {17, {UserRow, 9}}},
+                  {17, {MarkerRowsUserRow, 9}}},
              Case{"partner out of work",
                   [](IntarsiaStep& e) { e.Partner(0, IntarsiaStep::Right, 4); },
-                  {62, {UserRow}}},
+                  {62, {MarkerRowsUserRow}}},
              Case{"yarns on two sides",
                   [](IntarsiaStep& e) { e.Park(IntarsiaStep::Right, 2); },
-                  {62, {UserRow}}},
+                  {62, {MarkerRowsUserRow}}},
              Case{"the first yarn's partner on the other side",
                   [](IntarsiaStep& e) {
                       e.Partner(0, IntarsiaStep::Left, 4);
                       e.Park(4, 2);
                   },
-                  {62, {UserRow}}},
+                  {62, {MarkerRowsUserRow}}},
          }) {
         SCOPED_TRACE(c.what);
         IntarsiaStep engine;
@@ -748,26 +764,26 @@ TEST(MarkerRows, WeaveMode133RefusesMoreCarrierRecordsThanAPageHolds) {
     IntarsiaStep engine;
     auto& intarsia = engine.pattern.set.parts[compile::IntarsiaImageSlot];
     for (std::uint8_t yarn = 1; yarn <= 9; ++yarn) {
-        intarsia.SetAt(Row, yarn - 1U, compile::CCompileAssist::Yarn2ColorNo(yarn));
+        intarsia.SetAt(MarkerRowsRow, yarn - 1U, compile::CCompileAssist::Yarn2ColorNo(yarn));
         const auto partner = static_cast<std::uint8_t>(yarn + 10);
         engine.Partner(yarn - 1U, yarn, partner);
         engine.Park(yarn, 1);
         engine.Park(partner, 1);
     }
     EXPECT_EQ(CompileFailure([&] { engine.core->StructureIntarsiaPlan(); }),
-              (Failed{45, {UserRow}}));
+              (Failed{45, {MarkerRowsUserRow}}));
 }
 
 TEST(MarkerRows, WeaveMode134KnitsTheRowsTransfersAroundThePlanPass) {
     IntarsiaStep engine;
-    engine.Func(Row, 14, 2, 134);
-    engine.Enter(Row);
+    engine.Func(MarkerRowsRow, 14, 2, 134);
+    engine.Enter(MarkerRowsRow);
     engine.SetPass("A111111111111111");
     const std::size_t lines = engine.core->PatLines().size();
     engine.core->StructureIntarsiaRow();
     const auto& patLines = engine.core->PatLines();
     ASSERT_GE(patLines.size(), lines + 2);
-    EXPECT_EQ(compiletest::PlanText(patLines[lines], Width).substr(0, 2), "4.");
+    EXPECT_EQ(compiletest::PlanText(patLines[lines], MarkerRowsWidth).substr(0, 2), "4.");
     EXPECT_EQ(engine.Records().size(), 4U);
 }
 

@@ -12,7 +12,7 @@ using compile::tagCntDataPage;
 using compiletest::CompileFailure;
 using compiletest::PageCore;
 
-constexpr std::uint32_t kWidth = 16;
+constexpr std::uint32_t kMergeTestsWidth = 16;
 // Pattern rows the systems of the page hold; row 0 is the current row.
 constexpr std::uint32_t kHeldRow = 1;
 
@@ -20,7 +20,7 @@ constexpr std::uint32_t kHeldRow = 1;
 class MergePage {
 public:
     // Options 38 and 59 are on by default and would pass their tests.
-    explicit MergePage(int systems) : m_core(kWidth, systems) {
+    explicit MergePage(int systems) : m_core(kMergeTestsWidth, systems) {
         Option(compile::OptionMergeKnitTransfer, 0);
         Option(compile::OptionMergeDifferSpeed, 0);
         core().SetCurrentRow(0);
@@ -203,8 +203,8 @@ TEST_P(RackedPair, PassCollisionMeetsTheSamePair) {
         const std::uint32_t front = meets ? MeetingFrontNeedle() : MissingFrontNeedle();
         ASSERT_EQ(page.core().ColorActions()[1].frontCode, 1u);
         ASSERT_EQ(page.core().ColorActions()[2].backCode, 1u);
-        std::vector<std::uint8_t> colours(kWidth, 0);
-        std::vector<std::uint8_t> plan(kWidth / 2, 0);
+        std::vector<std::uint8_t> colours(kMergeTestsWidth, 0);
+        std::vector<std::uint8_t> plan(kMergeTestsWidth / 2, 0);
         colours[front] = 1;
         colours[kBackNeedle] = 2;
         compile::SetNeedleCode(plan, front, 1);

@@ -1,6 +1,7 @@
 #include "compiler/exports/CompileImpl.h"
 #include "compiler/hcd/HcdBuild.h"
 #include "compiler/tests/LocalSoapService.h"
+#include "compiler/tests/TestBytes.h"
 #include "compiler/tests/TransferBytes.h"
 #include "compiler/tests/TransferDocuments.h"
 #include "compiler/transfer/TransferSettings.h"
@@ -23,16 +24,7 @@ using namespace compile;
 namespace {
 
 constexpr std::uint32_t kKind = 2;
-const QString kNamespace = u"urn:transfer-test/"_qs;
-const QString kUser = u"designer"_qs;
-const QString kPassword = u"密码9"_qs;
 const QString kMachine = u"M-7"_qs;
-
-Bytes Numbered(std::size_t count, std::uint8_t first) {
-    Bytes bytes(count);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
 
 // Width 12 needles (lines of 6 bytes), 4 rows, 1 start row.
 Bytes SmallPat() {

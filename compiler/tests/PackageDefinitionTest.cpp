@@ -10,29 +10,29 @@ using compiletest::Act;
 using compiletest::Column;
 using compiletest::Definition;
 
-constexpr std::uint8_t kA = 130;
-constexpr std::uint8_t kB = 131;
+using compiletest::kPackageA;
+using compiletest::kPackageB;
 
 TEST(PackageDefinition, AnalyseCountsEachColumnOnceForEachOfItsKeys) {
     std::vector<compile::tagPackageColor> columns{
-        Column(kA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
-        Column(kA, 1, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
-        Column(kA, 2, {Act(3, 1, 1), Act(4, 1, 1, 12), Act(5, 2, 2)}),
-        Column(kA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
-        Column(kB, 0, {Act(3, 1, 1)}),
-        Column(kB, 0, {Act(3, 1, 1)}),
+        Column(kPackageA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
+        Column(kPackageA, 1, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
+        Column(kPackageA, 2, {Act(3, 1, 1), Act(4, 1, 1, 12), Act(5, 2, 2)}),
+        Column(kPackageA, 0, {Act(3, 1, 1), Act(4, 1, 1), Act(5, 2, 2)}),
+        Column(kPackageB, 0, {Act(3, 1, 1)}),
+        Column(kPackageB, 0, {Act(3, 1, 1)}),
     };
     columns[1].actions[0].intarsia = 4;
     tagPackageDefinition definition = Definition(2, std::move(columns));
 
-    EXPECT_EQ(definition.colours, (std::vector<std::uint8_t>{kA, kB}));
+    EXPECT_EQ(definition.colours, (std::vector<std::uint8_t>{kPackageA, kPackageB}));
     EXPECT_EQ(definition.keys, (std::vector<std::uint8_t>{1, 2}));
     EXPECT_TRUE(definition.hasIntarsia);
     EXPECT_FALSE(definition.hasJacquard);
     EXPECT_EQ(definition.columns[3].index, 3);
     ASSERT_EQ(definition.properties.size(), 3u);
 
-    const tagPackageProperty& a1 = *definition.FindProperty(kA, 1);
+    const tagPackageProperty& a1 = *definition.FindProperty(kPackageA, 1);
     EXPECT_EQ(a1.leftCount, 1);
     EXPECT_EQ(a1.repeatCount, 2);
     EXPECT_EQ(a1.rightCount, 1);
@@ -42,7 +42,7 @@ TEST(PackageDefinition, AnalyseCountsEachColumnOnceForEachOfItsKeys) {
     EXPECT_EQ(a1.delayClass, 0) << "the creating column has no step";
     EXPECT_EQ(definition.columns[2].GetDelayClass(1), 2);
 
-    const tagPackageProperty& b1 = *definition.FindProperty(kB, 1);
+    const tagPackageProperty& b1 = *definition.FindProperty(kPackageB, 1);
     EXPECT_EQ(b1.leftCount, 0) << "without repeating columns every column repeats";
     EXPECT_EQ(b1.repeatCount, 2);
     EXPECT_EQ(definition.columns[4].cycle, 1);
@@ -53,16 +53,16 @@ TEST(PackageDefinition, AddColorTakesMacroColoursUpToItsColourCount) {
     tagPackageDefinition definition;
     definition.Init(1, 0);
     EXPECT_FALSE(definition.AddColor(Column(5, 0, {})));
-    EXPECT_TRUE(definition.AddColor(Column(kA, 0, {})));
-    EXPECT_TRUE(definition.AddColor(Column(kA, 1, {})));
-    EXPECT_FALSE(definition.AddColor(Column(kB, 0, {}))) << "one colour only";
+    EXPECT_TRUE(definition.AddColor(Column(kPackageA, 0, {})));
+    EXPECT_TRUE(definition.AddColor(Column(kPackageA, 1, {})));
+    EXPECT_FALSE(definition.AddColor(Column(kPackageB, 0, {}))) << "one colour only";
     EXPECT_EQ(definition.columns.size(), 2u);
     EXPECT_EQ(definition.columns[1].index, 1);
 }
 
 TEST(PackageDefinition, MatchesRowByItsColoursAndKeys) {
     const tagPackageDefinition exact =
-        Definition(2, {Column(kA, 1, {Act(3, 1, 1)}), Column(kB, 1, {Act(3, 1, 1)})});
+        Definition(2, {Column(kPackageA, 1, {Act(3, 1, 1)}), Column(kPackageB, 1, {Act(3, 1, 1)})});
     const tagPackageDefinition fixedKind =
         Definition(8, {Column(191, 0, {Act(3, 1)}), Column(192, 0, {Act(3, 1)})}, 2);
     const struct {
@@ -73,14 +73,14 @@ TEST(PackageDefinition, MatchesRowByItsColoursAndKeys) {
         bool partial;
         bool matches;
     } cases[] = {
-        {"the same colours", exact, {kB, kA}, 0, false, true},
-        {"a key it has", exact, {kA, kB}, 1, false, true},
-        {"a key it lacks", exact, {kA, kB}, 2, false, false},
-        {"fewer colours", exact, {kA}, 0, false, false},
-        {"more colours", exact, {kA, kB, 132}, 0, false, false},
-        {"more colours, partial", exact, {kA, 132, kB}, 0, true, true},
-        {"fewer colours, partial", exact, {kA}, 0, true, false},
-        {"a key it lacks, partial", exact, {kA, kB}, 2, true, false},
+        {"the same colours", exact, {kPackageB, kPackageA}, 0, false, true},
+        {"a key it has", exact, {kPackageA, kPackageB}, 1, false, true},
+        {"a key it lacks", exact, {kPackageA, kPackageB}, 2, false, false},
+        {"fewer colours", exact, {kPackageA}, 0, false, false},
+        {"more colours", exact, {kPackageA, kPackageB, 132}, 0, false, false},
+        {"more colours, partial", exact, {kPackageA, 132, kPackageB}, 0, true, true},
+        {"fewer colours, partial", exact, {kPackageA}, 0, true, false},
+        {"a key it lacks, partial", exact, {kPackageA, kPackageB}, 2, true, false},
         {"kind 2, fewer colours", fixedKind, {191}, 0, false, true},
         {"kind 2, a colour it lacks", fixedKind, {191, 193}, 0, false, false},
     };
@@ -91,7 +91,7 @@ TEST(PackageDefinition, MatchesRowByItsColoursAndKeys) {
 
 TEST(PackageDefinition, NextKeyTurnsThroughThePropertiesAndPeekKeyLooks) {
     tagPackageDefinition definition =
-        Definition(1, {Column(kA, 1, {Act(3, 1, 1), Act(4, 1, 2), Act(5, 1, 3)})});
+        Definition(1, {Column(kPackageA, 1, {Act(3, 1, 1), Act(4, 1, 2), Act(5, 1, 3)})});
     EXPECT_EQ(definition.PeekKey(), 1);
     EXPECT_EQ(definition.PeekKey(), 1);
     std::vector<std::uint8_t> keys;

@@ -1,5 +1,6 @@
 #include "compiler/errors/CompileException.h"
 #include "compiler/tests/CoreFixture.h"
+#include "compiler/tests/PackageRecords.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,11 @@ namespace {
 using compile::tagHcdBufferInfo;
 using compiletest::CorePattern;
 
-constexpr std::uint8_t kA = 130;
-constexpr std::uint8_t kB = 131;
+using compiletest::kPackageA;
+using compiletest::kPackageB;
 constexpr std::uint8_t kC = 132;
 constexpr std::uint8_t kSideMark = 254;
-constexpr std::uint32_t kEndRow = 4;
+constexpr std::uint32_t kPackageExpansionEndRow = 4;
 constexpr std::uint32_t kFirst = 5;
 
 // A package as the designer draws it above the end row: the colour row,
@@ -66,10 +67,10 @@ struct Drawn {
 // Rows 0 to 4 of plain stitches under the end mark, room for packages above.
 CorePattern Pattern(std::uint32_t width = 12, std::uint32_t height = 40) {
     CorePattern pattern(width, height);
-    for (std::uint32_t row = 0; row <= kEndRow; ++row) {
+    for (std::uint32_t row = 0; row <= kPackageExpansionEndRow; ++row) {
         pattern.Knit(row, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     }
-    pattern.Func(kEndRow, 20, 1, 1);
+    pattern.Func(kPackageExpansionEndRow, 20, 1, 1);
     return pattern;
 }
 
@@ -114,10 +115,13 @@ protected:
 
 TEST(PackageReading, ReadsTheDefinitionsAboveTheEndRow) {
     CorePattern pattern = Pattern();
-    const std::uint32_t next = Drawn{.colours = {kA}, .body = {{11}}}.Draw(pattern);
+    const std::uint32_t next = Drawn{.colours = {kPackageA}, .body = {{11}}}.Draw(pattern);
     ASSERT_EQ(next - kFirst, 7u) << "the shortest definition";
-    Drawn{.first = next + 1, .colours = {kA, kB, kC}, .body = {{1, 2, 3}}, .marker = 203}.Draw(
-        pattern);
+    Drawn{.first = next + 1,
+          .colours = {kPackageA, kPackageB, kC},
+          .body = {{1, 2, 3}},
+          .marker = 203}
+        .Draw(pattern);
     compile::CCompileCore core;
     core.BindRecords(pattern.set, pattern.machine, pattern.options, false);
     core.MeasurePattern();
@@ -135,7 +139,7 @@ TEST(PackageReading, ReadsTheDefinitionsAboveTheEndRow) {
     EXPECT_EQ(packages[0].columns[0].actions[0].rowOffset, 3);
     EXPECT_EQ(packages[1].colourCount, 3);
     EXPECT_EQ(packages[1].modeDigit, 2);
-    EXPECT_EQ(packages[1].colours, (std::vector<std::uint8_t>{kA, kB, kC}));
+    EXPECT_EQ(packages[1].colours, (std::vector<std::uint8_t>{kPackageA, kPackageB, kC}));
     EXPECT_EQ(packages[2].kind, 2) << "the built-in package comes last";
     EXPECT_EQ(packages[2].colours.size(), 8u);
 }
@@ -146,7 +150,7 @@ TEST(PackageReading, ADefinitionThatCannotBeReadNamesWhere) {
         std::function<void(CorePattern&)> draw;
         std::string error;
     };
-    const Drawn one{.colours = {kA}, .body = {{11}}};  // marker row 11
+    const Drawn one{.colours = {kPackageA}, .body = {{11}}};  // marker row 11
     for (const Case& c : {
              Case{.name = "six rows",
             .draw =
@@ -160,7 +164,7 @@ TEST(PackageReading, ADefinitionThatCannotBeReadNamesWhere) {
              .draw =
                       [](CorePattern& p) {
                           for (std::uint32_t row = kFirst; row < kFirst + 8; ++row) {
-                              p.Knit(row, {row == kFirst ? kA : std::uint8_t{9}}, 2);
+                              p.Knit(row, {row == kFirst ? kPackageA : std::uint8_t{9}}, 2);
                               p.Func(row, 1, 3, 1);
                           }
                       },
@@ -168,39 +172,42 @@ TEST(PackageReading, ADefinitionThatCannotBeReadNamesWhere) {
              Case{.name = "another marker in a later column",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kA, kA}, .body = {{1, 1}}}.Draw(p);
+                          Drawn{.colours = {kPackageA, kPackageA}, .body = {{1, 1}}}.Draw(p);
                           p.Knit(11, {2}, 3);
                       },
              .error = "12 row 3 col package err."},
              Case{.name = "a marker for another number of colours",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.column = 4, .colours = {kA, kB}, .body = {{1, 1}}}.Draw(p);
+                          Drawn{.column = 4, .colours = {kPackageA, kPackageB}, .body = {{1, 1}}}
+                              .Draw(p);
                       },
              .error = "12 row 5 col package err."},
              Case{.name = "a cycle above 3",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kA}, .body = {{1}}, .cycles = {4}}.Draw(p);
+                          Drawn{.colours = {kPackageA}, .body = {{1}}, .cycles = {4}}.Draw(p);
                       },
              .error = "12 row 3 col package cycle err."},
              Case{.name = "two cycles of one colour",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kA, kA, kA}, .body = {{1, 1, 1}}, .cycles = {1, 0, 2}}
+                          Drawn{.colours = {kPackageA, kPackageA, kPackageA},
+                                .body = {{1, 1, 1}},
+                                .cycles = {1, 0, 2}}
                               .Draw(p);
                       },
              .error = "12 row 5 col package cycle err."},
              Case{.name = "a step ending in 0",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kA}, .body = {{1}}, .steps = {20}}.Draw(p);
+                          Drawn{.colours = {kPackageA}, .body = {{1}}, .steps = {20}}.Draw(p);
                       },
              .error = "9 row 3 col package err."},
              Case{.name = "one key marked on both sides",
              .draw =
                       [](CorePattern& p) {
-                          Drawn{.colours = {kA}, .body = {{1}, {1}}, .keys = {1, 1}}.Draw(p);
+                          Drawn{.colours = {kPackageA}, .body = {{1}, {1}}, .keys = {1, 1}}.Draw(p);
                           p.Knit(8, {kSideMark}, 1);
                           p.Knit(9, {kSideMark}, 3);
                       },
@@ -221,7 +228,8 @@ TEST(PackageReading, TheTableKeepsItsLastPlaceForTheBuiltInPackage) {
          {std::pair{63u, ""}, std::pair{64u, "package out of range."}}) {
         CorePattern pattern = Pattern(12, kFirst + userPackages * kRows);
         for (std::uint32_t package = 0; package < userPackages; ++package) {
-            Drawn{.first = kFirst + package * kRows, .colours = {kA}, .body = {{1}}}.Draw(pattern);
+            Drawn{.first = kFirst + package * kRows, .colours = {kPackageA}, .body = {{1}}}.Draw(
+                pattern);
         }
         EXPECT_EQ(ReadingError(pattern), error) << userPackages;
     }
@@ -278,22 +286,24 @@ TEST_F(PackageExpansion, ARunMustFitAPackagesFixedColumns) {
     };
     for (const Case& c : {
              Case{.name = "cycle 3 on a run of another length",
-            .package = {.colours = {kA}, .body = {{5}}, .cycles = {3}},
+            .package = {.colours = {kPackageA}, .body = {{5}}, .cycles = {3}},
             .runLength = 2,
             .box = u"2 row 2 col package fixed err."_qs},
              Case{.name = "cycle 3 on a run of its length",
-             .package = {.colours = {kA}, .body = {{5}}, .cycles = {3}},
+             .package = {.colours = {kPackageA}, .body = {{5}}, .cycles = {3}},
              .runLength = 1,
              .box = {}},
              Case{.name = "shorter than the fixed columns",
-             .package = {.colours = {kA, kA, kA}, .body = {{5, 6, 7}}, .cycles = {0, 1, 0}},
+             .package = {.colours = {kPackageA, kPackageA, kPackageA},
+                        .body = {{5, 6, 7}},
+                        .cycles = {0, 1, 0}},
              .runLength = 1,
              .box = u"2 row 2 col package err."_qs},
          }) {
         vektest::presenter().clear();
         CorePattern pattern = Pattern();
         c.package.Draw(pattern);
-        pattern.Knit(1, std::vector<std::uint8_t>(c.runLength, kA), 2);
+        pattern.Knit(1, std::vector<std::uint8_t>(c.runLength, kPackageA), 2);
         EXPECT_EQ(Convert(pattern), c.box.isEmpty()) << c.name;
         EXPECT_EQ(Boxes(), c.box.isEmpty() ? QStringList{} : QStringList{c.box}) << c.name;
     }
@@ -301,9 +311,10 @@ TEST_F(PackageExpansion, ARunMustFitAPackagesFixedColumns) {
 
 TEST_F(PackageExpansion, WithOption44SuccessiveRowsTakeThePackagesKeysInTurn) {
     CorePattern pattern = Pattern();
-    Drawn{.colours = {kA}, .body = {{11}, {12}}, .cycles = {1}, .keys = {1, 2}}.Draw(pattern);
+    Drawn{.colours = {kPackageA}, .body = {{11}, {12}}, .cycles = {1}, .keys = {1, 2}}.Draw(
+        pattern);
     for (std::uint32_t row = 1; row <= 3; ++row) {
-        pattern.Knit(row, {kA, kA, 1, 1, kA}, 2);
+        pattern.Knit(row, {kPackageA, kPackageA, 1, 1, kPackageA}, 2);
     }
     pattern.options[compile::OptionAutoPackagePage] = 1;
     ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
@@ -315,11 +326,11 @@ TEST_F(PackageExpansion, WithOption44SuccessiveRowsTakeThePackagesKeysInTurn) {
 
 TEST_F(PackageExpansion, ASidedPackageClimbsAStaircaseFromItsSide) {
     CorePattern pattern = Pattern();
-    const Drawn sided{.column = 3, .colours = {kA}, .body = {{11}, {12}}, .cycles = {1}};
+    const Drawn sided{.column = 3, .colours = {kPackageA}, .body = {{11}, {12}}, .cycles = {1}};
     sided.Draw(pattern);
     pattern.Knit(8, {kSideMark}, 2);
     pattern.Knit(9, {kSideMark}, 2);
-    pattern.Knit(1, {kA, kA, 0, 5, kA, kA, 0, 0});
+    pattern.Knit(1, {kPackageA, kPackageA, 0, 5, kPackageA, kPackageA, 0, 0});
     ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
     EXPECT_EQ(KnitRow(1), (std::vector<std::uint8_t>{11, 11, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(KnitRow(2), (std::vector<std::uint8_t>{12, 12, 0, 5, 11, 11, 0, 0}));
@@ -327,9 +338,10 @@ TEST_F(PackageExpansion, ASidedPackageClimbsAStaircaseFromItsSide) {
     EXPECT_EQ(KnitRow(4), (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 1, 1, 1}));
 
     vektest::presenter().clear();
-    Drawn{.first = 20, .column = 3, .colours = {kB}, .body = {{13}}, .cycles = {1}}.Draw(pattern);
+    Drawn{.first = 20, .column = 3, .colours = {kPackageB}, .body = {{13}}, .cycles = {1}}.Draw(
+        pattern);
     pattern.Knit(23, {kSideMark}, 4);
-    pattern.Knit(1, {kB}, 7);
+    pattern.Knit(1, {kPackageB}, 7);
     EXPECT_FALSE(Convert(pattern));
     EXPECT_EQ(Boxes(), QStringList{u"2 row package direction not match."_qs});
 }
@@ -337,20 +349,21 @@ TEST_F(PackageExpansion, ASidedPackageClimbsAStaircaseFromItsSide) {
 TEST_F(PackageExpansion, PackageColoursInAPackageAreExpandedByTheNextPassesOnly) {
     // Each pass doubles the rows of the package colour: eleven passes in all.
     CorePattern pattern = Pattern();
-    Drawn{.column = 1, .colours = {kA}, .body = {{kA}, {kA}}, .cycles = {1}}.Draw(pattern);
-    pattern.Knit(1, {kA}, 1);
+    Drawn{.column = 1, .colours = {kPackageA}, .body = {{kPackageA}, {kPackageA}}, .cycles = {1}}
+        .Draw(pattern);
+    pattern.Knit(1, {kPackageA}, 1);
     ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
     constexpr std::uint32_t kExpandedRows = 1U << 11;
     EXPECT_EQ(pattern.FuncOf(output, kExpandedRows + 3, 20, 1), 1);
-    EXPECT_EQ(KnitRow(kExpandedRows)[1], kA) << "what the last pass left";
+    EXPECT_EQ(KnitRow(kExpandedRows)[1], kPackageA) << "what the last pass left";
     EXPECT_EQ(KnitRow(kExpandedRows + 1)[1], 1) << "source row 2";
 }
 
 TEST_F(PackageExpansion, APackageThatWouldClimbPastTheRowCapIsRefused) {
     CorePattern pattern = Pattern(300, 40);
-    Drawn{.colours = {kA}, .body = {{5}}, .cycles = {1}, .rowSteps = {255}, .steps = {1}}.Draw(
-        pattern);
-    pattern.Knit(1, std::vector<std::uint8_t>(300, kA));
+    Drawn{.colours = {kPackageA}, .body = {{5}}, .cycles = {1}, .rowSteps = {255}, .steps = {1}}
+        .Draw(pattern);
+    pattern.Knit(1, std::vector<std::uint8_t>(300, kPackageA));
     EXPECT_FALSE(Convert(pattern));
     EXPECT_EQ(Boxes(), QStringList{u"2 row 0 col package err."_qs});
 }

@@ -8,6 +8,10 @@
 
 namespace compiletest {
 
+// The package colours the package tests draw.
+inline constexpr std::uint8_t kPackageA = 130;
+inline constexpr std::uint8_t kPackageB = 131;
+
 inline compile::tagPackageAction Act(std::uint16_t rowOffset, std::uint8_t knit,
                                      std::uint8_t key = 0, std::uint8_t step = 0,
                                      std::int8_t shift = 0) {

@@ -13,7 +13,7 @@ using compiletest::Act;
 using compiletest::Column;
 using compiletest::Definition;
 
-constexpr std::uint8_t kA = 130;
+using compiletest::kPackageA;
 constexpr std::uint32_t kCanvasWidth = 20;
 
 using Cell = std::tuple<std::uint64_t, std::uint32_t, std::uint8_t>;  // row, column, knit
@@ -39,8 +39,9 @@ std::vector<Cell> LayOut(const tagPackageDefinition& definition, std::uint32_t f
 
 TEST(PackageRunLayout, FixedColumnsAtTheEndsAndTheRepeatingOnesBetween) {
     // Mode digit 1: the middle is tiled plainly.
-    const tagPackageDefinition definition = Definition(
-        101, {Column(kA, 0, {Act(3, 1)}), Column(kA, 1, {Act(3, 2)}), Column(kA, 0, {Act(3, 3)})});
+    const tagPackageDefinition definition =
+        Definition(101, {Column(kPackageA, 0, {Act(3, 1)}), Column(kPackageA, 1, {Act(3, 2)}),
+                         Column(kPackageA, 0, {Act(3, 3)})});
     EXPECT_EQ(LayOut(definition, 2, 2), (std::vector<Cell>{{0, 2, 1}, {0, 3, 3}}))
         << "a run as long as its fixed columns has no middle";
     EXPECT_EQ(LayOut(definition, 2, 5),
@@ -48,8 +49,8 @@ TEST(PackageRunLayout, FixedColumnsAtTheEndsAndTheRepeatingOnesBetween) {
 }
 
 TEST(PackageRunLayout, WithoutRepeatingColumnsAllColumnsRepeatInStepWithThePhase) {
-    const tagPackageDefinition definition =
-        Definition(101, {Column(kA, 0, {Act(3, 1), Act(4, 7)}), Column(kA, 0, {Act(3, 2)})});
+    const tagPackageDefinition definition = Definition(
+        101, {Column(kPackageA, 0, {Act(3, 1), Act(4, 7)}), Column(kPackageA, 0, {Act(3, 2)})});
     EXPECT_EQ(LayOut(definition, 0, 5), (std::vector<Cell>{{0, 0, 1},
                                                            {0, 1, 2},
                                                            {0, 2, 1},
@@ -65,8 +66,9 @@ TEST(PackageRunLayout, WithoutRepeatingColumnsAllColumnsRepeatInStepWithThePhase
 TEST(PackageRunLayout, TheShiftedTilingClimbsByTheRowStepAndTheFixedColumnWaits) {
     // Mode digit 0, a stepped repeating column with row step 1, and a right
     // fixed column whose second action follows the climb.
-    const tagPackageDefinition definition = Definition(
-        1, {Column(kA, 1, {Act(3, 5, 0, 1)}, 1), Column(kA, 0, {Act(3, 7, 0, 1), Act(4, 8)})});
+    const tagPackageDefinition definition =
+        Definition(1, {Column(kPackageA, 1, {Act(3, 5, 0, 1)}, 1),
+                       Column(kPackageA, 0, {Act(3, 7, 0, 1), Act(4, 8)})});
     ASSERT_EQ(definition.properties.front().delayClass, 1);
     EXPECT_EQ(compile::DelayedRowCount(definition, definition.properties.front(), 3, 3), 4)
         << "row step 1 x ((3 - 1 + 1) / 1) + 1";
@@ -78,7 +80,8 @@ TEST(PackageRunLayout, KindTwoColumnsTileTheMiddleFromItsRightEnd) {
     const auto tiled = [](std::uint8_t cycle) {
         std::vector<std::uint8_t> knit(5);
         for (const auto& [row, column, colour] :
-             LayOut(Definition(1, {Column(kA, cycle, {Act(3, 5)}), Column(kA, cycle, {Act(3, 6)})}),
+             LayOut(Definition(1, {Column(kPackageA, cycle, {Act(3, 5)}),
+                                   Column(kPackageA, cycle, {Act(3, 6)})}),
                     0, 5)) {
             knit[column] = colour;
         }
@@ -89,7 +92,8 @@ TEST(PackageRunLayout, KindTwoColumnsTileTheMiddleFromItsRightEnd) {
 }
 
 TEST(PackageRunLayout, ShiftsPastTheCanvasAreLeftOut) {
-    const tagPackageDefinition definition = Definition(1, {Column(kA, 1, {Act(3, 5, 0, 0, 2)})});
+    const tagPackageDefinition definition =
+        Definition(1, {Column(kPackageA, 1, {Act(3, 5, 0, 0, 2)})});
     EXPECT_EQ(LayOut(definition, kCanvasWidth - 3, 3),
               (std::vector<Cell>{{0, kCanvasWidth - 1, 5}}));
 }

@@ -15,11 +15,11 @@ using compile::SetNeedleCode;
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 12;
+using compiletest::KnitWidth;
 
 class PackedPlans : public testing::Test, public compiletest::KnitRowCore {
 protected:
-    PackedPlans() : KnitRowCore(Width, 2) {}
+    PackedPlans() : KnitRowCore(KnitWidth, 2) {}
 };
 
 TEST(PackedPlan, EachNeedleKeepsTheOtherNeedleOfItsByte) {
@@ -93,14 +93,14 @@ TEST_F(PackedPlans, TheRangeOfASystemIsThatOfTheCodesItsBedSelects) {
         core->GetPlanRangeOfSystem(page, 1, front, first, last);
         return std::pair{first, last};
     };
-    const std::pair<std::int32_t, std::int32_t> untouched{Width, -1};
-    EXPECT_EQ(range(Front, Width, -1), untouched) << "no select word";
+    const std::pair<std::int32_t, std::int32_t> untouched{KnitWidth, -1};
+    EXPECT_EQ(range(Front, KnitWidth, -1), untouched) << "no select word";
 
     page.SetSelectWord(1, Front, 1, 1U << 1);
     page.SetSelectWord(1, Front, 0, 1U << 3);
-    EXPECT_EQ(range(Front, Width, -1), (std::pair{2, 8})) << "codes 1 and 3, not 2 or 4";
+    EXPECT_EQ(range(Front, KnitWidth, -1), (std::pair{2, 8})) << "codes 1 and 3, not 2 or 4";
     EXPECT_EQ(range(Front, 5, 10), (std::pair{2, 10})) << "it only widens";
-    EXPECT_EQ(range(Back, Width, -1), untouched) << "the other bed selects nothing";
+    EXPECT_EQ(range(Back, KnitWidth, -1), untouched) << "the other bed selects nothing";
 }
 
 struct StitchCodeCase {

@@ -14,13 +14,7 @@ using compiletest::CompileFailure;
 using compiletest::CorePattern;
 using compiletest::Failed;
 
-std::uint32_t DwordSum(const tagCntDataPage& page) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < compile::CntPageDwords; ++i) {
-        sum += page.GetDword(i);
-    }
-    return sum;
-}
+using compiletest::DwordSum;
 
 class PageEmission : public testing::Test {
 protected:

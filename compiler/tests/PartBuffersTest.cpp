@@ -1,5 +1,7 @@
 #include "compiler/parts/PartBuffers.h"
 
+#include "compiler/tests/TestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +18,7 @@
 using compile::tagDataBufferInfo;
 using compile::tagHcdBufferInfo;
 
-using Bytes = std::vector<std::uint8_t>;
-
 namespace {
-
-constexpr std::uint32_t MaxU32 = std::numeric_limits<std::uint32_t>::max();
 
 static_assert(!std::is_copy_constructible_v<tagDataBufferInfo> &&
               !std::is_copy_assignable_v<tagDataBufferInfo>);
@@ -29,26 +27,21 @@ static_assert(!std::is_copy_constructible_v<tagHcdBufferInfo> &&
 static_assert(std::is_nothrow_move_constructible_v<tagDataBufferInfo> &&
               std::is_nothrow_move_assignable_v<tagHcdBufferInfo>);
 
-Bytes heldBytes(const tagDataBufferInfo& buffer) {
-    const auto bytes = buffer.bytes();
-    return Bytes(bytes.begin(), bytes.end());
-}
-
-struct Snapshot {
+struct PartBuffersSnapshot {
     Bytes bytes;
     std::uint32_t length, size, width, height;
     std::uint16_t method, kind;
-    bool operator==(const Snapshot&) const = default;
+    bool operator==(const PartBuffersSnapshot&) const = default;
 };
 
-Snapshot snapshot(const tagDataBufferInfo& buffer) {
-    return {heldBytes(buffer), buffer.length, buffer.size, buffer.width,
+PartBuffersSnapshot partBuffersSnapshot(const tagDataBufferInfo& buffer) {
+    return {HeldBytes(buffer), buffer.length, buffer.size, buffer.width,
             buffer.height,     buffer.method, buffer.kind};
 }
 
 void expectAllZero(const tagDataBufferInfo& buffer) {
     EXPECT_TRUE(buffer.IsEmpty());
-    EXPECT_EQ(snapshot(buffer), (Snapshot{{}, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(partBuffersSnapshot(buffer), (PartBuffersSnapshot{{}, 0, 0, 0, 0, 0, 0}));
 }
 
 // A grid of 4 columns and 3 rows whose memory bytes are 1 to 12, top row first:
@@ -73,7 +66,8 @@ tagDataBufferInfo flatBlock(const Bytes& bytes) {
 TEST(PartBuffers, CreateMakesAGridOfTheFillByte) {
     tagDataBufferInfo grid = flatBlock({1, 2, 3});
     ASSERT_TRUE(grid.Create(5, 3, 0xAB));
-    EXPECT_EQ(snapshot(grid), (Snapshot{Bytes(15, 0xAB), 15, 15, 5, 3, 0, compile::KindGrid}));
+    EXPECT_EQ(partBuffersSnapshot(grid),
+              (PartBuffersSnapshot{Bytes(15, 0xAB), 15, 15, 5, 3, 0, compile::KindGrid}));
 
     // A grid without cells holds no block, keeps its shape and counts as empty.
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> cellless{{0, 5}, {5, 0}, {0, 0}};
@@ -81,7 +75,8 @@ TEST(PartBuffers, CreateMakesAGridOfTheFillByte) {
         SCOPED_TRACE(testing::Message() << columns << " x " << rows);
         ASSERT_TRUE(grid.Create(columns, rows, 7));
         EXPECT_TRUE(grid.IsEmpty());
-        EXPECT_EQ(snapshot(grid), (Snapshot{{}, 0, 0, columns, rows, 0, compile::KindGrid}));
+        EXPECT_EQ(partBuffersSnapshot(grid),
+                  (PartBuffersSnapshot{{}, 0, 0, columns, rows, 0, compile::KindGrid}));
     }
 }
 
@@ -100,10 +95,11 @@ TEST(PartBuffers, AllocMakesAFlatBlockCopiedOrZeroed) {
     tagDataBufferInfo block = smallGrid();
     const Bytes source{5, 6, 7};
     ASSERT_TRUE(block.Alloc(3, source.data()));
-    EXPECT_EQ(snapshot(block), (Snapshot{source, 3, 3, 0, 0, 0, compile::KindFlat}));
+    EXPECT_EQ(partBuffersSnapshot(block),
+              (PartBuffersSnapshot{source, 3, 3, 0, 0, 0, compile::KindFlat}));
 
     ASSERT_TRUE(block.Alloc(4));
-    EXPECT_EQ(heldBytes(block), Bytes(4, 0));
+    EXPECT_EQ(HeldBytes(block), Bytes(4, 0));
 
     ASSERT_TRUE(block.Alloc(0, source.data()));
     expectAllZero(block);
@@ -140,7 +136,7 @@ TEST(PartBuffers, PatternRowsCountFromTheBottom) {
 
 TEST(PartBuffers, OutOfRangeReadsGiveZeroAndWritesChangeNothing) {
     tagDataBufferInfo grid = smallGrid();
-    const Bytes before = heldBytes(grid);
+    const Bytes before = HeldBytes(grid);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> outside{
         {3, 0}, {0, 4}, {MaxU32, 0}, {0, MaxU32}, {MaxU32, MaxU32}};
     for (const auto& [row, column] : outside) {
@@ -157,7 +153,7 @@ TEST(PartBuffers, OutOfRangeReadsGiveZeroAndWritesChangeNothing) {
     EXPECT_EQ(grid.GetRowOffset(3), 0u);
     EXPECT_TRUE(grid.GetRowPtr(3).empty());
     EXPECT_TRUE(grid.GetRowPtr(MaxU32).empty());
-    EXPECT_EQ(heldBytes(grid), before);
+    EXPECT_EQ(HeldBytes(grid), before);
     EXPECT_EQ(grid.GetByte(11), 12);
 
     // A record whose fields claim more rows than its block holds: only the
@@ -171,7 +167,7 @@ TEST(PartBuffers, OutOfRangeReadsGiveZeroAndWritesChangeNothing) {
     EXPECT_TRUE(claimed.GetRowPtr(0).empty());
     EXPECT_EQ(claimed.GetRowPtr(3).size(), 4u);
     claimed.SetAt(0, 0, 0xEE);
-    EXPECT_EQ(heldBytes(claimed), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(HeldBytes(claimed), (Bytes{1, 2, 3, 4}));
 
     const tagDataBufferInfo empty;
     EXPECT_EQ(empty.GetByte(0), 0);
@@ -215,7 +211,7 @@ TEST(PartBuffers, AddRowsPutsZeroedRowsOnTopAndKeepsRowNumbers) {
     for (std::uint8_t value = 1; value <= 12; ++value) {
         expected.push_back(value);
     }
-    EXPECT_EQ(heldBytes(grid), expected);
+    EXPECT_EQ(HeldBytes(grid), expected);
     EXPECT_EQ(grid.GetAt(0, 0), 9);
     EXPECT_EQ(grid.GetAt(2, 3), 4);
     EXPECT_EQ(grid.GetAt(4, 0), 0);
@@ -224,7 +220,8 @@ TEST(PartBuffers, AddRowsPutsZeroedRowsOnTopAndKeepsRowNumbers) {
     tagDataBufferInfo rowless;
     ASSERT_TRUE(rowless.Create(3, 0, 0));
     ASSERT_TRUE(rowless.AddRows(2));
-    EXPECT_EQ(snapshot(rowless), (Snapshot{Bytes(6, 0), 6, 6, 3, 2, 0, compile::KindGrid}));
+    EXPECT_EQ(partBuffersSnapshot(rowless),
+              (PartBuffersSnapshot{Bytes(6, 0), 6, 6, 3, 2, 0, compile::KindGrid}));
 }
 
 TEST(PartBuffers, AddRowsLeavesEverythingButAGrowableGridAlone) {
@@ -278,9 +275,9 @@ TEST(PartBuffers, AddRowsLeavesEverythingButAGrowableGridAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tagDataBufferInfo buffer = c.make();
-        const Snapshot before = snapshot(buffer);
+        const PartBuffersSnapshot before = partBuffersSnapshot(buffer);
         EXPECT_FALSE(buffer.AddRows(c.rows));
-        EXPECT_EQ(snapshot(buffer), before);
+        EXPECT_EQ(partBuffersSnapshot(buffer), before);
     }
 }
 
@@ -290,7 +287,7 @@ TEST(PartBuffers, CopyIsIndependentAndKeepsEveryField) {
     source.size = 40;
     tagDataBufferInfo copy = flatBlock({9, 9});
     ASSERT_TRUE(copy.Copy(source));
-    EXPECT_EQ(snapshot(copy), snapshot(source));
+    EXPECT_EQ(partBuffersSnapshot(copy), partBuffersSnapshot(source));
     EXPECT_NE(copy.data.get(), source.data.get());
     source.data[0] = 0xEE;
     EXPECT_EQ(copy.data[0], 1);
@@ -304,7 +301,8 @@ TEST(PartBuffers, CopyIsIndependentAndKeepsEveryField) {
     ASSERT_TRUE(emptyGrid.Create(7, 0, 0));
     ASSERT_TRUE(copy.Copy(emptyGrid));
     EXPECT_TRUE(copy.IsEmpty());
-    EXPECT_EQ(snapshot(copy), (Snapshot{{}, 0, 0, 7, 0, 0, compile::KindGrid}));
+    EXPECT_EQ(partBuffersSnapshot(copy),
+              (PartBuffersSnapshot{{}, 0, 0, 7, 0, 0, compile::KindGrid}));
 
     // A record that claims bytes it does not hold is refused.
     tagDataBufferInfo hollow = flatBlock({1, 2, 3});
@@ -316,21 +314,21 @@ TEST(PartBuffers, CopyIsIndependentAndKeepsEveryField) {
 
 TEST(PartBuffers, MovesLeaveTheSourceEmpty) {
     tagDataBufferInfo source = smallGrid();
-    const Snapshot before = snapshot(source);
+    const PartBuffersSnapshot before = partBuffersSnapshot(source);
 
     tagDataBufferInfo constructed(std::move(source));
-    EXPECT_EQ(snapshot(constructed), before);
+    EXPECT_EQ(partBuffersSnapshot(constructed), before);
     expectAllZero(source);
 
     tagDataBufferInfo assigned = flatBlock({1, 2});
     assigned = std::move(constructed);
-    EXPECT_EQ(snapshot(assigned), before);
+    EXPECT_EQ(partBuffersSnapshot(assigned), before);
     expectAllZero(constructed);
 
     tagHcdBufferInfo set;
     set.parts[22] = std::move(assigned);
     tagHcdBufferInfo movedSet(std::move(set));
-    EXPECT_EQ(snapshot(movedSet.parts[22]), before);
+    EXPECT_EQ(partBuffersSnapshot(movedSet.parts[22]), before);
     expectAllZero(set.parts[22]);
 }
 
@@ -355,7 +353,7 @@ TEST(PartBufferSet, CopyAndReleaseCoverEverySlot) {
     ASSERT_TRUE(copy.Copy(source));
     for (std::size_t slot = 0; slot < compile::HcdBufferSlots; ++slot) {
         SCOPED_TRACE(slot);
-        EXPECT_EQ(snapshot(copy.parts[slot]), snapshot(source.parts[slot]));
+        EXPECT_EQ(partBuffersSnapshot(copy.parts[slot]), partBuffersSnapshot(source.parts[slot]));
         EXPECT_NE(copy.parts[slot].data.get(), source.parts[slot].data.get());
     }
 

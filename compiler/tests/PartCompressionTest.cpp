@@ -1,5 +1,7 @@
 #include "compiler/compression/PartCompression.h"
 
+#include "compiler/tests/TestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +13,6 @@
 using compile::CompressBuffer;
 using compile::tagDataBufferInfo;
 using compile::UncompressBuffer;
-
-using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
@@ -31,21 +31,16 @@ tagDataBufferInfo plainBuffer(const Bytes& bytes) {
     return buffer;
 }
 
-Bytes heldBytes(const tagDataBufferInfo& buffer) {
-    const auto bytes = buffer.bytes();
-    return Bytes(bytes.begin(), bytes.end());
-}
-
-struct Snapshot {
+struct PartCompressionSnapshot {
     Bytes bytes;
     std::uint32_t length;
     std::uint32_t size;
     std::uint16_t method;
-    bool operator==(const Snapshot&) const = default;
+    bool operator==(const PartCompressionSnapshot&) const = default;
 };
 
-Snapshot snapshot(const tagDataBufferInfo& buffer) {
-    return {heldBytes(buffer), buffer.length, buffer.size, buffer.method};
+PartCompressionSnapshot partCompressionSnapshot(const tagDataBufferInfo& buffer) {
+    return {HeldBytes(buffer), buffer.length, buffer.size, buffer.method};
 }
 
 class PartCompression : public testing::TestWithParam<std::uint16_t> {};
@@ -75,17 +70,17 @@ TEST_P(PartCompression, RoundTripsAndKeepsItsFields) {
         EXPECT_EQ(buffer.method, compile::MethodPlain);
         EXPECT_EQ(buffer.length, length);
         EXPECT_EQ(buffer.size, length);
-        EXPECT_EQ(heldBytes(buffer), input);
+        EXPECT_EQ(HeldBytes(buffer), input);
     }
 }
 
 TEST_P(PartCompression, RefusesAnAlreadyCompressedBuffer) {
     tagDataBufferInfo buffer = plainBuffer(partBytes(2000));
     ASSERT_TRUE(CompressBuffer(buffer, GetParam()));
-    const Snapshot before = snapshot(buffer);
+    const PartCompressionSnapshot before = partCompressionSnapshot(buffer);
     EXPECT_FALSE(CompressBuffer(buffer, compile::MethodZlib));
     EXPECT_FALSE(CompressBuffer(buffer, compile::MethodLzo));
-    EXPECT_EQ(snapshot(buffer), before);
+    EXPECT_EQ(partCompressionSnapshot(buffer), before);
 }
 
 // Every damage leaves the buffer exactly as it was.
@@ -113,9 +108,9 @@ TEST_P(PartCompression, RefusesDamagedParts) {
         tagDataBufferInfo buffer = plainBuffer(partBytes(3000));
         ASSERT_TRUE(CompressBuffer(buffer, GetParam()));
         damage.apply(buffer);
-        const Snapshot before = snapshot(buffer);
+        const PartCompressionSnapshot before = partCompressionSnapshot(buffer);
         EXPECT_FALSE(UncompressBuffer(buffer));
-        EXPECT_EQ(snapshot(buffer), before);
+        EXPECT_EQ(partCompressionSnapshot(buffer), before);
     }
 }
 
@@ -130,9 +125,9 @@ TEST(PartCompression, LeavesPlainAndEmptyBuffersAlone) {
     EXPECT_EQ(empty.method, compile::MethodPlain);
 
     tagDataBufferInfo plain = plainBuffer(partBytes(100));
-    const Snapshot before = snapshot(plain);
+    const PartCompressionSnapshot before = partCompressionSnapshot(plain);
     EXPECT_TRUE(UncompressBuffer(plain));
     EXPECT_FALSE(CompressBuffer(plain, compile::MethodPlain));
     EXPECT_FALSE(CompressBuffer(plain, 3));
-    EXPECT_EQ(snapshot(plain), before);
+    EXPECT_EQ(partCompressionSnapshot(plain), before);
 }

@@ -1,6 +1,7 @@
 #include "compiler/hcd/HcdBuild.h"
 #include "compiler/hcd/HcdRead.h"
 #include "compiler/tests/CoreFixture.h"
+#include "compiler/tests/TestBytes.h"
 #include "platform/support/ByteOrder.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -19,7 +20,6 @@ using compile::CCompileCore;
 using compile::tagDataBufferInfo;
 using compiletest::CompileFailure;
 using compiletest::CorePattern;
-using Bytes = std::vector<std::uint8_t>;
 
 Bytes BytesOf(const tagDataBufferInfo& part) {
     const std::span<const std::uint8_t> bytes = part.bytes();

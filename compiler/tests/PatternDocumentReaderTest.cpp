@@ -1,6 +1,7 @@
 #include "compiler/document/PatternDocumentReader.h"
 #include "compiler/document/PatternDocumentWriter.h"
 #include "compiler/tests/DocumentArchive.h"
+#include "compiler/tests/TestBytes.h"
 #include "compiler/workparams/WorkParams.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,16 @@ DocumentCanvas Canvas(const QString& viewType, std::int32_t width, std::int32_t 
     return canvas;
 }
 
-struct Read {
+struct PatternDocumentReaderRead {
     compile::tagHcdBufferInfo set;
     compile::tagMachineCompileInfo info;
     compile::tagCompileDocument document;
 };
 
-void ReadInto(const QByteArray& bytes, Read& read) {
+void ReadInto(const QByteArray& bytes, PatternDocumentReaderRead& read) {
     platform::ArchiveReader archive(bytes);
     compile::ReadPatternDocument(archive, read.set, read.info, read.document);
     EXPECT_TRUE(archive.atEnd());
-}
-
-std::vector<std::uint8_t> Cells(const compile::tagDataBufferInfo& grid) {
-    const std::span<const std::uint8_t> bytes = grid.bytes();
-    return {bytes.begin(), bytes.end()};
 }
 
 TEST(PatternDocumentReader, TheCanvasesGoToTheirSlotsAndAnUnknownViewIsPassedOver) {
@@ -45,14 +41,14 @@ TEST(PatternDocumentReader, TheCanvasesGoToTheirSlotsAndAnUnknownViewIsPassedOve
                             Canvas(u"view_type_func_line"_qs, 106, 3, 0),
                             Canvas(u"VIEW_TYPE_JACQUARD"_qs, 5, 3, 70)};
         archive.canvases[2].funcItems = 3;
-        Read read;
+        PatternDocumentReaderRead read;
         ASSERT_NO_THROW(ReadInto(archive.Bytes(), read)) << std::hex << version;
         const compile::tagDataBufferInfo& knit = read.set.parts[compile::KnitImageSlot];
         EXPECT_EQ(knit.width, 5u);
         EXPECT_EQ(knit.height, 3u);
-        EXPECT_EQ(Cells(knit), archive.canvases[0].cells);
-        EXPECT_EQ(Cells(read.set.parts[compile::FuncLineImageSlot]), archive.canvases[2].cells);
-        EXPECT_EQ(Cells(read.set.parts[compile::JacquardImageSlot]), archive.canvases[3].cells);
+        EXPECT_EQ(HeldBytes(knit), archive.canvases[0].cells);
+        EXPECT_EQ(HeldBytes(read.set.parts[compile::FuncLineImageSlot]), archive.canvases[2].cells);
+        EXPECT_EQ(HeldBytes(read.set.parts[compile::JacquardImageSlot]), archive.canvases[3].cells);
         EXPECT_TRUE(read.set.parts[compile::IntarsiaImageSlot].IsEmpty());
         EXPECT_EQ(read.document.funcLine.funcCount, 3);
         EXPECT_EQ(read.document.funcLine.funcColumns[2].right, 3);
@@ -65,7 +61,7 @@ TEST(PatternDocumentReader, TheEditorsVersionGivesTheMachineDataAndItsWorkPage) 
     archive.uwd = {1, 2, 3};
     archive.oneByOneRows = 2;
     archive.oneByOneColumns = 3;
-    Read read;
+    PatternDocumentReaderRead read;
     ASSERT_NO_THROW(ReadInto(archive.Bytes(), read));
     EXPECT_EQ(read.document.pluginFile, u"Velmar.dll"_qs);
     EXPECT_EQ(read.document.values, (std::array<std::int32_t, 4>{2, 40, 36, 1}));
@@ -81,10 +77,10 @@ TEST(PatternDocumentReader, TheEditorsVersionGivesTheMachineDataAndItsWorkPage) 
     EXPECT_EQ(ysy.GetByte(16), 0) << "an older head holds 16 bytes";
     EXPECT_EQ(ysy.GetByte(128 + 1024 + 255), 1);
     EXPECT_EQ(ysy.GetByte(128 + 1024 + 256), 0) << "an older record holds 256 bytes";
-    EXPECT_EQ(Cells(read.set.parts[compile::UwdSlot]), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(HeldBytes(read.set.parts[compile::UwdSlot]), (std::vector<std::uint8_t>{1, 2, 3}));
     const compile::tagDataBufferInfo& oneByOne = read.set.parts[compile::OneByOneSlot];
     EXPECT_EQ(oneByOne.kind, compile::KindGrid);
-    EXPECT_EQ(Cells(oneByOne), (std::vector<std::uint8_t>{0, 1, 1, 0, 1, 1}));
+    EXPECT_EQ(HeldBytes(oneByOne), (std::vector<std::uint8_t>{0, 1, 1, 0, 1, 1}));
 
     const compile::tagDataBufferInfo& work = read.set.parts[compile::WorkPartSlot];
     ASSERT_EQ(work.length, compile::WorkBlockBytes);
@@ -100,18 +96,18 @@ TEST(PatternDocumentReader, TheWideFamiliesKeepEverySideAndWholeYarnPages) {
     archive.ysy[127] = 2;
     archive.ysy[128 + 1023] = 5;
     archive.ysy[128 + 31 * 1024 + 1023] = 7;
-    Read read;
+    PatternDocumentReaderRead read;
     ASSERT_NO_THROW(ReadInto(archive.Bytes(), read));
     const compile::tagDataBufferInfo& ysy = read.set.parts[compile::YsySlot];
     ASSERT_EQ(ysy.length, 32896u);
-    EXPECT_EQ(Cells(ysy), archive.ysy);
+    EXPECT_EQ(HeldBytes(ysy), archive.ysy);
 }
 
 TEST(PatternDocumentReader, AnOlderWorkPageFillsTheWordsItDoesNotStoreWith180) {
     for (const auto& [version, stored] :
          {std::pair{0x102U, 256}, std::pair{0x101U, 192}, std::pair{0x106U, 512}}) {
         DocumentArchive archive{.version = version};
-        Read read;
+        PatternDocumentReaderRead read;
         ASSERT_NO_THROW(ReadInto(archive.Bytes(), read)) << std::hex << version;
         const compile::tagDataBufferInfo& work = read.set.parts[compile::WorkPartSlot];
         ASSERT_EQ(work.length, compile::WorkBlockBytes);
@@ -129,7 +125,7 @@ TEST(PatternDocumentReader, TheLaterFamiliesCarryTheirOwnSections) {
     archive.palette = {0xFF0000, 0x00FF00};
     archive.tables[5] = 9;
     archive.glovesSteps = 2;
-    Read read;
+    PatternDocumentReaderRead read;
     ASSERT_NO_THROW(ReadInto(archive.Bytes(), read));
     EXPECT_EQ(read.document.values[3], 77);
     EXPECT_EQ(read.document.options,
@@ -148,7 +144,7 @@ TEST(PatternDocumentReader, TheLaterFamiliesCarryTheirOwnSections) {
 
     // The two versions with a 256-byte last table keep its first 128 bytes.
     archive.version = 0x210;
-    Read wide;
+    PatternDocumentReaderRead wide;
     ASSERT_NO_THROW(ReadInto(archive.Bytes(), wide));
     EXPECT_EQ(wide.set.parts[compile::WorkPartSlot].GetByte(1281), 127);
 }
@@ -232,7 +228,7 @@ TEST(PatternDocumentReader, DocumentsThatDoNotFitTheirRecordsAreRefused) {
             ASSERT_GT(c.at, 0) << c.name;
             document.replace(c.at, c.patch.size(), c.patch);
         }
-        Read read;
+        PatternDocumentReaderRead read;
         platform::ArchiveReader archive(document);
         EXPECT_THROW(compile::ReadPatternDocument(archive, read.set, read.info, read.document),
                      platform::ArchiveError)
@@ -244,7 +240,7 @@ TEST(PatternDocumentReader, ADocumentCutShortEndsTheReadAsEndOfFile) {
     DocumentArchive archive;
     archive.canvases = {Canvas(u"VIEW_TYPE_KNIT"_qs, 5, 3, 1)};
     const QByteArray bytes = archive.Bytes();
-    Read read;
+    PatternDocumentReaderRead read;
     platform::ArchiveReader cut(bytes.left(bytes.size() - 10));
     try {
         compile::ReadPatternDocument(cut, read.set, read.info, read.document);

@@ -8,7 +8,7 @@ namespace {
 
 using compiletest::DriverPattern;
 
-constexpr std::uint32_t Width = 12;
+constexpr std::uint32_t PlainRowsWidth = 12;
 
 // Row 1 of a jersey knitted with yarn 1, which the row before has brought to
 // the right; the row names its yarns in items 1 of function lines 15 and 16.
@@ -61,7 +61,7 @@ TEST(PlainRows, BothYarnsOfAPairMustBeInWorkOnOneSide) {
              .compiles = true},
          }) {
         SCOPED_TRACE(c.name);
-        DriverPattern pattern(Width, 3);
+        DriverPattern pattern(PlainRowsWidth, 3);
         pattern.Park(2, c.yarn2Side);
         pattern.KnitRow(1, c.rowColour);
         pattern.Func(1, 15, 1, c.line15);
@@ -78,7 +78,7 @@ TEST(PlainRows, BothYarnsOfAPairMustBeInWorkOnOneSide) {
 // transfer of needle 6 on their line, then the connect pass to the back row
 // after it for every loop still on the front.
 TEST(PlainRows, APassKnitsTransfersStitchesAndMovesInOrder) {
-    DriverPattern pattern(Width, 3);
+    DriverPattern pattern(PlainRowsWidth, 3);
     pattern.pattern.Knit(1, {100}, 0);
     pattern.pattern.Knit(1, {21}, 6);
     pattern.KnitRow(2, 2);

@@ -21,14 +21,15 @@ using compiletest::CompileFailure;
 using compiletest::DumpPage;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 16;
-constexpr std::uint32_t Row = 3;
+constexpr std::uint32_t PlanGeneratorWidth = 16;
+using compiletest::KnitRow;
 
 // A core of `systems` knitting systems compiling row 3 on a fresh page.
 class PlanEngine : public compiletest::KnitRowCore {
 public:
-    explicit PlanEngine(int systems) : KnitRowCore(Width, systems), m_systems(systems) {
-        StartAt(Row);
+    explicit PlanEngine(int systems)
+        : KnitRowCore(PlanGeneratorWidth, systems), m_systems(systems) {
+        StartAt(KnitRow);
     }
 
     // Appends `codes` as a PAT line and places it with pass colours
@@ -48,13 +49,13 @@ public:
 
     // System `system` carries yarn for the earlier row 2.
     void HoldsEarlierRow(int system) {
-        Page().SetSourceRow(system, Row - 1, true);
+        Page().SetSourceRow(system, KnitRow - 1, true);
         Page().SetYarnMask(system, 1);
     }
     // The same for a row 2 racked `amount` in direction `direction`.
     void HoldsRackedRow(int system, std::uint8_t direction, std::uint8_t amount) {
-        Func(Row - 1, 8, 1, direction);
-        Func(Row - 1, 8, 2, amount);
+        Func(KnitRow - 1, 8, 1, direction);
+        Func(KnitRow - 1, 8, 2, amount);
         HoldsEarlierRow(system);
     }
 
@@ -118,8 +119,8 @@ TEST(PlanGenerator, ACodeGoesToItsBedOnSystemOneWithThePlanOnBothBeds) {
     EXPECT_EQ(page.GetActionKind(1, Back), 0);
     EXPECT_EQ(page.GetCamCode(1, Front), 0);
     EXPECT_EQ(page.GetYarnMask(1), 0u);
-    EXPECT_EQ(page.GetRowNo(1, true), Row);
-    EXPECT_EQ(page.GetSourceRow(1, true), Row);
+    EXPECT_EQ(page.GetRowNo(1, true), KnitRow);
+    EXPECT_EQ(page.GetSourceRow(1, true), KnitRow);
     EXPECT_EQ(page.GetSystemAuxB(1), 0);
     EXPECT_EQ(page.GetSystemAuxG(1), 3) << "assembled: the span starts at needle 2";
     EXPECT_EQ(page.GetSystemAuxH(1), 5);
@@ -127,7 +128,7 @@ TEST(PlanGenerator, ACodeGoesToItsBedOnSystemOneWithThePlanOnBothBeds) {
 }
 
 TEST(PlanGenerator, TheKindGivesEachCodeItsBed) {
-    std::vector<std::uint8_t> colours(Width, 1);
+    std::vector<std::uint8_t> colours(PlanGeneratorWidth, 1);
     colours[0] = 20;  // bed move to the front
     colours[1] = 30;  // the same code, a bed move to the back: not asked
     colours[2] = 30;
@@ -214,7 +215,7 @@ TEST(PlanGenerator, SystemsAreRefusedByTheirPage) {
          [](PlanEngine& e) { e.Page().SetPatLine(3, Back, e.EarlierLine()); }, 1},
         {"a lower system holds a row of a fixed system",
          [](PlanEngine& e) {
-             e.Func(Row - 1, 15, 7, 2);
+             e.Func(KnitRow - 1, 15, 7, 2);
              e.HoldsEarlierRow(1);
          },
          0},
@@ -225,7 +226,7 @@ TEST(PlanGenerator, SystemsAreRefusedByTheirPage) {
         {"system 1 knits needles on both beds of a line-21 row",
          [](PlanEngine& e) {
              e.Knits(1, true);
-             e.Func(Row, 21, 1, 1);
+             e.Func(KnitRow, 21, 1, 1);
          },
          2},
         {"system 1 knits another line",
@@ -299,7 +300,7 @@ TEST(PlanGenerator, ARequestedSystemIsTheOnlyOneTried) {
 
 TEST(PlanGenerator, AFixedSystemRowIsPlacedOnSystemOneOnly) {
     PlanEngine engine(2);
-    engine.Func(Row, 15, 7, 2);
+    engine.Func(KnitRow, 15, 7, 2);
     ASSERT_TRUE(engine.core->IsSystemInRange());
     int system = 2;
     EXPECT_EQ(engine.Generate(PlanKindColumn7, "4", &system), 1) << "system 1 stands for 2";
@@ -316,7 +317,7 @@ TEST(PlanGenerator, AFixedSystemIsInRangeOnlyOnAMachineThatHasIt) {
                  {4, 4, true},  {4, 0, false}, {4, 5, false}};
     for (const auto& c : cases) {
         PlanEngine engine(c.systems);
-        engine.Func(Row, 15, 7, c.fixed);
+        engine.Func(KnitRow, 15, 7, c.fixed);
         EXPECT_EQ(engine.core->IsSystemInRange(), c.inRange) << c.systems << "/" << int{c.fixed};
     }
 }

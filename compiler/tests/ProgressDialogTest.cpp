@@ -19,13 +19,13 @@ using compile::CProgressDlg;
 using compile::ProgressWindow;
 
 // Keeps what the dialog showed, in order.
-struct Shown {
+struct ProgressDialogShown {
     std::vector<QString> steps;
 };
 
 class RecordingView : public compile::ProgressView {
 public:
-    explicit RecordingView(Shown& shown) : m_shown(shown) {}
+    explicit RecordingView(ProgressDialogShown& shown) : m_shown(shown) {}
     void showRange(int upper) override { m_shown.steps.push_back(u"range %1"_qs.arg(upper)); }
     void showPosition(int position) override {
         m_shown.steps.push_back(u"position %1"_qs.arg(position));
@@ -33,11 +33,11 @@ public:
     void showText(const QString& text) override { m_shown.steps.push_back(u"text "_qs + text); }
 
 private:
-    Shown& m_shown;
+    ProgressDialogShown& m_shown;
 };
 
 TEST(ProgressDialog, OpensAtZeroOfAHundredWithAnEmptyTextAndFollowsTheStages) {
-    Shown shown;
+    ProgressDialogShown shown;
     CProgressDlg dialog(std::make_unique<RecordingView>(shown));
     EXPECT_EQ(shown.steps, (std::vector<QString>{u"range 100"_qs, u"text "_qs}));
 
@@ -55,7 +55,7 @@ TEST(ProgressDialog, OpensAtZeroOfAHundredWithAnEmptyTextAndFollowsTheStages) {
 }
 
 TEST(ProgressDialog, TheBarStopsAtItsEndsWhileTheTextCounts) {
-    Shown shown;
+    ProgressDialogShown shown;
     CProgressDlg dialog(std::make_unique<RecordingView>(shown));
     dialog.SetProgress(150, 73);
     EXPECT_EQ(dialog.position(), 100);

@@ -16,11 +16,11 @@ using compile::tagCarrierPair;
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 48;
+constexpr std::uint32_t RowActionsWidth = 48;
 
 class RowActions : public testing::Test, public compiletest::PageCore {
 protected:
-    RowActions() : PageCore(Width, 4) {}
+    RowActions() : PageCore(RowActionsWidth, 4) {}
 };
 
 TEST_F(RowActions, KnittingWithYarnMakesLoopsAndRecordsTheSpanAndTheCarrier) {
@@ -33,7 +33,7 @@ TEST_F(RowActions, KnittingWithYarnMakesLoopsAndRecordsTheSpanAndTheCarrier) {
     EXPECT_TRUE(front.IsNewLoop(40));
     EXPECT_EQ(front.GetResult(1, 25), 25) << "the loop remembers its needle";
     EXPECT_EQ(core->GetLoopOriginNeedle(1, 25, true), 25);
-    EXPECT_EQ(core->GetLoopOriginNeedle(1, 5, true), Width - 1) << "no loop there";
+    EXPECT_EQ(core->GetLoopOriginNeedle(1, 5, true), RowActionsWidth - 1) << "no loop there";
     EXPECT_EQ(core->CurPage().GetSystemAuxG(1), 11);
     EXPECT_EQ(core->CurPage().GetSystemAuxH(1), 41);
     EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{10, 40, 2, 1})) << "an odd page";
@@ -56,10 +56,10 @@ TEST_F(RowActions, KnittingWithoutYarnEmptiesTheNeedleAndMarksIt) {
 TEST_F(RowActions, ATransferMovesLoopsToTheRackedNeedleOfTheOtherBed) {
     // Loops on every front needle, the edges included, then a transfer of
     // all of them with the beds racked three needles to the right.
-    Work(1, Front, 0, Width - 1, 1, 0b0001);
+    Work(1, Front, 0, RowActionsWidth - 1, 1, 0b0001);
     core->AssembleRowActions(1);
     pattern.Func(0, 8, 2, 3);
-    Work(2, Front, 0, Width - 1, 2, 0);
+    Work(2, Front, 0, RowActionsWidth - 1, 2, 0);
     core->AssembleRowActions(2);
 
     const compile::tagNeedleLoopTable& front = core->FrontNeedleTable();
@@ -68,7 +68,7 @@ TEST_F(RowActions, ATransferMovesLoopsToTheRackedNeedleOfTheOtherBed) {
     EXPECT_EQ(back.State(3), 1);
     EXPECT_EQ(back.Loop(3).mark, 1);
     EXPECT_EQ(back.Loop(3).result, 0) << "it came from front needle 0";
-    EXPECT_EQ(back.State(Width - 1), 1);
+    EXPECT_EQ(back.State(RowActionsWidth - 1), 1);
     EXPECT_EQ(back.State(2), 0);
     EXPECT_EQ(core->CarrierRecords()[0].system, 1) << "a system without yarn moves no carrier";
 }

@@ -19,33 +19,33 @@ using compiletest::CompileFailure;
 using compiletest::CorePattern;
 using compiletest::Failed;
 
-constexpr std::uint32_t kWidth = 10;
+constexpr std::uint32_t kRowPreparationWidth = 10;
 // Rows 0 to 4 lie under the end mark; row 5 above it is never compiled.
-constexpr std::uint32_t kEndRow = 5;
-constexpr std::uint32_t kRow = 2;  // shown to the user as row 3
+constexpr std::uint32_t kRowPreparationEndRow = 5;
+constexpr std::uint32_t kRowPreparationRow = 2;  // shown to the user as row 3
 constexpr int kShownRow = 3;
 
-// A core on row kRow of a pattern kWidth needles wide, at the start of a
-// page, with a pass of no colours.
+// A core on row kRowPreparationRow of a pattern kRowPreparationWidth needles wide, at the start of
+// a page, with a pass of no colours.
 class RowCore {
 public:
-    explicit RowCore(int systems = 1) : pattern(kWidth, kEndRow + 1) {
-        pattern.Knit(0, std::vector<std::uint8_t>(kWidth, 1));
-        pattern.Func(kEndRow - 1, 20, 1, 1);
+    explicit RowCore(int systems = 1) : pattern(kRowPreparationWidth, kRowPreparationEndRow + 1) {
+        pattern.Knit(0, std::vector<std::uint8_t>(kRowPreparationWidth, 1));
+        pattern.Func(kRowPreparationEndRow - 1, 20, 1, 1);
         pattern.machine.knittingSystems = static_cast<std::uint32_t>(systems);
         core.BindRecords(pattern.set, pattern.machine, pattern.options, false);
         core.MeasurePattern();
         core.CheckEndPoint();
-        At(kRow);
+        At(kRowPreparationRow);
     }
 
     void At(std::uint32_t row) {
         core.SetCurrentRow(row);
         core.StartNextPage();
-        core.PassColors().assign(kWidth, 0);
+        core.PassColors().assign(kRowPreparationWidth, 0);
     }
     void Func(std::uint32_t line, std::uint32_t item, std::uint8_t value,
-              std::uint32_t row = kRow) {
+              std::uint32_t row = kRowPreparationRow) {
         pattern.Func(row, line, item, value);
     }
     void Pass(std::initializer_list<std::uint8_t> colours) {
@@ -62,7 +62,7 @@ public:
 };
 
 // Code `code` naming the current row, and `value` when it is given.
-Failed RowError(std::uint32_t code, std::optional<int> value = std::nullopt) {
+Failed RowPreparationRowError(std::uint32_t code, std::optional<int> value = std::nullopt) {
     Failed failure;
     failure.first = code;
     failure.second.emplace_back(kShownRow);
@@ -185,7 +185,7 @@ TEST(RowPreparation, FunctionLine14DecidesTheWeaveMode) {
         row.Func(14, 2, c.mode2);
         row.Func(15, 7, c.fixedSystem);
         if (c.weaveMode == 0) {
-            EXPECT_EQ(row.Prepare(), RowError(15));
+            EXPECT_EQ(row.Prepare(), RowPreparationRowError(15));
             continue;
         }
         EXPECT_EQ(row.Prepare(), Failed{});
@@ -248,7 +248,7 @@ TEST(RowPreparation, AColourThatIsNoYarnNamesTheRowAndTheColour) {
         row.Func(c.line, c.item, c.colour);
         const Failed failure = row.Prepare();
         if (c.read) {
-            EXPECT_EQ(failure, RowError(17, c.colour));
+            EXPECT_EQ(failure, RowPreparationRowError(17, c.colour));
         } else {
             EXPECT_EQ(failure.first, 0u);
         }
@@ -283,7 +283,7 @@ TEST(RowPreparation, APassThatNeedsAYarnOnARowWithoutOneFails) {
         row.Func(3, 1, c.noStitchForAmounts);
         std::copy(c.colours.begin(), c.colours.end(), row.core.PassColors().begin());
         if (c.fails) {
-            EXPECT_EQ(row.Prepare(), RowError(16));
+            EXPECT_EQ(row.Prepare(), RowPreparationRowError(16));
             continue;
         }
         EXPECT_EQ(row.Prepare(), Failed{});
@@ -293,13 +293,13 @@ TEST(RowPreparation, APassThatNeedsAYarnOnARowWithoutOneFails) {
 
 TEST(RowPreparation, NextRowsAmountFlagIsNoneOnTheLastRowAndFollowsItsUwdRow) {
     RowCore row;
-    row.Func(3, 1, 1, kRow + 1);
-    row.Func(3, 1, 1, kEndRow);  // above the end mark
+    row.Func(3, 1, 1, kRowPreparationRow + 1);
+    row.Func(3, 1, 1, kRowPreparationEndRow);  // above the end mark
     ASSERT_EQ(row.Prepare(), Failed{});
     EXPECT_EQ(row.core.GetNoStitchForAmounts(), 0);
     EXPECT_EQ(row.core.GetNextNoStitchForAmounts(), 1);
 
-    row.At(kEndRow - 1);
+    row.At(kRowPreparationEndRow - 1);
     ASSERT_EQ(row.Prepare(), Failed{});
     EXPECT_EQ(row.core.GetNextNoStitchForAmounts(), 0);
 
@@ -320,12 +320,12 @@ TEST(RowPreparation, LastRowFlagStaysOnceReachedAndSplitModeIsRead) {
     EXPECT_FALSE(row.core.GetIsLastRow());
     EXPECT_EQ(row.core.GetSplitMode(), 2u);
 
-    row.At(kEndRow - 1);
+    row.At(kRowPreparationEndRow - 1);
     ASSERT_EQ(row.Prepare(), Failed{});
     EXPECT_TRUE(row.core.GetIsLastRow());
     EXPECT_EQ(row.core.GetSplitMode(), 0u);
 
-    row.At(kRow);
+    row.At(kRowPreparationRow);
     ASSERT_EQ(row.Prepare(), Failed{});
     EXPECT_TRUE(row.core.GetIsLastRow());
 }
@@ -455,8 +455,8 @@ TEST(RowPreparation, AllSystemsRowFillsEverySystemAcrossOnePageBoundary) {
         EXPECT_EQ(LinesOf(row.Page()), c.open);
         EXPECT_EQ(row.Page().GetWord(AllSystemsRowMark), c.used == 0 ? 0 : 1);
         for (int system = 1; system <= 4; ++system) {
-            EXPECT_EQ(emitted.GetRowNo(system, true), kRow);
-            EXPECT_EQ(emitted.GetSourceRow(system, true), kRow);
+            EXPECT_EQ(emitted.GetRowNo(system, true), kRowPreparationRow);
+            EXPECT_EQ(emitted.GetSourceRow(system, true), kRowPreparationRow);
         }
     }
 }

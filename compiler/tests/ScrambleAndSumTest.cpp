@@ -1,6 +1,7 @@
 #include "compiler/compression/HcdRandom.h"
 #include "compiler/compression/WordScramble.h"
 #include "compiler/compression/WordSum.h"
+#include "compiler/tests/TestBytes.h"
 #include "platform/support/ByteOrder.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@ using compile::ScrambleWord;
 using compile::ScrambleWords;
 using compile::WordSum;
 
-using Bytes = std::vector<std::uint8_t>;
 using KeyBlockBytes = std::array<std::uint8_t, compile::KeyBlockSize>;
 
 namespace {

@@ -19,17 +19,17 @@ using compile::tagCntDataPage;
 using compiletest::CompileFailure;
 using compiletest::DumpPage;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 2;
+using compiletest::KnitWidth;
+constexpr std::uint32_t SplitPlanGeneratorRow = 2;
 
 // A core of `systems` knitting systems compiling row 2 on a fresh page, with
 // the row's function line 22 item 1 as the split mode.
 class SplitEngine : public compiletest::KnitRowCore {
 public:
     explicit SplitEngine(int systems, std::uint8_t splitMode = 1)
-        : KnitRowCore(Width, systems), m_systems(systems) {
-        Func(Row, 22, 1, splitMode);
-        StartAt(Row);
+        : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        Func(SplitPlanGeneratorRow, 22, 1, splitMode);
+        StartAt(SplitPlanGeneratorRow);
         core->SetRowWeaveMode();
     }
 
@@ -133,12 +133,12 @@ TEST(SplitPlanGenerator, ThePageIsForeseenFromTheFrontBedOfTheSystems) {
          false},
         {"a fixed-system row looks at system 1 only", 2, 2,
          [](SplitEngine& e) {
-             e.Func(Row, 15, 7, 2);
+             e.Func(SplitPlanGeneratorRow, 15, 7, 2);
              e.Page().SetYarnMask(1, 1);
          },
          true},
-        {"a fixed-system row on system 1", 2, 2, [](SplitEngine& e) { e.Func(Row, 15, 7, 2); },
-         false},
+        {"a fixed-system row on system 1", 2, 2,
+         [](SplitEngine& e) { e.Func(SplitPlanGeneratorRow, 15, 7, 2); }, false},
     };
     for (const auto& c : cases) {
         SplitEngine engine(c.systems);
@@ -157,8 +157,9 @@ TEST(SplitPlanGenerator, ThePredictionRefusesAnUnknownSystemCount) {
 TEST(SplitPlanGenerator, APlanWithoutCodedNeighboursGoesInOnePiece) {
     for (const PlanKind kind : {PlanKindColumn0, PlanKindMove, PlanKindColumn7, PlanKindConnect}) {
         for (const std::uint8_t splitMode : {std::uint8_t{1}, std::uint8_t{2}}) {
-            std::vector<std::uint8_t> colours(Width, 20);  // a move to the front bed
-            colours[0] = 78;                               // special class 1: the front bed
+            std::vector<std::uint8_t> colours(KnitWidth,
+                                              20);  // a move to the front bed
+            colours[0] = 78;                        // special class 1: the front bed
             colours[4] = 78;
             SplitEngine split(1, splitMode);
             split.Split(kind, "4.4.d.d", colours);
@@ -189,7 +190,8 @@ TEST(SplitPlanGenerator, TheParitySplitStartsAtTheEndTheCarriageMeetsFirst) {
             if (c.evenPage) {
                 engine.core->EmitPage(false);
             }
-            std::vector<std::uint8_t> colours(Width, 78);  // the front bed by column 0
+            std::vector<std::uint8_t> colours(KnitWidth,
+                                              78);  // the front bed by column 0
             engine.Split(kind, c.codes, colours);
             SCOPED_TRACE(engine.Dump());
             EXPECT_EQ(engine.FrontSelect(1), c.first) << c.name;
@@ -218,7 +220,7 @@ TEST(SplitPlanGenerator, OneSystemOrAFixedSystemFlushesBetweenTheHalves) {
     for (const auto& c : cases) {
         SplitEngine engine(c.systems);
         if (c.fixed) {
-            engine.Func(Row, 15, 7, 2);
+            engine.Func(SplitPlanGeneratorRow, 15, 7, 2);
         }
         engine.Split(PlanKindConnect, "4d4d");
         ASSERT_EQ(engine.core->PageList().size(), 1u) << c.name;
@@ -239,7 +241,7 @@ TEST(SplitPlanGenerator, TheGroupSplitPutsFirstTheCodeOfTheGroupsFirstMember) {
         {"a move without direction: the leftmost member", 20, Bit(4), Bit(13)},
     };
     for (const auto& c : cases) {
-        std::vector<std::uint8_t> colours(Width, 0);
+        std::vector<std::uint8_t> colours(KnitWidth, 0);
         std::fill(colours.begin() + 1, colours.begin() + 5, c.colour);
         SplitEngine engine(2);
         engine.Split(PlanKindMove, ".4d4d", colours);
@@ -251,7 +253,7 @@ TEST(SplitPlanGenerator, TheGroupSplitPutsFirstTheCodeOfTheGroupsFirstMember) {
 
 TEST(SplitPlanGenerator, ColumnSevenGroupsFollowTheRackingOfTheirColours) {
     // Colour 88 acts one needle to its right: needles 0 to 2 act on 1 to 3.
-    std::vector<std::uint8_t> colours(Width, 0);
+    std::vector<std::uint8_t> colours(KnitWidth, 0);
     std::fill(colours.begin(), colours.begin() + 3, 88);
     colours[3] = 230;  // acts seven needles to its left, off the needles: passed over
     SplitEngine engine(2);
@@ -268,7 +270,7 @@ TEST(SplitPlanGenerator, WithOption18TheSecondHalfIsNotHeldToSystemOne) {
         SplitEngine engine(2);
         engine.Option(compile::OptionFBTransfer, option18 ? 1 : 0);
         engine.Page().SetYarnMask(1, 1);
-        std::vector<std::uint8_t> colours(Width, 20);
+        std::vector<std::uint8_t> colours(KnitWidth, 20);
         engine.Split(PlanKindMove, "4d4d", colours);
         SCOPED_TRACE(engine.Dump());
         if (option18) {

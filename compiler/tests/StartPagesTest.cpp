@@ -15,13 +15,13 @@ using compiletest::DriverPattern;
 using compiletest::KnitRowCore;
 namespace CntWord = compile::CntWord;
 
-constexpr std::uint32_t Width = 16;
+constexpr std::uint32_t StartPagesWidth = 16;
 constexpr std::size_t StartLines = 12;
 constexpr std::size_t StartPages = 22;
 
 std::string LineText(const std::vector<std::uint8_t>& line) {
     std::string text;
-    for (std::size_t needle = 0; needle < Width; ++needle) {
+    for (std::size_t needle = 0; needle < StartPagesWidth; ++needle) {
         const std::uint8_t code = compile::GetNeedleCode(line, needle);
         text += code == 0 ? '.' : static_cast<char>('0' + code);
     }
@@ -58,7 +58,7 @@ TEST(StartPages, TheStartLinesRepeatTheirCodesOverTheBottomRowsSpan) {
              .lines = {"................", "................", "................"}},
          }) {
         SCOPED_TRACE(c.name);
-        KnitRowCore engine(Width, 2);
+        KnitRowCore engine(StartPagesWidth, 2);
         engine.Option(compile::OptionField19, c.everySecondNeedle ? 1 : 0);
         engine.core->EmitStartPatLines(engine.Plan(c.bottomRow));
         const auto& lines = engine.core->PatLines();
@@ -120,7 +120,7 @@ constexpr std::array<const char*, StartPages> kStartTable{{
 }};
 
 TEST(StartPages, TheTwentyTwoStartPagesAreTheFixedTable) {
-    KnitRowCore engine(Width, 2);
+    KnitRowCore engine(StartPagesWidth, 2);
     engine.core->EmitStartPageTable();
     const auto& pages = engine.core->PageList();
     ASSERT_EQ(pages.size(), StartPages);
@@ -158,7 +158,7 @@ TEST(StartPages, AMachineThatMarksItsPagesStartsWithThem) {
     std::vector<QString> reports;
     for (const std::uint32_t marks : {0u, 1u}) {
         SCOPED_TRACE(marks);
-        DriverPattern pattern(Width, 3);
+        DriverPattern pattern(StartPagesWidth, 3);
         pattern.pattern.Knit(0, {16});
         pattern.pattern.machine.cntMarks = marks;
         ASSERT_TRUE(pattern.Compile());

@@ -17,30 +17,31 @@ using compiletest::CompileFailure;
 using compiletest::DumpPage;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 
 // Colours of the real colour-action table.
-constexpr std::uint8_t FrontKnit = 1;       // front stitch 1
-constexpr std::uint8_t BackKnit = 2;        // back stitch 1
-constexpr std::uint8_t FrontTuck = 4;       // front stitch 4: cam 1
-constexpr std::uint8_t NoYarnKnit = 15;     // front stitch 1 without yarn
-constexpr std::uint8_t NoYarnBack = 17;     // back stitch 1 without yarn
-constexpr std::uint8_t NoYarnBoth = 249;    // stitch 1 on both beds without yarn
-constexpr std::uint8_t KnitOverTuck = 111;  // front stitch 3, back stitch 7: cam 4
-constexpr std::uint8_t FrontCam5 = 185;     // front stitch 8: cam 5
-constexpr std::uint8_t FrontCam3 = 244;     // front stitch 6: cam 3
-constexpr std::uint8_t NoStitch = 100;
+using compiletest::BackKnit;
+using compiletest::FrontKnit;
+using compiletest::FrontTuck;
+constexpr std::uint8_t NoYarnKnit = 15;   // front stitch 1 without yarn
+constexpr std::uint8_t NoYarnBack = 17;   // back stitch 1 without yarn
+constexpr std::uint8_t NoYarnBoth = 249;  // stitch 1 on both beds without yarn
+using compiletest::KnitOverTuck;
+constexpr std::uint8_t FrontCam5 = 185;  // front stitch 8: cam 5
+constexpr std::uint8_t FrontCam3 = 244;  // front stitch 6: cam 3
+using compiletest::NoStitch;
 
 constexpr std::uint32_t YarnOne = 1U << 8;  // yarn 1 as the first yarn of a pair
 
 // A core of `systems` knitting systems compiling row 3 on a fresh odd page,
 // with yarn 1 parked on the left, where odd pages start.
-class StitchEngine : public compiletest::KnitRowCore {
+class StitchGeneratorStitchEngine : public compiletest::KnitRowCore {
 public:
-    explicit StitchEngine(int systems) : KnitRowCore(Width, systems), m_systems(systems) {
-        StartAt(Row);
+    explicit StitchGeneratorStitchEngine(int systems)
+        : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        StartAt(KnitRow);
         Park(1, 1);
         core->SetYarnPairs(YarnOne, 0);
     }
@@ -62,7 +63,7 @@ public:
         Page().SetPatLine(system, Back, line);
         Page().SetSelectWord(system, Front, 1, Bit(1));
         Page().SetActionKind(system, Front, 1);
-        Page().SetSourceRow(system, Row - 1, true);
+        Page().SetSourceRow(system, KnitRow - 1, true);
         return line;
     }
 
@@ -85,7 +86,7 @@ TEST(StitchGenerator, AnEmptyPassPutsItsLineOnTheFirstSystemWithoutAFrontLine) {
         {"every system taken", 2, 1, 1},
     };
     for (const auto& c : cases) {
-        StitchEngine engine(2);
+        StitchGeneratorStitchEngine engine(2);
         for (int system = 1; system <= c.busy; ++system) {
             engine.Page().SetPatLine(system, Front, engine.Emit(engine.Plan("1")));
         }
@@ -96,8 +97,8 @@ TEST(StitchGenerator, AnEmptyPassPutsItsLineOnTheFirstSystemWithoutAFrontLine) {
         EXPECT_EQ(engine.Pages(), c.pages) << c.name;
         EXPECT_EQ(page.GetPatLine(c.system, Front), line) << c.name;
         EXPECT_EQ(page.GetPatLine(c.system, Back), line) << c.name;
-        EXPECT_EQ(page.GetRowNo(c.system, true), Row) << c.name;
-        EXPECT_EQ(page.GetSourceRow(c.system, true), Row) << c.name;
+        EXPECT_EQ(page.GetRowNo(c.system, true), KnitRow) << c.name;
+        EXPECT_EQ(page.GetSourceRow(c.system, true), KnitRow) << c.name;
         EXPECT_TRUE(page.IsSystemSelectEmpty(c.system)) << c.name;
         EXPECT_EQ(page.GetActionKind(c.system, Front), 0) << c.name;
         EXPECT_EQ(page.GetYarnMask(c.system), 0u) << c.name;
@@ -117,7 +118,7 @@ TEST(StitchGenerator, CodesWithoutStitchesWriteNothing) {
         {"a code whose leftmost colour has none", "111", {NoStitch, FrontKnit, FrontKnit}},
     };
     for (const auto& c : cases) {
-        StitchEngine engine(1);
+        StitchGeneratorStitchEngine engine(1);
         const tagCntDataPage before = engine.Page();
         std::vector<std::uint8_t> colours = engine.Colours(0);
         std::copy(c.colours.begin(), c.colours.end(), colours.begin());
@@ -144,7 +145,7 @@ TEST(StitchGenerator, EachStitchCodeWritesItsBed) {
         {"back stitch 7", KnitOverTuck, Back, 0, 0, 4},
     };
     for (const auto& c : beds) {
-        StitchEngine engine(2);
+        StitchGeneratorStitchEngine engine(2);
         ASSERT_TRUE(engine.Generate("..11", engine.Pass({0, 0, c.colour, c.colour})));
         const tagCntDataPage& page = engine.Page();
         SCOPED_TRACE(engine.Dump());
@@ -155,7 +156,7 @@ TEST(StitchGenerator, EachStitchCodeWritesItsBed) {
         EXPECT_EQ(page.GetPatLine(1, Front), 1) << c.name;
         EXPECT_EQ(page.GetPatLine(1, Back), 1) << c.name;
         EXPECT_EQ(page.GetYarnMask(1), 1u) << c.name;
-        EXPECT_EQ(page.GetRowNo(1, true), Row) << c.name;
+        EXPECT_EQ(page.GetRowNo(1, true), KnitRow) << c.name;
         EXPECT_EQ(page.GetSystemAuxC(1), 0x71) << c.name;
         EXPECT_EQ(page.GetSystemAuxD(1), 0x72) << c.name;
         EXPECT_EQ(page.GetSystemAuxE(1), 0x73) << c.name;
@@ -167,7 +168,7 @@ TEST(StitchGenerator, EachStitchCodeWritesItsBed) {
 TEST(StitchGenerator, AddedCodesKeepTheLargerKindAndTheStartedYarns) {
     for (const auto& colours : {std::vector<std::uint8_t>{KnitOverTuck, FrontKnit},
                                 std::vector<std::uint8_t>{FrontKnit, KnitOverTuck}}) {
-        StitchEngine engine(1);
+        StitchGeneratorStitchEngine engine(1);
         ASSERT_TRUE(engine.Generate("12", engine.Pass({colours[0], colours[1]})));
         const tagCntDataPage& page = engine.Page();
         SCOPED_TRACE(engine.Dump());
@@ -179,7 +180,7 @@ TEST(StitchGenerator, AddedCodesKeepTheLargerKindAndTheStartedYarns) {
 }
 
 TEST(StitchGenerator, AColourWithoutYarnStartsWithNoCarrierAndSwapsThePairs) {
-    StitchEngine engine(1);
+    StitchGeneratorStitchEngine engine(1);
     engine.core->SetYarnPairs(YarnOne, 2);
     ASSERT_TRUE(engine.Generate("1", engine.Pass({NoYarnKnit})));
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(1)) << engine.Dump();
@@ -190,11 +191,11 @@ TEST(StitchGenerator, AColourWithoutYarnStartsWithNoCarrierAndSwapsThePairs) {
 }
 
 TEST(StitchGenerator, ACamConflictNamesTheLeftmostNeedleOfTheCode) {
-    StitchEngine engine(1);
+    StitchGeneratorStitchEngine engine(1);
     EXPECT_EQ(CompileFailure([&] {
                   engine.Generate(".122", engine.Pass({0, FrontTuck, FrontCam5, FrontCam5}));
               }),
-              (Failed{20, {UserRow, 3}}));
+              (Failed{20, {KnitUserRow, 3}}));
 }
 
 TEST(StitchGenerator, APageRackedForAFollowUpPassTakesOnlyPassesOfOneBed) {
@@ -210,7 +211,7 @@ TEST(StitchGenerator, APageRackedForAFollowUpPassTakesOnlyPassesOfOneBed) {
         {"two systems, both beds", 2, NoYarnBoth, 1},
     };
     for (const auto& c : cases) {
-        StitchEngine engine(c.systems);
+        StitchGeneratorStitchEngine engine(c.systems);
         engine.Page().SetWord(compile::CntWord::FollowUpCode, 3);
         ASSERT_TRUE(engine.Generate("1", engine.Pass({c.colour}))) << c.name;
         EXPECT_EQ(engine.Pages(), c.pages) << c.name << "\n" << engine.Dump();
@@ -229,7 +230,7 @@ TEST(StitchGenerator, YarnsOnTheWrongSideStartTheCodeOnTheNextPage) {
         {"an entry for system 2", &toSystem2, 2},
     };
     for (const auto& c : cases) {
-        StitchEngine engine(2);
+        StitchGeneratorStitchEngine engine(2);
         engine.Park(1, 2);
         ASSERT_TRUE(engine.Generate("1", engine.Pass({FrontKnit}), c.entry)) << c.name;
         SCOPED_TRACE(engine.Dump());
@@ -251,12 +252,12 @@ TEST(StitchGenerator, FailuresNameTheRow) {
         const tagYarnArrayEntry* entry;
         Failed failure;
     } cases[] = {
-        {"a yarn on neither side", 1, 0, nullptr, {4, {UserRow}}},
+        {"a yarn on neither side", 1, 0, nullptr, {4, {KnitUserRow}}},
         {"an entry for a system the page lacks", 2, 2, &toSystem3, {2, {}}},
         {"a machine of five systems", 5, 1, nullptr, {2, {}}},
     };
     for (const auto& c : cases) {
-        StitchEngine engine(c.systems);
+        StitchGeneratorStitchEngine engine(c.systems);
         engine.Park(1, c.side);
         EXPECT_EQ(CompileFailure([&] { engine.Generate("1", engine.Pass({FrontKnit}), c.entry); }),
                   c.failure)
@@ -266,8 +267,8 @@ TEST(StitchGenerator, FailuresNameTheRow) {
 }
 
 TEST(StitchGenerator, ARowWithAFixedSystemIsPlacedOnSystemOneOnly) {
-    StitchEngine engine(2);
-    engine.Func(Row, 15, 7, 2);
+    StitchGeneratorStitchEngine engine(2);
+    engine.Func(KnitRow, 15, 7, 2);
     engine.HoldsEarlierRow(1);
     ASSERT_TRUE(engine.Generate("1", engine.Pass({NoYarnKnit})));
     SCOPED_TRACE(engine.Dump());
@@ -284,9 +285,9 @@ TEST(StitchGenerator, ARowWithAFixedSystemIsPlacedOnSystemOneOnly) {
 // not join it, so the tuck code finds no system after the knit code went
 // to system 2.
 TEST(StitchGenerator, EverySystemThatTookACodeIsAssembledBeforeThePageIsEmitted) {
-    StitchEngine engine(2);
+    StitchGeneratorStitchEngine engine(2);
     engine.HoldsEarlierRow(1);
-    engine.Func(Row - 1, 8, 3, 1);
+    engine.Func(KnitRow - 1, 8, 3, 1);
     ASSERT_TRUE(engine.Generate("..12", engine.Pass({0, 0, FrontKnit, KnitOverTuck})));
     SCOPED_TRACE(engine.Dump());
     ASSERT_EQ(engine.Pages(), 1u);

@@ -15,21 +15,21 @@ using compile::tagCntDataPage;
 using compiletest::CompileFailure;
 using compiletest::DumpPage;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 2;
+using compiletest::KnitWidth;
+constexpr std::uint32_t StitchPassDispatchRow = 2;
 
 // A core compiling row 2 of a plain row knitted with yarn 1, which parks on
 // the left; `splitMode` is the row's function line 22 item 1 and
 // `noStitchForAmounts` its line 3 item 1.
-class StitchEngine : public compiletest::KnitRowCore {
+class StitchPassDispatchStitchEngine : public compiletest::KnitRowCore {
 public:
-    explicit StitchEngine(int systems, std::uint8_t splitMode = 0,
-                          std::uint8_t noStitchForAmounts = 0)
-        : KnitRowCore(Width, systems), m_systems(systems) {
-        Func(Row, 22, 1, splitMode);
-        Func(Row, 3, 1, noStitchForAmounts);
-        Func(Row, 15, 1, 1);
-        StartAt(Row);
+    explicit StitchPassDispatchStitchEngine(int systems, std::uint8_t splitMode = 0,
+                                            std::uint8_t noStitchForAmounts = 0)
+        : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        Func(StitchPassDispatchRow, 22, 1, splitMode);
+        Func(StitchPassDispatchRow, 3, 1, noStitchForAmounts);
+        Func(StitchPassDispatchRow, 15, 1, 1);
+        StartAt(StitchPassDispatchRow);
         core->SetRowWeaveMode();
         core->SetYarnPairs(core->GetRowYarnPairA(), core->GetRowYarnPairB());
         core->YarnSides()[0] = 1;
@@ -42,7 +42,9 @@ public:
     }
 
     // The last PAT line as plan text, '.' for no code.
-    std::string LastLine() const { return compiletest::PlanText(core->PatLines().back(), Width); }
+    std::string LastLine() const {
+        return compiletest::PlanText(core->PatLines().back(), KnitWidth);
+    }
 
     std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
 
@@ -77,9 +79,9 @@ TEST(StitchPass, ColoursAreNumberedInTwoStages) {
         {"the knit-mark colours", {16, 242, 255, 3, 2}, "ff.32.......", false},
     };
     for (const auto& c : cases) {
-        StitchEngine engine(2);
+        StitchPassDispatchStitchEngine engine(2);
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(Width, 0);
+        colours.resize(KnitWidth, 0);
         bool deferred = !c.deferred;
         engine.Run(colours, true, true, &deferred);
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
@@ -90,7 +92,7 @@ TEST(StitchPass, ColoursAreNumberedInTwoStages) {
 TEST(StitchPass, AColourOnTheMovingBoneRunTakesACodeOfItsOwn) {
     // Before preparation, needles 1 and 2 cross (29 over 18); the right run
     // moves, so needle 2 belongs to needle group 1, numbered after group 0.
-    StitchEngine engine(2);
+    StitchPassDispatchStitchEngine engine(2);
     const std::vector<std::uint8_t> before = engine.Pass({0, 29, 18});
     const std::vector<std::uint8_t> colours = engine.Pass({1, 1, 1, 1, 5, 5});
     engine.core->GenerateStitchPass(before, colours, nullptr, nullptr, 0, 0, 0, true, false);
@@ -100,16 +102,17 @@ TEST(StitchPass, AColourOnTheMovingBoneRunTakesACodeOfItsOwn) {
 TEST(StitchPass, ColoursThatActDifferentlyNeverShareACode) {
     // 11 (a front cam) takes 13 when the free codes have run out; 15 (a
     // yarnless knit) would take it too.
-    StitchEngine engine(2);
+    StitchPassDispatchStitchEngine engine(2);
     const auto failure = CompileFailure([&] {
         engine.Run(engine.Pass({4, 5, 6, 7, 8, 9, 10, 11, 15}));
     });
     EXPECT_EQ(failure.first, 49u);
-    EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{int(Row + 1)}));
+    EXPECT_EQ(failure.second,
+              (std::vector<compile::MessageArgument>{int(StitchPassDispatchRow + 1)}));
 }
 
 TEST(StitchPass, DeferredMovesLeaveTheMovesToTheCaller) {
-    StitchEngine engine(2);
+    StitchPassDispatchStitchEngine engine(2);
     bool deferred = false;
     engine.Run(engine.Pass({9, 10, 17, 70, 78, 79, 90, 8, 41, 41}), true, true, &deferred);
     ASSERT_TRUE(deferred);
@@ -122,7 +125,7 @@ TEST(StitchPass, DeferredMovesLeaveTheMovesToTheCaller) {
 }
 
 TEST(StitchPass, AnEmptyPassRecordsItsLineOnTheFirstFreeSystem) {
-    StitchEngine engine(2);
+    StitchPassDispatchStitchEngine engine(2);
     engine.Page().SetPatLine(1, Front, 9);
     engine.Run(engine.Colours(0));
     ASSERT_EQ(engine.core->PatLines().size(), 1u);
@@ -130,13 +133,13 @@ TEST(StitchPass, AnEmptyPassRecordsItsLineOnTheFirstFreeSystem) {
     SCOPED_TRACE(engine.Dump());
     EXPECT_EQ(engine.Page().GetPatLine(2, Front), 1);
     EXPECT_EQ(engine.Page().GetPatLine(2, Back), 1);
-    EXPECT_EQ(engine.Page().GetRowNo(2, true), Row);
+    EXPECT_EQ(engine.Page().GetRowNo(2, true), StitchPassDispatchRow);
     EXPECT_TRUE(engine.Page().IsSystemSelectEmpty(2));
     EXPECT_EQ(engine.core->YarnSides()[0], 1) << "no yarn moves";
 }
 
 TEST(StitchPass, APassWithoutCodesGeneratesNothing) {
-    StitchEngine engine(2);
+    StitchPassDispatchStitchEngine engine(2);
     const tagCntDataPage before = engine.Page();
     engine.Run(engine.Pass({100, 255, 110}));
     EXPECT_TRUE(engine.core->PatLines().empty());
@@ -146,7 +149,7 @@ TEST(StitchPass, APassWithoutCodesGeneratesNothing) {
 TEST(StitchPass, NeedlesWithAnAmountCanBeLeftOutOfTheStitches) {
     // Colour 21 knits the front and moves by amount 13.
     for (const int noStitch : {0, 1}) {
-        StitchEngine engine(2, 0, static_cast<std::uint8_t>(noStitch));
+        StitchPassDispatchStitchEngine engine(2, 0, static_cast<std::uint8_t>(noStitch));
         engine.Run(engine.Pass({1, 0, 21}), true, false);
         EXPECT_EQ(engine.LastLine(), "1.4.........") << "the line keeps every needle";
         const std::uint16_t stitches = noStitch == 1 ? Bit(1) : Bit(1) | Bit(4);
@@ -156,7 +159,7 @@ TEST(StitchPass, NeedlesWithAnAmountCanBeLeftOutOfTheStitches) {
 
 TEST(StitchPass, MovesAloneAddALineOnlyWhenTheStitchesLeftNeedlesOut) {
     for (const int noStitch : {0, 1}) {
-        StitchEngine engine(2, 0, static_cast<std::uint8_t>(noStitch));
+        StitchPassDispatchStitchEngine engine(2, 0, static_cast<std::uint8_t>(noStitch));
         engine.Run(engine.Pass({1, 0, 21}), false, true);
         EXPECT_EQ(engine.core->PatLines().size(), noStitch == 1 ? 1u : 0u);
     }
@@ -178,19 +181,19 @@ TEST(StitchPass, TheSplitFormNumbersNeighboursApart) {
         {"other colours take a code per parity", {244, 244, 61, 61}, "4576........"},
     };
     for (const auto& c : cases) {
-        StitchEngine engine(2, 1);
+        StitchPassDispatchStitchEngine engine(2, 1);
         std::vector<std::uint8_t> colours = c.colours;
-        colours.resize(Width, 0);
+        colours.resize(KnitWidth, 0);
         engine.Run(colours, true, false);
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
     }
 }
 
 TEST(SpecialColorPass, TakesTheSpecialColoursOutAndKnitsThemFirst) {
-    StitchEngine engine(2);
+    StitchPassDispatchStitchEngine engine(2);
     engine.core->PassColors() = engine.Pass({15, 17, 249, 250, 251, 188, 1});
     engine.core->PassColorsCopy() = engine.core->PassColors();
-    engine.core->NeedleFlags().assign(Width, 3);
+    engine.core->NeedleFlags().assign(KnitWidth, 3);
 
     EXPECT_FALSE(engine.core->GenerateSpecialColorPass()) << "colour 1 is left";
     EXPECT_EQ(engine.core->PassColors(), engine.Pass({0, 0, 0, 0, 0, 0, 1}));
@@ -201,7 +204,7 @@ TEST(SpecialColorPass, TakesTheSpecialColoursOutAndKnitsThemFirst) {
 }
 
 TEST(SpecialColorPass, APassOfOnlySpecialColoursIsDone) {
-    StitchEngine engine(1);
+    StitchPassDispatchStitchEngine engine(1);
     engine.core->PassColors() = engine.Pass({0, 15, 15, 190});
     engine.core->PassColorsCopy() = engine.core->PassColors();
     EXPECT_TRUE(engine.core->GenerateSpecialColorPass());
@@ -217,12 +220,12 @@ TEST(SpecialColorPass, APassOfOnlySpecialColoursIsDone) {
 // a knit that then moves to the back bed racked by amount 13 (colour 21),
 // and colour 15, a knit without yarn.
 TEST(StitchPassRow, KnitTuckARackedTransferAndColour15) {
-    StitchEngine engine(2);
+    StitchPassDispatchStitchEngine engine(2);
     compile::CCompileCore& core = *engine.core;
     const std::vector<std::uint8_t> row = engine.Pass({1, 1, 4, 4, 1, 21, 1, 15, 15, 1});
     core.PassColors() = row;
     core.PassColorsCopy() = row;
-    core.NeedleFlags().assign(Width, 3);
+    core.NeedleFlags().assign(KnitWidth, 3);
 
     ASSERT_FALSE(core.GenerateSpecialColorPass());
     bool deferred = true;

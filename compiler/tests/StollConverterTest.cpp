@@ -38,7 +38,7 @@ const QByteArray TwoRows =
     "130 END\n";
 const QByteArray Jacquard = stolltest::JacquardLine(10, "9.31B", "9.31B");
 
-struct Conversion {
+struct StollConverterConversion {
     StollStatus status = StollStatus::Converted;
     StollParts parts;
     QStringList said;
@@ -60,9 +60,9 @@ struct Conversion {
     }
 };
 
-Conversion convert(const QByteArray& program, const StollControlParmTag& params = {},
-                   int systems = 3, const QByteArray& jacquard = Jacquard) {
-    Conversion conversion;
+StollConverterConversion convert(const QByteArray& program, const StollControlParmTag& params = {},
+                                 int systems = 3, const QByteArray& jacquard = Jacquard) {
+    StollConverterConversion conversion;
     StollDiagnostics diagnostics;
     diagnostics.printLine = [&](const QString& line) { conversion.said.push_back(line); };
     conversion.status = StollConverter(systems, params, diagnostics)
@@ -88,7 +88,7 @@ QString writeProgram(const QString& name, const QByteArray& program, const QStri
 }  // namespace
 
 TEST(StollConverter, ConvertsAProgramIntoCntPages) {
-    const Conversion conversion = convert(TwoRows);
+    const StollConverterConversion conversion = convert(TwoRows);
     ASSERT_EQ(conversion.status, StollStatus::Converted);
     ASSERT_EQ(conversion.PageCount(), 4u) << "three pages and one to make them even";
     EXPECT_EQ(conversion.Header(0), CntPartMagic);
@@ -134,8 +134,8 @@ TEST(StollConverter, ConvertsAProgramIntoCntPages) {
 }
 
 TEST(StollConverter, ATwoSystemMachineExchangesSystemsOnOddPages) {
-    const Conversion three = convert(TwoRows, {}, 3);
-    const Conversion two = convert(TwoRows, {}, 2);
+    const StollConverterConversion three = convert(TwoRows, {}, 3);
+    const StollConverterConversion two = convert(TwoRows, {}, 2);
     ASSERT_EQ(two.status, StollStatus::Converted);
     EXPECT_EQ(two.Header(2), 2u);
     EXPECT_EQ(two.Page(2), three.Page(2)) << "even pages stay";
@@ -153,7 +153,7 @@ TEST(StollConverter, TheYarnMaskDropsCarriersFromEveryPage) {
     params.YarnMask = 0x0101;
     for (const std::uint32_t mask : {0U, 0x0101U}) {
         params.YarnMask = mask;
-        const Conversion conversion = convert(program, params);
+        const StollConverterConversion conversion = convert(program, params);
         ASSERT_EQ(conversion.status, StollStatus::Converted) << mask;
         const tagCntDataPage2 row = conversion.Page(2);
         const std::uint32_t all = CarrierBitOf(1) | CarrierBitOf(2) | CarrierBitOf(11);
@@ -206,7 +206,7 @@ TEST(StollConverter, FailuresHaveTheirCodesAndReasons) {
          {}},
     };
     for (const Case& c : cases) {
-        const Conversion conversion = convert(c.program, c.params, 3, c.jacquard);
+        const StollConverterConversion conversion = convert(c.program, c.params, 3, c.jacquard);
         EXPECT_EQ(conversion.status, c.status) << c.name;
         const bool failed = conversion.status != StollStatus::Converted;
         EXPECT_EQ(failed && !conversion.said.isEmpty() ? conversion.said.back() : QString(),

@@ -2,6 +2,7 @@
 #include "compiler/stoll/JacquardMap.h"
 #include "compiler/stoll/JacquardPattern.h"
 #include "compiler/stoll/PatImage.h"
+#include "compiler/tests/TestBytes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 using namespace compile::stoll;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 StollJacquardFile readText(const QByteArray& text) {
     StollJacquardFile file;

@@ -17,8 +17,8 @@ const QByteArray RunsJacquard = JacquardLine(10, "9.31B", "9.31B") +
                                 JacquardLine(11, "4Y36.", "4Y36.") + JacquardLine(12, "40.", "40.");
 
 // Carrier 1 'A' knits 'B', carrier 2 'C' knits 'Y', carrier 11 'D' has no symbol.
-struct KnitRow : ProgramRun {
-    KnitRow() : ProgramRun("10 END\n", RunsJacquard) {
+struct KnitRowRun : ProgramRun {
+    KnitRowRun() : ProgramRun("10 END\n", RunsJacquard) {
         Statement("YG:1=A 2=C/1=D; Y-1A:F1B; Y-2A:F1Y; JA1=10");
     }
 
@@ -30,7 +30,7 @@ struct KnitRow : ProgramRun {
     tagCntDataPage2 page;
 };
 
-std::vector<tagStollTick> ticksOf(const tagCntDataPage2& page) {
+std::vector<tagStollTick> stollKnitRowTicksOf(const tagCntDataPage2& page) {
     std::vector<tagStollTick> ticks;
     for (std::size_t index = 0; index < StollTickCount; ++index) {
         const tagStollTick tick = GetStollTick(page, index);
@@ -49,20 +49,21 @@ constexpr std::uint16_t End1 = 0x8000;
 
 TEST(ApplyKnitRow, ACarrierWalksItsRunInTheRowsDirection) {
     for (const bool rightward : {true, false}) {
-        KnitRow row;
+        KnitRowRun row;
         row.Queue("Y:A;", "S:<1><1>B(12)-A%Y(3.5);");
         row.knitRows.ApplyKnitRow(row.page, 1, rightward);
 
         const std::uint16_t first = rightward ? 10 : 40;
         const std::uint16_t last = rightward ? 40 : 10;
-        EXPECT_EQ(ticksOf(row.page), (std::vector<tagStollTick>{{.Code = Start1, .Value = first},
-                                                                {.Code = End1, .Value = last}}))
+        EXPECT_EQ(stollKnitRowTicksOf(row.page),
+                  (std::vector<tagStollTick>{{.Code = Start1, .Value = first},
+                                             {.Code = End1, .Value = last}}))
             << rightward;
         EXPECT_EQ(row.page.GetYarnMask(1), 1u);
         EXPECT_EQ(row.carriers.Carrier(1)->State, CarrierInWork);
     }
 
-    KnitRow row;
+    KnitRowRun row;
     row.Queue("Y:A;", "S:<1><1>B(12)-A%Y(3.5);");
     row.knitRows.ApplyKnitRow(row.page, 1, true);
     const tagCntDataPage2& page = row.page;
@@ -81,7 +82,7 @@ TEST(ApplyKnitRow, ACarrierWalksItsRunInTheRowsDirection) {
 }
 
 TEST(ApplyKnitRow, EachSystemTakesTheNextItemAndGroup) {
-    KnitRow row;
+    KnitRowRun row;
     row.Queue("Y:A/C;", "S:<1><1>B/<1-><1>Y;");
     row.knitRows.ApplyKnitRow(row.page, 1, true);
     row.knitRows.ApplyKnitRow(row.page, 2, true);
@@ -97,7 +98,7 @@ TEST(ApplyKnitRow, EachSystemTakesTheNextItemAndGroup) {
 }
 
 TEST(ApplyKnitRow, ABracketZeroKnitsWithoutTheYarnGroup) {
-    KnitRow row;
+    KnitRowRun row;
     row.Queue("Y:A;", "S:<0><0>B/<0><1>B;");
     row.knitRows.ApplyKnitRow(row.page, 1, true);
     EXPECT_EQ(row.page.GetYarnMask(1), 0u);
@@ -107,7 +108,7 @@ TEST(ApplyKnitRow, ABracketZeroKnitsWithoutTheYarnGroup) {
 }
 
 TEST(ApplyKnitRow, OptionsTakeCarriersOutOrHandThemOver) {
-    KnitRow row;
+    KnitRowRun row;
     row.Queue("Y:A!=C;", "S:<0><1>B;");
     row.Statement("Y-1A:I>");
     row.knitRows.ApplyKnitRow(row.page, 1, true);
@@ -116,7 +117,7 @@ TEST(ApplyKnitRow, OptionsTakeCarriersOutOrHandThemOver) {
     EXPECT_EQ(row.carriers.Carrier(2)->State, CarrierInWork) << "'N' leaves carrier 2 in work";
     EXPECT_EQ(row.page.GetDword(StollWord::IYarnDword), 1u);
 
-    KnitRow handOver;
+    KnitRowRun handOver;
     handOver.Queue("Y:CK;", "S:<0><1>Y;");
     handOver.knitRows.ApplyKnitRow(handOver.page, 2, true);
     EXPECT_EQ(handOver.carriers.Carrier(2)->State, CarrierIdle);
@@ -125,7 +126,7 @@ TEST(ApplyKnitRow, OptionsTakeCarriersOutOrHandThemOver) {
 }
 
 TEST(ApplyKnitRow, WithoutItemsTheSlotsStayAsTheyWere) {
-    KnitRow row;
+    KnitRowRun row;
     row.page.SetActionKind(1, true, 7);
     row.knitRows.ApplyKnitRow(row.page, 1, true);
     EXPECT_EQ(row.page.GetActionKind(1, true), 7);
@@ -133,7 +134,7 @@ TEST(ApplyKnitRow, WithoutItemsTheSlotsStayAsTheyWere) {
 }
 
 TEST(ApplyKnitRow, ACarrierWithoutARunGetsNoNeedlePositions) {
-    KnitRow row;
+    KnitRowRun row;
     row.Statement("JA1=12");
     row.Queue("Y:A=D;", "S:<0><1>B;");
     row.knitRows.ApplyKnitRow(row.page, 1, true);
@@ -147,7 +148,7 @@ TEST(ApplyKnitRow, ACarrierWithoutARunGetsNoNeedlePositions) {
 }
 
 TEST(ApplyKnitRow, AFullTickListStopsTheConversion) {
-    KnitRow row;
+    KnitRowRun row;
     for (int k = 0; k < 63; ++k) {
         AddTick(row.page, 3, 5, TickFlag::End, 1);
     }

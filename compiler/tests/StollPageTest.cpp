@@ -17,7 +17,7 @@ std::uint16_t code(int system, int carrierIndex, TickFlag flag) {
                                       static_cast<std::uint16_t>(flag) | carrierIndex);
 }
 
-std::vector<tagStollTick> ticksOf(const tagCntDataPage2& page) {
+std::vector<tagStollTick> stollPageTicksOf(const tagCntDataPage2& page) {
     std::vector<tagStollTick> ticks;
     for (std::size_t index = 0; index < StollTickCount; ++index) {
         ticks.push_back(GetStollTick(page, index));
@@ -94,7 +94,7 @@ TEST(StollTicks, RemovingPacksTheOthers) {
     AddTick(page, 1, 2, TickFlag::End, 4);
 
     EXPECT_EQ(RemoveTicks(page, 1, 0), 2);
-    const std::vector<tagStollTick> ticks = ticksOf(page);
+    const std::vector<tagStollTick> ticks = stollPageTicksOf(page);
     EXPECT_EQ(ticks[0], (tagStollTick{.Code = code(2, 0, TickFlag::Start), .Value = 2}));
     EXPECT_EQ(ticks[1], (tagStollTick{.Code = code(1, 1, TickFlag::End), .Value = 4}));
     EXPECT_EQ(ticks[2].Code, TickEndMark);

@@ -11,15 +11,15 @@ namespace {
 
 using compiletest::DriverPattern;
 
-constexpr std::uint32_t Width = 12;
+using compiletest::KnitWidth;
 constexpr std::uint8_t StructureRow = 101;
-constexpr std::uint8_t FrontKnit = 1;
-constexpr std::uint8_t BackKnit = 2;
+using compiletest::BackKnit;
+using compiletest::FrontKnit;
 
 // A pattern of jersey whose rows run the structure steps `steps` names
 // (0 for a plain row).
 DriverPattern StructurePattern(const std::vector<std::uint8_t>& steps) {
-    DriverPattern pattern(Width, static_cast<std::uint32_t>(steps.size()));
+    DriverPattern pattern(KnitWidth, static_cast<std::uint32_t>(steps.size()));
     for (std::uint32_t row = 0; row < steps.size(); ++row) {
         if (steps[row] != 0) {
             pattern.Func(row, 14, 1, StructureRow);
@@ -47,7 +47,7 @@ std::map<std::uint32_t, std::vector<std::string>> LinesByRow(const DriverPattern
     return byRow;
 }
 
-using Lines = std::vector<std::string>;
+using StructureRowsLines = std::vector<std::string>;
 
 TEST(StructureRows, EachStepKnitsItsOwnWorkAndNothingElse) {
     DriverPattern pattern =
@@ -62,8 +62,8 @@ TEST(StructureRows, EachStepKnitsItsOwnWorkAndNothingElse) {
     pattern.KnitRow(11, BackKnit);
     ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
 
-    const std::map<std::uint32_t, Lines> byRow = LinesByRow(pattern);
-    const std::map<std::uint32_t, Lines> expected{
+    const std::map<std::uint32_t, StructureRowsLines> byRow = LinesByRow(pattern);
+    const std::map<std::uint32_t, StructureRowsLines> expected{
         {0, {"111111111111"}},
         {1, {"111111111111"}},
         {2, {"111111111111"}},
@@ -82,13 +82,13 @@ TEST(StructureRows, EachStepKnitsItsOwnWorkAndNothingElse) {
 TEST(StructureRows, TheMarkerStepsTuckTheirMarkerNeedles) {
     DriverPattern pattern = StructurePattern({0, 131, 132, 0});
     for (const std::uint32_t row : {1U, 2U}) {
-        pattern.pattern.Knit(row, std::vector<std::uint8_t>(Width, 253));
+        pattern.pattern.Knit(row, std::vector<std::uint8_t>(KnitWidth, 253));
     }
     pattern.pattern.options[compile::OptionIntarsiaIn] = 3;
     ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
     // Every third needle from the yarn's side tucks, front and back in turn,
     // the rest float; the far edge takes the edge tuck.
-    const std::map<std::uint32_t, Lines> expected{
+    const std::map<std::uint32_t, StructureRowsLines> expected{
         {0, {"111111111111"}},
         {1, {"4..5..4..5.f"}},
         {2, {"f4..5..4..5."}},
@@ -100,7 +100,7 @@ TEST(StructureRows, TheMarkerStepsTuckTheirMarkerNeedles) {
 TEST(StructureRows, CastOnTakesEveryOtherEmptyNeedleAndTucksWhereLoopsStand) {
     struct Case {
         std::int32_t tuckInterval;
-        Lines secondRow;
+        StructureRowsLines secondRow;
     };
     // Row 0 knits needles 0 to 5 only; row 1 casts on from needle 6.
     for (const Case& c : {Case{2, {"f.....1.1.1f", "f4.4.4.....f"}},
@@ -112,18 +112,18 @@ TEST(StructureRows, CastOnTakesEveryOtherEmptyNeedleAndTucksWhereLoopsStand) {
         pattern.pattern.Knit(0, std::vector<std::uint8_t>(6, 0), 6);
         pattern.pattern.options[compile::OptionJacquardTuckInterval] = c.tuckInterval;
         ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
-        const std::map<std::uint32_t, Lines> byRow = LinesByRow(pattern);
+        const std::map<std::uint32_t, StructureRowsLines> byRow = LinesByRow(pattern);
         // An empty bed: never the first or last needle, never two neighbours.
-        EXPECT_EQ(byRow.at(0), (Lines{"f1.1.1......", "f....f......"}));
+        EXPECT_EQ(byRow.at(0), (StructureRowsLines{"f1.1.1......", "f....f......"}));
         EXPECT_EQ(byRow.at(1), c.secondRow);
     }
 }
 
 class ResolveEngine : public compiletest::KnitRowCore {
 public:
-    ResolveEngine() : KnitRowCore(Width, 1) {
-        core->FrontNeedleTable().Alloc(Width);
-        core->BackNeedleTable().Alloc(Width);
+    ResolveEngine() : KnitRowCore(KnitWidth, 1) {
+        core->FrontNeedleTable().Alloc(KnitWidth);
+        core->BackNeedleTable().Alloc(KnitWidth);
         // Needle 0 holds loops on both beds, 1 on the front, 2 none.
         // Yarn 1 knits the row from the left.
         Park(1, 1);
@@ -168,7 +168,7 @@ TEST(StructureRows, TheSingleTransfersAloneUnderFunctionLine3) {
     pattern.pattern.Knit(1, {100, FrontKnit});
     pattern.Func(1, 3, 1, 1);
     ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
-    EXPECT_EQ(LinesByRow(pattern).at(1), Lines{"4..........."});
+    EXPECT_EQ(LinesByRow(pattern).at(1), StructureRowsLines{"4..........."});
 }
 
 }  // namespace

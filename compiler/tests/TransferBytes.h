@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/compression/ZlibWrapper.h"
+#include "compiler/tests/TestBytes.h"
 #include "platform/support/ByteOrder.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 
 // The transfer payload as the service side sees it, worked out apart from
 // the client's own code: bytes from 16 on XORed with byte (offset mod 16).
-using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes Unmasked(std::span<const std::uint8_t> masked) {
     Bytes plain(masked.begin(), masked.end());

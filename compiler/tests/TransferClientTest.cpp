@@ -31,10 +31,6 @@ QNetworkRequest RequestTo(quint16 port) {
     return request;
 }
 
-const QString kNamespace = u"urn:transfer-test/"_qs;
-const QString kUser = u"designer"_qs;
-const QString kPassword = u"密码9"_qs;
-
 class SoapUtilCall : public testing::Test {
 protected:
     bool Call() {
@@ -62,7 +58,7 @@ protected:
 };
 
 // One log entry: the time line, then the text.
-QString Entry(const QString& text) {
+QString TransferClientEntry(const QString& text) {
     return uR"(-----Time: \d\d:\d\d:\d\d\.\d\d\d \d+/\d+/\d+ \(D/M/Y\)-----\r\n)"_qs + text +
            uR"(\r\n)"_qs;
 }
@@ -151,10 +147,10 @@ TEST_F(SoapUtilCall, KeepsTheAcceptedPayloadLogsItsStepsAndDumpsIt) {
     EXPECT_EQ(vektest::readFile(m_folder + u"reply.bin"_qs), QByteArray("\1\2\3"));
 
     const QString log = Log();
-    const QRegularExpression steps(u"^"_qs + Entry(u"Serializer EndBody end\\."_qs) +
-                                   Entry(u"Serializer EndEnvelope end\\."_qs) +
-                                   Entry(u"Reader RpcResult end\\."_qs) +
-                                   Entry(u"SoapMessage Time: \\d+"_qs) + u"$"_qs);
+    const QRegularExpression steps(u"^"_qs + TransferClientEntry(u"Serializer EndBody end\\."_qs) +
+                                   TransferClientEntry(u"Serializer EndEnvelope end\\."_qs) +
+                                   TransferClientEntry(u"Reader RpcResult end\\."_qs) +
+                                   TransferClientEntry(u"SoapMessage Time: \\d+"_qs) + u"$"_qs);
     EXPECT_TRUE(steps.match(log).hasMatch()) << log.toStdString();
     EXPECT_FALSE(log.contains(kUser) || log.contains(kPassword));
     EXPECT_EQ(QFileInfo(m_folder + u"client.log"_qs).permissions(),

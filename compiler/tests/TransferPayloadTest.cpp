@@ -1,4 +1,5 @@
 #include "compiler/compression/ZlibWrapper.h"
+#include "compiler/tests/TestBytes.h"
 #include "compiler/tests/TransferBytes.h"
 #include "compiler/transfer/TransferCorrections.h"
 #include "compiler/transfer/TransferPayload.h"
@@ -14,12 +15,6 @@
 using namespace compile;
 
 namespace {
-
-Bytes Numbered(std::size_t count, std::uint8_t first) {
-    Bytes bytes(count);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
 
 std::optional<Bytes> InflatedPart(std::span<const std::uint8_t> compressed, std::uint32_t size) {
     const std::optional<tagDataBufferInfo> part = InflateTransferPart(compressed, size);

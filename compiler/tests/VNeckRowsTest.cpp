@@ -16,18 +16,18 @@ using compiletest::PassesOfRow;
 using compiletest::WorkOf;
 using compiletest::YarnPass;
 
-constexpr std::uint32_t Width = 24;
+constexpr std::uint32_t VNeckRowsWidth = 24;
 // Yarns 3 and 4 knit the left and the right half.
 constexpr std::uint8_t Left = 3;
 constexpr std::uint8_t Right = 4;
-constexpr std::uint8_t BackKnit = 2;
+using compiletest::BackKnit;
 
 // The left half of `row` ends at needle `firstEnd`, the right half starts
 // at `secondStart`; both knit `colour`, the neck between them nothing.
 void SetHalves(DriverPattern& pattern, std::uint32_t row, std::uint32_t firstEnd,
                std::uint32_t secondStart, std::uint8_t colour = 1) {
     compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
-    for (std::uint32_t needle = 0; needle < Width; ++needle) {
+    for (std::uint32_t needle = 0; needle < VNeckRowsWidth; ++needle) {
         const std::uint8_t yarn = needle <= firstEnd ? Left : needle >= secondStart ? Right : 0;
         intarsia.SetAt(row, needle, yarn);
         pattern.pattern.set.parts[compile::KnitImageSlot].SetAt(row, needle,
@@ -38,7 +38,7 @@ void SetHalves(DriverPattern& pattern, std::uint32_t row, std::uint32_t firstEnd
 // V-neck rows of weave mode 2 `weaveMode2`: the halves end at needle 9
 // and start at 13, four needles apart; every carrier starts on the left.
 DriverPattern NeckPattern(std::uint32_t rows, std::uint8_t weaveMode2 = 1) {
-    DriverPattern pattern(Width, rows);
+    DriverPattern pattern(VNeckRowsWidth, rows);
     for (std::uint32_t row = 0; row < rows; ++row) {
         SetHalves(pattern, row, 9, 13);
         pattern.Func(row, 14, 1, 91);
@@ -105,30 +105,31 @@ void SetIntarsia(DriverPattern& pattern, std::uint32_t first, std::uint32_t last
 }
 
 TEST(VNeckRows, RowsThatAreNoStandardVNeckStopTheCompile) {
-    ExpectFailures([] { return NeckPattern(2); },
-                   {
-                       {"one yarn", [](DriverPattern& p) { SetIntarsia(p, 13, Width - 1, Left); },
-                        u"1 row v neck is not standard."_qs},
-                       {"a yarn past the first eight",
-                        [](DriverPattern& p) { SetIntarsia(p, 13, Width - 1, 11); },
-                        u"1 row v neck is not standard."_qs},
-                       {"a third yarn", [](DriverPattern& p) { SetIntarsia(p, 23, 23, 5); },
-                        u"1 row v neck err."_qs},
-                       {"a yarn out of work", [](DriverPattern& p) { p.Park(Right, 0); },
-                        u"1 row 4 yarn err."_qs},
-                       {"a partner out of work",
-                        [](DriverPattern& p) {
-                            PairYarns(p, 2, {{Right, 6}});
-                            p.Park(6, 0);
-                        },
-                        u"1 row 6 yarn err."_qs},
-                       {"a partner on the other side",
-                        [](DriverPattern& p) {
-                            PairYarns(p, 2, {{Left, 6}});
-                            p.Park(6, 2);
-                        },
-                        u"1 row wide yarn err."_qs},
-                   });
+    ExpectFailures(
+        [] { return NeckPattern(2); },
+        {
+            {"one yarn", [](DriverPattern& p) { SetIntarsia(p, 13, VNeckRowsWidth - 1, Left); },
+             u"1 row v neck is not standard."_qs},
+            {"a yarn past the first eight",
+             [](DriverPattern& p) { SetIntarsia(p, 13, VNeckRowsWidth - 1, 11); },
+             u"1 row v neck is not standard."_qs},
+            {"a third yarn", [](DriverPattern& p) { SetIntarsia(p, 23, 23, 5); },
+             u"1 row v neck err."_qs},
+            {"a yarn out of work", [](DriverPattern& p) { p.Park(Right, 0); },
+             u"1 row 4 yarn err."_qs},
+            {"a partner out of work",
+             [](DriverPattern& p) {
+                 PairYarns(p, 2, {{Right, 6}});
+                 p.Park(6, 0);
+             },
+             u"1 row 6 yarn err."_qs},
+            {"a partner on the other side",
+             [](DriverPattern& p) {
+                 PairYarns(p, 2, {{Left, 6}});
+                 p.Park(6, 2);
+             },
+             u"1 row wide yarn err."_qs},
+        });
 }
 
 // Halves as far apart as the safe-needle count knit as two needle ranges,
@@ -242,7 +243,7 @@ TEST(VNeckPairRows, TwoPassesOfAPageKnitWithTheMainAndTheAlternateYarns) {
         // One row of two passes, the UWD colour knitting plain in both.
         DriverPattern pattern = NeckPattern(1, 2);
         constexpr std::uint8_t Micro = 125;
-        for (std::uint32_t needle = 0; needle < Width; ++needle) {
+        for (std::uint32_t needle = 0; needle < VNeckRowsWidth; ++needle) {
             if (needle <= 9 || needle >= 13) {
                 pattern.pattern.set.parts[compile::KnitImageSlot].SetAt(0, needle, Micro);
             }
@@ -424,7 +425,7 @@ TEST(VNeckSystemRows, RowsWhoseYarnsCannotKnitStopTheCompile) {
                         },
                         u"1 row yarn direction not match."_qs},
                        {"one yarn up to the last needle",
-                        [](DriverPattern& p) { SetIntarsia(p, 10, Width - 1, Left); },
+                        [](DriverPattern& p) { SetIntarsia(p, 10, VNeckRowsWidth - 1, Left); },
                         u"1 row yarn array err3..."_qs},
                        {"a stitch in the neck", [](DriverPattern& p) { KnitNeckNeedle(p, 0, 11); },
                         u"1 row yarn err."_qs},

@@ -10,22 +10,24 @@ using compiletest::Back;
 using compiletest::CompileFailure;
 using compiletest::Failed;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 
-constexpr std::uint8_t NoStitch = 100;
+using compiletest::NoStitch;
 constexpr std::uint8_t PlainMove = 20;  // front knit, not a primary stitch colour
 
 class YarnPassEngine : public compiletest::KnitRowCore {
 public:
-    YarnPassEngine() : KnitRowCore(Width, 2) {
-        StartAt(Row);
+    YarnPassEngine() : KnitRowCore(KnitWidth, 2) {
+        StartAt(KnitRow);
         Park(3, 1);
     }
 
     // The last PAT line as text, '.' for no code.
-    std::string LastLine() const { return compiletest::PlanText(core->PatLines().back(), Width); }
+    std::string LastLine() const {
+        return compiletest::PlanText(core->PatLines().back(), KnitWidth);
+    }
 };
 
 TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
@@ -46,7 +48,7 @@ TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
     for (const auto& c : cases) {
         YarnPassEngine engine;
         std::vector<std::uint8_t> pass = c.colours;
-        pass.resize(Width, 0);
+        pass.resize(KnitWidth, 0);
         ASSERT_TRUE(engine.core->GenerateIntarsiaPass(3, 0, pass, 0)) << c.name;
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
     }
@@ -60,7 +62,7 @@ TEST(YarnPassDispatch, ColoursThatActDifferentlyShareNoCode) {
                   engine.core->GenerateYarnPlanPass(engine.Pass({8, 9, 10, 17, 18, 19, 20, 40, 41}),
                                                     {}, std::vector<std::uint8_t>{3});
               }),
-              (Failed{49, {UserRow}}));
+              (Failed{49, {KnitUserRow}}));
 }
 
 TEST(YarnPassDispatch, EachDispatcherHandsItsPlanToItsGenerator) {

@@ -19,12 +19,12 @@ using compile::tagIntarsiaTick;
 using compile::TickTable;
 namespace CntWord = compile::CntWord;
 
-constexpr std::uint32_t Width = 12;
-constexpr std::uint32_t Row = 3;
-constexpr int UserRow = Row + 1;
+using compiletest::KnitRow;
+using compiletest::KnitUserRow;
+using compiletest::KnitWidth;
 
-constexpr std::uint8_t FrontKnit = 1;
-constexpr std::uint8_t NoStitch = 100;
+using compiletest::FrontKnit;
+using compiletest::NoStitch;
 
 constexpr std::uint16_t Start = 0xC000;
 constexpr std::uint16_t End = 0x8000;
@@ -46,8 +46,8 @@ std::vector<tagIntarsiaTick> Ended(std::vector<tagIntarsiaTick> ticks) {
 // where odd pages start.
 class YarnPlanEngine : public compiletest::KnitRowCore {
 public:
-    explicit YarnPlanEngine(int systems = 2) : KnitRowCore(Width, systems), m_systems(systems) {
-        StartAt(Row);
+    explicit YarnPlanEngine(int systems = 2) : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+        StartAt(KnitRow);
         for (const std::uint8_t yarn : {std::uint8_t{3}, std::uint8_t{5}, std::uint8_t{6}}) {
             Park(yarn, 1);
         }
@@ -146,7 +146,7 @@ TEST(YarnPlanGenerator, AYarnOnNeitherSideIsRefused) {
     EXPECT_EQ(CompileFailure([&] {
                   engine.Generate("1", engine.Pass({FrontKnit}), Ended(Area(3, 0, 0)), {3});
               }),
-              (Failed{16, {UserRow}}));
+              (Failed{16, {KnitUserRow}}));
     EXPECT_EQ(engine.SideOf(3), 1);
 }
 
@@ -180,9 +180,9 @@ TEST(YarnPlanGenerator, TickRecordsFillBothTablesOfThePage) {
     full.core->CheckIntarsiaTick(ticks, 1, yarns, {});
     EXPECT_EQ(full.core->CountLoopEntries(), 32u);
     EXPECT_FALSE(full.Page().GetTick(TickTable::Second, 11).IsEndMark());
-    full.Page().SetRowNo(1, Row, true);
+    full.Page().SetRowNo(1, KnitRow, true);
     EXPECT_EQ(CompileFailure([&] { full.core->CheckIntarsiaTick(ticks, 1, yarns, {}); }),
-              (Failed{45, {UserRow}}));
+              (Failed{45, {KnitUserRow}}));
     EXPECT_EQ(CompileFailure([&] { full.core->CheckIntarsiaTick(ticks, 0, yarns, {}); }),
               (Failed{2, {}}));
 }
@@ -232,7 +232,7 @@ TEST(VNeckGenerator, APairThatFitsNeitherPageFails) {
         VNeckCase pass;
         pass.engine.Park(5, 2);
         const std::uint8_t yarnB = yarnA == 0 ? 0 : 5;
-        EXPECT_EQ(CompileFailure([&] { pass.Generate(yarnA, yarnB); }), (Failed{5, {UserRow}}))
+        EXPECT_EQ(CompileFailure([&] { pass.Generate(yarnA, yarnB); }), (Failed{5, {KnitUserRow}}))
             << int{yarnA};
         EXPECT_EQ(pass.engine.Pages(), 2u);
     }

@@ -12,7 +12,7 @@ using compiletest::CompileFailure;
 using compiletest::Failed;
 using compiletest::PageCore;
 
-constexpr std::uint32_t kWidth = 16;
+constexpr std::uint32_t kYarnSidesWidth = 16;
 constexpr std::uint32_t kCurrentRow = 2;  // shown to the user as row 3
 constexpr std::uint8_t kLeft = 1;
 constexpr std::uint8_t kRight = 2;
@@ -25,7 +25,7 @@ Failed Refusal(std::uint32_t code, int first, int second) {
 
 class YarnSides : public testing::Test {
 protected:
-    YarnSides() : m_core(kWidth, 2) { core().SetCurrentRow(kCurrentRow); }
+    YarnSides() : m_core(kYarnSidesWidth, 2) { core().SetCurrentRow(kCurrentRow); }
 
     compile::CCompileCore& core() { return *m_core.core; }
     tagCntDataPage& page() { return core().CurPage(); }
@@ -253,7 +253,7 @@ TEST_F(YarnSwapTable, AColourThatIsNoYarnStops) {
 
 class PendingSystemRows : public testing::Test {
 protected:
-    PendingSystemRows() : m_core(kWidth, 4) {
+    PendingSystemRows() : m_core(kYarnSidesWidth, 4) {
         core().SetCurrentRow(0);
         core().StartNextPage();
     }

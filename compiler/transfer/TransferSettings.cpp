@@ -15,7 +15,7 @@ QString DefaultClientLogPath() {
     return platform::userStateFolder() + u"zdtpclient.log"_qs;
 }
 
-constexpr KeyName kNames[] = {
+constexpr KeyName kTransferKeyNames[] = {
     {TransferFirstHost, u"FirstHost"},     {TransferSecondHost, u"SecondHost"},
     {TransferFirstPort, u"FirstPort"},     {TransferSecondPort, u"SecondPort"},
     {TransferServicePath, u"ServicePath"}, {TransferNamespace, u"Namespace"},
@@ -27,7 +27,7 @@ constexpr IntDefault kInts[] = {
     {TransferSecondPort, 800},
     {TransferTimeout, 300000},
 };
-constexpr TextDefault kTexts[] = {
+constexpr TextDefault kTransferTextDefaults[] = {
     {TransferFirstHost, u""},
     {TransferSecondHost, u""},
     {TransferServicePath, u"/ZDTVS/TransferService.asmx?WSDL"},
@@ -44,8 +44,8 @@ QString ConfiguredUrl(int hostKey, int portKey) {
 
 }  // namespace
 
-constexpr prefsmith::SettingsGroup transferServiceGroup{u"TransferService", u"TransferService",
-                                                        kNames, kInts, kTexts};
+constexpr prefsmith::SettingsGroup transferServiceGroup{
+    u"TransferService", u"TransferService", kTransferKeyNames, kInts, kTransferTextDefaults};
 
 TransferServiceConfig ReadTransferServiceConfig() {
     using prefsmith::readInt;

@@ -30,11 +30,12 @@
 
 namespace {
 
+using expandtest::kMicro;
+
 using compile::CCompileAssist;
 using stitchbed::CanvasInfoTag;
 
-constexpr int kDrawnRows = 253;
-constexpr std::uint8_t kMicro = 125;
+constexpr int kCompileDrawnRows = 253;
 
 // A compile program that keeps its arguments.
 constexpr char kProgram[] = R"(#!/bin/sh
@@ -46,7 +47,7 @@ protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
         SetVelmarParameters(VelmarSaveExpand, 1);
-        ASSERT_NO_FATAL_FAILURE(NewPattern(40, kDrawnRows));
+        ASSERT_NO_FATAL_FAILURE(NewPattern(40, kCompileDrawnRows));
         vektest::writeFile(m_programs + u"pellok3"_qs, kProgram);
         QFile::setPermissions(m_programs + u"pellok3"_qs,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -109,7 +110,7 @@ TEST_F(ExpandCompile, TheLibraryReadsTheEditorsCanvasesBackByteForByte) {
     int value = 1;
     for (const QString& view : {u"VIEW_TYPE_KNIT"_qs, u"VIEW_TYPE_INTARSIA"_qs,
                                 u"VIEW_TYPE_JACQUARD"_qs, u"VIEW_TYPE_FUNC_LINE"_qs}) {
-        for (int row = 0; row < kDrawnRows; row += 7) {
+        for (int row = 0; row < kCompileDrawnRows; row += 7) {
             m_machine->Cell(view, row, static_cast<std::uint32_t>(row % 40),
                             static_cast<std::uint8_t>(value));
         }
@@ -158,7 +159,7 @@ TEST_F(ExpandCompile, AMicroColourIsCompiledFromTheRowsOfItsUwdItem) {
     ASSERT_FALSE(arguments.isEmpty());
     EXPECT_EQ(arguments.front(), u"EXP=1"_qs);
     const QImage expanded(m_folder + u"A_EXP.BMP"_qs, "BMP");
-    EXPECT_EQ(expanded.height(), kDrawnRows + 3);
+    EXPECT_EQ(expanded.height(), kCompileDrawnRows + 3);
     EXPECT_EQ(expanded.pixelIndex(5, expanded.height() - 1 - 13), 1) << "the fourth UWD row";
     EXPECT_EQ(expanded.pixelIndex(6, expanded.height() - 1 - 13), 0);
     EXPECT_TRUE(QFileInfo::exists(m_folder + u"A_EXP.OPT"_qs));
@@ -167,7 +168,7 @@ TEST_F(ExpandCompile, AMicroColourIsCompiledFromTheRowsOfItsUwdItem) {
 TEST_F(ExpandCompile, TheBuiltInPackageGivesThreeRowsThatTheCompileProgramCompiles) {
     constexpr int kRow = 10;
     // A jersey knitted with carrier 1.
-    for (int row = 0; row < kDrawnRows; ++row) {
+    for (int row = 0; row < kCompileDrawnRows; ++row) {
         for (std::uint32_t needle = 0; needle < 40; ++needle) {
             m_machine->Cell(u"VIEW_TYPE_KNIT"_qs, row, needle, 1);
         }
@@ -178,7 +179,7 @@ TEST_F(ExpandCompile, TheBuiltInPackageGivesThreeRowsThatTheCompileProgramCompil
     }
     ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
     const QImage expanded(m_folder + u"A_EXP.BMP"_qs, "BMP");
-    ASSERT_GE(expanded.height(), kDrawnRows + 2);
+    ASSERT_GE(expanded.height(), kCompileDrawnRows + 2);
     const auto colour = [&](int row, int needle) {
         return expanded.pixelIndex(needle, expanded.height() - 1 - row);
     };
@@ -190,7 +191,7 @@ TEST_F(ExpandCompile, TheBuiltInPackageGivesThreeRowsThatTheCompileProgramCompil
     EXPECT_EQ(colour(kRow, 20), 1);
     EXPECT_EQ(colour(kRow + 1, 9), 0) << "the package's own rows knit only the run";
     EXPECT_EQ(colour(kRow + 3, 9), 1) << "the next drawn row";
-    EXPECT_EQ(colour(kDrawnRows + 1, 0), 1) << "the top drawn row, two rows up";
+    EXPECT_EQ(colour(kCompileDrawnRows + 1, 0), 1) << "the top drawn row, two rows up";
 
     // The compile program of the program folder, started as the plug-in
     // started the stand-in.

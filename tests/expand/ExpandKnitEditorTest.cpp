@@ -16,6 +16,8 @@
 
 namespace {
 
+using expandtest::kMicro;
+
 using tarvex::BoxTexts;
 using tarvex::MachineAction;
 
@@ -23,10 +25,9 @@ constexpr std::uint32_t kExpandKnit = 42917;
 constexpr int kWidth = 24;
 // The conversion gives canvases of a multiple of 256 rows, which must fit.
 constexpr int kCanvasRows = 300;
-constexpr int kDrawnRows = 8;
+constexpr int kEditorDrawnRows = 8;
 constexpr int kMicroRow = 4;
 constexpr int kMicroNeedle = 5;
-constexpr std::uint8_t kMicro = 125;
 constexpr std::uint8_t kJersey = 1;
 constexpr int kJacquardNeedle = 20;
 
@@ -45,14 +46,14 @@ protected:
         velmartest::UseShapedCanvases(kWidth, kCanvasRows);
         expandtest::TestMachine machine(u"Morvalt"_qs, u"MV-60 3S"_qs);
         ASSERT_TRUE(machine.Shaping());
-        for (int row = 0; row < kDrawnRows; ++row) {
+        for (int row = 0; row < kEditorDrawnRows; ++row) {
             for (std::uint32_t needle = 0; needle < 12; ++needle) {
                 machine.Cell(kKnit, row, needle,
                              row == kMicroRow && needle == kMicroNeedle ? kMicro : kJersey);
             }
             machine.FuncLine(row, 15, 1, 3);
         }
-        machine.FuncLine(kDrawnRows - 1, 20, 1, 1);
+        machine.FuncLine(kEditorDrawnRows - 1, 20, 1, 1);
         machine.FuncLine(kMicroRow, 2, 1, 1);
         machine.SetUserMicro(kMicro, 4);
         // Beyond the knitted needles: the expansion has no jacquard cells.
@@ -99,19 +100,19 @@ protected:
 
 TEST_F(ExpandKnitInTheEditor, TheMicroBecomesTheRowsOfItsItemAndOneUndoBringsThePatternBack) {
     const std::vector<QImage> drawn = Canvases();
-    ASSERT_EQ(KnitRows(), kDrawnRows);
+    ASSERT_EQ(KnitRows(), kEditorDrawnRows);
 
     ASSERT_NO_FATAL_FAILURE(ExpandKnit());
     // The expanded pattern is placed, then the editor offers to keep it as it is.
     EXPECT_EQ(BoxTexts(), QStringList{u"program will save expand pattern where expanded"_qs});
-    EXPECT_EQ(KnitRows(), kDrawnRows + 3);
+    EXPECT_EQ(KnitRows(), kEditorDrawnRows + 3);
     EXPECT_EQ(Knit(kMicroRow, kMicroNeedle), kJersey) << "the micro's first UWD row";
     EXPECT_EQ(Knit(kMicroRow, 0), kJersey) << "the row's own stitches on its first row";
     for (int inserted = kMicroRow + 1; inserted <= kMicroRow + 3; ++inserted) {
         EXPECT_EQ(Knit(inserted, kMicroNeedle), kJersey) << inserted;
         EXPECT_EQ(Knit(inserted, 0), 0) << inserted;
     }
-    EXPECT_EQ(Knit(kDrawnRows + 2, 0), kJersey) << "the rows above moved up";
+    EXPECT_EQ(Knit(kEditorDrawnRows + 2, 0), kJersey) << "the rows above moved up";
     EXPECT_EQ(GetPixelColor(Canvas(kJacquard), kJacquardNeedle, kCanvasRows - 1 - 2), 0)
         << "nothing expanded into the jacquard: its drawing is cleared";
 

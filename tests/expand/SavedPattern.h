@@ -11,7 +11,12 @@
 
 #include <QImage>
 
+#include <cstdint>
+
 namespace expandtest {
+
+// The colour of the user micro the expansion tests draw and expand.
+inline constexpr std::uint8_t kMicro = 125;
 
 struct TestMachine : velmar::CVelmarType {
     using CVelmarType::CVelmarType;

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr std::uint32_t kWidth = 24;
-constexpr int kRows = 16;
+constexpr int kPatternRows = 16;
 constexpr std::uint8_t kKnit = 1;
 constexpr std::uint8_t kPurl = 2;
 // The cable crosses two needles over two, right over left.
@@ -36,7 +36,7 @@ class FullCompile : public velmartest::MachineDatabaseCopy {
 protected:
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(static_cast<int>(kWidth), kRows);
+        velmartest::UseShapedCanvases(static_cast<int>(kWidth), kPatternRows);
         m_machine = std::make_unique<expandtest::TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
         DrawSwatch();
@@ -45,7 +45,7 @@ protected:
     }
 
     void DrawSwatch() {
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < kPatternRows; ++row) {
             for (std::uint32_t needle = 0; needle < kWidth; ++needle) {
                 const bool purl = needle == 9 || needle == 14;
                 Knit(row, needle, purl ? kPurl : kKnit);
@@ -59,7 +59,7 @@ protected:
         for (int row = kLoopFirst; row <= kLoopLast; ++row) {
             m_machine->FuncLine(row, 1, 1, kLoopRepeats);
         }
-        m_machine->FuncLine(kRows - 1, 20, 1, 1);
+        m_machine->FuncLine(kPatternRows - 1, 20, 1, 1);
     }
     void Knit(int row, std::uint32_t needle, std::uint8_t colour) {
         m_machine->Cell(u"VIEW_TYPE_KNIT"_qs, row, needle, colour);

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kNeedles = 24;
-constexpr int kRows = 24;
+constexpr int kSampleRows = 24;
 
 class SampleCompile : public velmartest::MachineDatabaseCopy {
 protected:
@@ -27,7 +27,7 @@ protected:
     // saved.
     void Compile(const QString& name,
                  const std::function<void(expandtest::TestMachine&)>& change = {}) {
-        velmartest::UseShapedCanvases(kNeedles, kRows);
+        velmartest::UseShapedCanvases(kNeedles, kSampleRows);
         m_machine = std::make_unique<expandtest::TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
         const QDir sample(QStringLiteral(VEK_SAMPLES_FOLDER) + u'/' + name);
@@ -42,7 +42,7 @@ protected:
             canvas = *bitmap.pBitmap;
         }
         // The compile program knits every row; the library needs the end mark.
-        m_machine->FuncLine(kRows - 1, 20, 1, 1);
+        m_machine->FuncLine(kSampleRows - 1, 20, 1, 1);
         if (change) {
             change(*m_machine);
         }
@@ -134,9 +134,9 @@ protected:
 TEST_F(SampleCompile, EachIntarsiaRowIsOnePageOfItsThreeAreas) {
     Compile(u"intarsia"_qs);
     // The program ends on an odd page, as the carriage began.
-    ASSERT_EQ(m_pages.size(), static_cast<std::size_t>(kRows) + 1);
-    EXPECT_TRUE(Passes(kRows).empty());
-    for (int row = 0; row < kRows; ++row) {
+    ASSERT_EQ(m_pages.size(), static_cast<std::size_t>(kSampleRows) + 1);
+    EXPECT_TRUE(Passes(kSampleRows).empty());
+    for (int row = 0; row < kSampleRows; ++row) {
         SCOPED_TRACE(row);
         const std::vector<Pass> passes = Passes(static_cast<std::size_t>(row));
         ASSERT_EQ(passes.size(), 3U);
@@ -167,7 +167,7 @@ TEST_F(SampleCompile, TheIntarsiaAreasKnitInGroupsOrInOnePass) {
         SCOPED_TRACE(int{weaveMode2});
         m_pages.clear();
         Compile(u"intarsia"_qs, [&](expandtest::TestMachine& machine) {
-            for (int row = 0; row < kRows; ++row) {
+            for (int row = 0; row < kSampleRows; ++row) {
                 machine.FuncLine(row, 14, 2, weaveMode2);
             }
         });
@@ -197,11 +197,11 @@ TEST_F(SampleCompile, TheIntarsiaAreasKnitInGroupsOrInOnePass) {
             }
             areas += records.size() / 2;
         }
-        EXPECT_EQ(areas, 3U * kRows);
+        EXPECT_EQ(areas, 3U * kSampleRows);
         if (weaveMode2 == 2) {
-            EXPECT_GT(m_pages.size(), std::size_t{kRows} + 1);
+            EXPECT_GT(m_pages.size(), std::size_t{kSampleRows} + 1);
         } else {
-            EXPECT_EQ(m_pages.size(), std::size_t{kRows} + 1);
+            EXPECT_EQ(m_pages.size(), std::size_t{kSampleRows} + 1);
         }
     }
 }
@@ -225,11 +225,11 @@ TEST_F(SampleCompile, EachJacquardRowKnitsEveryColourWithItsCarrier) {
         }
     });
     // The program ends on an odd page, as the carriage began.
-    ASSERT_EQ(m_pages.size(), static_cast<std::size_t>(kRows) + 1);
-    EXPECT_TRUE(Passes(kRows).empty());
-    for (int row = 0; row < kRows; ++row) {
+    ASSERT_EQ(m_pages.size(), static_cast<std::size_t>(kSampleRows) + 1);
+    EXPECT_TRUE(Passes(kSampleRows).empty());
+    for (int row = 0; row < kSampleRows; ++row) {
         SCOPED_TRACE(row);
-        const int colours = row < kRows / 2 ? 2 : 3;
+        const int colours = row < kSampleRows / 2 ? 2 : 3;
         const std::vector<Pass> passes = Passes(static_cast<std::size_t>(row));
         ASSERT_EQ(passes.size(), static_cast<std::size_t>(colours));
         std::uint32_t carriers = 0;
@@ -256,9 +256,9 @@ TEST_F(SampleCompile, EachJacquardRowKnitsEveryColourWithItsCarrier) {
 // each on a system of its own and only on its own intarsia area.
 TEST_F(SampleCompile, EachNeckRowKnitsItsTwoHalvesOnOnePage) {
     Compile(u"fully-fashioned"_qs);
-    ASSERT_EQ(m_pages.size(), static_cast<std::size_t>(kRows) + 1);
+    ASSERT_EQ(m_pages.size(), static_cast<std::size_t>(kSampleRows) + 1);
     constexpr int kFirstNeckRow = 12;
-    for (int row = kFirstNeckRow; row < kRows; ++row) {
+    for (int row = kFirstNeckRow; row < kSampleRows; ++row) {
         SCOPED_TRACE(row);
         const std::vector<Pass> passes = Passes(static_cast<std::size_t>(row));
         ASSERT_EQ(passes.size(), 2U);

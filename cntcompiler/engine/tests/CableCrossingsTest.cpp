@@ -25,19 +25,19 @@ struct Cables {
     CableCrossings crossings;
 };
 
-int Width(const Row& row) {
+int CableCrossingsWidth(const Row& row) {
     return static_cast<int>(row.size());
 }
 
-struct Plan {
+struct CableCrossingsPlan {
     int answer;
     Row codes;
     Row marks;
 };
 
-Plan PlanOf(const CableCrossings& crossings, const Row& row) {
-    Plan plan{0, Row(row.size(), 0xEE), Row(row.size(), 0xEE)};
-    plan.answer = crossings.PlanCableRacking(row, Width(row), plan.codes, plan.marks);
+CableCrossingsPlan PlanOf(const CableCrossings& crossings, const Row& row) {
+    CableCrossingsPlan plan{0, Row(row.size(), 0xEE), Row(row.size(), 0xEE)};
+    plan.answer = crossings.PlanCableRacking(row, CableCrossingsWidth(row), plan.codes, plan.marks);
     return plan;
 }
 
@@ -66,13 +66,13 @@ TEST(CableCrossings, EveryCrossingPairTakesItsFamilies) {
         const Row original{0, c.left, c.left, c.left, c.right, c.right, 0};
 
         Row row = original;
-        EXPECT_EQ(cables.crossings.ConvertCableLine(row, Width(row)), 0);
+        EXPECT_EQ(cables.crossings.ConvertCableLine(row, CableCrossingsWidth(row)), 0);
         const std::uint8_t l = c.leftColour;
         const std::uint8_t r = c.rightColour;
         EXPECT_EQ(row, (Row{0, l, l, l, r, r, 0}));
 
         // Every family's second colour codes 11, its third 10.
-        const Plan plan = PlanOf(cables.crossings, original);
+        const CableCrossingsPlan plan = PlanOf(cables.crossings, original);
         EXPECT_EQ(plan.answer, 0);
         EXPECT_EQ(plan.codes, (Row{0, 11, 11, 11, 10, 10, 0}));
         const std::uint8_t m = c.leftRunFirstPass ? 1 : 0;
@@ -100,7 +100,7 @@ TEST(CableCrossings, ConvertCableLineRewritesWellFormedRows) {
     const Cables cables;
     for (const auto& c : cases) {
         Row row = c.row;
-        EXPECT_EQ(cables.crossings.ConvertCableLine(row, Width(row)), 0);
+        EXPECT_EQ(cables.crossings.ConvertCableLine(row, CableCrossingsWidth(row)), 0);
         EXPECT_EQ(row, c.converted);
     }
 }
@@ -124,7 +124,7 @@ TEST(CableCrossings, MalformedCrossingsAnswerTheirColumn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Row row = c.row;
-        EXPECT_EQ(cables.crossings.ConvertCableLine(row, Width(row)), c.column);
+        EXPECT_EQ(cables.crossings.ConvertCableLine(row, CableCrossingsWidth(row)), c.column);
         EXPECT_EQ(PlanOf(cables.crossings, c.row).answer, c.column);
     }
 }
@@ -132,7 +132,7 @@ TEST(CableCrossings, MalformedCrossingsAnswerTheirColumn) {
 TEST(CableCrossings, PairsBeforeAFaultStayConverted) {
     const Cables cables;
     Row row{29, 28, 0, 18, 18};
-    EXPECT_EQ(cables.crossings.ConvertCableLine(row, Width(row)), 4);
+    EXPECT_EQ(cables.crossings.ConvertCableLine(row, CableCrossingsWidth(row)), 4);
     EXPECT_EQ(row, (Row{71, 61, 0, 18, 18}));
 }
 
@@ -157,7 +157,7 @@ TEST(CableCrossings, OneByOneConversionCountsEveryOtherNeedle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Row row = c.row;
-        EXPECT_EQ(cables.crossings.ConvertCableLine(row, Width(row)), c.answer);
+        EXPECT_EQ(cables.crossings.ConvertCableLine(row, CableCrossingsWidth(row)), c.answer);
         EXPECT_EQ(row, c.converted);
     }
 }
@@ -166,13 +166,13 @@ TEST(CableCrossings, OneByOnePlanningLooksOnlyAtEveryOtherNeedleFromTheFirstStit
     const Cables cables(true);
     const Row original{5, 18, 0, 29, 0, 0};
 
-    const Plan plan = PlanOf(cables.crossings, original);
+    const CableCrossingsPlan plan = PlanOf(cables.crossings, original);
     EXPECT_EQ(plan.answer, 0);
     EXPECT_EQ(plan.codes, (Row{0, 1, 0, 1, 0, 0}));
     EXPECT_EQ(plan.marks, Row(6, 0));
 
     Row row = original;
-    EXPECT_EQ(cables.crossings.ConvertCableLine(row, Width(row)), 0);
+    EXPECT_EQ(cables.crossings.ConvertCableLine(row, CableCrossingsWidth(row)), 0);
     EXPECT_EQ(row, (Row{5, 208, 0, 62, 0, 0}));
 }
 
@@ -192,7 +192,7 @@ TEST(CableCrossings, PlanCableRackingGivesCodesAndPassesAndKeepsTheRow) {
     const Cables cables;
     for (const auto& c : cases) {
         const Row row = c.row;
-        const Plan plan = PlanOf(cables.crossings, row);
+        const CableCrossingsPlan plan = PlanOf(cables.crossings, row);
         EXPECT_EQ(plan.answer, 0);
         EXPECT_EQ(plan.codes, c.codes);
         EXPECT_EQ(plan.marks, c.marks);
@@ -216,9 +216,10 @@ TEST(CableCrossings, WidthsStayInsideTheirSpans) {
     // Lines shorter than the row bound the planned width.
     Row codes(3, 0xEE);
     Row marks(3, 0xEE);
-    EXPECT_EQ(cables.crossings.PlanCableRacking(row, Width(row), std::span(codes).first(2),
-                                                std::span(marks).first(3)),
-              2);
+    EXPECT_EQ(
+        cables.crossings.PlanCableRacking(row, CableCrossingsWidth(row), std::span(codes).first(2),
+                                          std::span(marks).first(3)),
+        2);
     EXPECT_EQ(codes, (Row{0, 1, 0xEE}));
     EXPECT_EQ(marks, (Row{0, 0, 0xEE}));
 }

@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/IntarsiaLineCoders.h"
 
 #include "cntcompiler/engine/tests/EngineFixture.h"
+#include "cntcompiler/tests/StitchColours.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,10 @@ namespace pellok {
 namespace {
 
 using test::Bytes;
-using Plan = IntarsiaLineCoders::Plan;
+using IntarsiaLineCodersPlan = IntarsiaLineCoders::Plan;
 
-constexpr std::uint8_t Front = 1;
-constexpr std::uint8_t Back = 2;
+using test::BackKnit;
+using test::Jersey;
 constexpr std::uint8_t Both = 3;
 
 class IntarsiaLineCodersTest : public test::EngineFixture {
@@ -25,7 +26,7 @@ protected:
         }
     }
 
-    Bytes Codes(Plan plan, const Bytes& colours) const {
+    Bytes Codes(IntarsiaLineCodersPlan plan, const Bytes& colours) const {
         const int width = static_cast<int>(colours.size());
         return cntfile::DecodePatLine(coders.CodeLine(plan, colours, width),
                                       static_cast<std::size_t>(width));
@@ -38,38 +39,38 @@ protected:
 TEST_F(IntarsiaLineCodersTest, EachPlanCodesItsColours) {
     struct Case {
         const char* name;
-        Plan plan;
+        IntarsiaLineCodersPlan plan;
         Bytes colours;
         Bytes codes;
     };
     const Case cases[] = {
         {.name = "basic colours keep their codes, new ones from 4",
-         .plan = Plan::Stops,
+         .plan = IntarsiaLineCodersPlan::Stops,
          .colours = {1, 2, 3, 16, 4, 4, 5},
          .codes = {1, 2, 3, 15, 4, 4, 5}},
         {.name = "colour 255 has no fixed code in the stops plan",
-         .plan = Plan::Stops,
+         .plan = IntarsiaLineCodersPlan::Stops,
          .colours = {255, 16},
          .codes = {4, 15}},
         {.name = "colour 255 knits as code 15 in the tagged plan",
-         .plan = Plan::Tagged,
+         .plan = IntarsiaLineCodersPlan::Tagged,
          .colours = {255, 16, 4},
          .codes = {15, 15, 4}},
         {.name = "a colour from 18 without a coded bed waits for the second pass",
-         .plan = Plan::Tagged,
+         .plan = IntarsiaLineCodersPlan::Tagged,
          .colours = {20, 4, 70},
          .codes = {6, 4, 5}},
         {.name = "cable colours keep their codes; the first new code is 6",
-         .plan = Plan::CarrierList,
+         .plan = IntarsiaLineCodersPlan::CarrierList,
          .colours = {28, 48, 4, 18, 38, 19},
          .codes = {4, 5, 6, 11, 12, 15}},
         {.name = "past code 10 a front colour takes 13, a back colour 14",
-         .plan = Plan::CarrierList,
+         .plan = IntarsiaLineCodersPlan::CarrierList,
          .colours = {4, 5, 6, 7, 8, 11, 9, 11},
          .codes = {6, 7, 8, 9, 10, 13, 14, 13}},
         {.name = "colours without an action get no code",
-         .plan = Plan::Tagged,
-         .colours = {0, 254, Front},
+         .plan = IntarsiaLineCodersPlan::Tagged,
+         .colours = {0, 254, Jersey},
          .codes = {0, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -91,7 +92,7 @@ TEST_F(IntarsiaLineCodersTest, APartWithoutStitchesStillWritesItsLine) {
 
 TEST_F(IntarsiaLineCodersTest, ATaggedAreaKnitsWithItsCarriersInOneSystem) {
     state.carrierSide[0] = 'L';
-    const Bytes colours{Front, Front, Back, 4, 0, 0};
+    const Bytes colours{Jersey, Jersey, BackKnit, 4, 0, 0};
     ASSERT_EQ(coders.BuildTaggedLine(0x31, colours, 6, 2), ArrangeResult::Placed);
     const auto& one = System(1);
     EXPECT_EQ(one.frontLine, 1);
@@ -108,14 +109,14 @@ TEST_F(IntarsiaLineCodersTest, ATaggedAreaKnitsWithItsCarriersInOneSystem) {
 
 TEST_F(IntarsiaLineCodersTest, CarriersOnTwoSidesAreAYarnErrorAfterTwoPages) {
     state.carrierSide[4] = 'R';
-    const Bytes colours{Front, Front, 0, 0, 0, 0};
+    const Bytes colours{Jersey, Jersey, 0, 0, 0, 0};
     EXPECT_EQ(coders.BuildTaggedLine(0x35, colours, 6, 0), ArrangeResult::YarnError);
     EXPECT_EQ(PagesWritten(), 2);
     EXPECT_EQ(coders.BuildStopsLine(stops, 0x35, colours, 6), ArrangeResult::YarnError);
 }
 
 TEST_F(IntarsiaLineCodersTest, AStopsLineGivesThePassItsYarnStops) {
-    const Bytes colours{Both, Front, 0, 0, 0, 0};
+    const Bytes colours{Both, Jersey, 0, 0, 0, 0};
     ASSERT_EQ(coders.BuildStopsLine(stops, 0x03, colours, 6), ArrangeResult::Placed);
     EXPECT_EQ(state.rowRequest.yarnStops, stops);
     EXPECT_EQ(state.rowRequest.intarsiaMark, PassMarkSet);
@@ -124,7 +125,7 @@ TEST_F(IntarsiaLineCodersTest, AStopsLineGivesThePassItsYarnStops) {
 
 TEST_F(IntarsiaLineCodersTest, ACarrierListTurnsEveryCarrierItNames) {
     const Bytes carriers{5, 3};
-    const Bytes colours{Front, Front, Front, Back, Back, Back};
+    const Bytes colours{Jersey, Jersey, Jersey, BackKnit, BackKnit, BackKnit};
     ASSERT_EQ(coders.BuildCarrierListLine(stops, carriers, colours, 6), ArrangeResult::Placed);
     EXPECT_EQ(state.carrierSide[2], 'R');
     EXPECT_EQ(state.carrierSide[4], 'R');
@@ -141,7 +142,7 @@ TEST_F(IntarsiaLineCodersTest, ACarrierListLineThatFindsNoSystemStartsTheNextPas
     Occupy(1, 7);
     Occupy(2, 8);
     const Bytes carriers{3};
-    const Bytes colours{Front, Front, 0, 0, 0, 0};
+    const Bytes colours{Jersey, Jersey, 0, 0, 0, 0};
     ASSERT_EQ(coders.BuildCarrierListLine(stops, carriers, colours, 6), ArrangeResult::Placed);
     EXPECT_EQ(PagesWritten(), 1);
     EXPECT_EQ(System(1).frontLine, 1);
@@ -157,7 +158,7 @@ TEST_F(IntarsiaLineCodersTest, ACarrierListLineThatFindsNoSystemStartsTheNextPas
 
 TEST_F(IntarsiaLineCodersTest, ARefusedPatLineStopsTheCoder) {
     RefusePatWrites();
-    EXPECT_EQ(coders.BuildTaggedLine(0x03, Bytes{Front}, 1, 0), ArrangeResult::PageWriteFailed);
+    EXPECT_EQ(coders.BuildTaggedLine(0x03, Bytes{Jersey}, 1, 0), ArrangeResult::PageWriteFailed);
 }
 
 }  // namespace

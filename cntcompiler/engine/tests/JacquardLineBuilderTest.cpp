@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/JacquardLineBuilder.h"
 
 #include "cntcompiler/engine/tests/EngineFixture.h"
+#include "cntcompiler/tests/StitchColours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ namespace {
 
 using test::Bytes;
 
-constexpr std::uint8_t Jersey = 1;    // knits on the front bed
-constexpr std::uint8_t BackKnit = 2;  // knits on the back bed
-constexpr std::uint8_t Absent = 9;    // a pass colour that no needle of the row holds
+using test::BackKnit;
+using test::Jersey;
+constexpr std::uint8_t Absent = 9;  // a pass colour that no needle of the row holds
 
 // Jacquard colours 1 and 2 on alternate needles, and in pairs.
 const Bytes Alternate{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};

@@ -1,5 +1,6 @@
 #include "cntcompiler/engine/KnitLineBuilders.h"
 #include "cntcompiler/engine/tests/EngineFixture.h"
+#include "cntcompiler/tests/StitchColours.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,15 @@ namespace {
 using test::Bytes;
 
 // Colours of the real table used below.
-constexpr std::uint8_t FrontKnit = 1;
+using test::Jersey;
 constexpr std::uint8_t NoYarnFront = 15;
 constexpr std::uint8_t PlainRackedLeft = 21;   // front knit, racked left, rack code 13
 constexpr std::uint8_t PlainRackedRight = 31;  // front knit, racked right
 constexpr std::uint8_t PlainFront = 255;       // front knit coded in the rest pass
-constexpr std::uint8_t FrontTransfer = 20;     // front knit, transfer from the front bed
-constexpr std::uint8_t FrontSlip = 11;         // front action 5, no back action
-constexpr std::uint8_t BackSlip = 12;          // back action 5
+constexpr std::uint8_t KnitLineBuildersFrontTransfer =
+    20;                                 // front knit, transfer from the front bed
+constexpr std::uint8_t FrontSlip = 11;  // front action 5, no back action
+constexpr std::uint8_t BackSlip = 12;   // back action 5
 
 // Colours 4 to 10 take the seven new codes 4 to 10 in needle order.
 Bytes WithNewCodesUsed(std::initializer_list<std::uint8_t> rest) {
@@ -84,7 +86,7 @@ TEST_F(KnitLineBuildersTest, NoYarnColoursLeaveTheRowAndChangeTheBedState) {
         {{15, 15, 15}, {2, 2, 2}, {0, 0, 0}, true},
         {{188, 189, 190}, {3, 3, 3}, {0, 0, 0}, true},
         {{17, 249, 250, 251}, {1, 0, 2, 1}, {0, 0, 0, 0}, true},
-        {{15, FrontKnit, 0}, {2, 3, 3}, {0, FrontKnit, 0}, false},
+        {{15, Jersey, 0}, {2, 3, 3}, {0, Jersey, 0}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.row));
@@ -108,12 +110,12 @@ TEST_F(KnitLineBuildersTest, NoYarnColoursLeaveTheRowAndChangeTheBedState) {
 }
 
 TEST_F(KnitLineBuildersTest, RowWithoutNoYarnColoursWritesNothing) {
-    Bytes row{FrontKnit, 0, FrontKnit};
+    Bytes row{Jersey, 0, Jersey};
     Bytes bed{3, 1, 2};
     Bytes saved(3);
     const NoYarnResult result = builders.BuildNoYarnLines(bed, row, row, saved, 3);
     EXPECT_FALSE(result.onlyNoYarn);
-    EXPECT_EQ(row, (Bytes{FrontKnit, 0, FrontKnit}));
+    EXPECT_EQ(row, (Bytes{Jersey, 0, Jersey}));
     EXPECT_EQ(saved, row);
     EXPECT_EQ(bed, (Bytes{3, 1, 2}));
     EXPECT_EQ(state.patLineCount, 0);
@@ -132,7 +134,7 @@ TEST_F(KnitLineBuildersTest, RefusedNoYarnLineReachesTheCaller) {
 
 TEST_F(KnitLineBuildersTest, CodedBedColoursTakeCodesFromFourAndTheirOwnHalves) {
     // 78 and 90 have the front bed, 70 the back bed; 1 has none.
-    const Bytes row{78, 70, 78, FrontKnit, 90};
+    const Bytes row{78, 70, 78, Jersey, 90};
     ASSERT_TRUE(builders.BuildCodedBedLine(row, 5, 0));
     ASSERT_EQ(state.patLineCount, 1);
     EXPECT_EQ(LastPatLine(5), (cntfile::PatLine{4, 5, 4, 0, 6}));
@@ -142,8 +144,8 @@ TEST_F(KnitLineBuildersTest, CodedBedColoursTakeCodesFromFourAndTheirOwnHalves) 
 }
 
 TEST_F(KnitLineBuildersTest, CodedBedLineWithoutCodedColoursWritesNothing) {
-    EXPECT_TRUE(builders.BuildCodedBedLine(Bytes{FrontKnit, 2, 0}, 3, 0));
-    EXPECT_TRUE(builders.BuildCodedBedLine(Bytes{FrontKnit, 2, 0}, 3, 1));
+    EXPECT_TRUE(builders.BuildCodedBedLine(Bytes{Jersey, 2, 0}, 3, 0));
+    EXPECT_TRUE(builders.BuildCodedBedLine(Bytes{Jersey, 2, 0}, 3, 1));
     EXPECT_EQ(state.patLineCount, 0);
     EXPECT_TRUE(pat.isEmpty());
 }
@@ -229,8 +231,8 @@ TEST_F(KnitLineBuildersTest, KnitLineCodesAndOverflow) {
 
 TEST_F(KnitLineBuildersTest, SecondCablePassGetsFreshCodes) {
     // The 18s cross over the 29 and move in the second pass.
-    const Bytes plan{FrontKnit, 0, 18, 18, 18, 29, 0};
-    const Bytes row{FrontKnit, 0, 1, 2, 3, 16, 0};
+    const Bytes plan{Jersey, 0, 18, 18, 18, 29, 0};
+    const Bytes row{Jersey, 0, 1, 2, 3, 16, 0};
     const KnitLineResult result = builders.BuildKnitLine(plan, 0, row, 7, 0, 0, 0, 0);
     EXPECT_EQ(result.result, ArrangeResult::Placed);
     EXPECT_EQ(LastPatLine(7), (cntfile::PatLine{1, 0, 4, 5, 6, 15, 0}));
@@ -254,7 +256,7 @@ TEST_F(KnitLineBuildersTest, RowWithoutCodesWritesNoLine) {
 }
 
 TEST_F(KnitLineBuildersTest, KnitLineIsArrangedWithItsCarrierAndTags) {
-    const Bytes row{FrontKnit, FrontKnit};
+    const Bytes row{Jersey, Jersey};
     const KnitLineResult result = builders.BuildKnitLine(row, 0, row, 2, 0, 1, 7, 9);
     EXPECT_EQ(result.result, ArrangeResult::Placed);
     EXPECT_EQ(System(1).frontKnitMask, 1u << 1);
@@ -267,7 +269,7 @@ TEST_F(KnitLineBuildersTest, KnitLineFailuresReachTheCaller) {
     {
         SCOPED_TRACE("no carrier can travel");
         state.carrierHistory = {};
-        EXPECT_EQ(Knit(Bytes{FrontKnit}).result, ArrangeResult::YarnError);
+        EXPECT_EQ(Knit(Bytes{Jersey}).result, ArrangeResult::YarnError);
     }
     {
         SCOPED_TRACE("the full pass cannot be written");
@@ -275,12 +277,12 @@ TEST_F(KnitLineBuildersTest, KnitLineFailuresReachTheCaller) {
             Occupy(system, 40);
         }
         RefuseWrites();
-        EXPECT_EQ(Knit(Bytes{FrontKnit}).result, ArrangeResult::PageWriteFailed);
+        EXPECT_EQ(Knit(Bytes{Jersey}).result, ArrangeResult::PageWriteFailed);
     }
     {
         SCOPED_TRACE("the PAT line is refused");
         RefusePatLines();
-        EXPECT_EQ(Knit(Bytes{FrontKnit}).result, ArrangeResult::PageWriteFailed);
+        EXPECT_EQ(Knit(Bytes{Jersey}).result, ArrangeResult::PageWriteFailed);
     }
 }
 
@@ -295,8 +297,9 @@ struct TransferCase {
 TEST_F(KnitLineBuildersTest, TransfersArePlacedUnlessTheRowOverflows) {
     const TransferCase cases[] = {
         {"racked move", {PlainRackedLeft, 0, 0}, false, 13, 1u << 4},
-        {"transfer without racking", {FrontTransfer, 0, 0}, false, 0, 1u << 4},
-        {"overflowing row", WithNewCodesUsed({PlainRackedLeft, FrontTransfer}), true, 0, 0},
+        {"transfer without racking", {KnitLineBuildersFrontTransfer, 0, 0}, false, 0, 1u << 4},
+        {"overflowing row", WithNewCodesUsed({PlainRackedLeft, KnitLineBuildersFrontTransfer}),
+         true, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,7 +325,7 @@ TEST_F(KnitLineBuildersTest, ColumnTwelveKeepsRackedColoursOutOfTheKnitting) {
     Action(Racked).frontAction = 1;
     Action(Racked).rackCode = 15;
     Action(Racked).isStitch = 1;
-    const Bytes row{FrontKnit, Racked};
+    const Bytes row{Jersey, Racked};
     for (const int column12 : {0, 1}) {
         SCOPED_TRACE(column12);
         NextRowRequest(state.rowRequest, Row, 0);

@@ -11,14 +11,14 @@
 namespace pellok {
 namespace {
 
-constexpr int Width = 16;
-constexpr std::uint16_t Code1 = 1U << 1;
+constexpr int RowRequestChecksWidth = 16;
+constexpr std::uint16_t RowRequestChecksCode1 = 1U << 1;
 constexpr std::uint16_t Code2 = 1U << 2;
 
 using Codes = std::map<int, std::uint8_t>;  // needle -> code
 
 std::vector<std::uint8_t> PackedLine(const Codes& codes) {
-    std::vector<std::uint8_t> line((Width + 1) / 2);
+    std::vector<std::uint8_t> line((RowRequestChecksWidth + 1) / 2);
     for (const auto& [needle, code] : codes) {
         auto& byte = line[static_cast<std::size_t>(needle / 2)];
         byte = static_cast<std::uint8_t>(needle % 2 == 0 ? byte | code << 4 : byte | code);
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> PackedLine(const Codes& codes) {
 
 Codes CodesOf(std::span<const std::uint8_t> line) {
     Codes codes;
-    for (int needle = 0; needle < Width; ++needle) {
+    for (int needle = 0; needle < RowRequestChecksWidth; ++needle) {
         if (const auto code = PatLineList::GetNibble(line, needle); code != 0) {
             codes[needle] = code;
         }
@@ -60,8 +60,8 @@ protected:
         entry.frontLine = static_cast<std::uint16_t>(lines.AddPatLine(PackedLine(front)));
         entry.backState = 1;
         entry.frontState = 1;
-        entry.backKnitMask = Code1;
-        entry.frontKnitMask = Code1;
+        entry.backKnitMask = RowRequestChecksCode1;
+        entry.frontKnitMask = RowRequestChecksCode1;
         entry.sourceRow = static_cast<std::uint16_t>(row);
     }
 
@@ -166,38 +166,39 @@ TEST_F(RowRequestChecksTest, RackCodeClashFreeShiftsByTheCodesParity) {
         SCOPED_TRACE(c.code);
         state.rowRequest = {};
         PlaceKnitting(1, {{8, 1}}, {{8 + c.shift, 1}}, 1);
-        EXPECT_FALSE(checks.RackCodeClashFree(1, c.code, Width));
+        EXPECT_FALSE(checks.RackCodeClashFree(1, c.code, RowRequestChecksWidth));
         PlaceKnitting(1, {{8, 1}}, {{8 - c.shift, 1}}, 1);
-        EXPECT_TRUE(checks.RackCodeClashFree(1, c.code, Width));
+        EXPECT_TRUE(checks.RackCodeClashFree(1, c.code, RowRequestChecksWidth));
     }
 
     Codes everywhere;
-    for (int needle = 0; needle < Width; ++needle) {
+    for (int needle = 0; needle < RowRequestChecksWidth; ++needle) {
         everywhere[needle] = 1;
     }
     PlaceKnitting(1, everywhere, everywhere, 1);
-    EXPECT_FALSE(checks.RackCodeClashFree(1, 14, Width));
+    EXPECT_FALSE(checks.RackCodeClashFree(1, 14, RowRequestChecksWidth));
     for (const int code : {0, 15, -1}) {
-        EXPECT_TRUE(checks.RackCodeClashFree(1, code, Width)) << code;
+        EXPECT_TRUE(checks.RackCodeClashFree(1, code, RowRequestChecksWidth)) << code;
     }
-    EXPECT_TRUE(checks.RackCodeClashFree(3, 14, Width));
+    EXPECT_TRUE(checks.RackCodeClashFree(3, 14, RowRequestChecksWidth));
 }
 
 TEST_F(RowRequestChecksTest, RackCodeClashFreeSelectionsAndExemptions) {
     // The back code at needle 0 faces needle -1 at code 14: the edge never wraps.
-    PlaceKnitting(1, {{0, 1}}, {{Width - 1, 1}}, 1);
-    EXPECT_TRUE(checks.RackCodeClashFree(1, 14, Width));
+    PlaceKnitting(1, {{0, 1}}, {{RowRequestChecksWidth - 1, 1}}, 1);
+    EXPECT_TRUE(checks.RackCodeClashFree(1, 14, RowRequestChecksWidth));
 
     PlaceKnitting(1, {{8, 2}}, {{7, 1}}, 1);
-    EXPECT_TRUE(checks.RackCodeClashFree(1, 14, Width));  // back code 2 knits nowhere
+    EXPECT_TRUE(
+        checks.RackCodeClashFree(1, 14, RowRequestChecksWidth));  // back code 2 knits nowhere
     System(1).backAltMask = Code2;
     System(1).backAltKind = 2;
-    EXPECT_TRUE(checks.RackCodeClashFree(1, 14, Width));
+    EXPECT_TRUE(checks.RackCodeClashFree(1, 14, RowRequestChecksWidth));
     System(1).backAltKind = 3;
-    EXPECT_FALSE(checks.RackCodeClashFree(1, 14, Width));
+    EXPECT_FALSE(checks.RackCodeClashFree(1, 14, RowRequestChecksWidth));
 
     SetOption(98, 1, 1);
-    EXPECT_TRUE(checks.RackCodeClashFree(1, 14, Width));
+    EXPECT_TRUE(checks.RackCodeClashFree(1, 14, RowRequestChecksWidth));
 
     // System 2 falls through to system 1, unless it lacks a line.
     auto& second = System(2);
@@ -205,10 +206,10 @@ TEST_F(RowRequestChecksTest, RackCodeClashFreeSelectionsAndExemptions) {
     System(1).sourceRow = 3;
     second.frontLine = second.backLine = 1;  // code 1 at needle 0: faces nothing
     second.frontState = second.backState = 1;
-    second.frontKnitMask = second.backKnitMask = Code1;
-    EXPECT_FALSE(checks.RackCodeClashFree(2, 14, Width));
+    second.frontKnitMask = second.backKnitMask = RowRequestChecksCode1;
+    EXPECT_FALSE(checks.RackCodeClashFree(2, 14, RowRequestChecksWidth));
     System(2).backLine = 0;
-    EXPECT_TRUE(checks.RackCodeClashFree(2, 14, Width));
+    EXPECT_TRUE(checks.RackCodeClashFree(2, 14, RowRequestChecksWidth));
 }
 
 TEST_F(RowRequestChecksTest, PageClashFreeRacksByPlusNForDirectionOne) {
@@ -218,19 +219,19 @@ TEST_F(RowRequestChecksTest, PageClashFreeRacksByPlusNForDirectionOne) {
         SetRacking(1, direction, 2);
         state.rowRequest = {};
         PlaceKnitting(1, {{8, 1}}, {{8 + shift, 1}}, 1);
-        EXPECT_FALSE(checks.PageClashFree(Width, 2));
+        EXPECT_FALSE(checks.PageClashFree(RowRequestChecksWidth, 2));
         PlaceKnitting(1, {{8, 1}}, {{8 - shift, 1}}, 1);
-        EXPECT_TRUE(checks.PageClashFree(Width, 2));
+        EXPECT_TRUE(checks.PageClashFree(RowRequestChecksWidth, 2));
     }
 }
 
 TEST_F(RowRequestChecksTest, PageClashFreeTakesSystemTwoOnlyForModeThree) {
     SetRacking(1, 1, 2);
     PlaceKnitting(2, {{8, 1}}, {{10, 1}}, 1);
-    EXPECT_TRUE(checks.PageClashFree(Width, 2));
-    EXPECT_FALSE(checks.PageClashFree(Width, 3));
+    EXPECT_TRUE(checks.PageClashFree(RowRequestChecksWidth, 2));
+    EXPECT_FALSE(checks.PageClashFree(RowRequestChecksWidth, 3));
     SetOption(98, 1, 1);
-    EXPECT_TRUE(checks.PageClashFree(Width, 3));
+    EXPECT_TRUE(checks.PageClashFree(RowRequestChecksWidth, 3));
 }
 
 TEST_F(RowRequestChecksTest, PageClashFreeSearchesTheRackingRowPastRowZero) {
@@ -238,9 +239,9 @@ TEST_F(RowRequestChecksTest, PageClashFreeSearchesTheRackingRowPastRowZero) {
     PlaceKnitting(1, {{4, 1}}, {{6, 1}}, 0);
     System(2).sourceRow = 5;
     System(3).sourceRow = 5;
-    EXPECT_TRUE(checks.PageClashFree(Width, 1));  // row 5 does not rack: no shift
+    EXPECT_TRUE(checks.PageClashFree(RowRequestChecksWidth, 1));  // row 5 does not rack: no shift
     System(3).sourceRow = 0;
-    EXPECT_FALSE(checks.PageClashFree(Width, 1));  // row 0 as system 3's row
+    EXPECT_FALSE(checks.PageClashFree(RowRequestChecksWidth, 1));  // row 0 as system 3's row
 }
 
 TEST_F(RowRequestChecksTest, PageClashFreeOnOneLinePerSystem) {
@@ -252,24 +253,25 @@ TEST_F(RowRequestChecksTest, PageClashFreeOnOneLinePerSystem) {
         entry.frontLine = entry.backLine =
             static_cast<std::uint16_t>(lines.AddPatLine(PackedLine({})));
         entry.backState = 1;
-        entry.backKnitMask = Code1;
+        entry.backKnitMask = RowRequestChecksCode1;
         entry.frontAltKind = 2;
-        entry.frontAltMask = Code1 | Code2;
+        entry.frontAltMask = RowRequestChecksCode1 | Code2;
         entry.sourceRow = 3;
         return entry;
     };
     for (int k = 1; k <= 3; ++k) {
         overlapOnOneLine(k);
         for (int system = 1; system <= 3; ++system) {
-            EXPECT_EQ(checks.PageClashFree(Width, system), system == k) << k << "," << system;
+            EXPECT_EQ(checks.PageClashFree(RowRequestChecksWidth, system), system == k)
+                << k << "," << system;
         }
     }
     auto& entry = overlapOnOneLine(2);
     SetOption(98, 3, 1);
-    EXPECT_TRUE(checks.PageClashFree(Width, 1));
+    EXPECT_TRUE(checks.PageClashFree(RowRequestChecksWidth, 1));
     SetOption(98, 3, 0);
     entry.frontAltKind = 0;
-    EXPECT_TRUE(checks.PageClashFree(Width, 1));
+    EXPECT_TRUE(checks.PageClashFree(RowRequestChecksWidth, 1));
 
     // When the current row racks, the shared line is tested racked.
     state.currentRow = 4;
@@ -279,11 +281,11 @@ TEST_F(RowRequestChecksTest, PageClashFreeOnOneLinePerSystem) {
     first.backState = 1;
     first.backKnitMask = Code2;
     first.frontState = 1;
-    first.frontKnitMask = Code1;
+    first.frontKnitMask = RowRequestChecksCode1;
     first.sourceRow = 3;
-    EXPECT_TRUE(checks.PageClashFree(Width, 2));
+    EXPECT_TRUE(checks.PageClashFree(RowRequestChecksWidth, 2));
     SetRacking(4, 1, 1);
-    EXPECT_FALSE(checks.PageClashFree(Width, 2));
+    EXPECT_FALSE(checks.PageClashFree(RowRequestChecksWidth, 2));
 }
 
 TEST_F(RowRequestChecksTest, TransferClashFreeRacksByPlusNForDirectionZero) {
@@ -294,21 +296,22 @@ TEST_F(RowRequestChecksTest, TransferClashFreeRacksByPlusNForDirectionZero) {
         SetRacking(2, direction, 3);
         state.rowRequest = {};
         PlaceKnitting(1, {{8, 1}}, {{8 + shift, 1}}, 2);
-        EXPECT_FALSE(checks.TransferClashFree(2, false, true, Width));
+        EXPECT_FALSE(checks.TransferClashFree(2, false, true, RowRequestChecksWidth));
         PlaceKnitting(1, {{8, 1}}, {{8 - shift, 1}}, 2);
-        EXPECT_TRUE(checks.TransferClashFree(2, false, true, Width));
+        EXPECT_TRUE(checks.TransferClashFree(2, false, true, RowRequestChecksWidth));
     }
 
     PlaceKnitting(1, {{8, 1}}, {{11, 1}}, 2);
     SetRacking(2, 0, 3);
-    EXPECT_TRUE(checks.TransferClashFree(1, false, true, Width));
-    EXPECT_TRUE(checks.TransferClashFree(2, false, false, Width));  // current row has no plus
+    EXPECT_TRUE(checks.TransferClashFree(1, false, true, RowRequestChecksWidth));
+    EXPECT_TRUE(checks.TransferClashFree(2, false, false,
+                                         RowRequestChecksWidth));  // current row has no plus
     SetOption(30, 5, 2);
-    EXPECT_FALSE(checks.TransferClashFree(2, false, false, Width));
+    EXPECT_FALSE(checks.TransferClashFree(2, false, false, RowRequestChecksWidth));
     SetRacking(2, 0, 3, 1);
-    EXPECT_FALSE(checks.TransferClashFree(2, true, false, Width));
+    EXPECT_FALSE(checks.TransferClashFree(2, true, false, RowRequestChecksWidth));
     System(1).sourceRow = 0;  // the first pattern row passes
-    EXPECT_TRUE(checks.TransferClashFree(2, true, false, Width));
+    EXPECT_TRUE(checks.TransferClashFree(2, true, false, RowRequestChecksWidth));
 }
 
 TEST_F(RowRequestChecksTest, TransferClashFreeClearsTheCodesTheMasksDoNotSelect) {
@@ -322,7 +325,7 @@ TEST_F(RowRequestChecksTest, TransferClashFreeClearsTheCodesTheMasksDoNotSelect)
     entry.frontAltMask = 1U << 6;
     entry.frontAltKind = 1;
 
-    EXPECT_TRUE(checks.TransferClashFree(3, false, true, Width));
+    EXPECT_TRUE(checks.TransferClashFree(3, false, true, RowRequestChecksWidth));
     EXPECT_EQ(CodesOf(lines.Line(entry.backLine)), (Codes{{0, 3}}));
     EXPECT_EQ(CodesOf(lines.Line(entry.frontLine)), (Codes{{4, 2}, {6, 6}}));
 }
@@ -331,14 +334,20 @@ TEST_F(RowRequestChecksTest, LineClashesWithItselfRacksByMinusNForDirectionOne) 
     state.currentRow = 2;
     const auto line = PackedLine({{5, 1}, {3, 2}, {7, 2}});
     SetRacking(2, 1, 2);
-    EXPECT_TRUE(checks.LineClashesWithItself(line, Width, Code1, Code2));
-    EXPECT_FALSE(checks.LineClashesWithItself(PackedLine({{5, 1}, {7, 2}}), Width, Code1, Code2));
-    EXPECT_FALSE(checks.LineClashesWithItself(PackedLine({{5, 1}, {3, 2}}), Width, Code2, Code1));
+    EXPECT_TRUE(
+        checks.LineClashesWithItself(line, RowRequestChecksWidth, RowRequestChecksCode1, Code2));
+    EXPECT_FALSE(checks.LineClashesWithItself(PackedLine({{5, 1}, {7, 2}}), RowRequestChecksWidth,
+                                              RowRequestChecksCode1, Code2));
+    EXPECT_FALSE(checks.LineClashesWithItself(PackedLine({{5, 1}, {3, 2}}), RowRequestChecksWidth,
+                                              Code2, RowRequestChecksCode1));
     SetRacking(2, 0, 2);
-    EXPECT_TRUE(checks.LineClashesWithItself(PackedLine({{5, 1}, {7, 2}}), Width, Code1, Code2));
-    EXPECT_FALSE(checks.LineClashesWithItself(PackedLine({{5, 1}, {3, 2}}), Width, Code1, Code2));
+    EXPECT_TRUE(checks.LineClashesWithItself(PackedLine({{5, 1}, {7, 2}}), RowRequestChecksWidth,
+                                             RowRequestChecksCode1, Code2));
+    EXPECT_FALSE(checks.LineClashesWithItself(PackedLine({{5, 1}, {3, 2}}), RowRequestChecksWidth,
+                                              RowRequestChecksCode1, Code2));
     // Needle 7 faces needle 9, beyond a width of 8.
-    EXPECT_FALSE(checks.LineClashesWithItself(PackedLine({{7, 1}, {9, 2}}), 8, Code1, Code2));
+    EXPECT_FALSE(checks.LineClashesWithItself(PackedLine({{7, 1}, {9, 2}}), 8,
+                                              RowRequestChecksCode1, Code2));
 }
 
 TEST_F(RowRequestChecksTest, CanShareRackingComparesTheSystemsBelow) {
@@ -367,34 +376,35 @@ TEST_F(RowRequestChecksTest, CanShareRackingComparesTheSystemsBelow) {
 
 TEST_F(RowRequestChecksTest, CanShareRackCode) {
     PlaceKnitting(1, {{8, 1}}, {{7, 1}}, 1);
-    EXPECT_FALSE(checks.CanShareRackCode(1, 14, Width));  // clashes at shift -1
-    EXPECT_TRUE(checks.CanShareRackCode(1, 13, Width));
-    EXPECT_TRUE(checks.CanShareRackCode(3, 14, Width));
+    EXPECT_FALSE(checks.CanShareRackCode(1, 14, RowRequestChecksWidth));  // clashes at shift -1
+    EXPECT_TRUE(checks.CanShareRackCode(1, 13, RowRequestChecksWidth));
+    EXPECT_TRUE(checks.CanShareRackCode(3, 14, RowRequestChecksWidth));
     state.rowRequest.passRack = 14;
-    EXPECT_TRUE(checks.CanShareRackCode(1, 14, Width));
+    EXPECT_TRUE(checks.CanShareRackCode(1, 14, RowRequestChecksWidth));
     state.rowRequest.passRack = 0;
 
     // Selecting only through code 15 counts as not selecting.
     const auto knitBack = System(1).backLine;
     System(1).backLine = static_cast<std::uint16_t>(lines.AddPatLine(PackedLine({{8, 15}})));
     System(1).backKnitMask = 1U << 15;
-    EXPECT_TRUE(checks.CanShareRackCode(1, 14, Width));
-    System(1).backKnitMask = Code1;
+    EXPECT_TRUE(checks.CanShareRackCode(1, 14, RowRequestChecksWidth));
+    System(1).backKnitMask = RowRequestChecksCode1;
     System(1).backLine = knitBack;
 
     state.rowRequest.systemRack[0] = 14;
-    EXPECT_FALSE(checks.CanShareRackCode(1, 14, Width));
-    EXPECT_FALSE(checks.CanShareRackCode(1, 13, Width));  // the system racks by another code
+    EXPECT_FALSE(checks.CanShareRackCode(1, 14, RowRequestChecksWidth));
+    EXPECT_FALSE(
+        checks.CanShareRackCode(1, 13, RowRequestChecksWidth));  // the system racks by another code
     state.rowRequest.systemRack[0] = 0;
 
     System(1).frontState = 0;
-    EXPECT_TRUE(checks.CanShareRackCode(2, 14, Width));
+    EXPECT_TRUE(checks.CanShareRackCode(2, 14, RowRequestChecksWidth));
     System(2).backState = 2;
-    EXPECT_FALSE(checks.CanShareRackCode(2, 13, Width));
-    EXPECT_TRUE(checks.CanShareRackCode(1, 13, Width));
+    EXPECT_FALSE(checks.CanShareRackCode(2, 13, RowRequestChecksWidth));
+    EXPECT_TRUE(checks.CanShareRackCode(1, 13, RowRequestChecksWidth));
     System(2).backState = 0;
     state.rowRequest.systemRack[1] = 9;
-    EXPECT_FALSE(checks.CanShareRackCode(2, 13, Width));
+    EXPECT_FALSE(checks.CanShareRackCode(2, 13, RowRequestChecksWidth));
 }
 
 TEST_F(RowRequestChecksTest, HalfFreeOfTransfer) {

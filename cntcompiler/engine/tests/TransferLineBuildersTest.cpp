@@ -13,7 +13,8 @@ namespace {
 using test::Bytes;
 
 // Colours of the real table used below, with what the builders read of them.
-constexpr std::uint8_t FrontTransfer = 20;   // transfer bed 1, no racking (code 15)
+constexpr std::uint8_t TransferLineBuildersFrontTransfer =
+    20;                                      // transfer bed 1, no racking (code 15)
 constexpr std::uint8_t BackTransfer = 30;    // transfer bed 2, no racking
 constexpr std::uint8_t TransferLeft = 61;    // transfer bed 1, racking code 14, side 'L'
 constexpr std::uint8_t TransferRight = 71;   // transfer bed 1, racking code 13, side 'R'
@@ -51,7 +52,7 @@ struct LinesCase {
 TEST_F(TransferLineBuildersTest, TransferLinesCodeTheTransfersThenEachRackedPass) {
     const std::vector<LinesCase> cases = {
         {"plain transfers make no racked line",
-         {FrontTransfer, BackTransfer, FrontTransfer, 0},
+         {TransferLineBuildersFrontTransfer, BackTransfer, TransferLineBuildersFrontTransfer, 0},
          0,
          {{4, 5, 4, 0}}},
         {"the eighth transfer colour shares its bed's overflow code",
@@ -83,7 +84,8 @@ TEST_F(TransferLineBuildersTest, TransferLinesCodeTheTransfersThenEachRackedPass
          1,
          {{4, 5, 0, 0}, {0, 4, 0, 0}, {4, 0, 0, 0}}},
         {"one-by-one: unsided transfers take the overflow codes at once",
-         {FrontTransfer, FrontTransfer, BackTransfer, BackTransfer},
+         {TransferLineBuildersFrontTransfer, TransferLineBuildersFrontTransfer, BackTransfer,
+          BackTransfer},
          1,
          {{11, 13, 12, 14}}},
     };
@@ -100,7 +102,7 @@ TEST_F(TransferLineBuildersTest, TransferLinesCodeTheTransfersThenEachRackedPass
 }
 
 TEST_F(TransferLineBuildersTest, TransferLineGoesToTheHalvesOfItsTransferBeds) {
-    const Bytes row{FrontTransfer, BackTransfer};
+    const Bytes row{TransferLineBuildersFrontTransfer, BackTransfer};
     ASSERT_TRUE(builders.BuildTransferLines(row, row, 2, 0));
     EXPECT_EQ(System(1).frontKnitMask, 1 << 4);
     EXPECT_EQ(System(1).backKnitMask, 1 << 5);
@@ -281,7 +283,7 @@ TEST_F(TransferLineBuildersTest, BedChangeLineHoldsItsSystemUnracked) {
 
 TEST_F(TransferLineBuildersTest, RefusedPatWriteFailsEveryBuilder) {
     RefusePatWrites();
-    const Bytes row{FrontTransfer, KindTwoRight, 0};
+    const Bytes row{TransferLineBuildersFrontTransfer, KindTwoRight, 0};
     EXPECT_FALSE(builders.BuildTransferLines(row, row, 3, 0));
     EXPECT_FALSE(builders.BuildTransferLines(row, row, 3, 1));
     EXPECT_FALSE(builders.BuildRackKindLine(row, 3, 0));

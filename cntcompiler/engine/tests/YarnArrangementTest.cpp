@@ -16,8 +16,8 @@ using test::Bytes;
 using test::Line;
 
 // Colours of this test's own table entries.
-constexpr std::uint8_t FrontKnit = 201;  // knits on the front bed with yarn
-constexpr std::uint8_t BackKnit = 202;   // knits on the back bed with yarn
+constexpr std::uint8_t YarnArrangementFrontKnit = 201;  // knits on the front bed with yarn
+constexpr std::uint8_t YarnArrangementBackKnit = 202;   // knits on the back bed with yarn
 constexpr std::uint8_t NoAction = 203;
 constexpr std::uint8_t FrontAlt = 204;  // front action 5, no yarn
 
@@ -29,12 +29,12 @@ protected:
 
     YarnArrangementTest() {
         auto& table = state.colourActions;
-        table[FrontKnit] = {};
-        table[FrontKnit].frontAction = 1;
-        table[FrontKnit].isStitch = 1;
-        table[BackKnit] = {};
-        table[BackKnit].backAction = 1;
-        table[BackKnit].isStitch = 1;
+        table[YarnArrangementFrontKnit] = {};
+        table[YarnArrangementFrontKnit].frontAction = 1;
+        table[YarnArrangementFrontKnit].isStitch = 1;
+        table[YarnArrangementBackKnit] = {};
+        table[YarnArrangementBackKnit].backAction = 1;
+        table[YarnArrangementBackKnit].isStitch = 1;
         table[NoAction] = {};
         table[FrontAlt] = {};
         table[FrontAlt].frontAction = 5;
@@ -63,7 +63,8 @@ protected:
 
 TEST_F(YarnArrangementTest, DistinctCodesTakeOneSystemAndMerge) {
     // Code 2 twice and code 5 on the back: handled once each, at their leftmost needle.
-    const Bytes colours{FrontKnit, BackKnit, FrontKnit, FrontAlt};
+    const Bytes colours{YarnArrangementFrontKnit, YarnArrangementBackKnit, YarnArrangementFrontKnit,
+                        FrontAlt};
     const Bytes line = Line({2, 5, 2, 6});
     const Bytes before = line;
     ASSERT_EQ(Knit(colours, line, 3), ArrangeResult::Placed);
@@ -110,7 +111,7 @@ TEST_F(YarnArrangementTest, LineWithoutKnittingTakesTheFirstFreeSystemOnlyWhenAs
         for (int system = 1; system <= c.busy; ++system) {
             OccupyLines(system, 1);
         }
-        ASSERT_EQ(Knit({FrontKnit, NoAction}, Line({0, 1}), 5, c.placeEmpty),
+        ASSERT_EQ(Knit({YarnArrangementFrontKnit, NoAction}, Line({0, 1}), 5, c.placeEmpty),
                   ArrangeResult::Placed);
         EXPECT_EQ(PagesWritten(), c.pages);
         for (int system = 1; system <= 3; ++system) {
@@ -129,7 +130,8 @@ TEST_F(YarnArrangementTest, NeedlesBeyondTheRowColoursHaveColourZero) {
     for (const bool colourZeroKnits : {false, true}) {
         SCOPED_TRACE(colourZeroKnits ? "knits" : "no action");
         NextRowRequest(state.rowRequest, ArrangedRow, Hidden);
-        state.colourActions[0] = state.colourActions[colourZeroKnits ? FrontKnit : NoAction];
+        state.colourActions[0] =
+            state.colourActions[colourZeroKnits ? YarnArrangementFrontKnit : NoAction];
         const Bytes colours{NoAction, NoAction};
         const Bytes line = Line({0, 0, 0, 0, 3});
         ASSERT_EQ(arrangement.ArrangeKnitLine(true, colours, 5, line, 6, Carrier, 7, 9),
@@ -142,7 +144,7 @@ TEST_F(YarnArrangementTest, NeedlesBeyondTheRowColoursHaveColourZero) {
 
 TEST_F(YarnArrangementTest, CarrierOnTheWrongSideStartsTheNextPass) {
     Stand('R');
-    ASSERT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::Placed);
+    ASSERT_EQ(Knit({YarnArrangementFrontKnit}, Line({1}), 3), ArrangeResult::Placed);
     EXPECT_EQ(PagesWritten(), 1);
     EXPECT_EQ(state.pageNumber, 2);
     EXPECT_EQ(System(1).frontLine, 3);
@@ -153,7 +155,7 @@ TEST_F(YarnArrangementTest, CarrierOnTheWrongSideStartsTheNextPass) {
 TEST_F(YarnArrangementTest, BusySystemsSendTheCodeToTheNextPass) {
     OccupyLines(3, 1);  // system 1 needs systems 2 and 3 free; 2 and 3 are not free
     OccupyLines(2, 1);
-    ASSERT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::Placed);
+    ASSERT_EQ(Knit({YarnArrangementFrontKnit}, Line({1}), 3), ArrangeResult::Placed);
     // The carrier stands ready for page 1 only: page 2 fails it, page 3 takes it.
     EXPECT_EQ(PagesWritten(), 2);
     EXPECT_EQ(state.pageNumber, 3);
@@ -163,7 +165,7 @@ TEST_F(YarnArrangementTest, BusySystemsSendTheCodeToTheNextPass) {
 
 TEST_F(YarnArrangementTest, CarrierThatNeverTravelsIsAYarnError) {
     Stand('?');
-    EXPECT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::YarnError);
+    EXPECT_EQ(Knit({YarnArrangementFrontKnit}, Line({1}), 3), ArrangeResult::YarnError);
     EXPECT_EQ(PagesWritten(), 2);  // both fallback pages stay written
     EXPECT_EQ(System(1).frontLine, 0);
 }
@@ -171,7 +173,7 @@ TEST_F(YarnArrangementTest, CarrierThatNeverTravelsIsAYarnError) {
 TEST_F(YarnArrangementTest, RefusedPageIsNotAYarnError) {
     Stand('R');
     RefuseWrites();
-    EXPECT_EQ(Knit({FrontKnit}, Line({1}), 3), ArrangeResult::PageWriteFailed);
+    EXPECT_EQ(Knit({YarnArrangementFrontKnit}, Line({1}), 3), ArrangeResult::PageWriteFailed);
 
     NextRowRequest(state.rowRequest, ArrangedRow, Hidden);
     OccupyLines(1, 1);

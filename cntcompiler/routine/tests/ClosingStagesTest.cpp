@@ -1,5 +1,6 @@
 #include "cntcompiler/routine/ClosingStages.h"
 
+#include "cntcompiler/tests/FileBytes.h"
 #include "cntcompiler/tests/RecordingSink.h"
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
@@ -20,13 +21,10 @@
 namespace pellok {
 namespace {
 
+using test::ReadBytes;
+
 using platform::loadLe16;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const QString& path) {
-    const QByteArray bytes = vektest::readFile(path);
-    return Bytes(bytes.begin(), bytes.end());
-}
 
 // One compile's state after its last row, with the file set created in a
 // fresh folder as the routine creates it: the PAT header line and the CNT

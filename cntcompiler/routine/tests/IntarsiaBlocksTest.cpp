@@ -1,5 +1,7 @@
 #include "cntcompiler/routine/IntarsiaBlocks.h"
 
+#include "cntcompiler/tests/StitchColours.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,7 +12,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Blocks = std::vector<tagIntarsiaBlock>;
 
-constexpr std::uint8_t Jersey = 1;
+using test::Jersey;
 constexpr std::uint8_t Link = 244;  // links of front stitches; 245 for the back
 
 TEST(IntarsiaBlocks, BlocksAreRunsOfOneCarrierInScanOrder) {

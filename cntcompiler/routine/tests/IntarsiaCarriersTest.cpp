@@ -11,7 +11,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // A carrier file of 16 carrier sides and one record.
-Bytes CarrierFile(const Bytes& record) {
+Bytes IntarsiaCarriersCarrierFile(const Bytes& record) {
     Bytes file(16, 0);
     for (const std::uint8_t byte : record) {
         file.push_back(byte);
@@ -34,9 +34,10 @@ TEST(IntarsiaCarriers, TheFirstByteNamingACarrierGivesItsDoubler) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DoublingCarriers(CarrierFile(c.record), 1), c.table);
+        EXPECT_EQ(DoublingCarriers(IntarsiaCarriersCarrierFile(c.record), 1), c.table);
     }
-    EXPECT_EQ(DoublingCarriers(CarrierFile({0x35}), 0), DoublingTable{});  // record 0 is empty
+    EXPECT_EQ(DoublingCarriers(IntarsiaCarriersCarrierFile({0x35}), 0),
+              DoublingTable{});  // record 0 is empty
 }
 
 TEST(IntarsiaCarriers, RowCarriersComeInTheOrderOfTheirFirstNeedle) {

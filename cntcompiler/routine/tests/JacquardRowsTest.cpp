@@ -12,13 +12,13 @@ namespace pellok {
 namespace {
 
 using test::Bytes;
-using Entry = JacquardCarrierEntry;
+using JacquardRowsEntry = JacquardCarrierEntry;
 using Fault = JacquardCarrierRecord::Fault;
 
 constexpr std::uint8_t EntriesEnd = 0x99;
 
 // A carrier file of 16 side bytes and the records given, each padded to 256 bytes.
-Bytes CarrierFile(const std::vector<Bytes>& records) {
+Bytes JacquardRowsCarrierFile(const std::vector<Bytes>& records) {
     Bytes file(JacquardCarrierRecord::HeadBytes);
     for (const Bytes& record : records) {
         Bytes padded = record;
@@ -42,7 +42,7 @@ TEST(JacquardCarrierRecord, EntriesTakeTheSystemOfTheirPlaceAndTheirDoublingCarr
         std::string what;
         Bytes record;
         bool singleSystem = false;
-        std::vector<Entry> entries;
+        std::vector<JacquardRowsEntry> entries;
     };
     const Case cases[] = {
         {.what = "systems 1 to 3 in each half group; system 4 counts for nothing",
@@ -64,8 +64,8 @@ TEST(JacquardCarrierRecord, EntriesTakeTheSystemOfTheirPlaceAndTheirDoublingCarr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto loaded =
-            JacquardCarrierRecord::Load(CarrierFile({{}, c.record}), 2, c.singleSystem, sides);
+        const auto loaded = JacquardCarrierRecord::Load(JacquardRowsCarrierFile({{}, c.record}), 2,
+                                                        c.singleSystem, sides);
         EXPECT_EQ(loaded.fault, Fault::None);
         EXPECT_EQ(loaded.entries, c.entries);
     }
@@ -87,14 +87,14 @@ TEST(JacquardCarrierRecord, RecordsThatGiveNoColourToKnitAreRefused) {
         Fault fault;
     };
     const Case cases[] = {
-        {"record 0", CarrierFile({{0x13}}), 0, Fault::NoEntry},
-        {"a record past the file's end", CarrierFile({{0x13}}), 2, Fault::NoEntry},
-        {"the marker first", CarrierFile({{EntriesEnd, 0x33}}), 1, Fault::NoEntry},
-        {"a doubling carrier on the other side", CarrierFile({{0x13, EntriesEnd, 0x35}}), 1,
-         Fault::DoubledAcrossSides},
-        {"backing entries only", CarrierFile({{0x93, 0x93}}), 1, Fault::OnlyBacking},
-        {"31 entries", CarrierFile({thirtyOne}), 1, Fault::TooManyEntries},
-        {"30 entries", CarrierFile({thirty}), 1, Fault::None},
+        {"record 0", JacquardRowsCarrierFile({{0x13}}), 0, Fault::NoEntry},
+        {"a record past the file's end", JacquardRowsCarrierFile({{0x13}}), 2, Fault::NoEntry},
+        {"the marker first", JacquardRowsCarrierFile({{EntriesEnd, 0x33}}), 1, Fault::NoEntry},
+        {"a doubling carrier on the other side",
+         JacquardRowsCarrierFile({{0x13, EntriesEnd, 0x35}}), 1, Fault::DoubledAcrossSides},
+        {"backing entries only", JacquardRowsCarrierFile({{0x93, 0x93}}), 1, Fault::OnlyBacking},
+        {"31 entries", JacquardRowsCarrierFile({thirtyOne}), 1, Fault::TooManyEntries},
+        {"30 entries", JacquardRowsCarrierFile({thirty}), 1, Fault::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,14 +103,14 @@ TEST(JacquardCarrierRecord, RecordsThatGiveNoColourToKnitAreRefused) {
 }
 
 TEST(JacquardCarrierRecord, AShortFileReadsZerosForTheMissingBytes) {
-    Bytes file = CarrierFile({{0x13, 0x25}});
+    Bytes file = JacquardRowsCarrierFile({{0x13, 0x25}});
     file.resize(JacquardCarrierRecord::HeadBytes + 1);
     const auto loaded = JacquardCarrierRecord::Load(file, 1, false, Sides({}));
-    EXPECT_EQ(loaded.entries, (std::vector<Entry>{{1, 1, 3}}));
+    EXPECT_EQ(loaded.entries, (std::vector<JacquardRowsEntry>{{1, 1, 3}}));
 }
 
 // Entries knitting colours 1, 2 and 3 with carriers 1, 2 and 3.
-std::vector<Entry> ThreeColours() {
+std::vector<JacquardRowsEntry> ThreeColours() {
     return {{1, 1, 1}, {1, 2, 2}, {1, 3, 3}};
 }
 
@@ -123,7 +123,7 @@ struct Slots {
 
 // Selects the slots of a row as the jacquard rows do and walks its passes.
 Slots KnitRow(JacquardRotation& rotation, const JacquardRotation::Configuration& row,
-              const std::vector<Entry>& entries, int colours) {
+              const std::vector<JacquardRowsEntry>& entries, int colours) {
     const bool reload = !rotation.Continues(row);
     if (reload) {
         rotation.Reload(entries, row);
@@ -157,7 +157,7 @@ TEST(JacquardRotation, RowsOfOneConfigurationGoOnThroughTheEntries) {
 
 TEST(JacquardRotation, TheSameCarriersKeepTheirColoursOrderUnlessTheModifierAsks) {
     // Colours 1 and 3 share carrier 1.
-    const std::vector<Entry> shared{{1, 1, 1}, {1, 2, 2}, {1, 3, 1}};
+    const std::vector<JacquardRowsEntry> shared{{1, 1, 1}, {1, 2, 2}, {1, 3, 1}};
     struct Case {
         int modifier;
         Bytes secondOrder;
@@ -199,7 +199,7 @@ TEST(JacquardRotation, ANewRecordGoesOnCountingAndANewKindStartsAgain) {
 
 TEST(JacquardRotation, BackingEntriesTakeNoSlotAndShortListsServeSeveral) {
     JacquardRotation rotation;
-    const std::vector<Entry> entries{{1, 9, 4}, {1, 1, 1}, {1, 2, 2}};
+    const std::vector<JacquardRowsEntry> entries{{1, 9, 4}, {1, 1, 1}, {1, 2, 2}};
     const JacquardRotation::Configuration row{.kind = 31, .modifier = 2, .record = 1};
     EXPECT_EQ(KnitRow(rotation, row, entries, 3).colours, (Bytes{1, 2, 1}));
 }
@@ -245,7 +245,7 @@ protected:
     bool Build(const Bytes& record, int backMode, int modifier = 2) {
         options.Set(BackModeColumn, Row, static_cast<std::uint8_t>(backMode));
         RefreshOptions();
-        carrierFile = CarrierFile({record});
+        carrierFile = JacquardRowsCarrierFile({record});
         const JacquardInputs inputs{.intarsia = &*packedIntarsia, .carrierFile = carrierFile};
         JacquardRows rows(engine, inputs, messages, failures);
         return rows.Build({.row = Row,

@@ -13,24 +13,24 @@ namespace {
 using cntfile::PatLine;
 using cntfile::tagPellokCntPage;
 
-constexpr std::size_t Width = 12;
-constexpr std::uint16_t Code1 = 1u << 1;
+constexpr std::size_t PageChecksWidth = 12;
+constexpr std::uint16_t PageChecksCode1 = 1u << 1;
 
 // Line 1 holds code 1 at needle 5, line 2 code `code` at needle `back`.
 cntfile::Bytes TwoLines(std::size_t back, std::uint8_t code = 1) {
-    std::vector<PatLine> lines(2, PatLine(Width, 0));
+    std::vector<PatLine> lines(2, PatLine(PageChecksWidth, 0));
     lines[0][5] = 1;
     lines[1][back] = code;
-    return *cntfile::WritePatFile(Width, lines);
+    return *cntfile::WritePatFile(PageChecksWidth, lines);
 }
 
 // Slot 1 of a page knitting line 1 on the front and line 2 on the back.
 tagPellokCntPage Racked(std::uint8_t rocking, std::uint8_t racking,
-                        std::uint16_t backSelection = Code1) {
+                        std::uint16_t backSelection = PageChecksCode1) {
     tagPellokCntPage page;
     page.rockingBoard = rocking;
     page.racking = racking;
-    page.systems[0].front = {.patLine = 1, .selectWord0 = Code1};
+    page.systems[0].front = {.patLine = 1, .selectWord0 = PageChecksCode1};
     page.systems[0].back = {.patLine = 2, .selectWord1 = backSelection};
     page.knitRow = {17, 18, 19};
     return page;
