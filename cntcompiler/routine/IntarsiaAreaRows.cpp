@@ -103,10 +103,14 @@ bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
 
 void IntarsiaAreaRows::FillAreaRow(std::span<const std::uint8_t> colours, int carrier) {
     m_area.resize(m_intarsiaRow.size());
-    // Selected, not branched on, so that the loop runs a vector at a time.
-    for (std::size_t x = 0; x < m_area.size(); ++x) {
+    // Selected, not branched on, and through local spans (a byte store may
+    // alias the vectors' own members), so that the loop runs a vector at a time.
+    const std::span<std::uint8_t> area(m_area);
+    const std::span<const std::uint8_t> carriers(m_intarsiaRow);
+    const auto areaCarrier = static_cast<std::uint8_t>(carrier);  // a code's high nibble
+    for (std::size_t x = 0; x < area.size(); ++x) {
         const std::uint8_t colour = colours[x] != 0 ? colours[x] : CarrierAreaColour;
-        m_area[x] = m_intarsiaRow[x] == carrier ? colour : std::uint8_t{0};
+        area[x] = carriers[x] == areaCarrier ? colour : std::uint8_t{0};
     }
 }
 
