@@ -1,5 +1,7 @@
 #include "cntcompiler/routine/IntarsiaRowBuilder.h"
 
+#include "platform/support/ByteRuns.h"
+
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/OptionColumns.h"
 #include "cntcompiler/routine/CompileMessages.h"
@@ -27,16 +29,25 @@ void IntarsiaRowBuilder::ReadRow(const IntarsiaSubRow& subRow) {
     const std::span<const std::uint8_t> carriers =
         m_inputs.intarsia->Row(static_cast<std::uint32_t>(subRow.row));
     const bool carrierPassesOnly = subRow.kind == 81 || subRow.kind == 181;
-    bool stitchWithoutCarrier = false;
-    m_intarsiaRow.assign(needlerow::Needles(m_width), 0);
-    for (std::size_t x = 0; x < m_intarsiaRow.size() && x < carriers.size(); ++x) {
-        m_intarsiaRow[x] = carriers[x];
-        stitchWithoutCarrier = stitchWithoutCarrier || (carrierPassesOnly && carriers[x] == 0 &&
-                                                        IsStitch(subRow.colours[x]));
-    }
-    if (stitchWithoutCarrier && !m_state.firstRowOfStitchesWithoutCarrier) {
+    needlerow::PadInto(carriers, m_width, m_intarsiaRow);
+    if (carrierPassesOnly && !m_state.firstRowOfStitchesWithoutCarrier &&
+        StitchWithoutCarrier(subRow.colours,
+                             carriers.first(std::min(carriers.size(), m_intarsiaRow.size())))) {
         m_state.firstRowOfStitchesWithoutCarrier = m_state.ShownRow(subRow.row);
     }
+}
+
+bool IntarsiaRowBuilder::StitchWithoutCarrier(std::span<const std::uint8_t> colours,
+                                              std::span<const std::uint8_t> carriers) const {
+    // Read run by run: a row has few runs without a carrier.
+    for (std::size_t run = 0; run < carriers.size();) {
+        const std::size_t end = platform::runEnd(carriers, run);
+        if (carriers[run] == 0 && HasStitches(colours.subspan(run, end - run))) {
+            return true;
+        }
+        run = end;
+    }
+    return false;
 }
 
 // The row is read once the racked colours have left it: the carriers'

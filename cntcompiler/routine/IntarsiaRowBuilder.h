@@ -48,6 +48,9 @@ protected:
     void ReadRow(const IntarsiaSubRow& subRow);
     // A colour whose action has a stitch code on either bed.
     bool IsStitch(std::uint8_t colour) const;
+    // Whether a needle without a carrier holds a stitch.
+    bool StitchWithoutCarrier(std::span<const std::uint8_t> colours,
+                              std::span<const std::uint8_t> carriers) const;
     bool HasStitches(std::span<const std::uint8_t> colours) const;
     bool StitchPassWithoutCarrier(const IntarsiaSubRow& subRow, const MessagePair& yarnError);
     bool HasPendingSystems() const;
