@@ -245,11 +245,16 @@ void CableCrossings::SplitCablePass(int width, std::span<const std::uint8_t> sou
 void CableCrossings::RestoreCableColors(std::span<std::uint8_t> target,
                                         std::span<const std::uint8_t> source, int width) {
     const std::size_t count = Bounded(width, {target.size(), source.size()});
-    for (std::size_t needle = 0; needle < count; ++needle) {
-        if (target[needle] != 0 && target[needle] != source[needle] &&
-            IsCableColour(source[needle])) {
-            target[needle] = source[needle];
+    const std::span<const std::uint8_t> cables = source.first(count);
+    // Few of the source's runs of one colour hold a cable colour.
+    for (std::size_t run = 0; run < count;) {
+        const std::size_t end = platform::runEnd(cables, run);
+        if (const std::uint8_t colour = cables[run]; IsCableColour(colour)) {
+            for (std::size_t needle = run; needle < end; ++needle) {
+                target[needle] = target[needle] != 0 ? colour : std::uint8_t{0};
+            }
         }
+        run = end;
     }
 }
 
