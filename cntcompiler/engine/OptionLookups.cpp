@@ -16,14 +16,6 @@ std::uint8_t OptionLookups::PickOverride(int overrideSwitch, int optionValue, in
     return (overrideSwitch & 0xFF) != 0 && replacement != 0 ? replacement : value;
 }
 
-std::uint8_t OptionLookups::Pixel(int column, int row) const {
-    if (m_state.optionBitmap == nullptr || column < 0 || row < 0) {
-        return 0;
-    }
-    return m_state.optionBitmap->Pixel(static_cast<std::uint32_t>(column),
-                                       static_cast<std::uint32_t>(row));
-}
-
 std::uint8_t OptionLookups::Value(int column, int row, int overrideByte) const {
     return PickOverride(m_state.overrideSwitch, Pixel(column, row), OverrideByte(overrideByte));
 }

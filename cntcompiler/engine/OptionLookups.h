@@ -27,8 +27,14 @@ public:
     // non-zero, else the option value; only the low 8 bits of each count.
     static std::uint8_t PickOverride(int overrideSwitch, int optionValue, int overrideValue);
 
-    // The plain pixel of the option bitmap.
-    std::uint8_t Pixel(int column, int row) const;
+    // The plain pixel of the option bitmap. Inline: a row reads dozens.
+    std::uint8_t Pixel(int column, int row) const {
+        if (m_state.optionBitmap == nullptr || column < 0 || row < 0) {
+            return 0;
+        }
+        return m_state.optionBitmap->Pixel(static_cast<std::uint32_t>(column),
+                                           static_cast<std::uint32_t>(row));
+    }
 
     // The pixel, or the current user-micro row's `overrideByte` while the
     // switch is on.

@@ -11,7 +11,6 @@ namespace pellok {
 
 namespace {
 
-constexpr std::size_t FileHeaderBytes = 14;
 constexpr std::size_t PixelOffsetField = 10;  // of the file header
 // The information header and the later headers that extend it (with bit
 // masks, colour spaces and profiles): all keep its fields where it has them.
@@ -53,12 +52,6 @@ std::optional<PackedBitmap> PackedBitmap::FromFile(QByteArray file) {
 std::optional<PackedBitmap> PackedBitmap::FromFile(std::span<const std::uint8_t> file) {
     return FromFile(QByteArray(reinterpret_cast<const char*>(file.data()),
                                static_cast<qsizetype>(file.size())));
-}
-
-std::span<const std::uint8_t> PackedBitmap::Block() const {
-    return std::span(reinterpret_cast<const std::uint8_t*>(m_file.constData()),
-                     static_cast<std::size_t>(m_file.size()))
-        .subspan(FileHeaderBytes);
 }
 
 // A field that the block does not hold whole reads as 0.

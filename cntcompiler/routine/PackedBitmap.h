@@ -71,8 +71,14 @@ public:
 private:
     explicit PackedBitmap(QByteArray file);
 
-    // The file behind its file header.
-    std::span<const std::uint8_t> Block() const;
+    static constexpr std::size_t FileHeaderBytes = 14;
+
+    // The file behind its file header. Inline: every pixel read takes it.
+    std::span<const std::uint8_t> Block() const {
+        return std::span(reinterpret_cast<const std::uint8_t*>(m_file.constData()),
+                         static_cast<std::size_t>(m_file.size()))
+            .subspan(FileHeaderBytes);
+    }
 
     std::size_t RowOffset(std::uint32_t y) const {
         const std::uint32_t stored = m_topDown ? m_height - 1 - y : y;
