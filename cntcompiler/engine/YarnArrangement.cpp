@@ -105,34 +105,46 @@ std::uint8_t ScanLinePair(std::span<const std::uint8_t> frontLine,
 // The codes each colour holds among the first `width` needles.
 using CodesByColour = std::array<std::uint16_t, 256>;
 
+// The codes of needles [first, last) of a packed line, a bit each.
+std::uint16_t CodesOfNeedles(std::span<const std::uint8_t> line, std::size_t first,
+                             std::size_t last) {
+    std::uint16_t codes = 0;
+    std::size_t needle = first;
+    if (needle % 2 != 0) {  // the second needle of its byte
+        codes = Bit(static_cast<std::uint8_t>(line[needle / 2] & 0x0F));
+        ++needle;
+    }
+    // The bytes whose two needles both lie in the range.
+    const std::span<const std::uint8_t> bytes = line.first(last / 2);
+    for (std::size_t at = needle / 2; at < bytes.size();) {
+        const std::uint8_t byte = bytes[at];
+        codes = static_cast<std::uint16_t>(codes | Bit(static_cast<std::uint8_t>(byte >> 4)) |
+                                           Bit(static_cast<std::uint8_t>(byte & 0x0F)));
+        at = platform::runEnd(bytes, at);
+    }
+    if (last % 2 != 0 && last - 1 >= needle) {  // the first needle of its byte
+        codes = static_cast<std::uint16_t>(
+            codes | Bit(static_cast<std::uint8_t>(line[(last - 1) / 2] >> 4)));
+    }
+    return codes;
+}
+
 CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
                                    std::span<const std::uint8_t> line, int width) {
     CodesByColour codes{};
     const int colouredNeedles = std::min(width, static_cast<int>(rowColours.size()));
     const int codedNeedles = std::min(width, static_cast<int>(line.size() * 2));
-    // The codes of a run of one colour gather in a register and go to the
-    // colour's entry when the run ends: one store a run rather than a
-    // chain of stores to one entry.
-    std::uint8_t runColour = 0;
-    std::uint16_t runCodes = 0;
-    const auto add = [&](std::size_t needle, std::uint8_t code) {
-        const std::uint8_t colour = rowColours[needle];
-        if (colour != runColour) {
-            codes[runColour] |= runCodes;
-            runColour = colour;
-            runCodes = 0;
-        }
-        runCodes = static_cast<std::uint16_t>(runCodes | Bit(code));
-    };
-    // Both needles of a packed byte hold a colour.
+    // Both needles of a packed byte hold a colour. A row holds long runs of
+    // one colour, and a run's line long runs of one byte: the codes of a run
+    // are gathered byte run by byte run and go to its colour's entry at once.
     const auto pairs =
         static_cast<std::size_t>(std::max(0, std::min(colouredNeedles, codedNeedles)) / 2);
-    for (std::size_t at = 0; at < pairs; ++at) {
-        const std::uint8_t byte = line[at];
-        add(2 * at, static_cast<std::uint8_t>(byte >> 4));
-        add(2 * at + 1, static_cast<std::uint8_t>(byte & 0x0F));
+    const std::span<const std::uint8_t> colours = rowColours.first(2 * pairs);
+    for (std::size_t run = 0; run < colours.size();) {
+        const std::size_t end = platform::runEnd(colours, run);
+        codes[colours[run]] |= CodesOfNeedles(line, run, end);
+        run = end;
     }
-    codes[runColour] |= runCodes;
     // The rest: an odd last needle, and needles beyond the row colours (colour
     // 0) or beyond the line (code 0).
     for (auto needle = static_cast<int>(2 * pairs); needle < width; ++needle) {
