@@ -44,13 +44,13 @@ TEST(YnsFile, ThirtyTwoPagesWriteTheirUsedBytesAndReadBack) {
     EXPECT_EQ(file.left(8), QByteArray::fromHex("0001000020000000"));
     EXPECT_EQ(static_cast<std::uint8_t>(file[8 + 256]), written[1][0]);
 
-    std::vector<YarnPage> read = YnsFileNumberedPages(32, 99);
+    const std::vector<YarnPage> before = YnsFileNumberedPages(32, 99);
+    std::vector<YarnPage> read = before;
     ASSERT_EQ(ReadYnsFile(file, read), YnsReadStatus::Read);
     for (std::size_t page = 0; page < read.size(); ++page) {
         for (std::size_t at = 0; at < read[page].size(); ++at) {
-            const std::uint8_t expected = at < kYarnPageUsedBytes
-                                              ? written[page][at]
-                                              : YnsFileNumberedPages(32, 99)[page][at];
+            const std::uint8_t expected =
+                at < kYarnPageUsedBytes ? written[page][at] : before[page][at];
             ASSERT_EQ(read[page][at], expected) << "page " << page << " byte " << at;
         }
     }
