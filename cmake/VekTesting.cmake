@@ -1,8 +1,13 @@
-# One GoogleTest program per deliverable. Each test runs with its own temporary
-# configuration, data and state folders and a recording message presenter
-# (set up by the shared test main), and with Qt's offscreen platform so that no
-# test needs a screen. A test that waits on a window nobody closes fails after
-# ten minutes instead of holding the whole run.
+# One GoogleTest program per deliverable, run whole as one test of the suite:
+# starting a program for each of its tests (with Qt, and in the sanitizer
+# build the sanitizers' start-up) cost more than most tests themselves, and
+# on two cores tripled the time of the test phases. The program's tests run
+# in their order with temporary configuration, data and state folders of
+# their own and a recording message presenter that every test starts empty
+# (set up by the shared test main), and with Qt's offscreen platform so that
+# no test needs a screen. A program that waits on a window nobody closes
+# fails after ten minutes instead of holding the whole run; run one test with
+# the program's --gtest_filter.
 #
 # A test program is glue around the code it drives, which its libraries
 # build optimised: outside a Debug build it compiles at -O1 with line tables
@@ -15,7 +20,6 @@
 if(VEK_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 
 function(vek_test_glue_flags target)
@@ -32,7 +36,6 @@ function(vek_add_test target)
   vek_test_glue_flags(${target})
   target_link_libraries(${target} PRIVATE vek_testmain ${ARG_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
