@@ -10,31 +10,20 @@
 # the program's --gtest_filter.
 #
 # A test program is glue around the code it drives, which its libraries
-# build optimised: outside a Debug build it compiles at -O1 with line tables
-# only (-O0 in the sanitizer build), which takes about half the time of -O3
-# -g, and a failure or a sanitizer report still names its file and line. GCC's two warnings that
-# follow the optimiser's paths report paths at -O1 that cannot happen (a
-# vector just made with a size taken as maybe empty, the other alternative of
-# a variant as maybe read): they stay on for the code under test, which
-# builds at -O3.
+# build optimised: outside a Debug build it compiles unoptimised with line
+# tables only. That takes less than half the time of -O3 -g (and, under the
+# sanitizers, half the time of clang's instrumented -O1) and costs the tests
+# a few seconds, while a failure or a sanitizer report still names its file
+# and line. Nor does it carry the fuzzer's coverage counters, which only the
+# fuzz targets read.
 if(VEK_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
 endif()
 
 function(vek_test_glue_flags target)
-  if(VEK_SANITIZE OR VEK_FUZZ)
-    # Under the sanitizers the glue is not optimised at all: clang's
-    # instrumented -O1 took twice as long to compile it, and the code under
-    # test keeps -O2. Nor does it carry the fuzzer's coverage counters, which
-    # only the fuzz targets read.
-    target_compile_options(${target} PRIVATE -O0 $<$<BOOL:${VEK_FUZZ}>:-fno-sanitize=fuzzer-no-link>)
-    return()
-  endif()
-  set(optimised "$<NOT:$<CONFIG:Debug>>")
-  set(gcc "$<CXX_COMPILER_ID:GNU>")
-  target_compile_options(${target} PRIVATE "$<${optimised}:-O1;-g1>"
-    "$<$<AND:${optimised},${gcc}>:-Wno-null-dereference;-Wno-maybe-uninitialized>")
+  target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-O0;-g1>"
+    $<$<BOOL:${VEK_FUZZ}>:-fno-sanitize=fuzzer-no-link>)
 endfunction()
 
 function(vek_add_test target)
