@@ -20,6 +20,7 @@ std::vector<std::uint8_t> Accepted(const QString& replyText) {
         EXPECT_TRUE(xml.GetReplyData().empty());
         return {};
     }
+    EXPECT_FALSE(xml.GetReplyData().empty());
     return {xml.GetReplyData().begin(), xml.GetReplyData().end()};
 }
 
@@ -70,6 +71,7 @@ TEST(TransferXml, AcceptsOnlyTheTransferResponseWithAMatchingPayload) {
          .reply = {.responseCode = u"ZDTVF_08TO16_RESPONSE"_qs, .data = u"AQID"_qs}},
         {.name = "empty data", .reply = {.length = u"0"_qs}},
         {.name = "not Base64", .reply = {.data = u"AQ*D"_qs}},
+        {.name = "Base64 of no byte", .reply = {.length = u"1"_qs, .data = u"A"_qs}},
         {.name = "Base64 with a break", .reply = {.data = u"AQ\nID"_qs}},
     };
     for (const Case& c : cases) {

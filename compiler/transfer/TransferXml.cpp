@@ -111,8 +111,9 @@ bool CTransferXml::ParseReply() {
     if (data.isEmpty() || length != data.size()) {
         return false;
     }
+    // A lone Base64 character decodes to no byte at all.
     const std::optional<QByteArray> payload = DecodeBase64(data);
-    if (!payload) {
+    if (!payload || payload->isEmpty()) {
         return false;
     }
     m_replyData.assign(payload->begin(), payload->end());
