@@ -16,12 +16,18 @@ endif()
 # does, with debug information kept: warnings that only -O3's inlining brings
 # out then fail the everyday build too, not just a later Release build. The
 # sanitizer build keeps -O2, which is enough for its checks and compiles faster.
-if(NOT VEK_SANITIZE AND NOT VEK_FUZZ)
-  foreach(_vek_lang C CXX)
+# Either keeps line tables and function names only (-g1): backtraces, profiles
+# and sanitizer reports name files and lines, and a cold build takes a fifth
+# less than with full debug information (most of whose variables -O3 leaves
+# without a location anyway). A Debug build keeps full -g.
+foreach(_vek_lang C CXX)
+  if(NOT VEK_SANITIZE AND NOT VEK_FUZZ)
     string(REPLACE "-O2" "-O3" CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO
       "${CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO}")
-  endforeach()
-endif()
+  endif()
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO
+    "${CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO}")
+endforeach()
 
 # lld links the suite's test programs, with their debug information, several
 # times faster than the default linker.
@@ -39,12 +45,6 @@ if(VEK_SANITIZE OR VEK_FUZZ)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # A sanitizer report needs files and lines only: line tables compile and
-  # link much faster than full debug information.
-  foreach(_vek_lang C CXX)
-    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO
-      "${CMAKE_${_vek_lang}_FLAGS_RELWITHDEBINFO}")
-  endforeach()
 endif()
 
 if(VEK_FUZZ)

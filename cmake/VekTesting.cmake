@@ -15,7 +15,8 @@
 # sanitizers, half the time of clang's instrumented -O1) and costs the tests
 # a few seconds, while a failure or a sanitizer report still names its file
 # and line. Nor does it carry the fuzzer's coverage counters, which only the
-# fuzz targets read.
+# fuzz targets read. Unoptimised, a test batch spends most of its time reading
+# GoogleTest's and Qt's headers: test programs batch sixteen files, not eight.
 if(VEK_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -32,7 +33,8 @@ function(vek_add_test target)
   vek_warnings(${target})
   vek_test_glue_flags(${target})
   target_link_libraries(${target} PRIVATE vek_testmain ${ARG_LIBS})
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    UNITY_BUILD_BATCH_SIZE 16)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

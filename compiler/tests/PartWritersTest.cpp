@@ -230,15 +230,15 @@ TEST_F(PartWriters, TheGlovesChainPartIsWrittenOnlyForAGlovesMachineWithActions)
 
 TEST_F(PartWriters, TheRowMapMarksEachRowByTheParityOfItsFirstPageOnTheBackBed) {
     Start(10);
-    constexpr bool Back = true;
-    constexpr bool Front = false;
-    AddPage(1, Back, 2, true);
-    AddPage(2, Back, 0, true);
-    AddPage(1, Front, 1, true);
-    AddPage(1, Back, 2, true);
-    AddPage(1, Back, 1, true);
-    AddPage(2, Back, 3, false);
-    AddPage(2, Back, 4, true);
+    constexpr bool OnBack = true;
+    constexpr bool OnFront = false;
+    AddPage(1, OnBack, 2, true);
+    AddPage(2, OnBack, 0, true);
+    AddPage(1, OnFront, 1, true);
+    AddPage(1, OnBack, 2, true);
+    AddPage(1, OnBack, 1, true);
+    AddPage(2, OnBack, 3, false);
+    AddPage(2, OnBack, 4, true);
     ASSERT_EQ(core->EndRow(), 4u);
 
     core->WriteRowMapPart();

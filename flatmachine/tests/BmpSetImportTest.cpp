@@ -16,7 +16,7 @@ using stitchbed::BitmapInfoTag;
 constexpr int kBmpSetImportWidth = 24;
 constexpr int kBmpSetImportHeight = 20;
 
-QImage Cells(int width, int height, int seed) {
+QImage SeededCells(int width, int height, int seed) {
     QImage cells(width, height, QImage::Format_Indexed8);
     cells.setColorCount(256);
     for (int y = 0; y < height; ++y) {
@@ -86,8 +86,8 @@ protected:
 
 TEST_F(BmpSetImport, ACompiledSetComesBackWholeUnderALowerCaseName) {
     auto source = NewMachine();
-    Bitmap(*source, u"VIEW_TYPE_KNIT"_qs) = Cells(kBmpSetImportWidth, kBmpSetImportHeight, 1);
-    Bitmap(*source, u"VIEW_TYPE_INTARSIA"_qs) = Cells(kBmpSetImportWidth, kBmpSetImportHeight, 2);
+    Bitmap(*source, u"VIEW_TYPE_KNIT"_qs) = SeededCells(kBmpSetImportWidth, kBmpSetImportHeight, 1);
+    Bitmap(*source, u"VIEW_TYPE_INTARSIA"_qs) = SeededCells(kBmpSetImportWidth, kBmpSetImportHeight, 2);
     for (auto& yarn : source->YarnSettings()) {
         std::fill(yarn.begin(), yarn.begin() + 256, std::uint8_t{5});
     }
@@ -118,7 +118,7 @@ TEST_F(BmpSetImport, ACompiledSetComesBackWholeUnderALowerCaseName) {
 }
 
 TEST_F(BmpSetImport, OnlyBmpAndDatFilesAreImported) {
-    Save(Cells(4, 4, 0), u"P.PNG"_qs);
+    Save(SeededCells(4, 4, 0), u"P.PNG"_qs);
     EXPECT_FALSE(Import(u"P.PNG"_qs));
     EXPECT_TRUE(vektest::presenter().boxes().empty());
     EXPECT_EQ(m_machine->GetImportFilter(), u"Knit Bitmap Files (*.BMP;*.DAT)|*.BMP;*.DAT||"_qs);
@@ -142,8 +142,8 @@ TEST_F(BmpSetImport, OptWidthsOfToday119AndOlderFormsAreTakenOthersRefused) {
     for (const Case c : {Case{106, 106}, Case{119, 119}, Case{129, 106}, Case{108, 0}}) {
         SCOPED_TRACE(c.width);
         vektest::presenter().clear();
-        Save(Cells(8, 4, 0), u"W.BMP"_qs);
-        Save(Cells(c.width, 4, 0), u"W.OPT"_qs);
+        Save(SeededCells(8, 4, 0), u"W.BMP"_qs);
+        Save(SeededCells(c.width, 4, 0), u"W.OPT"_qs);
         ASSERT_TRUE(Import(u"W.BMP"_qs));
         const BitmapInfoTag* opt = Listed(m_bitmaps, u"VIEW_TYPE_FUNC_LINE");
         EXPECT_EQ(opt ? opt->pBitmap->width() : 0, c.listedWidth);
@@ -155,10 +155,10 @@ TEST_F(BmpSetImport, OptWidthsOfToday119AndOlderFormsAreTakenOthersRefused) {
 }
 
 TEST_F(BmpSetImport, A109ColumnSetConvertsKnitCodesAndUserMicroRows) {
-    QImage knit = Cells(8, 4, 0);
+    QImage knit = SeededCells(8, 4, 0);
     knit.setPixel(0, 0, 170);
     Save(knit, u"OLD.BMP"_qs);
-    Save(Cells(109, 4, 0), u"old.opt"_qs);
+    Save(SeededCells(109, 4, 0), u"old.opt"_qs);
     Write(u"OLD.UWD"_qs, QByteArray(111, '\0'));
     ASSERT_TRUE(Import(u"OLD.BMP"_qs));
     EXPECT_EQ(m_bitmaps.front().pBitmap->pixelIndex(0, 0), 130);
@@ -167,8 +167,8 @@ TEST_F(BmpSetImport, A109ColumnSetConvertsKnitCodesAndUserMicroRows) {
 
 TEST_F(BmpSetImport, ShortYsyAndOneBitBackIntarsiaFillWhatTheyHave) {
     const auto before = m_machine->YarnPositions();
-    Save(Cells(8, 4, 0), u"S.BMP"_qs);
-    Save(Cells(106, 4, 0), u"S.OPT"_qs);
+    Save(SeededCells(8, 4, 0), u"S.BMP"_qs);
+    Save(SeededCells(106, 4, 0), u"S.OPT"_qs);
     Write(u"S.YSY"_qs, QByteArray(16, '\x01'));
     const velmartest::DatBytes oneBit =
         velmartest::OneBitBmp({"00000000", "00000000", "00000000", "00000001"});
