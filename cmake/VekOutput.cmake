@@ -34,10 +34,13 @@ endfunction()
 
 # An installed suite keeps the build's layout: every deliverable and database
 # in one program folder, the prefix's bin, finding its libraries beside
-# itself (Qt's project set-up would add ../lib to the search path).
+# itself (Qt's project set-up would add ../lib to the search path). The build
+# tree's deliverables carry the same search path: CMake would otherwise pad
+# theirs with an empty entry for the install step to rewrite, and an empty
+# entry makes the loader look for libraries in the working folder.
 include(GNUInstallDirs)
 function(vek_install_in_program_folder target)
-  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS ${target}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
