@@ -12,7 +12,10 @@ void StreamProgress::SetProgress(int value, int percent, int checking) {
         return;
     }
     m_shown = state;
-    m_out << ProgressText(value, percent, checking, m_chinese).toStdString() << '\n' << std::flush;
+    // One write a line: the standard error stream writes each insertion at
+    // once, and a reader should never see half a line.
+    m_out << (ProgressText(value, percent, checking, m_chinese) + u'\n').toStdString()
+          << std::flush;
 }
 
 }  // namespace pellok
