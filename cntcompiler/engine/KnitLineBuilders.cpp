@@ -182,9 +182,7 @@ private:
                     const auto needle = static_cast<int>(i);
                     CodeNeedle(pass, needle, colour, needle, colour < BasicColourLimit);
                 }
-                for (std::size_t i = given; i < end; ++i) {
-                    m_needleCodes[i] = m_needleCodes[i - 2];
-                }
+                platform::repeatForward(m_needleCodes, run, 2, end);
             }
             run = end;
         }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
+
+#include <emmintrin.h>
 
 // Runs of one byte value, as rows of cells, needles and codes hold them:
 // rows of plain knitting are long runs of one colour, which the loops that
@@ -13,23 +16,43 @@
 namespace platform {
 
 // One past the last byte of the run of one value that starts at `from`
-// (below the size of `bytes`); compared eight bytes at a time.
+// (below the size of `bytes`); compared 32 bytes at a time while the run
+// goes on, then 16 at a time to find where it stops.
 inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from) {
-    static_assert(std::endian::native == std::endian::little);
     const std::uint8_t value = bytes[from];
-    const std::uint64_t repeated = 0x0101010101010101ULL * value;
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    const auto sameAt = [&](std::size_t at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+        return _mm_cmpeq_epi8(block, wanted);
+    };
+    constexpr int AllSame = 0xFFFF;
     std::size_t at = from + 1;
-    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        if (const std::uint64_t differs = word ^ repeated; differs != 0) {
-            return at + static_cast<std::size_t>(std::countr_zero(differs) / 8);
+    for (; at + 32 <= bytes.size(); at += 32) {
+        if (_mm_movemask_epi8(_mm_and_si128(sameAt(at), sameAt(at + 16))) != AllSame) {
+            break;
+        }
+    }
+    for (; at + 16 <= bytes.size(); at += 16) {
+        if (const int same = _mm_movemask_epi8(sameAt(at)); same != AllSame) {
+            return at + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(same)));
         }
     }
     while (at < bytes.size() && bytes[at] == value) {
         ++at;
     }
     return at;
+}
+
+// Fills `bytes` from `from + period` up to `end` with the `period` bytes at
+// `from`, over and over: what a loop of `bytes[i] = bytes[i - period]`
+// leaves, in copies that double.
+inline void repeatForward(std::span<std::uint8_t> bytes, std::size_t from, std::size_t period,
+                          std::size_t end) {
+    for (std::size_t filled = period; from + filled < end;) {
+        const std::size_t copied = std::min(filled, end - from - filled);
+        std::memcpy(bytes.data() + from + filled, bytes.data() + from, copied);
+        filled += copied;
+    }
 }
 
 }  // namespace platform

@@ -30,4 +30,50 @@ TEST(ByteRuns, EndAtTheFirstByteOfAnotherValue) {
     }
 }
 
+// Every start and end within and across the blocks compared at once, for
+// the lowest and highest byte values.
+TEST(ByteRuns, EndWhereAByteAtATimeScanEnds) {
+    for (const std::uint8_t value : {std::uint8_t{0}, std::uint8_t{255}}) {
+        const auto other = static_cast<std::uint8_t>(value ^ 1U);
+        for (std::size_t size = 1; size <= 70; ++size) {
+            for (std::size_t otherAt = 0; otherAt <= size; ++otherAt) {
+                std::vector<std::uint8_t> bytes(size, value);
+                if (otherAt < size) {
+                    bytes[otherAt] = other;
+                }
+                for (std::size_t from = 0; from < size; ++from) {
+                    std::size_t end = from + 1;
+                    while (end < size && bytes[end] == bytes[from]) {
+                        ++end;
+                    }
+                    ASSERT_EQ(platform::runEnd(bytes, from), end)
+                        << int{value} << ": " << size << " from " << from << " other at "
+                        << otherAt;
+                }
+            }
+        }
+    }
+}
+
+TEST(ByteRuns, RepeatForwardCopiesThePeriodUpToTheEnd) {
+    struct Case {
+        std::size_t from;
+        std::size_t period;
+        std::size_t end;
+    };
+    for (const Case& c : {Case{3, 2, 4}, Case{3, 2, 5}, Case{3, 2, 6}, Case{0, 2, 37},
+                          Case{5, 3, 40}, Case{1, 1, 64}}) {
+        std::vector<std::uint8_t> expected(70);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            expected[i] = static_cast<std::uint8_t>(i + 1);
+        }
+        std::vector<std::uint8_t> bytes = expected;
+        for (std::size_t i = c.from + c.period; i < c.end; ++i) {
+            expected[i] = expected[i - c.period];
+        }
+        platform::repeatForward(bytes, c.from, c.period, c.end);
+        EXPECT_EQ(bytes, expected) << c.from << " " << c.period << " " << c.end;
+    }
+}
+
 }  // namespace
