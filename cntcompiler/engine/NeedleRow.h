@@ -48,10 +48,16 @@ inline std::uint8_t At(std::span<const std::uint8_t> row, int needle) {
 }
 
 // Whether a byte of the row shares a bit with `bits`. Asked of whole rows
-// several times a row: eight bytes at a time.
+// several times a row, mostly of rows that hold none: 32 bytes at a time.
 inline bool AnyHolds(std::span<const std::uint8_t> row, std::uint8_t bits) {
     const std::uint64_t mask = 0x0101010101010101ULL * bits;
     std::size_t at = 0;
+    for (std::uint64_t words[4]; at + sizeof words <= row.size(); at += sizeof words) {
+        std::memcpy(words, row.data() + at, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3]) & mask) != 0) {
+            return true;
+        }
+    }
     for (; at + sizeof(std::uint64_t) <= row.size(); at += sizeof(std::uint64_t)) {
         std::uint64_t word = 0;
         std::memcpy(&word, row.data() + at, sizeof word);

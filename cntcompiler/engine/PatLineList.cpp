@@ -1,5 +1,7 @@
 #include "cntcompiler/engine/PatLineList.h"
 
+#include "platform/support/ByteRuns.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -46,17 +48,18 @@ std::vector<PatLineList::FirstNeedle> PatLineList::FirstNeedles(std::span<const 
         return back <= word &&
                std::memcmp(line.data() + word, line.data() + word - back, Word) == 0;
     };
+    const std::span<const std::uint8_t> scanned = line.first(bytes);
     for (std::size_t word = 0; word < bytes; word += Word) {
         if (word + Word <= bytes) {
-            if (repeats(word, period)) {
-                continue;
-            }
-            std::size_t found = 0;
+            std::size_t found = repeats(word, period) ? period : 0;
             for (std::size_t back = 1; back <= Word && found == 0; ++back) {
                 found = repeats(word, back) ? back : 0;
             }
             if (found != 0) {
+                // The whole repeat is passed over at the speed of the byte
+                // scan, up to the first byte that may be new.
                 period = found;
+                word = platform::repeatEnd(scanned, word, period) - Word;
                 continue;
             }
         }

@@ -15,18 +15,20 @@
 // compile program uses it without linking a library of ours.
 namespace platform {
 
-// One past the last byte of the run of one value that starts at `from`
-// (below the size of `bytes`); compared 32 bytes at a time while the run
-// goes on, then 16 at a time to find where it stops.
-inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from) {
-    const std::uint8_t value = bytes[from];
-    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+// The first place from `from` on (at least `period`) whose byte differs from
+// the byte `period` before it: where a repeat of `period` bytes stops, or the
+// size of `bytes`. Compared 32 bytes at a time while the repeat goes on, then
+// 16 at a time to find where it stops.
+inline std::size_t repeatEnd(std::span<const std::uint8_t> bytes, std::size_t from,
+                             std::size_t period) {
     const auto sameAt = [&](std::size_t at) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-        return _mm_cmpeq_epi8(block, wanted);
+        const auto load = [&](std::size_t place) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + place));
+        };
+        return _mm_cmpeq_epi8(load(at), load(at - period));
     };
     constexpr int AllSame = 0xFFFF;
-    std::size_t at = from + 1;
+    std::size_t at = from;
     for (; at + 32 <= bytes.size(); at += 32) {
         if (_mm_movemask_epi8(_mm_and_si128(sameAt(at), sameAt(at + 16))) != AllSame) {
             break;
@@ -37,10 +39,16 @@ inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from)
             return at + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(same)));
         }
     }
-    while (at < bytes.size() && bytes[at] == value) {
+    while (at < bytes.size() && bytes[at] == bytes[at - period]) {
         ++at;
     }
     return at;
+}
+
+// One past the last byte of the run of one value that starts at `from`
+// (below the size of `bytes`).
+inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from) {
+    return repeatEnd(bytes, from + 1, 1);
 }
 
 // Fills `bytes` from `from + period` up to `end` with the `period` bytes at

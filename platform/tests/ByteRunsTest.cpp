@@ -55,6 +55,33 @@ TEST(ByteRuns, EndWhereAByteAtATimeScanEnds) {
     }
 }
 
+// Repeats of short periods that stop anywhere within or across the blocks
+// compared at once.
+TEST(ByteRuns, RepeatsEndWhereAByteAtATimeScanEnds) {
+    for (const std::size_t period : {1U, 2U, 3U, 8U, 9U}) {
+        for (std::size_t size = period; size <= 70; ++size) {
+            for (std::size_t changedAt = period; changedAt <= size; ++changedAt) {
+                std::vector<std::uint8_t> bytes(size);
+                for (std::size_t i = 0; i < size; ++i) {
+                    bytes[i] = static_cast<std::uint8_t>(250 + i % period);
+                }
+                if (changedAt < size) {
+                    bytes[changedAt] ^= 0x80;
+                }
+                for (std::size_t from = period; from <= size; ++from) {
+                    std::size_t end = from;
+                    while (end < size && bytes[end] == bytes[end - period]) {
+                        ++end;
+                    }
+                    ASSERT_EQ(platform::repeatEnd(bytes, from, period), end)
+                        << "period " << period << ": " << size << " from " << from << " changed at "
+                        << changedAt;
+                }
+            }
+        }
+    }
+}
+
 TEST(ByteRuns, RepeatForwardCopiesThePeriodUpToTheEnd) {
     struct Case {
         std::size_t from;
