@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -194,18 +195,27 @@ private:
             const std::size_t end = platform::runEnd(colours, run);
             const std::uint8_t colour = colours[run];
             if (TakesRestPass(colour)) {
-                for (std::size_t i = run; i < end; ++i) {
-                    // Eight needles already coded are passed over at once.
-                    if (i % 8 == 0 && i + 8 <= end &&
-                        needlerow::WordWithoutZero(m_needleCodes, i)) {
-                        i += 7;
-                        continue;
-                    }
+                // Coding a needle codes none before it, so each step goes
+                // straight to the next needle still without a code.
+                for (std::size_t i = UncodedFrom(run, end); i < end; i = UncodedFrom(i + 1, end)) {
                     CodeRestAt(pass, row, static_cast<int>(i), colour);
                 }
             }
             run = end;
         }
+    }
+
+    // The first needle from `from` on, below `end`, that holds no code yet;
+    // `end` when every one does.
+    std::size_t UncodedFrom(std::size_t from, std::size_t end) const {
+        if (from >= end) {
+            return end;
+        }
+        const void* uncoded = std::memchr(m_needleCodes.data() + from, 0, end - from);
+        return uncoded == nullptr
+                   ? end
+                   : static_cast<std::size_t>(static_cast<const std::uint8_t*>(uncoded) -
+                                              m_needleCodes.data());
     }
 
     void CodeRestAt(int pass, const Row& row, int i, std::uint8_t colour) {

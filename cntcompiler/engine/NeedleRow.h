@@ -73,15 +73,6 @@ inline bool AnyNonZero(std::span<const std::uint8_t> row) {
     return AnyHolds(row, 0xFF);
 }
 
-// Whether the eight bytes from `at` are all other than 0.
-inline bool WordWithoutZero(std::span<const std::uint8_t> row, std::size_t at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, row.data() + at, sizeof word);
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-    return ((word - Ones) & ~word & Highs) == 0;
-}
-
 // The one value other than 0 that the row holds; 0 when it holds none or
 // several. Without an early exit, so that the test vectorises.
 inline std::uint8_t SoleColour(std::span<const std::uint8_t> row) {
