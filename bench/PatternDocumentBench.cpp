@@ -59,6 +59,7 @@ const vekbench::WarmOnly RoundTrip{"PatternDocumentSaveAndOpen", DocumentRoundTr
                                    PlainFileRoundTrip, vekbench::Aim::Ratio(3)};
 
 void OpenToFirstFrame(benchmark::State& state, Start start) {
+    const EditorLook look;
     const QString& path = SavedPattern();
     vekbench::RunRounds(state, start, [&] {
         tarvex::CTarvexDoc document({nullptr, QStringLiteral(VEK_PROGRAM_FOLDER), nullptr});

@@ -6,6 +6,8 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -167,6 +169,10 @@ void LookStyle::drawControl(ControlElement element, const QStyleOption* option, 
 
 void LookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                    QPainter* painter, const QWidget* widget) const {
+    if (control == CC_ScrollBar && option != nullptr && painter != nullptr) {
+        drawScrollBar(*option, *painter, widget);
+        return;
+    }
     if (control == CC_ToolButton && IsToolBarButton(widget)) {
         drawToolButton(*option, *painter, *widget);
         return;
@@ -180,6 +186,58 @@ void LookStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         return;
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+// Qt's raster engine hands a fill or line that spans about a hundred rows
+// or more to its thread pool and waits for it; along a scroll bar, a strip
+// a few pixels wide, waking the pool costs more than the fill, and every
+// scroll of a pattern repaints three bars. The groove, the bar's whole
+// length, depends on the bar's size, state and palette but not on its
+// value: it is drawn once into a pixmap and copied from there, and Fusion
+// draws the slider and the arrows over it as it would. The pixels are
+// Fusion's own.
+void LookStyle::drawScrollBar(const QStyleOptionComplex& option, QPainter& painter,
+                              const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(&option);
+    if (bar == nullptr || !bar->subControls.testFlag(SC_ScrollBarGroove)) {
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &option, &painter, widget);
+        return;
+    }
+    painter.drawPixmap(bar->rect.topLeft(), groovePixmap(*bar, painter.device(), widget));
+    QStyleOptionSlider rest = *bar;
+    rest.subControls &= ~SC_ScrollBarGroove;
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, &painter, widget);
+}
+
+QPixmap LookStyle::groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,
+                                const QWidget* widget) const {
+    const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
+    const QString key = u"tarvex-scrollbar-groove-%1-%2-%3-%4-%5-%6-%7-%8"_qs.arg(
+        QString::number(bar.rect.width()), QString::number(bar.rect.height()),
+        QString::number(static_cast<int>(bar.orientation)),
+        QString::number(static_cast<int>(bar.direction)),
+        QString::number(static_cast<int>(bar.state)),
+        QString::number(static_cast<int>(bar.activeSubControls)),
+        QString::number(bar.palette.cacheKey()), QString::number(ratio));
+    QPixmap groove;
+    if (QPixmapCache::find(key, &groove)) {
+        return groove;
+    }
+    groove = QPixmap((QSizeF(bar.rect.size()) * ratio).toSize());
+    groove.setDevicePixelRatio(ratio);
+    // Fusion's groove covers its rectangle in opaque colours, whatever the
+    // palette: an opaque pixmap is copied line by line, where a translucent
+    // one would be blended through the same path as the fills.
+    groove.fill(Qt::black);
+    QStyleOptionSlider alone = bar;
+    alone.rect = QRect(QPoint(0, 0), bar.rect.size());
+    alone.subControls = SC_ScrollBarGroove;
+    {
+        QPainter onGroove(&groove);
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &alone, &onGroove, widget);
+    }
+    QPixmapCache::insert(key, groove);
+    return groove;
 }
 
 void LookStyle::polish(QWidget* widget) {

@@ -4,7 +4,10 @@
 #include <QProxyStyle>
 #include <QRect>
 
+class QPaintDevice;
 class QPainter;
+class QPixmap;
+class QStyleOptionSlider;
 
 namespace tarvex {
 
@@ -111,6 +114,10 @@ private:
     void drawToolBoxTab(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
     void drawToolButton(const QStyleOptionComplex& option, QPainter& painter,
                         const QWidget& button) const;
+    void drawScrollBar(const QStyleOptionComplex& option, QPainter& painter,
+                       const QWidget* widget) const;
+    QPixmap groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,
+                         const QWidget* widget) const;
 };
 
 }  // namespace tarvex

@@ -22,12 +22,16 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include <memory>
 
 namespace tarvex {
 namespace {
@@ -228,6 +232,65 @@ TEST(ImageLook, AMissingPictureLeavesTheBarsPlainAndBrightened) {
         faces.push_back(shot.pixel(5, 5));
     }
     EXPECT_GT(qGreen(faces[1]), qGreen(faces[0])) << "brightened";
+}
+
+// The looks copy a scroll bar's groove from a pixmap drawn once; every
+// pixel stays Fusion's, whatever the bar's length, value, state and palette
+// (translucent too), the first time and from the cache.
+TEST(LookScrollBars, KeepFusionsPixels) {
+    const std::unique_ptr<QStyle> look = MakeLookStyle(kDefaultLook);
+    const auto* proxy = qobject_cast<const QProxyStyle*>(look.get());
+    ASSERT_NE(proxy, nullptr);
+    const QStyle* fusion = proxy->baseStyle();
+    struct Case {
+        Qt::Orientation orientation;
+        QSize size;
+        int value;
+        bool enabled;
+        int paletteAlpha = 255;
+    };
+    for (const Case& c :
+         {Case{Qt::Vertical, {14, 837}, 0, true}, Case{Qt::Vertical, {14, 865}, 640, true},
+          Case{Qt::Vertical, {14, 129}, 1000, false}, Case{Qt::Horizontal, {808, 14}, 500, true},
+          Case{Qt::Vertical, {14, 300}, 200, true, 128}}) {
+        QScrollBar bar(c.orientation);
+        QPalette palette = bar.palette();
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            QColor colour = palette.color(static_cast<QPalette::ColorRole>(role));
+            colour.setAlpha(c.paletteAlpha);
+            palette.setColor(static_cast<QPalette::ColorRole>(role), colour);
+        }
+        bar.setPalette(palette);
+        bar.setRange(0, 1000);
+        bar.setPageStep(120);
+        bar.setValue(c.value);
+        bar.setEnabled(c.enabled);
+        bar.resize(c.size);
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.orientation = c.orientation;
+        if (c.orientation == Qt::Horizontal) {
+            option.state |= QStyle::State_Horizontal;
+        }
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.sliderPosition = option.sliderValue = bar.value();
+        option.pageStep = bar.pageStep();
+        option.singleStep = bar.singleStep();
+        option.subControls = QStyle::SC_All;
+        const auto drawn = [&](const QStyle& style) {
+            QImage image(c.size, QImage::Format_RGB32);
+            image.fill(option.palette.window().color());
+            QPainter painter(&image);
+            style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+            return image;
+        };
+        const QImage expected = drawn(*fusion);
+        for (const char* paint : {"first", "cached"}) {
+            EXPECT_EQ(drawn(*look), expected)
+                << paint << ": " << c.size.width() << " x " << c.size.height() << " at " << c.value;
+        }
+    }
 }
 
 TEST(MacLook, AHorizontalGripperIsSixLinesDarkAndLightFromTheLeft) {

@@ -6,6 +6,7 @@
 #include "app/document/PatternDocumentFile.h"
 #include "app/document/PatternDocumentStore.h"
 #include "app/document/TarvexDoc.h"
+#include "app/looks/LookTable.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
 #include "bench/support/ColdAndWarm.h"
@@ -14,6 +15,7 @@
 #include "machinebase/action/BaseActionPage.h"
 #include "platform/presenter/MessagePresenter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -127,8 +129,20 @@ inline void DrawWindowImage(benchmark::State& state, Start start) {
     });
 }
 
-// A saved pattern open in its window, as the editor shows it: tabs, rulers,
-// mirror and function-line views.
+// The editor's default look, installed for the application once, so that
+// windows are drawn as a new user sees them.
+struct EditorLook {
+    EditorLook() {
+        static const bool installed = [] {
+            QApplication::setStyle(tarvex::MakeLookStyle(tarvex::kDefaultLook).release());
+            return true;
+        }();
+        static_cast<void>(installed);
+    }
+};
+
+// A saved pattern open in its window, as the editor shows it in its default
+// look: tabs, rulers, mirror and function-line views.
 struct OpenPatternWindow {
     explicit OpenPatternWindow(const QString& path = SavedPattern()) : window(document) {
         window.resize(kWindowSize);
@@ -148,6 +162,7 @@ struct OpenPatternWindow {
         return view;
     }
 
+    EditorLook look;
     tarvex::CTarvexDoc document{{nullptr, QStringLiteral(VEK_PROGRAM_FOLDER), nullptr}};
     tarvex::CChildFrame window;
     tarvex::CPicView* view = nullptr;
