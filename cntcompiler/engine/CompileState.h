@@ -44,6 +44,7 @@ struct CompileState {
 
     const CompileSettings& settings;
     bool brandMode;
+    // Fixed for the compile: builders work out their tables from it once.
     ColourActionTable colourActions;
 
     const PackedBitmap* knitBitmap = nullptr;

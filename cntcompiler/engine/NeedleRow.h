@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <type_traits>
 #include <vector>
+
+#include <emmintrin.h>
 
 // Rows of one byte a needle (colours, pass marks, racking codes), read the
 // way every builder and arrangement reads them: a needle outside the row
@@ -41,6 +42,17 @@ inline void PadInto(std::span<const std::uint8_t> row, int width,
     std::fill(padded.begin() + static_cast<std::ptrdiff_t>(count), padded.end(), 0);
 }
 
+// The first `width` bytes of `row`, 0 beyond its end: `row` itself when
+// it is long enough, else padded into `padded`.
+inline std::span<const std::uint8_t> FirstOrPadded(std::span<const std::uint8_t> row, int width,
+                                                   std::vector<std::uint8_t>& padded) {
+    if (row.size() >= Needles(width)) {
+        return row.first(Needles(width));
+    }
+    PadInto(row, width, padded);
+    return padded;
+}
+
 inline std::uint8_t At(std::span<const std::uint8_t> row, int needle) {
     return needle >= 0 && static_cast<std::size_t>(needle) < row.size()
                ? row[static_cast<std::size_t>(needle)]
@@ -48,20 +60,26 @@ inline std::uint8_t At(std::span<const std::uint8_t> row, int needle) {
 }
 
 // Whether a byte of the row shares a bit with `bits`. Asked of whole rows
-// several times a row, mostly of rows that hold none: 32 bytes at a time.
+// several times a row, mostly of rows that hold none: 64 bytes a step.
 inline bool AnyHolds(std::span<const std::uint8_t> row, std::uint8_t bits) {
-    const std::uint64_t mask = 0x0101010101010101ULL * bits;
+    const __m128i mask = _mm_set1_epi8(static_cast<char>(bits));
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + at));
+    };
+    const auto holds = [&](__m128i bytes) {
+        constexpr int NoneHold = 0xFFFF;
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, mask), _mm_setzero_si128())) !=
+               NoneHold;
+    };
     std::size_t at = 0;
-    for (std::uint64_t words[4]; at + sizeof words <= row.size(); at += sizeof words) {
-        std::memcpy(words, row.data() + at, sizeof words);
-        if (((words[0] | words[1] | words[2] | words[3]) & mask) != 0) {
+    for (; at + 64 <= row.size(); at += 64) {
+        if (holds(_mm_or_si128(_mm_or_si128(load(at), load(at + 16)),
+                               _mm_or_si128(load(at + 32), load(at + 48))))) {
             return true;
         }
     }
-    for (; at + sizeof(std::uint64_t) <= row.size(); at += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, row.data() + at, sizeof word);
-        if ((word & mask) != 0) {
+    for (; at + 16 <= row.size(); at += 16) {
+        if (holds(load(at))) {
             return true;
         }
     }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <optional>
 
 namespace pellok {
 namespace {
@@ -65,140 +64,9 @@ void SetInside(std::span<std::uint8_t> line, int width, int needle, std::uint8_t
     }
 }
 
-// How many needles a racked move of `action` takes a loop, to the right
-// when positive; `reversed` counts the move the other way.
-int MoveOffset(const tagCntColorAction& action, bool reversed) {
-    int side = 0;
-    if (action.rackSide == 'L') {
-        side = -1;
-    } else if (action.rackSide == 'R') {
-        side = 1;
-    }
-    return (16 - action.rackCode) / 2 * (reversed ? -side : side);
-}
-
 // A target bed reads as the loop it asks for.
 static_assert(targetbed::Front == FrontLoop && targetbed::Back == BackLoop &&
               targetbed::Both == BothLoops);
-
-// The loops a stitch made without yarn drops off the needle; 0 for others.
-std::uint8_t DroppedLoops(std::uint8_t colour) {
-    switch (colour) {
-        case 15:
-            return FrontLoop;
-        case 17:
-            return BackLoop;
-        case 249:
-            return BothLoops;
-        default:
-            return 0;
-    }
-}
-
-// What a needle's stitch or move does to its loops in the bed-change walk:
-// the needle keeps the `kept` loops marked on it so far and gains the
-// `added` ones and those of its state before the row in `fromState`; the
-// `moved` loops land `moveOffset` needles away.
-struct LoopEffect {
-    std::uint8_t kept = 0xFF;
-    std::uint8_t added = 0;
-    std::uint8_t fromState = 0;
-    std::uint8_t moved = 0;
-    int moveOffset = 0;
-};
-
-LoopEffect LoopEffectOf(std::uint8_t colour, const tagCntColorAction& action) {
-    LoopEffect effect;
-    if (const std::uint8_t dropped = DroppedLoops(colour); dropped != 0) {
-        effect.kept = 0;
-        effect.fromState = static_cast<std::uint8_t>(~dropped);
-        return effect;
-    }
-    const std::uint8_t group = action.passGroup;
-    if (group < 4) {
-        effect.added = group;
-    }
-    const auto move = [&](std::uint8_t loop, bool reversed) {
-        effect.moved = loop;
-        effect.moveOffset = MoveOffset(action, reversed);
-    };
-    if (action.rackSide == 0) {
-        if (group == 4 || group == 7) {
-            effect.kept = 0;
-            effect.added = BackLoop;
-        } else if (group == 5 || group == 6) {
-            effect.kept = 0;
-            effect.added = FrontLoop;
-        }
-    } else if (group == 4 || group == 7 || group == 11) {
-        move(BackLoop, false);
-    } else if (group == 5 || group == 6) {
-        move(FrontLoop, false);
-    } else if (group == 10) {
-        move(FrontLoop, true);
-    }
-    if (group == targetbed::Keep) {
-        effect.fromState = 0xFF;
-    }
-    return effect;
-}
-
-// The loop effect of each colour a row holds, worked out when first met:
-// a row holds few colours, and most of the 256 never need one.
-class LoopEffects {
-public:
-    explicit LoopEffects(const ColourActionTable& actions) : m_actions(actions) {}
-
-    const LoopEffect& Of(std::uint8_t colour) {
-        auto& effect = m_effects[colour];
-        if (!effect) {
-            effect = LoopEffectOf(colour, m_actions[colour]);
-        }
-        return *effect;
-    }
-
-private:
-    const ColourActionTable& m_actions;
-    std::array<std::optional<LoopEffect>, 256> m_effects{};
-};
-
-// Where this row's stitches and moves leave the loops (`after`, cleared),
-// from the needles' state `before` the row.
-void CarryLoops(const ColourActionTable& actions, std::span<const std::uint8_t> row,
-                std::span<const std::uint8_t> before, std::span<std::uint8_t> after) {
-    const int width = static_cast<int>(row.size());
-    LoopEffects effects(actions);
-    // The needle's loops after the row, from those marked on it so far.
-    const auto carried = [](std::uint8_t next, std::uint8_t state, const LoopEffect& effect) {
-        return static_cast<std::uint8_t>((next & effect.kept) | effect.added |
-                                         (state & effect.fromState));
-    };
-    const auto carry = [&](int i, const LoopEffect& effect) {
-        after[Index(i)] = carried(after[Index(i)], before[Index(i)], effect);
-        const int landing = i + effect.moveOffset;
-        if (effect.moved != 0 && landing >= 0 && landing < width) {
-            after[Index(landing)] |= effect.moved;
-        }
-    };
-    // A row holds long runs of one colour: a run whose colour moves no loop
-    // is carried in one loop without a branch.
-    for (std::size_t run = 0; run < row.size();) {
-        const std::size_t end = platform::runEnd(row, run);
-        const std::uint8_t colour = row[run];
-        if (colour != 0 && effects.Of(colour).moved == 0) {
-            const LoopEffect effect = effects.Of(colour);
-            for (std::size_t i = run; i < end; ++i) {
-                after[i] = carried(after[i], before[i], effect);
-            }
-        } else {
-            for (std::size_t i = run; i < end; ++i) {
-                // An empty needle reads its loops as the plain knit colour 0 to 3.
-                carry(static_cast<int>(i), effects.Of(colour != 0 ? colour : before[i]));
-            }
-        }
-        run = end;
-    }
-}
 
 // Codes the transfers that bring each needle's `loops` to its target bed
 // and moves them there.
@@ -355,7 +223,8 @@ TransferLineBuilders::TransferLineBuilders(CompileState& state, const ColourActi
       m_colours(colours),
       m_cables(cables),
       m_assignment(assignment),
-      m_racked(racked) {}
+      m_racked(racked),
+      m_loops(state.colourActions) {}
 
 bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> planRow,
                                               std::span<const std::uint8_t> rowColours, int width,
@@ -644,13 +513,18 @@ bool TransferLineBuilders::BedChange(std::span<const std::uint8_t> targetBeds,
                                      std::span<std::uint8_t> bedState,
                                      std::span<const std::uint8_t> rowColours, int width,
                                      int oneByOne, bool alternateCodes) {
-    const Row row = Padded(rowColours, width);
-    Row after(row.size());
-    CarryLoops(m_state.colourActions, row, Padded(bedState, width), after);
-    Row line(LineAssignment::PackedBytes(width));
-    CodeBedChanges(after, Padded(targetBeds, width), alternateCodes, line);
-    std::copy_n(after.begin(), std::min(after.size(), bedState.size()), bedState.begin());
-    return m_assignment.EmitLine(linekind::BedChange, row, width, line, oneByOne);
+    const std::span<const std::uint8_t> row =
+        needlerow::FirstOrPadded(rowColours, width, m_bedChange.row);
+    m_bedChange.after.assign(row.size(), 0);
+    m_loops.Carry(row, needlerow::FirstOrPadded(bedState, width, m_bedChange.before),
+                  m_bedChange.after);
+    m_bedChange.line.assign(LineAssignment::PackedBytes(width), 0);
+    CodeBedChanges(m_bedChange.after,
+                   needlerow::FirstOrPadded(targetBeds, width, m_bedChange.targets), alternateCodes,
+                   m_bedChange.line);
+    std::copy_n(m_bedChange.after.begin(), std::min(m_bedChange.after.size(), bedState.size()),
+                bedState.begin());
+    return m_assignment.EmitLine(linekind::BedChange, row, width, m_bedChange.line, oneByOne);
 }
 
 }  // namespace pellok

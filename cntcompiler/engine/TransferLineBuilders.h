@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cntcompiler/engine/BedLoops.h"
 #include "cntcompiler/engine/CableCrossings.h"
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
@@ -21,20 +22,6 @@
 // touching needles can be placed in two selections. The builders answer
 // false only when the PAT file or a page write failed; the compile then stops.
 namespace pellok {
-
-// The loops a needle holds, as bits of its bed state.
-inline constexpr std::uint8_t FrontLoop = 1;
-inline constexpr std::uint8_t BackLoop = 2;
-inline constexpr std::uint8_t BothLoops = FrontLoop | BackLoop;
-
-// What the next row needs of each needle's loop.
-namespace targetbed {
-inline constexpr std::uint8_t None = 0;
-inline constexpr std::uint8_t Front = 1;
-inline constexpr std::uint8_t Back = 2;
-inline constexpr std::uint8_t Both = 3;
-inline constexpr std::uint8_t Keep = 12;
-}  // namespace targetbed
 
 class TransferLineBuilders {
 public:
@@ -95,6 +82,15 @@ private:
     const CableCrossings& m_cables;
     LineAssignment& m_assignment;
     RackedTransferArrangement& m_racked;
+    const LoopCarry m_loops;
+    // The bed-change line's rows, their storage kept from row to row.
+    struct BedChangeRows {
+        Row row;
+        Row before;
+        Row after;
+        Row targets;
+        Row line;
+    } m_bedChange;
 };
 
 }  // namespace pellok

@@ -28,15 +28,16 @@ constexpr std::uint8_t ToFrontUnsided = 241;  // pass group 6
 
 class TransferLineBuildersTest : public test::EngineFixture {
 protected:
-    TransferLineBuildersTest() {
+    static int Width(const Bytes& row) { return static_cast<int>(row.size()); }
+
+    // The builders read the colour actions when they are made.
+    bool unsidedMovesAdded = [this] {
         Action(ToBackUnsided) = {};
         Action(ToBackUnsided).passGroup = 4;
         Action(ToFrontUnsided) = {};
         Action(ToFrontUnsided).passGroup = 6;
-    }
-
-    static int Width(const Bytes& row) { return static_cast<int>(row.size()); }
-
+        return true;
+    }();
     RackedTransferArrangement racked{state, engine.Checks(), engine.Assignment(), engine.Writer()};
     TransferLineBuilders builders{state, engine.Colours(), engine.Cables(), engine.Assignment(),
                                   racked};
