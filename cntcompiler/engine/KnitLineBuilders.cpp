@@ -18,7 +18,6 @@ namespace {
 
 using needlerow::AnyNonZero;
 using needlerow::Needles;
-using needlerow::Padded;
 
 using Row = std::vector<std::uint8_t>;
 
@@ -69,22 +68,29 @@ bool IsOverflowCode(std::uint8_t code) {
 // The code each colour has been given in one line; unset until it gets one.
 class CodeMap {
 public:
-    std::optional<std::uint8_t> Find(std::uint8_t colour) const { return m_codes[colour]; }
-    void Set(std::uint8_t colour, std::uint8_t code) { m_codes[colour] = code; }
+    constexpr CodeMap() { m_codes.fill(Unset); }
+
+    constexpr std::optional<std::uint8_t> Find(std::uint8_t colour) const {
+        const std::uint8_t code = m_codes[colour];
+        return code == Unset ? std::nullopt : std::optional(code);
+    }
+    constexpr void Set(std::uint8_t colour, std::uint8_t code) { m_codes[colour] = code; }
 
 private:
-    std::array<std::optional<std::uint8_t>, 256> m_codes{};
+    // Codes go up to 15.
+    static constexpr std::uint8_t Unset = 0xFF;
+    std::array<std::uint8_t, 256> m_codes{};
 };
 
 // The colours whose codes are the same in every knit line of cable pass 0.
-CodeMap FixedKnitCodes() {
+constexpr CodeMap FixedKnitCodes = [] {
     CodeMap codes;
     for (const std::uint8_t colour : std::array<std::uint8_t, 4>{0, 1, 2, 3}) {
         codes.Set(colour, colour);
     }
     codes.Set(16, 15);
     return codes;
-}
+}();
 
 // The codes of one knit line: one map per cable pass, and in the one-by-one
 // form one per cable pass and needle parity, all drawing on one run of new
@@ -93,7 +99,7 @@ class KnitCodes {
 public:
     KnitCodes(const ColourActionTable& table, bool byParity)
         : m_table(table), m_byParity(byParity) {
-        m_maps[0] = {FixedKnitCodes(), FixedKnitCodes()};
+        m_maps[0] = {FixedKnitCodes, FixedKnitCodes};
     }
 
     // The code of `colour` at `position` (a needle index or a place in a run:
@@ -131,25 +137,28 @@ private:
     int m_next = FirstNewCode;
 };
 
-struct CodedKnitLine {
-    Row line;
-    bool restOverflow = false;  // the rest pass ran out of new codes
-};
+// A knit line's colours in each cable pass; the second is empty, or all 0,
+// in a row without crossings.
+using PassColours = std::array<std::span<const std::uint8_t>, 2>;
 
 // Codes the needles of both cable passes of a knit line: first the stitches,
 // then the rest of the knitting and the racked moves.
 class KnitLineCoder {
 public:
+    // `needleCodes` is the coder's working row.
     KnitLineCoder(const ColourActionTable& table, const ColourActionQueries& colours, bool byParity,
-                  int width)
+                  int width, Row& needleCodes)
         : m_table(table),
           m_colours(colours),
           m_byParity(byParity),
           m_width(width),
           m_codes(table, byParity),
-          m_needleCodes(2 * LineAssignment::PackedBytes(width)) {}
+          m_needleCodes(needleCodes) {
+        m_needleCodes.assign(2 * LineAssignment::PackedBytes(width), 0);
+    }
 
-    CodedKnitLine Code(const std::array<Row, 2>& passColours) && {
+    // Codes the line into `line`; true when the rest pass ran out of new codes.
+    bool Code(const PassColours& passColours, Row& line) && {
         // The second cable pass holds colours only in rows with crossings.
         const bool secondPass = AnyNonZero(passColours[1]);
         for (int pass = 0; pass < 1 + int{secondPass}; ++pass) {
@@ -158,21 +167,21 @@ public:
         for (int pass = 0; pass < 1 + int{secondPass}; ++pass) {
             CodeRest(pass, passColours[static_cast<std::size_t>(pass)]);
         }
-        m_result.line.resize(m_needleCodes.size() / 2);
-        LineAssignment::PackCodes(m_needleCodes, m_result.line);
-        return std::move(m_result);
+        line.resize(m_needleCodes.size() / 2);
+        LineAssignment::PackCodes(m_needleCodes, line);
+        return m_restOverflow;
     }
 
 private:
     // The row's colours a pass walks: rows of plain knitting are long runs
     // of one colour, taken a run at a time.
-    std::span<const std::uint8_t> Colours(const Row& row) const {
-        return std::span(row).first(std::min(row.size(), Needles(m_width)));
+    std::span<const std::uint8_t> Colours(std::span<const std::uint8_t> row) const {
+        return row.first(std::min(row.size(), Needles(m_width)));
     }
 
     // A colour's code at a needle parity is given at the run's first needle
     // of that parity; the run's further needles repeat the code two before.
-    void CodeStitches(int pass, const Row& row) {
+    void CodeStitches(int pass, std::span<const std::uint8_t> row) {
         const std::span<const std::uint8_t> colours = Colours(row);
         for (std::size_t run = 0; run < colours.size();) {
             const std::size_t end = platform::runEnd(colours, run);
@@ -189,7 +198,7 @@ private:
         }
     }
 
-    void CodeRest(int pass, const Row& row) {
+    void CodeRest(int pass, std::span<const std::uint8_t> row) {
         const std::span<const std::uint8_t> colours = Colours(row);
         for (std::size_t run = 0; run < colours.size();) {
             const std::size_t end = platform::runEnd(colours, run);
@@ -218,7 +227,7 @@ private:
                                               m_needleCodes.data());
     }
 
-    void CodeRestAt(int pass, const Row& row, int i, std::uint8_t colour) {
+    void CodeRestAt(int pass, std::span<const std::uint8_t> row, int i, std::uint8_t colour) {
         // Every code given is 1 or more: a needle holding one is coded.
         if (m_needleCodes[static_cast<std::size_t>(i)] != 0) {
             return;
@@ -235,7 +244,8 @@ private:
 
     // Racked colours of the one-by-one form are coded run by run, each run
     // counted from the end its stitches move away from.
-    void CodeRuns(int pass, const Row& row, std::uint8_t colour, int from, int end, int step) {
+    void CodeRuns(int pass, std::span<const std::uint8_t> row, std::uint8_t colour, int from,
+                  int end, int step) {
         int position = 0;
         for (int j = from; j != end; j += step) {
             if (row[static_cast<std::size_t>(j)] == colour) {
@@ -248,7 +258,7 @@ private:
 
     void CodeRestNeedle(int pass, int needle, std::uint8_t colour, int position) {
         if (IsOverflowCode(CodeNeedle(pass, needle, colour, position, false))) {
-            m_result.restOverflow = true;
+            m_restOverflow = true;
         }
     }
 
@@ -278,8 +288,8 @@ private:
     bool m_byParity;
     int m_width;
     KnitCodes m_codes;
-    std::vector<std::uint8_t> m_needleCodes;  // a code a byte, packed into the line at the end
-    CodedKnitLine m_result;
+    Row& m_needleCodes;  // a code a byte, packed into the line at the end
+    bool m_restOverflow = false;
 };
 
 }  // namespace
@@ -300,13 +310,16 @@ NoYarnResult KnitLineBuilders::BuildNoYarnLines(std::span<std::uint8_t> bedState
                                                 std::span<std::uint8_t> savedRow, int width) {
     const std::size_t needles = std::min(Needles(width), rowColours.size());
     std::copy_n(rowColours.begin(), std::min(needles, savedRow.size()), savedRow.begin());
-    Row noYarn(Needles(width));
+    Row& noYarn = m_rows.noYarn;
     bool moved = false;
     const auto colours = rowColours.first(needles);
     for (std::size_t run = 0; run < needles;) {
         const std::size_t end = platform::runEnd(colours, run);
         const std::uint8_t colour = colours[run];
         if (IsNoYarnColour(colour)) {
+            if (!moved) {
+                noYarn.assign(Needles(width), 0);
+            }
             for (std::size_t i = run; i < end; ++i) {
                 noYarn[i] = colour;
                 colours[i] = 0;
@@ -332,8 +345,9 @@ bool KnitLineBuilders::BuildCodedBedLine(std::span<const std::uint8_t> rowColour
     if (oneByOne != 0) {
         return BuildCodedBedLine1x1(rowColours, width, oneByOne);
     }
-    const Row colours = Padded(rowColours, width);
-    Row line(LineAssignment::PackedBytes(width));
+    const auto colours = needlerow::FirstOrPadded(rowColours, width, m_rows.colours);
+    Row& line = m_rows.line;
+    line.assign(LineAssignment::PackedBytes(width), 0);
     int next = FirstNewCode;
     CodeBedNeedles(colours, 0, 1, false, next, line);
     return m_assignment.EmitLine(linekind::CodedBed, colours, width, line, 0);
@@ -344,8 +358,9 @@ bool KnitLineBuilders::BuildCodedBedLine(std::span<const std::uint8_t> rowColour
 // colour shares one.
 bool KnitLineBuilders::BuildCodedBedLine1x1(std::span<const std::uint8_t> rowColours, int width,
                                             int oneByOne) {
-    const Row colours = Padded(rowColours, width);
-    Row line(LineAssignment::PackedBytes(width));
+    const auto colours = needlerow::FirstOrPadded(rowColours, width, m_rows.colours);
+    Row& line = m_rows.line;
+    line.assign(LineAssignment::PackedBytes(width), 0);
     int next = FirstNewCode;
     CodeBedNeedles(colours, 0, 2, false, next, line);
     CodeBedNeedles(colours, 1, 2, true, next, line);
@@ -415,26 +430,32 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
         return result;
     }
     const std::size_t needles = Needles(width);
-    const Row colours = Padded(rowColours, width);
-    Row rackingCodes(needles);
-    Row passMarks(needles);
+    const auto colours = needlerow::FirstOrPadded(rowColours, width, m_rows.colours);
+    Row& rackingCodes = m_rows.rackingCodes;
+    Row& passMarks = m_rows.passMarks;
+    rackingCodes.assign(needles, 0);
+    passMarks.assign(needles, 0);
     // The driver has checked the crossings; a fault only leaves later
     // needles in cable pass 0.
     m_cables.PlanCableRacking(planRow, width, rackingCodes, passMarks);
     // Without a crossing that moves first, every needle knits in cable pass 0.
-    std::array<Row, 2> passColours{colours, Row(needles)};
+    PassColours passColours{colours, {}};
     if (AnyNonZero(passMarks)) {
-        for (int pass = 0; pass < 2; ++pass) {
-            CableCrossings::SplitCablePass(
-                width, colours, passColours[static_cast<std::size_t>(pass)], pass, passMarks);
+        for (std::size_t pass = 0; pass < 2; ++pass) {
+            Row& split = m_rows.passColours[pass];
+            split.assign(needles, 0);
+            CableCrossings::SplitCablePass(width, colours, split, static_cast<int>(pass),
+                                           passMarks);
+            passColours[pass] = split;
         }
     }
 
-    CodedKnitLine coded =
-        KnitLineCoder(m_state.colourActions, m_colours, byParity, width).Code(passColours);
-    Row& line = coded.line;
+    Row& line = m_rows.line;
+    const bool restOverflow =
+        KnitLineCoder(m_state.colourActions, m_colours, byParity, width, m_rows.needleCodes)
+            .Code(passColours, line);
     const auto racked = [&](std::uint8_t colour) { return Action(colour).rackCode != 0; };
-    bool overflow = coded.restOverflow && std::ranges::any_of(colours, racked);
+    bool overflow = restOverflow && std::ranges::any_of(colours, racked);
     if (byParity && !overflow) {
         overflow = m_colours.HasSharedRackMove(colours, width);
     }
@@ -461,9 +482,11 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
         result.result = ArrangeResult::PageWriteFailed;
         return result;
     }
-    Row knitting = line;
+    std::span<const std::uint8_t> knitting = line;
     if (column12 == 1) {
-        clearCodes(knitting, racked);
+        m_rows.knitting = line;
+        clearCodes(m_rows.knitting, racked);
+        knitting = m_rows.knitting;
     }
     result.result = m_arrangement.ArrangeKnitLine(rowEmpty, colours, width, knitting, number,
                                                   carrier, tagA, tagB);
@@ -482,7 +505,7 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
     }
     // Without a racking code no needle moves: a plain row has none.
     const bool moves = AnyNonZero(rackingCodes);
-    for (const Row& row : passColours) {
+    for (const std::span<const std::uint8_t> row : passColours) {
         if (written && moves && AnyNonZero(row)) {
             written = m_racked.ArrangeRackedTransfers(rackingCodes, row, width, line, number,
                                                       byParity ? oneByOne : 0);

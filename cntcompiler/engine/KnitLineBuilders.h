@@ -7,8 +7,10 @@
 #include "cntcompiler/engine/RackedTransferArrangement.h"
 #include "cntcompiler/engine/YarnArrangement.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // Turns the stitches of a pattern row into PAT lines and system selections:
 // first the stitches made without yarn, then the colours that carry a bed of
@@ -84,6 +86,17 @@ private:
     LineAssignment& m_assignment;
     YarnArrangement& m_arrangement;
     RackedTransferArrangement& m_racked;
+    // The rows a line is built in, their storage kept from line to line.
+    struct LineRows {
+        std::vector<std::uint8_t> colours;
+        std::vector<std::uint8_t> rackingCodes;
+        std::vector<std::uint8_t> passMarks;
+        std::array<std::vector<std::uint8_t>, 2> passColours;
+        std::vector<std::uint8_t> needleCodes;
+        std::vector<std::uint8_t> line;
+        std::vector<std::uint8_t> knitting;
+        std::vector<std::uint8_t> noYarn;
+    } m_rows;
 };
 
 }  // namespace pellok

@@ -408,9 +408,10 @@ bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowCo
     if (oneByOne != 0) {
         return BuildRackKindLine1x1(rowColours, width, oneByOne);
     }
-    const Row row = Padded(rowColours, width);
+    const auto row = needlerow::FirstOrPadded(rowColours, width, m_rackKind.row);
     const ColourActionTable& actions = m_state.colourActions;
-    Row line(LineAssignment::PackedBytes(width));
+    Row& line = m_rackKind.line;
+    line.assign(LineAssignment::PackedBytes(width), 0);
     for (std::size_t run = 0; run < row.size();) {
         const std::size_t end = platform::runEnd(row, run);
         const std::uint8_t colour = row[run];

@@ -83,7 +83,12 @@ private:
     LineAssignment& m_assignment;
     RackedTransferArrangement& m_racked;
     const LoopCarry m_loops;
-    // The bed-change line's rows, their storage kept from row to row.
+    // The rows of the rack-kind and bed-change lines, their storage kept
+    // from row to row.
+    struct RackKindRows {
+        Row row;
+        Row line;
+    } m_rackKind;
     struct BedChangeRows {
         Row row;
         Row before;
