@@ -5,8 +5,8 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
+
+#include <emmintrin.h>
 
 namespace pellok {
 namespace {
@@ -32,21 +32,19 @@ bool LineAssignment::IsAllZero(std::span<const std::uint8_t> bytes, int count) {
     return !needlerow::AnyNonZero(bytes.first(used));
 }
 
-// Eight codes at a time: each code byte holds 0 to 15, so that the codes of
-// a needle pair meet in one byte of a word and four such bytes pack into four.
+// Thirty-two codes at a time: the codes of a needle pair meet in one 16-bit
+// lane, the even needle's in its low byte, and each lane packs to a byte.
 void LineAssignment::PackCodes(std::span<const std::uint8_t> codes, std::span<std::uint8_t> line) {
     const std::size_t bytes = line.size();
+    const auto pairsFrom = [&](std::size_t at) {
+        const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes.data() + at));
+        return _mm_and_si128(_mm_or_si128(_mm_slli_epi16(pairs, 4), _mm_srli_epi16(pairs, 8)),
+                             _mm_set1_epi16(0x00FF));
+    };
     std::size_t at = 0;
-    for (; at + 4 <= bytes; at += 4) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, codes.data() + 2 * at, sizeof word);
-        static_assert(std::endian::native == std::endian::little);
-        // Code 2k in byte 2k of the word, code 2k + 1 in byte 2k + 1.
-        word = ((word << 4) | (word >> 8)) & 0x00FF00FF00FF00FFULL;
-        word = (word | (word >> 8)) & 0x0000FFFF0000FFFFULL;
-        word = (word | (word >> 16)) & 0x00000000FFFFFFFFULL;
-        const auto packed = static_cast<std::uint32_t>(word);
-        std::memcpy(line.data() + at, &packed, sizeof packed);
+    for (; at + 16 <= bytes; at += 16) {
+        const __m128i packed = _mm_packus_epi16(pairsFrom(2 * at), pairsFrom(2 * at + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line.data() + at), packed);
     }
     for (; at < bytes; ++at) {
         line[at] = static_cast<std::uint8_t>(codes[2 * at] << 4 | codes[2 * at + 1]);

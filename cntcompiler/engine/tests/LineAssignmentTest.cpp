@@ -62,6 +62,22 @@ TEST(PackedLineTest, SetNibbleKeepsTheOtherNeedleOfTheByte) {
     EXPECT_TRUE(LineAssignment::IsAllZero(Bytes{}, 4));
 }
 
+// Lines of every length across the block steps pack as needle-by-needle
+// nibbles do.
+TEST(PackedLineTest, PackCodesPacksEachNeedlePairIntoItsByte) {
+    for (std::size_t bytes = 0; bytes <= 40; ++bytes) {
+        Bytes codes(2 * bytes);
+        Bytes expected(bytes);
+        for (std::size_t needle = 0; needle < codes.size(); ++needle) {
+            codes[needle] = static_cast<std::uint8_t>((needle * 7 + bytes) % 16);
+            LineAssignment::SetNibble(expected, static_cast<int>(needle), codes[needle]);
+        }
+        Bytes line(bytes, 0xEE);
+        LineAssignment::PackCodes(codes, line);
+        EXPECT_EQ(line, expected) << bytes;
+    }
+}
+
 TEST(PackedLineTest, FirstNeedlesListEachCodeOnceInNeedleOrder) {
     using First = std::vector<std::pair<int, int>>;  // code, needle
     const auto firsts = [](const Bytes& line, int width) {
