@@ -1,5 +1,7 @@
 #include "platform/memory/LargeBlocks.h"
 
+#include "platform/support/HugePages.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -10,13 +12,9 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugePage = HugePageBytes;
 // Below this the ordinary allocator serves better than a mapping of our own.
 constexpr std::size_t kLargeBlock = 4 * kHugePage;
-
-std::uintptr_t alignedToHugePage(const void* address) {
-    return (reinterpret_cast<std::uintptr_t>(address) + kHugePage - 1) & ~(kHugePage - 1);
-}
 
 // Pages of our own, returned when the last image sharing them goes.
 class Mapping {
@@ -38,14 +36,8 @@ void releaseMapping(void* mapping) {
 }  // namespace
 
 void adviseHugePages(const void* block, std::size_t size) noexcept {
-    if (!block || size < kLargeBlock) {
-        return;
-    }
-    const std::uintptr_t first = alignedToHugePage(block);
-    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
-    if (last > first) {
-        // Only a hint: memory that cannot be huge simply stays as it is.
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (size >= kLargeBlock) {
+        adviseHugePagesWithin(block, size);
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/support/HugePages.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <cerrno>
+#include <cstddef>
 #include <optional>
 #include <variant>
 
@@ -87,6 +90,7 @@ inline std::variant<QByteArray, RegularFileFault> readRegularFile(const QString&
     }
     // Exactly the size checked, even should the file grow meanwhile.
     QByteArray data(size, Qt::Uninitialized);
+    adviseHugePagesWithin(data.constData(), static_cast<std::size_t>(size));
     if (file.read(data.data(), size) != size) {
         return RegularFileFault::Unreadable;
     }
