@@ -1,6 +1,5 @@
 #include "cntcompiler/engine/CableCrossings.h"
 
-#include "cntcompiler/engine/NeedleRow.h"
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
@@ -197,17 +196,19 @@ int CableCrossings::PlanCableRacking(std::span<const std::uint8_t> row, int widt
     const auto colours = row.first(count);
     const auto codes = rackingCodes.first(count);
     const auto marks = passMarks.first(count);
+    std::uint8_t anyCode = 0;
     for (std::size_t run = 0; run < count;) {
         const std::size_t end = platform::runEnd(colours, run);
+        const std::uint8_t code = m_actions[colours[run]].rackCode;
         std::fill(codes.begin() + static_cast<std::ptrdiff_t>(run),
-                  codes.begin() + static_cast<std::ptrdiff_t>(end),
-                  m_actions[colours[run]].rackCode);
+                  codes.begin() + static_cast<std::ptrdiff_t>(end), code);
+        anyCode |= code;
         run = end;
     }
     std::ranges::fill(marks, std::uint8_t{0});
     // Every cable colour racks: a row without racking codes has no crossing,
     // and most rows have none.
-    if (!needlerow::AnyNonZero(codes)) {
+    if (anyCode == 0) {
         return 0;
     }
 

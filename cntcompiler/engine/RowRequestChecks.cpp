@@ -1,5 +1,4 @@
 #include "cntcompiler/engine/RowRequestChecks.h"
-#include "cntcompiler/engine/OptionColumns.h"
 
 namespace pellok {
 namespace {
@@ -325,30 +324,6 @@ bool RowRequestChecks::LineClashesWithItself(std::span<const std::uint8_t> line,
     const int needles = m_lookups.GetRackingNeedles(m_state.currentRow);
     const int shift = RackingDirection(m_state.currentRow) == 1 ? -needles : needles;
     return NeedlesMeet(line, maskA, line, maskB, shift, width);
-}
-
-const tagCntSystemEntry& RowRequestChecks::System(int system) const {
-    return m_state.rowRequest.System(system);
-}
-
-RowRequestChecks::Racking RowRequestChecks::RackingAt(int row) const {
-    return {RackingDirection(row), m_lookups.GetRackingNeedles(row), RackingPlus(row)};
-}
-
-std::uint8_t RowRequestChecks::RackingDirection(int row) const {
-    return m_lookups.Value(optioncolumn::RackingDirection, row, overridebyte::RackingDirection);
-}
-
-std::uint8_t RowRequestChecks::RackingPlus(int row) const {
-    return m_lookups.Value(optioncolumn::RackingPlus, row, overridebyte::RackingPlus);
-}
-
-bool RowRequestChecks::IsExempt(int row) const {
-    return m_lookups.Value(optioncolumn::ClashExempt, row, overridebyte::ClashExempt) == 1;
-}
-
-std::uint8_t RowRequestChecks::Arrangement(int row) const {
-    return m_lookups.Value(optioncolumn::Arrangement, row, overridebyte::SystemArrangement);
 }
 
 // Both halves of the system share one line here, so any code selected for

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/OptionColumns.h"
 #include "cntcompiler/engine/OptionLookups.h"
 #include "cntcompiler/engine/PatLineList.h"
 
@@ -76,12 +77,24 @@ private:
         bool operator==(const Racking&) const = default;
     };
 
-    const tagCntSystemEntry& System(int system) const;
-    Racking RackingAt(int row) const;
-    std::uint8_t RackingDirection(int row) const;
-    std::uint8_t RackingPlus(int row) const;
-    bool IsExempt(int row) const;
-    std::uint8_t Arrangement(int row) const;
+    const tagCntSystemEntry& System(int system) const { return m_state.rowRequest.System(system); }
+    // The option values of `row` that the checks compare, inline: each
+    // check of a line reads them for the systems below it.
+    Racking RackingAt(int row) const {
+        return {RackingDirection(row), m_lookups.GetRackingNeedles(row), RackingPlus(row)};
+    }
+    std::uint8_t RackingDirection(int row) const {
+        return m_lookups.Value(optioncolumn::RackingDirection, row, overridebyte::RackingDirection);
+    }
+    std::uint8_t RackingPlus(int row) const {
+        return m_lookups.Value(optioncolumn::RackingPlus, row, overridebyte::RackingPlus);
+    }
+    bool IsExempt(int row) const {
+        return m_lookups.Value(optioncolumn::ClashExempt, row, overridebyte::ClashExempt) == 1;
+    }
+    std::uint8_t Arrangement(int row) const {
+        return m_lookups.Value(optioncolumn::Arrangement, row, overridebyte::SystemArrangement);
+    }
     bool OverlapsOnOneLine(int system) const;
     // Whether a back code of `backMask` meets, `shift` needles on, a front
     // code of `frontMask` in the system's two lines.

@@ -31,14 +31,17 @@ PackedBitmap::PackedBitmap(QByteArray file) : m_file(std::move(file)) {
     const std::int32_t height = SignedField(HeightField);
     m_width = width > 0 ? static_cast<std::uint32_t>(width) : 0;
     // A negative height stores the rows top-down.
-    m_topDown = height < 0 && height != std::numeric_limits<std::int32_t>::min();
-    m_height = height > 0  ? static_cast<std::uint32_t>(height)
-               : m_topDown ? static_cast<std::uint32_t>(-height)
-                           : 0;
+    const bool topDown = height < 0 && height != std::numeric_limits<std::int32_t>::min();
+    m_height = height > 0 ? static_cast<std::uint32_t>(height)
+               : topDown  ? static_cast<std::uint32_t>(-height)
+                          : 0;
     m_fault = FaultOfRowsAt(pixelOffset);
     if (!m_fault) {
-        m_pixels = pixelOffset - FileHeaderBytes;
-        m_stride = (std::size_t{m_width} + 3) / 4 * 4;
+        const auto stride = static_cast<std::ptrdiff_t>((std::size_t{m_width} + 3) / 4 * 4);
+        const std::uint32_t bottomStored = topDown ? m_height - 1 : 0;
+        m_bottomRow = Block().subspan(pixelOffset - FileHeaderBytes).data() +
+                      static_cast<std::ptrdiff_t>(bottomStored) * stride;
+        m_rowStep = topDown ? -stride : stride;
     }
 }
 
@@ -126,7 +129,7 @@ std::optional<PackedBitmap::PixelFault> PackedBitmap::FaultOfRowsAt(
 
 std::uint32_t PackedBitmap::UsedWidth() const {
     std::uint32_t used = 0;
-    for (std::uint32_t y = 0; y < Height() && m_pixels; ++y) {
+    for (std::uint32_t y = 0; y < Height() && m_bottomRow != nullptr; ++y) {
         for (std::uint32_t x = Width(); x > used; --x) {
             if (Pixel(x - 1, y) != 0) {
                 used = x;

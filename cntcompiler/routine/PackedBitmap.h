@@ -50,19 +50,19 @@ public:
     // whichever way the file stores its rows; 0 outside the bitmap or for a
     // bitmap without 8-bit pixels.
     std::uint8_t Pixel(std::uint32_t x, std::uint32_t y) const {
-        if (!m_pixels || x >= m_width || y >= m_height) {
+        if (m_bottomRow == nullptr || x >= m_width || y >= m_height) {
             return 0;
         }
-        return Block()[RowOffset(y) + x];
+        return RowStart(y)[x];
     }
 
     // The Width() pixels of row y, counted from the bottom; empty outside the
     // bitmap or for a bitmap without 8-bit pixels.
     std::span<const std::uint8_t> Row(std::uint32_t y) const {
-        if (!m_pixels || y >= m_height) {
+        if (m_bottomRow == nullptr || y >= m_height) {
             return {};
         }
-        return Block().subspan(RowOffset(y), m_width);
+        return {RowStart(y), m_width};
     }
 
     // One more than the highest column that holds a non-zero pixel in any row.
@@ -73,16 +73,16 @@ private:
 
     static constexpr std::size_t FileHeaderBytes = 14;
 
-    // The file behind its file header. Inline: every pixel read takes it.
+    // The file behind its file header.
     std::span<const std::uint8_t> Block() const {
         return std::span(reinterpret_cast<const std::uint8_t*>(m_file.constData()),
                          static_cast<std::size_t>(m_file.size()))
             .subspan(FileHeaderBytes);
     }
 
-    std::size_t RowOffset(std::uint32_t y) const {
-        const std::uint32_t stored = m_topDown ? m_height - 1 - y : y;
-        return *m_pixels + std::size_t{stored} * m_stride;
+    // Inline: every pixel read takes it.
+    const std::uint8_t* RowStart(std::uint32_t y) const {
+        return m_bottomRow + static_cast<std::ptrdiff_t>(y) * m_rowStep;
     }
     std::uint32_t HeaderSize() const;
     bool HasInfoHeader() const;
@@ -92,13 +92,18 @@ private:
     std::uint16_t Field16(std::size_t at) const;
     std::optional<PixelFault> FaultOfRowsAt(std::uint64_t pixelOffset) const;
 
+    // Never written to: its bytes stay where they are for every copy of the
+    // bitmap that shares them, and the row pointer stays valid with them.
     QByteArray m_file;
     std::uint32_t m_width = 0;  // 0 for a width field that is not positive
     std::uint32_t m_height = 0;
-    bool m_topDown = false;
     std::optional<PixelFault> m_fault;
-    std::optional<std::size_t> m_pixels;  // offset of the first row, when 8-bit and whole
-    std::size_t m_stride = 0;
+    // The first pixel of the bottom row in m_file, when 8-bit and whole;
+    // null otherwise.
+    const std::uint8_t* m_bottomRow = nullptr;
+    // From the start of a row to the start of the row above it: the stride,
+    // negative for rows stored top-down.
+    std::ptrdiff_t m_rowStep = 0;
 };
 
 }  // namespace pellok

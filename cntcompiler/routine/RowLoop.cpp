@@ -115,7 +115,7 @@ bool RowLoop::CompileRow(int row) {
     if (m_state.settings.exp && m_engine.Lookups().Pixel(optioncolumn::ExpandedRow, row) != 0) {
         ++m_state.hiddenRows;
     }
-    const Micros micros = ReadMicros(row);
+    const Micros& micros = ReadMicros(row);
     for (int subRow = 0; subRow < micros.SubRowCount(); ++subRow) {
         if (!CompileSubRow(row, micros, subRow)) {
             return false;
@@ -124,15 +124,15 @@ bool RowLoop::CompileRow(int row) {
     return true;
 }
 
-// A row without a micro number reads record 0 as well.
-RowLoop::Micros RowLoop::ReadMicros(int row) const {
-    Micros micros;
+// A row without a micro number reads record 0 as well. Without a file the
+// record stays all zero from row to row.
+const RowLoop::Micros& RowLoop::ReadMicros(int row) {
     if (m_userMicros != nullptr) {
         const int number = m_engine.Lookups().Pixel(optioncolumn::UserMicro, row);
-        micros.record = UserMicroRecord::Read(m_userMicros, number != 0 ? number - 1 : 0);
-        micros.subRows = micros.record.CountSubRows(m_rowColours);
+        m_micros.record = UserMicroRecord::Read(m_userMicros, number != 0 ? number - 1 : 0);
+        m_micros.subRows = m_micros.record.CountSubRows(m_rowColours);
     }
-    return micros;
+    return m_micros;
 }
 
 bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
@@ -238,10 +238,6 @@ void RowLoop::SubstituteColours(int row) {
     } else if (substitution == 2) {
         replace(2, 80);
     }
-}
-
-std::uint8_t RowLoop::Value(int column, int row, int overrideByte) const {
-    return m_engine.Lookups().Value(column, row, overrideByte);
 }
 
 RowLoop::CarrierPairs RowLoop::CarriersOf(int row) const {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cntcompiler/ProgressSink.h"
 #include "cntcompiler/ProgramMessages.h"
+#include "cntcompiler/ProgressSink.h"
 #include "cntcompiler/engine/CntEngine.h"
 #include "cntcompiler/routine/ConnectingPass.h"
 #include "cntcompiler/routine/EconomyLoops.h"
@@ -69,11 +69,13 @@ private:
 
     bool CompileRow(int row);
     bool CompileSubRow(int row, const Micros& micros, int subRow);
-    Micros ReadMicros(int row) const;
+    const Micros& ReadMicros(int row);
     void ReadPatternRow(int row, std::span<std::uint8_t> colours) const;
     void PrepareColours(int row, const Micros& micros, int subRow);
     void SubstituteColours(int row);
-    std::uint8_t Value(int column, int row, int overrideByte) const;
+    std::uint8_t Value(int column, int row, int overrideByte) const {
+        return m_engine.Lookups().Value(column, row, overrideByte);
+    }
     CarrierPairs CarriersOf(int row) const;
     bool KnitsWithoutCarrier(int moveClear) const;
     bool CarriersUsable(const CarrierPairs& carriers) const;
@@ -106,6 +108,7 @@ private:
     int m_rowCount = 0;
     int m_rowsDone = 0;
 
+    Micros m_micros;  // of the row being compiled
     int m_width = 0;
     Row m_rowColours;
     Row m_current;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 
@@ -112,6 +113,32 @@ TEST(PackedBitmap, TopDownRowsAndLaterHeadersReadAsTheSamePicture) {
         for (std::uint32_t y = 0; y < 3; ++y) {
             EXPECT_TRUE(std::ranges::equal(other->Row(y), usual.Row(y))) << y;
             EXPECT_EQ(other->Pixel(12, y), usual.Pixel(12, y)) << y;
+        }
+    }
+}
+
+// The bitmap reads the file's bytes in place: a copy keeps them after the
+// bitmap it came from is gone, and writing to the file given leaves them.
+TEST(PackedBitmap, CopiesKeepTheBytesTheyShare) {
+    for (const bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown);
+        test::TestBitmap source = picture(13, 3);
+        if (topDown) {
+            source.TopDown();
+        }
+        const Bytes bytes = source.File();
+        QByteArray file(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<qsizetype>(bytes.size()));
+        std::optional<PackedBitmap> copy;
+        {
+            const std::optional<PackedBitmap> original = PackedBitmap::FromFile(file);
+            ASSERT_TRUE(original);
+            copy = *original;
+        }
+        file.fill('\0');
+        for (std::uint32_t y = 0; y < 3; ++y) {
+            EXPECT_EQ(copy->Pixel(12, y), 12 + 16 * y) << y;
+            EXPECT_EQ(copy->Row(y)[1], 1 + 16 * y) << y;
         }
     }
 }
