@@ -273,7 +273,7 @@ bool CntPageWriter::WriteNextPage() {
         return false;
     }
     ResetPageImage(m_state.pageImage);
-    tagPellokCntPage page = tagPellokCntPage::FromBytes(m_state.pageImage);
+    tagPellokCntPage page = m_state.pageImage;
     const int pageRow = PageRow();
 
     CollectYarnEvents(page);
@@ -296,7 +296,7 @@ bool CntPageWriter::WriteNextPage() {
         page.ytxIndex = static_cast<std::uint16_t>(m_state.writer.ytxRecordsWritten++);
     }
 
-    m_state.pageImage = page.ToBytes();
+    m_state.pageImage = page;
     if (!Append(m_state.cntFile, InSlotOrder(page, arrangement).ToBytes())) {
         return false;
     }

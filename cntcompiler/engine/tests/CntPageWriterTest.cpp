@@ -146,7 +146,7 @@ TEST_F(CntPageWriterTest, TheArrangementAndThePageParityOrderTheSlots) {
             EXPECT_EQ(loadLe16(page, knitRowAt[k]), 21 + s) << k;
         }
         // The image itself stays in system order.
-        EXPECT_EQ(loadLe16(state.pageImage, 0), 10);
+        EXPECT_EQ(state.pageImage.systems[0].front.patLine, 10);
     }
 }
 
