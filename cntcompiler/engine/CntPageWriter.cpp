@@ -56,6 +56,8 @@ constexpr int YarnStopColumn = 91;
 constexpr std::uint8_t FrontKnitModifier = 11;
 constexpr std::uint8_t BackKnitModifier = 12;
 constexpr std::uint16_t KnitMaskMarkOnly = 0x8000;
+constexpr std::uint8_t PlainKnitCode = 8;
+constexpr std::uint8_t ModifiedKnitCode = 9;
 constexpr std::uint8_t LycraStitch = 10;
 constexpr std::array<std::uint8_t, 4> LycraRollers{10, 10, 10 + 128, 10 + 128};
 constexpr std::uint8_t StoredPlus = 128;
@@ -113,8 +115,7 @@ std::uint8_t ActionCode(std::uint8_t halfState, std::uint8_t variant) {
     return codes[variant];
 }
 
-cntfile::tagPellokCntBedHalf BuildHalf(const HalfRequest& half, bool modifierApplies,
-                                       bool fbTransfer) {
+cntfile::tagPellokCntBedHalf BuildHalf(const HalfRequest& half, bool fbTransfer) {
     std::uint8_t code = ActionCode(half.state, half.variant);
     if (fbTransfer && half.knitMask == KnitMaskMarkOnly) {
         code = code == 13 ? 10 : code == 14 ? 11 : code;
@@ -124,8 +125,20 @@ cntfile::tagPellokCntBedHalf BuildHalf(const HalfRequest& half, bool modifierApp
     built.selectWord0 = half.knitMask;
     built.selectWord1 = half.altMask;
     built.actionCodeBuilt = code;
-    built.actionCode = modifierApplies && code == 8 && half.knitMask != KnitMaskMarkOnly ? 9 : code;
+    built.actionCode = code;
     return built;
+}
+
+// Plain knitting (code 8) of a half that selects more than the mark alone
+// becomes code 9 on the bed that the knit modifier column names.
+bool TakesKnitModifier(const cntfile::tagPellokCntBedHalf& half) {
+    return half.actionCode == PlainKnitCode && half.selectWord0 != KnitMaskMarkOnly;
+}
+
+void ApplyKnitModifier(cntfile::tagPellokCntBedHalf& half, bool named) {
+    if (named && TakesKnitModifier(half)) {
+        half.actionCode = ModifiedKnitCode;
+    }
 }
 
 bool HasState(const tagCntSystemEntry& entry, std::uint8_t halfState) {
@@ -388,11 +401,15 @@ void CntPageWriter::FillSystemGroups(tagPellokCntPage& page) const {
     const bool fbTransfer = m_state.settings.fbTransfer;
     for (std::size_t s = 0; s < PassSystems; ++s) {
         const tagCntSystemEntry& entry = m_state.rowRequest.systems[s];
-        const std::uint8_t modifier = m_lookups.MicroRowValue(
-            KnitModifierColumn.column, entry.sourceRow, KnitModifierColumn.overrideByte);
         auto& area = page.systems[s];
-        area.front = BuildHalf(Front(entry), modifier == FrontKnitModifier, fbTransfer);
-        area.back = BuildHalf(Back(entry), modifier == BackKnitModifier, fbTransfer);
+        area.front = BuildHalf(Front(entry), fbTransfer);
+        area.back = BuildHalf(Back(entry), fbTransfer);
+        if (TakesKnitModifier(area.front) || TakesKnitModifier(area.back)) {
+            const std::uint8_t modifier = m_lookups.MicroRowValue(
+                KnitModifierColumn.column, entry.sourceRow, KnitModifierColumn.overrideByte);
+            ApplyKnitModifier(area.front, modifier == FrontKnitModifier);
+            ApplyKnitModifier(area.back, modifier == BackKnitModifier);
+        }
         area.systemByte = m_lookups.Pixel(optioncolumn::SystemByte, entry.sourceRow);
         page.knitRow[s] = static_cast<std::uint16_t>(entry.shownRow + 1);
     }
@@ -503,16 +520,19 @@ void CntPageWriter::FillStitches(tagPellokCntPage& page, int pageRow) const {
     bool lycra = false;
     for (std::size_t s = 0; s < PassSystems; ++s) {
         const tagCntSystemEntry& entry = request.systems[s];
+        const bool lycraSystem =
+            request.systemTagA[s] != 0 &&
+            (entry.frontAltKind == VariantLycra || entry.backAltKind == VariantLycra);
+        lycra = lycra || lycraSystem;
+        if (entry.frontLine == 0) {
+            page.stitch[s] = 0;
+            continue;
+        }
         const OptionColumn& column =
             HasState(entry, state::Transfer) ? TransferStitchColumn : KnitStitchColumn;
-        std::uint8_t stitch =
-            m_lookups.MicroRowValue(column.column, entry.sourceRow, column.overrideByte);
-        if (request.systemTagA[s] != 0 &&
-            (entry.frontAltKind == VariantLycra || entry.backAltKind == VariantLycra)) {
-            stitch = LycraStitch;
-            lycra = true;
-        }
-        page.stitch[s] = entry.frontLine == 0 ? 0 : stitch;
+        page.stitch[s] = lycraSystem ? LycraStitch
+                                     : m_lookups.MicroRowValue(column.column, entry.sourceRow,
+                                                               column.overrideByte);
     }
 
     const bool transferPass =
