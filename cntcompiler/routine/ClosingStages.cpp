@@ -340,17 +340,18 @@ bool ClosingStages::FillRowDirections() {
     if (!cnt) {
         return false;
     }
-    const std::optional<cntfile::CntFile> file = cntfile::ReadCntFile(BytesOf(*cnt));
+    const std::span<const std::uint8_t> file = BytesOf(*cnt);
     Bytes directions(static_cast<std::size_t>(std::max(m_rowCount, 0)), 0);
-    for (std::size_t i = 0; file && i < file->pages.size(); ++i) {
-        const cntfile::tagPellokCntPage& page = file->pages[i];
-        for (std::size_t slot = 0; slot < PassSystems; ++slot) {
-            const std::uint16_t carriers = page.carrierWord[slot];
-            if (page.systems[slot].back.patLine == 0 || carriers == 0 ||
+    const std::size_t pages = cntfile::CntPagesOf(file);
+    for (std::size_t i = 0; i < pages; ++i) {
+        const cntfile::CntRecordView page = cntfile::CntBlockAt(file, i + 1);
+        for (std::size_t system = 1; system <= PassSystems; ++system) {
+            const std::uint16_t carriers = cntfile::PageCarrierWord(page, system);
+            if (cntfile::PagePatLine(page, system, true) == 0 || carriers == 0 ||
                 carriers == cntfile::tagPellokCntPage::NoCarrier) {
                 continue;
             }
-            const int index = page.knitRow[slot] - 1;
+            const int index = cntfile::PageKnitRow(page, system) - 1;
             if (index >= 0 && index < m_rowCount &&
                 directions[static_cast<std::size_t>(index)] == 0) {
                 directions[static_cast<std::size_t>(index)] = i % 2 == 0 ? 1 : 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace pellok::pagechecks {
@@ -79,18 +80,19 @@ std::optional<int> FindPatLineJump(const cntfile::CntFile& cnt, const PageProgre
     for (std::size_t index = 0; index < cnt.pages.size(); ++index) {
         Tell(progress, index);
         const cntfile::tagPellokCntPage& page = cnt.pages[index];
-        std::vector<int> lines;
+        int lowest = std::numeric_limits<int>::max();
+        int highest = 0;
         for (std::size_t slot = 0; slot < cntfile::PassSystems; ++slot) {
             for (const auto* half : {&page.systems[slot].front, &page.systems[slot].back}) {
                 if (half->patLine != 0) {
-                    lines.push_back(half->patLine);
+                    lowest = std::min<int>(lowest, half->patLine);
+                    highest = std::max<int>(highest, half->patLine);
                 }
             }
         }
-        if (lines.empty()) {
+        if (highest == 0) {
             continue;
         }
-        const auto [lowest, highest] = std::ranges::minmax(lines);
         if (previous != 0 && lowest != previous && lowest != previous + 1) {
             return page.knitRow[0];
         }
