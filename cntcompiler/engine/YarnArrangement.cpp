@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 
@@ -102,8 +103,33 @@ std::uint8_t ScanLinePair(std::span<const std::uint8_t> frontLine,
     return flags;
 }
 
-// The codes each colour holds among the first `width` needles.
-using CodesByColour = std::array<std::uint16_t, 256>;
+// The codes each colour holds among the first `width` needles, and which
+// colours hold a needle there at all: a row holds few of the 256 colours,
+// and a walk over the colours visits those alone.
+class CodesByColour {
+public:
+    void Add(std::uint8_t colour, std::uint16_t codes) {
+        m_codes[colour] |= codes;
+        m_held[colour / HeldBits] |= std::uint64_t{1} << (colour % HeldBits);
+    }
+
+    // Calls visit(colour, codes) for each colour added, in colour order.
+    template <class Visit>
+    void ForEachHeld(Visit&& visit) const {
+        for (std::size_t word = 0; word < m_held.size(); ++word) {
+            for (std::uint64_t bits = m_held[word]; bits != 0; bits &= bits - 1) {
+                const auto colour = static_cast<std::uint8_t>(
+                    HeldBits * word + static_cast<unsigned>(std::countr_zero(bits)));
+                visit(colour, m_codes[colour]);
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t HeldBits = 64;
+    std::array<std::uint16_t, 256> m_codes{};
+    std::array<std::uint64_t, 256 / HeldBits> m_held{};
+};
 
 // The codes of needles [first, last) of a packed line, a bit each.
 std::uint16_t CodesOfNeedles(std::span<const std::uint8_t> line, std::size_t first,
@@ -131,7 +157,7 @@ std::uint16_t CodesOfNeedles(std::span<const std::uint8_t> line, std::size_t fir
 
 CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
                                    std::span<const std::uint8_t> line, int width) {
-    CodesByColour codes{};
+    CodesByColour codes;
     const int colouredNeedles = std::min(width, static_cast<int>(rowColours.size()));
     const int codedNeedles = std::min(width, static_cast<int>(line.size() * 2));
     // Both needles of a packed byte hold a colour. A row holds long runs of
@@ -142,13 +168,13 @@ CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
     const std::span<const std::uint8_t> colours = rowColours.first(2 * pairs);
     for (std::size_t run = 0; run < colours.size();) {
         const std::size_t end = platform::runEnd(colours, run);
-        codes[colours[run]] |= CodesOfNeedles(line, run, end);
+        codes.Add(colours[run], CodesOfNeedles(line, run, end));
         run = end;
     }
     // The rest: an odd last needle, and needles beyond the row colours (colour
     // 0) or beyond the line (code 0).
     for (auto needle = static_cast<int>(2 * pairs); needle < width; ++needle) {
-        codes[needlerow::At(rowColours, needle)] |= Bit(PatLineList::GetNibble(line, needle));
+        codes.Add(needlerow::At(rowColours, needle), Bit(PatLineList::GetNibble(line, needle)));
     }
     return codes;
 }
@@ -432,37 +458,26 @@ YarnArrangement::LineSummary YarnArrangement::Summarise(std::span<const std::uin
                                                         int width) const {
     constexpr std::uint16_t StitchCodes = 0xFFFE;  // code 0 marks a needle without a stitch
     LineSummary summary;
-    const auto codesByColour = CollectCodesByColour(rowColours, line, width);
-    // A row holds few colours: four colours without codes are passed over at once.
-    constexpr std::size_t Group = sizeof(std::uint64_t) / sizeof(std::uint16_t);
-    for (std::size_t colour = 0; colour < codesByColour.size(); ++colour) {
-        if (colour % Group == 0) {
-            std::uint64_t group = 0;
-            std::memcpy(&group, codesByColour.data() + colour, sizeof group);
-            if (group == 0) {
-                colour += Group - 1;
-                continue;
+    CollectCodesByColour(rowColours, line, width)
+        .ForEachHeld([&](std::uint8_t colour, std::uint16_t codes) {
+            if (codes == 0 || colour == UncodedColour) {
+                return;
             }
-        }
-        const auto codes = codesByColour[colour];
-        if (codes == 0 || colour == UncodedColour) {
-            continue;
-        }
-        const auto& action = m_state.colourActions[static_cast<std::uint8_t>(colour)];
-        summary.frontMax = std::max(summary.frontMax, action.frontAction);
-        summary.backMax = std::max(summary.backMax, action.backAction);
-        if (action.frontAction != 0) {
-            summary.frontCodes |= codes;
-        }
-        if (action.backAction != 0) {
-            summary.backCodes |= codes;
-        }
-        if ((codes & StitchCodes) != 0) {
-            summary.cross = summary.cross ||
-                            (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
-            summary.coded = summary.coded || action.frontAction != 0 || action.backAction != 0;
-        }
-    }
+            const auto& action = m_state.colourActions[colour];
+            summary.frontMax = std::max(summary.frontMax, action.frontAction);
+            summary.backMax = std::max(summary.backMax, action.backAction);
+            if (action.frontAction != 0) {
+                summary.frontCodes |= codes;
+            }
+            if (action.backAction != 0) {
+                summary.backCodes |= codes;
+            }
+            if ((codes & StitchCodes) != 0) {
+                summary.cross = summary.cross || (KnitsOrTucks(action.frontAction) &&
+                                                  KnitsOrTucks(action.backAction));
+                summary.coded = summary.coded || action.frontAction != 0 || action.backAction != 0;
+            }
+        });
     return summary;
 }
 
