@@ -355,6 +355,7 @@ private:
 namespace detail {
 
 inline constexpr std::size_t BackHalfOffset = 10;  // in a system area
+inline constexpr std::size_t RockingBoardOffset = 100;
 inline constexpr std::size_t EndOffset = 116;
 inline constexpr std::array<std::size_t, 4> CarrierWordOffsets{80, 83, 86, 89};
 inline constexpr std::array<std::size_t, PassSystems> StitchOffsets{92, 125, 108};
@@ -410,7 +411,7 @@ void VisitPage(Page& page, Visit&& visit) {
     visit(97, page.patternArrange);
     visit(98, page.auxProgram);
     visit(99, page.scissor);
-    visit(100, page.rockingBoard);
+    visit(RockingBoardOffset, page.rockingBoard);
     visit(101, page.racking);
     visit(102, page.funcLine8Item4);
     visit(103, page.funcLine8Item5);
@@ -462,6 +463,11 @@ inline std::uint16_t PagePatLine(CntRecordView page, std::size_t system, bool ba
 // The knit row of system `system` (1 to 3).
 inline std::uint16_t PageKnitRow(CntRecordView page, std::size_t system) {
     return platform::loadLe16(page, detail::KnitRowOffsets.at(system - 1));
+}
+
+// The racking byte: its direction and quarter pitches.
+inline std::uint8_t PageRockingBoard(CntRecordView page) {
+    return page[detail::RockingBoardOffset];
 }
 
 // The carrier word of system `system` (1 to 4).

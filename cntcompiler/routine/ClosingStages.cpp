@@ -192,15 +192,15 @@ bool ClosingStages::CheckPages() {
     if (!cntBytes) {
         return false;
     }
-    const std::optional<cntfile::CntFile> cnt = cntfile::ReadCntFile(BytesOf(*cntBytes));
-    if (!cnt) {
+    const std::span<const std::uint8_t> cnt = BytesOf(*cntBytes);
+    if (cnt.size() < cntfile::CntRecordBytes) {  // not even the header
         return m_failures.File(m_outputs.File(OutputFile::Cnt));
     }
     const pagechecks::PageProgress progress = [this](std::size_t page) {
         constexpr int Checking = 1;
         m_progress.SetProgress(0, static_cast<int>(page + 1) * 100 / m_state.pageNumber, Checking);
     };
-    if (pagechecks::HasRackedPage(*cnt)) {
+    if (pagechecks::HasRackedPage(cnt)) {
         const std::optional<QByteArray> patBytes = ReadAll(m_outputs.File(OutputFile::Pat));
         if (!patBytes) {
             return false;
@@ -210,12 +210,12 @@ bool ClosingStages::CheckPages() {
         if (!pat) {
             return m_failures.File(m_outputs.File(OutputFile::Pat));
         }
-        if (const auto collision = pagechecks::FindNeedleCollision(*cnt, *pat, progress)) {
+        if (const auto collision = pagechecks::FindNeedleCollision(cnt, *pat, progress)) {
             m_messages.Show(message::NeedleCollision, {collision->row, collision->column});
             return false;
         }
     }
-    if (const std::optional<int> row = pagechecks::FindPatLineJump(*cnt, progress)) {
+    if (const std::optional<int> row = pagechecks::FindPatLineJump(cnt, progress)) {
         m_messages.Show(message::PatLineJump, {*row});
         return false;
     }

@@ -146,6 +146,8 @@ TEST(CntPage, SingleFieldReadersAgreeWithTheWholeRecord) {
         bytes[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 37 + 11));
     }
     const auto page = tagPellokCntPage::FromBytes(bytes);
+    EXPECT_EQ(cntfile::PageRockingBoard(bytes), page.rockingBoard);
+    EXPECT_EQ(cntfile::PageIsEnd(bytes), page.end != 0);
     for (std::size_t system = 1; system <= tagPellokCntPage::SystemCount; ++system) {
         SCOPED_TRACE(system);
         const std::size_t s = system - 1;
