@@ -3,6 +3,7 @@
 #include "cntcompiler/engine/CompileState.h"
 #include "cntcompiler/engine/LineArena.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -55,9 +56,23 @@ public:
         std::uint8_t code;
         int needle;
     };
+    // Codes 1 to 15 at the most, held in place: every knitted line asks for
+    // its list.
+    class FirstNeedleList {
+    public:
+        void push_back(FirstNeedle first) { m_firsts[m_size++] = first; }
+        const FirstNeedle* begin() const { return m_firsts.data(); }
+        const FirstNeedle* end() const { return m_firsts.data() + m_size; }
+        std::size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+
+    private:
+        std::array<FirstNeedle, 15> m_firsts{};
+        std::size_t m_size = 0;
+    };
     // Each code other than 0 among the first `width` needles, once, in the
     // order of the first needle that holds it.
-    static std::vector<FirstNeedle> FirstNeedles(std::span<const std::uint8_t> line, int width);
+    static FirstNeedleList FirstNeedles(std::span<const std::uint8_t> line, int width);
 
 private:
     CompileState& m_state;
