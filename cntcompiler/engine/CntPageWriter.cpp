@@ -150,6 +150,16 @@ bool AnyHalfHasState(const tagCntRowRequest& request, std::uint8_t halfState) {
                        [&](const auto& entry) { return HasState(entry, halfState); });
 }
 
+// Whether a system before `system` with a line reads the same row: a row's
+// yarn events then are in the page already, as the same bits.
+bool RowReadByEarlierSystem(const tagCntRowRequest& request, std::size_t system) {
+    const auto& entry = request.systems[system];
+    return std::any_of(request.systems.begin(), request.systems.begin() + system,
+                       [&](const tagCntSystemEntry& earlier) {
+                           return earlier.frontLine != 0 && earlier.sourceRow == entry.sourceRow;
+                       });
+}
+
 bool HoldsLoop(std::uint8_t halfState) {
     return halfState == state::Knit || halfState == state::Transfer ||
            halfState == state::TransferToo;
@@ -342,7 +352,7 @@ void CntPageWriter::CollectYarnEvents(tagPellokCntPage& page) {
 
     for (std::size_t s = 0; s < PassSystems; ++s) {
         const tagCntSystemEntry& entry = request.systems[s];
-        if (entry.frontLine == 0) {
+        if (entry.frontLine == 0 || RowReadByEarlierSystem(request, s)) {
             continue;
         }
         const int row = entry.sourceRow;
