@@ -2,8 +2,8 @@
 
 #include "cntcompiler/engine/CompileState.h"
 #include "cntcompiler/engine/LineArena.h"
+#include "platform/support/InPlaceList.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -56,20 +56,8 @@ public:
         std::uint8_t code;
         int needle;
     };
-    // Codes 1 to 15 at the most, held in place: every knitted line asks for
-    // its list.
-    class FirstNeedleList {
-    public:
-        void push_back(FirstNeedle first) { m_firsts[m_size++] = first; }
-        const FirstNeedle* begin() const { return m_firsts.data(); }
-        const FirstNeedle* end() const { return m_firsts.data() + m_size; }
-        std::size_t size() const { return m_size; }
-        bool empty() const { return m_size == 0; }
-
-    private:
-        std::array<FirstNeedle, 15> m_firsts{};
-        std::size_t m_size = 0;
-    };
+    // Codes 1 to 15 at the most: every knitted line asks for its list.
+    using FirstNeedleList = platform::InPlaceList<FirstNeedle, 15>;
     // Each code other than 0 among the first `width` needles, once, in the
     // order of the first needle that holds it.
     static FirstNeedleList FirstNeedles(std::span<const std::uint8_t> line, int width);

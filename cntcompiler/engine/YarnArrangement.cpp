@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace pellok {
 namespace {
@@ -373,18 +374,17 @@ ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierB
     return ArrangeResult::Placed;
 }
 
-std::vector<YarnArrangement::PairCodes> YarnArrangement::FirstPairCodes(
+YarnArrangement::PairCodeList YarnArrangement::FirstPairCodes(
     std::span<const std::uint8_t> frontLine, std::span<const std::uint8_t> backLine, int width) {
     const auto fronts = PatLineList::FirstNeedles(frontLine, width);
     const auto backs = PatLineList::FirstNeedles(backLine, width);
-    std::vector<PairCodes> pairs;
-    pairs.reserve(fronts.size() + backs.size());
+    PairCodeList pairs;
     auto front = fronts.begin();
     auto back = backs.begin();
     while (front != fronts.end() || back != backs.end()) {
         const int needle = std::min(front != fronts.end() ? front->needle : width,
                                     back != backs.end() ? back->needle : width);
-        PairCodes& codes = pairs.emplace_back();
+        PairCodes& codes = pairs.push_back({});
         if (front != fronts.end() && front->needle == needle) {
             codes.front = (front++)->code;
         }
