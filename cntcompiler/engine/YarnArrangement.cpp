@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
-#include <vector>
 
 namespace pellok {
 namespace {
@@ -586,20 +585,28 @@ YarnArrangement::IntarsiaSummary YarnArrangement::SummariseIntarsia(
     IntarsiaSummary summary;
     // The needles of a run of one colour share its action: a run counts when
     // one of them carries a code.
-    const std::vector<std::uint8_t> colours = needlerow::Padded(request.rowColours, request.width);
-    for (std::size_t run = 0; run < colours.size();) {
-        const std::size_t end = platform::runEnd(colours, run);
-        const auto& action = m_state.colourActions[colours[run]];
+    const auto addRun = [&](std::uint8_t colour, std::size_t first, std::size_t last) {
+        const auto& action = m_state.colourActions[colour];
         const bool counts = (action.frontAction != 0 || action.backAction != 0) &&
-                            PatLineList::HoldsCodeIn(request.line, run, end);
-        run = end;
+                            PatLineList::HoldsCodeIn(request.line, first, last);
         if (!counts) {
-            continue;
+            return;
         }
         summary.coded = true;
         summary.bothKnit = summary.bothKnit || (action.frontAction == 1 && action.backAction == 1);
         summary.crossing = summary.crossing ||
                            (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
+    };
+    const std::size_t needles = needlerow::Needles(request.width);
+    const auto colours = request.rowColours.first(std::min(request.rowColours.size(), needles));
+    for (std::size_t run = 0; run < colours.size();) {
+        const std::size_t end = platform::runEnd(colours, run);
+        addRun(colours[run], run, end);
+        run = end;
+    }
+    // Needles beyond the row colours hold colour 0.
+    if (colours.size() < needles) {
+        addRun(0, colours.size(), needles);
     }
     summary.exempt = summary.coded && m_checks.AnyRowExempt();
     return summary;
