@@ -160,6 +160,13 @@ bool RowReadByEarlierSystem(const tagCntRowRequest& request, std::size_t system)
                        });
 }
 
+// A system the pass leaves idle: no yarn, no line, no selection, no action.
+bool IsEmptySystem(const tagCntSystemEntry& entry, const cntfile::tagPellokCntSystemArea& area) {
+    return entry.carrierMask == 0 && entry.frontLine == 0 && entry.backLine == 0 &&
+           entry.frontKnitMask == 0 && entry.frontAltMask == 0 && entry.backKnitMask == 0 &&
+           entry.backAltMask == 0 && area.front.actionCode == 0 && area.back.actionCode == 0;
+}
+
 bool HoldsLoop(std::uint8_t halfState) {
     return halfState == state::Knit || halfState == state::Transfer ||
            halfState == state::TransferToo;
@@ -574,7 +581,7 @@ std::uint8_t CntPageWriter::SinkBits(const tagPellokCntPage& page, int arrangeme
         const tagCntSystemEntry& entry = m_state.rowRequest.systems[s];
         transfers[k] = HasState(entry, state::Transfer);
         const OptionColumn& column = transfers[k] ? TransferSinkColumn : KnitSinkColumn;
-        const bool counts = transfers[k] || !IsEmptySystem(page, s);
+        const bool counts = transfers[k] || !IsEmptySystem(entry, page.systems[s]);
         sink[k] = counts
                       ? m_lookups.MicroRowValue(column.column, entry.sourceRow, column.overrideByte)
                       : 0;
@@ -588,14 +595,6 @@ std::uint8_t CntPageWriter::SinkBits(const tagPellokCntPage& page, int arrangeme
         }
     }
     return bits;
-}
-
-bool CntPageWriter::IsEmptySystem(const tagPellokCntPage& page, std::size_t system) const {
-    const tagCntSystemEntry& entry = m_state.rowRequest.systems[system];
-    const auto& area = page.systems[system];
-    return entry.carrierMask == 0 && entry.frontLine == 0 && entry.backLine == 0 &&
-           entry.frontKnitMask == 0 && entry.frontAltMask == 0 && entry.backKnitMask == 0 &&
-           entry.backAltMask == 0 && area.front.actionCode == 0 && area.back.actionCode == 0;
 }
 
 // The record of this pass; the request keeps the stops as written.
@@ -635,7 +634,7 @@ void CntPageWriter::CountPage(const tagPellokCntPage& page) {
     ++counters.pagesWritten;
     std::uint8_t carriers = counters.carriersNotTakenOut;
     for (std::size_t s = 0; s < PassSystems; ++s) {
-        if (IsEmptySystem(page, s)) {
+        if (IsEmptySystem(m_state.rowRequest.systems[s], page.systems[s])) {
             ++counters.emptySystemSlots;
         }
         carriers |= m_state.rowRequest.systems[s].carrierMask;
