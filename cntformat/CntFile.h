@@ -86,7 +86,7 @@ inline std::uint32_t AddBlockSum(CntRecordView block, std::uint32_t sum) {
 // `systems` systems (1 to 4), a half with action code 13 whose select word 0
 // has any of bits 0-14 set, a system whose two halves both have code 1, or
 // any half with code 7, 11, 14 or 15.
-inline bool ClearsActionFlag(const tagPellokCntPage& page, std::size_t systems = PassSystems) {
+inline bool ClearsActionFlag(CntRecordView page, std::size_t systems = PassSystems) {
     const auto flagged = [](const tagPellokCntBedHalf& half) {
         switch (half.actionCode) {
             case 7:
@@ -100,8 +100,9 @@ inline bool ClearsActionFlag(const tagPellokCntPage& page, std::size_t systems =
                 return false;
         }
     };
-    for (std::size_t s = 0; s < std::min(systems, page.systems.size()); ++s) {
-        const tagPellokCntSystemArea& area = page.systems[s];
+    for (std::size_t system = 1; system <= std::min(systems, tagPellokCntPage::SystemCount);
+         ++system) {
+        const tagPellokCntSystemArea area = PageSystemArea(page, system);
         if (flagged(area.front) || flagged(area.back) ||
             (area.front.actionCode == 1 && area.back.actionCode == 1)) {
             return true;
@@ -131,7 +132,7 @@ inline bool CompleteCntHeader(std::span<std::uint8_t> file) {
     for (std::size_t i = 1; i <= detail::WholePages(file); ++i) {
         const CntRecordView block = CntBlockAt(file, i);
         sum = AddBlockSum(block, sum);
-        plain = plain && !ClearsActionFlag(tagPellokCntPage::FromBytes(block));
+        plain = plain && !ClearsActionFlag(block);
     }
     tagPellokCntHeader header = tagPellokCntHeader::FromBytes(CntBlockAt(file, 0));
     header.checksum = 0;

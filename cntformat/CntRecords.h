@@ -355,6 +355,7 @@ private:
 namespace detail {
 
 inline constexpr std::size_t BackHalfOffset = 10;  // in a system area
+inline constexpr std::size_t RockingBoardOffset = 100;
 inline constexpr std::size_t EndOffset = 116;
 inline constexpr std::array<std::size_t, 4> CarrierWordOffsets{80, 83, 86, 89};
 inline constexpr std::array<std::size_t, PassSystems> StitchOffsets{92, 125, 108};
@@ -371,18 +372,22 @@ void VisitBedHalf(Half& half, std::size_t at, Visit& visit) {
     visit(at + 7, half.selectWord1);
 }
 
+// A system area's fields at their offsets from `at`, the area's first byte.
+template <class Area, class Visit>
+void VisitArea(Area& area, std::size_t at, Visit& visit) {
+    VisitBedHalf(area.front, at, visit);
+    visit(at + 9, area.systemByte);
+    VisitBedHalf(area.back, at + BackHalfOffset, visit);
+    visit(at + 15, area.reserved15);
+    visit(at + 19, area.reserved19);
+}
+
 // Every field of the page at its byte offset: the one list that both the
 // reader and the writer walk.
 template <class Page, class Visit>
 void VisitPage(Page& page, Visit&& visit) {
     for (std::size_t s = 0; s < page.systems.size(); ++s) {
-        auto& area = page.systems[s];
-        const std::size_t at = tagPellokCntPage::AreaBytes * s;
-        VisitBedHalf(area.front, at, visit);
-        visit(at + 9, area.systemByte);
-        VisitBedHalf(area.back, at + BackHalfOffset, visit);
-        visit(at + 15, area.reserved15);
-        visit(at + 19, area.reserved19);
+        VisitArea(page.systems[s], tagPellokCntPage::AreaBytes * s, visit);
     }
     visit(AreaByte5Offsets[0], page.funcLine18Item2);
     visit(AreaByte5Offsets[1], page.sinkEnabled);
@@ -406,7 +411,7 @@ void VisitPage(Page& page, Visit&& visit) {
     visit(97, page.patternArrange);
     visit(98, page.auxProgram);
     visit(99, page.scissor);
-    visit(100, page.rockingBoard);
+    visit(RockingBoardOffset, page.rockingBoard);
     visit(101, page.racking);
     visit(102, page.funcLine8Item4);
     visit(103, page.funcLine8Item5);
@@ -458,6 +463,24 @@ inline std::uint16_t PagePatLine(CntRecordView page, std::size_t system, bool ba
 // The knit row of system `system` (1 to 3).
 inline std::uint16_t PageKnitRow(CntRecordView page, std::size_t system) {
     return platform::loadLe16(page, detail::KnitRowOffsets.at(system - 1));
+}
+
+// The racking byte: its direction and quarter pitches.
+inline std::uint8_t PageRockingBoard(CntRecordView page) {
+    return page[detail::RockingBoardOffset];
+}
+
+// The carrier word of system `system` (1 to 4).
+inline std::uint16_t PageCarrierWord(CntRecordView page, std::size_t system) {
+    return platform::loadLe16(page, detail::CarrierWordOffsets.at(system - 1));
+}
+
+// The system area of system `system` (1 to 4).
+inline tagPellokCntSystemArea PageSystemArea(CntRecordView page, std::size_t system) {
+    tagPellokCntSystemArea area;
+    detail::FieldReader reader{page};
+    detail::VisitArea(area, tagPellokCntPage::AreaBytes * (system - 1), reader);
+    return area;
 }
 
 inline tagPellokCntPage tagPellokCntPage::FromBytes(CntRecordView bytes) {

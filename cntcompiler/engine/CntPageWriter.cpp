@@ -56,6 +56,8 @@ constexpr int YarnStopColumn = 91;
 constexpr std::uint8_t FrontKnitModifier = 11;
 constexpr std::uint8_t BackKnitModifier = 12;
 constexpr std::uint16_t KnitMaskMarkOnly = 0x8000;
+constexpr std::uint8_t PlainKnitCode = 8;
+constexpr std::uint8_t ModifiedKnitCode = 9;
 constexpr std::uint8_t LycraStitch = 10;
 constexpr std::array<std::uint8_t, 4> LycraRollers{10, 10, 10 + 128, 10 + 128};
 constexpr std::uint8_t StoredPlus = 128;
@@ -113,8 +115,7 @@ std::uint8_t ActionCode(std::uint8_t halfState, std::uint8_t variant) {
     return codes[variant];
 }
 
-cntfile::tagPellokCntBedHalf BuildHalf(const HalfRequest& half, bool modifierApplies,
-                                       bool fbTransfer) {
+cntfile::tagPellokCntBedHalf BuildHalf(const HalfRequest& half, bool fbTransfer) {
     std::uint8_t code = ActionCode(half.state, half.variant);
     if (fbTransfer && half.knitMask == KnitMaskMarkOnly) {
         code = code == 13 ? 10 : code == 14 ? 11 : code;
@@ -124,8 +125,20 @@ cntfile::tagPellokCntBedHalf BuildHalf(const HalfRequest& half, bool modifierApp
     built.selectWord0 = half.knitMask;
     built.selectWord1 = half.altMask;
     built.actionCodeBuilt = code;
-    built.actionCode = modifierApplies && code == 8 && half.knitMask != KnitMaskMarkOnly ? 9 : code;
+    built.actionCode = code;
     return built;
+}
+
+// Plain knitting (code 8) of a half that selects more than the mark alone
+// becomes code 9 on the bed that the knit modifier column names.
+bool TakesKnitModifier(const cntfile::tagPellokCntBedHalf& half) {
+    return half.actionCode == PlainKnitCode && half.selectWord0 != KnitMaskMarkOnly;
+}
+
+void ApplyKnitModifier(cntfile::tagPellokCntBedHalf& half, bool named) {
+    if (named && TakesKnitModifier(half)) {
+        half.actionCode = ModifiedKnitCode;
+    }
 }
 
 bool HasState(const tagCntSystemEntry& entry, std::uint8_t halfState) {
@@ -135,6 +148,23 @@ bool HasState(const tagCntSystemEntry& entry, std::uint8_t halfState) {
 bool AnyHalfHasState(const tagCntRowRequest& request, std::uint8_t halfState) {
     return std::any_of(request.systems.begin(), request.systems.begin() + PassSystems,
                        [&](const auto& entry) { return HasState(entry, halfState); });
+}
+
+// Whether a system before `system` with a line reads the same row: a row's
+// yarn events then are in the page already, as the same bits.
+bool RowReadByEarlierSystem(const tagCntRowRequest& request, std::size_t system) {
+    const auto& entry = request.systems[system];
+    return std::any_of(request.systems.begin(), request.systems.begin() + system,
+                       [&](const tagCntSystemEntry& earlier) {
+                           return earlier.frontLine != 0 && earlier.sourceRow == entry.sourceRow;
+                       });
+}
+
+// A system the pass leaves idle: no yarn, no line, no selection, no action.
+bool IsEmptySystem(const tagCntSystemEntry& entry, const cntfile::tagPellokCntSystemArea& area) {
+    return entry.carrierMask == 0 && entry.frontLine == 0 && entry.backLine == 0 &&
+           entry.frontKnitMask == 0 && entry.frontAltMask == 0 && entry.backKnitMask == 0 &&
+           entry.backAltMask == 0 && area.front.actionCode == 0 && area.back.actionCode == 0;
 }
 
 bool HoldsLoop(std::uint8_t halfState) {
@@ -273,7 +303,7 @@ bool CntPageWriter::WriteNextPage() {
         return false;
     }
     ResetPageImage(m_state.pageImage);
-    tagPellokCntPage page = tagPellokCntPage::FromBytes(m_state.pageImage);
+    tagPellokCntPage page = m_state.pageImage;
     const int pageRow = PageRow();
 
     CollectYarnEvents(page);
@@ -296,7 +326,7 @@ bool CntPageWriter::WriteNextPage() {
         page.ytxIndex = static_cast<std::uint16_t>(m_state.writer.ytxRecordsWritten++);
     }
 
-    m_state.pageImage = page.ToBytes();
+    m_state.pageImage = page;
     if (!Append(m_state.cntFile, InSlotOrder(page, arrangement).ToBytes())) {
         return false;
     }
@@ -329,7 +359,7 @@ void CntPageWriter::CollectYarnEvents(tagPellokCntPage& page) {
 
     for (std::size_t s = 0; s < PassSystems; ++s) {
         const tagCntSystemEntry& entry = request.systems[s];
-        if (entry.frontLine == 0) {
+        if (entry.frontLine == 0 || RowReadByEarlierSystem(request, s)) {
             continue;
         }
         const int row = entry.sourceRow;
@@ -388,11 +418,15 @@ void CntPageWriter::FillSystemGroups(tagPellokCntPage& page) const {
     const bool fbTransfer = m_state.settings.fbTransfer;
     for (std::size_t s = 0; s < PassSystems; ++s) {
         const tagCntSystemEntry& entry = m_state.rowRequest.systems[s];
-        const std::uint8_t modifier = m_lookups.MicroRowValue(
-            KnitModifierColumn.column, entry.sourceRow, KnitModifierColumn.overrideByte);
         auto& area = page.systems[s];
-        area.front = BuildHalf(Front(entry), modifier == FrontKnitModifier, fbTransfer);
-        area.back = BuildHalf(Back(entry), modifier == BackKnitModifier, fbTransfer);
+        area.front = BuildHalf(Front(entry), fbTransfer);
+        area.back = BuildHalf(Back(entry), fbTransfer);
+        if (TakesKnitModifier(area.front) || TakesKnitModifier(area.back)) {
+            const std::uint8_t modifier = m_lookups.MicroRowValue(
+                KnitModifierColumn.column, entry.sourceRow, KnitModifierColumn.overrideByte);
+            ApplyKnitModifier(area.front, modifier == FrontKnitModifier);
+            ApplyKnitModifier(area.back, modifier == BackKnitModifier);
+        }
         area.systemByte = m_lookups.Pixel(optioncolumn::SystemByte, entry.sourceRow);
         page.knitRow[s] = static_cast<std::uint16_t>(entry.shownRow + 1);
     }
@@ -503,16 +537,19 @@ void CntPageWriter::FillStitches(tagPellokCntPage& page, int pageRow) const {
     bool lycra = false;
     for (std::size_t s = 0; s < PassSystems; ++s) {
         const tagCntSystemEntry& entry = request.systems[s];
+        const bool lycraSystem =
+            request.systemTagA[s] != 0 &&
+            (entry.frontAltKind == VariantLycra || entry.backAltKind == VariantLycra);
+        lycra = lycra || lycraSystem;
+        if (entry.frontLine == 0) {
+            page.stitch[s] = 0;
+            continue;
+        }
         const OptionColumn& column =
             HasState(entry, state::Transfer) ? TransferStitchColumn : KnitStitchColumn;
-        std::uint8_t stitch =
-            m_lookups.MicroRowValue(column.column, entry.sourceRow, column.overrideByte);
-        if (request.systemTagA[s] != 0 &&
-            (entry.frontAltKind == VariantLycra || entry.backAltKind == VariantLycra)) {
-            stitch = LycraStitch;
-            lycra = true;
-        }
-        page.stitch[s] = entry.frontLine == 0 ? 0 : stitch;
+        page.stitch[s] = lycraSystem ? LycraStitch
+                                     : m_lookups.MicroRowValue(column.column, entry.sourceRow,
+                                                               column.overrideByte);
     }
 
     const bool transferPass =
@@ -544,7 +581,7 @@ std::uint8_t CntPageWriter::SinkBits(const tagPellokCntPage& page, int arrangeme
         const tagCntSystemEntry& entry = m_state.rowRequest.systems[s];
         transfers[k] = HasState(entry, state::Transfer);
         const OptionColumn& column = transfers[k] ? TransferSinkColumn : KnitSinkColumn;
-        const bool counts = transfers[k] || !IsEmptySystem(page, s);
+        const bool counts = transfers[k] || !IsEmptySystem(entry, page.systems[s]);
         sink[k] = counts
                       ? m_lookups.MicroRowValue(column.column, entry.sourceRow, column.overrideByte)
                       : 0;
@@ -558,14 +595,6 @@ std::uint8_t CntPageWriter::SinkBits(const tagPellokCntPage& page, int arrangeme
         }
     }
     return bits;
-}
-
-bool CntPageWriter::IsEmptySystem(const tagPellokCntPage& page, std::size_t system) const {
-    const tagCntSystemEntry& entry = m_state.rowRequest.systems[system];
-    const auto& area = page.systems[system];
-    return entry.carrierMask == 0 && entry.frontLine == 0 && entry.backLine == 0 &&
-           entry.frontKnitMask == 0 && entry.frontAltMask == 0 && entry.backKnitMask == 0 &&
-           entry.backAltMask == 0 && area.front.actionCode == 0 && area.back.actionCode == 0;
 }
 
 // The record of this pass; the request keeps the stops as written.
@@ -605,7 +634,7 @@ void CntPageWriter::CountPage(const tagPellokCntPage& page) {
     ++counters.pagesWritten;
     std::uint8_t carriers = counters.carriersNotTakenOut;
     for (std::size_t s = 0; s < PassSystems; ++s) {
-        if (IsEmptySystem(page, s)) {
+        if (IsEmptySystem(m_state.rowRequest.systems[s], page.systems[s])) {
             ++counters.emptySystemSlots;
         }
         carriers |= m_state.rowRequest.systems[s].carrierMask;

@@ -43,7 +43,6 @@ private:
     void FillPassValues(cntfile::tagPellokCntPage& page, int pageRow) const;
     std::uint8_t ColumnNinetyEightFlag(int pageRow) const;
     std::uint8_t SinkBits(const cntfile::tagPellokCntPage& page, int arrangement) const;
-    bool IsEmptySystem(const cntfile::tagPellokCntPage& page, std::size_t system) const;
 
     std::optional<cntfile::tagYtxRecord> TakeYarnStops(int arrangement);
     cntfile::tagPellokCntPage InSlotOrder(const cntfile::tagPellokCntPage& page,

@@ -63,7 +63,8 @@ struct CompileState {
     int arrangementFlag = 0;
 
     tagCntRowRequest rowRequest;
-    cntfile::CntRecord pageImage{};
+    // The last page written, in system order, from which the next one starts.
+    cntfile::tagPellokCntPage pageImage;
 
     std::array<std::uint8_t, CarrierCount> carrierSide{};       // 'L', 'R' or 0 per carrier
     std::array<std::uint8_t, CarrierCount> carrierStartSide{};  // as the compile found them

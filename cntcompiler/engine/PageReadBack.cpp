@@ -7,7 +7,10 @@ namespace pellok {
 PageReadBack::PageReadBack(CompileState& state) : m_state(state) {}
 
 bool PageReadBack::ReadPage(QIODevice& file) {
-    return ReadBytes(file, m_state.pageImage);
+    cntfile::CntRecord bytes = m_state.pageImage.ToBytes();
+    const bool whole = ReadBytes(file, bytes);
+    m_state.pageImage = cntfile::tagPellokCntPage::FromBytes(bytes);
+    return whole;
 }
 
 bool PageReadBack::ReadBytes(QIODevice& file, std::span<std::uint8_t> buffer) {

@@ -30,10 +30,9 @@ std::span<std::uint8_t> PatLineList::MutableLine(int number) {
     return m_lines[static_cast<std::size_t>(number - 1)];
 }
 
-std::vector<PatLineList::FirstNeedle> PatLineList::FirstNeedles(std::span<const std::uint8_t> line,
-                                                                int width) {
-    std::vector<FirstNeedle> firsts;
-    firsts.reserve(15);      // codes 1 to 15 at the most
+PatLineList::FirstNeedleList PatLineList::FirstNeedles(std::span<const std::uint8_t> line,
+                                                       int width) {
+    FirstNeedleList firsts;
     unsigned seenCodes = 1;  // code 0 is never listed
     // A byte seen before holds no new code: most lines repeat a few bytes.
     std::array<bool, 256> seenBytes{};

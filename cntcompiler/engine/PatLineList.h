@@ -2,6 +2,7 @@
 
 #include "cntcompiler/engine/CompileState.h"
 #include "cntcompiler/engine/LineArena.h"
+#include "platform/support/InPlaceList.h"
 
 #include <cstdint>
 #include <span>
@@ -55,9 +56,11 @@ public:
         std::uint8_t code;
         int needle;
     };
+    // Codes 1 to 15 at the most: every knitted line asks for its list.
+    using FirstNeedleList = platform::InPlaceList<FirstNeedle, 15>;
     // Each code other than 0 among the first `width` needles, once, in the
     // order of the first needle that holds it.
-    static std::vector<FirstNeedle> FirstNeedles(std::span<const std::uint8_t> line, int width);
+    static FirstNeedleList FirstNeedles(std::span<const std::uint8_t> line, int width);
 
 private:
     CompileState& m_state;

@@ -1,7 +1,5 @@
 #include "cntcompiler/engine/RowRequest.h"
 
-#include <array>
-
 namespace pellok {
 
 void NextRowRequest(tagCntRowRequest& request, int currentRow, int hiddenRows) {
@@ -20,15 +18,16 @@ void NextRowRequest(tagCntRowRequest& request, int currentRow, int hiddenRows) {
     request = fresh;
 }
 
-void ResetPageImage(cntfile::CntRecord& page) {
-    constexpr std::array kept{97, 102, 103, 104, 125};
-    cntfile::CntRecord fresh{};
-    for (const auto at : kept) {
-        fresh[static_cast<std::size_t>(at)] = page[static_cast<std::size_t>(at)];
-    }
-    fresh[113] = PassMarkNone;
-    fresh[126] = PassMarkNone;
-    fresh[127] = 1;
+void ResetPageImage(cntfile::tagPellokCntPage& page) {
+    cntfile::tagPellokCntPage fresh;
+    fresh.patternArrange = page.patternArrange;
+    fresh.funcLine8Item4 = page.funcLine8Item4;
+    fresh.funcLine8Item5 = page.funcLine8Item5;
+    fresh.funcLine21Item1 = page.funcLine21Item1;
+    fresh.stitch[1] = page.stitch[1];
+    fresh.intarsia = PassMarkNone;
+    fresh.bothBedsMark = PassMarkNone;
+    fresh.funcLine18Item1 = 1;
     page = fresh;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cntformat/CntBytes.h"
+#include "cntformat/CntRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -67,8 +67,8 @@ struct tagCntRowRequest {
 // systems name that row, the fourth keeps its rows, and the yarn stops stay.
 void NextRowRequest(tagCntRowRequest& request, int currentRow, int hiddenRows);
 
-// Clears the page image for the next page; bytes 97, 102, 103, 104 and 125
-// keep their values (104 carries over from page to page).
-void ResetPageImage(cntfile::CntRecord& page);
+// Clears the page image for the next page; the fields at bytes 97, 102,
+// 103, 104 and 125 keep their values (104 carries over from page to page).
+void ResetPageImage(cntfile::tagPellokCntPage& page);
 
 }  // namespace pellok

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 
@@ -102,8 +103,33 @@ std::uint8_t ScanLinePair(std::span<const std::uint8_t> frontLine,
     return flags;
 }
 
-// The codes each colour holds among the first `width` needles.
-using CodesByColour = std::array<std::uint16_t, 256>;
+// The codes each colour holds among the first `width` needles, and which
+// colours hold a needle there at all: a row holds few of the 256 colours,
+// and a walk over the colours visits those alone.
+class CodesByColour {
+public:
+    void Add(std::uint8_t colour, std::uint16_t codes) {
+        m_codes[colour] |= codes;
+        m_held[colour / HeldBits] |= std::uint64_t{1} << (colour % HeldBits);
+    }
+
+    // Calls visit(colour, codes) for each colour added, in colour order.
+    template <class Visit>
+    void ForEachHeld(Visit&& visit) const {
+        for (std::size_t word = 0; word < m_held.size(); ++word) {
+            for (std::uint64_t bits = m_held[word]; bits != 0; bits &= bits - 1) {
+                const auto colour = static_cast<std::uint8_t>(
+                    HeldBits * word + static_cast<unsigned>(std::countr_zero(bits)));
+                visit(colour, m_codes[colour]);
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t HeldBits = 64;
+    std::array<std::uint16_t, 256> m_codes{};
+    std::array<std::uint64_t, 256 / HeldBits> m_held{};
+};
 
 // The codes of needles [first, last) of a packed line, a bit each.
 std::uint16_t CodesOfNeedles(std::span<const std::uint8_t> line, std::size_t first,
@@ -131,7 +157,7 @@ std::uint16_t CodesOfNeedles(std::span<const std::uint8_t> line, std::size_t fir
 
 CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
                                    std::span<const std::uint8_t> line, int width) {
-    CodesByColour codes{};
+    CodesByColour codes;
     const int colouredNeedles = std::min(width, static_cast<int>(rowColours.size()));
     const int codedNeedles = std::min(width, static_cast<int>(line.size() * 2));
     // Both needles of a packed byte hold a colour. A row holds long runs of
@@ -142,13 +168,13 @@ CodesByColour CollectCodesByColour(std::span<const std::uint8_t> rowColours,
     const std::span<const std::uint8_t> colours = rowColours.first(2 * pairs);
     for (std::size_t run = 0; run < colours.size();) {
         const std::size_t end = platform::runEnd(colours, run);
-        codes[colours[run]] |= CodesOfNeedles(line, run, end);
+        codes.Add(colours[run], CodesOfNeedles(line, run, end));
         run = end;
     }
     // The rest: an odd last needle, and needles beyond the row colours (colour
     // 0) or beyond the line (code 0).
     for (auto needle = static_cast<int>(2 * pairs); needle < width; ++needle) {
-        codes[needlerow::At(rowColours, needle)] |= Bit(PatLineList::GetNibble(line, needle));
+        codes.Add(needlerow::At(rowColours, needle), Bit(PatLineList::GetNibble(line, needle)));
     }
     return codes;
 }
@@ -347,18 +373,17 @@ ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierB
     return ArrangeResult::Placed;
 }
 
-std::vector<YarnArrangement::PairCodes> YarnArrangement::FirstPairCodes(
+YarnArrangement::PairCodeList YarnArrangement::FirstPairCodes(
     std::span<const std::uint8_t> frontLine, std::span<const std::uint8_t> backLine, int width) {
     const auto fronts = PatLineList::FirstNeedles(frontLine, width);
     const auto backs = PatLineList::FirstNeedles(backLine, width);
-    std::vector<PairCodes> pairs;
-    pairs.reserve(fronts.size() + backs.size());
+    PairCodeList pairs;
     auto front = fronts.begin();
     auto back = backs.begin();
     while (front != fronts.end() || back != backs.end()) {
         const int needle = std::min(front != fronts.end() ? front->needle : width,
                                     back != backs.end() ? back->needle : width);
-        PairCodes& codes = pairs.emplace_back();
+        PairCodes& codes = pairs.push_back({});
         if (front != fronts.end() && front->needle == needle) {
             codes.front = (front++)->code;
         }
@@ -432,37 +457,26 @@ YarnArrangement::LineSummary YarnArrangement::Summarise(std::span<const std::uin
                                                         int width) const {
     constexpr std::uint16_t StitchCodes = 0xFFFE;  // code 0 marks a needle without a stitch
     LineSummary summary;
-    const auto codesByColour = CollectCodesByColour(rowColours, line, width);
-    // A row holds few colours: four colours without codes are passed over at once.
-    constexpr std::size_t Group = sizeof(std::uint64_t) / sizeof(std::uint16_t);
-    for (std::size_t colour = 0; colour < codesByColour.size(); ++colour) {
-        if (colour % Group == 0) {
-            std::uint64_t group = 0;
-            std::memcpy(&group, codesByColour.data() + colour, sizeof group);
-            if (group == 0) {
-                colour += Group - 1;
-                continue;
+    CollectCodesByColour(rowColours, line, width)
+        .ForEachHeld([&](std::uint8_t colour, std::uint16_t codes) {
+            if (codes == 0 || colour == UncodedColour) {
+                return;
             }
-        }
-        const auto codes = codesByColour[colour];
-        if (codes == 0 || colour == UncodedColour) {
-            continue;
-        }
-        const auto& action = m_state.colourActions[static_cast<std::uint8_t>(colour)];
-        summary.frontMax = std::max(summary.frontMax, action.frontAction);
-        summary.backMax = std::max(summary.backMax, action.backAction);
-        if (action.frontAction != 0) {
-            summary.frontCodes |= codes;
-        }
-        if (action.backAction != 0) {
-            summary.backCodes |= codes;
-        }
-        if ((codes & StitchCodes) != 0) {
-            summary.cross = summary.cross ||
-                            (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
-            summary.coded = summary.coded || action.frontAction != 0 || action.backAction != 0;
-        }
-    }
+            const auto& action = m_state.colourActions[colour];
+            summary.frontMax = std::max(summary.frontMax, action.frontAction);
+            summary.backMax = std::max(summary.backMax, action.backAction);
+            if (action.frontAction != 0) {
+                summary.frontCodes |= codes;
+            }
+            if (action.backAction != 0) {
+                summary.backCodes |= codes;
+            }
+            if ((codes & StitchCodes) != 0) {
+                summary.cross = summary.cross || (KnitsOrTucks(action.frontAction) &&
+                                                  KnitsOrTucks(action.backAction));
+                summary.coded = summary.coded || action.frontAction != 0 || action.backAction != 0;
+            }
+        });
     return summary;
 }
 
@@ -571,20 +585,28 @@ YarnArrangement::IntarsiaSummary YarnArrangement::SummariseIntarsia(
     IntarsiaSummary summary;
     // The needles of a run of one colour share its action: a run counts when
     // one of them carries a code.
-    const std::vector<std::uint8_t> colours = needlerow::Padded(request.rowColours, request.width);
-    for (std::size_t run = 0; run < colours.size();) {
-        const std::size_t end = platform::runEnd(colours, run);
-        const auto& action = m_state.colourActions[colours[run]];
+    const auto addRun = [&](std::uint8_t colour, std::size_t first, std::size_t last) {
+        const auto& action = m_state.colourActions[colour];
         const bool counts = (action.frontAction != 0 || action.backAction != 0) &&
-                            PatLineList::HoldsCodeIn(request.line, run, end);
-        run = end;
+                            PatLineList::HoldsCodeIn(request.line, first, last);
         if (!counts) {
-            continue;
+            return;
         }
         summary.coded = true;
         summary.bothKnit = summary.bothKnit || (action.frontAction == 1 && action.backAction == 1);
         summary.crossing = summary.crossing ||
                            (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
+    };
+    const std::size_t needles = needlerow::Needles(request.width);
+    const auto colours = request.rowColours.first(std::min(request.rowColours.size(), needles));
+    for (std::size_t run = 0; run < colours.size();) {
+        const std::size_t end = platform::runEnd(colours, run);
+        addRun(colours[run], run, end);
+        run = end;
+    }
+    // Needles beyond the row colours hold colour 0.
+    if (colours.size() < needles) {
+        addRun(0, colours.size(), needles);
     }
     summary.exempt = summary.coded && m_checks.AnyRowExempt();
     return summary;

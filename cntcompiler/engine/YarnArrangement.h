@@ -4,12 +4,12 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/CompileState.h"
 #include "cntcompiler/engine/RowRequestChecks.h"
+#include "platform/support/InPlaceList.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
-#include <vector>
 
 // Gives each selection code of a knitted line to a system of the pending
 // pass: which system takes it, which masks and actions it sets, which yarn
@@ -104,9 +104,10 @@ private:
         std::uint8_t back = 0;
     };
     // Each needle where either line holds a code for the first time, in
-    // needle order.
-    static std::vector<PairCodes> FirstPairCodes(std::span<const std::uint8_t> frontLine,
-                                                 std::span<const std::uint8_t> backLine, int width);
+    // needle order: at most the fifteen codes of each line.
+    using PairCodeList = platform::InPlaceList<PairCodes, 2 * 15>;
+    static PairCodeList FirstPairCodes(std::span<const std::uint8_t> frontLine,
+                                       std::span<const std::uint8_t> backLine, int width);
 
     // How one of the intarsia members places its line.
     struct IntarsiaLine {

@@ -192,15 +192,15 @@ bool ClosingStages::CheckPages() {
     if (!cntBytes) {
         return false;
     }
-    const std::optional<cntfile::CntFile> cnt = cntfile::ReadCntFile(BytesOf(*cntBytes));
-    if (!cnt) {
+    const std::span<const std::uint8_t> cnt = BytesOf(*cntBytes);
+    if (cnt.size() < cntfile::CntRecordBytes) {  // not even the header
         return m_failures.File(m_outputs.File(OutputFile::Cnt));
     }
     const pagechecks::PageProgress progress = [this](std::size_t page) {
         constexpr int Checking = 1;
         m_progress.SetProgress(0, static_cast<int>(page + 1) * 100 / m_state.pageNumber, Checking);
     };
-    if (pagechecks::HasRackedPage(*cnt)) {
+    if (pagechecks::HasRackedPage(cnt)) {
         const std::optional<QByteArray> patBytes = ReadAll(m_outputs.File(OutputFile::Pat));
         if (!patBytes) {
             return false;
@@ -210,12 +210,12 @@ bool ClosingStages::CheckPages() {
         if (!pat) {
             return m_failures.File(m_outputs.File(OutputFile::Pat));
         }
-        if (const auto collision = pagechecks::FindNeedleCollision(*cnt, *pat, progress)) {
+        if (const auto collision = pagechecks::FindNeedleCollision(cnt, *pat, progress)) {
             m_messages.Show(message::NeedleCollision, {collision->row, collision->column});
             return false;
         }
     }
-    if (const std::optional<int> row = pagechecks::FindPatLineJump(*cnt, progress)) {
+    if (const std::optional<int> row = pagechecks::FindPatLineJump(cnt, progress)) {
         m_messages.Show(message::PatLineJump, {*row});
         return false;
     }
@@ -340,17 +340,18 @@ bool ClosingStages::FillRowDirections() {
     if (!cnt) {
         return false;
     }
-    const std::optional<cntfile::CntFile> file = cntfile::ReadCntFile(BytesOf(*cnt));
+    const std::span<const std::uint8_t> file = BytesOf(*cnt);
     Bytes directions(static_cast<std::size_t>(std::max(m_rowCount, 0)), 0);
-    for (std::size_t i = 0; file && i < file->pages.size(); ++i) {
-        const cntfile::tagPellokCntPage& page = file->pages[i];
-        for (std::size_t slot = 0; slot < PassSystems; ++slot) {
-            const std::uint16_t carriers = page.carrierWord[slot];
-            if (page.systems[slot].back.patLine == 0 || carriers == 0 ||
+    const std::size_t pages = cntfile::CntPagesOf(file);
+    for (std::size_t i = 0; i < pages; ++i) {
+        const cntfile::CntRecordView page = cntfile::CntBlockAt(file, i + 1);
+        for (std::size_t system = 1; system <= PassSystems; ++system) {
+            const std::uint16_t carriers = cntfile::PageCarrierWord(page, system);
+            if (cntfile::PagePatLine(page, system, true) == 0 || carriers == 0 ||
                 carriers == cntfile::tagPellokCntPage::NoCarrier) {
                 continue;
             }
-            const int index = page.knitRow[slot] - 1;
+            const int index = cntfile::PageKnitRow(page, system) - 1;
             if (index >= 0 && index < m_rowCount &&
                 directions[static_cast<std::size_t>(index)] == 0) {
                 directions[static_cast<std::size_t>(index)] = i % 2 == 0 ? 1 : 2;

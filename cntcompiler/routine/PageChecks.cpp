@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace pellok::pagechecks {
@@ -29,8 +30,8 @@ std::vector<std::uint8_t> Selected(const cntfile::PatFileView& pat,
     return needles;
 }
 
-bool IsRacked(const cntfile::tagPellokCntPage& page) {
-    return page.rockingBoard == RackedRightBoard || page.rockingBoard == RackedLeftBoard;
+bool IsRacked(std::uint8_t rockingBoard) {
+    return rockingBoard == RackedRightBoard || rockingBoard == RackedLeftBoard;
 }
 
 void Tell(const PageProgress& progress, std::size_t page) {
@@ -41,20 +42,28 @@ void Tell(const PageProgress& progress, std::size_t page) {
 
 }  // namespace
 
-bool HasRackedPage(const cntfile::CntFile& cnt) {
-    return std::ranges::any_of(cnt.pages, IsRacked);
+bool HasRackedPage(std::span<const std::uint8_t> cnt) {
+    const std::size_t pages = cntfile::CntPagesOf(cnt);
+    for (std::size_t index = 0; index < pages; ++index) {
+        if (IsRacked(cntfile::PageRockingBoard(cntfile::CntBlockAt(cnt, index + 1)))) {
+            return true;
+        }
+    }
+    return false;
 }
 
-std::optional<Collision> FindNeedleCollision(const cntfile::CntFile& cnt,
+std::optional<Collision> FindNeedleCollision(std::span<const std::uint8_t> cnt,
                                              const cntfile::PatFileView& pat,
                                              const PageProgress& progress) {
     const int width = pat.Width();
-    for (std::size_t index = 0; index < cnt.pages.size(); ++index) {
+    const std::size_t pages = cntfile::CntPagesOf(cnt);
+    for (std::size_t index = 0; index < pages; ++index) {
         Tell(progress, index);
-        const cntfile::tagPellokCntPage& page = cnt.pages[index];
-        if (!IsRacked(page)) {
+        const cntfile::CntRecordView bytes = cntfile::CntBlockAt(cnt, index + 1);
+        if (!IsRacked(cntfile::PageRockingBoard(bytes))) {
             continue;
         }
+        const auto page = cntfile::tagPellokCntPage::FromBytes(bytes);
         const int racking = page.rockingBoard == RackedLeftBoard ? -page.racking : page.racking;
         for (std::size_t slot = 0; slot < cntfile::PassSystems; ++slot) {
             const auto& system = page.systems[slot];
@@ -74,28 +83,32 @@ std::optional<Collision> FindNeedleCollision(const cntfile::CntFile& cnt,
     return std::nullopt;
 }
 
-std::optional<int> FindPatLineJump(const cntfile::CntFile& cnt, const PageProgress& progress) {
+std::optional<int> FindPatLineJump(std::span<const std::uint8_t> cnt,
+                                   const PageProgress& progress) {
     int previous = 0;
-    for (std::size_t index = 0; index < cnt.pages.size(); ++index) {
+    const std::size_t pages = cntfile::CntPagesOf(cnt);
+    for (std::size_t index = 0; index < pages; ++index) {
         Tell(progress, index);
-        const cntfile::tagPellokCntPage& page = cnt.pages[index];
-        std::vector<int> lines;
-        for (std::size_t slot = 0; slot < cntfile::PassSystems; ++slot) {
-            for (const auto* half : {&page.systems[slot].front, &page.systems[slot].back}) {
-                if (half->patLine != 0) {
-                    lines.push_back(half->patLine);
+        const cntfile::CntRecordView page = cntfile::CntBlockAt(cnt, index + 1);
+        int lowest = std::numeric_limits<int>::max();
+        int highest = 0;
+        for (std::size_t system = 1; system <= cntfile::PassSystems; ++system) {
+            for (const bool back : {false, true}) {
+                const int line = cntfile::PagePatLine(page, system, back);
+                if (line != 0) {
+                    lowest = std::min(lowest, line);
+                    highest = std::max(highest, line);
                 }
             }
         }
-        if (lines.empty()) {
+        if (highest == 0) {
             continue;
         }
-        const auto [lowest, highest] = std::ranges::minmax(lines);
         if (previous != 0 && lowest != previous && lowest != previous + 1) {
-            return page.knitRow[0];
+            return cntfile::PageKnitRow(page, 1);
         }
         if (highest > lowest + LinesOnOnePage) {
-            return page.knitRow[0];
+            return cntfile::PageKnitRow(page, 1);
         }
         previous = highest;
     }

@@ -140,6 +140,27 @@ TEST(CntPage, EveryByteRoundTrips) {
     EXPECT_EQ(tagPellokCntPage::FromBytes(bytes).ToBytes(), bytes);
 }
 
+TEST(CntPage, SingleFieldReadersAgreeWithTheWholeRecord) {
+    CntRecord bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 37 + 11));
+    }
+    const auto page = tagPellokCntPage::FromBytes(bytes);
+    EXPECT_EQ(cntfile::PageRockingBoard(bytes), page.rockingBoard);
+    EXPECT_EQ(cntfile::PageIsEnd(bytes), page.end != 0);
+    for (std::size_t system = 1; system <= tagPellokCntPage::SystemCount; ++system) {
+        SCOPED_TRACE(system);
+        const std::size_t s = system - 1;
+        EXPECT_EQ(cntfile::PageSystemArea(bytes, system), page.systems[s]);
+        EXPECT_EQ(cntfile::PageCarrierWord(bytes, system), page.carrierWord[s]);
+        EXPECT_EQ(cntfile::PagePatLine(bytes, system, false), page.systems[s].front.patLine);
+        EXPECT_EQ(cntfile::PagePatLine(bytes, system, true), page.systems[s].back.patLine);
+        if (s < page.knitRow.size()) {
+            EXPECT_EQ(cntfile::PageKnitRow(bytes, system), page.knitRow[s]);
+        }
+    }
+}
+
 TEST(CntPage, Racking) {
     struct Case {
         std::uint8_t byte100;

@@ -162,8 +162,7 @@ cntfile::Bytes SavedCntBytes(std::span<const std::uint8_t> old, CntRows& rows, i
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const cntfile::CntRecordView record = rows.Record(i);
         sum = cntfile::AddBlockSum(record, sum);
-        if (rows.header.actionFlag == 1 &&
-            cntfile::ClearsActionFlag(cntfile::tagPellokCntPage::FromBytes(record), checked)) {
+        if (rows.header.actionFlag == 1 && cntfile::ClearsActionFlag(record, checked)) {
             rows.header.actionFlag = 0;
         }
         bytes.insert(bytes.end(), record.begin(), record.end());

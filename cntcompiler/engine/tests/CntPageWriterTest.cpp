@@ -146,7 +146,7 @@ TEST_F(CntPageWriterTest, TheArrangementAndThePageParityOrderTheSlots) {
             EXPECT_EQ(loadLe16(page, knitRowAt[k]), 21 + s) << k;
         }
         // The image itself stays in system order.
-        EXPECT_EQ(loadLe16(state.pageImage, 0), 10);
+        EXPECT_EQ(state.pageImage.systems[0].front.patLine, 10);
     }
 }
 
@@ -276,6 +276,24 @@ TEST_F(CntPageWriterTest, ClampExpandAndScissorReachOnlyTheFirstPageOfTheRow) {
     EXPECT_EQ(state.writer.clampUsed, 1);
     EXPECT_EQ(state.writer.carriersNotTakenOut, 0x01);
     EXPECT_EQ(state.writer.emptySystemSlots, 1 + 2);
+}
+
+TEST_F(CntPageWriterTest, EveryRowThatThePassReadsAddsItsYarnEvents) {
+    Knit(1, 1, 0x01);
+    Knit(2, 2, 0x02);
+    Knit(3, 3, 0x04);
+    System(2).sourceRow = Row + 1;
+    options.Set(77, Row, 1);      // yarn out carrier 1, read by systems 1 and 3
+    options.Set(77, Row + 1, 2);  // yarn out carrier 2
+    options.Set(75, Row + 1, 3);  // clamp carrier 3
+
+    ASSERT_TRUE(Write());
+
+    const auto page = Page(1);
+    EXPECT_EQ(page[82], 0x03);
+    EXPECT_EQ(page[85], 0x10);
+    EXPECT_EQ(state.rowEventFlags[Row], 1);
+    EXPECT_EQ(state.rowEventFlags[Row + 1], 0);
 }
 
 TEST_F(CntPageWriterTest, BrandModeTakesTheScissorFromTheClampAndTheFourthYarnOutColumn) {

@@ -24,11 +24,12 @@ TEST(PageReadBack, PagesComeBackByteForByteAndAShortPageKeepsTheRest) {
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
 
     EXPECT_TRUE(reader.ReadPage(device));
-    EXPECT_EQ(state.pageImage, page);
+    EXPECT_EQ(state.pageImage.ToBytes(), page);
 
     EXPECT_FALSE(reader.ReadPage(device));
+    const cntfile::CntRecord image = state.pageImage.ToBytes();
     for (std::size_t at = 0; at < 128; ++at) {
-        EXPECT_EQ(state.pageImage[at], at < 100 ? 0x7F : page[at]) << at;
+        EXPECT_EQ(image[at], at < 100 ? 0x7F : page[at]) << at;
     }
 
     std::array<std::uint8_t, 3> line{};

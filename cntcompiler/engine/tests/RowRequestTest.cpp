@@ -48,11 +48,13 @@ TEST(RowRequest, NextRowRequestSaturatesRowsBeyondTheWord) {
 }
 
 TEST(RowRequest, ResetPageImageKeepsTheCarriedBytes) {
-    cntfile::CntRecord page;
-    page.fill(0x33);
+    cntfile::CntRecord filled;
+    filled.fill(0x33);
+    cntfile::tagPellokCntPage image = cntfile::tagPellokCntPage::FromBytes(filled);
 
-    ResetPageImage(page);
+    ResetPageImage(image);
 
+    const cntfile::CntRecord page = image.ToBytes();
     for (std::size_t at = 0; at < page.size(); ++at) {
         SCOPED_TRACE(at);
         switch (at) {

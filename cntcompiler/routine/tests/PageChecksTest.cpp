@@ -60,7 +60,7 @@ TEST(PageChecks, FacingNeedlesThatBothActCollideOnRackedPagesOnly) {
         cnt.pages = {tagPellokCntPage{}, c.page};
         const cntfile::Bytes pat = TwoLines(c.backNeedle, c.backCode);
         const std::optional<Collision> found =
-            FindNeedleCollision(cnt, *cntfile::PatFileView::Of(pat));
+            FindNeedleCollision(*cntfile::WriteCntFile(cnt), *cntfile::PatFileView::Of(pat));
         ASSERT_EQ(found.has_value(), c.column.has_value());
         if (found) {
             EXPECT_EQ(found->column, *c.column);
@@ -97,7 +97,7 @@ TEST(PageChecks, PatLinesAdvanceInSmallSteps) {
             cnt.pages.push_back(
                 Naming(static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(high), row++));
         }
-        EXPECT_EQ(FindPatLineJump(cnt), c.row);
+        EXPECT_EQ(FindPatLineJump(*cntfile::WriteCntFile(cnt)), c.row);
     }
 }
 
