@@ -46,9 +46,33 @@ inline std::size_t repeatEnd(std::span<const std::uint8_t> bytes, std::size_t fr
 }
 
 // One past the last byte of the run of one value that starts at `from`
-// (below the size of `bytes`).
+// (below the size of `bytes`). Compared with the run's value 64 bytes at a
+// time while the run goes on, then 16 at a time to find where it stops.
 inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from) {
-    return repeatEnd(bytes, from + 1, 1);
+    const std::uint8_t value = bytes[from];
+    const __m128i values = _mm_set1_epi8(static_cast<char>(value));
+    const auto sameAt = [&](std::size_t at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at)),
+                              values);
+    };
+    constexpr int AllSame = 0xFFFF;
+    std::size_t at = from + 1;
+    for (; at + 64 <= bytes.size(); at += 64) {
+        const __m128i same = _mm_and_si128(_mm_and_si128(sameAt(at), sameAt(at + 16)),
+                                           _mm_and_si128(sameAt(at + 32), sameAt(at + 48)));
+        if (_mm_movemask_epi8(same) != AllSame) {
+            break;
+        }
+    }
+    for (; at + 16 <= bytes.size(); at += 16) {
+        if (const int same = _mm_movemask_epi8(sameAt(at)); same != AllSame) {
+            return at + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(same)));
+        }
+    }
+    while (at < bytes.size() && bytes[at] == value) {
+        ++at;
+    }
+    return at;
 }
 
 // Fills `bytes` from `from + period` up to `end` with the `period` bytes at

@@ -35,7 +35,7 @@ TEST(ByteRuns, EndAtTheFirstByteOfAnotherValue) {
 TEST(ByteRuns, EndWhereAByteAtATimeScanEnds) {
     for (const std::uint8_t value : {std::uint8_t{0}, std::uint8_t{255}}) {
         const auto other = static_cast<std::uint8_t>(value ^ 1U);
-        for (std::size_t size = 1; size <= 70; ++size) {
+        for (std::size_t size = 1; size <= 140; ++size) {
             for (std::size_t otherAt = 0; otherAt <= size; ++otherAt) {
                 std::vector<std::uint8_t> bytes(size, value);
                 if (otherAt < size) {
