@@ -6,6 +6,7 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace pellok {
 namespace {
@@ -22,6 +23,7 @@ bool IntarsiaAreaRows::Build(const IntarsiaSubRow& subRow) {
     if (!StartRow(subRow)) {
         return false;
     }
+    intarsia::FindCarrierRuns(m_intarsiaRow, m_runs);
     const auto finish = [&] {
         std::ranges::copy(m_saved, subRow.raw.begin());
         CableCrossings::RestoreCableColors(subRow.raw, subRow.substituted, m_width);
@@ -34,7 +36,7 @@ bool IntarsiaAreaRows::Build(const IntarsiaSubRow& subRow) {
         return false;
     }
     const std::vector<std::uint8_t> carriers =
-        intarsia::RowCarriers(m_intarsiaRow, m_state.pageNumber % 2 != 0);
+        intarsia::RowCarriers(m_runs, m_state.pageNumber % 2 != 0);
     if (carriers.empty()) {
         return finish();
     }
@@ -101,26 +103,56 @@ bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
     return true;
 }
 
+// Only the needles of the carrier's runs are read: a row holds few. Each
+// run's ends are read into locals first, so that the byte stores, which may
+// alias them, leave the loop a vector at a time.
 void IntarsiaAreaRows::FillAreaRow(std::span<const std::uint8_t> colours, int carrier) {
-    m_area.resize(m_intarsiaRow.size());
-    // Selected, not branched on, and through local spans (a byte store may
-    // alias the vectors' own members), so that the loop runs a vector at a time.
+    m_area.assign(m_intarsiaRow.size(), 0);
     const std::span<std::uint8_t> area(m_area);
-    const std::span<const std::uint8_t> carriers(m_intarsiaRow);
-    const auto areaCarrier = static_cast<std::uint8_t>(carrier);  // a code's high nibble
-    for (std::size_t x = 0; x < area.size(); ++x) {
-        const std::uint8_t colour = colours[x] != 0 ? colours[x] : CarrierAreaColour;
-        area[x] = carriers[x] == areaCarrier ? colour : std::uint8_t{0};
+    for (const intarsia::CarrierRun& run : m_runs) {
+        if (run.carrier != carrier) {
+            continue;
+        }
+        const auto end = static_cast<std::size_t>(run.end);
+        for (auto x = static_cast<std::size_t>(run.begin); x < end; ++x) {
+            area[x] = colours[x] != 0 ? colours[x] : CarrierAreaColour;
+        }
     }
+}
+
+int IntarsiaAreaRows::FirstAreaNeedle(int carrier, int from) const {
+    for (const intarsia::CarrierRun& run : m_runs) {
+        if (run.carrier != carrier || run.end <= from) {
+            continue;
+        }
+        // The first needle of the run that `from` reaches in whole steps.
+        const int start = std::max(run.begin, from);
+        const int needle = start + (m_step - (start - from) % m_step) % m_step;
+        if (needle < run.end) {
+            return needle;
+        }
+    }
+    return 0;
+}
+
+int IntarsiaAreaRows::LastAreaNeedle(int carrier, int from) const {
+    for (const intarsia::CarrierRun& run : m_runs | std::views::reverse) {
+        if (run.carrier != carrier || run.begin > from) {
+            continue;
+        }
+        const int start = std::min(run.end - 1, from);
+        const int needle = start - (from - start) % m_step;
+        if (needle >= run.begin && needle >= m_step) {
+            return needle;
+        }
+    }
+    return m_width - 1;
 }
 
 // The carrier comes into its area with a tuck on the needle before it,
 // seen from where the carriage starts.
 void IntarsiaAreaRows::AddEntryTuck(std::span<const std::uint8_t> colours, int carrier,
                                     bool rightwards) {
-    const auto inArea = [&](int x) {
-        return m_intarsiaRow[static_cast<std::size_t>(x)] == carrier;
-    };
     const auto coloured = [&](int x) { return colours[static_cast<std::size_t>(x)] != 0; };
     int tuck = -1;
     if (rightwards) {
@@ -128,27 +160,14 @@ void IntarsiaAreaRows::AddEntryTuck(std::span<const std::uint8_t> colours, int c
         while (first < m_width && !coloured(first)) {
             ++first;
         }
-        int entry = 0;
-        for (int x = first; x < m_width; x += m_step) {
-            if (inArea(x)) {
-                entry = x;
-                break;
-            }
-        }
+        const int entry = FirstAreaNeedle(carrier, first);
         tuck = entry >= m_step ? entry - m_step : -1;
     } else {
         int last = m_width - 1;
         while (last > 0 && !coloured(last)) {
             --last;
         }
-        last = std::max(last, 0);
-        int entry = m_width - 1;
-        for (int x = last; x >= m_step; x -= m_step) {
-            if (inArea(x)) {
-                entry = x;
-                break;
-            }
-        }
+        const int entry = LastAreaNeedle(carrier, std::max(last, 0));
         tuck = entry + m_step < m_width ? entry + m_step : -1;
     }
     if (tuck < 0 || !coloured(tuck) || m_intarsiaRow[static_cast<std::size_t>(tuck)] == 0) {

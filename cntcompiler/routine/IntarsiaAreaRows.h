@@ -26,8 +26,14 @@ private:
     bool KnitAreas(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> codes);
     void FillAreaRow(std::span<const std::uint8_t> colours, int carrier);
     void AddEntryTuck(std::span<const std::uint8_t> colours, int carrier, bool rightwards);
+    // The first needle of the carrier's area from `from` on, in needle steps; 0 for none.
+    int FirstAreaNeedle(int carrier, int from) const;
+    // The last needle of the carrier's area from `from` down, in needle steps and
+    // not below one step; the row's last needle for none.
+    int LastAreaNeedle(int carrier, int from) const;
     bool FinishAreaEarly(const IntarsiaSubRow& subRow);
 
+    std::vector<intarsia::CarrierRun> m_runs;  // of the row's carriers
     Row m_area;
     Row m_areaCopy;  // the area before its entry tuck
     Row m_scratch;
