@@ -73,6 +73,25 @@ private:
     int m_next;
 };
 
+// Gives needles [first, last) of the packed line `code`: whole bytes at once,
+// a nibble at an end that shares its byte with a needle outside.
+void SetCodes(std::span<std::uint8_t> line, std::size_t first, std::size_t last,
+              std::uint8_t code) {
+    if (first % 2 != 0) {
+        line[first / 2] = static_cast<std::uint8_t>((line[first / 2] & 0xF0) | code);
+        ++first;
+    }
+    if (first >= last) {
+        return;
+    }
+    std::fill(line.begin() + static_cast<std::ptrdiff_t>(first / 2),
+              line.begin() + static_cast<std::ptrdiff_t>(last / 2),
+              static_cast<std::uint8_t>(code << 4 | code));
+    if (last % 2 != 0) {
+        line[last / 2] = static_cast<std::uint8_t>((line[last / 2] & 0x0F) | code << 4);
+    }
+}
+
 }  // namespace
 
 IntarsiaLineCoders::IntarsiaLineCoders(CompileState& state, LineAssignment& assignment,
@@ -86,9 +105,9 @@ std::vector<std::uint8_t> IntarsiaLineCoders::CodeLine(Plan plan,
     const ColourActionTable& table = m_state.colourActions;
     PartCoder coder(table, codePlan);
     std::vector<std::uint8_t> line(LineAssignment::PackedBytes(width));
-    // One code a needle, two needles to a byte of the line.
-    std::vector<std::uint8_t> codes(2 * line.size());
-    const std::vector<std::uint8_t> colours = needlerow::Padded(partColours, width);
+    // Needles beyond the part hold colour 0, whose code is 0 in every plan.
+    const std::span<const std::uint8_t> colours =
+        partColours.first(std::min(partColours.size(), needlerow::Needles(width)));
     const auto acts = [&](std::uint8_t colour) {
         return table[colour].frontAction != 0 || table[colour].backAction != 0;
     };
@@ -98,22 +117,26 @@ std::vector<std::uint8_t> IntarsiaLineCoders::CodeLine(Plan plan,
         return !codePlan.twoPasses || colour < BasicColourLimit || table[colour].codedBed != 0;
     };
     // A part holds long runs of one colour, and every needle of a run takes
-    // its colour's code in the same pass.
+    // its colour's code in the same pass. The second pass is walked only for
+    // a part that has colours left for it.
+    bool secondPassColours = false;
     for (const bool first : {true, false}) {
         for (std::size_t run = 0; run < colours.size();) {
             const std::size_t end = platform::runEnd(colours, run);
             const std::uint8_t colour = colours[run];
-            if (acts(colour) && firstPass(colour) == first) {
-                std::fill(codes.begin() + static_cast<std::ptrdiff_t>(run),
-                          codes.begin() + static_cast<std::ptrdiff_t>(end), coder.CodeOf(colour));
+            if (acts(colour)) {
+                if (firstPass(colour) == first) {
+                    SetCodes(line, run, end, coder.CodeOf(colour));
+                } else {
+                    secondPassColours = true;
+                }
             }
             run = end;
         }
-        if (!codePlan.twoPasses) {
+        if (!secondPassColours) {
             break;
         }
     }
-    LineAssignment::PackCodes(codes, line);
     return line;
 }
 
