@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -92,19 +93,55 @@ void SetCodes(std::span<std::uint8_t> line, std::size_t first, std::size_t last,
     }
 }
 
+// The first needle of each code, as runs are coded in two passes, each
+// from the left.
+class FirstNeedles {
+public:
+    void Add(std::uint8_t code, std::size_t needle) {
+        m_needles[code] = std::min(m_needles[code], needle);
+    }
+
+    PatLineList::FirstNeedleList InNeedleOrder() const {
+        std::array<PatLineList::FirstNeedle, 15> firsts{};
+        std::size_t count = 0;
+        for (std::size_t code = 1; code < m_needles.size(); ++code) {
+            if (m_needles[code] != None) {
+                firsts[count++] = {.code = static_cast<std::uint8_t>(code),
+                                   .needle = static_cast<int>(m_needles[code])};
+            }
+        }
+        const auto held = std::span(firsts).first(count);
+        std::ranges::sort(held, {}, &PatLineList::FirstNeedle::needle);
+        PatLineList::FirstNeedleList list;
+        for (const PatLineList::FirstNeedle& first : held) {
+            list.push_back(first);
+        }
+        return list;
+    }
+
+private:
+    static constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+    std::array<std::size_t, 16> m_needles = [] {
+        std::array<std::size_t, 16> none{};
+        none.fill(None);
+        return none;
+    }();
+};
+
 }  // namespace
 
 IntarsiaLineCoders::IntarsiaLineCoders(CompileState& state, LineAssignment& assignment,
                                        YarnArrangement& arrangement)
     : m_state(state), m_assignment(assignment), m_arrangement(arrangement) {}
 
-std::vector<std::uint8_t> IntarsiaLineCoders::CodeLine(Plan plan,
-                                                       std::span<const std::uint8_t> partColours,
-                                                       int width) const {
+IntarsiaLineCoders::CodedLine IntarsiaLineCoders::CodeLine(
+    Plan plan, std::span<const std::uint8_t> partColours, int width) const {
     const CodePlan codePlan = PlanOf(plan);
     const ColourActionTable& table = m_state.colourActions;
     PartCoder coder(table, codePlan);
-    std::vector<std::uint8_t> line(LineAssignment::PackedBytes(width));
+    CodedLine coded{.line = std::vector<std::uint8_t>(LineAssignment::PackedBytes(width)),
+                    .codes = {}};
+    FirstNeedles firstNeedles;
     // Needles beyond the part hold colour 0, whose code is 0 in every plan.
     const std::span<const std::uint8_t> colours =
         partColours.first(std::min(partColours.size(), needlerow::Needles(width)));
@@ -124,11 +161,14 @@ std::vector<std::uint8_t> IntarsiaLineCoders::CodeLine(Plan plan,
         for (std::size_t run = 0; run < colours.size();) {
             const std::size_t end = platform::runEnd(colours, run);
             const std::uint8_t colour = colours[run];
-            if (acts(colour)) {
-                if (firstPass(colour) == first) {
-                    SetCodes(line, run, end, coder.CodeOf(colour));
-                } else {
-                    secondPassColours = true;
+            if (acts(colour) && firstPass(colour) != first) {
+                secondPassColours = true;
+            } else if (acts(colour)) {
+                const std::uint8_t code = coder.CodeOf(colour);
+                SetCodes(coded.line, run, end, code);
+                if (code != 0) {
+                    firstNeedles.Add(code, run);
+                    coded.codes.AddCodedColour(colour);
                 }
             }
             run = end;
@@ -137,44 +177,46 @@ std::vector<std::uint8_t> IntarsiaLineCoders::CodeLine(Plan plan,
             break;
         }
     }
-    return line;
+    coded.codes.firstNeedles = firstNeedles.InNeedleOrder();
+    return coded;
 }
 
 ArrangeResult IntarsiaLineCoders::BuildStopsLine(std::span<const std::uint8_t> yarnStops,
                                                  int carrierByte,
                                                  std::span<const std::uint8_t> partColours,
                                                  int width) {
-    const auto line = CodeLine(Plan::Stops, partColours, width);
-    const int number = m_assignment.StoreLine(line, width);
+    const CodedLine coded = CodeLine(Plan::Stops, partColours, width);
+    const int number = m_assignment.StoreLine(coded.line, width);
     if (number == 0) {
         return ArrangeResult::PageWriteFailed;
     }
-    return m_arrangement.ArrangeLineWithStops(yarnStops, carrierByte, partColours, width, line,
-                                              number);
+    return m_arrangement.ArrangeLineWithStops(yarnStops, carrierByte, partColours, width,
+                                              coded.codes, number);
 }
 
 ArrangeResult IntarsiaLineCoders::BuildTaggedLine(int carrierByte,
                                                   std::span<const std::uint8_t> partColours,
                                                   int width, std::uint8_t tagB) {
-    const auto line = CodeLine(Plan::Tagged, partColours, width);
-    const int number = m_assignment.StoreLine(line, width);
+    const CodedLine coded = CodeLine(Plan::Tagged, partColours, width);
+    const int number = m_assignment.StoreLine(coded.line, width);
     if (number == 0) {
         return ArrangeResult::PageWriteFailed;
     }
-    return m_arrangement.ArrangeTaggedLine(carrierByte, partColours, width, line, number, tagB);
+    return m_arrangement.ArrangeTaggedLine(carrierByte, partColours, width, coded.codes, number,
+                                           tagB);
 }
 
 ArrangeResult IntarsiaLineCoders::BuildCarrierListLine(std::span<const std::uint8_t> yarnStops,
                                                        std::span<const std::uint8_t> carriers,
                                                        std::span<const std::uint8_t> partColours,
                                                        int width) {
-    const auto line = CodeLine(Plan::CarrierList, partColours, width);
-    const int number = m_assignment.StoreLine(line, width);
+    const CodedLine coded = CodeLine(Plan::CarrierList, partColours, width);
+    const int number = m_assignment.StoreLine(coded.line, width);
     if (number == 0) {
         return ArrangeResult::PageWriteFailed;
     }
-    return m_arrangement.ArrangeCarrierListLine(yarnStops, carriers, partColours, width, line,
-                                                number);
+    return m_arrangement.ArrangeCarrierListLine(yarnStops, carriers, partColours, width,
+                                                coded.codes, number);
 }
 
 }  // namespace pellok

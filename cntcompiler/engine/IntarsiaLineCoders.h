@@ -38,9 +38,12 @@ public:
                                        std::span<const std::uint8_t> partColours, int width);
 
     enum class Plan { Stops, Tagged, CarrierList };
+    struct CodedLine {
+        std::vector<std::uint8_t> line;  // packed
+        YarnArrangement::IntarsiaCodes codes;
+    };
     // The packed line of the plan's codes for the part's acting colours.
-    std::vector<std::uint8_t> CodeLine(Plan plan, std::span<const std::uint8_t> partColours,
-                                       int width) const;
+    CodedLine CodeLine(Plan plan, std::span<const std::uint8_t> partColours, int width) const;
 
 private:
     CompileState& m_state;
