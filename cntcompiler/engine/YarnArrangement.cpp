@@ -604,15 +604,17 @@ bool YarnArrangement::TryPlaceIntarsiaCode(const IntarsiaLine& request, const Co
         if (system > 1 && m_state.arrangementFlag != 0) {
             return false;
         }
-        if (!IntarsiaFits(system, summary)) {
+        // A system holding another line is passed over before the checks of
+        // the pass are asked, which change nothing.
+        const auto backLine = System(system).backLine;
+        if ((backLine != line16 && backLine != 0) || !IntarsiaFits(system, summary)) {
             continue;
         }
-        const auto backLine = System(system).backLine;
         if (backLine == line16) {
             MergeIntarsia(system, request, code, summary);
             return true;
         }
-        if (backLine == 0 && (!request.travel || request.travel())) {
+        if (!request.travel || request.travel()) {
             TakeIntarsia(system, request, code, summary);
             return true;
         }

@@ -60,6 +60,7 @@ std::vector<std::uint8_t> RowCarriers(std::span<const std::uint8_t> intarsiaRow,
 
 std::vector<std::uint8_t> RowCarriers(std::span<const CarrierRun> runs, bool fromRight) {
     std::vector<std::uint8_t> carriers;
+    carriers.reserve(MaxRowCarriers);
     const auto add = [&](const CarrierRun& run) {
         if (run.carrier != 0 && carriers.size() < MaxRowCarriers &&
             std::ranges::find(carriers, run.carrier) == carriers.end()) {

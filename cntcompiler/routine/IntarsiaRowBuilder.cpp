@@ -113,6 +113,7 @@ std::optional<std::vector<std::uint8_t>> IntarsiaRowBuilder::AreaCarrierCodes(
     const intarsia::DoublingTable doubling = intarsia::DoublingCarriers(
         m_inputs.carrierFile, m_engine.Lookups().Pixel(optioncolumn::CarrierRecord, subRow.row));
     std::vector<std::uint8_t> codes;
+    codes.reserve(carriers.size());
     for (const std::uint8_t carrier : carriers) {
         const std::uint8_t doubler =
             carrier <= doubling.size() ? doubling[static_cast<std::size_t>(carrier - 1)] : 0;
