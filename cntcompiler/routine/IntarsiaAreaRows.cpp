@@ -23,7 +23,6 @@ bool IntarsiaAreaRows::Build(const IntarsiaSubRow& subRow) {
     if (!StartRow(subRow)) {
         return false;
     }
-    intarsia::FindCarrierRuns(m_intarsiaRow, m_runs);
     const auto finish = [&] {
         std::ranges::copy(m_saved, subRow.raw.begin());
         CableCrossings::RestoreCableColors(subRow.raw, subRow.substituted, m_width);
@@ -36,7 +35,7 @@ bool IntarsiaAreaRows::Build(const IntarsiaSubRow& subRow) {
         return false;
     }
     const std::vector<std::uint8_t> carriers =
-        intarsia::RowCarriers(m_runs, m_state.pageNumber % 2 != 0);
+        intarsia::RowCarriers(m_carrierRuns, m_state.pageNumber % 2 != 0);
     if (carriers.empty()) {
         return finish();
     }
@@ -88,7 +87,8 @@ bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
         FillAreaRow(subRow.colours, CarrierOfCode(codes[entry]));
         m_areaCopy = m_area;
         AddEntryTuck(subRow.colours, CarrierOfCode(codes[entry]), rightwards);
-        if (!KnitArea(subRow.row, codes[entry], m_area, 0)) {
+        // Needles past the area's last hold colour 0 for the line coder too.
+        if (!KnitArea(subRow.row, codes[entry], std::span(m_area).first(m_areaEnd), 0)) {
             return false;
         }
         // The last of several areas always waits for the closing passes.
@@ -108,12 +108,14 @@ bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
 // alias them, leave the loop a vector at a time.
 void IntarsiaAreaRows::FillAreaRow(std::span<const std::uint8_t> colours, int carrier) {
     m_area.assign(m_intarsiaRow.size(), 0);
+    m_areaEnd = 0;
     const std::span<std::uint8_t> area(m_area);
-    for (const intarsia::CarrierRun& run : m_runs) {
+    for (const intarsia::CarrierRun& run : m_carrierRuns) {
         if (run.carrier != carrier) {
             continue;
         }
         const auto end = static_cast<std::size_t>(run.end);
+        m_areaEnd = end;
         for (auto x = static_cast<std::size_t>(run.begin); x < end; ++x) {
             area[x] = colours[x] != 0 ? colours[x] : CarrierAreaColour;
         }
@@ -121,7 +123,7 @@ void IntarsiaAreaRows::FillAreaRow(std::span<const std::uint8_t> colours, int ca
 }
 
 int IntarsiaAreaRows::FirstAreaNeedle(int carrier, int from) const {
-    for (const intarsia::CarrierRun& run : m_runs) {
+    for (const intarsia::CarrierRun& run : m_carrierRuns) {
         if (run.carrier != carrier || run.end <= from) {
             continue;
         }
@@ -136,7 +138,7 @@ int IntarsiaAreaRows::FirstAreaNeedle(int carrier, int from) const {
 }
 
 int IntarsiaAreaRows::LastAreaNeedle(int carrier, int from) const {
-    for (const intarsia::CarrierRun& run : m_runs | std::views::reverse) {
+    for (const intarsia::CarrierRun& run : m_carrierRuns | std::views::reverse) {
         if (run.carrier != carrier || run.begin > from) {
             continue;
         }
@@ -173,12 +175,14 @@ void IntarsiaAreaRows::AddEntryTuck(std::span<const std::uint8_t> colours, int c
     if (tuck < 0 || !coloured(tuck) || m_intarsiaRow[static_cast<std::size_t>(tuck)] == 0) {
         return;
     }
-    const auto& action = m_state.colourActions[colours[static_cast<std::size_t>(tuck)]];
+    const auto needle = static_cast<std::size_t>(tuck);
+    const auto& action = m_state.colourActions[colours[needle]];
     if (action.frontAction != 0) {
-        m_area[static_cast<std::size_t>(tuck)] = FrontTuck;
+        m_area[needle] = FrontTuck;
     } else if (action.backAction != 0) {
-        m_area[static_cast<std::size_t>(tuck)] = BackTuck;
+        m_area[needle] = BackTuck;
     }
+    m_areaEnd = std::max(m_areaEnd, needle + 1);
 }
 
 // The area's transfers, moves and connection right after its pass; the

@@ -33,9 +33,9 @@ private:
     int LastAreaNeedle(int carrier, int from) const;
     bool FinishAreaEarly(const IntarsiaSubRow& subRow);
 
-    std::vector<intarsia::CarrierRun> m_runs;  // of the row's carriers
     Row m_area;
-    Row m_areaCopy;  // the area before its entry tuck
+    std::size_t m_areaEnd = 0;  // past the last needle of m_area that holds a colour
+    Row m_areaCopy;             // the area before its entry tuck
     Row m_scratch;
 };
 
