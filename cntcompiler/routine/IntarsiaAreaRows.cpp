@@ -52,13 +52,7 @@ bool IntarsiaAreaRows::Build(const IntarsiaSubRow& subRow) {
 // turn writes one page.
 bool IntarsiaAreaRows::OrderCarriers(const IntarsiaSubRow& subRow,
                                      std::vector<std::uint8_t>& codes) {
-    FillAreaRow(subRow.colours, CarrierOfCode(codes.front()));
-    bool doubleBed = false;
-    for (std::size_t run = 0; run < m_area.size() && !doubleBed;) {
-        const auto& action = m_state.colourActions[m_area[run]];
-        doubleBed = KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction);
-        run = platform::runEnd(m_area, run);
-    }
+    bool doubleBed = AreaOnBothBeds(subRow.colours, CarrierOfCode(codes.front()));
     if (doubleBed) {
         const std::optional<bool> closed = m_engine.Arrangement().CloseRackingPass(true);
         if (!closed) {
@@ -101,6 +95,31 @@ bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
         }
     }
     return true;
+}
+
+// Read as the carrier's area row would hold them, without filling it: the
+// colours of the carrier's runs, CarrierAreaColour for their needles of
+// colour 0, and colour 0 for every needle outside them.
+bool IntarsiaAreaRows::AreaOnBothBeds(std::span<const std::uint8_t> colours, int carrier) const {
+    const auto onBothBeds = [&](std::uint8_t colour) {
+        const auto& action = m_state.colourActions[colour];
+        return KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction);
+    };
+    bool outside = false;
+    for (const intarsia::CarrierRun& run : m_carrierRuns) {
+        if (run.carrier != carrier) {
+            outside = true;
+            continue;
+        }
+        const std::span<const std::uint8_t> part = colours.subspan(
+            static_cast<std::size_t>(run.begin), static_cast<std::size_t>(run.end - run.begin));
+        for (std::size_t at = 0; at < part.size(); at = platform::runEnd(part, at)) {
+            if (onBothBeds(part[at] != 0 ? part[at] : CarrierAreaColour)) {
+                return true;
+            }
+        }
+    }
+    return outside && onBothBeds(0);
 }
 
 // Only the needles of the carrier's runs are read: a row holds few. Each

@@ -24,6 +24,8 @@ public:
 private:
     bool OrderCarriers(const IntarsiaSubRow& subRow, std::vector<std::uint8_t>& codes);
     bool KnitAreas(const IntarsiaSubRow& subRow, std::span<const std::uint8_t> codes);
+    // Whether a needle of the carrier's area row knits or tucks on both beds.
+    bool AreaOnBothBeds(std::span<const std::uint8_t> colours, int carrier) const;
     void FillAreaRow(std::span<const std::uint8_t> colours, int carrier);
     void AddEntryTuck(std::span<const std::uint8_t> colours, int carrier, bool rightwards);
     // The first needle of the carrier's area from `from` on, in needle steps; 0 for none.
