@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <limits>
-#include <optional>
 #include <vector>
 
 namespace pellok {
@@ -53,6 +52,7 @@ class PartCoder {
 public:
     PartCoder(const ColourActionTable& table, const CodePlan& plan)
         : m_table(table), m_next(plan.firstNewCode) {
+        m_codes.fill(NoCode);
         for (const FixedCode& fixed : plan.fixed) {
             m_codes[fixed.colour] = fixed.code;
         }
@@ -60,17 +60,19 @@ public:
 
     std::uint8_t CodeOf(std::uint8_t colour) {
         auto& code = m_codes[colour];
-        if (!code) {
+        if (code == NoCode) {
             code = m_next <= LastNewCode             ? static_cast<std::uint8_t>(m_next++)
                    : m_table[colour].backAction == 0 ? std::uint8_t{13}
                                                      : std::uint8_t{14};
         }
-        return *code;
+        return code;
     }
 
 private:
+    static constexpr std::uint8_t NoCode = 0xFF;  // codes have four bits
+
     const ColourActionTable& m_table;
-    std::array<std::optional<std::uint8_t>, 256> m_codes{};
+    std::array<std::uint8_t, 256> m_codes;
     int m_next;
 };
 
@@ -135,12 +137,12 @@ IntarsiaLineCoders::IntarsiaLineCoders(CompileState& state, LineAssignment& assi
     : m_state(state), m_assignment(assignment), m_arrangement(arrangement) {}
 
 IntarsiaLineCoders::CodedLine IntarsiaLineCoders::CodeLine(
-    Plan plan, std::span<const std::uint8_t> partColours, int width) const {
+    Plan plan, std::span<const std::uint8_t> partColours, int width) {
     const CodePlan codePlan = PlanOf(plan);
     const ColourActionTable& table = m_state.colourActions;
     PartCoder coder(table, codePlan);
-    CodedLine coded{.line = std::vector<std::uint8_t>(LineAssignment::PackedBytes(width)),
-                    .codes = {}};
+    m_line.assign(LineAssignment::PackedBytes(width), 0);
+    CodedLine coded{.line = m_line, .codes = {}};
     FirstNeedles firstNeedles;
     // Needles beyond the part hold colour 0, whose code is 0 in every plan.
     const std::span<const std::uint8_t> colours =
@@ -165,7 +167,7 @@ IntarsiaLineCoders::CodedLine IntarsiaLineCoders::CodeLine(
                 secondPassColours = true;
             } else if (acts(colour)) {
                 const std::uint8_t code = coder.CodeOf(colour);
-                SetCodes(coded.line, run, end, code);
+                SetCodes(m_line, run, end, code);
                 if (code != 0) {
                     firstNeedles.Add(code, run);
                     coded.codes.AddCodedColour(colour);

@@ -79,16 +79,22 @@ bool IntarsiaAreaRows::KnitAreas(const IntarsiaSubRow& subRow,
     const bool rightwards = SideOf(restCarrier) == 'L';
     for (std::size_t entry = 0; entry < codes.size(); ++entry) {
         FillAreaRow(subRow.colours, CarrierOfCode(codes[entry]));
-        m_areaCopy = m_area;
-        AddEntryTuck(subRow.colours, CarrierOfCode(codes[entry]), rightwards);
+        const std::optional<PlacedTuck> tuck =
+            AddEntryTuck(subRow.colours, CarrierOfCode(codes[entry]), rightwards);
         // Needles past the area's last hold colour 0 for the line coder too.
-        if (!KnitArea(subRow.row, codes[entry], std::span(m_area).first(m_areaEnd), 0)) {
+        const bool knitted =
+            KnitArea(subRow.row, codes[entry], std::span(m_area).first(m_areaEnd), 0);
+        // What follows the area's pass reads the area without its entry tuck.
+        if (tuck) {
+            m_area[tuck->needle] = tuck->before;
+        }
+        if (!knitted) {
             return false;
         }
         // The last of several areas always waits for the closing passes.
         const bool mayFinishEarly = entry == 0 || entry + 1 < codes.size();
         if (mayFinishEarly &&
-            !m_engine.Safety().IntarsiaEdgeSafe(m_areaCopy, subRow.next, subRow.connect.needleState,
+            !m_engine.Safety().IntarsiaEdgeSafe(m_area, subRow.next, subRow.connect.needleState,
                                                 restCarrier, m_width, subRow.nextMoveClear) &&
             !FinishAreaEarly(subRow)) {
             return false;
@@ -172,8 +178,8 @@ int IntarsiaAreaRows::LastAreaNeedle(int carrier, int from) const {
 
 // The carrier comes into its area with a tuck on the needle before it,
 // seen from where the carriage starts.
-void IntarsiaAreaRows::AddEntryTuck(std::span<const std::uint8_t> colours, int carrier,
-                                    bool rightwards) {
+std::optional<IntarsiaAreaRows::PlacedTuck> IntarsiaAreaRows::AddEntryTuck(
+    std::span<const std::uint8_t> colours, int carrier, bool rightwards) {
     const auto coloured = [&](int x) { return colours[static_cast<std::size_t>(x)] != 0; };
     int tuck = -1;
     if (rightwards) {
@@ -192,34 +198,35 @@ void IntarsiaAreaRows::AddEntryTuck(std::span<const std::uint8_t> colours, int c
         tuck = entry + m_step < m_width ? entry + m_step : -1;
     }
     if (tuck < 0 || !coloured(tuck) || m_intarsiaRow[static_cast<std::size_t>(tuck)] == 0) {
-        return;
+        return std::nullopt;
     }
     const auto needle = static_cast<std::size_t>(tuck);
     const auto& action = m_state.colourActions[colours[needle]];
-    if (action.frontAction != 0) {
-        m_area[needle] = FrontTuck;
-    } else if (action.backAction != 0) {
-        m_area[needle] = BackTuck;
+    if (action.frontAction == 0 && action.backAction == 0) {
+        return std::nullopt;
     }
+    const PlacedTuck placed{.needle = needle, .before = m_area[needle]};
+    m_area[needle] = action.frontAction != 0 ? FrontTuck : BackTuck;
     m_areaEnd = std::max(m_areaEnd, needle + 1);
+    return placed;
 }
 
 // The area's transfers, moves and connection right after its pass; the
 // closing passes then leave its needles alone.
 bool IntarsiaAreaRows::FinishAreaEarly(const IntarsiaSubRow& subRow) {
-    std::ranges::copy(m_areaCopy, subRow.raw.begin());
+    std::ranges::copy(m_area, subRow.raw.begin());
     CableCrossings::RestoreCableColors(subRow.raw, subRow.substituted, m_width);
-    m_scratch.assign(m_areaCopy.size(), 0);
-    for (std::size_t x = 0; x < m_areaCopy.size(); ++x) {
-        if (m_areaCopy[x] != 0) {
+    m_scratch.assign(m_area.size(), 0);
+    for (std::size_t x = 0; x < m_area.size(); ++x) {
+        if (m_area[x] != 0) {
             m_scratch[x] = subRow.next[x];
         }
     }
-    if (!EndPasses(subRow, subRow.raw, m_areaCopy, m_scratch)) {
+    if (!EndPasses(subRow, subRow.raw, m_area, m_scratch)) {
         return false;
     }
-    for (std::size_t x = 0; x < m_areaCopy.size(); ++x) {
-        if (m_areaCopy[x] != 0) {
+    for (std::size_t x = 0; x < m_area.size(); ++x) {
+        if (m_area[x] != 0) {
             m_saved[x] = 0;
             subRow.next[x] = 0;
         }
