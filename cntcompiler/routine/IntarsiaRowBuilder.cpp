@@ -30,7 +30,11 @@ void IntarsiaRowBuilder::ReadRow(const IntarsiaSubRow& subRow) {
     if (subRow.kind != 81 && subRow.kind != 181) {
         return;
     }
-    intarsia::FindCarrierRuns(m_intarsiaRow, m_carrierRuns);
+    // Most rows name the carriers of the row before them.
+    if (m_intarsiaRow != m_carrierRunsRow) {
+        intarsia::FindCarrierRuns(m_intarsiaRow, m_carrierRuns);
+        m_carrierRunsRow = m_intarsiaRow;
+    }
     if (!m_state.firstRowOfStitchesWithoutCarrier &&
         StitchWithoutCarrier(subRow.colours, static_cast<int>(carriers.size()))) {
         m_state.firstRowOfStitchesWithoutCarrier = m_state.ShownRow(subRow.row);

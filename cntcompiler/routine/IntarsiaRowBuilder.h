@@ -86,8 +86,10 @@ protected:
     int m_step = 1;     // needles between the stitches of one bed
     Row m_saved;        // what the closing passes finish
     Row m_intarsiaRow;  // the carrier of each needle
-    // The runs of m_intarsiaRow, read for kinds 81 and 181 alone.
+    // The runs of m_intarsiaRow, read for kinds 81 and 181 alone, and the
+    // carriers they were read from.
     std::vector<intarsia::CarrierRun> m_carrierRuns;
+    Row m_carrierRunsRow;
 };
 
 }  // namespace pellok
