@@ -590,7 +590,8 @@ YarnArrangement::IntarsiaSummary YarnArrangement::SummariseIntarsia(
         summary.crossing = summary.crossing ||
                            (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
     });
-    summary.exempt = summary.coded && m_checks.AnyRowExempt();
+    // Asked only of a crossing line, the one kind whose fit it changes.
+    summary.exempt = summary.crossing && m_checks.AnyRowExempt();
     return summary;
 }
 

@@ -161,7 +161,7 @@ private:
         bool bothKnit = false;  // a coded needle knits on both beds
         bool crossing = false;  // a coded needle knits or tucks on both beds
         bool coded = false;
-        bool exempt = false;  // the rows of the pass may cross transfers
+        bool exempt = false;  // a crossing line's rows may cross transfers
     };
     // The line of an area knitted by the two carriers of `carrierByte`.
     IntarsiaLine CarrierPairLine(int carrierByte, std::span<const std::uint8_t> rowColours,
