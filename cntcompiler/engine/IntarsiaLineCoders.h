@@ -38,14 +38,18 @@ public:
                                        std::span<const std::uint8_t> partColours, int width);
 
     enum class Plan { Stops, Tagged, CarrierList };
+    struct CodedLine {
+        std::span<const std::uint8_t> line;  // packed, until the next line is coded
+        YarnArrangement::IntarsiaCodes codes;
+    };
     // The packed line of the plan's codes for the part's acting colours.
-    std::vector<std::uint8_t> CodeLine(Plan plan, std::span<const std::uint8_t> partColours,
-                                       int width) const;
+    CodedLine CodeLine(Plan plan, std::span<const std::uint8_t> partColours, int width);
 
 private:
     CompileState& m_state;
     LineAssignment& m_assignment;
     YarnArrangement& m_arrangement;
+    std::vector<std::uint8_t> m_line;  // storage kept from line to line
 };
 
 }  // namespace pellok

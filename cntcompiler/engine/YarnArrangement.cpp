@@ -483,29 +483,29 @@ YarnArrangement::LineSummary YarnArrangement::Summarise(std::span<const std::uin
 ArrangeResult YarnArrangement::ArrangeLineWithStops(std::span<const std::uint8_t> yarnStops,
                                                     int carrierByte,
                                                     std::span<const std::uint8_t> rowColours,
-                                                    int width, std::span<const std::uint8_t> line,
+                                                    int width, const IntarsiaCodes& codes,
                                                     int lineNumber) {
-    IntarsiaLine request = CarrierPairLine(carrierByte, rowColours, width, line, lineNumber);
+    IntarsiaLine request = CarrierPairLine(carrierByte, rowColours, width, codes, lineNumber);
     request.yarnStops = yarnStops;
     return ArrangeIntarsiaLine(request);
 }
 
 ArrangeResult YarnArrangement::ArrangeTaggedLine(int carrierByte,
                                                  std::span<const std::uint8_t> rowColours,
-                                                 int width, std::span<const std::uint8_t> line,
+                                                 int width, const IntarsiaCodes& codes,
                                                  int lineNumber, std::uint8_t tagB) {
-    IntarsiaLine request = CarrierPairLine(carrierByte, rowColours, width, line, lineNumber);
+    IntarsiaLine request = CarrierPairLine(carrierByte, rowColours, width, codes, lineNumber);
     request.tagB = tagB;
     return ArrangeIntarsiaLine(request);
 }
 
 YarnArrangement::IntarsiaLine YarnArrangement::CarrierPairLine(
     int carrierByte, std::span<const std::uint8_t> rowColours, int width,
-    std::span<const std::uint8_t> line, int lineNumber) {
+    const IntarsiaCodes& codes, int lineNumber) {
     IntarsiaLine request;
     request.rowColours = rowColours;
     request.width = width;
-    request.line = line;
+    request.codes = &codes;
     request.lineNumber = lineNumber;
     request.yarnMask = YarnMask(carrierByte);
     request.travel = [this, carrierByte] {
@@ -517,7 +517,7 @@ YarnArrangement::IntarsiaLine YarnArrangement::CarrierPairLine(
 ArrangeResult YarnArrangement::ArrangeCarrierListLine(std::span<const std::uint8_t> yarnStops,
                                                       std::span<const std::uint8_t> carriers,
                                                       std::span<const std::uint8_t> rowColours,
-                                                      int width, std::span<const std::uint8_t> line,
+                                                      int width, const IntarsiaCodes& codes,
                                                       int lineNumber) {
     std::uint8_t mask = 0;
     for (const std::uint8_t carrier : carriers) {
@@ -525,7 +525,7 @@ ArrangeResult YarnArrangement::ArrangeCarrierListLine(std::span<const std::uint8
     }
     return ArrangeIntarsiaLine({.rowColours = rowColours,
                                 .width = width,
-                                .line = line,
+                                .codes = &codes,
                                 .lineNumber = lineNumber,
                                 .systems = 2,
                                 .yarnMask = mask,
@@ -547,7 +547,7 @@ ArrangeResult YarnArrangement::ArrangeIntarsiaLine(const IntarsiaLine& request) 
                    : ArrangeResult::PageWriteFailed;
     }
     int placedCodes = 0;
-    for (const auto [code, needle] : PatLineList::FirstNeedles(request.line, request.width)) {
+    for (const auto [code, needle] : request.codes->firstNeedles) {
         const Code current{code, &ActionAt(request.rowColours, needle)};
         if (current.action->frontAction == 0 && current.action->backAction == 0) {
             continue;
@@ -583,32 +583,15 @@ ArrangeResult YarnArrangement::ArrangeIntarsiaLine(const IntarsiaLine& request) 
 YarnArrangement::IntarsiaSummary YarnArrangement::SummariseIntarsia(
     const IntarsiaLine& request) const {
     IntarsiaSummary summary;
-    // The needles of a run of one colour share its action: a run counts when
-    // one of them carries a code.
-    const auto addRun = [&](std::uint8_t colour, std::size_t first, std::size_t last) {
+    request.codes->ForEachCodedColour([&](std::uint8_t colour) {
         const auto& action = m_state.colourActions[colour];
-        const bool counts = (action.frontAction != 0 || action.backAction != 0) &&
-                            PatLineList::HoldsCodeIn(request.line, first, last);
-        if (!counts) {
-            return;
-        }
         summary.coded = true;
         summary.bothKnit = summary.bothKnit || (action.frontAction == 1 && action.backAction == 1);
         summary.crossing = summary.crossing ||
                            (KnitsOrTucks(action.frontAction) && KnitsOrTucks(action.backAction));
-    };
-    const std::size_t needles = needlerow::Needles(request.width);
-    const auto colours = request.rowColours.first(std::min(request.rowColours.size(), needles));
-    for (std::size_t run = 0; run < colours.size();) {
-        const std::size_t end = platform::runEnd(colours, run);
-        addRun(colours[run], run, end);
-        run = end;
-    }
-    // Needles beyond the row colours hold colour 0.
-    if (colours.size() < needles) {
-        addRun(0, colours.size(), needles);
-    }
-    summary.exempt = summary.coded && m_checks.AnyRowExempt();
+    });
+    // Asked only of a crossing line, the one kind whose fit it changes.
+    summary.exempt = summary.crossing && m_checks.AnyRowExempt();
     return summary;
 }
 
@@ -622,15 +605,17 @@ bool YarnArrangement::TryPlaceIntarsiaCode(const IntarsiaLine& request, const Co
         if (system > 1 && m_state.arrangementFlag != 0) {
             return false;
         }
-        if (!IntarsiaFits(system, summary)) {
+        // A system holding another line is passed over before the checks of
+        // the pass are asked, which change nothing.
+        const auto backLine = System(system).backLine;
+        if ((backLine != line16 && backLine != 0) || !IntarsiaFits(system, summary)) {
             continue;
         }
-        const auto backLine = System(system).backLine;
         if (backLine == line16) {
             MergeIntarsia(system, request, code, summary);
             return true;
         }
-        if (backLine == 0 && (!request.travel || request.travel())) {
+        if (!request.travel || request.travel()) {
             TakeIntarsia(system, request, code, summary);
             return true;
         }

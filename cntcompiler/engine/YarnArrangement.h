@@ -3,9 +3,12 @@
 #include "cntcompiler/engine/CarrierTravel.h"
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/PatLineList.h"
 #include "cntcompiler/engine/RowRequestChecks.h"
 #include "platform/support/InPlaceList.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,15 +50,43 @@ public:
                                   int width, std::span<const std::uint8_t> line, int lineNumber,
                                   int carrier, std::uint8_t tagA, std::uint8_t tagB);
 
-    // The arrangements of an intarsia area's line. The carriers of
-    // `carrierByte` (both nibbles) travel whole or not at all, and a line
-    // that no system of the pending pass takes starts the next one.
-    // ArrangeLineWithStops gives the pass the 40-byte `yarnStops` block.
+    // What an intarsia line's coder gave the needles below the line's width,
+    // noted as it coded them run by run, so that the line is not read again:
+    // each code other than 0 once, with the first needle that holds it, in
+    // needle order, and the acting colours that took a code other than 0.
+    class IntarsiaCodes {
+    public:
+        PatLineList::FirstNeedleList firstNeedles;
+
+        void AddCodedColour(std::uint8_t colour) {
+            m_coded[colour / WordBits] |= std::uint64_t{1} << (colour % WordBits);
+        }
+        // Calls visit(colour) for each coded colour, in colour order.
+        template <class Visit>
+        void ForEachCodedColour(Visit&& visit) const {
+            for (std::size_t word = 0; word < m_coded.size(); ++word) {
+                for (std::uint64_t bits = m_coded[word]; bits != 0; bits &= bits - 1) {
+                    visit(static_cast<std::uint8_t>(WordBits * word +
+                                                    static_cast<unsigned>(std::countr_zero(bits))));
+                }
+            }
+        }
+
+    private:
+        static constexpr std::size_t WordBits = 64;
+        std::array<std::uint64_t, 256 / WordBits> m_coded{};
+    };
+
+    // The arrangements of an intarsia area's line, line `lineNumber` coded as
+    // `codes` says. The carriers of `carrierByte` (both nibbles) travel whole
+    // or not at all, and a line that no system of the pending pass takes
+    // starts the next one. ArrangeLineWithStops gives the pass the 40-byte
+    // `yarnStops` block.
     ArrangeResult ArrangeLineWithStops(std::span<const std::uint8_t> yarnStops, int carrierByte,
                                        std::span<const std::uint8_t> rowColours, int width,
-                                       std::span<const std::uint8_t> line, int lineNumber);
+                                       const IntarsiaCodes& codes, int lineNumber);
     ArrangeResult ArrangeTaggedLine(int carrierByte, std::span<const std::uint8_t> rowColours,
-                                    int width, std::span<const std::uint8_t> line, int lineNumber,
+                                    int width, const IntarsiaCodes& codes, int lineNumber,
                                     std::uint8_t tagB);
 
     // The line of one pass that every carrier of `carriers` knits, each in
@@ -66,7 +97,7 @@ public:
     ArrangeResult ArrangeCarrierListLine(std::span<const std::uint8_t> yarnStops,
                                          std::span<const std::uint8_t> carriers,
                                          std::span<const std::uint8_t> rowColours, int width,
-                                         std::span<const std::uint8_t> line, int lineNumber);
+                                         const IntarsiaCodes& codes, int lineNumber);
 
     // Fills the free systems with `lineNumber` (0 reads as 1) and closes the
     // pass as a filler pass. False when a page write failed.
@@ -113,7 +144,7 @@ private:
     struct IntarsiaLine {
         std::span<const std::uint8_t> rowColours;
         int width = 0;
-        std::span<const std::uint8_t> line;
+        const IntarsiaCodes* codes = nullptr;
         int lineNumber = 0;
         int systems = 3;            // tried from system 1
         std::uint8_t yarnMask = 0;  // of every system the line takes
@@ -130,11 +161,11 @@ private:
         bool bothKnit = false;  // a coded needle knits on both beds
         bool crossing = false;  // a coded needle knits or tucks on both beds
         bool coded = false;
-        bool exempt = false;  // the rows of the pass may cross transfers
+        bool exempt = false;  // a crossing line's rows may cross transfers
     };
     // The line of an area knitted by the two carriers of `carrierByte`.
     IntarsiaLine CarrierPairLine(int carrierByte, std::span<const std::uint8_t> rowColours,
-                                 int width, std::span<const std::uint8_t> line, int lineNumber);
+                                 int width, const IntarsiaCodes& codes, int lineNumber);
     ArrangeResult ArrangeIntarsiaLine(const IntarsiaLine& request);
     IntarsiaSummary SummariseIntarsia(const IntarsiaLine& request) const;
     // Merges the code into the system holding the line, or gives the line

@@ -59,7 +59,7 @@ bool IntarsiaBlockRows::Build(const IntarsiaSubRow& subRow) {
 }
 
 bool IntarsiaBlockRows::BlockCarriersReady(const IntarsiaSubRow& subRow) {
-    const std::vector<std::uint8_t> carriers = intarsia::RowCarriers(m_intarsiaRow, false);
+    const std::vector<std::uint8_t> carriers = intarsia::RowCarriers(m_carrierRuns, false);
     if (!CarriersFit(subRow.row, carriers)) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace pellok::intarsia {
 namespace {
@@ -39,22 +40,37 @@ DoublingTable DoublingCarriers(std::span<const std::uint8_t> carrierFile, int re
     return table;
 }
 
-std::vector<std::uint8_t> RowCarriers(std::span<const std::uint8_t> intarsiaRow, bool fromRight) {
+void FindCarrierRuns(std::span<const std::uint8_t> intarsiaRow, std::vector<CarrierRun>& runs) {
     // A row holds few runs of one carrier: the carriers are met run by run.
-    std::vector<std::uint8_t> runCarriers;
+    runs.clear();
     for (std::size_t run = 0; run < intarsiaRow.size();) {
-        runCarriers.push_back(intarsiaRow[run]);
-        run = platform::runEnd(intarsiaRow, run);
+        const std::size_t end = platform::runEnd(intarsiaRow, run);
+        runs.push_back({.begin = static_cast<int>(run),
+                        .end = static_cast<int>(end),
+                        .carrier = intarsiaRow[run]});
+        run = end;
     }
-    if (fromRight) {
-        std::ranges::reverse(runCarriers);
-    }
+}
+
+std::vector<std::uint8_t> RowCarriers(std::span<const std::uint8_t> intarsiaRow, bool fromRight) {
+    std::vector<CarrierRun> runs;
+    FindCarrierRuns(intarsiaRow, runs);
+    return RowCarriers(runs, fromRight);
+}
+
+std::vector<std::uint8_t> RowCarriers(std::span<const CarrierRun> runs, bool fromRight) {
     std::vector<std::uint8_t> carriers;
-    for (const std::uint8_t carrier : runCarriers) {
-        if (carrier != 0 && carriers.size() < MaxRowCarriers &&
-            std::ranges::find(carriers, carrier) == carriers.end()) {
-            carriers.push_back(carrier);
+    carriers.reserve(MaxRowCarriers);
+    const auto add = [&](const CarrierRun& run) {
+        if (run.carrier != 0 && carriers.size() < MaxRowCarriers &&
+            std::ranges::find(carriers, run.carrier) == carriers.end()) {
+            carriers.push_back(run.carrier);
         }
+    };
+    if (fromRight) {
+        std::ranges::for_each(runs | std::views::reverse, add);
+    } else {
+        std::ranges::for_each(runs, add);
     }
     return carriers;
 }

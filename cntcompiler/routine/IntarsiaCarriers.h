@@ -26,9 +26,23 @@ using DoublingTable = std::array<std::uint8_t, 8>;
 // neither 0 nor 9 doubles c by d; the first byte naming c wins.
 DoublingTable DoublingCarriers(std::span<const std::uint8_t> carrierFile, int record);
 
+// Needles [begin, end) of a row, all of one carrier (0 for none).
+struct CarrierRun {
+    int begin = 0;
+    int end = 0;
+    std::uint8_t carrier = 0;
+    bool operator==(const CarrierRun&) const = default;
+};
+
+// The row's runs of one carrier from the left into `runs`, whose storage is
+// kept from row to row.
+void FindCarrierRuns(std::span<const std::uint8_t> intarsiaRow, std::vector<CarrierRun>& runs);
+
 // The row's distinct carriers in the order of their first needle from the
 // left, or from the right with `fromRight`; at most MaxRowCarriers.
 std::vector<std::uint8_t> RowCarriers(std::span<const std::uint8_t> intarsiaRow, bool fromRight);
+// The same from the row's runs.
+std::vector<std::uint8_t> RowCarriers(std::span<const CarrierRun> runs, bool fromRight);
 
 // The 20 two-byte entries of a pass's carrier positions: bit 7 set, bit 6
 // for the needle where the carrier enters a run, bits 2 to 5 the carrier and

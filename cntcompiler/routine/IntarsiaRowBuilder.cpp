@@ -1,7 +1,5 @@
 #include "cntcompiler/routine/IntarsiaRowBuilder.h"
 
-#include "platform/support/ByteRuns.h"
-
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/engine/OptionColumns.h"
 #include "cntcompiler/routine/CompileMessages.h"
@@ -28,24 +26,31 @@ void IntarsiaRowBuilder::ReadRow(const IntarsiaSubRow& subRow) {
     m_step = m_state.settings.oneByOneConversion ? 2 : 1;
     const std::span<const std::uint8_t> carriers =
         m_inputs.intarsia->Row(static_cast<std::uint32_t>(subRow.row));
-    const bool carrierPassesOnly = subRow.kind == 81 || subRow.kind == 181;
     needlerow::PadInto(carriers, m_width, m_intarsiaRow);
-    if (carrierPassesOnly && !m_state.firstRowOfStitchesWithoutCarrier &&
-        StitchWithoutCarrier(subRow.colours,
-                             carriers.first(std::min(carriers.size(), m_intarsiaRow.size())))) {
+    if (subRow.kind != 81 && subRow.kind != 181) {
+        return;
+    }
+    // Most rows name the carriers of the row before them.
+    if (m_intarsiaRow != m_carrierRunsRow) {
+        intarsia::FindCarrierRuns(m_intarsiaRow, m_carrierRuns);
+        m_carrierRunsRow = m_intarsiaRow;
+    }
+    if (!m_state.firstRowOfStitchesWithoutCarrier &&
+        StitchWithoutCarrier(subRow.colours, static_cast<int>(carriers.size()))) {
         m_state.firstRowOfStitchesWithoutCarrier = m_state.ShownRow(subRow.row);
     }
 }
 
+// Read run by run: a row has few runs without a carrier.
 bool IntarsiaRowBuilder::StitchWithoutCarrier(std::span<const std::uint8_t> colours,
-                                              std::span<const std::uint8_t> carriers) const {
-    // Read run by run: a row has few runs without a carrier.
-    for (std::size_t run = 0; run < carriers.size();) {
-        const std::size_t end = platform::runEnd(carriers, run);
-        if (carriers[run] == 0 && HasStitches(colours.subspan(run, end - run))) {
+                                              int viewNeedles) const {
+    for (const intarsia::CarrierRun& run : m_carrierRuns) {
+        const int end = std::min(run.end, viewNeedles);
+        if (run.carrier == 0 && run.begin < end &&
+            HasStitches(colours.subspan(static_cast<std::size_t>(run.begin),
+                                        static_cast<std::size_t>(end - run.begin)))) {
             return true;
         }
-        run = end;
     }
     return false;
 }
@@ -113,6 +118,7 @@ std::optional<std::vector<std::uint8_t>> IntarsiaRowBuilder::AreaCarrierCodes(
     const intarsia::DoublingTable doubling = intarsia::DoublingCarriers(
         m_inputs.carrierFile, m_engine.Lookups().Pixel(optioncolumn::CarrierRecord, subRow.row));
     std::vector<std::uint8_t> codes;
+    codes.reserve(carriers.size());
     for (const std::uint8_t carrier : carriers) {
         const std::uint8_t doubler =
             carrier <= doubling.size() ? doubling[static_cast<std::size_t>(carrier - 1)] : 0;

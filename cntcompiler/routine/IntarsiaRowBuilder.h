@@ -48,9 +48,8 @@ protected:
     void ReadRow(const IntarsiaSubRow& subRow);
     // A colour whose action has a stitch code on either bed.
     bool IsStitch(std::uint8_t colour) const;
-    // Whether a needle without a carrier holds a stitch.
-    bool StitchWithoutCarrier(std::span<const std::uint8_t> colours,
-                              std::span<const std::uint8_t> carriers) const;
+    // Whether a needle below `viewNeedles` without a carrier holds a stitch.
+    bool StitchWithoutCarrier(std::span<const std::uint8_t> colours, int viewNeedles) const;
     bool HasStitches(std::span<const std::uint8_t> colours) const;
     bool StitchPassWithoutCarrier(const IntarsiaSubRow& subRow, const MessagePair& yarnError);
     bool HasPendingSystems() const;
@@ -87,6 +86,10 @@ protected:
     int m_step = 1;     // needles between the stitches of one bed
     Row m_saved;        // what the closing passes finish
     Row m_intarsiaRow;  // the carrier of each needle
+    // The runs of m_intarsiaRow, read for kinds 81 and 181 alone, and the
+    // carriers they were read from.
+    std::vector<intarsia::CarrierRun> m_carrierRuns;
+    Row m_carrierRunsRow;
 };
 
 }  // namespace pellok

@@ -62,6 +62,55 @@ TEST_F(Pellok3Intarsia, AreasAreKnittedFromWhereTheCarriageStarts) {
     }
 }
 
+// Carrier 3 knits two runs about carrier 5's, and the needles at one end
+// have no stitch: each carrier comes in at its first coloured needle from
+// where the carriage starts, whichever of its runs holds it.
+TEST_F(Pellok3Intarsia, AnAreaOfSeveralRunsIsEnteredAtItsFirstColouredNeedle) {
+    struct Case {
+        const char* name;
+        char side;
+        std::uint32_t split;  // carrier 5 knits needles split to split + 3
+        std::uint32_t bare;   // with the needle after it, no stitch
+        int page;
+        PatLine first;
+        PatLine second;
+    };
+    const Case cases[] = {
+        // From the left: 3 enters at needle 6 with a tuck on 5, and 5 has
+        // no tuck on needle 1, which knits nothing.
+        {.name = "from the left",
+         .side = 'L',
+         .split = 2,
+         .bare = 0,
+         .page = 1,
+         .first = {0, 0, 0, 0, 0, 4, 1, 1, 1, 1},
+         .second = {0, 0, 1, 1, 1, 1, 0, 0, 0, 0}},
+        // From the right, after the list turns: 5 has no tuck on needle 8,
+        // and 3 enters at needle 3 with a tuck on 4.
+        {.name = "from the right",
+         .side = 'R',
+         .split = 4,
+         .bare = 8,
+         .page = 2,
+         .first = {0, 0, 0, 0, 1, 1, 1, 1, 0, 0},
+         .second = {1, 1, 1, 1, 4, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The second row keeps the needles without a stitch inside the width.
+        IntarsiaPattern pattern(10, 2, 1);
+        for (const std::uint32_t row : {0U, 1U}) {
+            pattern.Area(row, 0, 9, 3).Area(row, c.split, c.split + 3, 5);
+        }
+        pattern.Stand(3, c.side).Stand(5, c.side);
+        pattern.knit.Set(c.bare, 0, 0).Set(c.bare + 1, 0, 0);
+        const Compiled compiled = Compile(pattern);
+        ASSERT_EQ(compiled.run.exitCode, 0) << compiled.run.messages.toStdString();
+        EXPECT_EQ(compiled.SystemLine(c.page, 1), c.first);
+        EXPECT_EQ(compiled.SystemLine(c.page, 2), c.second);
+    }
+}
+
 // A first area knitting on both beds asks whether the pending pass still
 // transfers; on the fresh page of a new area row it does not, and the list
 // keeps its order.

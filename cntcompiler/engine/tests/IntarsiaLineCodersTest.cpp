@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace pellok {
@@ -28,8 +29,18 @@ protected:
 
     Bytes Codes(IntarsiaLineCodersPlan plan, const Bytes& colours) const {
         const int width = static_cast<int>(colours.size());
-        return cntfile::DecodePatLine(coders.CodeLine(plan, colours, width),
+        return cntfile::DecodePatLine(coders.CodeLine(plan, colours, width).line,
                                       static_cast<std::size_t>(width));
+    }
+
+    // Each code's first needle, as the coder noted it and as its line holds it.
+    using FirstNeedles = std::vector<std::pair<int, int>>;
+    static FirstNeedles Listed(const PatLineList::FirstNeedleList& list) {
+        FirstNeedles needles;
+        for (const auto [code, needle] : list) {
+            needles.emplace_back(code, needle);
+        }
+        return needles;
     }
 
     IntarsiaLineCoders& coders = engine.IntarsiaLines();
@@ -76,6 +87,44 @@ TEST_F(IntarsiaLineCodersTest, EachPlanCodesItsColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Codes(c.plan, c.colours), c.codes);
+    }
+}
+
+TEST_F(IntarsiaLineCodersTest, TheCodesNotedAreThoseTheLineHolds) {
+    struct Case {
+        const char* name;
+        IntarsiaLineCodersPlan plan;
+        Bytes colours;
+        int width;
+        FirstNeedles firstNeedles;  // code, needle
+    };
+    const Case cases[] = {
+        {.name = "a second-pass colour before the first-pass colours",
+         .plan = IntarsiaLineCodersPlan::Tagged,
+         .colours = {20, 20, 4, 0, 70, 4},
+         .width = 6,
+         .firstNeedles = {{6, 0}, {4, 2}, {5, 4}}},
+        {.name = "code 13 of a first-pass colour starts at the second-pass colour before it",
+         .plan = IntarsiaLineCodersPlan::Tagged,
+         .colours = {4, 5, 6, 7, 8, 9, 10, 20, 11},
+         .width = 9,
+         .firstNeedles = {{4, 0}, {5, 1}, {6, 2}, {7, 3}, {8, 4}, {9, 5}, {10, 6}, {13, 7}}},
+        {.name = "odd runs and needles past the width",
+         .plan = IntarsiaLineCodersPlan::CarrierList,
+         .colours = {0, Jersey, Jersey, Jersey, 0, BackKnit, 4, 4},
+         .width = 7,
+         .firstNeedles = {{1, 1}, {2, 5}, {6, 6}}},
+        {.name = "colours without an action note nothing",
+         .plan = IntarsiaLineCodersPlan::Tagged,
+         .colours = {0, 254, 0},
+         .width = 3,
+         .firstNeedles = {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IntarsiaLineCoders::CodedLine coded = coders.CodeLine(c.plan, c.colours, c.width);
+        EXPECT_EQ(Listed(coded.codes.firstNeedles), c.firstNeedles);
+        EXPECT_EQ(Listed(PatLineList::FirstNeedles(coded.line, c.width)), c.firstNeedles);
     }
 }
 
