@@ -141,7 +141,9 @@ private:
         const std::span<const std::uint8_t> rowCopies = m_rowCopies;
         const std::span<const std::uint8_t> jacquard = m_jacquard;
         const std::span<const std::uint8_t> kinds = m_kinds;
-        const int kind = m_kind;
+        // A byte, as the kinds row holds it: compared as an int, every
+        // needle's kind would be widened to four bytes first.
+        const auto kind = static_cast<std::uint8_t>(m_kind);
         m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end), [&](int i) {
             const auto at = static_cast<std::size_t>(i);
             // Without a branch, so that the plain kinds' loop vectorises.
