@@ -61,32 +61,60 @@ void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
     // The code rows cover every needle of the pass.
     const std::size_t needles = std::min(needlerow::Needles(pass.width), back.size());
     const std::size_t knitted = std::min(needles, passKnit.size());
-    const std::size_t jacquardNeedles = std::min(needles, jacquard.size());
     const std::span<const std::uint8_t> knitting = passKnit.first(knitted);
-    // Puts a colour's face codes on needle i where it `knits`, by selects only.
-    const auto codeFace = [&](const FaceCodes& codes, bool knits, std::size_t i) {
-        const bool special = needlerow::AllHold(knits, codes.specialWhereFree != 0, back[i] == 0);
-        const std::uint8_t backCode = special ? SpecialCode : back[i];
-        front[i] = needlerow::AllHold(knits, codes.front != 0) ? codes.front : front[i];
-        back[i] = needlerow::AllHold(knits, codes.back != 0) ? codes.back : backCode;
-    };
     if (const std::uint8_t sole = needlerow::SoleColour(knitting); sole != 0) {
-        // One colour knits the whole pass, as in most rows: its codes hold
-        // for every needle, and the loop runs without a branch.
-        const FaceCodes& codes = m_faceCodes[sole];
-        for (std::size_t i = 0; i < knitted; ++i) {
-            codeFace(codes, knitting[i] != 0, i);
-        }
+        // One colour knits the whole pass, as in most rows.
+        CodeSoleFace(m_faceCodes[sole], knitting, front, back);
     } else {
         for (std::size_t i = 0; i < knitted; ++i) {
             if (knitting[i] != 0) {
-                codeFace(m_faceCodes[knitting[i]], true, i);
+                CodeFace(m_faceCodes[knitting[i]], i, front, back);
             }
         }
     }
-    for (std::size_t i = 0; i < jacquardNeedles; ++i) {
-        const bool uncoded = needlerow::AllHold(jacquard[i] == UncodedColour, back[i] == 0);
+    const std::span<const std::uint8_t> inJacquard =
+        jacquard.first(std::min(needles, jacquard.size()));
+    if (!needlerow::Holds(inJacquard, UncodedColour)) {
+        return;
+    }
+    for (std::size_t i = 0; i < inJacquard.size(); ++i) {
+        const bool uncoded = needlerow::AllHold(inJacquard[i] == UncodedColour, back[i] == 0);
         back[i] = uncoded ? SpecialCode : back[i];
+    }
+}
+
+void JacquardLineBuilder::CodeFace(const FaceCodes& codes, std::size_t needle,
+                                   std::span<std::uint8_t> front, std::span<std::uint8_t> back) {
+    if (codes.front != 0) {
+        front[needle] = codes.front;
+    }
+    if (codes.back != 0) {
+        back[needle] = codes.back;
+    } else if (codes.specialWhereFree != 0 && back[needle] == 0) {
+        back[needle] = SpecialCode;
+    }
+}
+
+// CodeFace for every needle that `knitting` holds a colour at: each bed's
+// loop runs only when the colour codes on it, and stores without a branch.
+void JacquardLineBuilder::CodeSoleFace(const FaceCodes& codes,
+                                       std::span<const std::uint8_t> knitting,
+                                       std::span<std::uint8_t> front,
+                                       std::span<std::uint8_t> back) {
+    if (const std::uint8_t code = codes.front; code != 0) {
+        for (std::size_t i = 0; i < knitting.size(); ++i) {
+            front[i] = knitting[i] != 0 ? code : front[i];
+        }
+    }
+    if (const std::uint8_t code = codes.back; code != 0) {
+        for (std::size_t i = 0; i < knitting.size(); ++i) {
+            back[i] = knitting[i] != 0 ? code : back[i];
+        }
+    } else if (codes.specialWhereFree != 0) {
+        for (std::size_t i = 0; i < knitting.size(); ++i) {
+            const bool special = needlerow::AllHold(knitting[i] != 0, back[i] == 0);
+            back[i] = special ? SpecialCode : back[i];
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Builds the front and back PAT line of a jacquard colour pass: the backing
@@ -40,6 +41,11 @@ private:
     static FaceCodeTable FaceCodesOf(const ColourActionTable& actions);
 
     void CodeFaceStitches(const JacquardPass& pass, JacquardPassLines& lines) const;
+    // Puts a colour's face codes on a needle it knits.
+    static void CodeFace(const FaceCodes& codes, std::size_t needle, std::span<std::uint8_t> front,
+                         std::span<std::uint8_t> back);
+    static void CodeSoleFace(const FaceCodes& codes, std::span<const std::uint8_t> knitting,
+                             std::span<std::uint8_t> front, std::span<std::uint8_t> back);
     void FillIsolatedHoles(const JacquardPass& pass, JacquardPassLines& lines) const;
     void FillEmptyPass(const JacquardPass& pass, JacquardPassLines& lines) const;
 

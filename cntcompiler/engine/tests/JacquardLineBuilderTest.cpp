@@ -224,6 +224,28 @@ TEST_F(JacquardLineBuilderTest, FaceStitchesFollowThePassColoursActions) {
     EXPECT_EQ(Build(), (PassLines{{4, 11, 0, 0, 1}, {0, 0, 5, 12, 2}}));
 }
 
+TEST_F(JacquardLineBuilderTest, ASoleKnittingColourCodesAsAmongOthers) {
+    // A pass that one colour knits takes a loop of its own: on needles 0 to
+    // 2 it must code as a pass where another colour knits needle 3 too.
+    // Kind 1 leaves the back free for the special code, kind 2 fills it.
+    for (const int kind : {1, 2}) {
+        for (const std::uint8_t colour : Bytes{1, 2, 3, 4, 5, 11, 12, 16}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", colour " << int{colour});
+            Prepare({1, 2, 1, 1}, kind, 1);
+            passKnit = {colour, 0, colour, colour};
+            const std::optional<PassLines> sole = Build();
+            passKnit[3] = colour == 4 ? std::uint8_t{5} : std::uint8_t{4};
+            const std::optional<PassLines> mixed = Build();
+            ASSERT_TRUE(sole.has_value() && mixed.has_value());
+            const auto firstThree = [](const Bytes& line) {
+                return Bytes(line.begin(), line.begin() + 3);
+            };
+            EXPECT_EQ(firstThree(sole->front), firstThree(mixed->front));
+            EXPECT_EQ(firstThree(sole->back), firstThree(mixed->back));
+        }
+    }
+}
+
 TEST_F(JacquardLineBuilderTest, ThreeColourKindsSpreadTheOtherColours) {
     sequence = {1, 2, 3};
     const Bytes face = CodesAt({0, 3, 6, 9}, 1);
