@@ -98,31 +98,17 @@ inline bool Holds(std::span<const std::uint8_t> row, std::uint8_t value) {
 }
 
 // The one value other than 0 that the row holds; 0 when it holds none or
-// several. Asked of a row a pass: sixteen bytes a step after the first
-// colour, up to the first other one.
+// several. The values' OR and, over the bytes other than 0, their AND
+// agree only where those bytes are all one value: two reductions that
+// vectorise, without a branch a byte.
 inline std::uint8_t SoleColour(std::span<const std::uint8_t> row) {
-    const auto first = std::ranges::find_if(row, [](std::uint8_t byte) { return byte != 0; });
-    if (first == row.end()) {
-        return 0;
+    std::uint8_t any = 0;
+    std::uint8_t all = 0xFF;
+    for (const std::uint8_t byte : row) {
+        any |= byte;
+        all &= byte != 0 ? byte : std::uint8_t{0xFF};
     }
-    const std::uint8_t sole = *first;
-    const __m128i soles = _mm_set1_epi8(static_cast<char>(sole));
-    const auto fits = [&](std::size_t at) {
-        constexpr int AllFit = 0xFFFF;
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + at));
-        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()),
-                                              _mm_cmpeq_epi8(bytes, soles))) == AllFit;
-    };
-    auto at = static_cast<std::size_t>(first - row.begin());
-    for (; at + 16 <= row.size(); at += 16) {
-        if (!fits(at)) {
-            return 0;
-        }
-    }
-    const bool restFits =
-        std::all_of(row.begin() + static_cast<std::ptrdiff_t>(at), row.end(),
-                    [sole](std::uint8_t byte) { return byte == 0 || byte == sole; });
-    return restFits ? sole : std::uint8_t{0};
+    return any == all ? any : std::uint8_t{0};
 }
 
 // The place of `position` in a repeat of `period` (positive) needles or
