@@ -5,7 +5,7 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <vector>
 
 namespace pellok {
@@ -17,6 +17,36 @@ using needlerow::Wrap;
 
 constexpr int LastPlainKind = 20;
 constexpr int MirrorOffset = 100;
+
+// The backing kinds that select needles, 1 to 20 and 101 to 120, a bit each.
+class KindSet {
+public:
+    static bool Selects(int kind) { return Bit(kind) != 0; }
+    bool Holds(int kind) const { return (m_bits & Bit(kind)) != 0; }
+    void Add(int kind) { m_bits |= Bit(kind); }
+    // Calls `visit` with each kind of the set: the plain ones in order, then
+    // the mirrored ones.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (std::uint64_t bits = m_bits; bits != 0; bits &= bits - 1) {
+            const int place = std::countr_zero(bits);
+            visit(place < MirroredPlace ? place : place - MirroredPlace + MirrorOffset);
+        }
+    }
+
+private:
+    static constexpr int MirroredPlace = 32;  // the bit of kind 100
+
+    static std::uint64_t Bit(int kind) {
+        const int plain = kind % MirrorOffset;
+        if (kind < 1 || kind > MirrorOffset + LastPlainKind || plain < 1 || plain > LastPlainKind) {
+            return 0;
+        }
+        return std::uint64_t{1} << (kind > MirrorOffset ? plain + MirroredPlace : plain);
+    }
+
+    std::uint64_t m_bits = 0;
+};
 
 // The selection of one backing kind in one pass.
 class KindSelection {
@@ -353,7 +383,7 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
         .order = At(pass.colourOrder, pass.colour), .slot = pass.slot, .repeat = pass.repeat};
     // The kinds the jacquard needles hold, each selected once: the plain
     // kinds 1 to 20 first, then the mirrored ones 101 to 120.
-    std::array<bool, 256> held{};
+    KindSet held;
     // Kind 0, which a needle beyond the kinds holds, is never selected.
     const std::span<const std::uint8_t> jacquard = lines.JacquardRow();
     const std::span<const std::uint8_t> kinds = pass.backingKinds;
@@ -362,17 +392,14 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
     // A run of one kind is held when a needle of it is in the jacquard.
     for (std::size_t run = 0; run < needles;) {
         const std::size_t end = platform::runEnd(kinds.first(needles), run);
-        bool& kindHeld = held[kinds[run]];
-        kindHeld = kindHeld || needlerow::AnyNonZero(jacquard.subspan(run, end - run));
+        if (held.Selects(kinds[run]) && !held.Holds(kinds[run]) &&
+            needlerow::AnyNonZero(jacquard.subspan(run, end - run))) {
+            held.Add(kinds[run]);
+        }
         run = end;
     }
-    for (const int form : {0, MirrorOffset}) {
-        for (int kind = form + 1; kind <= form + LastPlainKind; ++kind) {
-            if (held[static_cast<std::size_t>(kind)]) {
-                KindSelection(pass, lines, m_settings, m_actions, kind, phase).Select();
-            }
-        }
-    }
+    held.ForEach(
+        [&](int kind) { KindSelection(pass, lines, m_settings, m_actions, kind, phase).Select(); });
     return phase;
 }
 
