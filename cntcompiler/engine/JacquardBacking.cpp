@@ -141,12 +141,14 @@ private:
 
     // Asked for every needle of every pass: read from the rows directly.
     // A needle beyond any of them holds no kind, and so is never eligible.
+    // A needle of the jacquard always has a row copy colour (the carrier
+    // area's where the row has none), so that the jacquard alone tells it.
     bool Eligible(int needle) const {
         if (needle < 0 || static_cast<std::size_t>(needle) >= m_end) {
             return false;
         }
         const auto i = static_cast<std::size_t>(needle);
-        return m_rowCopies[i] != 0 && m_jacquard[i] != 0 && m_kinds[i] == m_kind;
+        return m_jacquard[i] != 0 && m_kinds[i] == m_kind;
     }
     // Whether the pass colour makes no front stitch at the needle.
     bool NoFaceStitch(int needle) const {
@@ -168,7 +170,6 @@ private:
     // Codes the eligible needles first, first + step, ... that pass `filter`.
     template <typename Filter = AnyNeedle>
     void CodeFrom(int first, int step, Filter filter = {}) {
-        const std::span<const std::uint8_t> rowCopies = m_rowCopies;
         const std::span<const std::uint8_t> jacquard = m_jacquard;
         const std::span<const std::uint8_t> kinds = m_kinds;
         // A byte, as the kinds row holds it: compared as an int, every
@@ -176,9 +177,8 @@ private:
         const auto kind = static_cast<std::uint8_t>(m_kind);
         m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end), [&](int i) {
             const auto at = static_cast<std::size_t>(i);
-            // Without a branch, so that the plain kinds' loop vectorises.
-            const bool eligible =
-                needlerow::AllHold(rowCopies[at] != 0, jacquard[at] != 0, kinds[at] == kind);
+            // Eligible without a branch, so that the plain kinds' loop vectorises.
+            const bool eligible = needlerow::AllHold(jacquard[at] != 0, kinds[at] == kind);
             return eligible && filter(i);
         });
     }

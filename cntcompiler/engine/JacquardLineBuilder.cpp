@@ -72,11 +72,11 @@ void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
             }
         }
     }
-    const std::span<const std::uint8_t> inJacquard =
-        jacquard.first(std::min(needles, jacquard.size()));
-    if (!needlerow::Holds(inJacquard, UncodedColour)) {
+    if (!lines.HoldsUncoded()) {
         return;
     }
+    const std::span<const std::uint8_t> inJacquard =
+        jacquard.first(std::min(needles, jacquard.size()));
     for (std::size_t i = 0; i < inJacquard.size(); ++i) {
         const bool uncoded = needlerow::AllHold(inJacquard[i] == UncodedColour, back[i] == 0);
         back[i] = uncoded ? SpecialCode : back[i];

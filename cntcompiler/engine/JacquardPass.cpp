@@ -14,6 +14,8 @@ void JacquardPassLines::Load(const JacquardPass& pass) {
     const std::span<std::uint8_t> rowCopy = m_rowCopy;
     const std::size_t jacquard = std::min(rowCopy.size(), m_jacquardRow.size());
     const std::span<const std::uint8_t> jacquardRow = m_jacquardRow;
+    m_holdsUncoded = needlerow::Holds(rowCopy, UncodedColour) ||
+                     needlerow::Holds(jacquardRow.first(jacquard), UncodedColour);
     // A row whose needles all hold a colour, as most rows, has no carrier area.
     if (!needlerow::Holds(rowCopy.first(jacquard), 0)) {
         return;

@@ -107,20 +107,28 @@ public:
             // The back line only: a needle not taken keeps its code, so
             // that the loop stores without a branch.
             const std::span<std::uint8_t> back = m_back;
-            const auto codeAt = [&](int i) {
-                const auto at = static_cast<std::size_t>(i);
-                const std::uint8_t code = CodeFor(Bed::Back, jacquard[at], rowCopy[at]);
-                back[at] = takes(i) ? code : back[at];
-            };
-            // Every needle, the common case, in a loop of unit stride.
-            if (step == 1) {
-                for (int i = std::max(first, 0); i < last; ++i) {
+            const auto codeAll = [&](auto codeOf) {
+                const auto codeAt = [&](int i) {
+                    const auto at = static_cast<std::size_t>(i);
+                    back[at] = takes(i) ? codeOf(at) : back[at];
+                };
+                // Every needle, the common case, in a loop of unit stride.
+                if (step == 1) {
+                    for (int i = std::max(first, 0); i < last; ++i) {
+                        codeAt(i);
+                    }
+                    return;
+                }
+                for (int i = std::max(first, 0); i < last; i += step) {
                     codeAt(i);
                 }
-                return;
-            }
-            for (int i = std::max(first, 0); i < last; i += step) {
-                codeAt(i);
+            };
+            // Without colour 16 in the rows, every code is the back's own.
+            if (m_holdsUncoded) {
+                codeAll(
+                    [&](std::size_t at) { return CodeFor(Bed::Back, jacquard[at], rowCopy[at]); });
+            } else {
+                codeAll([](std::size_t) { return BackBackingCode; });
             }
             return;
         }
@@ -134,6 +142,8 @@ public:
             lines[bed == Bed::Front ? 0 : 1][at] = CodeFor(bed, jacquard[at], rowCopy[at]);
         }
     }
+    // Whether the jacquard row or the row copy holds colour 16.
+    bool HoldsUncoded() const { return m_holdsUncoded; }
     // The code rows, a byte a needle, for loops over every needle; each
     // covers the needles of the packed line and holds codes 0 to 15 only.
     std::span<std::uint8_t> MutableCodes(Bed bed) { return CodesOf(bed); }
@@ -178,6 +188,7 @@ private:
     std::vector<std::uint8_t> m_rowCopy;
     std::vector<std::uint8_t> m_front;
     std::vector<std::uint8_t> m_back;
+    bool m_holdsUncoded = false;
 };
 
 }  // namespace pellok

@@ -215,6 +215,9 @@ TEST_F(JacquardLineBuilderTest, ColourSixteenTakesTheSpecialCode) {
     Prepare({2, 2, 2, 2}, 2, Absent);
     rowColours = {16, Jersey, 16, Jersey};
     EXPECT_EQ(Build(), (PassLines{{0, 0, 0, 0}, {15, 2, 15, 2}}));
+    // Backed, a needle of colour 16 in the jacquard takes 15 too.
+    Prepare({2, 16, 2, 2}, 2, Absent);
+    EXPECT_EQ(Build(), (PassLines{{0, 0, 0, 0}, {2, 15, 2, 2}}));
 }
 
 TEST_F(JacquardLineBuilderTest, FaceStitchesFollowThePassColoursActions) {
