@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <type_traits>
 #include <vector>
 
 namespace pellok {
@@ -51,9 +52,10 @@ private:
 // The selection of one backing kind in one pass.
 class KindSelection {
 public:
+    // `steps` is storage for the rows of the needles a kind's steps visit.
     KindSelection(const JacquardPass& pass, JacquardPassLines& lines,
                   const CompileSettings& settings, const ColourActionTable& actions, int kind,
-                  BackingPhase& phase)
+                  BackingPhase& phase, std::vector<std::uint8_t>& steps)
         : m_pass(pass),
           m_lines(lines),
           m_actions(actions),
@@ -62,6 +64,7 @@ public:
           m_kind(kind),
           m_over100(kind > MirrorOffset),
           m_phase(phase),
+          m_steps(steps),
           m_rowCopies(lines.RowCopies()),
           m_jacquard(lines.JacquardRow()),
           m_kinds(pass.backingKinds),
@@ -170,24 +173,65 @@ private:
     // Codes the eligible needles first, first + step, ... that pass `filter`.
     template <typename Filter = AnyNeedle>
     void CodeFrom(int first, int step, Filter filter = {}) {
-        const std::span<const std::uint8_t> jacquard = m_jacquard;
-        const std::span<const std::uint8_t> kinds = m_kinds;
-        // A byte, as the kinds row holds it: compared as an int, every
-        // needle's kind would be widened to four bytes first.
-        const auto kind = static_cast<std::uint8_t>(m_kind);
-        m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end), [&](int i) {
-            const auto at = static_cast<std::size_t>(i);
-            // Eligible without a branch, so that the plain kinds' loop vectorises.
-            const bool eligible = needlerow::AllHold(jacquard[at] != 0, kinds[at] == kind);
-            return eligible && filter(i);
-        });
+        CodeSteps(first, 1, step, filter);
     }
     // CodeFrom for each needle of a unit: start + o for o below the unit.
     template <typename Filter = AnyNeedle>
     void CodeOffsets(int start, int step, Filter filter = {}) {
-        for (int o = 0; o < m_unit; ++o) {
-            CodeFrom(start + o, step, filter);
+        CodeSteps(start, m_unit, step, filter);
+    }
+    // CodeFrom for first + o, o below `offsets`. A visit of every step-th
+    // needle does not vectorise: the back line's plain kinds mark the
+    // needles of their steps in a row instead and visit every needle.
+    template <typename Filter>
+    void CodeSteps(int first, int offsets, int step, Filter filter) {
+        if constexpr (std::is_same_v<Filter, AnyNeedle>) {
+            if (step > 1 && first >= 0 && !m_over100) {
+                CodeMarked(first, MarkSteps(first, offsets, step));
+                return;
+            }
         }
+        for (int o = 0; o < offsets; ++o) {
+            CodeEligible(first + o, step, filter);
+        }
+    }
+    // The row of the needles first + o + k * step, o below `offsets`: 1 at
+    // each of them and 0 elsewhere.
+    std::span<const std::uint8_t> MarkSteps(int first, int offsets, int step) {
+        m_steps.assign(m_end, 0);
+        const auto from = static_cast<std::size_t>(first);
+        for (std::size_t o = 0; o < static_cast<std::size_t>(offsets) && from + o < m_end; ++o) {
+            m_steps[from + o] = 1;
+        }
+        if (from < m_end) {
+            platform::repeatForward(m_steps, from, static_cast<std::size_t>(step), m_end);
+        }
+        return m_steps;
+    }
+    // Whether a needle below m_end is eligible, as a loop over the rows
+    // asks it: without a branch, so that the loop vectorises.
+    auto EligibleAt() const {
+        // A byte, as the kinds row holds it: compared as an int, every
+        // needle's kind would be widened to four bytes first.
+        return [jacquard = m_jacquard, kinds = m_kinds,
+                kind = static_cast<std::uint8_t>(m_kind)](std::size_t at) {
+            return needlerow::AllHold(jacquard[at] != 0, kinds[at] == kind);
+        };
+    }
+    template <typename Filter>
+    void CodeEligible(int first, int step, Filter filter) {
+        const auto eligible = EligibleAt();
+        m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end), [&](int i) {
+            return eligible(static_cast<std::size_t>(i)) && filter(i);
+        });
+    }
+    // Codes the eligible needles from `first` on that `marked` holds 1 at.
+    void CodeMarked(int first, std::span<const std::uint8_t> marked) {
+        const auto eligible = EligibleAt();
+        m_lines.CodeBackings(m_over100, first, 1, static_cast<int>(m_end), [&](int i) {
+            const auto at = static_cast<std::size_t>(i);
+            return needlerow::AllHold(eligible(at), marked[at] != 0);
+        });
     }
 
     // Kind 6: each other colour of the sequence on every (N - 1)-th needle,
@@ -366,6 +410,7 @@ private:
     int m_kind;
     bool m_over100;
     BackingPhase& m_phase;
+    std::vector<std::uint8_t>& m_steps;
     std::span<const std::uint8_t> m_rowCopies;
     std::span<const std::uint8_t> m_jacquard;
     std::span<const std::uint8_t> m_kinds;
@@ -377,8 +422,7 @@ private:
 JacquardBacking::JacquardBacking(const CompileSettings& settings, const ColourActionTable& actions)
     : m_settings(settings), m_actions(actions) {}
 
-BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
-                                             JacquardPassLines& lines) const {
+BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass, JacquardPassLines& lines) {
     BackingPhase phase{
         .order = At(pass.colourOrder, pass.colour), .slot = pass.slot, .repeat = pass.repeat};
     // The kinds the jacquard needles hold, each selected once: the plain
@@ -398,8 +442,9 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
         }
         run = end;
     }
-    held.ForEach(
-        [&](int kind) { KindSelection(pass, lines, m_settings, m_actions, kind, phase).Select(); });
+    held.ForEach([&](int kind) {
+        KindSelection(pass, lines, m_settings, m_actions, kind, phase, m_steps).Select();
+    });
     return phase;
 }
 

@@ -4,6 +4,9 @@
 #include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/JacquardPass.h"
 
+#include <cstdint>
+#include <vector>
+
 // The backing structures of a jacquard colour pass: which needles of the
 // other colours each backing kind knits or tucks behind the face stitches.
 // Kind m and kind 100 + m select the same needles; the mirrored kind codes a
@@ -25,11 +28,12 @@ public:
     // Codes the backing of each kind that a jacquard needle of the pass
     // holds, kinds 1 to 20 and then 101 to 120; answers the phase the last
     // kind left.
-    BackingPhase SelectBackings(const JacquardPass& pass, JacquardPassLines& lines) const;
+    BackingPhase SelectBackings(const JacquardPass& pass, JacquardPassLines& lines);
 
 private:
     const CompileSettings& m_settings;
     const ColourActionTable& m_actions;
+    std::vector<std::uint8_t> m_steps;  // storage kept from pass to pass
 };
 
 }  // namespace pellok
