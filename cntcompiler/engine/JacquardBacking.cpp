@@ -389,16 +389,51 @@ private:
     // After the kinds that clear: a needle whose pass colour knits on one
     // bed only keeps no backing code.
     void ClearSingleBedStitches() {
-        for (int i = 0; i < m_pass.width; ++i) {
-            if (At(m_pass.backingKinds, i) != m_kind) {
-                continue;
+        const std::size_t needles = std::min(needlerow::Needles(m_pass.width), m_kinds.size());
+        const std::span<const std::uint8_t> knitting =
+            m_pass.passKnit.first(std::min(needles, m_pass.passKnit.size()));
+        const std::uint8_t sole = needlerow::SoleColour(knitting);
+        if (m_over100 || (sole == 0 && needlerow::AnyNonZero(knitting))) {
+            for (std::size_t i = 0; i < needles; ++i) {
+                const auto needle = static_cast<int>(i);
+                if (m_kinds[i] == m_kind && Clears(At(m_pass.passKnit, needle))) {
+                    m_lines.Set(m_lines.PickJacquardLine(m_over100, needle), needle, 0);
+                }
             }
-            const auto& action = m_actions[At(m_pass.passKnit, i)];
-            const bool front = action.frontAction != 0;
-            const bool back = action.backAction != 0;
-            if (m_over100 ? front != back : front && !back) {
-                m_lines.Set(m_lines.PickJacquardLine(m_over100, i), i, 0);
-            }
+            return;
+        }
+        ClearBackLine(needles, knitting, Clears(sole), Clears(0));
+    }
+    // Whether the kind clears the backing code of a needle of pass colour `colour`.
+    bool Clears(std::uint8_t colour) const {
+        const tagCntColorAction& action = m_actions[colour];
+        const bool front = action.frontAction != 0;
+        const bool back = action.backAction != 0;
+        return m_over100 ? front != back : front && !back;
+    }
+    // ClearSingleBedStitches on the back line, for a pass that one colour
+    // knits or none: every needle of the kind clears as the colour it knits
+    // clears, or as colour 0 does; loops without a branch.
+    void ClearBackLine(std::size_t needles, std::span<const std::uint8_t> knitting, bool knitClears,
+                       bool otherClears) {
+        if (!knitClears && !otherClears) {
+            return;
+        }
+        const std::span<std::uint8_t> back = m_lines.MutableCodes(Bed::Back);
+        const std::span<const std::uint8_t> kinds = m_kinds;
+        const auto kind = static_cast<std::uint8_t>(m_kind);
+        const std::size_t coded = std::min(needles, back.size());
+        const std::size_t knitted = std::min(coded, knitting.size());
+        // The bits a needle of the kind keeps: none where it clears.
+        constexpr std::uint8_t All = 0xFF;
+        const std::uint8_t knitKeeps = knitClears ? 0 : All;
+        const std::uint8_t otherKeeps = otherClears ? 0 : All;
+        for (std::size_t i = 0; i < knitted; ++i) {
+            const std::uint8_t keeps = knitting[i] != 0 ? knitKeeps : otherKeeps;
+            back[i] &= kinds[i] == kind ? keeps : All;
+        }
+        for (std::size_t i = knitted; i < coded; ++i) {
+            back[i] &= kinds[i] == kind ? otherKeeps : All;
         }
     }
 

@@ -249,6 +249,29 @@ TEST_F(JacquardLineBuilderTest, ASoleKnittingColourCodesAsAmongOthers) {
     }
 }
 
+TEST_F(JacquardLineBuilderTest, ClearingKindsClearAsUnderOtherColours) {
+    // A pass that one colour knits clears its single-bed needles in a loop
+    // of its own: apart from needle 9, it must code as a pass where another
+    // colour knits needle 9.
+    const auto apartFromNine = [](Bytes line) {
+        line.erase(line.begin() + 9);
+        return line;
+    };
+    for (const int kind : {8, 13, 18}) {
+        for (const std::uint8_t colour : Bytes{1, 2, 3, 4, 5}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", colour " << int{colour});
+            Prepare(Pairs, kind, 1);
+            std::ranges::replace(passKnit, Jersey, colour);
+            const std::optional<PassLines> sole = Build();
+            passKnit[9] = colour == 4 ? std::uint8_t{5} : std::uint8_t{4};
+            const std::optional<PassLines> mixed = Build();
+            ASSERT_TRUE(sole.has_value() && mixed.has_value());
+            EXPECT_EQ(apartFromNine(sole->front), apartFromNine(mixed->front));
+            EXPECT_EQ(apartFromNine(sole->back), apartFromNine(mixed->back));
+        }
+    }
+}
+
 TEST_F(JacquardLineBuilderTest, ThreeColourKindsSpreadTheOtherColours) {
     sequence = {1, 2, 3};
     const Bytes face = CodesAt({0, 3, 6, 9}, 1);
