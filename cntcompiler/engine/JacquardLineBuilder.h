@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,8 @@
 namespace pellok {
 
 class JacquardLineBuilder {
+    using Bed = JacquardPassLines::Bed;
+
 public:
     JacquardLineBuilder(CompileState& state, LineAssignment& assignment,
                         YarnArrangement& arrangement);
@@ -47,6 +50,9 @@ private:
     static void CodeSoleFace(const FaceCodes& codes, std::span<const std::uint8_t> knitting,
                              std::span<std::uint8_t> front, std::span<std::uint8_t> back);
     void FillIsolatedHoles(const JacquardPass& pass, JacquardPassLines& lines) const;
+    static void FillHoleAt(int needle, const JacquardPass& pass, JacquardPassLines& lines);
+    static std::optional<Bed> SoleFace(const JacquardPass& pass);
+    static void FillHolesBehind(Bed face, const JacquardPass& pass, JacquardPassLines& lines);
     void FillEmptyPass(const JacquardPass& pass, JacquardPassLines& lines) const;
 
     CompileState& m_state;

@@ -416,6 +416,35 @@ TEST_F(JacquardLineBuilderTest, IsolatedHolesOfSubKindSevenAreBacked) {
     EXPECT_EQ(Build(pass), (PassLines{{1, 0, 1, 0, 1}, Bytes(5, 0)}));
 }
 
+TEST_F(JacquardLineBuilderTest, HolesFillAlikeWhateverFormsTheOtherNeedlesTake) {
+    // Needles whose kinds all take one form are filled in a loop of their
+    // own. A mirrored needle far off, behind needles outside the jacquard,
+    // sends the row through the needle-by-needle fill: the first 20
+    // needles, with holes at both edges, beside gaps and under a mark, must
+    // come out the same.
+    const Bytes jacquard{2, 1, 2, 1, 2, 2, 1, 0, 2, 1, 2, 1, 1, 2, 1, 2, 0, 1, 2, 1, 0, 0, 2};
+    const auto firstTwenty = [](const Bytes& row) { return Bytes(row.begin(), row.begin() + 20); };
+    std::optional<PassLines> lines[2];
+    Bytes marksLeft[2];
+    for (const int form : {0, 1}) {
+        Prepare(jacquard, 1, 1);
+        backingKinds.back() = form == 0 ? 1 : 101;
+        marks[13] = 1;
+        JacquardPass pass = Pass();
+        pass.subKind = 7;
+        lines[form] = Build(pass);
+        marksLeft[form] = firstTwenty(marks);
+        ASSERT_TRUE(lines[form].has_value());
+    }
+    EXPECT_EQ(firstTwenty(lines[0]->front), firstTwenty(lines[1]->front));
+    EXPECT_EQ(firstTwenty(lines[0]->back), firstTwenty(lines[1]->back));
+    EXPECT_EQ(marksLeft[0], marksLeft[1]);
+    // Needle 0 at the edge, 2 and 10 between face stitches, 8 and 15 beside
+    // gaps; 13 is marked.
+    EXPECT_EQ(firstTwenty(lines[0]->back),
+              (Bytes{2, 0, 2, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0, 0, 0, 2, 0, 0, 2, 0}));
+}
+
 TEST_F(JacquardLineBuilderTest, BackModeBacksAPassThatSelectsNothing) {
     struct Case {
         std::string what;
