@@ -186,7 +186,7 @@ private:
     template <typename Filter>
     void CodeSteps(int first, int offsets, int step, Filter filter) {
         if constexpr (std::is_same_v<Filter, AnyNeedle>) {
-            if (step > 1 && first >= 0 && !m_over100) {
+            if (step > 1 && first >= 0) {
                 CodeMarked(first, MarkSteps(first, offsets, step));
                 return;
             }
@@ -221,17 +221,22 @@ private:
     template <typename Filter>
     void CodeEligible(int first, int step, Filter filter) {
         const auto eligible = EligibleAt();
-        m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end), [&](int i) {
-            return eligible(static_cast<std::size_t>(i)) && filter(i);
-        });
+        // Captured by value: through references, every code stored could
+        // change the rows for all the compiler knows, and the loop would not
+        // vectorise.
+        m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end),
+                             [eligible, filter](int i) {
+                                 return eligible(static_cast<std::size_t>(i)) && filter(i);
+                             });
     }
     // Codes the eligible needles from `first` on that `marked` holds 1 at.
     void CodeMarked(int first, std::span<const std::uint8_t> marked) {
         const auto eligible = EligibleAt();
-        m_lines.CodeBackings(m_over100, first, 1, static_cast<int>(m_end), [&](int i) {
-            const auto at = static_cast<std::size_t>(i);
-            return needlerow::AllHold(eligible(at), marked[at] != 0);
-        });
+        m_lines.CodeBackings(m_over100, first, 1, static_cast<int>(m_end),
+                             [eligible, marked](int i) {
+                                 const auto at = static_cast<std::size_t>(i);
+                                 return needlerow::AllHold(eligible(at), marked[at] != 0);
+                             });
     }
 
     // Kind 6: each other colour of the sequence on every (N - 1)-th needle,
@@ -393,7 +398,7 @@ private:
         const std::span<const std::uint8_t> knitting =
             m_pass.passKnit.first(std::min(needles, m_pass.passKnit.size()));
         const std::uint8_t sole = needlerow::SoleColour(knitting);
-        if (m_over100 || (sole == 0 && needlerow::AnyNonZero(knitting))) {
+        if (sole == 0 && needlerow::AnyNonZero(knitting)) {
             for (std::size_t i = 0; i < needles; ++i) {
                 const auto needle = static_cast<int>(i);
                 if (m_kinds[i] == m_kind && Clears(At(m_pass.passKnit, needle))) {
@@ -402,7 +407,30 @@ private:
             }
             return;
         }
-        ClearBackLine(needles, knitting, Clears(sole), Clears(0));
+        // One colour knits the pass, or none: each needle clears as that
+        // colour does or as colour 0 does.
+        const Clearing clearing{
+            .knitting = knitting, .knitClears = Clears(sole), .otherClears = Clears(0)};
+        if (!clearing.knitClears && !clearing.otherClears) {
+            return;
+        }
+        if (!m_over100) {
+            ClearLine(Bed::Back, 0, needles, clearing);
+            return;
+        }
+        // The line follows the row copy colour alone: picked once a run.
+        const std::span<const std::uint8_t> rowCopies =
+            m_rowCopies.first(std::min(needles, m_rowCopies.size()));
+        for (std::size_t run = 0; run < rowCopies.size();) {
+            const std::size_t end = platform::runEnd(rowCopies, run);
+            ClearLine(m_lines.PickJacquardLine(m_over100, static_cast<int>(run)), run, end,
+                      clearing);
+            run = end;
+        }
+        if (rowCopies.size() < needles) {
+            ClearLine(m_lines.PickJacquardLine(m_over100, static_cast<int>(rowCopies.size())),
+                      rowCopies.size(), needles, clearing);
+        }
     }
     // Whether the kind clears the backing code of a needle of pass colour `colour`.
     bool Clears(std::uint8_t colour) const {
@@ -411,29 +439,32 @@ private:
         const bool back = action.backAction != 0;
         return m_over100 ? front != back : front && !back;
     }
-    // ClearSingleBedStitches on the back line, for a pass that one colour
-    // knits or none: every needle of the kind clears as the colour it knits
-    // clears, or as colour 0 does; loops without a branch.
-    void ClearBackLine(std::size_t needles, std::span<const std::uint8_t> knitting, bool knitClears,
-                       bool otherClears) {
-        if (!knitClears && !otherClears) {
-            return;
-        }
-        const std::span<std::uint8_t> back = m_lines.MutableCodes(Bed::Back);
+    // A pass that one colour knits, or none: whether a needle that colour
+    // knits clears, and whether one it does not knit does.
+    struct Clearing {
+        std::span<const std::uint8_t> knitting;
+        bool knitClears = false;
+        bool otherClears = false;
+    };
+    // ClearSingleBedStitches on `bed` from needle `from` to `to`, in loops
+    // without a branch.
+    void ClearLine(Bed bed, std::size_t from, std::size_t to, const Clearing& clearing) {
+        const std::span<std::uint8_t> codes = m_lines.MutableCodes(bed);
         const std::span<const std::uint8_t> kinds = m_kinds;
+        const std::span<const std::uint8_t> knitting = clearing.knitting;
         const auto kind = static_cast<std::uint8_t>(m_kind);
-        const std::size_t coded = std::min(needles, back.size());
-        const std::size_t knitted = std::min(coded, knitting.size());
+        const std::size_t coded = std::min(to, codes.size());
+        const std::size_t knitted = std::max(from, std::min(coded, knitting.size()));
         // The bits a needle of the kind keeps: none where it clears.
         constexpr std::uint8_t All = 0xFF;
-        const std::uint8_t knitKeeps = knitClears ? 0 : All;
-        const std::uint8_t otherKeeps = otherClears ? 0 : All;
-        for (std::size_t i = 0; i < knitted; ++i) {
+        const std::uint8_t knitKeeps = clearing.knitClears ? 0 : All;
+        const std::uint8_t otherKeeps = clearing.otherClears ? 0 : All;
+        for (std::size_t i = from; i < knitted; ++i) {
             const std::uint8_t keeps = knitting[i] != 0 ? knitKeeps : otherKeeps;
-            back[i] &= kinds[i] == kind ? keeps : All;
+            codes[i] &= kinds[i] == kind ? keeps : All;
         }
         for (std::size_t i = knitted; i < coded; ++i) {
-            back[i] &= kinds[i] == kind ? otherKeeps : All;
+            codes[i] &= kinds[i] == kind ? otherKeeps : All;
         }
     }
 

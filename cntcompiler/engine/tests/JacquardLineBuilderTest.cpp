@@ -154,6 +154,11 @@ TEST_F(JacquardLineBuilderTest, BackingKindsSelectTheirNeedles) {
          .kind = 3,
          .repeat = 1,
          .lines = {FaceOfAlternate, CodesAt({0, 2, 4, 6, 8, 10}, 2)}},
+        {.what = "kind 103 on jersey, whose loops are on the front, as kind 3",
+         .jacquard = Alternate,
+         .kind = 103,
+         .oneByOne = true,
+         .lines = {FaceOfAlternate, CodesAt({2, 3, 6, 7, 10, 11}, 2)}},
         {.what = "kind 4 takes the other phase",
          .jacquard = Alternate,
          .kind = 4,
@@ -257,10 +262,13 @@ TEST_F(JacquardLineBuilderTest, ClearingKindsClearAsUnderOtherColours) {
         line.erase(line.begin() + 9);
         return line;
     };
-    for (const int kind : {8, 13, 18}) {
+    // Mirrored kinds code the back-bed needles on the front line.
+    for (const int kind : {8, 13, 18, 103, 108, 113}) {
         for (const std::uint8_t colour : Bytes{1, 2, 3, 4, 5}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << ", colour " << int{colour});
             Prepare(Pairs, kind, 1);
+            rowColours = {Jersey,   Jersey,   BackKnit, Jersey, BackKnit, BackKnit,
+                          BackKnit, BackKnit, Jersey,   Jersey, BackKnit, Jersey};
             std::ranges::replace(passKnit, Jersey, colour);
             const std::optional<PassLines> sole = Build();
             passKnit[9] = colour == 4 ? std::uint8_t{5} : std::uint8_t{4};
