@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <type_traits>
 #include <vector>
 
 namespace pellok {
@@ -49,13 +48,26 @@ private:
     std::uint64_t m_bits = 0;
 };
 
+// A filter of needles that reads the rows only, without a branch, so that
+// a strided visit may take it through a row of marked steps.
+template <typename Filter>
+concept RowFilter = Filter::ReadsRowsOnly;
+
+template <typename Test>
+struct RowTest {
+    static constexpr bool ReadsRowsOnly = true;
+    Test test;
+    bool operator()(int needle) const { return test(needle); }
+};
+template <typename Test>
+RowTest(Test) -> RowTest<Test>;
+
 // The selection of one backing kind in one pass.
 class KindSelection {
 public:
-    // `steps` is storage for the rows of the needles a kind's steps visit.
     KindSelection(const JacquardPass& pass, JacquardPassLines& lines,
                   const CompileSettings& settings, const ColourActionTable& actions, int kind,
-                  BackingPhase& phase, std::vector<std::uint8_t>& steps)
+                  BackingPhase& phase, BackingWorkRows& rows)
         : m_pass(pass),
           m_lines(lines),
           m_actions(actions),
@@ -64,7 +76,7 @@ public:
           m_kind(kind),
           m_over100(kind > MirrorOffset),
           m_phase(phase),
-          m_steps(steps),
+          m_rows(rows),
           m_rowCopies(lines.RowCopies()),
           m_jacquard(lines.JacquardRow()),
           m_kinds(pass.backingKinds),
@@ -135,6 +147,7 @@ public:
 private:
     // Takes every needle.
     struct AnyNeedle {
+        static constexpr bool ReadsRowsOnly = true;
         bool operator()(int /*needle*/) const { return true; }
     };
 
@@ -142,24 +155,36 @@ private:
     // The step between the needles of one colour among the other colours.
     int OtherColours() const { return std::max(m_pass.colours - 1, 1); }
 
-    // Asked for every needle of every pass: read from the rows directly.
-    // A needle beyond any of them holds no kind, and so is never eligible.
-    // A needle of the jacquard always has a row copy colour (the carrier
-    // area's where the row has none), so that the jacquard alone tells it.
-    bool Eligible(int needle) const {
-        if (needle < 0 || static_cast<std::size_t>(needle) >= m_end) {
-            return false;
+    // The needles below m_end where the pass colour makes no front stitch:
+    // 1 there, 0 elsewhere.
+    std::span<const std::uint8_t> FaceFree() {
+        return AnswerByColour(m_end, [this](std::uint8_t colour) {
+            return static_cast<std::uint8_t>(m_actions[colour].frontAction == 0);
+        });
+    }
+    // A row of `answer` for the pass colour of each needle below `needles`
+    // (colour 0 beyond the pass's knitting). Passes of one colour, as most,
+    // take its answer and colour 0's in a loop without a branch.
+    template <typename Answer>
+    std::span<const std::uint8_t> AnswerByColour(std::size_t needles, Answer answer) {
+        m_rows.answers.resize(needles);
+        const std::span<std::uint8_t> answers = m_rows.answers;
+        const std::span<const std::uint8_t> knitting =
+            m_pass.passKnit.first(std::min(needles, m_pass.passKnit.size()));
+        const std::uint8_t other = answer(0);
+        const std::uint8_t sole = needlerow::SoleColour(knitting);
+        if (sole != 0 || !needlerow::AnyNonZero(knitting)) {
+            const std::uint8_t knit = answer(sole);
+            for (std::size_t i = 0; i < knitting.size(); ++i) {
+                answers[i] = knitting[i] != 0 ? knit : other;
+            }
+        } else {
+            for (std::size_t i = 0; i < knitting.size(); ++i) {
+                answers[i] = answer(knitting[i]);
+            }
         }
-        const auto i = static_cast<std::size_t>(needle);
-        return m_jacquard[i] != 0 && m_kinds[i] == m_kind;
-    }
-    // Whether the pass colour makes no front stitch at the needle.
-    bool NoFaceStitch(int needle) const {
-        return m_actions[At(m_pass.passKnit, needle)].frontAction == 0;
-    }
-    // A needle of `colour` that the pass colour does not knit on the front.
-    bool BacksColour(int needle, std::uint8_t colour) const {
-        return Eligible(needle) && m_lines.Jacquard(needle) == colour && NoFaceStitch(needle);
+        std::ranges::fill(answers.subspan(knitting.size()), other);
+        return answers;
     }
 
     // A needle beyond the mark row can take no mark.
@@ -181,13 +206,14 @@ private:
         CodeSteps(start, m_unit, step, filter);
     }
     // CodeFrom for first + o, o below `offsets`. A visit of every step-th
-    // needle does not vectorise: the back line's plain kinds mark the
-    // needles of their steps in a row instead and visit every needle.
+    // needle does not vectorise: with a filter of the rows only, the
+    // needles of the steps are marked in a row instead and every needle is
+    // visited.
     template <typename Filter>
     void CodeSteps(int first, int offsets, int step, Filter filter) {
-        if constexpr (std::is_same_v<Filter, AnyNeedle>) {
+        if constexpr (RowFilter<Filter>) {
             if (step > 1 && first >= 0) {
-                CodeMarked(first, MarkSteps(first, offsets, step));
+                CodeMarked(first, MarkSteps(first, offsets, step), filter);
                 return;
             }
         }
@@ -198,18 +224,22 @@ private:
     // The row of the needles first + o + k * step, o below `offsets`: 1 at
     // each of them and 0 elsewhere.
     std::span<const std::uint8_t> MarkSteps(int first, int offsets, int step) {
-        m_steps.assign(m_end, 0);
+        std::vector<std::uint8_t>& steps = m_rows.steps;
+        steps.assign(m_end, 0);
         const auto from = static_cast<std::size_t>(first);
         for (std::size_t o = 0; o < static_cast<std::size_t>(offsets) && from + o < m_end; ++o) {
-            m_steps[from + o] = 1;
+            steps[from + o] = 1;
         }
         if (from < m_end) {
-            platform::repeatForward(m_steps, from, static_cast<std::size_t>(step), m_end);
+            platform::repeatForward(steps, from, static_cast<std::size_t>(step), m_end);
         }
-        return m_steps;
+        return steps;
     }
-    // Whether a needle below m_end is eligible, as a loop over the rows
-    // asks it: without a branch, so that the loop vectorises.
+    // Whether a needle below m_end (beyond any row, no needle holds a kind)
+    // is eligible, as a loop over the rows asks it: without a branch, so that
+    // the loop vectorises. A needle of the jacquard always has a row copy
+    // colour (the carrier area's where the row has none), so that the
+    // jacquard and the kind alone tell it.
     auto EligibleAt() const {
         // A byte, as the kinds row holds it: compared as an int, every
         // needle's kind would be widened to four bytes first.
@@ -217,6 +247,20 @@ private:
                 kind = static_cast<std::uint8_t>(m_kind)](std::size_t at) {
             return needlerow::AllHold(jacquard[at] != 0, kinds[at] == kind);
         };
+    }
+    // Whether a needle below m_end is of `colour` and the pass colour does
+    // not knit it on the front, told from the rows and `faceFree`. The test
+    // holds the rows itself, so that the loops asking it keep them in
+    // registers whatever codes they store.
+    auto OfColourBehind(std::uint8_t colour, std::span<const std::uint8_t> faceFree) const {
+        return [jacquard = m_jacquard, colour, faceFree](std::size_t at) {
+            return needlerow::AllHold(jacquard[at] == colour, faceFree[at] != 0);
+        };
+    }
+    // OfColourBehind on an eligible needle.
+    auto BacksColour(std::uint8_t colour, std::span<const std::uint8_t> faceFree) const {
+        return [eligible = EligibleAt(), behind = OfColourBehind(colour, faceFree)](
+                   std::size_t at) { return needlerow::AllHold(eligible(at), behind(at)); };
     }
     template <typename Filter>
     void CodeEligible(int first, int step, Filter filter) {
@@ -229,14 +273,16 @@ private:
                                  return eligible(static_cast<std::size_t>(i)) && filter(i);
                              });
     }
-    // Codes the eligible needles from `first` on that `marked` holds 1 at.
-    void CodeMarked(int first, std::span<const std::uint8_t> marked) {
+    // Codes the eligible needles from `first` on that `marked` holds 1 at
+    // and that pass `filter`.
+    template <typename Filter>
+    void CodeMarked(int first, std::span<const std::uint8_t> marked, Filter filter) {
         const auto eligible = EligibleAt();
-        m_lines.CodeBackings(m_over100, first, 1, static_cast<int>(m_end),
-                             [eligible, marked](int i) {
-                                 const auto at = static_cast<std::size_t>(i);
-                                 return needlerow::AllHold(eligible(at), marked[at] != 0);
-                             });
+        m_lines.CodeBackings(
+            m_over100, first, 1, static_cast<int>(m_end), [eligible, marked, filter](int i) {
+                const auto at = static_cast<std::size_t>(i);
+                return needlerow::AllHold(eligible(at), marked[at] != 0, filter(i));
+            });
     }
 
     // Kind 6: each other colour of the sequence on every (N - 1)-th needle,
@@ -244,13 +290,17 @@ private:
     void OtherColoursSpread() {
         m_phase.repeat = 0;
         const int q = m_phase.order;
+        const std::span<const std::uint8_t> faceFree = FaceFree();
         for (int j = 0; j < Colours(); ++j) {
             if (j == q) {
                 continue;
             }
             const std::uint8_t colour = At(m_pass.sequence, j);
             const int start = j < q ? Wrap(q - 1, OtherColours()) : Wrap(q, OtherColours());
-            CodeFrom(start, OtherColours(), [&](int i) { return BacksColour(i, colour); });
+            CodeFrom(start, OtherColours(),
+                     RowTest{[behind = OfColourBehind(colour, faceFree)](int i) {
+                         return behind(static_cast<std::size_t>(i));
+                     }});
         }
     }
 
@@ -263,16 +313,18 @@ private:
         m_phase.order = m_phase.slot;
         const int ip = m_phase.slot;
         const int step = OtherColours() * m_unit;
+        const std::span<const std::uint8_t> faceFree = FaceFree();
         for (int o = 0; o < m_unit; ++o) {
             for (int j = 0; j < static_cast<int>(sorted.size()); ++j) {
                 if (j == ip) {
                     continue;
                 }
                 const int phase = j > ip ? m_phase.repeat + ip : m_phase.repeat - 1 + ip;
-                const std::uint8_t colour = sorted[static_cast<std::size_t>(j)];
-                for (int i = Wrap(phase, OtherColours()) * m_unit + o; i < m_pass.width;
+                const auto backs = BacksColour(sorted[static_cast<std::size_t>(j)], faceFree);
+                for (int i = Wrap(phase, OtherColours()) * m_unit + o; i < static_cast<int>(m_end);
                      i += step) {
-                    if (Unmarked(i) && BacksColour(i, colour)) {
+                    const auto at = static_cast<std::size_t>(i);
+                    if (Unmarked(i) && backs(at)) {
                         Code(i);
                         m_pass.marks[static_cast<std::size_t>(i)] = 1;
                     }
@@ -289,16 +341,18 @@ private:
         const int rank = static_cast<int>(
             std::ranges::count_if(m_pass.sequence, [&](std::uint8_t c) { return c < own; }));
         m_phase.order = rank;
+        const std::span<const std::uint8_t> faceFree = FaceFree();
         for (int j = 0; j < Colours(); ++j) {
             if (j == m_phase.slot) {
                 continue;
             }
             const std::uint8_t colour = At(m_pass.sequence, j);
             const int chosen = Wrap((colour < own ? rank - 1 : rank) + shift, OtherColours());
+            const auto backs = BacksColour(colour, faceFree);
             int count = 0;
-            for (int i = 0; i < m_pass.width; ++i) {
-                if (BacksColour(i, colour) && Wrap(count++, OtherColours()) == chosen) {
-                    Code(i);
+            for (std::size_t i = 0; i < m_end; ++i) {
+                if (backs(i) && Wrap(count++, OtherColours()) == chosen) {
+                    Code(static_cast<int>(i));
                 }
             }
         }
@@ -363,14 +417,16 @@ private:
         if (Colours() != 3) {
             return;
         }
+        const std::span<const std::uint8_t> faceFree = FaceFree();
         for (int j = 0; j < Colours(); ++j) {
             if (j == m_phase.slot) {
                 continue;
             }
             const std::uint8_t colour = At(m_pass.sequence, j);
             const bool tucked = Wrap(j + 3 - m_phase.slot, 3) == 2;
-            for (int i = 0; i < m_pass.width; ++i) {
-                if (!BacksColour(i, colour)) {
+            const auto backs = BacksColour(colour, faceFree);
+            for (int i = 0; i < static_cast<int>(m_end); ++i) {
+                if (!backs(static_cast<std::size_t>(i))) {
                     continue;
                 }
                 const std::uint8_t code = m_lines.CodeBacking(m_over100, i);
@@ -395,27 +451,13 @@ private:
     // bed only keeps no backing code.
     void ClearSingleBedStitches() {
         const std::size_t needles = std::min(needlerow::Needles(m_pass.width), m_kinds.size());
-        const std::span<const std::uint8_t> knitting =
-            m_pass.passKnit.first(std::min(needles, m_pass.passKnit.size()));
-        const std::uint8_t sole = needlerow::SoleColour(knitting);
-        if (sole == 0 && needlerow::AnyNonZero(knitting)) {
-            for (std::size_t i = 0; i < needles; ++i) {
-                const auto needle = static_cast<int>(i);
-                if (m_kinds[i] == m_kind && Clears(At(m_pass.passKnit, needle))) {
-                    m_lines.Set(m_lines.PickJacquardLine(m_over100, needle), needle, 0);
-                }
-            }
-            return;
-        }
-        // One colour knits the pass, or none: each needle clears as that
-        // colour does or as colour 0 does.
-        const Clearing clearing{
-            .knitting = knitting, .knitClears = Clears(sole), .otherClears = Clears(0)};
-        if (!clearing.knitClears && !clearing.otherClears) {
-            return;
-        }
+        // The bits a needle of the kind keeps: none where its colour clears.
+        const std::span<const std::uint8_t> keeps =
+            AnswerByColour(needles, [this](std::uint8_t colour) {
+                return Clears(colour) ? std::uint8_t{0} : std::uint8_t{0xFF};
+            });
         if (!m_over100) {
-            ClearLine(Bed::Back, 0, needles, clearing);
+            ClearLine(Bed::Back, 0, needles, keeps);
             return;
         }
         // The line follows the row copy colour alone: picked once a run.
@@ -423,13 +465,12 @@ private:
             m_rowCopies.first(std::min(needles, m_rowCopies.size()));
         for (std::size_t run = 0; run < rowCopies.size();) {
             const std::size_t end = platform::runEnd(rowCopies, run);
-            ClearLine(m_lines.PickJacquardLine(m_over100, static_cast<int>(run)), run, end,
-                      clearing);
+            ClearLine(m_lines.PickJacquardLine(m_over100, static_cast<int>(run)), run, end, keeps);
             run = end;
         }
         if (rowCopies.size() < needles) {
             ClearLine(m_lines.PickJacquardLine(m_over100, static_cast<int>(rowCopies.size())),
-                      rowCopies.size(), needles, clearing);
+                      rowCopies.size(), needles, keeps);
         }
     }
     // Whether the kind clears the backing code of a needle of pass colour `colour`.
@@ -439,32 +480,15 @@ private:
         const bool back = action.backAction != 0;
         return m_over100 ? front != back : front && !back;
     }
-    // A pass that one colour knits, or none: whether a needle that colour
-    // knits clears, and whether one it does not knit does.
-    struct Clearing {
-        std::span<const std::uint8_t> knitting;
-        bool knitClears = false;
-        bool otherClears = false;
-    };
-    // ClearSingleBedStitches on `bed` from needle `from` to `to`, in loops
-    // without a branch.
-    void ClearLine(Bed bed, std::size_t from, std::size_t to, const Clearing& clearing) {
+    // Keeps, on `bed` from needle `from` to `to`, the bits `keeps` gives
+    // of each needle of the kind, in a loop without a branch.
+    void ClearLine(Bed bed, std::size_t from, std::size_t to, std::span<const std::uint8_t> keeps) {
         const std::span<std::uint8_t> codes = m_lines.MutableCodes(bed);
         const std::span<const std::uint8_t> kinds = m_kinds;
-        const std::span<const std::uint8_t> knitting = clearing.knitting;
         const auto kind = static_cast<std::uint8_t>(m_kind);
-        const std::size_t coded = std::min(to, codes.size());
-        const std::size_t knitted = std::max(from, std::min(coded, knitting.size()));
-        // The bits a needle of the kind keeps: none where it clears.
         constexpr std::uint8_t All = 0xFF;
-        const std::uint8_t knitKeeps = clearing.knitClears ? 0 : All;
-        const std::uint8_t otherKeeps = clearing.otherClears ? 0 : All;
-        for (std::size_t i = from; i < knitted; ++i) {
-            const std::uint8_t keeps = knitting[i] != 0 ? knitKeeps : otherKeeps;
-            codes[i] &= kinds[i] == kind ? keeps : All;
-        }
-        for (std::size_t i = knitted; i < coded; ++i) {
-            codes[i] &= kinds[i] == kind ? otherKeeps : All;
+        for (std::size_t i = from; i < std::min(to, codes.size()); ++i) {
+            codes[i] &= static_cast<std::uint8_t>(keeps[i] | (kinds[i] == kind ? 0 : All));
         }
     }
 
@@ -476,7 +500,7 @@ private:
     int m_kind;
     bool m_over100;
     BackingPhase& m_phase;
-    std::vector<std::uint8_t>& m_steps;
+    BackingWorkRows& m_rows;
     std::span<const std::uint8_t> m_rowCopies;
     std::span<const std::uint8_t> m_jacquard;
     std::span<const std::uint8_t> m_kinds;
@@ -509,7 +533,7 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass, JacquardP
         run = end;
     }
     held.ForEach([&](int kind) {
-        KindSelection(pass, lines, m_settings, m_actions, kind, phase, m_steps).Select();
+        KindSelection(pass, lines, m_settings, m_actions, kind, phase, m_rows).Select();
     });
     return phase;
 }

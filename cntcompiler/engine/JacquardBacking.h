@@ -21,6 +21,12 @@ struct BackingPhase {
     int repeat = 0;  // the repeat count of the row
 };
 
+// Rows a backing selection works in; their storage is kept from pass to pass.
+struct BackingWorkRows {
+    std::vector<std::uint8_t> steps;    // the needles a strided kind visits
+    std::vector<std::uint8_t> answers;  // a fact of each needle's pass colour
+};
+
 class JacquardBacking {
 public:
     JacquardBacking(const CompileSettings& settings, const ColourActionTable& actions);
@@ -33,7 +39,7 @@ public:
 private:
     const CompileSettings& m_settings;
     const ColourActionTable& m_actions;
-    std::vector<std::uint8_t> m_steps;  // storage kept from pass to pass
+    BackingWorkRows m_rows;
 };
 
 }  // namespace pellok

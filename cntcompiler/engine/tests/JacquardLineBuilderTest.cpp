@@ -308,6 +308,29 @@ TEST_F(JacquardLineBuilderTest, ThreeColourKindsSpreadTheOtherColours) {
     }
 }
 
+TEST_F(JacquardLineBuilderTest, ColourKindsPassOverNeedlesThePassKnitsOnTheFront) {
+    // Kinds 6, 7 and 20 back another colour's needle only where the pass
+    // colour makes no front stitch: a needle they back, knitted on the front
+    // by the pass, keeps no backing code.
+    sequence = {1, 2, 3};
+    for (const int kind : {6, 7, 20}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        Prepare(Thirds, kind, 1);
+        const std::optional<PassLines> plain = Build();
+        ASSERT_TRUE(plain.has_value());
+        std::size_t backed = 0;
+        while (backed < Thirds.size() && (Thirds[backed] == 1 || plain->back[backed] == 0)) {
+            ++backed;
+        }
+        ASSERT_LT(backed, Thirds.size());
+        Prepare(Thirds, kind, 1);
+        passKnit[backed] = Jersey;
+        const std::optional<PassLines> knitted = Build();
+        ASSERT_TRUE(knitted.has_value());
+        EXPECT_EQ(knitted->back[backed], 0);
+    }
+}
+
 TEST_F(JacquardLineBuilderTest, KindTwentyTucksTheColourTwoPlacesOn) {
     sequence = {1, 2, 3};
     Prepare({1, 2, 3, 1, 2, 3}, 20, 1);
