@@ -270,7 +270,15 @@ private:
         // vectorise.
         m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end),
                              [eligible, filter](int i) {
-                                 return eligible(static_cast<std::size_t>(i)) && filter(i);
+                                 const bool held = eligible(static_cast<std::size_t>(i));
+                                 // A filter of the rows is asked of every
+                                 // needle, without a branch; any other only
+                                 // of the eligible ones.
+                                 if constexpr (RowFilter<Filter>) {
+                                     return needlerow::AllHold(held, filter(i));
+                                 } else {
+                                     return held && filter(i);
+                                 }
                              });
     }
     // Codes the eligible needles from `first` on that `marked` holds 1 at
@@ -412,7 +420,9 @@ private:
     }
 
     // Kind 20, for three colours: every needle of the other two; the colour
-    // two places on also gets tucks on both beds.
+    // two places on also gets tucks on both beds. A needle's tucks follow
+    // its own code only: each colour's needles are coded first, then
+    // tucked.
     void ThreeColourTucks() {
         if (Colours() != 3) {
             return;
@@ -423,15 +433,16 @@ private:
                 continue;
             }
             const std::uint8_t colour = At(m_pass.sequence, j);
-            const bool tucked = Wrap(j + 3 - m_phase.slot, 3) == 2;
+            CodeFrom(0, 1, RowTest{[behind = OfColourBehind(colour, faceFree)](int i) {
+                         return behind(static_cast<std::size_t>(i));
+                     }});
+            if (Wrap(j + 3 - m_phase.slot, 3) != 2) {
+                continue;
+            }
             const auto backs = BacksColour(colour, faceFree);
             for (int i = 0; i < static_cast<int>(m_end); ++i) {
-                if (!backs(static_cast<std::size_t>(i))) {
-                    continue;
-                }
-                const std::uint8_t code = m_lines.CodeBacking(m_over100, i);
-                if (tucked) {
-                    AddTucks(i, code);
+                if (backs(static_cast<std::size_t>(i))) {
+                    AddTucks(i, m_lines.GetJacquardCode(m_over100, i));
                 }
             }
         }
