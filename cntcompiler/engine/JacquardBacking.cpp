@@ -416,7 +416,9 @@ private:
     void AwayFromPassColour() {
         const std::uint8_t own = At(m_pass.sequence, m_phase.slot);
         CodeOffsets(Wrap(m_phase.order + m_phase.repeat, OtherColours()) * m_unit,
-                    OtherColours() * m_unit, [&](int i) { return m_lines.Jacquard(i) != own; });
+                    OtherColours() * m_unit, RowTest{[jacquard = m_jacquard, own](int i) {
+                        return jacquard[static_cast<std::size_t>(i)] != own;
+                    }});
     }
 
     // Kind 20, for three colours: every needle of the other two; the colour
