@@ -5,7 +5,7 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <vector>
 
 namespace pellok {
@@ -18,12 +18,56 @@ using needlerow::Wrap;
 constexpr int LastPlainKind = 20;
 constexpr int MirrorOffset = 100;
 
+// The backing kinds that select needles, 1 to 20 and 101 to 120, a bit each.
+class KindSet {
+public:
+    static bool Selects(int kind) { return Bit(kind) != 0; }
+    bool Holds(int kind) const { return (m_bits & Bit(kind)) != 0; }
+    void Add(int kind) { m_bits |= Bit(kind); }
+    // Calls `visit` with each kind of the set: the plain ones in order, then
+    // the mirrored ones.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (std::uint64_t bits = m_bits; bits != 0; bits &= bits - 1) {
+            const int place = std::countr_zero(bits);
+            visit(place < MirroredPlace ? place : place - MirroredPlace + MirrorOffset);
+        }
+    }
+
+private:
+    static constexpr int MirroredPlace = 32;  // the bit of kind 100
+
+    static std::uint64_t Bit(int kind) {
+        const int plain = kind % MirrorOffset;
+        if (kind < 1 || kind > MirrorOffset + LastPlainKind || plain < 1 || plain > LastPlainKind) {
+            return 0;
+        }
+        return std::uint64_t{1} << (kind > MirrorOffset ? plain + MirroredPlace : plain);
+    }
+
+    std::uint64_t m_bits = 0;
+};
+
+// A filter of needles that reads the rows only, without a branch, so that
+// a strided visit may take it through a row of marked steps.
+template <typename Filter>
+concept RowFilter = Filter::ReadsRowsOnly;
+
+template <typename Test>
+struct RowTest {
+    static constexpr bool ReadsRowsOnly = true;
+    Test test;
+    bool operator()(int needle) const { return test(needle); }
+};
+template <typename Test>
+RowTest(Test) -> RowTest<Test>;
+
 // The selection of one backing kind in one pass.
 class KindSelection {
 public:
     KindSelection(const JacquardPass& pass, JacquardPassLines& lines,
                   const CompileSettings& settings, const ColourActionTable& actions, int kind,
-                  BackingPhase& phase)
+                  BackingPhase& phase, BackingWorkRows& rows)
         : m_pass(pass),
           m_lines(lines),
           m_actions(actions),
@@ -32,6 +76,7 @@ public:
           m_kind(kind),
           m_over100(kind > MirrorOffset),
           m_phase(phase),
+          m_rows(rows),
           m_rowCopies(lines.RowCopies()),
           m_jacquard(lines.JacquardRow()),
           m_kinds(pass.backingKinds),
@@ -102,6 +147,7 @@ public:
 private:
     // Takes every needle.
     struct AnyNeedle {
+        static constexpr bool ReadsRowsOnly = true;
         bool operator()(int /*needle*/) const { return true; }
     };
 
@@ -109,22 +155,36 @@ private:
     // The step between the needles of one colour among the other colours.
     int OtherColours() const { return std::max(m_pass.colours - 1, 1); }
 
-    // Asked for every needle of every pass: read from the rows directly.
-    // A needle beyond any of them holds no kind, and so is never eligible.
-    bool Eligible(int needle) const {
-        if (needle < 0 || static_cast<std::size_t>(needle) >= m_end) {
-            return false;
+    // The needles below m_end where the pass colour makes no front stitch:
+    // 1 there, 0 elsewhere.
+    std::span<const std::uint8_t> FaceFree() {
+        return AnswerByColour(m_end, [this](std::uint8_t colour) {
+            return static_cast<std::uint8_t>(m_actions[colour].frontAction == 0);
+        });
+    }
+    // A row of `answer` for the pass colour of each needle below `needles`
+    // (colour 0 beyond the pass's knitting). Passes of one colour, as most,
+    // take its answer and colour 0's in a loop without a branch.
+    template <typename Answer>
+    std::span<const std::uint8_t> AnswerByColour(std::size_t needles, Answer answer) {
+        m_rows.answers.resize(needles);
+        const std::span<std::uint8_t> answers = m_rows.answers;
+        const std::span<const std::uint8_t> knitting =
+            m_pass.passKnit.first(std::min(needles, m_pass.passKnit.size()));
+        const std::uint8_t other = answer(0);
+        const std::uint8_t sole = needlerow::SoleColour(knitting);
+        if (sole != 0 || !needlerow::AnyNonZero(knitting)) {
+            const std::uint8_t knit = answer(sole);
+            for (std::size_t i = 0; i < knitting.size(); ++i) {
+                answers[i] = knitting[i] != 0 ? knit : other;
+            }
+        } else {
+            for (std::size_t i = 0; i < knitting.size(); ++i) {
+                answers[i] = answer(knitting[i]);
+            }
         }
-        const auto i = static_cast<std::size_t>(needle);
-        return m_rowCopies[i] != 0 && m_jacquard[i] != 0 && m_kinds[i] == m_kind;
-    }
-    // Whether the pass colour makes no front stitch at the needle.
-    bool NoFaceStitch(int needle) const {
-        return m_actions[At(m_pass.passKnit, needle)].frontAction == 0;
-    }
-    // A needle of `colour` that the pass colour does not knit on the front.
-    bool BacksColour(int needle, std::uint8_t colour) const {
-        return Eligible(needle) && m_lines.Jacquard(needle) == colour && NoFaceStitch(needle);
+        std::ranges::fill(answers.subspan(knitting.size()), other);
+        return answers;
     }
 
     // A needle beyond the mark row can take no mark.
@@ -138,24 +198,99 @@ private:
     // Codes the eligible needles first, first + step, ... that pass `filter`.
     template <typename Filter = AnyNeedle>
     void CodeFrom(int first, int step, Filter filter = {}) {
-        const std::span<const std::uint8_t> rowCopies = m_rowCopies;
-        const std::span<const std::uint8_t> jacquard = m_jacquard;
-        const std::span<const std::uint8_t> kinds = m_kinds;
-        const int kind = m_kind;
-        m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end), [&](int i) {
-            const auto at = static_cast<std::size_t>(i);
-            // Without a branch, so that the plain kinds' loop vectorises.
-            const bool eligible =
-                needlerow::AllHold(rowCopies[at] != 0, jacquard[at] != 0, kinds[at] == kind);
-            return eligible && filter(i);
-        });
+        CodeSteps(first, 1, step, filter);
     }
     // CodeFrom for each needle of a unit: start + o for o below the unit.
     template <typename Filter = AnyNeedle>
     void CodeOffsets(int start, int step, Filter filter = {}) {
-        for (int o = 0; o < m_unit; ++o) {
-            CodeFrom(start + o, step, filter);
+        CodeSteps(start, m_unit, step, filter);
+    }
+    // CodeFrom for first + o, o below `offsets`. A visit of every step-th
+    // needle does not vectorise: with a filter of the rows only, the
+    // needles of the steps are marked in a row instead and every needle is
+    // visited.
+    template <typename Filter>
+    void CodeSteps(int first, int offsets, int step, Filter filter) {
+        if constexpr (RowFilter<Filter>) {
+            if (step > 1 && first >= 0) {
+                CodeMarked(first, MarkSteps(first, offsets, step), filter);
+                return;
+            }
         }
+        for (int o = 0; o < offsets; ++o) {
+            CodeEligible(first + o, step, filter);
+        }
+    }
+    // The row of the needles first + o + k * step, o below `offsets`: 1 at
+    // each of them and 0 elsewhere.
+    std::span<const std::uint8_t> MarkSteps(int first, int offsets, int step) {
+        std::vector<std::uint8_t>& steps = m_rows.steps;
+        steps.assign(m_end, 0);
+        const auto from = static_cast<std::size_t>(first);
+        for (std::size_t o = 0; o < static_cast<std::size_t>(offsets) && from + o < m_end; ++o) {
+            steps[from + o] = 1;
+        }
+        if (from < m_end) {
+            platform::repeatForward(steps, from, static_cast<std::size_t>(step), m_end);
+        }
+        return steps;
+    }
+    // Whether a needle below m_end (beyond any row, no needle holds a kind)
+    // is eligible, as a loop over the rows asks it: without a branch, so that
+    // the loop vectorises. A needle of the jacquard always has a row copy
+    // colour (the carrier area's where the row has none), so that the
+    // jacquard and the kind alone tell it.
+    auto EligibleAt() const {
+        // A byte, as the kinds row holds it: compared as an int, every
+        // needle's kind would be widened to four bytes first.
+        return [jacquard = m_jacquard, kinds = m_kinds,
+                kind = static_cast<std::uint8_t>(m_kind)](std::size_t at) {
+            return needlerow::AllHold(jacquard[at] != 0, kinds[at] == kind);
+        };
+    }
+    // Whether a needle below m_end is of `colour` and the pass colour does
+    // not knit it on the front, told from the rows and `faceFree`. The test
+    // holds the rows itself, so that the loops asking it keep them in
+    // registers whatever codes they store.
+    auto OfColourBehind(std::uint8_t colour, std::span<const std::uint8_t> faceFree) const {
+        return [jacquard = m_jacquard, colour, faceFree](std::size_t at) {
+            return needlerow::AllHold(jacquard[at] == colour, faceFree[at] != 0);
+        };
+    }
+    // OfColourBehind on an eligible needle.
+    auto BacksColour(std::uint8_t colour, std::span<const std::uint8_t> faceFree) const {
+        return [eligible = EligibleAt(), behind = OfColourBehind(colour, faceFree)](
+                   std::size_t at) { return needlerow::AllHold(eligible(at), behind(at)); };
+    }
+    template <typename Filter>
+    void CodeEligible(int first, int step, Filter filter) {
+        const auto eligible = EligibleAt();
+        // Captured by value: through references, every code stored could
+        // change the rows for all the compiler knows, and the loop would not
+        // vectorise.
+        m_lines.CodeBackings(m_over100, first, step, static_cast<int>(m_end),
+                             [eligible, filter](int i) {
+                                 const bool held = eligible(static_cast<std::size_t>(i));
+                                 // A filter of the rows is asked of every
+                                 // needle, without a branch; any other only
+                                 // of the eligible ones.
+                                 if constexpr (RowFilter<Filter>) {
+                                     return needlerow::AllHold(held, filter(i));
+                                 } else {
+                                     return held && filter(i);
+                                 }
+                             });
+    }
+    // Codes the eligible needles from `first` on that `marked` holds 1 at
+    // and that pass `filter`.
+    template <typename Filter>
+    void CodeMarked(int first, std::span<const std::uint8_t> marked, Filter filter) {
+        const auto eligible = EligibleAt();
+        m_lines.CodeBackings(
+            m_over100, first, 1, static_cast<int>(m_end), [eligible, marked, filter](int i) {
+                const auto at = static_cast<std::size_t>(i);
+                return needlerow::AllHold(eligible(at), marked[at] != 0, filter(i));
+            });
     }
 
     // Kind 6: each other colour of the sequence on every (N - 1)-th needle,
@@ -163,13 +298,17 @@ private:
     void OtherColoursSpread() {
         m_phase.repeat = 0;
         const int q = m_phase.order;
+        const std::span<const std::uint8_t> faceFree = FaceFree();
         for (int j = 0; j < Colours(); ++j) {
             if (j == q) {
                 continue;
             }
             const std::uint8_t colour = At(m_pass.sequence, j);
             const int start = j < q ? Wrap(q - 1, OtherColours()) : Wrap(q, OtherColours());
-            CodeFrom(start, OtherColours(), [&](int i) { return BacksColour(i, colour); });
+            CodeFrom(start, OtherColours(),
+                     RowTest{[behind = OfColourBehind(colour, faceFree)](int i) {
+                         return behind(static_cast<std::size_t>(i));
+                     }});
         }
     }
 
@@ -182,16 +321,18 @@ private:
         m_phase.order = m_phase.slot;
         const int ip = m_phase.slot;
         const int step = OtherColours() * m_unit;
+        const std::span<const std::uint8_t> faceFree = FaceFree();
         for (int o = 0; o < m_unit; ++o) {
             for (int j = 0; j < static_cast<int>(sorted.size()); ++j) {
                 if (j == ip) {
                     continue;
                 }
                 const int phase = j > ip ? m_phase.repeat + ip : m_phase.repeat - 1 + ip;
-                const std::uint8_t colour = sorted[static_cast<std::size_t>(j)];
-                for (int i = Wrap(phase, OtherColours()) * m_unit + o; i < m_pass.width;
+                const auto backs = BacksColour(sorted[static_cast<std::size_t>(j)], faceFree);
+                for (int i = Wrap(phase, OtherColours()) * m_unit + o; i < static_cast<int>(m_end);
                      i += step) {
-                    if (Unmarked(i) && BacksColour(i, colour)) {
+                    const auto at = static_cast<std::size_t>(i);
+                    if (Unmarked(i) && backs(at)) {
                         Code(i);
                         m_pass.marks[static_cast<std::size_t>(i)] = 1;
                     }
@@ -208,16 +349,18 @@ private:
         const int rank = static_cast<int>(
             std::ranges::count_if(m_pass.sequence, [&](std::uint8_t c) { return c < own; }));
         m_phase.order = rank;
+        const std::span<const std::uint8_t> faceFree = FaceFree();
         for (int j = 0; j < Colours(); ++j) {
             if (j == m_phase.slot) {
                 continue;
             }
             const std::uint8_t colour = At(m_pass.sequence, j);
             const int chosen = Wrap((colour < own ? rank - 1 : rank) + shift, OtherColours());
+            const auto backs = BacksColour(colour, faceFree);
             int count = 0;
-            for (int i = 0; i < m_pass.width; ++i) {
-                if (BacksColour(i, colour) && Wrap(count++, OtherColours()) == chosen) {
-                    Code(i);
+            for (std::size_t i = 0; i < m_end; ++i) {
+                if (backs(i) && Wrap(count++, OtherColours()) == chosen) {
+                    Code(static_cast<int>(i));
                 }
             }
         }
@@ -273,28 +416,35 @@ private:
     void AwayFromPassColour() {
         const std::uint8_t own = At(m_pass.sequence, m_phase.slot);
         CodeOffsets(Wrap(m_phase.order + m_phase.repeat, OtherColours()) * m_unit,
-                    OtherColours() * m_unit, [&](int i) { return m_lines.Jacquard(i) != own; });
+                    OtherColours() * m_unit, RowTest{[jacquard = m_jacquard, own](int i) {
+                        return jacquard[static_cast<std::size_t>(i)] != own;
+                    }});
     }
 
     // Kind 20, for three colours: every needle of the other two; the colour
-    // two places on also gets tucks on both beds.
+    // two places on also gets tucks on both beds. A needle's tucks follow
+    // its own code only: each colour's needles are coded first, then
+    // tucked.
     void ThreeColourTucks() {
         if (Colours() != 3) {
             return;
         }
+        const std::span<const std::uint8_t> faceFree = FaceFree();
         for (int j = 0; j < Colours(); ++j) {
             if (j == m_phase.slot) {
                 continue;
             }
             const std::uint8_t colour = At(m_pass.sequence, j);
-            const bool tucked = Wrap(j + 3 - m_phase.slot, 3) == 2;
-            for (int i = 0; i < m_pass.width; ++i) {
-                if (!BacksColour(i, colour)) {
-                    continue;
-                }
-                const std::uint8_t code = m_lines.CodeBacking(m_over100, i);
-                if (tucked) {
-                    AddTucks(i, code);
+            CodeFrom(0, 1, RowTest{[behind = OfColourBehind(colour, faceFree)](int i) {
+                         return behind(static_cast<std::size_t>(i));
+                     }});
+            if (Wrap(j + 3 - m_phase.slot, 3) != 2) {
+                continue;
+            }
+            const auto backs = BacksColour(colour, faceFree);
+            for (int i = 0; i < static_cast<int>(m_end); ++i) {
+                if (backs(static_cast<std::size_t>(i))) {
+                    AddTucks(i, m_lines.GetJacquardCode(m_over100, i));
                 }
             }
         }
@@ -313,16 +463,45 @@ private:
     // After the kinds that clear: a needle whose pass colour knits on one
     // bed only keeps no backing code.
     void ClearSingleBedStitches() {
-        for (int i = 0; i < m_pass.width; ++i) {
-            if (At(m_pass.backingKinds, i) != m_kind) {
-                continue;
-            }
-            const auto& action = m_actions[At(m_pass.passKnit, i)];
-            const bool front = action.frontAction != 0;
-            const bool back = action.backAction != 0;
-            if (m_over100 ? front != back : front && !back) {
-                m_lines.Set(m_lines.PickJacquardLine(m_over100, i), i, 0);
-            }
+        const std::size_t needles = std::min(needlerow::Needles(m_pass.width), m_kinds.size());
+        // The bits a needle of the kind keeps: none where its colour clears.
+        const std::span<const std::uint8_t> keeps =
+            AnswerByColour(needles, [this](std::uint8_t colour) {
+                return Clears(colour) ? std::uint8_t{0} : std::uint8_t{0xFF};
+            });
+        if (!m_over100) {
+            ClearLine(Bed::Back, 0, needles, keeps);
+            return;
+        }
+        // The line follows the row copy colour alone: picked once a run.
+        const std::span<const std::uint8_t> rowCopies =
+            m_rowCopies.first(std::min(needles, m_rowCopies.size()));
+        for (std::size_t run = 0; run < rowCopies.size();) {
+            const std::size_t end = platform::runEnd(rowCopies, run);
+            ClearLine(m_lines.PickJacquardLine(m_over100, static_cast<int>(run)), run, end, keeps);
+            run = end;
+        }
+        if (rowCopies.size() < needles) {
+            ClearLine(m_lines.PickJacquardLine(m_over100, static_cast<int>(rowCopies.size())),
+                      rowCopies.size(), needles, keeps);
+        }
+    }
+    // Whether the kind clears the backing code of a needle of pass colour `colour`.
+    bool Clears(std::uint8_t colour) const {
+        const tagCntColorAction& action = m_actions[colour];
+        const bool front = action.frontAction != 0;
+        const bool back = action.backAction != 0;
+        return m_over100 ? front != back : front && !back;
+    }
+    // Keeps, on `bed` from needle `from` to `to`, the bits `keeps` gives
+    // of each needle of the kind, in a loop without a branch.
+    void ClearLine(Bed bed, std::size_t from, std::size_t to, std::span<const std::uint8_t> keeps) {
+        const std::span<std::uint8_t> codes = m_lines.MutableCodes(bed);
+        const std::span<const std::uint8_t> kinds = m_kinds;
+        const auto kind = static_cast<std::uint8_t>(m_kind);
+        constexpr std::uint8_t All = 0xFF;
+        for (std::size_t i = from; i < std::min(to, codes.size()); ++i) {
+            codes[i] &= static_cast<std::uint8_t>(keeps[i] | (kinds[i] == kind ? 0 : All));
         }
     }
 
@@ -334,6 +513,7 @@ private:
     int m_kind;
     bool m_over100;
     BackingPhase& m_phase;
+    BackingWorkRows& m_rows;
     std::span<const std::uint8_t> m_rowCopies;
     std::span<const std::uint8_t> m_jacquard;
     std::span<const std::uint8_t> m_kinds;
@@ -345,13 +525,12 @@ private:
 JacquardBacking::JacquardBacking(const CompileSettings& settings, const ColourActionTable& actions)
     : m_settings(settings), m_actions(actions) {}
 
-BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
-                                             JacquardPassLines& lines) const {
+BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass, JacquardPassLines& lines) {
     BackingPhase phase{
         .order = At(pass.colourOrder, pass.colour), .slot = pass.slot, .repeat = pass.repeat};
     // The kinds the jacquard needles hold, each selected once: the plain
     // kinds 1 to 20 first, then the mirrored ones 101 to 120.
-    std::array<bool, 256> held{};
+    KindSet held;
     // Kind 0, which a needle beyond the kinds holds, is never selected.
     const std::span<const std::uint8_t> jacquard = lines.JacquardRow();
     const std::span<const std::uint8_t> kinds = pass.backingKinds;
@@ -360,17 +539,15 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass,
     // A run of one kind is held when a needle of it is in the jacquard.
     for (std::size_t run = 0; run < needles;) {
         const std::size_t end = platform::runEnd(kinds.first(needles), run);
-        bool& kindHeld = held[kinds[run]];
-        kindHeld = kindHeld || needlerow::AnyNonZero(jacquard.subspan(run, end - run));
+        if (held.Selects(kinds[run]) && !held.Holds(kinds[run]) &&
+            needlerow::AnyNonZero(jacquard.subspan(run, end - run))) {
+            held.Add(kinds[run]);
+        }
         run = end;
     }
-    for (const int form : {0, MirrorOffset}) {
-        for (int kind = form + 1; kind <= form + LastPlainKind; ++kind) {
-            if (held[static_cast<std::size_t>(kind)]) {
-                KindSelection(pass, lines, m_settings, m_actions, kind, phase).Select();
-            }
-        }
-    }
+    held.ForEach([&](int kind) {
+        KindSelection(pass, lines, m_settings, m_actions, kind, phase, m_rows).Select();
+    });
     return phase;
 }
 

@@ -4,6 +4,9 @@
 #include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/JacquardPass.h"
 
+#include <cstdint>
+#include <vector>
+
 // The backing structures of a jacquard colour pass: which needles of the
 // other colours each backing kind knits or tucks behind the face stitches.
 // Kind m and kind 100 + m select the same needles; the mirrored kind codes a
@@ -18,6 +21,12 @@ struct BackingPhase {
     int repeat = 0;  // the repeat count of the row
 };
 
+// Rows a backing selection works in; their storage is kept from pass to pass.
+struct BackingWorkRows {
+    std::vector<std::uint8_t> steps;    // the needles a strided kind visits
+    std::vector<std::uint8_t> answers;  // a fact of each needle's pass colour
+};
+
 class JacquardBacking {
 public:
     JacquardBacking(const CompileSettings& settings, const ColourActionTable& actions);
@@ -25,11 +34,12 @@ public:
     // Codes the backing of each kind that a jacquard needle of the pass
     // holds, kinds 1 to 20 and then 101 to 120; answers the phase the last
     // kind left.
-    BackingPhase SelectBackings(const JacquardPass& pass, JacquardPassLines& lines) const;
+    BackingPhase SelectBackings(const JacquardPass& pass, JacquardPassLines& lines);
 
 private:
     const CompileSettings& m_settings;
     const ColourActionTable& m_actions;
+    BackingWorkRows m_rows;
 };
 
 }  // namespace pellok

@@ -4,6 +4,7 @@
 #include "cntcompiler/engine/PatternColours.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pellok {
 namespace {
@@ -61,32 +62,60 @@ void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
     // The code rows cover every needle of the pass.
     const std::size_t needles = std::min(needlerow::Needles(pass.width), back.size());
     const std::size_t knitted = std::min(needles, passKnit.size());
-    const std::size_t jacquardNeedles = std::min(needles, jacquard.size());
     const std::span<const std::uint8_t> knitting = passKnit.first(knitted);
-    // Puts a colour's face codes on needle i where it `knits`, by selects only.
-    const auto codeFace = [&](const FaceCodes& codes, bool knits, std::size_t i) {
-        const bool special = needlerow::AllHold(knits, codes.specialWhereFree != 0, back[i] == 0);
-        const std::uint8_t backCode = special ? SpecialCode : back[i];
-        front[i] = needlerow::AllHold(knits, codes.front != 0) ? codes.front : front[i];
-        back[i] = needlerow::AllHold(knits, codes.back != 0) ? codes.back : backCode;
-    };
     if (const std::uint8_t sole = needlerow::SoleColour(knitting); sole != 0) {
-        // One colour knits the whole pass, as in most rows: its codes hold
-        // for every needle, and the loop runs without a branch.
-        const FaceCodes& codes = m_faceCodes[sole];
-        for (std::size_t i = 0; i < knitted; ++i) {
-            codeFace(codes, knitting[i] != 0, i);
-        }
+        // One colour knits the whole pass, as in most rows.
+        CodeSoleFace(m_faceCodes[sole], knitting, front, back);
     } else {
         for (std::size_t i = 0; i < knitted; ++i) {
             if (knitting[i] != 0) {
-                codeFace(m_faceCodes[knitting[i]], true, i);
+                CodeFace(m_faceCodes[knitting[i]], i, front, back);
             }
         }
     }
-    for (std::size_t i = 0; i < jacquardNeedles; ++i) {
-        const bool uncoded = needlerow::AllHold(jacquard[i] == UncodedColour, back[i] == 0);
+    if (!lines.HoldsUncoded()) {
+        return;
+    }
+    const std::span<const std::uint8_t> inJacquard =
+        jacquard.first(std::min(needles, jacquard.size()));
+    for (std::size_t i = 0; i < inJacquard.size(); ++i) {
+        const bool uncoded = needlerow::AllHold(inJacquard[i] == UncodedColour, back[i] == 0);
         back[i] = uncoded ? SpecialCode : back[i];
+    }
+}
+
+void JacquardLineBuilder::CodeFace(const FaceCodes& codes, std::size_t needle,
+                                   std::span<std::uint8_t> front, std::span<std::uint8_t> back) {
+    if (codes.front != 0) {
+        front[needle] = codes.front;
+    }
+    if (codes.back != 0) {
+        back[needle] = codes.back;
+    } else if (codes.specialWhereFree != 0 && back[needle] == 0) {
+        back[needle] = SpecialCode;
+    }
+}
+
+// CodeFace for every needle that `knitting` holds a colour at: each bed's
+// loop runs only when the colour codes on it, and stores without a branch.
+void JacquardLineBuilder::CodeSoleFace(const FaceCodes& codes,
+                                       std::span<const std::uint8_t> knitting,
+                                       std::span<std::uint8_t> front,
+                                       std::span<std::uint8_t> back) {
+    if (const std::uint8_t code = codes.front; code != 0) {
+        for (std::size_t i = 0; i < knitting.size(); ++i) {
+            front[i] = knitting[i] != 0 ? code : front[i];
+        }
+    }
+    if (const std::uint8_t code = codes.back; code != 0) {
+        for (std::size_t i = 0; i < knitting.size(); ++i) {
+            back[i] = knitting[i] != 0 ? code : back[i];
+        }
+    } else if (codes.specialWhereFree != 0) {
+        for (std::size_t i = 0; i < knitting.size(); ++i) {
+            const bool special = needlerow::AllHold(knitting[i] != 0, back[i] == 0);
+            back[i] = special ? SpecialCode : back[i];
+        }
     }
 }
 
@@ -125,27 +154,89 @@ void JacquardLineBuilder::FillIsolatedHoles(const JacquardPass& pass,
         settings.newBackground) {
         return;
     }
-    const auto inJacquard = [&](int i) { return lines.RowCopy(i) != 0 && lines.Jacquard(i) != 0; };
+    if (const std::optional<Bed> face = SoleFace(pass); face) {
+        FillHolesBehind(*face, pass, lines);
+        return;
+    }
     for (int i = 0; i < pass.width; ++i) {
-        const int kind = At(pass.backingKinds, i) != 0 ? At(pass.backingKinds, i) : pass.subKind;
-        const Bed face = IsMirrored(kind) ? Bed::Back : Bed::Front;
-        const Bed backing = IsMirrored(kind) ? Bed::Front : Bed::Back;
-        const auto encloses = [&](int neighbour) {
-            if (neighbour < 0 || neighbour >= pass.width || !inJacquard(neighbour)) {
-                return true;
-            }
-            const std::uint8_t code = lines.Get(face, neighbour);
-            return code != 0 && code != SpecialCode;
-        };
-        const bool open = lines.Get(face, i) == 0 && lines.Get(backing, i) == 0;
-        if (!inJacquard(i) || !open || At(pass.marks, i) != 0 || !encloses(i - 1) ||
-            !encloses(i + 1)) {
-            continue;
+        FillHoleAt(i, pass, lines);
+    }
+}
+
+void JacquardLineBuilder::FillHoleAt(int i, const JacquardPass& pass, JacquardPassLines& lines) {
+    const auto inJacquard = [&](int n) { return lines.RowCopy(n) != 0 && lines.Jacquard(n) != 0; };
+    const int kind = At(pass.backingKinds, i) != 0 ? At(pass.backingKinds, i) : pass.subKind;
+    const Bed face = IsMirrored(kind) ? Bed::Back : Bed::Front;
+    const Bed backing = IsMirrored(kind) ? Bed::Front : Bed::Back;
+    const auto encloses = [&](int neighbour) {
+        if (neighbour < 0 || neighbour >= pass.width || !inJacquard(neighbour)) {
+            return true;
         }
-        lines.Set(backing, i, backing == Bed::Front ? 1 : 2);
-        if (static_cast<std::size_t>(i) < pass.marks.size()) {
-            pass.marks[static_cast<std::size_t>(i)] = 1;
-        }
+        const std::uint8_t code = lines.Get(face, neighbour);
+        return code != 0 && code != SpecialCode;
+    };
+    const bool open = lines.Get(face, i) == 0 && lines.Get(backing, i) == 0;
+    if (!inJacquard(i) || !open || At(pass.marks, i) != 0 || !encloses(i - 1) || !encloses(i + 1)) {
+        return;
+    }
+    lines.Set(backing, i, backing == Bed::Front ? 1 : 2);
+    if (static_cast<std::size_t>(i) < pass.marks.size()) {
+        pass.marks[static_cast<std::size_t>(i)] = 1;
+    }
+}
+
+// The face line of every needle, when their kinds (the sub-kind where a
+// needle has none) are all plain or all mirrored.
+std::optional<JacquardLineBuilder::Bed> JacquardLineBuilder::SoleFace(const JacquardPass& pass) {
+    const bool mirrored = IsMirrored(pass.subKind);
+    const std::span<const std::uint8_t> kinds =
+        pass.backingKinds.first(std::min(needlerow::Needles(pass.width), pass.backingKinds.size()));
+    unsigned others = 0;
+    for (const std::uint8_t kind : kinds) {
+        others |=
+            static_cast<unsigned>(needlerow::AllHold(kind != 0, IsMirrored(kind) != mirrored));
+    }
+    if (others != 0) {
+        return std::nullopt;
+    }
+    return mirrored ? Bed::Back : Bed::Front;
+}
+
+// FillHoleAt for every needle, all with the face line `face`: a needle
+// fills the other line only and reads its neighbours on the face line, so
+// that the needles inside every row are told in a loop without a branch.
+void JacquardLineBuilder::FillHolesBehind(Bed face, const JacquardPass& pass,
+                                          JacquardPassLines& lines) {
+    if (pass.width <= 0) {
+        return;
+    }
+    const Bed backing = face == Bed::Front ? Bed::Back : Bed::Front;
+    const std::uint8_t code = backing == Bed::Front ? 1 : 2;
+    const std::span<const std::uint8_t> faceCodes = lines.MutableCodes(face);
+    const std::span<std::uint8_t> backingCodes = lines.MutableCodes(backing);
+    const std::span<const std::uint8_t> rowCopy = lines.RowCopies();
+    const std::span<const std::uint8_t> jacquard = lines.JacquardRow();
+    const std::span<std::uint8_t> marks = pass.marks;
+    // The needles whose neighbours are inside every row and line.
+    const std::size_t inner =
+        std::min({needlerow::Needles(pass.width), rowCopy.size(), jacquard.size(), marks.size() + 1,
+                  faceCodes.size(), backingCodes.size()});
+    const auto encloses = [&](std::size_t n) {
+        const bool inJacquard = needlerow::AllHold(rowCopy[n] != 0, jacquard[n] != 0);
+        const bool coded = needlerow::AllHold(faceCodes[n] != 0, faceCodes[n] != SpecialCode);
+        return (static_cast<unsigned>(!inJacquard) | static_cast<unsigned>(coded)) != 0;
+    };
+    for (std::size_t i = 1; i + 1 < inner; ++i) {
+        const bool fills = needlerow::AllHold(rowCopy[i] != 0, jacquard[i] != 0, faceCodes[i] == 0,
+                                              backingCodes[i] == 0, marks[i] == 0, encloses(i - 1),
+                                              encloses(i + 1));
+        // A needle that fills holds no code and no mark yet.
+        backingCodes[i] |= fills ? code : std::uint8_t{0};
+        marks[i] |= static_cast<std::uint8_t>(fills);
+    }
+    FillHoleAt(0, pass, lines);
+    for (int i = static_cast<int>(std::max(inner, std::size_t{2})) - 1; i < pass.width; ++i) {
+        FillHoleAt(i, pass, lines);
     }
 }
 

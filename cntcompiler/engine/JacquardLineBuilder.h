@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 // Builds the front and back PAT line of a jacquard colour pass: the backing
@@ -22,6 +24,8 @@
 namespace pellok {
 
 class JacquardLineBuilder {
+    using Bed = JacquardPassLines::Bed;
+
 public:
     JacquardLineBuilder(CompileState& state, LineAssignment& assignment,
                         YarnArrangement& arrangement);
@@ -40,7 +44,15 @@ private:
     static FaceCodeTable FaceCodesOf(const ColourActionTable& actions);
 
     void CodeFaceStitches(const JacquardPass& pass, JacquardPassLines& lines) const;
+    // Puts a colour's face codes on a needle it knits.
+    static void CodeFace(const FaceCodes& codes, std::size_t needle, std::span<std::uint8_t> front,
+                         std::span<std::uint8_t> back);
+    static void CodeSoleFace(const FaceCodes& codes, std::span<const std::uint8_t> knitting,
+                             std::span<std::uint8_t> front, std::span<std::uint8_t> back);
     void FillIsolatedHoles(const JacquardPass& pass, JacquardPassLines& lines) const;
+    static void FillHoleAt(int needle, const JacquardPass& pass, JacquardPassLines& lines);
+    static std::optional<Bed> SoleFace(const JacquardPass& pass);
+    static void FillHolesBehind(Bed face, const JacquardPass& pass, JacquardPassLines& lines);
     void FillEmptyPass(const JacquardPass& pass, JacquardPassLines& lines) const;
 
     CompileState& m_state;

@@ -14,6 +14,12 @@ void JacquardPassLines::Load(const JacquardPass& pass) {
     const std::span<std::uint8_t> rowCopy = m_rowCopy;
     const std::size_t jacquard = std::min(rowCopy.size(), m_jacquardRow.size());
     const std::span<const std::uint8_t> jacquardRow = m_jacquardRow;
+    m_holdsUncoded = needlerow::Holds(rowCopy, UncodedColour) ||
+                     needlerow::Holds(jacquardRow.first(jacquard), UncodedColour);
+    // A row whose needles all hold a colour, as most rows, has no carrier area.
+    if (!needlerow::Holds(rowCopy.first(jacquard), 0)) {
+        return;
+    }
     for (std::size_t i = 0; i < jacquard; ++i) {
         const bool carrierArea = needlerow::AllHold(rowCopy[i] == 0, jacquardRow[i] != 0);
         rowCopy[i] = carrierArea ? CarrierAreaColour : rowCopy[i];

@@ -4,6 +4,7 @@
 #include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/NeedleRow.h"
 #include "cntcompiler/routine/PackedBitmap.h"
+#include "platform/support/ByteRuns.h"
 
 #include <cstdint>
 #include <span>
@@ -100,40 +101,26 @@ public:
     template <typename Takes>
     void CodeBackings(bool over100, int first, int step, int end, Takes takes) {
         const std::span<const std::uint8_t> rowCopy = m_rowCopy;
-        const std::span<const std::uint8_t> jacquard = m_jacquardRow;
-        const int last =
-            std::min({end, static_cast<int>(rowCopy.size()), static_cast<int>(jacquard.size())});
+        const int last = std::min(
+            {end, static_cast<int>(rowCopy.size()), static_cast<int>(m_jacquardRow.size())});
+        const int from = std::max(first, 0);
         if (!over100) {
-            // The back line only: a needle not taken keeps its code, so
-            // that the loop stores without a branch.
-            const std::span<std::uint8_t> back = m_back;
-            const auto codeAt = [&](int i) {
-                const auto at = static_cast<std::size_t>(i);
-                const std::uint8_t code = CodeFor(Bed::Back, jacquard[at], rowCopy[at]);
-                back[at] = takes(i) ? code : back[at];
-            };
-            // Every needle, the common case, in a loop of unit stride.
-            if (step == 1) {
-                for (int i = std::max(first, 0); i < last; ++i) {
-                    codeAt(i);
-                }
-                return;
-            }
-            for (int i = std::max(first, 0); i < last; i += step) {
-                codeAt(i);
-            }
+            CodeLine(Bed::Back, from, step, last, takes);
             return;
         }
-        const std::span<std::uint8_t> lines[] = {m_front, m_back};
-        for (int i = std::max(first, 0); i < last; i += step) {
-            if (!takes(i)) {
-                continue;
-            }
-            const auto at = static_cast<std::size_t>(i);
-            const Bed bed = PickLine(over100, rowCopy[at]);
-            lines[bed == Bed::Front ? 0 : 1][at] = CodeFor(bed, jacquard[at], rowCopy[at]);
+        // The line a needle's code goes to follows its row copy colour
+        // alone: picked once for each run of one colour.
+        for (int run = from; run < last;) {
+            const auto runEnd = static_cast<int>(platform::runEnd(
+                rowCopy.first(static_cast<std::size_t>(last)), static_cast<std::size_t>(run)));
+            const int start = run + (step - (run - from) % step) % step;
+            CodeLine(PickLine(over100, rowCopy[static_cast<std::size_t>(run)]), start, step, runEnd,
+                     takes);
+            run = runEnd;
         }
     }
+    // Whether the jacquard row or the row copy holds colour 16.
+    bool HoldsUncoded() const { return m_holdsUncoded; }
     // The code rows, a byte a needle, for loops over every needle; each
     // covers the needles of the packed line and holds codes 0 to 15 only.
     std::span<std::uint8_t> MutableCodes(Bed bed) { return CodesOf(bed); }
@@ -146,6 +133,39 @@ private:
 
     static bool HoldsLoopOn(std::uint8_t action) {
         return action == 1 || action == 4 || action == 5 || action == 6;
+    }
+
+    // CodeBackings on one line, for the needles from, from + step, ...
+    // below `last`: a needle not taken keeps its code, so that the loop
+    // stores without a branch.
+    template <typename Takes>
+    void CodeLine(Bed bed, int from, int step, int last, Takes takes) {
+        const std::span<const std::uint8_t> rowCopy = m_rowCopy;
+        const std::span<const std::uint8_t> jacquard = m_jacquardRow;
+        const std::span<std::uint8_t> codes = CodesOf(bed);
+        const auto codeAll = [&](auto codeOf) {
+            const auto codeAt = [&](int i) {
+                const auto at = static_cast<std::size_t>(i);
+                codes[at] = takes(i) ? codeOf(at) : codes[at];
+            };
+            // Every needle, the common case, in a loop of unit stride.
+            if (step == 1) {
+                for (int i = from; i < last; ++i) {
+                    codeAt(i);
+                }
+                return;
+            }
+            for (int i = from; i < last; i += step) {
+                codeAt(i);
+            }
+        };
+        // Without colour 16 in the rows, every code is the line's own.
+        if (m_holdsUncoded) {
+            codeAll([&](std::size_t at) { return CodeFor(bed, jacquard[at], rowCopy[at]); });
+        } else {
+            const std::uint8_t own = CodeFor(bed, 0, 0);
+            codeAll([own](std::size_t) { return own; });
+        }
     }
 
     Bed PickLine(bool over100, std::uint8_t rowCopy) const {
@@ -178,6 +198,7 @@ private:
     std::vector<std::uint8_t> m_rowCopy;
     std::vector<std::uint8_t> m_front;
     std::vector<std::uint8_t> m_back;
+    bool m_holdsUncoded = false;
 };
 
 }  // namespace pellok

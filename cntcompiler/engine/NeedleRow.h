@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -91,19 +92,23 @@ inline bool AnyNonZero(std::span<const std::uint8_t> row) {
     return AnyHolds(row, 0xFF);
 }
 
+// Whether a byte of the row is `value`.
+inline bool Holds(std::span<const std::uint8_t> row, std::uint8_t value) {
+    return !row.empty() && std::memchr(row.data(), value, row.size()) != nullptr;
+}
+
 // The one value other than 0 that the row holds; 0 when it holds none or
-// several. Without an early exit, so that the test vectorises.
+// several. The values' OR and, over the bytes other than 0, their AND
+// agree only where those bytes are all one value: two reductions that
+// vectorise, without a branch a byte.
 inline std::uint8_t SoleColour(std::span<const std::uint8_t> row) {
-    const auto first = std::ranges::find_if(row, [](std::uint8_t byte) { return byte != 0; });
-    if (first == row.end()) {
-        return 0;
-    }
-    const std::uint8_t sole = *first;
-    std::uint8_t others = 0;
+    std::uint8_t any = 0;
+    std::uint8_t all = 0xFF;
     for (const std::uint8_t byte : row) {
-        others |= static_cast<std::uint8_t>((byte != 0) & (byte != sole));
+        any |= byte;
+        all &= byte != 0 ? byte : std::uint8_t{0xFF};
     }
-    return others == 0 ? sole : std::uint8_t{0};
+    return any == all ? any : std::uint8_t{0};
 }
 
 // The place of `position` in a repeat of `period` (positive) needles or

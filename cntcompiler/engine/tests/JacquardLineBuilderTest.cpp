@@ -154,6 +154,11 @@ TEST_F(JacquardLineBuilderTest, BackingKindsSelectTheirNeedles) {
          .kind = 3,
          .repeat = 1,
          .lines = {FaceOfAlternate, CodesAt({0, 2, 4, 6, 8, 10}, 2)}},
+        {.what = "kind 103 on jersey, whose loops are on the front, as kind 3",
+         .jacquard = Alternate,
+         .kind = 103,
+         .oneByOne = true,
+         .lines = {FaceOfAlternate, CodesAt({2, 3, 6, 7, 10, 11}, 2)}},
         {.what = "kind 4 takes the other phase",
          .jacquard = Alternate,
          .kind = 4,
@@ -215,6 +220,9 @@ TEST_F(JacquardLineBuilderTest, ColourSixteenTakesTheSpecialCode) {
     Prepare({2, 2, 2, 2}, 2, Absent);
     rowColours = {16, Jersey, 16, Jersey};
     EXPECT_EQ(Build(), (PassLines{{0, 0, 0, 0}, {15, 2, 15, 2}}));
+    // Backed, a needle of colour 16 in the jacquard takes 15 too.
+    Prepare({2, 16, 2, 2}, 2, Absent);
+    EXPECT_EQ(Build(), (PassLines{{0, 0, 0, 0}, {2, 15, 2, 2}}));
 }
 
 TEST_F(JacquardLineBuilderTest, FaceStitchesFollowThePassColoursActions) {
@@ -222,6 +230,54 @@ TEST_F(JacquardLineBuilderTest, FaceStitchesFollowThePassColoursActions) {
     Prepare({1, 1, 1, 1, 1}, 1, 1);
     passKnit = {4, 11, 5, 12, 3};
     EXPECT_EQ(Build(), (PassLines{{4, 11, 0, 0, 1}, {0, 0, 5, 12, 2}}));
+}
+
+TEST_F(JacquardLineBuilderTest, ASoleKnittingColourCodesAsAmongOthers) {
+    // A pass that one colour knits takes a loop of its own: on needles 0 to
+    // 2 it must code as a pass where another colour knits needle 3 too.
+    // Kind 1 leaves the back free for the special code, kind 2 fills it.
+    for (const int kind : {1, 2}) {
+        for (const std::uint8_t colour : Bytes{1, 2, 3, 4, 5, 11, 12, 16}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", colour " << int{colour});
+            Prepare({1, 2, 1, 1}, kind, 1);
+            passKnit = {colour, 0, colour, colour};
+            const std::optional<PassLines> sole = Build();
+            passKnit[3] = colour == 4 ? std::uint8_t{5} : std::uint8_t{4};
+            const std::optional<PassLines> mixed = Build();
+            ASSERT_TRUE(sole.has_value() && mixed.has_value());
+            const auto firstThree = [](const Bytes& line) {
+                return Bytes(line.begin(), line.begin() + 3);
+            };
+            EXPECT_EQ(firstThree(sole->front), firstThree(mixed->front));
+            EXPECT_EQ(firstThree(sole->back), firstThree(mixed->back));
+        }
+    }
+}
+
+TEST_F(JacquardLineBuilderTest, ClearingKindsClearAsUnderOtherColours) {
+    // A pass that one colour knits clears its single-bed needles in a loop
+    // of its own: apart from needle 9, it must code as a pass where another
+    // colour knits needle 9.
+    const auto apartFromNine = [](Bytes line) {
+        line.erase(line.begin() + 9);
+        return line;
+    };
+    // Mirrored kinds code the back-bed needles on the front line.
+    for (const int kind : {8, 13, 18, 103, 108, 113}) {
+        for (const std::uint8_t colour : Bytes{1, 2, 3, 4, 5}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", colour " << int{colour});
+            Prepare(Pairs, kind, 1);
+            rowColours = {Jersey,   Jersey,   BackKnit, Jersey, BackKnit, BackKnit,
+                          BackKnit, BackKnit, Jersey,   Jersey, BackKnit, Jersey};
+            std::ranges::replace(passKnit, Jersey, colour);
+            const std::optional<PassLines> sole = Build();
+            passKnit[9] = colour == 4 ? std::uint8_t{5} : std::uint8_t{4};
+            const std::optional<PassLines> mixed = Build();
+            ASSERT_TRUE(sole.has_value() && mixed.has_value());
+            EXPECT_EQ(apartFromNine(sole->front), apartFromNine(mixed->front));
+            EXPECT_EQ(apartFromNine(sole->back), apartFromNine(mixed->back));
+        }
+    }
 }
 
 TEST_F(JacquardLineBuilderTest, ThreeColourKindsSpreadTheOtherColours) {
@@ -249,6 +305,29 @@ TEST_F(JacquardLineBuilderTest, ThreeColourKindsSpreadTheOtherColours) {
         Prepare(Thirds, c.kind, 1);
         EXPECT_EQ(Build(), c.lines);
         EXPECT_EQ(marks, c.marks);
+    }
+}
+
+TEST_F(JacquardLineBuilderTest, ColourKindsPassOverNeedlesThePassKnitsOnTheFront) {
+    // Kinds 6, 7 and 20 back another colour's needle only where the pass
+    // colour makes no front stitch: a needle they back, knitted on the front
+    // by the pass, keeps no backing code.
+    sequence = {1, 2, 3};
+    for (const int kind : {6, 7, 20}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        Prepare(Thirds, kind, 1);
+        const std::optional<PassLines> plain = Build();
+        ASSERT_TRUE(plain.has_value());
+        std::size_t backed = 0;
+        while (backed < Thirds.size() && (Thirds[backed] == 1 || plain->back[backed] == 0)) {
+            ++backed;
+        }
+        ASSERT_LT(backed, Thirds.size());
+        Prepare(Thirds, kind, 1);
+        passKnit[backed] = Jersey;
+        const std::optional<PassLines> knitted = Build();
+        ASSERT_TRUE(knitted.has_value());
+        EXPECT_EQ(knitted->back[backed], 0);
     }
 }
 
@@ -366,6 +445,35 @@ TEST_F(JacquardLineBuilderTest, IsolatedHolesOfSubKindSevenAreBacked) {
     pass = Pass();
     pass.subKind = 7;
     EXPECT_EQ(Build(pass), (PassLines{{1, 0, 1, 0, 1}, Bytes(5, 0)}));
+}
+
+TEST_F(JacquardLineBuilderTest, HolesFillAlikeWhateverFormsTheOtherNeedlesTake) {
+    // Needles whose kinds all take one form are filled in a loop of their
+    // own. A mirrored needle far off, behind needles outside the jacquard,
+    // sends the row through the needle-by-needle fill: the first 20
+    // needles, with holes at both edges, beside gaps and under a mark, must
+    // come out the same.
+    const Bytes jacquard{2, 1, 2, 1, 2, 2, 1, 0, 2, 1, 2, 1, 1, 2, 1, 2, 0, 1, 2, 1, 0, 0, 2};
+    const auto firstTwenty = [](const Bytes& row) { return Bytes(row.begin(), row.begin() + 20); };
+    std::optional<PassLines> lines[2];
+    Bytes marksLeft[2];
+    for (const int form : {0, 1}) {
+        Prepare(jacquard, 1, 1);
+        backingKinds.back() = form == 0 ? 1 : 101;
+        marks[13] = 1;
+        JacquardPass pass = Pass();
+        pass.subKind = 7;
+        lines[form] = Build(pass);
+        marksLeft[form] = firstTwenty(marks);
+        ASSERT_TRUE(lines[form].has_value());
+    }
+    EXPECT_EQ(firstTwenty(lines[0]->front), firstTwenty(lines[1]->front));
+    EXPECT_EQ(firstTwenty(lines[0]->back), firstTwenty(lines[1]->back));
+    EXPECT_EQ(marksLeft[0], marksLeft[1]);
+    // Needle 0 at the edge, 2 and 10 between face stitches, 8 and 15 beside
+    // gaps; 13 is marked.
+    EXPECT_EQ(firstTwenty(lines[0]->back),
+              (Bytes{2, 0, 2, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0, 0, 0, 2, 0, 0, 2, 0}));
 }
 
 TEST_F(JacquardLineBuilderTest, BackModeBacksAPassThatSelectsNothing) {

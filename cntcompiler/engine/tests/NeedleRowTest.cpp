@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,33 @@ TEST(NeedleRow, AnyHoldsFindsAByteAtEveryPlaceAndLength) {
             EXPECT_FALSE(needlerow::AnyHolds(std::span(row).first(at), Asked))
                 << length << " " << at;
         }
+    }
+}
+
+TEST(NeedleRow, SoleColourIsTheOneValueBesideZero) {
+    using ByteRow = std::vector<std::uint8_t>;
+    struct Case {
+        const char* what;
+        ByteRow row;
+        std::uint8_t sole;
+    };
+    const Case cases[] = {
+        {.what = "empty", .row = {}, .sole = 0},
+        {.what = "only zeros", .row = ByteRow(40, 0), .sole = 0},
+        {.what = "one value among zeros", .row = {0, 7, 0, 7, 7, 0}, .sole = 7},
+        {.what = "two values", .row = {7, 0, 7, 3}, .sole = 0},
+        // Values whose bits nest: their OR is one of them, their AND the other.
+        {.what = "nested bits", .row = {3, 1, 3}, .sole = 0},
+        {.what = "all bits set", .row = {0, 255, 255}, .sole = 255},
+        {.what = "all bits set and another", .row = {255, 15}, .sole = 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(needlerow::SoleColour(c.row), c.sole) << c.what;
+        // The same past the vector steps, the other value last.
+        ByteRow longer(100, 0);
+        std::copy(c.row.begin(), c.row.end(),
+                  longer.end() - static_cast<std::ptrdiff_t>(c.row.size()));
+        EXPECT_EQ(needlerow::SoleColour(longer), c.sole) << c.what << ", at the end of 100";
     }
 }
 
