@@ -6,7 +6,6 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace pellok {
 namespace {
@@ -163,7 +162,8 @@ int IntarsiaAreaRows::FirstAreaNeedle(int carrier, int from) const {
 }
 
 int IntarsiaAreaRows::LastAreaNeedle(int carrier, int from) const {
-    for (const intarsia::CarrierRun& run : m_carrierRuns | std::views::reverse) {
+    for (auto at = m_carrierRuns.rbegin(); at != m_carrierRuns.rend(); ++at) {
+        const intarsia::CarrierRun& run = *at;
         if (run.carrier != carrier || run.begin > from) {
             continue;
         }

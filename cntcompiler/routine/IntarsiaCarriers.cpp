@@ -3,7 +3,6 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace pellok::intarsia {
 namespace {
@@ -68,7 +67,7 @@ std::vector<std::uint8_t> RowCarriers(std::span<const CarrierRun> runs, bool fro
         }
     };
     if (fromRight) {
-        std::ranges::for_each(runs | std::views::reverse, add);
+        std::for_each(runs.rbegin(), runs.rend(), add);
     } else {
         std::ranges::for_each(runs, add);
     }
