@@ -58,12 +58,14 @@ bool JacquardRows::Build(const JacquardSubRow& subRow) {
     return true;
 }
 
-// Every pass of the row reads the same jacquard colours and backing kinds.
+// Every pass of the row reads the same jacquard colours, row copy and
+// backing kinds.
 // Where the jacquard view gives no backing kind, the kind modifier is the row's.
 void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
     const int width = static_cast<int>(subRow.colours.size());
     const auto row = static_cast<std::uint32_t>(subRow.row);
     needlerow::PadInto(m_inputs.intarsia->Row(row), width, m_intarsiaRow);
+    m_rowCopy.Load(subRow.colours, m_intarsiaRow, width);
     if (m_inputs.jacquard != nullptr) {
         needlerow::PadInto(m_inputs.jacquard->Row(row), width, m_backingKinds);
     } else {
@@ -183,7 +185,8 @@ bool JacquardRows::ColourPass(const JacquardSubRow& subRow, const JacquardCarrie
                             .passKnit = m_passKnit,
                             .marks = m_marks,
                             .width = width,
-                            .colourOrder = m_rotation.ColourOrder()};
+                            .colourOrder = m_rotation.ColourOrder(),
+                            .rowCopy = &m_rowCopy};
     switch (m_engine.JacquardLines().BuildJacquardLines(pass)) {
         case ArrangeResult::Placed:
             return true;

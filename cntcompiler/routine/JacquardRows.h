@@ -80,6 +80,7 @@ private:
 
     Row m_saved;
     Row m_intarsiaRow;
+    JacquardRowCopy m_rowCopy;
     Row m_backingKinds;
     Row m_passKnit;
     Row m_marks;
