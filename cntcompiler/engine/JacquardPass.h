@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cntcompiler/engine/BackingKindSet.h"
 #include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/NeedleRow.h"
@@ -49,6 +50,7 @@ struct JacquardPass {
     std::uint8_t colour = 0;
     std::span<const std::uint8_t> jacquardRow;   // the jacquard colour of each needle
     std::span<const std::uint8_t> backingKinds;  // the backing kind of each needle
+    BackingKindSet heldKinds;                    // HeldBy the jacquard row and backing kinds
     std::span<const std::uint8_t> sequence;      // the row's colours in pass order
     std::span<const std::uint8_t> passKnit;  // the row colour where the pass colour knits, else 0
     std::span<std::uint8_t> marks;           // shared by every pass of the row

@@ -78,6 +78,7 @@ void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
         const bool modified = needlerow::AllHold(jacquard[i] != 0, kinds[i] == 0);
         kinds[i] = modified ? modifier : kinds[i];
     }
+    m_heldKinds = BackingKindSet::HeldBy(m_intarsiaRow, m_backingKinds, width);
 }
 
 bool JacquardRows::StartRow(const JacquardSubRow& subRow, int colours) {
@@ -181,6 +182,7 @@ bool JacquardRows::ColourPass(const JacquardSubRow& subRow, const JacquardCarrie
                             .colour = colour,
                             .jacquardRow = m_intarsiaRow,
                             .backingKinds = m_backingKinds,
+                            .heldKinds = m_heldKinds,
                             .sequence = m_rotation.SlotColours(colours),
                             .passKnit = m_passKnit,
                             .marks = m_marks,

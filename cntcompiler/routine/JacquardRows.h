@@ -82,6 +82,7 @@ private:
     Row m_intarsiaRow;
     JacquardRowCopy m_rowCopy;
     Row m_backingKinds;
+    BackingKindSet m_heldKinds;
     Row m_passKnit;
     Row m_marks;
 };

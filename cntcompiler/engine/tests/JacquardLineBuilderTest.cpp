@@ -89,6 +89,7 @@ protected:
                 .colour = passColour,
                 .jacquardRow = jacquardRow,
                 .backingKinds = backingKinds,
+                .heldKinds = BackingKindSet::HeldBy(jacquardRow, backingKinds, width),
                 .sequence = sequence,
                 .passKnit = passKnit,
                 .marks = marks,
