@@ -81,6 +81,7 @@ private:
     Row m_saved;
     Row m_intarsiaRow;
     JacquardRowCopy m_rowCopy;
+    Row m_knitColours;
     Row m_backingKinds;
     BackingKindSet m_heldKinds;
     Row m_passKnit;
