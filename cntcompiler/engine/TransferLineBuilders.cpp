@@ -84,10 +84,11 @@ static_assert(targetbed::Front == FrontLoop && targetbed::Back == BackLoop &&
               targetbed::Both == BothLoops);
 
 // Codes the transfers that bring each needle's `loops` to its target bed
-// and moves them there.
-void CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t> targets,
+// and moves them there; whether a loop moved, and so the line holds a code.
+bool CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t> targets,
                     bool alternateCodes, std::span<std::uint8_t> line) {
     const auto width = std::min(loops.size(), targets.size());
+    bool moved = false;
     // Targets come in runs; a run of one target bed moves a loop only where
     // a needle holds one on the other bed, which a word at a time tells.
     for (std::size_t run = 0; run < width;) {
@@ -110,9 +111,11 @@ void CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t>
             const bool fromBack = target == targetbed::Front;
             LineAssignment::SetNibble(line, i, HalfCode(fromBack, alternateCodes && i % 2 != 0));
             state = target;
+            moved = true;
         }
         run = end;
     }
+    return moved;
 }
 
 constexpr std::uint8_t TargetForPassGroup(std::uint8_t passGroup) {
@@ -267,7 +270,7 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
         run = end;
     }
     const bool assigned = codes.HoldsCode();
-    if (!m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), 0)) {
+    if (assigned && !m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), 0)) {
         return false;
     }
     return !racked || BuildRackedLines(PlanFor(planRow, width), row, width, assigned);
@@ -567,12 +570,14 @@ bool TransferLineBuilders::BedChange(std::span<const std::uint8_t> targetBeds,
     m_loops.Carry(row, needlerow::FirstOrPadded(bedState, width, m_bedChange.before),
                   m_bedChange.after);
     m_bedChange.line.assign(LineAssignment::PackedBytes(width), 0);
-    CodeBedChanges(m_bedChange.after,
-                   needlerow::FirstOrPadded(targetBeds, width, m_bedChange.targets), alternateCodes,
-                   m_bedChange.line);
+    const bool moved = CodeBedChanges(
+        m_bedChange.after, needlerow::FirstOrPadded(targetBeds, width, m_bedChange.targets),
+        alternateCodes, m_bedChange.line);
     std::copy_n(m_bedChange.after.begin(), std::min(m_bedChange.after.size(), bedState.size()),
                 bedState.begin());
-    return m_assignment.EmitLine(linekind::BedChange, row, width, m_bedChange.line, oneByOne);
+    // A row whose loops all stay has an empty line, which goes nowhere.
+    return !moved ||
+           m_assignment.EmitLine(linekind::BedChange, row, width, m_bedChange.line, oneByOne);
 }
 
 }  // namespace pellok
