@@ -5,7 +5,6 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
-#include <bit>
 #include <vector>
 
 namespace pellok {
@@ -15,38 +14,7 @@ using Bed = JacquardPassLines::Bed;
 using needlerow::At;
 using needlerow::Wrap;
 
-constexpr int LastPlainKind = 20;
 constexpr int MirrorOffset = 100;
-
-// The backing kinds that select needles, 1 to 20 and 101 to 120, a bit each.
-class KindSet {
-public:
-    static bool Selects(int kind) { return Bit(kind) != 0; }
-    bool Holds(int kind) const { return (m_bits & Bit(kind)) != 0; }
-    void Add(int kind) { m_bits |= Bit(kind); }
-    // Calls `visit` with each kind of the set: the plain ones in order, then
-    // the mirrored ones.
-    template <typename Visit>
-    void ForEach(Visit visit) const {
-        for (std::uint64_t bits = m_bits; bits != 0; bits &= bits - 1) {
-            const int place = std::countr_zero(bits);
-            visit(place < MirroredPlace ? place : place - MirroredPlace + MirrorOffset);
-        }
-    }
-
-private:
-    static constexpr int MirroredPlace = 32;  // the bit of kind 100
-
-    static std::uint64_t Bit(int kind) {
-        const int plain = kind % MirrorOffset;
-        if (kind < 1 || kind > MirrorOffset + LastPlainKind || plain < 1 || plain > LastPlainKind) {
-            return 0;
-        }
-        return std::uint64_t{1} << (kind > MirrorOffset ? plain + MirroredPlace : plain);
-    }
-
-    std::uint64_t m_bits = 0;
-};
 
 // A filter of needles that reads the rows only, without a branch, so that
 // a strided visit may take it through a row of marked steps.
@@ -530,22 +498,7 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass, JacquardP
         .order = At(pass.colourOrder, pass.colour), .slot = pass.slot, .repeat = pass.repeat};
     // The kinds the jacquard needles hold, each selected once: the plain
     // kinds 1 to 20 first, then the mirrored ones 101 to 120.
-    KindSet held;
-    // Kind 0, which a needle beyond the kinds holds, is never selected.
-    const std::span<const std::uint8_t> jacquard = lines.JacquardRow();
-    const std::span<const std::uint8_t> kinds = pass.backingKinds;
-    const std::size_t needles =
-        std::min({jacquard.size(), kinds.size(), needlerow::Needles(pass.width)});
-    // A run of one kind is held when a needle of it is in the jacquard.
-    for (std::size_t run = 0; run < needles;) {
-        const std::size_t end = platform::runEnd(kinds.first(needles), run);
-        if (held.Selects(kinds[run]) && !held.Holds(kinds[run]) &&
-            needlerow::AnyNonZero(jacquard.subspan(run, end - run))) {
-            held.Add(kinds[run]);
-        }
-        run = end;
-    }
-    held.ForEach([&](int kind) {
+    pass.heldKinds.ForEach([&](int kind) {
         KindSelection(pass, lines, m_settings, m_actions, kind, phase, m_rows).Select();
     });
     return phase;

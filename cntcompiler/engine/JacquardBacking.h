@@ -31,9 +31,8 @@ class JacquardBacking {
 public:
     JacquardBacking(const CompileSettings& settings, const ColourActionTable& actions);
 
-    // Codes the backing of each kind that a jacquard needle of the pass
-    // holds, kinds 1 to 20 and then 101 to 120; answers the phase the last
-    // kind left.
+    // Codes the backing of each kind of the pass's held kinds, kinds 1 to
+    // 20 and then 101 to 120; answers the phase the last kind left.
     BackingPhase SelectBackings(const JacquardPass& pass, JacquardPassLines& lines);
 
 private:

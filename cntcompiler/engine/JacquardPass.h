@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cntcompiler/engine/BackingKindSet.h"
 #include "cntcompiler/engine/ColourActions.h"
 #include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/NeedleRow.h"
@@ -19,6 +20,23 @@
 // reads 0.
 namespace pellok {
 
+// What every colour pass of a jacquard row reads alike, worked out once a
+// row: the row copy, the row colours with colour 254 where a needle of the
+// jacquard has none, and whether the copy or the jacquard row holds colour 16.
+class JacquardRowCopy {
+public:
+    // Over the first `width` needles; the storage is kept from row to row.
+    void Load(std::span<const std::uint8_t> rowColours, std::span<const std::uint8_t> jacquardRow,
+              int width);
+
+    std::span<const std::uint8_t> Colours() const { return m_colours; }
+    bool HoldsUncoded() const { return m_holdsUncoded; }
+
+private:
+    std::vector<std::uint8_t> m_colours;
+    bool m_holdsUncoded = false;
+};
+
 // What the driver hands over for one colour pass.
 struct JacquardPass {
     int system = 1;    // the system the pass prefers, 1 to 3
@@ -32,17 +50,18 @@ struct JacquardPass {
     std::uint8_t colour = 0;
     std::span<const std::uint8_t> jacquardRow;   // the jacquard colour of each needle
     std::span<const std::uint8_t> backingKinds;  // the backing kind of each needle
+    BackingKindSet heldKinds;                    // HeldBy the jacquard row and backing kinds
     std::span<const std::uint8_t> sequence;      // the row's colours in pass order
     std::span<const std::uint8_t> passKnit;  // the row colour where the pass colour knits, else 0
     std::span<std::uint8_t> marks;           // shared by every pass of the row
     int width = 0;
     std::span<const std::uint8_t> colourOrder;  // the order position of each jacquard colour
+    // Of `rowColours` and `jacquardRow` over `width`; loaded before the row's passes.
+    const JacquardRowCopy* rowCopy = nullptr;
 };
 
-// The front and back line of a pass, over the pass's row copy: its row
-// colours, with colour 254 where a needle of the jacquard has none. The
-// lines hold a code a byte while they are built, for each needle of their
-// packed bytes, and are packed once they are done.
+// The front and back line of a pass, over the pass's row copy. The lines hold a code a byte while
+// they are built, for each needle of their packed bytes, and are packed once they are done.
 class JacquardPassLines {
 public:
     enum class Bed { Front, Back };
@@ -50,8 +69,9 @@ public:
     // Lines of no pass until Load.
     explicit JacquardPassLines(const ColourActionTable& actions) : m_actions(actions) {}
 
-    // Empty lines over the pass's row copy; the rows' storage is kept from
-    // pass to pass, and the pass's jacquard row must outlive the lines' use.
+    // Empty lines over the pass's row copy; the lines' storage is kept from
+    // pass to pass, and the pass's row copy and jacquard row must outlive
+    // the lines' use.
     void Load(const JacquardPass& pass);
 
     // The code of the needle, 0 outside the line. Asked for every needle of
@@ -195,7 +215,7 @@ private:
 
     const ColourActionTable& m_actions;
     std::span<const std::uint8_t> m_jacquardRow;
-    std::vector<std::uint8_t> m_rowCopy;
+    std::span<const std::uint8_t> m_rowCopy;
     std::vector<std::uint8_t> m_front;
     std::vector<std::uint8_t> m_back;
     bool m_holdsUncoded = false;

@@ -84,6 +84,10 @@ inline bool AnyHolds(std::span<const std::uint8_t> row, std::uint8_t bits) {
             return true;
         }
     }
+    // The last bytes of a longer row in one load that overlaps those before.
+    if (at < row.size() && row.size() >= 16) {
+        return holds(load(row.size() - 16));
+    }
     return std::any_of(row.begin() + static_cast<std::ptrdiff_t>(at), row.end(),
                        [bits](std::uint8_t byte) { return (byte & bits) != 0; });
 }

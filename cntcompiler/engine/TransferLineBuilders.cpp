@@ -12,7 +12,6 @@ namespace {
 
 using Row = std::vector<std::uint8_t>;
 using needlerow::Needles;
-using needlerow::Padded;
 
 constexpr std::uint8_t FirstFreeCode = 4;
 constexpr std::uint8_t CodeLimit = 11;  // codes 4 to 10 go to colours one by one
@@ -64,15 +63,32 @@ void SetInside(std::span<std::uint8_t> line, int width, int needle, std::uint8_t
     }
 }
 
+// Whether a needle of `row` holds a colour whose action `codes` accepts:
+// asked of every row, which mostly holds long runs of colours it rejects.
+template <typename Codes>
+bool HoldsColour(std::span<const std::uint8_t> row, const ColourActionTable& actions, Codes codes) {
+    for (std::size_t run = 0; run < row.size(); run = platform::runEnd(row, run)) {
+        if (codes(actions[row[run]])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasRackKind(const tagCntColorAction& action) {
+    return action.rackKind == 1 || action.rackKind == 2;
+}
+
 // A target bed reads as the loop it asks for.
 static_assert(targetbed::Front == FrontLoop && targetbed::Back == BackLoop &&
               targetbed::Both == BothLoops);
 
 // Codes the transfers that bring each needle's `loops` to its target bed
-// and moves them there.
-void CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t> targets,
+// and moves them there; whether a loop moved, and so the line holds a code.
+bool CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t> targets,
                     bool alternateCodes, std::span<std::uint8_t> line) {
     const auto width = std::min(loops.size(), targets.size());
+    bool moved = false;
     // Targets come in runs; a run of one target bed moves a loop only where
     // a needle holds one on the other bed, which a word at a time tells.
     for (std::size_t run = 0; run < width;) {
@@ -95,9 +111,11 @@ void CodeBedChanges(std::span<std::uint8_t> loops, std::span<const std::uint8_t>
             const bool fromBack = target == targetbed::Front;
             LineAssignment::SetNibble(line, i, HalfCode(fromBack, alternateCodes && i % 2 != 0));
             state = target;
+            moved = true;
         }
         run = end;
     }
+    return moved;
 }
 
 constexpr std::uint8_t TargetForPassGroup(std::uint8_t passGroup) {
@@ -185,36 +203,30 @@ private:
 
 }  // namespace
 
-// The racking code each needle's move needs and its cable pass (0 or 1).
-struct TransferLineBuilders::CablePlan {
-    CablePlan(const CableCrossings& cables, std::span<const std::uint8_t> planRow, int width)
-        : needles(std::max(width, 0)), rackingCodes(Needles(width)), passMarks(Needles(width)) {
-        // A malformed crossing stopped the compile when the row was
-        // converted; here the plan keeps the crossings found before it.
-        static_cast<void>(cables.PlanCableRacking(planRow, width, rackingCodes, passMarks));
-    }
+// A malformed crossing stopped the compile when the row was converted; the
+// plan keeps the crossings found before it.
+void TransferLineBuilders::CablePlan::Plan(const CableCrossings& cables,
+                                           std::span<const std::uint8_t> planRow, int width) {
+    needles = std::max(width, 0);
+    rackingCodes.assign(Needles(width), 0);
+    passMarks.assign(Needles(width), 0);
+    static_cast<void>(cables.PlanCableRacking(planRow, width, rackingCodes, passMarks));
+}
 
-    // Whether a needle needs a racking code 1 to 14: a row without one has
-    // no racked line.
-    bool HasRackedMove() const {
-        // Most rows hold no racking code at all.
-        return needlerow::AnyNonZero(rackingCodes) &&
-               std::ranges::any_of(rackingCodes, [](std::uint8_t code) {
-                   return code >= 1 && code <= HighestRackingCode;
-               });
-    }
+bool TransferLineBuilders::CablePlan::HasRackedMove() const {
+    // Most rows hold no racking code at all.
+    return needlerow::AnyNonZero(rackingCodes) &&
+           std::ranges::any_of(rackingCodes, [](std::uint8_t code) {
+               return code >= 1 && code <= HighestRackingCode;
+           });
+}
 
-    // The colours of `row` on the needles of cable pass `pass`, 0 elsewhere.
-    Row PassColours(const Row& row, int pass) const {
-        Row colours(row.size());
-        CableCrossings::SplitCablePass(needles, row, colours, pass, passMarks);
-        return colours;
-    }
-
-    int needles;
-    Row rackingCodes;
-    Row passMarks;
-};
+Row TransferLineBuilders::CablePlan::PassColours(std::span<const std::uint8_t> row,
+                                                 int pass) const {
+    Row colours(row.size());
+    CableCrossings::SplitCablePass(needles, row, colours, pass, passMarks);
+    return colours;
+}
 
 TransferLineBuilders::TransferLineBuilders(CompileState& state, const ColourActionQueries& colours,
                                            const CableCrossings& cables, LineAssignment& assignment,
@@ -232,14 +244,16 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
     if (oneByOne != 0) {
         return BuildTransferLines1x1(planRow, rowColours, width, oneByOne);
     }
-    const CablePlan plan(m_cables, planRow, width);
-    const Row row = Padded(rowColours, width);
+    const auto row = TransferRow(rowColours, width);
+    const bool racked = PlansRackedMove(planRow, width);
+    if (!racked && !HoldsTransferColour(row)) {
+        return true;
+    }
     LineCodes codes(width);
     // The needles of a run share its colour and so its code: a run at a time.
-    const auto colours = std::span(row).first(Needles(plan.needles));
-    for (std::size_t run = 0; run < colours.size();) {
-        const std::size_t end = platform::runEnd(colours, run);
-        const std::uint8_t colour = colours[run];
+    for (std::size_t run = 0; run < row.size();) {
+        const std::size_t end = platform::runEnd(row, run);
+        const std::uint8_t colour = row[run];
         const std::uint8_t transferBed = Action(colour).transferBed;
         if (transferBed != 0) {
             // Once the free codes are taken, later colours share the overflow
@@ -256,13 +270,37 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
         run = end;
     }
     const bool assigned = codes.HoldsCode();
-    if (!m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), 0)) {
+    if (assigned && !m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), 0)) {
         return false;
     }
-    return BuildRackedLines(plan, row, width, assigned);
+    return !racked || BuildRackedLines(PlanFor(planRow, width), row, width, assigned);
 }
 
-bool TransferLineBuilders::BuildRackedLines(const CablePlan& plan, const Row& row, int width,
+std::span<const std::uint8_t> TransferLineBuilders::TransferRow(
+    std::span<const std::uint8_t> rowColours, int width) {
+    return needlerow::FirstOrPadded(rowColours, width, m_transfers.row);
+}
+
+// Only a colour with a rack code racks: a row without one plans no move.
+bool TransferLineBuilders::PlansRackedMove(std::span<const std::uint8_t> planRow, int width) const {
+    return HoldsColour(planRow.first(std::min(planRow.size(), Needles(width))),
+                       m_state.colourActions,
+                       [](const tagCntColorAction& action) { return action.rackCode != 0; });
+}
+
+bool TransferLineBuilders::HoldsTransferColour(std::span<const std::uint8_t> row) const {
+    return HoldsColour(row, m_state.colourActions,
+                       [](const tagCntColorAction& action) { return action.transferBed != 0; });
+}
+
+const TransferLineBuilders::CablePlan& TransferLineBuilders::PlanFor(
+    std::span<const std::uint8_t> planRow, int width) {
+    m_transfers.plan.Plan(m_cables, planRow, width);
+    return m_transfers.plan;
+}
+
+bool TransferLineBuilders::BuildRackedLines(const CablePlan& plan,
+                                            std::span<const std::uint8_t> row, int width,
                                             bool lineAssigned) {
     if (!plan.HasRackedMove()) {
         return true;
@@ -306,18 +344,22 @@ bool TransferLineBuilders::BuildRackedLines(const CablePlan& plan, const Row& ro
 bool TransferLineBuilders::BuildTransferLines1x1(std::span<const std::uint8_t> planRow,
                                                  std::span<const std::uint8_t> rowColours,
                                                  int width, int oneByOne) {
-    const CablePlan plan(m_cables, planRow, width);
-    const Row row = Padded(rowColours, width);
+    const auto row = TransferRow(rowColours, width);
+    const bool racked = PlansRackedMove(planRow, width);
+    if (!racked && !HoldsTransferColour(row)) {
+        return true;
+    }
+    const auto needles = static_cast<int>(row.size());
     LineCodes codes(width);
     std::vector<bool> handled(row.size());
-    for (int i = 0; i < plan.needles; ++i) {
+    for (int i = 0; i < needles; ++i) {
         const std::uint8_t colour = row[Index(i)];
         const auto& action = Action(colour);
         if (handled[Index(i)] || action.transferBed == 0) {
             continue;
         }
         int position = 0;
-        WalkRun(action.rackSide, i, plan.needles, [&](int j) {
+        WalkRun(action.rackSide, i, needles, [&](int j) {
             if (!m_colours.SameTransferBed(row[Index(j)], colour)) {
                 position = 0;
                 return;
@@ -339,10 +381,11 @@ bool TransferLineBuilders::BuildTransferLines1x1(std::span<const std::uint8_t> p
     if (!m_assignment.EmitLine(linekind::Transfer, row, width, codes.Line(), oneByOne)) {
         return false;
     }
-    return BuildRackedLines1x1(plan, row, width, oneByOne);
+    return !racked || BuildRackedLines1x1(PlanFor(planRow, width), row, width, oneByOne);
 }
 
-bool TransferLineBuilders::BuildRackedLines1x1(const CablePlan& plan, const Row& row, int width,
+bool TransferLineBuilders::BuildRackedLines1x1(const CablePlan& plan,
+                                               std::span<const std::uint8_t> row, int width,
                                                int oneByOne) {
     for (int pass = 0; pass <= 1; ++pass) {
         const Row passColours = plan.PassColours(row, pass);
@@ -410,13 +453,16 @@ bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowCo
     }
     const auto row = needlerow::FirstOrPadded(rowColours, width, m_rackKind.row);
     const ColourActionTable& actions = m_state.colourActions;
+    if (!HoldsColour(row, actions, HasRackKind)) {
+        return true;
+    }
     Row& line = m_rackKind.line;
     line.assign(LineAssignment::PackedBytes(width), 0);
     for (std::size_t run = 0; run < row.size();) {
         const std::size_t end = platform::runEnd(row, run);
         const std::uint8_t colour = row[run];
         const std::uint8_t kind = actions[colour].rackKind;
-        if (kind == 1 || kind == 2) {
+        if (HasRackKind(actions[colour])) {
             const int offset = m_assignment.GetRackOffset(colour);
             for (std::size_t i = run; i < end; ++i) {
                 SetInside(line, width, static_cast<int>(i) + offset, HalfCode(kind == 2, false));
@@ -429,13 +475,17 @@ bool TransferLineBuilders::BuildRackKindLine(std::span<const std::uint8_t> rowCo
 
 bool TransferLineBuilders::BuildRackKindLine1x1(std::span<const std::uint8_t> rowColours, int width,
                                                 int oneByOne) {
-    const Row row = Padded(rowColours, width);
-    Row line(LineAssignment::PackedBytes(width));
+    const auto row = needlerow::FirstOrPadded(rowColours, width, m_rackKind.row);
+    if (!HoldsColour(row, m_state.colourActions, HasRackKind)) {
+        return true;
+    }
+    Row& line = m_rackKind.line;
+    line.assign(LineAssignment::PackedBytes(width), 0);
     std::vector<bool> handled(row.size());
     for (int i = 0; i < width; ++i) {
         const std::uint8_t colour = row[Index(i)];
         const auto& action = Action(colour);
-        if (handled[Index(i)] || (action.rackKind != 1 && action.rackKind != 2)) {
+        if (handled[Index(i)] || !HasRackKind(action)) {
             continue;
         }
         const bool back = action.rackKind == 2;
@@ -520,12 +570,14 @@ bool TransferLineBuilders::BedChange(std::span<const std::uint8_t> targetBeds,
     m_loops.Carry(row, needlerow::FirstOrPadded(bedState, width, m_bedChange.before),
                   m_bedChange.after);
     m_bedChange.line.assign(LineAssignment::PackedBytes(width), 0);
-    CodeBedChanges(m_bedChange.after,
-                   needlerow::FirstOrPadded(targetBeds, width, m_bedChange.targets), alternateCodes,
-                   m_bedChange.line);
+    const bool moved = CodeBedChanges(
+        m_bedChange.after, needlerow::FirstOrPadded(targetBeds, width, m_bedChange.targets),
+        alternateCodes, m_bedChange.line);
     std::copy_n(m_bedChange.after.begin(), std::min(m_bedChange.after.size(), bedState.size()),
                 bedState.begin());
-    return m_assignment.EmitLine(linekind::BedChange, row, width, m_bedChange.line, oneByOne);
+    // A row whose loops all stay has an empty line, which goes nowhere.
+    return !moved ||
+           m_assignment.EmitLine(linekind::BedChange, row, width, m_bedChange.line, oneByOne);
 }
 
 }  // namespace pellok

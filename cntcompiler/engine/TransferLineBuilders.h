@@ -58,12 +58,35 @@ public:
                                std::span<const std::uint8_t> rowColours, int width, int oneByOne);
 
 private:
-    struct CablePlan;
     using Row = std::vector<std::uint8_t>;
 
+    // The racking code each needle's move needs and its cable pass (0 or 1).
+    struct CablePlan {
+        void Plan(const CableCrossings& cables, std::span<const std::uint8_t> planRow, int width);
+        // Whether a needle needs a racking code 1 to 14: a row without one
+        // has no racked line.
+        bool HasRackedMove() const;
+        // The colours of `row` on the needles of cable pass `pass`, 0 elsewhere.
+        Row PassColours(std::span<const std::uint8_t> row, int pass) const;
+
+        int needles = 0;
+        Row rackingCodes;
+        Row passMarks;
+    };
+
+    // The first `width` row colours, in storage kept from row to row.
+    std::span<const std::uint8_t> TransferRow(std::span<const std::uint8_t> rowColours, int width);
+    // A row that holds no transfer colour and whose plan row plans no
+    // racked move codes no transfer line.
+    bool PlansRackedMove(std::span<const std::uint8_t> planRow, int width) const;
+    bool HoldsTransferColour(std::span<const std::uint8_t> row) const;
+    const CablePlan& PlanFor(std::span<const std::uint8_t> planRow, int width);
+
     // `lineAssigned`: a line of this call went to the systems already.
-    bool BuildRackedLines(const CablePlan& plan, const Row& row, int width, bool lineAssigned);
-    bool BuildRackedLines1x1(const CablePlan& plan, const Row& row, int width, int oneByOne);
+    bool BuildRackedLines(const CablePlan& plan, std::span<const std::uint8_t> row, int width,
+                          bool lineAssigned);
+    bool BuildRackedLines1x1(const CablePlan& plan, std::span<const std::uint8_t> row, int width,
+                             int oneByOne);
     // Stores a racked line and hands it to the racked transfer arrangement;
     // `assignWhole` first gives it to the systems as a plain transfer line.
     bool FinishRackedLine(std::span<const std::uint8_t> rackingCodes,
@@ -83,8 +106,12 @@ private:
     LineAssignment& m_assignment;
     RackedTransferArrangement& m_racked;
     const LoopCarry m_loops;
-    // The rows of the rack-kind and bed-change lines, their storage kept
-    // from row to row.
+    // The rows of the transfer, rack-kind and bed-change lines, their
+    // storage kept from row to row.
+    struct TransferRows {
+        Row row;
+        CablePlan plan;
+    } m_transfers;
     struct RackKindRows {
         Row row;
         Row line;

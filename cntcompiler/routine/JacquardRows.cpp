@@ -58,12 +58,22 @@ bool JacquardRows::Build(const JacquardSubRow& subRow) {
     return true;
 }
 
-// Every pass of the row reads the same jacquard colours and backing kinds.
+// Every pass of the row reads the same jacquard colours, row copy, knit
+// colours and backing kinds.
 // Where the jacquard view gives no backing kind, the kind modifier is the row's.
 void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
     const int width = static_cast<int>(subRow.colours.size());
     const auto row = static_cast<std::uint32_t>(subRow.row);
     needlerow::PadInto(m_inputs.intarsia->Row(row), width, m_intarsiaRow);
+    m_rowCopy.Load(subRow.colours, m_intarsiaRow, width);
+    // A pass knits a needle of its colour in the needle's row colour, an
+    // empty needle in the carrier area's.
+    m_knitColours.resize(subRow.colours.size());
+    const std::span<const std::uint8_t> colours = subRow.colours;
+    const std::span<std::uint8_t> knitColours = m_knitColours;
+    for (std::size_t i = 0; i < knitColours.size(); ++i) {
+        knitColours[i] = colours[i] != 0 ? colours[i] : CarrierAreaColour;
+    }
     if (m_inputs.jacquard != nullptr) {
         needlerow::PadInto(m_inputs.jacquard->Row(row), width, m_backingKinds);
     } else {
@@ -76,6 +86,7 @@ void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
         const bool modified = needlerow::AllHold(jacquard[i] != 0, kinds[i] == 0);
         kinds[i] = modified ? modifier : kinds[i];
     }
+    m_heldKinds = BackingKindSet::HeldBy(m_intarsiaRow, m_backingKinds, width);
 }
 
 bool JacquardRows::StartRow(const JacquardSubRow& subRow, int colours) {
@@ -162,11 +173,13 @@ bool JacquardRows::ColourPass(const JacquardSubRow& subRow, const JacquardCarrie
     const std::size_t needles = m_intarsiaRow.size();
     m_passKnit.resize(needles);
     const std::uint8_t* jacquard = m_intarsiaRow.data();
-    const std::uint8_t* rowColours = subRow.colours.data();
+    const std::uint8_t* knitColours = m_knitColours.data();
     std::uint8_t* passKnit = m_passKnit.data();
+    // Both bytes read whatever the test gives, so that the loop stays free
+    // of branches.
     for (std::size_t i = 0; i < needles; ++i) {
-        const std::uint8_t own = rowColours[i] != 0 ? rowColours[i] : CarrierAreaColour;
-        passKnit[i] = jacquard[i] == colour ? own : std::uint8_t{0};
+        const std::uint8_t knit = knitColours[i];
+        passKnit[i] = jacquard[i] == colour ? knit : std::uint8_t{0};
     }
     const JacquardPass pass{.system = entry.system,
                             .carriers = entry.carriers,
@@ -179,11 +192,13 @@ bool JacquardRows::ColourPass(const JacquardSubRow& subRow, const JacquardCarrie
                             .colour = colour,
                             .jacquardRow = m_intarsiaRow,
                             .backingKinds = m_backingKinds,
+                            .heldKinds = m_heldKinds,
                             .sequence = m_rotation.SlotColours(colours),
                             .passKnit = m_passKnit,
                             .marks = m_marks,
                             .width = width,
-                            .colourOrder = m_rotation.ColourOrder()};
+                            .colourOrder = m_rotation.ColourOrder(),
+                            .rowCopy = &m_rowCopy};
     switch (m_engine.JacquardLines().BuildJacquardLines(pass)) {
         case ArrangeResult::Placed:
             return true;

@@ -80,7 +80,10 @@ private:
 
     Row m_saved;
     Row m_intarsiaRow;
+    JacquardRowCopy m_rowCopy;
+    Row m_knitColours;
     Row m_backingKinds;
+    BackingKindSet m_heldKinds;
     Row m_passKnit;
     Row m_marks;
 };

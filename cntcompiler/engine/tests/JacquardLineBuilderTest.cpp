@@ -77,6 +77,7 @@ protected:
     }
 
     JacquardPass Pass() {
+        rowCopy.Load(rowColours, jacquardRow, width);
         return {.system = 1,
                 .carriers = Carrier,
                 .rowColours = rowColours,
@@ -88,11 +89,13 @@ protected:
                 .colour = passColour,
                 .jacquardRow = jacquardRow,
                 .backingKinds = backingKinds,
+                .heldKinds = BackingKindSet::HeldBy(jacquardRow, backingKinds, width),
                 .sequence = sequence,
                 .passKnit = passKnit,
                 .marks = marks,
                 .width = width,
-                .colourOrder = colourOrder};
+                .colourOrder = colourOrder,
+                .rowCopy = &rowCopy};
     }
 
     // The two lines the pass wrote, nothing when it wrote none.
@@ -119,6 +122,7 @@ protected:
     int width = 0;
     int slot = 0;
     std::uint8_t passColour = 0;
+    JacquardRowCopy rowCopy;
 };
 
 // With pass colour 1 on the even needles of `Alternate`: its face stitches.
