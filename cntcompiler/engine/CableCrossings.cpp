@@ -189,6 +189,16 @@ int CableCrossings::ConvertCableLine(std::span<std::uint8_t> row, int width) con
     });
 }
 
+bool CableCrossings::AnyRacks(std::span<const std::uint8_t> row, int width) const {
+    const auto colours = row.first(Bounded(width, {row.size()}));
+    for (std::size_t run = 0; run < colours.size(); run = platform::runEnd(colours, run)) {
+        if (m_actions[colours[run]].rackCode != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int CableCrossings::PlanCableRacking(std::span<const std::uint8_t> row, int width,
                                      std::span<std::uint8_t> rackingCodes,
                                      std::span<std::uint8_t> passMarks) const {

@@ -25,6 +25,11 @@ public:
     // crossings before the fault stay rewritten.
     int ConvertCableLine(std::span<std::uint8_t> row, int width) const;
 
+    // Whether one of the first `width` colours of `row` has a rack code:
+    // without one, PlanCableRacking plans no move and puts every needle in
+    // pass 0.
+    bool AnyRacks(std::span<const std::uint8_t> row, int width) const;
+
     // Leaves the row as it is and plans the crossings' moves: each needle's
     // racking code and its transfer pass (0 or 1). 0, or the fault column.
     int PlanCableRacking(std::span<const std::uint8_t> row, int width,

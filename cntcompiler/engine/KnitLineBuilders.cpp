@@ -433,14 +433,18 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
     const auto colours = needlerow::FirstOrPadded(rowColours, width, m_rows.colours);
     Row& rackingCodes = m_rows.rackingCodes;
     Row& passMarks = m_rows.passMarks;
-    rackingCodes.assign(needles, 0);
-    passMarks.assign(needles, 0);
-    // The driver has checked the crossings; a fault only leaves later
-    // needles in cable pass 0.
-    m_cables.PlanCableRacking(planRow, width, rackingCodes, passMarks);
+    // A plain row holds no colour that racks: no needle of it moves.
+    const bool racks = m_cables.AnyRacks(planRow, width);
+    if (racks) {
+        rackingCodes.assign(needles, 0);
+        passMarks.assign(needles, 0);
+        // The driver has checked the crossings; a fault only leaves later
+        // needles in cable pass 0.
+        m_cables.PlanCableRacking(planRow, width, rackingCodes, passMarks);
+    }
     // Without a crossing that moves first, every needle knits in cable pass 0.
     PassColours passColours{colours, {}};
-    if (AnyNonZero(passMarks)) {
+    if (racks && AnyNonZero(passMarks)) {
         for (std::size_t pass = 0; pass < 2; ++pass) {
             Row& split = m_rows.passColours[pass];
             split.assign(needles, 0);
@@ -503,8 +507,7 @@ KnitLineResult KnitLineBuilders::BuildKnitLineForm(bool byParity,
         written = m_assignment.AssignLineToSystems(linekind::Transfer, colours, width, line, number,
                                                    hint) != AssignResult::PageWriteFailed;
     }
-    // Without a racking code no needle moves: a plain row has none.
-    const bool moves = AnyNonZero(rackingCodes);
+    const bool moves = racks && AnyNonZero(rackingCodes);
     for (const std::span<const std::uint8_t> row : passColours) {
         if (written && moves && AnyNonZero(row)) {
             written = m_racked.ArrangeRackedTransfers(rackingCodes, row, width, line, number,

@@ -245,7 +245,7 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
         return BuildTransferLines1x1(planRow, rowColours, width, oneByOne);
     }
     const auto row = TransferRow(rowColours, width);
-    const bool racked = PlansRackedMove(planRow, width);
+    const bool racked = m_cables.AnyRacks(planRow, width);
     if (!racked && !HoldsTransferColour(row)) {
         return true;
     }
@@ -279,13 +279,6 @@ bool TransferLineBuilders::BuildTransferLines(std::span<const std::uint8_t> plan
 std::span<const std::uint8_t> TransferLineBuilders::TransferRow(
     std::span<const std::uint8_t> rowColours, int width) {
     return needlerow::FirstOrPadded(rowColours, width, m_transfers.row);
-}
-
-// Only a colour with a rack code racks: a row without one plans no move.
-bool TransferLineBuilders::PlansRackedMove(std::span<const std::uint8_t> planRow, int width) const {
-    return HoldsColour(planRow.first(std::min(planRow.size(), Needles(width))),
-                       m_state.colourActions,
-                       [](const tagCntColorAction& action) { return action.rackCode != 0; });
 }
 
 bool TransferLineBuilders::HoldsTransferColour(std::span<const std::uint8_t> row) const {
@@ -345,7 +338,7 @@ bool TransferLineBuilders::BuildTransferLines1x1(std::span<const std::uint8_t> p
                                                  std::span<const std::uint8_t> rowColours,
                                                  int width, int oneByOne) {
     const auto row = TransferRow(rowColours, width);
-    const bool racked = PlansRackedMove(planRow, width);
+    const bool racked = m_cables.AnyRacks(planRow, width);
     if (!racked && !HoldsTransferColour(row)) {
         return true;
     }

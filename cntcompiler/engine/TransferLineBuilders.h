@@ -76,9 +76,8 @@ private:
 
     // The first `width` row colours, in storage kept from row to row.
     std::span<const std::uint8_t> TransferRow(std::span<const std::uint8_t> rowColours, int width);
-    // A row that holds no transfer colour and whose plan row plans no
-    // racked move codes no transfer line.
-    bool PlansRackedMove(std::span<const std::uint8_t> planRow, int width) const;
+    // A row that holds no transfer colour and whose plan row holds no
+    // colour that racks codes no transfer line.
     bool HoldsTransferColour(std::span<const std::uint8_t> row) const;
     const CablePlan& PlanFor(std::span<const std::uint8_t> planRow, int width);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -198,6 +199,21 @@ TEST(CableCrossings, PlanCableRackingGivesCodesAndPassesAndKeepsTheRow) {
         EXPECT_EQ(plan.marks, c.marks);
         EXPECT_EQ(row, c.row);
     }
+}
+
+// A row racks exactly when its plan holds a racking code; a racked colour
+// beyond the width counts for nothing.
+TEST(CableCrossings, AnyRacksWhereThePlanHoldsACode) {
+    const Cables cables;
+    for (const Row& row : {Row{0, 0, 18, 18, 18, 29, 0}, Row{29, 28}, Row{21, 18, 19, 60},
+                           Row{1, 1, 1, 1}, Row{0, 0}, Row{}}) {
+        const CableCrossingsPlan plan = PlanOf(cables.crossings, row);
+        const bool planned =
+            std::ranges::any_of(plan.codes, [](std::uint8_t code) { return code != 0; });
+        EXPECT_EQ(cables.crossings.AnyRacks(row, CableCrossingsWidth(row)), planned);
+    }
+    EXPECT_FALSE(cables.crossings.AnyRacks(Row{1, 1, 21}, 2));
+    EXPECT_TRUE(cables.crossings.AnyRacks(Row{1, 1, 21}, 3));
 }
 
 TEST(CableCrossings, WidthsStayInsideTheirSpans) {
