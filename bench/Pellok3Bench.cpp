@@ -1,35 +1,30 @@
 // Compiling patterns into their machine file sets, each against the I/O
 // floor of the same compile: reading its inputs whole and writing files of
 // the sizes it writes, through the same working copies, syncs and renames
-// that put the compile's file set in place.
+// that put the compile's file set in place (support/IoFloor.h).
 //
 // In this process: 1000 needles of 5000 rows of plain jersey, 2700 rows of
-// a three-colour jacquard and 4000 rows of three intarsia areas. End to end,
-// the compile program started as the plug-in starts it, start-up included:
-// plain jersey of 1000 x 5000 and of 200 x 1000, and the jacquard and
-// intarsia swatches. And the jacquard compile against a plain compile of the
-// same size. Each case prints the ratio it aims at as its "aim" counter.
+// a three-colour jacquard and 4000 rows of three intarsia areas, each against
+// its floor in this process. End to end, the compile program started as the
+// plug-in starts it, start-up included: plain jersey of 1000 x 5000 and of
+// 200 x 1000, and the jacquard and intarsia swatches, each against the floor
+// program started the same way, so that both pay for a fresh process. And
+// the jacquard compile against a plain compile of the same size. Each case
+// prints the ratio it aims at as its "aim" counter.
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/CompiledSwatch.h"
-#include "cntcompiler/routine/OutputFiles.h"
+#include "bench/support/IoFloor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringView>
 
-#include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -68,6 +63,11 @@ QString CompileProgram() {
     return QDir(QStringLiteral(VEK_PROGRAM_FOLDER)).filePath(u"pellok3"_qs);
 }
 
+// The I/O floor of a run of the compile program, built beside the benchmarks.
+QString FloorProgram() {
+    return QStringLiteral(VEK_IO_FLOOR_PROGRAM);
+}
+
 void CountCells(benchmark::State& state, const CompiledSwatch& swatch) {
     state.counters["cells/s"] =
         benchmark::Counter(swatch.Cells(), benchmark::Counter::kIsIterationInvariantRate);
@@ -86,73 +86,34 @@ void Run(benchmark::State& state, Start start, const Compile& compile) {
     });
 }
 
-// The compile's file set, each file of the size the compile wrote, put in
-// place as the compile puts its set in place.
-class OutputSizes {
-public:
-    explicit OutputSizes(const CompiledSwatch& swatch) {
-        for (const auto& [which, extension] : Files) {
-            const QFileInfo file(swatch.Path(extension.toString()));
-            m_sizes.push_back({which, file.exists() ? std::optional(file.size()) : std::nullopt});
-        }
-    }
-
-    // False when a file of the set refused.
-    bool Write(const CompiledSwatch& swatch) const {
-        pellok::OutputFiles outputs;
-        for (const auto& [which, size] : m_sizes) {
-            const QString copy = swatch.Path(u"copy."_qs + Extension(which));
-            if (!outputs.Create(which, copy)) {
-                return false;
-            }
-            if (!size) {
-                outputs.Drop(which);
-            } else if (outputs.File(which).write(QByteArray(*size, '\1')) != *size) {
-                return false;
-            }
-        }
-        return !outputs.Commit();
-    }
-
-private:
-    static constexpr std::array<std::pair<pellok::OutputFile, QStringView>, 5> Files{{
-        {pellok::OutputFile::Pat, u"PAT"},
-        {pellok::OutputFile::Set, u"SET"},
-        {pellok::OutputFile::Prm, u"PRM"},
-        {pellok::OutputFile::Cnt, u"CNT"},
-        {pellok::OutputFile::Ytx, u"YTX"},
-    }};
-
-    static QString Extension(pellok::OutputFile which) {
-        for (const auto& [file, extension] : Files) {
-            if (file == which) {
-                return extension.toString();
-            }
-        }
-        return {};
-    }
-
-    std::vector<std::pair<pellok::OutputFile, std::optional<qint64>>> m_sizes;
-};
-
-// Reads every input whole and writes the compile's file set.
-void IoFloor(benchmark::State& state, Start start, const CompiledSwatch& swatch) {
+// The floor of the swatch's compile, from its file set as the compile wrote it.
+std::optional<vekbench::IoFloor> FloorOf(benchmark::State& state, const CompiledSwatch& swatch) {
     if (const QString failure = swatch.Compile(); !failure.isEmpty()) {
         state.SkipWithError(qPrintable(failure));
+        return std::nullopt;
+    }
+    return vekbench::IoFloor::Of(swatch.InputPaths(), swatch.BasePath());
+}
+
+// Reads every input whole and writes the compile's file set, in this process.
+void FloorInProcess(benchmark::State& state, Start start, const CompiledSwatch& swatch) {
+    const std::optional<vekbench::IoFloor> floor = FloorOf(state, swatch);
+    if (!floor) {
         return;
     }
-    const OutputSizes outputs(swatch);
-    Run(state, start, [&] {
-        for (const QString& extension : CompiledSwatch::Inputs) {
-            QFile input(swatch.Path(extension));
-            if (!input.open(QIODevice::ReadOnly)) {
-                return u"cannot read an input"_qs;
-            }
-            benchmark::DoNotOptimize(input.readAll().size());
-        }
-        return outputs.Write(swatch) ? QString() : u"cannot write the file set"_qs;
-    });
+    Run(state, start, [&] { return floor->Run(); });
     CountCells(state, swatch);
+}
+
+// The same I/O by the floor program, a fresh process each round started as
+// the compile program is.
+void FloorByProgram(benchmark::State& state, Start start, const CompiledSwatch& swatch) {
+    const std::optional<vekbench::IoFloor> floor = FloorOf(state, swatch);
+    if (!floor) {
+        return;
+    }
+    const QStringList words = floor->Words();
+    Run(state, start, [&] { return vekbench::RunProgram(FloorProgram(), words); });
 }
 
 void InProcess(benchmark::State& state, Start start, const CompiledSwatch& swatch) {
@@ -183,13 +144,14 @@ void EndToEnd(benchmark::State& state, Start start, const CompiledSwatch& swatch
 // A compile of each swatch against its I/O floor, in this process from a
 // cold and a warm start.
 vekbench::ColdAndWarm InProcessOf(const std::string& name, SwatchKind kind) {
-    return {
-        name,
-        [kind](benchmark::State& state, Start start) {
-            InProcess(state, start, TheSwatch(kind));
-            SetAim(state, FloorAim);
-        },
-        [kind](benchmark::State& state, Start start) { IoFloor(state, start, TheSwatch(kind)); }};
+    return {name,
+            [kind](benchmark::State& state, Start start) {
+                InProcess(state, start, TheSwatch(kind));
+                SetAim(state, FloorAim);
+            },
+            [kind](benchmark::State& state, Start start) {
+                FloorInProcess(state, start, TheSwatch(kind));
+            }};
 }
 
 struct EndToEndAims {
@@ -209,7 +171,7 @@ vekbench::WarmOnly EndToEndOf(const std::string& name, SwatchKind kind, SwatchSi
                 }
             },
             [=](benchmark::State& state, Start start) {
-                IoFloor(state, start, TheSwatch(kind, size));
+                FloorByProgram(state, start, TheSwatch(kind, size));
             }};
 }
 

@@ -31,6 +31,18 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
+// Runs `program` with `words` as the plug-in starts the compile program:
+// empty when it ended with exit code 0, else what went wrong.
+inline QString RunProgram(const QString& program, const QStringList& words) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    child.start(program, words);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
+        return program + u" did not finish: "_qs + child.errorString();
+    }
+    return child.exitCode() == 0 ? QString() : QString::fromUtf8(child.readAllStandardError());
+}
+
 enum class SwatchKind { Plain, Jacquard, Intarsia };
 
 struct SwatchSize {
@@ -117,14 +129,15 @@ public:
 
     // The same compile by the compile program `program`, started as the
     // plug-in starts it.
-    QString CompileWith(const QString& program) const {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        child.start(program, Words());
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
-            return u"the compile program did not finish: "_qs + child.errorString();
+    QString CompileWith(const QString& program) const { return RunProgram(program, Words()); }
+
+    // The paths of the files the compile reads.
+    QStringList InputPaths() const {
+        QStringList paths;
+        for (const QString& extension : Inputs) {
+            paths << Path(extension);
         }
-        return child.exitCode() == 0 ? QString() : QString::fromUtf8(child.readAllStandardError());
+        return paths;
     }
 
 private:
