@@ -9,7 +9,8 @@
 // plug-in starts it, start-up included: plain jersey of 1000 x 5000 and of
 // 200 x 1000, and the jacquard and intarsia swatches, each against the floor
 // program started the same way, so that both pay for a fresh process. And
-// the jacquard compile against a plain compile of the same size. Each case
+// the jacquard compile against a plain compile of the same size, beside the
+// jacquard floor alone against that plain compile. Each case with an aim
 // prints the ratio it aims at as its "aim" counter.
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/CompiledSwatch.h"
@@ -200,6 +201,20 @@ const vekbench::WarmOnly JacquardAgainstPlain{
     [](benchmark::State& state, Start start) {
         InProcess(state, start, TheSwatch(SwatchKind::Jacquard));
         SetAim(state, JacquardAim);
+    },
+    [](benchmark::State& state, Start start) {
+        InProcess(state, start,
+                  TheSwatch(SwatchKind::Plain, CompiledSwatch::LargestOf(SwatchKind::Jacquard)));
+    }};
+
+// The jacquard swatch's reads and writes alone against the same plain
+// compile: the least the case above can read while every byte it writes
+// stays as it is. The jacquard swatch writes six PAT lines a row, plain
+// jersey one.
+const vekbench::WarmOnly JacquardFloorAgainstPlain{
+    "Pellok3JacquardFloorAgainstPlain",
+    [](benchmark::State& state, Start start) {
+        FloorInProcess(state, start, TheSwatch(SwatchKind::Jacquard));
     },
     [](benchmark::State& state, Start start) {
         InProcess(state, start,
