@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <queue>
+#include <random>
+
 namespace {
 
 // The cells of a region drawn as the canvas text: '#' inside, '.' outside.
@@ -15,6 +18,31 @@ std::vector<std::string> cellsOf(const QRegion& region, int width, int height) {
             row += region.contains(QPoint(x, y)) ? '#' : '.';
         }
         rows.push_back(row);
+    }
+    return rows;
+}
+
+// The area as the contract states it, one cell at a time.
+std::vector<std::string> areaCellByCell(const QImage& canvas, QPoint start) {
+    std::vector<std::string> rows(static_cast<std::size_t>(canvas.height()),
+                                  std::string(static_cast<std::size_t>(canvas.width()), '.'));
+    const auto cell = [&](QPoint at) -> char& {
+        return rows[static_cast<std::size_t>(at.y())][static_cast<std::size_t>(at.x())];
+    };
+    std::queue<QPoint> next;
+    cell(start) = '#';
+    next.push(start);
+    while (!next.empty()) {
+        const QPoint at = next.front();
+        next.pop();
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint neighbour = at + step;
+            if (canvas.valid(neighbour) && canvas.pixelIndex(neighbour) != 0 &&
+                cell(neighbour) == '.') {
+                cell(neighbour) = '#';
+                next.push(neighbour);
+            }
+        }
     }
     return rows;
 }
@@ -90,4 +118,31 @@ TEST(GetFloodFill, FillsALargeSerpentineWithoutDeepRecursion) {
         cells += qint64{rect.width()} * rect.height();
     }
     EXPECT_EQ(cells, qint64{width} * ((height + 1) / 2) + (height / 2));
+}
+
+TEST(GetFloodFill, MatchesACellByCellFillOnNoisyCanvases) {
+    // Blank cells scattered at several densities make areas of every shape:
+    // holes, runs touching several runs above and below, dead ends.
+    std::mt19937 random(7);
+    for (const int blankPercent : {10, 35, 45, 60}) {
+        for (int round = 0; round < 20; ++round) {
+            const int width = 1 + static_cast<int>(random() % 40);
+            const int height = 1 + static_cast<int>(random() % 30);
+            QImage canvas(width, height, QImage::Format_Indexed8);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const bool blank = static_cast<int>(random() % 100) < blankPercent;
+                    canvas.scanLine(y)[x] = blank ? 0 : static_cast<uchar>(1 + random() % 255);
+                }
+            }
+            const QPoint start(static_cast<int>(random() % static_cast<unsigned>(width)),
+                               static_cast<int>(random() % static_cast<unsigned>(height)));
+            SCOPED_TRACE(testing::Message()
+                         << blankPercent << "% blank, " << width << " x " << height << ", start "
+                         << start.x() << "," << start.y());
+            QRegion region;
+            ASSERT_TRUE(GetFloodFill(canvas, start, region));
+            EXPECT_EQ(cellsOf(region, width, height), areaCellByCell(canvas, start));
+        }
+    }
 }
