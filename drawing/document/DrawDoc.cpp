@@ -13,7 +13,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace sketchkit {
@@ -28,11 +27,9 @@ bool holdsStraightColours(const QImage& picture) {
     return picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
 }
 
-QRgb colourAt(const QImage& colours, int x, int y) {
-    QRgb value = 0;
-    std::memcpy(&value, colours.constScanLine(y) + std::size_t{4} * static_cast<std::size_t>(x),
-                sizeof value);
-    return value;
+// A row of a 32-bit picture, whose rows are 4-byte aligned.
+const QRgb* colourRow(const QImage& colours, int y) {
+    return reinterpret_cast<const QRgb*>(colours.constScanLine(y));
 }
 
 QImage asColours(const QImage& picture) {
@@ -318,10 +315,12 @@ bool CDrawDoc::CopyBitmapColor(const QString& viewType, const QImage& picture, Q
         return false;
     }
     ItemPalette palette = GetPalette(viewType);
+    const int width = colours.width();
     for (int y = 0; y < colours.height(); ++y) {
         uchar* row = result.scanLine(y);
-        for (int x = 0; x < colours.width(); ++x) {
-            row[x] = palette.indexOf(colourAt(colours, x, y));
+        const QRgb* drawn = colourRow(colours, y);
+        for (int x = 0; x < width; ++x) {
+            row[x] = palette.indexOf(drawn[x]);
         }
     }
     indexes = std::move(result);
@@ -347,15 +346,17 @@ bool CDrawDoc::CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QI
         return false;
     }
     ItemPalette palette(*items);
+    const int width = colours.width();
     for (int y = 0; y < colours.height(); ++y) {
         const int cellY = target.top() + y;
         uchar* row = bitmap.scanLine(cellY);
-        for (int x = 0; x < colours.width(); ++x) {
+        const QRgb* drawn = colourRow(colours, y);
+        const QRgb* earlier = before.isNull() ? nullptr : colourRow(before, y);
+        for (int x = 0; x < width; ++x) {
+            const bool untouched = earlier != nullptr && earlier[x] == drawn[x];
             const int cellX = target.left() + x;
-            const bool untouched =
-                !before.isNull() && colourAt(before, x, y) == colourAt(colours, x, y);
             if (!untouched && InCanWriteRgn(canvas, cellX, cellY)) {
-                row[cellX] = palette.indexOf(colourAt(colours, x, y));
+                row[cellX] = palette.indexOf(drawn[x]);
             }
         }
     }
