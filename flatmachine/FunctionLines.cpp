@@ -104,15 +104,16 @@ void CVelmarType::FillFuncLine(CanvasInfoTag* canvas, bool clear) {
     }
     QImage& bitmap = *canvas->pBitmap;
     const auto items = canvas->funcItemsInUse();
+    const int width = bitmap.width();
     for (int y = 0; y < bitmap.height(); ++y) {
         std::uint8_t* row = bitmap.scanLine(y);
         if (y >= canvas->rcData.bottom) {
-            std::fill(row, row + bitmap.width(), kOutside);
+            std::fill(row, row + width, kOutside);
             continue;
         }
         std::size_t k = 0;
         std::uint8_t marker = kFirstGroupMarker;
-        for (int c = 0; c < bitmap.width(); ++c) {
+        for (int c = 0; c < width; ++c) {
             if (c >= canvas->rcData.right) {
                 row[c] = kOutside;
             } else if (k < items.size() && items[k].rcColumn.left == c + 1) {

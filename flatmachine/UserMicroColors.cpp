@@ -26,6 +26,7 @@ std::optional<UserMicroCells> CVelmarType::BuildUserMicroColors(bool front) {
     // From the bottom row up to the pattern's end mark, the user-micro
     // colours of rows that name a user micro.
     QRect found;
+    const int width = cells.width();
     for (int y = cells.height() - 1; y >= 0; --y) {
         if (GetFuncLineValue(*funcLine, y, funcline::kEndMark.typeId,
                              funcline::kEndMark.subIndex) != 0) {
@@ -35,7 +36,7 @@ std::optional<UserMicroCells> CVelmarType::BuildUserMicroColors(bool front) {
             continue;
         }
         const uchar* row = cells.constScanLine(y);
-        for (int x = 0; x < cells.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (CCompileAssist::IsUserMicroColor(row[x])) {
                 found |= QRect(x, y, 1, 1);
             }

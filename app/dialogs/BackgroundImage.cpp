@@ -85,9 +85,10 @@ QRect PreviewPictureRect(QSize picture, const QRect& preview) {
 QImage Brightened(const QImage& picture, int percent) {
     QImage brighter = picture.convertToFormat(QImage::Format_RGB32);
     const auto raise = [percent](int channel) { return std::min(255, channel * percent / 100); };
+    const int width = brighter.width();
     for (int y = 0; y < brighter.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(brighter.scanLine(y));
-        for (int x = 0; x < brighter.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             line[x] = qRgb(raise(qRed(line[x])), raise(qGreen(line[x])), raise(qBlue(line[x])));
         }
     }

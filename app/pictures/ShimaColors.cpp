@@ -29,9 +29,10 @@ void TranslateShimaColors(QImage& picture) {
     if (picture.format() != QImage::Format_Indexed8) {
         return;
     }
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         uchar* row = picture.scanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             row[x] = ShimaColorCode(row[x]);
         }
     }

@@ -9,9 +9,10 @@ QImage MaskCanvas(std::uint8_t mask, const QImage& page) {
     if (masked.format() != QImage::Format_Indexed8) {
         return masked;
     }
+    const int width = masked.width();
     for (int y = 0; y < masked.height(); ++y) {
         uchar* codes = masked.scanLine(y);
-        for (int x = 0; x < masked.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             codes[x] &= mask;
         }
     }

@@ -165,9 +165,10 @@ bool CPicView::RenumberColors(QImage& picture) {
     std::array<std::uint8_t, kCodes> codes{};
     std::array<bool, kCodes> met{};
     int next = 1;
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const uchar* row = picture.constScanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (met[row[x]]) {
                 continue;
             }
@@ -180,7 +181,7 @@ bool CPicView::RenumberColors(QImage& picture) {
     }
     for (int y = 0; y < picture.height(); ++y) {
         uchar* row = picture.scanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             row[x] = codes[row[x]];
         }
     }

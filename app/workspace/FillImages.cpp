@@ -159,12 +159,13 @@ bool FillImages::SetFillImage(const QImage& source, const QList<QRgb>& palette,
                   "SetFillImage 1 err.")) {
         return false;
     }
+    const int width = source.width();
     for (int y = 0; y < source.height(); ++y) {
         const auto* from = source.constScanLine(y);
         auto* indices = m_pFillImage->scanLine(y);
         auto* shown =
             m_pFillImageArgb ? reinterpret_cast<QRgb*>(m_pFillImageArgb->scanLine(y)) : nullptr;
-        for (int x = 0; x < source.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             indices[x] = from[x];
             if (shown == nullptr) {
                 continue;

@@ -459,9 +459,10 @@ std::optional<CDrawDoc::ShieldOverlay> CDrawDoc::GetShieldBitmap(const DocumentV
     }
     QImage overlay = canvas->copy(area.toQRect()).convertToFormat(QImage::Format_ARGB32);
     bool any = false;
+    const int width = overlay.width();
     for (int y = 0; y < overlay.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(overlay.scanLine(y));
-        for (int x = 0; x < overlay.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (std::find(shielded.begin(), shielded.end(), row[x]) != shielded.end()) {
                 any = true;
             } else {

@@ -91,10 +91,11 @@ void CDrawMatrixCopy::BuildPreview(EditView& view, bool make) {
     m_preview = QImage(picture.size(), QImage::Format_ARGB32);
     m_preview.fill(Qt::transparent);
     const QRgb cleared = view.GetRGB_Color0().rgb() | 0xFF000000U;
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const auto* taken = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         auto* row = reinterpret_cast<QRgb*>(m_preview.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const bool inRegion =
                 !m_region || m_region->contains(QPoint(m_source.left + x, m_source.top + y));
             if (inRegion && qAlpha(taken[x]) != 0) {

@@ -243,9 +243,10 @@ void CDrawMatrixImage::ApplyColorMask(EditView& view, bool ignoreCopyMode) {
     std::vector<std::uint32_t> selected;
     view.GetSelectedColor(selected, true);
     const std::vector<std::uint32_t> funcLines = view.GetFuncLineColor();
+    const int width = m_picture.width();
     for (int y = 0; y < m_picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(m_picture.scanLine(y));
-        for (int x = 0; x < m_picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const bool outside = m_region && !m_region->contains(m_regionOrigin + QPoint(x, y));
             const bool masked = (mode == 2 && contains(selected, row[x])) ||
                                 (mode == 1 && !contains(selected, row[x]));

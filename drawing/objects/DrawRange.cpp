@@ -75,11 +75,12 @@ void CDrawRange::Serialize(platform::ArchiveWriter& archive) const {
     archive.writeI32(m_nRunCounter);
     archive.writeI32(m_nPhase);
     const QImage image = BuildRangeImage();
-    archive.writeI32(image.width());
+    const int width = image.width();
+    archive.writeI32(width);
     archive.writeI32(image.height());
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             archive.writeU32(row[x]);
         }
     }

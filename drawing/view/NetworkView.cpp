@@ -580,12 +580,13 @@ std::optional<QImage> CNetworkView::drawnIndexes(CDrawDoc& document, const QImag
     }
     QImage indexes = picture.copy(visible.toQRect());
     const QImage undrawn = indexes.convertToFormat(QImage::Format_ARGB32);
+    const int width = indexes.width();
     for (int y = 0; y < indexes.height(); ++y) {
         const auto* before = reinterpret_cast<const QRgb*>(undrawn.constScanLine(y));
         const auto* after = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
         const uchar* drawnIndex = nearest.constScanLine(y);
         uchar* row = indexes.scanLine(y);
-        for (int x = 0; x < indexes.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (after[x] != before[x]) {
                 row[x] = drawnIndex[x];
             }

@@ -47,9 +47,10 @@ void CleanAndRecolour(QImage& image, std::optional<QRgb> colour) {
     if (image.format() != QImage::Format_ARGB32) {
         return;
     }
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             QRgb& pixel = row[x];
             if (pixel == kOpaqueBlack || pixel == kOpaqueSilver) {
                 pixel &= RGB_MASK;
@@ -66,9 +67,10 @@ QImage FlippedCopy(const QImage& image) {
 
 QImage RecolouredCopy(const QImage& image, QRgb from, QRgb to) {
     QImage copy = image.convertToFormat(QImage::Format_ARGB32);
+    const int width = copy.width();
     for (int y = 0; y < copy.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
-        for (int x = 0; x < copy.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (row[x] == from) {
                 row[x] = to;
             }

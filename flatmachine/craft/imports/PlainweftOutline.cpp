@@ -80,10 +80,11 @@ std::optional<QImage> DrawPlainweftOutline(const PlainweftPiece& piece, QSize ca
         return std::nullopt;
     }
     codes.setColorTable(palette);
+    const int width = canvas.width();
     for (int y = 0; y < canvas.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(outline.constScanLine(y));
         std::uint8_t* to = codes.scanLine(y);
-        for (int x = 0; x < canvas.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             to[x] = qAlpha(from[x]) != 0 ? 1 : 0;
         }
     }
