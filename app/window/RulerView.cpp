@@ -103,7 +103,11 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
     const int depth = IsHorizontal() ? height() : width();
     const QFontMetrics metrics = painter.fontMetrics();
     const auto labelWidth = [&](int label) {
-        return metrics.horizontalAdvance(QString::number(label));
+        const auto [width, unmeasured] = m_labelWidths.try_emplace(label, 0);
+        if (unmeasured) {
+            width->second = metrics.horizontalAdvance(QString::number(label));
+        }
+        return width->second;
     };
     // Lines go out together, each batch before the next label, so that the
     // painting keeps the order of the ticks at a fraction of the calls.

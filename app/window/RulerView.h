@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <unordered_map>
 
 namespace tarvex {
 
@@ -27,7 +28,11 @@ public:
 
     explicit CRulerView(CRulerSplitterWnd& splitter);
 
-    void SetType(Type type) { m_type = type; }
+    // The type chooses the font, and with it every label's width.
+    void SetType(Type type) {
+        m_type = type;
+        m_labelWidths.clear();
+    }
     Type GetType() const { return m_type; }
     // Takes the page, zoom and scroll position; a cursor notice moves the
     // cursor line while the Main setting DisplayCross is on.
@@ -70,6 +75,9 @@ private:
     // Kept, so that the font is looked up once, not at every paint.
     QFont m_horizontalFont;
     QFont m_verticalFont;
+    // Each label's width in the ruler's font, measured once: shaping a
+    // label's digits costs more than the rest of a ruler's paint.
+    std::unordered_map<int, int> m_labelWidths;
 };
 
 // The empty corner between two rulers.
