@@ -2,6 +2,7 @@
 // own windows and commands.
 #include "app/document/DocumentLock.h"
 #include "app/tests/EditorWindowTest.h"
+#include "drawing/tools/PasteTool.h"
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -128,6 +129,41 @@ QAction* RecentEntry(QMenu& file, int index) {
         }
     }
     return nullptr;
+}
+
+// A paste still floating when its window closes goes with the window: the
+// tool chosen before it is current again in the next pattern.
+TEST_F(PatternEditingTest, AFloatingPasteGivesItsToolBackWhenItsWindowCloses) {
+    NewPencilPattern(kDrawnCode);
+    DrawAcross({{2, 3}, {3, 3}});
+    CPicView& view = ActiveView();
+    m_frame.SelectToolById(40101);  // Rectangle Select
+    ClickCell(view, {2, 3});
+    HoverCell(view, {3, 3});
+    ClickCell(view, {3, 3});
+    const int rangeShape = sketchkit::CSketchkit::CurrentShape();
+    view.OnEditCopy();
+    view.OnEditPaste();
+    ASSERT_EQ(sketchkit::CSketchkit::CurrentShape(), sketchkit::kShapePaste);
+
+    OpenFileMenu(m_frame);
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    m_frame.action(command::Close)->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(m_documents.documents().empty());
+    EXPECT_EQ(sketchkit::CSketchkit::CurrentShape(), rangeShape);
+
+    CTarvexDoc& next = NewPattern();
+    CPicView& nextView = ActiveView();
+    nextView.OnZoom(8);
+    nextView.ScrollToPosition({0, 0});
+    ClickCell(nextView, {1, 1});
+    HoverCell(nextView, {2, 2});
+    ClickCell(nextView, {2, 2});
+    const sketchkit::CDrawObj* range =
+        next.GetRangeObject(nextView.GetPageIndex(), nextView.GetAttachIndex());
+    ASSERT_NE(range, nullptr);
+    EXPECT_TRUE(range->IsShown()) << "the clicks draw a range again";
 }
 
 TEST_F(PatternEditingTest, CloseAsksForAModifiedPatternAndSaveAsTakesANewName) {

@@ -233,6 +233,11 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A floating paste gives its tool back to the active window's view:
+    // it ends while this window is still the active one.
+    if (document != nullptr) {
+        document->EmbedAllFloatingObjects();
+    }
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted() && document != nullptr) {
         emit closing(document);
