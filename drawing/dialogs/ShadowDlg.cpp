@@ -279,6 +279,11 @@ bool CShadowDlg::Apply() {
     return true;
 }
 
+void CShadowDlg::reject() {
+    Apply();
+    ToolDialog::reject();
+}
+
 void CShadowDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         accept();

@@ -42,6 +42,9 @@ public:
 
     void LoadSettings();
     void StoreSettings();
+    // Unlike the other tool dialogs, Cancel keeps what the fields show: the
+    // tool only draws nothing.
+    void reject() override;
 
 protected:
     void OnInitDialog() override;

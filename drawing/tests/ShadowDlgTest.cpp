@@ -114,14 +114,14 @@ TEST_F(ShadowSetting, UncheckingAShadowRowClearsItsOverrideAndClosesItsControls)
     EXPECT_FALSE(edit(dialog, u"intervalRow").isEnabled()) << "only the type Interval Row";
 }
 
-TEST_F(ShadowSetting, CancelWritesNothing) {
+TEST_F(ShadowSetting, CancelKeepsTheChangedValuesAndChoosesNoDirection) {
     storeDistinctValues();
-    const auto before = storedKeys();
     sketchkit::CShadowDlg dialog(view);
     control<QComboBox>(dialog, u"needles").setCurrentText(u"9"_qs);
-    control<QCheckBox>(dialog, u"selection").click();
     dialog.reject();
-    EXPECT_EQ(storedKeys(), before);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.m_nDirection, 0);
+    EXPECT_EQ(GetShadowParameters(0), 9) << "Needles";
 }
 
 TEST_F(ShadowSetting, TheFileNamesEveryKeyAndEndsWithTheEndPair) {
