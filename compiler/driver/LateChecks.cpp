@@ -45,8 +45,11 @@ constexpr std::uint16_t kCamKeepsSelect0 = 4;
 constexpr std::uint16_t kSelectCodeBits = 0x7FFF;
 constexpr std::uint32_t kMarkedRowEntriesStep = 128;
 
+// Under the compile boxes' caption, without an icon.
 void ShowPlainWarning(const QString& text) {
-    Message(text, {}, MB_OK);
+    QString caption;
+    GetCompileMessage(kHintCaption, caption);
+    Message(text, caption, MB_OK);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/document/PatternDocumentReader.h"
+#include "compiler/errors/CompileMessages.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/Archive.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundStream.h"
-#include "settings/boxes/Message.h"
 
 #include <QFileInfo>
 
@@ -21,8 +21,8 @@ bool IsPatternDocumentPath(const QString& path) {
 }
 
 void ReportUnreadable(const QString& path, const QString& reason) {
-    Message(CLanguageHelper::GetLangString(u"The pattern %1 cannot be opened: %2"_qs)
-                .arg(path, reason));
+    ShowCompileHint(CLanguageHelper::GetLangString(u"The pattern %1 cannot be opened: %2"_qs)
+                        .arg(path, reason));
 }
 
 // The archive of the document's "Contents" stream; none, told, when the

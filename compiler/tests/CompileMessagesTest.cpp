@@ -1,10 +1,12 @@
 #include "compiler/errors/CompileException.h"
 #include "compiler/errors/CompileMessages.h"
 #include "compiler/errors/MessageFormat.h"
+#include "compiler/exports/CompileImpl.h"
 
 #include "language/LanguageHelper.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,15 @@ TEST(CompileMessages, AreShownUnderHintWithTheInformationIcon) {
     EXPECT_EQ(onlyBox().text, u"第12行纱嘴冲突:3"_qs);
     EXPECT_EQ(onlyBox().caption, u"提示"_qs);
     EXPECT_EQ(onlyBox().icon, BoxIcon::Information);
+}
+
+TEST(CompileMessages, AnUnreadablePatternIsNamedUnderHint) {
+    const QString path = QDir(vektest::scratchFolder()).filePath(u"DAMAGED.VEK"_qs);
+    vektest::writeFile(path, "not a compound file");
+    compile::tagHcdBufferInfo output;
+    EXPECT_EQ(compile::CCompileImpl::CF_9(path, output, {}), 0);
+    EXPECT_TRUE(onlyBox().text.startsWith(u"The pattern %1 cannot be opened: "_qs.arg(path)));
+    EXPECT_EQ(onlyBox().caption, u"hint"_qs);
 }
 
 TEST(CompileMessages, GuardShowsCompileFailuresAndSwallowsTheRest) {

@@ -246,6 +246,7 @@ TEST_F(LateChecks, DangerWarningNamesFiveLongHeldLoopsFrontFirst) {
     core->WarnDangerNeedles();
     EXPECT_EQ(Boxes(),
               (std::vector<QString>{u"Danger needle! (1, 1) (2, 1) (3, 1) (4, 1) (5, 1)"_qs}));
+    EXPECT_EQ(vektest::presenter().boxes().front().caption, u"hint"_qs);
 }
 
 TEST_F(LateChecks, GlovesMachinesGetNeitherYarnNorDangerWarning) {
