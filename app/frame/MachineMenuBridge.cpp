@@ -5,6 +5,7 @@
 #include "language/LanguageHelper.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 
 namespace tarvex {
@@ -31,6 +32,7 @@ MachineMenuBridge::LoadResult MachineMenuBridge::Load(stitchbed::CStitchbedType&
     if (toolBarId != 0) {
         loadToolBar(machine.GetToolBarDescription(toolBarId, withIcons ? bitmapId : 0));
         machine.ModifyToolBar(m_toolBar);
+        connectComboBoxes();
     }
     if (m_commands.overflowed()) {
         Clear();
@@ -149,6 +151,18 @@ void MachineMenuBridge::connectAction(QAction* shown) {
 QString MachineMenuBridge::promptOf(const QString& commandString) {
     const qsizetype lineFeed = commandString.indexOf(u'\n');
     return lineFeed < 0 ? commandString : commandString.mid(lineFeed + 1);
+}
+
+void MachineMenuBridge::connectComboBoxes() {
+    for (QAction* shown : m_toolBar.actions()) {
+        auto* box = qobject_cast<QComboBox*>(m_toolBar.widgetForAction(shown));
+        const std::uint32_t frameCommand = shown->data().toUInt();
+        if (box == nullptr || m_commands.pluginCommand(frameCommand) == 0) {
+            continue;
+        }
+        connect(box, &QComboBox::activated, this,
+                [this, frameCommand] { emit comboBoxChosen(frameCommand); });
+    }
 }
 
 }  // namespace tarvex

@@ -64,6 +64,9 @@ public:
 signals:
     // The user chose the command's item or button.
     void commandTriggered(std::uint32_t frameCommand);
+    // The user chose an entry of a combo box that the machine type put on the
+    // tool bar as the widget of an action carrying a frame command.
+    void comboBoxChosen(std::uint32_t frameCommand);
     // A pull-down of the machine menu is about to show.
     void menuAboutToShow();
 
@@ -74,6 +77,7 @@ private:
     // The tool bar's action of a command that no menu item carries.
     QAction* toolBarAction(std::uint32_t frameCommand, const stitchbed::MachineToolButton& button);
     void connectAction(QAction* action);
+    void connectComboBoxes();
 
     MachineCommandMap& m_commands;
     MainToolBar& m_toolBar;

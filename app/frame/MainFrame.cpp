@@ -259,6 +259,7 @@ void MainFrame::createMachineMenu() {
     m_machineMenu = new MachineMenuBridge(m_machineCommands, *m_machineToolBar, this);
     connect(m_machineMenu, &MachineMenuBridge::commandTriggered, this,
             &MainFrame::OnMachineCommand);
+    connect(m_machineMenu, &MachineMenuBridge::comboBoxChosen, this, &MainFrame::OnMachineComboBox);
     connect(m_machineMenu, &MachineMenuBridge::menuAboutToShow, this,
             &MainFrame::updateMachineChecks);
 }
@@ -288,13 +289,21 @@ void MainFrame::LoadMachineMenu(std::uint32_t menuId, std::uint32_t toolBarId,
 }
 
 void MainFrame::OnMachineCommand(std::uint32_t frameCommand) {
+    runMachineCommand(frameCommand, &stitchbed::CStitchbedType::ExecMachineMenu);
+}
+
+void MainFrame::OnMachineComboBox(std::uint32_t frameCommand) {
+    runMachineCommand(frameCommand, &stitchbed::CStitchbedType::ExecMachineMenuComboBox);
+}
+
+void MainFrame::runMachineCommand(std::uint32_t frameCommand, MachineExec exec) {
     CTarvexDoc* document = m_documents.activeDocument();
     stitchbed::CStitchbedType* machine = machineOf(document);
     if (machine == nullptr) {
         return;
     }
-    machine->ExecMachineMenu(m_machineCommands.pluginCommand(frameCommand), this,
-                             document->GetTitle(), *m_machineToolBar);
+    (machine->*exec)(m_machineCommands.pluginCommand(frameCommand), this, document->GetTitle(),
+                     *m_machineToolBar);
     document->SyncRefresh(nullptr);
     updateMachineChecks();
 }

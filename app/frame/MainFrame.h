@@ -143,6 +143,8 @@ public:
     // A machine command goes to the active document's machine type, whose
     // views then repaint.
     void OnMachineCommand(std::uint32_t frameCommand);
+    // The same for an entry chosen in a machine combo box.
+    void OnMachineComboBox(std::uint32_t frameCommand);
     // A function key the machine type may take (see ViewCommands).
     void OnAccelKey(std::uint32_t modifier, std::uint32_t key);
     // The machine type sets the check of a machine command's action.
@@ -216,6 +218,11 @@ private:
     void createMachineMenu();
     // The document's machine type; none without a document.
     static stitchbed::CStitchbedType* machineOf(CTarvexDoc* document);
+    using MachineExec = bool (stitchbed::CStitchbedType::*)(std::uint32_t, QWidget*, const QString&,
+                                                            QToolBar&);
+    // Hands a machine command to the active document's machine type through
+    // `exec`; its views then repaint.
+    void runMachineCommand(std::uint32_t frameCommand, MachineExec exec);
     // Every machine action takes its check from the machine type.
     void updateMachineChecks();
     void createStatusBar();

@@ -74,7 +74,17 @@ public:
     QString GetCommandString(std::uint32_t id) override {
         return id == 500 ? u"Start the machine\nStart"_qs : u"Stop the machine"_qs;
     }
+    // With `comboAfterFirstButton`, a combo box of the first button's command
+    // follows that button, as a machine type adds one.
+    void ModifyToolBar(QToolBar& toolBar) override {
+        if (comboAfterFirstButton) {
+            auto* box = new QComboBox;
+            box->addItems({u"one"_qs, u"two"_qs});
+            toolBar.addWidget(box)->setData(toolBar.actions().front()->data());
+        }
+    }
 
+    bool comboAfterFirstButton = false;
     std::vector<MachineMenuEntry> menu;
     std::vector<MachineToolButton> buttons;
 };
@@ -147,6 +157,20 @@ TEST_F(MachineMenuBridgeTest, MoreCommandsThanTheRangeHoldsShowNothing) {
     EXPECT_EQ(m_bridge.machineMenu(), nullptr);
     EXPECT_TRUE(m_toolBar.actions().isEmpty());
     EXPECT_EQ(m_commands.pluginCommand(45056), 0u);
+}
+
+TEST_F(MachineMenuBridgeTest, AComboBoxOfAMachineCommandReportsItsChoice) {
+    m_machine.buttons = {Button(600)};
+    m_machine.comboAfterFirstButton = true;
+    ASSERT_EQ(m_bridge.Load(m_machine, 0, 1, 1, true), MachineMenuBridge::LoadResult::Loaded);
+    std::vector<std::uint32_t> chosen;
+    QObject::connect(&m_bridge, &MachineMenuBridge::comboBoxChosen,
+                     [&](std::uint32_t frameCommand) { chosen.push_back(frameCommand); });
+    auto* box = m_toolBar.findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    emit box->activated(1);
+    EXPECT_EQ(chosen, std::vector<std::uint32_t>{m_toolBar.actions().front()->data().toUInt()});
+    EXPECT_EQ(m_commands.pluginCommand(chosen.front()), 600u);
 }
 
 // The editor with a new pattern of the flat machine.
