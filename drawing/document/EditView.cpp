@@ -62,7 +62,9 @@ std::vector<std::unique_ptr<CDrawObj>> EditView::PasteNative(const QMimeData& /*
     return {};
 }
 
-void EditView::PasteEmbedded(const QMimeData& /*data*/) {}
+std::unique_ptr<CDrawObj> EditView::PasteEmbedded(const QMimeData& /*data*/) {
+    return nullptr;
+}
 
 void EditView::ModifyCanvasSize(QPoint /*anchor*/, QSize /*change*/) {}
 

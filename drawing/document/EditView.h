@@ -83,9 +83,9 @@ public:
     // The objects of the library's own clipboard format in `data`; the base
     // view pastes none.
     virtual std::vector<std::unique_ptr<CDrawObj>> PasteNative(const QMimeData& data);
-    // Inserts what else `data` holds as an embedded object; the base view
-    // inserts nothing.
-    virtual void PasteEmbedded(const QMimeData& data);
+    // The object that stands for what else `data` holds (a picture of
+    // another program); the base view makes none.
+    virtual std::unique_ptr<CDrawObj> PasteEmbedded(const QMimeData& data);
 
     // Grows (or with negative sides shrinks) every canvas of the page from
     // `anchor`; the pattern view knows how, the base view does nothing.

@@ -196,6 +196,27 @@ TEST_F(ClipboardPaste, AnImageOfAnotherProgramPastesOnlyWithSingleCopyExactlyOne
     EXPECT_EQ(reduced.colorTable(), cells().colorTable());
 }
 
+TEST_F(ClipboardPaste, InObjectModeAPictureOfAnotherProgramPastesAsOnePictureObject) {
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.fill(kItemColors[3]);
+    QGuiApplication::clipboard()->setImage(image);
+    SetDrawParameters(DrawSingleCopy, 0);
+    SetDrawParameters(DrawEnabledEmbed, 1);
+    ASSERT_TRUE(m_view.CanEditPaste());
+    m_view.OnEditPaste();
+    ASSERT_EQ(m_document.GetObjects().size(), 1U);
+    const auto* pasted =
+        dynamic_cast<const CDrawMatrixImage*>(m_document.GetObjects().front().get());
+    ASSERT_NE(pasted, nullptr);
+    const Rect place = pasted->GetPosition();
+    EXPECT_EQ(QSize(place.right - place.left, place.bottom - place.top), QSize(2, 1));
+    EXPECT_EQ(pasted->GetPicture().pixel(1, 0), kItemColors[3]);
+    EXPECT_EQ(m_view.GetSelection().size(), 1U);
+
+    m_view.EditUndo(1);
+    EXPECT_TRUE(m_document.GetObjects().empty()) << "one undo step";
+}
+
 TEST_F(ClipboardPaste, AHiddenRangeIsNotCopiedAndTheImageCopyCarriesOnlyItsCells) {
     SetDrawParameters(DrawSingleCopy, 1);
     EXPECT_FALSE(m_view.CanEditCopy());
@@ -278,6 +299,13 @@ TEST(DroppedPicture, ImageDataAndLocalImageFilesWithinTheBoundsAreTaken) {
     QMimeData text;
     text.setText(u"small.png"_qs);
     EXPECT_TRUE(sketchkit::DroppedPicture(text).isNull());
+
+    // Another program's encoded picture: its header's size is checked first.
+    QMimeData encoded;
+    encoded.setData(u"image/png"_qs, vektest::readFile(folder + u"/small.png"_qs));
+    EXPECT_EQ(sketchkit::DroppedPicture(encoded).size(), QSize(3, 2));
+    encoded.setData(u"image/png"_qs, vektest::readFile(folder + u"/wide.png"_qs));
+    EXPECT_TRUE(sketchkit::DroppedPicture(encoded).isNull());
 }
 
 TEST_F(ClipboardPaste, APictureDroppedOnTheCanvasBecomesAnObjectThereUnlessCtrlShift) {

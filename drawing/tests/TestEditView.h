@@ -66,7 +66,10 @@ public:
         const QMimeData& /*data*/) override {
         return std::exchange(clipboardObjects, {});
     }
-    void PasteEmbedded(const QMimeData& /*data*/) override { ++embeddedPastes; }
+    std::unique_ptr<sketchkit::CDrawObj> PasteEmbedded(const QMimeData& /*data*/) override {
+        ++embeddedPastes;
+        return nullptr;
+    }
 
     void ModifyCanvasSize(QPoint anchor, QSize change) override {
         canvasSizeChanges.emplace_back(anchor, change);

@@ -248,15 +248,21 @@ void CPasteAction::Do() {
         const int offset = kOffsetStep + kOffsetStep * view.GetPasteCount();
         for (std::unique_ptr<CDrawObj>& object : view.PasteNative(*m_data)) {
             object->Offset(offset, -offset);
-            HeldObject& held = m_objects.emplace_back(std::move(object));
-            held.List(GetDocument(), GetPageIndex(), GetAttachIndex());
-            view.Select(held.get(), true);
+            hold(view, std::move(object));
         }
     } else if (m_data) {
-        view.PasteEmbedded(*m_data);
+        if (std::unique_ptr<CDrawObj> embedded = view.PasteEmbedded(*m_data)) {
+            hold(view, std::move(embedded));
+        }
     }
     GetDocument().UpdateAllViews(nullptr, UpdateHint::Objects, view.GetSelection());
     view.SetPasteCount(view.GetPasteCount() + 1);
+}
+
+void CPasteAction::hold(EditView& view, std::unique_ptr<CDrawObj> object) {
+    HeldObject& held = m_objects.emplace_back(std::move(object));
+    held.List(GetDocument(), GetPageIndex(), GetAttachIndex());
+    view.Select(held.get(), true);
 }
 
 void CPasteAction::Undo() {

@@ -159,7 +159,7 @@ private:
 };
 
 // Pastes the clipboard: the library's own objects, each paste in a row
-// further off, or else an embedded object.
+// further off, or else the object that stands for another program's data.
 class VEK_EXPORT CPasteAction : public CMAction {
 public:
     static constexpr int kOffsetStep = 10;
@@ -172,6 +172,8 @@ public:
 
 private:
     ObjectRefs Pasted() const;
+    // Lists a pasted object on the edit's page and selects it.
+    void hold(EditView& view, std::unique_ptr<CDrawObj> object);
 
     std::shared_ptr<const QMimeData> m_data;
     std::vector<HeldObject> m_objects;

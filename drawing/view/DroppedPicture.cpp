@@ -1,5 +1,6 @@
 #include "drawing/view/DroppedPicture.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
@@ -33,6 +34,25 @@ std::optional<QString> pictureFile(const QMimeData& data) {
     return std::nullopt;
 }
 
+// The picture of the first encoded image format of the data, its size read
+// from the header before it is decoded: null when it is too large or does
+// not decode. Nothing when the data holds no encoded picture.
+std::optional<QImage> encodedPicture(const QMimeData& data) {
+    for (const QString& format : data.formats()) {
+        if (!format.startsWith(u"image/")) {
+            continue;
+        }
+        QByteArray bytes = data.data(format);
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        if (!reader.canRead()) {
+            continue;
+        }
+        return withinBounds(reader.size()) ? reader.read() : QImage();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool CarriesPicture(const QMimeData& data) {
@@ -40,6 +60,9 @@ bool CarriesPicture(const QMimeData& data) {
 }
 
 QImage DroppedPicture(const QMimeData& data) {
+    if (std::optional<QImage> encoded = encodedPicture(data)) {
+        return *encoded;
+    }
     if (data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(data.imageData());
         return withinBounds(image.size()) ? image : QImage();

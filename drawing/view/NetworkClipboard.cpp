@@ -48,6 +48,10 @@ std::shared_ptr<const QMimeData> copyOf(const QMimeData& data) {
     for (const QString& format : data.formats()) {
         copy->setData(format, data.data(format));
     }
+    // A picture of this process's own is held as an image, not as bytes.
+    if (data.hasImage()) {
+        copy->setImageData(data.imageData());
+    }
     return copy;
 }
 
@@ -116,10 +120,16 @@ bool CNetworkView::CanEditCopy() const {
 
 bool CNetworkView::CanEditPaste() const {
     const QMimeData* offered = clipboardData();
+    if (offered == nullptr) {
+        return false;
+    }
     if (offersNative(offered) && !ActionRuning()) {
         return true;
     }
-    return GetDrawParameters(DrawSingleCopy) == 1 && offered != nullptr && offered->hasImage();
+    if (!copiesCells()) {
+        return !ActionRuning() && CarriesPicture(*offered);
+    }
+    return GetDrawParameters(DrawSingleCopy) == 1 && offered->hasImage();
 }
 
 void CNetworkView::OnEditCopy() {
@@ -251,6 +261,22 @@ std::vector<std::unique_ptr<CDrawObj>> CNetworkView::PasteNative(const QMimeData
         reportDamaged(error);
         return {};
     }
+}
+
+std::unique_ptr<CDrawObj> CNetworkView::PasteEmbedded(const QMimeData& offered) {
+    const CDrawDoc* document = GetDocument();
+    const QImage* canvas = document != nullptr ? document->GetCanvas(m_nPage) : nullptr;
+    if (canvas == nullptr) {
+        return nullptr;
+    }
+    const QImage cells = toCanvas(DroppedPicture(offered), canvas->colorTable());
+    if (cells.isNull()) {
+        return nullptr;
+    }
+    const QPoint cell = GetOldDocCrossPoint();
+    return std::make_unique<CDrawMatrixImage>(
+        platform::Rect{cell.x(), cell.y(), cell.x() + cells.width(), cell.y() + cells.height()},
+        QSize(0, 0), cells, canvas->colorTable(), std::nullopt);
 }
 
 CPasteTool* CNetworkView::startPasteTool() {

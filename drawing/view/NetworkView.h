@@ -230,6 +230,9 @@ public:
     // The cells of the page's range handed to SetFillImage.
     void CreateFillImageByRange();
     std::vector<std::unique_ptr<CDrawObj>> PasteNative(const QMimeData& data) override;
+    // A picture of another program as a picture object of the page in its
+    // colours at the cross, as a dropped picture becomes.
+    std::unique_ptr<CDrawObj> PasteEmbedded(const QMimeData& data) override;
     // The cell the user clicked last, written with a copy of a range.
     void SetReferenceCell(QPoint cell) { m_ptReference = cell; }
     QPoint GetReferenceCell() const { return m_ptReference; }
