@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QList>
+#include <QWidget>
 
 #include <array>
 
@@ -26,7 +27,8 @@ bool hasDocument(const EditView& view) {
     return view.GetDocument() != nullptr;
 }
 
-constexpr std::array<ObjectCommand, 18> kObjectCommands{{
+constexpr std::array<ObjectCommand, 19> kObjectCommands{{
+    {57632, sketchkit::OnEditClear, sketchkit::OnUpdateEditClear},
     {32850, sketchkit::OnAlignLefts, sketchkit::OnUpdateAlign},
     {32851, sketchkit::OnAlignCenters, sketchkit::OnUpdateAlign},
     {32852, sketchkit::OnAlignRights, sketchkit::OnUpdateAlign},
@@ -70,7 +72,10 @@ struct ClipboardCommand {
 
 const std::array<ClipboardCommand, 3>& clipboardCommands() {
     static const std::array<ClipboardCommand, 3> commands{{
-        {57635, &CPicView::OnEditCut, &CPicView::CanEditCopy, {QKeySequence(Qt::CTRL | Qt::Key_X)}},
+        {57635,
+         &CPicView::OnEditCut,
+         &CPicView::CanEditCopy,
+         {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
         {57634,
          &CPicView::OnEditCopy,
          &CPicView::CanEditCopy,
@@ -78,7 +83,7 @@ const std::array<ClipboardCommand, 3>& clipboardCommands() {
         {57637,
          &CPicView::OnEditPaste,
          &CPicView::CanEditPaste,
-         {QKeySequence(Qt::CTRL | Qt::Key_V)}},
+         {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
     }};
     return commands;
 }
@@ -87,9 +92,33 @@ const std::array<ClipboardCommand, 3>& clipboardCommands() {
 constexpr std::uint32_t kColorSelect = 32908;
 constexpr std::uint32_t kColorShield = 34116;
 
+// The keys of the commands above that are not clipboard commands. The
+// copy-colour modes and the colour panels also answer to a second command
+// id each (34166 to 34168, 34161, 34162), which share their keys here.
+struct CommandKey {
+    std::uint32_t id;
+    QKeyCombination key;
+};
+
+constexpr std::array<CommandKey, 8> kCommandKeys{{
+    {57632, QKeyCombination(Qt::Key_Delete)},
+    {57642, Qt::CTRL | Qt::Key_A},
+    {32850, Qt::CTRL | Qt::Key_L},
+    {32892, Qt::ALT | Qt::Key_F10},
+    {32893, Qt::ALT | Qt::Key_F11},
+    {32894, Qt::ALT | Qt::Key_F12},
+    {kColorSelect, Qt::ALT | Qt::Key_F5},
+    {kColorShield, Qt::ALT | Qt::Key_F6},
+}};
+
 }  // namespace
 
-EditCommands::EditCommands(Host host, QObject* parent) : QObject(parent), m_host(std::move(host)) {
+EditCommands::EditCommands(Host host, QWidget& window) : QObject(&window), m_host(std::move(host)) {
+    // The keys work wherever the focus is in the window, menus shown or not.
+    for (const CommandKey& command : kCommandKeys) {
+        m_host.action(command.id)->setShortcut(command.key);
+        window.addAction(m_host.action(command.id));
+    }
     for (const ObjectCommand& command : kObjectCommands) {
         connect(m_host.action(command.id), &QAction::triggered, this, [this, run = command.run] {
             if (CPicView* view = m_host.activeView()) {
@@ -100,6 +129,7 @@ EditCommands::EditCommands(Host host, QObject* parent) : QObject(parent), m_host
     }
     for (const ClipboardCommand& command : clipboardCommands()) {
         m_host.action(command.id)->setShortcuts(command.keys);
+        window.addAction(m_host.action(command.id));
         connect(m_host.action(command.id), &QAction::triggered, this, [this, run = command.run] {
             if (CPicView* view = m_host.activeView()) {
                 (view->*run)();

@@ -6,13 +6,14 @@
 #include <functional>
 
 class QAction;
+class QWidget;
 
 namespace tarvex {
 
 class CPicView;
 
 // The commands of the drawing objects selected in the active pattern view:
-// alignment, same and whole sizes, stacking order, and Properties, which
+// deletion, alignment, same and whole sizes, stacking order, and Properties, which
 // opens the current tool's options; the cell range's Select commands (all,
 // the cells in use, the selected colours); the copy-colour modes, checked by the
 // document's mode; Cut, Copy and Paste; and the view's colour panels. Each is enabled while the
@@ -29,7 +30,8 @@ public:
 
     static constexpr std::uint32_t kEditProperties = 32914;
 
-    EditCommands(Host host, QObject* parent = nullptr);
+    // The commands' keys work anywhere in `window`, which owns them.
+    EditCommands(Host host, QWidget& window);
 
     // Enables the commands as the active view allows.
     void refresh();

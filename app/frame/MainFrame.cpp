@@ -937,7 +937,7 @@ void MainFrame::createEditCommands() {
     m_editCommands =
         new EditCommands({.action = [this](std::uint32_t id) { return commandAction(id); },
                           .activeView = [this] { return activeDocumentView(); }},
-                         this);
+                         *this);
     QMenu* edit = m_menus[1];
     edit->addMenu(u"Select"_qs)->addActions({action(57642), action(32918), action(32901)});
     edit->addSeparator();

@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
 
 namespace tarvex {
 namespace {
@@ -133,6 +135,117 @@ TEST_F(ViewCommandsTest, TheFileMenuExportsTheActivePageAndImportsWhatTheMachine
     EXPECT_EQ(written.size(), canvas->rcData.normalized().toQRect().size());
     EXPECT_EQ(written.format(), QImage::Format_Indexed8);
     EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
+// Every key of the pattern view's key table, pressed in the view, reaches its
+// command. Keys whose command opens a modal window are checked by their
+// binding alone.
+TEST_F(ViewCommandsTest, EveryKeyOfTheKeyTableReachesItsCommand) {
+    struct Key {
+        QKeyCombination key;
+        std::uint32_t command;
+        bool opensModalWindow = false;
+    };
+    std::vector<Key> table{
+        {.key = Qt::CTRL | Qt::Key_Z, .command = command::Undo},
+        {.key = Qt::ALT | Qt::Key_Backspace, .command = command::Undo},
+        {.key = Qt::CTRL | Qt::Key_Y, .command = command::Redo},
+        {.key = Qt::CTRL | Qt::Key_X, .command = 57635},
+        {.key = Qt::SHIFT | Qt::Key_Delete, .command = 57635},
+        {.key = Qt::CTRL | Qt::Key_C, .command = 57634},
+        {.key = Qt::CTRL | Qt::Key_Insert, .command = 57634},
+        {.key = Qt::CTRL | Qt::Key_V, .command = 57637},
+        {.key = Qt::SHIFT | Qt::Key_Insert, .command = 57637},
+        {.key = QKeyCombination(Qt::Key_Delete), .command = 57632},
+        {.key = Qt::CTRL | Qt::Key_A, .command = 57642},
+        {.key = Qt::CTRL | Qt::Key_L, .command = 32850},
+        {.key = Qt::CTRL | Qt::Key_G, .command = ViewCommands::kGoTo, .opensModalWindow = true},
+        {.key = Qt::CTRL | Qt::Key_P, .command = command::Print, .opensModalWindow = true},
+        {.key = QKeyCombination(Qt::Key_F9), .command = ViewCommands::kShowGrid},
+        {.key = QKeyCombination(Qt::Key_F8), .command = ViewCommands::kShowToolTip},
+        {.key = QKeyCombination(Qt::Key_F7), .command = ViewCommands::kShowSimulateOrganize},
+        {.key = Qt::ALT | Qt::Key_F1, .command = ViewCommands::kShowMiddleLine},
+        {.key = Qt::ALT | Qt::Key_F2, .command = ViewCommands::kShowSymmetry},
+        {.key = QKeyCombination(Qt::Key_F10), .command = 40010},
+        {.key = QKeyCombination(Qt::Key_F11), .command = 40011},
+        {.key = QKeyCombination(Qt::Key_F12), .command = 40012},
+        {.key = QKeyCombination(Qt::Key_F2), .command = 40002},
+        {.key = QKeyCombination(Qt::Key_F3), .command = 40003},
+        {.key = QKeyCombination(Qt::Key_F5), .command = 40005},
+        {.key = QKeyCombination(Qt::Key_F6), .command = 40006},
+        {.key = QKeyCombination(Qt::Key_F4), .command = 40004, .opensModalWindow = true},
+        {.key = Qt::ALT | Qt::Key_F5, .command = 32908},
+        {.key = Qt::ALT | Qt::Key_F6, .command = 34116},
+        {.key = Qt::ALT | Qt::Key_F7, .command = ViewCommands::kColorFind},
+        {.key = Qt::ALT | Qt::Key_F8, .command = ViewCommands::kModuleReplace},
+        {.key = Qt::ALT | Qt::Key_F10, .command = 32892},
+        {.key = Qt::ALT | Qt::Key_F11, .command = 32893},
+        {.key = Qt::ALT | Qt::Key_F12, .command = 32894},
+    };
+    for (int digit = 0; digit < 10; ++digit) {
+        const auto key = static_cast<Qt::Key>(Qt::Key_0 + digit);
+        const auto offset = static_cast<std::uint32_t>(digit);
+        table.push_back({.key = Qt::CTRL | key, .command = ViewCommands::kFirstCountKey + offset});
+        table.push_back({.key = Qt::ALT | key, .command = ViewCommands::kFirstStyleKey + offset});
+    }
+    for (int n = 0; n < 12; ++n) {
+        table.push_back({.key = Qt::CTRL | static_cast<Qt::Key>(Qt::Key_F1 + n),
+                         .command = 40451 + static_cast<std::uint32_t>(n),
+                         .opensModalWindow = true});
+    }
+
+    NewPencilPattern(kDrawnCode);
+    DrawAcross({{1, 1}, {2, 1}});
+    // Keys reach their commands in the active window.
+    m_frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    CPicView& view = ActiveView();
+    for (const Key& row : table) {
+        const QString name = QKeySequence(row.key).toString();
+        QAction* bound = m_frame.action(row.command);
+        ASSERT_NE(bound, nullptr) << name.toStdString();
+        EXPECT_TRUE(bound->shortcuts().contains(QKeySequence(row.key))) << name.toStdString();
+        if (row.opensModalWindow) {
+            continue;
+        }
+        int triggered = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(bound, &QAction::triggered, [&] { ++triggered; });
+        bound->setEnabled(true);
+        view.setFocus();
+        QTest::keyClick(&view, row.key.key(), row.key.keyboardModifiers());
+        QObject::disconnect(counting);
+        EXPECT_EQ(triggered, 1) << name.toStdString();
+    }
+}
+
+// Del clears the range's cells as one undo step; an arrow key without a
+// selection moves the page as its view tool does.
+TEST_F(ViewCommandsTest, DeleteClearsTheRangeAndArrowsMoveThePage) {
+    CTarvexDoc& document = NewPencilPattern(kDrawnCode);
+    DrawAcross({{1, 1}, {2, 1}, {3, 1}});
+    m_frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    CPicView& view = ActiveView();
+    // The range as the user draws it, with "Rectangle Select".
+    m_frame.SelectToolById(40101);
+    for (const QPoint corner : {QPoint(1, 1), QPoint(2, 1)}) {
+        const QPoint client = view.DocToClient(corner) + QPoint(2, 2);
+        QTest::mouseMove(view.viewport(), client);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, client);
+    }
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(Code(document, {1, 1}), 0);
+    EXPECT_EQ(Code(document, {2, 1}), 0);
+    EXPECT_EQ(Code(document, {3, 1}), kDrawnCode) << "outside the range";
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Code(document, {1, 1}), kDrawnCode);
+    EXPECT_EQ(Code(document, {2, 1}), kDrawnCode);
+
+    const int left = view.horizontalScrollBar()->value();
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_GT(view.horizontalScrollBar()->value(), left);
 }
 
 }  // namespace

@@ -302,6 +302,9 @@ private:
     bool wheelOverCells(Qt::KeyboardModifiers modifiers, int delta);
     // Space: the view tool of the pointer's ninth.
     void selectViewToolAtPointer();
+    // An arrow key moves the selected objects, or else the page as the view
+    // tool of its direction does (to the edge with Ctrl).
+    void onArrowKey(const QKeyEvent& event);
     // The context menu, unless a right-button drag just ended.
     void requestContextMenu(QPoint client);
     void CenterOnCell(const CenterCellTag& cell);

@@ -237,7 +237,7 @@ void CPicView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up:
         case Qt::Key_Right:
         case Qt::Key_Down:
-            MoveSelection(event->key());
+            onArrowKey(*event);
             return;
         case Qt::Key_Escape:
             OnEditCancel();
@@ -270,6 +270,42 @@ void CPicView::selectViewToolAtPointer() {
     FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;
     if (tool != 0 && frame != nullptr) {
         frame->SelectViewTool(static_cast<std::uint32_t>(tool));
+    }
+}
+
+void CPicView::onArrowKey(const QKeyEvent& event) {
+    if (!GetSelection().empty()) {
+        MoveSelection(event.key());
+        return;
+    }
+    CTarvexDoc* document = GetTarvexDoc();
+    FrameServices* frame = document != nullptr ? document->GetFrame() : nullptr;
+    if (frame == nullptr) {
+        return;
+    }
+    constexpr std::uint32_t kUpMoveTool = 40302;
+    constexpr std::uint32_t kLeftMoveTool = 40305;
+    constexpr std::uint32_t kRightMoveTool = 40307;
+    constexpr std::uint32_t kDownMoveTool = 40310;
+    constexpr std::uint32_t kToEdge = 50;
+    std::uint32_t tool = kUpMoveTool;
+    switch (event.key()) {
+        case Qt::Key_Left:
+            tool = kLeftMoveTool;
+            break;
+        case Qt::Key_Right:
+            tool = kRightMoveTool;
+            break;
+        case Qt::Key_Down:
+            tool = kDownMoveTool;
+            break;
+        default:
+            break;
+    }
+    if (event.modifiers().testFlag(Qt::ControlModifier)) {
+        frame->SelectViewToolCtrl(tool + kToEdge);
+    } else {
+        frame->SelectViewTool(tool);
     }
 }
 
