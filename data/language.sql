@@ -833,6 +833,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Print', 'Print', '打印'),
     (0, 'Print Pre&view', 'Print Pre&view', '打印预览(&V)'),
     (0, 'Print Preview', 'Print Preview', '打印预览'),
+    (0, 'The printer %1 cannot start printing.', 'The printer %1 cannot start printing.', '打印机 %1 无法开始打印。'),
     (0, '&Draw', '&Draw', '绘图(&D)'),
     (0, 'E&xit', 'E&xit', '退出(&X)'),
     (0, 'Exit', 'Exit', '退出'),

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-noto-cjk  # without a Chinese font every Chinese text shows as boxes
+  poppler-utils  # the printing tests read back the PDF pages they print
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "app/frame/MachineMenuBridge.h"
 #include "app/frame/MainMenuBar.h"
 #include "app/frame/MainToolBar.h"
+#include "app/frame/PrintCommands.h"
 #include "app/frame/RecentFileMenu.h"
 #include "app/frame/SettingsMigration.h"
 #include "app/frame/ToolBarChoice.h"
@@ -114,6 +115,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     createUndoCommands();
     createViewCommands();
     createEditCommands();
+    createPrintCommands();
     createHelpCommands();
     LoadUserShortcuts();
     m_menuBar->CreateFromMenu(m_menus);
@@ -199,7 +201,6 @@ void MainFrame::createMenus() {
     file->addSeparator();
     file->addActions({action(ViewCommands::kImport), action(ViewCommands::kExport)});
     file->addSeparator();
-    // Printing stays greyed until the grid view can print.
     file->addActions(
         {action(command::Print), action(command::PrintPreview), action(command::PrintSetup)});
     file->addSeparator();
@@ -943,6 +944,18 @@ void MainFrame::createEditCommands() {
     edit->addSeparator();
     edit->addAction(action(EditCommands::kEditProperties));
     connect(edit, &QMenu::aboutToShow, m_editCommands, &EditCommands::refresh);
+}
+
+void MainFrame::createPrintCommands() {
+    m_printCommands =
+        new PrintCommands({.action = [this](std::uint32_t id) { return commandAction(id); },
+                           .activeView = [this] { return activeDocumentView(); }},
+                          *this);
+    connect(m_menus[0], &QMenu::aboutToShow, m_printCommands, &PrintCommands::refresh);
+}
+
+QPrinter& MainFrame::printer() {
+    return m_printCommands->printer();
 }
 
 void MainFrame::createHelpCommands() {

@@ -23,6 +23,7 @@
 class QDockWidget;
 class QMenu;
 class QMdiArea;
+class QPrinter;
 class QSessionManager;
 
 namespace stitchbed {
@@ -43,6 +44,7 @@ class MainToolBar;
 class AuxPointingDevice;
 class CUndoButton;
 class EditCommands;
+class PrintCommands;
 class HelpCommands;
 class UndoCommands;
 class ViewCommands;
@@ -145,6 +147,8 @@ public:
     void OnMachineCommand(std::uint32_t frameCommand);
     // The same for an entry chosen in a machine combo box.
     void OnMachineComboBox(std::uint32_t frameCommand);
+    // The printer and page that File > Print and Print Preview use.
+    QPrinter& printer();
     // A function key the machine type may take (see ViewCommands).
     void OnAccelKey(std::uint32_t modifier, std::uint32_t key);
     // The machine type sets the check of a machine command's action.
@@ -243,6 +247,7 @@ private:
     void createViewCommands();
     // The commands of the selected drawing objects and Properties.
     void createEditCommands();
+    void createPrintCommands();
     // The Help menu, the system tools and the update prompts.
     void createHelpCommands();
     // The action of `id`, made when the frame has none.
@@ -289,6 +294,7 @@ private:
     UndoCommands* m_undoCommands = nullptr;
     ViewCommands* m_viewCommands = nullptr;
     EditCommands* m_editCommands = nullptr;
+    PrintCommands* m_printCommands = nullptr;
     HelpCommands* m_helpCommands = nullptr;
     UserShortcuts m_userShortcuts;
     CUndoButton* m_undoButton = nullptr;

@@ -245,7 +245,7 @@ TEST_F(MainFrameTest, TheFileMenuListsTheRecentFilesAboveExit) {
                                 57606, 0, 0, 0, 57665}));
     EXPECT_EQ(file.actions()[13]->text(), u"Recent File"_qs);
     EXPECT_FALSE(file.actions()[13]->isEnabled());
-    EXPECT_FALSE(frame().action(command::Print)->isEnabled()) << "printing comes later";
+    EXPECT_FALSE(frame().action(command::Print)->isEnabled()) << "no pattern view to print";
     EXPECT_FALSE(frame().action(command::Close)->isEnabled()) << "no pattern is open";
     EXPECT_EQ(frame().action(command::SaveAs)->text(), u"Save &As..."_qs);
 
