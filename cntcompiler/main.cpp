@@ -90,7 +90,7 @@ int main(int argc, char* argv[]) {
     pellok::ShowIgnoredWords(commandLine.ignored, notes);
     pellok::ProgramWindows* const windows = WindowsOfRun(settings, notes);
     const std::unique_ptr<QCoreApplication> application =
-        windows != nullptr ? windows->MakeApplication(argc, argv)
+        windows != nullptr ? windows->MakeApplication(argc, argv, settings.chinese)
                            : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(u"Pellok3"_qs);
 

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-noto-cjk  # without a Chinese font every Chinese text shows as boxes
+  qt6-translations-l10n  # Qt's file dialogs and standard buttons in the interface language
 )
 
 missing=()
