@@ -279,11 +279,16 @@ TEST_F(PictureImport, ExportWritesTheDataRectangleAsAnEightBitBmp) {
     EXPECT_EQ(written.format(), QImage::Format_Indexed8);
     EXPECT_EQ(written.pixelIndex(0, 0), 3) << "from the data rectangle's corner";
 
-    vektest::presenter().scriptFile(Scratch(u"missing/folder/EXPORT.BMP"_qs));
+    const QString unwritable = Scratch(u"missing/folder/EXPORT.BMP"_qs);
+    vektest::presenter().scriptFile(unwritable);
     View(0).OnExport();
     ASSERT_EQ(BoxTexts().size(), 1);
-    EXPECT_TRUE(BoxTexts().front().startsWith(u"export failure.\n"_qs));
-    EXPECT_TRUE(BoxTexts().front().contains(u"EXPORT.BMP"_qs));
+    // The writer's reason on a line of its own.
+    const QStringList lines = BoxTexts().front().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << BoxTexts().front().toStdString();
+    EXPECT_EQ(lines[0], u"export failure."_qs);
+    EXPECT_EQ(lines[1], QDir::toNativeSeparators(unwritable) + u':');
+    EXPECT_FALSE(lines[2].isEmpty());
 }
 
 // A 2 x 1 picture file of a black and a white pixel.
