@@ -162,6 +162,7 @@ TEST_F(PictureImport, EachBitmapGoesToItsViewAgainstItsSideOfTheDataRectangle) {
 
     ASSERT_EQ(vektest::presenter().fileRequests().size(), 1u);
     const platform::FileRequest& asked = vektest::presenter().fileRequests().front();
+    EXPECT_EQ(asked.caption, u"Import"_qs);
     EXPECT_EQ(asked.filter, u"Knit Bitmap Files (*.BMP *.bmp *.DAT *.dat)"_qs);
     ASSERT_TRUE(asked.preview) << "the import previews through the machine";
     EXPECT_EQ(asked.preview(Scratch(u"PATTERN.DAT"_qs)).picture.size(), QSize(3, 2));
@@ -278,6 +279,8 @@ TEST_F(PictureImport, ExportWritesTheDataRectangleAsAnEightBitBmp) {
     EXPECT_EQ(written.size(), QSize(180, 280));
     EXPECT_EQ(written.format(), QImage::Format_Indexed8);
     EXPECT_EQ(written.pixelIndex(0, 0), 3) << "from the data rectangle's corner";
+
+    EXPECT_EQ(vektest::presenter().fileRequests().back().caption, u"Export"_qs);
 
     const QString unwritable = Scratch(u"missing/folder/EXPORT.BMP"_qs);
     vektest::presenter().scriptFile(unwritable);
