@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace pellok {
 namespace {
@@ -82,53 +84,74 @@ bool Switches(const FlagKey& flag, QStringView value) {
 
 constexpr std::string_view kLanguageKey = "LANGUAGE";
 
-void ApplyWord(CompileSettings& settings, QStringView key, QStringView value) {
+using Reason = IgnoredWord::Reason;
+
+// Sets what `word` (key=value) names; the word back when it is ignored.
+std::optional<IgnoredWord> ApplyWord(CompileSettings& settings, const QString& word,
+                                     QStringView key, QStringView value) {
     if (EqualsIgnoringAsciiCase(key, "FILE")) {
         settings.file = value.toString();
-        return;
+        return std::nullopt;
     }
     if (EqualsIgnoringAsciiCase(key, kLanguageKey)) {
         if (!EqualsIgnoringAsciiCase(value, "CHINESE")) {
             settings.chinese = false;
         }
-        return;
+        return std::nullopt;
     }
     for (const FlagKey& flag : kFlagKeys) {
-        if (EqualsIgnoringAsciiCase(key, flag.key)) {
-            if (Switches(flag, value)) {
-                settings.*flag.member = !(CompileSettings{}.*flag.member);
-            }
-            return;
+        if (!EqualsIgnoringAsciiCase(key, flag.key)) {
+            continue;
         }
+        if (Switches(flag, value)) {
+            settings.*flag.member = !(CompileSettings{}.*flag.member);
+        } else if (value != u"0" && value != u"1") {
+            return IgnoredWord{.word = word, .reason = Reason::FlagValue};
+        }
+        return std::nullopt;
     }
     for (const NumberKey& number : kNumberKeys) {
-        if (EqualsIgnoringAsciiCase(key, number.key)) {
-            settings.*number.member = platform::readLeadingDecimal(value);
-            return;
+        if (!EqualsIgnoringAsciiCase(key, number.key)) {
+            continue;
         }
+        const platform::LeadingDecimal read = platform::scanLeadingDecimal(value);
+        settings.*number.member = read.value;
+        if (read.whole) {
+            return std::nullopt;
+        }
+        return IgnoredWord{.word = word, .reason = Reason::NotANumber, .readAs = read.value};
     }
+    return IgnoredWord{.word = word, .reason = Reason::UnknownKey};
 }
 
 }  // namespace
 
 // A LANGUAGE word other than CHINESE selects English for good, so the
 // settings start from Chinese; the default applies only when none is given.
-CompileSettings ParseCommandLine(const QStringList& words, bool chineseByDefault) {
-    CompileSettings settings;
+CommandLine ReadCommandLine(const QStringList& words, bool chineseByDefault) {
+    CommandLine line;
     bool languageNamed = false;
     for (const QString& word : words) {
         const qsizetype equals = word.indexOf(u'=');
         if (equals <= 0) {
+            line.ignored.push_back({.word = word, .reason = Reason::NoKey});
             continue;
         }
         const QStringView key = QStringView(word).left(equals);
         languageNamed = languageNamed || EqualsIgnoringAsciiCase(key, kLanguageKey);
-        ApplyWord(settings, key, QStringView(word).mid(equals + 1));
+        if (std::optional<IgnoredWord> ignored =
+                ApplyWord(line.settings, word, key, QStringView(word).mid(equals + 1))) {
+            line.ignored.push_back(std::move(*ignored));
+        }
     }
     if (!languageNamed) {
-        settings.chinese = chineseByDefault;
+        line.settings.chinese = chineseByDefault;
     }
-    return settings;
+    return line;
+}
+
+CompileSettings ParseCommandLine(const QStringList& words, bool chineseByDefault) {
+    return ReadCommandLine(words, chineseByDefault).settings;
 }
 
 QStringList OptionKeys() {
@@ -148,13 +171,13 @@ bool ChineseByEnvironment(const QProcessEnvironment& environment) {
         // territory, code set or modifier.
         const QString value = environment.value(QString::fromLatin1(variable));
         const QString language = value.section(u':', 0, 0).section(u'.', 0, 0).section(u'@', 0, 0);
-        if (language.isEmpty() || language == u"C" || language == u"POSIX") {
+        if (language.isEmpty()) {
             continue;
         }
         return language.startsWith(u"zh", Qt::CaseInsensitive) ||
                language.compare(u"chinese", Qt::CaseInsensitive) == 0;
     }
-    return true;
+    return false;
 }
 
 }  // namespace pellok

@@ -21,8 +21,10 @@ class ProgramWindows {
 public:
     virtual ~ProgramWindows() = default;
 
-    // The widget application, with the Chinese font families substituted.
-    virtual std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) = 0;
+    // The widget application, with the Chinese font families substituted
+    // and Qt's own texts (the OK button, the file dialog) in the run's language.
+    virtual std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[],
+                                                              bool chinese) = 0;
     virtual std::unique_ptr<ProgressSink> MakeProgress(bool chinese) = 0;
     virtual std::unique_ptr<MessageSink> MakeMessages() = 0;
     // The bitmap the user picks; none when the dialog is cancelled.

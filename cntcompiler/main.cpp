@@ -1,5 +1,6 @@
 #include "cntcompiler/BrandMode.h"
 #include "cntcompiler/CompileSettings.h"
+#include "cntcompiler/IgnoredWords.h"
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/ProgramWindows.h"
 #include "cntcompiler/ProgressSink.h"
@@ -31,8 +32,9 @@ QStringList ArgumentWords(int argc, char* argv[]) {
 }
 
 // The windows module when this run shows windows. A module that cannot be
-// loaded is said on standard error, and the compile goes on without windows.
-pellok::ProgramWindows* WindowsOfRun(const pellok::CompileSettings& settings) {
+// loaded is said in `notes`, and the compile goes on without windows.
+pellok::ProgramWindows* WindowsOfRun(const pellok::CompileSettings& settings,
+                                     const pellok::ProgramMessages& notes) {
     if (!pellok::ShowsWindows(settings)) {
         return nullptr;
     }
@@ -40,10 +42,21 @@ pellok::ProgramWindows* WindowsOfRun(const pellok::CompileSettings& settings) {
     pellok::ProgramWindows* windows =
         pellok::LoadProgramWindows(platform::programFolder(), failure);
     if (windows == nullptr) {
-        pellok::StreamMessages standardError(std::cerr);
-        pellok::ProgramMessages(standardError, settings.chinese).Show(WindowsMissing, {failure});
+        notes.Show(WindowsMissing, {failure});
     }
     return windows;
+}
+
+// Asked at a terminal: without a LANGUAGE word the answer takes the
+// language of the environment.
+int AnswerHelp(const QStringList& words) {
+    const bool chinese =
+        pellok::ParseCommandLine(
+            words, pellok::ChineseByEnvironment(QProcessEnvironment::systemEnvironment()))
+            .chinese;
+    pellok::StreamMessages standardOutput(std::cout);
+    pellok::ShowUsage(pellok::ProgramMessages(standardOutput, chinese));
+    return CompiledExit;
 }
 
 int ExitCodeOf(pellok::CompileOutcome outcome) {
@@ -61,19 +74,23 @@ int ExitCodeOf(pellok::CompileOutcome outcome) {
 }  // namespace
 
 // One compile per run: the exit code is 0 only when the machine files were
-// written, so that the caller can tell a failure from a success.
+// written, so that the caller can tell a failure from a success. A compile
+// without a LANGUAGE word speaks Chinese: the plug-in names the language only
+// when it is another one. Words that set nothing are named on standard error
+// before anything else, windows or not.
 int main(int argc, char* argv[]) {
     const QStringList words = ArgumentWords(argc, argv);
-    const pellok::CompileSettings settings = pellok::ParseCommandLine(
-        words, pellok::ChineseByEnvironment(QProcessEnvironment::systemEnvironment()));
     if (pellok::AsksForUsage(words)) {
-        pellok::StreamMessages standardOutput(std::cout);
-        pellok::ShowUsage(pellok::ProgramMessages(standardOutput, settings.chinese));
-        return CompiledExit;
+        return AnswerHelp(words);
     }
-    pellok::ProgramWindows* const windows = WindowsOfRun(settings);
+    const pellok::CommandLine commandLine = pellok::ReadCommandLine(words);
+    const pellok::CompileSettings& settings = commandLine.settings;
+    pellok::StreamMessages standardError(std::cerr);
+    const pellok::ProgramMessages notes(standardError, settings.chinese);
+    pellok::ShowIgnoredWords(commandLine.ignored, notes);
+    pellok::ProgramWindows* const windows = WindowsOfRun(settings, notes);
     const std::unique_ptr<QCoreApplication> application =
-        windows != nullptr ? windows->MakeApplication(argc, argv)
+        windows != nullptr ? windows->MakeApplication(argc, argv, settings.chinese)
                            : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(u"Pellok3"_qs);
 
@@ -94,8 +111,7 @@ int main(int argc, char* argv[]) {
     // Without windows no one was asked for the pattern that no FILE named:
     // the compile has failed for want of it.
     if (windows == nullptr && settings.file.isEmpty()) {
-        pellok::StreamMessages standardError(std::cerr);
-        pellok::ShowUsage(pellok::ProgramMessages(standardError, settings.chinese));
+        pellok::ShowUsage(notes);
     }
     return ExitCodeOf(outcome);
 }

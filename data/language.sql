@@ -150,7 +150,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Knit Bitmap Files', 'Knit Bitmap Files', '编织位图文件'),
     (0, 'file error', 'file error', '文件错误'),
     (0, 'Success Copy', 'Success Copy', '复制成功'),
-    (0, 'The canvas could not be saved as %1 (%2).', 'The canvas could not be saved as %1 (%2).', '无法将画布保存为 %1（%2）。'),
+    (0, 'The canvas could not be saved as %1:' || char(10) || '%2', 'The canvas could not be saved as %1:' || char(10) || '%2', '无法将画布保存为 %1：' || char(10) || '%2'),
     (0, 'please select destination path', 'please select destination path', '请选择目标路径'),
     (0, 'please save first', 'please save first', '请先保存'),
     (0, 'OK', 'OK', '确定'),
@@ -180,7 +180,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'System 4', 'System 4', '系统4'),
     (0, 'System 2+2', 'System 2+2', '系统2+2'),
     (0, 'System 1', 'System 1', '系统1'),
-    (0, 'The brand marker %1 could not be removed (%2).', 'The brand marker %1 could not be removed (%2).', '无法删除品牌标记文件 %1（%2）。'),
+    (0, 'The brand marker %1 could not be removed:' || char(10) || '%2', 'The brand marker %1 could not be removed:' || char(10) || '%2', '无法删除品牌标记文件 %1：' || char(10) || '%2'),
     (0, 'The settings file could not be read (%1). The default settings are used; the damaged file is kept as %2.', 'The settings file could not be read (%1). The default settings are used; the damaged file is kept as %2.', '无法读取设置文件（%1）。将使用默认设置；损坏的文件已保存为 %2。'),
     (0, 'Knit View', 'Knit View', '编织视图'),
     (0, 'Intarsia View', 'Intarsia View', '嵌花视图'),
@@ -652,7 +652,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Knit Actions', 'Knit Actions', '编织动作'),
     (0, 'Jacquard Structures', 'Jacquard Structures', '提花组织'),
     (0, 'this docment version is too lower, open it?', 'this docment version is too lower, open it?', '该文档版本过低，是否打开？'),
-    (0, 'The machine library %1 cannot be loaded: %2', 'The machine library %1 cannot be loaded: %2', '无法加载机器库 %1：%2'),
+    (0, 'The machine library %1 cannot be loaded:' || char(10) || '%2', 'The machine library %1 cannot be loaded:' || char(10) || '%2', '无法加载机器库 %1：' || char(10) || '%2'),
     (0, 'The factory %1 of this pattern is not in the machine database.', 'The factory %1 of this pattern is not in the machine database.', '该花样的厂家 %1 不在机器数据库中。'),
     (0, 'This pattern was made for another kind of machine (%1) than %2 drives.', 'This pattern was made for another kind of machine (%1) than %2 drives.', '该花样是为另一种机器（%1）制作的，不是 %2 所驱动的机器。'),
     (0, 'The machine %1 of this pattern is not in the machine database; the pattern opens with the machine %2.', 'The machine %1 of this pattern is not in the machine database; the pattern opens with the machine %2.', '该花样的机型 %1 不在机器数据库中；花样将以机型 %2 打开。'),
@@ -979,8 +979,8 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Untitled', 'Untitled', '无标题'),
     (0, 'Action View', 'Action View', '动作视图'),
     (0, 'Pattern Files (*.vek)', 'Pattern Files (*.vek)', '花样文件 (*.vek)'),
-    (0, 'The pattern %1 cannot be opened: %2', 'The pattern %1 cannot be opened: %2', '无法打开花样 %1：%2'),
-    (0, 'The pattern %1 cannot be saved: %2', 'The pattern %1 cannot be saved: %2', '无法保存花样 %1：%2'),
+    (0, 'The pattern %1 cannot be opened:' || char(10) || '%2', 'The pattern %1 cannot be opened:' || char(10) || '%2', '无法打开花样 %1：' || char(10) || '%2'),
+    (0, 'The pattern %1 cannot be saved:' || char(10) || '%2', 'The pattern %1 cannot be saved:' || char(10) || '%2', '无法保存花样 %1：' || char(10) || '%2'),
     (0, 'An automatic save of %1 is newer than the pattern. Open the saved copy instead?', 'An automatic save of %1 is newer than the pattern. Open the saved copy instead?', '%1 的自动保存副本比花样更新。要改为打开该副本吗？');
 
 -- The drawing-tool workspace.
@@ -1194,7 +1194,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The pattern must be saved before it can be compiled.', 'The pattern must be saved before it can be compiled.', '花样必须先保存才能编译。'),
     (0, 'compile program not found', 'compile program not found', '没有找到编译程序'),
     (0, 'The compile program for one- and two-system machines (%1) is not installed.', 'The compile program for one- and two-system machines (%1) is not installed.', '没有安装单系统和双系统机器的编译程序（%1）。'),
-    (0, 'The compile program could not be started: %1', 'The compile program could not be started: %1', '无法启动编译程序：%1'),
+    (0, 'The compile program could not be started:' || char(10) || '%1', 'The compile program could not be started:' || char(10) || '%1', '无法启动编译程序：' || char(10) || '%1'),
     (0, 'The compile program stopped with exit code %1.', 'The compile program stopped with exit code %1.', '编译程序已停止，退出代码 %1。'),
     (0, 'The HCD file could not be made.', 'The HCD file could not be made.', '无法生成 HCD 文件。'),
     (0, 'expand knit height is out of range.', 'expand knit height is out of range.', '展开编织的高度超出范围。');
@@ -1699,7 +1699,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Load CNT', 'Load CNT', '载入CNT'),
     (0, 'Save CNT', 'Save CNT', '保存CNT'),
     (0, 'Are you sure to save?', 'Are you sure to save?', '确定要保存吗？'),
-    (0, 'The file %1 could not be saved (%2).', 'The file %1 could not be saved (%2).', '无法保存文件 %1（%2）。'),
+    (0, 'The file %1 could not be saved:' || char(10) || '%2', 'The file %1 could not be saved:' || char(10) || '%2', '无法保存文件 %1：' || char(10) || '%2'),
     (0, 'ABS', 'ABS', '绝对'),
     (0, 'Fixed', 'Fixed', '固定'),
     (0, 'Pattern Arrange', 'Pattern Arrange', '花型排列'),
@@ -2267,7 +2267,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'ZdUpdate, Version 1.0', 'ZdUpdate, Version 1.0', 'ZdUpdate 1.0 版'),
     (0, 'This installation is updated by its package manager.', 'This installation is updated by its package manager.', '此安装由其软件包管理器更新。'),
     (0, 'No update server is set.', 'No update server is set.', '未设置更新服务器。'),
-    (0, 'The version list is damaged: %s', 'The version list is damaged: %s', '版本列表已损坏:%s'),
+    (0, 'The version list is damaged:' || char(10) || '%s', 'The version list is damaged:' || char(10) || '%s', '版本列表已损坏:' || char(10) || '%s'),
     (0, 'The update is incomplete: %s', 'The update is incomplete: %s', '更新未完成:%s'),
     (0, 'The download failed. Press the button to try again.', 'The download failed. Press the button to try again.', '下载失败。请按按钮重试。');
 

@@ -84,7 +84,7 @@ bool ReportOutcome(const CompileRunOutcome& outcome) {
             return false;
         case CompileRunOutcome::End::NotStarted:
             Message(
-                CLanguageHelper::GetLangString(u"The compile program could not be started: %1"_qs)
+                CLanguageHelper::GetLangString(u"The compile program could not be started:\n%1"_qs)
                     .arg(outcome.startError));
             return false;
         case CompileRunOutcome::End::Failed:
@@ -213,7 +213,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
                                  .needlesPerInch = m_flatInfo[tagFlatMachineInfo::NeedlesPerInch]};
     const CompileDataFolder dataFolder(record[compile::OptionBrevane] != 0);
     if (!dataFolder.IsValid()) {
-        Message(CLanguageHelper::GetLangString(u"The compile program could not be started: %1"_qs)
+        Message(CLanguageHelper::GetLangString(u"The compile program could not be started:\n%1"_qs)
                     .arg(QDir::tempPath()));
         return false;
     }

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk  # without a Chinese font every Chinese text shows as boxes
   poppler-utils  # the printing tests read back the PDF pages they print
+  qt6-translations-l10n  # Qt's file dialogs and standard buttons in the interface language
 )
 
 missing=()

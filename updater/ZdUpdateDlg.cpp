@@ -295,7 +295,7 @@ void ZdUpdateDlg::AfterCheck() {
     m_remoteFiles.clear();
     if (!checkList(bytes, m_remoteFiles, problem)) {
         stopWithMessage(
-            Translated(u"The version list is damaged: %s").replace(QStringLiteral("%s"), problem),
+            Translated(u"The version list is damaged:\n%s").replace(QStringLiteral("%s"), problem),
             StepExit);
         return;
     }

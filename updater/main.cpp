@@ -4,6 +4,7 @@
 #include "platform/folders/FolderRules.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "platform/registry/Registry.h"
+#include "platform/translation/QtTranslation.h"
 #include "settings/boxes/WidgetPresenter.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/SettingsWorkspace.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     const tarvex::UpdaterOptions options =
         tarvex::ParseUpdaterCommandLine(QApplication::arguments().mid(1));
     UpdaterServices services(options.chinese);
+    platform::QtTranslation qtTexts;
+    qtTexts.apply(CLanguageHelper::GetCurLanguage());
     platform::installMessagePresenter(std::make_unique<WidgetPresenter>());
     platform::substituteChineseFonts();
 

@@ -26,7 +26,7 @@ std::unique_ptr<MachineBinding> MachineBinding::Bind(const QString& programFolde
     std::unique_ptr<MachineBinding> binding(new MachineBinding);
     platform::PluginLibrary& library = binding->m_library;
     if (!library.load(*path)) {
-        tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded: %2"_qs)
+        tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded:\n%2"_qs)
                  .arg(stored.pluginFile, library.errorString()));
         return nullptr;
     }
@@ -35,7 +35,7 @@ std::unique_ptr<MachineBinding> MachineBinding::Bind(const QString& programFolde
         library.resolve<stitchbed::CreateStitchbed2Fn>(stitchbed::kCreateStitchbed2);
     const auto free = library.resolve<stitchbed::FreeStitchbedFn>(stitchbed::kFreeStitchbed);
     if (create == nullptr || create2 == nullptr || free == nullptr) {
-        tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded: %2"_qs)
+        tell(CLanguageHelper::GetLangString(u"The machine library %1 cannot be loaded:\n%2"_qs)
                  .arg(stored.pluginFile, library.errorString()));
         return nullptr;
     }

@@ -165,7 +165,7 @@ bool CTarvexDoc::ReadDocument(const QString& path) {
         PatternDocumentStore::Open(path, *this);
     if (!read) {
         logFailure(__LINE__, read.error());
-        Message(Translated(u"The pattern %1 cannot be opened: %2").arg(path, read.error()));
+        Message(Translated(u"The pattern %1 cannot be opened:\n%2").arg(path, read.error()));
         return false;
     }
     m_bConverted = *read == PatternDocumentFile::Outcome::Converted;
@@ -274,7 +274,7 @@ bool CTarvexDoc::saveFile(const QString& path) {
         logFailure(__LINE__, written.error());
         const QString saveAs = withoutMnemonic(Translated(u"&File")) + u" > "_qs +
                                withoutMnemonic(Translated(u"Save &As..."));
-        Message(Translated(u"The pattern %1 cannot be saved: %2").arg(path, written.error()) +
+        Message(Translated(u"The pattern %1 cannot be saved:\n%2").arg(path, written.error()) +
                     u'\n' + Translated(u"Use %1 to save it elsewhere.").arg(saveAs),
                 {}, MB_OK | MB_ICONWARNING);
         return false;

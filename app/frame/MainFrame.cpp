@@ -97,6 +97,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     QString language;
     GetMainStringParameters(MainLanguage, language);
     CLanguageHelper::SetCurLanguage(language);
+    m_qtTexts.apply(CLanguageHelper::GetCurLanguage());
     m_statusTexts = StatusTexts(translatedFormats());
 
     setObjectName(QStringLiteral("MainFrame"));
@@ -871,6 +872,7 @@ void MainFrame::SwitchLanguage(const QString& language) {
     // A language the dictionary lacks leaves the current one in force; the
     // rest goes on all the same.
     CLanguageHelper::SetCurLanguage(language);
+    m_qtTexts.apply(CLanguageHelper::GetCurLanguage());
     CTarvexDoc* document = m_documents.activeDocument();
     stitchbed::CStitchbedType* machine = machineOf(document);
     if (machine == nullptr) {

@@ -13,6 +13,7 @@
 #include "app/workspace/ColorPaletteHost.h"
 #include "app/workspace/LentFillImages.h"
 #include "app/workspace/PenBrush.h"
+#include "platform/translation/QtTranslation.h"
 
 #include <QMainWindow>
 
@@ -263,6 +264,8 @@ private:
     ToolBarLayout m_mainToolBarLayout{};
     ReminderMask m_reminderMask;
     StatusTexts m_statusTexts;
+    // Qt's own dialogs and buttons in the interface language.
+    platform::QtTranslation m_qtTexts;
     MachineCommandMap m_machineCommands;
     PluginMessages m_pluginMessages{m_documents, *this};
     std::map<std::uint32_t, QAction*> m_actions;

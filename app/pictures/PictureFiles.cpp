@@ -78,6 +78,7 @@ QImage ReadBmpPicture(const QString& path) {
 
 QString AskImportFile(const QString& filter, stitchbed::CStitchbedType& machine) {
     platform::FileRequest request;
+    request.caption = CLanguageHelper::GetLangString(u"Import"_qs);
     request.filter = QtFileFilter(filter);
     request.defaultSuffix = u"BMP"_qs;
     GetMainStringParameters(MainImportPath, request.folder);
@@ -92,6 +93,7 @@ QString AskImportFile(const QString& filter, stitchbed::CStitchbedType& machine)
 QString AskExportFile() {
     platform::FileRequest request;
     request.kind = platform::FileDialogKind::Save;
+    request.caption = CLanguageHelper::GetLangString(u"Export"_qs);
     request.filter =
         QtFileFilter(CLanguageHelper::GetLangString(u"BMP Files"_qs) + u" (*.BMP)|*.BMP||"_qs);
     request.defaultSuffix = u"BMP"_qs;

@@ -6,6 +6,7 @@
 #include "app/frame/MainMenuBar.h"
 #include "app/frame/MainToolBar.h"
 #include "app/frame/RecentFileMenu.h"
+#include "language/LanguageHelper.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
@@ -15,14 +16,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPushButton>
 #include <QUrl>
 
 #include <memory>
@@ -114,6 +118,50 @@ TEST_F(MainFrameTest, ShowsMenusBarsPanesAndDocksAsTheSettingsSay) {
     EXPECT_FALSE(frame().drawTools().isHidden());
     EXPECT_EQ(frame().dockWidgetArea(&frame().colorSpace()), Qt::BottomDockWidgetArea);
     EXPECT_EQ(frame().workSpace().windowTitle(), u"Work Space"_qs);
+}
+
+// The texts Qt writes itself: those of the file dialog and of standard buttons.
+struct QtTexts {
+    QString lookIn;
+    QString fileName;
+    QString dialogCancel;
+    QString boxCancel;
+
+    bool operator==(const QtTexts&) const = default;
+};
+
+QtTexts qtTexts() {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    return {.lookIn = dialog.findChild<QLabel*>(u"lookInLabel"_qs)->text(),
+            .fileName = dialog.findChild<QLabel*>(u"fileNameLabel"_qs)->text(),
+            .dialogCancel =
+                dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
+            .boxCancel = box.button(QDialogButtonBox::Cancel)->text()};
+}
+
+// A frame made with the dictionary started, as the program makes it.
+class MainFrameInALanguage : public MainFrameTest {
+protected:
+    void SetUp() override { CLanguageHelper::StartLanguageManager(1); }
+    void TearDown() override {
+        CLanguageHelper::SetCurLanguage(u"English"_qs);
+        CLanguageHelper::StopLanguageManager();
+    }
+};
+
+TEST_F(MainFrameInALanguage, QtsOwnDialogsSpeakTheInterfaceLanguage) {
+    const QtTexts english = qtTexts();
+    EXPECT_EQ(english.lookIn, u"Look in:"_qs);
+    SetMainStringParameters(MainLanguage, u"Chinese"_qs);
+    frame();
+    EXPECT_EQ(qtTexts(), (QtTexts{.lookIn = u"查找范围："_qs,
+                                  .fileName = u"文件名称(&N)："_qs,
+                                  .dialogCancel = u"取消"_qs,
+                                  .boxCancel = u"取消"_qs}));
+    frame().SwitchLanguage(u"English"_qs);
+    EXPECT_EQ(qtTexts(), english);
 }
 
 TEST_F(MainFrameTest, TheObjectCommandsAndLargeIconsChangeTheStandardBar) {

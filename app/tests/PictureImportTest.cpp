@@ -162,6 +162,7 @@ TEST_F(PictureImport, EachBitmapGoesToItsViewAgainstItsSideOfTheDataRectangle) {
 
     ASSERT_EQ(vektest::presenter().fileRequests().size(), 1u);
     const platform::FileRequest& asked = vektest::presenter().fileRequests().front();
+    EXPECT_EQ(asked.caption, u"Import"_qs);
     EXPECT_EQ(asked.filter, u"Knit Bitmap Files (*.BMP *.bmp *.DAT *.dat)"_qs);
     ASSERT_TRUE(asked.preview) << "the import previews through the machine";
     EXPECT_EQ(asked.preview(Scratch(u"PATTERN.DAT"_qs)).picture.size(), QSize(3, 2));
@@ -279,11 +280,18 @@ TEST_F(PictureImport, ExportWritesTheDataRectangleAsAnEightBitBmp) {
     EXPECT_EQ(written.format(), QImage::Format_Indexed8);
     EXPECT_EQ(written.pixelIndex(0, 0), 3) << "from the data rectangle's corner";
 
-    vektest::presenter().scriptFile(Scratch(u"missing/folder/EXPORT.BMP"_qs));
+    EXPECT_EQ(vektest::presenter().fileRequests().back().caption, u"Export"_qs);
+
+    const QString unwritable = Scratch(u"missing/folder/EXPORT.BMP"_qs);
+    vektest::presenter().scriptFile(unwritable);
     View(0).OnExport();
     ASSERT_EQ(BoxTexts().size(), 1);
-    EXPECT_TRUE(BoxTexts().front().startsWith(u"export failure.\n"_qs));
-    EXPECT_TRUE(BoxTexts().front().contains(u"EXPORT.BMP"_qs));
+    // The writer's reason on a line of its own.
+    const QStringList lines = BoxTexts().front().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << BoxTexts().front().toStdString();
+    EXPECT_EQ(lines[0], u"export failure."_qs);
+    EXPECT_EQ(lines[1], QDir::toNativeSeparators(unwritable) + u':');
+    EXPECT_FALSE(lines[2].isEmpty());
 }
 
 // A 2 x 1 picture file of a black and a white pixel.

@@ -140,7 +140,7 @@ TEST_F(TarvexDocTest, APatternWhoseDataReachesPastItsCanvasIsRefused) {
     EXPECT_FALSE(opened.OnOpenDocument(path));
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     EXPECT_EQ(vektest::presenter().boxes().front().text,
-              u"The pattern %1 cannot be opened: view section err."_qs.arg(path));
+              u"The pattern %1 cannot be opened:\nview section err."_qs.arg(path));
     EXPECT_TRUE(window.tabs.empty());
 }
 

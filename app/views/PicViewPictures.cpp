@@ -154,7 +154,7 @@ void CPicView::OnExport() {
     } else if (SaveBmpFile(clone, path, &problem)) {
         return;
     }
-    Message(Translated(u"export failure.") + u'\n' + shownPath + u": "_qs + problem);
+    Message(Translated(u"export failure.") + u'\n' + shownPath + u":\n"_qs + problem);
 }
 
 bool CPicView::RenumberColors(QImage& picture) {

@@ -6,6 +6,10 @@
 namespace pellok::message {
 
 inline constexpr MessagePair OpenBmp{"打开BMP文件失败!", "error open BMP file!"};
+// A run without windows whose command line names no pattern.
+inline constexpr MessagePair NoFileWord{
+    "缺少FILE: 请用FILE=pattern.BMP指定花样图形",
+    "FILE missing: name the pattern bitmap with FILE=pattern.BMP"};
 inline constexpr MessagePair OpenYsy{"打开YSY纱嘴文件失败!", "error open YSY file!"};
 inline constexpr MessagePair OpenOpt{"打开OPT参数文件失败!", "error open OPT file!"};
 inline constexpr MessagePair OpenIna{"打开INA背景文件失败!", "error open INA file!"};
@@ -34,7 +38,6 @@ inline constexpr MessagePair NameClash{"有两个文件与%s相符: %s和%s",
                                        "two files match %s: %s and %s"};
 
 // Why an input file was refused: the line beside its message.
-inline constexpr MessagePair NoPatternNamed{"没有指定图形文件", "no pattern file named"};
 inline constexpr MessagePair FileMissing{"文件不存在", "missing"};
 inline constexpr MessagePair NotRegularFile{"不是普通文件", "not a regular file"};
 inline constexpr MessagePair FileUnreadable{"无法读取", "unreadable"};

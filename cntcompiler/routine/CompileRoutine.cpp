@@ -93,8 +93,7 @@ std::optional<PatternFileNames> CompileRoutine::ChoosePattern() {
     if (const std::optional<platform::RegularFileFault> fault =
             platform::openRegularFile(pattern, path)) {
         if (!m_env.choosePattern) {
-            m_inputFaults.Refuse(message::OpenBmp, path,
-                                 path.isEmpty() ? message::NoPatternNamed : ReasonOf(*fault));
+            RefusePattern(path, *fault);
             return std::nullopt;
         }
         const std::optional<QString> chosen = m_env.choosePattern();
@@ -109,6 +108,17 @@ std::optional<PatternFileNames> CompileRoutine::ChoosePattern() {
                                                                : message::NoExtension);
     }
     return names;
+}
+
+// Without a path the missing FILE word is said first: the message of the
+// pattern that does not open would leave one guessing.
+void CompileRoutine::RefusePattern(const QString& path, platform::RegularFileFault fault) const {
+    if (path.isEmpty()) {
+        m_env.messages.Show(message::NoFileWord);
+        m_env.messages.Show(message::OpenBmp);
+        return;
+    }
+    m_inputFaults.Refuse(message::OpenBmp, path, ReasonOf(fault));
 }
 
 // Emptied at the start of every compile; only a successful one fills it.

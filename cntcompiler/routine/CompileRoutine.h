@@ -47,6 +47,7 @@ public:
 
 private:
     std::optional<PatternFileNames> ChoosePattern();
+    void RefusePattern(const QString& path, platform::RegularFileFault fault) const;
     void ShowLockRefused(PatternLock::State state, const QString& pattern) const;
     void CreateRowDirectionFile();
     bool OpenInputs(const PatternFileNames& names);

@@ -8,7 +8,9 @@
 #include <vector>
 
 using pellok::CompileSettings;
+using pellok::IgnoredWord;
 using pellok::ParseCommandLine;
+using pellok::ReadCommandLine;
 
 namespace {
 
@@ -158,6 +160,51 @@ TEST(CompileSettings, WordRules) {
     }
 }
 
+// Each word that sets nothing, or not what it says, comes back in its order;
+// the words that set what they say, and flags given their other value, do not.
+TEST(CompileSettings, IgnoredWordsAreListedWithTheirReason) {
+    using Reason = IgnoredWord::Reason;
+    const pellok::CommandLine line = ReadCommandLine({
+        "FOO=1",
+        "TUCKMODE=abc",
+        "/home/u/sweater.BMP",
+        "=5",
+        "NEEDLES=12xy",
+        "TUCKNUMBER=",
+        "EXP=true",
+        "QUIET=no",
+        "EXP=0",
+        "KNITTRANSFER=1",
+        "QUIET=yes",
+        "SYSTEM= -5",
+        "LANGUAGE=klingon",
+        "FILE=",
+        "NEEDLE=3",
+    });
+    const std::vector<IgnoredWord> expected{
+        {.word = "FOO=1", .reason = Reason::UnknownKey},
+        {.word = "TUCKMODE=abc", .reason = Reason::NotANumber, .readAs = 0},
+        {.word = "/home/u/sweater.BMP", .reason = Reason::NoKey},
+        {.word = "=5", .reason = Reason::NoKey},
+        {.word = "NEEDLES=12xy", .reason = Reason::NotANumber, .readAs = 12},
+        {.word = "TUCKNUMBER=", .reason = Reason::NotANumber, .readAs = 0},
+        {.word = "EXP=true", .reason = Reason::FlagValue},
+        {.word = "QUIET=no", .reason = Reason::FlagValue},
+        {.word = "NEEDLE=3", .reason = Reason::UnknownKey},
+    };
+    EXPECT_EQ(line.ignored, expected);
+    // The words are read all the same, as the Part reads them.
+    CompileSettings read;
+    read.needles = 12;
+    read.tuckNumber = 0;
+    read.quiet = true;
+    read.system = -5;
+    read.chinese = false;
+    EXPECT_EQ(line.settings, read);
+    EXPECT_TRUE(ReadCommandLine({"EXP=1", "FILE=a=b.BMP", "NEEDLES=14", "LANGUAGE=English"})
+                    .ignored.empty());
+}
+
 TEST(CompileSettings, WithoutALanguageWordTheEnvironmentChooses) {
     EXPECT_FALSE(ParseCommandLine({"EXP=1"}, false).chinese);
     EXPECT_TRUE(ParseCommandLine({"EXP=1"}, true).chinese);
@@ -168,14 +215,15 @@ TEST(CompileSettings, WithoutALanguageWordTheEnvironmentChooses) {
         std::vector<std::pair<QString, QString>> variables;
         bool chinese;
     } cases[] = {
-        {{}, true},
-        {{{"LANG", "C.UTF-8"}}, true},
-        {{{"LANG", "POSIX"}}, true},
+        {{}, false},
+        {{{"LANG", "C.UTF-8"}}, false},
+        {{{"LANG", "POSIX"}}, false},
         {{{"LANG", "en_US.UTF-8"}}, false},
         {{{"LANG", "zh_CN.UTF-8"}}, true},
         {{{"LANG", "zh_TW.UTF-8@stroke"}}, true},
         {{{"LANG", "zh_CN.UTF-8"}, {"LC_MESSAGES", "de_DE"}}, false},
-        {{{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "C"}}, true},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "C"}}, false},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "zh_CN"}}, true},
         {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "zh_CN.GB18030"}}, true},
         {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "english"}}, false},
         {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "zh_CN:en"}}, true},

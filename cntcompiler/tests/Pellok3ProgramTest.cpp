@@ -83,9 +83,10 @@ TEST_F(Pellok3Program, WithoutAPatternItFailsAndCreatesNothing) {
     EXPECT_TRUE(RunPellok3({}).messages.contains(u"打开BMP文件失败!"_qs));
 }
 
-TEST_F(Pellok3Program, WithoutFileTheErrorIsFollowedByTheUsage) {
+TEST_F(Pellok3Program, WithoutFileTheMissingWordComesFirstAndTheUsageLast) {
     const QString errorAndUsage =
-        u"error open BMP file!\nno pattern file named\n"
+        u"FILE missing: name the pattern bitmap with FILE=pattern.BMP\n"
+        u"error open BMP file!\n"
         u"usage: pellok3 FILE=pattern.BMP KEY=value ... (KEY: LANGUAGE EXP "_qs;
     struct Case {
         const char* what;
@@ -108,8 +109,38 @@ TEST_F(Pellok3Program, WithoutFileTheErrorIsFollowedByTheUsage) {
             result.messages.endsWith(u"the machine files are written beside the pattern\n"_qs),
             c.usage);
     }
-    EXPECT_TRUE(RunPellok3({}).messages.contains(
-        u"打开BMP文件失败!\n没有指定图形文件\n用法: pellok3 FILE=pattern.BMP KEY=value ..."_qs));
+    EXPECT_TRUE(RunPellok3({}).messages.startsWith(
+        u"缺少FILE: 请用FILE=pattern.BMP指定花样图形\n打开BMP文件失败!\n"
+        u"用法: pellok3 FILE=pattern.BMP KEY=value ..."_qs));
+}
+
+// The plug-in names the language only when it is not Chinese, whatever the
+// locale it runs in.
+TEST_F(Pellok3Program, ACompileWithoutALanguageWordIsChineseInAnyLocale) {
+    QProcessEnvironment english = pellok::test::Pellok3Environment();
+    english.insert(u"LANG"_qs, u"en_US.UTF-8"_qs);
+    const RunResult result = RunPellok3In(english, {u"QUIET=1"_qs});
+    EXPECT_TRUE(result.messages.startsWith(u"缺少FILE"_qs)) << result.messages.toStdString();
+}
+
+// An unknown word does not stop a compile, as the Part wants, but no word
+// that sets nothing goes unnamed.
+TEST_F(Pellok3Program, IgnoredWordsAreNamedAndTheCompileGoesOn) {
+    KnitWithCarrier3();
+    const RunResult result = Compile({u"LANGUAGE=english"_qs, u"FOO=1"_qs, u"TUCKMODE=abc"_qs,
+                                      u"EXP=true"_qs, Path(u"sweater.BMP"_qs)});
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_TRUE(
+        result.messages.startsWith(u"unknown key, word ignored: FOO=1\n"
+                                   u"not a number, read as 0: TUCKMODE=abc\n"
+                                   u"a switch takes 0 or 1, word ignored: EXP=true\n"
+                                   u"not a KEY=value word, ignored: "_qs +
+                                   Path(u"sweater.BMP"_qs) + u'\n'))
+        << result.messages.toStdString();
+    EXPECT_TRUE(Exists(u"sweater.CNT"_qs));
+    EXPECT_TRUE(Compile({u"FOO=1"_qs}).messages.startsWith(u"未知的键名, 已忽略: FOO=1\n"_qs));
+    // The words the plug-in gives set what they say.
+    EXPECT_FALSE(Compile().messages.contains(u"ignored"_qs));
 }
 
 TEST_F(Pellok3Program, HelpPrintsTheUsageWithoutCompilingOrAWindow) {
@@ -129,18 +160,19 @@ TEST_F(Pellok3Program, HelpPrintsTheUsageWithoutCompilingOrAWindow) {
         EXPECT_TRUE(result.messages.isEmpty()) << result.messages.toStdString();
         EXPECT_FALSE(QFileInfo::exists(rowDirectionFile()));
     }
-    EXPECT_TRUE(RunPellok3In(environment, {u"-h"_qs})
+    EXPECT_TRUE(RunPellok3In(environment, {u"-h"_qs, u"LANGUAGE=chinese"_qs})
                     .output.startsWith(u"用法: pellok3 FILE=pattern.BMP KEY=value ..."_qs));
 
-    // Without a LANGUAGE word the environment's language chooses.
+    // Without a LANGUAGE word the environment's language chooses; the C
+    // locale, set or not, is English.
     const struct {
         const char16_t* variable;
         const char16_t* value;
         const char16_t* usage;
     } languages[] = {
-        {u"LANG", u"en_US.UTF-8", u"usage: pellok3"},
-        {u"LANGUAGE", u"english", u"usage: pellok3"},
-        {u"LANG", u"zh_CN.UTF-8", u"用法: pellok3"},
+        {u"LANG", u"en_US.UTF-8", u"usage: pellok3"}, {u"LANGUAGE", u"english", u"usage: pellok3"},
+        {u"LANG", u"zh_CN.UTF-8", u"用法: pellok3"},  {u"LANG", u"C.UTF-8", u"usage: pellok3"},
+        {u"LC_ALL", u"", u"usage: pellok3"},
     };
     for (const auto& language : languages) {
         QProcessEnvironment speaking = environment;

@@ -5,6 +5,7 @@
 #include "cntcompiler/windows/MessageBoxSink.h"
 #include "platform/fonts/ChineseFonts.h"
 #include "platform/support/Export.h"
+#include "platform/translation/QtTranslation.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -16,9 +17,11 @@ namespace {
 
 class WidgetWindows final : public ProgramWindows {
 public:
-    std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) override {
+    std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[],
+                                                      bool chinese) override {
         auto application = std::make_unique<QApplication>(argc, argv);
         platform::substituteChineseFonts();
+        m_qtTexts.apply(chinese ? u"Chinese" : u"English");
         return application;
     }
 
@@ -38,6 +41,9 @@ public:
         }
         return path;
     }
+
+private:
+    platform::QtTranslation m_qtTexts;
 };
 
 }  // namespace

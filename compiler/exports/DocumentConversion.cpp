@@ -21,7 +21,7 @@ bool IsPatternDocumentPath(const QString& path) {
 }
 
 void ReportUnreadable(const QString& path, const QString& reason) {
-    ShowCompileHint(CLanguageHelper::GetLangString(u"The pattern %1 cannot be opened: %2"_qs)
+    ShowCompileHint(CLanguageHelper::GetLangString(u"The pattern %1 cannot be opened:\n%2"_qs)
                         .arg(path, reason));
 }
 

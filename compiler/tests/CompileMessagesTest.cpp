@@ -135,7 +135,7 @@ TEST(CompileMessages, AnUnreadablePatternIsNamedUnderHint) {
     vektest::writeFile(path, "not a compound file");
     compile::tagHcdBufferInfo output;
     EXPECT_EQ(compile::CCompileImpl::CF_9(path, output, {}), 0);
-    EXPECT_TRUE(onlyBox().text.startsWith(u"The pattern %1 cannot be opened: "_qs.arg(path)));
+    EXPECT_TRUE(onlyBox().text.startsWith(u"The pattern %1 cannot be opened:\n"_qs.arg(path)));
     EXPECT_EQ(onlyBox().caption, u"hint"_qs);
 }
 

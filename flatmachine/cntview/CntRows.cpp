@@ -201,7 +201,7 @@ bool WriteMachineFile(const QString& path, std::span<const std::uint8_t> bytes, 
                                       &reason)) {
         return true;
     }
-    problem = CLanguageHelper::GetLangString(u"The file %1 could not be saved (%2)."_qs)
+    problem = CLanguageHelper::GetLangString(u"The file %1 could not be saved:\n%2"_qs)
                   .arg(QDir::toNativeSeparators(path), reason);
     return false;
 }

@@ -157,7 +157,7 @@ bool CColorSchemeDlg::SaveScheme(const QString& fileName) {
     if (file.write(path, &problem)) {
         return true;
     }
-    Message(CLanguageHelper::GetLangString(u"The file %1 could not be saved (%2)."_qs)
+    Message(CLanguageHelper::GetLangString(u"The file %1 could not be saved:\n%2"_qs)
                 .arg(path, problem),
             {}, MB_OK | MB_ICONERROR);
     return false;

@@ -51,7 +51,7 @@ bool CStitchbedType::SaveCellsAsBmp(const CanvasInfoTag& canvas, platform::Rect 
 
     QString error;
     if (!SaveBmpFile(copy, path, &error)) {
-        Message(CLanguageHelper::GetLangString(u"The canvas could not be saved as %1 (%2)."_qs)
+        Message(CLanguageHelper::GetLangString(u"The canvas could not be saved as %1:\n%2"_qs)
                     .arg(path, error),
                 {}, MB_OK | MB_ICONERROR);
         return false;

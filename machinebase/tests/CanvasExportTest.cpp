@@ -144,7 +144,7 @@ TEST_F(CopyToFile, AFailedWriteNamesTheFileAndClaimsNoSuccess) {
 
         ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
         const platform::MessageBox& box = vektest::presenter().boxes().front();
-        EXPECT_TRUE(box.text.startsWith(u"The canvas could not be saved as "_qs + path));
+        EXPECT_TRUE(box.text.startsWith(u"The canvas could not be saved as "_qs + path + u":\n"_qs));
         EXPECT_EQ(box.icon, platform::BoxIcon::Error);
         EXPECT_TRUE(recentFiles().isEmpty());
     }

@@ -116,8 +116,8 @@ TEST_F(PropertyMachineTypeTest, NamesComeTranslatedFromTheShippedDictionary) {
     EXPECT_EQ(systemName4(5), u"系统1"_qs);
     storeKind(7);
     EXPECT_EQ(systemName(-1), u"系统1+1"_qs);
-    EXPECT_EQ(CLanguageHelper::GetLangString(u"The brand marker %1 could not be removed (%2)."_qs),
-              u"无法删除品牌标记文件 %1（%2）。"_qs);
+    EXPECT_EQ(CLanguageHelper::GetLangString(u"The brand marker %1 could not be removed:\n%2"_qs),
+              u"无法删除品牌标记文件 %1：\n%2"_qs);
     EXPECT_TRUE(vektest::presenter().boxes().empty());
     CLanguageHelper::StopLanguageManager();
 }

@@ -198,7 +198,7 @@ TEST_F(BrandMarkerTest, AMarkerThatCannotBeRemovedIsReportedAndKeepsCounting) {
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     const platform::MessageBox& box = vektest::presenter().boxes().front();
     EXPECT_TRUE(
-        box.text.startsWith(u"The brand marker "_qs + stuck + u" could not be removed ("_qs))
+        box.text.startsWith(u"The brand marker "_qs + stuck + u" could not be removed:\n"_qs))
         << box.text.toStdString();
     EXPECT_EQ(box.icon, platform::BoxIcon::Warning);
     EXPECT_TRUE(vektest::readFile(platform::journalFilePath()).contains(box.text.toUtf8()));

@@ -91,7 +91,7 @@ TEST_F(UpdateRun, ABadListIsShownAndNotSaved) {
         m_server.answer(u"PUBLISHER.ZD.CAB"_qs, {.body = list});
         ZdUpdateDlg dialog({.chinese = false}, m_program);
         press(dialog, StepExit);
-        EXPECT_TRUE(lastBox().startsWith(u"The version list is damaged: "_qs))
+        EXPECT_TRUE(lastBox().startsWith(u"The version list is damaged:\n"_qs))
             << lastBox().toStdString();
         EXPECT_FALSE(QFileInfo::exists(m_program + u"DOWNLOAD_8/DOWNLOAD.ZD.CAB"_qs));
     }
