@@ -12,7 +12,7 @@ packages=(
   zlib1g-dev liblzo2-dev libcrypto++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-noto-cjk  # without a Chinese font every Chinese text shows as boxes
+  fonts-noto-cjk  # without a Chinese font every Chinese text shows as boxes, and the Chinese manual cannot be built
   poppler-utils  # the printing tests read back the PDF pages they print
   qt6-translations-l10n  # Qt's file dialogs and standard buttons in the interface language
 )

@@ -299,6 +299,22 @@ TEST_F(HelpCommandsTest, HelpOpensTheManualOrSaysThatNoneIsInstalled) {
     EXPECT_EQ(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_program + u"ZdVEK_en.pdf"_qs)});
 }
 
+// The manuals the build puts into the program folder, under the names that
+// Help Topics looks for.
+TEST_F(HelpCommandsTest, HelpTopicsOpensTheShippedManualOfTheInterfaceLanguage) {
+    m_program = vektest::programFolder();
+    const std::pair<QString, QString> cases[] = {{u"English"_qs, u"ZdVEK_en.pdf"_qs},
+                                                 {u"Chinese"_qs, u"ZdVEK_cn.pdf"_qs}};
+    for (const auto& [language, manual] : cases) {
+        CLanguageHelper::SetCurLanguage(language);
+        m_opened.clear();
+        trigger(HelpCommands::kHelpTopics);
+        EXPECT_EQ(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_program + manual)})
+            << language.toStdString();
+    }
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 TEST_F(HelpCommandsTest, UpdateHistoryShowsTheNotesOfTheMachineKind) {
     installFlatMachine();
     CLanguageHelper::SetCurLanguage(u"Chinese"_qs);
