@@ -89,6 +89,10 @@ public:
                    QObject* document) override;
     void Serialize(platform::ArchiveReader& archive, std::uint32_t version, const QString& mainView,
                    QObject* document) override;
+    // The float-line areas, in the stream "FTA" of a document that has any;
+    // a document without it has none.
+    std::vector<platform::CompoundStream> GetDocumentStreams() override;
+    void ReadDocumentStreams(const stitchbed::DocumentStreamSource& streams) override;
 
     // True when the page's window holds a loaded machine file.
     bool HasWorkPage(const QString& pageName) override;
