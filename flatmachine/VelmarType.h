@@ -367,8 +367,11 @@ public:
     void ResizeUwd();
     void ResizeUwd(std::span<const std::uint8_t> data);
     // A one-column function-line bitmap of the yarn directions of the last
-    // compile of `documentPath`; null when there is nothing to show.
+    // compile of `documentPath`, in whatever run it was made; null when there
+    // is nothing to show.
     std::unique_ptr<QImage> ExecuteYarnDirection(const QString& documentPath);
+    // The bitmap of the directions file `path` for the item (`typeId`,
+    // `group`) of the function-line canvas, up to the pattern's end row.
     std::unique_ptr<QImage> YarnDirection(const QString& path,
                                           const stitchbed::CanvasInfoTag& canvas,
                                           std::uint8_t typeId, std::uint8_t group);
