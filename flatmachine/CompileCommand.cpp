@@ -6,6 +6,7 @@
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FlatRecords.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/cntview/ActionView.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/compile/CompileState.h"
@@ -150,6 +151,10 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
             return false;
         }
         m_strCompileName = CompileFile(path, u".BMP");
+    }
+    if (CActionView* page = CntViewPage();
+        page != nullptr && !page->ConfirmCompileReplaces(CompileFile(m_strCompileName, u".CNT"))) {
+        return false;
     }
     if (GetVelmarParameters(VelmarCompileOptions) != 0 && !ConfirmCompileOptions(mainWindow)) {
         return false;

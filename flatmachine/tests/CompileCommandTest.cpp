@@ -1,14 +1,20 @@
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/cntview/ActionView.h"
+#include "flatmachine/cntview/SysWnd.h"
 #include "flatmachine/commands/BuoyancyLineDlg.h"
 #include "flatmachine/compile/CompileJacquard.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/controls/OwnerDrawBtn.h"
+#include "flatmachine/tests/CntPages.h"
+#include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/MachineSystems.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
+#include "machinebase/MainWindowSends.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/sheet/PropertySetting.h"
 #include "tests/support/ModalWindow.h"
@@ -357,6 +363,35 @@ TEST_F(CompileCommand, EachPatternFindsItsOwnYarnDirectionsInALaterRun) {
     m_savedPath = m_folder + u"A.VEK"_qs;
     ASSERT_TRUE(Compile());
     EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.VEK"_qs), nullptr);
+}
+
+TEST_F(CompileCommand, ACompileOverEditedCntRowsAsksFirst) {
+    SetVelmarParameters(VelmarCompileOptions, 0);
+    velmartest::SetMachineSystems(2);
+    velmartest::WriteCntPages(m_folder + u"A.CNT"_qs, std::vector<cntfile::tagPellokCntPage>(2));
+    velmar::CActionView* page = nullptr;
+    for (stitchbed::tagPageParam& work : m_machine->GetWorkPageList()) {
+        if (work.strPageName == u"View CNT"_qs) {
+            work.pPage.reset(qobject_cast<QWidget*>(work.pPageClass->newInstance()));
+            page = dynamic_cast<velmar::CActionView*>(work.pPage.get());
+        }
+    }
+    ASSERT_NE(page, nullptr);
+    page->SetOwnerMachine(m_machine.get());
+    page->LoadCntFile(m_folder + u"A.CNT"_qs, false, false);
+    velmartest::click(page->SysWnd(0).CarrierButton(2), {3, 3});
+
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Cancel);
+    EXPECT_FALSE(CompileWithoutOptions());
+    EXPECT_EQ(Boxes(), QStringList{u"The changes to A.CNT on the View CNT page are lost when the "
+                                   u"compile replaces it. Compile anyway?"_qs});
+    EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs));
+
+    vektest::presenter().clear();
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
+    ASSERT_TRUE(CompileWithoutOptions());
+    stitchbed::SendPatternCompiled(page, m_folder + u"A.BMP"_qs, 0);
+    EXPECT_EQ(Boxes().size(), 1) << "the rows the user gave up are not offered for saving";
 }
 
 // Key 57 is set on a fresh store: the dialog comes before every compile.
