@@ -1242,6 +1242,14 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'the canvas holds no cells to write', 'the canvas holds no cells to write', '画布没有可写的格子'),
     (0, 'The pattern %1 itself was saved; the compile files above are missing or old.', 'The pattern %1 itself was saved; the compile files above are missing or old.', '花样 %1 本身已保存；上面的编译文件缺失或是旧的。');
 
+-- Edits of the "View CNT" page that a compile would replace.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'The changes to %1 on the View CNT page are lost when the compile replaces it. Compile anyway?', 'The changes to %1 on the View CNT page are lost when the compile replaces it. Compile anyway?', '“查看CNT”页上对 %1 的修改尚未保存，编译替换该文件后修改将丢失。仍要编译吗？');
+
+-- The row directions of a compile, kept beside its machine files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'The yarn directions of this compile could not be kept in %1: %2', 'The yarn directions of this compile could not be kept in %1: %2', '本次编译的纱线方向无法保存到 %1：%2');
+
 -- A damaged per-user database moved aside and replaced at start.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The database was damaged. It was moved aside as %1 and replaced by a fresh copy.', 'The database was damaged. It was moved aside as %1 and replaced by a fresh copy.', '数据库已损坏，已移存为 %1，并换上了一份新的副本。');

@@ -6,6 +6,7 @@
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FlatRecords.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/cntview/ActionView.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/compile/CompileState.h"
@@ -13,6 +14,7 @@
 #include "compiler/exports/CompileImpl.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowSends.h"
+#include "platform/archive/ArchiveFile.h"
 #include "platform/folders/BrandMarkerRule.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/MainSettings.h"
@@ -67,6 +69,24 @@ public:
 private:
     QTemporaryDir m_folder;
 };
+
+// Keeps a compile's row directions beside its machine files, in place of an
+// earlier compile's; a compile that gave none leaves none.
+void KeepRowDirections(const QString& compileName, const std::vector<std::uint8_t>& directions) {
+    const QString path = RowDirectionsFile(compileName);
+    if (directions.empty()) {
+        QFile::remove(path);
+        return;
+    }
+    QString problem;
+    if (!platform::writeFileAtomically(
+            path, QByteArrayView(directions.data(), static_cast<qsizetype>(directions.size())),
+            &problem)) {
+        Message(CLanguageHelper::GetLangString(
+                    u"The yarn directions of this compile could not be kept in %1: %2"_qs)
+                    .arg(path, problem));
+    }
+}
 
 QString JoinedMessages(const CompileRunOutcome& outcome) {
     return outcome.messages.join(QLatin1Char('\n'));
@@ -131,6 +151,10 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
             return false;
         }
         m_strCompileName = CompileFile(path, u".BMP");
+    }
+    if (CActionView* page = CntViewPage();
+        page != nullptr && !page->ConfirmCompileReplaces(CompileFile(m_strCompileName, u".CNT"))) {
+        return false;
     }
     if (GetVelmarParameters(VelmarCompileOptions) != 0 && !ConfirmCompileOptions(mainWindow)) {
         return false;
@@ -223,6 +247,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
         return false;
     }
     m_compile->m_rowDirections = dataFolder.RowDirections();
+    KeepRowDirections(m_strCompileName, m_compile->m_rowDirections);
     if (pack && !ChangeToHCD(record)) {
         Message(u"The HCD file could not be made."_qs);
         return true;

@@ -23,6 +23,12 @@ inline QString CompileFile(const QString& path, QStringView suffix) {
     return CompileFileBase(path).append(suffix);
 }
 
+// Where the row directions of a pattern's last successful compile are kept,
+// beside its machine files, so that each pattern finds its own in any run.
+inline QString RowDirectionsFile(const QString& path) {
+    return CompileFile(path, u".YND");
+}
+
 // Saves the active document through the main window and answers its path
 // afterwards; empty when it was not saved (a failed save has told the user).
 QString SaveActiveDocument(QWidget* mainWindow);

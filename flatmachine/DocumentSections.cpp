@@ -5,6 +5,8 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/SectionIo.h"
+#include "flatmachine/commands/FloatLineSection.h"
 #include "machinebase/SectionReading.h"
 #include "platform/archive/Archive.h"
 
@@ -32,15 +34,11 @@ constexpr Section kYsy{u"YSY", 1615, u"ysy section err."};
 constexpr Section kUwd{u"UWD", 1678, u"uwd section err."};
 constexpr Section kBackIntarsia{u"1X1", 1738, u"1x1 section err."};
 
-class Writer {
+class Writer : public SectionWriter {
 public:
-    explicit Writer(platform::ArchiveWriter& archive) : m_archive(archive) {}
+    using SectionWriter::SectionWriter;
 
     void Tag(const Section& section) { m_archive.writeString(QStringView(section.tag)); }
-    void Int(std::int32_t& value) { m_archive.writeI32(value); }
-    void Bytes(std::span<std::uint8_t> bytes) {
-        m_archive.writeBytes(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    }
     void Block(std::vector<std::uint8_t>& bytes) {
         m_archive.writeI32(static_cast<std::int32_t>(bytes.size()));
         Bytes(bytes);
@@ -54,25 +52,17 @@ public:
             }
         }
     }
-
-private:
-    platform::ArchiveWriter& m_archive;
 };
 
 // Every size is checked against its bounds and the bytes left before
 // anything is made of that size.
-class Reader {
+class Reader : public SectionReader {
 public:
-    explicit Reader(platform::ArchiveReader& archive) : m_archive(archive) {}
+    using SectionReader::SectionReader;
 
     void Tag(const Section& section) {
         stitchbed::expectSectionTag(m_archive, QString::fromUtf16(section.tag), kSource,
                                     section.line, QString::fromUtf16(section.error));
-    }
-    void Int(std::int32_t& value) { value = m_archive.readI32(); }
-    void Bytes(std::span<std::uint8_t> bytes) {
-        const QByteArrayView read = m_archive.viewBytes(static_cast<qsizetype>(bytes.size()));
-        std::copy(read.begin(), read.end(), bytes.begin());
     }
     void Block(std::vector<std::uint8_t>& bytes) {
         const std::int32_t count = m_archive.readI32();
@@ -105,8 +95,6 @@ private:
     [[noreturn]] void Fail(const Section& section) const {
         stitchbed::failSectionRead(kSource, section.line, QString::fromUtf16(section.error));
     }
-
-    platform::ArchiveReader& m_archive;
 };
 
 // Whether a canvas read from a document is as large as the pattern the
@@ -192,6 +180,21 @@ void CVelmarType::Serialize(platform::ArchiveReader& archive, std::uint32_t vers
                                            .arg(canvas->szCanvas.height()));
         }
     }
+}
+
+// "Contents" keeps the layout that every reader of it knows, which has no
+// section for the float-line areas: they travel in a stream of their own.
+std::vector<platform::CompoundStream> CVelmarType::GetDocumentStreams() {
+    if (m_buoyancyAreas.empty()) {
+        return {};
+    }
+    return {{kFloatLineStream.toString(), FloatLineSectionBytes(m_buoyancyAreas)}};
+}
+
+void CVelmarType::ReadDocumentStreams(const stitchbed::DocumentStreamSource& streams) {
+    const std::optional<QByteArray> floatLines = streams(kFloatLineStream);
+    m_buoyancyAreas = floatLines ? ReadFloatLineSection(*floatLines)
+                                 : std::vector<compile::tagBuoyancyLineArea>{};
 }
 
 void CVelmarType::SetBackIntarsia(int rows, int columns, const BackIntarsiaGrid& grid) {

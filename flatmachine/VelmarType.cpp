@@ -39,12 +39,15 @@ const std::array<stitchbed::ResourceIdEntry, 3> kResourceIds{{
 const QString kFactoryLatin = QStringLiteral("Morvalt");
 const QString kFactoryChinese = QStringLiteral("莫尔瓦特");
 
-// The plug-in and Stitchbed write only to the template library: the user's
-// own templates (saved and imported; IsStandard 0) and the use counts of the
-// standard ones. Every other table is the machines' reference data, which
-// follows the shipped file.
+// The plug-in and Stitchbed write to the template library (the user's own
+// templates, saved and imported with IsStandard 0, and the use counts of the
+// standard ones) and to the carriers' start positions of "Yarn Position".
+// Every other table, and the rest of each carrier's row, is the machines'
+// reference data, which follows the shipped file.
 const platform::db::ShippedDatabase kMachineDatabase{
-    QStringLiteral("Velmar.db"), {{QStringLiteral("Template"), QStringLiteral("IsStandard = 0")}}};
+    QStringLiteral("Velmar.db"),
+    {{.name = QStringLiteral("Template"), .addedRows = QStringLiteral("IsStandard = 0")},
+     {.name = QStringLiteral("YarnPos"), .userColumns = {QStringLiteral("YarnOrgPos")}}}};
 
 }  // namespace
 

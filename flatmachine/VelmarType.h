@@ -89,6 +89,10 @@ public:
                    QObject* document) override;
     void Serialize(platform::ArchiveReader& archive, std::uint32_t version, const QString& mainView,
                    QObject* document) override;
+    // The float-line areas, in the stream "FTA" of a document that has any;
+    // a document without it has none.
+    std::vector<platform::CompoundStream> GetDocumentStreams() override;
+    void ReadDocumentStreams(const stitchbed::DocumentStreamSource& streams) override;
 
     // True when the page's window holds a loaded machine file.
     bool HasWorkPage(const QString& pageName) override;
@@ -363,8 +367,11 @@ public:
     void ResizeUwd();
     void ResizeUwd(std::span<const std::uint8_t> data);
     // A one-column function-line bitmap of the yarn directions of the last
-    // compile of `documentPath`; null when there is nothing to show.
+    // compile of `documentPath`, in whatever run it was made; null when there
+    // is nothing to show.
     std::unique_ptr<QImage> ExecuteYarnDirection(const QString& documentPath);
+    // The bitmap of the directions file `path` for the item (`typeId`,
+    // `group`) of the function-line canvas, up to the pattern's end row.
     std::unique_ptr<QImage> YarnDirection(const QString& path,
                                           const stitchbed::CanvasInfoTag& canvas,
                                           std::uint8_t typeId, std::uint8_t group);

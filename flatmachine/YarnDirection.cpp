@@ -4,8 +4,9 @@
 
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FuncLineItems.h"
-#include "flatmachine/compile/CompileState.h"
+#include "platform/support/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -46,20 +47,26 @@ std::unique_ptr<QImage> CVelmarType::ExecuteYarnDirection(const QString& documen
     if (!GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()) || canvas == nullptr) {
         return nullptr;
     }
-    return YarnDirection(base + QStringLiteral(".HCD"), *canvas, funcline::kYarnDirection.typeId,
+    return YarnDirection(RowDirectionsFile(documentPath), *canvas, funcline::kYarnDirection.typeId,
                          funcline::kYarnDirection.subIndex);
 }
 
-std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& /*path*/,
-                                                   const CanvasInfoTag& canvas, std::uint8_t typeId,
-                                                   std::uint8_t group) {
+std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& path, const CanvasInfoTag& canvas,
+                                                   std::uint8_t typeId, std::uint8_t group) {
     const QImage* bitmap = canvas.pBitmap.get();
     if (bitmap == nullptr || bitmap->format() != QImage::Format_Indexed8) {
         return nullptr;
     }
     const int end = EndRow(canvas, *bitmap);
-    if (end == 0 || funcline::FindItem(canvas, {typeId, group}) == nullptr ||
-        m_compile->m_rowDirections.size() < static_cast<std::size_t>(end)) {
+    if (end == 0 || funcline::FindItem(canvas, {typeId, group}) == nullptr) {
+        return nullptr;
+    }
+    QFile file;
+    if (platform::openRegularFile(file, path)) {
+        return nullptr;
+    }
+    const QByteArray rows = file.read(end);
+    if (rows.size() < end) {
         return nullptr;
     }
     const int height = canvas.szCanvas.height();
@@ -70,8 +77,7 @@ std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& /*path*/,
     directions->setColorTable(GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs)->colorTable());
     directions->fill(0);
     for (int k = 0; k < end && k < height; ++k) {
-        directions->scanLine(height - 1 - k)[0] =
-            m_compile->m_rowDirections[static_cast<std::size_t>(k)];
+        directions->scanLine(height - 1 - k)[0] = static_cast<std::uint8_t>(rows[k]);
     }
     return directions;
 }

@@ -156,6 +156,12 @@ const QMetaObject* CStitchbedType::GetActionViewClass() {
     return nullptr;
 }
 
+std::vector<platform::CompoundStream> CStitchbedType::GetDocumentStreams() {
+    return {};
+}
+
+void CStitchbedType::ReadDocumentStreams(const DocumentStreamSource&) {}
+
 AttachViewFunc CStitchbedType::GetAttachViewFunc(const QString&) {
     return nullptr;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "machinebase/DocumentStreams.h"
 #include "machinebase/MachineRecords.h"
 #include "machinebase/SplitParam.h"
 #include "machinebase/rowcol/RowColPrimitives.h"
 #include "machinebase/templates/TemplateRecords.h"
 #include "platform/geometry/Rect.h"
 #include "platform/plugin/ModuleHandle.h"
+#include "platform/storage/CompoundStream.h"
 #include "platform/support/Export.h"
 
 #include <QIcon>
@@ -158,6 +160,13 @@ public:
                            const QString& mainView, QObject* document);
     virtual void Serialize(platform::ArchiveReader& archive, std::uint32_t version,
                            const QString& mainView, QObject* document);
+    // The machine type's data that the machine sections have no place for,
+    // as streams of the document's compound file beside "Contents": written
+    // at every save, and read back right after the machine sections, the
+    // stream of each name from `streams`. Reading throws
+    // platform::ArchiveError on a stream it cannot read. The base has none.
+    virtual std::vector<platform::CompoundStream> GetDocumentStreams();
+    virtual void ReadDocumentStreams(const DocumentStreamSource& streams);
     virtual AttachViewFunc GetAttachViewFunc(const QString& view);
     // Keeps `compileName` for sending the compiled files later.
     virtual bool CompileCanvas(const QString& compileName);

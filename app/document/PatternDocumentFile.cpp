@@ -95,8 +95,9 @@ void PatternDocumentFile::Write(platform::ArchiveWriter& archive, const QString&
     WriteTag(archive, kEnd);
 }
 
-PatternDocumentFile::Outcome PatternDocumentFile::Read(platform::ArchiveReader& archive,
-                                                       DocumentParts& parts) {
+PatternDocumentFile::Outcome PatternDocumentFile::Read(
+    platform::ArchiveReader& archive, DocumentParts& parts,
+    const stitchbed::DocumentStreamSource& streams) {
     StoredMachine stored;
     stored.pluginFile = archive.readString();
     const std::uint32_t version = stored.version = archive.readU32();
@@ -128,6 +129,7 @@ PatternDocumentFile::Outcome PatternDocumentFile::Read(platform::ArchiveReader& 
     ExpectTag(archive, version, kDoc, __LINE__);
     ExpectTag(archive, version, kMachine, __LINE__);
     machine->Serialize(archive, version, QString(), nullptr);
+    machine->ReadDocumentStreams(streams);
     parts.BuildViews();
     ExpectTag(archive, version, kAction, __LINE__);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "machinebase/DocumentStreams.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -60,10 +62,12 @@ public:
         Read,       // the current version
         Converted,  // an older version, read after the user agreed: now modified
     };
-    // Reads a whole document. Throws platform::ArchiveError for a file it
-    // cannot read, or that the user declined to open; the reason is in the
-    // journal.
-    static Outcome Read(platform::ArchiveReader& archive, DocumentParts& parts);
+    // Reads a whole document, with the machine type's streams from `streams`.
+    // Throws platform::ArchiveError for a file it cannot read, or that the
+    // user declined to open; the reason is in the journal.
+    static Outcome Read(
+        platform::ArchiveReader& archive, DocumentParts& parts,
+        const stitchbed::DocumentStreamSource& streams = stitchbed::NoDocumentStream);
 };
 
 }  // namespace tarvex

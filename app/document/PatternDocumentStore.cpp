@@ -6,8 +6,11 @@
 
 #include <QFileInfo>
 
-#include <array>
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace tarvex {
 namespace {
@@ -27,8 +30,11 @@ platform::StorageStatus PatternDocumentStore::Save(const QString& path, const QS
     } catch (const std::exception& error) {
         return Failure(error);
     }
-    const std::array streams{
-        platform::CompoundStream{platform::kContentsStream.toString(), archive.data()}};
+    std::vector<platform::CompoundStream> machineStreams = machine.GetDocumentStreams();
+    std::vector<platform::CompoundStream> streams;
+    streams.reserve(1 + machineStreams.size());
+    streams.push_back({platform::kContentsStream.toString(), archive.data()});
+    std::move(machineStreams.begin(), machineStreams.end(), std::back_inserter(streams));
     return platform::writeCompoundFile(path, streams);
 }
 
@@ -45,8 +51,19 @@ platform::StorageResult<PatternDocumentFile::Outcome> PatternDocumentStore::Open
         return platform::StorageFailure{contents.error()};
     }
     platform::ArchiveReader archive(std::move(*contents));
+    const auto stream = [&file](QStringView name) -> std::optional<QByteArray> {
+        if (!file->streamNames().contains(name)) {
+            return std::nullopt;
+        }
+        platform::StorageResult<QByteArray> bytes = file->readStream(name, kMaxDocumentBytes);
+        if (!bytes) {
+            throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat,
+                                         bytes.error().toStdString());
+        }
+        return std::move(*bytes);
+    };
     try {
-        return PatternDocumentFile::Read(archive, parts);
+        return PatternDocumentFile::Read(archive, parts, stream);
     } catch (const std::exception& error) {
         return Failure(error);
     }

@@ -16,6 +16,7 @@
 #include "settings/pages/PropertyMachineType.h"
 #include "utility/bitmap/FileKinds.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -147,7 +148,8 @@ bool CActionView::SaveEnabled() const {
 }
 
 void CActionView::EnableSave() {
-    m_saveButton->setEnabled(m_source == CntSource::CntFile);
+    m_bUnsavedEdits = m_source == CntSource::CntFile;
+    m_saveButton->setEnabled(m_bUnsavedEdits);
 }
 
 QLabel& CActionView::SystemLabel(int editor) const {
@@ -181,6 +183,14 @@ void CActionView::LoadCntFile(const QString& path, bool importPat, bool mark) {
     if (!shown) {
         return;
     }
+    // The saved edits may be of the file to load.
+    if (OfferToSaveEdits()) {
+        shown = ReadShownCnt(path);
+        if (!shown) {
+            return;
+        }
+    }
+    m_bUnsavedEdits = false;
     m_simulation.reset();
     m_strPath = path;
     m_rows = std::move(shown->rows);
@@ -372,16 +382,44 @@ void CActionView::OnSaveCnt() {
     if (m_rows.empty() || m_strPath.isEmpty() || m_source != CntSource::CntFile) {
         return;
     }
-    if (!MessageOkCancel(u"Are you sure to save?"_qs, this)) {
-        return;
+    if (MessageOkCancel(u"Are you sure to save?"_qs, this)) {
+        WriteRows();
     }
+}
+
+bool CActionView::WriteRows() {
     QString problem;
     if (!SaveCntRows(m_strPath, m_rows, CPropertyMachineType::GetSystemNumber(),
                      GetVelmarParameters(VelmarBrevane) != 0, problem)) {
         Message(problem, {}, MB_OK | MB_ICONERROR);
-        return;
+        return false;
     }
+    m_bUnsavedEdits = false;
     m_saveButton->setEnabled(false);
+    return true;
+}
+
+bool CActionView::OfferToSaveEdits() {
+    if (!m_bUnsavedEdits || m_rows.empty()) {
+        return false;
+    }
+    const QString question =
+        Translated(u"Save Changes to %s?"_qs).replace(u"%s"_qs, QFileInfo(m_strPath).fileName());
+    return MessageYesNo(question, this) && WriteRows();
+}
+
+bool CActionView::ConfirmCompileReplaces(const QString& path) {
+    if (!m_bUnsavedEdits || m_rows.empty() || QFileInfo(path) != QFileInfo(m_strPath)) {
+        return true;
+    }
+    if (!MessageOkCancel(Translated(u"The changes to %1 on the View CNT page are lost when the "
+                                    u"compile replaces it. Compile anyway?"_qs)
+                             .arg(QFileInfo(m_strPath).fileName()),
+                         this)) {
+        return false;
+    }
+    m_bUnsavedEdits = false;
+    return true;
 }
 
 void CActionView::customEvent(QEvent* event) {

@@ -62,8 +62,13 @@ public:
     // Loads the CNT file `path` (or the CNT part of an HCD file). With
     // `importPat` the PAT file of the same base goes into the PAT canvas and
     // the document is marked modified; with `mark` too, the first row's
-    // lines are marked. A file that cannot be read changes nothing.
+    // lines are marked. A file that cannot be read changes nothing; before
+    // one that can replaces edited rows, the user is asked to save them.
     void LoadCntFile(const QString& path, bool importPat, bool mark);
+    // Before a compile that replaces the CNT file `path`: when the page holds
+    // unsaved edits of that file, which the compile makes unsavable, asks
+    // whether to compile anyway; false when the user declines.
+    bool ConfirmCompileReplaces(const QString& path);
     void ShowRow(bool markPat, bool markKnit, bool syncSimulation);
     // Writes the editors into the current row.
     void StoreRow();
@@ -126,12 +131,19 @@ private:
     void CreateLayout();
     void CreateRowMenu();
     void EnableSave();
+    // Writes the rows into the page's file; false, told, when it failed.
+    bool WriteRows();
+    // Offers to save unsaved edits before the rows are replaced; true when
+    // they were written.
+    bool OfferToSaveEdits();
     std::unique_ptr<CSimulateKnitDlg> ReplaySimulation(CVelmarType& owner, const QImage& pat);
 
     CntRows m_rows;
     CntSource m_source = CntSource::CntFile;
     std::size_t m_nRowIndex = 0;
     bool m_bLoaded = false;
+    // Rows of a CNT file edited since they were loaded or saved.
+    bool m_bUnsavedEdits = false;
     std::array<CSysWnd*, kEditors> m_editors{};
     CActWnd* m_actWnd;
     std::array<QLabel*, kEditors> m_systemLabels{};

@@ -249,6 +249,50 @@ TEST_F(CntViewPage, ACompileReloadsTheCntFileOfTheBitmap) {
     EXPECT_EQ(m_owner.numbers, (std::vector<int>{platform::WM_SET_MODIFIED}));
 }
 
+TEST_F(CntViewPage, AReloadAsksToSaveAnEditFirst) {
+    velmartest::SetMachineSystems(2);
+    const QString edited = WriteRows(u"edited.CNT"_qs, 2);
+    const QString compiled = WriteRows(u"compiled.CNT"_qs, 3);
+    const QByteArray unedited = vektest::readFile(edited);
+    const auto edit = [this, &edited] {
+        m_page.LoadCntFile(edited, false, false);
+        // Editor 0 of row index 0 shows system 2: its front select bit 3.
+        velmartest::click(m_page.SysWnd(0).SelectButton(true, 0, 3), {3, 3});
+    };
+    const auto reloadAfterACompile = [this] {
+        stitchbed::SendPatternCompiled(&m_page, Scratch(u"compiled.bmp"_qs), 1);
+    };
+    const std::vector<platform::MessageBox>& boxes = vektest::presenter().boxes();
+
+    edit();
+    vektest::presenter().clear();
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+    reloadAfterACompile();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Save Changes to edited.CNT?"_qs);
+    EXPECT_EQ(boxes[0].buttons, platform::BoxButtons::YesNo);
+    EXPECT_EQ(m_page.Path(), compiled);
+    EXPECT_EQ(vektest::readFile(edited), unedited);
+
+    edit();
+    vektest::presenter().clear();
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Yes);
+    reloadAfterACompile();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(m_page.Path(), compiled);
+    CActionView reopened;
+    reopened.LoadCntFile(edited, false, false);
+    EXPECT_EQ(reopened.Rows().Row(0).systems[1].front.selectWord0, 1u << 3);
+
+    // Loaded rows that nobody edited, and a file that cannot be read: no question.
+    vektest::presenter().clear();
+    reloadAfterACompile();
+    edit();
+    m_page.LoadCntFile(Scratch(u"missing.CNT"_qs), false, false);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(m_page.Path(), edited);
+}
+
 class SysPageEditor : public StartedStore {
 protected:
     SysPageEditor() : m_editor(new CSysWnd(&m_parent)) {}
@@ -454,6 +498,18 @@ TEST_F(CntViewPageMachineFilePage, AnImportShowsTheCntFileBesideThePatternAndIts
     EXPECT_EQ(canvas->szCanvas, QSize(8, 3));
     EXPECT_EQ(canvas->pBitmap->pixelIndex(0, 2), 1);
     EXPECT_EQ(m_machine->PatFileName(), pat);
+}
+
+TEST_F(CntViewPageMachineFilePage, AnImportOfTheEditedFileShowsTheEditOnceSaved) {
+    velmartest::SetMachineSystems(2);
+    const QString cnt = WriteRows(u"again.CNT"_qs, 3);
+    m_page->LoadCntFile(cnt, false, false);
+    velmartest::click(m_page->SysWnd(0).CarrierButton(2), {3, 3});
+    vektest::presenter().clear();
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Yes);
+    ASSERT_TRUE(m_machine->ImportAction(Scratch(u"again.bmp"_qs)));
+    EXPECT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_EQ(m_page->Rows().Row(0).carrierWord[1], 0x0380);
 }
 
 TEST_F(CntViewPageMachineFilePage, AnHcdFileAloneIsShownButNeverSaved) {

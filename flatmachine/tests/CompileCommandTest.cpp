@@ -1,14 +1,20 @@
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/cntview/ActionView.h"
+#include "flatmachine/cntview/SysWnd.h"
 #include "flatmachine/commands/BuoyancyLineDlg.h"
 #include "flatmachine/compile/CompileJacquard.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/controls/OwnerDrawBtn.h"
+#include "flatmachine/tests/CntPages.h"
+#include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/MachineSystems.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
+#include "machinebase/MainWindowSends.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/sheet/PropertySetting.h"
 #include "tests/support/ModalWindow.h"
@@ -39,12 +45,15 @@ struct CompileCommandTestMachine : velmar::CVelmarType {
 
 // A compile program that keeps its arguments, whether its data folder holds
 // the brand marker and the exit code it was told, and leaves row directions
-// 1, 2, 1 where the real one leaves them.
+// where the real one leaves them: 2, 2, 2 for a pattern B, else 1, 2, 1.
 constexpr char kProgram[] = R"(#!/bin/sh
 folder=$(dirname "$0")
 printf '%s\n' "$@" > "$folder/arguments"
 [ -e "$VEK_DATA_DIR/Pellok.ini" ] && echo marker >> "$folder/arguments"
-printf '\001\002\001' > "$VEK_DATA_DIR/AVAIL.YND"
+case "$1" in
+  */B.BMP) printf '\002\002\002' ;;
+  *) printf '\001\002\001' ;;
+esac > "$VEK_DATA_DIR/AVAIL.YND"
 cat "$folder/messages" >&2 2>/dev/null
 exit $(cat "$folder/exit" 2>/dev/null || echo 0)
 )";
@@ -101,6 +110,39 @@ protected:
             texts << box.text;
         }
         return texts;
+    }
+    // The function-line rows of the machine's pattern, and the column of an item.
+    QImage& FuncLines() const {
+        CanvasInfoTag* funcLine = nullptr;
+        EXPECT_TRUE(m_machine->GetCanvasInfo(funcLine, u"VIEW_TYPE_FUNC_LINE"_qs));
+        return *funcLine->pBitmap;
+    }
+    int FuncLineColumn(std::uint8_t type, std::uint8_t group) const {
+        CanvasInfoTag* funcLine = nullptr;
+        EXPECT_TRUE(m_machine->GetCanvasInfo(funcLine, u"VIEW_TYPE_FUNC_LINE"_qs));
+        for (const stitchbed::FuncLineItem& item : funcLine->funcItemsInUse()) {
+            if (item.byTypeId == type && item.byTypeIndex == group) {
+                return static_cast<int>(item.rcColumn.left);
+            }
+        }
+        return -1;
+    }
+    // The pattern ends on row `row` from the bottom, counted from 1; 0 for no end.
+    void EndOnRow(int row) const {
+        const int end = FuncLineColumn(20, 1);
+        ASSERT_GE(end, 0);
+        QImage& lines = FuncLines();
+        for (int y = 0; y < lines.height(); ++y) {
+            lines.scanLine(y)[end] = y == lines.height() - row ? 1 : 0;
+        }
+    }
+    // The directions shown for the pattern's rows from the bottom up.
+    static std::vector<int> Shown(const QImage& directions, int rows) {
+        std::vector<int> shown;
+        for (int row = 1; row <= rows; ++row) {
+            shown.push_back(directions.pixelIndex(0, directions.height() - row));
+        }
+        return shown;
     }
 
     std::unique_ptr<CompileCommandTestMachine> m_machine;
@@ -276,44 +318,80 @@ TEST_F(CompileCommand, AFailedExpansionCompilesNothing) {
 }
 
 TEST_F(CompileCommand, TheYarnDirectionsOfTheCompileFillTheFunctionLineUpToTheEndRow) {
-    CanvasInfoTag* funcLine = nullptr;
-    ASSERT_TRUE(m_machine->GetCanvasInfo(funcLine, u"VIEW_TYPE_FUNC_LINE"_qs));
-    const auto column = [&](std::uint8_t type, std::uint8_t group) {
-        for (const stitchbed::FuncLineItem& item : funcLine->funcItemsInUse()) {
-            if (item.byTypeId == type && item.byTypeIndex == group) {
-                return static_cast<int>(item.rcColumn.left);
-            }
-        }
-        return -1;
-    };
-    const int end = column(20, 1);
-    ASSERT_GE(end, 0);
-    ASSERT_GE(column(15, 4), 0);
-    QImage& lines = *funcLine->pBitmap;
-    const int height = lines.height();
-    for (int y = 0; y < height; ++y) {
-        lines.scanLine(y)[end] = 0;
-    }
+    ASSERT_GE(FuncLineColumn(15, 4), 0);
+    ASSERT_NO_FATAL_FAILURE(EndOnRow(0));
     EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.VEK"_qs), nullptr)
         << "nothing compiled yet";
 
     ASSERT_TRUE(Compile());
     vektest::writeFile(m_folder + u"A.CNT"_qs, "compiled");
     EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.vek"_qs), nullptr) << "no end row";
-    lines.scanLine(height - 2)[end] = 1;
+    EndOnRow(2);
     const std::unique_ptr<QImage> directions =
         m_machine->ExecuteYarnDirection(m_folder + u"A.vek"_qs);
     ASSERT_NE(directions, nullptr);
-    ASSERT_EQ(directions->size(), QSize(1, height));
-    EXPECT_EQ(directions->pixelIndex(0, height - 1), 1);
-    EXPECT_EQ(directions->pixelIndex(0, height - 2), 2);
-    EXPECT_EQ(directions->pixelIndex(0, height - 3), 0) << "above the end row";
+    ASSERT_EQ(directions->size(), QSize(1, FuncLines().height()));
+    EXPECT_EQ(Shown(*directions, 3), (std::vector<int>{1, 2, 0})) << "0 above the end row";
 
-    lines.scanLine(height - 2)[end] = 0;
-    lines.scanLine(height - 5)[end] = 1;
+    EndOnRow(5);
     EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.VEK"_qs), nullptr)
         << "fewer directions than rows up to the end";
     EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.BMP"_qs), nullptr);
+}
+
+TEST_F(CompileCommand, EachPatternFindsItsOwnYarnDirectionsInALaterRun) {
+    ASSERT_TRUE(Compile());
+    vektest::writeFile(m_folder + u"A.CNT"_qs, "compiled");
+    // Another pattern compiled by another document.
+    ASSERT_NO_FATAL_FAILURE(MakeMachine(u"MV-52 3S"_qs));
+    m_savedPath = m_folder + u"B.VEK"_qs;
+    ASSERT_TRUE(Compile());
+    vektest::writeFile(m_folder + u"B.CNT"_qs, "compiled");
+
+    // Both opened again in a new run.
+    ASSERT_NO_FATAL_FAILURE(MakeMachine(u"MV-52 3S"_qs));
+    ASSERT_NO_FATAL_FAILURE(EndOnRow(3));
+    const std::unique_ptr<QImage> a = m_machine->ExecuteYarnDirection(m_folder + u"A.VEK"_qs);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Shown(*a, 3), (std::vector<int>{1, 2, 1}));
+    const std::unique_ptr<QImage> b = m_machine->ExecuteYarnDirection(m_folder + u"B.VEK"_qs);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Shown(*b, 3), (std::vector<int>{2, 2, 2}));
+
+    // A compile that gives no directions leaves none of an earlier one.
+    vektest::writeFile(m_programs + u"pellok3"_qs, "#!/bin/sh\nexit 0\n");
+    m_savedPath = m_folder + u"A.VEK"_qs;
+    ASSERT_TRUE(Compile());
+    EXPECT_EQ(m_machine->ExecuteYarnDirection(m_folder + u"A.VEK"_qs), nullptr);
+}
+
+TEST_F(CompileCommand, ACompileOverEditedCntRowsAsksFirst) {
+    SetVelmarParameters(VelmarCompileOptions, 0);
+    velmartest::SetMachineSystems(2);
+    velmartest::WriteCntPages(m_folder + u"A.CNT"_qs, std::vector<cntfile::tagPellokCntPage>(2));
+    velmar::CActionView* page = nullptr;
+    for (stitchbed::tagPageParam& work : m_machine->GetWorkPageList()) {
+        if (work.strPageName == u"View CNT"_qs) {
+            work.pPage.reset(qobject_cast<QWidget*>(work.pPageClass->newInstance()));
+            page = dynamic_cast<velmar::CActionView*>(work.pPage.get());
+        }
+    }
+    ASSERT_NE(page, nullptr);
+    page->SetOwnerMachine(m_machine.get());
+    page->LoadCntFile(m_folder + u"A.CNT"_qs, false, false);
+    velmartest::click(page->SysWnd(0).CarrierButton(2), {3, 3});
+
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Cancel);
+    EXPECT_FALSE(CompileWithoutOptions());
+    EXPECT_EQ(Boxes(), QStringList{u"The changes to A.CNT on the View CNT page are lost when the "
+                                   u"compile replaces it. Compile anyway?"_qs});
+    EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs));
+
+    vektest::presenter().clear();
+    vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
+    ASSERT_TRUE(CompileWithoutOptions());
+    stitchbed::SendPatternCompiled(page, m_folder + u"A.BMP"_qs, 0);
+    EXPECT_EQ(Boxes().size(), 1) << "the rows the user gave up are not offered for saving";
 }
 
 // Key 57 is set on a fresh store: the dialog comes before every compile.

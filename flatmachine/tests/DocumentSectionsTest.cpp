@@ -1,12 +1,15 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "platform/archive/Archive.h"
+#include "platform/journal/Journal.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -199,6 +202,76 @@ TEST_F(DocumentSections, ACanvasOfAnotherSizeThanThePatternIsRefused) {
     const std::unique_ptr<CVelmarType> older = Pattern();
     Resize(*older, u"VIEW_TYPE_INTARSIA"_qs, {512, 600});
     EXPECT_EQ(Read(Written(*older, 0x106), 0x106)->CanvasSize(), QSize(512, 512));
+}
+
+// Little-endian 32-bit words.
+QByteArray Words(std::initializer_list<std::int32_t> words) {
+    QByteArray bytes;
+    for (const std::int32_t word : words) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.append(static_cast<char>(static_cast<std::uint32_t>(word) >> (8 * i)));
+        }
+    }
+    return bytes;
+}
+
+// The float-line stream of a document, as the areas' tag, count and records
+// give it: two areas, the first with carriers 1 and 6, the second collapsed.
+QByteArray FloatLineStream(QStringView tag = u"FTA", std::int32_t count = 2) {
+    const QByteArray text(reinterpret_cast<const char*>(tag.utf16()), tag.size() * 2);
+    return QByteArray("\xFF\xFE\xFF") + static_cast<char>(tag.size()) + text +
+           Words({count, 2, 30, 10, 36}) + QByteArray("\1\0\0\0\0\1\0\0", 8) +
+           Words({0, 0, 0, 40, 6}) + QByteArray(8, '\0') + Words({1});
+}
+
+stitchbed::DocumentStreamSource Holding(const QByteArray& floatLines) {
+    return [floatLines](QStringView name) -> std::optional<QByteArray> {
+        return name == u"FTA" ? std::optional(floatLines) : std::nullopt;
+    };
+}
+
+TEST_F(DocumentSections, FloatLineAreasTravelInAStreamOfTheirOwn) {
+    CVelmarType machine(u"Morvalt"_qs, {});
+    EXPECT_TRUE(machine.GetDocumentStreams().empty()) << "a document without areas has none";
+
+    machine.ReadDocumentStreams(Holding(FloatLineStream()));
+    ASSERT_EQ(machine.BuoyancyAreas().size(), 2u);
+    EXPECT_EQ(machine.BuoyancyAreas()[0].area, (platform::Rect{2, 30, 10, 36}));
+    EXPECT_EQ(machine.BuoyancyAreas()[0].bytes,
+              (std::array<std::uint8_t, 8>{1, 0, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(machine.BuoyancyAreas()[1].value, 1);
+    const std::vector<platform::CompoundStream> streams = machine.GetDocumentStreams();
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].name, u"FTA"_qs);
+    EXPECT_EQ(streams[0].bytes, FloatLineStream());
+
+    machine.ReadDocumentStreams(stitchbed::NoDocumentStream);
+    EXPECT_TRUE(machine.BuoyancyAreas().empty());
+}
+
+TEST_F(DocumentSections, ADamagedFloatLineStreamIsLoggedAndRefused) {
+    const QByteArray stream = FloatLineStream();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* logged;
+    } cases[] = {
+        {"another tag", FloatLineStream(u"FTB"), "fta section err."},
+        {"bytes after the last area", stream + '\0', "fta section err."},
+        {"a count the stream cannot hold", FloatLineStream(u"FTA", 3), "fta memory err."},
+        {"a negative count", FloatLineStream(u"FTA", -1), "fta memory err."},
+        {"cut inside the tag", stream.first(5), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype logged = vektest::readFile(platform::journalFilePath()).size();
+        CVelmarType machine(u"Morvalt"_qs, {});
+        EXPECT_THROW(machine.ReadDocumentStreams(Holding(c.bytes)), ArchiveError);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(
+                vektest::readFile(platform::journalFilePath()).mid(logged).contains(c.logged));
+        }
+    }
 }
 
 }  // namespace

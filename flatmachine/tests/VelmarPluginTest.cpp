@@ -134,6 +134,18 @@ QStringList movedAsideCopies() {
     return QDir(platform::userDataFolder()).entryList({u"Velmar.db.damaged-*"_qs}, QDir::Files);
 }
 
+// The shipped file without one of its tables: a sound database all the same.
+QByteArray ShippedWithout(const QString& table) {
+    const QString path = vektest::scratchFolder() + u"without.db"_qs;
+    EXPECT_TRUE(QFile::copy(shippedPath(), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Connection db;
+    db.open(path);
+    db.execute(u"DROP TABLE "_qs + table);
+    db.close();
+    return vektest::readFile(path);
+}
+
 TEST_F(VelmarPlugin, ADamagedCopyIsReplacedOnceWithOneMessageNamingWhereItWent) {
     const QByteArray shipped = vektest::readFile(shippedPath());
     struct Case {
@@ -144,6 +156,7 @@ TEST_F(VelmarPlugin, ADamagedCopyIsReplacedOnceWithOneMessageNamingWhereItWent) 
         {"truncated", shipped.left(shipped.size() / 3)},
         {"garbage", QByteArray("\x13\x37 no machines in here ").repeated(300)},
         {"zero-length", QByteArray()},
+        {"without the factories", ShippedWithout(u"Factory"_qs)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +184,8 @@ TEST_F(VelmarPlugin, ADamagedCopyIsReplacedOnceWithOneMessageNamingWhereItWent) 
 
 TEST_F(VelmarPlugin, AnOlderCopyKeepsTheUsersTemplatesAndTakesTheShippedMachines) {
     // As an earlier build left it: without one machine, with a template the
-    // user saved and a standard template the user has used.
+    // user saved, a standard template the user has used, and carrier 3 put
+    // on the right in "Yarn Position" when the carrier's name was another.
     QFile::remove(userCopyPath());
     ASSERT_TRUE(QFile::copy(shippedPath(), userCopyPath()));
     QFile(userCopyPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -181,6 +195,8 @@ TEST_F(VelmarPlugin, AnOlderCopyKeepsTheUsersTemplatesAndTakesTheShippedMachines
         older.execute(u"PRAGMA user_version = 1"_qs);
         older.execute(u"DELETE FROM machine WHERE Name = 'MV-80 4S'"_qs);
         older.execute(u"UPDATE Template SET UseTimes = 7 WHERE ID = 1"_qs);
+        older.execute(
+            u"UPDATE YarnPos SET YarnOrgPos = 'YARN_POS_RIGHT', YarnName = 'old' WHERE ID = 3"_qs);
         older.execute(
             u"INSERT INTO Template (TemplateName, ImageWidth, ImageHeight, TypeId, IsStandard, "
             "ImageData) VALUES ('My Rib', 2, 1, 2, 0, X'0102')"_qs);
@@ -201,6 +217,13 @@ TEST_F(VelmarPlugin, AnOlderCopyKeepsTheUsersTemplatesAndTakesTheShippedMachines
                      "IsStandard = 0 AND ImageData = X'0102'"_qs),
               1);
     EXPECT_EQ(number(copy, u"SELECT UseTimes FROM Template WHERE ID = 1"_qs), 7);
+    const auto carrier = [](Connection& db, int id) {
+        const Recordset row =
+            Recordset::open(db, u"SELECT YarnName, YarnOrgPos FROM YarnPos WHERE ID = ?"_qs, {id});
+        return (row.field(0).toString() + u' ' + row.field(1).toString()).toStdString();
+    };
+    EXPECT_EQ(carrier(copy, 3), "3 YARN_POS_RIGHT");
+    EXPECT_EQ(carrier(copy, 4), carrier(shipped, 4));
     EXPECT_EQ(number(copy, u"PRAGMA user_version"_qs), number(shipped, u"PRAGMA user_version"_qs));
 }
 

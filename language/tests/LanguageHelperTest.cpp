@@ -77,9 +77,16 @@ protected:
     void SetUp() override { LanguageProbe::reset(); }
     void TearDown() override { LanguageProbe::reset(); }
 
+    // A copy of the shipped stamp whose dictionary is `sql`; it has the
+    // shipped file's other table, as every copy of that stamp has.
     static void start(const char* sql = kDictionary) {
         QFile::remove(userDatabasePath());
         runSql(userDatabasePath(), sql);
+        runSql(userDatabasePath(), R"sql(
+            CREATE TABLE ShortCuts (ID INTEGER PRIMARY KEY, KeyValue INTEGER NOT NULL,
+                                    KeyMask INTEGER NOT NULL, KeyCommand INTEGER NOT NULL,
+                                    KeyType INTEGER NOT NULL DEFAULT 0);
+        )sql");
         runSql(userDatabasePath(),
                QStringLiteral("PRAGMA user_version = %1").arg(shippedStamp()).toUtf8().constData());
         CLanguageHelper::StartLanguageManager(1);

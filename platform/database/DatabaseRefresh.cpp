@@ -32,7 +32,7 @@ QString keyColumn(Connection& connection, const QString& table) {
         {table});
     if (key.recordCount() != 1) {
         throw DatabaseError(
-            QStringLiteral("The table \"%1\" has no single key column to renumber rows by.")
+            QStringLiteral("The table \"%1\" has no single key column to match rows by.")
                 .arg(table));
     }
     return key.field(0).toString();
@@ -52,6 +52,27 @@ public:
 
     // False when either file has no such table.
     bool hasColumns() const { return !m_columns.isEmpty(); }
+
+    // Sets `columns`, those of them that both files have, of every shipped
+    // row to the copy's values in the copy's row of the same key.
+    void update(const QString& key, const QStringList& columns) const {
+        QStringList kept;
+        for (const QString& column : columns) {
+            if (m_columns.contains(column, Qt::CaseInsensitive)) {
+                kept.append(quoteIdentifier(column));
+            }
+        }
+        if (kept.isEmpty()) {
+            return;
+        }
+        const QString list = kept.join(QStringLiteral(", "));
+        const QString table = quoteIdentifier(m_table);
+        const QString keyName = quoteIdentifier(key);
+        m_fresh.execute(
+            QStringLiteral("UPDATE main.%1 SET (%2) = (SELECT %2 FROM %3.%1 AS kept WHERE "
+                           "kept.%4 = %1.%4) WHERE %4 IN (SELECT %4 FROM %3.%1)")
+                .arg(table, list, kCopySchema, keyName));
+    }
 
     // `verb` and `condition` are the statement's own text, never outside input.
     void insert(const QString& verb, const QString& condition,
@@ -76,6 +97,10 @@ private:
 void carryUserRows(Connection& fresh, const UserTable& table) {
     const UserRowCopy rows(fresh, table.name);
     if (!rows.hasColumns()) {
+        return;
+    }
+    if (!table.userColumns.isEmpty()) {
+        rows.update(keyColumn(fresh, table.name), table.userColumns);
         return;
     }
     const QString replace = QStringLiteral("INSERT OR REPLACE");

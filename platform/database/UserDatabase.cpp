@@ -78,34 +78,64 @@ int stampOf(const QString& path) {
     return Recordset::open(connection, QStringLiteral("PRAGMA user_version")).field(0).toInt();
 }
 
+// Whether the copy has every table of the shipped file. A copy of the
+// shipped stamp has them unless something else dropped one, and every
+// look-up of a missing table would fail at each start. Columns may differ:
+// readers handle a dictionary without a language's column.
+bool hasShippedTables(const QString& copyPath, const QString& shippedPath) {
+    Connection connection;
+    connection.open(copyPath, Connection::Mode::ReadOnly);
+    connection.execute(QStringLiteral("ATTACH DATABASE ? AS shipped"), {shippedPath});
+    const Recordset missing = Recordset::open(
+        connection,
+        QStringLiteral("SELECT 1 FROM shipped.sqlite_master AS t WHERE t.type = 'table' "
+                       "AND t.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND NOT EXISTS "
+                       "(SELECT 1 FROM main.sqlite_master AS k WHERE k.type = 'table' "
+                       "AND k.name = t.name COLLATE NOCASE) LIMIT 1"));
+    return missing.isEOF();
+}
+
+// Moves the damaged copy aside, says so in the journal and seeds a fresh one.
+UserDatabaseCopy replaceDamagedCopy(const QString& shippedFolder, const QString& fileName,
+                                    const QString& path) {
+    UserDatabaseCopy copy{path, moveAside(path)};
+    String_Print(kSource, __LINE__, kJournalError,
+                 QStringLiteral("%1 is damaged; moved to %2 and replaced by the shipped file")
+                     .arg(copy.path, copy.damagedCopy));
+    seededCopy(shippedFolder, fileName);
+    return copy;
+}
+
 }  // namespace
 
 UserDatabaseCopy prepareUserDatabase(const QString& shippedFolder,
                                      const ShippedDatabase& database) {
-    UserDatabaseCopy copy{seededCopy(shippedFolder, database.fileName), {}};
-    if (!isSoundDatabase(copy.path)) {
-        copy.damagedCopy = moveAside(copy.path);
-        String_Print(kSource, __LINE__, kJournalError,
-                     QStringLiteral("%1 is damaged; moved to %2 and replaced by the shipped file")
-                         .arg(copy.path, copy.damagedCopy));
-        seededCopy(shippedFolder, database.fileName);
-        return copy;
+    const QString path = seededCopy(shippedFolder, database.fileName);
+    if (!isSoundDatabase(path)) {
+        return replaceDamagedCopy(shippedFolder, database.fileName, path);
+    }
+    const QString shipped = withSeparator(shippedFolder) + database.fileName;
+    if (!QFileInfo::exists(shipped)) {
+        return {path, {}};
     }
     // The build stamps each shipped file with a hash of its SQL text. A hash
     // has no order, so a copy whose stamp differs from the shipped file's
     // counts as older and is refreshed: after an update it takes the new
-    // build's rows, and were an older build started again, its own.
-    const QString shipped = withSeparator(shippedFolder) + database.fileName;
-    if (QFileInfo::exists(shipped) && stampOf(copy.path) != stampOf(shipped)) {
-        try {
-            refreshDatabase(copy.path, shipped, database.userTables);
-        } catch (const DatabaseError& failure) {
-            String_Print(kSource, __LINE__, kJournalError,
-                         QStringLiteral("%1 stays as it was, the refresh failed: %2")
-                             .arg(copy.path, failure.message()));
+    // build's schema and rows, and were an older build started again, its own.
+    if (stampOf(path) == stampOf(shipped)) {
+        if (!hasShippedTables(path, shipped)) {
+            return replaceDamagedCopy(shippedFolder, database.fileName, path);
         }
+        return {path, {}};
     }
-    return copy;
+    try {
+        refreshDatabase(path, shipped, database.userTables);
+    } catch (const DatabaseError& failure) {
+        String_Print(kSource, __LINE__, kJournalError,
+                     QStringLiteral("%1 stays as it was, the refresh failed: %2")
+                         .arg(path, failure.message()));
+    }
+    return {path, {}};
 }
 
 }  // namespace platform::db

@@ -3,6 +3,7 @@
 #include "platform/support/Export.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -21,6 +22,11 @@ struct UserTable {
     // one: when the shipped table has taken its key meanwhile, it is stored
     // under a new key. Such a table needs a single INTEGER PRIMARY KEY.
     QString addedRows = {};
+    // For a table of shipped rows in which the user edits only some columns:
+    // those columns. The copy's values of them go onto the shipped row of the
+    // same key, and the rows themselves follow the shipped table. Empty when
+    // whole rows are the user's. Such a table needs a single key column.
+    QStringList userColumns = {};
 };
 
 // A database that the program ships and each user works on a copy of. Every
@@ -40,8 +46,8 @@ struct UserDatabaseCopy {
 };
 
 // Makes the per-user copy of `database` (shipped in `shippedFolder`) ready:
-// a missing copy is seeded; a copy that is no sound database is moved aside
-// and seeded anew; a copy whose stamp differs from the shipped file's is
+// a missing copy is seeded; a copy that is no sound database, or that lacks a
+// table of the shipped file of its own stamp, is moved aside and seeded anew; a copy whose stamp differs from the shipped file's is
 // refreshed (see refreshDatabase). A refresh that fails is written to the
 // journal and the copy is used as it was, to be tried again at the next
 // start. Throws DatabaseError when there is no copy that can be opened.

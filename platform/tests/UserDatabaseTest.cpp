@@ -25,10 +25,13 @@ using vektest::writeFile;
 const QString kFileName = u"shop.db"_qs;
 
 // Item is reference data. Saved and Key are the user's tables; Saved holds
-// shipped rows (Own 0) beside the ones the user added.
+// shipped rows (Own 0) beside the ones the user added. Of Place the user
+// edits only Side.
 const QStringList kShipped{
     u"CREATE TABLE Item (ID INTEGER PRIMARY KEY, Name TEXT)"_qs,
     u"INSERT INTO Item VALUES (1, 'needle'), (2, 'carrier')"_qs,
+    u"CREATE TABLE Place (ID INTEGER PRIMARY KEY, Name TEXT, Side TEXT)"_qs,
+    u"INSERT INTO Place VALUES (1, 'first', 'left'), (2, 'second', 'left')"_qs,
     u"CREATE TABLE Saved (ID INTEGER PRIMARY KEY, Name TEXT NOT NULL, "
     "Own INTEGER NOT NULL DEFAULT 1, Uses INTEGER NOT NULL DEFAULT 0)"_qs,
     u"INSERT INTO Saved (ID, Name, Own) VALUES (1, 'standard', 0), (2, 'new standard', 0)"_qs,
@@ -39,10 +42,13 @@ const QStringList kShipped{
 
 // A copy made by an earlier build, whose Saved table had no Uses column: the
 // user renamed a shipped row and added two, one of them under the key that
-// the newer build gives its new shipped row.
+// the newer build gives its new shipped row. The user moved a place that the
+// newer build renames and one that it drops.
 const QStringList kOlderCopy{
     u"CREATE TABLE Item (ID INTEGER PRIMARY KEY, Name TEXT)"_qs,
     u"INSERT INTO Item VALUES (1, 'old needle'), (3, 'dropped item')"_qs,
+    u"CREATE TABLE Place (ID INTEGER PRIMARY KEY, Name TEXT, Side TEXT)"_qs,
+    u"INSERT INTO Place VALUES (1, 'old first', 'right'), (3, 'dropped', 'right')"_qs,
     u"CREATE TABLE Saved (ID INTEGER PRIMARY KEY, Name TEXT, Own INTEGER)"_qs,
     u"INSERT INTO Saved VALUES (1, 'standard, renamed', 0), (2, 'the user''s own', 1), "
     "(5, 'the user''s later one', 1)"_qs,
@@ -87,7 +93,10 @@ protected:
 
     UserDatabaseCopy prepare() {
         return platform::db::prepareUserDatabase(
-            m_shippedFolder, {kFileName, {{u"Saved"_qs, u"Own = 1"_qs}, {u"Key"_qs}}});
+            m_shippedFolder, {kFileName,
+                              {{.name = u"Saved"_qs, .addedRows = u"Own = 1"_qs},
+                               {.name = u"Key"_qs},
+                               {.name = u"Place"_qs, .userColumns = {u"Side"_qs}}}});
     }
     QString shippedPath() const { return m_shippedFolder + kFileName; }
     static QString copyPath() { return platform::userDataFolder() + kFileName; }
@@ -99,6 +108,18 @@ private:
     QByteArray m_dataFolder;
     const QString m_shippedFolder = vektest::scratchFolder();
 };
+
+// The shipped file with `change` made to it, of the same stamp.
+QByteArray changedShippedFile(const QString& shippedPath, const QString& change) {
+    const QString path = vektest::scratchFolder() + kFileName;
+    EXPECT_TRUE(QFile::copy(shippedPath, path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Connection db;
+    db.open(path);
+    db.execute(change);
+    db.close();
+    return readFile(path);
+}
 
 TEST_F(UserDatabaseTest, ADamagedCopyIsMovedAsideOnceAndReplacedByTheShippedFile) {
     const QByteArray shipped = readFile(shippedPath());
@@ -114,6 +135,8 @@ TEST_F(UserDatabaseTest, ADamagedCopyIsMovedAsideOnceAndReplacedByTheShippedFile
         // The engine would take an empty file for an empty database, and
         // would play the journal into the fresh copy.
         {"zero-length", QByteArray(), "a transaction that never ended"},
+        // A sound file that every look-up of the missing table would fail on.
+        {"without a table", changedShippedFile(shippedPath(), u"DROP TABLE Item"_qs)},
     };
     const QRegularExpression movedName(uR"(^shop\.db\.damaged-\d{8}-\d{6}(-\d+)?$)"_qs);
     const QString journal = copyPath() + u"-journal"_qs;
@@ -132,7 +155,7 @@ TEST_F(UserDatabaseTest, ADamagedCopyIsMovedAsideOnceAndReplacedByTheShippedFile
         EXPECT_TRUE(prepare().damagedCopy.isEmpty()) << c.name << ": the fresh copy is sound";
         moved.push_back(first.damagedCopy);
     }
-    // All three fall into the same second or so: none overwrote another.
+    // All fall into the same second or so: none overwrote another.
     ASSERT_EQ(moved.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(readFile(moved[i]), cases[i].bytes) << cases[i].name;
@@ -162,6 +185,9 @@ TEST_F(UserDatabaseTest, AnOlderCopyTakesTheShippedSchemaAndRowsAndKeepsTheUsers
               "6|the user's own|1|0");
     // A table that tells no added rows apart: the copy's row stands by key.
     EXPECT_EQ(rows(copyPath(), u"SELECT * FROM Key ORDER BY ID"_qs), "1|101; 2|200");
+    // The user's side of a shipped place stands; the places are the shipped ones.
+    EXPECT_EQ(rows(copyPath(), u"SELECT * FROM Place ORDER BY ID"_qs),
+              "1|first|right; 2|second|left");
     EXPECT_EQ(rows(copyPath(), u"SELECT name FROM sqlite_master WHERE name = 'Dropped'"_qs), "");
     EXPECT_EQ(rows(copyPath(), u"PRAGMA user_version"_qs), "2");
     EXPECT_EQ(dataFiles(), QStringList{kFileName});

@@ -63,6 +63,10 @@ bool MessageOkCancel(const QString& text, QWidget* owner) {
     return show(text, {}, MB_OKCANCEL | MB_ICONINFORMATION, owner) == platform::BoxAnswer::Ok;
 }
 
+bool MessageYesNo(const QString& text, QWidget* owner) {
+    return show(text, {}, MB_YESNO | MB_ICONQUESTION, owner) == platform::BoxAnswer::Yes;
+}
+
 void SetWindowCaption(QWidget* window) {
     if (auto* button = qobject_cast<QAbstractButton*>(window)) {
         button->setText(CLanguageHelper::GetLangString(button->text()));

@@ -34,6 +34,9 @@ VEK_EXPORT void Message(const QString& text, const QString& caption = {},
 // The box belongs to `owner`, or to the active window when there is none.
 VEK_EXPORT bool MessageOkCancel(const QString& text, QWidget* owner = nullptr);
 
+// Asks `text` with Yes and No under the caption "Hint"; true only for Yes.
+VEK_EXPORT bool MessageYesNo(const QString& text, QWidget* owner = nullptr);
+
 // Replaces the text of a live window by its translation: the title of a
 // window or group box, the text of a button or label.
 VEK_EXPORT void SetWindowCaption(QWidget* window);

@@ -6,17 +6,22 @@
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/document/PatternDocumentReader.h"
+#include "compiler/records/MachineCompileParameter.h"
+#include "flatmachine/commands/BuoyancyLineDlg.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
+#include "flatmachine/controls/OwnerDrawBtn.h"
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/tests/BmpRowPadding.h"
+#include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/archive/Archive.h"
 #include "platform/storage/CompoundFileReader.h"
+#include "platform/storage/CompoundFileWriter.h"
 #include "platform/storage/CompoundStream.h"
 #include "settings/groups/VelmarSettings.h"
 #include "tests/expand/SavedPattern.h"
@@ -24,9 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -299,6 +309,65 @@ TEST_F(ExpandCompile, ACraftBillPiecePassesThePreCheckAndCompiles) {
     const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
     EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
     EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
+}
+
+// The stream `name` of the saved pattern's file; nothing when it has none.
+std::optional<QByteArray> SavedStream(const QString& path, QStringView name) {
+    platform::StorageResult<platform::CompoundFileReader> file =
+        platform::CompoundFileReader::open(path, tarvex::kMaxDocumentBytes);
+    if (!file || !file->streamNames().contains(name)) {
+        return std::nullopt;
+    }
+    platform::StorageResult<QByteArray> bytes = file->readStream(name, tarvex::kMaxDocumentBytes);
+    return bytes ? std::optional(*bytes) : std::nullopt;
+}
+
+TEST_F(ExpandCompile, FloatLineAreasAreSavedBesideContentsAndCompiledAfterReopening) {
+    ASSERT_TRUE(Save());
+    const std::optional<QByteArray> contents = SavedStream(m_path, u"Contents");
+    ASSERT_TRUE(contents);
+    EXPECT_FALSE(SavedStream(m_path, u"FTA")) << "no areas, no stream";
+
+    velmartest::FakeCommandHost host;
+    vektest::whenModal<velmar::CBuoyancyLineDlg>([&host](velmar::CBuoyancyLineDlg& dialog) {
+        host.range = platform::Rect{2, 0, 10, 6};
+        dialog.NewButton().click();
+        dialog.CarrierButton(3).SetSelected(true);
+        dialog.CollapseCheck().setChecked(true);
+        dialog.accept();
+    });
+    ASSERT_TRUE(m_machine->ExecuteBuoyancyLine(host, nullptr));
+    const std::vector<compile::tagBuoyancyLineArea> areas = m_machine->BuoyancyAreas();
+    ASSERT_EQ(areas.size(), 1u);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(SavedStream(m_path, u"Contents"), contents) << "other readers see no change";
+    const std::optional<QByteArray> floatLines = SavedStream(m_path, u"FTA");
+    ASSERT_TRUE(floatLines);
+
+    // Closed and opened again: the areas go with its next compile.
+    ASSERT_NO_FATAL_FAILURE(NewPattern(40, kCompileDrawnRows));
+    expandtest::MachineOnlyParts parts(*m_machine);
+    const auto opened = tarvex::PatternDocumentStore::Open(m_path, parts);
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    EXPECT_EQ(m_machine->BuoyancyAreas(), areas);
+    std::vector<compile::tagBuoyancyLineArea> compiled;
+    m_machine->SetExpandConversion([&compiled](const QString&, compile::tagHcdBufferInfo&,
+                                               const compile::tagMachineCompileParameter& record) {
+        compiled = record.buoyancyAreas;
+        return velmar::ExpandOutcome::Expanded;
+    });
+    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    EXPECT_EQ(compiled, areas);
+
+    // A damaged stream refuses the document with the areas' own error.
+    const std::array damaged{platform::CompoundStream{u"Contents"_qs, *contents},
+                             platform::CompoundStream{u"FTA"_qs, floatLines->first(14)}};
+    ASSERT_TRUE(platform::writeCompoundFile(m_path, damaged));
+    ASSERT_NO_FATAL_FAILURE(NewPattern(40, kCompileDrawnRows));
+    expandtest::MachineOnlyParts again(*m_machine);
+    const auto refused = tarvex::PatternDocumentStore::Open(m_path, again);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), u"fta memory err."_qs);
 }
 
 }  // namespace
