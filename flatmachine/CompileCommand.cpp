@@ -16,6 +16,7 @@
 #include "machinebase/MainWindowSends.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/folders/BrandMarkerRule.h"
+#include "platform/support/RegularFile.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -86,6 +87,18 @@ void KeepRowDirections(const QString& compileName, const std::vector<std::uint8_
                     u"The yarn directions of this compile could not be kept in %1: %2"_qs)
                     .arg(path, problem));
     }
+}
+
+// The row directions kept beside the machine files of `compileName`, from
+// this run or an earlier one; none when there are none or they do not read.
+std::vector<std::uint8_t> KeptRowDirections(const QString& compileName) {
+    // One byte a compiled row: far more than any canvas has rows.
+    constexpr qint64 kMostRowDirectionBytes = qint64{1} << 26;
+    const auto read =
+        platform::readRegularFile(RowDirectionsFile(compileName), kMostRowDirectionBytes);
+    const QByteArray* bytes = std::get_if<QByteArray>(&read);
+    return bytes != nullptr ? std::vector<std::uint8_t>(bytes->begin(), bytes->end())
+                            : std::vector<std::uint8_t>{};
 }
 
 QString JoinedMessages(const CompileRunOutcome& outcome) {
@@ -246,8 +259,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
     if (!ReportOutcome(outcome)) {
         return false;
     }
-    m_compile->m_rowDirections = dataFolder.RowDirections();
-    KeepRowDirections(m_strCompileName, m_compile->m_rowDirections);
+    KeepRowDirections(m_strCompileName, dataFolder.RowDirections());
     if (pack && !ChangeToHCD(record)) {
         Message(u"The HCD file could not be made."_qs);
         return true;
@@ -288,10 +300,6 @@ compile::tagMachineCompileInfo CVelmarType::MachineCompileInfo() {
     return info;
 }
 
-const std::vector<std::uint8_t>& CVelmarType::RowDirections() const {
-    return m_compile->m_rowDirections;
-}
-
 bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
     compile::tagMachineCompileInfo info = MachineCompileInfo();
     const compile::tagBuildHcdInfo build{};
@@ -301,11 +309,12 @@ bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
     if (compile::CCompileImpl::CF_1(base, info, record, build, kind) == 0) {
         return false;
     }
-    if (m_compile->m_rowDirections.empty()) {
+    const std::vector<std::uint8_t> directions = KeptRowDirections(m_strCompileName);
+    if (directions.empty()) {
         return true;
     }
     compile::tagDataBufferInfo rowMap;
-    if (!rowMap.Alloc(m_compile->m_rowDirections)) {
+    if (!rowMap.Alloc(directions)) {
         return false;
     }
     rowMap.width = 1;

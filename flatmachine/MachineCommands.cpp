@@ -76,7 +76,7 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
         case command::DisplayYarnDirection:
             return PasteYarnDirection(host, documentPath);
         case command::ChangeToHcd:
-            return ExecuteChangeToHCD();
+            return ExecuteChangeToHCD(documentPath);
         case command::MachineType:
             return ExecuteMachineType(mainWindow);
         case command::CraftBill:
@@ -236,7 +236,12 @@ bool CVelmarType::SplitYarns(CommandHost& host) {
                                    .indicator = kCarrierIndicator});
 }
 
-bool CVelmarType::ExecuteChangeToHCD() {
+bool CVelmarType::ExecuteChangeToHCD(const QString& documentPath) {
+    // A pattern opened again packs the machine files an earlier session
+    // compiled beside it.
+    if (m_strCompileName.isEmpty() && IsPatternDocumentPath(documentPath)) {
+        m_strCompileName = CompileFile(documentPath, u".BMP");
+    }
     compile::tagMachineCompileParameter record;
     if (m_strCompileName.isEmpty() || !BuildCompileParameter(record)) {
         Message(u"The HCD file could not be made."_qs);

@@ -375,9 +375,6 @@ public:
     std::unique_ptr<QImage> YarnDirection(const QString& path,
                                           const stitchbed::CanvasInfoTag& canvas,
                                           std::uint8_t typeId, std::uint8_t group);
-    // The row directions that the last successful compile gave, one byte
-    // a pattern row from the bottom.
-    const std::vector<std::uint8_t>& RowDirections() const;
     // Keeps the document `path` and writes beside it, under its name, the
     // files the compile program reads: the knit, intarsia, jacquard and
     // function-line canvases (.BMP, .INA, .JQD, .OPT), the needle row (.PXP),
@@ -612,7 +609,8 @@ private:
     // view, or without one within its data rectangle; `area` takes those
     // cells' bounds. Null otherwise.
     const QImage* JacquardRepairRange(CommandHost& host, platform::Rect& area);
-    bool ExecuteChangeToHCD();
+    // Packs the machine files of the pattern at `documentPath` into its HCD file.
+    bool ExecuteChangeToHCD(const QString& documentPath);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops
     // and the machine's lists; false when the knit canvases cannot be read.
     bool BuildCompileParameter(compile::tagMachineCompileParameter& record);

@@ -589,10 +589,14 @@ TEST_F(CompileActionTest, ADrawnPatternIsSavedCheckedAndCompiledIntoItsMachineFi
     EXPECT_EQ(cntfile::ReadCntFile(Span(handCnt))->pages, cntfile::ReadCntFile(Span(cnt))->pages);
 }
 
+// Also when the pattern compiled in an earlier session is opened again.
 TEST_F(CompileActionTest, ChangeToHcdPacksTheCompiledFilesWithTheCompilesRowDirections) {
     vektest::presenter().scriptFile(m_document);
     Compile();
     ASSERT_TRUE(QFileInfo::exists(m_base + u".CNT"_qs)) << BoxTexts().join(u'\n').toStdString();
+    CloseAll();
+    m_documents.openDocumentFile(m_document);
+    ASSERT_NE(m_documents.activeDocument(), nullptr);
     vektest::presenter().clear();
     QToolBar bar;
     EXPECT_TRUE(Document().GetStitchbed()->ExecMachineMenu(42897, &m_frame, m_document, bar));

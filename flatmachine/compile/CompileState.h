@@ -19,9 +19,6 @@ struct CompileState {
 
     CompileOptions m_compileOptions;
     ExpandConversion m_expandConversion = ConvertSavedDocument;
-    // The row directions of the last successful compile, one byte a pattern
-    // row from the bottom.
-    std::vector<std::uint8_t> m_rowDirections;
     std::vector<compile::tagGlovesChainStep> m_glovesChain;
     // The first field of the build record of every HCD file written.
     int m_nBuildHcdFlag = 1;

@@ -165,7 +165,8 @@ TEST_F(CompileCommand, TheSavedPatternIsCompiledWithItsOwnRowDirections) {
     EXPECT_TRUE(arguments.contains(u"QUIET=1"_qs));
     EXPECT_FALSE(arguments.contains(u"BREVANE=1"_qs));
     EXPECT_EQ(arguments.back(), u"marker"_qs) << "the suite's own mode reaches the program";
-    EXPECT_EQ(m_machine->RowDirections(), (std::vector<std::uint8_t>{1, 2, 1}));
+    EXPECT_EQ(vektest::readFile(m_folder + u"A.YND"_qs), QByteArray::fromHex("010201"))
+        << "the row directions kept beside the machine files";
     EXPECT_TRUE(Sent(stitchbed::WM_PATTERN_COMPILED));
     EXPECT_TRUE(Sent(stitchbed::WM_SET_FRAME_STATE));
     EXPECT_TRUE(Boxes().isEmpty());
@@ -198,7 +199,7 @@ TEST_F(CompileCommand, AFailedCompileShowsTheProgramsMessagesAndTellsNoOne) {
     EXPECT_EQ(Boxes(),
               QStringList{u"3 row yarn error!\nThe compile program stopped with exit code 3."_qs});
     EXPECT_FALSE(Sent(stitchbed::WM_PATTERN_COMPILED));
-    EXPECT_TRUE(m_machine->RowDirections().empty());
+    EXPECT_FALSE(QFileInfo::exists(m_folder + u"A.YND"_qs));
 }
 
 TEST_F(CompileCommand, NothingIsCompiledWithoutTheProgramOrASavedVekDocument) {
