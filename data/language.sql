@@ -2345,4 +2345,5 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Palm', 'Palm', '手掌'),
     (0, 'Front->Back', 'Front->Back', '前翻后'),
     (0, 'Back->Front', 'Back->Front', '后翻前'),
-    (0, 'Craft Files', 'Craft Files', '工艺文件');
+    (0, 'Craft Files', 'Craft Files', '工艺文件'),
+    (0, 'no stitch was compiled: no row of the pattern knits anything.', 'no stitch was compiled: no row of the pattern knits anything.', '没有编译出任何线圈：花样中没有一行编织任何内容。');
