@@ -2346,4 +2346,5 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Front->Back', 'Front->Back', '前翻后'),
     (0, 'Back->Front', 'Back->Front', '后翻前'),
     (0, 'Craft Files', 'Craft Files', '工艺文件'),
-    (0, 'no stitch was compiled: no row of the pattern knits anything.', 'no stitch was compiled: no row of the pattern knits anything.', '没有编译出任何线圈：花样中没有一行编织任何内容。');
+    (0, 'no stitch was compiled: no row of the pattern knits anything.', 'no stitch was compiled: no row of the pattern knits anything.', '没有编译出任何线圈：花样中没有一行编织任何内容。'),
+    (0, 'The transfer password has a character that the system code page cannot hold, so it cannot be sent. Nothing was converted.', 'The transfer password has a character that the system code page cannot hold, so it cannot be sent. Nothing was converted.', '转换服务的密码含有系统代码页无法表示的字符，因此无法发送。没有进行任何转换。');
