@@ -2347,4 +2347,5 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Back->Front', 'Back->Front', '后翻前'),
     (0, 'Craft Files', 'Craft Files', '工艺文件'),
     (0, 'no stitch was compiled: no row of the pattern knits anything.', 'no stitch was compiled: no row of the pattern knits anything.', '没有编译出任何线圈：花样中没有一行编织任何内容。'),
-    (0, 'The transfer password has a character that the system code page cannot hold, so it cannot be sent. Nothing was converted.', 'The transfer password has a character that the system code page cannot hold, so it cannot be sent. Nothing was converted.', '转换服务的密码含有系统代码页无法表示的字符，因此无法发送。没有进行任何转换。');
+    (0, 'The transfer password has a character that the system code page cannot hold, so it cannot be sent. Nothing was converted.', 'The transfer password has a character that the system code page cannot hold, so it cannot be sent. Nothing was converted.', '转换服务的密码含有系统代码页无法表示的字符，因此无法发送。没有进行任何转换。'),
+    (0, 'The pattern %1 opens read-only: it cannot be saved where it is (%2). Your changes can be saved only under another name.', 'The pattern %1 opens read-only: it cannot be saved where it is (%2). Your changes can be saved only under another name.', '花样 %1 以只读方式打开：无法在原位置保存（%2）。您的修改只能以其他名称保存。');

@@ -15,6 +15,7 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/action/BaseActionPage.h"
 #include "machinebase/action/BaseActionView.h"
+#include "platform/archive/ReplaceablePlace.h"
 #include "platform/journal/Journal.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "settings/boxes/Message.h"
@@ -147,11 +148,17 @@ bool CTarvexDoc::OnOpenDocument(const QString& path) {
     m_bConverted = false;
     // A read-only document's recovery copy is the other editor's.
     const bool recovered = !m_readOnly && offerRecovery(m_strPathName);
+    const std::optional<QString> unwritable =
+        m_readOnly ? std::nullopt : platform::whyNotReplaceable(m_strPathName);
+    m_readOnly = m_readOnly || unwritable;
     m_diskStamp = DiskStamp::Of(m_strPathName);
     if (!CDrawDoc::OnOpenDocument(recovered ? RecoveryPath(m_strPathName) : m_strPathName)) {
         m_bViewsBuilt = false;
         m_lock.reset();
         return false;
+    }
+    if (unwritable) {
+        tellOpenedReadOnly(m_strPathName, *unwritable);
     }
     takePathName(m_strPathName);
     CLanguageHelper::SetLanguageType(static_cast<std::uint32_t>(GetMachineType()));
@@ -189,6 +196,12 @@ bool CTarvexDoc::lockForOpening(const QString& path) {
                        u"Open it read-only? Your changes can then be saved only under another "
                        u"name."),
                platform::BoxButtons::YesNo, platform::BoxIcon::Warning) == platform::BoxAnswer::Yes;
+}
+
+void CTarvexDoc::tellOpenedReadOnly(const QString& path, const QString& reason) {
+    Message(Translated(u"The pattern %1 opens read-only: it cannot be saved where it is (%2). Your "
+                       u"changes can be saved only under another name.")
+                .arg(path, reason));
 }
 
 bool CTarvexDoc::offerRecovery(const QString& path) {

@@ -12,6 +12,7 @@
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadOnlyPlace.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -333,6 +334,51 @@ TEST_F(TarvexDocTest, ASaveThatRunsOutOfRoomKeepsTheLastSave) {
     EXPECT_TRUE(m_document.IsModified());
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(path));
+}
+
+// A file that cannot be saved where it is opens read-only, saying why,
+// instead of failing only at the next save.
+TEST_F(TarvexDocTest, APatternThatCannotBeSavedWhereItIsOpensReadOnly) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
+        const QString path =
+            QDir(vektest::scratchFolder()).filePath(folder ? u"FOLDER.VEK"_qs : u"FILE.VEK"_qs);
+        {
+            vektest::RecordingFrame frame;
+            CTarvexDoc saved(Environment(frame));
+            vektest::PlainWindow window(saved);
+            ASSERT_TRUE(saved.OnNewDocument());
+            ASSERT_TRUE(saved.OnSaveDocument(path));
+            saved.OnCloseDocument();
+        }
+        const QByteArray lastSave = vektest::readFile(path);
+        const vektest::ReadOnlyPlace place(folder ? QFileInfo(path).path() : path);
+        if (!place.held()) {
+            GTEST_SKIP() << "no place here can be made read-only";
+        }
+        vektest::RecordingFrame frame;
+        CTarvexDoc opened(Environment(frame));
+        vektest::PlainWindow window(opened);
+        vektest::presenter().clear();
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        EXPECT_TRUE(opened.IsReadOnly());
+        ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+        const QString told = vektest::presenter().boxes()[0].text;
+        EXPECT_TRUE(
+            told.startsWith(u"The pattern %1 opens read-only: it cannot be saved where it "
+                            u"is ("_qs.arg(path)))
+            << told.toStdString();
+
+        Cell(opened, 1, 1) = 5;
+        opened.SetModifiedFlag(true);
+        vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+        EXPECT_FALSE(opened.DoFileSave());
+        EXPECT_TRUE(vektest::presenter().boxes().back().text.contains(
+            u"is open read-only and cannot be saved under its own name"_qs));
+        EXPECT_EQ(vektest::readFile(path), lastSave);
+        opened.SetModifiedFlag(false);
+        opened.OnCloseDocument();
+    }
 }
 
 TEST_F(TarvexDocTest, TheRecoveryCopyFollowsSaveAs) {
