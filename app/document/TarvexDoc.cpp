@@ -18,6 +18,7 @@
 #include "platform/archive/ReplaceablePlace.h"
 #include "platform/journal/Journal.h"
 #include "platform/presenter/MessagePresenter.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/MainSettings.h"
 
@@ -372,8 +373,17 @@ void CTarvexDoc::AutoSave() {
     const QString recovery = RecoveryPath(m_strTitle);
     const platform::StorageStatus written =
         PatternDocumentStore::Save(recovery, m_strMachineDll, *GetStitchbed(), *this);
-    if (!written) {
+    if (written) {
+        ForgetUnaskedWriteFailure(recovery);
+    } else {
         logFailure(__LINE__, u"auto-save to %1: %2"_qs.arg(recovery, written.error()));
+        if (IsNewUnaskedWriteFailure(recovery)) {
+            Message(Translated(u"The automatic save to %1 failed: %2\nYour changes are kept only "
+                               u"in the editor until you save the pattern. Further failures are "
+                               u"not told until an automatic save succeeds.")
+                        .arg(recovery, written.error()),
+                    {}, MB_OK | MB_ICONWARNING);
+        }
     }
     // The pattern itself is still unsaved: closing asks, and Save stays on.
     SetModifiedFlag(true);

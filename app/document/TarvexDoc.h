@@ -75,7 +75,8 @@ public:
     // drops the recovery copy.
     bool SaveModified();
     void OnCloseDocument() override;
-    // Writes a recovery copy of a modified, saved document beside its file.
+    // Writes a recovery copy of a modified, saved document beside its file;
+    // a failure is told once, until an automatic save succeeds again.
     void AutoSave();
 
     const QString& GetPathName() const { return m_strPathName; }

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <functional>
 
 #include <unistd.h>
@@ -334,6 +335,38 @@ TEST_F(TarvexDocTest, ASaveThatRunsOutOfRoomKeepsTheLastSave) {
     EXPECT_TRUE(m_document.IsModified());
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(path));
+}
+
+// The timer saves on without asking: its failure is told at the first
+// one, and again only after an automatic save went through.
+TEST_F(TarvexDocTest, AFailedAutoSaveIsToldOnceUntilOneSucceeds) {
+    const QString path = PatternPath(u"AUTOFULL.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    const auto autoSaveOnAFullDisk = [this](int times) {
+        const vektest::FileSizeLimit full(0);
+        for (int time = 0; time < times; ++time) {
+            Cell(m_document, 1, 1) = static_cast<std::uint8_t>(time + 2);
+            m_document.SetModifiedFlag(true);
+            m_document.AutoSave();
+        }
+    };
+    const QString recovery = CTarvexDoc::RecoveryPath(path);
+    const auto toldOfTheFullDisk = [&recovery] {
+        const std::vector<platform::MessageBox>& boxes = vektest::presenter().boxes();
+        return boxes.size() == 1 && boxes[0].text.contains(recovery) &&
+               boxes[0].text.contains(qt_error_string(EFBIG));
+    };
+    vektest::presenter().clear();
+    autoSaveOnAFullDisk(3);
+    EXPECT_TRUE(toldOfTheFullDisk());
+    EXPECT_TRUE(m_document.IsModified());
+
+    vektest::presenter().clear();
+    m_document.AutoSave();
+    EXPECT_TRUE(vektest::presenter().boxes().empty());
+    EXPECT_TRUE(QFileInfo::exists(recovery));
+    autoSaveOnAFullDisk(2);
+    EXPECT_TRUE(toldOfTheFullDisk()) << "told again after one went through";
 }
 
 // A file that cannot be saved where it is opens read-only, saying why,
