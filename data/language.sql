@@ -2354,4 +2354,8 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Palm', 'Palm', '手掌'),
     (0, 'Front->Back', 'Front->Back', '前翻后'),
     (0, 'Back->Front', 'Back->Front', '后翻前'),
-    (0, 'Craft Files', 'Craft Files', '工艺文件');
+    (0, 'Craft Files', 'Craft Files', '工艺文件'),
+    (0, 'no stitch was compiled: no row of the pattern knits anything.', 'no stitch was compiled: no row of the pattern knits anything.', '没有编译出任何线圈：花样中没有一行编织任何内容。'),
+    (0, 'The transfer password has a character that the system code page cannot hold, so it cannot be sent. Nothing was converted.', 'The transfer password has a character that the system code page cannot hold, so it cannot be sent. Nothing was converted.', '转换服务的密码含有系统代码页无法表示的字符，因此无法发送。没有进行任何转换。'),
+    (0, 'The pattern %1 opens read-only: it cannot be saved where it is (%2). Your changes can be saved only under another name.', 'The pattern %1 opens read-only: it cannot be saved where it is (%2). Your changes can be saved only under another name.', '花样 %1 以只读方式打开：无法在原位置保存（%2）。您的修改只能以其他名称保存。'),
+    (0, 'The automatic save to %1 failed: %2' || char(10) || 'Your changes are kept only in the editor until you save the pattern. Further failures are not told until an automatic save succeeds.', 'The automatic save to %1 failed: %2' || char(10) || 'Your changes are kept only in the editor until you save the pattern. Further failures are not told until an automatic save succeeds.', '自动保存到 %1 失败：%2' || char(10) || '在您保存花样之前，您的修改只保存在编辑器中。在自动保存再次成功之前，不再提示之后的失败。');

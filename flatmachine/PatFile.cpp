@@ -6,9 +6,9 @@
 #include "compiler/exports/CompileImpl.h"
 #include "flatmachine/compile/CompileState.h"
 #include "language/LanguageHelper.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "platform/support/ByteOrder.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/FileKinds.h"
 
@@ -86,11 +86,7 @@ bool CVelmarType::SavePatFile(const QString& path, const CanvasInfoTag* canvas,
     if (!image) {
         return false;
     }
-    if (!platform::writeFileAtomically(path, QByteArrayView(*image))) {
-        Message(u"can not create file"_qs);
-        return false;
-    }
-    return true;
+    return WriteFileOrTell(path, QByteArrayView(*image));
 }
 
 bool CVelmarType::SaveHcdFile(const QString& path, const CanvasInfoTag* canvas,

@@ -78,7 +78,7 @@ bool StageDownloads(const std::vector<const DownloadFileInfo*>& records,
             return false;
         }
         if (!platform::ExtractCabinetMember(staged + QStringLiteral(".CAB"), record->name,
-                                            folders.stage, problem) ||
+                                            record->size, folders.stage, problem) ||
             !matchesEntry(staged, *record, problem)) {
             QFile::remove(staged);
             return false;

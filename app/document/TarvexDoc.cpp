@@ -15,8 +15,10 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/action/BaseActionPage.h"
 #include "machinebase/action/BaseActionView.h"
+#include "platform/archive/ReplaceablePlace.h"
 #include "platform/journal/Journal.h"
 #include "platform/presenter/MessagePresenter.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/MainSettings.h"
 
@@ -147,11 +149,17 @@ bool CTarvexDoc::OnOpenDocument(const QString& path) {
     m_bConverted = false;
     // A read-only document's recovery copy is the other editor's.
     const bool recovered = !m_readOnly && offerRecovery(m_strPathName);
+    const std::optional<QString> unwritable =
+        m_readOnly ? std::nullopt : platform::whyNotReplaceable(m_strPathName);
+    m_readOnly = m_readOnly || unwritable;
     m_diskStamp = DiskStamp::Of(m_strPathName);
     if (!CDrawDoc::OnOpenDocument(recovered ? RecoveryPath(m_strPathName) : m_strPathName)) {
         m_bViewsBuilt = false;
         m_lock.reset();
         return false;
+    }
+    if (unwritable) {
+        tellOpenedReadOnly(m_strPathName, *unwritable);
     }
     takePathName(m_strPathName);
     CLanguageHelper::SetLanguageType(static_cast<std::uint32_t>(GetMachineType()));
@@ -189,6 +197,12 @@ bool CTarvexDoc::lockForOpening(const QString& path) {
                        u"Open it read-only? Your changes can then be saved only under another "
                        u"name."),
                platform::BoxButtons::YesNo, platform::BoxIcon::Warning) == platform::BoxAnswer::Yes;
+}
+
+void CTarvexDoc::tellOpenedReadOnly(const QString& path, const QString& reason) {
+    Message(Translated(u"The pattern %1 opens read-only: it cannot be saved where it is (%2). Your "
+                       u"changes can be saved only under another name.")
+                .arg(path, reason));
 }
 
 bool CTarvexDoc::offerRecovery(const QString& path) {
@@ -359,8 +373,17 @@ void CTarvexDoc::AutoSave() {
     const QString recovery = RecoveryPath(m_strTitle);
     const platform::StorageStatus written =
         PatternDocumentStore::Save(recovery, m_strMachineDll, *GetStitchbed(), *this);
-    if (!written) {
+    if (written) {
+        ForgetUnaskedWriteFailure(recovery);
+    } else {
         logFailure(__LINE__, u"auto-save to %1: %2"_qs.arg(recovery, written.error()));
+        if (IsNewUnaskedWriteFailure(recovery)) {
+            Message(Translated(u"The automatic save to %1 failed: %2\nYour changes are kept only "
+                               u"in the editor until you save the pattern. Further failures are "
+                               u"not told until an automatic save succeeds.")
+                        .arg(recovery, written.error()),
+                    {}, MB_OK | MB_ICONWARNING);
+        }
     }
     // The pattern itself is still unsaved: closing asks, and Save stays on.
     SetModifiedFlag(true);

@@ -32,8 +32,8 @@ class RecentFileList;
 // document file and the compile input files beside it, keeps a recovery copy
 // on auto-save, and offers its views the services that keep them in step.
 // While it is open it holds the lock of its file, so that another editor
-// opens the same file only read-only; a read-only document is saved only
-// under another name.
+// opens the same file only read-only; a file that cannot be saved where it is
+// opens read-only too; a read-only document is saved only under another name.
 class CTarvexDoc : public sketchkit::CDrawDoc, private DocumentParts {
 public:
     // What the document needs of the running editor.
@@ -75,11 +75,13 @@ public:
     // drops the recovery copy.
     bool SaveModified();
     void OnCloseDocument() override;
-    // Writes a recovery copy of a modified, saved document beside its file.
+    // Writes a recovery copy of a modified, saved document beside its file;
+    // a failure is told once, until an automatic save succeeds again.
     void AutoSave();
 
     const QString& GetPathName() const { return m_strPathName; }
-    // Another editor held the file's lock when it was opened.
+    // Another editor held the file's lock when it was opened, or the file
+    // cannot be saved where it is.
     bool IsReadOnly() const { return m_readOnly; }
     // An imported pattern takes the name it was given, unless the document
     // already has a file of its own: then only its entry in the main
@@ -144,6 +146,9 @@ private:
     bool saveFile(const QString& path);
     stitchbed::CBaseActionView* FindActionView() const;
     bool offerRecovery(const QString& path);
+    // Tells why the pattern at `path` opened read-only though no other
+    // editor has it: `reason` keeps it from being saved there.
+    static void tellOpenedReadOnly(const QString& path, const QString& reason);
     QString displayName() const;
     // Takes the lock of the file at `path`; false when another editor holds
     // it and the user would not open the file read-only.

@@ -12,6 +12,7 @@
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadOnlyPlace.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <functional>
 
 #include <unistd.h>
@@ -333,6 +335,83 @@ TEST_F(TarvexDocTest, ASaveThatRunsOutOfRoomKeepsTheLastSave) {
     EXPECT_TRUE(m_document.IsModified());
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
     EXPECT_TRUE(vektest::presenter().boxes().front().text.contains(path));
+}
+
+// The timer saves on without asking: its failure is told at the first
+// one, and again only after an automatic save went through.
+TEST_F(TarvexDocTest, AFailedAutoSaveIsToldOnceUntilOneSucceeds) {
+    const QString path = PatternPath(u"AUTOFULL.VEK"_qs);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    const auto autoSaveOnAFullDisk = [this](int times) {
+        const vektest::FileSizeLimit full(0);
+        for (int time = 0; time < times; ++time) {
+            Cell(m_document, 1, 1) = static_cast<std::uint8_t>(time + 2);
+            m_document.SetModifiedFlag(true);
+            m_document.AutoSave();
+        }
+    };
+    const QString recovery = CTarvexDoc::RecoveryPath(path);
+    const auto toldOfTheFullDisk = [&recovery] {
+        const std::vector<platform::MessageBox>& boxes = vektest::presenter().boxes();
+        return boxes.size() == 1 && boxes[0].text.contains(recovery) &&
+               boxes[0].text.contains(qt_error_string(EFBIG));
+    };
+    vektest::presenter().clear();
+    autoSaveOnAFullDisk(3);
+    EXPECT_TRUE(toldOfTheFullDisk());
+    EXPECT_TRUE(m_document.IsModified());
+
+    vektest::presenter().clear();
+    m_document.AutoSave();
+    EXPECT_TRUE(vektest::presenter().boxes().empty());
+    EXPECT_TRUE(QFileInfo::exists(recovery));
+    autoSaveOnAFullDisk(2);
+    EXPECT_TRUE(toldOfTheFullDisk()) << "told again after one went through";
+}
+
+// A file that cannot be saved where it is opens read-only, saying why,
+// instead of failing only at the next save.
+TEST_F(TarvexDocTest, APatternThatCannotBeSavedWhereItIsOpensReadOnly) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
+        const QString path =
+            QDir(vektest::scratchFolder()).filePath(folder ? u"FOLDER.VEK"_qs : u"FILE.VEK"_qs);
+        {
+            vektest::RecordingFrame frame;
+            CTarvexDoc saved(Environment(frame));
+            vektest::PlainWindow window(saved);
+            ASSERT_TRUE(saved.OnNewDocument());
+            ASSERT_TRUE(saved.OnSaveDocument(path));
+            saved.OnCloseDocument();
+        }
+        const QByteArray lastSave = vektest::readFile(path);
+        const vektest::ReadOnlyPlace place(folder ? QFileInfo(path).path() : path);
+        if (!place.held()) {
+            GTEST_SKIP() << "no place here can be made read-only";
+        }
+        vektest::RecordingFrame frame;
+        CTarvexDoc opened(Environment(frame));
+        vektest::PlainWindow window(opened);
+        vektest::presenter().clear();
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        EXPECT_TRUE(opened.IsReadOnly());
+        ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+        const QString told = vektest::presenter().boxes()[0].text;
+        EXPECT_TRUE(
+            told.startsWith(u"The pattern %1 opens read-only: it cannot be saved where it "
+                            u"is ("_qs.arg(path)))
+            << told.toStdString();
+
+        Cell(opened, 1, 1) = 5;
+        opened.SetModifiedFlag(true);
+        vektest::presenter().scriptAnswer(platform::BoxAnswer::No);
+        EXPECT_FALSE(opened.DoFileSave());
+        EXPECT_TRUE(vektest::presenter().boxes().back().text.contains(
+            u"is open read-only and cannot be saved under its own name"_qs));
+        EXPECT_EQ(vektest::readFile(path), lastSave);
+        opened.SetModifiedFlag(false);
+        opened.OnCloseDocument();
+    }
 }
 
 TEST_F(TarvexDocTest, TheRecoveryCopyFollowsSaveAs) {

@@ -756,6 +756,9 @@ public:
     void RunFirstStages();
     void CompileRows();
     void RunEndStages();
+    // Some emitted page has a system with a front PAT line: the compile
+    // knits something.
+    bool AnyPageKnits() const;
 
     // The start sequence of a machine that marks its pages without a comb:
     // twelve PAT lines of repeating codes over the needles the bottom row

@@ -333,6 +333,10 @@ void CCompileCore::RunEndStages() {
     if (HasFrontPatLine()) {
         EmitPage(false);
     }
+    // Only the end page would follow: a machine file that knits nothing.
+    if (!AnyPageKnits()) {
+        throw CCompileException(kErrorNothingKnitted);
+    }
     // The program ends on an odd page, as the carriage began.
     if (m_Pages.size() % 2 == 0) {
         EmitPage(false);
@@ -365,6 +369,17 @@ void CCompileCore::RunEndStages() {
     WriteRowMapPart();
     WriteCntPart();
     ShowCompileReport();
+}
+
+bool CCompileCore::AnyPageKnits() const {
+    return std::any_of(m_Pages.begin(), m_Pages.end(), [](const tagCntDataPage& page) {
+        for (int system = 1; system <= CntMaxSystems; ++system) {
+            if (page.GetPatLine(system, true) != 0) {
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 }  // namespace compile

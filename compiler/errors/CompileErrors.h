@@ -42,4 +42,8 @@ inline constexpr std::uint32_t kErrorRuntime = 53;
 // "%d row yarn direction not match."
 inline constexpr std::uint32_t kErrorPartnerSide = 62;
 
+// The messages after the table's own, numbered from 1000 (CompileMessages.cpp).
+// "no stitch was compiled: no row of the pattern knits anything."
+inline constexpr std::uint32_t kErrorNothingKnitted = 1000;
+
 }  // namespace compile

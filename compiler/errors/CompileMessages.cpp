@@ -1,5 +1,6 @@
 #include "compiler/errors/CompileMessages.h"
 
+#include "compiler/errors/CompileErrors.h"
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"
 
@@ -116,6 +117,12 @@ constexpr bool numberedInOrder() {
 }
 static_assert(numberedInOrder(), "compile messages 1 to 85 in order, then the terminator");
 
+// Failures the table above has no text for, numbered from 1000 so that its
+// codes and its terminator keep their meaning.
+constexpr std::array<CompileMessage, 1> kAddedMessages{{
+    {kErrorNothingKnitted, u"no stitch was compiled: no row of the pattern knits anything."},
+}};
+
 struct ConverterMessage {
     int code;
     std::u16string_view text;
@@ -167,6 +174,11 @@ bool translate(std::u16string_view base, QString& text) {
 }  // namespace
 
 bool GetCompileMessage(std::uint32_t code, QString& text) {
+    for (const CompileMessage& added : kAddedMessages) {
+        if (added.code == code) {
+            return translate(added.text, text);
+        }
+    }
     return translate(baseText(kCompileMessages, code), text);
 }
 

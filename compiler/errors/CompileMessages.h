@@ -10,7 +10,8 @@
 
 // The compiler library says everything to the user by number: compile errors,
 // warnings, the caption of its boxes, progress texts and report lines are the
-// compile messages 1 to 85; the failures of the foreign-format converters are
+// compile messages 1 to 85, and from 1000 on the failures that this table
+// lacks a text for; the failures of the foreign-format converters are
 // negative converter codes. Every text is an English base text translated at
 // the moment it is used.
 

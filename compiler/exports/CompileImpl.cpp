@@ -131,7 +131,7 @@ int CCompileImpl::CF_C(const QString& /*path*/, std::uint32_t /*value*/) {
 int CCompileImpl::CF_D(const QString& basePath, std::uint32_t kind, const QString& userCode,
                        const QString& password, const QString& machineId) {
     if (kind == kUnconvertibleKind || userCode.isEmpty() || password.isEmpty() ||
-        machineId.isEmpty()) {
+        machineId.isEmpty() || !TransferPasswordFitsCodePage(password)) {
         return 0;
     }
     const OnlineConversionFiles files(basePath);

@@ -5,6 +5,7 @@
 #include "compiler/transfer/TransferCorrections.h"
 #include "compiler/transfer/TransferPayload.h"
 #include "language/LanguageHelper.h"
+#include "platform/codepage/CodePage.h"
 #include "settings/boxes/Message.h"
 #include "utility/files/FileWrite.h"
 
@@ -59,6 +60,16 @@ OutputsRemovedOnFailure::~OutputsRemovedOnFailure() {
     for (const QString* output : {&m_files.cnt, &m_files.pat, &m_files.prm, &m_files.ytx}) {
         RemoveFile(*output);
     }
+}
+
+bool TransferPasswordFitsCodePage(const QString& password) {
+    if (platform::encodeAnsi(password)) {
+        return true;
+    }
+    Message(
+        u"The transfer password has a character that the system code page cannot hold, so "
+        u"it cannot be sent. Nothing was converted."_qs);
+    return false;
 }
 
 std::optional<std::vector<std::uint8_t>> PrepareTransferRequest(const tagHcdBufferInfo& parts,

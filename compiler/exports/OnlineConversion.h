@@ -41,6 +41,11 @@ private:
     bool m_kept = false;
 };
 
+// Whether the transfer password can be sent: the request carries it in the
+// system code page. False, told to the user without the password, when a
+// character of it has no form there.
+bool TransferPasswordFitsCodePage(const QString& password);
+
 // The masked request for the CNT part of the machine file read into
 // `parts`, once its PRM part (when there is one) and its PAT part are
 // written to their files. Nothing without a PAT part, or when a file cannot

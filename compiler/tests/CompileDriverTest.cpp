@@ -139,6 +139,20 @@ TEST(CompileDriver, MessagesLeaveOutTheRowsTheConversionInserted) {
     }
 }
 
+// Structure rows without a step knit nothing: the pages end as one empty
+// page, which is no machine file.
+TEST(CompileDriver, ACompileThatKnitsNoStitchFailsWithAMessage) {
+    DriverPattern pattern(CompileDriverWidth, 3);
+    for (std::uint32_t row = 0; row < 3; ++row) {
+        pattern.Func(row, 14, 1, 101);
+        pattern.Func(row, 14, 2, 0);
+    }
+    EXPECT_FALSE(pattern.Compile());
+    EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{u"no stitch was compiled: no row of the "
+                                                           u"pattern knits anything."_qs});
+    EXPECT_TRUE(pattern.Part(compile::CntSlot).IsEmpty());
+}
+
 // An economy(1) block still open after the last row fails once the SET
 // part is made: what the compile wrote is dropped with what the slots held.
 TEST(CompileDriver, AFailedCompileLeavesNoneOfItsParts) {

@@ -269,6 +269,17 @@ TEST_F(OnlineConversion, RefusesAtOnceWithoutKindOrCredentials) {
     EXPECT_TRUE(m_service.requests().empty());
 }
 
+TEST_F(OnlineConversion, APasswordTheCodePageCannotHoldIsToldAndNotSent) {
+    const QString password = u"knit\U0001F600"_qs;
+    EXPECT_EQ(Convert(kKind, kUser, password), 0);
+    EXPECT_TRUE(m_service.requests().empty());
+    ExpectNoOutputs();
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    const QString told = vektest::presenter().boxes()[0].text;
+    EXPECT_TRUE(told.startsWith(u"The transfer password has a character"_qs)) << told.toStdString();
+    EXPECT_FALSE(told.contains(password)) << "the password is never shown";
+}
+
 TEST_F(OnlineConversion, AMachineFileWithoutCntIsNamedAndNotSent) {
     WriteMachineFile({});
     EXPECT_EQ(Convert(), 0);

@@ -4,9 +4,9 @@
 #include "drawing/view/CenterCell.h"
 #include "drawing/view/NetworkView.h"
 #include "language/LanguageHelper.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/messages/WindowMessage.h"
 #include "platform/support/RegularFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/SchemeFile.h"
 
@@ -147,8 +147,8 @@ void CChgColorDlg::OnColorDoubleClicked(std::uint8_t colour) {
 
 void CChgColorDlg::OnSave() {
     const QString path = ChooseSchemeFile(platform::FileDialogKind::Save, kRcsFiles, m_strFilePath);
-    if (!path.isEmpty() && !platform::writeFileAtomically(path, RcsFileBytes(m_grid->Pairs()))) {
-        Message(u"can not create file"_qs);
+    if (!path.isEmpty()) {
+        WriteFileOrTell(path, RcsFileBytes(m_grid->Pairs()));
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "drawing/dialogs/ShadowOptions.h"
 #include "platform/archive/Archive.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/archive/ValuePairFile.h"
 #include "platform/archive/ValuePairs.h"
 #include "platform/support/RegularFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/SchemeFile.h"
 #include "settings/groups/DrawingToolSettings.h"
@@ -59,11 +59,7 @@ bool ExportShadowSettings(QString& rememberedPath) {
     if (path.isEmpty()) {
         return false;
     }
-    if (!platform::writeFileAtomically(path, SaveShadowFile())) {
-        Message(u"can not create file"_qs);
-        return false;
-    }
-    return true;
+    return WriteFileOrTell(path, SaveShadowFile());
 }
 
 bool ImportShadowSettings(QString& rememberedPath) {

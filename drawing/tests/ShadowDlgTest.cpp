@@ -200,9 +200,11 @@ TEST_F(ShadowSetting, FileNamesAndUnopenableFilesAreRefused) {
     EXPECT_FALSE(sketchkit::ImportShadowSettings(remembered));
     vektest::presenter().scriptFile(path(u"no/such/folder.SHS"_qs));
     EXPECT_FALSE(sketchkit::ExportShadowSettings(remembered));
-    EXPECT_EQ(boxTexts(),
-              (std::vector<QString>{u"file error"_qs, u"file error"_qs, u"can not open file"_qs,
-                                    u"can not create file"_qs}));
+    const std::vector<QString> told = boxTexts();
+    ASSERT_EQ(told.size(), 4u);
+    EXPECT_EQ(std::vector<QString>(told.begin(), told.begin() + 3),
+              (std::vector<QString>{u"file error"_qs, u"file error"_qs, u"can not open file"_qs}));
+    EXPECT_TRUE(tellsFileNotCreated(told[3], path(u"no/such/folder.SHS"_qs)));
     EXPECT_EQ(remembered, path(u"no/such/folder.SHS"_qs));
 }
 

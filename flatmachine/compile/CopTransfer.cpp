@@ -2,10 +2,10 @@
 
 #include "language/LanguageHelper.h"
 #include "platform/archive/Archive.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/archive/ValuePairFile.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "platform/support/RegularFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/SchemeFile.h"
 
@@ -35,11 +35,7 @@ bool ExportCompileOptions(QString& rememberedPath, const platform::ArchiveWriter
     if (path.isEmpty()) {
         return false;
     }
-    if (!platform::writeFileAtomically(path, platform::ValuePairFileBytes(pairList))) {
-        Message(u"can not create file"_qs);
-        return false;
-    }
-    return true;
+    return WriteFileOrTell(path, platform::ValuePairFileBytes(pairList));
 }
 
 std::optional<platform::ValuePairs> ImportCompileOptions(QString& rememberedPath) {

@@ -17,8 +17,8 @@
 #include "flatmachine/craft/imports/PlainweftOutline.h"
 #include "flatmachine/craft/imports/PlainweftRows.h"
 #include "language/LanguageHelper.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/support/RegularFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/SchemeFile.h"
 #include "settings/controls/FloatEdit.h"
@@ -616,9 +616,8 @@ bool CCraftCxDlg::ReadCraftFile(const QString& path, bool withParameters) {
 }
 
 bool CCraftCxDlg::WriteCraftFile(const QString& path) {
-    if (!platform::writeFileAtomically(
-            path, WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)))) {
-        Message(u"can not create file"_qs);
+    if (!WriteFileOrTell(path,
+                         WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)))) {
         return false;
     }
     ShowPath(path);
@@ -827,8 +826,8 @@ void CCraftCxDlg::LoadDefaultCraft() {
 }
 
 void CCraftCxDlg::SaveDefaultCraft() {
-    platform::writeFileAtomically(
-        DefaultCraftCxPath(), WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)));
+    WriteUnaskedFile(DefaultCraftCxPath(),
+                     WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)));
 }
 
 void CCraftCxDlg::OnPreview() {

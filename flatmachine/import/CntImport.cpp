@@ -375,8 +375,8 @@ private:
         CodeTypes types{};
         for (std::uint8_t code = 0; code < types.size(); ++code) {
             for (const bool ahead : {false, true}) {
-                types[code][ahead ? 1 : 0] =
-                    cntneedle::TypeSlot(cntneedle::GetActType(half, other, carriers, code, ahead));
+                types[code][ahead ? 1 : 0] = cntneedle::TypeSlot(cntneedle::GetActType(
+                    half, other, carriers, cntneedle::CleanCode(half, code), ahead));
             }
         }
         return types;

@@ -25,6 +25,15 @@ inline bool Selects(std::uint16_t word, std::uint8_t code) {
     return (word >> (code & 0x0F) & 1u) != 0;
 }
 
+// The code of a needle once its PAT line is cleaned for `half`: a code that
+// neither select word selects becomes 0, which select word bit 0 may then
+// select like any needle without a code; 0 and 15 stay.
+inline std::uint8_t CleanCode(const BedHalf& half, std::uint8_t code) {
+    const bool kept =
+        code == 0 || code == 15 || Selects(half.select0, code) || Selects(half.select1, code);
+    return kept ? code : 0;
+}
+
 // The type of a code that select word 0 selects.
 inline std::uint8_t SelectedType(const BedHalf& half, const BedHalf& other, bool otherVariant,
                                  bool carriers, bool code15Ahead) {
@@ -68,8 +77,9 @@ inline std::uint8_t VariantType(std::uint8_t action) {
     }
 }
 
-// The needle type of `code` in `half`, beside the other bed's half, for a
-// system with or without carriers; 0 for a code neither select word selects.
+// The needle type of the cleaned `code` in `half`, beside the other bed's
+// half, for a system with or without carriers; 0 for a code neither select
+// word selects.
 // `code15Ahead` is the scan rule of the actions without a type of their
 // own: whether the front line holds code 15 at this needle or to its right
 // (strictly to its right for the back half).
@@ -115,7 +125,7 @@ struct ColourRow {
 };
 
 using enum ColourRule;
-inline constexpr std::array<ColourRow, 26> kColourRows{{
+inline constexpr std::array<ColourRow, 28> kColourRows{{
     {0, 1, MarkedByCarrier, 9, 17}, {0, 2, ByCarrier, 5, 189},
     {0, 3, Transfer, 50, 40, 110},  {0, 4, RackedTransfer, 119, 118, 112},
     {0, 5, ByCarrier, 12, 12},      {0, 6, ByCarrier, 245, 245},
@@ -129,6 +139,7 @@ inline constexpr std::array<ColourRow, 26> kColourRows{{
     {6, 0, ByCarrier, 244, 244},    {6, 1, ByCarrier, 247, 247},
     {6, 2, ByCarrier, 14, 14},      {6, 6, ByCarrier, 248, 248},
     {6, 11, ByCarrier, 186, 186},   {11, 1, ByCarrier, 185, 185},
+    {11, 2, ByCarrier, 187, 187},   {11, 6, ByCarrier, 187, 187},
 }};
 
 // Types run from 0 to 11: the rows by (front, back), 0 for no row.

@@ -11,14 +11,17 @@
 #include "compiler/exports/CompileImpl.h"
 #include "machinebase/MainWindowMessages.h"
 #include "tests/support/ModalWindow.h"
+#include "utility/bitmap/BmpFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QToolBar>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -186,6 +189,37 @@ TEST(CntImport, NeedleTypesFollowTheSelectWordsAndTheAction) {
     EXPECT_EQ(GetActColor(0, 3, {.racking = 3}), 43);
     EXPECT_EQ(GetActColor(3, 0, {}), 100) << "not racked";
     EXPECT_EQ(GetActColor(3, 3, {}), 0) << "a pair without a colour";
+    for (const std::uint8_t back : {std::uint8_t{2}, std::uint8_t{6}}) {
+        EXPECT_EQ(GetActColor(11, back, {.carriers = true}), 187) << int{back};
+        EXPECT_EQ(GetActColor(11, back, {}), 187) << int{back};
+    }
+}
+
+// Cleaning sets the codes that neither select word selects to 0, so with
+// bit 0 selected they knit like the needles without a code; code 15 stays.
+TEST(CntImport, SelectWordBitZeroTakesTheCodesTheWordsLeaveOut) {
+    struct Case {
+        const char* name;
+        std::uint16_t select;
+        std::vector<int> knit;
+    };
+    for (const Case& c : {
+             Case{.name = "bit 0 set",
+            .select = CodeBit(0) | CodeBit(1),
+            .knit = {8, 8, 8, 0, 8, 8, 8, 8}},
+             Case{.name = "bit 0 clear", .select = CodeBit(1), .knit = {8, 0, 0, 0, 0, 0, 0, 0}},
+         }) {
+        SCOPED_TRACE(c.name);
+        CntSet set;
+        set.AddPatLine({1, 2, 0, 15, 0, 0, 0, 0});
+        CntSet::Knit(set.AddPage(), 1, 1, 2, c.select);
+        ASSERT_EQ(set.Decode().status, CntImportStatus::Imported);
+        std::vector<int> knit;
+        for (int x = 0; x < kCntImportNeedles; ++x) {
+            knit.push_back(set.KnitAt(0, x));
+        }
+        EXPECT_EQ(knit, c.knit);
+    }
 }
 
 TEST(CntImport, ATransferRowRackedByFewerThanSevenPitchesHasNoRackingValue) {
@@ -404,9 +438,11 @@ TEST(CntImport, TheJerseySamplesPlainRowsComeBackAsTheirStitches) {
 // into a scratch folder and the dialog answered with a path.
 class ImportCntCommand : public velmartest::MachineDatabaseCopy {
 protected:
+    explicit ImportCntCommand(QSize cells = {40, 30}) : m_cells(cells) {}
+
     void SetUp() override {
         MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(40, 30);
+        velmartest::UseShapedCanvases(m_cells.width(), m_cells.height());
         m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
         m_window.inspect = [this](const platform::WindowMessage& message) {
@@ -456,6 +492,7 @@ protected:
         QImage bitmap;
     };
 
+    const QSize m_cells;
     std::unique_ptr<velmar::CVelmarType> m_machine;
     velmartest::MessageLog m_window;
     std::vector<Handed> m_handed;
@@ -545,6 +582,82 @@ TEST_F(ImportCntCommand, TheDialogWantsAPathOfMoreThanSixCharacters) {
     vektest::whenModal<velmar::CImportCntDlg>([](velmar::CImportCntDlg& shown) { shown.reject(); });
     QToolBar bar;
     EXPECT_FALSE(m_machine->ExecMachineMenu(42948, &m_window, u"Untitled"_qs, bar));
+}
+
+// The jersey sample with colour 187 drawn into it, compiled by the compile
+// program, imported through the command and compiled again from the
+// imported canvases: the second import gives back what the first did.
+class CntRoundTrip : public ImportCntCommand {
+protected:
+    CntRoundTrip() : ImportCntCommand({24, 128}) {}
+
+    // The knit cells of colour `colour` in the canvases handed by an import
+    // of `bmp`'s compiled set, as (row from the bottom, needle).
+    std::set<std::pair<int, int>> CompiledAndImported(const QString& bmp, int colour) {
+        const pellok::test::RunResult run =
+            pellok::test::RunPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + bmp});
+        EXPECT_EQ(run.exitCode, 0) << run.messages.toStdString();
+        m_handed.clear();
+        EXPECT_TRUE(Import(bmp.chopped(4) + u".CNT"_qs)) << Boxes().join(u'\n').toStdString();
+        std::set<std::pair<int, int>> cells;
+        if (m_handed.size() != 4) {
+            ADD_FAILURE() << "no canvases handed";
+            return cells;
+        }
+        const QImage& knit = m_handed.front().bitmap;
+        for (int y = 0; y < knit.height(); ++y) {
+            for (int x = 0; x < knit.width(); ++x) {
+                if (knit.pixelIndex(x, y) == colour) {
+                    cells.emplace(knit.height() - 1 - y, x);
+                }
+            }
+        }
+        return cells;
+    }
+
+    // The handed canvases become the machine's, as the main window does.
+    void TakeHanded() {
+        for (const Handed& handed : m_handed) {
+            stitchbed::CanvasInfoTag* canvas = nullptr;
+            ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, handed.viewType));
+            const QRect place = handed.place.toQRect();
+            for (int y = 0; y < place.height(); ++y) {
+                std::memcpy(canvas->pBitmap->scanLine(place.top() + y) + place.left(),
+                            handed.bitmap.constScanLine(y),
+                            static_cast<std::size_t>(place.width()));
+            }
+        }
+    }
+};
+
+TEST_F(CntRoundTrip, Colour187KnitsAgainAfterACompileImportCompileRoundTrip) {
+    const QDir first(vektest::scratchFolder() + u"first"_qs);
+    ASSERT_TRUE(QDir().mkpath(first.path()));
+    const QDir sample(QStringLiteral(VEK_SAMPLES_FOLDER) + u"/jersey-cable"_qs);
+    for (const QString& file : sample.entryList(QDir::Files)) {
+        vektest::writeFile(first.filePath(file), vektest::readFile(sample.filePath(file)));
+    }
+    QImage drawn(first.filePath(u"SWATCH.BMP"_qs));
+    ASSERT_EQ(drawn.format(), QImage::Format_Indexed8);
+    for (const int x : {2, 3, 4, 5}) {
+        drawn.setPixel(x, drawn.height() - 3, 187);
+    }
+    ASSERT_TRUE(SaveBmpFile(drawn, first.filePath(u"SWATCH.BMP"_qs)));
+
+    const std::set<std::pair<int, int>> imported =
+        CompiledAndImported(first.filePath(u"SWATCH.BMP"_qs), 187);
+    ASSERT_FALSE(imported.empty()) << "colour 187 comes back from the machine file";
+    std::set<int> needles;
+    for (const auto& [row, x] : imported) {
+        needles.insert(x);
+    }
+    EXPECT_EQ(needles, (std::set<int>{2, 3, 4, 5}));
+
+    ASSERT_NO_FATAL_FAILURE(TakeHanded());
+    const QString again = vektest::scratchFolder() + u"again/SWATCH.VEK"_qs;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(again).path()));
+    ASSERT_TRUE(m_machine->CompileCanvas(again)) << Boxes().join(u'\n').toStdString();
+    EXPECT_EQ(CompiledAndImported(again.chopped(4) + u".BMP"_qs, 187), imported);
 }
 
 }  // namespace

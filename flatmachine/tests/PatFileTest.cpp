@@ -160,7 +160,10 @@ TEST_F(PatFiles, SavePatRefusesABitmapNameAndAFailedWriteSaysSo) {
     EXPECT_FALSE(SavePat(m_folder + u"A.BMP"_qs));
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"A.BMP"_qs));
     EXPECT_FALSE(SavePat(m_folder + u"missing/A.PAT"_qs));
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{u"file error"_qs, u"can not create file"_qs}));
+    ASSERT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts()[0], u"file error"_qs);
+    EXPECT_TRUE(tellsFileNotCreated(boxTexts()[1], m_folder + u"missing/A.PAT"_qs))
+        << boxTexts()[1].toStdString();
 }
 
 TEST_F(PatFiles, SavePatToAnHcdFileReplacesOnlyItsPatPart) {

@@ -4,9 +4,9 @@
 #include "flatmachine/workparams/WokFile.h"
 #include "flatmachine/workparams/WorkParamValues.h"
 #include "language/LanguageHelper.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "platform/support/RegularFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/FileKinds.h"
 
@@ -124,18 +124,12 @@ bool WorkFiles::Save(const compile::tagWorkParamData& params, int buildHcdFlag) 
 }
 
 bool WorkFiles::SaveFile(const QString& path, const compile::tagWorkParamData& params) {
-    bool written = false;
     if (HasFileNameSuffix(path, u".WOK")) {
-        written = platform::writeFileAtomically(path, View(WokFileBytes(params)));
-    } else {
-        SavRecord record = m_savRecord;
-        record.PutFrom(params);
-        written = platform::writeFileAtomically(path, View(record.Bytes()));
+        return WriteFileOrTell(path, View(WokFileBytes(params)));
     }
-    if (!written) {
-        Message(u"can not create file"_qs);
-    }
-    return written;
+    SavRecord record = m_savRecord;
+    record.PutFrom(params);
+    return WriteFileOrTell(path, View(record.Bytes()));
 }
 
 QString WorkFiles::SaveFilter() const {

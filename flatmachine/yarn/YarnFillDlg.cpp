@@ -2,9 +2,9 @@
 
 #include "flatmachine/workparams/WorkParamGridCtrl.h"
 #include "language/LanguageHelper.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/folders/FolderRules.h"
 #include "platform/support/RegularFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/SchemeFile.h"
 #include "settings/controls/PropertyItems.h"
@@ -283,7 +283,7 @@ void CYarnFillDlg::Refresh() {
 }
 
 void CYarnFillDlg::KeepDefaultPlan() {
-    platform::writeFileAtomically(DefaultPlanPath(), YfcFileBytes(GridPlan()));
+    WriteUnaskedFile(DefaultPlanPath(), YfcFileBytes(GridPlan()));
 }
 
 void CYarnFillDlg::accept() {
@@ -307,8 +307,7 @@ void CYarnFillDlg::OnSave() {
 }
 
 bool CYarnFillDlg::SavePlan(const QString& path) {
-    if (!platform::writeFileAtomically(path, YfcFileBytes(GridPlan()))) {
-        Message(u"can not create file"_qs);
+    if (!WriteFileOrTell(path, YfcFileBytes(GridPlan()))) {
         return false;
     }
     setWindowTitle(m_title + u" - "_qs + path);

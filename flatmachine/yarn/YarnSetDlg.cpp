@@ -4,8 +4,8 @@
 #include "flatmachine/yarn/YarnArrows.h"
 #include "flatmachine/yarn/YarnMaskCell.h"
 #include "flatmachine/yarn/YnsFile.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/support/RegularFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/SchemeFile.h"
 #include "settings/controls/ColorRef.h"
@@ -222,11 +222,7 @@ void CYarnSetDlg::OnExport() {
 }
 
 bool CYarnSetDlg::WriteYnsFile(const QString& path) {
-    if (!platform::writeFileAtomically(path, YnsFileBytes(m_pages.Pages()))) {
-        Message(u"can not create file"_qs);
-        return false;
-    }
-    return true;
+    return WriteFileOrTell(path, YnsFileBytes(m_pages.Pages()));
 }
 
 void CYarnSetDlg::OnImport() {

@@ -5,7 +5,7 @@
 #include "machinebase/templates/TemplateBitmaps.h"
 #include "machinebase/templates/TemplatePictureFile.h"
 #include "platform/archive/Archive.h"
-#include "platform/archive/ArchiveFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/sheet/PropertySetting.h"
 
 #include <QRect>
@@ -125,11 +125,7 @@ bool CStitchbedType::TemplateSave(const platform::Rect& rect, const CanvasInfoTa
         return false;
     }
     if (toFile) {
-        if (!platform::writeArchiveFile(data.strFile, *file)) {
-            Message(u"can not create file"_qs, {}, MB_OK | MB_ICONINFORMATION);
-            return false;
-        }
-        return true;
+        return WriteFileOrTell(data.strFile, file->data());
     }
     TemplateExportDefault();
     return true;

@@ -5,6 +5,7 @@
 #include "machinebase/templates/TemplateFileChoice.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/folders/Folders.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 
@@ -150,11 +151,7 @@ bool CStitchbedType::TemplateExport(const QString& path, int type,
     if (!TemplateExport(archive, type, ids)) {
         return false;
     }
-    if (!platform::writeArchiveFile(path, archive)) {
-        Message(u"can not create file"_qs, {}, MB_OK | MB_ICONINFORMATION);
-        return false;
-    }
-    return true;
+    return WriteFileOrTell(path, archive.data());
 }
 
 bool CStitchbedType::TemplateExport(int type, const std::vector<std::int64_t>* ids) {

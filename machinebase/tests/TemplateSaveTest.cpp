@@ -8,6 +8,7 @@
 #include "platform/folders/Folders.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/sheet/PropertySetting.h"
+#include "settings/tests/BoxTexts.h"
 #include "tests/support/ModalWindow.h"
 
 #include <QApplication>
@@ -239,7 +240,8 @@ TEST_F(TemplateSaving, AFileThatCannotBeWrittenIsToldAndLeavesNothing) {
         answerPage({u"Rib"_qs, -1, false, false, false, path});
         EXPECT_FALSE(machine.TemplateSave(kCorner, machine.mainCanvas()));
         ASSERT_EQ(vektest::presenter().boxes().size(), 1U);
-        EXPECT_EQ(vektest::presenter().boxes().front().text, u"can not create file"_qs);
+        EXPECT_TRUE(tellsFileNotCreated(vektest::presenter().boxes().front().text, path))
+            << vektest::presenter().boxes().front().text.toStdString();
         EXPECT_EQ(vektest::presenter().boxes().front().icon, platform::BoxIcon::Information);
         EXPECT_EQ(templateCount(), 0);
         EXPECT_EQ(vektest::readFile(defaultFile()), kUntouched);

@@ -8,6 +8,7 @@
 #include "platform/folders/Folders.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
+#include "settings/tests/BoxTexts.h"
 #include "settings/tests/StartedStore.h"
 
 #include <QDir>
@@ -402,7 +403,8 @@ TEST_F(TemplateStore, TheCommandsAskForTheFileAndKeepItsFolder) {
     EXPECT_FALSE(machine.TemplateExport(-1, nullptr));
     ASSERT_EQ(vektest::presenter().boxes().size(), 2U);
     EXPECT_EQ(vektest::presenter().boxes()[0].text, u"can not open file"_qs);
-    EXPECT_EQ(vektest::presenter().boxes()[1].text, u"can not create file"_qs);
+    EXPECT_TRUE(tellsFileNotCreated(vektest::presenter().boxes()[1].text,
+                                    folder + u"no/such/folder/out.TPL"_qs));
     EXPECT_EQ(names().size(), 3U);
 }
 

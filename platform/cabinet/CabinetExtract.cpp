@@ -8,6 +8,7 @@
 #include <libgcab.h>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -39,6 +40,28 @@ gboolean takeMember(GCabFile* file, gpointer data) {
     return TRUE;
 }
 
+struct SlistFree {
+    void operator()(GSList* list) const { g_slist_free(list); }
+};
+
+// The member's size as the cabinet's header gives it; nothing when the
+// cabinet has no member of that name.
+std::optional<std::uint32_t> headerSize(GCabCabinet* archive, const QString& member) {
+    GPtrArray* folders = gcab_cabinet_get_folders(archive);
+    for (guint f = 0; folders != nullptr && f < folders->len; ++f) {
+        auto* folder = static_cast<GCabFolder*>(g_ptr_array_index(folders, f));
+        const std::unique_ptr<GSList, SlistFree> files(gcab_folder_get_files(folder));
+        for (const GSList* entry = files.get(); entry != nullptr; entry = entry->next) {
+            auto* file = static_cast<GCabFile*>(entry->data);
+            if (QString::fromUtf8(gcab_file_get_name(file)).compare(member, Qt::CaseInsensitive) ==
+                0) {
+                return gcab_file_get_size(file);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 QString takeMessage(GError* error) {
     std::unique_ptr<GError, ErrorFree> owned(error);
     return owned ? QString::fromUtf8(owned->message) : QString();
@@ -46,8 +69,8 @@ QString takeMessage(GError* error) {
 
 }  // namespace
 
-bool ExtractCabinetMember(const QString& cabinet, const QString& member, const QString& folder,
-                          QString& problem) {
+bool ExtractCabinetMember(const QString& cabinet, const QString& member, std::uint32_t size,
+                          const QString& folder, QString& problem) {
     if (member.isEmpty() || member.contains(u'/') || member == u"." || member == u"..") {
         problem = QStringLiteral("%1 is no plain file name").arg(member);
         return false;
@@ -63,6 +86,18 @@ bool ExtractCabinetMember(const QString& cabinet, const QString& member, const Q
     GObjectPtr<GCabCabinet> archive(gcab_cabinet_new());
     if (!gcab_cabinet_load(archive.get(), G_INPUT_STREAM(stream.get()), nullptr, &error)) {
         problem = QStringLiteral("%1 is no cabinet: %2").arg(cabinet, takeMessage(error));
+        return false;
+    }
+    const std::optional<std::uint32_t> listed = headerSize(archive.get(), member);
+    if (!listed) {
+        problem = QStringLiteral("%1 holds no %2").arg(cabinet, member);
+        return false;
+    }
+    if (*listed != size) {
+        problem = QStringLiteral("%1 holds %2 of %3 bytes, not of %4")
+                      .arg(cabinet, member)
+                      .arg(*listed)
+                      .arg(size);
         return false;
     }
     MemberChoice choice{member};

@@ -11,15 +11,21 @@
 
 namespace vektest {
 
-// A cabinet holding `name` with `content`, made by the gcab tool.
-inline QByteArray makeCabinet(const QString& name, const QByteArray& content) {
+// A cabinet holding `name` with `content`, made by the gcab tool; its data
+// MSZIP-compressed when `compressed`.
+inline QByteArray makeCabinet(const QString& name, const QByteArray& content,
+                              bool compressed = false) {
     const QString folder = scratchFolder() + u"/cabinet-source/"_qs;
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     writeFile(folder + name, content);
     QProcess gcab;
     gcab.setWorkingDirectory(folder);
-    gcab.start(u"gcab"_qs, {u"-c"_qs, u"-n"_qs, u"out.cab"_qs, name});
+    QStringList arguments{u"-c"_qs, u"-n"_qs};
+    if (compressed) {
+        arguments << u"-z"_qs;
+    }
+    gcab.start(u"gcab"_qs, arguments << u"out.cab"_qs << name);
     EXPECT_TRUE(gcab.waitForFinished(20000));
     EXPECT_EQ(gcab.exitCode(), 0) << gcab.readAllStandardError().toStdString();
     return readFile(folder + u"out.cab"_qs);

@@ -1,4 +1,5 @@
 // Staging the downloaded cabinets and putting their files in place.
+#include "tests/support/FileSizeLimit.h"
 #include "updater/UpdateRun.h"
 #include "updater/tests/CabinetFixture.h"
 
@@ -67,6 +68,26 @@ TEST_F(UpdateRunFolders, NothingInstalledChangesWhenAFileIsNotAsListed) {
         EXPECT_FALSE(QFileInfo::exists(vektest::scratchFolder() + u"/program/x.so"_qs));
     }
     EXPECT_FALSE(QFileInfo::exists(m_folders.stage + u"Other.so"_qs));
+}
+
+// A small cabinet may unpack to far more than its list entry says: the
+// member's size in the cabinet's header is compared before anything of it
+// is written.
+TEST_F(UpdateRunFolders, AMemberLargerThanItsEntryIsRefusedBeforeItIsWritten) {
+    const QByteArray content(1024 * 1024, '\0');
+    const QByteArray cabinet = vektest::makeCabinet(u"Velmar.so"_qs, content, true);
+    ASSERT_LT(cabinet.size(), 64 * 1024);
+    const DownloadFileInfo rec = download(u"Velmar.so"_qs, "new", cabinet);
+    QString problem;
+    {
+        const vektest::FileSizeLimit roomForTheCabinetAlone(64 * 1024);
+        EXPECT_FALSE(StageDownloads({&rec}, m_folders, problem));
+    }
+    EXPECT_EQ(problem.toStdString(),
+              u"%1Velmar.so.CAB holds Velmar.so of 1048576 bytes, not of 3"_qs.arg(m_folders.stage)
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(m_folders.stage + u"Velmar.so"_qs));
+    EXPECT_EQ(vektest::readFile(m_folders.program + u"Velmar.so"_qs), "old library");
 }
 
 TEST_F(UpdateRunFolders, AFileThatCannotBePutInPlaceIsHandedBack) {

@@ -1,8 +1,8 @@
 #include "flatmachine/craft/files/CraftFileCommands.h"
 
 #include "language/LanguageHelper.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/support/RegularFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/SchemeFile.h"
 
@@ -39,8 +39,7 @@ void ExportParameterFile(const SchemeFileKind& kind, QByteArrayView file) {
     if (path.isEmpty()) {
         return;
     }
-    if (!platform::writeFileAtomically(path, file)) {
-        Message(u"can not create file"_qs);
+    if (!WriteFileOrTell(path, file)) {
         return;
     }
     Message(u"Success"_qs);

@@ -8,8 +8,8 @@
 #include "flatmachine/craft/gloves/CraftGlovesFile.h"
 #include "flatmachine/craft/gloves/CraftGlovesGenerator.h"
 #include "language/LanguageHelper.h"
-#include "platform/archive/ArchiveFile.h"
 #include "platform/support/RegularFile.h"
+#include "settings/boxes/FileWriteMessage.h"
 #include "settings/boxes/Message.h"
 #include "settings/boxes/SchemeFile.h"
 #include "settings/controls/CustomList.h"
@@ -332,9 +332,7 @@ bool CCraftGlovesDlg::WriteCraftFile(const QString& path) {
     if (!craft) {
         return false;
     }
-    if (!platform::writeFileAtomically(path,
-                                       WriteCraftGlovesFile(*craft, CraftGlovesParameterBlock()))) {
-        Message(u"can not create file"_qs);
+    if (!WriteFileOrTell(path, WriteCraftGlovesFile(*craft, CraftGlovesParameterBlock()))) {
         return false;
     }
     ShowPath(path);
@@ -393,8 +391,8 @@ void CCraftGlovesDlg::LoadDefaultCraft() {
 
 void CCraftGlovesDlg::SaveDefaultCraft() {
     if (const auto craft = CheckedCraft(CheckCraftGlovesRanges, false)) {
-        platform::writeFileAtomically(DefaultCraftGlovesPath(),
-                                      WriteCraftGlovesFile(*craft, CraftGlovesParameterBlock()));
+        WriteUnaskedFile(DefaultCraftGlovesPath(),
+                         WriteCraftGlovesFile(*craft, CraftGlovesParameterBlock()));
     }
 }
 
