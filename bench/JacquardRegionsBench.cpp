@@ -109,7 +109,7 @@ void PartSplit(benchmark::State& state, Start start) {
     const platform::Rect selection{0, kRowsAbove, kBand, kRowsAbove + kBand};
     RunRounds(state, start, [&] {
         velmar::BitmapList result;
-        if (velmar::DoPartSplit(band.Canvases(), selection, separation, result) !=
+        if (velmar::DoPartSplit(band.Canvases(), selection, separation, result).outcome !=
                 velmar::PartOutcome::Separated ||
             result.size() != 4) {
             state.SkipWithError("the band was not split");

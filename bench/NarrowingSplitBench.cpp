@@ -65,7 +65,8 @@ void Split(benchmark::State& state, Start start, bool keepColours) {
         velmar::BitmapList result;
         if (velmar::narrowing::SplitNarrowingRows(
                 {pattern.knit, pattern.intarsia, pattern.jacquard, pattern.funcLine}, selection,
-                options, result) != SplitOutcome::Split ||
+                options, result)
+                    .outcome != SplitOutcome::Split ||
             result.size() != 4) {
             state.SkipWithError("the split was refused");
         }

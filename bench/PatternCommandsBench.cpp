@@ -93,7 +93,7 @@ void OneByOneConversion(benchmark::State& state, Start start) {
     const Pattern& pattern = SharedPattern();
     RunRounds(state, start, [&] {
         velmar::BitmapList result;
-        if (velmar::ConvertOneByOne(pattern.Canvases(), Pattern::Data(), result) !=
+        if (velmar::ConvertOneByOne(pattern.Canvases(), Pattern::Data(), result).outcome !=
                 velmar::ConversionOutcome::Converted ||
             result.size() != 3) {
             state.SkipWithError("the pattern was not converted");

@@ -217,6 +217,8 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'please select knit file...', 'please select knit file...', '请选择针织文件...'),
     (0, 'total rows out of range', 'total rows out of range', '总行数超出范围'),
     (0, 'total cols out of range', 'total cols out of range', '总列数超出范围'),
+    (0, 'At least %1 rows are needed; the canvas is %2 columns × %3 rows.', 'At least %1 rows are needed; the canvas is %2 columns × %3 rows.', '至少需要 %1 行；画布为 %2 列 × %3 行。'),
+    (0, 'At least %1 columns are needed; the canvas is %2 columns × %3 rows.', 'At least %1 columns are needed; the canvas is %2 columns × %3 rows.', '至少需要 %1 列；画布为 %2 列 × %3 行。'),
     (0, 'HCD files of this kind cannot be imported.', 'HCD files of this kind cannot be imported.', '无法导入此类HCD文件。'),
     (0, 'The pattern has no canvas %1.', 'The pattern has no canvas %1.', '该花样没有画布 %1。'),
     (0, 'The PAT file %1 is shorter than its lines.', 'The PAT file %1 is shorter than its lines.', 'PAT文件 %1 的长度不足以容纳其全部行。'),

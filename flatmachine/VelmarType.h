@@ -39,7 +39,7 @@ class CCompressDlg;
 class CSlideDrawDlg;
 struct CntFileSetBytes;
 class CActionView;
-enum class CntImportStatus;
+struct CntImportResult;
 struct SetForm;
 struct MarbrelCanvases;
 class CompileOptions;
@@ -590,7 +590,9 @@ private:
     static void TellMarbrelLosses(const MarbrelCanvases& canvases);
     void ReadMarbrelSideFiles(const QString& base);
     // Tells the user why an import failed; true for none.
-    static bool SayImportFailure(CntImportStatus status, const QString& base);
+    // `knitSize`: the knit canvas the set was decoded for.
+    static bool SayImportFailure(const CntImportResult& result, const QString& base,
+                                 QSize knitSize);
     // Compiles, then shows the yarn directions and saves again.
     bool ExecuteCompileAction(QWidget* mainWindow);
     // Pastes the yarn directions of the compiled document into its

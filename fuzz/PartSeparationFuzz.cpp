@@ -73,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool split : {true, false}) {
         velmar::BitmapList result;
         const velmar::PartOutcome outcome =
-            split ? velmar::DoPartSplit(canvases, selection, separation, result)
-                  : velmar::DoPartConvert(canvases, selection, separation, result);
+            (split ? velmar::DoPartSplit(canvases, selection, separation, result)
+                   : velmar::DoPartConvert(canvases, selection, separation, result))
+                .outcome;
         Check(result, knit, outcome);
     }
     return 0;

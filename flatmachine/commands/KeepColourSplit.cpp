@@ -253,11 +253,11 @@ int KeepColourWalk::SplitRow(int sourceY, int y, int inserted) {
 
 }  // namespace
 
-SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect selection,
-                                 const SplitOptions& options, BitmapList& result) {
+SplitResult SplitKeepingColours(const SplitCanvases& canvases, platform::Rect selection,
+                                const SplitOptions& options, BitmapList& result) {
     platform::Rect box{0, 0, canvases.knit.width(), selection.bottom};
     if (!GetBitmapRect(canvases.knit, box)) {
-        return SplitOutcome::NothingToSplit;
+        return {SplitOutcome::NothingToSplit};
     }
     selection = selection.intersected(box);
     const BaseStitches bases = NarrowingBaseStitches(ChosenColours(options.colours));
@@ -281,7 +281,7 @@ SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect s
     }
     // The rows go into the empty rows above the pattern.
     if (inserted == 0 || inserted > box.top) {
-        return SplitOutcome::NoSplitOrTooManyRows;
+        return {SplitOutcome::NoSplitOrTooManyRows};
     }
     const platform::Rect selectedRows{box.left, selection.top, box.right, selection.bottom};
     const bool intarsia = HasCells(canvases.intarsia, selectedRows);
@@ -290,7 +290,7 @@ SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect s
     box.top -= inserted;
     std::optional<RebuiltArea> area = RebuiltArea::Create(canvases, box, intarsia, jacquard);
     if (!area) {
-        return SplitOutcome::Unreadable;
+        return {SplitOutcome::Unreadable};
     }
     KeepColourWalk walk(canvases, *area, box, bases);
     int y = area->Height() - 1;
@@ -302,7 +302,7 @@ SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect s
     }
     area->ClearRowsUpTo(y);
     std::move(*area).AppendTo(result);
-    return SplitOutcome::Split;
+    return {SplitOutcome::Split};
 }
 
 }  // namespace velmar::narrowing

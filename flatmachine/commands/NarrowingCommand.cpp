@@ -2,6 +2,7 @@
 // Narrowing Split dialog says.
 
 #include "flatmachine/CanvasCells.h"
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/NarrowingDlg.h"
 #include "flatmachine/commands/NarrowingSplit.h"
@@ -39,7 +40,9 @@ bool CVelmarType::ExecuteNarrowingSplit(CommandHost& host, BitmapList& result) {
     const narrowing::SplitOptions options{.colours = dialog.ChosenColours(),
                                           .separately = dialog.Separately(),
                                           .keepColours = dialog.KeepColours()};
-    switch (narrowing::SplitNarrowingRows(cells, selection, options, result)) {
+    const narrowing::SplitResult split =
+        narrowing::SplitNarrowingRows(cells, selection, options, result);
+    switch (split.outcome) {
         case narrowing::SplitOutcome::Split:
         case narrowing::SplitOutcome::NothingToSplit:
             return true;
@@ -47,7 +50,7 @@ bool CVelmarType::ExecuteNarrowingSplit(CommandHost& host, BitmapList& result) {
             Message(u"don't need split or too much rows"_qs);
             return true;
         case narrowing::SplitOutcome::RowsOutOfRange:
-            Message(u"total rows out of range"_qs);
+            Message(RowsOutOfRangeMessage(split.rowsNeeded, cells.knit.size()));
             return false;
         case narrowing::SplitOutcome::Unreadable:
             break;

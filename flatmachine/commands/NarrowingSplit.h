@@ -38,18 +38,24 @@ enum class SplitOutcome {
     Unreadable,
 };
 
+struct SplitResult {
+    SplitOutcome outcome = SplitOutcome::Split;
+    // RowsOutOfRange: the rows of the canvases that the split pattern takes.
+    int rowsNeeded = 0;
+};
+
 // Splits the rows of `selection` (in cells, shrunk to its knit content) in
 // the mode the options choose and appends the rebuilt area of the canvases
 // that take part: knit, intarsia and jacquard (only those with cells in the
 // rows concerned) and the function line, in that order. The list is only
 // filled when the outcome is Split.
-SplitOutcome SplitNarrowingRows(const SplitCanvases& canvases, platform::Rect selection,
-                                const SplitOptions& options, BitmapList& result);
+SplitResult SplitNarrowingRows(const SplitCanvases& canvases, platform::Rect selection,
+                               const SplitOptions& options, BitmapList& result);
 
 // The two modes behind it.
-SplitOutcome SplitKeepingColours(const SplitCanvases& canvases, platform::Rect selection,
-                                 const SplitOptions& options, BitmapList& result);
-SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selection,
-                          const SplitOptions& options, BitmapList& result);
+SplitResult SplitKeepingColours(const SplitCanvases& canvases, platform::Rect selection,
+                                const SplitOptions& options, BitmapList& result);
+SplitResult SplitByTable(const SplitCanvases& canvases, platform::Rect selection,
+                         const SplitOptions& options, BitmapList& result);
 
 }  // namespace velmar::narrowing

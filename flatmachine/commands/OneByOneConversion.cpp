@@ -206,28 +206,29 @@ QImage PairsBitmap(const QImage& like, platform::Rect place, platform::Rect used
 
 }  // namespace
 
-ConversionOutcome ConvertOneByOne(const PatternCanvases& canvases, const PatternDataRects& data,
-                                  BitmapList& result) {
+ConversionResult ConvertOneByOne(const PatternCanvases& canvases, const PatternDataRects& data,
+                                 BitmapList& result) {
     if (!CanvasesReadable(canvases)) {
-        return ConversionOutcome::Unreadable;
+        return {.outcome = ConversionOutcome::Unreadable};
     }
     const std::optional<UsedCells> cells = FindUsedCells(canvases, data);
     if (!cells) {
-        return ConversionOutcome::EmptyKnit;
+        return {.outcome = ConversionOutcome::EmptyKnit};
     }
     const platform::Rect& used = cells->area;
-    if (used.left + 2 * used.width() > cells->data.knit.width()) {
-        return ConversionOutcome::TooWide;
+    if (const std::int64_t columns = used.left + 2 * used.width();
+        columns > cells->data.knit.width()) {
+        return {.outcome = ConversionOutcome::TooWide, .columnsNeeded = static_cast<int>(columns)};
     }
     BitmapList converted;
     const platform::Rect knitPlace = ResultPlace(cells->data.knit, used);
     QImage knit = PairsBitmap(canvases.knit, knitPlace, used);
     if (knit.isNull()) {
-        return ConversionOutcome::Unreadable;
+        return {.outcome = ConversionOutcome::Unreadable};
     }
     KnitPairs pairs(canvases, used, knitPlace, knit);
     if (!pairs.Convert()) {
-        return ConversionOutcome::Unreadable;
+        return {.outcome = ConversionOutcome::Unreadable};
     }
     converted.push_back(CellsRecord(std::move(knit), kViewTypeKnit, knitPlace));
     if (std::optional<QImage>& funcCopy = pairs.FuncCopy()) {
@@ -245,13 +246,13 @@ ConversionOutcome ConvertOneByOne(const PatternCanvases& canvases, const Pattern
         const platform::Rect place = ResultPlace(rect, used);
         QImage spread = PairsBitmap(*canvas, place, used);
         if (spread.isNull()) {
-            return ConversionOutcome::Unreadable;
+            return {.outcome = ConversionOutcome::Unreadable};
         }
         SpreadCells(*canvas, used, place, spread);
         converted.push_back(CellsRecord(std::move(spread), viewType, place));
     }
     result.splice(result.end(), converted);
-    return ConversionOutcome::Converted;
+    return {};
 }
 
 }  // namespace velmar

@@ -16,6 +16,12 @@ enum class ConversionOutcome {
                  // bitmap cannot be made; nothing to apply
 };
 
+struct ConversionResult {
+    ConversionOutcome outcome = ConversionOutcome::Converted;
+    // TooWide: the columns of the knit data rectangle the doubled area takes.
+    int columnsNeeded = 0;
+};
+
 // Doubles the columns of the used area of the three pattern canvases: the
 // knit cells through the 1x1 colour table, the top three rows of each run of
 // (1,3) rows above the end mark cell for cell, later rows of the run with
@@ -27,7 +33,7 @@ enum class ConversionOutcome {
 // used area, each from its data rectangle's left to the used area's right
 // plus its width and from the used area's top to its data rectangle's
 // bottom. The list is only filled when the outcome is Converted.
-ConversionOutcome ConvertOneByOne(const PatternCanvases& canvases, const PatternDataRects& data,
-                                  BitmapList& result);
+ConversionResult ConvertOneByOne(const PatternCanvases& canvases, const PatternDataRects& data,
+                                 BitmapList& result);
 
 }  // namespace velmar

@@ -116,23 +116,23 @@ private:
 
 }  // namespace
 
-PartOutcome DoPartConvert(const PatternCanvases& canvases, platform::Rect selection,
-                          std::span<const std::uint8_t> separation, BitmapList& result) {
+PartResult DoPartConvert(const PatternCanvases& canvases, platform::Rect selection,
+                         std::span<const std::uint8_t> separation, BitmapList& result) {
     if (!CanvasesReadable(canvases)) {
-        return PartOutcome::Unreadable;
+        return {PartOutcome::Unreadable};
     }
     const std::optional<PartRegions> regions =
         PartRegions::Analyse(canvases.knit, selection, separation, true);
     if (!regions) {
-        return PartOutcome::Unchanged;
+        return {PartOutcome::Unchanged};
     }
     Falling falling(canvases, *regions);
     if (!falling.Made()) {
-        return PartOutcome::Unreadable;
+        return {PartOutcome::Unreadable};
     }
     falling.Build();
     falling.AppendTo(result);
-    return PartOutcome::Separated;
+    return {PartOutcome::Separated};
 }
 
 }  // namespace velmar

@@ -16,6 +16,12 @@ enum class PartOutcome {
     Unreadable,      // a canvas cannot be read, or no memory for a result
 };
 
+struct PartResult {
+    PartOutcome outcome = PartOutcome::Separated;
+    // RowsOutOfRange: the rows of the canvas that the split pattern takes.
+    int rowsNeeded = 0;
+};
+
 // The knit cells of `selection` (in any corner order) make the band; its
 // bounds shrink to them.
 
@@ -25,14 +31,14 @@ enum class PartOutcome {
 // it and each piece's rows take their function-line rows along. The knit,
 // intarsia, jacquard (those with cells) and function-line results go into
 // `result`.
-PartOutcome DoPartSplit(const PatternCanvases& canvases, platform::Rect selection,
-                        std::span<const std::uint8_t> separation, BitmapList& result);
+PartResult DoPartSplit(const PatternCanvases& canvases, platform::Rect selection,
+                       std::span<const std::uint8_t> separation, BitmapList& result);
 
 // Revert: the band's regions let fall, lowest first: the cells of
 // separation colours one by one onto what lies in their column, the pieces
 // whole, until they would meet what has fallen. The knit, intarsia and
 // jacquard results (those with cells) of the band go into `result`.
-PartOutcome DoPartConvert(const PatternCanvases& canvases, platform::Rect selection,
-                          std::span<const std::uint8_t> separation, BitmapList& result);
+PartResult DoPartConvert(const PatternCanvases& canvases, platform::Rect selection,
+                         std::span<const std::uint8_t> separation, BitmapList& result);
 
 }  // namespace velmar

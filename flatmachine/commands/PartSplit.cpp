@@ -25,26 +25,43 @@ struct SplitLayout {
     bool topTouch = false;
 };
 
-std::optional<SplitLayout> LayOut(const PartRegions& pieces, platform::Rect pattern) {
+// The band with its pieces stacked: its rows, and whether a piece reaches
+// the band's bottom or top, which saves the margin row there.
+struct StackedBand {
+    std::int64_t rows = 0;
+    bool bottomTouch = false;
+    bool topTouch = false;
+
+    std::int64_t Growth(const PartRegions& pieces) const { return rows - pieces.Band().height(); }
+};
+
+StackedBand Stack(const PartRegions& pieces) {
     const platform::Rect band = pieces.Band();
-    SplitLayout layout{.pattern = pattern};
-    std::int64_t bandRows = std::int64_t{pieces.Count()} + 1;
+    StackedBand stacked{.rows = std::int64_t{pieces.Count()} + 1};
     for (int k = 1; k <= pieces.Count(); ++k) {
         const platform::Rect box = pieces.Region(k).bounds;
-        bandRows += box.height();
-        layout.bottomTouch |= box.bottom == band.bottom;
-        layout.topTouch |= box.top == band.top;
+        stacked.rows += box.height();
+        stacked.bottomTouch |= box.bottom == band.bottom;
+        stacked.topTouch |= box.top == band.top;
     }
-    bandRows -= (layout.bottomTouch ? 1 : 0) + (layout.topTouch ? 1 : 0);
-    const std::int64_t growth = bandRows - band.height();
+    stacked.rows -= (stacked.bottomTouch ? 1 : 0) + (stacked.topTouch ? 1 : 0);
+    return stacked;
+}
+
+// None when the band would grow above the canvas's first row.
+std::optional<SplitLayout> LayOut(const PartRegions& pieces, const StackedBand& stacked,
+                                  platform::Rect pattern) {
+    const std::int64_t growth = stacked.Growth(pieces);
     const std::int64_t height = pattern.height() + growth;
     if (growth > pattern.top || height > std::numeric_limits<int>::max()) {
         return std::nullopt;
     }
-    layout.bandRows = static_cast<int>(bandRows);
-    layout.height = static_cast<int>(height);
-    layout.blankRows = static_cast<int>(std::max<std::int64_t>(0, -growth));
-    return layout;
+    return SplitLayout{.pattern = pattern,
+                       .height = static_cast<int>(height),
+                       .bandRows = static_cast<int>(stacked.rows),
+                       .blankRows = static_cast<int>(std::max<std::int64_t>(0, -growth)),
+                       .bottomTouch = stacked.bottomTouch,
+                       .topTouch = stacked.topTouch};
 }
 
 // The row of the first cell above the lowest run of `piece` in column `x`,
@@ -186,31 +203,36 @@ private:
 
 }  // namespace
 
-PartOutcome DoPartSplit(const PatternCanvases& canvases, platform::Rect selection,
-                        std::span<const std::uint8_t> separation, BitmapList& result) {
+PartResult DoPartSplit(const PatternCanvases& canvases, platform::Rect selection,
+                       std::span<const std::uint8_t> separation, BitmapList& result) {
     if (!CanvasesReadable(canvases)) {
-        return PartOutcome::Unreadable;
+        return {PartOutcome::Unreadable};
     }
     const std::optional<PartRegions> pieces =
         PartRegions::Analyse(canvases.knit, selection, separation, false);
     if (!pieces) {
-        return PartOutcome::Unchanged;
+        return {PartOutcome::Unchanged};
     }
     // The pattern box: the cells in use from the top down to the band's
     // bottom, which it always holds.
     platform::Rect pattern{0, 0, canvases.knit.width(), pieces->Band().bottom};
     GetBitmapRect(canvases.knit, pattern);
-    const std::optional<SplitLayout> layout = LayOut(*pieces, pattern);
+    const StackedBand stacked = Stack(*pieces);
+    const std::optional<SplitLayout> layout = LayOut(*pieces, stacked, pattern);
     if (!layout) {
-        return PartOutcome::RowsOutOfRange;
+        // The rows below the pattern box stay; it grows upwards.
+        const std::int64_t rows = canvases.knit.height() - pattern.top + stacked.Growth(*pieces);
+        return {.outcome = PartOutcome::RowsOutOfRange,
+                .rowsNeeded = static_cast<int>(
+                    std::min<std::int64_t>(rows, std::numeric_limits<int>::max()))};
     }
     Stacking stacking(canvases, *pieces, *layout);
     if (!stacking.Made()) {
-        return PartOutcome::Unreadable;
+        return {PartOutcome::Unreadable};
     }
     stacking.Build();
     stacking.AppendTo(result);
-    return PartOutcome::Separated;
+    return {PartOutcome::Separated};
 }
 
 }  // namespace velmar

@@ -3,6 +3,7 @@
 // says.
 
 #include "flatmachine/CanvasCells.h"
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/PartSeparation.h"
 #include "flatmachine/commands/PartSplitDlg.h"
@@ -23,14 +24,14 @@ bool CVelmarType::ExecutePartSplit(CommandHost& host, BitmapList& result) {
     platform::Rect selection;
     host.GetRangeRect(kViewTypeKnit.toString(), selection);
     const std::vector<std::uint8_t>& colours = dialog.CollectedColours();
-    const PartOutcome outcome = dialog.Chosen() == CPartSplitDlg::Mode::Split
-                                    ? DoPartSplit(found->cells, selection, colours, result)
-                                    : DoPartConvert(found->cells, selection, colours, result);
-    switch (outcome) {
+    const PartResult separated = dialog.Chosen() == CPartSplitDlg::Mode::Split
+                                     ? DoPartSplit(found->cells, selection, colours, result)
+                                     : DoPartConvert(found->cells, selection, colours, result);
+    switch (separated.outcome) {
         case PartOutcome::Separated:
             return true;
         case PartOutcome::RowsOutOfRange:
-            Message(u"total rows out of range"_qs);
+            Message(RowsOutOfRangeMessage(separated.rowsNeeded, found->cells.knit.size()));
             return false;
         case PartOutcome::Unchanged:
         case PartOutcome::Unreadable:

@@ -2,6 +2,7 @@
 // Transition" and "Auto Compress Empty".
 
 #include "flatmachine/CanvasCells.h"
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/AutoEmpty.h"
 #include "flatmachine/commands/ChangeToBackground.h"
@@ -24,11 +25,13 @@ bool CVelmarType::Execute1x1Conversion(BitmapList& result) {
     if (!found) {
         return false;
     }
-    switch (ConvertOneByOne(found->cells, found->data, result)) {
+    const ConversionResult converted = ConvertOneByOne(found->cells, found->data, result);
+    switch (converted.outcome) {
         case ConversionOutcome::Converted:
             return true;
         case ConversionOutcome::TooWide:
-            Message(u"total cols out of range"_qs);
+            Message(
+                ColsOutOfRangeMessage(converted.columnsNeeded, found->data.knit.toQRect().size()));
             return false;
         case ConversionOutcome::EmptyKnit:
         case ConversionOutcome::Unreadable:

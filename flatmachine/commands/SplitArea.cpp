@@ -110,10 +110,10 @@ void MarkInsertedRow(QImage& funcLine, int y, bool clearSeparately) {
     }
 }
 
-SplitOutcome SplitNarrowingRows(const SplitCanvases& canvases, platform::Rect selection,
-                                const SplitOptions& options, BitmapList& result) {
+SplitResult SplitNarrowingRows(const SplitCanvases& canvases, platform::Rect selection,
+                               const SplitOptions& options, BitmapList& result) {
     if (!CanvasesReadable(canvases)) {
-        return SplitOutcome::Unreadable;
+        return {SplitOutcome::Unreadable};
     }
     selection = selection.intersected({0, 0, canvases.knit.width(), canvases.knit.height()});
     return options.keepColours ? SplitKeepingColours(canvases, selection, options, result)

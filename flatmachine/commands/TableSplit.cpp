@@ -234,17 +234,19 @@ void TableWalk::MarkInsertedRows(int y, int inserted) {
 
 }  // namespace
 
-SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selection,
-                          const SplitOptions& options, BitmapList& result) {
+SplitResult SplitByTable(const SplitCanvases& canvases, platform::Rect selection,
+                         const SplitOptions& options, BitmapList& result) {
     const RowPlans plans(canvases, selection, ChosenColours(options.colours), options.separately);
     const int inserted = plans.Inserted();
     if (inserted == 0) {
-        return SplitOutcome::NothingToSplit;
+        return {SplitOutcome::NothingToSplit};
     }
     const ContentOfCanvases content = AreaOfContent(canvases, selection);
     platform::Rect area = content.area;
     if (area.top < inserted) {
-        return SplitOutcome::RowsOutOfRange;
+        // The content moves up by the inserted rows; what lies below it stays.
+        return {.outcome = SplitOutcome::RowsOutOfRange,
+                .rowsNeeded = canvases.knit.height() - area.top + inserted};
     }
     const int sourceTop = area.top;
     area.top -= inserted;
@@ -254,12 +256,12 @@ SplitOutcome SplitByTable(const SplitCanvases& canvases, platform::Rect selectio
         canvases, area, HasCells(canvases.intarsia, area.intersected(content.intarsia)),
         HasCells(canvases.jacquard, area.intersected(content.jacquard)));
     if (!rebuilt) {
-        return SplitOutcome::Unreadable;
+        return {SplitOutcome::Unreadable};
     }
     TableWalk walk(canvases, *rebuilt, area, plans, options.separately);
     rebuilt->ClearRowsUpTo(walk.WriteRows(sourceTop, area.bottom));
     std::move(*rebuilt).AppendTo(result);
-    return SplitOutcome::Split;
+    return {SplitOutcome::Split};
 }
 
 }  // namespace velmar::narrowing

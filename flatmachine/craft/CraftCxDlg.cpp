@@ -1,5 +1,6 @@
 #include "flatmachine/craft/CraftCxDlg.h"
 
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/CheckDataWindow.h"
 #include "flatmachine/craft/CraftCxAdvancedSheet.h"
@@ -764,7 +765,8 @@ bool CCraftCxDlg::HandOverPlainweftOutline(const PlainweftPiece& piece) {
         return false;
     }
     if (m_pattern.KnitRows() < piece.TotalRows()) {
-        Message(u"total rows out of range"_qs);
+        Message(RowsOutOfRangeMessage(piece.TotalRows(),
+                                      {m_pattern.KnitColumns(), m_pattern.KnitRows()}));
         return false;
     }
     const stitchbed::CanvasPalette* palette = m_machine.GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs);

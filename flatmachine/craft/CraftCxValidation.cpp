@@ -1,5 +1,6 @@
 #include "flatmachine/craft/CraftCxValidation.h"
 
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/craft/draw/RibbingTable.h"
 
 #include <algorithm>
@@ -129,10 +130,11 @@ Failure CheckCraftCxSize(const CraftCxValidationInput& in) {
     if (!OffsetFits(f.MiddleNeedles, f.NeckOffset)) {
         return Fail(u"offset out of range", CraftCxFocus::NeckOffset);
     }
+    const QSize canvas(in.canvasColumns, in.canvasRows);
     const int widest = in.totals.GetPartNeedles(PartLeftBody, true, false) +
                        in.totals.GetPartNeedles(PartRightBody, true, false);
-    if (widest + f.StartNeedles + 1 > in.canvasColumns) {
-        return Fail(u"total cols out of range");
+    if (const int columns = widest + f.StartNeedles + 1; columns > in.canvasColumns) {
+        return CraftCxCheckFailure{ColsOutOfRangeMessage(columns, canvas)};
     }
     const PartRows rows = PartRowsOf(in.totals);
     const int neck = f.VNeckSplit != 0 ? std::max(rows.leftNeck, rows.rightNeck) : 0;
@@ -140,7 +142,7 @@ Failure CheckCraftCxSize(const CraftCxValidationInput& in) {
     const int height = std::max(rows.leftBody, rows.rightBody) +
                        2 * (f.Ribbings + in.totals.GetRubbishRows()) + kSpareRows + neck;
     if (height > in.canvasRows) {
-        return Fail(u"total rows out of range");
+        return CraftCxCheckFailure{RowsOutOfRangeMessage(height, canvas)};
     }
     return std::nullopt;
 }

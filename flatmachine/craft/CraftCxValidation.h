@@ -22,7 +22,7 @@ enum class CraftCxFocus {
 };
 
 struct CraftCxCheckFailure {
-    QString message;  // a base text
+    QString message;  // a base text, or a text already translated
     CraftCxFocus focus = CraftCxFocus::None;
 };
 

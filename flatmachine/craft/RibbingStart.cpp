@@ -3,6 +3,7 @@
 
 #include "flatmachine/craft/RibbingStart.h"
 
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/CraftCxLists.h"
 #include "flatmachine/craft/RibbingFill.h"
@@ -30,7 +31,8 @@ void CVelmarType::FillRibbing(stitchbed::CanvasInfoTag* knit, stitchbed::CanvasI
     }
     const RibbingChoice choice = RibbingChoiceOfSettings();
     if (choice.needles >= m_pattern.m_nCanvasWidth) {
-        Message(u"total cols out of range"_qs);
+        // Column 0 stays free for the start mark.
+        Message(ColsOutOfRangeMessage(choice.needles + 1, CanvasSize()));
         return;
     }
     const tagCraftCxSettings craft = LoadCraftCxSettings();

@@ -172,8 +172,8 @@ public:
           m_blankLine(m_needles / 2) {}
 
     CntImportResult Decode() {
-        if (const CntImportStatus fits = Fits(); fits != CntImportStatus::Imported) {
-            return {.status = fits};
+        if (CntImportResult refused = Fits(); refused.status != CntImportStatus::Imported) {
+            return refused;
         }
         CntImportResult result;
         std::fill(result.startSides.begin(), result.startSides.begin() + kCntCarriers, YarnLeft);
@@ -192,7 +192,8 @@ public:
 private:
     bool ThreeSystems() const { return m_systems == 3; }
 
-    CntImportStatus Fits() const {
+    // Imported, or the refusal with the room the set needs.
+    CntImportResult Fits() const {
         std::size_t rows = 0;
         for (const tagPellokCntPage& page : m_cnt.pages) {
             for (int m = 1; m <= m_systems; ++m) {
@@ -207,13 +208,14 @@ private:
         };
         if (tooLow(m_bitmaps.knit) || tooLow(m_bitmaps.intarsia) || tooLow(m_bitmaps.jacquard) ||
             tooLow(m_bitmaps.funcLine)) {
-            return CntImportStatus::TooManyRows;
+            return {.status = CntImportStatus::TooManyRows, .needed = static_cast<int>(rows)};
         }
         if (tooNarrow(m_bitmaps.knit) || tooNarrow(m_bitmaps.intarsia) ||
             tooNarrow(m_bitmaps.jacquard)) {
-            return CntImportStatus::TooManyColumns;
+            return {.status = CntImportStatus::TooManyColumns,
+                    .needed = static_cast<int>(m_needles)};
         }
-        return CntImportStatus::Imported;
+        return {};
     }
 
     static tagPellokSysPage SystemPage(const tagPellokCntPage& page, int system) {

@@ -50,6 +50,8 @@ using CarrierStartSides = std::array<std::uint8_t, 16>;
 struct CntImportResult {
     CntImportStatus status = CntImportStatus::Imported;
     CarrierStartSides startSides{};  // only when imported
+    // The rows the set makes (TooManyRows) or its needles (TooManyColumns).
+    int needed = 0;
 };
 
 // Decodes `files` into `bitmaps`. Nothing is written outside a bitmap: a set

@@ -6,6 +6,7 @@
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/exports/CompileImpl.h"
 #include "flatmachine/DocumentPath.h"
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/import/CntImport.h"
 #include "flatmachine/import/ImportCntDlg.h"
@@ -130,7 +131,7 @@ bool CVelmarType::DoImportCnt(const CntFileSetBytes& files, const QString& base,
     const CntImportMachine machine{.systems = m_flatInfo[tagFlatMachineInfo::KnittingSystems],
                                    .brandMode = GetVelmarParameters(VelmarBrevane) != 0};
     const CntImportResult result = DecodeCntFileSet(files, machine, decoded);
-    if (!SayImportFailure(result.status, base)) {
+    if (!SayImportFailure(result, base, decoded.knit.size())) {
         return false;
     }
     std::copy(result.startSides.begin(), result.startSides.end(), m_yarns.m_yarnPos.begin());
@@ -143,8 +144,9 @@ bool CVelmarType::DoImportCnt(const CntFileSetBytes& files, const QString& base,
     return true;
 }
 
-bool CVelmarType::SayImportFailure(CntImportStatus status, const QString& base) {
-    switch (status) {
+bool CVelmarType::SayImportFailure(const CntImportResult& result, const QString& base,
+                                   QSize knitSize) {
+    switch (result.status) {
         case CntImportStatus::Imported:
             return true;
         case CntImportStatus::CntTooShort:
@@ -155,10 +157,10 @@ bool CVelmarType::SayImportFailure(CntImportStatus status, const QString& base) 
                         .arg(QDir::toNativeSeparators(base + u".PAT"_qs)));
             return false;
         case CntImportStatus::TooManyRows:
-            Message(u"total rows out of range"_qs);
+            Message(RowsOutOfRangeMessage(result.needed, knitSize));
             return false;
         case CntImportStatus::TooManyColumns:
-            Message(u"total cols out of range"_qs);
+            Message(ColsOutOfRangeMessage(result.needed, knitSize));
             return false;
         case CntImportStatus::PatLineOutOfRange:
             Message(CLanguageHelper::GetLangString(

@@ -1,6 +1,7 @@
 // The DAT import: a pattern picked in the DAT picture becomes the knit and
 // function-line canvases; the reader also gives the main-pattern picture.
 
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
 
 #include "flatmachine/craft/RibbingFill.h"
@@ -101,7 +102,7 @@ bool CVelmarType::AssertRibbing(int rows) {
     if (rows <= m_pattern.m_nCanvasHeight) {
         return true;
     }
-    Message(u"total rows out of range"_qs);
+    Message(RowsOutOfRangeMessage(rows, CanvasSize()));
     return false;
 }
 

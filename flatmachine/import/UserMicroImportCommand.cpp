@@ -4,6 +4,7 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/import/UserMicroImport.h"
 #include "settings/boxes/Message.h"
@@ -68,7 +69,9 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     const int width = UserMicroBlockWidth(items);
     const platform::Rect used = UsedArea(*knit);
     if (used.height() + height >= knit->pBitmap->height() || height + 1 > used.top) {
-        Message(u"total rows out of range"_qs);
+        // The block goes above the used area with one row between them.
+        const int needed = knit->pBitmap->height() - used.top + height + 1;
+        Message(RowsOutOfRangeMessage(needed, knit->pBitmap->size()));
         return false;
     }
     const QImage& funcCanvas = *funcLine->pBitmap;

@@ -335,16 +335,20 @@ TEST(CntImport, SetsThatDoNotFitTheBitmapsAreRefusedBeforeAnyRow) {
                    CntSet::Blank(kCntImportNeedles, kCntImportRows),
                    CntSet::Blank(106, kCntImportRows)};
         bitmaps.*target = CntSet::Blank(size.width(), size.height());
-        return velmar::DecodeCntFileSet(set.Files(), {.systems = 3}, bitmaps).status;
+        const velmar::CntImportResult result =
+            velmar::DecodeCntFileSet(set.Files(), {.systems = 3}, bitmaps);
+        return std::pair(result.status, result.needed);
     };
     using B = velmar::CntImportBitmaps;
-    EXPECT_EQ(decodeWith(&B::intarsia, {kCntImportNeedles, 2}), CntImportStatus::TooManyRows);
+    // Three pages of one working system each.
+    EXPECT_EQ(decodeWith(&B::intarsia, {kCntImportNeedles, 2}),
+              std::pair(CntImportStatus::TooManyRows, 3));
     EXPECT_TRUE(set.AllBlank());
-    EXPECT_EQ(decodeWith(&B::funcLine, {106, 2}), CntImportStatus::TooManyRows);
+    EXPECT_EQ(decodeWith(&B::funcLine, {106, 2}), std::pair(CntImportStatus::TooManyRows, 3));
     EXPECT_EQ(decodeWith(&B::jacquard, {kCntImportNeedles - 1, kCntImportRows}),
-              CntImportStatus::TooManyColumns);
+              std::pair(CntImportStatus::TooManyColumns, kCntImportNeedles));
     EXPECT_TRUE(set.AllBlank());
-    EXPECT_EQ(decodeWith(&B::funcLine, {20, kCntImportRows}), CntImportStatus::Imported)
+    EXPECT_EQ(decodeWith(&B::funcLine, {20, kCntImportRows}).first, CntImportStatus::Imported)
         << "columns beyond a function line are left out";
     EXPECT_EQ(set.KnitAt(2, 0), 8);
 }

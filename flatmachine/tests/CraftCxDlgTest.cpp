@@ -222,7 +222,10 @@ TEST_F(CraftCxDlgTest, OKStaysOpenWhenThePieceDoesNotFit) {
         << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
     EXPECT_TRUE(dialog.isVisible()) << "nothing handed over";
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
+    EXPECT_EQ(
+        boxTexts(),
+        std::vector{u"total rows out of range\n"
+                    u"At least 463 rows are needed; the canvas is 12 columns × 400 rows."_qs});
 }
 
 TEST_F(CraftCxDlgTest, AMachineWithoutEveryCanvasOpensNoCraftBill) {

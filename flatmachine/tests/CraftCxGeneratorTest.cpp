@@ -473,7 +473,9 @@ TEST_F(CraftCxGeneratorTest, APieceOneRowTooTallStopsOnceWithItsMessage) {
     EXPECT_EQ(TopRow(), kGeneratorRows - 2);
     m_fields.Ribbings += 1;  // two rows more: one too many
     EXPECT_EQ(Generate(), CraftCxGenerateResult::Stopped);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
+    EXPECT_EQ(boxTexts(), std::vector{u"total rows out of range\nAt least %1 rows are needed; the "
+                                      u"canvas is 160 columns × %2 rows."_qs.arg(kGeneratorRows + 1)
+                                          .arg(kGeneratorRows)});
     EXPECT_EQ(Cell(kGeneratorRows - 3, 5), 0) << "no ribbing drawn";
 }
 

@@ -3,7 +3,12 @@
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
+#include "settings/calculators/StandardCalculator.h"
+#include "settings/calculators/StandardCalculatorPopup.h"
+#include "settings/controls/FloatEdit.h"
 #include "settings/groups/CraftBillSettings.h"
+#include "settings/groups/MainSettings.h"
+#include "settings/tests/SentKeys.h"
 #include "settings/tests/StartedStore.h"
 
 #include <QAction>
@@ -11,6 +16,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +26,7 @@ using velmar::CCraftCxCycleGridCtrl;
 using velmar::CCraftCxGridCtrl;
 using velmar::CraftCxPartRows;
 using Column = CCraftCxGridCtrl::Column;
+using prefsmith::KeyKind;
 
 class CraftCxGrid : public StartedStore {
 protected:
@@ -30,6 +37,22 @@ protected:
     }
     void Type(int row, int column, double value) {
         m_grid->item(row, column)->setData(Qt::EditRole, value);
+    }
+    // A closed editor lingers until deleted later; the open one is shown.
+    FloatEdit& OpenEdit() const {
+        for (FloatEdit* edit : m_grid->findChildren<FloatEdit*>())
+            if (edit->isVisible())
+                return *edit;
+        throw std::logic_error("no open cell editor");
+    }
+    CStandardCalculator& OpenKeypad() {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&OpenEdit(), &click);
+        auto* popup = OpenEdit().findChild<CStandardCalculatorPopup*>();
+        if (popup == nullptr)
+            throw std::logic_error("no keypad");
+        return popup->keypad();
     }
     QAction* Action(QMenu& menu, const QString& text) {
         for (QAction* action : menu.findChildren<QAction*>())
@@ -75,6 +98,43 @@ TEST_F(CraftCxGrid, AutoHideAndTheClipRow) {
     body.OnOther(velmar::OtherClip);
     EXPECT_EQ(body.item(2, Column::HideColumn)->data(Qt::EditRole).toInt(), 0);
     EXPECT_TRUE(body.item(2, Column::NeedleColumn)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(CraftCxGrid, NeedleCellsTakeNarrowingsAndTabMovesBetweenCells) {
+    SetMainParameters(MainCalculator, 1);
+    CCraftCxGridCtrl& body = Grid(velmar::PartLeftBody);
+    body.show();
+    const auto needleOf = [&](int row) {
+        return m_parts.Rows(velmar::PartLeftBody).GetRowData(row)->Needle;
+    };
+
+    body.setCurrentCell(0, Column::NeedleColumn);
+    body.activatePage();
+    typeText(OpenEdit(), u"-4"_qs);
+    pressKey(OpenEdit(), Qt::Key_Tab);
+    EXPECT_EQ(needleOf(0), -4);
+    EXPECT_EQ(body.currentColumn(), Column::TimesColumn);
+    pressKey(OpenEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(body.currentColumn(), Column::NeedleColumn);
+
+    body.setCurrentCell(1, Column::NeedleColumn);
+    body.activatePage();
+    CStandardCalculator& keypad = OpenKeypad();
+    typeText(keypad, u"-4"_qs);
+    pressKey(keypad, Qt::Key_Tab);
+    EXPECT_EQ(needleOf(1), -4);
+    EXPECT_EQ(std::pair(body.currentRow(), body.currentColumn()),
+              std::pair(1, int{Column::TimesColumn}));
+
+    body.setCurrentCell(2, Column::NeedleColumn);
+    body.activatePage();
+    CStandardCalculator& clicked = OpenKeypad();
+    clicked.keyButton(KeyKind::Digit, 3)->click();
+    clicked.keyButton(KeyKind::Sign)->click();
+    pressKey(clicked, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(needleOf(2), -3);
+    EXPECT_EQ(body.currentColumn(), Column::RevolutionColumn);
+    letGoOfModifiers(OpenEdit());
 }
 
 TEST_F(CraftCxGrid, CopyAndPasteThroughTheClipboard) {

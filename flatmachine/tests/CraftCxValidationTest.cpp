@@ -114,7 +114,8 @@ const ValidationCase kCases[] = {
              p.Fill(PartLeftBody, {{1, 10}, {1, -10}});
              p.canvasColumns = 10 + 10 + 120;
          },
-     .message = u"total cols out of range"},
+     .message = u"total cols out of range\n"
+                u"At least 141 columns are needed; the canvas is 140 columns × 1000 rows."},
     {.name = "200 rows on 400 canvas rows",
      .change =
          [](ValidationPiece& p) {
@@ -127,7 +128,8 @@ const ValidationCase kCases[] = {
              TwoHundredRows(p);
              p.canvasRows = 399;
          },
-     .message = u"total rows out of range"},
+     .message = u"total rows out of range\n"
+                u"At least 400 rows are needed; the canvas is 1000 columns × 399 rows."},
     {.name = "a split v neck needs its rows as well",
      .change =
          [](ValidationPiece& p) {
@@ -136,7 +138,8 @@ const ValidationCase kCases[] = {
              p.fields.VNeckSplit = 1;
              p.canvasRows = 401;
          },
-     .message = u"total rows out of range"},
+     .message = u"total rows out of range\n"
+                u"At least 402 rows are needed; the canvas is 1000 columns × 401 rows."},
     {.name = "bodies of 200 and 202 rows",
      .change =
          [](ValidationPiece& p) {

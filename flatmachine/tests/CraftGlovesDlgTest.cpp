@@ -155,7 +155,8 @@ TEST_F(CraftGlovesDlgTest, OKRefusesAGloveWithItsMessageAndFocus) {
     dialog.Edit(GlovesDlgFocus::PatternWidth).setText(u"100"_qs);
     dialog.Edit(GlovesDlgFocus::StartNeedle).setText(QString::number(kGlovesDlgColumns - 107 + 1));
     dialog.Button(u"OK"_qs).click();
-    EXPECT_EQ(boxTexts(), std::vector{u"total cols out of range"_qs});
+    EXPECT_EQ(boxTexts(), std::vector{u"total cols out of range\nAt least 121 columns are needed; "
+                                      u"the canvas is 120 columns × 1000 rows."_qs});
     EXPECT_EQ(QApplication::focusWidget(), &dialog.Edit(GlovesDlgFocus::PatternWidth));
 
     vektest::presenter().clear();
@@ -223,7 +224,8 @@ TEST_F(CraftGlovesDlgTest, AGloveTallerThanTheCanvasKeepsTheDialogOpen) {
     tall[6].Height = 2000;  // the five-finger palm
     dialog.ShowParts(tall);
     dialog.Button(u"OK"_qs).click();
-    EXPECT_EQ(boxTexts(), std::vector{u"total rows out of range"_qs});
+    EXPECT_EQ(boxTexts(), std::vector{u"total rows out of range\nAt least 4720 rows are needed; "
+                                      u"the canvas is 120 columns × 1000 rows."_qs});
     EXPECT_TRUE(dialog.isVisible());
     std::list<stitchbed::BitmapInfoTag> bitmaps;
     dialog.GetBitmapList(bitmaps);

@@ -144,7 +144,11 @@ TEST(CraftGlovesGenerator, ACanvasExactlyHighEnoughCompletesAndOneRowLessStops) 
 
     const Generated short1 = Generate(GlovesGeneratorGlove(), {200, rows - 1}, {106, rows - 1});
     EXPECT_EQ(short1.result.status, CraftGlovesStatus::RowsOutOfRange);
-    EXPECT_STREQ(short1.result.Message(), "total rows out of range");
+    EXPECT_EQ(short1.result.Message(),
+              u"total rows out of range\nAt least %1 rows are needed; the canvas is 200 columns × "
+              u"%2 rows."_qs.arg(rows)
+                  .arg(rows - 1))
+        << "the rows of the whole glove";
     EXPECT_LT(short1.result.rows, rows);
     EXPECT_FALSE(short1.knit.isNull()) << "what fitted stays drawn";
     EXPECT_EQ(Cell(short1.knit, 0, 149), 255);
@@ -155,12 +159,12 @@ TEST(CraftGlovesGenerator, RefusalsAndFaultsAreReportedToTheCaller) {
     low.Part(GlovesPart::MiddleFinger).Height = 1;
     const Generated refused = Generate(low);
     EXPECT_EQ(refused.result.status, CraftGlovesStatus::ShapeRefused);
-    EXPECT_STREQ(refused.result.Message(), "finger height err.");
+    EXPECT_EQ(refused.result.Message(), u"finger height err."_qs);
     EXPECT_TRUE(refused.knit.isNull());
 
     const Generated noCanvas = Generate(GlovesGeneratorGlove(), {200, 0});
     EXPECT_EQ(noCanvas.result.status, CraftGlovesStatus::OutOfMemory);
-    EXPECT_STREQ(noCanvas.result.Message(), "out of memory");
+    EXPECT_EQ(noCanvas.result.Message(), u"out of memory"_qs);
     EXPECT_TRUE(noCanvas.knit.isNull());
     EXPECT_TRUE(noCanvas.funcLine.isNull());
 
@@ -168,7 +172,7 @@ TEST(CraftGlovesGenerator, RefusalsAndFaultsAreReportedToTheCaller) {
     ribbing.RibbingType = 3;
     const Generated unknown = Generate(ribbing);
     EXPECT_EQ(unknown.result.status, CraftGlovesStatus::RibbingType);
-    EXPECT_STREQ(unknown.result.Message(), "");
+    EXPECT_EQ(unknown.result.Message(), QString());
 }
 
 TEST(CraftGlovesGenerator, EveryGenerationStartsWithTheYarnsOutOfWork) {

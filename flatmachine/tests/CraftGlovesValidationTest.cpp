@@ -42,17 +42,20 @@ GlovesValidationGlove FittingGlove() {
     return glove;
 }
 constexpr int kFittingColumns = 107;
+constexpr int kCanvasRows = 200;
 
 std::optional<CraftGlovesCheckFailure> Validate(const GlovesValidationGlove& glove, int columns) {
     return velmar::ValidateCraftGloves(
-        {.fields = glove.fields, .parts = glove.parts, .canvasColumns = columns});
+        {.fields = glove.fields, .parts = glove.parts, .canvas = {columns, kCanvasRows}});
 }
 
 TEST(CraftGlovesValidation, ZeroValuesPassTheWidthRulesAndFailTheOverlap) {
     const GlovesValidationGlove empty;
     EXPECT_EQ(Validate(empty, 9), CraftGlovesCheckFailure{.message = u"overlap err."_qs})
         << "an overlap of 0 is not below a width of 0";
-    EXPECT_EQ(Validate(empty, 8)->message, u"total cols out of range"_qs);
+    EXPECT_EQ(Validate(empty, 8)->message,
+              u"total cols out of range\n"
+              u"At least 9 columns are needed; the canvas is 8 columns × 200 rows."_qs);
     EXPECT_EQ(Validate(FittingGlove(), kFittingColumns), std::nullopt);
 }
 
@@ -60,8 +63,11 @@ TEST(CraftGlovesValidation, EachRuleRefusesWithItsMessageAndFocus) {
     const CraftGlovesCheckFailure palm4{.message = u"4 fingle palm width err."_qs};
     const CraftGlovesCheckFailure palm5{.message = u"5 fingle palm width err."_qs};
     const CraftGlovesCheckFailure ribbingWidth{.message = u"ribbing width err."_qs};
-    const CraftGlovesCheckFailure totalCols{.message = u"total cols out of range"_qs,
-                                            .focus = GlovesValidationFocus::PatternWidth};
+    const CraftGlovesCheckFailure totalCols{
+        .message =
+            u"total cols out of range\n"
+            u"At least 108 columns are needed; the canvas is 107 columns × 200 rows."_qs,
+        .focus = GlovesValidationFocus::PatternWidth};
     const CraftGlovesCheckFailure overlap{.message = u"overlap err."_qs};
     const struct {
         const char* name;

@@ -207,7 +207,9 @@ TEST_F(NarrowingCommand, RefusalsAreToldAndOnlyTheColourKeepingOneIsApplied) {
     SetNarrowingSplitParameters(1, 0);
     Knit().setPixel(5, 0, 1);  // content up to the top row
     EXPECT_FALSE(Split(Confirm));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
+    EXPECT_EQ(boxTexts(),
+              std::vector{u"total rows out of range\n"
+                          u"At least 11 rows are needed; the canvas is 12 columns × 10 rows."_qs});
 }
 
 TEST_F(NarrowingCommand, TheMenuCommandReplacesTheCanvasesAsOneEdit) {

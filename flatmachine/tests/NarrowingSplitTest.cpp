@@ -43,6 +43,9 @@ struct Pattern {
     }
 
     SplitOutcome Split(platform::Rect selection, SplitOptions options) {
+        return SplitFully(selection, std::move(options)).outcome;
+    }
+    velmar::narrowing::SplitResult SplitFully(platform::Rect selection, SplitOptions options) {
         result.clear();
         return velmar::narrowing::SplitNarrowingRows({knit, intarsia, jacquard, funcLine},
                                                      selection, options, result);
@@ -252,8 +255,10 @@ TEST(TableSplit, NothingToSplitAndNoRoomAboveTheContent) {
                      "0000",  //
                      "0kk1"});
     EXPECT_EQ(pattern.Split({1, 2, 4, 3}, FromTable({10}, false)), SplitOutcome::NothingToSplit);
-    EXPECT_EQ(pattern.Split({1, 2, 4, 3}, FromTable({kColour20}, false)),
-              SplitOutcome::RowsOutOfRange)
+    const velmar::narrowing::SplitResult refused =
+        pattern.SplitFully({1, 2, 4, 3}, FromTable({kColour20}, false));
+    EXPECT_EQ(std::pair(refused.outcome, refused.rowsNeeded),
+              std::pair(SplitOutcome::RowsOutOfRange, 3 + 1))
         << "the knit content reaches the top row";
     pattern.knit.setPixel(3, 0, 0);
     pattern.SetItem(0, 15, 1, 2);

@@ -13,7 +13,8 @@ constexpr std::uint8_t kUserMicro = 130;
 constexpr std::uint8_t kShifted = 254;
 
 ConversionOutcome Convert(CommandPattern& pattern) {
-    return velmar::ConvertOneByOne(pattern.Canvases(), pattern.WholeCanvases(), pattern.result);
+    return velmar::ConvertOneByOne(pattern.Canvases(), pattern.WholeCanvases(), pattern.result)
+        .outcome;
 }
 
 TEST(OneByOneConversion, TheDoubledAreaMustFitTheKnitDataWidth) {
@@ -21,15 +22,19 @@ TEST(OneByOneConversion, TheDoubledAreaMustFitTheKnitDataWidth) {
         const char* name;
         TextRows knit;
         ConversionOutcome outcome;
+        int columnsNeeded = 0;
     } cases[] = {
         {"column 2, two wide, in six", {"001100"}, ConversionOutcome::Converted},
-        {"column 3, two wide, in six", {"000110"}, ConversionOutcome::TooWide},
+        {"column 3, two wide, in six", {"000110"}, ConversionOutcome::TooWide, 7},
         {"no knit cells", {"000000"}, ConversionOutcome::EmptyKnit},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         CommandPattern pattern(test.knit);
-        EXPECT_EQ(Convert(pattern), test.outcome);
+        const velmar::ConversionResult converted =
+            velmar::ConvertOneByOne(pattern.Canvases(), pattern.WholeCanvases(), pattern.result);
+        EXPECT_EQ(converted.outcome, test.outcome);
+        EXPECT_EQ(converted.columnsNeeded, test.columnsNeeded);
         EXPECT_EQ(pattern.result.empty(), test.outcome != ConversionOutcome::Converted);
     }
 }

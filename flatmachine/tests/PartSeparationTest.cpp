@@ -33,11 +33,12 @@ platform::Rect Whole(const CommandPattern& pattern) {
 }
 
 PartOutcome Split(CommandPattern& pattern, platform::Rect selection) {
-    return velmar::DoPartSplit(pattern.Canvases(), selection, kSeparation, pattern.result);
+    return velmar::DoPartSplit(pattern.Canvases(), selection, kSeparation, pattern.result).outcome;
 }
 
 PartOutcome Revert(CommandPattern& pattern, platform::Rect selection) {
-    return velmar::DoPartConvert(pattern.Canvases(), selection, kSeparation, pattern.result);
+    return velmar::DoPartConvert(pattern.Canvases(), selection, kSeparation, pattern.result)
+        .outcome;
 }
 
 // Piece L in columns 0-3, the separation colour in column 4, piece R in
@@ -138,8 +139,10 @@ TEST(PartSeparation, NothingChangesWithoutTwoPiecesApart) {
 
 TEST(PartSplit, ABandGrowingAboveTheCanvasIsRefused) {
     CommandPattern pattern(Below(4, TextRows(4, "111152222")));
-    EXPECT_EQ(Split(pattern, Whole(pattern)), PartOutcome::RowsOutOfRange)
-        << "five rows more, four empty above";
+    const velmar::PartResult split =
+        velmar::DoPartSplit(pattern.Canvases(), Whole(pattern), kSeparation, pattern.result);
+    EXPECT_EQ(split.outcome, PartOutcome::RowsOutOfRange) << "five rows more, four empty above";
+    EXPECT_EQ(split.rowsNeeded, 4 + 5) << "the band's rows and the five it grows";
     EXPECT_TRUE(pattern.result.empty());
 }
 
@@ -223,7 +226,9 @@ TEST_F(PartSplitCommand, ARefusedSplitIsToldAndNothingIsApplied) {
     std::size_t replaced = 0;
     EXPECT_FALSE(Run({0, 0, 5, 2}, replaced));
     EXPECT_EQ(replaced, 0u);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"total rows out of range"_qs});
+    EXPECT_EQ(boxTexts(),
+              std::vector{u"total rows out of range\n"
+                          u"At least 13 rows are needed; the canvas is 12 columns × 10 rows."_qs});
 
     SetPartSplitStringParameters(0, u""_qs);
     vektest::whenModal<velmar::CPartSplitDlg>(PressSplit);

@@ -220,7 +220,9 @@ TEST_F(RibbingFill, WithoutCreateRibbingOrWithoutFunctionLineSectionsNothingIsWr
 TEST_F(RibbingFill, ARibbingAsWideAsThePatternIsRefusedOneNeedleLessIsPainted) {
     SetVelmarParameters(VelmarNeedles, 10);
     ASSERT_NO_FATAL_FAILURE(NewPattern());
-    EXPECT_EQ(Boxes(), QStringList{u"total cols out of range"_qs});
+    EXPECT_EQ(Boxes(), QStringList{u"total cols out of range\n"
+                                   u"At least 11 columns are needed; the canvas is 10 columns × "
+                                   u"30 rows."_qs});
     EXPECT_TRUE(KnitIsEmpty());
 
     SetVelmarParameters(VelmarNeedles, 9);
@@ -235,7 +237,9 @@ TEST_F(RibbingFill, ARibbingAsWideAsThePatternIsRefusedOneNeedleLessIsPainted) {
 
 TEST_F(RibbingFill, APatternTooLowStopsAfterTheLastStepThatFits) {
     ASSERT_NO_FATAL_FAILURE(NewPattern(10, 12));
-    EXPECT_EQ(Boxes(), QStringList{u"total rows out of range"_qs});
+    EXPECT_EQ(Boxes(), QStringList{u"total rows out of range\n"
+                                   u"At least 13 rows are needed; the canvas is 10 columns × 12 "
+                                   u"rows."_qs});
     const std::vector<std::string> rows = KnitRows(12);
     EXPECT_EQ(rows[9], "00T00T0000");
     EXPECT_EQ(rows[10], "0999999990");
@@ -358,7 +362,8 @@ TEST_F(RibbingFill, SettingsOutsideTheirListsPaintWithinTheCanvas) {
 
     SetVelmarParameters(VelmarRevolutions, 1 << 30);
     ASSERT_NO_FATAL_FAILURE(NewPattern());
-    EXPECT_EQ(Boxes(), QStringList{u"total rows out of range"_qs});
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes().front().startsWith(u"total rows out of range\n"_qs));
 }
 
 }  // namespace

@@ -145,7 +145,9 @@ TEST_F(ImportUserMicro, TheBlockMustFitAboveTheUsedArea) {
     EXPECT_TRUE(m_blocks.empty());
     EXPECT_FALSE(m_oldColumn);
     ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
-    EXPECT_EQ(vektest::presenter().boxes()[0].text, u"total rows out of range"_qs);
+    EXPECT_EQ(vektest::presenter().boxes()[0].text,
+              u"total rows out of range\n"
+              u"At least 101 rows are needed; the canvas is 40 columns × 100 rows."_qs);
 
     Value(1, 3, kEndRowValue) = 0;
     Value(1, 2, kEndRowValue) = 1;  // H = 9

@@ -1,5 +1,6 @@
 #include "settings/calculators/KeypadEntry.h"
 
+#include <algorithm>
 #include <array>
 
 namespace prefsmith {
@@ -33,7 +34,7 @@ long leadingNumber(const QString& text) {
 
 }  // namespace
 
-std::span<const KeypadKey> keypadKeys() {
+std::span<const KeypadKey> keypadKeys(bool withSign) {
     static const std::array<KeypadKey, 14> keys{
         digitKey(7), digitKey(8),
         digitKey(9), commandKey(u"<-"_qs, KeyKind::Back, kBackKey),
@@ -43,19 +44,26 @@ std::span<const KeypadKey> keypadKeys() {
         digitKey(3), commandKey(u"OK"_qs, KeyKind::Ok, kEnterKey),
         digitKey(0), commandKey(u"Cancel"_qs, KeyKind::Cancel, kEscapeKey),
     };
-    return keys;
+    static const std::array<KeypadKey, 15> signedKeys = [] {
+        std::array<KeypadKey, 15> withSignKey;
+        std::copy(keys.begin(), keys.end() - 1, withSignKey.begin());
+        withSignKey[13] = {u"-"_qs, -1, KeyKind::Sign, '-', false};
+        withSignKey[14] = keys.back();
+        return withSignKey;
+    }();
+    return withSign ? std::span<const KeypadKey>(signedKeys) : std::span<const KeypadKey>(keys);
 }
 
-KeypadCell keypadCell(int keyIndex) {
-    const KeypadKey& key = keypadKeys()[static_cast<std::size_t>(keyIndex)];
+KeypadCell keypadCell(int keyIndex, bool withSign) {
+    const KeypadKey& key = keypadKeys(withSign)[static_cast<std::size_t>(keyIndex)];
     // The keys fill the rows in order; the wide Cancel key pushes none aside
     // since the tall OK key above it takes the last cell of its row.
     return {keyIndex / kColumns, keyIndex % kColumns, key.kind == KeyKind::Ok ? 2 : 1,
-            key.kind == KeyKind::Cancel ? 2 : 1};
+            key.kind == KeyKind::Cancel && !withSign ? 2 : 1};
 }
 
-const KeypadKey* keypadKeyFor(std::uint32_t code, bool keyDown) {
-    for (const KeypadKey& key : keypadKeys()) {
+const KeypadKey* keypadKeyFor(std::uint32_t code, bool keyDown, bool withSign) {
+    for (const KeypadKey& key : keypadKeys(withSign)) {
         if (key.keyDown == keyDown && key.keyCode == code) {
             return &key;
         }
@@ -78,13 +86,27 @@ void KeypadEntry::SetValue(int value) {
 
 void KeypadEntry::PushDigit(int digit) {
     // The display never shows a leading zero.
-    const QString candidate = (m_text == u"0" ? QString() : m_text) + QString::number(digit);
-    const long number = leadingNumber(candidate);
-    if (number > m_maximum) {
+    TakeText((m_text == u"0" ? QString() : m_text) + QString::number(digit));
+}
+
+void KeypadEntry::ToggleSign() {
+    if (!signAllowed()) {
+        return;
+    }
+    if (m_text.startsWith(u'-')) {
+        TakeText(m_text.size() > 1 ? m_text.mid(1) : u"0"_qs);
+    } else {
+        TakeText(m_text == u"0" ? u"-"_qs : u'-' + m_text);
+    }
+}
+
+void KeypadEntry::TakeText(const QString& text) {
+    const long number = leadingNumber(text);
+    if (number > m_maximum || (number < 0 && number < m_minimum)) {
         return;
     }
     m_value = static_cast<int>(number);
-    m_text = candidate;
+    m_text = text;
 }
 
 void KeypadEntry::Clear() {

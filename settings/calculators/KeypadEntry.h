@@ -9,8 +9,9 @@
 
 namespace prefsmith {
 
-// What a key of the integer keypad does.
-enum class KeyKind { Digit = 0, Clear = 2, Ok = 14, Back = 16, Cancel = 100 };
+// What a key of the integer keypad does. The sign key is the pad's own
+// addition for numbers that may be negative.
+enum class KeyKind { Digit = 0, Clear = 2, Ok = 14, Back = 16, Sign = 50, Cancel = 100 };
 
 // One key of the integer keypad. A digit key answers the typed character of
 // its digit; a command key answers the key-down code it carries.
@@ -23,25 +24,29 @@ struct KeypadKey {
 };
 
 // The keys in their order on the pad: 7 8 9 <-, 4 5 6 C, 1 2 3 OK, 0 Cancel.
-VEK_EXPORT std::span<const KeypadKey> keypadKeys();
+// A pad for negative numbers (`withSign`) has the sign key "-" after 0 and
+// a Cancel key one column wide.
+VEK_EXPORT std::span<const KeypadKey> keypadKeys(bool withSign);
 
 // Where a key sits on the four-column pad below the display: OK is two rows
-// high, Cancel two columns wide.
+// high, Cancel two columns wide unless the sign key takes one of them.
 struct KeypadCell {
     int row;
     int column;
     int rowSpan;
     int columnSpan;
 };
-VEK_EXPORT KeypadCell keypadCell(int keyIndex);
+VEK_EXPORT KeypadCell keypadCell(int keyIndex, bool withSign);
 
 // The key that a key press stands for: a typed character (`keyDown` false)
 // or a key-down code; null for none.
-VEK_EXPORT const KeypadKey* keypadKeyFor(std::uint32_t code, bool keyDown);
+VEK_EXPORT const KeypadKey* keypadKeyFor(std::uint32_t code, bool keyDown, bool withSign);
 
 // The number being typed on the integer keypad and its display text. Digits
-// that would take the number above the maximum are refused; the minimum is
-// only checked when the number is taken.
+// that would take the number above the maximum are refused, and so are those
+// that would take a negative number below the minimum; otherwise the minimum
+// is only checked when the number is taken. A minimum below 0 lets the sign
+// change.
 class VEK_EXPORT KeypadEntry {
 public:
     // A negative maximum allows every number up to kNoMaximum.
@@ -53,14 +58,21 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     bool inRange() const { return m_value >= m_minimum && m_value <= m_maximum; }
+    bool signAllowed() const { return m_minimum < 0; }
 
     // A value above the maximum is ignored.
     void SetValue(int value);
     void PushDigit(int digit);
+    // "-" before the number or off it; "0" becomes a lone "-" that the next
+    // digit follows. Refused where negatives are not allowed or the other
+    // sign would leave the bounds.
+    void ToggleSign();
     void Clear();
     void Back();
 
 private:
+    // Takes `text` and its number unless the number leaves the typing bounds.
+    void TakeText(const QString& text);
     void format();
 
     int m_value = 0;

@@ -22,11 +22,12 @@ constexpr int kSmallestKey = 2 * kMargin + 25;
 
 // A key is square and large enough for every label: a label in a key two
 // cells wide or high may use both.
-int keySide(const QFontMetrics& metrics) {
+int keySide(const QFontMetrics& metrics, bool withSign) {
     int side = kSmallestKey;
-    for (int index = 0; index < static_cast<int>(prefsmith::keypadKeys().size()); ++index) {
-        const KeypadKey& key = prefsmith::keypadKeys()[static_cast<std::size_t>(index)];
-        const prefsmith::KeypadCell cell = prefsmith::keypadCell(index);
+    const std::span<const KeypadKey> keys = prefsmith::keypadKeys(withSign);
+    for (int index = 0; index < static_cast<int>(keys.size()); ++index) {
+        const KeypadKey& key = keys[static_cast<std::size_t>(index)];
+        const prefsmith::KeypadCell cell = prefsmith::keypadCell(index, withSign);
         const QSize label =
             metrics.size(Qt::TextSingleLine, CLanguageHelper::GetLangString(key.label));
         side = std::max({side, (label.width() + 2 * kMargin + 8) / cell.columnSpan,
@@ -58,14 +59,15 @@ CStandardCalculator::CStandardCalculator(int minimum, int maximum, QWidget* pare
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     grid->setSpacing(kMargin);
-    const int side = keySide(fontMetrics());
+    const bool withSign = m_entry.signAllowed();
+    const int side = keySide(fontMetrics(), withSign);
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_display->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_display->setAutoFillBackground(true);
     m_display->setBackgroundRole(QPalette::Base);
     m_display->setContentsMargins(4, 2, 4, 2);
     grid->addWidget(m_display, 0, 0, 1, 4);
-    const std::span<const KeypadKey> keys = prefsmith::keypadKeys();
+    const std::span<const KeypadKey> keys = prefsmith::keypadKeys(withSign);
     for (std::size_t index = 0; index < keys.size(); ++index) {
         const KeypadKey& key = keys[index];
         const bool translated = key.kind == KeyKind::Ok || key.kind == KeyKind::Cancel;
@@ -74,9 +76,11 @@ CStandardCalculator::CStandardCalculator(int minimum, int maximum, QWidget* pare
         button->setFocusPolicy(Qt::NoFocus);
         button->setMinimumSize(side, side);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-        button->setStyleSheet(key.kind == KeyKind::Digit ? u"color: rgb(0, 0, 255)"_qs
-                                                         : u"color: rgb(255, 0, 0)"_qs);
-        const prefsmith::KeypadCell cell = prefsmith::keypadCell(static_cast<int>(index));
+        // The sign is part of the number, as the digits are.
+        const bool typesNumber = key.kind == KeyKind::Digit || key.kind == KeyKind::Sign;
+        button->setStyleSheet(typesNumber ? u"color: rgb(0, 0, 255)"_qs
+                                          : u"color: rgb(255, 0, 0)"_qs);
+        const prefsmith::KeypadCell cell = prefsmith::keypadCell(static_cast<int>(index), withSign);
         grid->addWidget(button, cell.row + 1, cell.column, cell.rowSpan, cell.columnSpan);
         connect(button, &QPushButton::clicked, this, [this, &key] { OnSendCommand(key); });
         connect(button, &QPushButton::pressed, this, &CStandardCalculator::touched);
@@ -91,7 +95,7 @@ void CStandardCalculator::SetValue(int value) {
 }
 
 QPushButton* CStandardCalculator::keyButton(KeyKind kind, int digit) const {
-    const std::span<const KeypadKey> keys = prefsmith::keypadKeys();
+    const std::span<const KeypadKey> keys = prefsmith::keypadKeys(m_entry.signAllowed());
     for (std::size_t index = 0; index < keys.size(); ++index) {
         if (keys[index].kind == kind && keys[index].digit == digit) {
             return m_keys[index];
@@ -111,11 +115,11 @@ void CStandardCalculator::OnSendCommand(const KeypadKey& key) {
         case KeyKind::Back:
             m_entry.Back();
             break;
+        case KeyKind::Sign:
+            m_entry.ToggleSign();
+            break;
         case KeyKind::Ok:
-            m_entry.SetValue(m_entry.value());
-            if (m_entry.inRange()) {
-                emit accepted(m_entry.value());
-            }
+            TakeNumber();
             break;
         case KeyKind::Cancel:
             emit cancelled();
@@ -124,12 +128,22 @@ void CStandardCalculator::OnSendCommand(const KeypadKey& key) {
     redraw();
 }
 
+bool CStandardCalculator::TakeNumber() {
+    m_entry.SetValue(m_entry.value());
+    redraw();
+    if (!m_entry.inRange()) {
+        return false;
+    }
+    emit accepted(m_entry.value());
+    return true;
+}
+
 bool CStandardCalculator::OnProcessKey(std::uint32_t code, bool keyDown) {
     if (keyDown && code == kEscapeKey) {
         emit cancelled();
         return true;
     }
-    const KeypadKey* key = prefsmith::keypadKeyFor(code, keyDown);
+    const KeypadKey* key = prefsmith::keypadKeyFor(code, keyDown, m_entry.signAllowed());
     if (key == nullptr) {
         return false;
     }

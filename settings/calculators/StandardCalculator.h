@@ -9,7 +9,8 @@ class QLabel;
 class QPushButton;
 
 // The integer keypad: a display over the keys 0 to 9, back, clear, OK and
-// Cancel, worked with the mouse or the keyboard. It tells its host when OK
+// Cancel, and the sign key when the minimum is below 0, worked with the mouse
+// or the keyboard. It tells its host when OK
 // takes a number in range and when the user cancels; the host decides what
 // the number is for.
 class VEK_EXPORT CStandardCalculator : public QWidget {
@@ -27,6 +28,8 @@ public:
 
     // Does what the key stands for.
     void OnSendCommand(const prefsmith::KeypadKey& key);
+    // What OK does: a number in range is accepted; false when it is not.
+    bool TakeNumber();
     // A typed character (`keyDown` false) or a key-down code; false when no
     // key answers it. Escape always cancels.
     bool OnProcessKey(std::uint32_t code, bool keyDown);

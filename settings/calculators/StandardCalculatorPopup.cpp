@@ -3,6 +3,8 @@
 #include "settings/boxes/WindowPlacement.h"
 #include "settings/calculators/StandardCalculator.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 CStandardCalculatorPopup::CStandardCalculatorPopup(QWidget* owner, int minimum, int maximum)
@@ -23,6 +25,16 @@ void CStandardCalculatorPopup::takeValue() {
         m_owner->setProperty("text", m_keypad->displayText());
     }
     close();
+}
+
+bool CStandardCalculatorPopup::focusNextPrevChild(bool next) {
+    // Taking the number closes the pop-up, which is deleted only later.
+    if (m_keypad->TakeNumber() && m_owner) {
+        QKeyEvent key(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab,
+                      next ? Qt::NoModifier : Qt::ShiftModifier);
+        QCoreApplication::sendEvent(m_owner, &key);
+    }
+    return true;
 }
 
 bool DoStandardCalculator(QWidget* owner, int minimum, int maximum) {

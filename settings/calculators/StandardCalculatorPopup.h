@@ -9,8 +9,10 @@ class CStandardCalculator;
 
 // The integer keypad dropped down at the mouse cursor beside an edit box. OK
 // with a number in range writes it into the owner's text and closes the
-// pop-up; Cancel, Escape or a click outside closes it without touching the
-// owner. It deletes itself once closed.
+// pop-up; Tab and Shift+Tab do the same and then reach the owner, so that a
+// grid cell's editor moves on to the next cell or back. Cancel, Escape or a
+// click outside closes it without touching the owner. It deletes itself once
+// closed.
 class VEK_EXPORT CStandardCalculatorPopup : public QFrame {
     Q_OBJECT
 
@@ -18,6 +20,9 @@ public:
     CStandardCalculatorPopup(QWidget* owner, int minimum, int maximum);
 
     CStandardCalculator& keypad() const { return *m_keypad; }
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void takeValue();

@@ -16,10 +16,13 @@ const QString kColumnWidths = QStringLiteral("ColumnWidths");
 // Wider than any screen: a stored width beyond it is not the user's.
 constexpr int kWidestColumn = 4000;
 
-std::optional<prefsmith::GridMove> moveOf(int key) {
-    switch (key) {
+std::optional<prefsmith::GridMove> moveOf(const QKeyEvent& event) {
+    const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    switch (event.key()) {
         case Qt::Key_Tab:
+            return shift ? prefsmith::GridMove::Left : prefsmith::GridMove::Right;
         case Qt::Key_Backtab:
+            return prefsmith::GridMove::Left;
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Right:
@@ -113,7 +116,7 @@ void CustomGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 bool CustomGrid::travelKey(const QKeyEvent& event) {
-    const std::optional<prefsmith::GridMove> move = moveOf(event.key());
+    const std::optional<prefsmith::GridMove> move = moveOf(event);
     if (!move) {
         return false;
     }

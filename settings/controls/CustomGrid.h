@@ -8,11 +8,10 @@
 class PropertyItemDelegate;
 
 // The grid the table editors build on. Tab, Enter and the arrow keys move to
-// the next cell that can be edited and open its editor, wrapping around the
-// grid, also while an editor has the focus; a numeric cell opens its editor
-// as soon as it becomes current, and a pending numeric edit is committed
-// before the current cell changes. Rows are two pixels taller than a plain
-// table's.
+// the next cell that can be edited and open its editor, Shift+Tab to the one
+// before, wrapping around the grid, also while an editor has the focus; a numeric cell opens its
+// editor as soon as it becomes current, and a pending numeric edit is committed before the current
+// cell changes. Rows are two pixels taller than a plain table's.
 class VEK_EXPORT CustomGrid : public QTableWidget {
 public:
     CustomGrid(int rows, int columns, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "settings/controls/FloatEdit.h"
 
+#include "settings/calculators/KeypadEntry.h"
 #include "settings/calculators/StandardCalculatorPopup.h"
 #include "settings/groups/MainSettings.h"
 
@@ -22,7 +23,8 @@ FloatEdit::FloatEdit(int decimals, bool negatives, QWidget* parent)
 void FloatEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
     if (m_calculatorAllowed && GetMainParameters(MainCalculator) != 0) {
-        DoStandardCalculator(this, 0, -1);
+        const int least = m_rules.negatives ? -prefsmith::KeypadEntry::kNoMaximum : 0;
+        DoStandardCalculator(this, least, -1);
     }
 }
 

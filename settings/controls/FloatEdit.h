@@ -8,7 +8,8 @@
 // A line edit for a decimal number: every key and every paste is checked by
 // the FloatInput rules; a refused one beeps and leaves the text as it was.
 // Where the calculator is allowed and the main setting turns it on, a double
-// click drops the integer keypad down to enter the number.
+// click drops the integer keypad down to enter the number, with its sign key
+// where negatives are allowed.
 class VEK_EXPORT FloatEdit : public QLineEdit {
 public:
     FloatEdit(int decimals, bool negatives, QWidget* parent = nullptr);

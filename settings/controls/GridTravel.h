@@ -19,7 +19,8 @@ struct GridCell {
 
 enum class GridMove {
     Right,  // Tab, Enter and Right: on along the row, then the next row, then row 0
-    Left,   // back along the row, then the previous row's end, then the last row
+    Left,   // Shift+Tab and Left: back along the row, then the previous row's end,
+            // then the last row
     Up,     // the same column a row up, the last row above row 0
     Down,   // the same column a row down, row 0 below the last row
 };

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -67,16 +68,46 @@ TEST(KeypadEntry, NegativeMaximumMeansNoLimitAndMinimumWaitsForOk) {
     EXPECT_TRUE(entry.inRange());
 }
 
+TEST(KeypadEntry, TheSignTurnsWhereNegativesAreAllowedAndWithinTheBounds) {
+    KeypadEntry positive(0, 100);
+    positive.PushDigit(4);
+    positive.ToggleSign();
+    EXPECT_EQ(positive.text(), u"4"_qs);
+
+    KeypadEntry entry(-50, 20);
+    entry.ToggleSign();
+    EXPECT_EQ(std::pair(entry.text(), entry.value()), std::pair(u"-"_qs, 0));
+    entry.PushDigit(4);
+    entry.PushDigit(9);
+    EXPECT_EQ(std::pair(entry.text(), entry.value()), std::pair(u"-49"_qs, -49));
+    entry.ToggleSign();  // 49 is above the maximum
+    entry.PushDigit(0);  // -490 is below the minimum
+    EXPECT_EQ(entry.value(), -49);
+    entry.Back();
+    entry.ToggleSign();
+    EXPECT_EQ(std::pair(entry.text(), entry.value()), std::pair(u"4"_qs, 4));
+    entry.Clear();
+    entry.ToggleSign();
+    entry.ToggleSign();
+    EXPECT_EQ(entry.text(), u"0"_qs);
+}
+
 TEST(KeypadEntry, KeysSitOnFourColumnsAndAnswerTheirKeys) {
-    const prefsmith::KeypadCell ok = prefsmith::keypadCell(11);
-    EXPECT_EQ(std::tie(ok.row, ok.column, ok.rowSpan, ok.columnSpan), std::tuple(2, 3, 2, 1));
-    const prefsmith::KeypadCell cancel = prefsmith::keypadCell(13);
-    EXPECT_EQ(std::tie(cancel.row, cancel.column, cancel.rowSpan, cancel.columnSpan),
-              std::tuple(3, 1, 1, 2));
-    EXPECT_EQ(prefsmith::keypadKeyFor('7', false)->digit, 7);
-    EXPECT_EQ(prefsmith::keypadKeyFor('7', true), nullptr);
-    EXPECT_EQ(prefsmith::keypadKeyFor(13, true)->kind, KeyKind::Ok);
-    EXPECT_EQ(prefsmith::keypadKeyFor(8, true)->kind, KeyKind::Back);
+    const auto place = [](int index, bool withSign) {
+        const prefsmith::KeypadCell cell = prefsmith::keypadCell(index, withSign);
+        return std::tuple(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+    };
+    EXPECT_EQ(place(11, false), std::tuple(2, 3, 2, 1));  // OK
+    EXPECT_EQ(place(13, false), std::tuple(3, 1, 1, 2));  // Cancel
+    EXPECT_EQ(prefsmith::keypadKeys(true)[13].kind, KeyKind::Sign);
+    EXPECT_EQ(place(13, true), std::tuple(3, 1, 1, 1));
+    EXPECT_EQ(place(14, true), std::tuple(3, 2, 1, 1));  // Cancel beside the sign
+    EXPECT_EQ(prefsmith::keypadKeyFor('7', false, false)->digit, 7);
+    EXPECT_EQ(prefsmith::keypadKeyFor('7', true, false), nullptr);
+    EXPECT_EQ(prefsmith::keypadKeyFor(13, true, false)->kind, KeyKind::Ok);
+    EXPECT_EQ(prefsmith::keypadKeyFor(8, true, false)->kind, KeyKind::Back);
+    EXPECT_EQ(prefsmith::keypadKeyFor('-', false, false), nullptr);
+    EXPECT_EQ(prefsmith::keypadKeyFor('-', false, true)->kind, KeyKind::Sign);
 }
 
 TEST(StandardCalculatorPopup, OkWritesTheOwnerAndEscapeLeavesIt) {
@@ -101,6 +132,36 @@ TEST(StandardCalculatorPopup, OkWritesTheOwnerAndEscapeLeavesIt) {
     pressKey(popup->keypad(), Qt::Key_Escape);
     EXPECT_EQ(owner.text(), u"untouched"_qs);
     EXPECT_FALSE(popup->isVisible());
+}
+
+TEST(StandardCalculatorPopup, TabTakesTheNumberAndPassesTheKeyToTheOwner) {
+    // The keys that reach the owner.
+    class Owner : public QLineEdit {
+    public:
+        std::vector<int> keys;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+        bool focusNextPrevChild(bool next) override {
+            keys.push_back(next ? Qt::Key_Tab : Qt::Key_Backtab);
+            return true;
+        }
+    } owner;
+    ASSERT_TRUE(DoStandardCalculator(&owner, -9, 9));
+    CStandardCalculatorPopup* popup = owner.findChild<CStandardCalculatorPopup*>();
+    typeText(popup->keypad(), u"-7"_qs);
+    pressKey(popup->keypad(), Qt::Key_Backtab, Qt::ShiftModifier);
+    letGoOfModifiers(popup->keypad());
+    EXPECT_EQ(owner.text(), u"-7"_qs);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(owner.keys, std::vector<int>{Qt::Key_Backtab});
+
+    ASSERT_TRUE(DoStandardCalculator(&owner, 1, 9));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    popup = owner.findChild<CStandardCalculatorPopup*>();
+    pressKey(popup->keypad(), Qt::Key_Tab);  // 0 is below the minimum: nothing is taken
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(owner.keys.size(), 1u);
 }
 
 using FloatEditCalculator = StartedStore;

@@ -63,6 +63,12 @@ TEST_F(CustomGridTest, TabFromAnOpenEditorStoresItAndTravelsOverCellsThatAreNotE
     pressKey(*openEdit(), Qt::Key_Left);  // back past row 0 to the last cell
     EXPECT_EQ(grid.currentRow(), 1);
     EXPECT_EQ(grid.currentColumn(), 1);
+    pressKey(*openEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid.currentColumn(), 0);
+    pressKey(*openEdit(), Qt::Key_Tab, Qt::ShiftModifier);  // over (0, 1) to (0, 0)
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.currentColumn(), 0);
+    letGoOfModifiers(*openEdit());
 }
 
 TEST_F(CustomGridTest, TabOnTheOnlyEditableCellCommitsAndLeavesNoCellCurrent) {

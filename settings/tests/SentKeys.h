@@ -14,6 +14,14 @@ inline void pressKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers =
     QApplication::sendEvent(&widget, &release);
 }
 
+// Qt keeps the modifiers of the last key press for the clicks and keys that
+// follow, where a held Shift would extend selections; a press of no key lets
+// go of them, as lifting the modifier keys does.
+inline void letGoOfModifiers(QWidget& widget) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+}
+
 // Each character of `text` typed as its key.
 inline void typeText(QWidget& widget, const QString& text) {
     for (const QChar character : text) {

@@ -1,5 +1,6 @@
 #include "flatmachine/craft/generator/CraftCxRun.h"
 
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/craft/draw/CanvasFills.h"
 #include "flatmachine/craft/generator/CraftCxBottom.h"
 #include "settings/boxes/Message.h"
@@ -66,7 +67,7 @@ bool CraftCxRun::CheckTotalRows(int rows) const {
     }
     if (!m_outOfRoom) {
         m_outOfRoom = true;
-        Message(u"total rows out of range"_qs);
+        Message(RowsOutOfRangeMessage(rows, {m_canvases.knit.width, Height()}));
     }
     return false;
 }

@@ -280,10 +280,9 @@ void CCraftGlovesDlg::Refuse(const CraftGlovesCheckFailure& failure) {
 std::optional<tagCraftGlovesData> CCraftGlovesDlg::CheckedCraft(GlovesCheck check, bool refuse) {
     m_bindings.read();
     const CraftGlovesParts parts = Parts();
-    if (const auto failure =
-            check({.fields = m_form.Fields(),
-                   .parts = parts,
-                   .canvasColumns = CanvasSize(kViewTypeKnit.toString()).width()})) {
+    if (const auto failure = check({.fields = m_form.Fields(),
+                                    .parts = parts,
+                                    .canvas = CanvasSize(kViewTypeKnit.toString())})) {
         if (refuse) {
             Refuse(*failure);
         }
@@ -406,7 +405,7 @@ void CCraftGlovesDlg::accept() {
     const CraftGlovesResult result =
         generator.Generate(CanvasSize(kViewTypeKnit.toString()), CanvasSize(kFuncLineView));
     if (!result.Drawn()) {
-        if (const QString text = QString::fromLatin1(result.Message()); !text.isEmpty()) {
+        if (const QString text = result.Message(); !text.isEmpty()) {
             Message(text);
         }
         return;

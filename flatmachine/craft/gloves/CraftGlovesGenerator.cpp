@@ -1,5 +1,6 @@
 #include "flatmachine/craft/gloves/CraftGlovesGenerator.h"
 
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/craft/gloves/GlovesRowWriter.h"
 #include "flatmachine/craft/gloves/GlovesStages.h"
 
@@ -68,19 +69,19 @@ CraftGlovesStatus drawStages(GlovesRowWriter& rows) {
 
 }  // namespace
 
-const char* CraftGlovesResult::Message() const {
+QString CraftGlovesResult::Message() const {
     switch (status) {
         case CraftGlovesStatus::Drawn:
         case CraftGlovesStatus::RibbingType:
-            return "";
+            return {};
         case CraftGlovesStatus::ShapeRefused:
-            return CraftGlovesShapeMessage(shape);
+            return QString::fromLatin1(CraftGlovesShapeMessage(shape));
         case CraftGlovesStatus::OutOfMemory:
-            return "out of memory";
+            return u"out of memory"_qs;
         case CraftGlovesStatus::RowsOutOfRange:
-            return "total rows out of range";
+            return RowsOutOfRangeMessage(rowsNeeded, knitSize);
     }
-    return "";
+    return {};
 }
 
 CraftGlovesGenerator::CraftGlovesGenerator(const tagCraftGlovesData& data,
@@ -110,7 +111,18 @@ CraftGlovesResult CraftGlovesGenerator::Generate(QSize knitSize, QSize funcLineS
     GlovesRowWriter rows(m_data, m_settings, LockedCanvas::Of(m_knit),
                          LockedCanvas::Of(m_funcLine));
     firstRowMarks(rows);
-    return {.status = drawStages(rows), .rows = rows.Row()};
+    CraftGlovesResult result{.status = drawStages(rows), .rows = rows.Row(), .knitSize = knitSize};
+    if (result.status == CraftGlovesStatus::RowsOutOfRange) {
+        result.rowsNeeded = RowsTaken();
+    }
+    return result;
+}
+
+int CraftGlovesGenerator::RowsTaken() const {
+    GlovesRowWriter counter = GlovesRowWriter::Counting(m_data, m_settings);
+    firstRowMarks(counter);
+    drawStages(counter);
+    return counter.Row();
 }
 
 }  // namespace velmar

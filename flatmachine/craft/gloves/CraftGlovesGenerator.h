@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QString>
 
 // Draws a whole glove into a new knit canvas (stitch colour codes) and a new
 // function-line canvas (the machine values of each row): the fingers as
@@ -25,11 +26,13 @@ struct CraftGlovesResult {
     CraftGlovesStatus status = CraftGlovesStatus::Drawn;
     CraftGlovesShapeCheck shape = CraftGlovesShapeCheck::Passed;  // for ShapeRefused
     int rows = 0;                                                 // the rows drawn
+    int rowsNeeded = 0;  // for RowsOutOfRange: the rows the whole glove takes
+    QSize knitSize{};    // the knit canvas it was drawn for
 
     bool Drawn() const { return status == CraftGlovesStatus::Drawn; }
-    // The message to show, in English for translation; empty when there is
-    // none ("Drawn", and a Ribbing Type no list offers).
-    const char* Message() const;
+    // The message to show, a base text or one already translated; empty
+    // when there is none ("Drawn", and a Ribbing Type no list offers).
+    QString Message() const;
 };
 
 class CraftGlovesGenerator {
@@ -47,6 +50,8 @@ public:
 
 private:
     bool CreateCanvases(QSize knitSize, QSize funcLineSize);
+    // The rows the glove takes, drawn on no canvas.
+    int RowsTaken() const;
 
     tagCraftGlovesData m_data;
     tagCraftGlovesSettings m_settings;

@@ -1,8 +1,10 @@
 #include "flatmachine/craft/gloves/CraftGlovesValidation.h"
 
+#include "flatmachine/RoomMessages.h"
 #include "flatmachine/craft/gloves/CraftGlovesShape.h"
 #include "language/LanguageHelper.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace velmar {
@@ -151,9 +153,10 @@ std::optional<CraftGlovesCheckFailure> ValidateCraftGloves(
     if (ribbing > palm5 - f.NarrowTotalNeedle) {
         return CraftGlovesCheckFailure{.message = u"ribbing width err."_qs};
     }
-    if (f.PatternWidth > input.canvasColumns ||
-        f.StartNeedle + 2 * (thumb + palm4) + kSpareColumns > input.canvasColumns) {
-        return CraftGlovesCheckFailure{.message = u"total cols out of range"_qs,
+    if (const int columns =
+            std::max(f.PatternWidth, f.StartNeedle + 2 * (thumb + palm4) + kSpareColumns);
+        columns > input.canvas.width()) {
+        return CraftGlovesCheckFailure{.message = ColsOutOfRangeMessage(columns, input.canvas),
                                        .focus = Focus::PatternWidth};
     }
     if (!overlapsFit(input.parts)) {

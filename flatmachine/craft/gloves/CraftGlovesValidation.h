@@ -2,6 +2,7 @@
 
 #include "flatmachine/craft/gloves/CraftGlovesForm.h"
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -37,8 +38,8 @@ struct CraftGlovesCheckFailure {
 struct CraftGlovesValidationInput {
     const tagCraftGlovesFields& fields;
     const CraftGlovesParts& parts;
-    // The knit canvas's width in cells.
-    int canvasColumns = 0;
+    // The knit canvas's size in cells.
+    QSize canvas;
 };
 
 // The first value that its field of the record cannot hold, the whole-glove

@@ -13,6 +13,13 @@ GlovesRowWriter::GlovesRowWriter(const tagCraftGlovesData& data,
                                  const LockedCanvas& funcLine)
     : m_data(data), m_settings(settings), m_knit(knit), m_funcLine(funcLine) {}
 
+GlovesRowWriter GlovesRowWriter::Counting(const tagCraftGlovesData& data,
+                                          const tagCraftGlovesSettings& settings) {
+    GlovesRowWriter counter(data, settings, {}, {});
+    counter.m_counting = true;
+    return counter;
+}
+
 std::uint8_t* GlovesRowWriter::KnitCell(int x) const {
     const int line = m_knit.LineOfRow(m_row);
     if (!m_knit.HasLine(line) || x < 0 || x >= m_knit.width) {

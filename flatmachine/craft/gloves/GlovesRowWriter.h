@@ -26,6 +26,10 @@ class GlovesRowWriter {
 public:
     GlovesRowWriter(const tagCraftGlovesData& data, const tagCraftGlovesSettings& settings,
                     const LockedCanvas& knit, const LockedCanvas& funcLine);
+    // A writer without canvases and without a row limit, which only counts
+    // the rows that the stages take.
+    static GlovesRowWriter Counting(const tagCraftGlovesData& data,
+                                    const tagCraftGlovesSettings& settings);
 
     const tagCraftGlovesData& Data() const { return m_data; }
     GlovesCarriers& Carriers() { return m_carriers; }
@@ -33,7 +37,7 @@ public:
     int Row() const { return m_row; }
 
     // True when `rows` more rows fit on the knit canvas.
-    bool CheckRows(int rows) const { return m_row + rows <= m_knit.height; }
+    bool CheckRows(int rows) const { return m_counting || m_row + rows <= m_knit.height; }
 
     // `count` cells of `code` at x, x + step, ...
     void PutCells(int x, std::uint8_t code, int count, int step = 2);
@@ -75,6 +79,7 @@ private:
     LockedCanvas m_funcLine;
     GlovesCarriers m_carriers;
     int m_row = 0;
+    bool m_counting = false;
 };
 
 }  // namespace velmar
