@@ -11,7 +11,7 @@
 namespace velmar {
 namespace {
 
-constexpr int kColoursKey = 0;
+constexpr int kPartSplitColoursKey = 0;
 
 QPushButton* Button(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(CLanguageHelper::GetLangString(text), parent);
@@ -32,7 +32,7 @@ CPartSplitDlg::CPartSplitDlg(QWidget* parent)
       m_cancel(Button(u"Cancel"_qs, this)) {
     setWindowTitle(CLanguageHelper::GetLangString(u"Partial separation"_qs));
     QString stored;
-    GetPartSplitStringParameters(kColoursKey, stored);
+    GetPartSplitStringParameters(kPartSplitColoursKey, stored);
     m_colours->Load(stored);
 
     connect(m_add, &QPushButton::clicked, this, &CPartSplitDlg::OnAddColor);
@@ -74,7 +74,7 @@ void CPartSplitDlg::OnRevert() {
 void CPartSplitDlg::Finish(Mode mode) {
     m_collected = m_colours->Codes();
     m_mode = mode;
-    SetPartSplitStringParameters(kColoursKey, ColourCodeList::Joined(m_collected));
+    SetPartSplitStringParameters(kPartSplitColoursKey, ColourCodeList::Joined(m_collected));
     accept();
 }
 

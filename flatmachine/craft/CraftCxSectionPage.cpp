@@ -69,14 +69,14 @@ constexpr KeyedControl kSectionRows[] = {
     {ControlKind::Check, 138, u"Tie, Yarn Out", YarnSwitches},
 };
 
-constexpr int kOneSystem = 1;
+constexpr int kSingleSystemSetting = 1;
 
 }  // namespace
 
 CCraftCxSectionPage::CCraftCxSectionPage(tagCraftCxSettings& settings, QWidget* parent)
     : CCraftCxKeyedPage(u"Yarn && Section"_qs, CraftCxPage::Section, settings, parent),
       m_otherYarns(OtherYarnsOfMask(settings[CraftCxOtherYarns])),
-      m_bOneSystem(GetVelmarParameters(VelmarSystem) == kOneSystem) {
+      m_bOneSystem(GetVelmarParameters(VelmarSystem) == kSingleSystemSetting) {
     const std::vector<QFormLayout*> forms = AddRows(kSectionRows, SectionFrameCount);
     auto* sections = new QGroupBox(u"Section"_qs);
     auto* sectionGrid = new QGridLayout(sections);
