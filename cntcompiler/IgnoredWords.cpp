@@ -12,19 +12,18 @@ constexpr MessagePair FlagValue{"开关只取0或1, 已忽略: %s",
 }  // namespace
 
 void ShowIgnoredWords(const std::vector<IgnoredWord>& words, const ProgramMessages& messages) {
-    using Reason = IgnoredWord::Reason;
     for (const IgnoredWord& ignored : words) {
         switch (ignored.reason) {
-            case Reason::NoKey:
+            case IgnoredWord::Reason::NoKey:
                 messages.Show(NoKey, {ignored.word});
                 break;
-            case Reason::UnknownKey:
+            case IgnoredWord::Reason::UnknownKey:
                 messages.Show(UnknownKey, {ignored.word});
                 break;
-            case Reason::NotANumber:
+            case IgnoredWord::Reason::NotANumber:
                 messages.Show(NotANumber, {ignored.readAs, ignored.word});
                 break;
-            case Reason::FlagValue:
+            case IgnoredWord::Reason::FlagValue:
                 messages.Show(FlagValue, {ignored.word});
                 break;
         }
