@@ -46,6 +46,7 @@ class EditCommands;
 class HelpCommands;
 class UndoCommands;
 class ViewCommands;
+class FileCommandStates;
 
 // The editor's main window: the menu bar, the standard and the machine tool
 // bars, the status bar with its pattern panes, the docks "Work Space", "Draw
@@ -234,6 +235,7 @@ private:
     void RetranslateBars();
     // The pattern view's commands, keys and menu entries.
     void createViewCommands();
+    void createFileCommandStates();
     // The commands of the selected drawing objects and Properties.
     void createEditCommands();
     // The Help menu, the system tools and the update prompts.
@@ -281,6 +283,7 @@ private:
 
     UndoCommands* m_undoCommands = nullptr;
     ViewCommands* m_viewCommands = nullptr;
+    FileCommandStates* m_fileCommandStates = nullptr;
     EditCommands* m_editCommands = nullptr;
     HelpCommands* m_helpCommands = nullptr;
     UserShortcuts m_userShortcuts;
