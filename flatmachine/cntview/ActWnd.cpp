@@ -25,6 +25,8 @@ constexpr int kBarWidth = 96;
 QLabel* FormLabel(const char16_t* base, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf16(base), parent);
     SetWindowCaption(label);
+    // Apart from the bar or the boxes it names, whose spacing is tight.
+    label->setContentsMargins(0, 0, 6, 0);
     return label;
 }
 
