@@ -49,9 +49,11 @@ int NumberOf(const QLineEdit& edit, int kept) {
 
 }  // namespace
 
-CFlatMachineInfoDlg::CFlatMachineInfoDlg(const tagFlatMachineInfo& info, QWidget* parent)
+CFlatMachineInfoDlg::CFlatMachineInfoDlg(const tagFlatMachineInfo& info, int machineId,
+                                         QWidget* parent)
     : QWidget(parent),
       m_info(info),
+      m_machineId(machineId),
       m_head(Choices({u"Big", u"Small"}, info[Field::SmallHead], this)),
       m_width(Number(info[Field::BedWidth], this)),
       m_needles(Number(info[Field::NeedlesPerInch], this)) {

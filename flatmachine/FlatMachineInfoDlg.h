@@ -16,11 +16,13 @@ class CFlatMachineInfoDlg final : public QWidget {
     Q_OBJECT
 
 public:
-    CFlatMachineInfoDlg(const tagFlatMachineInfo& info, QWidget* parent);
+    // `machineId` is the machine row described, -1 for none.
+    CFlatMachineInfoDlg(const tagFlatMachineInfo& info, int machineId, QWidget* parent);
 
     // The description with the width, needles per inch and head as edited;
     // an edit left empty keeps its value.
     tagFlatMachineInfo Info() const;
+    int MachineId() const { return m_machineId; }
 
     QLineEdit& WidthEdit() const { return *m_width; }
     QLineEdit& NeedlesEdit() const { return *m_needles; }
@@ -28,6 +30,7 @@ public:
 
 private:
     tagFlatMachineInfo m_info;
+    int m_machineId;
     QComboBox* m_head;
     QLineEdit* m_width;
     QLineEdit* m_needles;

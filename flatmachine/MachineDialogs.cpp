@@ -13,8 +13,8 @@ QWidget* CVelmarType::GetMachineInfo(int factoryId, const QString& machineName, 
                                      QWidget* parent, QString& info) {
     m_pInfoDialog.reset();
     tagFlatMachineInfo record;
-    GetFlatMachineInfo(factoryId, machineName, record);
-    auto* page = new CFlatMachineInfoDlg(record, parent);
+    const std::optional<int> machineId = GetFlatMachineInfo(factoryId, machineName, record);
+    auto* page = new CFlatMachineInfoDlg(record, machineId.value_or(-1), parent);
     if (parent != nullptr && !rect.isEmpty()) {
         page->setGeometry(rect.toQRect());
     }
@@ -37,6 +37,7 @@ void CVelmarType::SetMachineInfo(QWidget* page) {
     SetVelmarParameters(VelmarMachineWidth, edited[Field::BedWidth]);
     SetVelmarParameters(VelmarMachineNeedle, edited[Field::NeedlesPerInch]);
     SetVelmarParameters(VelmarMachineHead, edited[Field::SmallHead] + 1);
+    SetVelmarParameters(VelmarMachineSizesOf, infoPage->MachineId());
 }
 
 void CVelmarType::ChangeMachine(const QString& machineName, QWidget* infoPage) {

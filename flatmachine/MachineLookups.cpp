@@ -73,10 +73,11 @@ int FirstMachineId(Connection* database, const QString& where, const Parameters&
 
 // The settings give the system kind and the pull board only until a machine
 // row is read; a row never writes them back, so that one machine's
-// description cannot become another's. Errors are not shown: what was read
-// so far stays.
-bool ReadFlatMachineInfo(Connection* database, const QString& where, const Parameters& parameters,
-                         tagFlatMachineInfo& info) {
+// description cannot become another's. For the same reason the sizes the
+// user gave a machine replace only that machine's. Errors are not shown:
+// what was read so far stays. The ID of the row read, if any.
+std::optional<int> ReadFlatMachineInfo(Connection* database, const QString& where,
+                                       const Parameters& parameters, tagFlatMachineInfo& info) {
     using Field = tagFlatMachineInfo;
     const bool chinese = ChineseInterface();
     info.Reset();
@@ -84,14 +85,16 @@ bool ReadFlatMachineInfo(Connection* database, const QString& where, const Param
     info[Field::PullBoard] = GetVelmarParameters(VelmarPullBoard);
     info[Field::KnittingSystems] = CPropertyMachineType::GetSystemNumber(info[Field::SystemKind]);
     if (database == nullptr) {
-        return false;
+        return std::nullopt;
     }
+    int machineId = -1;
     try {
         const Recordset row =
             Rows(*database, u"SELECT * FROM machine WHERE "_qs + where, parameters);
         if (row.isEOF()) {
-            return false;
+            return std::nullopt;
         }
+        machineId = row.field(u"ID"_qs).toInt();
         const int systems = row.field(u"System"_qs).toInt();
         info[Field::SystemKind] = CPropertyMachineType::GetSystem(systems);
         info[Field::PullBoard] = row.field(u"IsBoard"_qs).toInt();
@@ -104,14 +107,16 @@ bool ReadFlatMachineInfo(Connection* database, const QString& where, const Param
         info[Field::KnittingSystems] = systems;
         info.note = row.field(chinese ? u"Note"_qs : u"NoteEng"_qs).toString();
     } catch (const DatabaseError&) {
-        return false;
+        return std::nullopt;
     }
-    OverrideWhenSet(info[Field::BedWidth], VelmarMachineWidth);
-    OverrideWhenSet(info[Field::NeedlesPerInch], VelmarMachineNeedle);
-    if (const int head = GetVelmarParameters(VelmarMachineHead); head > 0) {
-        info[Field::SmallHead] = head == 1 ? 0 : 1;
+    if (machineId == GetVelmarParameters(VelmarMachineSizesOf)) {
+        OverrideWhenSet(info[Field::BedWidth], VelmarMachineWidth);
+        OverrideWhenSet(info[Field::NeedlesPerInch], VelmarMachineNeedle);
+        if (const int head = GetVelmarParameters(VelmarMachineHead); head > 0) {
+            info[Field::SmallHead] = head == 1 ? 0 : 1;
+        }
     }
-    return true;
+    return machineId;
 }
 
 }  // namespace
@@ -147,11 +152,11 @@ bool CVelmarType::GetFlatMachineInfo(int machineId, tagFlatMachineInfo& info) {
     if (machineId < 0) {
         return false;
     }
-    return ReadFlatMachineInfo(m_pConnection, u"ID = ?"_qs, {machineId}, info);
+    return ReadFlatMachineInfo(m_pConnection, u"ID = ?"_qs, {machineId}, info).has_value();
 }
 
-bool CVelmarType::GetFlatMachineInfo(int factoryId, const QString& machineName,
-                                     tagFlatMachineInfo& info) {
+std::optional<int> CVelmarType::GetFlatMachineInfo(int factoryId, const QString& machineName,
+                                                   tagFlatMachineInfo& info) {
     return ReadFlatMachineInfo(m_pConnection, u"FactoryId = ? AND Name = ?"_qs,
                                {factoryId, machineName}, info);
 }

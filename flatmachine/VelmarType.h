@@ -240,7 +240,8 @@ public:
     // of `parent`; the machine type owns it until its next page.
     QWidget* GetMachineInfo(int factoryId, const QString& machineName, platform::Rect rect,
                             QWidget* parent, QString& info) override;
-    // Takes the width, needles per inch and head of a description page.
+    // Takes the width, needles per inch and head of a description page, kept
+    // for the page's machine.
     void SetMachineInfo(QWidget* page) override;
     // Becomes the machine of that name, with what its description page says.
     void ChangeMachine(const QString& machineName, QWidget* infoPage);
@@ -528,8 +529,10 @@ public:
     // The machine row `machineId` of the database; false, with `info` at
     // its reset values and the settings' defaults, when there is none.
     bool GetFlatMachineInfo(int machineId, tagFlatMachineInfo& info);
-    // The machine row of that factory and model name.
-    bool GetFlatMachineInfo(int factoryId, const QString& machineName, tagFlatMachineInfo& info);
+    // The machine row of that factory and model name; its ID, none when
+    // there is no such row.
+    std::optional<int> GetFlatMachineInfo(int factoryId, const QString& machineName,
+                                          tagFlatMachineInfo& info);
 
 protected:
     void InitCanvasList() override;

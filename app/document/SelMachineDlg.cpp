@@ -120,6 +120,24 @@ void CSelMachineDlg::OnSelchangeMachine() {
     m_page = probe.GetMachineInfo(probe.GetFactoryId(), m_machines->currentText(),
                                   PageRect(*m_pageFrame), this, info);
     m_strInfo->setText(info);
+    FitFrameToPage();
+}
+
+// A page that needs more room than the frame offers, as in a language of
+// longer labels, widens the frame rather than being squeezed.
+void CSelMachineDlg::FitFrameToPage() {
+    QWidget* page = m_page.data();
+    if (page == nullptr) {
+        return;
+    }
+    const QSize inner = PageRect(*m_pageFrame).toQRect().size();
+    const QSize needed = page->sizeHint().expandedTo(page->minimumSizeHint());
+    if (needed.width() <= inner.width() && needed.height() <= inner.height()) {
+        return;
+    }
+    m_pageFrame->setMinimumSize(m_pageFrame->size() + (needed - inner).expandedTo({0, 0}));
+    layout()->activate();
+    page->setGeometry(PageRect(*m_pageFrame).toQRect());
 }
 
 void CSelMachineDlg::DestroyPage() {

@@ -55,6 +55,7 @@ private:
     // one stored last.
     void Populate();
     void OnSelchangeMachine();
+    void FitFrameToPage();
     MachinePluginEntry* SelectedEntry() const;
     void DestroyPage();
 

@@ -8,6 +8,7 @@
 #include "app/frame/CustomStatusBar.h"
 #include "app/frame/DocumentManager.h"
 #include "app/frame/EditCommands.h"
+#include "app/frame/FileCommandStates.h"
 #include "app/frame/LanguageMenu.h"
 #include "app/frame/MachineMenuBridge.h"
 #include "app/frame/MainMenuBar.h"
@@ -115,6 +116,7 @@ MainFrame::MainFrame(DocumentManager& documents, QWidget* parent)
     createColorSpace();
     createUndoCommands();
     createViewCommands();
+    createFileCommandStates();
     createEditCommands();
     createPrintCommands();
     createHelpCommands();
@@ -155,10 +157,9 @@ void MainFrame::createActions() {
         made->setEnabled(false);
         m_actions.emplace(frameCommand.id, made);
     }
-    for (const std::uint16_t id :
-         {command::New, command::Open, command::Save, command::Exit, command::About,
-          command::StatusBar, command::Options, command::DrawSettings, command::PenBrushSettings,
-          command::WindowList}) {
+    for (const std::uint16_t id : {command::New, command::Open, command::Exit, command::About,
+                                   command::StatusBar, command::Options, command::DrawSettings,
+                                   command::PenBrushSettings, command::WindowList}) {
         action(id)->setEnabled(true);
     }
     connect(action(command::Close), &QAction::triggered, this,
@@ -210,13 +211,7 @@ void MainFrame::createMenus() {
     new RecentFileMenu(
         *file, *beforeExit, [this] { return m_documents.recentFiles(); },
         [this](int index) { m_documents.openRecentFile(index); });
-    // Close and Save As are only in this menu: they follow the document as
-    // it opens.
-    connect(file, &QMenu::aboutToShow, this, [this] {
-        const bool withDocument = m_documents.activeDocument() != nullptr;
-        action(command::Close)->setEnabled(withDocument);
-        action(command::SaveAs)->setEnabled(withDocument);
-    });
+    connect(file, &QMenu::aboutToShow, this, [this] { m_fileCommandStates->refresh(); });
 
     QMenu* edit = addMenu(u"&Edit"_qs);
     edit->addActions({action(57643), action(57644)});
@@ -836,6 +831,18 @@ void MainFrame::SetFillImage(CPicView& view, const QImage& source, const QList<Q
 CPicView* MainFrame::activeDocumentView() const {
     CTarvexDoc* document = m_documents.activeDocument();
     return document != nullptr ? document->GetActivePicView() : nullptr;
+}
+
+void MainFrame::createFileCommandStates() {
+    m_fileCommandStates = new FileCommandStates(
+        {.close = *action(command::Close),
+         .save = *action(command::Save),
+         .saveAs = *action(command::SaveAs),
+         .importFile = *action(ViewCommands::kImport),
+         .exportFile = *action(ViewCommands::kExport)},
+        [this] { return m_documents.activeDocument(); }, this);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, m_fileCommandStates,
+            &FileCommandStates::refresh);
 }
 
 void MainFrame::createUndoCommands() {

@@ -49,6 +49,7 @@ class PrintCommands;
 class HelpCommands;
 class UndoCommands;
 class ViewCommands;
+class FileCommandStates;
 
 // The editor's main window: the menu bar, the standard and the machine tool
 // bars, the status bar with its pattern panes, the docks "Work Space", "Draw
@@ -246,6 +247,7 @@ private:
     void RetranslateBars();
     // The pattern view's commands, keys and menu entries.
     void createViewCommands();
+    void createFileCommandStates();
     // The commands of the selected drawing objects and Properties.
     void createEditCommands();
     void createPrintCommands();
@@ -296,6 +298,7 @@ private:
 
     UndoCommands* m_undoCommands = nullptr;
     ViewCommands* m_viewCommands = nullptr;
+    FileCommandStates* m_fileCommandStates = nullptr;
     EditCommands* m_editCommands = nullptr;
     PrintCommands* m_printCommands = nullptr;
     HelpCommands* m_helpCommands = nullptr;

@@ -1,6 +1,10 @@
 // The grid view's edits in the running editor: drawings that are still open
 // when the tool changes or the editor quits.
 #include "app/tests/EditorWindowTest.h"
+#include "app/views/MirrorView.h"
+#include "settings/groups/MainSettings.h"
+
+#include <utility>
 
 namespace tarvex {
 namespace {
@@ -35,6 +39,38 @@ TEST_F(GridViewMendsTest, AStrokeAfterAnOpenPolygonLandsAndNothingRemovedStaysSe
     for (const sketchkit::CDrawObj* selected : view.GetSelection()) {
         EXPECT_GE(document.IndexOf(selected), 0) << "an undone stroke is no longer selected";
     }
+}
+
+// The cross follows the pointer in the pattern view and, with the mirror
+// column shown, in the mirror view; both lose it when the pointer leaves.
+TEST_F(GridViewMendsTest, TheCrossGoesWithThePointerThatLeavesTheView) {
+    SetMainParameters(MainMirror, 1);
+    CTarvexDoc& document = NewPattern();
+    CPicView& view = ActiveView();
+    CMirrorView& mirror = *document.GetMirrorView();
+    const auto shown = [&] {
+        return std::pair{view.viewport()->grab().toImage(), mirror.viewport()->grab().toImage()};
+    };
+    const auto leave = [&] {
+        QEvent left(QEvent::Leave);
+        QApplication::sendEvent(view.viewport(), &left);
+    };
+    // A new view shows its cross where it moved to the origin.
+    leave();
+    const auto plain = shown();
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 40),
+                     view.viewport()->mapToGlobal(QPoint(40, 40)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    const auto crossed = shown();
+    ASSERT_NE(crossed.first, plain.first) << "the cross is drawn";
+    ASSERT_NE(crossed.second, plain.second) << "and its line in the mirror";
+
+    leave();
+    const auto left = shown();
+    EXPECT_EQ(left.first, plain.first);
+    EXPECT_EQ(left.second, plain.second);
 }
 
 }  // namespace

@@ -127,14 +127,30 @@ protected:
 
 // Update Online -------------------------------------------------------------
 
-TEST_F(HelpCommandsTest, UpdateOnlineWithoutServerSaysSoAndKeepsTheReminder) {
-    m_mask.OnSetFrameState(1, 2);
+TEST_F(HelpCommandsTest, UpdateOnlineWithoutServerSaysWhyAndKeepsTheReminder) {
     installUpdater();
-    trigger(HelpCommands::kUpdateOnline);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !boxTexts().empty(); }, kWaitMs));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"internet connect error."_qs});
-    EXPECT_EQ(m_mask.value(), 26u);
-    EXPECT_TRUE(m_started.empty());
+    const struct {
+        const char* name;
+        QString host;
+        QString said;
+    } cases[] = {
+        {"no server set", {}, u"No update server is set."_qs},
+        {"a server that does not answer", u"127.0.0.1"_qs, u"internet connect error."_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vektest::presenter().clear();
+        m_mask = {};
+        m_mask.OnSetFrameState(1, 2);
+        SetUpdateStringParameters(UpdateHost, c.host);
+        // Nothing listens on the port of a server that has stopped.
+        SetUpdateParameters(UpdatePort, LocalHttpServer().port());
+        trigger(HelpCommands::kUpdateOnline);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !boxTexts().empty(); }, kWaitMs));
+        EXPECT_EQ(boxTexts(), std::vector<QString>{c.said});
+        EXPECT_EQ(m_mask.value(), 26u);
+        EXPECT_TRUE(m_started.empty());
+    }
 }
 
 TEST_F(HelpCommandsTest, UpdateOnlineStartsTheUpdaterOnceTheServerAnswers) {

@@ -12,9 +12,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -203,6 +208,38 @@ TEST_F(SelMachineDlgTest, NextKeepsTheChoiceAndWhetherToAskAgain) {
         EXPECT_EQ(profile.GetProfileInt(kSection, u"MachineType"_qs, -1), kFlatMachine);
         EXPECT_EQ(GetMainParameters(MainSelect), dontAsk ? 1 : 0);
     }
+}
+
+// The edit beside `label` on the chosen machine's page.
+QLineEdit& PageEdit(const CSelMachineDlg& dialog, const QString& label) {
+    const auto* form = dialog.infoPage()->findChild<QFormLayout*>();
+    for (int row = 0; form != nullptr && row < form->rowCount(); ++row) {
+        const auto* shown =
+            qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole) != nullptr
+                                      ? form->itemAt(row, QFormLayout::LabelRole)->widget()
+                                      : nullptr);
+        if (shown != nullptr && shown->text() == label) {
+            return *qobject_cast<QLineEdit*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+        }
+    }
+    throw std::runtime_error("no field " + label.toStdString());
+}
+
+TEST_F(SelMachineDlgTest, ThePageShowsTheSizesOfTheMachineChosen) {
+    ASSERT_TRUE(profile.WriteProfileString(kSection, u"MachineName"_qs, u"MV-52 3S"_qs));
+    {
+        const auto first = shown();
+        PageEdit(*first, u"Width"_qs).setText(u"50"_qs);
+        button(*first, u"next"_qs).click();
+    }
+    const auto dialog = shown();
+    EXPECT_EQ(PageEdit(*dialog, u"Width"_qs).text(), u"50"_qs) << "as given for this machine";
+    machines(*dialog).setCurrentIndex(machines(*dialog).findText(u"MV-20 2S Gloves"_qs));
+    EXPECT_EQ(PageEdit(*dialog, u"Width"_qs).text(), u"20"_qs);
+    EXPECT_EQ(PageEdit(*dialog, u"Needles/inch"_qs).text(), u"15"_qs);
+    machines(*dialog).setCurrentIndex(machines(*dialog).findText(u"MV-52 3S"_qs));
+    EXPECT_EQ(PageEdit(*dialog, u"Width"_qs).text(), u"50"_qs);
+    EXPECT_EQ(PageEdit(*dialog, u"Needles/inch"_qs).text(), u"12"_qs);
 }
 
 TEST_F(SelMachineDlgTest, CancelKeepsNothing) {

@@ -45,10 +45,7 @@ public:
         ++saveQuestions;
         return maySave;
     }
-    bool saveDocument() override {
-        ++saved;
-        return true;
-    }
+    bool saveDocument() override { return true; }
     bool saveDocumentAs() override { return false; }
     void closeDocument() override {}
     void openRecentFile(int index) override { openedRecent.push_back(index); }
@@ -58,7 +55,6 @@ public:
 
     CTarvexDoc* active = nullptr;
     int made = 0;
-    int saved = 0;
     int saveQuestions = 0;
     QStringList recent;
     std::vector<int> openedRecent;
@@ -272,8 +268,7 @@ TEST_F(MainFrameTest, FileCommandsAndLaterStartsReachTheDocuments) {
     frame().openFiles({u"/patterns/a.vek"_qs, u"/patterns/b.vek"_qs});
     EXPECT_EQ(m_documents.made, 1);
     EXPECT_EQ(m_documents.opened, (QStringList{u"/patterns/a.vek"_qs, u"/patterns/b.vek"_qs}));
-    frame().action(command::Save)->trigger();
-    EXPECT_EQ(m_documents.saved, 1);
+    EXPECT_FALSE(frame().action(command::Save)->isEnabled()) << "no pattern to save";
 }
 
 // The File menu as it opens: each item's command, 0 for a separator.

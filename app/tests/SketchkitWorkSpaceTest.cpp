@@ -8,7 +8,9 @@
 #include "app/tests/EditorWindowTest.h"
 #include "app/views/PicView.h"
 #include "app/workspace/SketchkitWorkSpace.h"
+#include "drawing/tools/ClickTool.h"
 #include "drawing/tools/Sketchkit.h"
+#include "drawing/view/RangeCommands.h"
 #include "language/LanguageHelper.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,39 @@ TEST_F(SketchkitWorkSpaceTest, ANewDocumentTakesTheToolOrMoveWhenItRefusesIt) {
     m_frame.ReselectTool();
     EXPECT_EQ(Tools().GetSelectedToolId(), 40100u);
     EXPECT_EQ(CSketchkit::CurrentShape(), sketchkit::kShapeSelect);
+}
+
+// The modal windows that came up while `act` ran, each closed unanswered.
+template <typename Act>
+int ModalWindowsDuring(Act act) {
+    int shown = 0;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            ++shown;
+            window->close();
+        }
+    });
+    closer.start();
+    act();
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+// Rotate turns the range of the page, asking for its settings first; while
+// a new pattern's views come up, the pattern with the range is still the
+// active one.
+TEST_F(SketchkitWorkSpaceTest, AToolThatActsOnBeingChosenWaitsInANewPattern) {
+    constexpr std::uint32_t kRotateTool = 40143;
+    Tools().SelectToolById(kRotateTool);
+    sketchkit::SelectRange(View(), {1, 1, 5, 5});
+    ASSERT_NE(Document().GetRangeObject(View().GetPageIndex(), View().GetAttachIndex()), nullptr);
+
+    EXPECT_EQ(ModalWindowsDuring([this] { m_frame.action(command::New)->trigger(); }), 0);
+    ASSERT_EQ(m_documents.documents().size(), 2u);
+    EXPECT_EQ(Tools().GetSelectedToolId(), kRotateTool);
+    EXPECT_EQ(CSketchkit::CurrentShape(), sketchkit::kShapeRotate);
 }
 
 TEST_F(SketchkitWorkSpaceTest, AFallBackMovesThePressedButton) {

@@ -7,8 +7,10 @@
 #include "drawing/view/RangeCommands.h"
 #include "settings/groups/MainSettings.h"
 #include "tests/support/ModalWindow.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -112,6 +114,40 @@ TEST_F(ViewCommandsTest, ModifyCanvasSizeAsksForTheActivePagesNewSize) {
     modify->trigger();
     EXPECT_TRUE(asked);
     EXPECT_EQ(document.GetSize(ActiveView().GetPageIndex()), before);
+}
+
+// Which of Close, Save, Save As, Import and Export the File menu offers.
+std::vector<bool> FileCommandsEnabled(MainFrame& frame) {
+    emit frame.menuBar()->actions().value(0)->menu()->aboutToShow();
+    std::vector<bool> enabled;
+    for (const std::uint32_t id :
+         {std::uint32_t{command::Close}, std::uint32_t{command::Save},
+          std::uint32_t{command::SaveAs}, ViewCommands::kImport, ViewCommands::kExport}) {
+        enabled.push_back(frame.action(id)->isEnabled());
+    }
+    return enabled;
+}
+
+TEST_F(ViewCommandsTest, TheFileMenuOffersWhatThePatternAllows) {
+    using States = std::vector<bool>;
+    EXPECT_EQ(FileCommandsEnabled(m_frame), States(5, false)) << "no pattern is open";
+
+    CTarvexDoc& document = NewPencilPattern(kDrawnCode);
+    EXPECT_EQ(FileCommandsEnabled(m_frame), States(5, true)) << "a new pattern is unsaved";
+    vektest::presenter().scriptFile(QDir(vektest::scratchFolder()).filePath(u"STATES.VEK"_qs));
+    m_frame.action(command::Save)->trigger();
+    ASSERT_FALSE(document.IsModified());
+    EXPECT_EQ(FileCommandsEnabled(m_frame), (States{true, false, true, true, true}))
+        << "nothing to save";
+    DrawAcross({{1, 1}, {2, 1}});
+    QApplication::processEvents();
+    EXPECT_TRUE(m_frame.action(command::Save)->isEnabled()) << "after the drawn stroke";
+
+    document.SetModifiedFlag(false);
+    CloseAll();
+    QApplication::processEvents();
+    EXPECT_FALSE(m_frame.action(command::Save)->isEnabled()) << "the tool bar's button too";
+    EXPECT_EQ(FileCommandsEnabled(m_frame), States(5, false));
 }
 
 TEST_F(ViewCommandsTest, TheFileMenuExportsTheActivePageAndImportsWhatTheMachineReads) {

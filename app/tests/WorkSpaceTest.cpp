@@ -11,13 +11,20 @@
 #include "machinebase/MachineRecords.h"
 #include "machinebase/MainWindowMessages.h"
 #include "machinebase/StitchbedType.h"
+#include "platform/fonts/ChineseFonts.h"
 #include "platform/messages/WindowMessage.h"
 #include "settings/groups/MainSettings.h"
+#include "settings/pages/PropertyMachineType.h"
 
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <string>
 
 #include <map>
 #include <vector>
@@ -211,6 +218,51 @@ TEST_F(WorkSpaceTest, TheDockTakesTheActivePagesWidthWhenThePageChangesOrItIsSho
     dock.show();
     QApplication::processEvents();
     EXPECT_NEAR(dock.width(), 260, 4);
+}
+
+// The machine-file page is given 210 pixels a system by default (Main key
+// 26); all of it shows in that width, in either language.
+TEST_F(WorkSpaceTest, TheViewCntPageFitsTheWidthItIsGiven) {
+    platform::substituteChineseFonts();
+    m_frame.resize(1500, 700);
+    QDockWidget& dock = m_frame.workSpace();
+    dock.show();
+    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
+        CLanguageHelper::StartLanguageManager(1);
+        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
+        for (const int systems : {2, 3}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(systems));
+            SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(systems));
+            NewPattern().SetModifiedFlag(false);
+            const QString name = Translated(u"View CNT"_qs);
+            Bar().ActivateWorkPage(name);
+            m_frame.resizeDocks({&dock}, {210 * systems}, Qt::Horizontal);
+            QApplication::processEvents();
+            QWidget* page = Bar().GetWorkPageWindow(name);
+            ASSERT_NE(page, nullptr);
+            ASSERT_NEAR(dock.width(), 210 * systems, 4);
+            QWidget* area = page->parentWidget();
+            while (area != nullptr && qobject_cast<QScrollArea*>(area) == nullptr) {
+                area = area->parentWidget();
+            }
+            ASSERT_NE(area, nullptr);
+            const auto& scrolled = *static_cast<QScrollArea*>(area);
+            // Room too for a vertical scroll bar, which a lower window needs.
+            const int bar = scrolled.verticalScrollBar()->isVisible()
+                                ? 0
+                                : scrolled.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            EXPECT_LE(page->minimumSizeHint().width(), scrolled.viewport()->width() - bar);
+            // A short window scrolls the page rather than squeezing the action names.
+            for (const QWidget* shown : page->findChildren<QWidget*>()) {
+                if (shown->inherits("velmar::CColorStatic") && shown->isVisible()) {
+                    EXPECT_GE(shown->height(), shown->sizeHint().height());
+                }
+            }
+            CloseAll();
+            ASSERT_TRUE(m_documents.documents().empty());
+        }
+        CLanguageHelper::StopLanguageManager();
+    }
 }
 
 // Records message 3035.

@@ -35,9 +35,14 @@ void OnlineUpdate::OnUpdateOnline() {
     if (m_testing) {
         return;
     }
+    const QUrl list = UpdateFileUrl(kVersionList.toString());
+    if (!list.isValid()) {
+        // As the updater says: no connection was even tried.
+        Message(u"No update server is set."_qs);
+        return;
+    }
     m_testing = true;
-    TestUrl(UpdateFileUrl(kVersionList.toString()), this,
-            [this](bool opened) { startUpdater(opened); });
+    TestUrl(list, this, [this](bool opened) { startUpdater(opened); });
 }
 
 void OnlineUpdate::startUpdater(bool serverAnswers) {

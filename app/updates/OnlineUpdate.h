@@ -17,9 +17,10 @@ class OnlineUpdate : public QObject {
 public:
     OnlineUpdate(const HelpHost& host, UpdateNotice& notice, QObject* parent = nullptr);
 
-    // Command 34118: "internet connect error." when the server's version list
-    // cannot be opened; else withdraws the new-version reminder (bit 2) and
-    // starts the updater without waiting for it, or says that it is not
+    // Command 34118: "No update server is set." without a server in the
+    // Update settings, "internet connect error." when the server's version
+    // list cannot be opened; else withdraws the new-version reminder (bit 2)
+    // and starts the updater without waiting for it, or says that it is not
     // installed.
     void OnUpdateOnline();
     // With Main key 38 "NewVersion" set: shows the notice page and reads the

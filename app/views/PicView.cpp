@@ -208,6 +208,16 @@ void CPicView::NotifyCross(QPoint client) {
     }
 }
 
+void CPicView::NotifyCrossHidden() {
+    if (CTarvexDoc* document = GetTarvexDoc()) {
+        for (CPicView* view : document->GetPicViews()) {
+            if (view != this) {
+                view->HideCross();
+            }
+        }
+    }
+}
+
 void CPicView::NotifyRulers(RulerNotice::Kind kind, QPoint cursor) {
     CTarvexDoc* document = GetTarvexDoc();
     DocumentWindow* window = document != nullptr ? document->GetWindow() : nullptr;

@@ -271,6 +271,8 @@ protected:
     QColor GetRGB_Color(std::uint8_t index) override;
     void NotifyZoom() override;
     void NotifyCross(QPoint client) override;
+    // The document's other views drop the line they drew for this view.
+    void NotifyCrossHidden() override;
 
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

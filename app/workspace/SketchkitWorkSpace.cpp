@@ -166,6 +166,9 @@ void CSketchkitWorkSpace::SwitchToolButton(int oldShape, int newShape) {
     }
 }
 
+// The tool is set, not run: a tool that acts on being chosen (Rotate,
+// Modify Canvas Size) waits for a click, so that opening or making a
+// document shows none of its dialogs.
 void CSketchkitWorkSpace::ReselectTool() {
     CTarvexDoc* document = ActiveDocument();
     if (document == nullptr || DrawPage() == nullptr) {
@@ -176,7 +179,9 @@ void CSketchkitWorkSpace::ReselectTool() {
         index = 0;
     }
     SelectToolButton(index);
-    OnClickTool(kDrawPage, index);
+    if (CPicView* view = document->GetActivePicView()) {
+        ApplyDrawTool(*document, *view, index, ToolChoice::Reselected);
+    }
 }
 
 void CSketchkitWorkSpace::SetHideRange(bool hide) {
@@ -293,7 +298,8 @@ void CSketchkitWorkSpace::Click(int page, int index, bool alternative) {
     }
     switch (page) {
         case kDrawPage:
-            ApplyDrawTool(*document, *view, index, alternative);
+            ApplyDrawTool(*document, *view, index,
+                          alternative ? ToolChoice::Alternative : ToolChoice::Clicked);
             break;
         case kViewPage:
             RunViewTool(*view, index, alternative);
@@ -311,7 +317,7 @@ void CSketchkitWorkSpace::Click(int page, int index, bool alternative) {
 // A refused tool leaves the button pressed before it; a refusal of a tool
 // chosen by command (whose button was never pressed) changes nothing.
 void CSketchkitWorkSpace::ApplyDrawTool(CTarvexDoc& document, CPicView& view, int index,
-                                        bool alternative) {
+                                        ToolChoice choice) {
     if (index >= kDrawToolCount) {
         return;
     }
@@ -323,7 +329,8 @@ void CSketchkitWorkSpace::ApplyDrawTool(CTarvexDoc& document, CPicView& view, in
     }
     const DrawToolRecord& tool = GetTool(index);
     emit toolChanged();
-    view.SetSketchkit(tool.shape, alternative || tool.keepTool, tool.hideRange, tool.embedObjects);
+    view.SetSketchkit(tool.shape, choice == ToolChoice::Alternative || tool.keepTool,
+                      tool.hideRange, tool.embedObjects);
     sketchkit::DrawObjPropTag properties = view.GetDrawObjProp();
     properties.filled = tool.fill;
     properties.shield = tool.shield;
@@ -331,7 +338,7 @@ void CSketchkitWorkSpace::ApplyDrawTool(CTarvexDoc& document, CPicView& view, in
     if (tool.embedOnSelect) {
         view.OnEmbedObjects();
     }
-    if (!alternative) {
+    if (choice == ToolChoice::Clicked) {
         view.OnToolNumberChanged(tool.shape);
     }
 }

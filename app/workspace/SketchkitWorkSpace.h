@@ -57,7 +57,8 @@ public:
     // without any click.
     void SwitchToolButton(int oldShape, int newShape);
     // Applies the selected tool to the active view, for a document or tab
-    // that became active; Move when the new document refuses it.
+    // that became active, without running it; Move when the new document
+    // refuses it.
     void ReselectTool();
 
     // The Draw settings HideRange and EnabledEmbed.
@@ -98,7 +99,11 @@ private:
     void AddDrawPage(int iconSize);
     void AddViewPage(int iconSize);
     void Click(int page, int index, bool alternative);
-    void ApplyDrawTool(CTarvexDoc& document, CPicView& view, int index, bool alternative);
+    // How a drawing tool came to be applied: clicked (a tool that acts on
+    // being chosen acts), clicked with the alternative click (the tool
+    // stays after use), or set again for a view that became active.
+    enum class ToolChoice { Clicked, Alternative, Reselected };
+    void ApplyDrawTool(CTarvexDoc& document, CPicView& view, int index, ToolChoice choice);
     void RunViewTool(CPicView& view, int index, bool toEdge);
     void RunCustomTool(CTarvexDoc& document, int index);
     int SelectToolButton(int index);

@@ -282,9 +282,15 @@ bool CNetworkView::DrawCross(QPoint client, int flags) {
     if (flags & kCrossVertical) {
         m_ptCross.setX(client.x());
     }
+    m_crossLines |= flags;
     invalidateCross(flags);
     m_ptCrossCell = ClientToDoc(m_ptCross);
     return true;
+}
+
+void CNetworkView::HideCross() {
+    invalidateCross(m_crossLines);
+    m_crossLines = 0;
 }
 
 void CNetworkView::invalidateCross(int flags) {
@@ -381,6 +387,16 @@ void CNetworkView::mouseMoveEvent(QMouseEvent* event) {
     NotifyCross(client);
     OnToolMouseMove(PointerFlags(*event), client);
 }
+
+bool CNetworkView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave) {
+        HideCross();
+        NotifyCrossHidden();
+    }
+    return CZoomView::viewportEvent(event);
+}
+
+void CNetworkView::NotifyCrossHidden() {}
 
 void CNetworkView::contextMenuEvent(QContextMenuEvent* event) {
     // The tools compare the request with their last press, in client pixels.
@@ -631,13 +647,15 @@ void CNetworkView::drawCross(QImage& frame, const QRect& client) const {
         prefsmith::toQColor(static_cast<std::uint32_t>(GetMainParameters(MainCrossColor))).rgb() &
         0xFFFFFF;
     const FrameRows rows(frame);
-    if (m_ptCross.y() >= client.top() && m_ptCross.y() <= client.bottom()) {
+    if ((m_crossLines & kCrossHorizontal) != 0 && m_ptCross.y() >= client.top() &&
+        m_ptCross.y() <= client.bottom()) {
         QRgb* row = rows[m_ptCross.y() - client.top()];
         for (int x = 0; x < frame.width(); ++x) {
             row[x] ^= bits;
         }
     }
-    if (m_ptCross.x() >= client.left() && m_ptCross.x() <= client.right()) {
+    if ((m_crossLines & kCrossVertical) != 0 && m_ptCross.x() >= client.left() &&
+        m_ptCross.x() <= client.right()) {
         const int x = m_ptCross.x() - client.left();
         for (int y = 0; y < frame.height(); ++y) {
             rows[y][x] ^= bits;

@@ -139,9 +139,12 @@ public:
     // Redraws the pixels along the edges of `cells`.
     void InvalOutline(const platform::Rect& cells);
 
-    // Moves the lines of the cross that `flags` names to `client`; false, with
-    // nothing moved, while the main settings hide the cross.
+    // Moves the lines of the cross that `flags` names to `client` and shows
+    // them; false, with nothing moved, while the main settings hide the cross.
     bool DrawCross(QPoint client, int flags);
+    // Takes the lines of the cross off the view until they are drawn again;
+    // the cross keeps its place and its cell for the commands that use them.
+    void HideCross();
     QPoint GetOldDocCrossPoint() const { return m_ptCrossCell; }
     // Vertical lines through the cells' columns; a negative x shows none.
     void SetOldDocMiddleLinePoint(QPoint first, QPoint second);
@@ -312,6 +315,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // A pointer leaving the view takes the cross with it.
+    bool viewportEvent(QEvent* event) override;
+    // After the pointer has left the view and its cross is hidden; the base
+    // tells no other view.
+    virtual void NotifyCrossHidden();
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The wheel zooms about the cell under the pointer; it never scrolls.
     void wheelEvent(QWheelEvent* event) override;
@@ -406,6 +414,8 @@ private:
     int m_nAttachImageFlag = 0;
     QSize m_szBigGrid;
     QPoint m_ptCross{-1, -1};
+    // The lines of the cross that are shown, as DrawCross's flags.
+    int m_crossLines = 0;
     QPoint m_ptCrossCell{0, 0};
     QPoint m_ptMiddle1{-1, -1};
     QPoint m_ptMiddle2{-1, -1};

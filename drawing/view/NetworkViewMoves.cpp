@@ -111,6 +111,7 @@ void CNetworkView::OnMoveToRight(int column) {
 
 void CNetworkView::centreCross(QPoint half, bool movePointer) {
     m_ptCross = half;
+    m_crossLines = kCrossBoth;
     SetOldDocCrossPoint();
     viewport()->update();
     if (movePointer) {

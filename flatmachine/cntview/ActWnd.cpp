@@ -9,20 +9,24 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace velmar {
 namespace {
 
-constexpr int kBarColumns = 3;
+// Two columns of fields and a ruler as wide as they are fit the page at the
+// width it has for two systems, in every language.
+constexpr int kBarColumns = 2;
 constexpr int kSmallNumbers = 2;
+constexpr int kBarMinimumWidth = 56;
 constexpr int kBarWidth = 96;
 
 QLabel* FormLabel(const char16_t* base, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf16(base), parent);
     SetWindowCaption(label);
+    // Apart from the bar or the boxes it names, whose spacing is tight.
+    label->setContentsMargins(0, 0, 6, 0);
     return label;
 }
 
@@ -41,7 +45,8 @@ CActWnd::CActWnd(QWidget* parent) : QWidget(parent), m_ruler(new CRulerStatic(th
         const RowBarField& field = kRowBars[i];
         m_bars[i] = new CValueStatic(QString::fromUtf16(field.caption), kSmallNumbers, this);
         m_bars[i]->SetMaximum(field.maximum);
-        m_bars[i]->setFixedWidth(kBarWidth);
+        m_bars[i]->setMinimumWidth(kBarMinimumWidth);
+        m_bars[i]->setMaximumWidth(kBarWidth);
         m_barLabels[i] = FormLabel(field.label, this);
         const int row = static_cast<int>(i) / kBarColumns;
         const int column = 2 * (static_cast<int>(i) % kBarColumns);
@@ -50,13 +55,13 @@ CActWnd::CActWnd(QWidget* parent) : QWidget(parent), m_ruler(new CRulerStatic(th
     }
     SetRotatorMode(CPropertyMachineType::GetSystemNumber() != 3);
 
-    auto* racking = new QHBoxLayout;
+    auto* racking = new QVBoxLayout;
+    racking->setSpacing(2);
     racking->addWidget(FormLabel(u"Rocking Board", this));
     racking->addWidget(m_ruler);
-    racking->addStretch(1);
 
     auto* switches = new QGridLayout;
-    switches->setHorizontalSpacing(4);
+    switches->setHorizontalSpacing(2);
     switches->setVerticalSpacing(0);
     const auto addBoxes = [&](std::size_t field, int row, const char16_t* caption, int firstBit,
                               int step) {

@@ -129,6 +129,7 @@ void CActionView::CreateLayout() {
     middle->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(files);
     layout->addLayout(middle);
     layout->addWidget(m_actWnd);

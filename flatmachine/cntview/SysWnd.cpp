@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,13 +21,16 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmar {
 namespace {
 
+// Small enough that an editor takes less than the page's width for one
+// system.
 constexpr int kButtonSide = 15;
 constexpr int kButtonsARow = 8;
-constexpr int kModeButtonWidth = 30;
-constexpr int kPatLineWidth = 48;
+constexpr int kPatLineWidth = 44;
 constexpr int kHighestPatLine = (1 << 14) - 1;
 constexpr std::array<const char16_t*, 3> kModeCaptions{u"ABS", u"+", u"-"};
 constexpr std::array<PatLineMode, 3> kPatLineModes{PatLineMode::Abs, PatLineMode::Plus,
@@ -35,10 +39,11 @@ constexpr std::array<PatLineMode, 3> kPatLineModes{PatLineMode::Abs, PatLineMode
 COwnerDrawBtn* SmallButton(const QString& caption, QWidget* parent) {
     auto* button = new COwnerDrawBtn(parent);
     button->setText(caption);
-    button->setFixedSize(kButtonSide + 2, kButtonSide);
     QFont font = button->font();
     font.setPixelSize(9);
     button->setFont(font);
+    button->setFixedSize(std::max(kButtonSide, QFontMetrics(font).horizontalAdvance(caption) + 6),
+                         kButtonSide);
     return button;
 }
 
@@ -129,7 +134,6 @@ void CSysWnd::CreateHalf(HalfControls& half) {
     for (int mode = 0; mode < static_cast<int>(kPatLineModes.size()); ++mode) {
         COwnerDrawBtn* button =
             SmallButton(Translated(kModeCaptions[static_cast<std::size_t>(mode)]), this);
-        button->setFixedWidth(kModeButtonWidth);
         connect(button, &QPushButton::clicked, this,
                 [this, &half, mode] { OnModeClicked(half, mode); });
         half.modes[static_cast<std::size_t>(mode)] = button;

@@ -32,6 +32,8 @@ CColorStatic::CColorStatic(int kind, QWidget* parent)
     : QFrame(parent), m_nKind(kind), m_actions(actionTable(kind)), m_crColor(m_actions[0].colour) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
+    // The action's name needs the full height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void CColorStatic::SetLinkedCombo(CColorStatic* partner, int nameMode) {

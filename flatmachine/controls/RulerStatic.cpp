@@ -29,7 +29,9 @@ int tickX(const QRect& scale, int step) {
 
 }  // namespace
 
-CRulerStatic::CRulerStatic(QWidget* parent) : CDragStatic(parent) {}
+CRulerStatic::CRulerStatic(QWidget* parent) : CDragStatic(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
 
 void CRulerStatic::SetRacking(std::uint8_t kind, std::uint8_t pitches) {
     m_nPosition = rackingPosition({.kind = kind, .pitches = pitches});
@@ -49,6 +51,17 @@ void CRulerStatic::SetRedLabel(bool red) {
 
 QSize CRulerStatic::sizeHint() const {
     return {2 * kEdge + 2 * kFirstTick + 3 * kRackingSteps + 80, 40};
+}
+
+QSize CRulerStatic::minimumSizeHint() const {
+    return {2 * kEdge + 2 * kFirstTick + 2 * kRackingSteps +
+                fontMetrics().horizontalAdvance(rackingLabel(0)) + kLabelOffset.x(),
+            sizeHint().height()};
+}
+
+void CRulerStatic::resizeEvent(QResizeEvent* event) {
+    m_rcScale = {};
+    CDragStatic::resizeEvent(event);
 }
 
 void CRulerStatic::mouseMoveEvent(QMouseEvent* event) {

@@ -28,14 +28,17 @@ public:
 
     int Position() const { return m_nPosition; }
     QString LabelText() const { return rackingLabel(m_nPosition); }
-    // Empty until the ruler is first painted; it keeps its size afterwards.
+    // Empty until the ruler is painted at its present size.
     const QRect& ScaleRect() const { return m_rcScale; }
 
     QSize sizeHint() const override;
+    // Two pixels a step and room for the label.
+    QSize minimumSizeHint() const override;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void DrawFixedScale(QPainter& painter, const QRect& scale) const;

@@ -32,7 +32,9 @@ constexpr int kHexKeypad = 1;
 }  // namespace
 
 CValueStatic::CValueStatic(const QString& title, int fontKind, QWidget* parent)
-    : CDragStatic(parent), m_strTitle(title), m_nFontKind(fontKind) {}
+    : CDragStatic(parent), m_strTitle(title), m_nFontKind(fontKind) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
 
 void CValueStatic::SetValue(int value) {
     m_nValue = std::min(value, m_nMaximum);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -97,10 +98,18 @@ void CShapeDlg::BuildSizeGroup(QGroupBox& group) {
     }
     m_widthEdit = DigitsEdit(&group);
     m_heightEdit = DigitsEdit(&group);
-    auto* free = new QHBoxLayout;
-    free->addWidget(m_widthEdit);
-    free->addWidget(new QLabel(u"*"_qs, &group));
-    free->addWidget(m_heightEdit);
+    // The free size under "Other", indented to its text, each box named.
+    auto* free = new QFormLayout;
+    const QStyle* style = group.style();
+    free->setContentsMargins(style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                                 style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing),
+                             0, 0, 0);
+    for (auto [name, edit] :
+         {std::pair{u"Width", m_widthEdit}, std::pair{u"Height", m_heightEdit}}) {
+        auto* label = new QLabel(Translated(name), &group);
+        label->setBuddy(edit);
+        free->addRow(label, edit);
+    }
     grid->addLayout(free, kOtherSize + 1, 0);
 }
 

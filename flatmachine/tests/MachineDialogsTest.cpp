@@ -76,6 +76,7 @@ TEST_F(MachineDialogs, MachineTypeSwitchesTheMachineWithTheEditedSizes) {
     EXPECT_EQ(GetVelmarParameters(VelmarMachineWidth), 78);
     EXPECT_EQ(GetVelmarParameters(VelmarMachineNeedle), 12);
     EXPECT_EQ(GetVelmarParameters(VelmarMachineHead), 2) << "the head is stored as index + 1";
+    EXPECT_EQ(GetVelmarParameters(VelmarMachineSizesOf), m_machine->GetMachineId());
 }
 
 TEST_F(MachineDialogs, AFactoryWithoutMachinesOffersNothingToChoose) {

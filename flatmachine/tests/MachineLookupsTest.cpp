@@ -54,18 +54,22 @@ TEST_F(MachineLookups, WorkParametersFallBackToTheDefaultMachinePerParameter) {
     EXPECT_EQ(params.lastTable[128], 0);
 }
 
-TEST_F(MachineLookups, TheSettingsOverrideTheBedAndTheHead) {
+TEST_F(MachineLookups, TheSettingsOverrideTheBedAndTheHeadOfTheirMachineOnly) {
+    constexpr int kMv60 = 2;
     struct Case {
-        int width, needles, head;
+        int sizesOf, width, needles, head;
         int bedWidth, needlesPerInch, smallHead;
     };
-    for (const Case& c : {Case{0, 0, 0, 60, 7, 0}, Case{150, 0, 1, 150, 7, 0},
-                          Case{0, 18, 2, 60, 18, 1}, Case{-5, -1, 3, 60, 7, 1}}) {
+    for (const Case& c : {Case{kMv60, 0, 0, 0, 60, 7, 0}, Case{kMv60, 150, 0, 1, 150, 7, 0},
+                          Case{kMv60, 0, 18, 2, 60, 18, 1}, Case{kMv60, -5, -1, 3, 60, 7, 1},
+                          Case{1, 150, 18, 2, 60, 7, 0}, Case{-1, 150, 18, 2, 60, 7, 0}}) {
+        SetVelmarParameters(VelmarMachineSizesOf, c.sizesOf);
         SetVelmarParameters(VelmarMachineWidth, c.width);
         SetVelmarParameters(VelmarMachineNeedle, c.needles);
         SetVelmarParameters(VelmarMachineHead, c.head);
         const CVelmarType machine(u"Morvalt"_qs, u"MV-60 3S"_qs);
         const tagFlatMachineInfo& info = machine.FlatInfo();
+        SCOPED_TRACE(c.sizesOf);
         EXPECT_EQ(info[tagFlatMachineInfo::BedWidth], c.bedWidth) << c.width;
         EXPECT_EQ(info[tagFlatMachineInfo::NeedlesPerInch], c.needlesPerInch) << c.needles;
         EXPECT_EQ(info[tagFlatMachineInfo::SmallHead], c.smallHead) << c.head;

@@ -16,9 +16,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,18 @@ TEST_F(ShapeDialog, TheStoredChoiceIsClampedAndItsSizeGiven) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.ShapeSize(), test.size);
         EXPECT_EQ(GetVelmarParameters(VelmarShapeSelect), test.shown);
+    }
+}
+
+TEST_F(ShapeDialog, TheFreeSizeBoxesAreNamed) {
+    CShapeDlg dialog;
+    for (const auto& [name, edit] : {std::pair{u"Width"_qs, &dialog.WidthEdit()},
+                                     std::pair{u"Height"_qs, &dialog.HeightEdit()}}) {
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        const auto label = std::find_if(labels.begin(), labels.end(),
+                                        [edit](QLabel* shown) { return shown->buddy() == edit; });
+        ASSERT_NE(label, labels.end()) << name.toStdString();
+        EXPECT_EQ((*label)->text(), name);
     }
 }
 

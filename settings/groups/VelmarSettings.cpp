@@ -89,6 +89,7 @@ constexpr KeyName kVelmarNames[] = {
     {VelmarReduceRocking, u"ReduceRocking"},
     {VelmarMergeDifferSpeed, u"MergeDifferSpeed"},
     {VelmarYarnStayRows, u"YarnStayRows"},
+    {VelmarMachineSizesOf, u"MachineSizesOf"},
 };
 // Key 1's default only reaches the settings file through SetDefaultVelmarParameters.
 constexpr IntDefault kVelmarDefaults[] = {
@@ -173,6 +174,7 @@ constexpr IntDefault kVelmarDefaults[] = {
     {VelmarReduceRocking, 16},
     {VelmarMergeDifferSpeed, 1},
     {VelmarYarnStayRows, 3},
+    {VelmarMachineSizesOf, -1},
 };
 constexpr TextDefault kVelmarTexts[] = {{VelmarFileCsf, u""}};
 

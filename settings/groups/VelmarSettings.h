@@ -7,7 +7,7 @@
 
 // The options of the flat-machine type. Key 0 is a string; key 1, the brand
 // mode, lives in a marker file (settings/store/BrandMarker.h), not in the
-// settings file. Numbers above 81 are unnamed.
+// settings file. Numbers above 82 are unnamed.
 enum VelmarSettings : int {
     VelmarFileCsf = 0,
     VelmarBrevane = 1,
@@ -91,6 +91,9 @@ enum VelmarSettings : int {
     VelmarReduceRocking = 79,
     VelmarMergeDifferSpeed = 80,
     VelmarYarnStayRows = 81,
+    // The machine row whose bed width, needles and head keys 12 to 14 hold:
+    // they were given for that machine only.
+    VelmarMachineSizesOf = 82,
 };
 
 namespace prefsmith {

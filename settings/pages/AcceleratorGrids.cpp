@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -70,13 +71,15 @@ QTableWidgetItem* readOnlyItem(const QString& text) {
     return item;
 }
 
+// Each column is at least as wide as its title needs.
 void setColumns(QTableWidget& grid, std::initializer_list<std::pair<QString, int>> columns) {
     grid.setColumnCount(static_cast<int>(columns.size()));
     int column = 0;
     for (const auto& [title, width] : columns) {
         grid.setHorizontalHeaderItem(column,
                                      new QTableWidgetItem(CLanguageHelper::GetLangString(title)));
-        grid.setColumnWidth(column, width);
+        grid.setColumnWidth(column,
+                            std::max(width, grid.horizontalHeader()->sectionSizeHint(column)));
         ++column;
     }
 }
@@ -127,9 +130,16 @@ bool AcceleratorGrid::heldElsewhere(int row, const QString& key) const {
     return false;
 }
 
-// A name longer than its column's width widens the column rather than being cut.
+// A name longer than its column's width widens the column rather than being
+// cut, and the grid asks for the room of all its columns, so that no title
+// or name is cut or scrolled away.
 void AcceleratorGrid::fitNames() {
     setColumnWidth(0, std::max(columnWidth(0), sizeHintForColumn(0)));
+    int columns = 0;
+    for (int column = 0; column < columnCount(); ++column) {
+        columns += columnWidth(column);
+    }
+    setMinimumWidth(columns + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 int AcceleratorGrid::addRow(const QStringList& texts, const QString& key) {

@@ -5,8 +5,10 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,29 @@ TEST_F(AcceleratorPageTest, MenuItemsThatTranslateAlikeKeepTheirOwnKeys) {
     ASSERT_TRUE(page.OnApply());
     EXPECT_EQ(keyOf(42811, 2), u"F2"_qs);
     EXPECT_EQ(keyOf(42812, 2), u"F3"_qs);
+}
+
+TEST_F(AcceleratorPageTest, EveryTitleShowsWholeInEitherLanguage) {
+    for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
+        CPropertySetting sheet{u"Settings"_qs};
+        auto made = std::make_unique<CPropertyAccelerator>(kAcceleratedTools.data(), 3, &m_menu, 2);
+        CPropertyAccelerator& page = *made;
+        sheet.AddPage(std::move(made));
+        sheet.show();
+        QApplication::processEvents();
+        for (const AcceleratorGrid* grid :
+             std::initializer_list<const AcceleratorGrid*>{page.actionGrid(), page.machineGrid()}) {
+            const QHeaderView& header = *grid->horizontalHeader();
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                EXPECT_GE(grid->columnWidth(column), header.sectionSizeHint(column))
+                    << grid->horizontalHeaderItem(column)->text().toStdString();
+            }
+            EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column in view";
+        }
+    }
+    CLanguageHelper::SetCurLanguage(u"English"_qs);
 }
 
 TEST_F(AcceleratorPageTest, ImportRefillsTheGridsFromTheStoredTable) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Keys 2 to 81 as installed systems have them stored.
+// Keys 2 to 82 as installed systems have them stored.
 constexpr IntRow kVelmarRows[] = {
     {2, u"ShapeWidth", 1024},
     {3, u"ShapeHeight", 1024},
@@ -94,9 +94,10 @@ constexpr IntRow kVelmarRows[] = {
     {79, u"ReduceRocking", 16},
     {80, u"MergeDifferSpeed", 1},
     {81, u"YarnStayRows", 3},
+    {82, u"MachineSizesOf", -1},
 };
 constexpr TextRow kVelmarTexts[] = {{VelmarFileCsf, u"FileCsf", u""}};
-constexpr int kUnnamedVelmarKeys[] = {82};
+constexpr int kUnnamedVelmarKeys[] = {83};
 
 using VelmarSettingsTest = StartedStore;
 
@@ -111,7 +112,7 @@ TEST_F(VelmarSettingsTest, EveryKeyReadsItsDefaultAndIsStoredUnderItsName) {
 TEST_F(VelmarSettingsTest, PairsNameOnlyTheTabledKeys) {
     QString name = u"stale"_qs;
     int value = 77;
-    EXPECT_FALSE(GetVelmarParametersPair(82, name, value));
+    EXPECT_FALSE(GetVelmarParametersPair(83, name, value));
     EXPECT_EQ(name, u""_qs);
     EXPECT_EQ(value, 77);
 
