@@ -1196,6 +1196,10 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The compile program could not be started: %1', 'The compile program could not be started: %1', '无法启动编译程序：%1'),
     (0, 'The compile program stopped with exit code %1.', 'The compile program stopped with exit code %1.', '编译程序已停止，退出代码 %1。'),
     (0, 'The HCD file could not be made.', 'The HCD file could not be made.', '无法生成 HCD 文件。'),
+    (0, 'The pattern is being compiled already.', 'The pattern is being compiled already.', '该花样正在编译中。'),
+    (0, 'Only a pattern saved as a .VEK file can be compiled, not %1.', 'Only a pattern saved as a .VEK file can be compiled, not %1.', '只能编译保存为 .VEK 文件的花样，不能编译 %1。'),
+    (0, 'The cells of the knit canvas or of the function-line canvas cannot be read.', 'The cells of the knit canvas or of the function-line canvas cannot be read.', '无法读取编织画布或功能线画布的格子。'),
+    (0, 'there is no pattern document (.VEK) of that name', 'there is no pattern document (.VEK) of that name', '没有该名称的花样文件（.VEK）'),
     (0, 'expand knit height is out of range.', 'expand knit height is out of range.', '展开编织的高度超出范围。');
 
 -- The progress view of the compile program.

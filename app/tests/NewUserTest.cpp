@@ -13,6 +13,7 @@
 #include "flatmachine/DocumentPath.h"
 #include "settings/calculators/StandardCalculator.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
+#include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
@@ -168,6 +169,30 @@ TEST_F(NewUserTest, AThreeSystemPatternCompilesOnAFreshProfile) {
         cntfile::HasValidCntChecksum({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                       static_cast<std::size_t>(bytes.size())}));
     EXPECT_FALSE(document->IsModified()) << "saved again after the compile";
+}
+
+// The compile program for one- and two-system machines is not part of the
+// suite: the compile says so at once, whether the pattern is to be expanded
+// first or not.
+TEST_F(NewUserTest, AGlovesPatternsCompileSaysItsProgramIsMissing) {
+    for (const int saveExpand : {1, 0}) {
+        SCOPED_TRACE(saveExpand);
+        SetVelmarParameters(VelmarSaveExpand, saveExpand);
+        CTarvexDoc* document = NewPattern(u"MV-20 2S Gloves"_qs);
+        ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+        vektest::presenter().clear();
+        vektest::presenter().scriptFile(m_document);
+        EXPECT_FALSE(vektest::opensModalWindow([this] { CompileAction(); }))
+            << "nothing to answer before the message";
+        const QStringList boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(
+            boxes[0].startsWith(u"The compile program for one- and two-system machines ("_qs))
+            << boxes[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(velmar::CompileFile(m_document, u".CNT")));
+        m_documents.closeDocument();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The road of a new user: the pen draws two rows of jersey, the carrier is
