@@ -51,6 +51,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, '%d row err.', '%d row err.', '第%d行错误。'),
     (0, '%d row %d col bone err.', '%d row %d col bone err.', '第%d行第%d列骨位错误。'),
     (0, 'doesn''t set end point.', 'doesn''t set end point.', '未设置结束点。'),
+    (0, 'Mark the pattern''s top row in the function line End Mark.', 'Mark the pattern''s top row in the function line End Mark.', '请在功能线“结束标记”中标记花型的最上一行。'),
     (0, '%d row %d col package err.', '%d row %d col package err.', '第%d行第%d列组件错误。'),
     (0, 'package out of range.', 'package out of range.', '组件超出范围。'),
     (0, '%d row package not found.', '%d row package not found.', '第%d行未找到组件。'),

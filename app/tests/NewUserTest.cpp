@@ -195,6 +195,30 @@ TEST_F(NewUserTest, AGlovesPatternsCompileSaysItsProgramIsMissing) {
     }
 }
 
+// A fresh pattern's first compiles: each message of the compile keeps its
+// text and is followed by the item and row to set.
+TEST_F(NewUserTest, TheFirstCompilesOfAFreshPatternSayWhatToSet) {
+    CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
+    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    vektest::presenter().scriptFile(m_document);
+    AcceptCompileOptions();
+    CompileAction();
+    EXPECT_EQ(BoxTexts(),
+              QStringList{u"doesn't set end point.\n"
+                          u"Mark the pattern's top row in the function line End Mark."_qs});
+
+    ASSERT_NO_FATAL_FAILURE(DrawJersey(*document, 1, 2, 0));
+    vektest::presenter().clear();
+    AcceptCompileOptions();
+    CompileAction();
+    const QStringList boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(
+        u"1 row yarn error!\n"
+        u"row 1: no carrier in the function line Yarn Carriers (Carrier A to C)\n"_qs))
+        << boxes[0].toStdString();
+}
+
 // The road of a new user: the pen draws two rows of jersey, the carrier is
 // chosen for each in the function line's menu, and the pattern compiles,
 // saves and reopens with the carriers.
