@@ -11,6 +11,7 @@
 #include "app/views/MirrorView.h"
 #include "cntformat/CntFile.h"
 #include "flatmachine/DocumentPath.h"
+#include "machinebase/funclines/FuncLineCommand.h"
 #include "settings/calculators/StandardCalculator.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
 #include "settings/groups/VelmarSettings.h"
@@ -217,6 +218,39 @@ TEST_F(NewUserTest, TheFirstCompilesOfAFreshPatternSayWhatToSet) {
         u"1 row yarn error!\n"
         u"row 1: no carrier in the function line Yarn Carriers (Carrier A to C)\n"_qs))
         << boxes[0].toStdString();
+}
+
+// A choice of the value menu that writes two function lines, a weave mode
+// and its value, is taken back by one undo.
+TEST_F(NewUserTest, AValueThatSetsTwoFunctionLinesIsOneUndoStep) {
+    CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
+    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    CFuncView& funcLine = *document->GetFuncView();
+    const stitchbed::CanvasInfoTag& info = *document->GetCanvasInfo(funcLine.GetPageIndex());
+    const QImage& lines = *info.pBitmap;
+    const int column = ShownColumn(*document, info, 14, 1);
+    ASSERT_GE(column, 0);
+    const int bottom = lines.height() - 1;
+    ASSERT_TRUE(funcLine.SelectItemAt({column, bottom}));
+    QMenu* menu = document->GetStitchbed()->GetFuncLineMenu(
+        funcLine.GetViewType(),
+        info.funcItemsInUse()[static_cast<std::size_t>(funcLine.GetSelectedItem())].strTypeName,
+        stitchbed::kFuncLineMenuBase);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> entries = menu->actions();
+    const auto withValues = std::find_if(entries.begin(), entries.end(), [](const QAction* item) {
+        return item->menu() != nullptr;
+    });
+    ASSERT_NE(withValues, entries.end()) << "a mode with values of its own";
+    const QAction* value = (*withValues)->menu()->actions().front();
+    funcLine.OnFuncLineCommand(value->data().toUInt());
+    ASSERT_NE(lines.pixelIndex(column, bottom), 0);
+    ASSERT_NE(lines.pixelIndex(column + 1, bottom), 0);
+
+    ASSERT_TRUE(funcLine.CanUndo());
+    funcLine.EditUndo(1);
+    EXPECT_EQ(lines.pixelIndex(column, bottom), 0);
+    EXPECT_EQ(lines.pixelIndex(column + 1, bottom), 0);
 }
 
 // The road of a new user: the pen draws two rows of jersey, the carrier is
