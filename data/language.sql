@@ -1918,6 +1918,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Next Error', 'Next Error', '下一个错误'),
     (0, 'Next Warning', 'Next Warning', '下一个警告'),
     (0, 'something is wrong', 'something is wrong', '有错误'),
+    (0, 'Row %1, needle %2: %3', 'Row %1, needle %2: %3', '第%1行，第%2针：%3'),
     (0, 'Line:', 'Line:', '行:'),
     (0, 'Back Pat', 'Back Pat', '后PAT'),
     (0, 'Front Pat', 'Front Pat', '前PAT'),
