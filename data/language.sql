@@ -51,6 +51,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, '%d row err.', '%d row err.', '第%d行错误。'),
     (0, '%d row %d col bone err.', '%d row %d col bone err.', '第%d行第%d列骨位错误。'),
     (0, 'doesn''t set end point.', 'doesn''t set end point.', '未设置结束点。'),
+    (0, 'Mark the pattern''s top row in the function line End Mark.', 'Mark the pattern''s top row in the function line End Mark.', '请在功能线“结束标记”中标记花型的最上一行。'),
     (0, '%d row %d col package err.', '%d row %d col package err.', '第%d行第%d列组件错误。'),
     (0, 'package out of range.', 'package out of range.', '组件超出范围。'),
     (0, '%d row package not found.', '%d row package not found.', '第%d行未找到组件。'),
@@ -1199,6 +1200,10 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The compile program could not be started:' || char(10) || '%1', 'The compile program could not be started:' || char(10) || '%1', '无法启动编译程序：' || char(10) || '%1'),
     (0, 'The compile program stopped with exit code %1.', 'The compile program stopped with exit code %1.', '编译程序已停止，退出代码 %1。'),
     (0, 'The HCD file could not be made.', 'The HCD file could not be made.', '无法生成 HCD 文件。'),
+    (0, 'The pattern is being compiled already.', 'The pattern is being compiled already.', '该花样正在编译中。'),
+    (0, 'Only a pattern saved as a .VEK file can be compiled, not %1.', 'Only a pattern saved as a .VEK file can be compiled, not %1.', '只能编译保存为 .VEK 文件的花样，不能编译 %1。'),
+    (0, 'The cells of the knit canvas or of the function-line canvas cannot be read.', 'The cells of the knit canvas or of the function-line canvas cannot be read.', '无法读取编织画布或功能线画布的格子。'),
+    (0, 'there is no pattern document (.VEK) of that name', 'there is no pattern document (.VEK) of that name', '没有该名称的花样文件（.VEK）'),
     (0, 'expand knit height is out of range.', 'expand knit height is out of range.', '展开编织的高度超出范围。');
 
 -- The progress view of the compile program.
@@ -1924,6 +1929,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Next Error', 'Next Error', '下一个错误'),
     (0, 'Next Warning', 'Next Warning', '下一个警告'),
     (0, 'something is wrong', 'something is wrong', '有错误'),
+    (0, 'Row %1, needle %2: %3', 'Row %1, needle %2: %3', '第%1行，第%2针：%3'),
     (0, 'Line:', 'Line:', '行:'),
     (0, 'Back Pat', 'Back Pat', '后PAT'),
     (0, 'Front Pat', 'Front Pat', '前PAT'),

@@ -149,6 +149,7 @@ private:
 
 bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentPath*/) {
     if (m_compile->m_bCompiling) {
+        Message(u"The pattern is being compiled already."_qs);
         return false;
     }
     const CompilingScope compiling(m_compile->m_bCompiling);
@@ -161,9 +162,16 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
     }
     if (m_strCompileName.isEmpty() || m_strCompileName.compare(path, Qt::CaseInsensitive) != 0) {
         if (!IsPatternDocumentPath(path)) {
+            Message(CLanguageHelper::GetLangString(
+                        u"Only a pattern saved as a .VEK file can be compiled, not %1."_qs)
+                        .arg(QDir::toNativeSeparators(path)));
             return false;
         }
         m_strCompileName = CompileFile(path, u".BMP");
+    }
+    // Without the program nothing else is worth asking or checking.
+    if (InstalledCompileProgram().isEmpty()) {
+        return false;
     }
     if (CActionView* page = CntViewPage();
         page != nullptr && !page->ConfirmCompileReplaces(CompileFile(m_strCompileName, u".CNT"))) {
@@ -226,19 +234,27 @@ void CVelmarType::BuildCompileParameter(tagMachineCompileParameter& record, int 
     ClampCompileParameter(record);
 }
 
-bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParameter& record,
-                             bool expand, bool pack) {
+QString CVelmarType::InstalledCompileProgram() const {
     const CompileProgram program = MachineCompileProgram();
     const QString programPath = GetDllPath() + CompileProgramFileName(program);
-    if (!QFileInfo(programPath).isFile()) {
-        if (program == CompileProgram::ThreeSystems) {
-            Message(u"compile program not found"_qs);
-        } else {
-            Message(
-                CLanguageHelper::GetLangString(
-                    u"The compile program for one- and two-system machines (%1) is not installed."_qs)
-                    .arg(programPath));
-        }
+    if (QFileInfo(programPath).isFile()) {
+        return programPath;
+    }
+    if (program == CompileProgram::ThreeSystems) {
+        Message(u"compile program not found"_qs);
+    } else {
+        Message(
+            CLanguageHelper::GetLangString(
+                u"The compile program for one- and two-system machines (%1) is not installed."_qs)
+                .arg(programPath));
+    }
+    return {};
+}
+
+bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParameter& record,
+                             bool expand, bool pack) {
+    const QString programPath = InstalledCompileProgram();
+    if (programPath.isEmpty()) {
         return false;
     }
     QString language;

@@ -196,6 +196,10 @@ void CVelmarType::GetCurPtInfo(QPoint point, int canvasIndex, QString& text) {
                     GetFuncOptionName(GetFuncSubNumber(item.byTypeId, left), value, name);
                 }
             }
+            // A value of a range has no name: its number names it.
+            if (value != 0 && name.isEmpty()) {
+                name = QString::number(value);
+            }
             text = name.isEmpty()
                        ? QStringLiteral("%1\n%2").arg(base, item.strFuncNameLang)
                        : QStringLiteral("%1\n%2:%3").arg(base, item.strFuncNameLang, name);

@@ -25,4 +25,9 @@ struct KnitRows {
     std::vector<RowControl> controls;  // one per row of knit
 };
 
+// Whether a pass over the rows goes on when they were not read: it does
+// when the machine lacks one of the canvases; it does not, after telling the
+// user, when a canvas holds no cells that can be read.
+bool GoesOnUnread(CanvasLookup lookup);
+
 }  // namespace velmar

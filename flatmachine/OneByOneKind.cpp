@@ -51,7 +51,7 @@ bool CVelmarType::GetOneByOneConversion(int& conversion, int& newConversion) {
     }
     const KnitRows rows = ReadKnitRows();
     if (rows.lookup != CanvasLookup::Readable) {
-        return rows.lookup == CanvasLookup::Missing;
+        return GoesOnUnread(rows.lookup);
     }
     const bool neighbours = StitchesOnEvenAndOddNeedles(*rows.knit, rows.controls);
     newConversion = neighbours ? 1 : 0;

@@ -137,6 +137,13 @@ bool RowsPass(const CheckedRows& rows, RowCheck rowPasses) {
 
 }  // namespace
 
+bool GoesOnUnread(CanvasLookup lookup) {
+    if (lookup == CanvasLookup::Unreadable) {
+        Message(u"The cells of the knit canvas or of the function-line canvas cannot be read."_qs);
+    }
+    return lookup == CanvasLookup::Missing;
+}
+
 KnitRows CVelmarType::ReadKnitRows() {
     std::array<const CanvasInfoTag*, 2> canvases{};
     KnitRows rows;
@@ -165,7 +172,7 @@ bool CVelmarType::PreCheck() {
     }
     const KnitRows knitRows = ReadKnitRows();
     if (knitRows.lookup != CanvasLookup::Readable) {
-        return knitRows.lookup == CanvasLookup::Missing;
+        return GoesOnUnread(knitRows.lookup);
     }
     const bool bothWays = GetVelmarParameters(VelmarFBTransfer) != 0;
     const CheckedRows rows{*knitRows.knit, knitRows.controls, m_pattern.m_uwdData};

@@ -511,13 +511,13 @@ public:
     // Whether the machine can knit the pattern, checked from the first
     // knitted row up to the row that function line 20 marks; shows the
     // faults of the first row that fails. True as well when checking is off
-    // or a canvas is missing; false, silently, when a bitmap is unreadable.
+    // or a canvas is missing; false, told, when a bitmap is unreadable.
     bool PreCheck();
     // The 1x1 conversion kind of the compile options: (1, 0) when the rows
     // below the one that function line 20 marks stitch on even or on odd
     // needles only, (0, 1) when they stitch on both; (0, 0) when the
-    // conversion is off or a canvas is missing. False when a bitmap is
-    // unreadable.
+    // conversion is off or a canvas is missing. False, told, when a bitmap
+    // is unreadable.
     bool GetOneByOneConversion(int& conversion, int& newConversion);
     // Rebuilds the yarn-expand table from the yarns the rows use. False, with
     // the table as it was, when a canvas is missing or a bitmap unreadable.
@@ -625,6 +625,9 @@ private:
     compile::tagMachineCompileInfo MachineCompileInfo();
     // The program that compiles for this machine's arrangement of systems.
     CompileProgram MachineCompileProgram() const;
+    // The full path of that program; empty, after telling the user, when it
+    // is not installed beside the plug-in.
+    QString InstalledCompileProgram() const;
     // The document path that the compile bitmap path stands for.
     QString CompiledDocumentPath() const;
     // Appends the expanded `buffer` of the canvas of `viewType`, as wide as

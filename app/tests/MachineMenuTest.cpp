@@ -704,7 +704,7 @@ TEST_F(CompileActionTest, TheTwoSystemProgramIsNotPartOfTheSuite) {
     DrawJersey(Document(), 1, 2);
     vektest::presenter().clear();
     vektest::presenter().scriptFile(m_document);
-    Compile();
+    CompileWithoutOptions();
     ASSERT_EQ(BoxTexts().size(), 1);
     EXPECT_TRUE(BoxTexts()[0].contains(u"pellok2"_qs)) << BoxTexts()[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_base + u".CNT"_qs));

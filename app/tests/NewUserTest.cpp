@@ -11,8 +11,10 @@
 #include "app/views/MirrorView.h"
 #include "cntformat/CntFile.h"
 #include "flatmachine/DocumentPath.h"
+#include "machinebase/funclines/FuncLineCommand.h"
 #include "settings/calculators/StandardCalculator.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
+#include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
@@ -168,6 +170,87 @@ TEST_F(NewUserTest, AThreeSystemPatternCompilesOnAFreshProfile) {
         cntfile::HasValidCntChecksum({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                       static_cast<std::size_t>(bytes.size())}));
     EXPECT_FALSE(document->IsModified()) << "saved again after the compile";
+}
+
+// The compile program for one- and two-system machines is not part of the
+// suite: the compile says so at once, whether the pattern is to be expanded
+// first or not.
+TEST_F(NewUserTest, AGlovesPatternsCompileSaysItsProgramIsMissing) {
+    for (const int saveExpand : {1, 0}) {
+        SCOPED_TRACE(saveExpand);
+        SetVelmarParameters(VelmarSaveExpand, saveExpand);
+        CTarvexDoc* document = NewPattern(u"MV-20 2S Gloves"_qs);
+        ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+        vektest::presenter().clear();
+        vektest::presenter().scriptFile(m_document);
+        EXPECT_FALSE(vektest::opensModalWindow([this] { CompileAction(); }))
+            << "nothing to answer before the message";
+        const QStringList boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(
+            boxes[0].startsWith(u"The compile program for one- and two-system machines ("_qs))
+            << boxes[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(velmar::CompileFile(m_document, u".CNT")));
+        m_documents.closeDocument();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A fresh pattern's first compiles: each message of the compile keeps its
+// text and is followed by the item and row to set.
+TEST_F(NewUserTest, TheFirstCompilesOfAFreshPatternSayWhatToSet) {
+    CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
+    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    vektest::presenter().scriptFile(m_document);
+    AcceptCompileOptions();
+    CompileAction();
+    EXPECT_EQ(BoxTexts(),
+              QStringList{u"doesn't set end point.\n"
+                          u"Mark the pattern's top row in the function line End Mark."_qs});
+
+    ASSERT_NO_FATAL_FAILURE(DrawJersey(*document, 1, 2, 0));
+    vektest::presenter().clear();
+    AcceptCompileOptions();
+    CompileAction();
+    const QStringList boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(
+        u"1 row yarn error!\n"
+        u"row 1: no carrier in the function line Yarn Carriers (Carrier A to C)\n"_qs))
+        << boxes[0].toStdString();
+}
+
+// A choice of the value menu that writes two function lines, a weave mode
+// and its value, is taken back by one undo.
+TEST_F(NewUserTest, AValueThatSetsTwoFunctionLinesIsOneUndoStep) {
+    CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
+    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    CFuncView& funcLine = *document->GetFuncView();
+    const stitchbed::CanvasInfoTag& info = *document->GetCanvasInfo(funcLine.GetPageIndex());
+    const QImage& lines = *info.pBitmap;
+    const int column = ShownColumn(*document, info, 14, 1);
+    ASSERT_GE(column, 0);
+    const int bottom = lines.height() - 1;
+    ASSERT_TRUE(funcLine.SelectItemAt({column, bottom}));
+    QMenu* menu = document->GetStitchbed()->GetFuncLineMenu(
+        funcLine.GetViewType(),
+        info.funcItemsInUse()[static_cast<std::size_t>(funcLine.GetSelectedItem())].strTypeName,
+        stitchbed::kFuncLineMenuBase);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> entries = menu->actions();
+    const auto withValues = std::find_if(entries.begin(), entries.end(), [](const QAction* item) {
+        return item->menu() != nullptr;
+    });
+    ASSERT_NE(withValues, entries.end()) << "a mode with values of its own";
+    const QAction* value = (*withValues)->menu()->actions().front();
+    funcLine.OnFuncLineCommand(value->data().toUInt());
+    ASSERT_NE(lines.pixelIndex(column, bottom), 0);
+    ASSERT_NE(lines.pixelIndex(column + 1, bottom), 0);
+
+    ASSERT_TRUE(funcLine.CanUndo());
+    funcLine.EditUndo(1);
+    EXPECT_EQ(lines.pixelIndex(column, bottom), 0);
+    EXPECT_EQ(lines.pixelIndex(column + 1, bottom), 0);
 }
 
 // The road of a new user: the pen draws two rows of jersey, the carrier is

@@ -100,8 +100,16 @@ void CFuncView::OnFuncLineCommand(std::uint32_t id) {
     if (!result) {
         return;
     }
+    // The cells of one choice are one step to undo.
+    std::vector<sketchkit::ViewBitmapTag> cells;
     for (const FuncLineWrite& write : result->writes) {
-        SetItemValue(write.offset, write.value);
+        if (std::optional<sketchkit::ViewBitmapTag> cell =
+                ItemValueCell(write.offset, write.value)) {
+            cells.push_back(std::move(*cell));
+        }
+    }
+    if (!cells.empty()) {
+        DoPaste(cells);
     }
     if (FrameServices* frame = document->GetFrame()) {
         frame->SelectColor(result->value);
@@ -110,11 +118,11 @@ void CFuncView::OnFuncLineCommand(std::uint32_t id) {
     document->SetModifiedFlag(true);
 }
 
-void CFuncView::SetItemValue(int offset, std::uint8_t value) {
+std::optional<sketchkit::ViewBitmapTag> CFuncView::ItemValueCell(int offset, std::uint8_t value) {
     CTarvexDoc* document = GetTarvexDoc();
     const std::optional<int> column = FuncLineTargetColumn(Items(), m_nSelectedItem, offset);
     if (!column || m_nSelectedRow < 0) {
-        return;
+        return std::nullopt;
     }
     const stitchbed::CanvasPalette* palette =
         document->GetStitchbed()->GetCanvasPalette(GetViewType());
@@ -123,7 +131,10 @@ void CFuncView::SetItemValue(int offset, std::uint8_t value) {
         cell.setColorTable(palette->colorTable());
     }
     cell.scanLine(0)[0] = value;
-    DoPaste(cell, {*column, m_nSelectedRow});
+    return sketchkit::ViewBitmapTag{
+        .view = this,
+        .rect = {*column, m_nSelectedRow, *column + 1, m_nSelectedRow + 1},
+        .bitmap = cell};
 }
 
 void CFuncView::StepFuncType(bool backwards) {

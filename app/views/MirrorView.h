@@ -3,6 +3,7 @@
 #include "app/views/PicView.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace tarvex {
 
@@ -40,9 +41,9 @@ public:
     int GetSelectedItem() const { return m_nSelectedItem; }
     int GetSelectedRow() const { return m_nSelectedRow; }
     // Carries out command `id` of the value menu: its values land in the
-    // selected row, each as an undoable paste; then the palette takes the
-    // value and the Line tool draws more of it. A cancelled value entry
-    // changes nothing.
+    // selected row as one undoable paste; then the palette takes the value
+    // and the Line tool draws more of it. A cancelled value entry changes
+    // nothing.
     void OnFuncLineCommand(std::uint32_t id);
     // The indicator moves to the next (previous) type of the items at the
     // top-left visible cell.
@@ -58,9 +59,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Writes `value` into the item `offset` places after the first item of
-    // the selected item's type, at the selected row.
-    void SetItemValue(int offset, std::uint8_t value);
+    // The cell that puts `value` into the item `offset` places after the
+    // first item of the selected item's type, at the selected row; none when
+    // there is no such item or row.
+    std::optional<sketchkit::ViewBitmapTag> ItemValueCell(int offset, std::uint8_t value);
     std::span<const stitchbed::FuncLineItem> Items() const;
 
     int m_nSelectedItem = -1;

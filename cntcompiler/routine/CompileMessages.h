@@ -57,6 +57,11 @@ inline constexpr MessagePair WriteFailed{"写入%s失败!", "error write %s!"};
 inline constexpr MessagePair CableCrossing{"第%d行第%d列索股错!",
                                            "(%d row,%d col) color 18 error!"};
 inline constexpr MessagePair YarnError{"第%d行纱嘴错!", "%d row yarn error!"};
+// The same for a row that knits with yarn but names no carrier, with the
+// line that tells where to name one.
+inline constexpr MessagePair RowWithoutCarrier{
+    "第%d行纱嘴错!\n第%d行: 功能线“纱嘴”(纱嘴A至纱嘴C)中没有纱嘴",
+    "%d row yarn error!\nrow %d: no carrier in the function line Yarn Carriers (Carrier A to C)"};
 // The same after the second backing pass of back mode 7.
 inline constexpr MessagePair YarnErrorInSecondBacking{"第%d行纱嘴错!", "%d row yarn error"};
 // No carrier could be brought to a knit line's system, even on a fresh page.

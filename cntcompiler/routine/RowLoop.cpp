@@ -169,7 +169,7 @@ bool RowLoop::CompileSubRow(int row, const Micros& micros, int subRow) {
     if (!knitMode) {
         values.carriers = CarriersOf(row);
         if (values.carriers == CarrierPairs{} && KnitsWithoutCarrier(values.moveClear)) {
-            return YarnError(row);
+            return RowWithoutCarrierError(row);
         }
     }
     values.moreRows = lookups.Pixel(optioncolumn::EndRow, row) != optioncolumn::EndRowMark;
@@ -372,6 +372,12 @@ bool RowLoop::Connect(int row, const SubRowValues& values, std::span<const std::
 
 bool RowLoop::YarnError(int row) const {
     m_messages.Show(message::YarnError, {m_state.ShownRow(row)});
+    return false;
+}
+
+bool RowLoop::RowWithoutCarrierError(int row) const {
+    const int shown = m_state.ShownRow(row);
+    m_messages.Show(message::RowWithoutCarrier, {shown, shown});
     return false;
 }
 

@@ -92,6 +92,7 @@ private:
                  bool connectionCleared);
 
     bool YarnError(int row) const;
+    bool RowWithoutCarrierError(int row) const;
     // The arrangement found no carrier for a knit line: its own message, then the row's.
     bool KnitLineYarnError(int row) const;
 

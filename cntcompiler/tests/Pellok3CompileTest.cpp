@@ -399,7 +399,8 @@ TEST_F(Pellok3Compile, RowsThatCannotBeKnittedFailWithTheirMessage) {
          },
          u"2 row yarn error!"_qs},
         {"knitting without a carrier", [](Swatch& c) { c.options.Set(FirstCarrierColumn, 4, 0); },
-         u"5 row yarn error!"_qs},
+         u"5 row yarn error!\n"
+         u"row 5: no carrier in the function line Yarn Carriers (Carrier A to C)"_qs},
         {"stitches of the carrier-free colour 16 without a carrier",
          [](Swatch& c) {
              c.knit.FillRow(5, 16);

@@ -12,7 +12,8 @@ CCompileException::CCompileException(std::uint32_t code,
       m_what(m_message.toUtf8()) {}
 
 void ShowCompileException(const CCompileException& failure) {
-    ShowCompileHint(failure.message());
+    const QString advice = GetCompileAdvice(failure.code());
+    ShowCompileHint(advice.isEmpty() ? failure.message() : failure.message() + u'\n' + advice);
 }
 
 bool GuardCompile(const std::function<bool()>& entry) {

@@ -34,7 +34,8 @@ private:
     QByteArray m_what;
 };
 
-// Shows the failure's message in a compile box ("hint", OK, information icon).
+// Shows the failure's message in a compile box ("hint", OK, information icon),
+// with the line under it that tells what to set, where there is one.
 VEK_EXPORT void ShowCompileException(const CCompileException& failure);
 
 // Runs a compile entry and gives its result. A compile failure is shown and

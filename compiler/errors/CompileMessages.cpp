@@ -4,6 +4,7 @@
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -123,6 +124,11 @@ constexpr std::array<CompileMessage, 1> kAddedMessages{{
     {kErrorNothingKnitted, u"no stitch was compiled: no row of the pattern knits anything."},
 }};
 
+// What the user sets to mend a compile failure: the line under its message.
+constexpr std::array<CompileMessage, 1> kCompileAdvice{{
+    {31, u"Mark the pattern's top row in the function line End Mark."},
+}};
+
 struct ConverterMessage {
     int code;
     std::u16string_view text;
@@ -196,6 +202,16 @@ void ShowCompileHint(const QString& text) {
     QString caption;
     GetCompileMessage(kHintCaption, caption);
     Message(text, caption, MB_OK | MB_ICONINFORMATION);
+}
+
+QString GetCompileAdvice(std::uint32_t code) {
+    const auto advice = std::ranges::find(kCompileAdvice, code, &CompileMessage::code);
+    if (advice == kCompileAdvice.end()) {
+        return {};
+    }
+    QString text;
+    translate(advice->text, text);
+    return text;
 }
 
 bool GetConverterMessage(int code, QString& text) {

@@ -32,6 +32,10 @@ VEK_EXPORT QString FormatCompileMessage(std::uint32_t code,
 VEK_EXPORT void ShowCompileMessage(std::uint32_t code,
                                    std::initializer_list<MessageArgument> values = {});
 
+// The translated line that tells what to set to mend the failure of a
+// compile message; empty for a message without one.
+VEK_EXPORT QString GetCompileAdvice(std::uint32_t code);
+
 // Shows an already formatted compile text the way every compile box looks.
 VEK_EXPORT void ShowCompileHint(const QString& text);
 

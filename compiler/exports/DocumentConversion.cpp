@@ -48,6 +48,8 @@ std::optional<platform::ArchiveReader> OpenContents(const QString& path) {
 bool ReadPatternDocumentFile(const QString& path, tagHcdBufferInfo& documentSet,
                              tagMachineCompileInfo& info, tagCompileDocument& document) {
     if (!IsPatternDocumentPath(path)) {
+        ReportUnreadable(path, CLanguageHelper::GetLangString(
+                                   u"there is no pattern document (.VEK) of that name"_qs));
         return false;
     }
     std::optional<platform::ArchiveReader> archive = OpenContents(path);

@@ -150,7 +150,8 @@ TEST_F(ConvertingStage, AFailureIsShownOnceAndReleasesTheOutput) {
     for (const Case& c : {
              Case{.name = "no end mark",
             .change = [](CorePattern& p) { p.Func(4, 20, 1, 0); },
-            .box = u"doesn't set end point."_qs},
+            .box = u"doesn't set end point.\n"
+                   u"Mark the pattern's top row in the function line End Mark."_qs},
              Case{.name = "a second end mark outside a package",
              .change = [](CorePattern& p) { p.Func(6, 20, 1, 1); },
              .box = u"end point too much."_qs},

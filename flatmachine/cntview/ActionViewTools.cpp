@@ -14,6 +14,7 @@
 #include "flatmachine/cntview/tools/SystemFix.h"
 #include "flatmachine/controls/ProgressDlg.h"
 #include "flatmachine/simulation/ReplayMachine.h"
+#include "flatmachine/simulation/SimulateConflicts.h"
 #include "flatmachine/simulation/SimulateKnitDlg.h"
 #include "flatmachine/simulation/SimulateOptionDlg.h"
 #include "language/LanguageHelper.h"
@@ -180,7 +181,11 @@ std::unique_ptr<CSimulateKnitDlg> CActionView::ReplaySimulation(CVelmarType& own
         return nullptr;
     }
     if (replay->ConflictFound()) {
-        Message(Translated(u"something is wrong"_qs));
+        QString text = Translated(u"something is wrong"_qs);
+        if (const std::optional<QString> first = FirstConflictText(replay->Lines())) {
+            text += u'\n' + *first;
+        }
+        Message(text);
     }
     const SimulateDisplay::CarrierNumber number = [](int carrier) {
         return static_cast<int>(

@@ -1,5 +1,6 @@
 #include "flatmachine/simulation/SimulateDisplay.h"
 
+#include "flatmachine/simulation/SimulateConflicts.h"
 #include "language/LanguageHelper.h"
 
 #include <QPainter>
@@ -11,49 +12,12 @@ namespace velmar {
 
 namespace {
 
-bool AnyFlag(const tagSimulateNeedle& needle, std::initializer_list<int> bits) {
-    return std::any_of(bits.begin(), bits.end(), [&](int bit) { return needle.TestFlag(bit); });
-}
-
-bool HasProblem(const tagSimulateNeedle& needle, bool conflicts) {
-    if (!conflicts) {
-        return AnyFlag(needle, {FlagSuspiciousFront, FlagSuspiciousBack});
-    }
-    return AnyFlag(needle,
-                   {FlagYarnConflictFront, FlagYarnConflictBack, FlagBadPin, FlagBadPinOnOldLoop,
-                    FlagTransferConflictFront, FlagTransferConflictBack, FlagAllKnitConflictFront,
-                    FlagAllKnitConflictBack, FlagFall});
-}
-
-// Of the conflicts of both beds, the last in this order names the needle's.
-QString ConflictText(const tagSimulateNeedle& needle) {
-    struct Conflict {
-        int front, back;
-        const char16_t* text;
-    };
-    static constexpr std::array<Conflict, 6> kConflicts{{
-        {FlagSuspiciousFront, FlagSuspiciousBack, u"some knit is suspicious"},
-        {FlagYarnConflictFront, FlagYarnConflictBack, u"yarn conflict"},
-        {FlagBadPin, FlagBadPinOnOldLoop, u"bad pin conflict"},
-        {FlagTransferConflictFront, FlagTransferConflictBack, u"transfer conflict"},
-        {FlagAllKnitConflictFront, FlagAllKnitConflictBack, u"all knit conflict"},
-        {FlagFall, FlagFall, u"fall"},
-    }};
-    const char16_t* text = nullptr;
-    for (const Conflict& conflict : kConflicts) {
-        if (needle.TestFlag(conflict.front) || needle.TestFlag(conflict.back)) {
-            text = conflict.text;
-        }
-    }
-    return text != nullptr ? Translated(text) : QString();
-}
-
 // The action of the loop of `bed`; none when nothing is to be told of it.
 std::optional<QString> ActionText(const tagSimulateNeedle& needle, int bed) {
     const bool front = bed == 0;
     const int code = needle.GetLoop(bed);
-    const bool moved = front ? AnyFlag(needle, {FlagTransferSourceFront, FlagTransferToFront})
-                             : AnyFlag(needle, {FlagTransferToBack, FlagTransferSourceBack});
+    const bool moved = front ? needle.TestAnyFlag({FlagTransferSourceFront, FlagTransferToFront})
+                             : needle.TestAnyFlag({FlagTransferToBack, FlagTransferSourceBack});
     if (moved) {
         return Translated(code == 3 || code == LoopPick ? u"Pick Action" : u"Transfer");
     }
@@ -437,9 +401,10 @@ std::optional<QString> SimulateDisplay::TipText(QPoint point) const {
     if (!action) {
         return std::nullopt;
     }
-    QStringList parts{Translated(u"Needle: %d").replace(u"%d"_qs, QString::number(position - 15)),
-                      ConflictText(needle), FormatYarnNumbers(needle.Yarns, false, m_number),
-                      FormatYarnNumbers(needle.StopYarns, true, m_number)};
+    QStringList parts{
+        Translated(u"Needle: %d").replace(u"%d"_qs, QString::number(ShownNeedle(position))),
+        ConflictText(needle), FormatYarnNumbers(needle.Yarns, false, m_number),
+        FormatYarnNumbers(needle.StopYarns, true, m_number)};
     if (line.IsQuarterOne() || line.GetRackDistance() != 0) {
         parts << Translated(u"Rocking Board") + u": "_qs + line.GetRackingText();
     }

@@ -21,10 +21,6 @@ void DrawIcon(QPainter& painter, int x, int y, const QImage& icon) {
     }
 }
 
-bool AnyFlag(const tagSimulateNeedle& needle, std::initializer_list<int> bits) {
-    return std::any_of(bits.begin(), bits.end(), [&](int bit) { return needle.TestFlag(bit); });
-}
-
 // The index (0 to 7) of the lowest carrier of `mask`; -1 for none.
 int FirstCarrier(std::uint32_t mask) {
     for (int c = 0; c < SimulateCarriers; ++c) {
@@ -183,8 +179,8 @@ const QImage& SimulateLinePainter::LoopIcon(const tagSimulateNeedle& needle, int
         if (needle.TestFlag(back ? FlagTuckNoYarnBack : FlagTuckNoYarnFront)) {
             return p.PressureIcons[half];
         }
-        if (back ? AnyFlag(needle, {FlagTransferSourceFront, FlagTransferToBack})
-                 : AnyFlag(needle, {FlagTransferToFront, FlagTransferSourceBack})) {
+        if (back ? needle.TestAnyFlag({FlagTransferSourceFront, FlagTransferToBack})
+                 : needle.TestAnyFlag({FlagTransferToFront, FlagTransferSourceBack})) {
             return p.ReceivedIcons[half];
         }
     }
@@ -227,7 +223,7 @@ void SimulateLinePainter::DrawTransfers(QPainter& painter, const tagSimulateKnit
     const bool facing = line.IsQuarterOne();
     for (int p = from; p < to; ++p) {
         const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
-        if (!AnyFlag(needle, {FlagTransferSourceFront, FlagTransferToFront})) {
+        if (!needle.TestAnyFlag({FlagTransferSourceFront, FlagTransferToFront})) {
             continue;
         }
         const bool toFront = needle.TestFlag(FlagTransferToFront);
@@ -295,12 +291,12 @@ void SimulateLinePainter::DrawMarks(QPainter& painter, const tagSimulateKnitLine
             continue;
         }
         const int markX = (w - mark) / 2 - 1;
-        if (AnyFlag(needle, {FlagSuspiciousFront, FlagYarnConflictFront, FlagBadPin,
-                             FlagTransferConflictFront, FlagAllKnitConflictFront, FlagFall})) {
+        if (needle.TestAnyFlag({FlagSuspiciousFront, FlagYarnConflictFront, FlagBadPin,
+                                FlagTransferConflictFront, FlagAllKnitConflictFront, FlagFall})) {
             painter.drawImage(front + markX, bed - mark / 2, *conflict);
         }
-        if (AnyFlag(needle, {FlagSuspiciousBack, FlagYarnConflictBack, FlagBadPinOnOldLoop,
-                             FlagTransferConflictBack, FlagAllKnitConflictBack})) {
+        if (needle.TestAnyFlag({FlagSuspiciousBack, FlagYarnConflictBack, FlagBadPinOnOldLoop,
+                                FlagTransferConflictBack, FlagAllKnitConflictBack})) {
             painter.drawImage(back + markX, bed - mark / 2, *conflict);
         }
     }

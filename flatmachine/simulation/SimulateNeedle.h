@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 // The state of one needle position of the knitting simulation on both beds.
 // Bed 0 is the front bed; any other bed number means the back bed.
@@ -106,6 +108,9 @@ struct tagSimulateNeedle {
     std::uint32_t BackStitchNo = 0;
 
     bool TestFlag(int bit) const { return (Flags >> bit & 1u) != 0; }
+    bool TestAnyFlag(std::initializer_list<int> bits) const {
+        return std::any_of(bits.begin(), bits.end(), [this](int bit) { return TestFlag(bit); });
+    }
     void SetFlag(int bit, bool on = true) { Flags = WithFlag(Flags, bit, on); }
 
     bool HasOldLoop(int bed) const { return TestFlag(OldLoopFlag(bed)); }

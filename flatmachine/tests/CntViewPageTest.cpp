@@ -16,6 +16,7 @@
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MachineSystems.h"
 #include "flatmachine/tests/MessageLog.h"
+#include "flatmachine/tests/ReplayPages.h"
 #include "machinebase/MainWindowSends.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/pages/PropertyMachineType.h"
@@ -587,6 +588,33 @@ TEST_F(CntViewPageMachineFilePage, SimulateRefusesRowsPastThePatCanvas) {
             u"The PAT canvas has %1 rows, but the file uses PAT lines up to %2."_qs.arg(height).arg(
                 height + 1)});
     EXPECT_EQ(m_page->Simulation(), nullptr);
+}
+
+// System 1 transfers a loop and system 2 knits both beds at facing needles
+// in the same row: "something is wrong" is followed by where and what.
+TEST_F(CntViewPageMachineFilePage, SimulateNamesTheFirstConflictOfTheReplay) {
+    velmartest::SetMachineSystems(2);
+    SetVelmarParameters(VelmarMachineNeedle, 1000);
+    stitchbed::CanvasInfoTag* canvas = nullptr;
+    ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, u"VIEW_TYPE_PAT"_qs));
+    QImage& pat = *canvas->pBitmap;
+    pat.setPixel(0, pat.height() - 1, 1);
+    pat.setPixel(3, pat.height() - 2, 1);
+    velmartest::PageSet set;
+    velmartest::PageSet::Work(set.AddPage(), 1, velmartest::kFront, 1, 2);
+    set.AddPage();
+    tagPellokCntPage& page = set.AddPage();
+    velmartest::PageSet::Transfer(page, 1, velmartest::kFront, 2);
+    velmartest::PageSet::Work(page, 2, velmartest::kFront, 1, 1);
+    velmartest::PageSet::Work(page, 2, velmartest::kBack, 1, 1);
+    const QString path = Scratch(u"conflict.CNT"_qs);
+    velmartest::WriteCntPages(path, set.pages);
+    m_page->LoadCntFile(path, false, false);
+    vektest::presenter().clear();
+    m_page->OnSimulate();
+    EXPECT_EQ(boxTexts(),
+              std::vector<QString>{u"something is wrong\nRow 3, needle 1: transfer conflict"_qs});
+    EXPECT_NE(m_page->Simulation(), nullptr);
 }
 
 TEST_F(CntViewPageMachineFilePage, SimulateKeepsItsWindowUntilTheNextFileAndFollowsTheRow) {

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -75,7 +76,11 @@ protected:
                 return 0;
             }
             *reinterpret_cast<QString*>(message.lParam()) = m_savedPath;
-            return m_savedPath.isEmpty() ? 0 : m_machine->CompileCanvas(m_savedPath);
+            const bool saved = !m_savedPath.isEmpty() && m_machine->CompileCanvas(m_savedPath);
+            if (m_afterSave) {
+                m_afterSave();
+            }
+            return saved;
         };
         vektest::presenter().clear();
     }
@@ -150,6 +155,8 @@ protected:
     const QString m_programs = vektest::scratchFolder();
     const QString m_folder = vektest::scratchFolder();
     QString m_savedPath = m_folder + u"A.VEK"_qs;
+    // What happens to the pattern once the main window has saved it.
+    std::function<void()> m_afterSave;
 };
 
 TEST_F(CompileCommand, TheSavedPatternIsCompiledWithItsOwnRowDirections) {
@@ -202,20 +209,97 @@ TEST_F(CompileCommand, AFailedCompileShowsTheProgramsMessagesAndTellsNoOne) {
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"A.YND"_qs));
 }
 
-TEST_F(CompileCommand, NothingIsCompiledWithoutTheProgramOrASavedVekDocument) {
-    QFile::remove(m_programs + u"pellok3"_qs);
-    EXPECT_FALSE(Compile());
-    EXPECT_EQ(Boxes(), QStringList{u"compile program not found"_qs});
+// Every compile that ends without machine files says why, except one the
+// user cancelled.
+TEST_F(CompileCommand, EveryRefusedCompileSaysWhy) {
+    SetVelmarParameters(VelmarCompileOptions, 0);
+    const auto spoilCells = [this](const QString& viewType) {
+        m_afterSave = [this, viewType] {
+            CanvasInfoTag* canvas = nullptr;
+            ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
+            *canvas->pBitmap = canvas->pBitmap->convertToFormat(QImage::Format_RGB32);
+        };
+    };
+    const QString unreadable =
+        u"The cells of the knit canvas or of the function-line canvas cannot be read."_qs;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString box;
+    };
+    for (const Case& c : {
+             Case{.name = "a document that is not a pattern",
+            .arrange = [this] { m_savedPath = m_folder + u"A.DAT"_qs; },
+            .box = u"Only a pattern saved as a .VEK file can be compiled, not %1."_qs.arg(
+                QDir::toNativeSeparators(m_folder + u"A.DAT"_qs))},
+             Case{.name = "unreadable knit cells, checked",
+             .arrange =
+                      [&] {
+                          SetVelmarParameters(VelmarPreCheck, 1);
+                          spoilCells(u"VIEW_TYPE_KNIT"_qs);
+                      },
+             .box = unreadable},
+             Case{.name = "unreadable function-line cells, for the 1x1 kind",
+             .arrange =
+                      [&] {
+                          SetVelmarParameters(Velmar1x1Conversion, 1);
+                          spoilCells(u"VIEW_TYPE_FUNC_LINE"_qs);
+                      },
+             .box = unreadable},
+             Case{.name = "no compile program",
+             .arrange = [this] { QFile::remove(m_programs + u"pellok3"_qs); },
+             .box = u"compile program not found"_qs},
+         }) {
+        ASSERT_NO_FATAL_FAILURE(MakeMachine(u"MV-52 3S"_qs));
+        vektest::presenter().clear();
+        m_savedPath = m_folder + u"A.VEK"_qs;
+        m_afterSave = nullptr;
+        SetVelmarParameters(VelmarPreCheck, 0);
+        SetVelmarParameters(Velmar1x1Conversion, 0);
+        c.arrange();
+        EXPECT_FALSE(CompileWithoutOptions()) << c.name;
+        EXPECT_EQ(Boxes(), QStringList{c.box}) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs)) << c.name;
+    }
+}
 
-    vektest::presenter().clear();
-    m_savedPath = m_folder + u"A.DAT"_qs;
-    EXPECT_FALSE(CompileWithoutOptions());
-    EXPECT_TRUE(Boxes().isEmpty()) << "a document that is not a pattern is refused quietly";
+TEST_F(CompileCommand, ACompileStartedWhileOneRunsIsTurnedAway) {
+    std::optional<bool> second;
+    m_window.inspect = [&](const platform::WindowMessage& message) {
+        if (message.number() == stitchbed::WM_PATTERN_COMPILED && !second) {
+            second = CompileWithoutOptions();
+        }
+    };
+    ASSERT_TRUE(Compile());
+    EXPECT_EQ(second, false);
+    EXPECT_EQ(Boxes(), QStringList{u"The pattern is being compiled already."_qs});
+}
+
+// A missing compile program is told at once: no options to answer, no
+// expansion whose faults would hide it.
+TEST_F(CompileCommand, AMachineWithoutItsCompileProgramIsToldFirst) {
+    ASSERT_NO_FATAL_FAILURE(MakeMachine(u"MV-20 2S Gloves"_qs));
+    SetVelmarParameters(VelmarSaveExpand, 1);
+    bool expanded = false;
+    m_machine->SetExpandConversion(
+        [&expanded](const QString&, tagHcdBufferInfo&, const compile::tagMachineCompileParameter&) {
+            expanded = true;
+            return ExpandOutcome::Failed;
+        });
+    bool compiled = true;
+    EXPECT_FALSE(vektest::opensModalWindow([&] { compiled = CompileWithoutOptions(); }))
+        << "no compile options dialog";
+    EXPECT_FALSE(compiled);
+    EXPECT_FALSE(expanded);
+    EXPECT_EQ(Boxes(),
+              QStringList{u"The compile program for one- and two-system machines (%1) is not "
+                          u"installed."_qs.arg(m_programs + u"pellok2"_qs)});
 }
 
 // The stored machine kind is 0, a two-system machine, until the user picks
 // another: only a machine the database does not describe may follow it.
 TEST_F(CompileCommand, TheMachinesOwnSystemsChooseTheCompileProgram) {
+    SetVelmarParameters(VelmarCompileOptions, 0);
     m_db.execute(u"UPDATE machine SET System = 2 WHERE Name = 'MV-60 3S'"_qs);
     struct Case {
         const char* name;
@@ -243,7 +327,7 @@ TEST_F(CompileCommand, TheMachinesOwnSystemsChooseTheCompileProgram) {
         QFile::remove(m_programs + u"arguments"_qs);
         vektest::presenter().clear();
         const bool threeSystems = !c.systemWord.isEmpty();
-        EXPECT_EQ(Compile(), threeSystems) << c.name;
+        EXPECT_EQ(CompileWithoutOptions(), threeSystems) << c.name;
         EXPECT_EQ(Boxes().join(u'\n').contains(u"pellok2"_qs), !threeSystems) << c.name;
         if (threeSystems) {
             EXPECT_TRUE(Arguments().contains(c.systemWord)) << c.name;

@@ -207,16 +207,18 @@ TEST_F(FunctionLines, APointExplainsItsCellAndItsFunctionLine) {
     bitmap.setPixel(4, 10, 0);
     bitmap.setPixel(5, 10, 3);  // C1 is the carrier 3 that leads to list 7
     bitmap.setPixel(6, 10, 5);  // C2 takes its name from C1's value: Fifth
+    bitmap.setPixel(1, 11, 7);  // A1: a density, which has no name
     const int funcLine = 2;
-    const auto text = [&](int x) {
+    const auto text = [&](int x, int y = 10) {
         QString shown;
-        m_machine->GetCurPtInfo({x, 10}, funcLine, shown);
+        m_machine->GetCurPtInfo({x, y}, funcLine, shown);
         return shown;
     };
     EXPECT_EQ(text(1), u"(2, 502)\nA1:On"_qs);
     EXPECT_EQ(text(2), u"(3, 502)\nA2"_qs);  // value 0: the name alone
     EXPECT_EQ(text(4), u"(5, 502)\nCarriers"_qs);
     EXPECT_EQ(text(6), u"(7, 502)\nC2:Fifth"_qs);
+    EXPECT_EQ(text(1, 11), u"(2, 501)\nA1:7"_qs);
 }
 
 TEST_F(FunctionLines, TheYarnDirectionLineAndCopiedRows) {

@@ -104,15 +104,18 @@ TEST_F(PreCheck, NothingIsCheckedWhenCheckingIsOffOrTheFunctionLineMissing) {
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 
-TEST_F(PreCheck, UnreadableBitmapsFailSilentlyAndShortFunctionLinesAreReadWithin) {
+TEST_F(PreCheck, UnreadableBitmapsFailWithTheirReasonAndShortFunctionLinesAreReadWithin) {
     Knit({{1}});
     QImage& funcLine = Bitmap(stitchbed::kViewTypeFuncLine.toString());
     funcLine = funcLine.copy(0, 0, funcLine.width(), 1);
     EXPECT_TRUE(m_machine->PreCheck());
+    EXPECT_TRUE(vektest::presenter().boxes().empty());
 
     funcLine = funcLine.convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(m_machine->PreCheck());
-    EXPECT_TRUE(vektest::presenter().boxes().empty());
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_EQ(vektest::presenter().boxes()[0].text,
+              u"The cells of the knit canvas or of the function-line canvas cannot be read."_qs);
 }
 
 }  // namespace
