@@ -89,6 +89,8 @@ bool CCompileCore::Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo&
             output = std::move(expanded);
         }
     } catch (const CCompileException& failure) {
+        // The progress window goes before the failure is shown.
+        CloseProgress();
         ShowCompileException(failure);
     } catch (...) {
         // The passes turn every failure into a compile exception.

@@ -38,16 +38,20 @@ bool CCompileCore::Compile(tagHcdBufferInfo& documentSet, tagMachineCompileInfo&
     OpenProgress();
     BindRecords(documentSet, machine, options, converted);
     bool compiled = false;
+    // The progress window goes before a failure is shown.
     try {
         CompileRow();
         compiled = true;
     } catch (const CCompileException& failure) {
+        CloseProgress();
         ShowCompileException(failure);
     } catch (const std::bad_alloc&) {
+        CloseProgress();
         ShowCompileMessage(kErrorOutOfMemory);
     } catch (...) {
         // The stages turn their own faults into compile errors; anything
         // else still ends the compile with a message rather than silently.
+        CloseProgress();
         ShowCompileMessage(kErrorRuntime);
     }
     if (!compiled) {
