@@ -80,8 +80,10 @@ TEST_F(ShapeDialog, TheStoredChoiceIsClampedAndItsSizeGiven) {
 
 TEST_F(ShapeDialog, TheFreeSizeBoxesAreNamed) {
     CShapeDlg dialog;
-    for (const auto& [name, edit] : {std::pair{u"Width"_qs, &dialog.WidthEdit()},
-                                     std::pair{u"Height"_qs, &dialog.HeightEdit()}}) {
+    for (const auto& [name, box] : {std::pair{u"Width"_qs, &dialog.WidthEdit()},
+                                    std::pair{u"Height"_qs, &dialog.HeightEdit()}}) {
+        // A lambda cannot capture a structured binding in every compiler.
+        const QWidget* edit = box;
         const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
         const auto label = std::find_if(labels.begin(), labels.end(),
                                         [edit](QLabel* shown) { return shown->buddy() == edit; });
