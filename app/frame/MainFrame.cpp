@@ -840,7 +840,9 @@ void MainFrame::createFileCommandStates() {
          .saveAs = *action(command::SaveAs),
          .importFile = *action(ViewCommands::kImport),
          .exportFile = *action(ViewCommands::kExport)},
-        [this] { return m_documents.activeDocument(); }, this);
+        // The documents outlive the frame, whose closing sub-windows still
+        // activate others while its base class destroys them.
+        [&documents = m_documents] { return documents.activeDocument(); }, this);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, m_fileCommandStates,
             &FileCommandStates::refresh);
 }
