@@ -7,17 +7,20 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/document/PatternDocumentReader.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
+#include "flatmachine/craft/CraftCxDlg.h"
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/tests/BmpRowPadding.h"
+#include "flatmachine/tests/CraftCxBills.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/archive/Archive.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundStream.h"
+#include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "tests/expand/SavedPattern.h"
 #include "tests/support/ModalWindow.h"
@@ -27,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
 
 namespace {
 
@@ -79,6 +83,50 @@ protected:
     }
 
     bool Save() { return expandtest::SavePattern(m_path, *m_machine); }
+
+    // The bitmaps of a template in the canvases of their view types, as the
+    // editor takes them.
+    void PutInCanvases(const std::list<stitchbed::BitmapInfoTag>& bitmaps) {
+        for (const stitchbed::BitmapInfoTag& bitmap : bitmaps) {
+            CanvasInfoTag* canvas = nullptr;
+            ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, bitmap.strViewType));
+            *canvas->pBitmap = *bitmap.pBitmap;
+        }
+    }
+    // The standard template's craft bill, entered as a designer loads the
+    // bill's craft file and presses OK, with the advanced settings at their
+    // defaults but for the bill's own.
+    void EnterCraftBill(const velmartest::GarmentBill& bill) {
+        for (int key = 0; key <= velmar::tagCraftCxSettings::kLastKey; ++key) {
+            SetDefaultCraftCxParameters(key);
+        }
+        for (const auto& [key, value] : bill.settings) {
+            SetCraftCxParameters(key, value);
+        }
+        const QString file = m_folder + u"BILL.CXC"_qs;
+        vektest::writeFile(
+            file, velmar::WriteCraftCxFile(bill.craft, GetCraftCxParameters(CraftCxDensityMode)));
+        vektest::whenModal<velmar::CCraftCxDlg>([&](velmar::CCraftCxDlg& dialog) {
+            EXPECT_TRUE(dialog.ReadCraftFile(file, false));
+            dialog.Button(u"OK"_qs).click();
+            if (dialog.isVisible()) {  // refused: say why instead of waiting forever
+                ADD_FAILURE() << Boxes().join(u'\n').toStdString();
+                dialog.reject();
+            }
+        });
+        std::list<stitchbed::BitmapInfoTag> bitmaps;
+        ASSERT_TRUE(m_machine->TemplateStandard(bitmaps, nullptr));
+        ASSERT_NO_FATAL_FAILURE(PutInCanvases(bitmaps));
+        ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    }
+    // The pattern passes the pre-check and the compile program compiles it.
+    void ExpectCompiled() {
+        EXPECT_TRUE(m_machine->PreCheck()) << Boxes().join(u'\n').toStdString();
+        ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+        const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
+        EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
+    }
 
     QStringList Arguments() const {
         return QString::fromUtf8(vektest::readFile(m_programs + u"arguments"_qs))
@@ -287,18 +335,24 @@ TEST_F(ExpandCompile, ACraftBillPiecePassesThePreCheckAndCompiles) {
     EXPECT_GT(drawn, 20 * 20) << "waste, ribbing and body";
     std::list<stitchbed::BitmapInfoTag> bitmaps;
     pattern.GetBitmapList(bitmaps);
-    for (const stitchbed::BitmapInfoTag& bitmap : bitmaps) {
-        CanvasInfoTag* canvas = nullptr;
-        ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, bitmap.strViewType));
-        *canvas->pBitmap = *bitmap.pBitmap;
-    }
+    ASSERT_NO_FATAL_FAILURE(PutInCanvases(bitmaps));
     ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    ExpectCompiled();
+}
 
-    EXPECT_TRUE(m_machine->PreCheck()) << Boxes().join(u'\n').toStdString();
-    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
-    const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
-    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
+// A circle neck opened by the c-neck split compiles with every technique:
+// the row under the neck base keeps its right part and its carrier.
+TEST_F(ExpandCompile, ACircleNeckSplitByEachTechniqueCompiles) {
+    SetVelmarParameters(VelmarPreCheck, 1);
+    SetVelmarParameters(VelmarPackage, 0);
+    SetVelmarParameters(VelmarSystem, 0);
+    for (int mode = 0; mode <= 8; ++mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_NO_FATAL_FAILURE(NewPattern(60, 300));
+        ASSERT_NO_FATAL_FAILURE(EnterCraftBill(velmartest::CircleNeckBill(mode)));
+        ExpectCompiled();
+        vektest::presenter().clear();
+    }
 }
 
 }  // namespace
