@@ -4,7 +4,8 @@
 // fields and rows its craft file keeps and the advanced settings changed
 // for them. The neck bills share a jersey body of 30 needles and 48 rows
 // whose neck takes its top 16 rows, with the shoulder needles the dialog
-// asks for.
+// asks for; the final-piece goldens draw them and the compile program
+// compiles them.
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/CraftCxValidation.h"
@@ -84,6 +85,32 @@ inline GarmentBill NeckBill(int neckKind) {
     f.NeckKind = neckKind;
     bill.settings = {{CraftCxSectionBuildBase, 0}};
     bill.craft.Rows(velmar::PartLeftBody) = {BillRow(24)};
+    return bill;
+}
+
+// A v neck opening a needle a side every revolution over its 16 rows: 7
+// shoulder needles a side are left at the top.
+inline GarmentBill VNeckBill() {
+    GarmentBill bill = NeckBill(velmar::tagCraftCxFields::VNeck);
+    bill.Fields().LeftNeedles = 7;
+    bill.Fields().RightNeedles = 7;
+    bill.craft.Rows(velmar::PartLeftNeck) = {BillRow(1, 1, 8)};
+    return bill;
+}
+
+// The v neck in bands of 4 rows, each right band knitted after its left one.
+inline GarmentBill VNeckSplitBill() {
+    GarmentBill bill = VNeckBill();
+    bill.Fields().VNeckSplit = 1;
+    bill.Fields().VNeckSplitValue = 4;
+    return bill;
+}
+
+// The v neck's two parts knitted side by side as intarsia areas.
+inline GarmentBill VNeckIntarsiaBill() {
+    GarmentBill bill = VNeckBill();
+    bill.Fields().VNeckIntarsia = 1;
+    bill.settings.emplace_back(CraftCxYarn2Position, 1);
     return bill;
 }
 

@@ -340,6 +340,24 @@ TEST_F(ExpandCompile, ACraftBillPiecePassesThePreCheckAndCompiles) {
     ExpectCompiled();
 }
 
+// The craft bills of the final-piece goldens compile as they are drawn.
+TEST_F(ExpandCompile, TheNeckBillsOfTheFinalPiecesCompile) {
+    SetVelmarParameters(VelmarPreCheck, 1);
+    SetVelmarParameters(VelmarPackage, 0);
+    SetVelmarParameters(VelmarSystem, 0);
+    const std::pair<const char*, velmartest::GarmentBill> bills[] = {
+        {"v neck split in bands of 4", velmartest::VNeckSplitBill()},
+        {"v neck as intarsia", velmartest::VNeckIntarsiaBill()},
+        {"circle neck by its rubbish fall", velmartest::CircleNeckBill(2)}};
+    for (const auto& [name, bill] : bills) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(NewPattern(60, 300));
+        ASSERT_NO_FATAL_FAILURE(EnterCraftBill(bill));
+        ExpectCompiled();
+        vektest::presenter().clear();
+    }
+}
+
 // A circle neck opened by the c-neck split compiles with every technique:
 // the row under the neck base keeps its right part and its carrier.
 TEST_F(ExpandCompile, ACircleNeckSplitByEachTechniqueCompiles) {
