@@ -6,6 +6,7 @@
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/document/PatternDocumentReader.h"
+#include "compiler/exports/CompileExports.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/craft/CraftCxDlg.h"
 #include "flatmachine/craft/CraftCxFields.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -354,6 +356,42 @@ TEST_F(ExpandCompile, TheNeckBillsOfTheFinalPiecesCompile) {
         ASSERT_NO_FATAL_FAILURE(NewPattern(60, 300));
         ASSERT_NO_FATAL_FAILURE(EnterCraftBill(bill));
         ExpectCompiled();
+        vektest::presenter().clear();
+    }
+}
+
+// Each sample imported as the flat machine's File > Import reads it gives
+// a document that the compile program and the compiler library both
+// compile, as it is.
+TEST_F(ExpandCompile, EverySampleImportsIntoADocumentThatBothCompilersCompile) {
+    SetVelmarParameters(VelmarPackage, 0);
+    const QDir samples(QStringLiteral(VEK_SAMPLES_FOLDER));
+    const QStringList names = samples.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(names.size(), 4);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QDir sample(samples.filePath(name));
+        const QString copies = vektest::scratchFolder();
+        for (const QString& file : sample.entryList(QDir::Files)) {
+            vektest::writeFile(copies + file, vektest::readFile(sample.filePath(file)));
+        }
+        const QSize size = QImage(copies + u"SWATCH.BMP"_qs).size();
+        ASSERT_NO_FATAL_FAILURE(NewPattern(size.width(), size.height()));
+        std::list<stitchbed::BitmapInfoTag> bitmaps;
+        ASSERT_TRUE(m_machine->ImportFile(copies + u"SWATCH.BMP"_qs, bitmaps));
+        EXPECT_EQ(bitmaps.size(), 3U) << "knit, intarsia and function line";
+        ASSERT_NO_FATAL_FAILURE(PutInCanvases(bitmaps));
+        ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+
+        ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+        const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
+        EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        EXPECT_FALSE(result.messages.contains(u"warning"_qs, Qt::CaseInsensitive) ||
+                     result.messages.contains(u"waring"_qs))
+            << result.messages.toStdString();
+
+        EXPECT_EQ(CP_3(reinterpret_cast<const char16_t*>(m_path.utf16())), 1)
+            << Boxes().join(u'\n').toStdString();
         vektest::presenter().clear();
     }
 }
