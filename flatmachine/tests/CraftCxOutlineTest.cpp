@@ -8,6 +8,7 @@
 #include "flatmachine/craft/draw/LockedCanvas.h"
 #include "flatmachine/craft/rows/CraftCxRow.h"
 #include "flatmachine/craft/rows/CraftCxTotals.h"
+#include "flatmachine/tests/CraftCxBills.h"
 
 #include <QImage>
 
@@ -19,15 +20,7 @@ namespace {
 
 using namespace velmar;
 using OutlinePlace = CraftCxOutline::ReadOutPlace;
-
-tagCraftCx10DataRow OutlineRow(double revolutions, int needle, int times, int other = OtherNone) {
-    tagCraftCx10DataRow row;
-    row.revolutions = revolutions;
-    row.Needle = needle;
-    row.Times = times;
-    row.Other = other;
-    return row;
-}
+using velmartest::BillRow;
 
 // A sleeve of 100 start needles, symmetric, with the rows the test gives.
 struct OutlinePiece {
@@ -105,7 +98,7 @@ TEST(CraftCxOutline, NoNeedlesAndNoRowsAreNoPiece) {
 
 TEST(CraftCxOutline, ANarrowingRowStepsTheEdgeInwardTimesOver) {
     OutlinePiece piece;
-    piece.SetLeftBody({OutlineRow(10, -3, 4)});
+    piece.SetLeftBody({BillRow(10, -3, 4)});
     const std::optional<CraftCxOutline> outline = piece.Outline();
     ASSERT_TRUE(outline);
     EXPECT_EQ(outline->geometry.Height, 100);
@@ -142,7 +135,7 @@ TEST(CraftCxOutline, OnlySpecialRowsWithoutNeedlesKeepTheEdge) {
         SCOPED_TRACE(c.name);
         OutlinePiece piece;
         piece.fields.SymmetryBody = 0;
-        piece.SetLeftBody({OutlineRow(10, 5, 1, c.other)});
+        piece.SetLeftBody({BillRow(10, 5, 1, c.other)});
         const std::optional<CraftCxOutline> outline = piece.Outline(0);
         ASSERT_TRUE(outline);
         EXPECT_EQ(outline->geometry.Height, 40) << "its rows are drawn all the same";
@@ -153,7 +146,7 @@ TEST(CraftCxOutline, OnlySpecialRowsWithoutNeedlesKeepTheEdge) {
 
 TEST(CraftCxOutline, ASymmetricBodyReadsOutItsWidthInTheCentre) {
     OutlinePiece piece;
-    piece.SetLeftBody({OutlineRow(10, -3, 4)});
+    piece.SetLeftBody({BillRow(10, -3, 4)});
     const std::optional<CraftCxOutline> outline = piece.Outline(0);
     ASSERT_TRUE(outline);
     EXPECT_EQ(outline->readOuts[OutlinePlace::CentreReadOut].value,
@@ -173,7 +166,7 @@ TEST(CraftCxOutline, ASymmetricBodyReadsOutItsWidthInTheCentre) {
 TEST(CraftCxOutline, ACycledCurrentRowIsRedEachTimeAndReadOutAfterTheLast) {
     OutlinePiece piece;
     piece.fields.SymmetryBody = 0;
-    piece.SetLeftBody({OutlineRow(5, 1, 1), OutlineRow(2, 0, 1), OutlineRow(1, 0, 1)});
+    piece.SetLeftBody({BillRow(5, 1, 1), BillRow(2, 0, 1), BillRow(1, 0, 1)});
     ASSERT_TRUE(piece.parts.Rows(PartLeftBody).AddCycle(1, 2, 3));
     const std::optional<CraftCxOutline> outline = piece.Outline(0);
     ASSERT_TRUE(outline);
@@ -197,7 +190,7 @@ struct ContourCanvas {
 
 TEST(CraftCxContour, TheNarrowingIsAStaircaseOfVerticalsAndThreeCellSteps) {
     OutlinePiece piece;
-    piece.SetLeftBody({OutlineRow(10, -3, 4)});
+    piece.SetLeftBody({BillRow(10, -3, 4)});
     const std::optional<tagCraftCxPieceGeometry> geometry =
         GetPieceGeometry(piece.fields, piece.Totals());
     ASSERT_TRUE(geometry);

@@ -6,15 +6,18 @@
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/document/PatternDocumentReader.h"
+#include "compiler/exports/CompileExports.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/commands/BuoyancyLineDlg.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/controls/OwnerDrawBtn.h"
+#include "flatmachine/craft/CraftCxDlg.h"
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/tests/BmpRowPadding.h"
+#include "flatmachine/tests/CraftCxBills.h"
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
@@ -23,6 +26,7 @@
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
 #include "platform/storage/CompoundStream.h"
+#include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "tests/expand/SavedPattern.h"
 #include "tests/support/ModalWindow.h"
@@ -30,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -89,6 +94,50 @@ protected:
     }
 
     bool Save() { return expandtest::SavePattern(m_path, *m_machine); }
+
+    // The bitmaps of a template in the canvases of their view types, as the
+    // editor takes them.
+    void PutInCanvases(const std::list<stitchbed::BitmapInfoTag>& bitmaps) {
+        for (const stitchbed::BitmapInfoTag& bitmap : bitmaps) {
+            CanvasInfoTag* canvas = nullptr;
+            ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, bitmap.strViewType));
+            *canvas->pBitmap = *bitmap.pBitmap;
+        }
+    }
+    // The standard template's craft bill, entered as a designer loads the
+    // bill's craft file and presses OK, with the advanced settings at their
+    // defaults but for the bill's own.
+    void EnterCraftBill(const velmartest::GarmentBill& bill) {
+        for (int key = 0; key <= velmar::tagCraftCxSettings::kLastKey; ++key) {
+            SetDefaultCraftCxParameters(key);
+        }
+        for (const auto& [key, value] : bill.settings) {
+            SetCraftCxParameters(key, value);
+        }
+        const QString file = m_folder + u"BILL.CXC"_qs;
+        vektest::writeFile(
+            file, velmar::WriteCraftCxFile(bill.craft, GetCraftCxParameters(CraftCxDensityMode)));
+        vektest::whenModal<velmar::CCraftCxDlg>([&](velmar::CCraftCxDlg& dialog) {
+            EXPECT_TRUE(dialog.ReadCraftFile(file, false));
+            dialog.Button(u"OK"_qs).click();
+            if (dialog.isVisible()) {  // refused: say why instead of waiting forever
+                ADD_FAILURE() << Boxes().join(u'\n').toStdString();
+                dialog.reject();
+            }
+        });
+        std::list<stitchbed::BitmapInfoTag> bitmaps;
+        ASSERT_TRUE(m_machine->TemplateStandard(bitmaps, nullptr));
+        ASSERT_NO_FATAL_FAILURE(PutInCanvases(bitmaps));
+        ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    }
+    // The pattern passes the pre-check and the compile program compiles it.
+    void ExpectCompiled() {
+        EXPECT_TRUE(m_machine->PreCheck()) << Boxes().join(u'\n').toStdString();
+        ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+        const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
+        EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
+    }
 
     QStringList Arguments() const {
         return QString::fromUtf8(vektest::readFile(m_programs + u"arguments"_qs))
@@ -297,18 +346,78 @@ TEST_F(ExpandCompile, ACraftBillPiecePassesThePreCheckAndCompiles) {
     EXPECT_GT(drawn, 20 * 20) << "waste, ribbing and body";
     std::list<stitchbed::BitmapInfoTag> bitmaps;
     pattern.GetBitmapList(bitmaps);
-    for (const stitchbed::BitmapInfoTag& bitmap : bitmaps) {
-        CanvasInfoTag* canvas = nullptr;
-        ASSERT_TRUE(m_machine->GetCanvasInfo(canvas, bitmap.strViewType));
-        *canvas->pBitmap = *bitmap.pBitmap;
-    }
+    ASSERT_NO_FATAL_FAILURE(PutInCanvases(bitmaps));
     ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    ExpectCompiled();
+}
 
-    EXPECT_TRUE(m_machine->PreCheck()) << Boxes().join(u'\n').toStdString();
-    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
-    const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
-    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
+// The craft bills of the final-piece goldens compile as they are drawn.
+TEST_F(ExpandCompile, TheNeckBillsOfTheFinalPiecesCompile) {
+    SetVelmarParameters(VelmarPreCheck, 1);
+    SetVelmarParameters(VelmarPackage, 0);
+    SetVelmarParameters(VelmarSystem, 0);
+    const std::pair<const char*, velmartest::GarmentBill> bills[] = {
+        {"v neck split in bands of 4", velmartest::VNeckSplitBill()},
+        {"v neck as intarsia", velmartest::VNeckIntarsiaBill()},
+        {"circle neck by its rubbish fall", velmartest::CircleNeckBill(2)}};
+    for (const auto& [name, bill] : bills) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(NewPattern(60, 300));
+        ASSERT_NO_FATAL_FAILURE(EnterCraftBill(bill));
+        ExpectCompiled();
+        vektest::presenter().clear();
+    }
+}
+
+// Each sample imported as the flat machine's File > Import reads it gives
+// a document that the compile program and the compiler library both
+// compile, as it is.
+TEST_F(ExpandCompile, EverySampleImportsIntoADocumentThatBothCompilersCompile) {
+    SetVelmarParameters(VelmarPackage, 0);
+    const QDir samples(QStringLiteral(VEK_SAMPLES_FOLDER));
+    const QStringList names = samples.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(names.size(), 4);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QDir sample(samples.filePath(name));
+        const QString copies = vektest::scratchFolder();
+        for (const QString& file : sample.entryList(QDir::Files)) {
+            vektest::writeFile(copies + file, vektest::readFile(sample.filePath(file)));
+        }
+        const QSize size = QImage(copies + u"SWATCH.BMP"_qs).size();
+        ASSERT_NO_FATAL_FAILURE(NewPattern(size.width(), size.height()));
+        std::list<stitchbed::BitmapInfoTag> bitmaps;
+        ASSERT_TRUE(m_machine->ImportFile(copies + u"SWATCH.BMP"_qs, bitmaps));
+        EXPECT_EQ(bitmaps.size(), 3U) << "knit, intarsia and function line";
+        ASSERT_NO_FATAL_FAILURE(PutInCanvases(bitmaps));
+        ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+
+        ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+        const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
+        EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        EXPECT_FALSE(result.messages.contains(u"warning"_qs, Qt::CaseInsensitive) ||
+                     result.messages.contains(u"waring"_qs))
+            << result.messages.toStdString();
+
+        EXPECT_EQ(CP_3(reinterpret_cast<const char16_t*>(m_path.utf16())), 1)
+            << Boxes().join(u'\n').toStdString();
+        vektest::presenter().clear();
+    }
+}
+
+// A circle neck opened by the c-neck split compiles with every technique:
+// the row under the neck base keeps its right part and its carrier.
+TEST_F(ExpandCompile, ACircleNeckSplitByEachTechniqueCompiles) {
+    SetVelmarParameters(VelmarPreCheck, 1);
+    SetVelmarParameters(VelmarPackage, 0);
+    SetVelmarParameters(VelmarSystem, 0);
+    for (int mode = 0; mode <= 8; ++mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_NO_FATAL_FAILURE(NewPattern(60, 300));
+        ASSERT_NO_FATAL_FAILURE(EnterCraftBill(velmartest::CircleNeckBill(mode)));
+        ExpectCompiled();
+        vektest::presenter().clear();
+    }
 }
 
 // The stream `name` of the saved pattern's file; nothing when it has none.

@@ -41,8 +41,6 @@ protected:
             ASSERT_EQ(canvas.size(), bitmap.pBitmap->size()) << bitmap.strViewType.toStdString();
             canvas = *bitmap.pBitmap;
         }
-        // The compile program knits every row; the library needs the end mark.
-        m_machine->FuncLine(kSampleRows - 1, 20, 1, 1);
         if (change) {
             change(*m_machine);
         }
@@ -209,21 +207,10 @@ TEST_F(SampleCompile, TheIntarsiaAreasKnitInGroupsOrInOnePass) {
 // A two-colour bird's-eye (rows 1 to 12, yarn page 1) under a three-colour
 // jacquard (yarn page 2): colour n is knitted by carrier n + 2, each row one
 // page on which each colour's pass has a system of its own and codes every
-// needle of its colour. The sample's carrier file holds the compile
-// program's records, a byte a colour and its carriers; the pattern's yarn
-// pages are set here as the plug-in's yarn settings hold them.
+// needle of its colour. The yarn pages come from the sample's carrier file
+// as the import reads it.
 TEST_F(SampleCompile, EachJacquardRowKnitsEveryColourWithItsCarrier) {
-    Compile(u"jacquard"_qs, [](expandtest::TestMachine& machine) {
-        for (std::size_t page = 0; page < 2; ++page) {
-            auto& record = machine.YarnSettings()[page];
-            record.fill(0);
-            // One entry a colour, a system each: {colour, yarn colour}.
-            for (std::uint8_t colour = 1; colour <= page + 2; ++colour) {
-                record[(colour - 1U) * 4] = colour;
-                record[(colour - 1U) * 4 + 1] = static_cast<std::uint8_t>(colour + 2);
-            }
-        }
-    });
+    Compile(u"jacquard"_qs);
     // The program ends on an odd page, as the carriage began.
     ASSERT_EQ(m_pages.size(), static_cast<std::size_t>(kSampleRows) + 1);
     EXPECT_TRUE(Passes(kSampleRows).empty());

@@ -174,6 +174,10 @@ void CraftCxCNeckSplit::LiftRows(int first, int last, int left, int right, int u
     LiftBlock(m_run, m_run.RowRect(first, last - first + 1, left, right - left), up);
 }
 
+void CraftCxCNeckSplit::LiftLeftOfBase(const Shape& s, int up) const {
+    LiftPatternCells(m_run, m_run.RowRect(s.base - 1, 1, 0, s.first), up);
+}
+
 int CraftCxCNeckSplit::DrawFallBand(const Shape& s, int rows) const {
     const int n = RowsOf(s);
     const int nb = s.base;
@@ -211,7 +215,7 @@ int CraftCxCNeckSplit::DrawFallBand(const Shape& s, int rows) const {
         for (int row = top - 13; row <= top - 10; ++row) {
             cells.Span(row, s.first, s.middle, cells.K(kFrontRibbing));
         }
-        LiftRows(nb - 1, nb - 1, 0, s.first, open);
+        LiftLeftOfBase(s, open);
         DrawFlagRows(s, nb, true);
         return nb - 1;
     }
@@ -271,7 +275,7 @@ int CraftCxCNeckSplit::DrawClosingDiagonal(const Shape& s, int rows) const {
     const int nb = s.base;
     const Cells cells(m_run, s.bed);
     LiftRows(nb, rows - 1, 0, s.width, n);
-    LiftRows(nb - 1, nb - 1, 0, s.first, n);
+    LiftLeftOfBase(s, n);
     m_run.SetRowSections(nb - 1 + n, m_run.Setting(CraftCxSectionBody),
                          m_run.Setting(CraftCxYarn5));
     const bool narrowing = s.mode < CNeckMainFall || s.mode > CNeckSkip;

@@ -37,6 +37,9 @@ private:
     int DrawDiagonal(const Shape& s, const Cells& cells) const;
     void DrawFlagRows(const Shape& s, int lower, bool fallBand) const;
     void LiftRows(int first, int last, int left, int right, int up) const;
+    // The left part of the row under the neck base, in the pattern canvases
+    // only: the right part stays on that row with the row's carrier.
+    void LiftLeftOfBase(const Shape& s, int up) const;
 
     const CraftCxRun& m_run;
     int m_widening;

@@ -87,16 +87,22 @@ void RecolorRect(const LockedCanvas& canvas, const platform::Rect& rect, std::ui
     }
 }
 
+void LiftPatternCells(const CraftCxRun& run, const platform::Rect& block, int up) {
+    const QPoint to(block.left, block.top - up);
+    for (const LockedCanvas* canvas : {&run.Knit(), &run.Intarsia(), &run.Jacquard()}) {
+        MoveRect(*canvas, block, to, true, false);
+    }
+}
+
 void LiftBlock(const CraftCxRun& run, const platform::Rect& block, int up,
                LiftedCanvases canvases) {
     if (up == 0 || block.width() <= 0 || block.height() <= 0) {
         return;
     }
-    const QPoint to(block.left, block.top - up);
-    MoveRect(run.Knit(), block, to, true, false);
     if (canvases == LiftedCanvases::Patterns) {
-        MoveRect(run.Intarsia(), block, to, true, false);
-        MoveRect(run.Jacquard(), block, to, true, false);
+        LiftPatternCells(run, block, up);
+    } else {
+        MoveRect(run.Knit(), block, QPoint(block.left, block.top - up), true, false);
     }
     // The function line moves whole, so that a row keeps all its values.
     const LockedCanvas& funcLine = run.FuncLine();

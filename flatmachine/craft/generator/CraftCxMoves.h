@@ -23,6 +23,11 @@ void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint d
 // Every drawn (non-zero) cell of the rectangle takes `code`.
 void RecolorRect(const LockedCanvas& canvas, const platform::Rect& rect, std::uint8_t code);
 
+// The cells of `block` go `up` lines higher (lower when negative) in the
+// knit, intarsia and jacquard canvases, clearing what they leave; the
+// function line stays, so that the rows keep their carriers and sections.
+void LiftPatternCells(const CraftCxRun& run, const platform::Rect& block, int up);
+
 // The canvases a lift moves besides the function line.
 enum class LiftedCanvases { Patterns, KnitOnly };
 

@@ -133,10 +133,7 @@ void CraftCxNeckParts::LiftPart(int first, int last, int left, int right, int up
         return;
     }
     const platform::Rect block = m_run.RowRect(first, last - first + 1, left, right - left);
-    const QPoint to(left, block.top - up);
-    for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
-        MoveRect(*canvas, block, to, true, false);
-    }
+    LiftPatternCells(m_run, block, up);
     const LockedCanvas& funcLine = m_run.FuncLine();
     MoveRect(funcLine, {0, block.top, funcLine.width, block.bottom}, QPoint(0, block.top - up),
              false, false);
@@ -290,12 +287,8 @@ int CraftCxNeckParts::DrawIntarsia(const Frame& f, tagCraftCxSideState& left,
         LiftPart(below - m2 + 4, below - m2 + 7, 0, f.centre, -2);
         LiftPart(below - m2 + 6, below - m2 + 9, f.centre, rightEnd, -2);
         m_run.SetValue(below - m2 + 6, funcline::kCarrier, Setting(CraftCxYarn7), 2);
-        // The pattern canvases only: the function line keeps its rows.
-        const platform::Rect rest =
-            m_run.RowRect(below - m2 + 10, m2 - 6, f.centre, rightEnd - f.centre);
-        for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
-            MoveRect(*canvas, rest, QPoint(rest.left, rest.top + 1), true, false);
-        }
+        LiftPatternCells(m_run,
+                         m_run.RowRect(below - m2 + 10, m2 - 6, f.centre, rightEnd - f.centre), -1);
         FillIntarsia(f, below - m2 + 9, below + 2, Setting(CraftCxYarn1), Setting(CraftCxYarn7));
         OpenIntarsiaRegion(f, m2);
         marked = below - m2 + 2;
@@ -401,10 +394,7 @@ int CraftCxNeckParts::DrawOneV(const Frame& f, const tagCraftCxSideState& left,
     const int rightStart = f.centre + f.w0Right;
     LiftPart(partTop - nR + 1, partTop, rightStart, rightStart + f.rightWidth, l1);
     // The left part's top row only in the pattern canvases.
-    const platform::Rect leftTop = m_run.RowRect(partTop, 1, 0, f.centre - f.w0Left);
-    for (const LockedCanvas* canvas : {&m_run.Knit(), &m_run.Intarsia(), &m_run.Jacquard()}) {
-        MoveRect(*canvas, leftTop, QPoint(0, leftTop.top - l1), true, false);
-    }
+    LiftPatternCells(m_run, m_run.RowRect(partTop, 1, 0, f.centre - f.w0Left), l1);
     JoinOneV(f, left, right, partTop - 1, nR);
     marks[tagCraftCxRowMarks::NeckPartRows] = s;
     marks[tagCraftCxRowMarks::NeckPartFirst] = m_run.LineOfRow(partTop);
