@@ -2285,7 +2285,6 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Load Only Craft', 'Load Only Craft', '仅读取工艺'),
     (0, 'Load By Parameters', 'Load By Parameters', '按参数读取'),
     (0, 'Load Plainweft', 'Load Plainweft', '读取Plainweft工艺'),
-    (0, 'Plainweft files cannot be read here', 'Plainweft files cannot be read here', '此处无法读取Plainweft文件'),
     (0, 'it''s not standard craft, generate edge?', 'it''s not standard craft, generate edge?', '不是标准工艺，是否生成边缘？'),
     (0, 'Load ZDF Craft', 'Load ZDF Craft', '读取ZDF工艺'),
     (0, 'Load B2H Craft', 'Load B2H Craft', '读取B2H工艺'),
