@@ -1666,6 +1666,14 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Not converted:', 'Not converted:', '未转换:'),
     (0, 'Converted files replace files of the same name, such as %1. Replace them?', 'Converted files replace files of the same name, such as %1. Replace them?', '转换后的文件将替换同名文件，例如 %1。是否替换？');
 
+-- KnitCAD and Stoll programs converted into HCD files.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'Change KnitCAD To HCD File', 'Change KnitCAD To HCD File', 'KnitCAD文件转为HCD文件'),
+    (0, 'Change Stoll To HCD File', 'Change Stoll To HCD File', 'Stoll文件转为HCD文件'),
+    (0, 'KnitCAD Files', 'KnitCAD Files', 'KnitCAD文件'),
+    (0, 'Stoll Jacquard Files', 'Stoll Jacquard Files', 'Stoll提花文件'),
+    (0, 'Converter Version %1', 'Converter Version %1', '转换器版本 %1');
+
 -- The mirror, copy, canvas size, stretch and smooth move dialogs of the
 -- drawing tools.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
@@ -2294,7 +2302,6 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Load Only Craft', 'Load Only Craft', '仅读取工艺'),
     (0, 'Load By Parameters', 'Load By Parameters', '按参数读取'),
     (0, 'Load Plainweft', 'Load Plainweft', '读取Plainweft工艺'),
-    (0, 'Plainweft files cannot be read here', 'Plainweft files cannot be read here', '此处无法读取Plainweft文件'),
     (0, 'it''s not standard craft, generate edge?', 'it''s not standard craft, generate edge?', '不是标准工艺，是否生成边缘？'),
     (0, 'Load ZDF Craft', 'Load ZDF Craft', '读取ZDF工艺'),
     (0, 'Load B2H Craft', 'Load B2H Craft', '读取B2H工艺'),

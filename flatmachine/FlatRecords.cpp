@@ -13,6 +13,20 @@ void ClampCompileParameter(compile::tagMachineCompileParameter& parameter) {
         std::max(parameter[compile::OptionAutoYarnFollow], 0);
 }
 
+compile::ShimaControlParams ConstructedShimaControlParams() {
+    constexpr std::int32_t kReorderUnit = 7;
+    return {.ProgressCallback = nullptr,
+            .EnableYarn18 = 0,
+            .ReplacYarn18 = 0,
+            .FilterEmptyRow = 0,
+            .CheckYarnPosition = 0,
+            .BoardType = 0,
+            .PrintYarnInfo = 0,
+            .SortYarnList = 1,
+            .ReorderSystems = 1,
+            .ReorderUnit = kReorderUnit};
+}
+
 // The digits stop at the end of the field, so that a field without its
 // terminating byte is never read past; a value beyond 32 bits is refused.
 std::optional<std::uint32_t> ReadOctalField(std::span<const std::uint8_t> field) {

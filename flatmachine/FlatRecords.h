@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/records/MachineCompileParameter.h"
+#include "compiler/records/ShimaControlParams.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,11 @@ namespace velmar {
 // interval or tuck number of 0 or below becomes 1, a negative automatic yarn
 // follow 0.
 void ClampCompileParameter(compile::tagMachineCompileParameter& parameter);
+
+// The options of a KnitCAD conversion as the flat machine makes them, before
+// its settings are put in: everything 0, but the sorted carrier lists and
+// the machine's two reordering values.
+compile::ShimaControlParams ConstructedShimaControlParams();
 
 // An unsigned octal number written as text in a fixed field of another
 // controller's files: leading blanks skipped, digits up to the field's end

@@ -53,6 +53,8 @@ inline constexpr std::uint32_t LoadWorkParameter = 42986;
 inline constexpr std::uint32_t FillJacquardView = 43044;
 inline constexpr std::uint32_t ColorScheme = 43054;
 inline constexpr std::uint32_t PartialSeparation = 43058;
+inline constexpr std::uint32_t KnitcadToHcd = 43090;
+inline constexpr std::uint32_t StollToHcd = 43091;
 
 // The menu and the two forms of the tool bar, for large and small icons.
 inline constexpr std::uint32_t MenuId = 700;

@@ -8,7 +8,9 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/CellRows.h"
 #include "flatmachine/commands/CommandForms.h"
+#include "flatmachine/controls/HcdConversionRunner.h"
 #include "flatmachine/convert/ChangeToCnt.h"
+#include "flatmachine/convert/ForeignHcdConversion.h"
 
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowSends.h"
@@ -107,6 +109,10 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
             return ExecuteUserMicroColor(mainWindow, false);
         case command::ChangeToCntFile:
             return ExecuteChangeToCNT(mainWindow);
+        case command::KnitcadToHcd:
+            return ExecuteForeignToHcd(ForeignFormat::Knitcad, mainWindow);
+        case command::StollToHcd:
+            return ExecuteForeignToHcd(ForeignFormat::Stoll, mainWindow);
         case command::YarnConfigure:
             return ExecuteYarnConfigure(mainWindow);
         case command::ColorScheme:
@@ -250,6 +256,15 @@ bool CVelmarType::ExecuteChangeToHCD(const QString& documentPath) {
     const bool packed = ChangeToHCD(record);
     Message(packed ? u"Save Success!"_qs : u"The HCD file could not be made."_qs);
     return packed;
+}
+
+bool CVelmarType::ExecuteForeignToHcd(ForeignFormat format, QWidget* mainWindow) {
+    if (!m_hcdConversions) {
+        m_hcdConversions = std::make_unique<HcdConversionRunner>(mainWindow);
+    }
+    return !ConvertChosenForeignFiles(format, m_flatInfo[tagFlatMachineInfo::KnittingSystems],
+                                      *m_hcdConversions)
+                .isEmpty();
 }
 
 QString CVelmarType::CompiledDocumentPath() const {

@@ -23,7 +23,7 @@ struct Caption {
     const char16_t* caption;
 };
 // Every command the machine runs, with its base text.
-constexpr std::array<Caption, 44> kCaptions{{
+constexpr std::array<Caption, 46> kCaptions{{
     {command::MachineType, u"Machine Type"},
     {command::CompileAction, u"Compile Action"},
     {command::DisplayYarnDirection, u"Display Yarn Direction"},
@@ -53,6 +53,8 @@ constexpr std::array<Caption, 44> kCaptions{{
     {command::ColorScheme, u"Color Scheme"},
     {command::PartialSeparation, u"Partial separation"},
     {command::ChangeToCntFile, u"Change To CNT File"},
+    {command::KnitcadToHcd, u"Change KnitCAD To HCD File"},
+    {command::StollToHcd, u"Change Stoll To HCD File"},
     {command::KnitToIntarsia, u"Knit->Intarsia"},
     {command::KnitToJacquard, u"Knit->Jacquard"},
     {command::IntarsiaToKnit, u"Intarsia->Knit"},
@@ -122,14 +124,15 @@ std::vector<MachineMenuEntry> CVelmarType::GetMenuDescription(std::uint32_t menu
                command::YarnConfigure, command::YarnStartPosition, command::KnitSendTo,
                command::CraftBill, 0, command::BackIntarsia, command::UserMicro,
                command::UserMicroForeground, command::UserMicroOutbound, 0});
-    machine.push_back(PullDown(
-        u"Tools"_qs,
-        Items({command::YarnSplit, command::YarnToWeaveMode, command::YarnFillColors,
-               command::ShapeSetting, command::Conversion1x1, command::CompressSeparate,
-               command::SlideAndDraw, command::NarrowingSplit, command::SetSeparatelyTransition,
-               command::AutoCompressEmpty, command::ImportCntFile, command::ChangeToBackground,
-               command::ImportUserMicro, command::AutoCopyDensity, command::DisplayYarnStop,
-               command::ColorScheme, command::PartialSeparation, 0, command::ChangeToCntFile})));
+    std::vector<MachineMenuEntry> tools = Items(
+        {command::YarnSplit,         command::YarnToWeaveMode,   command::YarnFillColors,
+         command::ShapeSetting,      command::Conversion1x1,     command::CompressSeparate,
+         command::SlideAndDraw,      command::NarrowingSplit,    command::SetSeparatelyTransition,
+         command::AutoCompressEmpty, command::ImportCntFile,     command::ChangeToBackground,
+         command::ImportUserMicro,   command::AutoCopyDensity,   command::DisplayYarnStop,
+         command::ColorScheme,       command::PartialSeparation, 0,
+         command::ChangeToCntFile,   command::KnitcadToHcd,      command::StollToHcd});
+    machine.push_back(PullDown(u"Tools"_qs, std::move(tools)));
     machine.push_back(
         PullDown(u"View Copy"_qs, Items({command::KnitToIntarsia, command::KnitToJacquard,
                                          command::IntarsiaToKnit, command::IntarsiaToJacquard,

@@ -4,6 +4,7 @@
 #include "flatmachine/commands/CompressDlg.h"
 #include "flatmachine/commands/SlideDrawDlg.h"
 #include "flatmachine/compile/CompileState.h"
+#include "flatmachine/controls/HcdConversionRunner.h"
 #include "flatmachine/usermicro/UwdDlg.h"
 #include "flatmachine/workparams/MachineWorkParams.h"
 

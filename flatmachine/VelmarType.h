@@ -47,6 +47,8 @@ struct CompileState;
 struct FuncLineState;
 struct MachineWorkParams;
 enum class CompileProgram;
+enum class ForeignFormat;
+class HcdConversionRunner;
 
 // The yarn numbers of a pattern's user-micro cells and where they stand.
 struct UserMicroCells {
@@ -616,6 +618,9 @@ private:
     const QImage* JacquardRepairRange(CommandHost& host, platform::Rect& area);
     // Packs the machine files of the pattern at `documentPath` into its HCD file.
     bool ExecuteChangeToHCD(const QString& documentPath);
+    // The conversion of other makers' files into HCD files for this
+    // machine's systems. False when none was written.
+    bool ExecuteForeignToHcd(ForeignFormat format, QWidget* mainWindow);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops
     // and the machine's lists; false when the knit canvases cannot be read.
     bool BuildCompileParameter(compile::tagMachineCompileParameter& record);
@@ -675,6 +680,8 @@ private:
     OwnedWindow<CUwdDlg> m_pUwdDialog;
     OwnedWindow<CCompressDlg> m_pCompressDialog;
     OwnedWindow<CSlideDrawDlg> m_pSlideDrawDialog;
+    // Made with the first conversion of several files.
+    std::unique_ptr<HcdConversionRunner> m_hcdConversions;
 };
 
 }  // namespace velmar

@@ -1,8 +1,9 @@
-// A Plainweft document's text over any bytes: it is read or refused, and a
-// piece read is classified, built into rows that a canvas could knit and
-// drawn as an outline of at most a canvas.
+// A Plainweft file of any bytes: its document is de-scrambled and read or
+// refused, and a piece read is classified, built into rows that a canvas
+// could knit and drawn as an outline of at most a canvas.
 
 #include "flatmachine/craft/CraftCxFields.h"
+#include "flatmachine/craft/imports/PlainweftFile.h"
 #include "flatmachine/craft/imports/PlainweftOutline.h"
 #include "flatmachine/craft/imports/PlainweftRows.h"
 #include "fuzz/FuzzInput.h"
@@ -10,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::optional<velmar::PlainweftPiece> piece =
-        velmar::ReadPlainweftDocument(QString::fromUtf8(vekfuzz::inputBytes(data, size)));
+        velmar::ReadPlainweftDocument(velmar::DescramblePlainweft(vekfuzz::inputBytes(data, size)));
     if (!piece) {
         return 0;
     }

@@ -3,14 +3,37 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/support/RegularFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <utility>
 #include <variant>
 
 namespace compile::stoll {
 
+namespace {
+
+// The file of `path`'s name in any case: programs are copied from machines
+// whose file names carry no case, in capitals or not.
+QString NameInAnyCase(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        return path;
+    }
+    const QFileInfo wanted(path);
+    const QDir folder = wanted.dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0) {
+            return folder.filePath(name);
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
 std::optional<QByteArray> ReadStollFile(const QString& path) {
-    auto read = platform::readRegularFile(path, MaxStollFileBytes);
+    auto read = platform::readRegularFile(NameInAnyCase(path), MaxStollFileBytes);
     if (QByteArray* bytes = std::get_if<QByteArray>(&read)) {
         return std::move(*bytes);
     }

@@ -17,8 +17,9 @@ namespace compile::stoll {
 // kilobytes.
 inline constexpr qint64 MaxStollFileBytes = qint64{2} << 20;
 
-// The bytes of the regular file `path`; none when it cannot be read or is
-// larger than MaxStollFileBytes.
+// The bytes of the regular file `path`, or of the one beside it whose name
+// differs only in case; none when it cannot be read or is larger than
+// MaxStollFileBytes.
 VEK_EXPORT std::optional<QByteArray> ReadStollFile(const QString& path);
 
 // The lines of the text in file order, without their line ends ("\n" or

@@ -20,23 +20,8 @@ using namespace compile::stoll;
 
 namespace {
 
-// Carrier 1 ('A', symbol 'B') knits needles 10 to 40 to the right on page
-// 2 and back on page 3; the racking is set to the left by two pitches.
-const QByteArray TwoRows =
-    "10 C two rows of carrier A\n"
-    "20 YG:1=A 2=B/1=C;\n"
-    "30 Y-1A:F1B; Y-2A:F1B; Y-1B:F1B;\n"
-    "40 JA1=10 VL2\n"
-    "50 >>\n"
-    "60 Y:A;\n"
-    "70 S:<0><1>B-0;\n"
-    "80 S1\n"
-    "90 <<\n"
-    "100 Y:A;\n"
-    "110 S:<0><1>B-0;\n"
-    "120 S1\n"
-    "130 END\n";
-const QByteArray Jacquard = stolltest::JacquardLine(10, "9.31B", "9.31B");
+const QByteArray& TwoRows = stolltest::TwoRowProgram;
+const QByteArray& Jacquard = stolltest::TwoRowJacquard;
 
 struct StollConverterConversion {
     StollStatus status = StollStatus::Converted;
@@ -301,6 +286,17 @@ TEST(StollExports, AProgramBecomesTheHcdFileBesideIt) {
     ASSERT_EQ(cnt.size(), 5u * CntPageBytes);
     EXPECT_EQ(tagCntFileHeader::Read(cnt)[1], 0x01010109u);
     EXPECT_EQ(parts.parts[PatSlot].GetWord(1), 1) << "one PAT row";
+}
+
+TEST(StollExports, FilesNamedInCapitalsAreFoundByTheirName) {
+    const QDir folder(vektest::scratchFolder());
+    vektest::writeFile(folder.filePath(u"CAPITALS.JAC"_qs), Jacquard);
+    vektest::writeFile(folder.filePath(u"CMS320TC.CAPITALS.SIN"_qs), TwoRows);
+    tagMachineCompileInfo info;
+    EXPECT_EQ(CCompileImpl::CF_0(folder.filePath(u"CAPITALS"_qs), info, tagBuildHcdInfo{}, 2,
+                                 StollControlParmTag{}),
+              1);
+    EXPECT_TRUE(QFile::exists(folder.filePath(u"CAPITALS.HCD"_qs)));
 }
 
 TEST(StollExports, AProgramThatDoesNotConvertIsToldAndWritesNothing) {

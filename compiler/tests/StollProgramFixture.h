@@ -32,6 +32,25 @@ inline QByteArray JacquardLine(int lineNo, const QByteArray& pattern, const QByt
 // Eight needles of '.' on line 10.
 inline const QByteArray PlainJacquard = JacquardLine(10, "8.", "8.");
 
+// Carrier 1 ('A', symbol 'B') knits needles 10 to 40 to the right on page
+// 2 and back on page 3 of TwoRowJacquard; the racking is set to the left by
+// two pitches.
+inline const QByteArray TwoRowProgram =
+    "10 C two rows of carrier A\n"
+    "20 YG:1=A 2=B/1=C;\n"
+    "30 Y-1A:F1B; Y-2A:F1B; Y-1B:F1B;\n"
+    "40 JA1=10 VL2\n"
+    "50 >>\n"
+    "60 Y:A;\n"
+    "70 S:<0><1>B-0;\n"
+    "80 S1\n"
+    "90 <<\n"
+    "100 Y:A;\n"
+    "110 S:<0><1>B-0;\n"
+    "120 S1\n"
+    "130 END\n";
+inline const QByteArray TwoRowJacquard = JacquardLine(10, "9.31B", "9.31B");
+
 inline SintralLineTable ProgramTable(const QByteArray& program) {
     SintralLineTable table;
     EXPECT_TRUE(table.AppendProgramText(program)) << program.constData();

@@ -39,8 +39,8 @@ bool IsUserInput(QEvent::Type type) {
 }
 
 // While alive, makes the dialog window-modal and keeps user input away from
-// every other window; requests to close a window or to quit are held, and
-// carried out when it goes.
+// every window that is not modal; requests to close such a window or to quit
+// are held, and carried out when it goes.
 class HeldRequests final : public QObject {
 public:
     explicit HeldRequests(CProgressHcdDlg& dialog) : m_dialog(&dialog) {
@@ -87,7 +87,7 @@ protected:
             event->ignore();
             return true;
         }
-        return IsUserInput(event->type()) && !IsDialog(receiver);
+        return IsUserInput(event->type()) && !IsModal(receiver);
     }
 
 private:
@@ -97,18 +97,19 @@ private:
         m_dialog->setWindowModality(modality);
         m_dialog->show();
     }
-    bool IsHeldWindow(const QWidget& window) const {
+    static bool IsHeldWindow(const QWidget& window) {
         const Qt::WindowType type = window.windowType();
-        return window.isWindow() && type != Qt::Popup && type != Qt::ToolTip && !IsDialog(&window);
+        return window.isWindow() && type != Qt::Popup && type != Qt::ToolTip && !window.isModal();
     }
-    bool IsDialog(const QObject* receiver) const {
-        if (!m_dialog) {
-            return false;
-        }
+    // The dialog, modal while it runs, and any modal box that a conversion
+    // opens on the way (a converter's message), which keeps the other windows
+    // from input itself, take their input and closes.
+    static bool IsModal(const QObject* receiver) {
         if (const auto* widget = qobject_cast<const QWidget*>(receiver)) {
-            return widget == m_dialog || m_dialog->isAncestorOf(widget);
+            return widget->window()->isModal();
         }
-        return receiver == m_dialog->windowHandle();
+        const auto* window = qobject_cast<const QWindow*>(receiver);
+        return window != nullptr && window->modality() != Qt::NonModal;
     }
 
     QPointer<CProgressHcdDlg> m_dialog;

@@ -54,16 +54,16 @@ QString Listed(const QStringList& paths) {
 }  // namespace
 
 bool ReplaceConsent::MayReplace(const QStringList& paths) {
-    const bool anyExists = std::any_of(paths.begin(), paths.end(),
+    const auto existing = std::find_if(paths.begin(), paths.end(),
                                        [](const QString& path) { return QFileInfo::exists(path); });
-    if (!anyExists) {
+    if (existing == paths.end()) {
         return true;
     }
     if (!m_answer) {
         m_answer = MessageOkCancel(
             CLanguageHelper::GetLangString(
                 u"Converted files replace files of the same name, such as %1. Replace them?"_qs)
-                .arg(QDir::toNativeSeparators(paths.front())));
+                .arg(QDir::toNativeSeparators(*existing)));
     }
     return *m_answer;
 }
@@ -150,6 +150,11 @@ bool ExecuteChangeToCNT(QWidget* parent) {
         }
         (ChangeToCNT(*source, dialog.System() + 1, consent) ? converted : failed).append(*source);
     }
+    TellConversionResults(converted, failed);
+    return !converted.isEmpty();
+}
+
+void TellConversionResults(const QStringList& converted, const QStringList& failed) {
     QString text =
         CLanguageHelper::GetLangString(converted.isEmpty() ? u"Failure"_qs : u"Success"_qs);
     if (!converted.isEmpty()) {
@@ -161,7 +166,6 @@ bool ExecuteChangeToCNT(QWidget* parent) {
                 Listed(failed);
     }
     Message(text, QString(), MB_OK | MB_ICONINFORMATION);
-    return !converted.isEmpty();
 }
 
 }  // namespace velmar

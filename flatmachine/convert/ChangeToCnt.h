@@ -12,8 +12,8 @@ class QWidget;
 // file sets for a chosen number of knitting systems.
 namespace velmar {
 
-// Asks at most once a run before converted files replace existing ones; the
-// answer holds for the rest of the run.
+// Asks at most once a run before converted files replace existing ones,
+// naming the first of them; the answer holds for the rest of the run.
 class ReplaceConsent {
 public:
     // True when none of `paths` exists, or the user agreed to replace them.
@@ -40,5 +40,9 @@ bool ChangeToCNT_RN(const QString& cntPath, const RaynenFileSet& source, int sys
 // one message that lists what was converted and what was not. True when at
 // least one source was converted.
 bool ExecuteChangeToCNT(QWidget* parent);
+
+// One message: "Success" (or "Failure" when nothing was converted), then the
+// files converted and those not converted.
+void TellConversionResults(const QStringList& converted, const QStringList& failed);
 
 }  // namespace velmar

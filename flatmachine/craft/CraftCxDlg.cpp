@@ -15,6 +15,7 @@
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
 #include "flatmachine/craft/imports/B2hCraftImport.h"
+#include "flatmachine/craft/imports/PlainweftFile.h"
 #include "flatmachine/craft/imports/PlainweftOutline.h"
 #include "flatmachine/craft/imports/PlainweftRows.h"
 #include "language/LanguageHelper.h"
@@ -732,11 +733,17 @@ void CCraftCxDlg::LoadImportedRows(
 void CCraftCxDlg::LoadPlainweftCraft() {
     QString noProposal;
     const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kEhxFiles, noProposal);
-    if (path.isEmpty() || !ReadCraftFileBytes(path, kPlainweftMostChars)) {
+    QFile file;
+    // A file that cannot be opened ends the command without a word.
+    if (path.isEmpty() || platform::openRegularFile(file, path)) {
         return;
     }
-    // The files are stored scrambled by a table that is not known here.
-    Message(u"Plainweft files cannot be read here"_qs);
+    const QByteArray bytes = file.read(kPlainweftMostChars + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kPlainweftMostChars) {
+        Message(u"Failure"_qs);
+        return;
+    }
+    ImportPlainweftText(DescramblePlainweft(bytes));
 }
 
 bool CCraftCxDlg::ImportPlainweftText(const QString& text) {

@@ -65,8 +65,12 @@ TEST_F(MachineCommands, TheMenuAndTheToolBarFollowTheIconSize) {
                      u"Knit Send To..."_qs, u"Craft Bill"_qs, u"-"_qs, u"Back Intarsia"_qs,
                      u"User Micro"_qs, u"User Micro Foreground"_qs, u"User Micro Outbound"_qs,
                      u"-"_qs, u"Tools"_qs, u"View Copy"_qs, u"Template"_qs, u"Save PAT"_qs}));
-    EXPECT_EQ(flat[14].entries.size(), 19u);
-    EXPECT_EQ(flat[14].entries.back().id, 42978u);
+    const std::vector<MachineMenuEntry>& tools = flat[14].entries;
+    ASSERT_EQ(tools.size(), 21u);
+    EXPECT_EQ(tools[18].id, 42978u);
+    EXPECT_EQ(Captions({tools.end() - 2, tools.end()}),
+              (QStringList{u"Change KnitCAD To HCD File"_qs, u"Change Stoll To HCD File"_qs}))
+        << "the conversions into HCD files beside Change To CNT File";
     EXPECT_EQ(flat[15].entries.front().id, 42813u);
     const std::vector<MachineMenuEntry>& templates = flat[16].entries;
     EXPECT_FALSE(templates[0].checkable);

@@ -1,14 +1,17 @@
-// The Plainweft import: the document's element text, the classification of
-// its outline and the craft bill built from a standard one.
+// The Plainweft import: the file's table, the document's element text, the
+// classification of its outline and the craft bill built from a standard one.
 #include "flatmachine/craft/CraftCxDlg.h"
 #include "flatmachine/craft/imports/ImportedRow.h"
 #include "flatmachine/craft/imports/PlainweftCraft.h"
+#include "flatmachine/craft/imports/PlainweftFile.h"
 #include "flatmachine/craft/imports/PlainweftRows.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "settings/tests/BoxTexts.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -90,6 +93,12 @@ const std::vector<tagPlainweftEdge> kWhole{{0, -10, 1, 0}, {10, 0, 1, 0},  {30, 
                                            {0, 20, 1, 0},  {-30, 0, 1, 0}, {-10, 0, 1, 0},
                                            {0, -10, 1, 0}};
 
+// A whole piece with a neck 8 rows deep and 8 needles wide between two
+// shoulders of 6.
+const std::vector<tagPlainweftEdge> kWholeNeck{
+    {0, -10, 1, 0}, {10, 0, 1, 0}, {30, 0, 1, 0},  {0, 6, 1, 0},   {-8, 0, 1, 0}, {0, 8, 1, 0},
+    {8, 0, 1, 0},   {0, 6, 1, 0},  {-30, 0, 1, 0}, {-10, 0, 1, 0}, {0, -10, 1, 0}};
+
 PlainweftShape Classify(const Outline& outline) {
     const auto piece = velmar::ReadPlainweftDocument(Document(outline));
     EXPECT_TRUE(piece);
@@ -115,6 +124,21 @@ TEST(PlainweftOutline, ClassifiesTheOutline) {
     for (const auto& [name, outline, shape] : cases) {
         EXPECT_EQ(Classify(outline), shape) << name;
     }
+}
+
+TEST(PlainweftFile, EveryCharacterOfAByteReadsBackAsItWasWritten) {
+    QString text;
+    for (char16_t code = 0; code <= 0xFF; ++code) {
+        text += QChar(code);
+    }
+    const std::optional<QByteArray> bytes = velmar::ScramblePlainweft(text);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(velmar::DescramblePlainweft(*bytes), text);
+    EXPECT_EQ(bytes->mid(0, 0x20), text.left(0x20).toLatin1())
+        << "control bytes stand for themselves";
+    EXPECT_EQ(bytes->mid(0x7F), text.mid(0x7F).toLatin1()) << "so do bytes past the printable";
+    EXPECT_NE(*velmar::ScramblePlainweft(u"<AutoPart>"_qs), "<AutoPart>");
+    EXPECT_FALSE(velmar::ScramblePlainweft(u"袖"_qs));
 }
 
 TEST(PlainweftDocument, ReadsElementNamesInAnyCase) {
@@ -253,6 +277,35 @@ TEST_F(PlainweftDlg, AStandardPieceFillsTheDialog) {
     EXPECT_FALSE(dialog.ImportPlainweftText(u"<AutoPart>"_qs));
     EXPECT_EQ(boxTexts(), std::vector<QString>{u"Failure"_qs});
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"20"_qs) << "a failed import changes nothing";
+}
+
+TEST_F(PlainweftDlg, LoadPlainweftReadsAScrambledFileAndRefusesAGarbledOne) {
+    const QString text = Document({.symmetric = false, .edges = kWholeNeck});
+    const QString scrambled = QDir(vektest::scratchFolder()).filePath(u"PIECE.EHX"_qs);
+    vektest::writeFile(scrambled, *velmar::ScramblePlainweft(text));
+    velmar::CCraftCxDlg dialog(*m_machine);
+    vektest::presenter().scriptFile(scrambled);
+    dialog.LoadPlainweftCraft();
+    EXPECT_EQ(vektest::presenter().fileRequests().back().filter, u"Other Craft Files (*.EHX)"_qs);
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"20"_qs);
+    EXPECT_EQ(dialog.NeckKindCombo().currentIndex(), tagCraftCxFields::CircleNeck);
+    const tagCraftCx10DataRow body = ImportedRow(15, 0, 1);
+    const tagCraftCx10DataRow neck = ImportedRow(4, 0, 1);
+    for (const auto& [part, row] :
+         {std::pair{velmar::PartLeftBody, body}, std::pair{velmar::PartRightBody, body},
+          std::pair{velmar::PartLeftNeck, neck}, std::pair{velmar::PartRightNeck, neck}}) {
+        EXPECT_EQ(dialog.Parts().Rows(part).Rows().front(), row) << part;
+    }
+
+    // A file of another table, or of none, is no document here.
+    const QString garbled = QDir(vektest::scratchFolder()).filePath(u"PLAIN.EHX"_qs);
+    vektest::writeFile(garbled, Document({.edges = kHalfNoNeck}).toLatin1());
+    vektest::presenter().scriptFile(garbled);
+    dialog.LoadPlainweftCraft();
+    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Failure"_qs});
+    EXPECT_EQ(dialog.NeckKindCombo().currentIndex(), tagCraftCxFields::CircleNeck)
+        << "a failed import changes nothing";
 }
 
 TEST_F(PlainweftDlg, AnOutlineOfNoStandardShapeBecomesTheKnitPicture) {

@@ -11,13 +11,16 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,26 @@ TEST_F(ProgressHcdDialog, WhileFilesConvertTheMainWindowTakesNoInputAndClosesAft
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->windowModality(), Qt::NonModal);
     EXPECT_TRUE(after->OkButton().isEnabled());
+}
+
+TEST_F(ProgressHcdDialog, ABoxThatAConversionOpensTakesItsAnswer) {
+    QMainWindow main;
+    main.show();
+    HcdConversionRunner runner(&main);
+    std::vector<int> answers;
+    const auto convert = [&](const QString&, ProgressCallback) {
+        QMessageBox box(QMessageBox::Information, {}, u"open file err.[-1]"_qs, QMessageBox::Ok);
+        QTimer::singleShot(0, &box, [&box] {
+            QCoreApplication::postEvent(
+                &box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        // Ends a box that the key never reached, unanswered.
+        QTimer::singleShot(3000, &box, &QWidget::hide);
+        answers.push_back(box.exec());
+        return false;
+    };
+    EXPECT_EQ(runner.Run({u"A.000"_qs, u"B.000"_qs}, convert), 2);
+    EXPECT_EQ(answers, (std::vector<int>{QMessageBox::Ok, QMessageBox::Ok}));
 }
 
 // Counts the quit requests that reach the application, and keeps them from

@@ -37,6 +37,23 @@ enum SimulateKnitSettings : int {
     SimulateKnitDisplayYarnStop = 26,
 };
 
+// The options of a KnitCAD conversion.
+enum ShimaConvertSettings : int {
+    ShimaConvertEnableYarn18 = 0,
+    ShimaConvertFilterEmptyRow = 1,
+    ShimaConvertCheckYarnPosition = 2,
+    ShimaConvertReplacYarn18 = 3,
+    ShimaConvertBoardType = 4,
+    ShimaConvertPrintYarnInfo = 5,
+};
+
+// The options of a Stoll program conversion.
+enum StollConvertSettings : int {
+    StollConvertYarnMask = 0,
+    StollConvertAutoYarn = 1,
+    StollConvertYarnPos = 2,
+};
+
 namespace prefsmith {
 
 VEK_EXPORT extern const SettingsGroup simulateKnitGroup;
