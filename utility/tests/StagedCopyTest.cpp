@@ -3,7 +3,9 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,22 @@ TEST_F(StagedCopyTest, CopiesNotCommittedLeaveNothingBehind) {
         EXPECT_FALSE(copy.stage(m_from + u"missing.PRM"_qs, m_to + u"A.PRM"_qs));
     }
     EXPECT_EQ(vektest::readFile(m_to + u"A.CNT"_qs), "old cnt");
+    EXPECT_EQ(targetFolder(), (QStringList{u"A.CNT"_qs, u"A.PAT"_qs}));
+}
+
+TEST_F(StagedCopyTest, TheNextCopyRemovesWhatAKilledCopyLeft) {
+    const QString left = m_to + u"A.CNT.kIlLeD"_qs;
+    vektest::writeFile(left, "half a cnt");
+    {
+        QFile file(left);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+    }
+    vektest::writeFile(m_from + u"A.CNT"_qs, "new cnt");
+    StagedCopy copy;
+    ASSERT_TRUE(copy.stage(m_from + u"A.CNT"_qs, m_to + u"A.CNT"_qs));
+    EXPECT_EQ(copy.commit(), QStringList());
     EXPECT_EQ(targetFolder(), (QStringList{u"A.CNT"_qs, u"A.PAT"_qs}));
 }
 
