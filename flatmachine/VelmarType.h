@@ -371,13 +371,16 @@ public:
     // The row directions that the last successful compile gave, one byte
     // a pattern row from the bottom.
     const std::vector<std::uint8_t>& RowDirections() const;
-    // Keeps the document `path` and writes beside it, under its name, the
+    // Keeps the document `path` and writes into `files`, under its name, the
     // files the compile program reads: the knit, intarsia, jacquard and
     // function-line canvases (.BMP, .INA, .JQD, .OPT), the needle row (.PXP),
     // the carrier settings (.YSY), the user micros (.UWD) and the back
-    // intarsia (.1X1); the last two are deleted when there is no data. Every
-    // file that cannot be written is reported and makes the result false.
-    bool CompileCanvas(const QString& path) override;
+    // intarsia (.1X1); the last two are deleted when there is no data. When
+    // a file cannot be written, all of them are left out of the set (their
+    // earlier copies go with the save), the user is told and the result is
+    // false.
+    using CStitchbedType::CompileCanvas;
+    bool CompileCanvas(const QString& path, stitchbed::PatternFileSet& files) override;
     // Adds size.width() columns at the right (none to the function lines) and
     // size.height() rows at the top of every canvas but the PAT canvas; a
     // negative count removes them. A canvas that would become empty stays.

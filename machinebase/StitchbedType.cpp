@@ -1,5 +1,8 @@
 #include "machinebase/StitchbedType.h"
 
+#include "language/LanguageHelper.h"
+#include "machinebase/files/PatternFileSet.h"
+#include "settings/boxes/Message.h"
 #include "settings/sheet/PropertyPage.h"
 
 #include <QRgb>
@@ -160,9 +163,26 @@ AttachViewFunc CStitchbedType::GetAttachViewFunc(const QString&) {
     return nullptr;
 }
 
-bool CStitchbedType::CompileCanvas(const QString& compileName) {
-    m_strCompileName = compileName;
+bool CStitchbedType::CompileCanvas(const QString& path, PatternFileSet&) {
+    m_strCompileName = path;
     return true;
+}
+
+bool CStitchbedType::CompileCanvas(const QString& path) {
+    const auto refused = [&path](const QString& reason) {
+        Message(CLanguageHelper::GetLangString(u"The compile files of %1 cannot be written: %2"_qs)
+                    .arg(path, reason));
+        return false;
+    };
+    platform::StorageResult<std::unique_ptr<PatternFileSet>> files = PatternFileSet::open(path);
+    if (!files) {
+        return refused(files.error());
+    }
+    const bool written = CompileCanvas(path, **files);
+    if (const std::optional<QString> blocked = (*files)->commit()) {
+        return refused(CLanguageHelper::GetLangString(u"%1 cannot be replaced"_qs).arg(*blocked));
+    }
+    return written;
 }
 
 bool CStitchbedType::CompileAction(const QString&, CBaseActionView*) {

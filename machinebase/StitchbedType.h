@@ -46,6 +46,7 @@ class Recordset;
 namespace stitchbed {
 
 class CBaseActionView;
+class PatternFileSet;
 struct TemplateRecord;
 
 using WorkPageList = std::list<tagPageParam>;
@@ -159,8 +160,13 @@ public:
     virtual void Serialize(platform::ArchiveReader& archive, std::uint32_t version,
                            const QString& mainView, QObject* document);
     virtual AttachViewFunc GetAttachViewFunc(const QString& view);
-    // Keeps `compileName` for sending the compiled files later.
-    virtual bool CompileCanvas(const QString& compileName);
+    // Writes the compile input files of the document at `path` into `files`,
+    // the set its save replaces as one; the base writes none and keeps `path`
+    // for sending the compiled files later. False, after telling the user,
+    // when an input could not be written.
+    virtual bool CompileCanvas(const QString& path, PatternFileSet& files);
+    // The same with a set of its own, replaced at once.
+    bool CompileCanvas(const QString& path);
     virtual bool CompileAction(const QString& path, CBaseActionView* view);
     virtual QString GetImportFilter();
     virtual bool ImportFile(const QString& file, std::list<BitmapInfoTag>& bitmaps);

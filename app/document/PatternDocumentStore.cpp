@@ -1,5 +1,7 @@
 #include "app/document/PatternDocumentStore.h"
 
+#include "machinebase/files/PatternFileSet.h"
+
 #include "platform/archive/Archive.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
@@ -16,20 +18,50 @@ platform::StorageFailure Failure(const std::exception& error) {
     return {QString::fromUtf8(error.what())};
 }
 
-}  // namespace
+// The streams of the document's compound file.
+using DocumentStreams = std::array<platform::CompoundStream, 1>;
 
-platform::StorageStatus PatternDocumentStore::Save(const QString& path, const QString& pluginFile,
-                                                   stitchbed::CStitchbedType& machine,
-                                                   DocumentParts& parts) {
+platform::StorageResult<DocumentStreams> Streams(const QString& pluginFile,
+                                                 stitchbed::CStitchbedType& machine,
+                                                 DocumentParts& parts) {
     platform::ArchiveWriter archive;
     try {
         PatternDocumentFile::Write(archive, pluginFile, machine, parts);
     } catch (const std::exception& error) {
         return Failure(error);
     }
-    const std::array streams{
+    return DocumentStreams{
         platform::CompoundStream{platform::kContentsStream.toString(), archive.data()}};
-    return platform::writeCompoundFile(path, streams);
+}
+
+}  // namespace
+
+platform::StorageStatus PatternDocumentStore::Save(const QString& path, const QString& pluginFile,
+                                                   stitchbed::CStitchbedType& machine,
+                                                   DocumentParts& parts) {
+    const platform::StorageResult<DocumentStreams> streams = Streams(pluginFile, machine, parts);
+    if (!streams) {
+        return platform::StorageFailure{streams.error()};
+    }
+    return platform::writeCompoundFile(path, *streams);
+}
+
+platform::StorageStatus PatternDocumentStore::Save(stitchbed::PatternFileSet& files,
+                                                   const QString& path, const QString& pluginFile,
+                                                   stitchbed::CStitchbedType& machine,
+                                                   DocumentParts& parts) {
+    const platform::StorageResult<DocumentStreams> streams = Streams(pluginFile, machine, parts);
+    if (!streams) {
+        return platform::StorageFailure{streams.error()};
+    }
+    QString problem;
+    const auto write = [&streams](QFileDevice& file, QString& reason) {
+        return platform::writeCompoundFileInto(file, *streams, reason);
+    };
+    if (!files.write(path, write, problem)) {
+        return platform::StorageFailure{QStringLiteral("cannot write %1: %2").arg(path, problem)};
+    }
+    return std::monostate{};
 }
 
 platform::StorageResult<PatternDocumentFile::Outcome> PatternDocumentStore::Open(

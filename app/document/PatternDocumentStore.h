@@ -10,6 +10,10 @@
 
 // A pattern document on disk: a compound file whose stream "Contents" holds
 // the document's archive from its first byte.
+namespace stitchbed {
+class PatternFileSet;
+}
+
 namespace tarvex {
 
 inline constexpr qint64 kMaxDocumentBytes = qint64{1} << 30;
@@ -19,6 +23,11 @@ public:
     // Writes the whole document and puts it in place of what `path` held, in
     // one step: a failed save leaves the earlier file as it was.
     static platform::StorageStatus Save(const QString& path, const QString& pluginFile,
+                                        stitchbed::CStitchbedType& machine, DocumentParts& parts);
+    // Writes the whole document into `files` as their new `path`, which the
+    // set puts in place with its other files.
+    static platform::StorageStatus Save(stitchbed::PatternFileSet& files, const QString& path,
+                                        const QString& pluginFile,
                                         stitchbed::CStitchbedType& machine, DocumentParts& parts);
     // Reads the document at `path` into `parts`; the failure says why.
     static platform::StorageResult<PatternDocumentFile::Outcome> Open(const QString& path,

@@ -6,6 +6,7 @@
 #include "platform/storage/StorageResult.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 #include <span>
@@ -17,6 +18,12 @@ namespace platform {
 // units, holding one of / \ : !, or given twice (names compare without case
 // in a compound file).
 VEK_EXPORT StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundStream> streams);
+
+// Writes a compound file whose root holds `streams` into the open `file`,
+// from its start and without a copy in memory, for a writer that puts the
+// file in place itself; false with the reason in `problem`.
+VEK_EXPORT bool writeCompoundFileInto(QFileDevice& file, std::span<const CompoundStream> streams,
+                                      QString& problem);
 
 // Puts a new compound file whose root holds `streams` in place of whatever
 // `path` held, whole: the file is written beside it, synced and renamed over
