@@ -1,8 +1,8 @@
 #include "platform/archive/ArchiveFile.h"
 #include "platform/archive/SaveTemporaries.h"
+#include "tests/support/FileAge.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -10,13 +10,8 @@
 
 namespace {
 
-// A file that a save left `secondsAgo`.
 void leave(const QString& path, int secondsAgo) {
-    vektest::writeFile(path, "left");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
-                                 QFileDevice::FileModificationTime));
+    vektest::writeFileChangedAgo(path, "left", secondsAgo);
 }
 
 std::string namesIn(const QString& folder) {

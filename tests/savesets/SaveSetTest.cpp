@@ -14,6 +14,7 @@
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/FileAge.h"
 #include "tests/support/StoppedSteps.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -125,6 +126,23 @@ TEST_F(SaveSet, ASaveStoppedAtAnyStepLeavesTheDocumentAndItsInputsOfOneSave) {
         EXPECT_TRUE(after == earlier || after == later) << Names(after);
     }
     EXPECT_TRUE(sawEarlier && sawLater);
+}
+
+// A save of a pattern's files removes what killed saves of them left, and
+// nothing of another pattern.
+TEST_F(SaveSet, ASaveRemovesWhatKilledSavesOfItsFilesLeft) {
+    const QString folder = vektest::scratchFolder();
+    const QString path = QDir(folder).filePath(u"KNIT.VEK"_qs);
+    constexpr int kHourAgo = 3600;
+    for (const QString& left :
+         {u"KNIT.VEK.aBcDeF"_qs, u"KNIT.BMP.gHiJkL"_qs, u".KNIT.VEK.0123456789abcdef.part"_qs,
+          u".KNIT.OPT.earlier"_qs, u"OTHER.VEK.aBcDeF"_qs}) {
+        vektest::writeFileChangedAgo(QDir(folder).filePath(left), "left by a killed save",
+                                     kHourAgo);
+    }
+    ASSERT_NO_FATAL_FAILURE(SaveWhole(DrawEarlier, path));
+    EXPECT_EQ(Names(FolderContents(folder)),
+              "KNIT.BMP KNIT.INA KNIT.JQD KNIT.OPT KNIT.PXP KNIT.VEK KNIT.YSY OTHER.VEK.aBcDeF");
 }
 
 // The compile program started by hand on the pattern bitmap, as the

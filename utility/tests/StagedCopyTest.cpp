@@ -1,11 +1,10 @@
 #include "utility/files/StagedCopy.h"
 
+#include "tests/support/FileAge.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -55,14 +54,7 @@ TEST_F(StagedCopyTest, CopiesNotCommittedLeaveNothingBehind) {
 }
 
 TEST_F(StagedCopyTest, TheNextCopyRemovesWhatAKilledCopyLeft) {
-    const QString left = m_to + u"A.CNT.kIlLeD"_qs;
-    vektest::writeFile(left, "half a cnt");
-    {
-        QFile file(left);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                     QFileDevice::FileModificationTime));
-    }
+    vektest::writeFileChangedAgo(m_to + u"A.CNT.kIlLeD"_qs, "half a cnt", 3600);
     vektest::writeFile(m_from + u"A.CNT"_qs, "new cnt");
     StagedCopy copy;
     ASSERT_TRUE(copy.stage(m_from + u"A.CNT"_qs, m_to + u"A.CNT"_qs));
