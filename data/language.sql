@@ -1247,6 +1247,12 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'it is being compiled; save it again once the compile has ended', 'it is being compiled; save it again once the compile has ended', '它正在编译；请在编译结束后再保存'),
     (0, 'the files that an interrupted save or compile left beside it cannot be put back', 'the files that an interrupted save or compile left beside it cannot be put back', '无法恢复中断的保存或编译在它旁边留下的文件');
 
+-- A pattern no larger than its file may be: refused at a save and at a
+-- change of the canvas size, with the size.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'its file would take %1 bytes, more than the %2 bytes a pattern file may hold', 'its file would take %1 bytes, more than the %2 bytes a pattern file may hold', '它的文件将占 %1 字节，超过花样文件最多可容纳的 %2 字节'),
+    (0, 'A pattern of %1 x %2 cells could take %3 bytes in its file, more than the %4 bytes a pattern file may hold.', 'A pattern of %1 x %2 cells could take %3 bytes in its file, more than the %4 bytes a pattern file may hold.', '%1 x %2 格的花样在文件中可能占 %3 字节，超过花样文件最多可容纳的 %4 字节。');
+
 -- A damaged per-user database moved aside and replaced at start.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'The database was damaged. It was moved aside as %1 and replaced by a fresh copy.', 'The database was damaged. It was moved aside as %1 and replaced by a fresh copy.', '数据库已损坏，已移存为 %1，并换上了一份新的副本。');

@@ -385,6 +385,7 @@ public:
     // size.height() rows at the top of every canvas but the PAT canvas; a
     // negative count removes them. A canvas that would become empty stays.
     bool StetchCanvas(const QString& view, QPoint point, QSize size) override;
+    QSize StretchedSize(const stitchbed::CanvasInfoTag& canvas, QSize size) const override;
     // Saves the cells `rect` of the canvas at `canvasIndex` as a .BMP or a
     // .PAT file under a name the user chooses; success is told only once the
     // file is written.

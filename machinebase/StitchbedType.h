@@ -18,6 +18,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -172,6 +173,18 @@ public:
     virtual bool ImportFile(const QString& file, std::list<BitmapInfoTag>& bitmaps);
     virtual bool ImportAction(const QString& file);
     virtual bool StetchCanvas(const QString& view, QPoint point, QSize size);
+    // The size `canvas` takes when StetchCanvas adds `size`; the base
+    // stretches nothing.
+    virtual QSize StretchedSize(const CanvasInfoTag& canvas, QSize size) const;
+    // The most bytes the canvases' cells take in a document once
+    // StetchCanvas has added `size`, with every cell drawn; a canvas counts
+    // by its size, also before its bitmap is made.
+    qint64 StoredCellBytesAtMost(QSize size) const;
+    // Why the canvases may not be made or grow by `size`: a canvas would hold
+    // more cells, or a document of the canvases drawn in full more bytes,
+    // than opening it reads; the answer names the size. Nothing when they
+    // may.
+    std::optional<QString> CanvasSizeRefusal(QSize size) const;
     virtual QWidget* GetActionColorBar(const QString& view, QWidget* parent, platform::Rect rect);
     virtual void GetCurPtInfo(QPoint point, int canvasIndex, QString& text);
     // The shown name of the n-th function line (0-based), counting only micro

@@ -1,5 +1,6 @@
 #include "app/document/PatternDocumentStore.h"
 
+#include "machinebase/DocumentLimits.h"
 #include "machinebase/files/PatternFileSet.h"
 
 #include "platform/archive/Archive.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <numeric>
 #include <utility>
 
 namespace tarvex {
@@ -30,8 +32,17 @@ platform::StorageResult<DocumentStreams> Streams(const QString& pluginFile,
     } catch (const std::exception& error) {
         return Failure(error);
     }
-    return DocumentStreams{
+    DocumentStreams streams{
         platform::CompoundStream{platform::kContentsStream.toString(), archive.data()}};
+    const qint64 bytes = std::accumulate(streams.begin(), streams.end(), qint64{0},
+                                         [](qint64 sum, const platform::CompoundStream& stream) {
+                                             return sum + stream.bytes.size();
+                                         });
+    if (const std::optional<QString> refusal =
+            stitchbed::DocumentSizeRefusal(bytes, static_cast<qint64>(streams.size()))) {
+        return platform::StorageFailure{*refusal};
+    }
+    return streams;
 }
 
 }  // namespace
@@ -67,12 +78,12 @@ platform::StorageStatus PatternDocumentStore::Save(stitchbed::PatternFileSet& fi
 platform::StorageResult<PatternDocumentFile::Outcome> PatternDocumentStore::Open(
     const QString& path, DocumentParts& parts) {
     platform::StorageResult<platform::CompoundFileReader> file =
-        platform::CompoundFileReader::open(path, kMaxDocumentBytes);
+        platform::CompoundFileReader::open(path, stitchbed::kMaxDocumentBytes);
     if (!file) {
         return platform::StorageFailure{file.error()};
     }
     platform::StorageResult<QByteArray> contents =
-        file->readStream(platform::kContentsStream, kMaxDocumentBytes);
+        file->readStream(platform::kContentsStream, stitchbed::kMaxDocumentBytes);
     if (!contents) {
         return platform::StorageFailure{contents.error()};
     }
@@ -92,7 +103,7 @@ QImage PatternDocumentStore::ReadThumbnail(const QString& path, std::uint32_t& w
         return {};
     }
     platform::StorageResult<platform::CompoundFileReader> file =
-        platform::CompoundFileReader::open(path, kMaxDocumentBytes);
+        platform::CompoundFileReader::open(path, stitchbed::kMaxDocumentBytes);
     if (!file || !file->streamNames().contains(platform::kContentsStream)) {
         return {};
     }

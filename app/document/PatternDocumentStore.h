@@ -16,8 +16,6 @@ class PatternFileSet;
 
 namespace tarvex {
 
-inline constexpr qint64 kMaxDocumentBytes = qint64{1} << 30;
-
 class PatternDocumentStore {
 public:
     // Writes the whole document and puts it in place of what `path` held, in
