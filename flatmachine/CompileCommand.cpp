@@ -13,6 +13,7 @@
 #include "compiler/exports/CompileImpl.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowSends.h"
+#include "machinebase/files/PatternFileSet.h"
 #include "platform/folders/BrandMarkerRule.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/MainSettings.h"
@@ -273,6 +274,9 @@ bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
     const QString base = CompileFileBase(m_strCompileName);
     const auto kind = static_cast<compile::PellokTypeEnum>(
         MachineCompileProgram() == CompileProgram::ThreeSystems ? 1 : 0);
+    // The machine files are packed as one compile left them.
+    const std::unique_ptr<platform::PatternLock> reading =
+        stitchbed::PatternFileSet::holdForReading(m_strCompileName);
     if (compile::CCompileImpl::CF_1(base, info, record, build, kind) == 0) {
         return false;
     }

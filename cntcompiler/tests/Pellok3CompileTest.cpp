@@ -191,8 +191,8 @@ TEST_F(Pellok3Compile, WorkingCopiesThatAKilledCompileLeftAreCleared) {
 }
 
 // A save killed while it put new inputs in place of the earlier ones left a
-// wider knit bitmap in place and the earlier options moved aside: the compile
-// puts the earlier inputs back and compiles them, never the two mixed.
+// wider knit bitmap in place beside the earlier options: the compile puts the
+// earlier inputs back and compiles them, never the two mixed.
 TEST_F(Pellok3Compile, TheInputsOfASaveKilledHalfWayArePutBackBeforeTheyAreRead) {
     ASSERT_EQ(Compile().exitCode, 0);
     const Bytes earlierCnt = ReadBytesOrNothing(Path(u"CNT"_qs));
@@ -207,10 +207,10 @@ TEST_F(Pellok3Compile, TheInputsOfASaveKilledHalfWayArePutBackBeforeTheyAreRead)
                                                static_cast<qsizetype>(file.size())));
         placements.push_back({Path(extension), written});
     }
-    // The marker in three steps, both earlier files aside, the new bitmap in.
+    // The marker in three steps, both earlier files kept aside, the new
+    // bitmap in.
     vektest::StoppedSteps killed(7);
     ASSERT_TRUE(platform::FileSetReplacement(Path({}), killed).replace(placements).has_value());
-    ASSERT_FALSE(Exists(u"OPT"_qs));
 
     const RunResult result = RunPellok3(Arguments());
     EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();

@@ -24,10 +24,13 @@
 // without linking a library of ours.
 //
 // Before anything moves, a marker beside the files lists the set's files and
-// which of them existed. The earlier files are then moved aside, the new ones
+// which of them existed. The earlier files are then kept aside, the new ones
 // renamed into place, and removing the marker decides the outcome: while the
 // marker stands, the earlier set comes back; once it is gone, the new set
-// stays and what was moved aside goes. A replacement that stopped half way is
+// stays and what was kept aside goes. An earlier file that a new one
+// replaces is kept aside under a second name where the file system has
+// those, so that its name never goes missing for one who looks without the
+// lock. A replacement that stopped half way is
 // finished or undone by the next one that repairs the files of that stem
 // (repair); every writer and reader of the set does so holding the pattern's
 // lock (PatternLock.h), so that no replacement under way is touched.
@@ -40,6 +43,9 @@ public:
     virtual ~FileSteps() = default;
 
     virtual bool rename(const QString& from, const QString& to) = 0;
+    // A second name `to` for the file `from`; false where the file system has
+    // no such names.
+    virtual bool link(const QString& from, const QString& to) = 0;
     virtual bool remove(const QString& path) = 0;
     // Writes a new file and its bytes to the disk.
     virtual bool create(const QString& path, const QByteArray& bytes) = 0;
@@ -59,6 +65,15 @@ inline bool exists(const QString& path) {
     return ::lstat(nativePath(path).constData(), &status) == 0;
 }
 
+// Two names of one file.
+inline bool sameFile(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::lstat(nativePath(a).constData(), &first) == 0 &&
+           ::lstat(nativePath(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 }  // namespace detail
 
 // The steps on the real file system.
@@ -66,6 +81,11 @@ class DiskSteps final : public FileSteps {
 public:
     bool rename(const QString& from, const QString& to) override {
         return ::rename(detail::nativePath(from).constData(), detail::nativePath(to).constData()) ==
+               0;
+    }
+
+    bool link(const QString& from, const QString& to) override {
+        return ::link(detail::nativePath(from).constData(), detail::nativePath(to).constData()) ==
                0;
     }
 
@@ -168,8 +188,13 @@ inline std::optional<QString> FileSetReplacement::replace(
         rollBack(members);
         return std::optional<QString>(refused);
     };
-    for (const Member& member : members) {
-        if (member.existed && !m_steps.rename(member.target, asideName(member.target))) {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const Member& member = members[i];
+        const QString aside = asideName(member.target);
+        const bool kept = !member.existed ||
+                          (placements[i].written && m_steps.link(member.target, aside)) ||
+                          m_steps.rename(member.target, aside);
+        if (!kept) {
             return undone(member.target);
         }
     }
@@ -238,7 +263,9 @@ inline bool FileSetReplacement::rollBack(const std::vector<Member>& members) {
     bool whole = true;
     for (const Member& member : members) {
         const QString aside = asideName(member.target);
-        if (member.existed && detail::exists(aside)) {
+        if (member.existed && detail::sameFile(aside, member.target)) {
+            whole = m_steps.remove(aside) && whole;
+        } else if (member.existed && detail::exists(aside)) {
             whole = m_steps.rename(aside, member.target) && whole;
         } else if (!member.existed && detail::exists(member.target)) {
             whole = m_steps.remove(member.target) && whole;

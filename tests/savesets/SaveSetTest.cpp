@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -167,25 +168,37 @@ TEST_F(SaveSet, ACompileRacingSavesCompilesTheInputsOfOneSave) {
     const QByteArray later = compiledAlone(DrawLater);
     ASSERT_NE(earlier, later);
 
+    // Saves of the one pattern and the other follow each other for a while
+    // from the start of each round; the compile starts a little later each
+    // round, from the first save to well after the last, so that some
+    // rounds meet a save before the compile reads its inputs, some while it
+    // reads them and some after. Saves that meet the compile running are
+    // refused, and so are compiles that meet a save.
+    QElapsedTimer clock;
+    clock.start();
+    SaveWhole(DrawEarlier, path);
+    const qint64 saving = 2 * clock.nsecsElapsed();
     constexpr int kRounds = 40;
+    const double step = 2.0 * static_cast<double>(saving) / 1e9 / kRounds;
     int compiled = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         QProcess compile;
-        pellok::test::StartPellok3(compile, CompileArguments(bitmap));
+        compile.setProcessEnvironment(pellok::test::Pellok3Environment());
+        compile.start(u"/bin/sh"_qs,
+                      QStringList{u"-c"_qs, u"sleep \"$0\"; exec \"$@\""_qs,
+                                  QString::number(round * step, 'f', 4),
+                                  QDir(vektest::programFolder()).filePath(u"pellok3"_qs)} +
+                          CompileArguments(bitmap) + QStringList{u"QUIET=1"_qs});
         ASSERT_TRUE(compile.waitForStarted());
-        // Saves of the one pattern and the other while the compile runs,
-        // starting a little later each round, so that some meet it before it
-        // reads its inputs, some while it reads them and some after; those
-        // that meet it running are refused.
-        compile.waitForFinished(round);
-        for (bool drawLater = round % 2 == 0; compile.state() != QProcess::NotRunning;
+        clock.restart();
+        for (bool drawLater = round % 2 == 0; clock.nsecsElapsed() < saving;
              drawLater = !drawLater) {
             (drawLater ? DrawLater : DrawEarlier)(m_document);
             m_document.OnSaveDocument(path);
             vektest::presenter().clear();
-            compile.waitForFinished(round % 3);
         }
+        ASSERT_TRUE(compile.waitForFinished(60000));
         ASSERT_EQ(compile.exitStatus(), QProcess::NormalExit);
         if (compile.exitCode() != 0) {
             const QString messages = QString::fromUtf8(compile.readAllStandardError());

@@ -23,6 +23,9 @@ public:
     bool rename(const QString& from, const QString& to) override {
         return next() && m_disk.rename(from, to);
     }
+    bool link(const QString& from, const QString& to) override {
+        return next() && m_disk.link(from, to);
+    }
     bool remove(const QString& path) override { return next() && m_disk.remove(path); }
     bool create(const QString& path, const QByteArray& bytes) override {
         return next() && m_disk.create(path, bytes);

@@ -73,6 +73,9 @@ public:
     bool rename(const QString& from, const QString& to) override {
         return Next() && m_disk.rename(from, to);
     }
+    bool link(const QString& from, const QString& to) override {
+        return Next() && m_disk.link(from, to);
+    }
     bool remove(const QString& path) override { return Next() && m_disk.remove(path); }
     bool create(const QString& path, const QByteArray& bytes) override {
         return Next() && m_disk.create(path, bytes);
