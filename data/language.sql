@@ -1244,10 +1244,22 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Width', 'Width', '宽度'),
     (0, 'Needles/inch', 'Needles/inch', '针/英寸');
 
--- The compile files of a save that could not be written.
+-- The compile files of a save that could not be written, and the save of a
+-- pattern with its compile files as one set.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'the canvas holds no cells to write', 'the canvas holds no cells to write', '画布没有可写的格子'),
-    (0, 'The pattern %1 itself was saved; the compile files above are missing or old.', 'The pattern %1 itself was saved; the compile files above are missing or old.', '花样 %1 本身已保存；上面的编译文件缺失或是旧的。');
+    (0, 'The pattern %1 itself is saved without its compile files, which a compile needs: save it again once they can be written.', 'The pattern %1 itself is saved without its compile files, which a compile needs: save it again once they can be written.', '花样 %1 本身已保存，但没有编译所需的编译文件：待这些文件能够写出时请再保存一次。'),
+    (0, 'The compile files of %1 cannot be written: %2', 'The compile files of %1 cannot be written: %2', '无法写出 %1 的编译文件：%2'),
+    (0, '%1 cannot be replaced', '%1 cannot be replaced', '无法替换 %1'),
+    (0, 'a folder of that name is in the way', 'a folder of that name is in the way', '有一个同名的文件夹挡住了它'),
+    (0, 'it is being compiled; save it again once the compile has ended', 'it is being compiled; save it again once the compile has ended', '它正在编译；请在编译结束后再保存'),
+    (0, 'the files that an interrupted save or compile left beside it cannot be put back', 'the files that an interrupted save or compile left beside it cannot be put back', '无法恢复中断的保存或编译在它旁边留下的文件');
+
+-- A pattern no larger than its file may be: refused at a save and at a
+-- change of the canvas size, with the size.
+INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
+    (0, 'its file would take %1 bytes, more than the %2 bytes a pattern file may hold', 'its file would take %1 bytes, more than the %2 bytes a pattern file may hold', '它的文件将占 %1 字节，超过花样文件最多可容纳的 %2 字节'),
+    (0, 'A pattern of %1 x %2 cells could take %3 bytes in its file, more than the %4 bytes a pattern file may hold.', 'A pattern of %1 x %2 cells could take %3 bytes in its file, more than the %4 bytes a pattern file may hold.', '%1 x %2 格的花样在文件中可能占 %3 字节，超过花样文件最多可容纳的 %4 字节。');
 
 -- Edits of the "View CNT" page that a compile would replace.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES

@@ -6,11 +6,10 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "language/LanguageHelper.h"
-#include "platform/archive/ArchiveFile.h"
+#include "machinebase/files/PatternFileSet.h"
 #include "platform/folders/Folders.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BmpFile.h"
-#include "utility/files/FileWrite.h"
 
 #include <algorithm>
 #include <array>
@@ -64,39 +63,44 @@ void ClearGroupMarkers(QImage& copy, const CanvasInfoTag& canvas) {
     }
 }
 
-// Writes the compile files of one save and tells the user once of every file
-// it could not write, with the reason.
+// Writes the compile files of one save into its file set and tells the user
+// once of every file it could not write, with the reason.
 class CompileFileWriter {
 public:
+    explicit CompileFileWriter(stitchbed::PatternFileSet& files) : m_files(files) {}
+
     void Write(const QString& path, const QImage& bitmap) {
         QString problem;
         if (bitmap.isNull()) {
             Fail(path, CLanguageHelper::GetLangString(u"the canvas holds no cells to write"_qs));
-        } else if (!SaveBmpFile(bitmap, path, &problem)) {
+        } else if (const std::optional<QByteArray> bytes = BmpFileBytes(bitmap, &problem)) {
+            Write(path, *bytes);
+        } else {
             Fail(path, problem);
         }
     }
 
     void Write(const QString& path, QByteArrayView bytes) {
         QString problem;
-        if (!platform::writeFileAtomically(path, bytes, &problem)) {
+        if (!m_files.write(path, bytes, problem)) {
             Fail(path, problem);
         }
     }
 
-    // False, after telling the user, when a file was not written. The
-    // document itself is written before its compile files.
-    bool Report(const QString& documentPath) const {
+    // False, after telling the user, when a file was not written: then none
+    // is, so that no compile takes inputs of two saves.
+    bool Report(const QString& documentPath) {
         if (m_failures.empty()) {
             return true;
         }
+        m_files.dropCompileFiles();
         QStringList lines{CLanguageHelper::GetLangString(u"export failure."_qs)};
         for (const QString& failure : m_failures) {
             lines << failure;
         }
         lines
             << CLanguageHelper::GetLangString(
-                   u"The pattern %1 itself was saved; the compile files above are missing or old."_qs)
+                   u"The pattern %1 itself is saved without its compile files, which a compile needs: save it again once they can be written."_qs)
                    .arg(documentPath);
         Message(lines.join(u'\n'));
         return false;
@@ -104,20 +108,22 @@ public:
 
 private:
     void Fail(const QString& path, const QString& problem) {
+        m_files.drop(path);
         m_failures.push_back(u"%1: %2"_qs.arg(path, problem));
     }
 
+    stitchbed::PatternFileSet& m_files;
     std::vector<QString> m_failures;
 };
 
 }  // namespace
 
-bool CVelmarType::CompileCanvas(const QString& path) {
-    CStitchbedType::CompileCanvas(path);
+bool CVelmarType::CompileCanvas(const QString& path, stitchbed::PatternFileSet& compileFiles) {
+    CStitchbedType::CompileCanvas(path, compileFiles);
     const QString base = CompileFileBase(path);
     m_strCompileName = base + QString::fromUtf16(kCompileCanvasFiles.front().suffix);
 
-    CompileFileWriter files;
+    CompileFileWriter files(compileFiles);
     for (const std::unique_ptr<CanvasInfoTag>& canvas : m_canvases) {
         const QString suffix = CompileSuffix(*canvas);
         if (canvas->pBitmap && !suffix.isEmpty()) {
@@ -135,13 +141,13 @@ bool CVelmarType::CompileCanvas(const QString& path) {
 
     const QString userMicros = base + u".UWD"_qs;
     if (m_pattern.m_uwdData.empty()) {
-        RemoveFile(userMicros);
+        compileFiles.drop(userMicros);
     } else {
         files.Write(userMicros, QByteArrayView(m_pattern.m_uwdData));
     }
     const QString backIntarsia = base + u".1X1"_qs;
     if (m_pattern.m_nBackIntarsiaRows < 1 || m_pattern.m_nBackIntarsiaCols < 1) {
-        RemoveFile(backIntarsia);
+        compileFiles.drop(backIntarsia);
     } else {
         files.Write(backIntarsia, BackIntarsiaBitmap());
     }

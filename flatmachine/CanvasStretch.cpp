@@ -10,23 +10,38 @@ namespace velmar {
 
 using stitchbed::CanvasInfoTag;
 
+namespace {
+
+const QString kPatView = u"VIEW_TYPE_PAT"_qs;
+
+}  // namespace
+
 // The PAT canvas holds a picture of its own size.
 bool CVelmarType::StetchCanvas(const QString&, QPoint, QSize size) {
     for (const std::unique_ptr<CanvasInfoTag>& canvas : m_canvases) {
-        if (canvas->pBitmap && canvas->strViewType != u"VIEW_TYPE_PAT"_qs) {
+        if (canvas->pBitmap && canvas->strViewType != kPatView) {
             StretchCanvas(*canvas, size);
         }
     }
     return true;
 }
 
-// The function lines keep their columns. Cells move down by the rows added,
-// so the pattern keeps its bottom rows where they were.
+// The function lines keep their columns; the PAT canvas keeps its size.
+QSize CVelmarType::StretchedSize(const CanvasInfoTag& canvas, QSize cells) const {
+    if (canvas.strViewType == kPatView) {
+        return canvas.szCanvas;
+    }
+    const bool funcLine = canvas.isViewType(stitchbed::kViewTypeFuncLine);
+    return canvas.szCanvas + QSize(funcLine ? 0 : cells.width(), cells.height());
+}
+
+// Cells move down by the rows added, so the pattern keeps its bottom rows
+// where they were.
 void CVelmarType::StretchCanvas(CanvasInfoTag& canvas, QSize cells) {
     const bool funcLine = canvas.isViewType(stitchbed::kViewTypeFuncLine);
-    const int dx = funcLine ? 0 : cells.width();
-    const int dy = cells.height();
-    const QSize size = canvas.szCanvas + QSize(dx, dy);
+    const QSize size = StretchedSize(canvas, cells);
+    const int dx = size.width() - canvas.szCanvas.width();
+    const int dy = size.height() - canvas.szCanvas.height();
     platform::Rect data = canvas.rcData;
     data.right += dx;
     data.bottom += dy;

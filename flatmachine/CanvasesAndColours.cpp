@@ -20,6 +20,7 @@
 #include "machinebase/shaping/BaseShapeFactory.h"
 #include "platform/folders/FolderRules.h"
 #include "platform/ini/IniFile.h"
+#include "settings/boxes/Message.h"
 #include "settings/controls/ColorRef.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -126,6 +127,13 @@ bool CVelmarType::Shaping() {
         return false;
     }
     InitCanvasList();
+    // Only as large as a document of it drawn in full opens again.
+    if (const std::optional<QString> refusal = CanvasSizeRefusal(QSize(0, 0))) {
+        Message(*refusal, {}, MB_OK | MB_ICONINFORMATION);
+        m_canvases.clear();
+        m_workPages.clear();
+        return false;
+    }
     for (const std::unique_ptr<CanvasInfoTag>& canvas : m_canvases) {
         canvas->pBitmap = stitchbed::CBaseShapeFactory::NoShape(
             static_cast<std::uint32_t>(canvas->szCanvas.width()),

@@ -14,6 +14,7 @@
 #include "compiler/exports/CompileImpl.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowSends.h"
+#include "machinebase/files/PatternFileSet.h"
 #include "platform/archive/ArchiveFile.h"
 #include "platform/folders/BrandMarkerRule.h"
 #include "platform/support/RegularFile.h"
@@ -322,6 +323,9 @@ bool CVelmarType::ChangeToHCD(const tagMachineCompileParameter& record) {
     const QString base = CompileFileBase(m_strCompileName);
     const auto kind = static_cast<compile::PellokTypeEnum>(
         MachineCompileProgram() == CompileProgram::ThreeSystems ? 1 : 0);
+    // The machine files are packed as one compile left them.
+    const std::unique_ptr<platform::PatternLock> reading =
+        stitchbed::PatternFileSet::holdForReading(m_strCompileName);
     if (compile::CCompileImpl::CF_1(base, info, record, build, kind) == 0) {
         return false;
     }

@@ -378,17 +378,21 @@ public:
     std::unique_ptr<QImage> YarnDirection(const QString& path,
                                           const stitchbed::CanvasInfoTag& canvas,
                                           std::uint8_t typeId, std::uint8_t group);
-    // Keeps the document `path` and writes beside it, under its name, the
+    // Keeps the document `path` and writes into `files`, under its name, the
     // files the compile program reads: the knit, intarsia, jacquard and
     // function-line canvases (.BMP, .INA, .JQD, .OPT), the needle row (.PXP),
     // the carrier settings (.YSY), the user micros (.UWD) and the back
-    // intarsia (.1X1); the last two are deleted when there is no data. Every
-    // file that cannot be written is reported and makes the result false.
-    bool CompileCanvas(const QString& path) override;
+    // intarsia (.1X1); the last two are deleted when there is no data. When
+    // a file cannot be written, all of them are left out of the set (their
+    // earlier copies go with the save), the user is told and the result is
+    // false.
+    using CStitchbedType::CompileCanvas;
+    bool CompileCanvas(const QString& path, stitchbed::PatternFileSet& files) override;
     // Adds size.width() columns at the right (none to the function lines) and
     // size.height() rows at the top of every canvas but the PAT canvas; a
     // negative count removes them. A canvas that would become empty stays.
     bool StetchCanvas(const QString& view, QPoint point, QSize size) override;
+    QSize StretchedSize(const stitchbed::CanvasInfoTag& canvas, QSize size) const override;
     // Saves the cells `rect` of the canvas at `canvasIndex` as a .BMP or a
     // .PAT file under a name the user chooses; success is told only once the
     // file is written.

@@ -154,6 +154,14 @@ qsizetype storedBytes(const std::vector<StoredRun>& runs) {
         });
 }
 
+// The most a packed bitmap of `size` stores: a run over every whole row.
+qint64 storedBytesAtMost(QSize size) {
+    if (size.isEmpty()) {
+        return 0;
+    }
+    return kEndOfRunsBytes + qint64{size.height()} * (kRunHeaderBytes + size.width());
+}
+
 void writeRuns(platform::ArchiveWriter& archive, const QImage& bitmap,
                const std::vector<StoredRun>& runs) {
     for (const auto& [y, run] : runs) {
@@ -229,6 +237,16 @@ void readRuns(platform::ArchiveReader& archive, QImage& bitmap) {
 }
 
 }  // namespace
+
+qint64 CStitchbedType::StoredCellBytesAtMost(QSize size) const {
+    qint64 bytes = 0;
+    for (const auto& canvas : m_canvases) {
+        if (canvas) {
+            bytes += storedBytesAtMost(StretchedSize(*canvas, size));
+        }
+    }
+    return bytes;
+}
 
 void CStitchbedType::Serialize(platform::ArchiveWriter& archive, std::uint32_t version,
                                const QString&, QObject*) {

@@ -1,5 +1,10 @@
 #include "machinebase/StitchbedType.h"
 
+#include "language/LanguageHelper.h"
+#include "machinebase/CanvasLimits.h"
+#include "machinebase/DocumentLimits.h"
+#include "machinebase/files/PatternFileSet.h"
+#include "settings/boxes/Message.h"
 #include "settings/sheet/PropertyPage.h"
 
 #include <QRgb>
@@ -166,9 +171,26 @@ AttachViewFunc CStitchbedType::GetAttachViewFunc(const QString&) {
     return nullptr;
 }
 
-bool CStitchbedType::CompileCanvas(const QString& compileName) {
-    m_strCompileName = compileName;
+bool CStitchbedType::CompileCanvas(const QString& path, PatternFileSet&) {
+    m_strCompileName = path;
     return true;
+}
+
+bool CStitchbedType::CompileCanvas(const QString& path) {
+    const auto refused = [&path](const QString& reason) {
+        Message(CLanguageHelper::GetLangString(u"The compile files of %1 cannot be written: %2"_qs)
+                    .arg(path, reason));
+        return false;
+    };
+    platform::StorageResult<std::unique_ptr<PatternFileSet>> files = PatternFileSet::open(path);
+    if (!files) {
+        return refused(files.error());
+    }
+    const bool written = CompileCanvas(path, **files);
+    if (const std::optional<QString> blocked = (*files)->commit()) {
+        return refused(CLanguageHelper::GetLangString(u"%1 cannot be replaced"_qs).arg(*blocked));
+    }
+    return written;
 }
 
 bool CStitchbedType::CompileAction(const QString&, CBaseActionView*) {
@@ -189,6 +211,35 @@ bool CStitchbedType::ImportAction(const QString&) {
 
 bool CStitchbedType::StetchCanvas(const QString&, QPoint, QSize) {
     return false;
+}
+
+QSize CStitchbedType::StretchedSize(const CanvasInfoTag& canvas, QSize) const {
+    return canvas.szCanvas;
+}
+
+std::optional<QString> CStitchbedType::CanvasSizeRefusal(QSize size) const {
+    const auto stretched = [this, size](const std::unique_ptr<CanvasInfoTag>& canvas) {
+        return canvas ? StretchedSize(*canvas, size) : QSize();
+    };
+    for (const auto& canvas : m_canvases) {
+        const QSize cells = stretched(canvas);
+        if (qint64{cells.width()} * cells.height() > kMaxCanvasCells) {
+            return CLanguageHelper::GetLangString(
+                       u"The new size has more cells than a canvas can hold (at most %1)."_qs)
+                .arg(kMaxCanvasCells);
+        }
+    }
+    const qint64 fileBytes = DocumentFileBytesAtMost(StoredCellBytesAtMost(size));
+    if (fileBytes <= kMaxDocumentBytes || m_canvases.empty()) {
+        return std::nullopt;
+    }
+    const QSize pattern = stretched(m_canvases.front());
+    return CLanguageHelper::GetLangString(
+               u"A pattern of %1 x %2 cells could take %3 bytes in its file, more than the %4 bytes a pattern file may hold."_qs)
+        .arg(pattern.width())
+        .arg(pattern.height())
+        .arg(fileBytes)
+        .arg(kMaxDocumentBytes);
 }
 
 QWidget* CStitchbedType::GetActionColorBar(const QString&, QWidget*, platform::Rect) {

@@ -20,6 +20,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -48,6 +49,7 @@ class Recordset;
 namespace stitchbed {
 
 class CBaseActionView;
+class PatternFileSet;
 struct TemplateRecord;
 
 using WorkPageList = std::list<tagPageParam>;
@@ -168,13 +170,30 @@ public:
     virtual std::vector<platform::CompoundStream> GetDocumentStreams();
     virtual void ReadDocumentStreams(const DocumentStreamSource& streams);
     virtual AttachViewFunc GetAttachViewFunc(const QString& view);
-    // Keeps `compileName` for sending the compiled files later.
-    virtual bool CompileCanvas(const QString& compileName);
+    // Writes the compile input files of the document at `path` into `files`,
+    // the set its save replaces as one; the base writes none and keeps `path`
+    // for sending the compiled files later. False, after telling the user,
+    // when an input could not be written.
+    virtual bool CompileCanvas(const QString& path, PatternFileSet& files);
+    // The same with a set of its own, replaced at once.
+    bool CompileCanvas(const QString& path);
     virtual bool CompileAction(const QString& path, CBaseActionView* view);
     virtual QString GetImportFilter();
     virtual bool ImportFile(const QString& file, std::list<BitmapInfoTag>& bitmaps);
     virtual bool ImportAction(const QString& file);
     virtual bool StetchCanvas(const QString& view, QPoint point, QSize size);
+    // The size `canvas` takes when StetchCanvas adds `size`; the base
+    // stretches nothing.
+    virtual QSize StretchedSize(const CanvasInfoTag& canvas, QSize size) const;
+    // The most bytes the canvases' cells take in a document once
+    // StetchCanvas has added `size`, with every cell drawn; a canvas counts
+    // by its size, also before its bitmap is made.
+    qint64 StoredCellBytesAtMost(QSize size) const;
+    // Why the canvases may not be made or grow by `size`: a canvas would hold
+    // more cells, or a document of the canvases drawn in full more bytes,
+    // than opening it reads; the answer names the size. Nothing when they
+    // may.
+    std::optional<QString> CanvasSizeRefusal(QSize size) const;
     virtual QWidget* GetActionColorBar(const QString& view, QWidget* parent, platform::Rect rect);
     virtual void GetCurPtInfo(QPoint point, int canvasIndex, QString& text);
     // The shown name of the n-th function line (0-based), counting only micro

@@ -3,6 +3,7 @@
 #include "machinebase/StitchbedType.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <array>
 
@@ -50,11 +51,14 @@ bool NamesMachineKind(const QString& fileName) {
 }
 
 std::optional<QString> MachinePluginPath(const QString& programFolder, const QString& storedName) {
-    const std::optional<QString> fileName = platform::pluginFileName(storedName);
-    if (programFolder.isEmpty() || !fileName || !IsMachinePluginFile(*fileName)) {
+    if (programFolder.isEmpty()) {
         return std::nullopt;
     }
-    return QDir(programFolder).filePath(*fileName);
+    const std::optional<QString> path = platform::pluginFilePath(programFolder, storedName);
+    if (!path || !IsMachinePluginFile(QFileInfo(*path).fileName())) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 std::vector<std::unique_ptr<MachinePluginEntry>> ScanMachinePlugins(const QString& programFolder,

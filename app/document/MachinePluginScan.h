@@ -29,7 +29,7 @@ bool NamesMachineKind(const QString& fileName);
 
 // The file in `programFolder` that a library name stored in a document loads,
 // when the scan below would take a file of that name: a plain file name (see
-// platform::pluginFileName) of a shared library that names a machine kind.
+// platform::pluginFilePath) of a shared library that names a machine kind.
 // No value otherwise, so that a document cannot have any other library of the
 // program folder loaded.
 std::optional<QString> MachinePluginPath(const QString& programFolder, const QString& storedName);

@@ -10,15 +10,22 @@
 
 // A pattern document on disk: a compound file whose stream "Contents" holds
 // the document's archive from its first byte.
-namespace tarvex {
+namespace stitchbed {
+class PatternFileSet;
+}
 
-inline constexpr qint64 kMaxDocumentBytes = qint64{1} << 30;
+namespace tarvex {
 
 class PatternDocumentStore {
 public:
     // Writes the whole document and puts it in place of what `path` held, in
     // one step: a failed save leaves the earlier file as it was.
     static platform::StorageStatus Save(const QString& path, const QString& pluginFile,
+                                        stitchbed::CStitchbedType& machine, DocumentParts& parts);
+    // Writes the whole document into `files` as their new `path`, which the
+    // set puts in place with its other files.
+    static platform::StorageStatus Save(stitchbed::PatternFileSet& files, const QString& path,
+                                        const QString& pluginFile,
                                         stitchbed::CStitchbedType& machine, DocumentParts& parts);
     // Reads the document at `path` into `parts`; the failure says why.
     static platform::StorageResult<PatternDocumentFile::Outcome> Open(const QString& path,

@@ -15,6 +15,7 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/action/BaseActionPage.h"
 #include "machinebase/action/BaseActionView.h"
+#include "machinebase/files/PatternFileSet.h"
 #include "platform/archive/ReplaceablePlace.h"
 #include "platform/journal/Journal.h"
 #include "platform/presenter/MessagePresenter.h"
@@ -147,6 +148,10 @@ bool CTarvexDoc::OnOpenDocument(const QString& path) {
     m_strPathName = absolute;
     SetTitle(m_strPathName);
     m_bConverted = false;
+    // Read after what a save or compile that stopped half way left is put
+    // right, while neither replaces the pattern's files.
+    const std::unique_ptr<platform::PatternLock> reading =
+        stitchbed::PatternFileSet::holdForReading(m_strPathName);
     // A read-only document's recovery copy is the other editor's.
     const bool recovered = !m_readOnly && offerRecovery(m_strPathName);
     const std::optional<QString> unwritable =
@@ -254,7 +259,8 @@ bool CTarvexDoc::OnSaveDocument(const QString& path) {
     }
     EmbedAllFloatingObjects();
     const QString oldTitle = m_strTitle;
-    if (!saveFile(target)) {
+    bool compiled = false;
+    if (!saveFiles(target, compiled)) {
         return false;
     }
     if (relock) {
@@ -270,28 +276,45 @@ bool CTarvexDoc::OnSaveDocument(const QString& path) {
     if (m_environment.frame != nullptr) {
         m_environment.frame->RenameDocumentEntry(oldTitle, m_strTitle);
     }
-    // The compile input files follow the document only once it is safely
-    // written, so that they never describe another pattern than the file.
-    bool saved = machine->CompileCanvas(m_strPathName);
     if (auto* actionView = FindActionView()) {
         machine->CompileAction(m_strPathName, actionView);
     }
-    SetModifiedFlag(!saved);
-    SetAutoSave(!saved);
-    return saved;
+    // Without its compile inputs the pattern is saved again at the next
+    // chance.
+    SetModifiedFlag(!compiled);
+    SetAutoSave(!compiled);
+    return compiled;
 }
 
-bool CTarvexDoc::saveFile(const QString& path) {
-    const platform::StorageStatus written =
-        PatternDocumentStore::Save(path, m_strMachineDll, *GetStitchbed(), *this);
-    if (!written) {
-        logFailure(__LINE__, written.error());
+// The document and the compile inputs beside it replace the earlier ones as
+// one set, so that a compile never reads the inputs of another save and a
+// save that stops at any step leaves the document and its inputs of one.
+bool CTarvexDoc::saveFiles(const QString& path, bool& compiled) {
+    const auto refused = [&path](const QString& reason) {
+        logFailure(__LINE__, reason);
         const QString saveAs = withoutMnemonic(Translated(u"&File")) + u" > "_qs +
                                withoutMnemonic(Translated(u"Save &As..."));
-        Message(Translated(u"The pattern %1 cannot be saved:\n%2").arg(path, written.error()) +
-                    u'\n' + Translated(u"Use %1 to save it elsewhere.").arg(saveAs),
+        Message(Translated(u"The pattern %1 cannot be saved:\n%2").arg(path, reason) + u'\n' +
+                    Translated(u"Use %1 to save it elsewhere.").arg(saveAs),
                 {}, MB_OK | MB_ICONWARNING);
         return false;
+    };
+    stitchbed::CStitchbedType& machine = *GetStitchbed();
+    platform::StorageResult<std::unique_ptr<stitchbed::PatternFileSet>> files =
+        stitchbed::PatternFileSet::open(path, m_environment.fileSteps != nullptr
+                                                  ? *m_environment.fileSteps
+                                                  : stitchbed::PatternFileSet::diskSteps());
+    if (!files) {
+        return refused(files.error());
+    }
+    const platform::StorageStatus written =
+        PatternDocumentStore::Save(**files, path, m_strMachineDll, machine, *this);
+    if (!written) {
+        return refused(written.error());
+    }
+    compiled = machine.CompileCanvas(path, **files);
+    if (const std::optional<QString> blocked = (*files)->commit()) {
+        return refused(Translated(u"%1 cannot be replaced").arg(*blocked));
     }
     return true;
 }

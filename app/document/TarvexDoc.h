@@ -9,6 +9,10 @@
 
 #include <memory>
 
+namespace platform {
+class FileSteps;
+}
+
 namespace stitchbed {
 class CBaseActionView;
 }
@@ -44,6 +48,9 @@ public:
         FrameServices* frame = nullptr;
         // Where files opened and saved are remembered; none keeps no list.
         RecentFileList* recentFiles = nullptr;
+        // The steps by which a save puts the pattern's files in place; none
+        // takes the disk's.
+        platform::FileSteps* fileSteps = nullptr;
     };
 
     explicit CTarvexDoc(Environment environment);
@@ -143,7 +150,10 @@ private:
     void BuildViews() override;
     stitchbed::CBaseActionPage* WorkPageWindow(const QString& workName) override;
 
-    bool saveFile(const QString& path);
+    // Writes the document at `path` with its compile inputs; false, after
+    // telling the user, when the document was not saved. `compiled` tells
+    // whether its compile inputs were written too.
+    bool saveFiles(const QString& path, bool& compiled);
     stitchbed::CBaseActionView* FindActionView() const;
     bool offerRecovery(const QString& path);
     // Tells why the pattern at `path` opened read-only though no other

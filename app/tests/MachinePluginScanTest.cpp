@@ -38,6 +38,15 @@ TEST(MachinePluginScan, AStoredNameLoadsOnlyAFileTheScanTakes) {
 
 class MachinePluginScanFolders : public StartedStore {};
 
+TEST_F(MachinePluginScanFolders, AStoredNameInAnyCaseFindsThePluginOfThatName) {
+    const QString plugin = QDir(vektest::programFolder()).filePath(u"Velmar.so"_qs);
+    for (const char16_t* stored : {u"VELMAR.DLL", u"velmar.dll", u"Velmar.dll"}) {
+        EXPECT_EQ(tarvex::MachinePluginPath(vektest::programFolder(), QString::fromUtf16(stored)),
+                  plugin)
+            << QString::fromUtf16(stored).toStdString();
+    }
+}
+
 TEST_F(MachinePluginScanFolders, ThePluginOfTheProgramFolderOffersTheFactorysMachines) {
     const auto entries = tarvex::ScanMachinePlugins(vektest::programFolder(), u"Morvalt"_qs);
     ASSERT_EQ(entries.size(), 1u);

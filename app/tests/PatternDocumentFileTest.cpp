@@ -1,6 +1,7 @@
 #include "app/document/MachineBinding.h"
 #include "app/document/PatternDocumentFile.h"
 #include "app/document/PatternDocumentStore.h"
+#include "machinebase/DocumentLimits.h"
 #include "machinebase/StitchbedType.h"
 #include "machinebase/action/BaseActionPage.h"
 #include "platform/archive/Archive.h"
@@ -287,10 +288,10 @@ TEST_F(PatternDocumentFileTest, ADocumentFileIsACompoundFileWithItsContentsStrea
         path, u"Velmar.dll"_qs, *m_written.binding->Machine(), m_written);
     ASSERT_TRUE(saved) << saved.error().toStdString();
     platform::StorageResult<platform::CompoundFileReader> file =
-        platform::CompoundFileReader::open(path, tarvex::kMaxDocumentBytes);
+        platform::CompoundFileReader::open(path, stitchbed::kMaxDocumentBytes);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->streamNames(), QStringList{u"Contents"_qs});
-    EXPECT_EQ(*file->readStream(u"Contents", tarvex::kMaxDocumentBytes), Written());
+    EXPECT_EQ(*file->readStream(u"Contents", stitchbed::kMaxDocumentBytes), Written());
 
     Document read;
     const auto opened = tarvex::PatternDocumentStore::Open(path, read);

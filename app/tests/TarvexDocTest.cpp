@@ -4,6 +4,7 @@
 #include "app/document/PatternFileDialog.h"
 #include "app/document/TarvexDoc.h"
 #include "app/tests/DocumentDoubles.h"
+#include "machinebase/DocumentLimits.h"
 #include "machinebase/MachineKinds.h"
 #include "platform/archive/Archive.h"
 #include "platform/storage/CompoundFileReader.h"
@@ -121,8 +122,9 @@ TEST_F(TarvexDocTest, APatternWhoseDataReachesPastItsCanvasIsRefused) {
     const QString path = PatternPath(u"INFLATED.VEK"_qs);
     ASSERT_TRUE(m_document.OnSaveDocument(path));
     m_document.OnCloseDocument();
-    QByteArray contents = *platform::CompoundFileReader::open(path, tarvex::kMaxDocumentBytes)
-                               ->readStream(platform::kContentsStream, tarvex::kMaxDocumentBytes);
+    QByteArray contents =
+        *platform::CompoundFileReader::open(path, stitchbed::kMaxDocumentBytes)
+             ->readStream(platform::kContentsStream, stitchbed::kMaxDocumentBytes);
     platform::ArchiveWriter knitName;
     knitName.writeString(u"VIEW_TYPE_KNIT");
     const qsizetype knit = contents.indexOf(knitName.data());
@@ -144,6 +146,23 @@ TEST_F(TarvexDocTest, APatternWhoseDataReachesPastItsCanvasIsRefused) {
     EXPECT_EQ(vektest::presenter().boxes().front().text,
               u"The pattern %1 cannot be opened:\nview section err."_qs.arg(path));
     EXPECT_TRUE(window.tabs.empty());
+}
+
+// 100 needles wide, each canvas may have millions of rows; the pattern may
+// not grow so far that a document of it could take more than opening one
+// reads, and is told so with the size.
+TEST_F(TarvexDocTest, ACanvasSizeWhoseDocumentWouldNotOpenAgainIsRefusedWithTheSize) {
+    CPicView& knit = *m_window.tabs.front();
+    const QSize before = m_document.GetCanvas(0)->size();
+    EXPECT_FALSE(knit.AddCanvasSize(100 - before.width(), 2'500'000 - before.height()));
+    ASSERT_EQ(vektest::presenter().boxes().size(), 1u);
+    EXPECT_TRUE(vektest::presenter().boxes().front().text.startsWith(
+        u"A pattern of 100 x 2500000 cells could take "_qs))
+        << vektest::presenter().boxes().front().text.toStdString();
+    EXPECT_EQ(m_document.GetCanvas(0)->size(), before);
+
+    EXPECT_TRUE(knit.AddCanvasSize(3, 5));
+    EXPECT_EQ(m_document.GetCanvas(0)->size(), before + QSize(3, 5));
 }
 
 TEST_F(TarvexDocTest, AnImportedPatternTakesItsNameUnlessTheDocumentHasAFile) {

@@ -94,8 +94,8 @@ bool CPicView::FitCanvasToImport(const std::list<BitmapInfoTag>& bitmaps, const 
     }
     if (deciding.pBitmap) {
         const QSize change = deciding.pBitmap->size() - CellsOf(*canvas);
-        if (!change.isNull()) {
-            AddCanvasSize(change.width(), change.height());
+        if (!change.isNull() && !AddCanvasSize(change.width(), change.height())) {
+            return false;
         }
     }
     return true;

@@ -30,8 +30,8 @@ inline constexpr MessagePair NoExtension{"图形文件名没有三个字符的�
 inline constexpr MessagePair PatternBusy{"另一个编译正在使用该图形: %s",
                                          "another compile is using this pattern: %s"};
 inline constexpr MessagePair RepairFailed{
-    "无法恢复上次中断编译留下的机器文件: %s",
-    "cannot restore the machine files an interrupted compile left in %s"};
+    "无法恢复上次中断的编译或保存留下的文件: %s",
+    "cannot restore the files an interrupted compile or save left in %s"};
 inline constexpr MessagePair Invalid1x1{"1X1文件不是8位图形!", "1X1 file is not an 8-bit bitmap!"};
 inline constexpr MessagePair InvalidJqd{"JQD文件不是8位图形!", "JQD file is not an 8-bit bitmap!"};
 inline constexpr MessagePair NameClash{"有两个文件与%s相符: %s和%s",

@@ -46,9 +46,13 @@ CompileOutcome CompileRoutine::Run() {
     if (!names) {
         return m_env.choosePattern ? CompileOutcome::Cancelled : CompileOutcome::Failed;
     }
-    const PatternLock lock(names->Pattern());
-    if (lock.Status() != PatternLock::State::Held) {
-        ShowLockRefused(lock.Status(), names->Pattern());
+    platform::PatternLock lock(names->Pattern());
+    if (!HoldsPattern(lock, names->Pattern()) || !RepairFileSets(*names)) {
+        return CompileOutcome::Failed;
+    }
+    // A repair may have put an earlier bitmap back in place of the one locked.
+    lock.follow();
+    if (!HoldsPattern(lock, names->Pattern())) {
         return CompileOutcome::Failed;
     }
     CreateRowDirectionFile();
@@ -154,20 +158,33 @@ bool CompileRoutine::ReadCarrierSides(const platform::InputName& name) {
     return true;
 }
 
-void CompileRoutine::ShowLockRefused(PatternLock::State state, const QString& pattern) const {
-    if (state == PatternLock::State::HeldElsewhere) {
-        m_env.messages.Show(message::PatternBusy, {QDir::toNativeSeparators(pattern)});
-    } else {
-        m_env.messages.Show(message::OpenBmp);
+bool CompileRoutine::HoldsPattern(const platform::PatternLock& lock, const QString& pattern) const {
+    switch (lock.status()) {
+        case platform::PatternLock::State::Held:
+            return true;
+        case platform::PatternLock::State::HeldElsewhere:
+            m_env.messages.Show(message::PatternBusy, {QDir::toNativeSeparators(pattern)});
+            return false;
+        case platform::PatternLock::State::Unavailable:
+            break;
     }
+    m_env.messages.Show(message::OpenBmp);
+    return false;
+}
+
+// What a compile or a save that stopped half way left is finished or undone
+// before any input is read, so that the inputs are those of one save and the
+// machine files those of one compile.
+bool CompileRoutine::RepairFileSets(const PatternFileNames& names) {
+    if (m_outputs.Repair(names.Replaced({}))) {
+        return true;
+    }
+    m_env.messages.Show(message::RepairFailed,
+                        {QDir::toNativeSeparators(QFileInfo(names.Pattern()).path())});
+    return false;
 }
 
 bool CompileRoutine::CreateOutputs(const PatternFileNames& names) {
-    if (!m_outputs.Repair(names.Replaced({}))) {
-        m_env.messages.Show(message::RepairFailed,
-                            {QDir::toNativeSeparators(QFileInfo(names.Pattern()).path())});
-        return false;
-    }
     const QString pat = m_env.settings.oneByOneNewConversion ? u"PAH"_qs : u"PAT"_qs;
     const std::array outputs{
         std::tuple{OutputFile::Pat, pat, message::CreatePat},

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cntcompiler/ProgressSink.h"
 #include "cntcompiler/CompileSettings.h"
 #include "cntcompiler/ProgramMessages.h"
+#include "cntcompiler/ProgressSink.h"
 #include "cntcompiler/engine/CntEngine.h"
 #include "cntcompiler/engine/CompileState.h"
 #include "cntcompiler/routine/InputFaults.h"
@@ -10,7 +10,7 @@
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntcompiler/routine/PatternFileNames.h"
-#include "cntcompiler/routine/PatternLock.h"
+#include "platform/support/PatternLock.h"
 
 #include <QFile>
 #include <QString>
@@ -48,7 +48,8 @@ public:
 private:
     std::optional<PatternFileNames> ChoosePattern();
     void RefusePattern(const QString& path, platform::RegularFileFault fault) const;
-    void ShowLockRefused(PatternLock::State state, const QString& pattern) const;
+    bool HoldsPattern(const platform::PatternLock& lock, const QString& pattern) const;
+    bool RepairFileSets(const PatternFileNames& names);
     void CreateRowDirectionFile();
     bool OpenInputs(const PatternFileNames& names);
     bool ReadCarrierSides(const platform::InputName& name);

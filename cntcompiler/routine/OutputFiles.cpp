@@ -3,7 +3,6 @@
 #include "cntcompiler/routine/WriteBehindFile.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <unistd.h>
 
@@ -12,13 +11,8 @@
 namespace pellok {
 namespace {
 
-// Tells this compile's working copies from those of any other.
-QString UniqueTag() {
-    return QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
-}
-
-DiskSteps& Disk() {
-    static DiskSteps steps;
+platform::DiskSteps& Disk() {
+    static platform::DiskSteps steps;
     return steps;
 }
 
@@ -26,7 +20,7 @@ DiskSteps& Disk() {
 
 OutputFiles::OutputFiles() : OutputFiles(Disk()) {}
 
-OutputFiles::OutputFiles(FileSteps& steps) : m_steps(steps) {}
+OutputFiles::OutputFiles(platform::FileSteps& steps) : m_steps(steps) {}
 
 OutputFiles::~OutputFiles() {
     Abandon();
@@ -42,7 +36,7 @@ bool OutputFiles::Create(OutputFile which, const QString& path) {
     output.dropped = false;
     output.committed = false;
     output.file =
-        std::make_unique<WriteBehindFile>(FileSetReplacement::WorkingCopyName(path, UniqueTag()));
+        std::make_unique<WriteBehindFile>(platform::FileSetReplacement::newWorkingCopyName(path));
     return output.file->open(QIODevice::ReadWrite | QIODevice::NewOnly);
 }
 
@@ -71,7 +65,7 @@ void OutputFiles::Drop(OutputFile which) {
 }
 
 bool OutputFiles::Repair(const QString& stem) {
-    return FileSetReplacement(stem, m_steps).Repair();
+    return platform::FileSetReplacement(stem, m_steps).repair();
 }
 
 std::optional<QString> OutputFiles::WriteToDisk() {
@@ -92,7 +86,7 @@ std::optional<QString> OutputFiles::Commit() {
     if (const std::optional<QString> refused = WriteToDisk()) {
         return refused;
     }
-    std::vector<Placement> placements;
+    std::vector<platform::Placement> placements;
     for (const Output& output : m_outputs) {
         if (output.file) {
             placements.push_back({output.target, output.dropped
@@ -105,8 +99,9 @@ std::optional<QString> OutputFiles::Commit() {
     }
     // Every file of the set shares the stem of the first.
     const QString& member = placements.front().target;
-    FileSetReplacement replacement(member.chopped(QFileInfo(member).suffix().size()), m_steps);
-    if (const std::optional<QString> refused = replacement.Replace(placements)) {
+    platform::FileSetReplacement replacement(member.chopped(QFileInfo(member).suffix().size()),
+                                             m_steps);
+    if (const std::optional<QString> refused = replacement.replace(placements)) {
         return refused;
     }
     for (Output& output : m_outputs) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cntcompiler/routine/FileSetReplacement.h"
+#include "platform/support/FileSetReplacement.h"
 
 #include <QFile>
 #include <QString>
@@ -22,7 +22,7 @@ class OutputFiles {
 public:
     OutputFiles();
     // `steps` outlives the set.
-    explicit OutputFiles(FileSteps& steps);
+    explicit OutputFiles(platform::FileSteps& steps);
     OutputFiles(const OutputFiles&) = delete;
     OutputFiles& operator=(const OutputFiles&) = delete;
     ~OutputFiles();
@@ -69,7 +69,7 @@ private:
     Output& Slot(OutputFile which);
     std::optional<QString> WriteToDisk();
 
-    FileSteps& m_steps;
+    platform::FileSteps& m_steps;
     std::array<Output, 5> m_outputs;
 };
 

@@ -1,10 +1,12 @@
-#include "cntcompiler/routine/PatternLock.h"
 #include "cntcompiler/tests/IntarsiaPattern.h"
 #include "cntcompiler/tests/Pellok3Child.h"
 #include "cntcompiler/tests/TestBitmap.h"
 #include "cntformat/CntFile.h"
 #include "cntformat/PatFile.h"
 #include "cntformat/SideFiles.h"
+#include "platform/support/FileSetReplacement.h"
+#include "platform/support/PatternLock.h"
+#include "tests/support/StoppedSteps.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -188,14 +190,43 @@ TEST_F(Pellok3Compile, WorkingCopiesThatAKilledCompileLeftAreCleared) {
               QStringList{otherPattern});
 }
 
+// A save killed while it put new inputs in place of the earlier ones left a
+// wider knit bitmap in place beside the earlier options: the compile puts the
+// earlier inputs back and compiles them, never the two mixed.
+TEST_F(Pellok3Compile, TheInputsOfASaveKilledHalfWayArePutBackBeforeTheyAreRead) {
+    ASSERT_EQ(Compile().exitCode, 0);
+    const Bytes earlierCnt = ReadBytesOrNothing(Path(u"CNT"_qs));
+    const Bytes earlierBitmap = ReadBytesOrNothing(Path(u"BMP"_qs));
+    const Swatch wider(Needles + 8);
+    std::vector<platform::Placement> placements;
+    for (const auto& [extension, bitmap] :
+         {std::pair{u"BMP"_qs, &wider.knit}, std::pair{u"OPT"_qs, &wider.options}}) {
+        const QString written = platform::FileSetReplacement::newWorkingCopyName(Path(extension));
+        const Bytes file = bitmap->File();
+        vektest::writeFile(written, QByteArray(reinterpret_cast<const char*>(file.data()),
+                                               static_cast<qsizetype>(file.size())));
+        placements.push_back({Path(extension), written});
+    }
+    // The marker in three steps, both earlier files kept aside, the new
+    // bitmap in.
+    vektest::StoppedSteps killed(7);
+    ASSERT_TRUE(platform::FileSetReplacement(Path({}), killed).replace(placements).has_value());
+
+    const RunResult result = RunPellok3(Arguments());
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_EQ(ReadBytesOrNothing(Path(u"BMP"_qs)), earlierBitmap);
+    EXPECT_EQ(ReadBytesOrNothing(Path(u"CNT"_qs)), earlierCnt);
+    EXPECT_EQ(m_folder.entryList({u".*"_qs}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(Pellok3Compile, ASecondCompileOfThePatternFailsAtOnceAndTouchesNothing) {
     ASSERT_EQ(Compile().exitCode, 0);
     const Bytes earlierPat = ReadBytesOrNothing(Path(u"PAT"_qs));
     vektest::writeFile(RowDirectionFile(), "earlier directions");
     const QStringList files = m_folder.entryList(QDir::Files | QDir::Hidden);
 
-    const PatternLock running(Path(u"BMP"_qs));
-    ASSERT_EQ(running.Status(), PatternLock::State::Held);
+    const platform::PatternLock running(Path(u"BMP"_qs));
+    ASSERT_EQ(running.status(), platform::PatternLock::State::Held);
     const RunResult result = RunPellok3(Arguments());
 
     EXPECT_EQ(result.exitCode, 1);

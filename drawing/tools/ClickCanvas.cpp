@@ -50,6 +50,9 @@ CClickTool::ClickEnd CClickTool::ModifySize(const Click& click) {
     }
     const int addCols = dialog.m_nToCols - dialog.m_nCurCols;
     const int addRows = dialog.m_nToRows - dialog.m_nCurRows;
+    if (!CModifySizeAction::Allows(click.document, QSize(addCols, addRows))) {
+        return ClickEnd::Early;
+    }
     const int anchorRow = std::min(data.bottom, data.bottom + addRows);
     const QPoint anchor(
         std::min(data.right, data.right + addCols),

@@ -4,6 +4,8 @@
 #include "drawing/undo/ActionTypes.h"
 #include "drawing/undo/CanvasCells.h"
 #include "drawing/undo/ObjectActions.h"
+#include "machinebase/StitchbedType.h"
+#include "settings/boxes/Message.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/MirrorSettings.h"
@@ -518,6 +520,16 @@ void CMirrorAction::Mirror() {
 
 CModifySizeAction::CModifySizeAction(EditView& view, QPoint anchor, QSize change)
     : CMAction(view, 103), m_anchor(anchor), m_change(change) {}
+
+bool CModifySizeAction::Allows(CDrawDoc& document, QSize change) {
+    const stitchbed::CStitchbedType* machine = document.GetStitchbed();
+    const std::optional<QString> refusal =
+        machine != nullptr ? machine->CanvasSizeRefusal(change) : std::nullopt;
+    if (refusal) {
+        Message(*refusal, {}, MB_OK | MB_ICONINFORMATION);
+    }
+    return !refusal;
+}
 
 void CModifySizeAction::Do() {
     CMAction::Do();

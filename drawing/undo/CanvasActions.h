@@ -224,6 +224,11 @@ class VEK_EXPORT CModifySizeAction : public CMAction {
 public:
     CModifySizeAction(EditView& view, QPoint anchor, QSize change);
 
+    // Whether the canvases of `document` may change by `change`: false,
+    // after telling the user why with the size, when the pattern could then
+    // no longer be saved as opening it again reads.
+    static bool Allows(CDrawDoc& document, QSize change);
+
     void Do() override;
     void Undo() override;
     void Redo() override;

@@ -194,8 +194,9 @@ public:
     QPoint GetOldScreenCrossPoint() const { return m_ptCross; }
 
     // One undoable step that grows (or shrinks) the page's canvases from
-    // their origin.
-    void AddCanvasSize(int dx, int dy);
+    // their origin; false, after telling the user, when they may not grow
+    // that far (CModifySizeAction::Allows).
+    bool AddCanvasSize(int dx, int dy);
     // The new cells of several pages as one undoable step.
     void DoExpandKnit(const std::vector<ViewBitmapTag>& pages);
     // Places `bitmap`'s cells with their top-left corner at `cell` of the

@@ -202,7 +202,10 @@ void CNetworkView::SetCross(QPoint& cell) {
     QCursor::setPos(cell);
 }
 
-void CNetworkView::AddCanvasSize(int dx, int dy) {
+bool CNetworkView::AddCanvasSize(int dx, int dy) {
+    if (GetDocument() != nullptr && !CModifySizeAction::Allows(*GetDocument(), QSize(dx, dy))) {
+        return false;
+    }
     if (CanCancel()) {
         EditCancel(false);
     }
@@ -210,6 +213,7 @@ void CNetworkView::AddCanvasSize(int dx, int dy) {
     auto action = std::make_unique<CModifySizeAction>(*this, QPoint(0, 0), QSize(dx, dy));
     StartAction(std::move(action));
     ActionFinish(false, false);
+    return true;
 }
 
 void CNetworkView::DoExpandKnit(const std::vector<ViewBitmapTag>& pages) {

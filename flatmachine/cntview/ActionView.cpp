@@ -9,6 +9,7 @@
 #include "flatmachine/simulation/SimulateKnitDlg.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
+#include "machinebase/files/PatternFileSet.h"
 #include "platform/messages/WindowMessage.h"
 #include "platform/presenter/MessagePresenter.h"
 #include "settings/boxes/Message.h"
@@ -180,6 +181,10 @@ void CActionView::OnShowPage(bool show) {
 }
 
 void CActionView::LoadCntFile(const QString& path, bool importPat, bool mark) {
+    // What a compile that stopped half way left is put right first, and no
+    // compile replaces the files while they are read.
+    const std::unique_ptr<platform::PatternLock> reading =
+        stitchbed::PatternFileSet::holdForReading(path);
     std::optional<ShownCnt> shown = ReadShownCnt(path);
     if (!shown) {
         return;

@@ -11,6 +11,7 @@
 #include "flatmachine/import/CntImport.h"
 #include "flatmachine/import/ImportCntDlg.h"
 #include "language/LanguageHelper.h"
+#include "machinebase/files/PatternFileSet.h"
 #include "platform/support/RegularFile.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"
@@ -65,6 +66,8 @@ bool CVelmarType::ExecuteImportCnt(QWidget* parent, std::list<stitchbed::BitmapI
 }
 
 bool CVelmarType::DoImportCnt(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps) {
+    const std::unique_ptr<platform::PatternLock> reading =
+        stitchbed::PatternFileSet::holdForReading(base + u".CNT"_qs);
     CntFileSetBytes files;
     for (const auto& [extension, bytes] :
          {std::pair{u".CNT", &files.cnt}, std::pair{u".PAT", &files.pat}}) {

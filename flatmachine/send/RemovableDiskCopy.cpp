@@ -1,6 +1,7 @@
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"
 #include "language/LanguageHelper.h"
+#include "machinebase/files/PatternFileSet.h"
 #include "settings/boxes/Message.h"
 #include "utility/files/FileWrite.h"
 #include "utility/files/StagedCopy.h"
@@ -24,7 +25,9 @@ constexpr std::array<QStringView, 16> kAllFiles{
 };
 
 // The files of one send: the pattern's beside its document and their
-// namesakes in the root of the volume.
+// namesakes in the root of the volume. They are sent as one save and one
+// compile left them: what a save or compile that stopped half way left is put
+// right first, and neither replaces them while they are copied.
 class SendFiles {
 public:
     SendFiles(const QString& documentPath, QString drivePath)
@@ -72,6 +75,8 @@ void TellFailedFiles(const QStringList& targets) {
 bool CVelmarType::DoSendMachineFilesToRemovableDisk(QWidget* /*parent*/,
                                                     const QString& documentPath,
                                                     const QString& drivePath) {
+    const std::unique_ptr<platform::PatternLock> reading =
+        stitchbed::PatternFileSet::holdForReading(documentPath);
     const SendFiles files(documentPath, drivePath);
     if (!std::all_of(kMachineFiles.begin(), kMachineFiles.end(),
                      [&files](QStringView suffix) { return files.sends(suffix); })) {
@@ -104,6 +109,8 @@ bool CVelmarType::DoSendMachineFilesToRemovableDisk(QWidget* /*parent*/,
 
 bool CVelmarType::DoSendAllFilesToRemovableDisk(QWidget* /*parent*/, const QString& documentPath,
                                                 const QString& drivePath) {
+    const std::unique_ptr<platform::PatternLock> reading =
+        stitchbed::PatternFileSet::holdForReading(documentPath);
     const SendFiles files(documentPath, drivePath);
     if (!files.mayReplace(kAllFiles)) {
         return false;

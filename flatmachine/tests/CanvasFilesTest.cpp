@@ -139,7 +139,7 @@ TEST_F(CanvasFiles, FilesThatCannotBeWrittenAreNamedInOneMessageAndFailTheCompil
     EXPECT_TRUE(lines[1].startsWith(m_folder + u"A.BMP: "_qs)) << lines[1].toStdString();
     EXPECT_GT(lines[1].size(), (m_folder + u"A.BMP: "_qs).size()) << "with the reason";
     EXPECT_TRUE(lines[2].contains(m_folder + u"A.VEK"_qs)) << "says the pattern was saved";
-    EXPECT_TRUE(QFileInfo(m_folder + u"A.INA"_qs).isFile()) << "the other files are written";
+    EXPECT_EQ(FilesInFolder(), QStringList()) << "no input of another save is left to compile";
 
     vektest::presenter().clear();
     EXPECT_FALSE(m_machine->CompileCanvas(m_folder + u"missing/A.VEK"_qs));

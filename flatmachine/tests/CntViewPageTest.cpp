@@ -18,9 +18,11 @@
 #include "flatmachine/tests/MessageLog.h"
 #include "flatmachine/tests/ReplayPages.h"
 #include "machinebase/MainWindowSends.h"
+#include "platform/support/FileSetReplacement.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/pages/PropertyMachineType.h"
 #include "settings/tests/BoxTexts.h"
+#include "tests/support/StoppedSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,40 @@ TEST_F(CntViewPage, AnEditIsStoredAndSavedAndTheSavedFileReadsBack) {
     reopened.LoadCntFile(path, false, false);
     EXPECT_EQ(reopened.Rows().Row(0).systems[1].front.selectWord0, 1u << 3);
     EXPECT_EQ(reopened.Rows().Row(1).speed, 40);  // a row never shown stays
+}
+
+// A compile killed while it put its machine file in place of the earlier
+// one left both: the page shows one of them, the one that then stays, and
+// nothing of the interrupted compile is left.
+TEST_F(CntViewPage, TheMachineFileOfAnInterruptedCompileIsPutRightBeforeItShows) {
+    velmartest::SetMachineSystems(2);
+    const QString path = Scratch(u"x.CNT"_qs);
+    // The steps a whole replacement takes when `stop` is 0.
+    const auto interrupt = [&path](int stop) {
+        WriteRows(u"x.CNT"_qs, 3);
+        const QString written = platform::FileSetReplacement::newWorkingCopyName(path);
+        EXPECT_TRUE(QFile::rename(WriteRows(u"new.CNT"_qs, 5), written));
+        vektest::StoppedSteps steps(stop);
+        platform::FileSetReplacement(path.chopped(3), steps).replace({{path, written}});
+        return steps.stepsTaken();
+    };
+    const int steps = interrupt(0);
+    bool sawEarlier = false;
+    for (int stop = 1; stop <= steps; ++stop) {
+        SCOPED_TRACE(stop);
+        interrupt(stop);
+        CActionView page;
+        page.LoadCntFile(path, false, false);
+        ASSERT_TRUE(page.HoldsMachineFile());
+        sawEarlier = sawEarlier || page.Rows().size() == 3;
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"x.CNT"_qs});
+        CActionView again;
+        again.LoadCntFile(path, false, false);
+        EXPECT_EQ(again.Rows().size(), page.Rows().size())
+            << "the file shown is the one that stays";
+    }
+    EXPECT_TRUE(sawEarlier);
 }
 
 TEST_F(CntViewPage, AStitchBarEditSurvivesTheSystemPagesStoredWithIt) {

@@ -1,5 +1,6 @@
 #include "platform/archive/ArchiveFile.h"
 
+#include "platform/archive/SaveTemporaries.h"
 #include "platform/support/RegularFile.h"
 
 #include <QSaveFile>
@@ -60,11 +61,13 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* pro
 }
 
 bool writeFileAtomicallyWith(const QString& path, const FileWriting& write, QString* problem) {
+    removeStaleSaveTemporaries(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         tell(problem, file.errorString());
         return false;
     }
+    holdSaveTemporary(file);
     QString reason;
     if (!write(file, reason)) {
         tell(problem, reason);

@@ -30,6 +30,25 @@ std::optional<QString> pluginFileName(const QString& storedName) {
     return storedName;
 }
 
+std::optional<QString> pluginFilePath(const QString& folder, const QString& storedName) {
+    const std::optional<QString> fileName = pluginFileName(storedName);
+    if (!fileName) {
+        return std::nullopt;
+    }
+    const QDir files(folder);
+    if (!folder.isEmpty() && !QFileInfo::exists(files.filePath(*fileName))) {
+        QStringList namesakes = files.entryList(QDir::Files | QDir::System | QDir::Hidden);
+        namesakes.removeIf([&fileName](const QString& name) {
+            return name.compare(*fileName, Qt::CaseInsensitive) != 0;
+        });
+        // With two namesakes neither is the one meant.
+        if (namesakes.size() == 1) {
+            return files.filePath(namesakes.front());
+        }
+    }
+    return files.filePath(*fileName);
+}
+
 PluginLibrary::~PluginLibrary() {
     unload();
 }
@@ -67,8 +86,8 @@ bool PluginLibrary::load(const QString& path) {
 }
 
 bool PluginLibrary::loadFromFolder(const QString& folder, const QString& storedName) {
-    const std::optional<QString> fileName = pluginFileName(storedName);
-    if (!fileName) {
+    const std::optional<QString> path = pluginFilePath(folder, storedName);
+    if (!path) {
         unload();
         m_error = QStringLiteral("\"%1\" is not a plain library file name").arg(storedName);
         return false;
@@ -78,7 +97,7 @@ bool PluginLibrary::loadFromFolder(const QString& folder, const QString& storedN
         m_error = QStringLiteral("no folder to load \"%1\" from").arg(storedName);
         return false;
     }
-    return load(QDir(folder).filePath(*fileName));
+    return load(*path);
 }
 
 void PluginLibrary::unload() {

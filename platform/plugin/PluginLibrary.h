@@ -18,6 +18,13 @@ namespace platform {
 // folder it is loaded from.
 VEK_EXPORT std::optional<QString> pluginFileName(const QString& storedName);
 
+// The path in `folder` of the file that a stored name loads: the file of the
+// name pluginFileName gives, or else the one file of the folder whose name
+// differs from it only in case, as documents name their library in any case
+// ("VELMAR.DLL" loads "Velmar.so"). No value when the name is no plain file
+// name.
+VEK_EXPORT std::optional<QString> pluginFilePath(const QString& folder, const QString& storedName);
+
 template <typename Fn>
 concept FunctionPointer = std::is_pointer_v<Fn> && std::is_function_v<std::remove_pointer_t<Fn>>;
 
@@ -37,7 +44,7 @@ public:
     // errorString() set when it cannot be loaded.
     bool load(const QString& path);
     // Loads the library that a stored name names, from `folder` and nowhere
-    // else (see pluginFileName).
+    // else (see pluginFilePath).
     bool loadFromFolder(const QString& folder, const QString& storedName);
     void unload();
 

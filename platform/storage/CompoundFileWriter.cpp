@@ -130,6 +130,16 @@ StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundStream> stre
     return QByteArray(reinterpret_cast<const char*>(bytes), gsf_output_size(sink.get()));
 }
 
+bool writeCompoundFileInto(QFileDevice& file, std::span<const CompoundStream> streams,
+                           QString& problem) {
+    if (std::optional<QString> refused = namesProblem(streams)) {
+        problem = *refused;
+        return false;
+    }
+    gsf::initialize();
+    return writeStreamsInto(file, streams, problem);
+}
+
 StorageStatus writeCompoundFile(const QString& path, std::span<const CompoundStream> streams) {
     const auto cannotWrite = [&path](const QString& reason) {
         return StorageFailure{QStringLiteral("cannot write %1: %2").arg(path, reason)};
@@ -137,10 +147,9 @@ StorageStatus writeCompoundFile(const QString& path, std::span<const CompoundStr
     if (std::optional<QString> problem = namesProblem(streams)) {
         return cannotWrite(*problem);
     }
-    gsf::initialize();
     QString problem;
     const auto write = [streams](QFileDevice& file, QString& reason) {
-        return writeStreamsInto(file, streams, reason);
+        return writeCompoundFileInto(file, streams, reason);
     };
     if (!writeFileAtomicallyWith(path, write, &problem)) {
         return cannotWrite(problem);

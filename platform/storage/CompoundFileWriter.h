@@ -6,17 +6,49 @@
 #include "platform/storage/StorageResult.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 #include <span>
 
 namespace platform {
 
+// The most bytes a compound file of this writer takes whose root holds
+// `streams` streams of `streamBytes` bytes together: its header, each
+// stream's blocks with a block's rounding and small-stream tables, the
+// directory, and the allocation tables over all of these and themselves.
+constexpr qint64 compoundFileBytesAtMost(qint64 streamBytes, qint64 streams) {
+    constexpr qint64 kBlock = 512;
+    constexpr qint64 kEntriesPerTableBlock = kBlock / 4;
+    constexpr qint64 kTableBlocksInHeader = 109;
+    constexpr qint64 kEntriesPerDirectoryBlock = kBlock / 128;
+    const qint64 listed = (streamBytes + kBlock - 1) / kBlock + 3 * streams +
+                          (streams + 1 + kEntriesPerDirectoryBlock - 1) / kEntriesPerDirectoryBlock;
+    qint64 tables = 0;
+    for (;;) {
+        const qint64 fat = (listed + tables + kEntriesPerTableBlock - 1) / kEntriesPerTableBlock;
+        const qint64 overflow = fat > kTableBlocksInHeader
+                                    ? (fat - kTableBlocksInHeader + kEntriesPerTableBlock - 2) /
+                                          (kEntriesPerTableBlock - 1)
+                                    : 0;
+        if (fat + overflow <= tables) {
+            return kBlock * (1 + listed + tables);
+        }
+        tables = fat + overflow;
+    }
+}
+
 // A new compound file whose root storage holds `streams`, in memory. Fails
 // when a name is one the format cannot hold: empty, longer than 31 UTF-16
 // units, holding one of / \ : !, or given twice (names compare without case
 // in a compound file).
 VEK_EXPORT StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundStream> streams);
+
+// Writes a compound file whose root holds `streams` into the open `file`,
+// from its start and without a copy in memory, for a writer that puts the
+// file in place itself; false with the reason in `problem`.
+VEK_EXPORT bool writeCompoundFileInto(QFileDevice& file, std::span<const CompoundStream> streams,
+                                      QString& problem);
 
 // Puts a new compound file whose root holds `streams` in place of whatever
 // `path` held, whole: the file is written beside it, synced and renamed over

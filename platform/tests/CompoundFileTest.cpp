@@ -260,3 +260,29 @@ TEST(CompoundFile, RefusesStreamNamesTheFormatCannotHold) {
 }
 
 }  // namespace
+
+// How large a file will be is known before it is written, never too small
+// and at most a few blocks too large, also past the sizes whose allocation
+// tables no longer fit the header.
+TEST(CompoundFile, TheMostAFileTakesIsKnownBeforeItIsWritten) {
+    constexpr qint64 kTablesInHeaderCover = qint64{109} * 128 * 512;
+    for (const qint64 main :
+         {qint64{0}, qint64{1}, qint64{4095}, qint64{4096}, qint64{4097}, qint64{65536},
+          kTablesInHeaderCover - 4096, kTablesInHeaderCover + 512 * 1024, qint64{24} << 20}) {
+        for (const int smallStreams : {0, 1, 3}) {
+            SCOPED_TRACE(testing::Message() << main << " bytes and " << smallStreams << " more");
+            std::vector<CompoundStream> streams{{contents(), QByteArray(main, 'c')}};
+            qint64 bytes = main;
+            for (int k = 0; k < smallStreams; ++k) {
+                streams.push_back({u"S%1"_qs.arg(k), QByteArray(100 + 1000 * k, 's')});
+                bytes += streams.back().bytes.size();
+            }
+            const auto file = platform::compoundFileBytes(streams);
+            ASSERT_TRUE(file) << file.error().toStdString();
+            const qint64 most =
+                platform::compoundFileBytesAtMost(bytes, static_cast<qint64>(streams.size()));
+            EXPECT_LE(file->size(), most);
+            EXPECT_LE(most - file->size(), 512 * (4 + 3 * static_cast<qint64>(streams.size())));
+        }
+    }
+}

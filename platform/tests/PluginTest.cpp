@@ -69,6 +69,18 @@ TEST(PluginLibrary, LoadsAStoredNameFromTheFolderAndResolvesTypedExports) {
               library.module());
 }
 
+// Documents name their library in any case; the file keeps the case it was
+// built with.
+TEST(PluginLibrary, AStoredNameInAnotherCaseLoadsTheFileOfThatName) {
+    platform::PluginLibrary library;
+    ASSERT_TRUE(library.loadFromFolder(kFolder, u"PLATFORMPLUGINFIXTURE.DLL"_qs))
+        << library.errorString().toStdString();
+    EXPECT_EQ(library.path(), QFileInfo(kFixture).absoluteFilePath());
+    EXPECT_EQ(platform::pluginFilePath(kFolder, u"platformpluginfixture.dll"_qs), kFixture);
+    EXPECT_EQ(platform::pluginFilePath(kFolder, u"NoSuchPlugin.DLL"_qs),
+              kFolder + u"NoSuchPlugin.so"_qs);
+}
+
 TEST(PluginLibrary, FailuresGiveTheLoadersReason) {
     platform::PluginLibrary library;
     EXPECT_EQ(library.resolve<AnswerFn>("PluginFixtureAnswer"), nullptr);

@@ -21,6 +21,7 @@
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
+#include "machinebase/DocumentLimits.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/archive/Archive.h"
 #include "platform/storage/CompoundFileReader.h"
@@ -423,11 +424,11 @@ TEST_F(ExpandCompile, ACircleNeckSplitByEachTechniqueCompiles) {
 // The stream `name` of the saved pattern's file; nothing when it has none.
 std::optional<QByteArray> SavedStream(const QString& path, QStringView name) {
     platform::StorageResult<platform::CompoundFileReader> file =
-        platform::CompoundFileReader::open(path, tarvex::kMaxDocumentBytes);
+        platform::CompoundFileReader::open(path, stitchbed::kMaxDocumentBytes);
     if (!file || !file->streamNames().contains(name)) {
         return std::nullopt;
     }
-    platform::StorageResult<QByteArray> bytes = file->readStream(name, tarvex::kMaxDocumentBytes);
+    platform::StorageResult<QByteArray> bytes = file->readStream(name, stitchbed::kMaxDocumentBytes);
     return bytes ? std::optional(*bytes) : std::nullopt;
 }
 

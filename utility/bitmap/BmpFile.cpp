@@ -42,7 +42,7 @@ QImage WithClearedPadding(QImage image) {
 
 // The size of the file `image` makes, or near it: the file and bitmap
 // headers, the colour table and the rows, each padded to four bytes.
-qsizetype BmpFileBytes(const QImage& image) {
+qsizetype BmpFileSize(const QImage& image) {
     constexpr qsizetype kHeaderBytes = 14 + 40;
     constexpr qsizetype kColourBytes = 4;
     const qsizetype rowBytes = (qsizetype{image.width()} * image.depth() + 31) / 32 * 4;
@@ -51,10 +51,10 @@ qsizetype BmpFileBytes(const QImage& image) {
 
 }  // namespace
 
-bool SaveBmpFile(const QImage& image, const QString& path, QString* problem) {
+std::optional<QByteArray> BmpFileBytes(const QImage& image, QString* problem) {
     QByteArray bytes;
     // Large canvases are written at once rather than grown into.
-    bytes.reserve(BmpFileBytes(image));
+    bytes.reserve(BmpFileSize(image));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
@@ -62,7 +62,12 @@ bool SaveBmpFile(const QImage& image, const QString& path, QString* problem) {
         if (problem) {
             *problem = writer.errorString();
         }
-        return false;
+        return std::nullopt;
     }
-    return platform::writeFileAtomically(path, bytes, problem);
+    return bytes;
+}
+
+bool SaveBmpFile(const QImage& image, const QString& path, QString* problem) {
+    const std::optional<QByteArray> bytes = BmpFileBytes(image, problem);
+    return bytes && platform::writeFileAtomically(path, *bytes, problem);
 }

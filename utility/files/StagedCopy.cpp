@@ -1,5 +1,7 @@
 #include "utility/files/StagedCopy.h"
 
+#include "platform/archive/SaveTemporaries.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -44,8 +46,13 @@ bool StagedCopy::stage(const QString& source, const QString& target) {
     if (!from.open(QIODevice::ReadOnly)) {
         return false;
     }
+    platform::removeStaleSaveTemporaries(target);
     QTemporaryFile copy(target + u".XXXXXX"_qs);
-    if (!copy.open() || !copyWhole(from, copy)) {
+    if (!copy.open()) {
+        return false;
+    }
+    platform::holdSaveTemporary(copy);
+    if (!copyWhole(from, copy)) {
         return false;
     }
     copy.close();

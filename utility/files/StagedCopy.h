@@ -11,7 +11,8 @@
 // source is first copied to a temporary file beside its target, written
 // through to the disk and checked against the source's size; commit then
 // renames the copies over their targets. Copies never committed are removed
-// when the object goes.
+// when the object goes, and those that a killed copy left at the next copy
+// to their target.
 class VEK_EXPORT StagedCopy {
 public:
     StagedCopy() = default;

@@ -1,5 +1,6 @@
 #include "utility/files/StagedCopy.h"
 
+#include "tests/support/FileAge.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -49,6 +50,15 @@ TEST_F(StagedCopyTest, CopiesNotCommittedLeaveNothingBehind) {
         EXPECT_FALSE(copy.stage(m_from + u"missing.PRM"_qs, m_to + u"A.PRM"_qs));
     }
     EXPECT_EQ(vektest::readFile(m_to + u"A.CNT"_qs), "old cnt");
+    EXPECT_EQ(targetFolder(), (QStringList{u"A.CNT"_qs, u"A.PAT"_qs}));
+}
+
+TEST_F(StagedCopyTest, TheNextCopyRemovesWhatAKilledCopyLeft) {
+    vektest::writeFileChangedAgo(m_to + u"A.CNT.kIlLeD"_qs, "half a cnt", 3600);
+    vektest::writeFile(m_from + u"A.CNT"_qs, "new cnt");
+    StagedCopy copy;
+    ASSERT_TRUE(copy.stage(m_from + u"A.CNT"_qs, m_to + u"A.CNT"_qs));
+    EXPECT_EQ(copy.commit(), QStringList());
     EXPECT_EQ(targetFolder(), (QStringList{u"A.CNT"_qs, u"A.PAT"_qs}));
 }
 

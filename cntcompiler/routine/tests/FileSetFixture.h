@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cntcompiler/routine/FileSetReplacement.h"
 #include "cntcompiler/routine/OutputFiles.h"
+#include "platform/support/FileSetReplacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,20 +64,23 @@ inline bool WriteNewSet(OutputFiles& outputs, const QDir& folder) {
 
 // The disk's steps, except that the step numbered `faulty` (from 1) fails
 // without being done, or kills the process before it is done.
-class FaultySteps final : public FileSteps {
+class FaultySteps final : public platform::FileSteps {
 public:
     enum class Fault { Fail, Kill };
 
     FaultySteps(int faulty, Fault fault) : m_faulty(faulty), m_fault(fault) {}
 
-    bool Rename(const QString& from, const QString& to) override {
-        return Next() && m_disk.Rename(from, to);
+    bool rename(const QString& from, const QString& to) override {
+        return Next() && m_disk.rename(from, to);
     }
-    bool Remove(const QString& path) override { return Next() && m_disk.Remove(path); }
-    bool Create(const QString& path, const QByteArray& bytes) override {
-        return Next() && m_disk.Create(path, bytes);
+    bool link(const QString& from, const QString& to) override {
+        return Next() && m_disk.link(from, to);
     }
-    bool SyncFolder(const QString& folder) override { return Next() && m_disk.SyncFolder(folder); }
+    bool remove(const QString& path) override { return Next() && m_disk.remove(path); }
+    bool create(const QString& path, const QByteArray& bytes) override {
+        return Next() && m_disk.create(path, bytes);
+    }
+    bool syncFolder(const QString& folder) override { return Next() && m_disk.syncFolder(folder); }
 
     int StepsTaken() const { return m_steps; }
 
@@ -92,7 +95,7 @@ private:
         return false;
     }
 
-    DiskSteps m_disk;
+    platform::DiskSteps m_disk;
     int m_faulty;
     Fault m_fault;
     int m_steps = 0;

@@ -1,4 +1,3 @@
-#include "cntcompiler/routine/FileSetReplacement.h"
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/tests/FileSetFixture.h"
 #include "tests/support/TestEnvironment.h"

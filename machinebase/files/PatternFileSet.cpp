@@ -1,0 +1,211 @@
+#include "machinebase/files/PatternFileSet.h"
+
+#include "language/LanguageHelper.h"
+#include "platform/archive/SaveTemporaries.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace stitchbed {
+namespace {
+
+using platform::PatternLock;
+
+enum class Refusal { None, Compiling, Unrepairable };
+
+// The pattern's lock as a writer or reader of its files takes it.
+struct PatternAccess {
+    std::unique_ptr<PatternLock> lock;
+    Refusal refusal = Refusal::None;
+};
+
+// The lock of `bitmap`; none when there is no bitmap to lock, as no compile
+// runs without one.
+std::unique_ptr<PatternLock> lockOf(const QString& bitmap) {
+    if (!QFileInfo(bitmap).exists()) {
+        return nullptr;
+    }
+    auto lock = std::make_unique<PatternLock>(bitmap);
+    return lock->status() == PatternLock::State::Unavailable ? nullptr : std::move(lock);
+}
+
+bool heldElsewhere(const std::unique_ptr<PatternLock>& lock) {
+    return lock && lock->status() == PatternLock::State::HeldElsewhere;
+}
+
+// Takes the lock of the pattern of `path` and, holding it, finishes or undoes
+// what a save or compile that stopped half way left. A repair may put an
+// earlier bitmap in place of the one locked, or back where there was none:
+// the lock follows it.
+PatternAccess accessPattern(const QString& path, platform::FileSteps& steps) {
+    const QString bitmap = CompileBitmapPath(path);
+    PatternAccess access{lockOf(bitmap)};
+    if (heldElsewhere(access.lock)) {
+        access.refusal = Refusal::Compiling;
+        return access;
+    }
+    if (!platform::FileSetReplacement(path.chopped(3), steps).repair()) {
+        access.refusal = Refusal::Unrepairable;
+    }
+    if (access.lock && access.lock->follow() == PatternLock::State::Unavailable) {
+        access.lock.reset();
+    }
+    if (!access.lock) {
+        access.lock = lockOf(bitmap);
+    }
+    if (heldElsewhere(access.lock)) {
+        access.refusal = Refusal::Compiling;
+    }
+    return access;
+}
+
+}  // namespace
+
+QString CompileBitmapPath(const QString& path) {
+    return path.chopped(3) + u"BMP"_qs;
+}
+
+PatternFileSet::PatternFileSet(QString documentPath, platform::FileSteps& steps)
+    : m_documentPath(std::move(documentPath)), m_steps(steps) {}
+
+platform::FileSteps& PatternFileSet::diskSteps() {
+    static platform::DiskSteps steps;
+    return steps;
+}
+
+platform::StorageResult<std::unique_ptr<PatternFileSet>> PatternFileSet::open(
+    const QString& documentPath, platform::FileSteps& steps) {
+    PatternAccess access = accessPattern(documentPath, steps);
+    switch (access.refusal) {
+        case Refusal::None:
+            break;
+        case Refusal::Compiling:
+            return platform::StorageFailure{CLanguageHelper::GetLangString(
+                u"it is being compiled; save it again once the compile has ended"_qs)};
+        case Refusal::Unrepairable:
+            return platform::StorageFailure{CLanguageHelper::GetLangString(
+                u"the files that an interrupted save or compile left beside it cannot be put back"_qs)};
+    }
+    std::unique_ptr<PatternFileSet> files(new PatternFileSet(documentPath, steps));
+    files->m_lock = std::move(access.lock);
+    return files;
+}
+
+std::unique_ptr<PatternLock> PatternFileSet::holdForReading(const QString& path) {
+    PatternAccess access = accessPattern(path, diskSteps());
+    return access.refusal == Refusal::Compiling ? nullptr : std::move(access.lock);
+}
+
+PatternFileSet::~PatternFileSet() {
+    if (m_committed) {
+        return;
+    }
+    for (Member& member : m_members) {
+        discard(member);
+    }
+}
+
+PatternFileSet::Member& PatternFileSet::memberFor(const QString& target) {
+    const auto found = std::find_if(m_members.begin(), m_members.end(),
+                                    [&target](const Member& m) { return m.target == target; });
+    if (found != m_members.end()) {
+        return *found;
+    }
+    return m_members.emplace_back(Member{target, std::nullopt});
+}
+
+void PatternFileSet::discard(Member& member) {
+    if (member.written) {
+        m_steps.remove(*member.written);
+        member.written.reset();
+    }
+}
+
+bool PatternFileSet::write(const QString& target, const platform::FileWriting& write,
+                           QString& problem) {
+    Member& member = memberFor(target);
+    discard(member);
+    // Only a file gives way to a file.
+    if (QFileInfo(target).isDir()) {
+        problem = CLanguageHelper::GetLangString(u"a folder of that name is in the way"_qs);
+        return false;
+    }
+    platform::removeStaleSaveTemporaries(target);
+    QFile file(platform::FileSetReplacement::newWorkingCopyName(target));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        problem = file.errorString();
+        return false;
+    }
+    if (!write(file, problem) || !file.flush() || ::fsync(file.handle()) != 0) {
+        if (problem.isEmpty()) {
+            problem =
+                file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string(errno);
+        }
+        file.close();
+        file.remove();
+        return false;
+    }
+    file.close();
+    member.written = file.fileName();
+    if (target == CompileBitmapPath(m_documentPath)) {
+        m_newBitmapLock = std::make_unique<PatternLock>(file.fileName());
+    }
+    return true;
+}
+
+bool PatternFileSet::write(const QString& target, QByteArrayView bytes, QString& problem) {
+    return write(
+        target,
+        [bytes](QFileDevice& file, QString& reason) {
+            // A write that runs out of room takes what fits; writing the rest
+            // again gives the reason.
+            for (QByteArrayView rest = bytes; !rest.isEmpty();) {
+                const qint64 written = file.write(rest.data(), rest.size());
+                if (written <= 0) {
+                    reason = file.errorString();
+                    return false;
+                }
+                rest = rest.sliced(written);
+            }
+            return true;
+        },
+        problem);
+}
+
+void PatternFileSet::drop(const QString& target) {
+    discard(memberFor(target));
+}
+
+void PatternFileSet::dropCompileFiles() {
+    for (Member& member : m_members) {
+        if (member.target != m_documentPath) {
+            discard(member);
+        }
+    }
+}
+
+std::optional<QString> PatternFileSet::commit() {
+    std::vector<platform::Placement> placements;
+    for (const Member& member : m_members) {
+        // A file the set drops that is not there, or is no file, stays as it is.
+        const QFileInfo earlier(member.target);
+        if (member.written || earlier.isSymLink() || (earlier.exists() && !earlier.isDir())) {
+            placements.push_back({member.target, member.written});
+        }
+    }
+    if (placements.empty()) {
+        m_committed = true;
+        return std::nullopt;
+    }
+    const std::optional<QString> refused =
+        platform::FileSetReplacement(m_documentPath.chopped(3), m_steps).replace(placements);
+    m_committed = !refused;
+    return refused;
+}
+
+}  // namespace stitchbed

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/archive/ArchiveFile.h"
+#include "platform/storage/StorageResult.h"
+#include "platform/support/Export.h"
+#include "platform/support/FileSetReplacement.h"
+#include "platform/support/PatternLock.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The files of a pattern beside its document: the document, the compile
+// inputs that every save writes and the machine files that a compile writes,
+// all named after the document ("a/b.VEK", "a/b.BMP", "a/b.CNT").
+namespace stitchbed {
+
+// The pattern bitmap beside the document at `path` (its path with ".BMP" in
+// place of its three-letter extension): the file a compile is started with,
+// and whose lock keeps a pattern's writers and readers apart (PatternLock.h).
+VEK_EXPORT QString CompileBitmapPath(const QString& path);
+
+// The files one save puts beside a pattern: the document and the compile
+// inputs, written as working copies and replaced as one set while the
+// pattern's lock is held, so that a compile reads the inputs of one save, and
+// a save that fails or is killed at any step leaves the document and its
+// inputs of one save (the next writer or reader finishes or undoes it).
+class VEK_EXPORT PatternFileSet {
+public:
+    // The set of the document at `documentPath`: takes the pattern's lock and
+    // finishes or undoes what a save or compile that stopped half way left.
+    // The failure says why: a compile holds the lock, or what was left
+    // cannot be put right. `steps` outlives the set.
+    static platform::StorageResult<std::unique_ptr<PatternFileSet>> open(
+        const QString& documentPath, platform::FileSteps& steps = diskSteps());
+    // Takes the pattern's lock for reading the files beside `path` (any file
+    // of the pattern) and repairs them first. No lock while a compile holds
+    // it: the reader then reads what is there.
+    static std::unique_ptr<platform::PatternLock> holdForReading(const QString& path);
+
+    PatternFileSet(const PatternFileSet&) = delete;
+    PatternFileSet& operator=(const PatternFileSet&) = delete;
+    // Removes the working copies of a set that was not committed.
+    ~PatternFileSet();
+
+    // The steps on the real file system.
+    static platform::FileSteps& diskSteps();
+
+    // Writes the new file for `target`, a file beside the document named
+    // after it, through `write`; false with the reason in `problem`.
+    bool write(const QString& target, const platform::FileWriting& write, QString& problem);
+    bool write(const QString& target, QByteArrayView bytes, QString& problem);
+    // The new set holds no file `target`: an earlier one goes at the commit.
+    void drop(const QString& target);
+    // Every file but the document goes: its new copy is left out and an
+    // earlier one removed at the commit, so that no compile takes inputs of
+    // another save.
+    void dropCompileFiles();
+
+    // Puts the set in place of the earlier files. Nothing when it did;
+    // otherwise the earlier files are back and the answer names the file or
+    // folder that refused.
+    std::optional<QString> commit();
+
+private:
+    struct Member {
+        QString target;
+        std::optional<QString> written;
+    };
+
+    PatternFileSet(QString documentPath, platform::FileSteps& steps);
+    static QString stemOf(const QString& path);
+    Member& memberFor(const QString& target);
+    void discard(Member& member);
+
+    QString m_documentPath;
+    platform::FileSteps& m_steps;
+    std::unique_ptr<platform::PatternLock> m_lock;
+    // The new bitmap is locked before it takes the old one's place.
+    std::unique_ptr<platform::PatternLock> m_newBitmapLock;
+    std::vector<Member> m_members;
+    bool m_committed = false;
+};
+
+}  // namespace stitchbed
