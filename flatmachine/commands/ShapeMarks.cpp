@@ -447,10 +447,14 @@ QImage MarkShapeEdges(const QImage& knit, const platform::Rect& area,
     const auto width = static_cast<std::size_t>(marked.width());
     ShapePasses passes(settings);
     int written = 0;
+    // Rows found from the first, once: asking Qt for each row costs a call.
+    uchar* const copyRows = marked.bits();
+    const auto copyStride = static_cast<std::size_t>(marked.bytesPerLine());
     // Row by row, so that the passes read the cells the copy has just read.
     for (int y = area.top; y < area.bottom; ++y) {
         const std::span<const std::uint8_t> cells = CellRow(knit, y);
-        const std::span<std::uint8_t> copy{marked.scanLine(y - area.top), width};
+        const std::span<std::uint8_t> copy{
+            copyRows + static_cast<std::size_t>(y - area.top) * copyStride, width};
         std::memcpy(copy.data(), cells.data() + area.left, width);
         if (y == area.top || y >= area.bottom - 1) {
             continue;  // the first and last rows are never marked
