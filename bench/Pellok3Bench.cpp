@@ -6,8 +6,8 @@
 // In this process: 1000 needles of 5000 rows of plain jersey, 2700 rows of
 // a three-colour jacquard and 4000 rows of three intarsia areas, each against
 // its floor in this process. End to end, the compile program started as the
-// plug-in starts it, start-up included: plain jersey of 1000 x 5000 and of
-// 200 x 1000, and the jacquard and intarsia swatches, each against the floor
+// plug-in starts it, start-up included: plain jersey of 2000 x 10000, of
+// 1000 x 5000 and of 200 x 1000, and the jacquard and intarsia swatches, each against the floor
 // program started the same way, so that both pay for a fresh process. And
 // the jacquard compile against a plain compile of the same size, beside the
 // jacquard floor alone against that plain compile. Each case with an aim
@@ -34,15 +34,18 @@ using vekbench::Start;
 using vekbench::SwatchKind;
 using vekbench::SwatchSize;
 
-// Within 3 x the I/O floor at every size; a small compile within 2 x.
+// Within 3 x the I/O floor at every size; a small compile within 2 x, a
+// large one end to end within 1.5 x.
 constexpr double FloorAim = 3.0;
 constexpr double SmallCompileFloorAim = 2.0;
+constexpr double LargeCompileFloorAim = 1.5;
 // A three-colour jacquard within 1.5 x plain jersey of the same size.
 constexpr double JacquardAim = 1.5;
 // End to end at 1000 x 5000.
 constexpr double PlainCellsPerSecondAim = 50e6;
 
 constexpr SwatchSize SmallPlain{200, 1000};
+constexpr SwatchSize LargePlain{2000, 10000};
 
 // Made at the first use, so that a filtered run makes only the swatches it runs.
 const CompiledSwatch& TheSwatch(SwatchKind kind, SwatchSize size) {
@@ -185,6 +188,9 @@ const vekbench::ColdAndWarm CompileIntarsia =
 const vekbench::WarmOnly Program =
     EndToEndOf("Pellok3Program", SwatchKind::Plain, CompiledSwatch::LargestOf(SwatchKind::Plain),
                {.cellsPerSecond = PlainCellsPerSecondAim});
+const vekbench::WarmOnly ProgramLarge =
+    EndToEndOf("Pellok3ProgramLarge", SwatchKind::Plain, LargePlain,
+               {.floor = LargeCompileFloorAim, .cellsPerSecond = std::nullopt});
 const vekbench::WarmOnly ProgramSmall =
     EndToEndOf("Pellok3ProgramSmall", SwatchKind::Plain, SmallPlain,
                {.floor = SmallCompileFloorAim, .cellsPerSecond = std::nullopt});

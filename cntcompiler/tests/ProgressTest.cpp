@@ -56,6 +56,14 @@ protected:
         return std::to_string(BarOf(dialog)) + ' ' + TextOf(dialog).toStdString();
     }
 
+    // The same report as many times as the window's pacer asks before it
+    // looks at the clock again.
+    void TellUntilTheClockIsRead(int value, int percent, int checking) {
+        for (int i = 0; i < pellok::UpdatePacer::ClockStride; ++i) {
+            dialog.SetProgress(value, percent, checking);
+        }
+    }
+
     std::chrono::steady_clock::time_point now;
     CCompileProgressDlg dialog{true, [this] { return now; }};
 };
@@ -64,7 +72,7 @@ TEST_F(PacedWindow, CompileAndCheckTexts) {
     dialog.SetProgress(12, 40, 0);
     EXPECT_EQ(Shown(), "40 正在编译....40,12");
     now += CCompileProgressDlg::UpdateInterval;
-    dialog.SetProgress(3, 75, 1);
+    TellUntilTheClockIsRead(3, 75, 1);
     EXPECT_EQ(Shown(), "75 撞针检测....75");
 }
 
@@ -72,16 +80,31 @@ TEST_F(PacedWindow, ShowsAValueAtMostOncePerIntervalAndTheEndAtOnce) {
     dialog.SetProgress(1, 0, 0);
     dialog.SetProgress(2, 0, 0);
     now += CCompileProgressDlg::UpdateInterval - milliseconds(1);
-    dialog.SetProgress(3, 1, 0);
+    TellUntilTheClockIsRead(3, 1, 0);
     EXPECT_EQ(Shown(), "0 正在编译....0,1");
 
     now += milliseconds(1);
-    dialog.SetProgress(4, 1, 0);
+    TellUntilTheClockIsRead(4, 1, 0);
     EXPECT_EQ(Shown(), "1 正在编译....1,4");
-    dialog.SetProgress(5, 99, 0);
+    TellUntilTheClockIsRead(5, 99, 0);
     EXPECT_EQ(Shown(), "1 正在编译....1,4");
     dialog.SetProgress(6, 100, 0);
     EXPECT_EQ(Shown(), "100 正在编译....100,6");
+}
+
+// The window is told of every row: it must not read the clock for each.
+TEST(CompileProgressDlg, ReadsTheClockOncePerStrideOfRows) {
+    int reads = 0;
+    CCompileProgressDlg dialog(false, [&reads] {
+        ++reads;
+        return std::chrono::steady_clock::time_point{};
+    });
+    constexpr int Rows = 100 * pellok::UpdatePacer::ClockStride;
+    for (int row = 1; row <= Rows; ++row) {
+        dialog.SetProgress(row, row * 99 / Rows, 0);
+    }
+    EXPECT_LE(reads, Rows / pellok::UpdatePacer::ClockStride + 1);
+    EXPECT_GE(reads, Rows / pellok::UpdatePacer::ClockStride - 1);
 }
 
 TEST_F(PacedWindow, AHeldBackValueShowsWhenTheEventLoopRuns) {
@@ -93,7 +116,7 @@ TEST_F(PacedWindow, AHeldBackValueShowsWhenTheEventLoopRuns) {
 
     // That showing starts a new interval.
     now += CCompileProgressDlg::UpdateInterval - milliseconds(1);
-    dialog.SetProgress(701, 43, 0);
+    TellUntilTheClockIsRead(701, 43, 0);
     EXPECT_EQ(Shown(), "42 正在编译....42,700");
 }
 

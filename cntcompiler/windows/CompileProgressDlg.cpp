@@ -50,7 +50,8 @@ void CCompileProgressDlg::Create() {
 void CCompileProgressDlg::SetProgress(int value, int percent, int checking) {
     m_latest = {value, percent, checking};
     if (percent < 100 && !m_pacer.Due()) {
-        if (!m_heldBack->isActive()) {
+        if (!m_holdingBack) {
+            m_holdingBack = true;
             m_heldBack->start();
         }
         return;
@@ -63,6 +64,7 @@ void CCompileProgressDlg::SetProgress(int value, int percent, int checking) {
 
 void CCompileProgressDlg::ShowLatest() {
     m_heldBack->stop();
+    m_holdingBack = false;
     m_pacer.Updated();
     m_bar->setValue(m_latest.percent);
     m_text->setText(ProgressText(m_latest.value, m_latest.percent, m_latest.checking, m_chinese));

@@ -43,7 +43,8 @@ private:
     bool m_chinese;
     QProgressBar* m_bar;
     QLabel* m_text;
-    QTimer* m_heldBack;  // shows the latest value when the event loop next runs
+    QTimer* m_heldBack;          // shows the latest value when the event loop next runs
+    bool m_holdingBack = false;  // m_heldBack runs: asking the timer costs a call into Qt
     UpdatePacer m_pacer;
     Progress m_latest;
 };

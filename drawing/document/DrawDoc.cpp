@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sketchkit {
 namespace {
 
@@ -34,6 +38,29 @@ const QRgb* colourRow(const QImage& colours, int y) {
 
 QImage asColours(const QImage& picture) {
     return holdsStraightColours(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// The first x from `x` below `end` where the colours of `a` and `b` differ;
+// `end` for none. A stroke changes few of the pixels of its box: the equal
+// ones are passed over eight at a time where the machine can.
+int nextChange(const QRgb* a, const QRgb* b, int x, int end) {
+#if defined(__SSE2__)
+    const auto load = [](const QRgb* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    };
+    constexpr int kAllSame = 0xFFFF;
+    for (; x + 8 <= end; x += 8) {
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(load(a + x), load(b + x)),
+                                           _mm_cmpeq_epi32(load(a + x + 4), load(b + x + 4)));
+        if (_mm_movemask_epi8(same) != kAllSame) {
+            break;
+        }
+    }
+#endif
+    while (x < end && a[x] == b[x]) {
+        ++x;
+    }
+    return x;
 }
 
 platform::Rect cellAt(QPoint cell) {
@@ -353,9 +380,14 @@ bool CDrawDoc::CopyCanvasForm24Bmp(QPoint destination, int canvasIndex, const QI
         const QRgb* drawn = colourRow(colours, y);
         const QRgb* earlier = before.isNull() ? nullptr : colourRow(before, y);
         for (int x = 0; x < width; ++x) {
-            const bool untouched = earlier != nullptr && earlier[x] == drawn[x];
+            if (earlier != nullptr) {
+                x = nextChange(earlier, drawn, x, width);
+                if (x == width) {
+                    break;
+                }
+            }
             const int cellX = target.left() + x;
-            if (!untouched && InCanWriteRgn(canvas, cellX, cellY)) {
+            if (InCanWriteRgn(canvas, cellX, cellY)) {
                 row[cellX] = palette.indexOf(drawn[x]);
             }
         }

@@ -7,6 +7,37 @@
 #include <QPainter>
 
 namespace sketchkit::canvascells {
+namespace {
+
+// The cells of `rect` of an 8-bit canvas in 32-bit colours with alpha, as
+// Qt converts them: Qt converts the 256 indexes once, with the canvas's
+// colour table, and each cell looks its colour up. Qt's own conversion of
+// a stroke's box hands its rows to its thread pool, whose wake-ups cost
+// more than the look-ups do.
+QImage ColoursOf(const QImage& canvas, const QRect& rect) {
+    QImage indexes(256, 1, QImage::Format_Indexed8);
+    indexes.setColorTable(canvas.colorTable());
+    for (int index = 0; index < 256; ++index) {
+        indexes.scanLine(0)[index] = static_cast<uchar>(index);
+    }
+    const QImage table = indexes.convertToFormat(QImage::Format_ARGB32);
+    const auto* colourOf = reinterpret_cast<const QRgb*>(table.constScanLine(0));
+    QImage colours(rect.size(), QImage::Format_ARGB32);
+    if (colours.isNull() || table.isNull()) {
+        return {};
+    }
+    const int width = colours.width();
+    for (int y = 0; y < colours.height(); ++y) {
+        const uchar* cells = canvas.constScanLine(rect.top() + y) + rect.left();
+        auto* row = reinterpret_cast<QRgb*>(colours.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            row[x] = colourOf[cells[x]];
+        }
+    }
+    return colours;
+}
+
+}  // namespace
 
 bool IsFunctionLine(const stitchbed::CanvasInfoTag& canvas) {
     return canvas.strViewType.compare(u"VIEW_TYPE_FUNC_LINE", Qt::CaseInsensitive) == 0;
@@ -41,7 +72,12 @@ void DrawIntoCanvas(CDrawDoc& document, int page, const platform::Rect& rect, CD
     if (canvas == nullptr || rect.isEmpty()) {
         return;
     }
-    const QImage original = canvas->copy(rect.toQRect()).convertToFormat(QImage::Format_ARGB32);
+    const QRect cells = rect.toQRect();
+    const bool cellsInside =
+        canvas->format() == QImage::Format_Indexed8 && canvas->rect().contains(cells);
+    const QImage original = cellsInside
+                                ? ColoursOf(*canvas, cells)
+                                : canvas->copy(cells).convertToFormat(QImage::Format_ARGB32);
     QImage drawn = original;
     {
         QPainter painter(&drawn);

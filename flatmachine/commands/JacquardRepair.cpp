@@ -70,8 +70,7 @@ QImage CloseFigureGaps(const QImage& canvas, platform::Rect area) {
     if (copy.isNull()) {
         return copy;
     }
-    RegionList figures({0, 0, canvas.width(), canvas.height()});
-    figures.GetFloodFill(canvas, area);
+    const ConnectedSpans figures(canvas);
     // Every cell of the area in use is in a figure, so the gaps of a row are
     // the cells between two of its spans that meet the area. Each row is
     // copied just before its gaps close, while it is in the cache.

@@ -297,4 +297,44 @@ int RegionList::PointInRegionIndex(int x, int y) const {
     return std::prev(after)->number;
 }
 
+ConnectedSpans::ConnectedSpans(const QImage& bitmap) {
+    if (bitmap.format() != QImage::Format_Indexed8) {
+        return;
+    }
+    const uchar* bits = bitmap.constBits();
+    const qsizetype stride = bitmap.bytesPerLine();
+    const int width = bitmap.width();
+    m_rowStarts.reserve(static_cast<std::size_t>(bitmap.height()) + 1);
+    JoinedRuns joined;
+    std::size_t above = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::size_t rowStart = m_spans.size();
+        m_rowStarts.push_back(rowStart);
+        cellblocks::ForEachFilledRun(bits + y * stride, 0, width, [this](int left, int right) {
+            m_spans.push_back({.left = left, .right = right});
+        });
+        if (m_spans.size() >= std::numeric_limits<std::uint32_t>::max()) {
+            m_rowStarts.clear();
+            m_spans.clear();
+            return;
+        }
+        joined.Grow(m_spans.size());
+        JoinRows(m_spans, above, rowStart, joined);
+        above = rowStart;
+    }
+    m_rowStarts.push_back(m_spans.size());
+    for (std::uint32_t k = 0; k < m_spans.size(); ++k) {
+        m_spans[k].number = static_cast<int>(joined.Lead(k)) + 1;
+    }
+}
+
+std::span<const RegionSpan> ConnectedSpans::RowSpans(int y) const {
+    if (y < 0 || static_cast<std::size_t>(y) + 1 >= m_rowStarts.size()) {
+        return {};
+    }
+    const auto row = static_cast<std::size_t>(y);
+    return std::span<const RegionSpan>(m_spans).subspan(m_rowStarts[row],
+                                                        m_rowStarts[row + 1] - m_rowStarts[row]);
+}
+
 }  // namespace velmar

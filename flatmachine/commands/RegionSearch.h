@@ -82,4 +82,22 @@ private:
     std::vector<RegionSpan> m_spans;
 };
 
+// The spans of the non-zero cells of every row of a cell bitmap, each
+// numbered by its 4-connected region: the spans of one region share a
+// number, and no other span has it. Numbers follow no order (for the
+// regions in seed order, see RegionList).
+class ConnectedSpans {
+public:
+    // None for a bitmap that is not an 8-bit one.
+    explicit ConnectedSpans(const QImage& bitmap);
+
+    // The spans of row `y`, from the left.
+    std::span<const RegionSpan> RowSpans(int y) const;
+
+private:
+    // Row r's spans are m_spans[m_rowStarts[r]] up to m_spans[m_rowStarts[r + 1]].
+    std::vector<std::size_t> m_rowStarts;
+    std::vector<RegionSpan> m_spans;
+};
+
 }  // namespace velmar

@@ -7,6 +7,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmar {
 namespace {
 
@@ -124,6 +128,23 @@ std::uint64_t ZeroCells(std::span<const std::uint8_t> row, int at) {
 int FirstZeroOfEither(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, int from,
                       int to) {
     int x = from;
+#if defined(__SSE2__)
+    // A cell is 0 in either row where the smaller of the two is 0: 64
+    // cells a step.
+    constexpr int kStep = 64;
+    const __m128i zero = _mm_setzero_si128();
+    const auto zeros = [&](int at) {
+        const auto load = [at](std::span<const std::uint8_t> row) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + at));
+        };
+        return _mm_cmpeq_epi8(_mm_min_epu8(load(a), load(b)), zero);
+    };
+    while (x + kStep <= to &&
+           _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(zeros(x), zeros(x + 16)),
+                                          _mm_or_si128(zeros(x + 32), zeros(x + 48)))) == 0) {
+        x += kStep;
+    }
+#endif
     while (x + kBlockWords * kCellsPerWord <= to &&
            (ZeroCells<kBlockWords>(a, x) | ZeroCells<kBlockWords>(b, x)) == 0) {
         x += kBlockWords * kCellsPerWord;
@@ -426,10 +447,14 @@ QImage MarkShapeEdges(const QImage& knit, const platform::Rect& area,
     const auto width = static_cast<std::size_t>(marked.width());
     ShapePasses passes(settings);
     int written = 0;
+    // Rows found from the first, once: asking Qt for each row costs a call.
+    uchar* const copyRows = marked.bits();
+    const auto copyStride = static_cast<std::size_t>(marked.bytesPerLine());
     // Row by row, so that the passes read the cells the copy has just read.
     for (int y = area.top; y < area.bottom; ++y) {
         const std::span<const std::uint8_t> cells = CellRow(knit, y);
-        const std::span<std::uint8_t> copy{marked.scanLine(y - area.top), width};
+        const std::span<std::uint8_t> copy{
+            copyRows + static_cast<std::size_t>(y - area.top) * copyStride, width};
         std::memcpy(copy.data(), cells.data() + area.left, width);
         if (y == area.top || y >= area.bottom - 1) {
             continue;  // the first and last rows are never marked

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -203,6 +204,44 @@ TEST(RegionSearch, RandomCanvasesGiveThePlainSearchsRegions) {
         const TextRows plain = PlainNumbers(canvas, area);
         ASSERT_EQ(Numbers(regions, canvas.width(), canvas.height()), plain) << "round " << round;
     }
+}
+
+// Connected spans hold the cells and the regions of a search of the whole
+// bitmap, whatever numbers they give: one number for each region.
+TEST(ConnectedSpans, HoldTheWholeSearchsRegions) {
+    std::mt19937 random(147);
+    for (int round = 0; round < 100; ++round) {
+        const int width = 1 + static_cast<int>(random() % 150);
+        const int height = 1 + static_cast<int>(random() % 12);
+        QImage canvas(width, height, QImage::Format_Indexed8);
+        canvas.setColorTable(QList<QRgb>(256, 0xFF808080));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                canvas.setPixel(x, y, random() % 5 < 3 ? static_cast<uint>(1 + random() % 2) : 0u);
+            }
+        }
+        RegionList regions({0, 0, width, height});
+        regions.GetFloodFill(canvas, {0, 0, width, height});
+        const velmar::ConnectedSpans connected(canvas);
+        std::map<int, int> regionOfNumber;
+        std::map<int, int> numberOfRegion;
+        for (int y = 0; y < height; ++y) {
+            const std::span<const velmar::RegionSpan> spans = connected.RowSpans(y);
+            const std::span<const velmar::RegionSpan> searched = regions.RowSpans(y);
+            ASSERT_EQ(spans.size(), searched.size()) << "round " << round << " row " << y;
+            for (std::size_t k = 0; k < spans.size(); ++k) {
+                ASSERT_EQ(spans[k].left, searched[k].left);
+                ASSERT_EQ(spans[k].right, searched[k].right);
+                const auto [region, newNumber] =
+                    regionOfNumber.try_emplace(spans[k].number, searched[k].number);
+                const auto [number, newRegion] =
+                    numberOfRegion.try_emplace(searched[k].number, spans[k].number);
+                ASSERT_EQ(region->second, searched[k].number) << "round " << round;
+                ASSERT_EQ(number->second, spans[k].number) << "round " << round;
+            }
+        }
+    }
+    EXPECT_TRUE(velmar::ConnectedSpans(QImage(4, 4, QImage::Format_RGB32)).RowSpans(0).empty());
 }
 
 TEST(RegionSearch, OneRegionOfTwentyMillionCellsNeedsNoDeepStack) {

@@ -172,6 +172,48 @@ TEST(ShapeMarks, RowsUnderAnEmptyRowAndShortSelectionsGetNoMark) {
     EXPECT_TRUE(velmar::MarkShapeEdges(knit, twoRows, settings).isNull());
 }
 
+// Inside a wide piece the passes skip over filled cells many at a time: a
+// hole in either row anywhere along it marks as it does near the piece's
+// start, where no long skip comes before it.
+TEST(ShapeMarks, AHoleFarInsideAWidePieceMarksAsOneNearItsStart) {
+    constexpr int kWidth = 240;
+    constexpr int kNear = 6;
+    const platform::Rect area{1, 0, kWidth - 1, 3};
+    ShapeSettings settings;
+    settings.extending = 2;
+    for (const int holeRow : {0, 1}) {
+        const auto marksWithHole = [&](int hole) {
+            TextRows rows(3, std::string(kWidth, '1'));
+            for (std::string& row : rows) {
+                row.front() = '0';
+                row.back() = '0';
+            }
+            if (hole >= 0) {
+                rows[static_cast<std::size_t>(holeRow)][static_cast<std::size_t>(hole)] = '0';
+            }
+            const QImage knit = vektest::canvasFromText(rows);
+            const QImage marked = velmar::MarkShapeEdges(knit, area, settings);
+            return marked.isNull() ? Marks{} : MarksOnRow(knit, marked, area, 1);
+        };
+        const Marks edges = marksWithHole(-1);
+        // What a hole adds beside the piece's edges, by column from the hole.
+        const auto holeMarks = [&](int hole) {
+            Marks added;
+            for (const auto& [x, code] : marksWithHole(hole)) {
+                if (!edges.contains(x) || edges.at(x) != code) {
+                    added[x - hole] = code;
+                }
+            }
+            return added;
+        };
+        const Marks nearStart = holeMarks(kNear);
+        ASSERT_FALSE(nearStart.empty()) << "row " << holeRow;
+        for (int hole = kNear + 1; hole < kWidth - kNear; ++hole) {
+            ASSERT_EQ(holeMarks(hole), nearStart) << "row " << holeRow << ", hole at " << hole;
+        }
+    }
+}
+
 TEST(ShapeMarks, MarksStayInsideTheRowWhateverTheCounts) {
     std::array<std::uint8_t, 4> row{};
     ShapeSettings settings;
