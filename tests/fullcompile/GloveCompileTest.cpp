@@ -68,7 +68,7 @@ protected:
     // The glove through the machine's standard template, put into the
     // canvases as the editor takes it.
     void MakeGlove() {
-        vektest::whenModal<velmar::CCraftGlovesDlg>([this](velmar::CCraftGlovesDlg& dialog) {
+        vektest::whenModal<velmar::CCraftGlovesDlg>([](velmar::CCraftGlovesDlg& dialog) {
             dialog.ShowParts(Glove());
             dialog.Button(u"OK"_qs).click();
             if (dialog.isVisible()) {  // refused: say why instead of waiting forever
