@@ -8,6 +8,7 @@
 #include "compiler/exports/CompileImpl.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "tests/expand/SavedPattern.h"
+#include "tests/fullcompile/JacquardYarns.h"
 
 #include <gtest/gtest.h>
 
@@ -213,17 +214,7 @@ TEST_F(SampleCompile, TheIntarsiaAreasKnitInGroupsOrInOnePass) {
 // program's records, a byte a colour and its carriers; the pattern's yarn
 // pages are set here as the plug-in's yarn settings hold them.
 TEST_F(SampleCompile, EachJacquardRowKnitsEveryColourWithItsCarrier) {
-    Compile(u"jacquard"_qs, [](expandtest::TestMachine& machine) {
-        for (std::size_t page = 0; page < 2; ++page) {
-            auto& record = machine.YarnSettings()[page];
-            record.fill(0);
-            // One entry a colour, a system each: {colour, yarn colour}.
-            for (std::uint8_t colour = 1; colour <= page + 2; ++colour) {
-                record[(colour - 1U) * 4] = colour;
-                record[(colour - 1U) * 4 + 1] = static_cast<std::uint8_t>(colour + 2);
-            }
-        }
-    });
+    Compile(u"jacquard"_qs, fullcompiletest::SetJacquardYarns);
     // The program ends on an odd page, as the carriage began.
     ASSERT_EQ(m_pages.size(), static_cast<std::size_t>(kSampleRows) + 1);
     EXPECT_TRUE(Passes(kSampleRows).empty());
