@@ -10,13 +10,12 @@
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
-#include "compiler/records/GlovesChain.h"
-#include "compiler/records/GlovesConfigurationChain.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "compiler/records/MarkedPosition.h"
 #include "compiler/records/NeedleLoopTable.h"
 #include "compiler/records/PrmData.h"
+#include "compiler/rows/GlovesRows.h"
 #include "platform/support/Export.h"
 
 #include <QString>
@@ -112,6 +111,11 @@ public:
     void OpenProgress();
     void CloseProgress();
     const CProgressDlg* Progress() const { return m_pProgress.get(); }
+
+    // --- Parts -------------------------------------------------------------------
+
+    // The parts that own their state, for the tests of one stage.
+    GlovesRows& Gloves() { return m_gloves; }
 
     // --- First checks ----------------------------------------------------------
 
@@ -1101,38 +1105,6 @@ public:
     }
     std::uint32_t AlternateCounter() const { return m_nAlternateCounter; }
 
-    // --- Gloves rows -------------------------------------------------------------
-
-    // On a gloves machine: 1 + the first needle of the bottom knit row with
-    // colour 255, kept as the separator; 0 (the separator left as it was)
-    // when the row has none.
-    std::uint32_t FindGlovesSeparator();
-    std::uint32_t GlovesSeparator() const { return m_nSeparator; }
-    // On a gloves machine, while the current page is completed: the
-    // actions of the gloves step its system's row names (function line 18
-    // item 5) are evaluated into the chain, numbered on the page (words
-    // 248 and 249) and move the hooks. Throws 54 for a second step on the
-    // page or a step without actions.
-    void BuildGlovesChain();
-    void MakeGlovesAction(int system, const tagGlovesConfigurationChainAction& configured,
-                          tagGlovesChainAction& action) const;
-    // The expression with its keywords replaced by their values for
-    // `system`; throws 54 when it does not evaluate whole. Empty is 0.
-    double EvaluateGlovesExpression(int system, const QString& text) const;
-    // Runs the page's chain actions on the hooks; throws 57, 58 or 59.
-    void ApplyGlovesHooks(int system);
-    // The keyword values of `system` on the current page.
-    std::int32_t GetGlovesLM(int system) const;
-    std::int32_t GetGlovesRM(int system) const;
-    std::int32_t GetGlovesLK(int system) const;
-    std::int32_t GetGlovesRK(int system) const;
-    std::int32_t GetGlovesNLK(int system) const;
-    std::int32_t GetGlovesNRK(int system) const;
-    std::int32_t GetGlovesKLK(int system) const;
-    std::int32_t GetGlovesKRK(int system) const;
-    const tagMarkedPosition& LeftHook() const { return m_leftHook; }
-    const tagMarkedPosition& RightHook() const { return m_rightHook; }
-
     // --- Late checks and report ------------------------------------------------
 
     // The stages over the finished page list between the carrier stages and
@@ -1344,7 +1316,6 @@ public:
 
     std::vector<tagPrmData>& PrmList() { return m_EconomyBlocks; }
     std::vector<tagStitchScopeGroup>& ScopeGroups() { return m_scopeGroups; }
-    std::vector<tagGlovesChainAction>& GlovesChain() { return m_glovesChain; }
 
     // --- Measures ------------------------------------------------------------
 
@@ -1652,12 +1623,10 @@ private:
     void FillCntHeader(tagCntFileHeader& header) const;
 
     std::vector<tagPrmData> m_EconomyBlocks;
-    std::vector<tagGlovesChainAction> m_glovesChain;
     std::uint32_t m_nKnitTimeHigh = 0;
     std::uint32_t m_nKnitTimeMiddle = 0;
     std::uint32_t m_nKnitTimeLow = 0;
     bool m_bTrailingPagesMarked = false;
-    std::uint32_t m_nSeparator = 0;
 
     // --- N-colour rows: the yarn sequence ---------------------------------------
     // Kept from row to row: the yarn page of the row, the set-up of the last
@@ -1684,28 +1653,6 @@ private:
     void KnitRowColors(int colours);
     void KnitSeparatorPass(std::uint8_t separatorMode, std::span<const std::uint8_t> intarsia,
                            const tagYarnArrayEntry& entry, std::uint16_t flags);
-
-    // --- Gloves rows -------------------------------------------------------------
-
-    // The configuration file the options name, else the plug-in's own.
-    QString GlovesConfigurationFile() const;
-    // The user row number of `system` on the current page.
-    int GlovesSystemRow(int system) const;
-    // 1 + the first or last needle of `cells` from `from` towards `to`
-    // whose colour counts; nothing when none does.
-    static std::optional<std::int32_t> GlovesKnittedNeedle(std::span<const std::uint8_t> cells,
-                                                           std::int32_t from, std::int32_t to,
-                                                           bool countColour16);
-    // The system's knit row on the current page; none without a row.
-    std::span<const std::uint8_t> GlovesRowCells(int system) const;
-    // The cells the narrowed keywords search: the system's row, else the
-    // current pass's colours.
-    std::span<const std::uint8_t> GlovesSearchCells(int system) const;
-
-    tagMarkedPosition m_leftHook;
-    tagMarkedPosition m_rightHook;
-    // 1 compares the hook states, 0 the hook distance.
-    std::uint32_t m_nHookCheck = 1;
 
     // --- Closing stages ---------------------------------------------------------
 
@@ -2489,6 +2436,12 @@ private:
                                               bool front) const;
     // Appends a page number to slot 20, growing it by 128 entries when full.
     void AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t entries);
+
+    // --- Parts -------------------------------------------------------------------
+
+    // A part reads the state of the core that has no part of its own yet.
+    friend class GlovesRows;
+    GlovesRows m_gloves{*this};
 };
 
 }  // namespace compile

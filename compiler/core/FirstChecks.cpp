@@ -277,7 +277,7 @@ std::uint32_t CCompileCore::MeasurePattern() {
             break;
         }
     }
-    FindGlovesSeparator();
+    m_gloves.FindGlovesSeparator();
     m_nWidth = width;
     m_nWidthCopy = width;
     m_nPlanBytes = static_cast<std::uint16_t>(((width + 1) / 2 + 1) / 2 * 2);

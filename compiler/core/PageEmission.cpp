@@ -145,7 +145,7 @@ void CCompileCore::EmitPage(bool final) {
     CollectSpanBits();
     SetPageKindFlags();
     MarkNoYarnActions();
-    BuildGlovesChain();
+    m_gloves.BuildGlovesChain();
     KeepRackingWords();
     m_CurPage.ApplyDefaults(SystemCount());
     VNeckTickCount = 0;

@@ -180,13 +180,14 @@ void CCompileCore::WriteScopePart() {
 
 void CCompileCore::WriteGlovesChainPart() {
     m_pHcdBuffers->parts[GlovesChainSlot].Release();
-    if (m_pMachineInfo->glovesMachine == 0 || m_glovesChain.empty()) {
+    const std::vector<tagGlovesChainAction>& chain = m_gloves.GlovesChain();
+    if (m_pMachineInfo->glovesMachine == 0 || chain.empty()) {
         return;
     }
-    const std::span<std::uint8_t> out = AllocPart(
-        GlovesChainSlot, RoundUpTo4(std::uint64_t{m_glovesChain.size()} * GlovesActionBytes));
-    for (std::size_t k = 0; k < m_glovesChain.size(); ++k) {
-        StoreGlovesAction(m_glovesChain[k], out.subspan(k * GlovesActionBytes, GlovesActionBytes));
+    const std::span<std::uint8_t> out =
+        AllocPart(GlovesChainSlot, RoundUpTo4(std::uint64_t{chain.size()} * GlovesActionBytes));
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        StoreGlovesAction(chain[k], out.subspan(k * GlovesActionBytes, GlovesActionBytes));
     }
 }
 
@@ -252,7 +253,7 @@ void CCompileCore::FillCntHeader(tagCntFileHeader& header) const {
     header[CntDword::PatternWidth] = m_nWidthCopy;
     header[CntDword::UserRows] =
         m_nRows == 0 ? 0 : static_cast<std::uint32_t>(UserRow(m_nRows - 1));
-    header[CntDword::GlovesSeparator] = m_nSeparator;
+    header[CntDword::GlovesSeparator] = m_gloves.GlovesSeparator();
 }
 
 void CCompileCore::GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,

@@ -217,7 +217,7 @@ TEST_F(PartWriters, TheGlovesChainPartIsWrittenOnlyForAGlovesMachineWithActions)
              Case{.name = "two actions", .gloves = 1, .actions = 2, .length = 48},
          }) {
         Start(10, [&](CorePattern& p) { p.machine.glovesMachine = c.gloves; });
-        core->GlovesChain().assign(c.actions, action);
+        core->Gloves().GlovesChain().assign(c.actions, action);
         core->WriteGlovesChainPart();
         const Bytes bytes = BytesOf(Slot(compile::GlovesChainSlot));
         ASSERT_EQ(bytes.size(), c.length) << c.name;
@@ -356,7 +356,7 @@ TEST_F(PartWriters, TheWrittenPartsPackIntoAnHcdFileAndReadBack) {
     core->PrmList() = {{1, 2, 5, 0}};
     core->ScopeGroups().resize(1);
     core->ScopeGroups()[0].Add(1, 2, 7, 4);
-    core->GlovesChain().resize(3);
+    core->Gloves().GlovesChain().resize(3);
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
     core->WritePatPart();
