@@ -109,7 +109,7 @@ std::optional<std::int64_t> CCompileCore::IntarsiaCarrierNeedle(std::size_t k) c
     return needle == tagCarrierPair::NoNeedle ? std::nullopt : std::optional<std::int64_t>(needle);
 }
 
-std::optional<CCompileCore::FloatTuckSpacing> CCompileCore::GetFloatTuckSpacing() const {
+std::optional<FloatTuckSpacing> CCompileCore::GetFloatTuckSpacing() const {
     const std::int32_t option = (*m_pParameter)[OptionIntarsiaIn];
     if (option <= 0 || option > kLastTuckInterval) {
         return std::nullopt;
@@ -276,6 +276,12 @@ std::optional<NeedleSpan> CCompileCore::GetYarnAreaRange(std::uint8_t yarn, std:
         return knit[needle] != 0 && intarsia[needle] == yarnColour &&
                (!plainJacquardOnly || jacquard[needle] == 0);
     });
+}
+
+void CCompileCore::GenerateExtraColorsPass() {
+    if (HasAnyColour(m_pExtraColors)) {
+        GenerateColumn0Pass(m_pExtraColors);
+    }
 }
 
 }  // namespace compile

@@ -55,17 +55,17 @@ void CCompileCore::CompileRowStructure() {
             StructureTransfer();
             break;
         case 131:
-            StructureMarkerStitch();
+            m_markers.StructureMarkerStitch();
             break;
         case 132:
-            StructureMarkerRow();
+            m_markers.StructureMarkerRow();
             break;
         case 133:
-            StructureIntarsiaPlan();
+            m_markers.StructureIntarsiaPlan();
             break;
         case 134:
         case 143:
-            StructureIntarsiaRow();
+            m_markers.StructureIntarsiaRow();
             break;
         case 137:
             StructureSpecial();
