@@ -4,6 +4,7 @@
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/ColorPassRow.h"
+#include "compiler/core/EconomyBlocks.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnRecord.h"
@@ -113,6 +114,7 @@ public:
     // --- Parts -------------------------------------------------------------------
 
     // The parts that own their state, for the tests of one stage.
+    EconomyBlocks& Economy() { return m_economy; }
     GlovesRows& Gloves() { return m_gloves; }
     MarkerRows& Markers() { return m_markers; }
 
@@ -648,20 +650,9 @@ public:
 
     // --- Knit rows: economy blocks and connect pass ---------------------------
 
-    // The economy(1) and economy(2) checks of the current row, read raw from
-    // function line 1 items 1 and 2: a new value starts a block on a fresh
-    // odd page, another value ends the open one on an even page with every
-    // carrier on its starting side, recording it in PrmList() and setting
-    // the end pending. Throws 8 to 14 for a block breaking those rules; an
-    // economy(2) block must neither start nor end inside an economy(1) block.
-    void CheckEconomy1Row();
-    void CheckEconomy2Row();
-    // Appends a copy of `block` to PrmList().
-    void AddEconomyBlock(const tagPrmData& block);
-    // The driver clears the end pending before the two checks and emits the
-    // page when one of them leaves it set.
-    bool GetEconomyEndPending() const { return EconomyEndPending != 0; }
-    void ClearEconomyEndPending() { EconomyEndPending = 0; }
+    // The economy checks of the current row, in the pass's fixed order.
+    void CheckEconomy1Row() { m_economy.CheckEconomy1Row(); }
+    void CheckEconomy2Row() { m_economy.CheckEconomy2Row(); }
 
     // The bed each needle's colour in `colours` knits from, into `bedPlan`:
     // 0 none, 1 front, 2 back, 3 both, 12 the colours 16 and 242 (never
@@ -1005,9 +996,8 @@ public:
     // Under compile option 17, the pages of the two system-flag bits lie
     // fewer rows apart than the gauge allows (84).
     void WarnNipRowTooLow();
-    // Records the economy blocks still open after the last row; throws 10
-    // or 14 when their carriers are not back where the block began.
-    void CloseEconomyBlocks();
+    // Records the economy blocks still open after the last row.
+    void CloseEconomyBlocks() { m_economy.CloseEconomyBlocks(); }
     // Sets page flag bit 1 on an even run of trailing pages that knit
     // without yarn, when the pattern and the carriers end as they began.
     void MarkTrailingPages();
@@ -1201,7 +1191,6 @@ public:
     static void GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
                                    std::int32_t& last);
 
-    std::vector<tagPrmData>& PrmList() { return m_EconomyBlocks; }
     std::vector<tagStitchScopeGroup>& ScopeGroups() { return m_scopeGroups; }
 
     // --- Measures ------------------------------------------------------------
@@ -1284,6 +1273,9 @@ private:
     int m_nCombState = 0;
 
     // --- Pages ------------------------------------------------------------------
+
+    // Some system of the current page has a front PAT line.
+    bool HasFrontPatLine() const;
 
     tagCntDataPage m_CurPage;
     tagCntDataPage m_PrevPage;
@@ -1509,7 +1501,6 @@ private:
     bool MarksWithoutComb() const;
     void FillCntHeader(tagCntFileHeader& header) const;
 
-    std::vector<tagPrmData> m_EconomyBlocks;
     std::uint32_t m_nKnitTimeHigh = 0;
     std::uint32_t m_nKnitTimeMiddle = 0;
     std::uint32_t m_nKnitTimeLow = 0;
@@ -1960,26 +1951,6 @@ private:
     std::vector<std::uint8_t> m_pPassColorsIn;
     std::vector<std::uint8_t> m_pConnectFlags;
 
-    // --- Knit rows: economy blocks and connect pass ---------------------------
-
-    struct EconomyLevel;
-    void CheckEconomyRow(EconomyLevel& level);
-    // `fresh`: no block of the level ended on this row.
-    void StartEconomyBlock(EconomyLevel& level, std::uint16_t value, bool fresh);
-    void EndEconomyBlock(EconomyLevel& level);
-    // Rows `row` and `row` + 1 share one economy(1) value.
-    bool IsEconomy1BlockAcross(std::uint32_t row) const;
-    // Some system of the current page has a front PAT line.
-    bool HasFrontPatLine() const;
-
-    // The value of the open block of each level (0: none) and the yarn
-    // sides when it started; its start page is kept with the page emission.
-    std::uint16_t Econ1Value = 0;
-    std::array<std::uint8_t, 128> Econ1YarnSides{};
-    std::uint16_t Econ2Value = 0;
-    std::array<std::uint8_t, 128> Econ2YarnSides{};
-    std::uint32_t EconomyEndPending = 0;
-
     // The loop state after the pass, from the state before it.
     std::vector<std::uint8_t> LoopStateAfterPass(std::span<const std::uint8_t> needleFlags,
                                                  std::span<const std::uint8_t> colours) const;
@@ -2214,9 +2185,6 @@ private:
     // The trailing pages that knit without yarn, from the last backwards;
     // none when a page ends the run with a system that knits.
     std::optional<std::size_t> CountTrailingNoYarnPages() const;
-    void CloseEconomyBlock(std::uint16_t& value, std::uint16_t& startPage,
-                           std::array<std::uint8_t, 128>& sides, std::uint32_t cycleError,
-                           std::uint16_t level);
     // The selection of one bed of the system under its select words.
     std::vector<std::uint8_t> SelectedNeedles(const tagCntDataPage& page, int system,
                                               bool front) const;
@@ -2226,9 +2194,11 @@ private:
     // --- Parts -------------------------------------------------------------------
 
     // A part reads the state of the core that has no part of its own yet.
+    friend class EconomyBlocks;
     friend class GlovesRows;
     friend class MarkerRows;
     friend class VNeckRows;
+    EconomyBlocks m_economy{*this};
     GlovesRows m_gloves{*this};
     MarkerRows m_markers{*this};
     VNeckRows m_vNeck{*this};

@@ -398,7 +398,7 @@ void CCompileCore::ConvertCamCode3To1() {
 
 std::uint32_t CCompileCore::GetPageRepeat(std::uint32_t pageNumber) const {
     std::uint32_t repeat = 1;
-    for (const tagPrmData& block : m_EconomyBlocks) {
+    for (const tagPrmData& block : m_economy.PrmList()) {
         if (pageNumber >= block.StartPage && pageNumber <= block.EndPage) {
             repeat *= block.Value;
         }

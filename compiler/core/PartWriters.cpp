@@ -154,11 +154,12 @@ void CCompileCore::WritePatLine(std::span<const std::uint8_t> line, std::size_t 
 }
 
 void CCompileCore::WritePrmPart() {
-    const std::size_t records = std::max(m_EconomyBlocks.size(), MinPrmRecords);
+    const std::vector<tagPrmData>& blocks = m_economy.PrmList();
+    const std::size_t records = std::max(blocks.size(), MinPrmRecords);
     const std::span<std::uint8_t> out =
         AllocPart(PrmSlot, std::uint64_t{records} * tagPrmData::Bytes);
-    for (std::size_t k = 0; k < m_EconomyBlocks.size(); ++k) {
-        m_EconomyBlocks[k].WriteTo(out.subspan(k * tagPrmData::Bytes).first<tagPrmData::Bytes>());
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        blocks[k].WriteTo(out.subspan(k * tagPrmData::Bytes).first<tagPrmData::Bytes>());
     }
 }
 

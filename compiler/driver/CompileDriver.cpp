@@ -184,10 +184,10 @@ void CCompileCore::CompilePass() {
         throw CCompileException(kErrorBone, {CurrentUserRow(), needle});
     }
     CheckRowTriangles(m_pPassColors);
-    ClearEconomyEndPending();
+    m_economy.ClearEconomyEndPending();
     CheckEconomy1Row();
     CheckEconomy2Row();
-    if (GetEconomyEndPending()) {
+    if (m_economy.GetEconomyEndPending()) {
         EmitPage(false);
     }
     SetRowWeaveMode();

@@ -20,8 +20,6 @@ namespace compile {
 namespace {
 
 constexpr std::uint32_t kErrorRocking = 6;
-constexpr std::uint32_t kErrorEconomy1Cycle = 10;
-constexpr std::uint32_t kErrorEconomy2Cycle = 14;
 constexpr std::uint32_t kWarningYarnNotReset = 65;
 constexpr std::uint32_t kProgressNeedleCheck = 68;
 constexpr std::uint32_t kProgressRowCheck = 73;
@@ -111,30 +109,6 @@ void CCompileCore::WarnNipRowTooLow() {
     if (firstRow - nipRow < needed) {
         ShowPlainWarning(FormatCompileMessage(kWarningNipRow));
     }
-}
-
-void CCompileCore::CloseEconomyBlocks() {
-    CloseEconomyBlock(Econ1Value, Econ1StartPage, Econ1YarnSides, kErrorEconomy1Cycle, 0);
-    CloseEconomyBlock(Econ2Value, Econ2StartPage, Econ2YarnSides, kErrorEconomy2Cycle, 1);
-}
-
-void CCompileCore::CloseEconomyBlock(std::uint16_t& value, std::uint16_t& startPage,
-                                     std::array<std::uint8_t, 128>& sides, std::uint32_t cycleError,
-                                     std::uint16_t level) {
-    if (value == 0) {
-        return;
-    }
-    if (sides != m_yarnTable) {
-        // The row after the last row is where the block would end.
-        throw CCompileException(cycleError, {static_cast<int>(m_nRows - m_nSkippedRows + 1)});
-    }
-    AddEconomyBlock({.StartPage = startPage,
-                     .EndPage = static_cast<std::uint16_t>(m_Pages.size()),
-                     .Value = value,
-                     .Level = level});
-    value = 0;
-    startPage = 0;
-    sides.fill(0);
 }
 
 std::optional<NeedleSpan> CCompileCore::KnitRowRange(std::uint32_t row) const {

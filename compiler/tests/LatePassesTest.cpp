@@ -210,8 +210,8 @@ TEST(KnitTimes, OnePageRunsTheFabricAndBothRunOutsAtEachSpeed) {
 
 TEST(KnitTimes, APageInNestedEconomyBlocksRepeatsByTheirProduct) {
     compiletest::PageCore pages(20, 2);
-    pages.core->PrmList() = {{.StartPage = 1, .EndPage = 10, .Value = 3},
-                             {.StartPage = 5, .EndPage = 6, .Value = 4}};
+    pages.core->Economy().PrmList() = {{.StartPage = 1, .EndPage = 10, .Value = 3},
+                                       {.StartPage = 5, .EndPage = 6, .Value = 4}};
     EXPECT_EQ(pages.core->GetPageRepeat(2), 3u);
     EXPECT_EQ(pages.core->GetPageRepeat(5), 12u);
     EXPECT_EQ(pages.core->GetPageRepeat(11), 1u);
