@@ -6,6 +6,7 @@
 #include "compiler/core/ColorPassRow.h"
 #include "compiler/core/EconomyBlocks.h"
 #include "compiler/core/NeedleSpan.h"
+#include "compiler/core/RowActionTracker.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnRecord.h"
 #include "compiler/packages/PackageDefinition.h"
@@ -116,6 +117,7 @@ public:
     // The parts that own their state, for the tests of one stage.
     EconomyBlocks& Economy() { return m_economy; }
     GlovesRows& Gloves() { return m_gloves; }
+    RowActionTracker& RowActions() { return m_rowActions; }
     MarkerRows& Markers() { return m_markers; }
 
     // --- First checks ----------------------------------------------------------
@@ -1037,10 +1039,8 @@ public:
     // Keeps the current page as the previous one and starts a fresh page on
     // which every system holds the current row.
     void StartNextPage();
-    // What system `system` (1-4; 0 does nothing) does on the current page to
-    // the loops of both beds, its needle span and long spans, and where its
-    // carriers travel. Throws 37 for a carrier another system has.
-    void AssembleRowActions(int system);
+    // What a system does on the current page, in the stages' fixed order.
+    void AssembleRowActions(int system) { m_rowActions.AssembleRowActions(system); }
     // Completes the current page from the function lines of its rows,
     // appends it and starts the next one. With `final` it marks the last
     // page of the part.
@@ -1059,10 +1059,6 @@ public:
     void AddPagesToCntHeader(tagCntFileHeader& header) const;
     // The carrier of a yarn colour; throws 17 for a colour that is none.
     std::uint8_t GetColorYarnNo(std::uint8_t colour) const;
-    // First and last needle of the system's line on a bed whose code the
-    // bed's select words take, merged into `first` and `last`.
-    void GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
-                              std::int32_t& first, std::int32_t& last) const;
 
     // The carrier records of the current page.
     void ResetCarrierRecords();
@@ -1121,18 +1117,6 @@ public:
     bool IsNeedleInWidth(std::int32_t needle) const {
         return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
     }
-    // The action of a needle code on a bed: 0 none, 1 knit, 2 transfer,
-    // 3 knit and hand a loop over, 4 cam action.
-    static int GetNeedleAction(bool front, std::uint8_t code, const tagSystemSummary& summary);
-    static int ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bool otherSelect0,
-                                    std::uint16_t otherCam, std::uint32_t yarnMask);
-    // The needle the system's loop at `needle` came from, on either bed;
-    // with none, the last needle for `right` and 0 otherwise.
-    std::int32_t GetLoopOriginNeedle(int system, std::int32_t needle, bool right) const;
-    // Carriers a and b keep the safety distance where both travel.
-    bool CheckCarrierPair(int a, int b,
-                          const std::array<tagCarrierPair, CntCarriers>& records) const;
-    static bool CheckCarrierSpacing(int carrier);
 
     // --- Late passes ------------------------------------------------------------
 
@@ -1286,75 +1270,6 @@ private:
     tagNeedleLoopTable m_FrontNeedles;
     tagNeedleLoopTable m_BackNeedles;
     std::uint16_t m_nPageNo = 1;
-
-    // --- Row actions --------------------------------------------------------------
-
-    struct PageRacking {
-        std::int32_t total = 0;  // needles, negative to the left
-        std::int32_t mode = 0;
-        bool baseToLeft = false;
-    };
-    PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
-    static std::int32_t RackingBaseOffset(const tagCntDataPage& page);
-    // The codes of PAT line `line` a needle; of them only those whose bit
-    // `taken` holds.
-    void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
-                    std::uint16_t taken = 0xFFFF) const;
-    // The codes the bed's select words take.
-    void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
-    // The bed's select words take the code of `needle` on its PAT line.
-    bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
-    void UpdateReferencePage(int system);
-    // The needles of each bed of a system from the first to the last that
-    // its plan gives a code; none for a bed it gives none.
-    struct BedSpans {
-        std::optional<NeedleSpan> front;
-        std::optional<NeedleSpan> back;
-    };
-    // Tracks the loops of the page's system and gives the needles of each
-    // bed that the walk went over: no loop elsewhere is new on the page.
-    BedSpans TrackLoops(int system, const tagSystemSummary& summary, const BedSpans& coded);
-    // The action of each needle code on one bed of a system, and whether
-    // the system carries yarn.
-    struct BedActions {
-        std::array<std::uint8_t, 16> ofCode{};
-        bool withYarn = false;
-    };
-    static BedActions BedActionsOf(bool front, const tagSystemSummary& summary);
-    // One bed of a system as the loop tracker walks it: the codes of its
-    // plan within the width (none when the bed does nothing), whose code for
-    // a needle stands `codeShift` needles on, the loop tables of both beds,
-    // and the system and user row its new loops record.
-    struct BedTrack {
-        std::span<const std::uint8_t> codes;
-        std::int32_t codeShift;
-        BedActions actions;
-        tagNeedleLoopTable& own;
-        tagNeedleLoopTable& facing;
-        int system;
-        std::int32_t userRow;
-    };
-    // The action of `code`, not 0, at `needle` within the width; `other` is
-    // the needle facing it on the other bed.
-    void TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std::int32_t needle,
-                           std::int32_t other);
-    // Whether a bed of these actions moves loops to the other bed.
-    static bool MovesLoopsAcross(const BedActions& actions);
-    // The actions of needles `low` to `high` of a bed that moves no loops
-    // across, as TrackNeedleAction would take them one by one.
-    void TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high);
-    // `walked`: where the loop tracking may have made or moved loops.
-    void MarkLongSpans(int system, const BedSpans& walked);
-    void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
-                             std::int32_t last);
-    std::optional<std::pair<std::int32_t, std::int32_t>> CarrierTicks(int system,
-                                                                      int carrier) const;
-
-    std::uint32_t m_nReferencePage = 0;
-    std::int32_t m_nFrontShift = 0;
-    std::int32_t m_nBackShift = 0;
-    std::vector<std::uint8_t> m_frontPlan;
-    std::vector<std::uint8_t> m_backPlan;
 
     // --- Page emission ----------------------------------------------------------
 
@@ -2197,10 +2112,12 @@ private:
     friend class EconomyBlocks;
     friend class GlovesRows;
     friend class MarkerRows;
+    friend class RowActionTracker;
     friend class VNeckRows;
     EconomyBlocks m_economy{*this};
     GlovesRows m_gloves{*this};
     MarkerRows m_markers{*this};
+    RowActionTracker m_rowActions{*this};
     VNeckRows m_vNeck{*this};
 };
 
