@@ -18,6 +18,7 @@
 #include "compiler/records/NeedleLoopTable.h"
 #include "compiler/records/PrmData.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/ColorRows.h"
 #include "compiler/rows/GlovesRows.h"
 #include "compiler/rows/MarkerRows.h"
 #include "compiler/rows/TuckColors.h"
@@ -115,6 +116,7 @@ public:
     // --- Parts -------------------------------------------------------------------
 
     // The parts that own their state, for the tests of one stage.
+    ColorRows& Colors() { return m_colorRows; }
     EconomyBlocks& Economy() { return m_economy; }
     GlovesRows& Gloves() { return m_gloves; }
     RowActionTracker& RowActions() { return m_rowActions; }
@@ -826,44 +828,10 @@ public:
     // 139: the moves, transfers back and the connect step.
     void StructureTransferConnect();
 
-    // --- N-colour rows: the yarn sequence ---------------------------------------
+    // --- N-colour rows ---------------------------------------------------------
 
-    // Knits a jacquard row of weave mode 21 to 71: a pass for each of its
-    // colours, with the yarn and system of its sequence entry, from the
-    // row's yarn page (function line 14 item 3); rows of one set-up walk
-    // on through the sequence. Throws 23 for a yarn page above 32, 25 when
-    // the sequence holds no colour or names one above 19, and what the
-    // passes throw.
-    void CompileRowColors();
-    // The colours of a row of weave mode `weaveMode`: 2 to 6 for 21 to 61,
-    // the distinct colours of the intarsia row `row` for 71. Throws 43 for
-    // another weave mode, or a row of 71 with fewer than 2 or more than 20.
-    int CountRowColors(std::uint8_t weaveMode, std::uint32_t row) const;
-    // Yarn page `page` (1 to 32) of the YSY part, its system groups in the
-    // machine's order: reversed on every even line, those of systems the
-    // machine lacks cleared.
-    std::array<std::uint8_t, 1024> LoadYarnPage(std::uint8_t page) const;
-    // Builds the yarn sequence of yarn page `page` for row `row` (nothing
-    // for page 0): each entry {system, colour, yarn, partner}, weave mode 71
-    // taking only the colours of the intarsia row; the pairs after the
-    // {9, 9} mark give partners. True only for weave mode 71 when the
-    // sequence changed. Throws 23 for an entry with one of colour and yarn
-    // colour 0, 24 for a pair on two sides, 17 for no yarn colour.
-    bool LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std::uint8_t page);
-    // Loads the current row's sequence, restarting it when it changed or
-    // when the kept index lies past it, and counts the rows of one set-up.
-    // Throws 16 for an empty sequence.
-    void ResetYarnSequence();
-    const std::array<tagYarnArrayEntry, 256>& YarnSequence() const { return m_YarnSequence; }
-    std::uint16_t YarnSequenceCount() const { return m_nYarnSequenceCount; }
-    std::uint16_t& YarnSequenceIndex() { return m_nYarnSequenceIndex; }
-    std::uint32_t RepeatCount() const { return m_nRepeatCount; }
-    void SetColorRowState(std::uint8_t weaveMode3, std::uint8_t prevWeaveMode,
-                          std::uint8_t prevWeaveMode2) {
-        m_nWeaveMode3 = weaveMode3;
-        m_nPrevWeaveMode = prevWeaveMode;
-        m_nPrevWeaveMode2 = prevWeaveMode2;
-    }
+    // The row handler of weave modes 21 to 71, in the pass's fixed order.
+    void CompileRowColors() { m_colorRows.CompileRowColors(); }
 
     // --- Intarsia rows: the end of a block ----------------------------------------
 
@@ -1420,32 +1388,6 @@ private:
     std::uint32_t m_nKnitTimeMiddle = 0;
     std::uint32_t m_nKnitTimeLow = 0;
     bool m_bTrailingPagesMarked = false;
-
-    // --- N-colour rows: the yarn sequence ---------------------------------------
-    // Kept from row to row: the yarn page of the row, the set-up of the last
-    // n-colour row, and the sequence walked on across rows of one set-up.
-    std::uint8_t m_nWeaveMode3 = 0;
-    std::uint8_t m_nPrevWeaveMode = 0;
-    std::uint8_t m_nPrevWeaveMode2 = 0;
-    std::uint8_t m_nPrevWeaveMode3 = 0;
-    std::array<tagYarnArrayEntry, 256> m_YarnSequence{};
-    std::uint16_t m_nYarnSequenceCount = 0;
-    std::uint16_t m_nYarnSequenceIndex = 0;
-    std::uint32_t m_nRepeatCount = 0;
-    std::uint8_t m_nSeparatorToggle = 0;
-    // The colours and yarns a row took from the sequence, and the slot of
-    // each colour (below 20) among the row's steps.
-    struct RowColorLists {
-        std::array<std::uint8_t, 20> colours{};
-        std::array<std::uint8_t, 20> yarns{};
-        std::array<std::uint8_t, 20> colourSlots{};
-        std::size_t count = 0;
-    };
-    RowColorLists m_RowColors;
-    void ChooseRowColors(int colours, bool sameSetUp);
-    void KnitRowColors(int colours);
-    void KnitSeparatorPass(std::uint8_t separatorMode, std::span<const std::uint8_t> intarsia,
-                           const tagYarnArrayEntry& entry, std::uint16_t flags);
 
     // --- Closing stages ---------------------------------------------------------
 
@@ -2109,14 +2051,16 @@ private:
     // --- Parts -------------------------------------------------------------------
 
     // A part reads the state of the core that has no part of its own yet.
+    friend class ColorRows;
     friend class EconomyBlocks;
     friend class GlovesRows;
     friend class MarkerRows;
     friend class RowActionTracker;
     friend class VNeckRows;
+    ColorRows m_colorRows{*this};
     EconomyBlocks m_economy{*this};
     GlovesRows m_gloves{*this};
-    MarkerRows m_markers{*this};
+    MarkerRows m_markers{*this, m_colorRows};
     RowActionTracker m_rowActions{*this};
     VNeckRows m_vNeck{*this};
 };

@@ -9,6 +9,7 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/ColorRows.h"
 #include "compiler/rows/TuckColors.h"
 
 #include <algorithm>
@@ -237,12 +238,12 @@ void MarkerRows::CountMarkerRun(std::uint8_t yarn) {
     if (yarn != m_nMarkerYarn) {
         m_nAlternateCounter = 0;
     }
-    if (group != m_core.m_nPrevWeaveMode2) {
-        m_core.m_nRepeatCount = 0;
+    if (group != m_colours.m_nPrevWeaveMode2) {
+        m_colours.m_nRepeatCount = 0;
     } else if (row != m_nMarkerRow || yarn != m_nMarkerYarn) {
-        ++m_core.m_nRepeatCount;
+        ++m_colours.m_nRepeatCount;
     }
-    m_core.m_nPrevWeaveMode2 = group;
+    m_colours.m_nPrevWeaveMode2 = group;
     m_nMarkerRow = row;
     m_nMarkerYarn = yarn;
 }
@@ -282,7 +283,7 @@ std::optional<std::size_t> MarkerRows::MarkerRunTuckNeedle(std::uint8_t yarn, st
         return std::nullopt;
     }
     CountMarkerRun(yarn);
-    const std::int64_t phase = shortest > 0 ? std::int64_t{m_core.m_nRepeatCount} % shortest : 0;
+    const std::int64_t phase = shortest > 0 ? std::int64_t{m_colours.m_nRepeatCount} % shortest : 0;
     const bool oneByOne = m_core.IsOptionSet(OptionField19) || m_core.IsOptionSet(OptionField20);
     const std::int64_t offset = (phase + shortest + 1) * (oneByOne ? 2 : 1);
     const std::int64_t needle = IsYarnOnFirstSide(yarn) ? last - offset : first + offset;
@@ -343,7 +344,7 @@ void MarkerRows::WalkMarkerNeedles(std::uint8_t yarn, std::span<std::uint8_t> co
     const std::int64_t by = upwards ? step : -step;
     const bool endRule = (*m_core.m_pParameter)[OptionIntarsiaInTuckKnit] != 0 &&
                          !m_core.IsOptionSet(OptionFBTransfer);
-    const std::int64_t slot = std::int64_t{m_core.m_nRepeatCount} % spacing.interval;
+    const std::int64_t slot = std::int64_t{m_colours.m_nRepeatCount} % spacing.interval;
     bool pending = false;
     for (std::int64_t needle = start; upwards ? needle <= farEnd : needle >= farEnd; needle += by) {
         const auto at = static_cast<std::uint32_t>(needle);

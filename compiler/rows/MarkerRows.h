@@ -18,11 +18,13 @@
 namespace compile {
 
 class CCompileCore;
+class ColorRows;
 
 class VEK_EXPORT MarkerRows {
 public:
-    // `core` holds the row, its pass colours, the yarns and the pages.
-    explicit MarkerRows(CCompileCore& core) : m_core(core) {}
+    // `core` holds the row, its pass colours, the yarns and the pages;
+    // `colours` the set-up and repeat count the marker runs count with.
+    MarkerRows(CCompileCore& core, ColorRows& colours) : m_core(core), m_colours(colours) {}
     MarkerRows(const MarkerRows&) = delete;
     MarkerRows& operator=(const MarkerRows&) = delete;
 
@@ -138,6 +140,7 @@ private:
     void AddCarrierPosition(std::uint8_t yarn, bool entry, std::uint32_t needle);
 
     CCompileCore& m_core;
+    ColorRows& m_colours;
     std::array<tagIntarsiaTick, RowTickRecords> m_CarrierPos{};
     std::size_t m_nCarrierPosCount = 0;
     // The last marker row: its user row and yarn; the alternate codes it
