@@ -4,6 +4,7 @@
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/ColorPassRow.h"
+#include "compiler/core/ConvertingStage.h"
 #include "compiler/core/EconomyBlocks.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/RowActionTracker.h"
@@ -105,9 +106,6 @@ public:
     bool Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
                  const tagMachineCompileParameter& options, tagHcdBufferInfo& output);
 
-    // One pass of the stage into `output`; false only by a compile exception.
-    bool ConvertPass(tagHcdBufferInfo& output, bool firstPass);
-
     // The progress window of the compile; opening an open one keeps it.
     void OpenProgress();
     void CloseProgress();
@@ -117,6 +115,7 @@ public:
 
     // The parts that own their state, for the tests of one stage.
     ColorRows& Colors() { return m_colorRows; }
+    ConvertingStage& Converting() { return m_converting; }
     EconomyBlocks& Economy() { return m_economy; }
     GlovesRows& Gloves() { return m_gloves; }
     RowActionTracker& RowActions() { return m_rowActions; }
@@ -158,34 +157,6 @@ public:
     std::uint8_t GetFuncLineAt(std::uint32_t line, std::uint32_t item, std::uint32_t row) const;
     // Function line 8 item 2, with 100 read as 0.
     std::uint8_t GetLine8Item2At(std::uint32_t row) const;
-
-    // --- Packages --------------------------------------------------------------
-
-    // The most package definitions a compile holds, the built-in one included.
-    static constexpr std::size_t PackageTableSize = 64;
-    // Reads every user package drawn above the end row: each run of rows
-    // with function line 1 item 3 set is one. Throws the package errors.
-    void ReadPackageDefinitions();
-    // Reads the package drawn in canvas rows [first, end); a package whose
-    // first row holds no user micro colour is passed over.
-    void ReadPackageDefinition(std::uint32_t first, std::uint32_t end);
-    // Adds the built-in package of the fixed package colours 191 to 198,
-    // whose first row follows compile option 21.
-    void DefineFixedPackage();
-    // The first column that a row under the end row knits; the phase of
-    // every repeat tiling. 0 without packages.
-    std::uint32_t FindFirstUsedColumn() const;
-    const std::vector<tagPackageDefinition>& Packages() const { return m_packages; }
-
-    // --- Rows ------------------------------------------------------------------
-
-    // The weave modes a function line 14 item 1 value may name.
-    static bool IsWeaveModeValue(std::uint8_t value);
-    // Every cell 0 or 255.
-    static bool IsRowBlank(const tagDataBufferInfo& grid, std::uint32_t row);
-    // Every cell one of the plain colours 0, 15, 17, 100, 110, 188 to 190,
-    // 199 and 249 to 251.
-    static bool IsRowPlain(const tagDataBufferInfo& grid, std::uint32_t row);
 
     // --- Knit rows: merge tests, cams and yarn sides ---------------------------
 
@@ -1166,33 +1137,7 @@ private:
     void CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const;
 
     void ResetMeasures();
-    bool HasMacroColours() const;
-    void ConvertRows(ExpandedCanvases& output, bool showProgress);
-    void ConvertRow(std::uint32_t row, ExpandedCanvases& output);
-    void ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases& output);
-    int UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) const;
-    void ExpandPackageRow(std::uint32_t row, const MacroColours& macros, ExpandedCanvases& output);
-    void CopyPackageRows(const PackageRows& rows, std::uint8_t insertedMark,
-                         ExpandedCanvases& output) const;
-
-    // Package expansion of the row being converted; the errors name it.
-    int ConvertingUserRow() const;
     bool IsOptionSet(CompileOption option) const { return (*m_pParameter)[option] != 0; }
-    std::uint32_t PackageRowCap(std::span<const std::uint8_t> knit, bool userMicro,
-                                std::uint32_t rowsWritten) const;
-    tagPackageDefinition* FindMatchingPackage(std::span<const std::uint8_t> colours,
-                                              std::uint8_t key);
-    tagPackageDefinition& FindSingleColourPackage(std::uint8_t colour);
-    void ExpandSingleColourPackages(std::uint8_t key, PackageRows& rows,
-                                    std::span<const std::uint8_t> colours);
-    void ExpandSidedRow(std::uint8_t side, std::span<const std::uint8_t> sidedColours,
-                        const std::function<std::uint8_t(tagPackageDefinition&)>& keyFor,
-                        PackageRows& rows);
-    void ExpandPackage(tagPackageDefinition& definition, std::uint8_t key, PackageRows& rows);
-    void ExpandPackageRun(const PackageRun& run, PackageRows& rows);
-    void WritePackageFunctionLine(const tagPackageDefinition& definition,
-                                  const tagPackageAction& action, std::uint32_t row,
-                                  PackageRows& rows) const;
 
     const tagDataBufferInfo& Slot(std::size_t slot) const { return m_pHcdBuffers->parts[slot]; }
 
@@ -1202,8 +1147,6 @@ private:
     bool m_bSkipMarkedRows = false;
     std::uint32_t m_nSkippedRows = 0;
     std::unique_ptr<CProgressDlg> m_pProgress;
-    std::vector<tagPackageDefinition> m_packages;
-    std::uint32_t m_nPhase = 0;
 
     // The side each yarn's carrier parks on now (1 left, 2 right, 0 not
     // placed), and the sides as the document gave them.
@@ -2052,12 +1995,14 @@ private:
 
     // A part reads the state of the core that has no part of its own yet.
     friend class ColorRows;
+    friend class ConvertingStage;
     friend class EconomyBlocks;
     friend class GlovesRows;
     friend class MarkerRows;
     friend class RowActionTracker;
     friend class VNeckRows;
     ColorRows m_colorRows{*this};
+    ConvertingStage m_converting{*this};
     EconomyBlocks m_economy{*this};
     GlovesRows m_gloves{*this};
     MarkerRows m_markers{*this, m_colorRows};
