@@ -10,6 +10,7 @@
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/ColorRows.h"
+#include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/TuckColors.h"
 
 #include <algorithm>
@@ -79,18 +80,18 @@ void KnitPlainWhenEmpty(std::uint8_t& colour) {
 }  // namespace
 
 void MarkerRows::StructureMarkerStitch() {
-    m_core.m_pExtraColors.assign(m_core.m_nWidth, 0);
+    m_intarsia.m_pExtraColors.assign(m_core.m_nWidth, 0);
     PrepareMarkerStitchPass();
     m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
     if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, nullptr, nullptr,
                                    0, 0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
         throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
     }
-    m_core.GenerateExtraColorsPass();
+    m_intarsia.GenerateExtraColorsPass();
 }
 
 void MarkerRows::StructureMarkerRow() {
-    m_core.m_pExtraColors.assign(m_core.m_nWidth, 0);
+    m_intarsia.m_pExtraColors.assign(m_core.m_nWidth, 0);
     m_core.GenerateColumn0Pass(m_core.m_pPassColors);
     PrepareMarkerStitchPass();
     m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
@@ -103,7 +104,7 @@ void MarkerRows::StructureMarkerRow() {
         m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_pPassColors);
     }
     m_core.GenerateColumn7Pass(m_core.m_pPassColors);
-    m_core.GenerateExtraColorsPass();
+    m_intarsia.GenerateExtraColorsPass();
     m_core.ConnectPass(m_core.m_pPassColors);
 }
 
@@ -125,26 +126,26 @@ void MarkerRows::PrepareMarkerStitchPass() {
 }
 
 void MarkerRows::StructureIntarsiaPlan() {
-    m_core.m_pExtraColors.assign(m_core.m_nWidth, 0);
-    m_core.CollectIntarsiaYarns(true);
+    m_intarsia.m_pExtraColors.assign(m_core.m_nWidth, 0);
+    m_intarsia.CollectIntarsiaYarns(true);
     m_core.LoadYarnSwapTable();
     CheckStructureYarns();
     const bool fromLeft =
-        m_core.m_nIntarsiaYarnCount != 0 && IsYarnOnFirstSide(m_core.m_IntarsiaYarns[0]);
+        m_intarsia.m_nIntarsiaYarnCount != 0 && IsYarnOnFirstSide(m_intarsia.m_IntarsiaYarns[0]);
     if (!fromLeft) {
-        m_core.ReverseIntarsiaYarns();
+        m_intarsia.ReverseIntarsiaYarns();
     }
     if (m_core.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         m_core.EmitPage(false);
     }
     // The carriage must leave from the side the yarns stand on.
-    if (m_core.m_nIntarsiaYarnCount != 0 &&
-        !m_core.AreYarnsOnSide(m_core.m_IntarsiaYarns[0], 0, m_core.m_nPageNo)) {
+    if (m_intarsia.m_nIntarsiaYarnCount != 0 &&
+        !m_core.AreYarnsOnSide(m_intarsia.m_IntarsiaYarns[0], 0, m_core.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     m_nCarrierPosCount = 0;
     m_CarrierPos.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
-    for (std::size_t k = 0; k < m_core.m_nIntarsiaYarnCount; ++k) {
+    for (std::size_t k = 0; k < m_intarsia.m_nIntarsiaYarnCount; ++k) {
         PlaceStructureArea(k, fromLeft);
     }
     // Two pages keep the direction the yarns leave in.
@@ -152,9 +153,9 @@ void MarkerRows::StructureIntarsiaPlan() {
         m_core.EmitPage(false);
         m_core.EmitPage(false);
     }
-    m_core.GenerateYarnPlanPass(m_core.m_pPassColors, m_CarrierPos, m_core.IntarsiaYarnList(),
+    m_core.GenerateYarnPlanPass(m_core.m_pPassColors, m_CarrierPos, m_intarsia.IntarsiaYarnList(),
                                 m_core.YarnSwapTable);
-    m_core.GenerateExtraColorsPass();
+    m_intarsia.GenerateExtraColorsPass();
 }
 
 void MarkerRows::StructureIntarsiaRow() {
@@ -166,7 +167,7 @@ void MarkerRows::StructureIntarsiaRow() {
 }
 
 void MarkerRows::CheckStructureYarns() const {
-    const std::span<const std::uint8_t> yarns = m_core.IntarsiaYarnList();
+    const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
     if (yarns.empty()) {
         return;
     }
@@ -175,7 +176,7 @@ void MarkerRows::CheckStructureYarns() const {
         if (m_core.m_yarnTable[yarn - 1U] == 0) {
             throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
         }
-        const std::uint8_t partner = m_core.IntarsiaPartner(yarn);
+        const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarn);
         if (m_core.m_yarnTable[yarn - 1U] != side ||
             (partner != 0 && m_core.m_yarnTable[partner - 1U] != side)) {
             throw CCompileException(kErrorYarnSide, {m_core.CurrentUserRow()});
@@ -184,14 +185,14 @@ void MarkerRows::CheckStructureYarns() const {
 }
 
 void MarkerRows::PlaceStructureArea(std::size_t k, bool fromLeft) {
-    const std::uint8_t yarn = m_core.m_IntarsiaYarns[k];
-    std::optional<NeedleSpan> area = m_core.GetYarnAreaRange(yarn, m_core.m_nRow, false);
+    const std::uint8_t yarn = m_intarsia.m_IntarsiaYarns[k];
+    std::optional<NeedleSpan> area = m_intarsia.GetYarnAreaRange(yarn, m_core.m_nRow, false);
     if (!area) {
         return;
     }
     const std::uint8_t edgeMode = m_core.GetFuncLine(14, 4);
     const bool otherSide = (*m_core.m_pParameter)[OptionIntarsiaPlace] != 0;
-    const std::size_t outerYarn = otherSide ? m_core.m_nIntarsiaYarnCount - 1U : 0;
+    const std::size_t outerYarn = otherSide ? m_intarsia.m_nIntarsiaYarnCount - 1U : 0;
     if (edgeMode == kEveryAreaEdgeTuck || (edgeMode == kInnerAreaEdgeTuck && k != outerYarn)) {
         ExtendAreaEdgeTuck(fromLeft, m_core.m_pPassColors, *area);
     }
@@ -200,7 +201,7 @@ void MarkerRows::PlaceStructureArea(std::size_t k, bool fromLeft) {
     const std::uint32_t exit = fromLeft ? area->last : area->first;
     AddCarrierPosition(yarn, true, entry);
     AddCarrierPosition(yarn, false, exit);
-    if (const std::uint8_t partner = m_core.IntarsiaPartner(yarn);
+    if (const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarn);
         partner != 0 && partner != yarn) {
         AddCarrierPosition(partner, true, entry);
         AddCarrierPosition(partner, false, exit);
@@ -315,7 +316,7 @@ void MarkerRows::MarkerCodes(std::uint8_t yarn, std::span<std::uint8_t> colours,
         MarkerRunCodes(1, yarn, colours, colours);
         return;
     }
-    const std::optional<FloatTuckSpacing> spacing = m_core.GetFloatTuckSpacing();
+    const std::optional<FloatTuckSpacing> spacing = m_intarsia.GetFloatTuckSpacing();
     if (!spacing) {
         return;
     }
@@ -338,7 +339,7 @@ void MarkerRows::WalkMarkerNeedles(std::uint8_t yarn, std::span<std::uint8_t> co
                                    std::uint32_t from, std::uint32_t to,
                                    const FloatTuckSpacing& spacing) {
     const bool upwards = IsYarnOnFirstSide(yarn);
-    const std::int64_t step = m_core.IntarsiaNeedleStep();
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     const std::int64_t start = upwards ? from : to;
     const std::int64_t farEnd = upwards ? to : from;
     const std::int64_t by = upwards ? step : -step;
@@ -389,7 +390,7 @@ std::uint8_t MarkerRows::GetMarkerCode(std::uint8_t marker, std::uint32_t needle
     if ((!front && !back) || !IsMarkerColor(marker)) {
         return kPlainKnit;
     }
-    const std::optional<FloatTuckSpacing> spacing = m_core.GetFloatTuckSpacing();
+    const std::optional<FloatTuckSpacing> spacing = m_intarsia.GetFloatTuckSpacing();
     const bool tuckInterval = spacing && spacing->kind == TuckKind::Tuck;
     // Tuck intervals tuck on the loop's own bed, the back loop's first;
     // the others on the bed facing it, the front loop's first.
@@ -408,10 +409,10 @@ std::uint8_t MarkerRows::GetMarkerCode(std::uint8_t marker, std::uint32_t needle
 std::uint8_t MarkerRows::GetAlternateMarkerCode(std::uint8_t marker, std::uint32_t needle,
                                                 TuckKind kind) {
     const std::int32_t tuckKnit = (*m_core.m_pParameter)[OptionIntarsiaInTuckKnit];
-    const std::optional<FloatTuckSpacing> spacing = m_core.GetFloatTuckSpacing();
+    const std::optional<FloatTuckSpacing> spacing = m_intarsia.GetFloatTuckSpacing();
     if (kind != TuckKind::TuckKnit || tuckKnit == 0 || !spacing ||
         spacing->kind != TuckKind::TuckKnit) {
-        return m_core.GetTuckCode(needle, kind, false);
+        return m_intarsia.GetTuckCode(needle, kind, false);
     }
     const bool front = m_core.m_FrontNeedles.State(needle) != 0;
     const bool back = m_core.m_BackNeedles.State(needle) != 0;
@@ -424,7 +425,7 @@ std::uint8_t MarkerRows::GetAlternateMarkerCode(std::uint8_t marker, std::uint32
         if (marker == kFrontMarker && backMode) {
             return FacingBedTuck(front, back, tuck);
         }
-        return m_core.GetTuckCode(needle, kind, false);
+        return m_intarsia.GetTuckCode(needle, kind, false);
     }
     if (front && back) {
         return FacingBedTuck(front, back, tuck);
@@ -440,8 +441,8 @@ bool MarkerRows::TuckEdgeMark(std::span<std::uint8_t> colours, std::int64_t need
     if (colours[at] != kEdgeTuckMark) {
         return false;
     }
-    if (const std::optional<TuckKind> kind = m_core.GetEdgeTuckKind()) {
-        colours[at] = m_core.GetTuckCode(at, *kind, true);
+    if (const std::optional<TuckKind> kind = m_intarsia.GetEdgeTuckKind()) {
+        colours[at] = m_intarsia.GetTuckCode(at, *kind, true);
     }
     return true;
 }
@@ -459,11 +460,11 @@ std::optional<std::int64_t> MarkerRows::FindEdgeToTuck(std::span<std::uint8_t> c
 std::optional<std::int64_t> MarkerRows::FindRowTuckEdge(std::uint8_t yarn,
                                                         std::span<std::uint8_t> colours,
                                                         std::int64_t& outwards) {
-    if (!m_core.GetEdgeTuckKind()) {
+    if (!m_intarsia.GetEdgeTuckKind()) {
         return std::nullopt;
     }
-    const bool towardsLeft = m_core.IsEdgeTuckTowardsLeft(IsYarnOnFirstSide(yarn));
-    const std::int64_t step = m_core.IntarsiaNeedleStep();
+    const bool towardsLeft = m_intarsia.IsEdgeTuckTowardsLeft(IsYarnOnFirstSide(yarn));
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     outwards = towardsLeft ? -step : step;
     return FindEdgeToTuck(colours, towardsLeft ? 0 : std::ssize(colours) - 1, -outwards);
 }
@@ -471,7 +472,7 @@ std::optional<std::int64_t> MarkerRows::FindRowTuckEdge(std::uint8_t yarn,
 void MarkerRows::EdgeTuck(std::uint8_t yarn, std::span<std::uint8_t> colours) {
     std::int64_t outwards = 0;
     if (const std::optional<std::int64_t> edge = FindRowTuckEdge(yarn, colours, outwards)) {
-        m_core.PlaceEdgeTuck(colours, *edge, outwards, KnitPlain);
+        m_intarsia.PlaceEdgeTuck(colours, *edge, outwards, KnitPlain);
     }
 }
 
@@ -487,7 +488,7 @@ void MarkerRows::EdgeTuckByMode(std::uint8_t yarn, std::span<std::uint8_t> colou
         return;
     }
     if (const std::int64_t distance = mode % 10; distance != 0) {
-        m_core.PlaceEdgeTuck(colours, *edge, distance * outwards, KnitPlain);
+        m_intarsia.PlaceEdgeTuck(colours, *edge, distance * outwards, KnitPlain);
     }
     const std::int64_t spread = (*m_core.m_pParameter)[OptionIntarsiaConnect] % 2 == 0 ? 3 : 1;
     const std::int64_t held = *edge + (mode / 10 - 1) * spread * outwards;
@@ -501,19 +502,19 @@ void MarkerRows::EdgeTuckByMode(std::uint8_t yarn, std::span<std::uint8_t> colou
 
 void MarkerRows::ExtendAreaEdgeTuck(bool fromLeft, std::span<std::uint8_t> colours,
                                     NeedleSpan& area) {
-    if (!m_core.GetEdgeTuckKind()) {
+    if (!m_intarsia.GetEdgeTuckKind()) {
         return;
     }
-    const bool towardsLeft = m_core.IsEdgeTuckTowardsLeft(fromLeft);
-    const std::int64_t step = m_core.IntarsiaNeedleStep();
+    const bool towardsLeft = m_intarsia.IsEdgeTuckTowardsLeft(fromLeft);
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     const std::int64_t outwards = towardsLeft ? -step : step;
     const std::optional<std::int64_t> edge =
         FindEdgeToTuck(colours, towardsLeft ? area.first : area.last, -outwards);
     if (!edge) {
         return;
     }
-    const std::optional<std::int64_t> tuck =
-        m_core.PlaceEdgeTuck(colours, *edge, outwards, towardsLeft ? KnitPlainWhenEmpty : Empty);
+    const std::optional<std::int64_t> tuck = m_intarsia.PlaceEdgeTuck(
+        colours, *edge, outwards, towardsLeft ? KnitPlainWhenEmpty : Empty);
     if (tuck) {
         (towardsLeft ? area.first : area.last) = static_cast<std::uint32_t>(*tuck);
     }

@@ -18,13 +18,16 @@
 namespace compile {
 
 class CCompileCore;
+class IntarsiaRows;
 class ColorRows;
 
 class VEK_EXPORT MarkerRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages;
     // `colours` the set-up and repeat count the marker runs count with.
-    MarkerRows(CCompileCore& core, ColorRows& colours) : m_core(core), m_colours(colours) {}
+    // `intarsia` the yarn list of the intarsia row.
+    MarkerRows(CCompileCore& core, ColorRows& colours, IntarsiaRows& intarsia)
+        : m_core(core), m_colours(colours), m_intarsia(intarsia) {}
     MarkerRows(const MarkerRows&) = delete;
     MarkerRows& operator=(const MarkerRows&) = delete;
 
@@ -141,6 +144,7 @@ private:
 
     CCompileCore& m_core;
     ColorRows& m_colours;
+    IntarsiaRows& m_intarsia;
     std::array<tagIntarsiaTick, RowTickRecords> m_CarrierPos{};
     std::size_t m_nCarrierPosCount = 0;
     // The last marker row: its user row and yarn; the alternate codes it

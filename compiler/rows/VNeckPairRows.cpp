@@ -6,6 +6,7 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/VNeckRows.h"
 
 namespace compile {
@@ -17,8 +18,8 @@ constexpr std::size_t kRecordsOfPass = 4;
 }  // namespace
 
 void VNeckRows::CompileRow191() {
-    m_core.KnitYarnAreaPass(kErrorRow, false,
-                            [this](std::vector<std::uint8_t>&) { KnitVNeckPairs(); });
+    m_intarsia.KnitYarnAreaPass(kErrorRow, false,
+                                [this](std::vector<std::uint8_t>&) { KnitVNeckPairs(); });
 }
 
 void VNeckRows::KnitVNeckPairs() {
@@ -30,13 +31,14 @@ void VNeckRows::KnitVNeckPairs() {
         !m_core.AreYarnsOnSide(alternates.first, 0, m_core.m_nPageNo)) {
         m_core.EmitPage(false);
     }
-    const std::vector<std::uint8_t> intarsia = m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
     const std::uint8_t firstColour = m_core.GetYarnCarrierIndex(mains.first);
     const std::uint8_t secondColour = m_core.GetYarnCarrierIndex(mains.second);
-    const std::vector<std::uint8_t> area = m_core.YarnAreaColours(
+    const std::vector<std::uint8_t> area = m_intarsia.YarnAreaColours(
         intarsia,
         [&](std::uint8_t colour) { return colour == firstColour || colour == secondColour; });
-    m_core.RequireStitchesKnitted(std::array{area});
+    m_intarsia.RequireStitchesKnitted(std::array{area});
     const std::array<std::uint32_t, 4> bounds = VNeckStretchBounds(area);
     const bool mainsKnit = m_core.AreYarnsOnSide(mains.first, 0, m_core.m_nPageNo);
     const VNeckYarns& pair = mainsKnit ? mains : alternates;
@@ -53,7 +55,7 @@ VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {
     }
     // Item 3 alone names the yarn-pair table instead.
     m_core.LoadYarnSwapTable();
-    return {m_core.IntarsiaPartner(mains.first), m_core.IntarsiaPartner(mains.second)};
+    return {m_intarsia.IntarsiaPartner(mains.first), m_intarsia.IntarsiaPartner(mains.second)};
 }
 
 void VNeckRows::CheckVNeckPairs(const VNeckYarns& mains, const VNeckYarns& alternates) const {
@@ -93,7 +95,7 @@ std::array<std::uint32_t, 4> VNeckRows::VNeckStretchBounds(
         }
         return static_cast<std::uint32_t>(*needle);
     };
-    const std::int64_t step = m_core.IntarsiaNeedleStep();
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     const std::uint32_t entry1 = require(find(upwards ? 0 : width - 1, true, 1));
     const std::uint32_t exit1 = require(find(entry1, false, step));
     const std::uint32_t entry2 = require(find(exit1, true, step));

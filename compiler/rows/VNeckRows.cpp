@@ -6,6 +6,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/rows/IntarsiaRows.h"
 
 #include <algorithm>
 
@@ -75,7 +76,7 @@ void VNeckRows::KnitVNeckSplit(const VNeckYarns& yarns) {
 
 VNeckRows::VNeckYarns VNeckRows::FindVNeckYarns() const {
     VNeckYarns yarns;
-    for (const std::uint8_t colour : m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow)) {
+    for (const std::uint8_t colour : m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow)) {
         const std::uint8_t yarn = m_core.GetColorYarnNo(colour);
         if (yarn == 0 || yarn == yarns.first || yarn == yarns.second) {
             continue;
@@ -95,8 +96,8 @@ void VNeckRows::CheckVNeckYarns(const VNeckYarns& yarns) const {
     if (!m_core.IsFirstYarnGroup(yarns.first) || !m_core.IsFirstYarnGroup(yarns.second)) {
         throw CCompileException(kErrorVNeckNotStandard, {m_core.CurrentUserRow()});
     }
-    m_core.CheckYarnsAndPartners(std::array{yarns.first, yarns.second}, false, kErrorYarn,
-                                 kErrorWideYarn);
+    m_intarsia.CheckYarnsAndPartners(std::array{yarns.first, yarns.second}, false, kErrorYarn,
+                                     kErrorWideYarn);
 }
 
 // The held-back half knits the colours of the row before within that row's
@@ -106,7 +107,8 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
         return;
     }
     const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
-    const std::vector<std::uint8_t> intarsia = m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
     const auto clearWhere = [&](std::span<const std::uint8_t> area, std::vector<std::uint8_t>& to) {
         for (std::size_t needle = 0; needle < area.size(); ++needle) {
             if (area[needle] == colour) {
@@ -124,13 +126,14 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
     };
     clearWhere(intarsia, m_core.m_pPassColors);
     if (m_core.m_nRow + 1 < m_core.m_nRows) {
-        clearWhere(m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow + 1), m_core.m_pNextColors);
+        clearWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow + 1),
+                   m_core.m_pNextColors);
     }
     if (m_core.m_nRow != 0) {
-        copyWhere(m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1),
-                  m_core.CanvasRow(KnitImageSlot, m_core.m_nRow - 1), m_core.m_pPassColors);
+        copyWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1),
+                  m_intarsia.CanvasRow(KnitImageSlot, m_core.m_nRow - 1), m_core.m_pPassColors);
     }
-    copyWhere(intarsia, m_core.CanvasRow(KnitImageSlot, m_core.m_nRow), m_core.m_pNextColors);
+    copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_core.m_nRow), m_core.m_pNextColors);
 }
 
 // The held-back half ends or starts where the row before, which it knits,
@@ -138,10 +141,11 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
 VNeckRows::VNeckSplit VNeckRows::FindVNeckSplit(const VNeckYarns& yarns) const {
     const std::uint8_t first = m_core.GetYarnCarrierIndex(yarns.first);
     const std::uint8_t second = m_core.GetYarnCarrierIndex(yarns.second);
-    const std::vector<std::uint8_t> intarsia = m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
     const std::vector<std::uint8_t> before =
         m_core.m_nRow == 0 ? std::vector<std::uint8_t>(m_core.m_nWidth, 0)
-                           : m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1);
+                           : m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1);
     const auto end = static_cast<std::int64_t>(intarsia.size());
     VNeckSplit split;
     switch (m_nVNeckSide) {
@@ -181,7 +185,7 @@ void VNeckRows::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondS
 }
 
 void VNeckRows::KnitVNeckInOnePass(const VNeckYarns& yarns) {
-    const std::vector<std::uint8_t> coloursSaved = m_core.KnitYarnAreas(
+    const std::vector<std::uint8_t> coloursSaved = m_intarsia.KnitYarnAreas(
         kErrorRow, [&](std::vector<std::uint8_t>&) { KnitVNeckHalves(yarns); });
     m_core.FinishPassTransfers(m_core.m_pPassColors, coloursSaved);
     ConnectVNeckPass(yarns, coloursSaved);
@@ -191,10 +195,10 @@ void VNeckRows::KnitVNeckInOnePass(const VNeckYarns& yarns) {
 // otherwise both halves knit, from the page their yarns start from.
 void VNeckRows::KnitVNeckHalves(const VNeckYarns& yarns) {
     const std::array halves{VNeckHalfColours(yarns, 1), VNeckHalfColours(yarns, 2)};
-    m_core.RequireStitchesKnitted(halves);
+    m_intarsia.RequireStitchesKnitted(halves);
     const auto knit = [&](int half) {
         const std::uint8_t yarn = yarns.OfHalf(half);
-        m_core.GenerateIntarsiaPass(yarn, m_core.IntarsiaPartner(yarn),
+        m_core.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
                                     halves[static_cast<std::size_t>(half - 1)],
                                     static_cast<std::uint16_t>(half));
     };
@@ -215,12 +219,14 @@ std::vector<std::uint8_t> VNeckRows::VNeckHalfColours(const VNeckYarns& yarns, i
     const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarns.OfHalf(half));
     const auto ofYarn = [colour](std::uint8_t intarsia) { return intarsia == colour; };
     if (half != m_nVNeckSide) {
-        return m_core.YarnAreaColours(m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow), ofYarn);
+        return m_intarsia.YarnAreaColours(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow),
+                                          ofYarn);
     }
     if (m_core.m_nRow == 0) {
         return std::vector<std::uint8_t>(m_core.m_nWidth, 0);
     }
-    return m_core.YarnAreaColours(m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1), ofYarn);
+    return m_intarsia.YarnAreaColours(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1),
+                                      ofYarn);
 }
 
 // After one half knitted alone, the held-back half's loops are connected
@@ -236,7 +242,8 @@ void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
     }
     const std::uint8_t held = m_core.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
     const std::uint8_t knitted = m_core.GetYarnCarrierIndex(yarns.OfHalf(OtherHalf(m_nVNeckSide)));
-    const std::vector<std::uint8_t> intarsia = m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
     std::vector<std::uint8_t> heldPlan(m_core.m_nWidth, 0);
     m_core.BuildBedPlan(heldPlan, m_core.m_pPassColors, false);
     for (std::size_t needle = 0; needle < m_core.m_nWidth; ++needle) {
@@ -263,14 +270,15 @@ void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
     const std::uint8_t yarn = yarns.OfHalf(half);
     const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarn);
     m_core.EmitPage(false);
-    const std::vector<std::uint8_t> intarsia = m_core.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
-    const std::vector<std::uint8_t> knit = m_core.CanvasRow(KnitImageSlot, m_core.m_nRow);
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    const std::vector<std::uint8_t> knit = m_intarsia.CanvasRow(KnitImageSlot, m_core.m_nRow);
     for (std::size_t needle = 0; needle < m_core.m_nWidth; ++needle) {
         m_core.m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
     }
     const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
     m_core.GenerateColumn0Pass(coloursSaved);
-    m_core.GenerateIntarsiaPass(yarn, m_core.IntarsiaPartner(yarn), m_core.m_pPassColors,
+    m_core.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn), m_core.m_pPassColors,
                                 static_cast<std::uint16_t>(half));
     m_core.FinishPassTransfers(m_core.m_pPassColors, coloursSaved);
     m_core.ConnectPass(coloursSaved);
@@ -295,7 +303,7 @@ void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::in
     // The moves left the pass colours: none of the passes below knits them.
     const std::vector<std::uint8_t> coloursSaved = inRange(m_core.m_pPassColors);
     const std::vector<std::uint8_t> next = inRange(m_core.m_pNextColors);
-    m_core.RowYarnPairA = std::uint32_t{yarn} << 8 | m_core.IntarsiaPartner(yarn);
+    m_core.RowYarnPairA = std::uint32_t{yarn} << 8 | m_intarsia.IntarsiaPartner(yarn);
     m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
     m_core.KeepPassColorsIn(coloursSaved);
     bool deferredMoves = false;

@@ -13,12 +13,14 @@
 namespace compile {
 
 class CCompileCore;
+class IntarsiaRows;
 struct YarnRun;
 
 class VEK_EXPORT VNeckRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
-    explicit VNeckRows(CCompileCore& core) : m_core(core) {}
+    // `intarsia` the yarn list and area passes of the intarsia row.
+    VNeckRows(CCompileCore& core, IntarsiaRows& intarsia) : m_core(core), m_intarsia(intarsia) {}
     VNeckRows(const VNeckRows&) = delete;
     VNeckRows& operator=(const VNeckRows&) = delete;
 
@@ -112,6 +114,7 @@ private:
     std::array<YarnRun, 2> VNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) const;
 
     CCompileCore& m_core;
+    IntarsiaRows& m_intarsia;
     // Set when the last V-neck pass knitted one half only.
     bool m_bVNeckSplit = false;
     // The half held back a row: 1, 2, or 0 for none.

@@ -6,16 +6,17 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/IntarsiaRuns.h"
 #include "compiler/rows/VNeckRows.h"
 
 namespace compile {
 void VNeckRows::CompileRow192() {
     bool closes = true;
-    const std::vector<std::uint8_t> coloursSaved = m_core.KnitYarnAreas(
+    const std::vector<std::uint8_t> coloursSaved = m_intarsia.KnitYarnAreas(
         kErrorRowYarn, [&](std::vector<std::uint8_t>&) { closes = KnitVNeckOnFixedSystem(); });
     if (closes) {
-        m_core.CloseYarnAreaPass(coloursSaved);
+        m_intarsia.CloseYarnAreaPass(coloursSaved);
     }
 }
 
@@ -23,17 +24,17 @@ bool VNeckRows::KnitVNeckOnFixedSystem() {
     if (m_core.m_CurPage.GetPatLine(1, true) != 0) {
         m_core.EmitPage(false);
     }
-    m_core.CollectIntarsiaYarns(true);
+    m_intarsia.CollectIntarsiaYarns(true);
     m_core.LoadYarnSwapTable();
     CheckFixedSystemYarns();
-    const std::span<const std::uint8_t> yarns = m_core.IntarsiaYarnList();
+    const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
     if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_core.m_nPageNo)) {
         m_core.EmitPage(false);
     }
-    const std::vector<std::uint8_t> yarnOfNeedle = m_core.IntarsiaRowYarns();
+    const std::vector<std::uint8_t> yarnOfNeedle = m_intarsia.IntarsiaRowYarns();
     const VNeckSplit split = FindFixedSystemSplit(yarnOfNeedle);
     if (!AreVNeckHalvesApart(split)) {
-        CompileVNeckRanges({m_core.m_IntarsiaYarns[0], m_core.m_IntarsiaYarns[1]},
+        CompileVNeckRanges({m_intarsia.m_IntarsiaYarns[0], m_intarsia.m_IntarsiaYarns[1]},
                            split.secondStart);
         return false;
     }
@@ -44,24 +45,24 @@ bool VNeckRows::KnitVNeckOnFixedSystem() {
 // Every yarn and partner in work, the yarns on one side and the partners on
 // one side; a yarn without a partner does not count for the partners.
 void VNeckRows::CheckFixedSystemYarns() const {
-    const std::span<const std::uint8_t> yarns = m_core.IntarsiaYarnList();
+    const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
     const auto sideOf = [this](std::uint8_t yarn) { return m_core.m_yarnTable[yarn - 1U]; };
     for (const std::uint8_t yarn : yarns) {
         if (sideOf(yarn) == 0) {
             throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
         }
-        if (const std::uint8_t partner = m_core.IntarsiaPartner(yarn);
+        if (const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarn);
             partner != 0 && sideOf(partner) == 0) {
             throw CCompileException(kErrorPartnerSide, {m_core.CurrentUserRow()});
         }
     }
     for (std::size_t earlier = 0; earlier < yarns.size(); ++earlier) {
-        const std::uint8_t partner = m_core.IntarsiaPartner(yarns[earlier]);
+        const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarns[earlier]);
         for (std::size_t later = earlier + 1; later < yarns.size(); ++later) {
             if (sideOf(yarns[earlier]) != sideOf(yarns[later])) {
                 throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
             }
-            const std::uint8_t laterPartner = m_core.IntarsiaPartner(yarns[later]);
+            const std::uint8_t laterPartner = m_intarsia.IntarsiaPartner(yarns[later]);
             if (partner != 0 && laterPartner != 0 && sideOf(partner) != sideOf(laterPartner)) {
                 throw CCompileException(kErrorPartnerSide, {m_core.CurrentUserRow()});
             }
@@ -73,8 +74,8 @@ void VNeckRows::CheckFixedSystemYarns() const {
 // the second listed yarn (no yarn, for a row of one) begins above it.
 VNeckRows::VNeckSplit VNeckRows::FindFixedSystemSplit(
     std::span<const std::uint8_t> yarnOfNeedle) const {
-    const std::uint8_t first = m_core.m_IntarsiaYarns[0];
-    const std::uint8_t second = m_core.m_IntarsiaYarns[1];
+    const std::uint8_t first = m_intarsia.m_IntarsiaYarns[0];
+    const std::uint8_t second = m_intarsia.m_IntarsiaYarns[1];
     VNeckSplit split;
     for (std::size_t needle = 0; needle < yarnOfNeedle.size(); ++needle) {
         if (yarnOfNeedle[needle] == first) {
@@ -93,16 +94,16 @@ void VNeckRows::KnitVNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) {
     std::vector<tagIntarsiaTick> records;
     for (const YarnRun& run : VNeckEndRuns(yarnOfNeedle)) {
         yarns.push_back(run.yarn);
-        m_core.MarkRunColours(run, yarnOfNeedle, colours);
+        m_intarsia.MarkRunColours(run, yarnOfNeedle, colours);
         records.push_back(CarrierRecord(run.yarn, 1, true, run.nearEnd));
         records.push_back(CarrierRecord(run.yarn, 1, false, run.farEnd));
-        if (const std::uint8_t partner = m_core.IntarsiaPartner(run.yarn);
+        if (const std::uint8_t partner = m_intarsia.IntarsiaPartner(run.yarn);
             partner != 0 && partner != run.yarn) {
             records.push_back(CarrierRecord(partner, 1, true, run.nearEnd));
             records.push_back(CarrierRecord(partner, 1, false, run.farEnd));
         }
     }
-    m_core.RequireStitchesKnitted(std::array{colours});
+    m_intarsia.RequireStitchesKnitted(std::array{colours});
     m_core.GenerateYarnPlanPass(colours, records, yarns, m_core.YarnSwapTable);
 }
 
@@ -112,7 +113,7 @@ std::array<YarnRun, 2> VNeckRows::VNeckEndRuns(std::span<const std::uint8_t> yar
     // The halves were told apart, so the row has yarn.
     const NeedleSpan span =
         FindNeedleSpan(yarnOfNeedle, [](std::uint8_t yarn) { return yarn != 0; }).value();
-    const std::int64_t step = m_core.IntarsiaNeedleStep();
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     const auto runFrom = [&](std::int64_t from, std::int64_t to) {
         const std::int64_t stride = from <= to ? step : -step;
         const std::uint8_t yarn = yarnOfNeedle[static_cast<std::size_t>(from)];

@@ -11,7 +11,6 @@
 
 namespace {
 
-using compile::CCompileCore;
 using compile::MarkerRows;
 using compile::NeedleSpan;
 using compile::tagIntarsiaTick;
@@ -64,9 +63,9 @@ class MarkerEngine : public compiletest::KnitRowCore {
 public:
     MarkerEngine() : KnitRowCore(MarkerRowsWidth, 1) {
         for (std::vector<std::uint8_t>* needles :
-             {&core->PassColors(), &core->PassColorsCopy(), &core->ExtraColors(),
+             {&core->PassColors(), &core->PassColorsCopy(), &core->Intarsia().ExtraColors(),
               &core->NextRowColors(), &core->BedPlan(), &core->NeedleFlags(),
-              &core->WorkColors()}) {
+              &core->Intarsia().WorkColors()}) {
             needles->assign(MarkerRowsWidth, 0);
         }
         core->FrontNeedleTable().Alloc(MarkerRowsWidth);
@@ -398,7 +397,7 @@ TEST(MarkerRows, TheEdgeTuckOfEachMode) {
     split.Option(compile::OptionIntarsiaConnect, 5);
     colours = ColoursOf("....111111......");
     split.core->Markers().EdgeTuck(Yarn, colours);
-    EXPECT_EQ(split.core->ExtraColors()[3], 110);
+    EXPECT_EQ(split.core->Intarsia().ExtraColors()[3], 110);
 }
 
 TEST(MarkerRows, FunctionLine14Item4SetsTheEdgeTucksDistance) {
@@ -643,8 +642,8 @@ TEST(MarkerRows, WeaveMode133KnitsFromTheRightWhenTheYarnsStandThere) {
     engine.core->Markers().StructureIntarsiaPlan();
     // The odd page starts on the left: the pass waits for the next one.
     EXPECT_EQ(engine.core->PageList().size(), pages + 1);
-    const std::vector<std::uint8_t> order(engine.core->IntarsiaYarnList().begin(),
-                                          engine.core->IntarsiaYarnList().end());
+    const std::vector<std::uint8_t> order(engine.core->Intarsia().IntarsiaYarnList().begin(),
+                                          engine.core->Intarsia().IntarsiaYarnList().end());
     EXPECT_EQ(order, (std::vector<std::uint8_t>{3, 2}));
     EXPECT_EQ(engine.Records(), (std::vector<tagIntarsiaTick>{MarkerRowsEntry(3, 15), Exit(3, 8),
                                                               MarkerRowsEntry(2, 7), Exit(2, 0)}));
