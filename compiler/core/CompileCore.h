@@ -7,6 +7,7 @@
 #include "compiler/core/ColorPassRow.h"
 #include "compiler/core/ConvertingStage.h"
 #include "compiler/core/EconomyBlocks.h"
+#include "compiler/core/FirstChecks.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/RowActionTracker.h"
 #include "compiler/core/YarnArrayEntry.h"
@@ -124,25 +125,19 @@ public:
 
     // --- First checks ----------------------------------------------------------
 
-    // The width of the pattern: one past its rightmost stitch in the rows
-    // from the bottom up to the first end mark. Measured once.
-    std::uint32_t MeasurePattern();
-    // The end row: the rows up to and including the first end mark. Every
-    // further end mark must stand on a package row (function line 1 item 3);
-    // throws 35 otherwise, and 31 when there is none. Found once.
-    std::uint32_t CheckEndPoint();
+    // The first stages in RunFirstStages' fixed order, and the checks of each
+    // pass; each lives on its part.
+    std::uint32_t MeasurePattern() { return m_firstChecks.MeasurePattern(); }
+    std::uint32_t CheckEndPoint() { return m_firstChecks.CheckEndPoint(); }
     void InitYarnTables();
-    // Each check below reads every row under the end row and throws its
-    // compile error at the first one that breaks its rule.
-    void CheckTriangles();
-    void CheckUwdItems();
-    void CheckKnitMode2();
-    void CheckItemOptions();
-    // The triangle rule over one pass row of the current row.
-    void CheckRowTriangles(std::span<const std::uint8_t> row);
-    // Resolves the crossing pairs of a pass row into move colours in place;
-    // 0, or the 1-based needle of the first crossing that cannot be.
-    int FindBoneError(std::span<std::uint8_t> row);
+    void CheckTriangles() { m_firstChecks.CheckTriangles(); }
+    void CheckUwdItems() { m_firstChecks.CheckUwdItems(); }
+    void CheckKnitMode2() { m_firstChecks.CheckKnitMode2(); }
+    void CheckItemOptions() { m_firstChecks.CheckItemOptions(); }
+    void CheckRowTriangles(std::span<const std::uint8_t> row) {
+        m_firstChecks.CheckRowTriangles(row);
+    }
+    int FindBoneError(std::span<std::uint8_t> row) { return m_firstChecks.FindBoneError(row); }
     // The current row's function line 14 asks for the special weave.
     bool IsSpecialWeaveRow() const;
 
@@ -956,7 +951,6 @@ private:
     // A row shown to the user: rows inserted by the conversion do not count.
     int UserRow(std::uint32_t row) const;
     int CountInsertedRowsUpTo(std::uint32_t row) const;
-    void CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const;
 
     void ResetMeasures();
     bool IsOptionSet(CompileOption option) const { return (*m_pParameter)[option] != 0; }
@@ -1574,6 +1568,7 @@ private:
     friend class ColorRows;
     friend class ConvertingStage;
     friend class EconomyBlocks;
+    friend class FirstChecks;
     friend class GlovesRows;
     friend class IntarsiaRows;
     friend class MarkerRows;
@@ -1583,6 +1578,7 @@ private:
     ColorRows m_colorRows{*this};
     ConvertingStage m_converting{*this};
     EconomyBlocks m_economy{*this};
+    FirstChecks m_firstChecks{*this};
     GlovesRows m_gloves{*this};
     IntarsiaRows m_intarsia{*this};
     MarkerRows m_markers{*this, m_colorRows, m_intarsia};
