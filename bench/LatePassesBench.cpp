@@ -104,7 +104,7 @@ void Optimize(benchmark::State& state, Start /*warm only*/) {
         state.ResumeTiming();
         core->OptimizeSystems();
     }
-    state.counters["scansPerPage"] = static_cast<double>(core->LeadingFreeNeedleScans()) / kPages;
+    state.counters["scansPerPage"] = static_cast<double>(core->Closing().LeadingFreeNeedleScans()) / kPages;
 }
 
 void CopyPages(benchmark::State& state, Start start) {

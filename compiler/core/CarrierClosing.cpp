@@ -4,6 +4,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/ClosingStages.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileErrors.h"
@@ -99,11 +100,11 @@ void RaisePatLines(tagCntDataPage& page, std::size_t after, std::size_t count,
 
 // --- Carriers left in ---------------------------------------------------------
 
-void CCompileCore::HandleYarnsLeftOut() {
-    if (m_nCarriersStillIn == 0 || !m_bSystemFlagsUsed) {
+void ClosingStages::HandleYarnsLeftOut() {
+    if (m_core.m_nCarriersStillIn == 0 || !m_core.m_bSystemFlagsUsed) {
         return;
     }
-    switch ((*m_pParameter)[OptionAutoYarnOut]) {
+    switch ((*m_core.m_pParameter)[OptionAutoYarnOut]) {
         case 1:
             TakeOutAtLastPages();
             MarkLastCarrierOut();
@@ -119,10 +120,10 @@ void CCompileCore::HandleYarnsLeftOut() {
     }
 }
 
-void CCompileCore::WarnYarnsLeftOut() const {
+void ClosingStages::WarnYarnsLeftOut() const {
     QStringList colours;
     for (int carrier = 1; carrier <= 32; ++carrier) {
-        if ((m_nCarriersStillIn & CarrierBit(carrier)) != 0) {
+        if ((m_core.m_nCarriersStillIn & CarrierBit(carrier)) != 0) {
             colours.append(
                 QString::number(CCompileAssist::Yarn2ColorNo(static_cast<std::uint8_t>(carrier))));
         }
@@ -130,15 +131,16 @@ void CCompileCore::WarnYarnsLeftOut() const {
     ShowCompileMessage(kWarningYarnsLeftIn, {colours.join(u',')});
 }
 
-void CCompileCore::TakeOutAtLastPages() {
-    for (auto page = m_Pages.rbegin(); page != m_Pages.rend() && m_nCarriersStillIn != 0; ++page) {
-        TakeOutOnPage(*page, m_nCarriersStillIn);
+void ClosingStages::TakeOutAtLastPages() {
+    for (auto page = m_core.m_Pages.rbegin();
+         page != m_core.m_Pages.rend() && m_core.m_nCarriersStillIn != 0; ++page) {
+        TakeOutOnPage(*page, m_core.m_nCarriersStillIn);
     }
 }
 
-void CCompileCore::TakeOutOnPage(tagCntDataPage& page, std::uint32_t& carriers) const {
+void ClosingStages::TakeOutOnPage(tagCntDataPage& page, std::uint32_t& carriers) const {
     std::uint32_t out = 0;
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_core.SystemCount(); ++system) {
         out |= page.GetYarnMask(system) & carriers;
     }
     if (out == 0) {
@@ -149,11 +151,12 @@ void CCompileCore::TakeOutOnPage(tagCntDataPage& page, std::uint32_t& carriers) 
     carriers &= ~out;
 }
 
-void CCompileCore::MarkLastCarrierOut() {
+void ClosingStages::MarkLastCarrierOut() {
     bool oddFound = false;
     bool evenFound = false;
-    for (std::size_t number = m_Pages.size(); number >= 1 && !(oddFound && evenFound); --number) {
-        tagCntDataPage& page = m_Pages[number - 1];
+    for (std::size_t number = m_core.m_Pages.size(); number >= 1 && !(oddFound && evenFound);
+         --number) {
+        tagCntDataPage& page = m_core.m_Pages[number - 1];
         const std::uint16_t marks = page.GetWord(CntWord::SystemMarks);
         oddFound = oddFound || (marks & kOddOutMark) != 0;
         evenFound = evenFound || (marks & kEvenOutMark) != 0;
@@ -172,19 +175,19 @@ void CCompileCore::MarkLastCarrierOut() {
 
 // --- Closing pages --------------------------------------------------------------
 
-void CCompileCore::AddClosingPages() {
+void ClosingStages::AddClosingPages() {
     const std::optional<std::size_t> found = FindLastKnittingPage();
-    if (!found || SystemCount() < 1) {
+    if (!found || m_core.SystemCount() < 1) {
         return;
     }
     std::size_t position = *found;
-    if (m_pMachineInfo->cntMachineValue8 == 0 || !m_bNoCarrierOutYet) {
-        TakeOutOnPage(m_Pages[position], m_nCarriersStillIn);
+    if (m_core.m_pMachineInfo->cntMachineValue8 == 0 || !m_core.m_bNoCarrierOutYet) {
+        TakeOutOnPage(m_core.m_Pages[position], m_core.m_nCarriersStillIn);
         if (position > 0) {
-            TakeOutOnPage(m_Pages[position - 1], m_nCarriersStillIn);
+            TakeOutOnPage(m_core.m_Pages[position - 1], m_core.m_nCarriersStillIn);
         }
     }
-    if (m_nCarriersStillIn == 0) {
+    if (m_core.m_nCarriersStillIn == 0) {
         return;
     }
 
@@ -193,24 +196,26 @@ void CCompileCore::AddClosingPages() {
     // by an empty page so that the pages behind keep their parity.
     const std::uint16_t firstDirection = position % 2 == 0 ? kRightwards : kLeftwards;
     const auto pairsFor = [this](std::uint16_t direction) {
-        return (CountCarriersByDirection(m_nCarriersStillIn, direction) + SystemCount() - 1) /
-               SystemCount();
+        return (CountCarriersByDirection(m_core.m_nCarriersStillIn, direction) +
+                m_core.SystemCount() - 1) /
+               m_core.SystemCount();
     };
     const int firstPairs = pairsFor(firstDirection);
     const int secondPairs = pairsFor(Opposite(firstDirection));
-    CheckRoomForPages(2 * static_cast<std::size_t>(firstPairs + secondPairs) + 2);
-    CheckRoomForPatLines(
-        2 * static_cast<std::size_t>(CountCarriersByDirection(m_nCarriersStillIn, kLeftwards) +
-                                     CountCarriersByDirection(m_nCarriersStillIn, kRightwards)));
+    m_core.CheckRoomForPages(2 * static_cast<std::size_t>(firstPairs + secondPairs) + 2);
+    m_core.CheckRoomForPatLines(
+        2 *
+        static_cast<std::size_t>(CountCarriersByDirection(m_core.m_nCarriersStillIn, kLeftwards) +
+                                 CountCarriersByDirection(m_core.m_nCarriersStillIn, kRightwards)));
 
     const std::size_t linesInUse =
-        std::min<std::size_t>(LargestPatLine(m_Pages[position]), m_PatLines.size());
-    const std::size_t linesBefore = m_PatLines.size();
+        std::min<std::size_t>(LargestPatLine(m_core.m_Pages[position]), m_core.m_PatLines.size());
+    const std::size_t linesBefore = m_core.m_PatLines.size();
     const std::size_t firstInserted = position + 1;
-    const bool closesThePart =
-        firstInserted == m_Pages.size() && m_Pages.back().GetWord(CntWord::LastPage) != 0;
+    const bool closesThePart = firstInserted == m_core.m_Pages.size() &&
+                               m_core.m_Pages.back().GetWord(CntWord::LastPage) != 0;
     std::size_t lineIndex = linesInUse;
-    std::uint32_t remaining = m_nCarriersStillIn;
+    std::uint32_t remaining = m_core.m_nCarriersStillIn;
     try {
         AddClosingPagePairs(firstPairs, remaining, firstDirection, position, lineIndex);
         InsertEmptyPage(position);
@@ -222,40 +227,43 @@ void CCompileCore::AddClosingPages() {
 
     const std::size_t insertedPages = position + 1 - firstInserted;
     const std::size_t insertedLines = lineIndex - linesInUse;
-    for (std::size_t index = 0; index < m_Pages.size(); ++index) {
+    for (std::size_t index = 0; index < m_core.m_Pages.size(); ++index) {
         if (index < firstInserted || index >= firstInserted + insertedPages) {
-            RaisePatLines(m_Pages[index], linesInUse, insertedLines, linesBefore);
+            RaisePatLines(m_core.m_Pages[index], linesInUse, insertedLines, linesBefore);
         }
     }
     if (closesThePart) {
         // The part now ends on the last closing page.
-        tagCntDataPage& formerLast = m_Pages[firstInserted - 1];
+        tagCntDataPage& formerLast = m_core.m_Pages[firstInserted - 1];
         formerLast.SetWord(CntWord::LastPage, 0);
         formerLast.UpdateCheckSum();
-        m_Pages.back().SetWord(CntWord::LastPage, 1);
-        m_Pages.back().UpdateCheckSum();
+        m_core.m_Pages.back().SetWord(CntWord::LastPage, 1);
+        m_core.m_Pages.back().UpdateCheckSum();
     }
 }
 
-void CCompileCore::AddClosingPagePairs(int pairs, std::uint32_t& remaining, std::uint16_t direction,
-                                       std::size_t& position, std::size_t& lineIndex) {
-    const std::size_t needles = std::size_t{m_nPlanBytes} * 2;
+void ClosingStages::AddClosingPagePairs(int pairs, std::uint32_t& remaining,
+                                        std::uint16_t direction, std::size_t& position,
+                                        std::size_t& lineIndex) {
+    const std::size_t needles = std::size_t{m_core.m_nPlanBytes} * 2;
     for (int pair = 0; pair < pairs && remaining != 0; ++pair) {
-        ResetCarrierRecords();
-        const tagCntDataPage followed = m_Pages[position];
+        m_core.ResetCarrierRecords();
+        const tagCntDataPage followed = m_core.m_Pages[position];
         tagCntDataPage page;
-        InitPage(page);
+        m_core.InitPage(page);
         int system = 0;
-        for (std::size_t step = 0; step < needles && system < SystemCount(); ++step) {
+        for (std::size_t step = 0; step < needles && system < m_core.SystemCount(); ++step) {
             const std::size_t needle = direction == kLeftwards ? step : needles - 1 - step;
-            for (int carrier = 1; carrier <= CntCarriers && system < SystemCount(); ++carrier) {
-                tagCarrierPair& record = m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
+            for (int carrier = 1; carrier <= CntCarriers && system < m_core.SystemCount();
+                 ++carrier) {
+                tagCarrierPair& record =
+                    m_core.m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
                 if ((remaining & CarrierBit(carrier)) == 0 || record.direction != direction ||
                     record.startNeedle != needle) {
                     continue;
                 }
                 ++system;
-                std::vector<std::uint8_t> line(m_nPlanBytes, 0);
+                std::vector<std::uint8_t> line(m_core.m_nPlanBytes, 0);
                 SetNeedleCode(line, needle, kCarrierPassCode);
                 page.SetYarnMask(system, CarrierBit(carrier));
                 page.SetActionKind(system, true, 1);
@@ -278,62 +286,63 @@ void CCompileCore::AddClosingPagePairs(int pairs, std::uint32_t& remaining, std:
         page.SetFlagBit(kOddPageFlag, direction == kLeftwards);
         page.SetFlagBit(kYarnMoveFlag, true);
         page.SetFlagBit(kInsertedPageFlag, true);
-        page.ApplyDefaults(SystemCount());
-        page.Carriers() = m_carrierRecords;
+        page.ApplyDefaults(m_core.SystemCount());
+        page.Carriers() = m_core.m_carrierRecords;
         InsertPageAfter(position, page);
 
-        ToggleCarrierDirections();
-        page.Carriers() = m_carrierRecords;
+        m_core.ToggleCarrierDirections();
+        page.Carriers() = m_core.m_carrierRecords;
         for (int used = 1; used <= system; ++used) {
             const std::uint16_t own = page.GetPatLine(used, true);
-            page.SetPatLine(used, true, InsertPatLine(lineIndex, m_PatLines[own - 1]));
+            page.SetPatLine(used, true, InsertPatLine(lineIndex, m_core.m_PatLines[own - 1]));
         }
         page.SetFlagBit(kOddPageFlag, direction != kLeftwards);
         InsertPageAfter(position, page);
     }
 }
 
-void CCompileCore::InsertEmptyPage(std::size_t& position) {
+void ClosingStages::InsertEmptyPage(std::size_t& position) {
     tagCntDataPage page;
-    InitPage(page);
-    CopySystemRows(m_Pages[position], page);
+    m_core.InitPage(page);
+    CopySystemRows(m_core.m_Pages[position], page);
     // The page's place gives its direction, as on every other page.
     page.SetFlagBit(kOddPageFlag, position % 2 != 0);
     page.SetFlagBit(kEmptyPageFlag, true);
     page.SetFlagBit(kInsertedPageFlag, true);
-    page.ApplyDefaults(SystemCount());
-    page.Carriers() = m_carrierRecords;
+    page.ApplyDefaults(m_core.SystemCount());
+    page.Carriers() = m_core.m_carrierRecords;
     InsertPageAfter(position, page);
 }
 
-void CCompileCore::InsertPageAfter(std::size_t& position, tagCntDataPage page) {
-    CheckRoomForPages(1);
+void ClosingStages::InsertPageAfter(std::size_t& position, tagCntDataPage page) {
+    m_core.CheckRoomForPages(1);
     page.UpdateCheckSum();
-    m_Pages.insert(m_Pages.begin() + static_cast<std::ptrdiff_t>(position + 1), page);
+    m_core.m_Pages.insert(m_core.m_Pages.begin() + static_cast<std::ptrdiff_t>(position + 1), page);
     ++position;
-    ++m_nPageNo;
+    ++m_core.m_nPageNo;
 }
 
-std::uint16_t CCompileCore::InsertPatLine(std::size_t& lineIndex, std::vector<std::uint8_t> line) {
-    CheckRoomForPatLines(1);
-    m_PatLines.insert(m_PatLines.begin() + static_cast<std::ptrdiff_t>(lineIndex), std::move(line));
+std::uint16_t ClosingStages::InsertPatLine(std::size_t& lineIndex, std::vector<std::uint8_t> line) {
+    m_core.CheckRoomForPatLines(1);
+    m_core.m_PatLines.insert(m_core.m_PatLines.begin() + static_cast<std::ptrdiff_t>(lineIndex),
+                             std::move(line));
     return static_cast<std::uint16_t>(++lineIndex);
 }
 
-int CCompileCore::CountCarriersByDirection(std::uint32_t carriers, std::uint16_t direction) const {
+int ClosingStages::CountCarriersByDirection(std::uint32_t carriers, std::uint16_t direction) const {
     int count = 0;
     for (int carrier = 1; carrier <= CntCarriers; ++carrier) {
         if ((carriers & CarrierBit(carrier)) != 0 &&
-            m_carrierRecords[static_cast<std::size_t>(carrier - 1)].direction == direction) {
+            m_core.m_carrierRecords[static_cast<std::size_t>(carrier - 1)].direction == direction) {
             ++count;
         }
     }
     return count;
 }
 
-bool CCompileCore::IsYarnlessPage(const tagCntDataPage& page) const {
-    for (int system = 1; system <= SystemCount(); ++system) {
-        if (!IsWorkingSystem(page, system)) {
+bool ClosingStages::IsYarnlessPage(const tagCntDataPage& page) const {
+    for (int system = 1; system <= m_core.SystemCount(); ++system) {
+        if (!m_core.IsWorkingSystem(page, system)) {
             continue;
         }
         const bool carriesYarn = page.GetYarnMask(system) != 0;
@@ -347,9 +356,9 @@ bool CCompileCore::IsYarnlessPage(const tagCntDataPage& page) const {
     return true;
 }
 
-std::optional<std::size_t> CCompileCore::FindLastKnittingPage() const {
-    for (std::size_t index = m_Pages.size(); index >= 1; --index) {
-        const tagCntDataPage& page = m_Pages[index - 1];
+std::optional<std::size_t> ClosingStages::FindLastKnittingPage() const {
+    for (std::size_t index = m_core.m_Pages.size(); index >= 1; --index) {
+        const tagCntDataPage& page = m_core.m_Pages[index - 1];
         if (!page.IsPageEmpty() && !IsYarnlessPage(page)) {
             return index - 1;
         }
@@ -359,15 +368,15 @@ std::optional<std::size_t> CCompileCore::FindLastKnittingPage() const {
 
 // --- Carrier positions ------------------------------------------------------------
 
-void CCompileCore::MatchYarnCarrierPositions() {
-    if (m_pMachineInfo->glovesMachine != 0 ||
-        (m_pMachineInfo->cntMarks != 0 && m_bSystemFlagsUsed)) {
+void ClosingStages::MatchYarnCarrierPositions() {
+    if (m_core.m_pMachineInfo->glovesMachine != 0 ||
+        (m_core.m_pMachineInfo->cntMarks != 0 && m_core.m_bSystemFlagsUsed)) {
         return;
     }
     for (int carrier = 1; carrier <= CntCarriers; ++carrier) {
         const auto yarn = static_cast<std::size_t>(carrier - 1);
-        if ((m_nYarnsSeen & CarrierBit(carrier)) == 0 ||
-            m_yarnTable[yarn] != m_yarnTableCopy[yarn]) {
+        if ((m_core.m_nYarnsSeen & CarrierBit(carrier)) == 0 ||
+            m_core.m_yarnTable[yarn] != m_core.m_yarnTableCopy[yarn]) {
             continue;
         }
         const std::optional<CarrierPlace> first = FindFirstCarrierPlace(carrier);
@@ -375,28 +384,28 @@ void CCompileCore::MatchYarnCarrierPositions() {
         if (!first || !last) {
             continue;
         }
-        const std::uint16_t start = m_Pages[first->page].Carrier(carrier).startNeedle;
-        const std::uint16_t end = m_Pages[last->page].Carrier(carrier).endNeedle;
+        const std::uint16_t start = m_core.m_Pages[first->page].Carrier(carrier).startNeedle;
+        const std::uint16_t end = m_core.m_Pages[last->page].Carrier(carrier).endNeedle;
         if (start == end || start == tagCarrierPair::NoNeedle || end == tagCarrierPair::NoNeedle) {
             continue;
         }
         // A carrier that parks on the right comes back to the right end of
         // its travel, one on the left to the left end.
-        const bool parksLeft = m_yarnTable[yarn] == kLeftSide;
+        const bool parksLeft = m_core.m_yarnTable[yarn] == kLeftSide;
         const bool extendLast = parksLeft == (start < end);
         const CarrierPlace& place = extendLast ? *last : *first;
-        ExtendCarrierTravel(m_Pages[place.page], carrier, place.system, std::min(start, end),
+        ExtendCarrierTravel(m_core.m_Pages[place.page], carrier, place.system, std::min(start, end),
                             std::max(start, end), parksLeft, !extendLast);
     }
 }
 
-std::optional<CCompileCore::CarrierPlace> CCompileCore::FindFirstCarrierPlace(int carrier) const {
-    for (std::size_t index = 0; index < m_Pages.size(); ++index) {
-        const tagCntDataPage& page = m_Pages[index];
+std::optional<ClosingStages::CarrierPlace> ClosingStages::FindFirstCarrierPlace(int carrier) const {
+    for (std::size_t index = 0; index < m_core.m_Pages.size(); ++index) {
+        const tagCntDataPage& page = m_core.m_Pages[index];
         if (IsSubProgramPage(page)) {
             continue;
         }
-        for (int system = 1; system <= SystemCount(); ++system) {
+        for (int system = 1; system <= m_core.SystemCount(); ++system) {
             if ((page.GetYarnMask(system) & CarrierBit(carrier)) != 0) {
                 return CarrierPlace{index, system};
             }
@@ -405,10 +414,10 @@ std::optional<CCompileCore::CarrierPlace> CCompileCore::FindFirstCarrierPlace(in
     return std::nullopt;
 }
 
-std::optional<CCompileCore::CarrierPlace> CCompileCore::FindLastCarrierPlace(int carrier) const {
-    for (std::size_t index = m_Pages.size(); index >= 1; --index) {
-        const tagCntDataPage& page = m_Pages[index - 1];
-        for (int system = 1; system <= SystemCount(); ++system) {
+std::optional<ClosingStages::CarrierPlace> ClosingStages::FindLastCarrierPlace(int carrier) const {
+    for (std::size_t index = m_core.m_Pages.size(); index >= 1; --index) {
+        const tagCntDataPage& page = m_core.m_Pages[index - 1];
+        for (int system = 1; system <= m_core.SystemCount(); ++system) {
             if ((page.GetYarnMask(system) & CarrierBit(carrier)) != 0) {
                 return CarrierPlace{index - 1, system};
             }
@@ -417,20 +426,20 @@ std::optional<CCompileCore::CarrierPlace> CCompileCore::FindLastCarrierPlace(int
     return std::nullopt;
 }
 
-void CCompileCore::ExtendCarrierTravel(tagCntDataPage& page, int carrier, int system,
-                                       std::uint16_t from, std::uint16_t to, bool useFrom,
-                                       bool start) {
+void ClosingStages::ExtendCarrierTravel(tagCntDataPage& page, int carrier, int system,
+                                        std::uint16_t from, std::uint16_t to, bool useFrom,
+                                        bool start) {
     const auto qualifies = [&](bool front) {
         return page.GetPatLine(system, front) != 0 && page.GetActionKind(system, front) != 2;
     };
     const bool front = qualifies(true);  // else the back bed
     const std::uint16_t lineNo = page.GetPatLine(system, front);
-    if ((!front && !qualifies(false)) || lineNo > m_PatLines.size()) {
+    if ((!front && !qualifies(false)) || lineNo > m_core.m_PatLines.size()) {
         throw CCompileException(kErrorCarrierTravel, {page.GetRowNo(system, true) + 1});
     }
-    std::vector<std::uint8_t>& line = m_PatLines[lineNo - 1];
+    std::vector<std::uint8_t>& line = m_core.m_PatLines[lineNo - 1];
     for (std::size_t needle = from; needle <= to && needle / 2 < line.size(); ++needle) {
-        if (PatCode(lineNo, needle) == 0) {
+        if (m_core.PatCode(lineNo, needle) == 0) {
             SetNeedleCode(line, needle, kCarrierPassCode);
         }
     }
@@ -447,8 +456,8 @@ void CCompileCore::ExtendCarrierTravel(tagCntDataPage& page, int carrier, int sy
     page.UpdateCheckSum();
 }
 
-void CCompileCore::UpdateNeedlePositionEntry(tagCntDataPage& page, int carrier, int system,
-                                             bool start) {
+void ClosingStages::UpdateNeedlePositionEntry(tagCntDataPage& page, int carrier, int system,
+                                              bool start) {
     const tagCarrierPair& record = page.Carrier(carrier);
     const std::uint16_t needle = start ? record.startNeedle : record.endNeedle;
     const auto owner = static_cast<std::uint16_t>((system - 1) << 8 | (carrier - 1));

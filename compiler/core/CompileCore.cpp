@@ -1,6 +1,7 @@
 #include "compiler/core/CompileCore.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "compiler/core/PackedPlan.h"
 
 namespace compile {
 
@@ -44,6 +45,25 @@ void CCompileCore::ResetMeasures() {
     m_nRows = 0;
     m_nPlanBytes = 0;
     m_nFuncWidth = 0;
+}
+
+void CCompileCore::GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
+                                      std::int32_t& last) {
+    first = -1;
+    last = -1;
+    for (std::size_t needle = 0; needle < 2 * plan.size(); ++needle) {
+        if (GetNeedleCode(plan, needle) == 0) {
+            continue;
+        }
+        if (first < 0) {
+            first = static_cast<std::int32_t>(needle);
+        }
+        last = static_cast<std::int32_t>(needle);
+    }
+}
+
+bool CCompileCore::MarksWithoutComb() const {
+    return m_pMachineInfo->cntMarks != 0 && m_nCombState == 0;
 }
 
 }  // namespace compile

@@ -3,20 +3,30 @@
 #include "compiler/assist/ColorAction.h"
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
+#include "compiler/core/ClosingStages.h"
 #include "compiler/core/ColorPassRow.h"
+#include "compiler/core/ConvertingStage.h"
+#include "compiler/core/EconomyBlocks.h"
+#include "compiler/core/FirstChecks.h"
 #include "compiler/core/NeedleSpan.h"
+#include "compiler/core/RowActionTracker.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnRecord.h"
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
-#include "compiler/records/GlovesChain.h"
-#include "compiler/records/GlovesConfigurationChain.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "compiler/records/MarkedPosition.h"
 #include "compiler/records/NeedleLoopTable.h"
 #include "compiler/records/PrmData.h"
+#include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/ColorRows.h"
+#include "compiler/rows/GlovesRows.h"
+#include "compiler/rows/IntarsiaRows.h"
+#include "compiler/rows/MarkerRows.h"
+#include "compiler/rows/TuckColors.h"
+#include "compiler/rows/VNeckRows.h"
 #include "platform/support/Export.h"
 
 #include <QString>
@@ -65,15 +75,6 @@ constexpr std::uint8_t SecondYarnOf(std::uint32_t pair) {
 inline constexpr std::uint8_t kLeftSide = 1;
 inline constexpr std::uint8_t kRightSide = 2;
 
-// An intarsia row knits at most this many yarns.
-inline constexpr std::size_t IntarsiaYarnCapacity = 38;
-
-// How a tuck holds an intarsia float: a tuck, or a tuck knit.
-enum class TuckKind : std::uint8_t {
-    Tuck = 1,
-    TuckKnit = 4,
-};
-
 // The compile engine: everything one compile of one pattern document works
 // on. A core is made for one compile and thrown away after it. The stages
 // read the bound document buffer set (knit canvas in slot 6, function lines
@@ -105,35 +106,38 @@ public:
     bool Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
                  const tagMachineCompileParameter& options, tagHcdBufferInfo& output);
 
-    // One pass of the stage into `output`; false only by a compile exception.
-    bool ConvertPass(tagHcdBufferInfo& output, bool firstPass);
-
     // The progress window of the compile; opening an open one keeps it.
     void OpenProgress();
     void CloseProgress();
     const CProgressDlg* Progress() const { return m_pProgress.get(); }
 
+    // --- Parts -------------------------------------------------------------------
+
+    // The parts that own their state, for the tests of one stage.
+    ClosingStages& Closing() { return m_closing; }
+    ColorRows& Colors() { return m_colorRows; }
+    ConvertingStage& Converting() { return m_converting; }
+    EconomyBlocks& Economy() { return m_economy; }
+    GlovesRows& Gloves() { return m_gloves; }
+    IntarsiaRows& Intarsia() { return m_intarsia; }
+    RowActionTracker& RowActions() { return m_rowActions; }
+    MarkerRows& Markers() { return m_markers; }
+
     // --- First checks ----------------------------------------------------------
 
-    // The width of the pattern: one past its rightmost stitch in the rows
-    // from the bottom up to the first end mark. Measured once.
-    std::uint32_t MeasurePattern();
-    // The end row: the rows up to and including the first end mark. Every
-    // further end mark must stand on a package row (function line 1 item 3);
-    // throws 35 otherwise, and 31 when there is none. Found once.
-    std::uint32_t CheckEndPoint();
+    // The first stages in RunFirstStages' fixed order, and the checks of each
+    // pass; each lives on its part.
+    std::uint32_t MeasurePattern() { return m_firstChecks.MeasurePattern(); }
+    std::uint32_t CheckEndPoint() { return m_firstChecks.CheckEndPoint(); }
     void InitYarnTables();
-    // Each check below reads every row under the end row and throws its
-    // compile error at the first one that breaks its rule.
-    void CheckTriangles();
-    void CheckUwdItems();
-    void CheckKnitMode2();
-    void CheckItemOptions();
-    // The triangle rule over one pass row of the current row.
-    void CheckRowTriangles(std::span<const std::uint8_t> row);
-    // Resolves the crossing pairs of a pass row into move colours in place;
-    // 0, or the 1-based needle of the first crossing that cannot be.
-    int FindBoneError(std::span<std::uint8_t> row);
+    void CheckTriangles() { m_firstChecks.CheckTriangles(); }
+    void CheckUwdItems() { m_firstChecks.CheckUwdItems(); }
+    void CheckKnitMode2() { m_firstChecks.CheckKnitMode2(); }
+    void CheckItemOptions() { m_firstChecks.CheckItemOptions(); }
+    void CheckRowTriangles(std::span<const std::uint8_t> row) {
+        m_firstChecks.CheckRowTriangles(row);
+    }
+    int FindBoneError(std::span<std::uint8_t> row) { return m_firstChecks.FindBoneError(row); }
     // The current row's function line 14 asks for the special weave.
     bool IsSpecialWeaveRow() const;
 
@@ -149,34 +153,6 @@ public:
     std::uint8_t GetFuncLineAt(std::uint32_t line, std::uint32_t item, std::uint32_t row) const;
     // Function line 8 item 2, with 100 read as 0.
     std::uint8_t GetLine8Item2At(std::uint32_t row) const;
-
-    // --- Packages --------------------------------------------------------------
-
-    // The most package definitions a compile holds, the built-in one included.
-    static constexpr std::size_t PackageTableSize = 64;
-    // Reads every user package drawn above the end row: each run of rows
-    // with function line 1 item 3 set is one. Throws the package errors.
-    void ReadPackageDefinitions();
-    // Reads the package drawn in canvas rows [first, end); a package whose
-    // first row holds no user micro colour is passed over.
-    void ReadPackageDefinition(std::uint32_t first, std::uint32_t end);
-    // Adds the built-in package of the fixed package colours 191 to 198,
-    // whose first row follows compile option 21.
-    void DefineFixedPackage();
-    // The first column that a row under the end row knits; the phase of
-    // every repeat tiling. 0 without packages.
-    std::uint32_t FindFirstUsedColumn() const;
-    const std::vector<tagPackageDefinition>& Packages() const { return m_packages; }
-
-    // --- Rows ------------------------------------------------------------------
-
-    // The weave modes a function line 14 item 1 value may name.
-    static bool IsWeaveModeValue(std::uint8_t value);
-    // Every cell 0 or 255.
-    static bool IsRowBlank(const tagDataBufferInfo& grid, std::uint32_t row);
-    // Every cell one of the plain colours 0, 15, 17, 100, 110, 188 to 190,
-    // 199 and 249 to 251.
-    static bool IsRowPlain(const tagDataBufferInfo& grid, std::uint32_t row);
 
     // --- Knit rows: merge tests, cams and yarn sides ---------------------------
 
@@ -328,8 +304,6 @@ public:
                             std::span<const std::uint8_t> plan, std::uint16_t patLine, int* system);
 
     // --- Knit rows: row preparation -------------------------------------------
-
-    static constexpr std::size_t RowTickRecords = 32;
 
     // The colours of the current row and of its pass being compiled, a byte
     // a needle over the pattern width; the driver fills them.
@@ -647,20 +621,9 @@ public:
 
     // --- Knit rows: economy blocks and connect pass ---------------------------
 
-    // The economy(1) and economy(2) checks of the current row, read raw from
-    // function line 1 items 1 and 2: a new value starts a block on a fresh
-    // odd page, another value ends the open one on an even page with every
-    // carrier on its starting side, recording it in PrmList() and setting
-    // the end pending. Throws 8 to 14 for a block breaking those rules; an
-    // economy(2) block must neither start nor end inside an economy(1) block.
-    void CheckEconomy1Row();
-    void CheckEconomy2Row();
-    // Appends a copy of `block` to PrmList().
-    void AddEconomyBlock(const tagPrmData& block);
-    // The driver clears the end pending before the two checks and emits the
-    // page when one of them leaves it set.
-    bool GetEconomyEndPending() const { return EconomyEndPending != 0; }
-    void ClearEconomyEndPending() { EconomyEndPending = 0; }
+    // The economy checks of the current row, in the pass's fixed order.
+    void CheckEconomy1Row() { m_economy.CheckEconomy1Row(); }
+    void CheckEconomy2Row() { m_economy.CheckEconomy2Row(); }
 
     // The bed each needle's colour in `colours` knits from, into `bedPlan`:
     // 0 none, 1 front, 2 back, 3 both, 12 the colours 16 and 242 (never
@@ -832,353 +795,22 @@ public:
     // 139: the moves, transfers back and the connect step.
     void StructureTransferConnect();
 
-    // --- N-colour rows: the yarn sequence ---------------------------------------
+    // --- N-colour rows ---------------------------------------------------------
 
-    // Knits a jacquard row of weave mode 21 to 71: a pass for each of its
-    // colours, with the yarn and system of its sequence entry, from the
-    // row's yarn page (function line 14 item 3); rows of one set-up walk
-    // on through the sequence. Throws 23 for a yarn page above 32, 25 when
-    // the sequence holds no colour or names one above 19, and what the
-    // passes throw.
-    void CompileRowColors();
-    // The colours of a row of weave mode `weaveMode`: 2 to 6 for 21 to 61,
-    // the distinct colours of the intarsia row `row` for 71. Throws 43 for
-    // another weave mode, or a row of 71 with fewer than 2 or more than 20.
-    int CountRowColors(std::uint8_t weaveMode, std::uint32_t row) const;
-    // Yarn page `page` (1 to 32) of the YSY part, its system groups in the
-    // machine's order: reversed on every even line, those of systems the
-    // machine lacks cleared.
-    std::array<std::uint8_t, 1024> LoadYarnPage(std::uint8_t page) const;
-    // Builds the yarn sequence of yarn page `page` for row `row` (nothing
-    // for page 0): each entry {system, colour, yarn, partner}, weave mode 71
-    // taking only the colours of the intarsia row; the pairs after the
-    // {9, 9} mark give partners. True only for weave mode 71 when the
-    // sequence changed. Throws 23 for an entry with one of colour and yarn
-    // colour 0, 24 for a pair on two sides, 17 for no yarn colour.
-    bool LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std::uint8_t page);
-    // Loads the current row's sequence, restarting it when it changed or
-    // when the kept index lies past it, and counts the rows of one set-up.
-    // Throws 16 for an empty sequence.
-    void ResetYarnSequence();
-    const std::array<tagYarnArrayEntry, 256>& YarnSequence() const { return m_YarnSequence; }
-    std::uint16_t YarnSequenceCount() const { return m_nYarnSequenceCount; }
-    std::uint16_t& YarnSequenceIndex() { return m_nYarnSequenceIndex; }
-    std::uint32_t RepeatCount() const { return m_nRepeatCount; }
-    void SetColorRowState(std::uint8_t weaveMode3, std::uint8_t prevWeaveMode,
-                          std::uint8_t prevWeaveMode2) {
-        m_nWeaveMode3 = weaveMode3;
-        m_nPrevWeaveMode = prevWeaveMode;
-        m_nPrevWeaveMode2 = prevWeaveMode2;
-    }
-
-    // --- Intarsia rows: the end of a block ----------------------------------------
-
-    // The first and last needle of the real colours of a row: not 0, 16,
-    // 255 or a marker colour; none when the row has none.
-    static std::optional<NeedleSpan> GetKnitColorRange(std::span<const std::uint8_t> colours);
-    // As GetKnitColorRange, with colour 16 counted.
-    static std::optional<NeedleSpan> GetColorRange(std::span<const std::uint8_t> colours);
-    // The row skips its pass (function line 3 item 1), or its real colours
-    // span fewer than 4 needles.
-    bool IsNarrowRow(std::uint32_t row) const;
-    // Every colour is 0, 16 or 255; without `plainOnly` marker colours may
-    // stand in it too, spanning fewer needles than the narrowest intarsia
-    // span of the options.
-    bool IsMarkerOnlyRow(std::span<const std::uint8_t> colours, bool plainOnly) const;
-    // Every colour is 0, 255, a special stitch or a special transfer colour.
-    static bool IsSpecialOnlyRow(std::span<const std::uint8_t> colours);
-    // Whether the intarsia block ends with the current row, searching from
-    // `row` upwards: a row that sets a weave mode, a yarn page or a yarn
-    // table stops the search (and `row` stays on it), and the block goes on
-    // only into a row of the same weave mode or of the same n-colour family.
-    // A row on the way with function line 15 item 1 set ends the block when
-    // its real colours overlap the current row's, unless it is plain,
-    // special-only or narrow; running out of rows ends it too.
-    // Throws 44 when the current row has no colour.
-    bool IsIntarsiaBlockEnd(std::uint32_t& row) const;
-
-    // --- Intarsia rows: tucks and areas ---------------------------------------
-
-    // Edge tuck modes 5 and 6 split the edge tuck over both beds.
-    bool IsOption22Split() const;
-    // The tuck code that holds a float at `needle`, on the bed its loop
-    // stands on (for loops on both, the bed the needle's colour knits on):
-    // a tuck for `TuckKind::Tuck`, a tuck knit otherwise, in the edge form
-    // with `edge`; 0 for an empty needle. A split edge tuck goes on the
-    // other bed and, where the colour knits one bed only, puts the column-0
-    // colour that keeps the loop into the extra colours.
-    std::uint8_t GetTuckCode(std::uint32_t needle, TuckKind kind, bool edge);
-    // Where a row colour is a paired transfer colour, every colour of
-    // `colours` there becomes it.
-    static void KeepPairedTransferColors(std::span<std::uint8_t> colours,
-                                         std::span<const std::uint8_t> rowColours);
-    // The needles of row `row` that yarn `yarn` knits: a knit colour under
-    // its intarsia colour, with `plainJacquardOnly` also no JQD value; none
-    // when it knits none.
-    std::optional<NeedleSpan> GetYarnAreaRange(std::uint8_t yarn, std::uint32_t row,
-                                               bool plainJacquardOnly) const;
-    // Float tucks for yarn `k` of the row's yarn list, walking from `from`
-    // to the right (from `to` to the left without `fromLeft`) up to its
-    // area, on every needle the float-tuck interval gives, counted from
-    // the walk's start and shifted by the yarn's place in the list. Where
-    // the yarn's carrier stands is known, the walk keeps on the carrier's
-    // side of it (with `clamp`) or on the other. The walk's first needle
-    // knits plain when nothing else is there.
-    void InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_t to, bool fromLeft,
-                         bool clamp);
-    // The float tucks after the area: the walk runs the other way.
-    void InsertYarnTucksBack(std::size_t k, std::int64_t from, std::int64_t to, bool fromLeft);
-    // The edge tuck of yarn `k`'s area beside its first needle from `first`
-    // (towards the left) or its last needle from `last`, when the needle
-    // beside it is knitted by another yarn: a tuck knit (modes 1, 2) or a
-    // tuck (3 to 6), beside the area or (even modes) one needle further
-    // out with the needles around it cleared.
-    void InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64_t last, bool fromLeft);
-    // Whether an area may leave its transfers and connect to the row's
-    // common passes: always when no safe-needle count is set; otherwise not
-    // when, from the area's first knitting needle (carrier on side 2) or
-    // its last one (any other side) inwards, one of that many needles moves
-    // its loop, or lands it on the bed the next row does not knit from.
-    // Throws 3 for a carrier without a side and 38 for a loop moved off
-    // the bed.
-    bool IsIntarsiaSafe(std::span<const std::uint8_t> area, std::span<const std::uint8_t> next,
-                        std::span<const std::uint8_t> connectFlags, std::uint8_t side) const;
-    std::vector<std::uint8_t>& ExtraColors() { return m_pExtraColors; }
-    std::vector<std::uint8_t>& WorkColors() { return m_pWorkColors; }
-    std::array<std::uint8_t, IntarsiaYarnCapacity>& IntarsiaYarns() { return m_IntarsiaYarns; }
-    std::span<const std::uint8_t> IntarsiaYarnList() const {
-        return std::span(m_IntarsiaYarns).first(m_nIntarsiaYarnCount);
-    }
-
-    // --- Intarsia rows in two groups ----------------------------------------------
-
-    // Knits a row of weave mode 81 with weave mode 2 = 2: its areas from
-    // the left alternate between two groups knitted on one page, one with
-    // the carriers of system 1, one with those of system 2, each carrier
-    // brought in with a link stitch; an area too narrow for the carriers
-    // beside it (the safe-needle count) waits two pages for a later batch.
-    // Throws 16 for a yarn out of work, yarns on two sides or a stitch no
-    // area knits, 17 for an intarsia colour that names no yarn, 45 for more
-    // than 16 areas or 32 carrier records.
-    void CompileRow181();
-    // Knits a row of weave mode 81 with weave mode 2 = 3: all its areas in
-    // one pass on the first system the page has free (a new page's first
-    // when none is, or when the page holds a row on a system of its own),
-    // each yarn with the partner of the row's yarn-pair table, from the
-    // side the yarns stand on. Throws 26 for a yarn or partner out of work,
-    // 62 for yarns or a yarn and its partner on two sides, 17 for an
-    // intarsia colour that names no yarn, 45 for more than 32 records.
-    void CompileRow182();
+    // The row handler of weave modes 21 to 71, in the pass's fixed order.
+    void CompileRowColors() { m_colorRows.CompileRowColors(); }
 
     // --- V-neck rows ------------------------------------------------------------
 
-    // Knits a V-neck row (weave mode 91, weave mode 2 = 1): the first yarn
-    // met from needle 0 knits the first half, the other yarn the second.
-    // Halves more than the V-neck safe-needle count apart knit in one pass
-    // with the intarsia generator, closer ones as two needle ranges. While
-    // the two yarns stand on different sides one half is held back a row,
-    // knitting the row before; it catches up on a page of its own at the
-    // last V-neck row. Throws 27 for a third yarn, 28 unless both yarns are
-    // yarns 1 to 8, 17 for a yarn or partner out of work, 24 for a partner
-    // on the other side, 29 when a pass without stitches fails, 16 for a
-    // stitch of the one-pass branch outside both halves, and what the range
-    // compiles throw.
-    void CompileRow91();
-    // Knits needles `first` (0 or more) to `last` (none below `first`) of the
-    // pass with `yarn` and its partner in one stitch pass marked with
-    // `half` (1 or 2), with its single transfers, moves and connect step.
-    // Throws 16 when the stitches cannot be generated.
-    void CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::int64_t last, int half);
-    // Knits a V-neck row of weave mode 2 = 2: each pass knits both halves
-    // with the pair of yarns that stands where the page starts, the main
-    // yarns on system 1 or the alternate ones (function line 14 items 3 and
-    // 4, or the partners of the main yarns when only item 3 is set) on
-    // system 2, the carrier records of all passes of a page in one list.
-    // Throws 27 for a third yarn, 16 for a yarn that is not one of yarns 1
-    // to 8 or is out of work, halves that are not two stretches or a stitch
-    // outside them, 62 for a pair on two sides, 29 when a pass without
-    // stitches fails, 45 for more records than a page holds.
-    void CompileRow191();
-    // Knits a V-neck row on a fixed system: halves more than the V-neck
-    // safe-needle count apart as the runs at both ends of the row, each with
-    // its yarn and partner, in one pass on system 1 of a page where it is
-    // free; closer ones as two needle ranges. Throws 16 for a yarn out of
-    // work, yarns on two sides or a stitch outside both runs, 62 for a
-    // partner out of work or partners on two sides, 5 when the halves cannot
-    // be told apart, and what the range compiles throw.
-    void CompileRow192();
-
-    // --- Intarsia rows: the handler ----------------------------------------------
-
-    // Knits an intarsia row (weave mode 81): each yarn of the intarsia row
-    // in the order the carriage meets it knits its own area, with its float
-    // and edge tucks; an area whose loops the next row would move too near
-    // the carrier finishes its transfers at once, the rest after the last
-    // yarn. A pass without stitch codes knits as one plain stitch pass.
-    // Throws 16 when a pass cannot be generated, 17 for an intarsia colour
-    // that names no yarn, 26 for a yarn or partner out of work, 62 for a
-    // partner on the other side, and what the helpers throw.
-    void CompileRowIntarsia();
-    // 0 outside an intarsia block, 1 on its first row, 2 after.
-    std::uint8_t IntarsiaStage() const { return m_nIntarsiaStage; }
-
-    // --- Marker tuck rows ---------------------------------------------------------
-
-    // The steps of a structure row (weave mode 101) that hold its marker
-    // colours (243, 253 and 254) with tucks. "The yarn" of 131 and 132 is
-    // the first yarn of the row's first pair.
-    // Weave mode 2 = 131: the marker codes and the edge tuck of the row in
-    // one stitch pass with the row's yarns. Throws 16 for a yarn of the row
-    // out of work or two yarns of a pair on different sides.
-    void StructureMarkerStitch();
-    // Weave mode 2 = 132: as 131 between the row's single transfers and its
-    // moves, transfers back and connect step.
-    void StructureMarkerRow();
-    // Weave mode 2 = 133: every yarn of the intarsia row knits its area,
-    // with its edge tuck and marker codes, in one yarn-plan pass that the
-    // carrier records of the areas' ends steer. Throws 16 for a yarn out of
-    // work, 17 for an intarsia colour that names no yarn, 45 for more
-    // carrier records than a page holds, 62 for a partner out of work or a
-    // yarn or partner on another side than the first yarn.
-    void StructureIntarsiaPlan();
-    // Weave modes 2 = 134 and 143: 133 between the row's single transfers
-    // and its moves, transfers back and connect step.
-    void StructureIntarsiaRow();
-
-    // The weave mode 2 that a marker run counts its rows by: 121 for 121 to
-    // 127, 131 for 131 to 139, 141 for 142 and 143, any other itself.
-    static std::uint8_t GetColorGroupBase(std::uint8_t weaveMode2);
-    // One tuck in every marker run of `colours` at least compile option 28
-    // long, the rest of the run 16 in `out`: the run's tuck needle lies
-    // option 28 + 1 needles (twice that with 1x1 conversion) plus the
-    // rows of the run so far, counted modulo option 28, in from the run's
-    // end on the yarn's side (its start for a yarn not on side 1), and
-    // takes GetLoopMarkerCode(k, ...). Shorter runs become 16. `colours`
-    // may be `out`.
-    void MarkerRunCodes(std::size_t k, std::uint8_t yarn, std::span<const std::uint8_t> colours,
-                        std::span<std::uint8_t> out);
-    // The edge-tuck marks (252) of `from` to `to` become edge tucks; then,
-    // when a marker colour lies there, compile option 24 tucks the marker
-    // needles of the non-zero colours from there on, walking from the
-    // yarn's side: every interval-th needle of the run's row phase (one
-    // needle a run for 19), the walk's far end of the area taking the end
-    // code under option 25, and its first needle knitting plain.
-    void MarkerCodes(std::uint8_t yarn, std::span<std::uint8_t> colours, std::uint32_t from,
-                     std::uint32_t to);
-    void MarkerCodesAll(std::uint8_t yarn, std::span<std::uint8_t> colours);
-    // The edge tuck of compile option 22 beside the outermost real colour
-    // of `colours` (not 0, 16 or a marker) on the yarn's side, the other
-    // side under option 23: the tuck on the needle beyond it or, for the
-    // even modes, on the second with the first and third knitting plain.
-    // An edge-tuck mark there is tucked itself, and 255 takes none.
-    void EdgeTuck(std::uint8_t yarn, std::span<std::uint8_t> colours);
-    // As EdgeTuck for `mode` 0; for another mode (function line 14 item 4)
-    // the tuck lies `mode` % 10 times as far out (none for 0), and the
-    // needle mode / 10 - 1 steps out (three times that for the even modes
-    // of option 22) knits plain when it is empty, 255 or a marker.
-    void EdgeTuckByMode(std::uint8_t yarn, std::span<std::uint8_t> colours, std::uint8_t mode);
-    // The edge tuck of compile option 22 beside the area's first real
-    // colour from its first needle (yarn from the left) or its last one,
-    // the other way under option 23; the area then reaches the tuck.
-    void ExtendAreaEdgeTuck(bool fromLeft, std::span<std::uint8_t> colours, NeedleSpan& area);
-    // 0 when `needle`'s colour is no marker; else, by the needle's loops,
-    // for k > 0 111 (front loop), 112 (back loop) or 16 (none), and for
-    // k = 0 the single transfers 100 and 110, or 0.
-    std::uint8_t GetLoopMarkerCode(std::size_t k, std::span<const std::uint8_t> colours,
-                                   std::uint32_t needle) const;
-    // The code at the end needle of a marker run of colour `marker`, by the
-    // needle's loops and compile options 8, 24 and 25; 16 without a loop or
-    // for a colour that is no marker.
-    std::uint8_t GetMarkerCode(std::uint8_t marker, std::uint32_t needle) const;
-    // The code at a chosen needle of a marker run: under option 25 with a
-    // tuck-knit interval (option 24 1 to 9), 243 takes the edge tuck knit
-    // of its loop, the other markers alternate between the tucks of the
-    // loop and of option 8 and 25 (0 where none fits); else GetTuckCode.
-    std::uint8_t GetAlternateMarkerCode(std::uint8_t marker, std::uint32_t needle, TuckKind kind);
-    // The carrier records of the last yarn-plan pass of weave mode 2 = 133.
-    std::span<const tagIntarsiaTick> CarrierPositions() const {
-        return std::span(m_CarrierPos).first(m_nCarrierPosCount);
-    }
-    std::uint32_t AlternateCounter() const { return m_nAlternateCounter; }
-
-    // --- Gloves rows -------------------------------------------------------------
-
-    // On a gloves machine: 1 + the first needle of the bottom knit row with
-    // colour 255, kept as the separator; 0 (the separator left as it was)
-    // when the row has none.
-    std::uint32_t FindGlovesSeparator();
-    std::uint32_t GlovesSeparator() const { return m_nSeparator; }
-    // On a gloves machine, while the current page is completed: the
-    // actions of the gloves step its system's row names (function line 18
-    // item 5) are evaluated into the chain, numbered on the page (words
-    // 248 and 249) and move the hooks. Throws 54 for a second step on the
-    // page or a step without actions.
-    void BuildGlovesChain();
-    void MakeGlovesAction(int system, const tagGlovesConfigurationChainAction& configured,
-                          tagGlovesChainAction& action) const;
-    // The expression with its keywords replaced by their values for
-    // `system`; throws 54 when it does not evaluate whole. Empty is 0.
-    double EvaluateGlovesExpression(int system, const QString& text) const;
-    // Runs the page's chain actions on the hooks; throws 57, 58 or 59.
-    void ApplyGlovesHooks(int system);
-    // The keyword values of `system` on the current page.
-    std::int32_t GetGlovesLM(int system) const;
-    std::int32_t GetGlovesRM(int system) const;
-    std::int32_t GetGlovesLK(int system) const;
-    std::int32_t GetGlovesRK(int system) const;
-    std::int32_t GetGlovesNLK(int system) const;
-    std::int32_t GetGlovesNRK(int system) const;
-    std::int32_t GetGlovesKLK(int system) const;
-    std::int32_t GetGlovesKRK(int system) const;
-    const tagMarkedPosition& LeftHook() const { return m_leftHook; }
-    const tagMarkedPosition& RightHook() const { return m_rightHook; }
+    // The V-neck row handlers of weave-mode bytes 91, 191 and 192.
+    void CompileRow91() { m_vNeck.CompileRow91(); }
+    void CompileRow191() { m_vNeck.CompileRow191(); }
+    void CompileRow192() { m_vNeck.CompileRow192(); }
 
     // --- Late checks and report ------------------------------------------------
 
-    // The stages over the finished page list between the carrier stages and
-    // the part writers. The warnings are shown and the compile goes on.
-    // Hold counts above 5 in the needle tables (82), at most five needles,
-    // front bed first; not on gloves machines.
-    void WarnDangerNeedles();
-    // Yarns not back on the side the document started them on (65), with
-    // the carriers of yarns 1 to 8 among them; not on gloves machines.
-    void WarnYarnsNotReset();
-    // Under compile option 17, the pages of the two system-flag bits lie
-    // fewer rows apart than the gauge allows (84).
-    void WarnNipRowTooLow();
-    // Records the economy blocks still open after the last row; throws 10
-    // or 14 when their carriers are not back where the block began.
-    void CloseEconomyBlocks();
-    // Sets page flag bit 1 on an even run of trailing pages that knit
-    // without yarn, when the pattern and the carriers end as they began.
-    void MarkTrailingPages();
-    // Sets page flag bit 0 on the pages that bring the carriers in.
-    void MarkCarrierStartPages();
-    // Throws 6 for a racked page, 52 for a transfer page, on which both
-    // beds of a system select needles that face each other; the last page
-    // is not checked.
-    void CheckNeedles();
-    void CheckSystemNeedles(int system, const tagCntDataPage& page, int mode) const;
-    // The page numbers of the rows marked by function line 19 item 2, each
-    // once, into slot 20.
-    void ListMarkedRowPages();
-    void CheckRows();
-    // What the report of a compile says: its pages without the start pages,
-    // its PAT lines without the header, sequence and start lines, the share
-    // of system slots its pages use (0 without a page) and the knit times.
-    struct CompileReportFigures {
-        std::uint64_t cntRows = 0;
-        std::uint64_t patRows = 0;
-        std::uint64_t efficiency = 0;
-        std::uint32_t knitTimeHigh = 0;
-        std::uint32_t knitTimeMiddle = 0;
-        std::uint32_t knitTimeLow = 0;
-    };
-    CompileReportFigures GetCompileReportFigures() const;
-    // The report's lines, an empty line between two, times as hh:mm:ss.
-    static QString FormatCompileReport(const CompileReportFigures& figures);
-    // Shows the report in a box captioned "hint".
-    void ShowCompileReport();
+    // Records the economy blocks still open after the last row.
+    void CloseEconomyBlocks() { m_economy.CloseEconomyBlocks(); }
 
     // --- Pages ----------------------------------------------------------------
 
@@ -1188,10 +820,8 @@ public:
     // Keeps the current page as the previous one and starts a fresh page on
     // which every system holds the current row.
     void StartNextPage();
-    // What system `system` (1-4; 0 does nothing) does on the current page to
-    // the loops of both beds, its needle span and long spans, and where its
-    // carriers travel. Throws 37 for a carrier another system has.
-    void AssembleRowActions(int system);
+    // What a system does on the current page, in the stages' fixed order.
+    void AssembleRowActions(int system) { m_rowActions.AssembleRowActions(system); }
     // Completes the current page from the function lines of its rows,
     // appends it and starts the next one. With `final` it marks the last
     // page of the part.
@@ -1210,10 +840,6 @@ public:
     void AddPagesToCntHeader(tagCntFileHeader& header) const;
     // The carrier of a yarn colour; throws 17 for a colour that is none.
     std::uint8_t GetColorYarnNo(std::uint8_t colour) const;
-    // First and last needle of the system's line on a bed whose code the
-    // bed's select words take, merged into `first` and `last`.
-    void GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
-                              std::int32_t& first, std::int32_t& last) const;
 
     // The carrier records of the current page.
     void ResetCarrierRecords();
@@ -1249,102 +875,24 @@ public:
 
     // --- Closing stages ---------------------------------------------------------
 
-    // The SET part in slot 5 of the document buffer set, replacing an earlier
-    // one: a head that names the pattern width, every record zero. Throws 7
-    // when it cannot be allocated, and then leaves the slot as it was.
-    void InitSetPart();
-    // Carriers still in after the last page of a compile that marks systems:
-    // compile option 40 = 1 takes them out on the last pages that carry
-    // them, 2 first knits closing pages for those that the last knitting
-    // pages do not carry, any other value warns with their colours (69).
-    void HandleYarnsLeftOut();
     // Each carrier would only be compared with itself, so with eight
     // carriers there is nothing to find.
     void TrackYarnCarriers() {}
-    // Every carrier used that still parks where the document put it ends
-    // on the needle it started from: its travel is extended on its last or
-    // its first page, by the side it parks on. Throws 16 for a system that
-    // has no bed to extend the travel on.
-    void MatchYarnCarrierPositions();
 
     // --- Row actions ------------------------------------------------------------
 
     bool IsNeedleInWidth(std::int32_t needle) const {
         return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
     }
-    // The action of a needle code on a bed: 0 none, 1 knit, 2 transfer,
-    // 3 knit and hand a loop over, 4 cam action.
-    static int GetNeedleAction(bool front, std::uint8_t code, const tagSystemSummary& summary);
-    static int ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bool otherSelect0,
-                                    std::uint16_t otherCam, std::uint32_t yarnMask);
-    // The needle the system's loop at `needle` came from, on either bed;
-    // with none, the last needle for `right` and 0 otherwise.
-    std::int32_t GetLoopOriginNeedle(int system, std::int32_t needle, bool right) const;
-    // Carriers a and b keep the safety distance where both travel.
-    bool CheckCarrierPair(int a, int b,
-                          const std::array<tagCarrierPair, CntCarriers>& records) const;
-    static bool CheckCarrierSpacing(int carrier);
-
-    // --- Late passes ------------------------------------------------------------
-
-    // Drops the empty needle bytes that every PAT line has at both ends, an
-    // even number in all, and moves the pages' needles with them.
-    void TrimNeedleMargins();
-    // With compile option 37 = 3, moves work between the systems of
-    // consecutive pages so that the carriage turns sooner.
-    void OptimizeSystems();
-    std::int32_t GetLeadingFreeNeedles(std::size_t pageIndex, int system, int direction) const;
-    static std::int32_t GetMaxOfSystems(std::span<const std::int32_t> values);
-    bool IsPageSystemWorking(std::size_t pageIndex, int system) const;
-    // How many times a system's PAT lines were scanned for free needles.
-    std::uint64_t LeadingFreeNeedleScans() const { return m_nLeadScans; }
-    // Moves the work of a page one system down (direction 1) or up; refused
-    // on a page with a fixed system.
-    bool ShiftPageSystems(std::size_t pageIndex, int direction);
-    // With compile option 18, clears idle action kinds and warns once of a
-    // bed that has both an action kind and a cam code.
-    void CheckSimpleActions();
-    // With compile option 47, cam code 3 becomes 1.
-    void ConvertCamCode3To1();
-    // The knit time of the compile in seconds, at high, middle and low speed.
-    void EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle, std::uint32_t& low);
-    // The product of the repeats of the economy blocks holding the page.
-    std::uint32_t GetPageRepeat(std::uint32_t pageNumber) const;
-    static bool IsTransferPage(const tagCntDataPage& page);
 
     // --- Machine-file parts -----------------------------------------------------
 
-    // Puts the two sequence lines behind the PAT lines: needle n of the
-    // pattern has code n mod 6 + 1 in the first and n mod 3 + 1 in the second.
-    void AppendPatSequenceLines();
-    // Puts the header line in front of the PAT lines, so that the line a page
-    // numbers k is line k of the list. Its words: the needles of a line, the
-    // lines behind it, and 12 when the machine marks pages without a comb.
-    // Throws 18 for lines too short to hold these words.
-    void InsertPatHeaderLine();
-    // Each writer fills its part of the bound buffer set, in place of what the
-    // slot held; it throws 7 when the part cannot be allocated, and then
-    // leaves the slot empty. A part with nothing to hold leaves it empty too.
-    // The PAT lines; with compile option 20 every needle counts double.
-    void WritePatPart();
-    // The economy blocks, at least 64 records of which the unused are zero.
-    void WritePrmPart();
-    void WriteScopePart();
-    // Only on gloves machines.
-    void WriteGlovesChainPart();
-    // A byte per row under the end row: 1 for a row first knitted on the back
-    // bed of an odd page, 2 for an even page.
-    void WriteRowMapPart();
-    // The header record, then every finished page.
-    void WriteCntPart();
     // First and last needle with a non-zero code in a PAT line; -1 for both
     // when it selects none.
     static void GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
                                    std::int32_t& last);
 
-    std::vector<tagPrmData>& PrmList() { return m_EconomyBlocks; }
     std::vector<tagStitchScopeGroup>& ScopeGroups() { return m_scopeGroups; }
-    std::vector<tagGlovesChainAction>& GlovesChain() { return m_glovesChain; }
 
     // --- Measures ------------------------------------------------------------
 
@@ -1360,40 +908,52 @@ public:
     void SetCurrentRow(std::uint32_t row) { m_nRow = row; }
     void SetUwdState(int item, int height, int subRow);
 
+    // --- Intarsia rows ----------------------------------------------------------
+
+    // The intarsia row handlers, in the pass's fixed order.
+    void CompileRowIntarsia() { m_intarsia.CompileRowIntarsia(); }
+    void CompileRow181() { m_intarsia.CompileRow181(); }
+    void CompileRow182() { m_intarsia.CompileRow182(); }
+
+    // --- End stages --------------------------------------------------------------
+
+    // The stages RunEndStages calls in its fixed order, each on the part that
+    // owns it.
+    void InitSetPart() { m_closing.InitSetPart(); }
+    void WarnDangerNeedles() { m_closing.WarnDangerNeedles(); }
+    void HandleYarnsLeftOut() { m_closing.HandleYarnsLeftOut(); }
+    void MatchYarnCarrierPositions() { m_closing.MatchYarnCarrierPositions(); }
+    void TrimNeedleMargins() { m_closing.TrimNeedleMargins(); }
+    void WarnYarnsNotReset() { m_closing.WarnYarnsNotReset(); }
+    void WarnNipRowTooLow() { m_closing.WarnNipRowTooLow(); }
+    void MarkTrailingPages() { m_closing.MarkTrailingPages(); }
+    void MarkCarrierStartPages() { m_closing.MarkCarrierStartPages(); }
+    void CheckNeedles() { m_closing.CheckNeedles(); }
+    void ListMarkedRowPages() { m_closing.ListMarkedRowPages(); }
+    void CheckRows() { m_closing.CheckRows(); }
+    void OptimizeSystems() { m_closing.OptimizeSystems(); }
+    void CheckSimpleActions() { m_closing.CheckSimpleActions(); }
+    void ConvertCamCode3To1() { m_closing.ConvertCamCode3To1(); }
+    void EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle, std::uint32_t& low) {
+        m_closing.EstimateKnitTimes(high, middle, low);
+    }
+    void AppendPatSequenceLines() { m_closing.AppendPatSequenceLines(); }
+    void InsertPatHeaderLine() { m_closing.InsertPatHeaderLine(); }
+    void WritePatPart() { m_closing.WritePatPart(); }
+    void WritePrmPart() { m_closing.WritePrmPart(); }
+    void WriteScopePart() { m_closing.WriteScopePart(); }
+    void WriteGlovesChainPart() { m_closing.WriteGlovesChainPart(); }
+    void WriteRowMapPart() { m_closing.WriteRowMapPart(); }
+    void WriteCntPart() { m_closing.WriteCntPart(); }
+    void ShowCompileReport() { m_closing.ShowCompileReport(); }
+
 private:
     // A row shown to the user: rows inserted by the conversion do not count.
     int UserRow(std::uint32_t row) const;
     int CountInsertedRowsUpTo(std::uint32_t row) const;
-    void CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const;
 
     void ResetMeasures();
-    bool HasMacroColours() const;
-    void ConvertRows(ExpandedCanvases& output, bool showProgress);
-    void ConvertRow(std::uint32_t row, ExpandedCanvases& output);
-    void ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases& output);
-    int UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) const;
-    void ExpandPackageRow(std::uint32_t row, const MacroColours& macros, ExpandedCanvases& output);
-    void CopyPackageRows(const PackageRows& rows, std::uint8_t insertedMark,
-                         ExpandedCanvases& output) const;
-
-    // Package expansion of the row being converted; the errors name it.
-    int ConvertingUserRow() const;
     bool IsOptionSet(CompileOption option) const { return (*m_pParameter)[option] != 0; }
-    std::uint32_t PackageRowCap(std::span<const std::uint8_t> knit, bool userMicro,
-                                std::uint32_t rowsWritten) const;
-    tagPackageDefinition* FindMatchingPackage(std::span<const std::uint8_t> colours,
-                                              std::uint8_t key);
-    tagPackageDefinition& FindSingleColourPackage(std::uint8_t colour);
-    void ExpandSingleColourPackages(std::uint8_t key, PackageRows& rows,
-                                    std::span<const std::uint8_t> colours);
-    void ExpandSidedRow(std::uint8_t side, std::span<const std::uint8_t> sidedColours,
-                        const std::function<std::uint8_t(tagPackageDefinition&)>& keyFor,
-                        PackageRows& rows);
-    void ExpandPackage(tagPackageDefinition& definition, std::uint8_t key, PackageRows& rows);
-    void ExpandPackageRun(const PackageRun& run, PackageRows& rows);
-    void WritePackageFunctionLine(const tagPackageDefinition& definition,
-                                  const tagPackageAction& action, std::uint32_t row,
-                                  PackageRows& rows) const;
 
     const tagDataBufferInfo& Slot(std::size_t slot) const { return m_pHcdBuffers->parts[slot]; }
 
@@ -1403,8 +963,6 @@ private:
     bool m_bSkipMarkedRows = false;
     std::uint32_t m_nSkippedRows = 0;
     std::unique_ptr<CProgressDlg> m_pProgress;
-    std::vector<tagPackageDefinition> m_packages;
-    std::uint32_t m_nPhase = 0;
 
     // The side each yarn's carrier parks on now (1 left, 2 right, 0 not
     // placed), and the sides as the document gave them.
@@ -1427,6 +985,9 @@ private:
 
     // --- Pages ------------------------------------------------------------------
 
+    // Some system of the current page has a front PAT line.
+    bool HasFrontPatLine() const;
+
     tagCntDataPage m_CurPage;
     tagCntDataPage m_PrevPage;
     std::deque<tagCntDataPage> m_Pages;
@@ -1436,75 +997,6 @@ private:
     tagNeedleLoopTable m_FrontNeedles;
     tagNeedleLoopTable m_BackNeedles;
     std::uint16_t m_nPageNo = 1;
-
-    // --- Row actions --------------------------------------------------------------
-
-    struct PageRacking {
-        std::int32_t total = 0;  // needles, negative to the left
-        std::int32_t mode = 0;
-        bool baseToLeft = false;
-    };
-    PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
-    static std::int32_t RackingBaseOffset(const tagCntDataPage& page);
-    // The codes of PAT line `line` a needle; of them only those whose bit
-    // `taken` holds.
-    void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
-                    std::uint16_t taken = 0xFFFF) const;
-    // The codes the bed's select words take.
-    void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
-    // The bed's select words take the code of `needle` on its PAT line.
-    bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
-    void UpdateReferencePage(int system);
-    // The needles of each bed of a system from the first to the last that
-    // its plan gives a code; none for a bed it gives none.
-    struct BedSpans {
-        std::optional<NeedleSpan> front;
-        std::optional<NeedleSpan> back;
-    };
-    // Tracks the loops of the page's system and gives the needles of each
-    // bed that the walk went over: no loop elsewhere is new on the page.
-    BedSpans TrackLoops(int system, const tagSystemSummary& summary, const BedSpans& coded);
-    // The action of each needle code on one bed of a system, and whether
-    // the system carries yarn.
-    struct BedActions {
-        std::array<std::uint8_t, 16> ofCode{};
-        bool withYarn = false;
-    };
-    static BedActions BedActionsOf(bool front, const tagSystemSummary& summary);
-    // One bed of a system as the loop tracker walks it: the codes of its
-    // plan within the width (none when the bed does nothing), whose code for
-    // a needle stands `codeShift` needles on, the loop tables of both beds,
-    // and the system and user row its new loops record.
-    struct BedTrack {
-        std::span<const std::uint8_t> codes;
-        std::int32_t codeShift;
-        BedActions actions;
-        tagNeedleLoopTable& own;
-        tagNeedleLoopTable& facing;
-        int system;
-        std::int32_t userRow;
-    };
-    // The action of `code`, not 0, at `needle` within the width; `other` is
-    // the needle facing it on the other bed.
-    void TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std::int32_t needle,
-                           std::int32_t other);
-    // Whether a bed of these actions moves loops to the other bed.
-    static bool MovesLoopsAcross(const BedActions& actions);
-    // The actions of needles `low` to `high` of a bed that moves no loops
-    // across, as TrackNeedleAction would take them one by one.
-    void TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high);
-    // `walked`: where the loop tracking may have made or moved loops.
-    void MarkLongSpans(int system, const BedSpans& walked);
-    void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
-                             std::int32_t last);
-    std::optional<std::pair<std::int32_t, std::int32_t>> CarrierTicks(int system,
-                                                                      int carrier) const;
-
-    std::uint32_t m_nReferencePage = 0;
-    std::int32_t m_nFrontShift = 0;
-    std::int32_t m_nBackShift = 0;
-    std::vector<std::uint8_t> m_frontPlan;
-    std::vector<std::uint8_t> m_backPlan;
 
     // --- Page emission ----------------------------------------------------------
 
@@ -1598,153 +1090,15 @@ private:
 
     // --- Late passes --------------------------------------------------------------
 
-    // Where the systems sit on the carriage and how far it runs, in needles.
-    struct CarriageGeometry {
-        std::array<std::int32_t, CntMaxSystems + 1> offsets{};
-        std::int32_t runOut = 0;
-        std::int32_t slowZone = 0;
-        std::int32_t needlesPerUnit = 1;
-    };
-    // One page of the carriage walk: its travel a, the next page's b and the
-    // run c into the page after that, when there is one.
-    struct CarriageStep {
-        std::size_t page = 0;
-        int direction = 0;
-        std::int32_t a = 0;
-        std::int32_t b = 0;
-        std::optional<std::int32_t> c;
-    };
-    // Needles the carriage travels, knitting and transferring, with the
-    // slow parts at the ends of the passes.
-    struct CarriageTravel {
-        std::int64_t knit = 0;
-        std::int64_t knitSlow = 0;
-        std::int64_t transfer = 0;
-        std::int64_t transferSlow = 0;
-    };
-    CarriageGeometry Geometry() const;
-    CarriageTravel ComputeCarriageTravel(bool fromFabric);
-    std::int32_t PageTravel(std::size_t pageIndex, int direction,
-                            const CarriageGeometry& geometry) const;
-    template <typename Step>
-    void WalkCarriagePages(std::uint32_t progressCode, Step&& step);
-
-    // The leading free needles of a page's systems by direction (0 from
-    // the right, 1 from the left), known once scanned in a carriage walk.
-    struct PageLeads {
-        std::array<std::array<std::int32_t, CntMaxSystems>, 2> byDirection{};
-        bool known = false;
-    };
-    std::int32_t LeadOf(std::size_t pageIndex, int system, int direction) const;
-    bool ShiftWalkedPage(std::size_t pageIndex, int direction);
-
-    mutable std::vector<PageLeads> m_pageLeads;
-    mutable std::uint64_t m_nLeadScans = 0;
-
     // --- Machine-file parts -------------------------------------------------------
 
-    // Slot `slot` of the bound set made `bytes` zero bytes long.
-    std::span<std::uint8_t> AllocPart(std::size_t slot, std::uint64_t bytes);
-    void WritePatLine(std::span<const std::uint8_t> line, std::size_t index,
-                      std::span<std::uint8_t> out) const;
-    bool NeedlesDoubled() const;
     bool MarksWithoutComb() const;
-    void FillCntHeader(tagCntFileHeader& header) const;
 
-    std::vector<tagPrmData> m_EconomyBlocks;
-    std::vector<tagGlovesChainAction> m_glovesChain;
     std::uint32_t m_nKnitTimeHigh = 0;
     std::uint32_t m_nKnitTimeMiddle = 0;
     std::uint32_t m_nKnitTimeLow = 0;
-    bool m_bTrailingPagesMarked = false;
-    std::uint32_t m_nSeparator = 0;
-
-    // --- N-colour rows: the yarn sequence ---------------------------------------
-    // Kept from row to row: the yarn page of the row, the set-up of the last
-    // n-colour row, and the sequence walked on across rows of one set-up.
-    std::uint8_t m_nWeaveMode3 = 0;
-    std::uint8_t m_nPrevWeaveMode = 0;
-    std::uint8_t m_nPrevWeaveMode2 = 0;
-    std::uint8_t m_nPrevWeaveMode3 = 0;
-    std::array<tagYarnArrayEntry, 256> m_YarnSequence{};
-    std::uint16_t m_nYarnSequenceCount = 0;
-    std::uint16_t m_nYarnSequenceIndex = 0;
-    std::uint32_t m_nRepeatCount = 0;
-    std::uint8_t m_nSeparatorToggle = 0;
-    // The colours and yarns a row took from the sequence, and the slot of
-    // each colour (below 20) among the row's steps.
-    struct RowColorLists {
-        std::array<std::uint8_t, 20> colours{};
-        std::array<std::uint8_t, 20> yarns{};
-        std::array<std::uint8_t, 20> colourSlots{};
-        std::size_t count = 0;
-    };
-    RowColorLists m_RowColors;
-    void ChooseRowColors(int colours, bool sameSetUp);
-    void KnitRowColors(int colours);
-    void KnitSeparatorPass(std::uint8_t separatorMode, std::span<const std::uint8_t> intarsia,
-                           const tagYarnArrayEntry& entry, std::uint16_t flags);
-
-    // --- Gloves rows -------------------------------------------------------------
-
-    // The configuration file the options name, else the plug-in's own.
-    QString GlovesConfigurationFile() const;
-    // The user row number of `system` on the current page.
-    int GlovesSystemRow(int system) const;
-    // 1 + the first or last needle of `cells` from `from` towards `to`
-    // whose colour counts; nothing when none does.
-    static std::optional<std::int32_t> GlovesKnittedNeedle(std::span<const std::uint8_t> cells,
-                                                           std::int32_t from, std::int32_t to,
-                                                           bool countColour16);
-    // The system's knit row on the current page; none without a row.
-    std::span<const std::uint8_t> GlovesRowCells(int system) const;
-    // The cells the narrowed keywords search: the system's row, else the
-    // current pass's colours.
-    std::span<const std::uint8_t> GlovesSearchCells(int system) const;
-
-    tagMarkedPosition m_leftHook;
-    tagMarkedPosition m_rightHook;
-    // 1 compares the hook states, 0 the hook distance.
-    std::uint32_t m_nHookCheck = 1;
 
     // --- Closing stages ---------------------------------------------------------
-
-    // A page of the list and the system on it that carries a carrier.
-    struct CarrierPlace {
-        std::size_t page = 0;
-        int system = 0;
-    };
-
-    void WarnYarnsLeftOut() const;
-    void TakeOutAtLastPages();
-    // Takes out on `page` every carrier of `carriers` that one of its
-    // systems carries and drops it from `carriers`.
-    void TakeOutOnPage(tagCntDataPage& page, std::uint32_t& carriers) const;
-    void AddClosingPages();
-    // Up to `pairs` pairs of pages after the page at `position` that bring
-    // the carriers of `remaining` last moved in `direction` back, as many a
-    // page as there are systems; `position` and `lineIndex` (the PAT list
-    // place of the next new line) move past what was inserted.
-    void AddClosingPagePairs(int pairs, std::uint32_t& remaining, std::uint16_t direction,
-                             std::size_t& position, std::size_t& lineIndex);
-    void InsertEmptyPage(std::size_t& position);
-    void InsertPageAfter(std::size_t& position, tagCntDataPage page);
-    std::uint16_t InsertPatLine(std::size_t& lineIndex, std::vector<std::uint8_t> line);
-    int CountCarriersByDirection(std::uint32_t carriers, std::uint16_t direction) const;
-    // Every working system knits without yarn or does nothing, and uses no cam.
-    bool IsYarnlessPage(const tagCntDataPage& page) const;
-    std::optional<std::size_t> FindLastKnittingPage() const;
-    void MarkLastCarrierOut();
-
-    std::optional<CarrierPlace> FindFirstCarrierPlace(int carrier) const;
-    std::optional<CarrierPlace> FindLastCarrierPlace(int carrier) const;
-    // Makes the system's carrier pass over needles `from` to `to` on `page`
-    // and moves its start (with `start`, else its end) to `from` (with
-    // `useFrom`, else to `to`).
-    void ExtendCarrierTravel(tagCntDataPage& page, int carrier, int system, std::uint16_t from,
-                             std::uint16_t to, bool useFrom, bool start);
-    static void UpdateNeedlePositionEntry(tagCntDataPage& page, int carrier, int system,
-                                          bool start);
 
     // --- Knit rows: merge tests, cams and yarn sides -----------------------------
 
@@ -2126,26 +1480,6 @@ private:
     std::vector<std::uint8_t> m_pPassColorsIn;
     std::vector<std::uint8_t> m_pConnectFlags;
 
-    // --- Knit rows: economy blocks and connect pass ---------------------------
-
-    struct EconomyLevel;
-    void CheckEconomyRow(EconomyLevel& level);
-    // `fresh`: no block of the level ended on this row.
-    void StartEconomyBlock(EconomyLevel& level, std::uint16_t value, bool fresh);
-    void EndEconomyBlock(EconomyLevel& level);
-    // Rows `row` and `row` + 1 share one economy(1) value.
-    bool IsEconomy1BlockAcross(std::uint32_t row) const;
-    // Some system of the current page has a front PAT line.
-    bool HasFrontPatLine() const;
-
-    // The value of the open block of each level (0: none) and the yarn
-    // sides when it started; its start page is kept with the page emission.
-    std::uint16_t Econ1Value = 0;
-    std::array<std::uint8_t, 128> Econ1YarnSides{};
-    std::uint16_t Econ2Value = 0;
-    std::array<std::uint8_t, 128> Econ2YarnSides{};
-    std::uint32_t EconomyEndPending = 0;
-
     // The loop state after the pass, from the state before it.
     std::vector<std::uint8_t> LoopStateAfterPass(std::span<const std::uint8_t> needleFlags,
                                                  std::span<const std::uint8_t> colours) const;
@@ -2170,134 +1504,7 @@ private:
 
     std::vector<std::uint8_t> m_pNextColors;
 
-    // --- Intarsia rows: tucks and areas ---------------------------------------
-
-    // The colour whose stitch decides the bed of a tuck: the document's own
-    // colour at the needle, else the first colour at it from the current
-    // row on (downwards when the edge tucks go the other way).
-    std::uint8_t TuckReferenceColor(std::uint32_t needle) const;
-    std::uint8_t BedTuckCode(std::uint32_t needle, bool front, TuckKind kind, bool edge,
-                             bool splitAlone);
-    // 2 on machines that knit every second needle, else 1.
-    std::int64_t IntarsiaNeedleStep() const;
-    // Yarn `k` knits `needle` of the current row's area.
-    bool IsYarnAreaNeedle(std::size_t k, std::int64_t needle) const;
-    // Where yarn `k`'s carrier stands; none when it is not known.
-    std::optional<std::int64_t> IntarsiaCarrierNeedle(std::size_t k) const;
-
-    // What the yarns of one intarsia pass share.
-    struct IntarsiaPass {
-        bool blockEnds = false;
-        // The row the block-end search stopped on.
-        std::uint32_t nextRow = 0;
-        NeedleSpan needles{};
-        bool fromLeft = true;
-        std::uint8_t firstYarnSide = 0;
-        // The current yarn's area without its tucks.
-        std::vector<std::uint8_t> area;
-    };
-    // The frame of the rows whose yarns come from the intarsia canvas: the
-    // single transfers of the pass colours set aside, `knitAreas` when the
-    // pass stitches (else one plain stitch pass, `plainPassError` when it
-    // fails), then the moves, transfers back and connect step of the saved
-    // colours, with the row's paired transfer colours kept over them when
-    // asked.
-    void KnitYarnAreaPass(std::uint32_t plainPassError, bool keepPairedTransfers,
-                          const std::function<void(std::vector<std::uint8_t>&)>& knitAreas);
-    // The yarn list: each yarn of the intarsia row once, in the order the
-    // walk from the left (or the right) meets it, at most 38.
-    void CollectIntarsiaYarns(bool fromLeft);
-    void ListIntarsiaYarns();
-    // Throws 26 for a listed yarn or its partner out of work (naming its
-    // carrier column) and 62 for a partner on the other side, or with
-    // `oneSide` a yarn on another side than the first.
-    void CheckIntarsiaYarns(bool oneSide) const;
-    // The partner yarn that knits with `yarn`, 0 for none.
-    std::uint8_t IntarsiaPartner(std::uint8_t yarn) const;
-    // Yarn `k`'s needles of the pass into the work colours and `area`: its
-    // pass colour, 254 where that is 0; 0 off the area.
-    void TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area);
-    void ReverseIntarsiaYarns();
-    // Puts the yarn that must knit first at the head of the list.
-    void OrderIntarsiaYarns(IntarsiaPass& pass);
-    void KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
-                          std::vector<std::uint8_t>& coloursSaved);
-    void InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pass);
-    void InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass);
-    void FinishAreaEarly(const IntarsiaPass& pass, std::vector<std::uint8_t>& coloursSaved);
-
-    std::array<std::uint8_t, IntarsiaYarnCapacity> m_IntarsiaYarns{};
-    std::uint8_t m_nIntarsiaYarnCount = 0;
-    std::uint8_t m_nIntarsiaStage = 0;
-    std::vector<std::uint8_t> m_pWorkColors;
-
-    std::vector<std::uint8_t> m_pExtraColors;
-
-    // --- Marker tuck rows ---------------------------------------------------------
-
-    // The spacing of compile option 24's tucks: every `interval` needles a
-    // tuck knit (1 to 9) or a tuck (10 to 18); none for other values.
-    struct FloatTuckSpacing {
-        std::int64_t interval = 1;
-        TuckKind kind = TuckKind::TuckKnit;
-    };
-    std::optional<FloatTuckSpacing> GetFloatTuckSpacing() const;
-    // The tuck of edge tuck modes 1 and 2 (tuck knit) and 3 to 6 (tuck);
-    // none for other modes.
-    std::optional<TuckKind> GetEdgeTuckKind() const;
-    // An edge-tuck mark (252) at `needle` becomes the edge tuck of
-    // compile option 22; false for another colour.
-    bool TuckEdgeMark(std::span<std::uint8_t> colours, std::int64_t needle);
-    // What the needles the tuck pattern passes over become.
-    using ClearNeedle = void (*)(std::uint8_t& colour);
-    // The edge tuck of compile option 22 from `edge` out, a needle every
-    // `outwards`: on the first needle, or for the even modes on the second
-    // with the first and third cleared. Needles off the bed are passed
-    // over. The tuck's needle; none off the bed.
-    std::optional<std::int64_t> PlaceEdgeTuck(std::span<std::uint8_t> colours, std::int64_t edge,
-                                              std::int64_t outwards, ClearNeedle clear);
-    // The edge tucks of a yarn coming from the left go to the left of its
-    // area, and the other way under compile option 23.
-    bool IsEdgeTuckTowardsLeft(bool fromLeft) const;
-    // The first needle from `start` on by `by` that an edge tuck stands
-    // beside: a colour not 0, 16 or a marker. None when there is none, or
-    // it is 255 or an edge-tuck mark, which becomes its tuck.
-    std::optional<std::int64_t> FindEdgeToTuck(std::span<std::uint8_t> colours, std::int64_t start,
-                                               std::int64_t by);
-    // The needle EdgeTuck tucks beside, and with `outwards` the way out.
-    std::optional<std::int64_t> FindRowTuckEdge(std::uint8_t yarn, std::span<std::uint8_t> colours,
-                                                std::int64_t& outwards);
-    // The tuck needle of the marker run from `start` to `end`, counting
-    // the run's row; none for a run shorter than compile option 28 or a
-    // needle that falls outside it.
-    std::optional<std::size_t> MarkerRunTuckNeedle(std::uint8_t yarn, std::size_t start,
-                                                   std::size_t end);
-    // `from` to `to` of `colours`, cut to its end.
-    static std::span<std::uint8_t> AreaOf(std::span<std::uint8_t> colours, std::uint32_t from,
-                                          std::uint32_t to);
-    void WalkMarkerNeedles(std::uint8_t yarn, std::span<std::uint8_t> colours, std::uint32_t from,
-                           std::uint32_t to, const FloatTuckSpacing& spacing);
-    // Yarn `yarn`'s carrier stands on side 1; false for no yarn.
-    bool IsYarnOnFirstSide(std::uint8_t yarn) const;
-    // The run of marker rows goes on: its row count grows on a new row or
-    // yarn of the same weave-mode group and starts again on another.
-    void CountMarkerRun(std::uint8_t yarn);
-    // The single transfers the edge tucks left in the extra colours.
-    void GenerateExtraColorsPass();
-    // The yarn test, run codes, edge tuck and marker codes of 131 and 132.
-    void PrepareMarkerStitchPass();
-    void CheckStructureYarns() const;
-    // The carrier records and tucks of yarn `k`'s area.
-    void PlaceStructureArea(std::size_t k, bool fromLeft);
-    void AddCarrierPosition(std::uint8_t yarn, bool entry, std::uint32_t needle);
-
-    std::array<tagIntarsiaTick, RowTickRecords> m_CarrierPos{};
-    std::size_t m_nCarrierPosCount = 0;
-    // The last marker row: its user row and yarn; the alternate codes it
-    // has given.
-    int m_nMarkerRow = 0;
-    std::uint8_t m_nMarkerYarn = 0;
-    std::uint32_t m_nAlternateCounter = 0;
+    // --- Tucks of intarsia and marker rows -------------------------------------
 
     // --- Full compile ------------------------------------------------------------
 
@@ -2340,31 +1547,8 @@ private:
     std::vector<std::uint8_t> CastOnTucks(std::span<const std::uint8_t> castOn) const;
     std::uint8_t ResolvedMarkerCode(std::uint32_t needle) const;
 
-    // --- V-neck rows ------------------------------------------------------------
+    // --- Frames of area passes ---------------------------------------------------
 
-    // The two yarns of a V-neck row: the first one met from needle 0 knits
-    // half 1, the other half 2.
-    struct VNeckYarns {
-        std::uint8_t first = 0;
-        std::uint8_t second = 0;
-
-        std::uint8_t OfHalf(int half) const { return half == 1 ? first : second; }
-    };
-    // Where the first half ends and the second begins; -1 when not found.
-    struct VNeckSplit {
-        std::int64_t firstEnd = -1;
-        std::int64_t secondStart = -1;
-    };
-
-    // The frame's opening: the single transfers of the pass colours set
-    // aside, then `knitAreas` when the pass stitches, else one plain stitch
-    // pass (`plainPassError` when it fails). Gives the colours set aside.
-    std::vector<std::uint8_t> KnitYarnAreas(
-        std::uint32_t plainPassError,
-        const std::function<void(std::vector<std::uint8_t>&)>& knitAreas);
-    // The frame's closing: moves, transfers back and the connect step of
-    // the colours set aside.
-    void CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved);
     // The pass colours before preparation become `colours`, with the row's
     // paired transfer colours kept over them.
     void KeepPassColorsIn(std::span<const std::uint8_t> colours);
@@ -2374,121 +1558,32 @@ private:
                              std::span<const std::uint8_t> coloursSaved);
     // Under function line 3 item 1 the colours that move leave `colours`.
     void ClearMoveColors(std::span<std::uint8_t> colours) const;
-    // Row `row` of the canvas in slot `slot`, over the pattern width.
-    std::vector<std::uint8_t> CanvasRow(std::size_t slot, std::uint32_t row) const;
-    // The pass colour of `needle` as an area knits it: 254 for none.
-    std::uint8_t AreaColourAt(std::uint32_t needle) const;
-    // The pass colours of the needles whose intarsia colour in `intarsia`
-    // is `inArea`, 254 where the pass has none; 0 elsewhere.
-    std::vector<std::uint8_t> YarnAreaColours(
-        std::span<const std::uint8_t> intarsia,
-        const std::function<bool(std::uint8_t)>& inArea) const;
-    // Throws 16 when a stitch of the pass lies where none of `areas` knits.
-    void RequireStitchesKnitted(std::span<const std::vector<std::uint8_t>> areas) const;
-    // Throws `notInWork` for a yarn or partner out of work (naming its
-    // carrier column) and `otherSide` for a partner on the other side, or
-    // with `oneSide` a yarn on another side than the first.
-    void CheckYarnsAndPartners(std::span<const std::uint8_t> yarns, bool oneSide,
-                               std::uint32_t notInWork, std::uint32_t otherSide) const;
-
-    // Throws 27 for a third yarn in the intarsia row.
-    VNeckYarns FindVNeckYarns() const;
-    void CheckVNeckYarns(const VNeckYarns& yarns) const;
-    void HoldBackVNeckHalf(const VNeckYarns& yarns);
-    void KnitVNeckSplit(const VNeckYarns& yarns);
-    VNeckSplit FindVNeckSplit(const VNeckYarns& yarns) const;
-    bool AreVNeckHalvesApart(const VNeckSplit& split) const;
-    // The colours of `run`'s needles of its yarn into `colours`.
-    void MarkRunColours(const YarnRun& run, std::span<const std::uint8_t> yarnOfNeedle,
-                        std::vector<std::uint8_t>& colours) const;
-    // The two range compiles: the first half first when its yarn stands on
-    // the right, else last.
-    void CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondStart);
-    void KnitVNeckInOnePass(const VNeckYarns& yarns);
-    void KnitVNeckHalves(const VNeckYarns& yarns);
-    // Half `half`'s area colours; the half held back knits the row before.
-    std::vector<std::uint8_t> VNeckHalfColours(const VNeckYarns& yarns, int half) const;
-    void ConnectVNeckPass(const VNeckYarns& yarns, std::span<const std::uint8_t> coloursSaved);
-    bool IsVNeckSectionEnd() const;
-    void CatchUpVNeckHalf(const VNeckYarns& yarns);
-
-    void KnitVNeckPairs();
-    // The alternate yarns of function line 14 items 3 and 4, or the
-    // partners of the main yarns when only item 3 is set.
-    VNeckYarns FindAlternateYarns(const VNeckYarns& mains);
-    void CheckVNeckPairs(const VNeckYarns& mains, const VNeckYarns& alternates) const;
-    // Where the carriage enters and leaves each of the two marked stretches
-    // of `area`; throws 16 unless there are two.
-    std::array<std::uint32_t, 4> VNeckStretchBounds(std::span<const std::uint8_t> area) const;
-    void AppendVNeckPairRecords(const VNeckYarns& pair, int system,
-                                const std::array<std::uint32_t, 4>& bounds);
-
-    // False when the halves went to range compiles, which close the pass.
-    bool KnitVNeckOnFixedSystem();
-    void CheckFixedSystemYarns() const;
-    VNeckSplit FindFixedSystemSplit(std::span<const std::uint8_t> yarnOfNeedle) const;
-    void KnitVNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle);
-    // The runs of equal yarn at both ends of the row, each from where the
-    // carriage enters it.
-    std::array<YarnRun, 2> VNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) const;
-
-    // Set when the last V-neck pass knitted one half only.
-    bool m_bVNeckSplit = false;
-    // The half held back a row: 1, 2, or 0 for none.
-    int m_nVNeckSide = 0;
-
-    // --- Intarsia rows in two groups ----------------------------------------------
-
-    void KnitAlternatingAreas();
-    // The yarn of each needle of the intarsia row, 0 for none.
-    std::vector<std::uint8_t> IntarsiaRowYarns() const;
-    void RequireStitchesInRuns(std::span<const YarnRun> runs,
-                               std::span<const std::uint8_t> yarnOfNeedle) const;
-    void KnitRunBatch(std::span<const YarnRun> runs, std::span<const std::uint8_t> yarnOfNeedle,
-                      const RunBatch& batch);
-    std::vector<std::uint8_t> GroupColours(std::span<const YarnRun> runs,
-                                           std::span<const std::uint8_t> yarnOfNeedle,
-                                           std::uint32_t group,
-                                           std::vector<std::uint8_t>& yarns) const;
-    std::vector<std::uint32_t> GroupWalk() const;
-    std::uint8_t FrontLinkColour() const;
-    // The link colour of the bed `replaced` knits on.
-    std::uint8_t LinkColour(std::uint8_t replaced) const;
-    bool IsLinkColour(std::uint8_t colour) const;
-    void LinkGroupAreas(std::vector<std::uint8_t>& colours, bool firstGroup) const;
-    void MoveLinkFromPreviousRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
-                                 std::uint32_t outer) const;
-    void MoveLinkTowardsNextRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
-                                std::int64_t stride) const;
-    void KnitPairedAreas(std::span<const std::uint8_t> intarsia);
-    int FirstFreeSystem();
-    void AppendAreaRecords(std::span<const std::uint8_t> intarsia, std::uint8_t yarn, int system,
-                           bool fromLeft, std::vector<tagIntarsiaTick>& records) const;
-    void AppendCarrierRecords(std::span<const std::uint8_t> colours,
-                              std::span<const std::uint8_t> yarns, int system,
-                              std::vector<tagIntarsiaTick>& records) const;
 
     // --- Late checks and report -----------------------------------------------
 
-    // Start pages carry both start marks.
-    static bool IsStartPage(const tagCntDataPage& page);
-    // The system does nothing on the page: no yarn, line, action, cam or
-    // selection on either bed.
-    static bool IsSystemSlotEmpty(const tagCntDataPage& page, int system);
-    // The first and last non-zero needle of a knit-canvas row; none for a
-    // row without one.
-    std::optional<NeedleSpan> KnitRowRange(std::uint32_t row) const;
-    // The trailing pages that knit without yarn, from the last backwards;
-    // none when a page ends the run with a system that knits.
-    std::optional<std::size_t> CountTrailingNoYarnPages() const;
-    void CloseEconomyBlock(std::uint16_t& value, std::uint16_t& startPage,
-                           std::array<std::uint8_t, 128>& sides, std::uint32_t cycleError,
-                           std::uint16_t level);
-    // The selection of one bed of the system under its select words.
-    std::vector<std::uint8_t> SelectedNeedles(const tagCntDataPage& page, int system,
-                                              bool front) const;
-    // Appends a page number to slot 20, growing it by 128 entries when full.
-    void AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t entries);
+    // --- Parts -------------------------------------------------------------------
+
+    // A part reads the state of the core that has no part of its own yet.
+    friend class ClosingStages;
+    friend class ColorRows;
+    friend class ConvertingStage;
+    friend class EconomyBlocks;
+    friend class FirstChecks;
+    friend class GlovesRows;
+    friend class IntarsiaRows;
+    friend class MarkerRows;
+    friend class RowActionTracker;
+    friend class VNeckRows;
+    ClosingStages m_closing{*this};
+    ColorRows m_colorRows{*this};
+    ConvertingStage m_converting{*this};
+    EconomyBlocks m_economy{*this};
+    FirstChecks m_firstChecks{*this};
+    GlovesRows m_gloves{*this};
+    IntarsiaRows m_intarsia{*this};
+    MarkerRows m_markers{*this, m_colorRows, m_intarsia};
+    RowActionTracker m_rowActions{*this};
+    VNeckRows m_vNeck{*this, m_intarsia};
 };
 
 }  // namespace compile

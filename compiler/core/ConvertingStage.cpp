@@ -1,6 +1,7 @@
 // The Converting stage: the macro colours of a pattern expanded into plain
 // stitch colours, row by row, into an expanded copy of its canvases.
 
+#include "compiler/core/ConvertingStage.h"
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
@@ -36,7 +37,7 @@ void RestoreKeyIndices(std::vector<tagPackageDefinition>& packages,
 
 }  // namespace
 
-bool CCompileCore::IsWeaveModeValue(std::uint8_t value) {
+bool ConvertingStage::IsWeaveModeValue(std::uint8_t value) {
     switch (value) {
         case 21:
         case 31:
@@ -59,11 +60,11 @@ bool CCompileCore::IsWeaveModeValue(std::uint8_t value) {
     }
 }
 
-bool CCompileCore::IsRowBlank(const tagDataBufferInfo& grid, std::uint32_t row) {
+bool ConvertingStage::IsRowBlank(const tagDataBufferInfo& grid, std::uint32_t row) {
     return IsBlankCells(grid.GetRowPtr(row));
 }
 
-bool CCompileCore::IsRowPlain(const tagDataBufferInfo& grid, std::uint32_t row) {
+bool ConvertingStage::IsRowPlain(const tagDataBufferInfo& grid, std::uint32_t row) {
     return IsPlainCells(grid.GetRowPtr(row));
 }
 
@@ -73,7 +74,7 @@ bool CCompileCore::Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo&
     BindRecords(documentSet, machine, options, false);
     bool firstPass = false;
     try {
-        firstPass = ConvertPass(output, true);
+        firstPass = m_converting.ConvertPass(output, true);
         // A package that expands into further macro colours is expanded
         // again by the next pass, with the packages of the first.
         for (int pass = 0;
@@ -82,7 +83,7 @@ bool CCompileCore::Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo&
             m_pHcdBuffers = &output;
             ResetMeasures();
             tagHcdBufferInfo expanded;
-            ConvertPass(expanded, false);
+            m_converting.ConvertPass(expanded, false);
             if (expanded.parts[KnitImageSlot].IsEmpty()) {
                 break;
             }
@@ -102,10 +103,10 @@ bool CCompileCore::Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo&
     return firstPass;
 }
 
-bool CCompileCore::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
+bool ConvertingStage::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
     try {
-        MeasurePattern();
-        CheckEndPoint();
+        m_core.MeasurePattern();
+        m_core.CheckEndPoint();
         if (!HasMacroColours()) {
             return true;
         }
@@ -115,7 +116,7 @@ bool CCompileCore::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
             DefineFixedPackage();
         }
         m_nPhase = FindFirstUsedColumn();
-        ExpandedCanvases expanded(m_nWidth, m_nFuncWidth, m_nRows);
+        ExpandedCanvases expanded(m_core.m_nWidth, m_core.m_nFuncWidth, m_core.m_nRows);
         // Rows that take a package's keys in turn turn them in the counting
         // run too; the writing run starts from where the keys stood.
         const std::vector<std::uint8_t> keyIndices = KeyIndices(m_packages);
@@ -124,8 +125,8 @@ bool CCompileCore::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
         if (!expanded.StartWriting()) {
             throw CCompileException(kErrorOutOfMemory);
         }
-        if (m_pProgress) {
-            m_pProgress->SetRange(static_cast<int>(m_nRows) + 1);
+        if (m_core.m_pProgress) {
+            m_core.m_pProgress->SetRange(static_cast<int>(m_core.m_nRows) + 1);
         }
         ConvertRows(expanded, true);
         expanded.MoveTo(output);
@@ -139,52 +140,54 @@ bool CCompileCore::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
     }
 }
 
-bool CCompileCore::HasMacroColours() const {
-    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
-    for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        if (MacroColours(RowCells(knit, row, m_nWidth)).Any()) {
+bool ConvertingStage::HasMacroColours() const {
+    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
+    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+        if (MacroColours(RowCells(knit, row, m_core.m_nWidth)).Any()) {
             return true;
         }
     }
     return false;
 }
 
-void CCompileCore::ConvertRows(ExpandedCanvases& output, bool showProgress) {
-    m_nSkippedRows = 0;
-    for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        if (showProgress && m_pProgress) {
-            m_pProgress->SetProgress(static_cast<int>(row - m_nSkippedRows + 1),
-                                     kProgressConverting);
+void ConvertingStage::ConvertRows(ExpandedCanvases& output, bool showProgress) {
+    m_core.m_nSkippedRows = 0;
+    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+        if (showProgress && m_core.m_pProgress) {
+            m_core.m_pProgress->SetProgress(static_cast<int>(row - m_core.m_nSkippedRows + 1),
+                                            kProgressConverting);
         }
         ConvertRow(row, output);
     }
 }
 
-void CCompileCore::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
-    m_nRow = row;
-    if (GetFuncLineRaw(1, 7, row) != 0) {
-        ++m_nSkippedRows;
+void ConvertingStage::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
+    m_core.m_nRow = row;
+    if (m_core.GetFuncLineRaw(1, 7, row) != 0) {
+        ++m_core.m_nSkippedRows;
     }
-    const std::span<const std::uint8_t> knit = RowCells(Slot(KnitImageSlot), row, m_nWidth);
+    const std::span<const std::uint8_t> knit =
+        RowCells(m_core.Slot(KnitImageSlot), row, m_core.m_nWidth);
     const MacroColours macros(knit);
     if (!macros.Any()) {
-        output.AppendRow(knit, RowCells(Slot(IntarsiaImageSlot), row, m_nWidth),
-                         RowCells(Slot(JacquardImageSlot), row, m_nWidth),
-                         RowCells(Slot(FuncLineImageSlot), row, m_nFuncWidth));
-    } else if (const int uwdItem = GetFuncLineRaw(2, 1, row); macros.userMicro && uwdItem != 0) {
+        output.AppendRow(knit, RowCells(m_core.Slot(IntarsiaImageSlot), row, m_core.m_nWidth),
+                         RowCells(m_core.Slot(JacquardImageSlot), row, m_core.m_nWidth),
+                         RowCells(m_core.Slot(FuncLineImageSlot), row, m_core.m_nFuncWidth));
+    } else if (const int uwdItem = m_core.GetFuncLineRaw(2, 1, row);
+               macros.userMicro && uwdItem != 0) {
         ExpandUwdRow(row, uwdItem, output);
     } else {
         ExpandPackageRow(row, macros, output);
     }
-    if (GetFuncLineRaw(20, 1, row) != 0) {
+    if (m_core.GetFuncLineRaw(20, 1, row) != 0) {
         FuncLineRow(output.LastFuncLine()).Set(20, 1, 1);
     }
 }
 
 // The rows of the UWD item the tallest micro colour of the row reaches, or
 // up to the item's first row with an end mark.
-int CCompileCore::UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) const {
-    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
+int ConvertingStage::UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) const {
+    const std::span<const std::uint8_t> uwd = m_core.Slot(UwdSlot).bytes();
     std::array<bool, UwdFlagBytes> measured{};
     int height = 0;
     for (const std::uint8_t colour : knit) {
@@ -208,14 +211,17 @@ int CCompileCore::UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) 
     return std::max(height, 1);
 }
 
-void CCompileCore::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases& output) {
-    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
-    const std::span<const std::uint8_t> source = RowCells(Slot(KnitImageSlot), row, m_nWidth);
+void ConvertingStage::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases& output) {
+    const std::span<const std::uint8_t> uwd = m_core.Slot(UwdSlot).bytes();
+    const std::span<const std::uint8_t> source =
+        RowCells(m_core.Slot(KnitImageSlot), row, m_core.m_nWidth);
     const std::span<const std::uint8_t> sourceFuncLine =
-        RowCells(Slot(FuncLineImageSlot), row, m_nFuncWidth);
-    const std::span<const std::uint8_t> intarsia = RowCells(Slot(IntarsiaImageSlot), row, m_nWidth);
-    const std::span<const std::uint8_t> jacquard = RowCells(Slot(JacquardImageSlot), row, m_nWidth);
-    const std::uint8_t insertedMark = GetFuncLineRaw(1, 7, row);
+        RowCells(m_core.Slot(FuncLineImageSlot), row, m_core.m_nFuncWidth);
+    const std::span<const std::uint8_t> intarsia =
+        RowCells(m_core.Slot(IntarsiaImageSlot), row, m_core.m_nWidth);
+    const std::span<const std::uint8_t> jacquard =
+        RowCells(m_core.Slot(JacquardImageSlot), row, m_core.m_nWidth);
+    const std::uint8_t insertedMark = m_core.GetFuncLineRaw(1, 7, row);
     const auto endMark = static_cast<int>(CCompileAssist::GetUwdOffset(20, 1));
     const int height = UwdRowHeight(source, uwdItem);
     std::vector<std::uint8_t> knit(source.size());
@@ -272,7 +278,7 @@ void CCompileCore::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases
             funcLine.Clear(kYarnSpeedItems);
         }
         funcLine.Set(2, 1, 0);
-        if ((*m_pParameter)[OptionDeleteExpandEmpty] != 0 &&
+        if ((*m_core.m_pParameter)[OptionDeleteExpandEmpty] != 0 &&
             std::all_of(knit.begin(), knit.end(), [](std::uint8_t cell) { return cell == 0; })) {
             continue;
         }

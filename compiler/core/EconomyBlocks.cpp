@@ -3,18 +3,21 @@
 // that the machine can cycle through their pages. A block starts on a fresh
 // odd page and ends on an even one with every carrier where it started.
 
+#include "compiler/core/EconomyBlocks.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/errors/CompileException.h"
 
 namespace compile {
 namespace {
 
+constexpr std::uint32_t kErrorEconomy1Cycle = 10;
 constexpr std::uint32_t kErrorEconomy2Include = 12;
+constexpr std::uint32_t kErrorEconomy2Cycle = 14;
 
 }  // namespace
 
 // The state of one level and the compile errors it raises.
-struct CCompileCore::EconomyLevel {
+struct EconomyBlocks::EconomyLevel {
     std::uint16_t level;  // 1 or 2
     std::uint16_t& value;
     std::uint16_t& startPage;
@@ -24,22 +27,22 @@ struct CCompileCore::EconomyLevel {
     std::uint32_t cycleError;
 };
 
-void CCompileCore::CheckEconomy1Row() {
-    EconomyLevel level{1, Econ1Value, Econ1StartPage, Econ1YarnSides, 8, 9, 10};
+void EconomyBlocks::CheckEconomy1Row() {
+    EconomyLevel level{1, Econ1Value, m_core.Econ1StartPage, Econ1YarnSides, 8, 9, 10};
     CheckEconomyRow(level);
 }
 
-void CCompileCore::CheckEconomy2Row() {
-    EconomyLevel level{2, Econ2Value, Econ2StartPage, Econ2YarnSides, 11, 13, 14};
+void EconomyBlocks::CheckEconomy2Row() {
+    EconomyLevel level{2, Econ2Value, m_core.Econ2StartPage, Econ2YarnSides, 11, 13, 14};
     CheckEconomyRow(level);
 }
 
-void CCompileCore::AddEconomyBlock(const tagPrmData& block) {
+void EconomyBlocks::AddEconomyBlock(const tagPrmData& block) {
     m_EconomyBlocks.push_back(block);
 }
 
-void CCompileCore::CheckEconomyRow(EconomyLevel& level) {
-    const std::uint16_t value = GetFuncLineRaw(1, level.level, m_nRow);
+void EconomyBlocks::CheckEconomyRow(EconomyLevel& level) {
+    const std::uint16_t value = m_core.GetFuncLineRaw(1, level.level, m_core.m_nRow);
     if (level.value == value) {
         return;
     }
@@ -54,38 +57,39 @@ void CCompileCore::CheckEconomyRow(EconomyLevel& level) {
     }
 }
 
-void CCompileCore::StartEconomyBlock(EconomyLevel& level, std::uint16_t value, bool fresh) {
-    if (HasFrontPatLine()) {
-        EmitPage(false);
+void EconomyBlocks::StartEconomyBlock(EconomyLevel& level, std::uint16_t value, bool fresh) {
+    if (m_core.HasFrontPatLine()) {
+        m_core.EmitPage(false);
     }
-    if (!IsOddPage()) {
-        throw CCompileException(level.startPageError, {CurrentUserRow()});
+    if (!m_core.IsOddPage()) {
+        throw CCompileException(level.startPageError, {m_core.CurrentUserRow()});
     }
     // An economy(2) block may not begin inside an economy(1) block that
     // began on an earlier row.
-    if (level.level == 2 && fresh && m_nRow != 0 && IsEconomy1BlockAcross(m_nRow - 1)) {
-        throw CCompileException(kErrorEconomy2Include, {CurrentUserRow()});
+    if (level.level == 2 && fresh && m_core.m_nRow != 0 &&
+        IsEconomy1BlockAcross(m_core.m_nRow - 1)) {
+        throw CCompileException(kErrorEconomy2Include, {m_core.CurrentUserRow()});
     }
     level.value = value;
-    level.startPage = m_nPageNo;
-    level.yarnSides = m_yarnTable;
+    level.startPage = m_core.m_nPageNo;
+    level.yarnSides = m_core.m_yarnTable;
 }
 
-void CCompileCore::EndEconomyBlock(EconomyLevel& level) {
-    if (IsOddPage()) {
-        throw CCompileException(level.endPageError, {CurrentUserRow()});
+void EconomyBlocks::EndEconomyBlock(EconomyLevel& level) {
+    if (m_core.IsOddPage()) {
+        throw CCompileException(level.endPageError, {m_core.CurrentUserRow()});
     }
-    if (level.yarnSides != m_yarnTable) {
-        throw CCompileException(level.cycleError, {CurrentUserRow()});
+    if (level.yarnSides != m_core.m_yarnTable) {
+        throw CCompileException(level.cycleError, {m_core.CurrentUserRow()});
     }
     // Nor may it end while that economy(1) block runs on: its last row and
     // this row, the first after it, would share one economy(1) value.
-    if (level.level == 2 && m_nRow != 0 && IsEconomy1BlockAcross(m_nRow - 1)) {
-        throw CCompileException(kErrorEconomy2Include, {CurrentUserRow()});
+    if (level.level == 2 && m_core.m_nRow != 0 && IsEconomy1BlockAcross(m_core.m_nRow - 1)) {
+        throw CCompileException(kErrorEconomy2Include, {m_core.CurrentUserRow()});
     }
     EconomyEndPending = 1;
     AddEconomyBlock({.StartPage = level.startPage,
-                     .EndPage = m_nPageNo,
+                     .EndPage = m_core.m_nPageNo,
                      .Value = level.value,
                      .Level = static_cast<std::uint16_t>(level.level - 1)});
     level.value = 0;
@@ -93,18 +97,34 @@ void CCompileCore::EndEconomyBlock(EconomyLevel& level) {
     level.yarnSides.fill(0);
 }
 
-bool CCompileCore::IsEconomy1BlockAcross(std::uint32_t row) const {
-    const std::uint8_t value = GetFuncLineRaw(1, 1, row);
-    return value != 0 && value == GetFuncLineRaw(1, 1, row + 1);
+bool EconomyBlocks::IsEconomy1BlockAcross(std::uint32_t row) const {
+    const std::uint8_t value = m_core.GetFuncLineRaw(1, 1, row);
+    return value != 0 && value == m_core.GetFuncLineRaw(1, 1, row + 1);
 }
 
-bool CCompileCore::HasFrontPatLine() const {
-    for (int system = 1; system <= CntMaxSystems; ++system) {
-        if (m_CurPage.GetPatLine(system, true) != 0) {
-            return true;
-        }
+void EconomyBlocks::CloseEconomyBlocks() {
+    CloseEconomyBlock(Econ1Value, m_core.Econ1StartPage, Econ1YarnSides, kErrorEconomy1Cycle, 0);
+    CloseEconomyBlock(Econ2Value, m_core.Econ2StartPage, Econ2YarnSides, kErrorEconomy2Cycle, 1);
+}
+
+void EconomyBlocks::CloseEconomyBlock(std::uint16_t& value, std::uint16_t& startPage,
+                                      std::array<std::uint8_t, 128>& sides,
+                                      std::uint32_t cycleError, std::uint16_t level) {
+    if (value == 0) {
+        return;
     }
-    return false;
+    if (sides != m_core.m_yarnTable) {
+        // The row after the last row is where the block would end.
+        throw CCompileException(cycleError,
+                                {static_cast<int>(m_core.m_nRows - m_core.m_nSkippedRows + 1)});
+    }
+    AddEconomyBlock({.StartPage = startPage,
+                     .EndPage = static_cast<std::uint16_t>(m_core.m_Pages.size()),
+                     .Value = value,
+                     .Level = level});
+    value = 0;
+    startPage = 0;
+    sides.fill(0);
 }
 
 }  // namespace compile

@@ -2,6 +2,7 @@
 // first row is compiled, the two checks of every pass row, and the bone
 // slots the generators read from a pass row.
 
+#include "compiler/core/FirstChecks.h"
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
@@ -262,50 +263,50 @@ int CCompileCore::UserRow(std::uint32_t row) const {
 
 // The end mark only bounds the rows measured here; CheckEndPoint finds the
 // end row and refuses the marks that do not belong.
-std::uint32_t CCompileCore::MeasurePattern() {
-    if (m_nWidth != 0) {
-        return m_nWidth;
+std::uint32_t FirstChecks::MeasurePattern() {
+    if (m_core.m_nWidth != 0) {
+        return m_core.m_nWidth;
     }
-    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
+    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
     std::uint32_t width = 0;
     for (std::uint32_t row = 0; row < knit.height; ++row) {
         const std::span<const std::uint8_t> cells = knit.GetRowPtr(row);
         const auto last =
             std::find_if(cells.rbegin(), cells.rend(), [](std::uint8_t cell) { return cell != 0; });
         width = std::max(width, static_cast<std::uint32_t>(cells.rend() - last));
-        if (GetFuncLineRaw(20, 1, row) != 0) {
+        if (m_core.GetFuncLineRaw(20, 1, row) != 0) {
             break;
         }
     }
-    FindGlovesSeparator();
-    m_nWidth = width;
-    m_nWidthCopy = width;
-    m_nPlanBytes = static_cast<std::uint16_t>(((width + 1) / 2 + 1) / 2 * 2);
-    m_nFuncWidth = Slot(FuncLineImageSlot).width;
-    return m_nWidth;
+    m_core.m_gloves.FindGlovesSeparator();
+    m_core.m_nWidth = width;
+    m_core.m_nWidthCopy = width;
+    m_core.m_nPlanBytes = static_cast<std::uint16_t>(((width + 1) / 2 + 1) / 2 * 2);
+    m_core.m_nFuncWidth = m_core.Slot(FuncLineImageSlot).width;
+    return m_core.m_nWidth;
 }
 
-std::uint32_t CCompileCore::CheckEndPoint() {
-    if (m_nRows != 0) {
-        return m_nRows;
+std::uint32_t FirstChecks::CheckEndPoint() {
+    if (m_core.m_nRows != 0) {
+        return m_core.m_nRows;
     }
-    const tagDataBufferInfo& funcLine = Slot(FuncLineImageSlot);
+    const tagDataBufferInfo& funcLine = m_core.Slot(FuncLineImageSlot);
     std::uint32_t endRow = 0;
     for (std::uint32_t row = 0; row < funcLine.height; ++row) {
-        if (GetFuncLineRaw(20, 1, row) == 0) {
+        if (m_core.GetFuncLineRaw(20, 1, row) == 0) {
             continue;
         }
         if (endRow == 0) {
             endRow = row + 1;
-        } else if (GetFuncLineRaw(1, 3, row) == 0) {
+        } else if (m_core.GetFuncLineRaw(1, 3, row) == 0) {
             throw CCompileException(kErrorEndPointTooMuch);
         }
     }
     if (endRow == 0) {
         throw CCompileException(kErrorNoEndPoint);
     }
-    m_nRows = endRow;
-    return m_nRows;
+    m_core.m_nRows = endRow;
+    return m_core.m_nRows;
 }
 
 void CCompileCore::InitYarnTables() {
@@ -330,7 +331,7 @@ void CCompileCore::InitYarnTables() {
     m_startYarnRecords = m_yarnRecords;
 }
 
-void CCompileCore::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
+void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
     unsigned classes = 0;
     for (std::size_t needle = 0; needle < cells.size(); ++needle) {
         // Only a class not met before can make the row clash.
@@ -345,56 +346,57 @@ void CCompileCore::CheckTriangleRow(std::span<const std::uint8_t> cells, int use
     }
 }
 
-void CCompileCore::CheckTriangles() {
-    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
-    for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        CheckTriangleRow(RowCells(knit, row, m_nWidth), UserRow(row));
+void FirstChecks::CheckTriangles() {
+    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
+    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+        CheckTriangleRow(RowCells(knit, row, m_core.m_nWidth), m_core.UserRow(row));
     }
 }
 
-void CCompileCore::CheckRowTriangles(std::span<const std::uint8_t> row) {
-    CheckTriangleRow(row, static_cast<int>(m_nRow - m_nSkippedRows + 1));
+void FirstChecks::CheckRowTriangles(std::span<const std::uint8_t> row) {
+    CheckTriangleRow(row, static_cast<int>(m_core.m_nRow - m_core.m_nSkippedRows + 1));
 }
 
-void CCompileCore::CheckUwdItems() {
-    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
-    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
-    for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_nWidth);
+void FirstChecks::CheckUwdItems() {
+    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
+    const std::span<const std::uint8_t> uwd = m_core.Slot(UwdSlot).bytes();
+    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_core.m_nWidth);
         if (!MacroColours(cells).userMicro) {
             continue;
         }
-        const int item = GetFuncLineRaw(2, 1, row);
+        const int item = m_core.GetFuncLineRaw(2, 1, row);
         for (std::size_t needle = 0; needle < cells.size(); ++needle) {
             if (!CCompileAssist::IsUserMicroColor(cells[needle])) {
                 continue;
             }
             if (item < 1 || item > kLastUwdItem || CCompileAssist::GetUwdHeight(item, uwd) < 1) {
-                throw CCompileException(kErrorUwd, {UserRow(row), static_cast<int>(needle + 1)});
+                throw CCompileException(kErrorUwd,
+                                        {m_core.UserRow(row), static_cast<int>(needle + 1)});
             }
         }
     }
 }
 
-void CCompileCore::CheckKnitMode2() {
-    for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        if (!KnitModesAgree(GetFuncLineRaw(14, 1, row), GetFuncLineRaw(14, 2, row))) {
-            throw CCompileException(kErrorKnitMode2, {UserRow(row)});
+void FirstChecks::CheckKnitMode2() {
+    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+        if (!KnitModesAgree(m_core.GetFuncLineRaw(14, 1, row), m_core.GetFuncLineRaw(14, 2, row))) {
+            throw CCompileException(kErrorKnitMode2, {m_core.UserRow(row)});
         }
     }
 }
 
-void CCompileCore::CheckItemOptions() {
-    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+void FirstChecks::CheckItemOptions() {
+    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
         for (const ItemRange& range : kItemRanges) {
-            const std::uint8_t value = GetFuncLineRaw(range.line, range.item, row);
+            const std::uint8_t value = m_core.GetFuncLineRaw(range.line, range.item, row);
             if (value > range.last && !(range.orHundred && value == 100)) {
                 throw CCompileException(kErrorItemOption,
-                                        {UserRow(row), static_cast<int>(range.line)});
+                                        {m_core.UserRow(row), static_cast<int>(range.line)});
             }
         }
-        if (GetFuncLineRaw(17, 7, row) == 1) {
-            m_nCombState = 1;
+        if (m_core.GetFuncLineRaw(17, 7, row) == 1) {
+            m_core.m_nCombState = 1;
         }
     }
 }
@@ -404,11 +406,11 @@ bool CCompileCore::IsSpecialWeaveRow() const {
     return GetFuncLine(14, 1) == 101 && (mode2 == 111 || mode2 == 113);
 }
 
-int CCompileCore::FindBoneError(std::span<std::uint8_t> row) {
-    if (IsSpecialWeaveRow()) {
+int FirstChecks::FindBoneError(std::span<std::uint8_t> row) {
+    if (m_core.IsSpecialWeaveRow()) {
         return 0;
     }
-    const bool everySecond = (*m_pParameter)[OptionField19] != 0;
+    const bool everySecond = (*m_core.m_pParameter)[OptionField19] != 0;
     const std::size_t step = everySecond ? 2 : 1;
     return ScanBoneCrossings(row, everySecond, false, [&](const BoneCrossing& crossing) {
         Paint(row, crossing.left, crossing.leftLength, step, crossing.leftMove);

@@ -2,6 +2,7 @@
 // margins go, work moves between systems to shorten the carriage's travel,
 // and action kinds and cam codes are rewritten for the machines that need it.
 
+#include "compiler/core/ClosingStages.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileMessages.h"
@@ -114,25 +115,26 @@ std::int32_t FreeNeedlesBefore(std::span<const std::uint8_t> line, std::uint16_t
 
 }  // namespace
 
-CCompileCore::CarriageGeometry CCompileCore::Geometry() const {
+ClosingStages::CarriageGeometry ClosingStages::Geometry() const {
     const std::int32_t d =
-        std::max<std::int32_t>(1, static_cast<std::int32_t>(m_pMachineInfo->inch));
+        std::max<std::int32_t>(1, static_cast<std::int32_t>(m_core.m_pMachineInfo->inch));
     CarriageGeometry geometry;
     geometry.offsets = {0, d * 45 / 10, d * 105 / 10, d * 165 / 10, d * 225 / 10};
     static constexpr std::array<std::int32_t, 4> runOuts = {90, 130, 180, 240};
-    geometry.runOut = d * runOuts[static_cast<std::size_t>(std::max(SystemCount(), 1) - 1)] / 10;
-    geometry.slowZone = (m_pMachineInfo->machineValue8 != 0 ? 2 : 4) * d;
+    geometry.runOut =
+        d * runOuts[static_cast<std::size_t>(std::max(m_core.SystemCount(), 1) - 1)] / 10;
+    geometry.slowZone = (m_core.m_pMachineInfo->machineValue8 != 0 ? 2 : 4) * d;
     geometry.needlesPerUnit = d;
     return geometry;
 }
 
-void CCompileCore::TrimNeedleMargins() {
-    if (m_pMachineInfo->glovesMachine != 0 || m_PatLines.empty()) {
+void ClosingStages::TrimNeedleMargins() {
+    if (m_core.m_pMachineInfo->glovesMachine != 0 || m_core.m_PatLines.empty()) {
         return;
     }
-    std::size_t left = m_nPlanBytes;
-    std::size_t right = m_nPlanBytes;
-    for (const std::vector<std::uint8_t>& line : m_PatLines) {
+    std::size_t left = m_core.m_nPlanBytes;
+    std::size_t right = m_core.m_nPlanBytes;
+    for (const std::vector<std::uint8_t>& line : m_core.m_PatLines) {
         left = LeadingZeroBytes(line, left);
         right = TrailingZeroBytes(line, right);
         if (left + right < 2) {
@@ -143,19 +145,19 @@ void CCompileCore::TrimNeedleMargins() {
         (right % 2 != 0 ? right : left) -= 1;
     }
     // Lines with no needle at all keep one pair of bytes.
-    if (left + right < 2 || left + right >= m_nPlanBytes) {
+    if (left + right < 2 || left + right >= m_core.m_nPlanBytes) {
         return;
     }
-    const std::size_t length = m_nPlanBytes - left - right;
-    for (std::vector<std::uint8_t>& line : m_PatLines) {
+    const std::size_t length = m_core.m_nPlanBytes - left - right;
+    for (std::vector<std::uint8_t>& line : m_core.m_PatLines) {
         line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(left));
         line.resize(length);
     }
-    m_nPlanBytes = static_cast<std::uint16_t>(length);
-    m_nWidth = static_cast<std::uint32_t>(2 * length);
+    m_core.m_nPlanBytes = static_cast<std::uint16_t>(length);
+    m_core.m_nWidth = static_cast<std::uint32_t>(2 * length);
 
     const auto shift = static_cast<std::uint32_t>(2 * left);
-    for (tagCntDataPage& page : m_Pages) {
+    for (tagCntDataPage& page : m_core.m_Pages) {
         if (page.GetWord(CntWord::PackageWords) != 0) {
             continue;
         }
@@ -164,7 +166,7 @@ void CCompileCore::TrimNeedleMargins() {
                 for (std::size_t i = 0; i < tagCntDataPage::TickCount(table); ++i) {
                     tagIntarsiaTick tick = page.GetTick(table, i);
                     if ((tick.Code & 0x8000) != 0 && !tick.IsEndMark()) {
-                        tick.Needle = ShiftedNeedle(tick.Needle, shift, m_nWidth);
+                        tick.Needle = ShiftedNeedle(tick.Needle, shift, m_core.m_nWidth);
                         page.SetTick(table, i, tick);
                     }
                 }
@@ -181,29 +183,29 @@ void CCompileCore::TrimNeedleMargins() {
     }
 }
 
-bool CCompileCore::IsPageSystemWorking(std::size_t pageIndex, int system) const {
-    return pageIndex < m_Pages.size() && !m_Pages[pageIndex].IsSystemEmpty(system);
+bool ClosingStages::IsPageSystemWorking(std::size_t pageIndex, int system) const {
+    return pageIndex < m_core.m_Pages.size() && !m_core.m_Pages[pageIndex].IsSystemEmpty(system);
 }
 
 // Direction 1 counts from the left end, direction 0 from the right.
-std::int32_t CCompileCore::GetLeadingFreeNeedles(std::size_t pageIndex, int system,
-                                                 int direction) const {
-    const auto width = static_cast<std::int32_t>(m_nWidth);
-    if (pageIndex >= m_Pages.size()) {
+std::int32_t ClosingStages::GetLeadingFreeNeedles(std::size_t pageIndex, int system,
+                                                  int direction) const {
+    const auto width = static_cast<std::int32_t>(m_core.m_nWidth);
+    if (pageIndex >= m_core.m_Pages.size()) {
         return direction == 1 ? width - 1 : 0;
     }
     ++m_nLeadScans;
-    const tagCntDataPage& page = m_Pages[pageIndex];
+    const tagCntDataPage& page = m_core.m_Pages[pageIndex];
     const tagSystemSummary summary = page.GetSystemSummary(system);
     if (summary.front.patLine == 0 && summary.back.patLine == 0) {
         return width;
     }
     // The back bed is looked at only as far as the front bed is free.
     const auto freeOf = [&](const tagBedSummary& bed, std::int32_t limit) {
-        if (bed.patLine == 0 || bed.patLine > m_PatLines.size()) {
+        if (bed.patLine == 0 || bed.patLine > m_core.m_PatLines.size()) {
             return limit;
         }
-        return FreeNeedlesBefore(m_PatLines[bed.patLine - 1U],
+        return FreeNeedlesBefore(m_core.m_PatLines[bed.patLine - 1U],
                                  static_cast<std::uint16_t>(bed.select1 | bed.select0), width,
                                  direction, limit);
     };
@@ -212,14 +214,14 @@ std::int32_t CCompileCore::GetLeadingFreeNeedles(std::size_t pageIndex, int syst
 
 // The leading free needles of a page's systems, scanned once per page and
 // carriage walk; shifting the page's systems rotates them.
-std::int32_t CCompileCore::LeadOf(std::size_t pageIndex, int system, int direction) const {
+std::int32_t ClosingStages::LeadOf(std::size_t pageIndex, int system, int direction) const {
     if (pageIndex >= m_pageLeads.size()) {
         return GetLeadingFreeNeedles(pageIndex, system, direction);
     }
     PageLeads& leads = m_pageLeads[pageIndex];
     if (!leads.known) {
         for (const int scanned : {0, 1}) {
-            for (int s = 1; s <= SystemCount(); ++s) {
+            for (int s = 1; s <= m_core.SystemCount(); ++s) {
                 leads.byDirection[static_cast<std::size_t>(scanned)]
                                  [static_cast<std::size_t>(s - 1)] =
                     GetLeadingFreeNeedles(pageIndex, s, scanned);
@@ -231,12 +233,12 @@ std::int32_t CCompileCore::LeadOf(std::size_t pageIndex, int system, int directi
         .byDirection[static_cast<std::size_t>(direction)][static_cast<std::size_t>(system - 1)];
 }
 
-bool CCompileCore::ShiftWalkedPage(std::size_t pageIndex, int direction) {
+bool ClosingStages::ShiftWalkedPage(std::size_t pageIndex, int direction) {
     if (!ShiftPageSystems(pageIndex, direction)) {
         return false;
     }
     if (pageIndex < m_pageLeads.size() && m_pageLeads[pageIndex].known) {
-        const auto systems = static_cast<std::ptrdiff_t>(SystemCount());
+        const auto systems = static_cast<std::ptrdiff_t>(m_core.SystemCount());
         for (std::array<std::int32_t, CntMaxSystems>& leads : m_pageLeads[pageIndex].byDirection) {
             const auto first = leads.begin();
             std::rotate(first, first + (direction == 1 ? 1 : systems - 1), first + systems);
@@ -245,41 +247,41 @@ bool CCompileCore::ShiftWalkedPage(std::size_t pageIndex, int direction) {
     return true;
 }
 
-std::int32_t CCompileCore::GetMaxOfSystems(std::span<const std::int32_t> values) {
+std::int32_t ClosingStages::GetMaxOfSystems(std::span<const std::int32_t> values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
 // How far the carriage runs past the fabric for a page: the farthest a system
 // must go before its first needle, counted in the direction.
-std::int32_t CCompileCore::PageTravel(std::size_t pageIndex, int direction,
-                                      const CarriageGeometry& geometry) const {
-    const int systems = SystemCount();
+std::int32_t ClosingStages::PageTravel(std::size_t pageIndex, int direction,
+                                       const CarriageGeometry& geometry) const {
+    const int systems = m_core.SystemCount();
     std::array<std::int32_t, CntMaxSystems> travel{};
     for (int system = 1; system <= systems; ++system) {
         travel[static_cast<std::size_t>(system - 1)] =
-            static_cast<std::int32_t>(m_nWidth) -
+            static_cast<std::int32_t>(m_core.m_nWidth) -
             (geometry.offsets[static_cast<std::size_t>(system - 1)] +
              LeadOf(pageIndex, system, direction));
     }
     return std::max(0, GetMaxOfSystems(std::span(travel).first(static_cast<std::size_t>(systems))));
 }
 
-bool CCompileCore::ShiftPageSystems(std::size_t pageIndex, int direction) {
-    if (pageIndex >= m_Pages.size()) {
+bool ClosingStages::ShiftPageSystems(std::size_t pageIndex, int direction) {
+    if (pageIndex >= m_core.m_Pages.size()) {
         return true;
     }
-    tagCntDataPage& page = m_Pages[pageIndex];
+    tagCntDataPage& page = m_core.m_Pages[pageIndex];
     if (page.GetWord(CntWord::FixedSystem) != 0) {
         return false;
     }
-    const int systems = SystemCount();
+    const int systems = m_core.SystemCount();
     if (direction == 1) {
         for (int system = 1; system < systems; ++system) {
-            SwapPageSystems(page, system, system + 1);
+            m_core.SwapPageSystems(page, system, system + 1);
         }
     } else {
         for (int system = systems; system > 1; --system) {
-            SwapPageSystems(page, system, system - 1);
+            m_core.SwapPageSystems(page, system, system - 1);
         }
     }
     page.UpdateCheckSum();
@@ -289,27 +291,27 @@ bool CCompileCore::ShiftPageSystems(std::size_t pageIndex, int direction) {
 // Walks the pages as the carriage runs them, alternating direction, with the
 // travels a and b of a page and the next and the run c into the page after.
 template <typename Step>
-void CCompileCore::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
+void ClosingStages::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
     const CarriageGeometry geometry = Geometry();
-    const int systems = SystemCount();
-    const std::size_t pages = m_Pages.size();
-    if (m_pProgress) {
-        m_pProgress->SetRange(m_nPageNo);
+    const int systems = m_core.SystemCount();
+    const std::size_t pages = m_core.m_Pages.size();
+    if (m_core.m_pProgress) {
+        m_core.m_pProgress->SetRange(m_core.m_nPageNo);
     }
     m_pageLeads.assign(pages, {});
     int direction = 0;
     for (std::size_t i = 0; i + 1 < pages; ++i) {
-        if (m_pProgress) {
-            m_pProgress->SetProgress(static_cast<int>(i + 1), progressCode);
+        if (m_core.m_pProgress) {
+            m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), progressCode);
         }
-        if (m_Pages[i].GetWord(CntWord::PackageWords) == SubProgramPage) {
+        if (m_core.m_Pages[i].GetWord(CntWord::PackageWords) == SubProgramPage) {
             continue;
         }
         CarriageStep walk{i, direction, PageTravel(i, direction, geometry),
                           PageTravel(i + 1, direction, geometry), std::nullopt};
         if (i + 2 < pages) {
             const int first = direction == 1 ? 1 : systems;
-            walk.c = static_cast<std::int32_t>(m_nWidth) -
+            walk.c = static_cast<std::int32_t>(m_core.m_nWidth) -
                      (geometry.offsets[static_cast<std::size_t>(systems)] +
                       LeadOf(i + 2, first, direction));
         }
@@ -318,9 +320,9 @@ void CCompileCore::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
     }
 }
 
-void CCompileCore::OptimizeSystems() {
-    const int systems = SystemCount();
-    if ((*m_pParameter)[OptionCntAlign] != 3 || systems < 2) {
+void ClosingStages::OptimizeSystems() {
+    const int systems = m_core.SystemCount();
+    if ((*m_core.m_pParameter)[OptionCntAlign] != 3 || systems < 2) {
         return;
     }
     WalkCarriagePages(75, [&](CarriageStep& walk, const CarriageGeometry& geometry) {
@@ -349,19 +351,19 @@ void CCompileCore::OptimizeSystems() {
     });
 }
 
-void CCompileCore::CheckSimpleActions() {
-    if ((*m_pParameter)[OptionFBTransfer] == 0) {
+void ClosingStages::CheckSimpleActions() {
+    if ((*m_core.m_pParameter)[OptionFBTransfer] == 0) {
         return;
     }
-    const int systems = SystemCount();
-    for (tagCntDataPage& page : m_Pages) {
+    const int systems = m_core.SystemCount();
+    for (tagCntDataPage& page : m_core.m_Pages) {
         for (int system = 1; system <= systems; ++system) {
             page.ClearIdleActionKind(system, true);
             page.ClearIdleActionKind(system, false);
         }
         page.UpdateCheckSum();
     }
-    for (const tagCntDataPage& page : m_Pages) {
+    for (const tagCntDataPage& page : m_core.m_Pages) {
         for (int system = 1; system <= systems; ++system) {
             for (const bool front : {true, false}) {
                 if (page.GetActionKind(system, front) != 0 && page.GetCamCode(system, front) != 0) {
@@ -375,12 +377,12 @@ void CCompileCore::CheckSimpleActions() {
     }
 }
 
-void CCompileCore::ConvertCamCode3To1() {
-    if ((*m_pParameter)[OptionDisableTuck2] == 0) {
+void ClosingStages::ConvertCamCode3To1() {
+    if ((*m_core.m_pParameter)[OptionDisableTuck2] == 0) {
         return;
     }
-    const int systems = SystemCount();
-    for (tagCntDataPage& page : m_Pages) {
+    const int systems = m_core.SystemCount();
+    for (tagCntDataPage& page : m_core.m_Pages) {
         bool changed = false;
         for (int system = 1; system <= systems; ++system) {
             for (const bool front : {true, false}) {
@@ -396,9 +398,9 @@ void CCompileCore::ConvertCamCode3To1() {
     }
 }
 
-std::uint32_t CCompileCore::GetPageRepeat(std::uint32_t pageNumber) const {
+std::uint32_t ClosingStages::GetPageRepeat(std::uint32_t pageNumber) const {
     std::uint32_t repeat = 1;
-    for (const tagPrmData& block : m_EconomyBlocks) {
+    for (const tagPrmData& block : m_core.m_economy.PrmList()) {
         if (pageNumber >= block.StartPage && pageNumber <= block.EndPage) {
             repeat *= block.Value;
         }
@@ -406,16 +408,16 @@ std::uint32_t CCompileCore::GetPageRepeat(std::uint32_t pageNumber) const {
     return repeat;
 }
 
-bool CCompileCore::IsTransferPage(const tagCntDataPage& page) {
+bool ClosingStages::IsTransferPage(const tagCntDataPage& page) {
     return page.HasActionKind2() || page.HasActionKind3();
 }
 
 // The needles the carriage travels knitting and transferring, each with the
 // part of it run slowly at the ends of a pass. With `fromFabric` clear the
 // carriage starts beyond the fabric by its run-out.
-CCompileCore::CarriageTravel CCompileCore::ComputeCarriageTravel(bool fromFabric) {
+ClosingStages::CarriageTravel ClosingStages::ComputeCarriageTravel(bool fromFabric) {
     const CarriageGeometry geometry = Geometry();
-    const auto width = static_cast<std::int64_t>(m_nWidth);
+    const auto width = static_cast<std::int64_t>(m_core.m_nWidth);
     CarriageTravel travel;
     travel.knit = geometry.runOut + width;
     travel.knitSlow = std::min<std::int64_t>(geometry.slowZone, travel.knit);
@@ -432,7 +434,7 @@ CCompileCore::CarriageTravel CCompileCore::ComputeCarriageTravel(bool fromFabric
         const bool firstPasses = fromFabric && walk.page <= 1;
         const std::int64_t times =
             firstPasses ? 20 : GetPageRepeat(static_cast<std::uint32_t>(walk.page + 1));
-        const bool transfer = IsTransferPage(m_Pages[walk.page]);
+        const bool transfer = IsTransferPage(m_core.m_Pages[walk.page]);
         (transfer ? travel.transfer : travel.knit) += distance * times;
         (transfer ? travel.transferSlow : travel.knitSlow) +=
             std::min<std::int64_t>(geometry.slowZone, distance) * times;
@@ -441,13 +443,13 @@ CCompileCore::CarriageTravel CCompileCore::ComputeCarriageTravel(bool fromFabric
         }
     });
     travel.knit +=
-        turn * GetPageRepeat(static_cast<std::uint32_t>(m_Pages.size())) + geometry.runOut;
+        turn * GetPageRepeat(static_cast<std::uint32_t>(m_core.m_Pages.size())) + geometry.runOut;
     return travel;
 }
 
-void CCompileCore::EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle,
-                                     std::uint32_t& low) {
-    const bool fromFabric = !(m_pMachineInfo->cntMarks != 0 && m_bSystemFlagsUsed);
+void ClosingStages::EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle,
+                                      std::uint32_t& low) {
+    const bool fromFabric = !(m_core.m_pMachineInfo->cntMarks != 0 && m_core.m_bSystemFlagsUsed);
     const CarriageTravel travel = ComputeCarriageTravel(fromFabric);
     const std::int64_t perUnit = Geometry().needlesPerUnit;
     const auto centimetres = [perUnit](std::int64_t needles) {
@@ -457,7 +459,7 @@ void CCompileCore::EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle,
     const std::int64_t knitSlow = centimetres(travel.knitSlow);
     const std::int64_t transfer = centimetres(travel.transfer);
     const std::int64_t transferSlow = centimetres(travel.transferSlow);
-    const std::int64_t overhead = m_pMachineInfo->machineValue8 != 0 ? 38 / 20 : 38 / 10;
+    const std::int64_t overhead = m_core.m_pMachineInfo->machineValue8 != 0 ? 38 / 20 : 38 / 10;
     // Seconds at the speeds of the three estimates, in centimetres a second:
     // knitting, knitting slowly, transferring, transferring slowly.
     const auto seconds = [&](std::int64_t k, std::int64_t ks, std::int64_t t, std::int64_t ts) {

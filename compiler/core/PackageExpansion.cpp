@@ -4,6 +4,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
+#include "compiler/core/ConvertingStage.h"
 #include "compiler/core/ExpandedCanvases.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -81,34 +82,35 @@ std::uint64_t RowsOfOneRun(const tagPackageDefinition& definition, std::uint32_t
 
 }  // namespace
 
-int CCompileCore::ConvertingUserRow() const {
-    return static_cast<int>(m_nRow - m_nSkippedRows + 1);
+int ConvertingStage::ConvertingUserRow() const {
+    return static_cast<int>(m_core.m_nRow - m_core.m_nSkippedRows + 1);
 }
 
 // However malformed its packages, a row asks for no more rows than its runs
 // of the tallest package can fill, nor for more than the expanded pattern
 // has left.
-std::uint32_t CCompileCore::PackageRowCap(std::span<const std::uint8_t> knit, bool userMicro,
-                                          std::uint32_t rowsWritten) const {
+std::uint32_t ConvertingStage::PackageRowCap(std::span<const std::uint8_t> knit, bool userMicro,
+                                             std::uint32_t rowsWritten) const {
     std::uint64_t tallest = 0;
     for (const tagPackageDefinition& definition : m_packages) {
-        tallest = std::max(tallest, RowsOfOneRun(definition, m_nWidth));
+        tallest = std::max(tallest, RowsOfOneRun(definition, m_core.m_nWidth));
     }
     const std::uint64_t left =
         kMostPackageRows - std::min<std::uint64_t>(rowsWritten, kMostPackageRows);
     return static_cast<std::uint32_t>(std::min(CountMacroRuns(knit, userMicro) * tallest, left));
 }
 
-void CCompileCore::ExpandPackageRow(std::uint32_t row, const MacroColours& macros,
-                                    ExpandedCanvases& output) {
+void ConvertingStage::ExpandPackageRow(std::uint32_t row, const MacroColours& macros,
+                                       ExpandedCanvases& output) {
     const bool userMicro = macros.userMicro;
-    const std::span<const std::uint8_t> knit = RowCells(Slot(KnitImageSlot), row, m_nWidth);
-    PackageRows rows({knit, RowCells(Slot(IntarsiaImageSlot), row, m_nWidth),
-                      RowCells(Slot(JacquardImageSlot), row, m_nWidth),
-                      RowCells(Slot(FuncLineImageSlot), row, m_nFuncWidth)},
+    const std::span<const std::uint8_t> knit =
+        RowCells(m_core.Slot(KnitImageSlot), row, m_core.m_nWidth);
+    PackageRows rows({knit, RowCells(m_core.Slot(IntarsiaImageSlot), row, m_core.m_nWidth),
+                      RowCells(m_core.Slot(JacquardImageSlot), row, m_core.m_nWidth),
+                      RowCells(m_core.Slot(FuncLineImageSlot), row, m_core.m_nFuncWidth)},
                      PackageRowCap(knit, userMicro, output.RowsWritten()));
     const std::vector<std::uint8_t> colours = DistinctMacroColours(knit, userMicro);
-    const std::uint8_t key = GetFuncLineRaw(1, 4, row);
+    const std::uint8_t key = m_core.GetFuncLineRaw(1, 4, row);
     tagPackageDefinition* definition = FindMatchingPackage(colours, key);
     if (definition == nullptr) {
         ExpandSingleColourPackages(key, rows, colours);
@@ -131,13 +133,13 @@ void CCompileCore::ExpandPackageRow(std::uint32_t row, const MacroColours& macro
             funcLine.Clear(kWeaveItems);
         }
     }
-    CopyPackageRows(rows, GetFuncLineRaw(1, 7, row), output);
+    CopyPackageRows(rows, m_core.GetFuncLineRaw(1, 7, row), output);
 }
 
 // The rows up to the last one a package wrote; the first stands for the
 // source row, the others are inserted.
-void CCompileCore::CopyPackageRows(const PackageRows& rows, std::uint8_t insertedMark,
-                                   ExpandedCanvases& output) const {
+void ConvertingStage::CopyPackageRows(const PackageRows& rows, std::uint8_t insertedMark,
+                                      ExpandedCanvases& output) const {
     const std::optional<std::uint32_t> last = rows.LastWritten();
     if (!last) {
         output.AppendRow(rows.Source(PackageRows::Knit), rows.Source(PackageRows::Intarsia),
@@ -147,7 +149,7 @@ void CCompileCore::CopyPackageRows(const PackageRows& rows, std::uint8_t inserte
     bool first = true;
     std::vector<std::uint8_t> funcLine;
     for (std::uint32_t row = 0; row <= *last; ++row) {
-        if (IsOptionSet(OptionDeleteExpandEmpty) &&
+        if (m_core.IsOptionSet(OptionDeleteExpandEmpty) &&
             IsBlankCells(rows.Row(PackageRows::Knit, row))) {
             continue;
         }
@@ -161,16 +163,16 @@ void CCompileCore::CopyPackageRows(const PackageRows& rows, std::uint8_t inserte
     }
 }
 
-tagPackageDefinition* CCompileCore::FindMatchingPackage(std::span<const std::uint8_t> colours,
-                                                        std::uint8_t key) {
-    const bool partial = IsOptionSet(OptionEnablePartialPackage);
+tagPackageDefinition* ConvertingStage::FindMatchingPackage(std::span<const std::uint8_t> colours,
+                                                           std::uint8_t key) {
+    const bool partial = m_core.IsOptionSet(OptionEnablePartialPackage);
     const auto found = std::find_if(m_packages.begin(), m_packages.end(), [&](const auto& d) {
         return d.MatchesRow(colours, key, partial);
     });
     return found == m_packages.end() ? nullptr : &*found;
 }
 
-tagPackageDefinition& CCompileCore::FindSingleColourPackage(std::uint8_t colour) {
+tagPackageDefinition& ConvertingStage::FindSingleColourPackage(std::uint8_t colour) {
     const auto found = std::find_if(m_packages.begin(), m_packages.end(), [colour](const auto& d) {
         return d.colourCount == 1 && d.HasColour(colour);
     });
@@ -180,9 +182,9 @@ tagPackageDefinition& CCompileCore::FindSingleColourPackage(std::uint8_t colour)
     return *found;
 }
 
-void CCompileCore::ExpandSingleColourPackages(std::uint8_t key, PackageRows& rows,
-                                              std::span<const std::uint8_t> colours) {
-    const bool rotating = key == 0 && IsOptionSet(OptionAutoPackagePage);
+void ConvertingStage::ExpandSingleColourPackages(std::uint8_t key, PackageRows& rows,
+                                                 std::span<const std::uint8_t> colours) {
+    const bool rotating = key == 0 && m_core.IsOptionSet(OptionAutoPackagePage);
     std::vector<std::uint8_t> plain;
     std::vector<std::uint8_t> sided;
     std::uint8_t side = 0;
@@ -243,9 +245,9 @@ void CCompileCore::ExpandSingleColourPackages(std::uint8_t key, PackageRows& row
 // The row walked from its marked side: each run of a sided colour starts
 // on the last row the run before it wrote, so the runs climb in a
 // staircase; every other stitch stays on the row the walk has reached.
-void CCompileCore::ExpandSidedRow(std::uint8_t side, std::span<const std::uint8_t> sidedColours,
-                                  const std::function<std::uint8_t(tagPackageDefinition&)>& keyFor,
-                                  PackageRows& rows) {
+void ConvertingStage::ExpandSidedRow(
+    std::uint8_t side, std::span<const std::uint8_t> sidedColours,
+    const std::function<std::uint8_t(tagPackageDefinition&)>& keyFor, PackageRows& rows) {
     struct Run {
         std::uint8_t colour;
         std::uint32_t first;
@@ -300,9 +302,9 @@ void CCompileCore::ExpandSidedRow(std::uint8_t side, std::span<const std::uint8_
     }
 }
 
-void CCompileCore::ExpandPackage(tagPackageDefinition& definition, std::uint8_t key,
-                                 PackageRows& rows) {
-    if (key == 0 && IsOptionSet(OptionAutoPackagePage)) {
+void ConvertingStage::ExpandPackage(tagPackageDefinition& definition, std::uint8_t key,
+                                    PackageRows& rows) {
+    if (key == 0 && m_core.IsOptionSet(OptionAutoPackagePage)) {
         key = definition.NextKey();
     }
     bool expanded = false;
@@ -326,7 +328,7 @@ void CCompileCore::ExpandPackage(tagPackageDefinition& definition, std::uint8_t 
     }
 }
 
-void CCompileCore::ExpandPackageRun(const PackageRun& run, PackageRows& rows) {
+void ConvertingStage::ExpandPackageRun(const PackageRun& run, PackageRows& rows) {
     const tagPackageProperty& property = run.property;
     const tagPackageDefinition& definition = run.definition;
     const std::uint32_t fixedColumns = std::uint32_t{property.leftCount} + property.rightCount;
@@ -370,9 +372,9 @@ void CCompileCore::ExpandPackageRun(const PackageRun& run, PackageRows& rows) {
 }
 
 // The source row's function line under the package row's own values.
-void CCompileCore::WritePackageFunctionLine(const tagPackageDefinition& definition,
-                                            const tagPackageAction& action, std::uint32_t row,
-                                            PackageRows& rows) const {
+void ConvertingStage::WritePackageFunctionLine(const tagPackageDefinition& definition,
+                                               const tagPackageAction& action, std::uint32_t row,
+                                               PackageRows& rows) const {
     const std::span<const std::uint8_t> source = rows.Source(PackageRows::FuncLine);
     const std::span<std::uint8_t> cells = rows.Row(PackageRows::FuncLine, row);
     std::copy(source.begin(), source.end(), cells.begin());

@@ -11,6 +11,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
+#include "compiler/core/ConvertingStage.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
@@ -94,23 +95,23 @@ private:
 
 }  // namespace
 
-void CCompileCore::ReadPackageDefinitions() {
-    const std::uint32_t height = Slot(FuncLineImageSlot).height;
-    std::uint32_t row = m_nRows;
+void ConvertingStage::ReadPackageDefinitions() {
+    const std::uint32_t height = m_core.Slot(FuncLineImageSlot).height;
+    std::uint32_t row = m_core.m_nRows;
     while (row < height) {
-        if (GetFuncLineRaw(1, 3, row) == 0) {
+        if (m_core.GetFuncLineRaw(1, 3, row) == 0) {
             ++row;
             continue;
         }
         const std::uint32_t first = row;
-        while (row < height && GetFuncLineRaw(1, 3, row) != 0) {
+        while (row < height && m_core.GetFuncLineRaw(1, 3, row) != 0) {
             ++row;
         }
         ReadPackageDefinition(first, row);
     }
 }
 
-void CCompileCore::ReadPackageDefinition(std::uint32_t first, std::uint32_t end) {
+void ConvertingStage::ReadPackageDefinition(std::uint32_t first, std::uint32_t end) {
     // The last place of the table is the built-in package's.
     if (m_packages.size() >= PackageTableSize - 1) {
         throw CCompileException(kErrorPackageOutOfRange);
@@ -118,7 +119,7 @@ void CCompileCore::ReadPackageDefinition(std::uint32_t first, std::uint32_t end)
     if (end - first < kShortestDefinition || end - first > kLongestDefinition) {
         throw CCompileException(kErrorPackage, {At(first), 0});
     }
-    const DefinitionCanvas canvas(Slot(KnitImageSlot));
+    const DefinitionCanvas canvas(m_core.Slot(KnitImageSlot));
     std::vector<std::uint32_t> colourColumns;
     std::vector<std::uint8_t> colours;
     for (std::uint32_t column = 0; column < canvas.Width(); ++column) {
@@ -152,7 +153,7 @@ void CCompileCore::ReadPackageDefinition(std::uint32_t first, std::uint32_t end)
 
     tagPackageDefinition definition;
     definition.Init(marker, first);
-    definition.kind = GetFuncLineRaw(1, 3, first);
+    definition.kind = m_core.GetFuncLineRaw(1, 3, first);
     definition.rowSpan = end - first;
     // Body rows run from the fourth row up to two rows under the marker.
     const std::uint32_t bodyEnd = markerRow >= 2 ? markerRow - 2 : 0;
@@ -179,11 +180,11 @@ void CCompileCore::ReadPackageDefinition(std::uint32_t first, std::uint32_t end)
             const tagPackageAction action{
                 .rowOffset = static_cast<std::uint16_t>(row - first),
                 .knit = canvas.Cell(row, column),
-                .intarsia = Slot(IntarsiaImageSlot).GetAt(row, column),
-                .jacquard = Slot(JacquardImageSlot).GetAt(row, column),
-                .key = GetFuncLineRaw(1, 4, row),
-                .step = GetFuncLineRaw(1, 5, row),
-                .shift = tagPackageAction::ShiftOf(GetFuncLineRaw(1, 6, row)),
+                .intarsia = m_core.Slot(IntarsiaImageSlot).GetAt(row, column),
+                .jacquard = m_core.Slot(JacquardImageSlot).GetAt(row, column),
+                .key = m_core.GetFuncLineRaw(1, 4, row),
+                .step = m_core.GetFuncLineRaw(1, 5, row),
+                .shift = tagPackageAction::ShiftOf(m_core.GetFuncLineRaw(1, 6, row)),
             };
             // A step ending in 0 moves by nothing, and the rows that the
             // stepped middle takes could not be counted.
@@ -195,7 +196,8 @@ void CCompileCore::ReadPackageDefinition(std::uint32_t first, std::uint32_t end)
         definition.AddColor(std::move(packageColumn));
     }
     for (std::uint32_t row = first + kFirstBodyRow; row < bodyEnd; ++row) {
-        definition.AddFuncLineRow(RowCells(Slot(FuncLineImageSlot), row, m_nFuncWidth));
+        definition.AddFuncLineRow(
+            RowCells(m_core.Slot(FuncLineImageSlot), row, m_core.m_nFuncWidth));
     }
 
     // A single-colour package may be marked to expand from one side: 254
@@ -211,7 +213,7 @@ void CCompileCore::ReadPackageDefinition(std::uint32_t first, std::uint32_t end)
                 continue;
             }
             const auto [mark, added] =
-                definition.sideMarks.emplace(GetFuncLineRaw(1, 4, row), side);
+                definition.sideMarks.emplace(m_core.GetFuncLineRaw(1, 4, row), side);
             if (!added && mark->second != side) {
                 throw CCompileException(kErrorPackageDirection, {At(row + 1)});
             }
@@ -221,12 +223,12 @@ void CCompileCore::ReadPackageDefinition(std::uint32_t first, std::uint32_t end)
     m_packages.push_back(std::move(definition));
 }
 
-void CCompileCore::DefineFixedPackage() {
+void ConvertingStage::DefineFixedPackage() {
     tagPackageDefinition definition;
     definition.Init(kFixedMarker, 0);
     definition.kind = kFixedKind;
     definition.rowSpan = kFixedRowSpan;
-    const std::int32_t option = (*m_pParameter)[Option191To198];
+    const std::int32_t option = (*m_core.m_pParameter)[Option191To198];
     for (std::uint8_t colour = FirstFixedPackageColor; colour <= LastFixedPackageColor; ++colour) {
         const bool front = colour <= kLastFrontPackage;
         tagPackageColor column;
@@ -254,18 +256,18 @@ void CCompileCore::DefineFixedPackage() {
     m_packages.push_back(std::move(definition));
 }
 
-std::uint32_t CCompileCore::FindFirstUsedColumn() const {
+std::uint32_t ConvertingStage::FindFirstUsedColumn() const {
     if (m_packages.empty()) {
         return 0;
     }
-    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
+    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
     std::optional<std::uint32_t> first;
-    for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_nWidth);
+    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_core.m_nWidth);
         const auto used =
             std::find_if(cells.begin(), cells.end(), [](std::uint8_t cell) { return cell != 0; });
         if (used != cells.end()) {
-            first = std::min(first.value_or(m_nWidth),
+            first = std::min(first.value_or(m_core.m_nWidth),
                              static_cast<std::uint32_t>(used - cells.begin()));
         }
     }

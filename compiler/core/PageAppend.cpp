@@ -226,4 +226,13 @@ std::uint8_t CCompileCore::FuncAtRow(std::uint32_t line, std::uint32_t item,
     return row ? GetFuncLineAt(line, item, *row) : 0;
 }
 
+bool CCompileCore::HasFrontPatLine() const {
+    for (int system = 1; system <= CntMaxSystems; ++system) {
+        if (m_CurPage.GetPatLine(system, true) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace compile

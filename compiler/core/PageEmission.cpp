@@ -145,7 +145,7 @@ void CCompileCore::EmitPage(bool final) {
     CollectSpanBits();
     SetPageKindFlags();
     MarkNoYarnActions();
-    BuildGlovesChain();
+    m_gloves.BuildGlovesChain();
     KeepRackingWords();
     m_CurPage.ApplyDefaults(SystemCount());
     VNeckTickCount = 0;
@@ -257,7 +257,8 @@ void CCompileCore::SetRacking() {
     const int amount = weave || !rackingRow ? 0 : GetLine8Item2At(*rackingRow);
     std::uint16_t mode = itemOf(3);
 
-    const int total = (direction == 1 ? -amount : amount) + RackingBaseOffset(m_CurPage);
+    const int total =
+        (direction == 1 ? -amount : amount) + RowActionTracker::RackingBaseOffset(m_CurPage);
     const bool transferPage = m_CurPage.HasActionKind2() || m_CurPage.HasActionKind3();
     if (mode == 1) {
         if (transferPage) {

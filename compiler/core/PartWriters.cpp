@@ -1,3 +1,4 @@
+#include "compiler/core/ClosingStages.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileErrors.h"
@@ -78,72 +79,76 @@ void StoreGlovesAction(const tagGlovesChainAction& action, std::span<std::uint8_
 
 }  // namespace
 
-void CCompileCore::AppendPatSequenceLines() {
+void ClosingStages::AppendPatSequenceLines() {
     try {
-        std::vector<std::uint8_t> bySix(m_nPlanBytes, 0);
-        std::vector<std::uint8_t> byThree(m_nPlanBytes, 0);
-        const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * std::size_t{m_nPlanBytes});
+        std::vector<std::uint8_t> bySix(m_core.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> byThree(m_core.m_nPlanBytes, 0);
+        const std::size_t needles =
+            std::min<std::size_t>(m_core.m_nWidth, 2 * std::size_t{m_core.m_nPlanBytes});
         for (std::size_t needle = 0; needle < needles; ++needle) {
             SetNeedleCode(bySix, needle, static_cast<std::uint8_t>(needle % 6 + 1));
             SetNeedleCode(byThree, needle, static_cast<std::uint8_t>(needle % 3 + 1));
         }
-        m_PatLines.reserve(m_PatLines.size() + SequenceLines);
-        m_PatLines.push_back(std::move(bySix));
-        m_PatLines.push_back(std::move(byThree));
+        m_core.m_PatLines.reserve(m_core.m_PatLines.size() + SequenceLines);
+        m_core.m_PatLines.push_back(std::move(bySix));
+        m_core.m_PatLines.push_back(std::move(byThree));
     } catch (const std::bad_alloc&) {
         throw CCompileException(kErrorOutOfMemory);
     }
 }
 
-void CCompileCore::InsertPatHeaderLine() {
-    if (m_nPlanBytes < PatHeaderBytes || 2 * std::uint32_t{m_nPlanBytes} > MaxWordValue) {
+void ClosingStages::InsertPatHeaderLine() {
+    if (m_core.m_nPlanBytes < PatHeaderBytes ||
+        2 * std::uint32_t{m_core.m_nPlanBytes} > MaxWordValue) {
         throw CCompileException(kErrorPatternSize);
     }
     // A page names its PAT lines in 16-bit words.
-    if (m_PatLines.size() > MaxWordValue) {
-        throw CCompileException(kErrorOther, {m_PatLines.size()});
+    if (m_core.m_PatLines.size() > MaxWordValue) {
+        throw CCompileException(kErrorOther, {m_core.m_PatLines.size()});
     }
     try {
-        std::vector<std::uint8_t> header(m_nPlanBytes, 0);
-        platform::storeLe16(header, 0, static_cast<std::uint16_t>(2 * m_nPlanBytes));
-        platform::storeLe16(header, 2, static_cast<std::uint16_t>(m_PatLines.size()));
-        platform::storeLe16(header, 4, MarksWithoutComb() ? PatMarksWord : 0);
-        m_PatLines.push_back(std::move(header));
-        std::rotate(m_PatLines.begin(), m_PatLines.end() - 1, m_PatLines.end());
+        std::vector<std::uint8_t> header(m_core.m_nPlanBytes, 0);
+        platform::storeLe16(header, 0, static_cast<std::uint16_t>(2 * m_core.m_nPlanBytes));
+        platform::storeLe16(header, 2, static_cast<std::uint16_t>(m_core.m_PatLines.size()));
+        platform::storeLe16(header, 4, m_core.MarksWithoutComb() ? PatMarksWord : 0);
+        m_core.m_PatLines.push_back(std::move(header));
+        std::rotate(m_core.m_PatLines.begin(), m_core.m_PatLines.end() - 1,
+                    m_core.m_PatLines.end());
     } catch (const std::bad_alloc&) {
         throw CCompileException(kErrorOutOfMemory);
     }
 }
 
-void CCompileCore::WritePatPart() {
-    const std::size_t lineBytes =
-        IsOptionSet(OptionField20) ? m_nWidth + m_nWidth % 2 : std::size_t{m_nPlanBytes};
+void ClosingStages::WritePatPart() {
+    const std::size_t lineBytes = m_core.IsOptionSet(OptionField20)
+                                      ? m_core.m_nWidth + m_core.m_nWidth % 2
+                                      : std::size_t{m_core.m_nPlanBytes};
     if (lineBytes < PatHeaderBytes || 2 * lineBytes > MaxWordValue) {
         throw CCompileException(kErrorPatternSize);
     }
     const std::span<std::uint8_t> out =
-        AllocPart(PatSlot, RoundUpTo4(std::uint64_t{lineBytes} * m_PatLines.size()));
-    tagDataBufferInfo& part = m_pHcdBuffers->parts[PatSlot];
+        AllocPart(PatSlot, RoundUpTo4(std::uint64_t{lineBytes} * m_core.m_PatLines.size()));
+    tagDataBufferInfo& part = m_core.m_pHcdBuffers->parts[PatSlot];
     part.width = static_cast<std::uint32_t>(lineBytes);
-    part.height = static_cast<std::uint32_t>(m_PatLines.size());
-    for (std::size_t index = 0; index < m_PatLines.size(); ++index) {
-        WritePatLine(m_PatLines[index], index, out.subspan(index * lineBytes, lineBytes));
+    part.height = static_cast<std::uint32_t>(m_core.m_PatLines.size());
+    for (std::size_t index = 0; index < m_core.m_PatLines.size(); ++index) {
+        WritePatLine(m_core.m_PatLines[index], index, out.subspan(index * lineBytes, lineBytes));
     }
 }
 
 // With needles counted double a PAT line's needle n is needle 2n, and the
 // sequence lines fill both needles of each pair.
-void CCompileCore::WritePatLine(std::span<const std::uint8_t> line, std::size_t index,
-                                std::span<std::uint8_t> out) const {
-    if (!IsOptionSet(OptionField20) || index == 0) {
+void ClosingStages::WritePatLine(std::span<const std::uint8_t> line, std::size_t index,
+                                 std::span<std::uint8_t> out) const {
+    if (!m_core.IsOptionSet(OptionField20) || index == 0) {
         std::copy_n(line.begin(), std::min(line.size(), out.size()), out.begin());
         if (index == 0) {
             platform::storeLe16(out, 0, static_cast<std::uint16_t>(2 * out.size()));
         }
         return;
     }
-    const bool sequenceLine = index + SequenceLines >= m_PatLines.size();
-    const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * line.size());
+    const bool sequenceLine = index + SequenceLines >= m_core.m_PatLines.size();
+    const std::size_t needles = std::min<std::size_t>(m_core.m_nWidth, 2 * line.size());
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t code = GetNeedleCode(line, needle);
         SetNeedleCode(out, 2 * needle, code);
@@ -153,54 +158,58 @@ void CCompileCore::WritePatLine(std::span<const std::uint8_t> line, std::size_t 
     }
 }
 
-void CCompileCore::WritePrmPart() {
-    const std::size_t records = std::max(m_EconomyBlocks.size(), MinPrmRecords);
+void ClosingStages::WritePrmPart() {
+    const std::vector<tagPrmData>& blocks = m_core.m_economy.PrmList();
+    const std::size_t records = std::max(blocks.size(), MinPrmRecords);
     const std::span<std::uint8_t> out =
         AllocPart(PrmSlot, std::uint64_t{records} * tagPrmData::Bytes);
-    for (std::size_t k = 0; k < m_EconomyBlocks.size(); ++k) {
-        m_EconomyBlocks[k].WriteTo(out.subspan(k * tagPrmData::Bytes).first<tagPrmData::Bytes>());
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        blocks[k].WriteTo(out.subspan(k * tagPrmData::Bytes).first<tagPrmData::Bytes>());
     }
 }
 
-void CCompileCore::WriteScopePart() {
-    tagDataBufferInfo& part = m_pHcdBuffers->parts[ScopeRecordSlot];
+void ClosingStages::WriteScopePart() {
+    tagDataBufferInfo& part = m_core.m_pHcdBuffers->parts[ScopeRecordSlot];
     part.Release();
-    if (m_scopeGroups.empty()) {
+    if (m_core.m_scopeGroups.empty()) {
         return;
     }
-    if (m_scopeGroups.size() > MaxBlockBytes / ScopeRecordBytes ||
-        !part.Create(ScopeRecordBytes, static_cast<std::uint32_t>(m_scopeGroups.size()), 0)) {
+    if (m_core.m_scopeGroups.size() > MaxBlockBytes / ScopeRecordBytes ||
+        !part.Create(ScopeRecordBytes, static_cast<std::uint32_t>(m_core.m_scopeGroups.size()),
+                     0)) {
         throw CCompileException(kErrorOutOfMemory);
     }
     const std::span<std::uint8_t> out = part.bytes();
-    for (std::size_t k = 0; k < m_scopeGroups.size(); ++k) {
-        StoreScopeGroup(m_scopeGroups[k], out.subspan(k * ScopeRecordBytes, ScopeRecordBytes));
+    for (std::size_t k = 0; k < m_core.m_scopeGroups.size(); ++k) {
+        StoreScopeGroup(m_core.m_scopeGroups[k],
+                        out.subspan(k * ScopeRecordBytes, ScopeRecordBytes));
     }
 }
 
-void CCompileCore::WriteGlovesChainPart() {
-    m_pHcdBuffers->parts[GlovesChainSlot].Release();
-    if (m_pMachineInfo->glovesMachine == 0 || m_glovesChain.empty()) {
+void ClosingStages::WriteGlovesChainPart() {
+    m_core.m_pHcdBuffers->parts[GlovesChainSlot].Release();
+    const std::vector<tagGlovesChainAction>& chain = m_core.m_gloves.GlovesChain();
+    if (m_core.m_pMachineInfo->glovesMachine == 0 || chain.empty()) {
         return;
     }
-    const std::span<std::uint8_t> out = AllocPart(
-        GlovesChainSlot, RoundUpTo4(std::uint64_t{m_glovesChain.size()} * GlovesActionBytes));
-    for (std::size_t k = 0; k < m_glovesChain.size(); ++k) {
-        StoreGlovesAction(m_glovesChain[k], out.subspan(k * GlovesActionBytes, GlovesActionBytes));
+    const std::span<std::uint8_t> out =
+        AllocPart(GlovesChainSlot, RoundUpTo4(std::uint64_t{chain.size()} * GlovesActionBytes));
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        StoreGlovesAction(chain[k], out.subspan(k * GlovesActionBytes, GlovesActionBytes));
     }
 }
 
 // A row keeps the parity of the first page whose back bed knits it with yarn;
 // every page of the list counts, whichever stage appended it.
-void CCompileCore::WriteRowMapPart() {
-    const std::span<std::uint8_t> out = AllocPart(RowMapSlot, RoundUpTo4(m_nRows));
-    for (std::size_t index = 0; index < m_Pages.size(); ++index) {
-        const tagCntDataPage& page = m_Pages[index];
+void ClosingStages::WriteRowMapPart() {
+    const std::span<std::uint8_t> out = AllocPart(RowMapSlot, RoundUpTo4(m_core.m_nRows));
+    for (std::size_t index = 0; index < m_core.m_Pages.size(); ++index) {
+        const tagCntDataPage& page = m_core.m_Pages[index];
         const std::uint8_t mark = index % 2 == 0 ? RowMapOddPage : RowMapEvenPage;
-        for (int system = 1; system <= SystemCount(); ++system) {
+        for (int system = 1; system <= m_core.SystemCount(); ++system) {
             const std::uint16_t stored = page.GetRowNo(system, false);
             if (page.GetPatLine(system, false) == 0 || page.GetYarnMask(system) == 0 ||
-                stored == 0 || stored - 1U >= m_nRows) {
+                stored == 0 || stored - 1U >= m_core.m_nRows) {
                 continue;
             }
             std::uint8_t& row = out[stored - 1U];
@@ -209,69 +218,54 @@ void CCompileCore::WriteRowMapPart() {
     }
 }
 
-void CCompileCore::WriteCntPart() {
+void ClosingStages::WriteCntPart() {
     tagCntFileHeader header;
     header.Init();
-    AddPagesToCntHeader(header);
+    m_core.AddPagesToCntHeader(header);
     FillCntHeader(header);
     const std::span<std::uint8_t> out =
-        AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_Pages.size()} + 1) * CntPageBytes));
+        AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_core.m_Pages.size()} + 1) * CntPageBytes));
     header.WriteTo(out);
     std::size_t at = CntPageBytes;
-    for (const tagCntDataPage& page : m_Pages) {
+    for (const tagCntDataPage& page : m_core.m_Pages) {
         std::copy(page.image().begin(), page.image().end(), out.begin() + static_cast<long>(at));
         at += CntPageBytes;
     }
 }
 
-void CCompileCore::FillCntHeader(tagCntFileHeader& header) const {
+void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {
     std::int32_t first = -1;
     std::int32_t last = -1;
-    if (m_PatLines.size() > 1) {
-        GetPlanNeedleRange(m_PatLines[1], first, last);
+    if (m_core.m_PatLines.size() > 1) {
+        m_core.GetPlanNeedleRange(m_core.m_PatLines[1], first, last);
     }
     const std::uint32_t scale = NeedlesDoubled() ? 2 : 1;
     const bool selects = first >= 0;
-    header[CntDword::Systems] = m_pMachineInfo->knittingSystems;
-    header[CntDword::Pages] = static_cast<std::uint32_t>(m_Pages.size());
-    header[CntDword::MachineValue8] = m_pMachineInfo->cntMachineValue8;
-    header[CntDword::MachineValue9] = m_pMachineInfo->cntMachineValue9;
+    header[CntDword::Systems] = m_core.m_pMachineInfo->knittingSystems;
+    header[CntDword::Pages] = static_cast<std::uint32_t>(m_core.m_Pages.size());
+    header[CntDword::MachineValue8] = m_core.m_pMachineInfo->cntMachineValue8;
+    header[CntDword::MachineValue9] = m_core.m_pMachineInfo->cntMachineValue9;
     // A first line that selects no needle spans none.
     header[CntDword::FirstNeedle] = selects ? scale * static_cast<std::uint32_t>(first) : 0;
-    if (MarksWithoutComb()) {
+    if (m_core.MarksWithoutComb()) {
         header[CntDword::Marks] = CntMarksValue;
     }
     header[CntDword::NeedlesDoubled] = NeedlesDoubled() ? 1 : 0;
     header[CntDword::NeedleSpan] =
         selects ? scale * static_cast<std::uint32_t>(last - first) + 1 : 0;
-    header[CntDword::KnitTimeHigh] = m_nKnitTimeHigh;
-    header[CntDword::KnitTimeMiddle] = m_nKnitTimeMiddle;
-    header[CntDword::KnitTimeLow] = m_nKnitTimeLow;
-    header[CntDword::Option49] = static_cast<std::uint32_t>((*m_pParameter)[OptionField49]);
+    header[CntDword::KnitTimeHigh] = m_core.m_nKnitTimeHigh;
+    header[CntDword::KnitTimeMiddle] = m_core.m_nKnitTimeMiddle;
+    header[CntDword::KnitTimeLow] = m_core.m_nKnitTimeLow;
+    header[CntDword::Option49] = static_cast<std::uint32_t>((*m_core.m_pParameter)[OptionField49]);
     header[CntDword::TrailingPagesMarked] = m_bTrailingPagesMarked ? 1 : 0;
-    header[CntDword::PatternWidth] = m_nWidthCopy;
+    header[CntDword::PatternWidth] = m_core.m_nWidthCopy;
     header[CntDword::UserRows] =
-        m_nRows == 0 ? 0 : static_cast<std::uint32_t>(UserRow(m_nRows - 1));
-    header[CntDword::GlovesSeparator] = m_nSeparator;
+        m_core.m_nRows == 0 ? 0 : static_cast<std::uint32_t>(m_core.UserRow(m_core.m_nRows - 1));
+    header[CntDword::GlovesSeparator] = m_core.m_gloves.GlovesSeparator();
 }
 
-void CCompileCore::GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
-                                      std::int32_t& last) {
-    first = -1;
-    last = -1;
-    for (std::size_t needle = 0; needle < 2 * plan.size(); ++needle) {
-        if (GetNeedleCode(plan, needle) == 0) {
-            continue;
-        }
-        if (first < 0) {
-            first = static_cast<std::int32_t>(needle);
-        }
-        last = static_cast<std::int32_t>(needle);
-    }
-}
-
-std::span<std::uint8_t> CCompileCore::AllocPart(std::size_t slot, std::uint64_t bytes) {
-    tagDataBufferInfo& part = m_pHcdBuffers->parts[slot];
+std::span<std::uint8_t> ClosingStages::AllocPart(std::size_t slot, std::uint64_t bytes) {
+    tagDataBufferInfo& part = m_core.m_pHcdBuffers->parts[slot];
     part.Release();
     if (bytes > MaxBlockBytes || !part.Alloc(static_cast<std::uint32_t>(bytes))) {
         throw CCompileException(kErrorOutOfMemory);
@@ -279,12 +273,8 @@ std::span<std::uint8_t> CCompileCore::AllocPart(std::size_t slot, std::uint64_t 
     return part.bytes();
 }
 
-bool CCompileCore::NeedlesDoubled() const {
-    return IsOptionSet(OptionField19) || IsOptionSet(OptionField20);
-}
-
-bool CCompileCore::MarksWithoutComb() const {
-    return m_pMachineInfo->cntMarks != 0 && m_nCombState == 0;
+bool ClosingStages::NeedlesDoubled() const {
+    return m_core.IsOptionSet(OptionField19) || m_core.IsOptionSet(OptionField20);
 }
 
 }  // namespace compile

@@ -5,6 +5,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/core/RowActionTracker.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
 
@@ -85,12 +86,12 @@ std::uint16_t SelectedBits(const tagCntDataPage& page, int system, bool front) {
 
 // The racking of a page as the row-action assembly maps the beds: function
 // line 8 of `row` plus the racking base.
-CCompileCore::PageRacking CCompileCore::RackingOfPage(const tagCntDataPage& page,
-                                                      std::uint32_t row) const {
+RowActionTracker::PageRacking RowActionTracker::RackingOfPage(const tagCntDataPage& page,
+                                                              std::uint32_t row) const {
     PageRacking racking;
-    const std::int32_t amount = GetLine8Item2At(row);
-    racking.total = GetFuncLineAt(8, 1, row) == 1 ? -amount : amount;
-    racking.mode = GetFuncLineAt(8, 3, row);
+    const std::int32_t amount = m_core.GetLine8Item2At(row);
+    racking.total = m_core.GetFuncLineAt(8, 1, row) == 1 ? -amount : amount;
+    racking.mode = m_core.GetFuncLineAt(8, 3, row);
     racking.baseToLeft = page.GetWord(CntWord::FollowUpCode) % 2 != 0;
     racking.total += RackingBaseOffset(page);
     return racking;
@@ -98,7 +99,7 @@ CCompileCore::PageRacking CCompileCore::RackingOfPage(const tagCntDataPage& page
 
 // The racking base is (16 - base) / 2 needles, to the left for an odd
 // base; without one, the amount the generators left counts to the right.
-std::int32_t CCompileCore::RackingBaseOffset(const tagCntDataPage& page) {
+std::int32_t RowActionTracker::RackingBaseOffset(const tagCntDataPage& page) {
     const std::int32_t base = page.GetWord(CntWord::FollowUpCode);
     if (base == 0) {
         return page.GetWord(CntWord::RackingAmount);
@@ -108,18 +109,18 @@ std::int32_t CCompileCore::RackingBaseOffset(const tagCntDataPage& page) {
 }
 
 // A line the page names but the compile does not hold selects nothing.
-void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
-                              std::uint16_t taken) const {
-    plan.assign(m_nWidth, 0);
-    if (line == 0 || line > m_PatLines.size()) {
+void RowActionTracker::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
+                                  std::uint16_t taken) const {
+    plan.assign(m_core.m_nWidth, 0);
+    if (line == 0 || line > m_core.m_PatLines.size()) {
         return;
     }
     std::array<std::uint8_t, 16> kept{};
     for (std::uint8_t code = 0; code < kept.size(); ++code) {
         kept[code] = (CodeBit(code) & taken) != 0 ? code : 0;
     }
-    const std::vector<std::uint8_t>& packed = m_PatLines[line - 1];
-    const std::size_t needles = std::min<std::size_t>(m_nWidth, 2 * packed.size());
+    const std::vector<std::uint8_t>& packed = m_core.m_PatLines[line - 1];
+    const std::size_t needles = std::min<std::size_t>(m_core.m_nWidth, 2 * packed.size());
     // Two needles a byte, the even one in the high half.
     for (std::size_t pair = 0; pair < needles / 2; ++pair) {
         const std::uint8_t codes = packed[pair];
@@ -131,34 +132,34 @@ void CCompileCore::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& pla
     }
 }
 
-void CCompileCore::UnpackSelectedPlan(const tagBedSummary& bed,
-                                      std::vector<std::uint8_t>& plan) const {
+void RowActionTracker::UnpackSelectedPlan(const tagBedSummary& bed,
+                                          std::vector<std::uint8_t>& plan) const {
     const auto taken = static_cast<std::uint16_t>(bed.select1 | bed.select0);
     if ((taken & ~CodeBit(0)) == 0) {
-        plan.assign(m_nWidth, 0);
+        plan.assign(m_core.m_nWidth, 0);
         return;
     }
     UnpackPlan(bed.patLine, plan, taken);
 }
 
-bool CCompileCore::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
-    const std::uint8_t code = PatCode(bed.patLine, needle);
+bool RowActionTracker::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
+    const std::uint8_t code = m_core.PatCode(bed.patLine, needle);
     return code != 0 && (CodeBit(code) & (bed.select1 | bed.select0)) != 0;
 }
 
-void CCompileCore::GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
-                                        std::int32_t& first, std::int32_t& last) const {
+void RowActionTracker::GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
+                                            std::int32_t& first, std::int32_t& last) const {
     std::vector<std::uint8_t> plan;
     UnpackSelectedPlan(Bed(page.GetSystemSummary(system), front), plan);
     PlanRange(plan, first, last);
 }
 
-void CCompileCore::AssembleRowActions(int system) {
+void RowActionTracker::AssembleRowActions(int system) {
     if (system < 1 || system > CntMaxSystems) {
         return;
     }
-    CompleteNeedlePositions();
-    const tagSystemSummary summary = m_CurPage.GetSystemSummary(system);
+    m_core.CompleteNeedlePositions();
+    const tagSystemSummary summary = m_core.m_CurPage.GetSystemSummary(system);
     UnpackSelectedPlan(summary.front, m_frontPlan);
     UnpackSelectedPlan(summary.back, m_backPlan);
 
@@ -172,8 +173,8 @@ void CCompileCore::AssembleRowActions(int system) {
         }
     }
     if (first <= last) {
-        m_CurPage.SetSystemAuxG(system, static_cast<std::uint16_t>(first + 1));
-        m_CurPage.SetSystemAuxH(system, static_cast<std::uint16_t>(last + 1));
+        m_core.m_CurPage.SetSystemAuxG(system, static_cast<std::uint16_t>(first + 1));
+        m_core.m_CurPage.SetSystemAuxH(system, static_cast<std::uint16_t>(last + 1));
     }
 
     UpdateReferencePage(system);
@@ -185,11 +186,12 @@ void CCompileCore::AssembleRowActions(int system) {
 
 // The page whose PAT lines this system continues, and how far a line that
 // passes to the other bed was racked there.
-void CCompileCore::UpdateReferencePage(int system) {
+void RowActionTracker::UpdateReferencePage(int system) {
     m_nFrontShift = 0;
     m_nBackShift = 0;
     const auto largerLine = [this](int s) {
-        return std::max(m_CurPage.GetPatLine(s, true), m_CurPage.GetPatLine(s, false));
+        return std::max(m_core.m_CurPage.GetPatLine(s, true),
+                        m_core.m_CurPage.GetPatLine(s, false));
     };
     const std::uint16_t ownLine = largerLine(system);
     for (int lower = 1; lower < system; ++lower) {
@@ -200,15 +202,15 @@ void CCompileCore::UpdateReferencePage(int system) {
         }
     }
 
-    const auto currentPage = static_cast<std::uint32_t>(m_Pages.size() + 1);
+    const auto currentPage = static_cast<std::uint32_t>(m_core.m_Pages.size() + 1);
     if (m_nReferencePage == 0 || m_nReferencePage == currentPage ||
-        m_nReferencePage > m_Pages.size()) {
+        m_nReferencePage > m_core.m_Pages.size()) {
         m_nReferencePage = currentPage;
         return;
     }
-    const tagCntDataPage& reference = m_Pages[m_nReferencePage - 1];
-    const std::uint16_t ownFront = m_CurPage.GetPatLine(system, true);
-    const std::uint16_t ownBack = m_CurPage.GetPatLine(system, false);
+    const tagCntDataPage& reference = m_core.m_Pages[m_nReferencePage - 1];
+    const std::uint16_t ownFront = m_core.m_CurPage.GetPatLine(system, true);
+    const std::uint16_t ownBack = m_core.m_CurPage.GetPatLine(system, false);
     auto racking = static_cast<std::int32_t>(reference.GetWord(CntWord::RackingAmount));
     if (reference.GetRackingDirection() == 1) {
         racking = -racking;
@@ -218,11 +220,13 @@ void CCompileCore::UpdateReferencePage(int system) {
         const std::uint16_t otherFront = reference.GetPatLine(other, true);
         const std::uint16_t otherBack = reference.GetPatLine(other, false);
         if (ownBack != 0 && ownBack == otherFront &&
-            (SelectedBits(m_CurPage, system, false) & SelectedBits(reference, other, true)) != 0) {
+            (SelectedBits(m_core.m_CurPage, system, false) &
+             SelectedBits(reference, other, true)) != 0) {
             m_nBackShift = racking;
         }
         if (ownFront != 0 && ownFront == otherBack &&
-            (SelectedBits(m_CurPage, system, true) & SelectedBits(reference, other, false)) != 0) {
+            (SelectedBits(m_core.m_CurPage, system, true) &
+             SelectedBits(reference, other, false)) != 0) {
             m_nFrontShift = racking;
         }
         const auto usesLine = [&](std::uint16_t line) {
@@ -237,25 +241,26 @@ void CCompileCore::UpdateReferencePage(int system) {
 
 // Walks both beds in the carriage's direction, each needle with the needle
 // it faces on the other bed under the page's racking.
-CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSummary& summary,
-                                                const BedSpans& coded) {
-    if (m_FrontNeedles.Count() != m_nWidth) {
-        m_FrontNeedles.Alloc(m_nWidth);
-        m_BackNeedles.Alloc(m_nWidth);
+RowActionTracker::BedSpans RowActionTracker::TrackLoops(int system, const tagSystemSummary& summary,
+                                                        const BedSpans& coded) {
+    if (m_core.m_FrontNeedles.Count() != m_core.m_nWidth) {
+        m_core.m_FrontNeedles.Alloc(m_core.m_nWidth);
+        m_core.m_BackNeedles.Alloc(m_core.m_nWidth);
     }
-    m_FrontNeedles.NextRow();
-    m_BackNeedles.NextRow();
+    m_core.m_FrontNeedles.NextRow();
+    m_core.m_BackNeedles.NextRow();
 
-    const PageRacking racking = RackingOfPage(m_CurPage, m_nRow);
+    const PageRacking racking = RackingOfPage(m_core.m_CurPage, m_core.m_nRow);
     const std::int32_t distance = std::abs(racking.total);
     const bool left = racking.baseToLeft;
     const auto workingBed = [&](bool front) {
-        return m_CurPage.IsActionKind1or3(system, front) && m_CurPage.HasCamCode(system, front);
+        return m_core.m_CurPage.IsActionKind1or3(system, front) &&
+               m_core.m_CurPage.HasCamCode(system, front);
     };
     const std::int32_t leftExtra =
         left && racking.mode == 1 && workingBed(true) && workingBed(false) ? 1 : 0;
-    const bool evenPage = m_nPageNo % 2 == 0;
-    const auto width = static_cast<std::int32_t>(m_nWidth);
+    const bool evenPage = m_core.m_nPageNo % 2 == 0;
+    const auto width = static_cast<std::int32_t>(m_core.m_nWidth);
     // A bed whose plan selects nothing does nothing at any needle, and no
     // loop of this page can meet one of it.
     const bool frontWorks = coded.front.has_value();
@@ -267,19 +272,19 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
                            std::min<std::size_t>(plan.size(), static_cast<std::size_t>(width)))
                      : std::span<const std::uint8_t>();
     };
-    const auto userRow = static_cast<std::int32_t>(m_nRow - m_nSkippedRows);
+    const auto userRow = static_cast<std::int32_t>(m_core.m_nRow - m_core.m_nSkippedRows);
     const BedTrack front{.codes = codesOf(frontWorks, m_frontPlan),
                          .codeShift = m_nFrontShift,
                          .actions = BedActionsOf(true, summary),
-                         .own = m_FrontNeedles,
-                         .facing = m_BackNeedles,
+                         .own = m_core.m_FrontNeedles,
+                         .facing = m_core.m_BackNeedles,
                          .system = system,
                          .userRow = userRow};
     const BedTrack back{.codes = codesOf(backWorks, m_backPlan),
                         .codeShift = -m_nBackShift,
                         .actions = BedActionsOf(false, summary),
-                        .own = m_BackNeedles,
-                        .facing = m_FrontNeedles,
+                        .own = m_core.m_BackNeedles,
+                        .facing = m_core.m_FrontNeedles,
                         .system = system,
                         .userRow = userRow};
     // A needle without a code, or past the width, does nothing.
@@ -359,9 +364,10 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
     // same after the walk as right after their step.
     for (std::int32_t i = from; frontWorks && backWorks && i <= to; ++i) {
         const auto needle = static_cast<std::int32_t>(needleOfStep(i));
-        if (IsWorkedOnPage(m_FrontNeedles, needle) &&
-            IsWorkedOnPage(m_BackNeedles, static_cast<std::int32_t>(otherOfNeedle(needle)))) {
-            m_CurPage.SetWord(CntWord::Overlap, 1);
+        if (IsWorkedOnPage(m_core.m_FrontNeedles, needle) &&
+            IsWorkedOnPage(m_core.m_BackNeedles,
+                           static_cast<std::int32_t>(otherOfNeedle(needle)))) {
+            m_core.m_CurPage.SetWord(CntWord::Overlap, 1);
             break;
         }
     }
@@ -385,8 +391,8 @@ CCompileCore::BedSpans CCompileCore::TrackLoops(int system, const tagSystemSumma
     return walked;
 }
 
-int CCompileCore::ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bool otherSelect0,
-                                       std::uint16_t otherCam, std::uint32_t yarnMask) {
+int RowActionTracker::ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bool otherSelect0,
+                                           std::uint16_t otherCam, std::uint32_t yarnMask) {
     if (camPath) {
         switch (kindOrCam) {
             case 1:
@@ -417,7 +423,8 @@ int CCompileCore::ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bo
     }
 }
 
-int CCompileCore::GetNeedleAction(bool front, std::uint8_t code, const tagSystemSummary& summary) {
+int RowActionTracker::GetNeedleAction(bool front, std::uint8_t code,
+                                      const tagSystemSummary& summary) {
     const tagBedSummary& own = Bed(summary, front);
     const tagBedSummary& other = Bed(summary, !front);
     const std::uint16_t bit = CodeBit(code);
@@ -433,7 +440,8 @@ int CCompileCore::GetNeedleAction(bool front, std::uint8_t code, const tagSystem
     return NoAction;
 }
 
-CCompileCore::BedActions CCompileCore::BedActionsOf(bool front, const tagSystemSummary& summary) {
+RowActionTracker::BedActions RowActionTracker::BedActionsOf(bool front,
+                                                            const tagSystemSummary& summary) {
     BedActions actions{.withYarn = summary.yarnMask != 0};
     for (std::size_t code = 0; code < actions.ofCode.size(); ++code) {
         actions.ofCode[code] = static_cast<std::uint8_t>(
@@ -442,8 +450,8 @@ CCompileCore::BedActions CCompileCore::BedActionsOf(bool front, const tagSystemS
     return actions;
 }
 
-void CCompileCore::TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std::int32_t needle,
-                                     std::int32_t other) {
+void RowActionTracker::TrackNeedleAction(const BedTrack& bed, std::uint8_t code,
+                                         std::int32_t needle, std::int32_t other) {
     const int system = bed.system;
     const std::int32_t userRow = bed.userRow;
     tagNeedleLoopTable& own = bed.own;
@@ -468,13 +476,13 @@ void CCompileCore::TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std
             }
             break;
         case TransferAction:
-            if (HoldsLoop(own, needle) && IsNeedleInWidth(other)) {
+            if (HoldsLoop(own, needle) && m_core.IsNeedleInWidth(other)) {
                 MoveLoop(own.Loop(n), facing, static_cast<std::size_t>(other), own.State(n));
             }
             EmptyNeedle(own, n);
             break;
         case KnitAndReceiveAction:
-            if (IsNeedleInWidth(other)) {
+            if (m_core.IsNeedleInWidth(other)) {
                 const auto m = static_cast<std::size_t>(other);
                 if (HoldsLoop(own, needle)) {
                     MoveLoop(own.Loop(n), facing, m, LoopReceived);
@@ -501,18 +509,18 @@ void CCompileCore::TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std
     }
 }
 
-bool CCompileCore::MovesLoopsAcross(const BedActions& actions) {
+bool RowActionTracker::MovesLoopsAcross(const BedActions& actions) {
     return std::ranges::any_of(actions.ofCode, [](std::uint8_t action) {
         return action == TransferAction || action == KnitAndReceiveAction;
     });
 }
 
-void CCompileCore::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high) {
+void RowActionTracker::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high) {
     // The needles within the width whose code index falls within the codes.
     const auto codeCount = static_cast<std::int64_t>(bed.codes.size());
     const std::int64_t first = std::max({low, std::int64_t{0}, -std::int64_t{bed.codeShift}});
-    const std::int64_t last =
-        std::min({high, static_cast<std::int64_t>(m_nWidth) - 1, codeCount - 1 - bed.codeShift});
+    const std::int64_t last = std::min(
+        {high, static_cast<std::int64_t>(m_core.m_nWidth) - 1, codeCount - 1 - bed.codeShift});
     const bool withYarn = bed.actions.withYarn;
     const std::span<const std::uint8_t> codes =
         first <= last ? bed.codes.first(static_cast<std::size_t>(last + bed.codeShift + 1))
@@ -543,11 +551,11 @@ void CCompileCore::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int6
 
 // A system whose loops stretch too far without a fresh loop between them
 // loses its mark.
-void CCompileCore::MarkLongSpans(int system, const BedSpans& walked) {
-    const auto limit =
-        static_cast<std::int64_t>(m_pMachineInfo->inch) * (*m_pParameter)[OptionKnitWhole] / 10;
+void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
+    const auto limit = static_cast<std::int64_t>(m_core.m_pMachineInfo->inch) *
+                       (*m_core.m_pParameter)[OptionKnitWhole] / 10;
     // Only the needles the loop tracking walked can hold a fresh loop.
-    std::size_t freshFrom = m_nWidth;
+    std::size_t freshFrom = m_core.m_nWidth;
     std::size_t freshTo = 0;
     for (const std::optional<NeedleSpan>& bed : {walked.front, walked.back}) {
         if (bed) {
@@ -561,16 +569,16 @@ void CCompileCore::MarkLongSpans(int system, const BedSpans& walked) {
     std::int64_t pendingEmpty = 0;
     const auto walk = [&](std::size_t from, std::size_t to, auto mayBeFresh) {
         for (std::size_t needle = from; needle < to; ++needle) {
-            if (mayBeFresh &&
-                (IsFreshLoop(m_FrontNeedles, needle) || IsFreshLoop(m_BackNeedles, needle))) {
+            if (mayBeFresh && (IsFreshLoop(m_core.m_FrontNeedles, needle) ||
+                               IsFreshLoop(m_core.m_BackNeedles, needle))) {
                 if (stretch != 0) {
                     stretch += pendingEmpty;
                 }
                 marked = marked && stretch <= limit;
                 stretch = 0;
                 pendingEmpty = 0;
-            } else if (HoldsLoop(m_FrontNeedles, static_cast<std::int32_t>(needle)) ||
-                       HoldsLoop(m_BackNeedles, static_cast<std::int32_t>(needle))) {
+            } else if (HoldsLoop(m_core.m_FrontNeedles, static_cast<std::int32_t>(needle)) ||
+                       HoldsLoop(m_core.m_BackNeedles, static_cast<std::int32_t>(needle))) {
                 stretch += (stretch != 0 ? pendingEmpty : 0) + 1;
                 pendingEmpty = 0;
             } else {
@@ -580,46 +588,47 @@ void CCompileCore::MarkLongSpans(int system, const BedSpans& walked) {
     };
     walk(0, freshFrom, std::false_type{});
     walk(freshFrom, freshTo, std::true_type{});
-    walk(freshTo, m_nWidth, std::false_type{});
+    walk(freshTo, m_core.m_nWidth, std::false_type{});
     marked = marked && stretch <= limit;
-    m_CurPage.SetSystemAuxF(system, marked ? 1 : 0);
+    m_core.m_CurPage.SetSystemAuxF(system, marked ? 1 : 0);
 }
 
-std::int32_t CCompileCore::GetLoopOriginNeedle(int system, std::int32_t needle, bool right) const {
+std::int32_t RowActionTracker::GetLoopOriginNeedle(int system, std::int32_t needle,
+                                                   bool right) const {
     const auto index = static_cast<std::size_t>(std::max(needle, 0));
-    const std::int32_t front = needle < 0 ? -1 : m_FrontNeedles.GetResult(system, index);
-    const std::int32_t back = needle < 0 ? -1 : m_BackNeedles.GetResult(system, index);
+    const std::int32_t front = needle < 0 ? -1 : m_core.m_FrontNeedles.GetResult(system, index);
+    const std::int32_t back = needle < 0 ? -1 : m_core.m_BackNeedles.GetResult(system, index);
     if (front >= 0 && back >= 0) {
         return right ? std::max(front, back) : std::min(front, back);
     }
     if (front >= 0 || back >= 0) {
         return std::max(front, back);
     }
-    return right ? static_cast<std::int32_t>(m_nWidth) - 1 : 0;
+    return right ? static_cast<std::int32_t>(m_core.m_nWidth) - 1 : 0;
 }
 
 // Each carrier the system carries travels over the system's needles, or
 // between its needle positions, in the page's direction; a carrier serves
 // only one system of a page.
-void CCompileCore::RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
-                                       std::int32_t last) {
-    const bool byNeedlePositions = m_CurPage.GetWord(CntWord::TickFlag) == 2;
+void RowActionTracker::RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
+                                           std::int32_t last) {
+    const bool byNeedlePositions = m_core.m_CurPage.GetWord(CntWord::TickFlag) == 2;
     if (!byNeedlePositions && first > last) {
         return;
     }
-    const bool oddPage = m_nPageNo % 2 != 0;
+    const bool oddPage = m_core.m_nPageNo % 2 != 0;
     for (int carrier = 1; carrier <= CntCarriers; ++carrier) {
         if ((yarnMask & (1U << (carrier - 1))) == 0) {
             continue;
         }
-        tagCarrierPair& record = m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
+        tagCarrierPair& record = m_core.m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
         std::optional<std::pair<std::int32_t, std::int32_t>> ends{{first, last}};
         if (byNeedlePositions) {
             ends = CarrierTicks(system, carrier);
         }
         if (!ends || record.system != 0) {
             throw CCompileException(
-                37, {m_CurPage.GetRowNo(system, true) + 1,
+                37, {m_core.m_CurPage.GetRowNo(system, true) + 1,
                      CCompileAssist::Yarn2ColorNo(static_cast<std::uint8_t>(carrier))});
         }
         const auto low = static_cast<std::uint16_t>(std::min(ends->first, ends->second));
@@ -633,12 +642,12 @@ void CCompileCore::RecordCarrierTravel(int system, std::uint32_t yarnMask, std::
 
 // The needles of the first two used needle-position entries of a system's
 // carrier, in list order.
-std::optional<std::pair<std::int32_t, std::int32_t>> CCompileCore::CarrierTicks(int system,
-                                                                                int carrier) const {
+std::optional<std::pair<std::int32_t, std::int32_t>> RowActionTracker::CarrierTicks(
+    int system, int carrier) const {
     std::vector<std::int32_t> needles;
     for (const TickTable table : {TickTable::First, TickTable::Second}) {
         for (std::size_t i = 0; i < tagCntDataPage::TickCount(table) && needles.size() < 2; ++i) {
-            const tagIntarsiaTick tick = m_CurPage.GetTick(table, i);
+            const tagIntarsiaTick tick = m_core.m_CurPage.GetTick(table, i);
             if (tick.IsEndMark()) {
                 break;
             }
@@ -658,8 +667,8 @@ std::optional<std::pair<std::int32_t, std::int32_t>> CCompileCore::CarrierTicks(
     return std::pair{needles[0], needles[1]};
 }
 
-bool CCompileCore::CheckCarrierPair(int a, int b,
-                                    const std::array<tagCarrierPair, CntCarriers>& records) const {
+bool RowActionTracker::CheckCarrierPair(
+    int a, int b, const std::array<tagCarrierPair, CntCarriers>& records) const {
     if (a == b || !CheckCarrierSpacing(a) || !CheckCarrierSpacing(b)) {
         return true;
     }
@@ -669,7 +678,7 @@ bool CCompileCore::CheckCarrierPair(int a, int b,
         (first.system == 0 && second.system == 0)) {
         return true;
     }
-    const std::int32_t safety = (*m_pParameter)[OptionWaySafeNeedle];
+    const std::int32_t safety = (*m_core.m_pParameter)[OptionWaySafeNeedle];
     const auto carrierA = static_cast<std::uint8_t>(a);
     const auto carrierB = static_cast<std::uint8_t>(b);
     if (CCompileAssist::IsYarnLeft(carrierA, carrierB)) {
@@ -678,7 +687,7 @@ bool CCompileCore::CheckCarrierPair(int a, int b,
     return first.endNeedle - second.endNeedle >= safety;
 }
 
-bool CCompileCore::CheckCarrierSpacing(int carrier) {
+bool RowActionTracker::CheckCarrierSpacing(int carrier) {
     return carrier >= 1 && carrier <= CntCarriers;
 }
 

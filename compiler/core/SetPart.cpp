@@ -1,5 +1,6 @@
 // The SET part of the machine file set.
 
+#include "compiler/core/ClosingStages.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -18,8 +19,8 @@ constexpr std::uint32_t kFlagByte = 5;
 
 }  // namespace
 
-void CCompileCore::InitSetPart() {
-    if (m_nWidth > kMaxWidth) {
+void ClosingStages::InitSetPart() {
+    if (m_core.m_nWidth > kMaxWidth) {
         throw CCompileException(kErrorLimit, {kMaxWidth});
     }
     tagDataBufferInfo part;
@@ -28,10 +29,10 @@ void CCompileCore::InitSetPart() {
     }
     part.SetByte(0, kSetKind);
     part.SetByte(1, kSetVersion);
-    part.SetByte(kWidthByte, static_cast<std::uint8_t>(m_nWidth & 0xFF));
-    part.SetByte(kWidthByte + 1, static_cast<std::uint8_t>(m_nWidth >> 8 & 0xFF));
+    part.SetByte(kWidthByte, static_cast<std::uint8_t>(m_core.m_nWidth & 0xFF));
+    part.SetByte(kWidthByte + 1, static_cast<std::uint8_t>(m_core.m_nWidth >> 8 & 0xFF));
     part.SetByte(kFlagByte, 1);
-    m_pHcdBuffers->parts[SetPartSlot] = std::move(part);
+    m_core.m_pHcdBuffers->parts[SetPartSlot] = std::move(part);
 }
 
 }  // namespace compile

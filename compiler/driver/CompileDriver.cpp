@@ -104,7 +104,7 @@ void CCompileCore::AllocWorkArrays() {
     try {
         for (std::vector<std::uint8_t>* needles :
              {&m_pRowColors, &m_pNextColors, &m_pPassColors, &m_pPassColorsIn, &m_pPassColorsPre,
-              &m_pBedPlan, &m_pConnectFlags, &m_pExtraColors, &m_pWorkColors}) {
+              &m_pBedPlan, &m_pConnectFlags, &m_intarsia.ExtraColors(), &m_intarsia.WorkColors()}) {
             needles->assign(m_nWidth, 0);
         }
     } catch (const std::bad_alloc&) {
@@ -188,10 +188,10 @@ void CCompileCore::CompilePass() {
         throw CCompileException(kErrorBone, {CurrentUserRow(), needle});
     }
     CheckRowTriangles(m_pPassColors);
-    ClearEconomyEndPending();
+    m_economy.ClearEconomyEndPending();
     CheckEconomy1Row();
     CheckEconomy2Row();
-    if (GetEconomyEndPending()) {
+    if (m_economy.GetEconomyEndPending()) {
         EmitPage(false);
     }
     SetRowWeaveMode();
@@ -329,7 +329,7 @@ void CCompileCore::FinishPassTransfers(std::span<const std::uint8_t> passColours
 
 void CCompileCore::KeepPassColorsIn(std::span<const std::uint8_t> colours) {
     m_pPassColorsIn.assign(colours.begin(), colours.end());
-    KeepPairedTransferColors(m_pPassColorsIn, m_pRowColors);
+    IntarsiaRows::KeepPairedTransferColors(m_pPassColorsIn, m_pRowColors);
 }
 
 void CCompileCore::RunEndStages() {

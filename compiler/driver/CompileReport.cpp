@@ -1,6 +1,7 @@
 // The box that ends a full compile: how many pages and PAT lines the program
 // has, how much of the systems' capacity its pages use and how long it knits.
 
+#include "compiler/core/ClosingStages.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/errors/CompileMessages.h"
 
@@ -26,11 +27,11 @@ QString KnitTimeLine(std::uint32_t code, std::uint32_t seconds) {
 
 }  // namespace
 
-bool CCompileCore::IsStartPage(const tagCntDataPage& page) {
+bool ClosingStages::IsStartPage(const tagCntDataPage& page) {
     return page.GetWord(CntWord::PackageWords) != 0 && page.GetWord(CntWord::PackageWords + 1) != 0;
 }
 
-bool CCompileCore::IsSystemSlotEmpty(const tagCntDataPage& page, int system) {
+bool ClosingStages::IsSystemSlotEmpty(const tagCntDataPage& page, int system) {
     if (page.GetYarnMask(system) != 0) {
         return false;
     }
@@ -44,14 +45,14 @@ bool CCompileCore::IsSystemSlotEmpty(const tagCntDataPage& page, int system) {
     return true;
 }
 
-CCompileCore::CompileReportFigures CCompileCore::GetCompileReportFigures() const {
+ClosingStages::CompileReportFigures ClosingStages::GetCompileReportFigures() const {
     CompileReportFigures figures;
-    const std::size_t notRows = kPatLinesNotRows + (MarksWithoutComb() ? kStartPatLines : 0);
-    figures.patRows = m_PatLines.size() > notRows ? m_PatLines.size() - notRows : 0;
+    const std::size_t notRows = kPatLinesNotRows + (m_core.MarksWithoutComb() ? kStartPatLines : 0);
+    figures.patRows = m_core.m_PatLines.size() > notRows ? m_core.m_PatLines.size() - notRows : 0;
 
-    const int systems = SystemCount();
+    const int systems = m_core.SystemCount();
     std::uint64_t emptySlots = 0;
-    for (const tagCntDataPage& page : m_Pages) {
+    for (const tagCntDataPage& page : m_core.m_Pages) {
         if (IsStartPage(page)) {
             continue;
         }
@@ -63,13 +64,13 @@ CCompileCore::CompileReportFigures CCompileCore::GetCompileReportFigures() const
     // A program without a row uses nothing.
     const std::uint64_t systemSlots = figures.cntRows * static_cast<std::uint64_t>(systems);
     figures.efficiency = systemSlots == 0 ? 0 : (systemSlots - emptySlots) * 100 / systemSlots;
-    figures.knitTimeHigh = m_nKnitTimeHigh;
-    figures.knitTimeMiddle = m_nKnitTimeMiddle;
-    figures.knitTimeLow = m_nKnitTimeLow;
+    figures.knitTimeHigh = m_core.m_nKnitTimeHigh;
+    figures.knitTimeMiddle = m_core.m_nKnitTimeMiddle;
+    figures.knitTimeLow = m_core.m_nKnitTimeLow;
     return figures;
 }
 
-QString CCompileCore::FormatCompileReport(const CompileReportFigures& figures) {
+QString ClosingStages::FormatCompileReport(const CompileReportFigures& figures) {
     const QStringList lines{
         FormatCompileMessage(kReportCntRows, {figures.cntRows}),
         FormatCompileMessage(kReportPatRows, {figures.patRows}),
@@ -81,7 +82,7 @@ QString CCompileCore::FormatCompileReport(const CompileReportFigures& figures) {
     return lines.join(u"\n\n");
 }
 
-void CCompileCore::ShowCompileReport() {
+void ClosingStages::ShowCompileReport() {
     ShowCompileHint(FormatCompileReport(GetCompileReportFigures()));
 }
 

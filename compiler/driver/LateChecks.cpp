@@ -4,6 +4,7 @@
 // the list of the pages that knit the marked rows.
 
 #include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/ClosingStages.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -20,8 +21,6 @@ namespace compile {
 namespace {
 
 constexpr std::uint32_t kErrorRocking = 6;
-constexpr std::uint32_t kErrorEconomy1Cycle = 10;
-constexpr std::uint32_t kErrorEconomy2Cycle = 14;
 constexpr std::uint32_t kWarningYarnNotReset = 65;
 constexpr std::uint32_t kProgressNeedleCheck = 68;
 constexpr std::uint32_t kProgressRowCheck = 73;
@@ -54,13 +53,13 @@ void ShowPlainWarning(const QString& text) {
 
 }  // namespace
 
-void CCompileCore::WarnDangerNeedles() {
-    if (m_pMachineInfo->glovesMachine != 0) {
+void ClosingStages::WarnDangerNeedles() {
+    if (m_core.m_pMachineInfo->glovesMachine != 0) {
         return;
     }
     QString message = FormatCompileMessage(kWarningDangerNeedle);
     int entries = 0;
-    for (const tagNeedleLoopTable* table : {&m_FrontNeedles, &m_BackNeedles}) {
+    for (const tagNeedleLoopTable* table : {&m_core.m_FrontNeedles, &m_core.m_BackNeedles}) {
         for (std::size_t i = 0; i < table->Count() && entries < kMaxDangerEntries; ++i) {
             const tagNeedleLoop& loop = table->Loop(i);
             if (loop.age > kMaxHoldCount) {
@@ -74,26 +73,26 @@ void CCompileCore::WarnDangerNeedles() {
     }
 }
 
-void CCompileCore::WarnYarnsNotReset() {
-    if (m_pMachineInfo->glovesMachine != 0 || m_yarnTable == m_yarnTableCopy) {
+void ClosingStages::WarnYarnsNotReset() {
+    if (m_core.m_pMachineInfo->glovesMachine != 0 || m_core.m_yarnTable == m_core.m_yarnTableCopy) {
         return;
     }
     QStringList carriers;
     for (std::uint8_t yarn = 1; yarn <= kFirstCarriers; ++yarn) {
-        if (m_yarnTable[yarn - 1] != m_yarnTableCopy[yarn - 1]) {
-            carriers << QString::number(GetYarnCarrierIndex(yarn));
+        if (m_core.m_yarnTable[yarn - 1] != m_core.m_yarnTableCopy[yarn - 1]) {
+            carriers << QString::number(m_core.GetYarnCarrierIndex(yarn));
         }
     }
     ShowPlainWarning(FormatCompileMessage(kWarningYarnNotReset) + carriers.join(u','));
 }
 
-void CCompileCore::WarnNipRowTooLow() {
-    if (!m_bSystemFlagsUsed || !IsOptionSet(OptionBrevane)) {
+void ClosingStages::WarnNipRowTooLow() {
+    if (!m_core.m_bSystemFlagsUsed || !m_core.IsOptionSet(OptionBrevane)) {
         return;
     }
     std::int32_t nipRow = 0;    // A: the page of the second flag bit
     std::int32_t firstRow = 0;  // B: the page of the first flag bit
-    for (const tagCntDataPage& page : m_Pages) {
+    for (const tagCntDataPage& page : m_core.m_Pages) {
         if (page.HasSystemFlagBit1()) {
             nipRow = page.GetMaxSourceRow();
         }
@@ -107,45 +106,22 @@ void CCompileCore::WarnNipRowTooLow() {
     if (nipRow == 0 || firstRow == 0) {
         return;
     }
-    const std::int32_t needed = m_pMachineInfo->inch >= kFineGauge ? kNipRowsFine : kNipRowsCoarse;
+    const std::int32_t needed =
+        m_core.m_pMachineInfo->inch >= kFineGauge ? kNipRowsFine : kNipRowsCoarse;
     if (firstRow - nipRow < needed) {
         ShowPlainWarning(FormatCompileMessage(kWarningNipRow));
     }
 }
 
-void CCompileCore::CloseEconomyBlocks() {
-    CloseEconomyBlock(Econ1Value, Econ1StartPage, Econ1YarnSides, kErrorEconomy1Cycle, 0);
-    CloseEconomyBlock(Econ2Value, Econ2StartPage, Econ2YarnSides, kErrorEconomy2Cycle, 1);
-}
-
-void CCompileCore::CloseEconomyBlock(std::uint16_t& value, std::uint16_t& startPage,
-                                     std::array<std::uint8_t, 128>& sides, std::uint32_t cycleError,
-                                     std::uint16_t level) {
-    if (value == 0) {
-        return;
-    }
-    if (sides != m_yarnTable) {
-        // The row after the last row is where the block would end.
-        throw CCompileException(cycleError, {static_cast<int>(m_nRows - m_nSkippedRows + 1)});
-    }
-    AddEconomyBlock({.StartPage = startPage,
-                     .EndPage = static_cast<std::uint16_t>(m_Pages.size()),
-                     .Value = value,
-                     .Level = level});
-    value = 0;
-    startPage = 0;
-    sides.fill(0);
-}
-
-std::optional<NeedleSpan> CCompileCore::KnitRowRange(std::uint32_t row) const {
-    return FindNeedleSpan(Slot(KnitImageSlot).GetRowPtr(row),
+std::optional<NeedleSpan> ClosingStages::KnitRowRange(std::uint32_t row) const {
+    return FindNeedleSpan(m_core.Slot(KnitImageSlot).GetRowPtr(row),
                           [](std::uint8_t cell) { return cell != 0; });
 }
 
-std::optional<std::size_t> CCompileCore::CountTrailingNoYarnPages() const {
-    const int systems = SystemCount();
+std::optional<std::size_t> ClosingStages::CountTrailingNoYarnPages() const {
+    const int systems = m_core.SystemCount();
     std::size_t count = 0;
-    for (auto page = m_Pages.rbegin(); page != m_Pages.rend(); ++page) {
+    for (auto page = m_core.m_Pages.rbegin(); page != m_core.m_Pages.rend(); ++page) {
         if (!page->IsPageEmpty()) {
             for (int system = 1; system <= systems; ++system) {
                 if (!page->IsSystemEmpty(system) && !page->IsSystemNoYarnAction(system)) {
@@ -160,17 +136,18 @@ std::optional<std::size_t> CCompileCore::CountTrailingNoYarnPages() const {
     return count;
 }
 
-void CCompileCore::MarkTrailingPages() {
+void ClosingStages::MarkTrailingPages() {
     m_bTrailingPagesMarked = false;
-    if (m_yarnTable != m_yarnTableCopy || !m_bSystemFlagsUsed || m_nRows == 0) {
+    if (m_core.m_yarnTable != m_core.m_yarnTableCopy || !m_core.m_bSystemFlagsUsed ||
+        m_core.m_nRows == 0) {
         return;
     }
     std::optional<NeedleSpan> lowest;
-    for (std::uint32_t row = 0; row < m_nRows && !lowest; ++row) {
+    for (std::uint32_t row = 0; row < m_core.m_nRows && !lowest; ++row) {
         lowest = KnitRowRange(row);
     }
     std::optional<NeedleSpan> highest;
-    for (std::uint32_t row = m_nRows - 1; row >= 1 && !highest; --row) {
+    for (std::uint32_t row = m_core.m_nRows - 1; row >= 1 && !highest; --row) {
         highest = KnitRowRange(row);
     }
     if (!lowest || !highest || (lowest->first != highest->first && lowest->last != highest->last)) {
@@ -181,27 +158,27 @@ void CCompileCore::MarkTrailingPages() {
         return;
     }
     if (count % 2 != 0) {
-        if (!m_Pages[m_Pages.size() - count].IsPageEmpty()) {
+        if (!m_core.m_Pages[m_core.m_Pages.size() - count].IsPageEmpty()) {
             return;
         }
         --count;
     }
-    for (std::size_t i = m_Pages.size() - count; i < m_Pages.size(); ++i) {
-        m_Pages[i].SetFlagBit(kFlagTrailing, true);
-        m_Pages[i].UpdateCheckSum();
+    for (std::size_t i = m_core.m_Pages.size() - count; i < m_core.m_Pages.size(); ++i) {
+        m_core.m_Pages[i].SetFlagBit(kFlagTrailing, true);
+        m_core.m_Pages[i].UpdateCheckSum();
     }
     m_bTrailingPagesMarked = true;
 }
 
-void CCompileCore::MarkCarrierStartPages() {
-    if (!m_bSystemFlagsUsed) {
+void ClosingStages::MarkCarrierStartPages() {
+    if (!m_core.m_bSystemFlagsUsed) {
         return;
     }
-    const int systems = SystemCount();
-    std::uint32_t mask = m_nYarnsSeen & ~kCarrier8;
+    const int systems = m_core.SystemCount();
+    std::uint32_t mask = m_core.m_nYarnsSeen & ~kCarrier8;
     std::array<int, kFirstCarriers> counters{};
     bool firstUse = true;
-    for (auto page = m_Pages.begin(); page != m_Pages.end() && mask != 0; ++page) {
+    for (auto page = m_core.m_Pages.begin(); page != m_core.m_Pages.end() && mask != 0; ++page) {
         if (IsStartPage(*page)) {
             continue;
         }
@@ -234,17 +211,17 @@ void CCompileCore::MarkCarrierStartPages() {
     }
 }
 
-void CCompileCore::CheckNeedles() {
-    const std::size_t pages = m_Pages.size();
-    if (m_pProgress) {
-        m_pProgress->SetRange(static_cast<int>(pages));
+void ClosingStages::CheckNeedles() {
+    const std::size_t pages = m_core.m_Pages.size();
+    if (m_core.m_pProgress) {
+        m_core.m_pProgress->SetRange(static_cast<int>(pages));
     }
-    const int systems = SystemCount();
+    const int systems = m_core.SystemCount();
     for (std::size_t i = 0; i + 1 < pages; ++i) {
-        if (m_pProgress) {
-            m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressNeedleCheck);
+        if (m_core.m_pProgress) {
+            m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressNeedleCheck);
         }
-        const tagCntDataPage& page = m_Pages[i];
+        const tagCntDataPage& page = m_core.m_Pages[i];
         int mode = 0;
         if (page.GetWord(CntWord::RackingMode) == kRackingMode1) {
             mode = 1;
@@ -261,25 +238,25 @@ void CCompileCore::CheckNeedles() {
     }
 }
 
-std::vector<std::uint8_t> CCompileCore::SelectedNeedles(const tagCntDataPage& page, int system,
-                                                        bool front) const {
+std::vector<std::uint8_t> ClosingStages::SelectedNeedles(const tagCntDataPage& page, int system,
+                                                         bool front) const {
     std::uint16_t bits = page.GetSelectWord(system, front, 1);
     if (page.GetCamCode(system, front) != kCamKeepsSelect0) {
         bits |= page.GetSelectWord(system, front, 0);
     }
     bits &= kSelectCodeBits;
     const std::uint16_t line = page.GetPatLine(system, front);
-    std::vector<std::uint8_t> selected(m_nWidth, 0);
+    std::vector<std::uint8_t> selected(m_core.m_nWidth, 0);
     for (std::size_t needle = 0; needle < selected.size(); ++needle) {
-        selected[needle] = (bits >> PatCode(line, needle) & 1) != 0 ? 1 : 0;
+        selected[needle] = (bits >> m_core.PatCode(line, needle) & 1) != 0 ? 1 : 0;
     }
     return selected;
 }
 
-void CCompileCore::CheckSystemNeedles(int system, const tagCntDataPage& page, int mode) const {
+void ClosingStages::CheckSystemNeedles(int system, const tagCntDataPage& page, int mode) const {
     const auto held = [&](bool front) {
         const std::uint16_t line = page.GetPatLine(system, front);
-        return line != 0 && line <= m_PatLines.size();
+        return line != 0 && line <= m_core.m_PatLines.size();
     };
     if (!held(false) || !held(true)) {
         return;
@@ -290,7 +267,7 @@ void CCompileCore::CheckSystemNeedles(int system, const tagCntDataPage& page, in
     if (page.GetRackingDirection() == 1) {
         racking = -racking;
     }
-    const auto width = static_cast<std::int32_t>(m_nWidth);
+    const auto width = static_cast<std::int32_t>(m_core.m_nWidth);
     // The front needle facing back needle `backNeedle`.
     for (std::int32_t backNeedle = std::max(racking, 0); backNeedle < width; ++backNeedle) {
         const std::int32_t frontNeedle = backNeedle - racking;
@@ -309,8 +286,8 @@ void CCompileCore::CheckSystemNeedles(int system, const tagCntDataPage& page, in
     }
 }
 
-void CCompileCore::AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t entries) {
-    tagDataBufferInfo& part = m_pHcdBuffers->parts[MarkedRowPagesSlot];
+void ClosingStages::AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t entries) {
+    tagDataBufferInfo& part = m_core.m_pHcdBuffers->parts[MarkedRowPagesSlot];
     const bool grown = entries == 0             ? part.Create(2, kMarkedRowEntriesStep, 0)
                        : entries == part.height ? part.AddRows(kMarkedRowEntriesStep)
                                                 : true;
@@ -321,19 +298,20 @@ void CCompileCore::AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t ent
     platform::storeLe16(entry, 0, pageNumber);
 }
 
-void CCompileCore::ListMarkedRowPages() {
-    const int systems = SystemCount();
-    std::vector<std::uint8_t> marked(m_nRows, 0);
+void ClosingStages::ListMarkedRowPages() {
+    const int systems = m_core.SystemCount();
+    std::vector<std::uint8_t> marked(m_core.m_nRows, 0);
     std::unordered_set<std::uint16_t> recorded;
     std::size_t walk = 0;
     // The pages hold user rows: rows the conversion inserted up to and
     // including a row do not count.
     std::uint32_t insertedRows = 0;
-    for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        if (m_bSkipMarkedRows && GetFuncLineRaw(1, 7, row) != 0) {
+    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+        if (m_core.m_bSkipMarkedRows && m_core.GetFuncLineRaw(1, 7, row) != 0) {
             ++insertedRows;
         }
-        if (insertedRows > row || walk >= m_Pages.size() || GetFuncLineRaw(19, 2, row) == 0) {
+        if (insertedRows > row || walk >= m_core.m_Pages.size() ||
+            m_core.GetFuncLineRaw(19, 2, row) == 0) {
             continue;
         }
         const std::uint32_t userRow = row - insertedRows;
@@ -349,10 +327,10 @@ void CCompileCore::ListMarkedRowPages() {
             }
             return false;
         };
-        while (walk < m_Pages.size() && !knitsRow(m_Pages[walk])) {
+        while (walk < m_core.m_Pages.size() && !knitsRow(m_core.m_Pages[walk])) {
             ++walk;
         }
-        if (walk == m_Pages.size()) {
+        if (walk == m_core.m_Pages.size()) {
             continue;
         }
         const auto pageNumber = static_cast<std::uint16_t>(walk + 1);
@@ -361,19 +339,19 @@ void CCompileCore::ListMarkedRowPages() {
         }
         // The next marked row may be knitted on this page too; after the
         // last page the walk is over.
-        if (walk + 1 == m_Pages.size()) {
-            walk = m_Pages.size();
+        if (walk + 1 == m_core.m_Pages.size()) {
+            walk = m_core.m_Pages.size();
         }
     }
 }
 
-void CCompileCore::CheckRows() {
-    if (!m_pProgress) {
+void ClosingStages::CheckRows() {
+    if (!m_core.m_pProgress) {
         return;
     }
-    m_pProgress->SetRange(static_cast<int>(m_Pages.size()));
-    for (std::size_t i = 0; i + 1 < m_Pages.size(); ++i) {
-        m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressRowCheck);
+    m_core.m_pProgress->SetRange(static_cast<int>(m_core.m_Pages.size()));
+    for (std::size_t i = 0; i + 1 < m_core.m_Pages.size(); ++i) {
+        m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressRowCheck);
     }
 }
 

@@ -13,6 +13,8 @@ namespace compile {
 
 // A page holds this many records.
 inline constexpr std::size_t MaxCarrierRecords = 32;
+// The records a row keeps for its page.
+inline constexpr std::size_t RowTickRecords = 32;
 
 inline tagIntarsiaTick CarrierRecord(std::uint8_t yarn, int system, bool entry,
                                      std::int64_t needle) {

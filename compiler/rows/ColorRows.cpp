@@ -2,6 +2,7 @@
 // knits, and the yarn and system of each, from a yarn page of the
 // document's YSY part, walked on from row to row.
 
+#include "compiler/rows/ColorRows.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileErrors.h"
@@ -58,35 +59,36 @@ std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size
 
 }  // namespace
 
-void CCompileCore::CompileRowColors() {
-    const int colours = CountRowColors(WeaveMode, m_nRow);
-    const std::vector<std::uint8_t> coloursSaved = SetAsidePassColors();
-    GenerateColumn0Pass(coloursSaved);
-    m_nWeaveMode3 = GetFuncLine(14, 3);
+void ColorRows::CompileRowColors() {
+    const int colours = CountRowColors(m_core.WeaveMode, m_core.m_nRow);
+    const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
+    m_core.GenerateColumn0Pass(coloursSaved);
+    m_nWeaveMode3 = m_core.GetFuncLine(14, 3);
     if (m_nWeaveMode3 > kLastYarnPage) {
-        throw CCompileException(kErrorYarnPage, {CurrentUserRow()});
+        throw CCompileException(kErrorYarnPage, {m_core.CurrentUserRow()});
     }
-    const bool sameSetUp = m_nWeaveMode3 == m_nPrevWeaveMode3 && WeaveMode == m_nPrevWeaveMode &&
-                           WeaveMode2 == m_nPrevWeaveMode2;
-    if (sameSetUp && !IsTransferWeaveMode(WeaveMode)) {
+    const bool sameSetUp = m_nWeaveMode3 == m_nPrevWeaveMode3 &&
+                           m_core.WeaveMode == m_nPrevWeaveMode &&
+                           m_core.WeaveMode2 == m_nPrevWeaveMode2;
+    if (sameSetUp && !IsTransferWeaveMode(m_core.WeaveMode)) {
         ++m_nRepeatCount;
     } else {
         ResetYarnSequence();
     }
     ChooseRowColors(colours, sameSetUp);
-    m_nPrevWeaveMode = WeaveMode;
-    m_nPrevWeaveMode2 = WeaveMode2;
+    m_nPrevWeaveMode = m_core.WeaveMode;
+    m_nPrevWeaveMode2 = m_core.WeaveMode2;
     m_nPrevWeaveMode3 = m_nWeaveMode3;
 
     KnitRowColors(colours);
-    GenerateColumn3Pass(m_pPassColorsIn, coloursSaved);
-    GenerateColumn7Pass(coloursSaved);
-    ConnectPass(m_pPassColors, IsOptionSet(OptionJacquardConnect));
+    m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, coloursSaved);
+    m_core.GenerateColumn7Pass(coloursSaved);
+    m_core.ConnectPass(m_core.m_pPassColors, m_core.IsOptionSet(OptionJacquardConnect));
 }
 
 // The row's colours and yarns, taken on from the sequence's index over its
 // separators, and the slot each colour keeps among the rows of one set-up.
-void CCompileCore::ChooseRowColors(int colours, bool sameSetUp) {
+void ColorRows::ChooseRowColors(int colours, bool sameSetUp) {
     const RowColorLists old = m_RowColors;
     m_RowColors = {};
     const std::size_t count = m_nYarnSequenceCount;
@@ -97,14 +99,14 @@ void CCompileCore::ChooseRowColors(int colours, bool sameSetUp) {
         position = (position + 1) % count;
         if (entry.colour == kSeparatorColour) {
             if (++skipped >= count) {
-                throw CCompileException(kErrorYarnColor, {CurrentUserRow()});
+                throw CCompileException(kErrorYarnColor, {m_core.CurrentUserRow()});
             }
             continue;
         }
         skipped = 0;
         if (entry.colour >= kMaxRowColours) {
             // The slot map holds the colours below 20.
-            throw CCompileException(kErrorYarnColor, {CurrentUserRow()});
+            throw CCompileException(kErrorYarnColor, {m_core.CurrentUserRow()});
         }
         m_RowColors.colours[m_RowColors.count] = entry.colour;
         m_RowColors.yarns[m_RowColors.count] = entry.yarn;
@@ -124,7 +126,7 @@ void CCompileCore::ChooseRowColors(int colours, bool sameSetUp) {
         return std::nullopt;
     };
     const bool keepsSlots =
-        sameSetUp && WeaveMode2 != 6 && WeaveMode2 != 106 &&
+        sameSetUp && m_core.WeaveMode2 != 6 && m_core.WeaveMode2 != 106 &&
         std::all_of(m_RowColors.yarns.begin(), m_RowColors.yarns.begin() + m_RowColors.count,
                     [&](std::uint8_t yarn) { return oldSlotOfYarn(yarn).has_value(); });
     for (std::size_t index = 0; index < m_RowColors.count; ++index) {
@@ -136,33 +138,33 @@ void CCompileCore::ChooseRowColors(int colours, bool sameSetUp) {
 
 // One pass a colour from the sequence's index on, with a separator pass for
 // each separator entry when function line 23 asks for one.
-void CCompileCore::KnitRowColors(int colours) {
-    const std::uint8_t separatorMode = GetFuncLine(23, 1);
-    const std::size_t needles = m_nWidth;
+void ColorRows::KnitRowColors(int colours) {
+    const std::uint8_t separatorMode = m_core.GetFuncLine(23, 1);
+    const std::size_t needles = m_core.m_nWidth;
     std::vector<std::uint8_t> tieInMarks(needles, 0);
     std::vector<std::uint8_t> stepNeedles(needles, 0);
     std::vector<std::uint8_t> intarsia(needles, 0);
     std::vector<std::uint8_t> mode2(needles, 0);
     // The row's cells of both canvases; past the cells held they read 0.
     const auto takeRow = [&](const tagDataBufferInfo& canvas, std::vector<std::uint8_t>& into) {
-        const std::span<const std::uint8_t> cells = canvas.CellsOfRow(m_nRow).Held();
+        const std::span<const std::uint8_t> cells = canvas.CellsOfRow(m_core.m_nRow).Held();
         std::copy_n(cells.begin(), std::min(needles, cells.size()), into.begin());
     };
-    takeRow(Slot(IntarsiaImageSlot), intarsia);
-    takeRow(Slot(JacquardImageSlot), mode2);
-    if (!IsBackJacquardMode(WeaveMode2)) {
+    takeRow(m_core.Slot(IntarsiaImageSlot), intarsia);
+    takeRow(m_core.Slot(JacquardImageSlot), mode2);
+    if (!IsBackJacquardMode(m_core.WeaveMode2)) {
         for (std::size_t needle = 0; needle < needles; ++needle) {
             if (intarsia[needle] != 0 && mode2[needle] == 0) {
-                mode2[needle] = WeaveMode2;
+                mode2[needle] = m_core.WeaveMode2;
             }
         }
     }
     const tagColorPassRow row{
-        .passColors = m_pPassColors,
+        .passColors = m_core.m_pPassColors,
         .intarsiaColors = intarsia,
         .mode2Colors = mode2,
         .tieInMarks = tieInMarks,
-        .oneByOne = &Slot(OneByOneSlot),
+        .oneByOne = &m_core.Slot(OneByOneSlot),
         .repeatRows = m_nRepeatCount,
         .colorOrder = m_RowColors.colourSlots,
         .stepColors = std::span<const std::uint8_t>(m_RowColors.colours).first(m_RowColors.count),
@@ -192,44 +194,45 @@ void CCompileCore::KnitRowColors(int colours) {
         const auto step = static_cast<std::uint32_t>(pass - separators);
         const std::uint8_t colour = m_RowColors.colours[step];
         const std::span<const std::uint8_t> passColours =
-            std::span<const std::uint8_t>(m_pPassColors).first(needles);
+            std::span<const std::uint8_t>(m_core.m_pPassColors).first(needles);
         for (std::size_t needle = 0; needle < needles; ++needle) {
             const std::uint8_t passColour = passColours[needle];
             stepNeedles[needle] =
                 intarsia[needle] == colour ? (passColour != 0 ? passColour : kNoColour) : 0;
         }
-        GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
+        m_core.GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
     }
-    if (WeaveMode2 == kTieInMode &&
+    if (m_core.WeaveMode2 == kTieInMode &&
         std::any_of(tieInMarks.begin(), tieInMarks.end(), [](std::uint8_t m) { return m != 0; })) {
-        GenerateStitchPass(m_pPassColorsIn, tieInMarks, nullptr, nullptr, 0, 0, 0, true, true);
+        m_core.GenerateStitchPass(m_core.m_pPassColorsIn, tieInMarks, nullptr, nullptr, 0, 0, 0,
+                                  true, true);
     }
 }
 
 // A pass of the separator colours over every needle of the intarsia row;
 // function line 23 value 7 knits it twice, the tucks of the beds swapped.
-void CCompileCore::KnitSeparatorPass(std::uint8_t separatorMode,
-                                     std::span<const std::uint8_t> intarsia,
-                                     const tagYarnArrayEntry& entry, std::uint16_t flags) {
+void ColorRows::KnitSeparatorPass(std::uint8_t separatorMode,
+                                  std::span<const std::uint8_t> intarsia,
+                                  const tagYarnArrayEntry& entry, std::uint16_t flags) {
     constexpr std::uint8_t FrontTuck = 4;
     constexpr std::uint8_t BackTuck = 5;
     m_nSeparatorToggle ^= 1U;
-    std::fill(m_pPassColorsPre.begin(), m_pPassColorsPre.end(), std::uint8_t{0});
+    std::fill(m_core.m_pPassColorsPre.begin(), m_core.m_pPassColorsPre.end(), std::uint8_t{0});
     std::size_t count = 0;
-    for (std::size_t needle = 0; needle < intarsia.size() && needle < m_pPassColorsPre.size();
-         ++needle) {
+    for (std::size_t needle = 0;
+         needle < intarsia.size() && needle < m_core.m_pPassColorsPre.size(); ++needle) {
         if (intarsia[needle] != 0 && intarsia[needle] != kIntarsiaKnitColour) {
-            m_pPassColorsPre[needle] =
+            m_core.m_pPassColorsPre[needle] =
                 SeparatorColour(separatorMode, m_nSeparatorToggle, ++count, needle);
         }
     }
     const auto knit = [&] {
-        GenerateStitchPass(m_pPassColorsIn, m_pPassColorsPre, nullptr, &entry, 1, flags, 0, true,
-                           true);
+        m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColorsPre, nullptr, &entry,
+                                  1, flags, 0, true, true);
     };
     knit();
     if (separatorMode == 7) {
-        for (std::uint8_t& colour : m_pPassColorsPre) {
+        for (std::uint8_t& colour : m_core.m_pPassColorsPre) {
             if (colour == FrontTuck || colour == BackTuck) {
                 colour = colour == FrontTuck ? BackTuck : FrontTuck;
             }
@@ -238,12 +241,12 @@ void CCompileCore::KnitSeparatorPass(std::uint8_t separatorMode,
     }
 }
 
-int CCompileCore::CountRowColors(std::uint8_t weaveMode, std::uint32_t row) const {
+int ColorRows::CountRowColors(std::uint8_t weaveMode, std::uint32_t row) const {
     if (weaveMode == kAllColoursMode) {
         std::array<bool, 256> seen{};
         int colours = 0;
-        const tagDataBufferInfo& intarsia = m_pHcdBuffers->parts[IntarsiaImageSlot];
-        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        const tagDataBufferInfo& intarsia = m_core.m_pHcdBuffers->parts[IntarsiaImageSlot];
+        for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
             const std::uint8_t colour = intarsia.GetAt(row, needle);
             if (colour != 0 && !seen[colour]) {
                 seen[colour] = true;
@@ -251,12 +254,12 @@ int CCompileCore::CountRowColors(std::uint8_t weaveMode, std::uint32_t row) cons
             }
         }
         if (colours < 2 || colours > kMaxRowColours) {
-            throw CCompileException(kErrorKnitMode1, {CurrentUserRow()});
+            throw CCompileException(kErrorKnitMode1, {m_core.CurrentUserRow()});
         }
         return colours;
     }
     if (weaveMode < 21 || weaveMode > 61 || weaveMode % 10 != 1) {
-        throw CCompileException(kErrorKnitMode1, {CurrentUserRow()});
+        throw CCompileException(kErrorKnitMode1, {m_core.CurrentUserRow()});
     }
     return weaveMode / 10;
 }
@@ -264,15 +267,15 @@ int CCompileCore::CountRowColors(std::uint8_t weaveMode, std::uint32_t row) cons
 // Each line holds one group a system. The carriage meets the systems in
 // the other order on every second line, and groups of systems the machine
 // lacks are cleared.
-std::array<std::uint8_t, 1024> CCompileCore::LoadYarnPage(std::uint8_t page) const {
+std::array<std::uint8_t, 1024> ColorRows::LoadYarnPage(std::uint8_t page) const {
     std::array<std::uint8_t, kYarnPageBytes> bytes{};
-    const tagDataBufferInfo& ysy = m_pHcdBuffers->parts[YsySlot];
+    const tagDataBufferInfo& ysy = m_core.m_pHcdBuffers->parts[YsySlot];
     const std::size_t start = kYarnSidesBytes + (page - 1U) * kYarnPageBytes;
     if (ysy.data && ysy.length > start) {
         const std::size_t count = std::min<std::size_t>(kYarnPageBytes, ysy.length - start);
         std::copy_n(ysy.data.get() + start, count, bytes.begin());
     }
-    const auto systems = static_cast<std::size_t>(KnitSystemCount());
+    const auto systems = static_cast<std::size_t>(m_core.KnitSystemCount());
     for (std::size_t line = 0; line < kYarnPageBytes / kLineBytes; ++line) {
         std::uint8_t* groups = bytes.data() + line * kLineBytes;
         if (line % 2 == 0) {
@@ -286,7 +289,7 @@ std::array<std::uint8_t, 1024> CCompileCore::LoadYarnPage(std::uint8_t page) con
     return bytes;
 }
 
-bool CCompileCore::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std::uint8_t page) {
+bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std::uint8_t page) {
     if (page == 0) {
         return false;
     }
@@ -298,15 +301,15 @@ bool CCompileCore::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, s
 
     std::array<bool, 256> accepted{};
     if (allColours) {
-        const tagDataBufferInfo& intarsia = m_pHcdBuffers->parts[IntarsiaImageSlot];
-        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        const tagDataBufferInfo& intarsia = m_core.m_pHcdBuffers->parts[IntarsiaImageSlot];
+        for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
             accepted[intarsia.GetAt(row, needle)] = true;
         }
     } else {
         accepted.fill(true);
     }
-    const int systems = KnitSystemCount();
-    const bool fixedSystem = IsSystemInRange();
+    const int systems = m_core.KnitSystemCount();
+    const bool fixedSystem = m_core.IsSystemInRange();
     const auto systemOf = [&](std::size_t entry) {
         const auto position = static_cast<int>(entry % kGroupsPerLine);
         if (fixedSystem || systems == 1) {
@@ -325,7 +328,7 @@ bool CCompileCore::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, s
             continue;
         }
         if (colour == 0 || yarnColour == 0) {
-            throw CCompileException(kErrorYarnPage, {CurrentUserRow()});
+            throw CCompileException(kErrorYarnPage, {m_core.CurrentUserRow()});
         }
         if (colour == kSeparatorColour && yarnColour == kSeparatorColour) {
             recording = false;
@@ -334,17 +337,17 @@ bool CCompileCore::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, s
                 m_YarnSequence[m_nYarnSequenceCount++] = {
                     .system = static_cast<std::uint8_t>(systemOf(entry)),
                     .colour = colour,
-                    .yarn = GetColorYarnNo(yarnColour),
-                    .secondYarn = GetColorYarnNo(group[2]),
+                    .yarn = m_core.GetColorYarnNo(yarnColour),
+                    .secondYarn = m_core.GetColorYarnNo(group[2]),
                 };
             }
         } else {
             // A pair of yarns that knit side by side: both must stand on one
             // side, and each entry of the first takes the second as partner.
-            const std::uint8_t first = GetColorYarnNo(colour);
-            const std::uint8_t second = GetColorYarnNo(yarnColour);
-            if (m_yarnTable[first - 1U] != m_yarnTable[second - 1U]) {
-                throw CCompileException(kErrorWideYarn, {CurrentUserRow()});
+            const std::uint8_t first = m_core.GetColorYarnNo(colour);
+            const std::uint8_t second = m_core.GetColorYarnNo(yarnColour);
+            if (m_core.m_yarnTable[first - 1U] != m_core.m_yarnTable[second - 1U]) {
+                throw CCompileException(kErrorWideYarn, {m_core.CurrentUserRow()});
             }
             if (first != second) {
                 for (std::size_t index = 0; index < m_nYarnSequenceCount; ++index) {
@@ -358,17 +361,18 @@ bool CCompileCore::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, s
     return allColours && (m_nYarnSequenceCount != oldCount || m_YarnSequence != oldSequence);
 }
 
-void CCompileCore::ResetYarnSequence() {
+void ColorRows::ResetYarnSequence() {
     m_nSeparatorToggle = 0;
-    const bool changed = LoadYarnSequence(WeaveMode, m_nRow, m_nWeaveMode3);
+    const bool changed = LoadYarnSequence(m_core.WeaveMode, m_core.m_nRow, m_nWeaveMode3);
     // An index kept from a longer sequence would read past this one.
     if (changed || m_nYarnSequenceIndex >= m_nYarnSequenceCount) {
         m_nYarnSequenceIndex = 0;
     }
     if (m_nYarnSequenceCount == 0) {
-        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
     }
-    const bool sameRow = WeaveMode == m_nPrevWeaveMode && WeaveMode2 == m_nPrevWeaveMode2;
+    const bool sameRow =
+        m_core.WeaveMode == m_nPrevWeaveMode && m_core.WeaveMode2 == m_nPrevWeaveMode2;
     m_nRepeatCount = sameRow && !changed ? m_nRepeatCount + 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 // The gloves chain of each page: the steps of the gloves configuration file
 // that the page's rows name, evaluated for the page and run on the hooks.
+#include "compiler/rows/GlovesRows.h"
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
@@ -49,11 +50,11 @@ bool Counts(std::uint8_t colour, bool countColour16) {
 
 }  // namespace
 
-std::uint32_t CCompileCore::FindGlovesSeparator() {
-    if (m_pMachineInfo->glovesMachine == 0) {
+std::uint32_t GlovesRows::FindGlovesSeparator() {
+    if (m_core.m_pMachineInfo->glovesMachine == 0) {
         return 0;
     }
-    const std::span<const std::uint8_t> bottom = Slot(KnitImageSlot).GetRowPtr(0);
+    const std::span<const std::uint8_t> bottom = m_core.Slot(KnitImageSlot).GetRowPtr(0);
     const auto separator = std::find(bottom.begin(), bottom.end(), kGlovesSeparatorColour);
     if (separator == bottom.end()) {
         return 0;
@@ -62,58 +63,61 @@ std::uint32_t CCompileCore::FindGlovesSeparator() {
     return m_nSeparator;
 }
 
-QString CCompileCore::GlovesConfigurationFile() const {
-    const QString& named = m_pParameter->glovesConfigPath;
+QString GlovesRows::GlovesConfigurationFile() const {
+    const QString& named = m_core.m_pParameter->glovesConfigPath;
     return named.isEmpty() ? CCompileAssist::GetDefaultGlovesConfigurationFile() : named;
 }
 
-int CCompileCore::GlovesSystemRow(int system) const {
-    return m_CurPage.GetRowNo(system, true) + 1;
+int GlovesRows::GlovesSystemRow(int system) const {
+    return m_core.m_CurPage.GetRowNo(system, true) + 1;
 }
 
-void CCompileCore::BuildGlovesChain() {
-    if (m_pMachineInfo->glovesMachine == 0) {
+void GlovesRows::BuildGlovesChain() {
+    if (m_core.m_pMachineInfo->glovesMachine == 0) {
         return;
     }
-    for (int system = 1; system <= KnitSystemCount(); ++system) {
+    for (int system = 1; system <= m_core.KnitSystemCount(); ++system) {
         // Every system of a page holds the page's row; only one that works
         // on the page takes part, or an idle one would repeat the step.
-        if (!IsWorkingSystem(m_CurPage, system) || m_CurPage.GetActionKind(system, true) == 2 ||
-            m_CurPage.GetActionKind(system, false) == 2) {
+        if (!m_core.IsWorkingSystem(m_core.m_CurPage, system) ||
+            m_core.m_CurPage.GetActionKind(system, true) == 2 ||
+            m_core.m_CurPage.GetActionKind(system, false) == 2) {
             continue;
         }
-        const std::uint8_t step = GetFuncLineAt(18, 5, *SystemRow(m_CurPage, system));
+        const std::uint8_t step =
+            m_core.GetFuncLineAt(18, 5, *m_core.SystemRow(m_core.m_CurPage, system));
         if (step == 0) {
             continue;
         }
         // One step a page: the page numbers a single run of actions.
-        if (m_CurPage.GetWord(CntWord::GlovesFirst) != 0) {
-            throw CCompileException(kErrorGlovesData, {CurrentUserRow()});
+        if (m_core.m_CurPage.GetWord(CntWord::GlovesFirst) != 0) {
+            throw CCompileException(kErrorGlovesData, {m_core.CurrentUserRow()});
         }
         tagGlovesConfigurationChainStep configured;
         CCompileAssist::GetGlovesConfigurationChainStep(GlovesConfigurationFile(), step,
                                                         configured);
         const std::size_t used = configured.CountUsed();
         if (used == 0) {
-            throw CCompileException(kErrorGlovesData, {CurrentUserRow()});
+            throw CCompileException(kErrorGlovesData, {m_core.CurrentUserRow()});
         }
         if (used > kMaxChainActions - m_glovesChain.size()) {
             throw CCompileException(kErrorLimit, {static_cast<int>(kMaxChainActions)});
         }
-        m_CurPage.SetWord(CntWord::GlovesFirst,
-                          static_cast<std::uint16_t>(m_glovesChain.size() + 1));
+        m_core.m_CurPage.SetWord(CntWord::GlovesFirst,
+                                 static_cast<std::uint16_t>(m_glovesChain.size() + 1));
         for (const tagGlovesConfigurationChainAction& action : configured.actions) {
             if (!action.IsEmpty()) {
                 MakeGlovesAction(system, action, m_glovesChain.emplace_back());
             }
         }
-        m_CurPage.SetWord(CntWord::GlovesLast, static_cast<std::uint16_t>(m_glovesChain.size()));
+        m_core.m_CurPage.SetWord(CntWord::GlovesLast,
+                                 static_cast<std::uint16_t>(m_glovesChain.size()));
         ApplyGlovesHooks(system);
     }
 }
 
-void CCompileCore::MakeGlovesAction(int system, const tagGlovesConfigurationChainAction& configured,
-                                    tagGlovesChainAction& action) const {
+void GlovesRows::MakeGlovesAction(int system, const tagGlovesConfigurationChainAction& configured,
+                                  tagGlovesChainAction& action) const {
     // The chain keeps tenths in 16 bits: a value that does not fit is the
     // configuration's fault, not a number to wrap.
     const auto evaluate = [&](const QString& text) {
@@ -135,29 +139,29 @@ void CCompileCore::MakeGlovesAction(int system, const tagGlovesConfigurationChai
     action.parts[2].SetValue2(evaluate(configured.parts[2].GetExpression2()));
 }
 
-double CCompileCore::EvaluateGlovesExpression(int system, const QString& text) const {
+double GlovesRows::EvaluateGlovesExpression(int system, const QString& text) const {
     if (text.isEmpty()) {
         return 0;
     }
-    using Keyword = std::int32_t (CCompileCore::*)(int) const;
+    using Keyword = std::int32_t (GlovesRows::*)(int) const;
     const std::array<std::pair<const char*, Keyword>, 9> keywords{{
-        {"LM", &CCompileCore::GetGlovesLM},
-        {"RM", &CCompileCore::GetGlovesRM},
-        {"LK", &CCompileCore::GetGlovesLK},
-        {"RK", &CCompileCore::GetGlovesRK},
-        {"N_LK", &CCompileCore::GetGlovesNLK},
-        {"N_RK", &CCompileCore::GetGlovesNRK},
+        {"LM", &GlovesRows::GetGlovesLM},
+        {"RM", &GlovesRows::GetGlovesRM},
+        {"LK", &GlovesRows::GetGlovesLK},
+        {"RK", &GlovesRows::GetGlovesRK},
+        {"N_LK", &GlovesRows::GetGlovesNLK},
+        {"N_RK", &GlovesRows::GetGlovesNRK},
         {"INCH", nullptr},
-        {"K_LK", &CCompileCore::GetGlovesKLK},
-        {"K_RK", &CCompileCore::GetGlovesKRK},
+        {"K_LK", &GlovesRows::GetGlovesKLK},
+        {"K_RK", &GlovesRows::GetGlovesKRK},
     }};
     QString expression = text;
     for (const auto& [name, value] : keywords) {
         const QString token = QString::asprintf("[%s]", name);
         if (expression.contains(token)) {
-            const std::int32_t number = value != nullptr
-                                            ? (this->*value)(system)
-                                            : static_cast<std::int32_t>(m_pMachineInfo->inch);
+            const std::int32_t number =
+                value != nullptr ? (this->*value)(system)
+                                 : static_cast<std::int32_t>(m_core.m_pMachineInfo->inch);
             expression.replace(token, QString::asprintf("%d", number));
         }
     }
@@ -168,8 +172,8 @@ double CCompileCore::EvaluateGlovesExpression(int system, const QString& text) c
     return result;
 }
 
-void CCompileCore::ApplyGlovesHooks(int system) {
-    const std::uint16_t first = m_CurPage.GetWord(CntWord::GlovesFirst);
+void GlovesRows::ApplyGlovesHooks(int system) {
+    const std::uint16_t first = m_core.m_CurPage.GetWord(CntWord::GlovesFirst);
     if (first == 0) {
         return;
     }
@@ -227,7 +231,7 @@ void CCompileCore::ApplyGlovesHooks(int system) {
             m_nHookCheck = 1;
         }
         // Hooks that change state stay one and a half gauge steps apart.
-        const auto closest = static_cast<std::int64_t>(m_pMachineInfo->inch) * 15 / 10;
+        const auto closest = static_cast<std::int64_t>(m_core.m_pMachineInfo->inch) * 15 / 10;
         if (m_nHookCheck == 0 && changed && !m_leftHook.IsMarker() && !m_rightHook.IsMarker() &&
             std::abs(std::int64_t{m_leftHook.position} - m_rightHook.position) < closest) {
             throw CCompileException(kErrorGlovesHookStatus, {row});
@@ -238,9 +242,9 @@ void CCompileCore::ApplyGlovesHooks(int system) {
     }
 }
 
-std::optional<std::int32_t> CCompileCore::GlovesKnittedNeedle(std::span<const std::uint8_t> cells,
-                                                              std::int32_t from, std::int32_t to,
-                                                              bool countColour16) {
+std::optional<std::int32_t> GlovesRows::GlovesKnittedNeedle(std::span<const std::uint8_t> cells,
+                                                            std::int32_t from, std::int32_t to,
+                                                            bool countColour16) {
     const std::int32_t step = from <= to ? 1 : -1;
     const auto size = static_cast<std::int32_t>(cells.size());
     for (std::int32_t needle = from; needle != to + step; needle += step) {
@@ -252,55 +256,56 @@ std::optional<std::int32_t> CCompileCore::GlovesKnittedNeedle(std::span<const st
     return std::nullopt;
 }
 
-std::span<const std::uint8_t> CCompileCore::GlovesRowCells(int system) const {
-    const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-    return row ? RowCells(Slot(KnitImageSlot), *row, m_nWidth) : std::span<const std::uint8_t>{};
+std::span<const std::uint8_t> GlovesRows::GlovesRowCells(int system) const {
+    const std::optional<std::uint32_t> row = m_core.SystemRow(m_core.m_CurPage, system);
+    return row ? RowCells(m_core.Slot(KnitImageSlot), *row, m_core.m_nWidth)
+               : std::span<const std::uint8_t>{};
 }
 
-std::span<const std::uint8_t> CCompileCore::GlovesSearchCells(int system) const {
-    if (SystemRow(m_CurPage, system)) {
+std::span<const std::uint8_t> GlovesRows::GlovesSearchCells(int system) const {
+    if (m_core.SystemRow(m_core.m_CurPage, system)) {
         return GlovesRowCells(system);
     }
-    return std::span<const std::uint8_t>(m_pPassColors)
-        .first(std::min<std::size_t>(m_pPassColors.size(), m_nWidth));
+    return std::span<const std::uint8_t>(m_core.m_pPassColors)
+        .first(std::min<std::size_t>(m_core.m_pPassColors.size(), m_core.m_nWidth));
 }
 
-std::int32_t CCompileCore::GetGlovesLM(int /*system*/) const {
+std::int32_t GlovesRows::GetGlovesLM(int /*system*/) const {
     return 0;
 }
 
-std::int32_t CCompileCore::GetGlovesRM(int /*system*/) const {
-    return static_cast<std::int32_t>(m_nWidth) - 1;
+std::int32_t GlovesRows::GetGlovesRM(int /*system*/) const {
+    return static_cast<std::int32_t>(m_core.m_nWidth) - 1;
 }
 
-std::int32_t CCompileCore::GetGlovesLK(int system) const {
+std::int32_t GlovesRows::GetGlovesLK(int system) const {
     return GlovesKnittedNeedle(GlovesRowCells(system), 0, GetGlovesRM(system), true)
         .value_or(GetGlovesLM(system));
 }
 
-std::int32_t CCompileCore::GetGlovesRK(int system) const {
+std::int32_t GlovesRows::GetGlovesRK(int system) const {
     return GlovesKnittedNeedle(GlovesRowCells(system), GetGlovesRM(system), 0, true)
         .value_or(GetGlovesRM(system));
 }
 
-std::int32_t CCompileCore::GetGlovesNLK(int system) const {
+std::int32_t GlovesRows::GetGlovesNLK(int system) const {
     return GlovesKnittedNeedle(GlovesSearchCells(system), kNarrowedLeftStart, GetGlovesRM(system),
                                true)
         .value_or(GetGlovesLM(system));
 }
 
-std::int32_t CCompileCore::GetGlovesNRK(int system) const {
+std::int32_t GlovesRows::GetGlovesNRK(int system) const {
     return GlovesKnittedNeedle(GlovesSearchCells(system), GetGlovesRM(system) - 1, 0, true)
         .value_or(GetGlovesRM(system));
 }
 
-std::int32_t CCompileCore::GetGlovesKLK(int system) const {
+std::int32_t GlovesRows::GetGlovesKLK(int system) const {
     return GlovesKnittedNeedle(GlovesSearchCells(system), kNarrowedLeftStart, GetGlovesRM(system),
                                false)
         .value_or(GetGlovesLM(system));
 }
 
-std::int32_t CCompileCore::GetGlovesKRK(int system) const {
+std::int32_t GlovesRows::GetGlovesKRK(int system) const {
     return GlovesKnittedNeedle(GlovesSearchCells(system), GetGlovesRM(system) - 1, 0, false)
         .value_or(GetGlovesRM(system));
 }

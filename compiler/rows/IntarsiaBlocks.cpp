@@ -1,6 +1,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/rows/IntarsiaRows.h"
 
 #include <algorithm>
 
@@ -15,26 +16,27 @@ constexpr std::uint32_t kNarrowestRow = 4;
 
 }  // namespace
 
-std::optional<NeedleSpan> CCompileCore::GetKnitColorRange(std::span<const std::uint8_t> colours) {
+std::optional<NeedleSpan> IntarsiaRows::GetKnitColorRange(std::span<const std::uint8_t> colours) {
     return FindNeedleSpan(colours, [](std::uint8_t colour) {
         return !IsPlainKnitColor(colour) && !IsMarkerColor(colour);
     });
 }
 
-std::optional<NeedleSpan> CCompileCore::GetColorRange(std::span<const std::uint8_t> colours) {
+std::optional<NeedleSpan> IntarsiaRows::GetColorRange(std::span<const std::uint8_t> colours) {
     return FindNeedleSpan(colours,
                           [](std::uint8_t colour) { return !IsPlainOrSpecialColor(colour); });
 }
 
-bool CCompileCore::IsNarrowRow(std::uint32_t row) const {
-    if (GetFuncLineAt(3, 1, row) != 0) {
+bool IntarsiaRows::IsNarrowRow(std::uint32_t row) const {
+    if (m_core.GetFuncLineAt(3, 1, row) != 0) {
         return true;
     }
-    const std::optional<NeedleSpan> span = GetKnitColorRange(Slot(KnitImageSlot).GetRowPtr(row));
+    const std::optional<NeedleSpan> span =
+        GetKnitColorRange(m_core.Slot(KnitImageSlot).GetRowPtr(row));
     return !span || span->Width() < kNarrowestRow;
 }
 
-bool CCompileCore::IsMarkerOnlyRow(std::span<const std::uint8_t> colours, bool plainOnly) const {
+bool IntarsiaRows::IsMarkerOnlyRow(std::span<const std::uint8_t> colours, bool plainOnly) const {
     if (plainOnly) {
         return std::all_of(colours.begin(), colours.end(), IsPlainKnitColor);
     }
@@ -44,52 +46,53 @@ bool CCompileCore::IsMarkerOnlyRow(std::span<const std::uint8_t> colours, bool p
         return false;
     }
     const std::optional<NeedleSpan> markers = FindNeedleSpan(colours, IsMarkerColor);
-    return !markers ||
-           markers->Width() < static_cast<std::uint32_t>((*m_pParameter)[OptionIntarsiaInMinPin]);
+    return !markers || markers->Width() < static_cast<std::uint32_t>(
+                                              (*m_core.m_pParameter)[OptionIntarsiaInMinPin]);
 }
 
-bool CCompileCore::IsSpecialOnlyRow(std::span<const std::uint8_t> colours) {
+bool IntarsiaRows::IsSpecialOnlyRow(std::span<const std::uint8_t> colours) {
     return std::all_of(colours.begin(), colours.end(), [](std::uint8_t colour) {
         return colour == 0 || colour == 255 || IsSpecialStitchColor(colour) ||
                IsSpecialTransferColor(colour);
     });
 }
 
-bool CCompileCore::IsIntarsiaBlockEnd(std::uint32_t& row) const {
-    if (row >= m_nRows) {
+bool IntarsiaRows::IsIntarsiaBlockEnd(std::uint32_t& row) const {
+    if (row >= m_core.m_nRows) {
         return true;
     }
-    const std::span<const std::uint8_t> current = Slot(KnitImageSlot).GetRowPtr(m_nRow);
+    const std::span<const std::uint8_t> current =
+        m_core.Slot(KnitImageSlot).GetRowPtr(m_core.m_nRow);
     std::optional<NeedleSpan> currentSpan = GetKnitColorRange(current);
     if (!currentSpan) {
         currentSpan = GetColorRange(current);
     }
     if (!currentSpan) {
-        throw CCompileException(kErrorPattern, {CurrentUserRow(), 1});
+        throw CCompileException(kErrorPattern, {m_core.CurrentUserRow(), 1});
     }
-    for (; row < m_nRows; ++row) {
-        if (GetFuncLineAt(3, 1, row) != 0) {
+    for (; row < m_core.m_nRows; ++row) {
+        if (m_core.GetFuncLineAt(3, 1, row) != 0) {
             continue;
         }
-        if (GetFuncLineAt(14, 1, row) != 0 || GetFuncLineAt(14, 2, row) != 0 ||
-            GetFuncLineAt(14, 3, row) != 0) {
+        if (m_core.GetFuncLineAt(14, 1, row) != 0 || m_core.GetFuncLineAt(14, 2, row) != 0 ||
+            m_core.GetFuncLineAt(14, 3, row) != 0) {
             break;
         }
-        if (GetFuncLineAt(15, 1, row) == 0) {
+        if (m_core.GetFuncLineAt(15, 1, row) == 0) {
             continue;
         }
-        const std::span<const std::uint8_t> colours = Slot(KnitImageSlot).GetRowPtr(row);
+        const std::span<const std::uint8_t> colours = m_core.Slot(KnitImageSlot).GetRowPtr(row);
         const std::optional<NeedleSpan> span = GetKnitColorRange(colours);
         if (span && span->Overlaps(*currentSpan) && !IsMarkerOnlyRow(colours, true) &&
             !IsSpecialOnlyRow(colours) && !IsNarrowRow(row)) {
             return true;
         }
     }
-    if (row >= m_nRows) {
+    if (row >= m_core.m_nRows) {
         return true;
     }
-    const std::uint8_t mode = GetFuncLineAt(14, 1, m_nRow);
-    const std::uint8_t stopMode = GetFuncLineAt(14, 1, row);
+    const std::uint8_t mode = m_core.GetFuncLineAt(14, 1, m_core.m_nRow);
+    const std::uint8_t stopMode = m_core.GetFuncLineAt(14, 1, row);
     if (mode == stopMode || (IsColorsWeaveMode(mode) && IsColorsWeaveMode(stopMode))) {
         return false;
     }

@@ -10,6 +10,7 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/IntarsiaRuns.h"
 
 #include <algorithm>
@@ -23,25 +24,25 @@ constexpr std::size_t kMaxRuns = 16;
 
 }  // namespace
 
-void CCompileCore::CompileRow181() {
+void IntarsiaRows::CompileRow181() {
     KnitYarnAreaPass(kErrorRowYarn, false,
                      [this](std::vector<std::uint8_t>&) { KnitAlternatingAreas(); });
 }
 
-void CCompileCore::KnitAlternatingAreas() {
-    if (HasFrontPatLine()) {
-        EmitPage(false);
+void IntarsiaRows::KnitAlternatingAreas() {
+    if (m_core.HasFrontPatLine()) {
+        m_core.EmitPage(false);
     }
     CollectIntarsiaYarns(true);
     const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
     for (const std::uint8_t yarn : yarns) {
-        const std::uint8_t side = m_yarnTable[yarn - 1U];
-        if (side == 0 || side != m_yarnTable[yarns.front() - 1U]) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        const std::uint8_t side = m_core.m_yarnTable[yarn - 1U];
+        if (side == 0 || side != m_core.m_yarnTable[yarns.front() - 1U]) {
+            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
         }
     }
-    if (!yarns.empty() && !AreYarnsOnSide(yarns.front(), 0, m_nPageNo)) {
-        EmitPage(false);
+    if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_core.m_nPageNo)) {
+        m_core.EmitPage(false);
     }
     const std::vector<std::uint8_t> yarnOfNeedle = IntarsiaRowYarns();
     const auto step = static_cast<std::uint32_t>(IntarsiaNeedleStep());
@@ -49,40 +50,40 @@ void CCompileCore::KnitAlternatingAreas() {
     if (const std::optional<NeedleSpan> span =
             FindNeedleSpan(yarnOfNeedle, [](std::uint8_t yarn) { return yarn != 0; })) {
         // The runs are collected against the carriage, the walks with it.
-        runs = CollectYarnRuns(yarnOfNeedle, *span, step, !IsOddPage());
+        runs = CollectYarnRuns(yarnOfNeedle, *span, step, !m_core.IsOddPage());
     }
     if (runs.size() > kMaxRuns) {
-        throw CCompileException(kErrorIntarsiaTick, {CurrentUserRow()});
+        throw CCompileException(kErrorIntarsiaTick, {m_core.CurrentUserRow()});
     }
     RequireStitchesInRuns(runs, yarnOfNeedle);
     const std::int64_t spacing =
-        std::int64_t{(*m_pParameter)[OptionIntarsiaSafeNeedle]} * std::int64_t{step} - 1;
+        std::int64_t{(*m_core.m_pParameter)[OptionIntarsiaSafeNeedle]} * std::int64_t{step} - 1;
     const std::vector<RunBatch> batches =
-        PlanRunBatches(runs, spacing, IsOddPage() && runs.size() % 2 == 0);
+        PlanRunBatches(runs, spacing, m_core.IsOddPage() && runs.size() % 2 == 0);
     for (std::size_t batch = 0; batch < batches.size(); ++batch) {
         KnitRunBatch(runs, yarnOfNeedle, batches[batch]);
         if (batch + 1 < batches.size()) {
             // Back across empty, so that the next batch runs the same way.
-            EmitPage(false);
-            EmitPage(false);
+            m_core.EmitPage(false);
+            m_core.EmitPage(false);
         }
     }
 }
 
-std::vector<std::uint8_t> CCompileCore::IntarsiaRowYarns() const {
-    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
-    std::vector<std::uint8_t> yarns(m_nWidth, 0);
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        yarns[needle] = GetColorYarnNo(intarsia.GetAt(m_nRow, needle));
+std::vector<std::uint8_t> IntarsiaRows::IntarsiaRowYarns() const {
+    const tagDataBufferInfo& intarsia = m_core.Slot(IntarsiaImageSlot);
+    std::vector<std::uint8_t> yarns(m_core.m_nWidth, 0);
+    for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
+        yarns[needle] = m_core.GetColorYarnNo(intarsia.GetAt(m_core.m_nRow, needle));
     }
     return yarns;
 }
 
 // A stitch that no run of its own yarn covers would be lost.
-void CCompileCore::RequireStitchesInRuns(std::span<const YarnRun> runs,
+void IntarsiaRows::RequireStitchesInRuns(std::span<const YarnRun> runs,
                                          std::span<const std::uint8_t> yarnOfNeedle) const {
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        if (!HasStitch(m_ColorActions[m_pPassColors[needle]])) {
+    for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
+        if (!HasStitch(m_core.m_ColorActions[m_core.m_pPassColors[needle]])) {
             continue;
         }
         const std::uint8_t yarn = yarnOfNeedle[needle];
@@ -91,12 +92,12 @@ void CCompileCore::RequireStitchesInRuns(std::span<const YarnRun> runs,
                 return run.yarn == yarn && run.Low() <= needle && needle <= run.High();
             });
         if (!covered) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
         }
     }
 }
 
-void CCompileCore::KnitRunBatch(std::span<const YarnRun> runs,
+void IntarsiaRows::KnitRunBatch(std::span<const YarnRun> runs,
                                 std::span<const std::uint8_t> yarnOfNeedle, const RunBatch& batch) {
     std::vector<std::uint8_t> firstYarns;
     std::vector<std::uint8_t> first =
@@ -110,20 +111,20 @@ void CCompileCore::KnitRunBatch(std::span<const YarnRun> runs,
     }
     std::vector<tagIntarsiaTick> records;
     AppendCarrierRecords(first, firstYarns, 1, records);
-    GenerateYarnPlanPass(first, records, firstYarns);
+    m_core.GenerateYarnPlanPass(first, records, firstYarns);
     if (batch.secondGroup != 0) {
         AppendCarrierRecords(second, secondYarns, 2, records);
-        GenerateYarnPlanPass(second, records, secondYarns);
+        m_core.GenerateYarnPlanPass(second, records, secondYarns);
     }
 }
 
 // The colours of a group's runs, each knitted by its own yarn, and the
 // yarns in the order the walk meets them.
-std::vector<std::uint8_t> CCompileCore::GroupColours(std::span<const YarnRun> runs,
+std::vector<std::uint8_t> IntarsiaRows::GroupColours(std::span<const YarnRun> runs,
                                                      std::span<const std::uint8_t> yarnOfNeedle,
                                                      std::uint32_t group,
                                                      std::vector<std::uint8_t>& yarns) const {
-    std::vector<std::uint8_t> colours(m_pPassColors.size(), 0);
+    std::vector<std::uint8_t> colours(m_core.m_pPassColors.size(), 0);
     for (std::size_t index = runs.size(); index-- > 0;) {
         const YarnRun& run = runs[index];
         if ((group >> index & 1U) == 0 || run.yarn == 0) {
@@ -135,7 +136,7 @@ std::vector<std::uint8_t> CCompileCore::GroupColours(std::span<const YarnRun> ru
     return colours;
 }
 
-void CCompileCore::MarkRunColours(const YarnRun& run, std::span<const std::uint8_t> yarnOfNeedle,
+void IntarsiaRows::MarkRunColours(const YarnRun& run, std::span<const std::uint8_t> yarnOfNeedle,
                                   std::vector<std::uint8_t>& colours) const {
     for (std::uint32_t needle = run.Low(); needle <= run.High(); ++needle) {
         if (yarnOfNeedle[needle] == run.yarn) {
@@ -147,13 +148,14 @@ void CCompileCore::MarkRunColours(const YarnRun& run, std::span<const std::uint8
 // The needles of a group walked with the carriage: downwards on an even
 // page from the last needle of the pass, upwards on an odd one from its
 // first.
-std::vector<std::uint32_t> CCompileCore::GroupWalk() const {
+std::vector<std::uint32_t> IntarsiaRows::GroupWalk() const {
     const std::int64_t step = IntarsiaNeedleStep();
     const auto knits = [](std::uint8_t colour) { return colour != 0; };
-    const std::optional<NeedleSpan> pass = FindNeedleSpan(m_pPassColors, knits);
+    const std::optional<NeedleSpan> pass = FindNeedleSpan(m_core.m_pPassColors, knits);
     std::vector<std::uint32_t> walk;
-    if (IsOddPage()) {
-        for (std::int64_t needle = pass ? pass->first : 0; needle < m_nWidth; needle += step) {
+    if (m_core.IsOddPage()) {
+        for (std::int64_t needle = pass ? pass->first : 0; needle < m_core.m_nWidth;
+             needle += step) {
             walk.push_back(static_cast<std::uint32_t>(needle));
         }
     } else {
@@ -166,16 +168,17 @@ std::vector<std::uint32_t> CCompileCore::GroupWalk() const {
 
 // A tuck knit, in its plain form under function line 6 item 1; the back
 // bed's colour follows the front's.
-std::uint8_t CCompileCore::FrontLinkColour() const {
-    return GetFuncLine(6, 1) != 0 ? 4 : 244;
+std::uint8_t IntarsiaRows::FrontLinkColour() const {
+    return m_core.GetFuncLine(6, 1) != 0 ? 4 : 244;
 }
 
-std::uint8_t CCompileCore::LinkColour(std::uint8_t replaced) const {
+std::uint8_t IntarsiaRows::LinkColour(std::uint8_t replaced) const {
     const std::uint8_t front = FrontLinkColour();
-    return m_ColorActions[replaced].frontCode != 0 ? front : static_cast<std::uint8_t>(front + 1);
+    return m_core.m_ColorActions[replaced].frontCode != 0 ? front
+                                                          : static_cast<std::uint8_t>(front + 1);
 }
 
-bool CCompileCore::IsLinkColour(std::uint8_t colour) const {
+bool IntarsiaRows::IsLinkColour(std::uint8_t colour) const {
     const std::uint8_t front = FrontLinkColour();
     return colour == front || colour == front + 1;
 }
@@ -184,11 +187,13 @@ bool CCompileCore::IsLinkColour(std::uint8_t colour) const {
 // stitch with the area's yarn, where the pass knits there and the intarsia
 // row has a yarn; then, unless function line 6 item 2 is set, the links are
 // moved one needle out where the neighbouring row needs it.
-void CCompileCore::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool firstGroup) const {
+void IntarsiaRows::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool firstGroup) const {
     const std::vector<std::uint32_t> walk = GroupWalk();
-    const std::int64_t stride = IsOddPage() ? IntarsiaNeedleStep() : -IntarsiaNeedleStep();
-    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
-    const auto onBed = [this](std::int64_t needle) { return needle >= 0 && needle < m_nWidth; };
+    const std::int64_t stride = m_core.IsOddPage() ? IntarsiaNeedleStep() : -IntarsiaNeedleStep();
+    const tagDataBufferInfo& intarsia = m_core.Slot(IntarsiaImageSlot);
+    const auto onBed = [this](std::int64_t needle) {
+        return needle >= 0 && needle < m_core.m_nWidth;
+    };
     bool outside = false;
     for (const std::uint32_t needle : walk) {
         if (colours[needle] == 0) {
@@ -200,15 +205,15 @@ void CCompileCore::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool first
             continue;
         }
         const auto at = static_cast<std::uint32_t>(behind);
-        if (m_pPassColors[at] == 0) {
+        if (m_core.m_pPassColors[at] == 0) {
             outside = false;
         }
-        if (outside && intarsia.GetAt(m_nRow, at) != 0) {
-            colours[at] = LinkColour(m_pPassColors[at]);
+        if (outside && intarsia.GetAt(m_core.m_nRow, at) != 0) {
+            colours[at] = LinkColour(m_core.m_pPassColors[at]);
             outside = false;
         }
     }
-    if (GetFuncLine(6, 2) != 0) {
+    if (m_core.GetFuncLine(6, 2) != 0) {
         return;
     }
     for (const std::uint32_t needle : walk) {
@@ -226,53 +231,54 @@ void CCompileCore::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool first
 
 // Where the row before was intarsia too, a link moves out only onto a
 // needle that row knitted, and only where the areas changed.
-void CCompileCore::MoveLinkFromPreviousRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
+void IntarsiaRows::MoveLinkFromPreviousRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
                                            std::uint32_t outer) const {
-    if (m_nRow == 0 || GetFuncLineRaw(14, 1, m_nRow - 1) != kIntarsiaMode) {
+    if (m_core.m_nRow == 0 || m_core.GetFuncLineRaw(14, 1, m_core.m_nRow - 1) != kIntarsiaMode) {
         colours[needle] = kPlainKnit;
-        colours[outer] = LinkColour(m_pPassColors[outer]);
+        colours[outer] = LinkColour(m_core.m_pPassColors[outer]);
         return;
     }
-    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
-    const std::uint8_t before = Slot(KnitImageSlot).GetAt(m_nRow - 1, outer);
-    if (intarsia.GetAt(m_nRow - 1, needle) != intarsia.GetAt(m_nRow, needle) &&
-        HasStitch(m_ColorActions[before])) {
+    const tagDataBufferInfo& intarsia = m_core.Slot(IntarsiaImageSlot);
+    const std::uint8_t before = m_core.Slot(KnitImageSlot).GetAt(m_core.m_nRow - 1, outer);
+    if (intarsia.GetAt(m_core.m_nRow - 1, needle) != intarsia.GetAt(m_core.m_nRow, needle) &&
+        HasStitch(m_core.m_ColorActions[before])) {
         colours[needle] = kPlainKnit;
         colours[outer] = LinkColour(before);
     }
 }
 
 // A link moves out where the next intarsia row's area reaches the needle.
-void CCompileCore::MoveLinkTowardsNextRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
+void IntarsiaRows::MoveLinkTowardsNextRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
                                           std::int64_t stride) const {
     const std::int64_t step = IntarsiaNeedleStep();
-    if (m_nRow + 1 >= m_nRows || needle < step || needle + step >= m_nWidth ||
-        ReadFuncLine(14, 1, m_nRow + 1, m_nUwdItem, m_nUwdSubRow + 1) != kIntarsiaMode) {
+    if (m_core.m_nRow + 1 >= m_core.m_nRows || needle < step || needle + step >= m_core.m_nWidth ||
+        m_core.ReadFuncLine(14, 1, m_core.m_nRow + 1, m_core.m_nUwdItem, m_core.m_nUwdSubRow + 1) !=
+            kIntarsiaMode) {
         return;
     }
-    const tagDataBufferInfo& intarsia = Slot(IntarsiaImageSlot);
+    const tagDataBufferInfo& intarsia = m_core.Slot(IntarsiaImageSlot);
     // Downwards the area lies below the link, upwards above it.
     const auto inner = static_cast<std::uint32_t>(needle + stride);
     const auto outer = static_cast<std::uint32_t>(needle - stride);
     const std::uint32_t compared = stride < 0 ? needle : inner;
-    if (intarsia.GetAt(m_nRow, inner) == intarsia.GetAt(m_nRow + 1, compared) &&
-        HasStitch(m_ColorActions[m_pPassColors[outer]])) {
+    if (intarsia.GetAt(m_core.m_nRow, inner) == intarsia.GetAt(m_core.m_nRow + 1, compared) &&
+        HasStitch(m_core.m_ColorActions[m_core.m_pPassColors[outer]])) {
         colours[needle] = kPlainKnit;
-        colours[outer] = LinkColour(m_pPassColors[outer]);
+        colours[outer] = LinkColour(m_core.m_pPassColors[outer]);
     }
 }
 
 // An entry record where the walk enters each area of the group, an exit
 // record two needles past its end; the k-th area is the k-th yarn's.
-void CCompileCore::AppendCarrierRecords(std::span<const std::uint8_t> colours,
+void IntarsiaRows::AppendCarrierRecords(std::span<const std::uint8_t> colours,
                                         std::span<const std::uint8_t> yarns, int system,
                                         std::vector<tagIntarsiaTick>& records) const {
     const std::int64_t step = IntarsiaNeedleStep();
-    const bool upwards = IsOddPage();
+    const bool upwards = m_core.IsOddPage();
     std::size_t area = 0;
     const auto append = [&](bool entry, std::int64_t needle) {
         if (area >= yarns.size() || records.size() == MaxCarrierRecords) {
-            throw CCompileException(kErrorIntarsiaTick, {CurrentUserRow()});
+            throw CCompileException(kErrorIntarsiaTick, {m_core.CurrentUserRow()});
         }
         records.push_back(CarrierRecord(yarns[area], system, entry, needle));
     };
@@ -284,13 +290,13 @@ void CCompileCore::AppendCarrierRecords(std::span<const std::uint8_t> colours,
         } else if (inArea && colours[needle] == 0) {
             inArea = false;
             const std::int64_t n = needle;
-            const bool atEdge = upwards ? n >= m_nWidth - step : n <= step;
+            const bool atEdge = upwards ? n >= m_core.m_nWidth - step : n <= step;
             append(false, atEdge ? n : upwards ? n - step + 2 : n - 2 + step);
             ++area;
         }
     }
     if (inArea) {
-        append(false, upwards ? m_nWidth - 1 : 0);
+        append(false, upwards ? m_core.m_nWidth - 1 : 0);
     }
 }
 

@@ -7,26 +7,29 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/IntarsiaRows.h"
 
 #include <algorithm>
 
 namespace compile {
-void CCompileCore::CompileRow182() {
-    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
+void IntarsiaRows::CompileRow182() {
+    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
     KnitYarnAreaPass(kErrorRowYarn, true,
                      [&](std::vector<std::uint8_t>&) { KnitPairedAreas(intarsia); });
 }
 
-void CCompileCore::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
+void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
     int system = FirstFreeSystem();
-    LoadYarnSwapTable();
+    m_core.LoadYarnSwapTable();
     CollectIntarsiaYarns(true);
     CheckIntarsiaYarns(true);
-    if (m_nIntarsiaYarnCount != 0 && !AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_nPageNo)) {
-        EmitPage(false);
+    if (m_nIntarsiaYarnCount != 0 &&
+        !m_core.AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_core.m_nPageNo)) {
+        m_core.EmitPage(false);
         system = 1;
     }
-    const bool fromLeft = m_nIntarsiaYarnCount == 0 || m_yarnTable[m_IntarsiaYarns[0] - 1U] == 1;
+    const bool fromLeft =
+        m_nIntarsiaYarnCount == 0 || m_core.m_yarnTable[m_IntarsiaYarns[0] - 1U] == 1;
     if (!fromLeft) {
         ReverseIntarsiaYarns();
     }
@@ -34,35 +37,36 @@ void CCompileCore::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
     for (const std::uint8_t yarn : IntarsiaYarnList()) {
         AppendAreaRecords(intarsia, yarn, system, fromLeft, records);
     }
-    GenerateYarnPlanPass(m_pPassColors, records, IntarsiaYarnList(), YarnSwapTable);
+    m_core.GenerateYarnPlanPass(m_core.m_pPassColors, records, IntarsiaYarnList(),
+                                m_core.YarnSwapTable);
 }
 
 // The first system of the page without a front PAT line; a new page's
 // first when none is free, or when a row of the page holds its system.
-int CCompileCore::FirstFreeSystem() {
-    for (int system = 1; system <= KnitSystemCount(); ++system) {
-        if (m_CurPage.GetPatLine(system, true) != 0) {
+int IntarsiaRows::FirstFreeSystem() {
+    for (int system = 1; system <= m_core.KnitSystemCount(); ++system) {
+        if (m_core.m_CurPage.GetPatLine(system, true) != 0) {
             continue;
         }
-        if (system != 1 && GetPageFixedSystem() != 0) {
+        if (system != 1 && m_core.GetPageFixedSystem() != 0) {
             break;
         }
         return system;
     }
-    EmitPage(false);
+    m_core.EmitPage(false);
     return 1;
 }
 
 // An area of the yarn runs from a needle of its colour over needles of its
 // colour or none up to the last of its colour before another yarn's; its
 // carrier enters at the end the carriage meets first.
-void CCompileCore::AppendAreaRecords(std::span<const std::uint8_t> intarsia, std::uint8_t yarn,
+void IntarsiaRows::AppendAreaRecords(std::span<const std::uint8_t> intarsia, std::uint8_t yarn,
                                      int system, bool fromLeft,
                                      std::vector<tagIntarsiaTick>& records) const {
     const std::uint8_t colour = CCompileAssist::Yarn2ColorNo(yarn);
     const auto append = [&](bool entry, std::size_t needle) {
         if (records.size() == MaxCarrierRecords) {
-            throw CCompileException(kErrorIntarsiaTick, {CurrentUserRow()});
+            throw CCompileException(kErrorIntarsiaTick, {m_core.CurrentUserRow()});
         }
         records.push_back(CarrierRecord(yarn, system, entry, static_cast<std::int64_t>(needle)));
     };

@@ -1,6 +1,7 @@
 // Intarsia rows: every area of the intarsia row knitted by its own yarn, one
 // yarn after another in the order the carriage meets them.
 
+#include "compiler/rows/IntarsiaRows.h"
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/NeedleSpan.h"
@@ -23,10 +24,10 @@ constexpr bool KnitsOrTucksKnit(std::uint32_t code) {
 
 }  // namespace
 
-void CCompileCore::CompileRowIntarsia() {
+void IntarsiaRows::CompileRowIntarsia() {
     m_nIntarsiaStage = m_nIntarsiaStage == 0 ? 1 : 2;
     IntarsiaPass pass;
-    pass.nextRow = m_nRow + 1;
+    pass.nextRow = m_core.m_nRow + 1;
     pass.blockEnds = IsIntarsiaBlockEnd(pass.nextRow);
     KnitYarnAreaPass(kErrorRowYarn, true, [&](std::vector<std::uint8_t>& coloursSaved) {
         ListIntarsiaYarns();
@@ -36,8 +37,9 @@ void CCompileCore::CompileRowIntarsia() {
         }
         OrderIntarsiaYarns(pass);
         // A pass that stitches has a colour.
-        pass.needles = FindNeedleSpan(m_pPassColors, [](std::uint8_t c) { return c != 0; }).value();
-        pass.firstYarnSide = m_yarnTable[m_IntarsiaYarns[0] - 1U];
+        pass.needles =
+            FindNeedleSpan(m_core.m_pPassColors, [](std::uint8_t c) { return c != 0; }).value();
+        pass.firstYarnSide = m_core.m_yarnTable[m_IntarsiaYarns[0] - 1U];
         pass.fromLeft = pass.firstYarnSide == 1;
         for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
             if (k != 0) {
@@ -51,56 +53,58 @@ void CCompileCore::CompileRowIntarsia() {
     }
 }
 
-void CCompileCore::KnitYarnAreaPass(
+void IntarsiaRows::KnitYarnAreaPass(
     std::uint32_t plainPassError, bool keepPairedTransfers,
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
     const std::vector<std::uint8_t> coloursSaved = KnitYarnAreas(plainPassError, knitAreas);
     if (keepPairedTransfers) {
-        FinishPatternTransfers(coloursSaved, m_pNextColors);
+        m_core.FinishPatternTransfers(coloursSaved, m_core.m_pNextColors);
         return;
     }
     CloseYarnAreaPass(coloursSaved);
 }
 
-std::vector<std::uint8_t> CCompileCore::KnitYarnAreas(
+std::vector<std::uint8_t> IntarsiaRows::KnitYarnAreas(
     std::uint32_t plainPassError,
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
-    std::vector<std::uint8_t> coloursSaved = SetAsidePassColors();
-    GenerateColumn0Pass(coloursSaved);
-    if (std::any_of(m_pPassColors.begin(), m_pPassColors.end(),
-                    [this](std::uint8_t colour) { return HasStitch(m_ColorActions[colour]); })) {
+    std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
+    m_core.GenerateColumn0Pass(coloursSaved);
+    if (std::any_of(
+            m_core.m_pPassColors.begin(), m_core.m_pPassColors.end(),
+            [this](std::uint8_t colour) { return HasStitch(m_core.m_ColorActions[colour]); })) {
         knitAreas(coloursSaved);
-    } else if (!GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0, true,
-                                   true)) {
-        throw CCompileException(plainPassError, {CurrentUserRow()});
+    } else if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, nullptr,
+                                          nullptr, 0, 0, 0, true, true)) {
+        throw CCompileException(plainPassError, {m_core.CurrentUserRow()});
     }
     return coloursSaved;
 }
 
-void CCompileCore::CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved) {
-    GenerateColumn3Pass(m_pPassColorsIn, coloursSaved);
-    GenerateColumn7Pass(coloursSaved);
-    ConnectPass(coloursSaved);
+void IntarsiaRows::CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved) {
+    m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, coloursSaved);
+    m_core.GenerateColumn7Pass(coloursSaved);
+    m_core.ConnectPass(coloursSaved);
 }
 
-std::vector<std::uint8_t> CCompileCore::CanvasRow(std::size_t slot, std::uint32_t row) const {
-    std::vector<std::uint8_t> colours(m_nWidth, 0);
-    const std::span<const std::uint8_t> cells = Slot(slot).GetRowPtr(row);
-    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_nWidth), colours.begin());
+std::vector<std::uint8_t> IntarsiaRows::CanvasRow(std::size_t slot, std::uint32_t row) const {
+    std::vector<std::uint8_t> colours(m_core.m_nWidth, 0);
+    const std::span<const std::uint8_t> cells = m_core.Slot(slot).GetRowPtr(row);
+    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_core.m_nWidth),
+                colours.begin());
     return colours;
 }
 
-std::uint8_t CCompileCore::AreaColourAt(std::uint32_t needle) const {
-    const std::uint8_t colour = m_pPassColors[needle];
+std::uint8_t IntarsiaRows::AreaColourAt(std::uint32_t needle) const {
+    const std::uint8_t colour = m_core.m_pPassColors[needle];
     return colour != 0 ? colour : kNoColour;
 }
 
-std::vector<std::uint8_t> CCompileCore::YarnAreaColours(
+std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
     std::span<const std::uint8_t> intarsia, const std::function<bool(std::uint8_t)>& inArea) const {
-    std::vector<std::uint8_t> area(m_pPassColors.size(), 0);
+    std::vector<std::uint8_t> area(m_core.m_pPassColors.size(), 0);
     // A run of one intarsia colour lies in the area or out of it whole.
-    const std::span<const std::uint8_t> row = intarsia.first(m_nWidth);
-    for (std::uint32_t needle = 0; needle < m_nWidth;) {
+    const std::span<const std::uint8_t> row = intarsia.first(m_core.m_nWidth);
+    for (std::uint32_t needle = 0; needle < m_core.m_nWidth;) {
         const auto end = static_cast<std::uint32_t>(platform::runEnd(row, needle));
         if (inArea(row[needle])) {
             for (; needle < end; ++needle) {
@@ -112,30 +116,30 @@ std::vector<std::uint8_t> CCompileCore::YarnAreaColours(
     return area;
 }
 
-void CCompileCore::RequireStitchesKnitted(std::span<const std::vector<std::uint8_t>> areas) const {
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+void IntarsiaRows::RequireStitchesKnitted(std::span<const std::vector<std::uint8_t>> areas) const {
+    for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
         const bool knitted = std::any_of(areas.begin(), areas.end(),
                                          [&](const auto& area) { return area[needle] != 0; });
-        if (!knitted && HasStitch(m_ColorActions[m_pPassColors[needle]])) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        if (!knitted && HasStitch(m_core.m_ColorActions[m_core.m_pPassColors[needle]])) {
+            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
         }
     }
 }
 
-void CCompileCore::CollectIntarsiaYarns(bool fromLeft) {
+void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
     m_IntarsiaYarns = {};
     m_nIntarsiaYarnCount = 0;
-    const HeldRow intarsia = Slot(IntarsiaImageSlot).CellsOfRow(m_nRow);
+    const HeldRow intarsia = m_core.Slot(IntarsiaImageSlot).CellsOfRow(m_core.m_nRow);
     // A colour met again straight after itself names a yarn already dealt with.
     std::uint8_t previous = 0;
-    for (std::uint32_t step = 0; step < m_nWidth; ++step) {
-        const std::uint32_t needle = fromLeft ? step : m_nWidth - 1 - step;
+    for (std::uint32_t step = 0; step < m_core.m_nWidth; ++step) {
+        const std::uint32_t needle = fromLeft ? step : m_core.m_nWidth - 1 - step;
         const std::uint8_t colour = intarsia[needle];
         if (colour == 0 || colour == previous) {
             continue;
         }
         previous = colour;
-        const std::uint8_t yarn = GetColorYarnNo(colour);
+        const std::uint8_t yarn = m_core.GetColorYarnNo(colour);
         const auto listed = IntarsiaYarnList();
         if (std::find(listed.begin(), listed.end(), yarn) == listed.end() &&
             m_nIntarsiaYarnCount < IntarsiaYarnCapacity) {
@@ -146,28 +150,29 @@ void CCompileCore::CollectIntarsiaYarns(bool fromLeft) {
 
 // The yarns of the intarsia row from the side the carriage starts from,
 // each once, on a page of their own.
-void CCompileCore::ListIntarsiaYarns() {
-    LoadYarnSwapTable();
-    if (HasFrontPatLine()) {
-        EmitPage(false);
+void IntarsiaRows::ListIntarsiaYarns() {
+    m_core.LoadYarnSwapTable();
+    if (m_core.HasFrontPatLine()) {
+        m_core.EmitPage(false);
     }
-    CollectIntarsiaYarns(!IsOddPage());
+    CollectIntarsiaYarns(!m_core.IsOddPage());
 }
 
-void CCompileCore::CheckIntarsiaYarns(bool oneSide) const {
+void IntarsiaRows::CheckIntarsiaYarns(bool oneSide) const {
     CheckYarnsAndPartners(IntarsiaYarnList(), oneSide, kErrorYarnNotInWork, kErrorPartnerSide);
 }
 
-void CCompileCore::CheckYarnsAndPartners(std::span<const std::uint8_t> yarns, bool oneSide,
+void IntarsiaRows::CheckYarnsAndPartners(std::span<const std::uint8_t> yarns, bool oneSide,
                                          std::uint32_t notInWork, std::uint32_t otherSide) const {
     const auto requireInWork = [&](std::uint8_t yarn) {
-        if (m_yarnTable[yarn - 1U] == 0) {
-            throw CCompileException(notInWork, {CurrentUserRow(), GetYarnCarrierIndex(yarn)});
+        if (m_core.m_yarnTable[yarn - 1U] == 0) {
+            throw CCompileException(notInWork,
+                                    {m_core.CurrentUserRow(), m_core.GetYarnCarrierIndex(yarn)});
         }
     };
     const auto requireSide = [&](std::uint8_t yarn, std::uint8_t other) {
-        if (m_yarnTable[yarn - 1U] != m_yarnTable[other - 1U]) {
-            throw CCompileException(otherSide, {CurrentUserRow()});
+        if (m_core.m_yarnTable[yarn - 1U] != m_core.m_yarnTable[other - 1U]) {
+            throw CCompileException(otherSide, {m_core.CurrentUserRow()});
         }
     };
     for (const std::uint8_t yarn : yarns) {
@@ -182,42 +187,42 @@ void CCompileCore::CheckYarnsAndPartners(std::span<const std::uint8_t> yarns, bo
     }
 }
 
-std::uint8_t CCompileCore::IntarsiaPartner(std::uint8_t yarn) const {
-    return yarn == 0 ? std::uint8_t{0} : YarnSwapTable[yarn - 1U];
+std::uint8_t IntarsiaRows::IntarsiaPartner(std::uint8_t yarn) const {
+    return yarn == 0 ? std::uint8_t{0} : m_core.YarnSwapTable[yarn - 1U];
 }
 
-void CCompileCore::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
+void IntarsiaRows::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
-    area = YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_nRow),
+    area = YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_core.m_nRow),
                            [yarnColour](std::uint8_t colour) { return colour == yarnColour; });
     m_pWorkColors = area;
 }
 
-void CCompileCore::ReverseIntarsiaYarns() {
+void IntarsiaRows::ReverseIntarsiaYarns() {
     std::reverse(m_IntarsiaYarns.begin(), m_IntarsiaYarns.begin() + m_nIntarsiaYarnCount);
 }
 
 // An area that knits both beds waits for the page that holds the transfers
 // before it; and the first yarn must stand where the carriage starts.
-void CCompileCore::OrderIntarsiaYarns(IntarsiaPass& pass) {
+void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
     TakeYarnArea(0, pass.area);
     const bool knitsBothBeds = std::any_of(pass.area.begin(), pass.area.end(), [&](auto colour) {
-        return KnitsOrTucksKnit(m_ColorActions[colour].frontCode) &&
-               KnitsOrTucksKnit(m_ColorActions[colour].backCode);
+        return KnitsOrTucksKnit(m_core.m_ColorActions[colour].frontCode) &&
+               KnitsOrTucksKnit(m_core.m_ColorActions[colour].backCode);
     });
-    if (knitsBothBeds && EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
+    if (knitsBothBeds && m_core.EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
         ReverseIntarsiaYarns();
-        EmitPage(false);
+        m_core.EmitPage(false);
     }
     const std::uint8_t first = m_IntarsiaYarns[0];
-    if (!AreYarnsOnSide(first, IntarsiaPartner(first), m_nPageNo)) {
+    if (!m_core.AreYarnsOnSide(first, IntarsiaPartner(first), m_core.m_nPageNo)) {
         ReverseIntarsiaYarns();
-        EmitPage(false);
+        m_core.EmitPage(false);
     }
     TakeYarnArea(0, pass.area);
 }
 
-void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
+void IntarsiaRows::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
                                     std::vector<std::uint8_t>& coloursSaved) {
     InsertFloatTucksBefore(k, pass);
     std::fill(m_pExtraColors.begin(), m_pExtraColors.end(), std::uint8_t{0});
@@ -225,19 +230,20 @@ void CCompileCore::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
     InsertFloatTucksAfter(k, pass);
 
     const std::uint8_t yarn = m_IntarsiaYarns[k];
-    if (!GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
-        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+    if (!m_core.GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
+        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
     }
     GenerateExtraColorsPass();
     // The last yarn's area always waits for the common passes.
     if (k + 1 < m_nIntarsiaYarnCount &&
-        !IsIntarsiaSafe(pass.area, m_pNextColors, m_pConnectFlags, pass.firstYarnSide)) {
+        !IsIntarsiaSafe(pass.area, m_core.m_pNextColors, m_core.m_pConnectFlags,
+                        pass.firstYarnSide)) {
         FinishAreaEarly(pass, coloursSaved);
     }
 }
 
 // The float from where the carrier stands to the area.
-void CCompileCore::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pass) {
+void IntarsiaRows::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pass) {
     if (!GetFloatTuckSpacing()) {
         return;
     }
@@ -251,7 +257,8 @@ void CCompileCore::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pas
         return;
     }
     const std::optional<std::int64_t> carrier = IntarsiaCarrierNeedle(k);
-    const std::optional<NeedleSpan> area = GetYarnAreaRange(m_IntarsiaYarns[k], m_nRow, false);
+    const std::optional<NeedleSpan> area =
+        GetYarnAreaRange(m_IntarsiaYarns[k], m_core.m_nRow, false);
     if (!carrier || !area) {
         return;
     }
@@ -264,7 +271,7 @@ void CCompileCore::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pas
 
 // The float the yarn leaves past its area for the next row, or over the
 // whole pass when the block ends.
-void CCompileCore::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass) {
+void IntarsiaRows::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass) {
     if (!GetFloatTuckSpacing()) {
         return;
     }
@@ -275,7 +282,7 @@ void CCompileCore::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass
         return;
     }
     const std::uint8_t yarn = m_IntarsiaYarns[k];
-    const std::optional<NeedleSpan> area = GetYarnAreaRange(yarn, m_nRow, false);
+    const std::optional<NeedleSpan> area = GetYarnAreaRange(yarn, m_core.m_nRow, false);
     const std::optional<NeedleSpan> nextArea = GetYarnAreaRange(yarn, pass.nextRow, false);
     if (!area || !nextArea) {
         return;
@@ -289,16 +296,16 @@ void CCompileCore::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass
 
 // The area's moves and connect pass now, towards the next row's colours
 // on its own needles; the common passes then leave its needles alone.
-void CCompileCore::FinishAreaEarly(const IntarsiaPass& pass,
+void IntarsiaRows::FinishAreaEarly(const IntarsiaPass& pass,
                                    std::vector<std::uint8_t>& coloursSaved) {
     for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
-        m_pWorkColors[needle] = pass.area[needle] != 0 ? m_pNextColors[needle] : 0;
+        m_pWorkColors[needle] = pass.area[needle] != 0 ? m_core.m_pNextColors[needle] : 0;
     }
-    FinishPatternTransfers(pass.area, m_pWorkColors);
+    m_core.FinishPatternTransfers(pass.area, m_pWorkColors);
     for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
         if (pass.area[needle] != 0) {
             coloursSaved[needle] = 0;
-            m_pNextColors[needle] = 0;
+            m_core.m_pNextColors[needle] = 0;
         }
     }
 }

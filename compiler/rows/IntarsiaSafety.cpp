@@ -5,6 +5,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/rows/IntarsiaRows.h"
 
 #include <array>
 #include <vector>
@@ -21,21 +22,22 @@ constexpr std::uint8_t kLeftToRight = 2;
 
 }  // namespace
 
-bool CCompileCore::IsIntarsiaSafe(std::span<const std::uint8_t> area,
+bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
                                   std::span<const std::uint8_t> next,
                                   std::span<const std::uint8_t> connectFlags,
                                   std::uint8_t side) const {
-    const std::int32_t safeNeedles = (*m_pParameter)[OptionIntarsiaSafeNeedle];
+    const std::int32_t safeNeedles = (*m_core.m_pParameter)[OptionIntarsiaSafeNeedle];
     if (safeNeedles == 0) {
         return true;
     }
     if (side == 0) {
-        throw CCompileException(kErrorYarnArray, {CurrentUserRow()});
+        throw CCompileException(kErrorYarnArray, {m_core.CurrentUserRow()});
     }
     // The bed plan of the next row, as BuildBedPlan makes it, at the few
     // needles looked at.
     const auto nextBed = [&](std::size_t needle) -> std::uint8_t {
-        return IsLastRow || needle >= next.size() ? 0 : BedOfColour(next[needle], false);
+        return m_core.IsLastRow || needle >= next.size() ? 0
+                                                         : m_core.BedOfColour(next[needle], false);
     };
     // Where the area's loops land: the bits of the beds they stay on or
     // move to. A loop that moves may land on another needle, or off the
@@ -46,9 +48,9 @@ bool CCompileCore::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     };
     std::array<bool, 256> moves{};
     for (std::size_t colour = 0; colour < moves.size(); ++colour) {
-        moves[colour] = m_ColorActions[colour].actionKind > 3;
+        moves[colour] = m_core.m_ColorActions[colour].actionKind > 3;
     }
-    const std::size_t width = m_nWidth;
+    const std::size_t width = m_core.m_nWidth;
     bool anyMoves = false;
     for (std::size_t needle = 0; needle < width && !anyMoves; ++needle) {
         anyMoves = moves[colourAt(needle)];
@@ -59,19 +61,19 @@ bool CCompileCore::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     }
     for (std::size_t needle = 0; needle < targets.size(); ++needle) {
         const std::uint8_t colour = colourAt(needle);
-        if (const std::uint32_t kind = m_ColorActions[colour].actionKind; kind <= 3) {
+        if (const std::uint32_t kind = m_core.m_ColorActions[colour].actionKind; kind <= 3) {
             targets[needle] |= static_cast<std::uint8_t>(kind);
         } else {
-            ApplyLoopMove(targets, needle, colour, 0);
+            m_core.ApplyLoopMove(targets, needle, colour, 0);
         }
     }
     const auto targetAt = [&](std::size_t needle) {
         return targets.empty()
-                   ? static_cast<std::uint8_t>(m_ColorActions[colourAt(needle)].actionKind)
+                   ? static_cast<std::uint8_t>(m_core.m_ColorActions[colourAt(needle)].actionKind)
                    : targets[needle];
     };
     const auto blocked = [&](std::size_t needle) {
-        const tagColorAction& action = m_ColorActions[area[needle]];
+        const tagColorAction& action = m_core.m_ColorActions[area[needle]];
         const std::uint8_t target = targetAt(needle);
         const std::uint8_t bed = nextBed(needle);
         return action.moveClass != 0 || action.secondMoveClass != 0 ||
@@ -80,7 +82,7 @@ bool CCompileCore::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     // The carrier's end of the area: its first knitting needle for side 2,
     // its last for any other side; the search runs inwards from it.
     const auto knits = [](std::uint8_t colour) { return colour != 0 && !IsMarkerColor(colour); };
-    const std::optional<NeedleSpan> knitting = FindNeedleSpan(area.first(m_nWidth), knits);
+    const std::optional<NeedleSpan> knitting = FindNeedleSpan(area.first(m_core.m_nWidth), knits);
     if (!knitting) {
         return true;
     }
@@ -88,7 +90,7 @@ bool CCompileCore::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     const std::int64_t from = upwards ? knitting->first : knitting->last;
     for (std::int64_t step = 0; step < safeNeedles; ++step) {
         const std::int64_t needle = upwards ? from + step : from - step;
-        if (needle < 0 || needle >= std::int64_t{m_nWidth}) {
+        if (needle < 0 || needle >= std::int64_t{m_core.m_nWidth}) {
             break;
         }
         if (blocked(static_cast<std::size_t>(needle))) {

@@ -4,6 +4,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
+#include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/TuckColors.h"
 
 #include <algorithm>
@@ -33,20 +34,21 @@ constexpr bool HoldsTuck(std::uint32_t code) {
 
 }  // namespace
 
-bool CCompileCore::IsOption22Split() const {
-    const std::int32_t mode = (*m_pParameter)[OptionIntarsiaConnect];
+bool IntarsiaRows::IsOption22Split() const {
+    const std::int32_t mode = (*m_core.m_pParameter)[OptionIntarsiaConnect];
     return mode >= kFirstSplitEdgeMode && mode <= kLastSplitEdgeMode;
 }
 
-std::uint8_t CCompileCore::TuckReferenceColor(std::uint32_t needle) const {
+std::uint8_t IntarsiaRows::TuckReferenceColor(std::uint32_t needle) const {
     const std::uint8_t override =
-        Slot(OriginalKnitSlot).GetAt(static_cast<std::uint32_t>(CurrentUserRow() - 1), needle);
+        m_core.Slot(OriginalKnitSlot)
+            .GetAt(static_cast<std::uint32_t>(m_core.CurrentUserRow() - 1), needle);
     if (override != 0) {
         return override;
     }
-    const tagDataBufferInfo& knit = Slot(KnitImageSlot);
-    const bool downwards = (*m_pParameter)[OptionIntarsiaPlace] == 1;
-    for (std::int64_t row = m_nRow; row >= 0 && row < std::int64_t{knit.height};
+    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
+    const bool downwards = (*m_core.m_pParameter)[OptionIntarsiaPlace] == 1;
+    for (std::int64_t row = m_core.m_nRow; row >= 0 && row < std::int64_t{knit.height};
          row += downwards ? -1 : 1) {
         if (const std::uint8_t colour = knit.GetAt(static_cast<std::uint32_t>(row), needle);
             colour != 0) {
@@ -56,7 +58,7 @@ std::uint8_t CCompileCore::TuckReferenceColor(std::uint32_t needle) const {
     return 0;
 }
 
-std::uint8_t CCompileCore::BedTuckCode(std::uint32_t needle, bool front, TuckKind kind, bool edge,
+std::uint8_t IntarsiaRows::BedTuckCode(std::uint32_t needle, bool front, TuckKind kind, bool edge,
                                        bool splitAlone) {
     if (edge && IsOption22Split()) {
         if (splitAlone) {
@@ -70,12 +72,12 @@ std::uint8_t CCompileCore::BedTuckCode(std::uint32_t needle, bool front, TuckKin
     return TuckOnBed(front, kind == TuckKind::Tuck);
 }
 
-std::uint8_t CCompileCore::GetTuckCode(std::uint32_t needle, TuckKind kind, bool edge) {
-    const bool front = m_FrontNeedles.State(needle) != 0;
-    const bool back = m_BackNeedles.State(needle) != 0;
+std::uint8_t IntarsiaRows::GetTuckCode(std::uint32_t needle, TuckKind kind, bool edge) {
+    const bool front = m_core.m_FrontNeedles.State(needle) != 0;
+    const bool back = m_core.m_BackNeedles.State(needle) != 0;
     if (front && back) {
         if (const std::uint8_t colour = TuckReferenceColor(needle); colour != 0) {
-            const tagColorAction& action = m_ColorActions[colour];
+            const tagColorAction& action = m_core.m_ColorActions[colour];
             if (HoldsTuck(action.frontCode)) {
                 return BedTuckCode(needle, true, kind, edge, action.backCode == 0);
             }
@@ -90,27 +92,28 @@ std::uint8_t CCompileCore::GetTuckCode(std::uint32_t needle, TuckKind kind, bool
     return 0;
 }
 
-std::int64_t CCompileCore::IntarsiaNeedleStep() const {
-    return IsOptionSet(OptionField19) ? 2 : 1;
+std::int64_t IntarsiaRows::IntarsiaNeedleStep() const {
+    return m_core.IsOptionSet(OptionField19) ? 2 : 1;
 }
 
-bool CCompileCore::IsYarnAreaNeedle(std::size_t k, std::int64_t needle) const {
+bool IntarsiaRows::IsYarnAreaNeedle(std::size_t k, std::int64_t needle) const {
     return m_pWorkColors[static_cast<std::size_t>(needle)] != 0 &&
-           Slot(IntarsiaImageSlot).GetAt(m_nRow, static_cast<std::uint32_t>(needle)) ==
+           m_core.Slot(IntarsiaImageSlot)
+                   .GetAt(m_core.m_nRow, static_cast<std::uint32_t>(needle)) ==
                CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
 }
 
-std::optional<std::int64_t> CCompileCore::IntarsiaCarrierNeedle(std::size_t k) const {
+std::optional<std::int64_t> IntarsiaRows::IntarsiaCarrierNeedle(std::size_t k) const {
     const std::uint8_t yarn = m_IntarsiaYarns[k];
     if (yarn < 1 || yarn > CntCarriers) {
         return std::nullopt;
     }
-    const std::uint16_t needle = m_carrierRecords[yarn - 1U].endNeedle;
+    const std::uint16_t needle = m_core.m_carrierRecords[yarn - 1U].endNeedle;
     return needle == tagCarrierPair::NoNeedle ? std::nullopt : std::optional<std::int64_t>(needle);
 }
 
-std::optional<CCompileCore::FloatTuckSpacing> CCompileCore::GetFloatTuckSpacing() const {
-    const std::int32_t option = (*m_pParameter)[OptionIntarsiaIn];
+std::optional<FloatTuckSpacing> IntarsiaRows::GetFloatTuckSpacing() const {
+    const std::int32_t option = (*m_core.m_pParameter)[OptionIntarsiaIn];
     if (option <= 0 || option > kLastTuckInterval) {
         return std::nullopt;
     }
@@ -120,19 +123,19 @@ std::optional<CCompileCore::FloatTuckSpacing> CCompileCore::GetFloatTuckSpacing(
     return FloatTuckSpacing{option - kLastTuckKnitInterval, TuckKind::Tuck};
 }
 
-std::optional<TuckKind> CCompileCore::GetEdgeTuckKind() const {
-    const std::int32_t mode = (*m_pParameter)[OptionIntarsiaConnect];
+std::optional<TuckKind> IntarsiaRows::GetEdgeTuckKind() const {
+    const std::int32_t mode = (*m_core.m_pParameter)[OptionIntarsiaConnect];
     if (mode <= 0 || mode > kLastSplitEdgeMode) {
         return std::nullopt;
     }
     return mode <= kLastTuckKnitEdgeMode ? TuckKind::TuckKnit : TuckKind::Tuck;
 }
 
-bool CCompileCore::IsEdgeTuckTowardsLeft(bool fromLeft) const {
-    return fromLeft != ((*m_pParameter)[OptionIntarsiaPlace] == 1);
+bool IntarsiaRows::IsEdgeTuckTowardsLeft(bool fromLeft) const {
+    return fromLeft != ((*m_core.m_pParameter)[OptionIntarsiaPlace] == 1);
 }
 
-std::optional<std::int64_t> CCompileCore::PlaceEdgeTuck(std::span<std::uint8_t> colours,
+std::optional<std::int64_t> IntarsiaRows::PlaceEdgeTuck(std::span<std::uint8_t> colours,
                                                         std::int64_t edge, std::int64_t outwards,
                                                         ClearNeedle clear) {
     const std::optional<TuckKind> kind = GetEdgeTuckKind();
@@ -140,7 +143,7 @@ std::optional<std::int64_t> CCompileCore::PlaceEdgeTuck(std::span<std::uint8_t> 
         return std::nullopt;
     }
     const auto onBed = [&](std::int64_t needle) {
-        return needle >= 0 && needle < std::int64_t{m_nWidth} &&
+        return needle >= 0 && needle < std::int64_t{m_core.m_nWidth} &&
                static_cast<std::size_t>(needle) < colours.size();
     };
     const auto clearAt = [&](std::int64_t needle) {
@@ -148,7 +151,7 @@ std::optional<std::int64_t> CCompileCore::PlaceEdgeTuck(std::span<std::uint8_t> 
             clear(colours[static_cast<std::size_t>(needle)]);
         }
     };
-    const bool farTuck = (*m_pParameter)[OptionIntarsiaConnect] % 2 == 0;
+    const bool farTuck = (*m_core.m_pParameter)[OptionIntarsiaConnect] % 2 == 0;
     const std::int64_t tuck = edge + (farTuck ? 2 : 1) * outwards;
     if (farTuck) {
         clearAt(edge + outwards);
@@ -162,7 +165,7 @@ std::optional<std::int64_t> CCompileCore::PlaceEdgeTuck(std::span<std::uint8_t> 
     return tuck;
 }
 
-void CCompileCore::InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_t to, bool fromLeft,
+void IntarsiaRows::InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_t to, bool fromLeft,
                                    bool clamp) {
     const std::optional<FloatTuckSpacing> spacing = GetFloatTuckSpacing();
     if (!spacing) {
@@ -172,13 +175,13 @@ void CCompileCore::InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_
     const std::int64_t step = IntarsiaNeedleStep();
     std::int64_t offset = 0;
     // Edge tucks on the other side keep the float tucks clear of them.
-    if (const std::int32_t edgeMode = (*m_pParameter)[OptionIntarsiaConnect];
-        (*m_pParameter)[OptionIntarsiaPlace] == 1 && edgeMode >= 1 &&
+    if (const std::int32_t edgeMode = (*m_core.m_pParameter)[OptionIntarsiaConnect];
+        (*m_core.m_pParameter)[OptionIntarsiaPlace] == 1 && edgeMode >= 1 &&
         edgeMode <= kLastSplitEdgeMode) {
         offset = edgeMode % 2 == 1 ? 1 : 3;
     }
     const std::optional<std::int64_t> carrier = IntarsiaCarrierNeedle(k);
-    const std::int64_t width = m_nWidth;
+    const std::int64_t width = m_core.m_nWidth;
     const std::int64_t start = fromLeft ? from : to;
     const std::int64_t slot = static_cast<std::int64_t>(k) % interval;
     bool pending = false;
@@ -213,19 +216,19 @@ void CCompileCore::InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_
     }
 }
 
-void CCompileCore::InsertYarnTucksBack(std::size_t k, std::int64_t from, std::int64_t to,
+void IntarsiaRows::InsertYarnTucksBack(std::size_t k, std::int64_t from, std::int64_t to,
                                        bool fromLeft) {
     InsertYarnTucks(k, from, to, !fromLeft, false);
 }
 
-void CCompileCore::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64_t last,
+void IntarsiaRows::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64_t last,
                                    bool fromLeft) {
     if (!GetEdgeTuckKind()) {
         return;
     }
     const bool towardsLeft = IsEdgeTuckTowardsLeft(fromLeft);
     const std::int64_t step = IntarsiaNeedleStep();
-    const std::int64_t width = m_nWidth;
+    const std::int64_t width = m_core.m_nWidth;
     std::optional<std::int64_t> edge;
     if (towardsLeft) {
         for (std::int64_t needle = std::max<std::int64_t>(first, 0); needle < width && !edge;
@@ -246,14 +249,14 @@ void CCompileCore::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64
     }
     const std::int64_t outwards = towardsLeft ? -step : step;
     const std::int64_t e = *edge + outwards;
-    if (e < 0 || e >= width || m_pPassColors[static_cast<std::size_t>(e)] == 0 ||
-        Slot(IntarsiaImageSlot).GetAt(m_nRow, static_cast<std::uint32_t>(e)) == 0) {
+    if (e < 0 || e >= width || m_core.m_pPassColors[static_cast<std::size_t>(e)] == 0 ||
+        m_core.Slot(IntarsiaImageSlot).GetAt(m_core.m_nRow, static_cast<std::uint32_t>(e)) == 0) {
         return;
     }
     PlaceEdgeTuck(m_pWorkColors, *edge, outwards, [](std::uint8_t& colour) { colour = 0; });
 }
 
-void CCompileCore::KeepPairedTransferColors(std::span<std::uint8_t> colours,
+void IntarsiaRows::KeepPairedTransferColors(std::span<std::uint8_t> colours,
                                             std::span<const std::uint8_t> rowColours) {
     const std::size_t count = std::min(colours.size(), rowColours.size());
     for (std::size_t needle = 0; needle < count; ++needle) {
@@ -263,19 +266,25 @@ void CCompileCore::KeepPairedTransferColors(std::span<std::uint8_t> colours,
     }
 }
 
-std::optional<NeedleSpan> CCompileCore::GetYarnAreaRange(std::uint8_t yarn, std::uint32_t row,
+std::optional<NeedleSpan> IntarsiaRows::GetYarnAreaRange(std::uint8_t yarn, std::uint32_t row,
                                                          bool plainJacquardOnly) const {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(yarn);
-    const HeldRow knit = Slot(KnitImageSlot).CellsOfRow(row);
-    const HeldRow intarsia = Slot(IntarsiaImageSlot).CellsOfRow(row);
-    const HeldRow jacquard = Slot(JacquardImageSlot).CellsOfRow(row);
+    const HeldRow knit = m_core.Slot(KnitImageSlot).CellsOfRow(row);
+    const HeldRow intarsia = m_core.Slot(IntarsiaImageSlot).CellsOfRow(row);
+    const HeldRow jacquard = m_core.Slot(JacquardImageSlot).CellsOfRow(row);
     // No needle past the knit cells held knits.
     const auto needles =
-        static_cast<std::uint32_t>(std::min<std::size_t>(m_nWidth, knit.Held().size()));
+        static_cast<std::uint32_t>(std::min<std::size_t>(m_core.m_nWidth, knit.Held().size()));
     return FindNeedleSpanWhere(needles, [&](std::uint32_t needle) {
         return knit[needle] != 0 && intarsia[needle] == yarnColour &&
                (!plainJacquardOnly || jacquard[needle] == 0);
     });
+}
+
+void IntarsiaRows::GenerateExtraColorsPass() {
+    if (HasAnyColour(m_pExtraColors)) {
+        m_core.GenerateColumn0Pass(m_pExtraColors);
+    }
 }
 
 }  // namespace compile

@@ -3,11 +3,14 @@
 // edge takes the edge tuck, and intarsia areas knit together in one
 // yarn-plan pass.
 
+#include "compiler/rows/MarkerRows.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/ColorRows.h"
+#include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/TuckColors.h"
 
 #include <algorithm>
@@ -76,144 +79,144 @@ void KnitPlainWhenEmpty(std::uint8_t& colour) {
 
 }  // namespace
 
-void CCompileCore::StructureMarkerStitch() {
-    m_pExtraColors.assign(m_nWidth, 0);
+void MarkerRows::StructureMarkerStitch() {
+    m_intarsia.m_pExtraColors.assign(m_core.m_nWidth, 0);
     PrepareMarkerStitchPass();
-    SetYarnPairs(RowYarnPairA, RowYarnPairB);
-    if (!GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0,
-                            GetFuncLine(3, 1) == 0, false)) {
-        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+    m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
+    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, nullptr, nullptr,
+                                   0, 0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
+        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
     }
-    GenerateExtraColorsPass();
+    m_intarsia.GenerateExtraColorsPass();
 }
 
-void CCompileCore::StructureMarkerRow() {
-    m_pExtraColors.assign(m_nWidth, 0);
-    GenerateColumn0Pass(m_pPassColors);
+void MarkerRows::StructureMarkerRow() {
+    m_intarsia.m_pExtraColors.assign(m_core.m_nWidth, 0);
+    m_core.GenerateColumn0Pass(m_core.m_pPassColors);
     PrepareMarkerStitchPass();
-    SetYarnPairs(RowYarnPairA, RowYarnPairB);
+    m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
     bool deferredMoves = false;
-    if (!GenerateStitchPass(m_pPassColorsIn, m_pPassColors, &deferredMoves, nullptr, 0, 0, 0,
-                            GetFuncLine(3, 1) == 0, true)) {
-        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, &deferredMoves,
+                                   nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0, true)) {
+        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
     }
     if (deferredMoves) {
-        GenerateColumn3Pass(m_pPassColorsIn, m_pPassColors);
+        m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_pPassColors);
     }
-    GenerateColumn7Pass(m_pPassColors);
-    GenerateExtraColorsPass();
-    ConnectPass(m_pPassColors);
+    m_core.GenerateColumn7Pass(m_core.m_pPassColors);
+    m_intarsia.GenerateExtraColorsPass();
+    m_core.ConnectPass(m_core.m_pPassColors);
 }
 
-void CCompileCore::PrepareMarkerStitchPass() {
-    RequireRowYarnsReady();
-    const auto yarn = static_cast<std::uint8_t>(RowYarnPairA >> 8 & 0xFF);
-    if ((*m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
-        m_pPassColorsPre.assign(m_nWidth, 0);
-        MarkerRunCodes(0, yarn, m_pPassColors, m_pPassColorsPre);
-        if (HasAnyColour(m_pPassColorsPre)) {
-            GenerateColumn0Pass(m_pPassColorsPre);
+void MarkerRows::PrepareMarkerStitchPass() {
+    m_core.RequireRowYarnsReady();
+    const auto yarn = static_cast<std::uint8_t>(m_core.RowYarnPairA >> 8 & 0xFF);
+    if ((*m_core.m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
+        m_core.m_pPassColorsPre.assign(m_core.m_nWidth, 0);
+        MarkerRunCodes(0, yarn, m_core.m_pPassColors, m_core.m_pPassColorsPre);
+        if (HasAnyColour(m_core.m_pPassColorsPre)) {
+            m_core.GenerateColumn0Pass(m_core.m_pPassColorsPre);
         }
     }
-    if (const std::uint8_t mode = GetFuncLine(14, 4); mode == 0 || mode >= kFirstFarEdgeMode) {
-        EdgeTuckByMode(yarn, m_pPassColors, mode);
+    if (const std::uint8_t mode = m_core.GetFuncLine(14, 4);
+        mode == 0 || mode >= kFirstFarEdgeMode) {
+        EdgeTuckByMode(yarn, m_core.m_pPassColors, mode);
     }
-    MarkerCodesAll(yarn, m_pPassColors);
+    MarkerCodesAll(yarn, m_core.m_pPassColors);
 }
 
-void CCompileCore::StructureIntarsiaPlan() {
-    m_pExtraColors.assign(m_nWidth, 0);
-    CollectIntarsiaYarns(true);
-    LoadYarnSwapTable();
+void MarkerRows::StructureIntarsiaPlan() {
+    m_intarsia.m_pExtraColors.assign(m_core.m_nWidth, 0);
+    m_intarsia.CollectIntarsiaYarns(true);
+    m_core.LoadYarnSwapTable();
     CheckStructureYarns();
-    const bool fromLeft = m_nIntarsiaYarnCount != 0 && IsYarnOnFirstSide(m_IntarsiaYarns[0]);
+    const bool fromLeft =
+        m_intarsia.m_nIntarsiaYarnCount != 0 && IsYarnOnFirstSide(m_intarsia.m_IntarsiaYarns[0]);
     if (!fromLeft) {
-        ReverseIntarsiaYarns();
+        m_intarsia.ReverseIntarsiaYarns();
     }
-    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
-        EmitPage(false);
+    if (m_core.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+        m_core.EmitPage(false);
     }
     // The carriage must leave from the side the yarns stand on.
-    if (m_nIntarsiaYarnCount != 0 && !AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_nPageNo)) {
-        EmitPage(false);
+    if (m_intarsia.m_nIntarsiaYarnCount != 0 &&
+        !m_core.AreYarnsOnSide(m_intarsia.m_IntarsiaYarns[0], 0, m_core.m_nPageNo)) {
+        m_core.EmitPage(false);
     }
     m_nCarrierPosCount = 0;
     m_CarrierPos.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
-    for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
+    for (std::size_t k = 0; k < m_intarsia.m_nIntarsiaYarnCount; ++k) {
         PlaceStructureArea(k, fromLeft);
     }
     // Two pages keep the direction the yarns leave in.
-    if (m_nCarrierPosCount + CountLoopEntries() > RowTickRecords) {
-        EmitPage(false);
-        EmitPage(false);
+    if (m_nCarrierPosCount + m_core.CountLoopEntries() > RowTickRecords) {
+        m_core.EmitPage(false);
+        m_core.EmitPage(false);
     }
-    GenerateYarnPlanPass(m_pPassColors, m_CarrierPos, IntarsiaYarnList(), YarnSwapTable);
-    GenerateExtraColorsPass();
+    m_core.GenerateYarnPlanPass(m_core.m_pPassColors, m_CarrierPos, m_intarsia.IntarsiaYarnList(),
+                                m_core.YarnSwapTable);
+    m_intarsia.GenerateExtraColorsPass();
 }
 
-void CCompileCore::StructureIntarsiaRow() {
-    GenerateColumn0Pass(m_pPassColors);
+void MarkerRows::StructureIntarsiaRow() {
+    m_core.GenerateColumn0Pass(m_core.m_pPassColors);
     StructureIntarsiaPlan();
-    GenerateColumn3Pass(m_pPassColorsIn, m_pPassColors);
-    GenerateColumn7Pass(m_pPassColors);
-    ConnectPass(m_pPassColors);
+    m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_pPassColors);
+    m_core.GenerateColumn7Pass(m_core.m_pPassColors);
+    m_core.ConnectPass(m_core.m_pPassColors);
 }
 
-void CCompileCore::GenerateExtraColorsPass() {
-    if (HasAnyColour(m_pExtraColors)) {
-        GenerateColumn0Pass(m_pExtraColors);
-    }
-}
-
-void CCompileCore::CheckStructureYarns() const {
-    const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
+void MarkerRows::CheckStructureYarns() const {
+    const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
     if (yarns.empty()) {
         return;
     }
-    const std::uint8_t side = m_yarnTable[yarns.front() - 1U];
+    const std::uint8_t side = m_core.m_yarnTable[yarns.front() - 1U];
     for (const std::uint8_t yarn : yarns) {
-        if (m_yarnTable[yarn - 1U] == 0) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        if (m_core.m_yarnTable[yarn - 1U] == 0) {
+            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
         }
-        const std::uint8_t partner = IntarsiaPartner(yarn);
-        if (m_yarnTable[yarn - 1U] != side || (partner != 0 && m_yarnTable[partner - 1U] != side)) {
-            throw CCompileException(kErrorYarnSide, {CurrentUserRow()});
+        const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarn);
+        if (m_core.m_yarnTable[yarn - 1U] != side ||
+            (partner != 0 && m_core.m_yarnTable[partner - 1U] != side)) {
+            throw CCompileException(kErrorYarnSide, {m_core.CurrentUserRow()});
         }
     }
 }
 
-void CCompileCore::PlaceStructureArea(std::size_t k, bool fromLeft) {
-    const std::uint8_t yarn = m_IntarsiaYarns[k];
-    std::optional<NeedleSpan> area = GetYarnAreaRange(yarn, m_nRow, false);
+void MarkerRows::PlaceStructureArea(std::size_t k, bool fromLeft) {
+    const std::uint8_t yarn = m_intarsia.m_IntarsiaYarns[k];
+    std::optional<NeedleSpan> area = m_intarsia.GetYarnAreaRange(yarn, m_core.m_nRow, false);
     if (!area) {
         return;
     }
-    const std::uint8_t edgeMode = GetFuncLine(14, 4);
-    const bool otherSide = (*m_pParameter)[OptionIntarsiaPlace] != 0;
-    const std::size_t outerYarn = otherSide ? m_nIntarsiaYarnCount - 1U : 0;
+    const std::uint8_t edgeMode = m_core.GetFuncLine(14, 4);
+    const bool otherSide = (*m_core.m_pParameter)[OptionIntarsiaPlace] != 0;
+    const std::size_t outerYarn = otherSide ? m_intarsia.m_nIntarsiaYarnCount - 1U : 0;
     if (edgeMode == kEveryAreaEdgeTuck || (edgeMode == kInnerAreaEdgeTuck && k != outerYarn)) {
-        ExtendAreaEdgeTuck(fromLeft, m_pPassColors, *area);
+        ExtendAreaEdgeTuck(fromLeft, m_core.m_pPassColors, *area);
     }
-    MarkerCodes(yarn, m_pPassColors, area->first, area->last);
+    MarkerCodes(yarn, m_core.m_pPassColors, area->first, area->last);
     const std::uint32_t entry = fromLeft ? area->first : area->last;
     const std::uint32_t exit = fromLeft ? area->last : area->first;
     AddCarrierPosition(yarn, true, entry);
     AddCarrierPosition(yarn, false, exit);
-    if (const std::uint8_t partner = IntarsiaPartner(yarn); partner != 0 && partner != yarn) {
+    if (const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarn);
+        partner != 0 && partner != yarn) {
         AddCarrierPosition(partner, true, entry);
         AddCarrierPosition(partner, false, exit);
     }
 }
 
-void CCompileCore::AddCarrierPosition(std::uint8_t yarn, bool entry, std::uint32_t needle) {
+void MarkerRows::AddCarrierPosition(std::uint8_t yarn, bool entry, std::uint32_t needle) {
     if (m_nCarrierPosCount == m_CarrierPos.size()) {
-        throw CCompileException(kErrorCarrierRecords, {CurrentUserRow()});
+        throw CCompileException(kErrorCarrierRecords, {m_core.CurrentUserRow()});
     }
     // System 1 carries every yarn of the pass.
     m_CarrierPos[m_nCarrierPosCount++] = CarrierRecord(yarn, 1, entry, needle);
 }
 
-std::uint8_t CCompileCore::GetColorGroupBase(std::uint8_t weaveMode2) {
+std::uint8_t MarkerRows::GetColorGroupBase(std::uint8_t weaveMode2) {
     if (weaveMode2 >= 121 && weaveMode2 <= 127) {
         return 121;
     }
@@ -226,29 +229,29 @@ std::uint8_t CCompileCore::GetColorGroupBase(std::uint8_t weaveMode2) {
     return weaveMode2;
 }
 
-bool CCompileCore::IsYarnOnFirstSide(std::uint8_t yarn) const {
-    return yarn != 0 && yarn <= m_yarnTable.size() && m_yarnTable[yarn - 1U] == 1;
+bool MarkerRows::IsYarnOnFirstSide(std::uint8_t yarn) const {
+    return yarn != 0 && yarn <= m_core.m_yarnTable.size() && m_core.m_yarnTable[yarn - 1U] == 1;
 }
 
-void CCompileCore::CountMarkerRun(std::uint8_t yarn) {
-    const std::uint8_t group = GetColorGroupBase(WeaveMode2);
-    const int row = CurrentUserRow();
+void MarkerRows::CountMarkerRun(std::uint8_t yarn) {
+    const std::uint8_t group = GetColorGroupBase(m_core.WeaveMode2);
+    const int row = m_core.CurrentUserRow();
     if (yarn != m_nMarkerYarn) {
         m_nAlternateCounter = 0;
     }
-    if (group != m_nPrevWeaveMode2) {
-        m_nRepeatCount = 0;
+    if (group != m_colours.m_nPrevWeaveMode2) {
+        m_colours.m_nRepeatCount = 0;
     } else if (row != m_nMarkerRow || yarn != m_nMarkerYarn) {
-        ++m_nRepeatCount;
+        ++m_colours.m_nRepeatCount;
     }
-    m_nPrevWeaveMode2 = group;
+    m_colours.m_nPrevWeaveMode2 = group;
     m_nMarkerRow = row;
     m_nMarkerYarn = yarn;
 }
 
-void CCompileCore::MarkerRunCodes(std::size_t k, std::uint8_t yarn,
-                                  std::span<const std::uint8_t> colours,
-                                  std::span<std::uint8_t> out) {
+void MarkerRows::MarkerRunCodes(std::size_t k, std::uint8_t yarn,
+                                std::span<const std::uint8_t> colours,
+                                std::span<std::uint8_t> out) {
     const std::size_t needles = std::min(colours.size(), out.size());
     std::size_t start = 0;
     while (start < needles) {
@@ -272,17 +275,17 @@ void CCompileCore::MarkerRunCodes(std::size_t k, std::uint8_t yarn,
     }
 }
 
-std::optional<std::size_t> CCompileCore::MarkerRunTuckNeedle(std::uint8_t yarn, std::size_t start,
-                                                             std::size_t end) {
-    const std::int64_t shortest = (*m_pParameter)[OptionIntarsiaInMinPin];
+std::optional<std::size_t> MarkerRows::MarkerRunTuckNeedle(std::uint8_t yarn, std::size_t start,
+                                                           std::size_t end) {
+    const std::int64_t shortest = (*m_core.m_pParameter)[OptionIntarsiaInMinPin];
     const auto first = static_cast<std::int64_t>(start);
     const auto last = static_cast<std::int64_t>(end);
     if (last - first + 1 < shortest) {
         return std::nullopt;
     }
     CountMarkerRun(yarn);
-    const std::int64_t phase = shortest > 0 ? std::int64_t{m_nRepeatCount} % shortest : 0;
-    const bool oneByOne = IsOptionSet(OptionField19) || IsOptionSet(OptionField20);
+    const std::int64_t phase = shortest > 0 ? std::int64_t{m_colours.m_nRepeatCount} % shortest : 0;
+    const bool oneByOne = m_core.IsOptionSet(OptionField19) || m_core.IsOptionSet(OptionField20);
     const std::int64_t offset = (phase + shortest + 1) * (oneByOne ? 2 : 1);
     const std::int64_t needle = IsYarnOnFirstSide(yarn) ? last - offset : first + offset;
     if (needle < first || needle > last) {
@@ -291,14 +294,14 @@ std::optional<std::size_t> CCompileCore::MarkerRunTuckNeedle(std::uint8_t yarn, 
     return static_cast<std::size_t>(needle);
 }
 
-void CCompileCore::MarkerCodesAll(std::uint8_t yarn, std::span<std::uint8_t> colours) {
+void MarkerRows::MarkerCodesAll(std::uint8_t yarn, std::span<std::uint8_t> colours) {
     if (!colours.empty()) {
         MarkerCodes(yarn, colours, 0, static_cast<std::uint32_t>(colours.size() - 1));
     }
 }
 
-void CCompileCore::MarkerCodes(std::uint8_t yarn, std::span<std::uint8_t> colours,
-                               std::uint32_t from, std::uint32_t to) {
+void MarkerRows::MarkerCodes(std::uint8_t yarn, std::span<std::uint8_t> colours, std::uint32_t from,
+                             std::uint32_t to) {
     const std::span<std::uint8_t> area = AreaOf(colours, from, to);
     for (std::size_t needle = 0; needle < area.size(); ++needle) {
         TuckEdgeMark(colours, static_cast<std::int64_t>(from + needle));
@@ -308,12 +311,12 @@ void CCompileCore::MarkerCodes(std::uint8_t yarn, std::span<std::uint8_t> colour
     }
     const std::optional<NeedleSpan> coloured =
         FindNeedleSpan(area, [](std::uint8_t colour) { return colour != 0; });
-    const std::int32_t option = (*m_pParameter)[OptionIntarsiaIn];
+    const std::int32_t option = (*m_core.m_pParameter)[OptionIntarsiaIn];
     if (option == kTuckEveryRun) {
         MarkerRunCodes(1, yarn, colours, colours);
         return;
     }
-    const std::optional<FloatTuckSpacing> spacing = GetFloatTuckSpacing();
+    const std::optional<FloatTuckSpacing> spacing = m_intarsia.GetFloatTuckSpacing();
     if (!spacing) {
         return;
     }
@@ -321,8 +324,8 @@ void CCompileCore::MarkerCodes(std::uint8_t yarn, std::span<std::uint8_t> colour
     WalkMarkerNeedles(yarn, colours, from + coloured->first, from + coloured->last, *spacing);
 }
 
-std::span<std::uint8_t> CCompileCore::AreaOf(std::span<std::uint8_t> colours, std::uint32_t from,
-                                             std::uint32_t to) {
+std::span<std::uint8_t> MarkerRows::AreaOf(std::span<std::uint8_t> colours, std::uint32_t from,
+                                           std::uint32_t to) {
     if (from >= colours.size() || to < from) {
         return {};
     }
@@ -332,17 +335,17 @@ std::span<std::uint8_t> CCompileCore::AreaOf(std::span<std::uint8_t> colours, st
 // Walking up from `from` (yarn on side 1) or down from `to`, never past
 // the other end: needles beyond it belong to other yarns' areas, which take
 // their own tuck phase.
-void CCompileCore::WalkMarkerNeedles(std::uint8_t yarn, std::span<std::uint8_t> colours,
-                                     std::uint32_t from, std::uint32_t to,
-                                     const FloatTuckSpacing& spacing) {
+void MarkerRows::WalkMarkerNeedles(std::uint8_t yarn, std::span<std::uint8_t> colours,
+                                   std::uint32_t from, std::uint32_t to,
+                                   const FloatTuckSpacing& spacing) {
     const bool upwards = IsYarnOnFirstSide(yarn);
-    const std::int64_t step = IntarsiaNeedleStep();
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     const std::int64_t start = upwards ? from : to;
     const std::int64_t farEnd = upwards ? to : from;
     const std::int64_t by = upwards ? step : -step;
-    const bool endRule =
-        (*m_pParameter)[OptionIntarsiaInTuckKnit] != 0 && !IsOptionSet(OptionFBTransfer);
-    const std::int64_t slot = std::int64_t{m_nRepeatCount} % spacing.interval;
+    const bool endRule = (*m_core.m_pParameter)[OptionIntarsiaInTuckKnit] != 0 &&
+                         !m_core.IsOptionSet(OptionFBTransfer);
+    const std::int64_t slot = std::int64_t{m_colours.m_nRepeatCount} % spacing.interval;
     bool pending = false;
     for (std::int64_t needle = start; upwards ? needle <= farEnd : needle >= farEnd; needle += by) {
         const auto at = static_cast<std::uint32_t>(needle);
@@ -366,28 +369,28 @@ void CCompileCore::WalkMarkerNeedles(std::uint8_t yarn, std::span<std::uint8_t> 
     }
 }
 
-std::uint8_t CCompileCore::GetLoopMarkerCode(std::size_t k, std::span<const std::uint8_t> colours,
-                                             std::uint32_t needle) const {
+std::uint8_t MarkerRows::GetLoopMarkerCode(std::size_t k, std::span<const std::uint8_t> colours,
+                                           std::uint32_t needle) const {
     if (needle >= colours.size() || !IsMarkerColor(colours[needle])) {
         return 0;
     }
     const bool stitch = k > 0;
-    if (m_FrontNeedles.State(needle) != 0) {
+    if (m_core.m_FrontNeedles.State(needle) != 0) {
         return stitch ? 111 : 100;
     }
-    if (m_BackNeedles.State(needle) != 0) {
+    if (m_core.m_BackNeedles.State(needle) != 0) {
         return stitch ? 112 : 110;
     }
     return stitch ? kPlainKnit : 0;
 }
 
-std::uint8_t CCompileCore::GetMarkerCode(std::uint8_t marker, std::uint32_t needle) const {
-    const bool front = m_FrontNeedles.State(needle) != 0;
-    const bool back = m_BackNeedles.State(needle) != 0;
+std::uint8_t MarkerRows::GetMarkerCode(std::uint8_t marker, std::uint32_t needle) const {
+    const bool front = m_core.m_FrontNeedles.State(needle) != 0;
+    const bool back = m_core.m_BackNeedles.State(needle) != 0;
     if ((!front && !back) || !IsMarkerColor(marker)) {
         return kPlainKnit;
     }
-    const std::optional<FloatTuckSpacing> spacing = GetFloatTuckSpacing();
+    const std::optional<FloatTuckSpacing> spacing = m_intarsia.GetFloatTuckSpacing();
     const bool tuckInterval = spacing && spacing->kind == TuckKind::Tuck;
     // Tuck intervals tuck on the loop's own bed, the back loop's first;
     // the others on the bed facing it, the front loop's first.
@@ -398,31 +401,31 @@ std::uint8_t CCompileCore::GetMarkerCode(std::uint8_t marker, std::uint32_t need
     if (tuckInterval) {
         return TuckOnBed(frontLoop, marker == kTuckMarker);
     }
-    const bool tuck = (*m_pParameter)[OptionIntarsiaInTuckKnit] == 1 &&
-                      (marker == kTuckMarker || IsOptionSet(OptionJacquardBackMode));
+    const bool tuck = (*m_core.m_pParameter)[OptionIntarsiaInTuckKnit] == 1 &&
+                      (marker == kTuckMarker || m_core.IsOptionSet(OptionJacquardBackMode));
     return TuckOnBed(!frontLoop, tuck);
 }
 
-std::uint8_t CCompileCore::GetAlternateMarkerCode(std::uint8_t marker, std::uint32_t needle,
-                                                  TuckKind kind) {
-    const std::int32_t tuckKnit = (*m_pParameter)[OptionIntarsiaInTuckKnit];
-    const std::optional<FloatTuckSpacing> spacing = GetFloatTuckSpacing();
+std::uint8_t MarkerRows::GetAlternateMarkerCode(std::uint8_t marker, std::uint32_t needle,
+                                                TuckKind kind) {
+    const std::int32_t tuckKnit = (*m_core.m_pParameter)[OptionIntarsiaInTuckKnit];
+    const std::optional<FloatTuckSpacing> spacing = m_intarsia.GetFloatTuckSpacing();
     if (kind != TuckKind::TuckKnit || tuckKnit == 0 || !spacing ||
         spacing->kind != TuckKind::TuckKnit) {
-        return GetTuckCode(needle, kind, false);
+        return m_intarsia.GetTuckCode(needle, kind, false);
     }
-    const bool front = m_FrontNeedles.State(needle) != 0;
-    const bool back = m_BackNeedles.State(needle) != 0;
+    const bool front = m_core.m_FrontNeedles.State(needle) != 0;
+    const bool back = m_core.m_BackNeedles.State(needle) != 0;
     if (marker == kEdgeMarker) {
         return back || front ? EdgeTuckKnitOnBed(!back) : 0;
     }
     const bool tuck = tuckKnit == 1;
-    const bool backMode = IsOptionSet(OptionJacquardBackMode);
+    const bool backMode = m_core.IsOptionSet(OptionJacquardBackMode);
     if (++m_nAlternateCounter % 2 == 1) {
         if (marker == kFrontMarker && backMode) {
             return FacingBedTuck(front, back, tuck);
         }
-        return GetTuckCode(needle, kind, false);
+        return m_intarsia.GetTuckCode(needle, kind, false);
     }
     if (front && back) {
         return FacingBedTuck(front, back, tuck);
@@ -433,19 +436,19 @@ std::uint8_t CCompileCore::GetAlternateMarkerCode(std::uint8_t marker, std::uint
     return FacingBedTuck(front, back, tuck && (marker == kTuckMarker || backMode));
 }
 
-bool CCompileCore::TuckEdgeMark(std::span<std::uint8_t> colours, std::int64_t needle) {
+bool MarkerRows::TuckEdgeMark(std::span<std::uint8_t> colours, std::int64_t needle) {
     const auto at = static_cast<std::uint32_t>(needle);
     if (colours[at] != kEdgeTuckMark) {
         return false;
     }
-    if (const std::optional<TuckKind> kind = GetEdgeTuckKind()) {
-        colours[at] = GetTuckCode(at, *kind, true);
+    if (const std::optional<TuckKind> kind = m_intarsia.GetEdgeTuckKind()) {
+        colours[at] = m_intarsia.GetTuckCode(at, *kind, true);
     }
     return true;
 }
 
-std::optional<std::int64_t> CCompileCore::FindEdgeToTuck(std::span<std::uint8_t> colours,
-                                                         std::int64_t start, std::int64_t by) {
+std::optional<std::int64_t> MarkerRows::FindEdgeToTuck(std::span<std::uint8_t> colours,
+                                                       std::int64_t start, std::int64_t by) {
     const std::optional<std::int64_t> edge = FindTuckEdge(colours, start, by);
     if (!edge || colours[static_cast<std::size_t>(*edge)] == kEmptyNeedle ||
         TuckEdgeMark(colours, *edge)) {
@@ -454,27 +457,27 @@ std::optional<std::int64_t> CCompileCore::FindEdgeToTuck(std::span<std::uint8_t>
     return edge;
 }
 
-std::optional<std::int64_t> CCompileCore::FindRowTuckEdge(std::uint8_t yarn,
-                                                          std::span<std::uint8_t> colours,
-                                                          std::int64_t& outwards) {
-    if (!GetEdgeTuckKind()) {
+std::optional<std::int64_t> MarkerRows::FindRowTuckEdge(std::uint8_t yarn,
+                                                        std::span<std::uint8_t> colours,
+                                                        std::int64_t& outwards) {
+    if (!m_intarsia.GetEdgeTuckKind()) {
         return std::nullopt;
     }
-    const bool towardsLeft = IsEdgeTuckTowardsLeft(IsYarnOnFirstSide(yarn));
-    const std::int64_t step = IntarsiaNeedleStep();
+    const bool towardsLeft = m_intarsia.IsEdgeTuckTowardsLeft(IsYarnOnFirstSide(yarn));
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     outwards = towardsLeft ? -step : step;
     return FindEdgeToTuck(colours, towardsLeft ? 0 : std::ssize(colours) - 1, -outwards);
 }
 
-void CCompileCore::EdgeTuck(std::uint8_t yarn, std::span<std::uint8_t> colours) {
+void MarkerRows::EdgeTuck(std::uint8_t yarn, std::span<std::uint8_t> colours) {
     std::int64_t outwards = 0;
     if (const std::optional<std::int64_t> edge = FindRowTuckEdge(yarn, colours, outwards)) {
-        PlaceEdgeTuck(colours, *edge, outwards, KnitPlain);
+        m_intarsia.PlaceEdgeTuck(colours, *edge, outwards, KnitPlain);
     }
 }
 
-void CCompileCore::EdgeTuckByMode(std::uint8_t yarn, std::span<std::uint8_t> colours,
-                                  std::uint8_t mode) {
+void MarkerRows::EdgeTuckByMode(std::uint8_t yarn, std::span<std::uint8_t> colours,
+                                std::uint8_t mode) {
     if (mode == 0) {
         EdgeTuck(yarn, colours);
         return;
@@ -485,9 +488,9 @@ void CCompileCore::EdgeTuckByMode(std::uint8_t yarn, std::span<std::uint8_t> col
         return;
     }
     if (const std::int64_t distance = mode % 10; distance != 0) {
-        PlaceEdgeTuck(colours, *edge, distance * outwards, KnitPlain);
+        m_intarsia.PlaceEdgeTuck(colours, *edge, distance * outwards, KnitPlain);
     }
-    const std::int64_t spread = (*m_pParameter)[OptionIntarsiaConnect] % 2 == 0 ? 3 : 1;
+    const std::int64_t spread = (*m_core.m_pParameter)[OptionIntarsiaConnect] % 2 == 0 ? 3 : 1;
     const std::int64_t held = *edge + (mode / 10 - 1) * spread * outwards;
     if (held >= 0 && held < std::ssize(colours)) {
         std::uint8_t& colour = colours[static_cast<std::size_t>(held)];
@@ -497,21 +500,21 @@ void CCompileCore::EdgeTuckByMode(std::uint8_t yarn, std::span<std::uint8_t> col
     }
 }
 
-void CCompileCore::ExtendAreaEdgeTuck(bool fromLeft, std::span<std::uint8_t> colours,
-                                      NeedleSpan& area) {
-    if (!GetEdgeTuckKind()) {
+void MarkerRows::ExtendAreaEdgeTuck(bool fromLeft, std::span<std::uint8_t> colours,
+                                    NeedleSpan& area) {
+    if (!m_intarsia.GetEdgeTuckKind()) {
         return;
     }
-    const bool towardsLeft = IsEdgeTuckTowardsLeft(fromLeft);
-    const std::int64_t step = IntarsiaNeedleStep();
+    const bool towardsLeft = m_intarsia.IsEdgeTuckTowardsLeft(fromLeft);
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     const std::int64_t outwards = towardsLeft ? -step : step;
     const std::optional<std::int64_t> edge =
         FindEdgeToTuck(colours, towardsLeft ? area.first : area.last, -outwards);
     if (!edge) {
         return;
     }
-    const std::optional<std::int64_t> tuck =
-        PlaceEdgeTuck(colours, *edge, outwards, towardsLeft ? KnitPlainWhenEmpty : Empty);
+    const std::optional<std::int64_t> tuck = m_intarsia.PlaceEdgeTuck(
+        colours, *edge, outwards, towardsLeft ? KnitPlainWhenEmpty : Empty);
     if (tuck) {
         (towardsLeft ? area.first : area.last) = static_cast<std::uint32_t>(*tuck);
     }

@@ -55,17 +55,17 @@ void CCompileCore::CompileRowStructure() {
             StructureTransfer();
             break;
         case 131:
-            StructureMarkerStitch();
+            m_markers.StructureMarkerStitch();
             break;
         case 132:
-            StructureMarkerRow();
+            m_markers.StructureMarkerRow();
             break;
         case 133:
-            StructureIntarsiaPlan();
+            m_markers.StructureIntarsiaPlan();
             break;
         case 134:
         case 143:
-            StructureIntarsiaRow();
+            m_markers.StructureIntarsiaRow();
             break;
         case 137:
             StructureSpecial();
@@ -116,13 +116,13 @@ void CCompileCore::StructureCastOn() {
     if (!HasAnyColour(castOn)) {
         return;
     }
-    m_pWorkColors = castOn;
+    m_intarsia.WorkColors() = castOn;
     std::vector<std::uint8_t> tucks = CastOnTucks(castOn);
     const std::optional<NeedleSpan> knitted =
         FindNeedleSpan(m_pPassColors, [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
     if (knitted) {
         for (const std::uint32_t needle : {knitted->first, knitted->last}) {
-            for (std::vector<std::uint8_t>* colours : {&m_pWorkColors, &tucks}) {
+            for (std::vector<std::uint8_t>* colours : {&m_intarsia.WorkColors(), &tucks}) {
                 if ((*colours)[needle] == 0) {
                     (*colours)[needle] = kPlainKnit;
                 }
@@ -131,7 +131,7 @@ void CCompileCore::StructureCastOn() {
     }
     RequireRowYarnsReady();
     SetYarnPairs(RowYarnPairA, RowYarnPairB);
-    KnitStructureStitches(m_pWorkColors, true);
+    KnitStructureStitches(m_intarsia.WorkColors(), true);
     KnitStructureStitches(tucks, true);
 }
 

@@ -26,4 +26,17 @@ constexpr std::uint8_t EdgeTuckKnitOnBed(bool front) {
     return front ? kFrontEdgeTuckKnit : kBackEdgeTuckKnit;
 }
 
+// How a tuck holds an intarsia float: a tuck, or a tuck knit.
+enum class TuckKind : std::uint8_t {
+    Tuck = 1,
+    TuckKnit = 4,
+};
+
+// The spacing of compile option 24's tucks: every `interval` needles a
+// tuck knit (1 to 9) or a tuck (10 to 18); none for other values.
+struct FloatTuckSpacing {
+    std::int64_t interval = 1;
+    TuckKind kind = TuckKind::TuckKnit;
+};
+
 }  // namespace compile

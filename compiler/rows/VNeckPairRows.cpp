@@ -6,6 +6,8 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/IntarsiaRows.h"
+#include "compiler/rows/VNeckRows.h"
 
 namespace compile {
 namespace {
@@ -15,55 +17,57 @@ constexpr std::size_t kRecordsOfPass = 4;
 
 }  // namespace
 
-void CCompileCore::CompileRow191() {
-    KnitYarnAreaPass(kErrorRow, false, [this](std::vector<std::uint8_t>&) { KnitVNeckPairs(); });
+void VNeckRows::CompileRow191() {
+    m_intarsia.KnitYarnAreaPass(kErrorRow, false,
+                                [this](std::vector<std::uint8_t>&) { KnitVNeckPairs(); });
 }
 
-void CCompileCore::KnitVNeckPairs() {
-    EmitPendingSystemRows(false);
+void VNeckRows::KnitVNeckPairs() {
+    m_core.EmitPendingSystemRows(false);
     const VNeckYarns mains = FindVNeckYarns();
     const VNeckYarns alternates = FindAlternateYarns(mains);
     CheckVNeckPairs(mains, alternates);
-    if (!AreYarnsOnSide(mains.first, 0, m_nPageNo) &&
-        !AreYarnsOnSide(alternates.first, 0, m_nPageNo)) {
-        EmitPage(false);
+    if (!m_core.AreYarnsOnSide(mains.first, 0, m_core.m_nPageNo) &&
+        !m_core.AreYarnsOnSide(alternates.first, 0, m_core.m_nPageNo)) {
+        m_core.EmitPage(false);
     }
-    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
-    const std::uint8_t firstColour = GetYarnCarrierIndex(mains.first);
-    const std::uint8_t secondColour = GetYarnCarrierIndex(mains.second);
-    const std::vector<std::uint8_t> area = YarnAreaColours(intarsia, [&](std::uint8_t colour) {
-        return colour == firstColour || colour == secondColour;
-    });
-    RequireStitchesKnitted(std::array{area});
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    const std::uint8_t firstColour = m_core.GetYarnCarrierIndex(mains.first);
+    const std::uint8_t secondColour = m_core.GetYarnCarrierIndex(mains.second);
+    const std::vector<std::uint8_t> area = m_intarsia.YarnAreaColours(
+        intarsia,
+        [&](std::uint8_t colour) { return colour == firstColour || colour == secondColour; });
+    m_intarsia.RequireStitchesKnitted(std::array{area});
     const std::array<std::uint32_t, 4> bounds = VNeckStretchBounds(area);
-    const bool mainsKnit = AreYarnsOnSide(mains.first, 0, m_nPageNo);
+    const bool mainsKnit = m_core.AreYarnsOnSide(mains.first, 0, m_core.m_nPageNo);
     const VNeckYarns& pair = mainsKnit ? mains : alternates;
     AppendVNeckPairRecords(pair, mainsKnit ? 1 : 2, bounds);
-    GenerateVNeckPass(area, RowTicks, pair.first, pair.second);
+    m_core.GenerateVNeckPass(area, m_core.RowTicks, pair.first, pair.second);
 }
 
-CCompileCore::VNeckYarns CCompileCore::FindAlternateYarns(const VNeckYarns& mains) {
-    const VNeckYarns alternates{GetColorYarnNo(GetFuncLineRaw(14, 3, m_nRow)),
-                                GetColorYarnNo(GetFuncLineRaw(14, 4, m_nRow))};
-    if (alternates.second != 0 || alternates.first == 0 || !IsFirstYarnGroup(mains.first) ||
-        !IsFirstYarnGroup(mains.second)) {
+VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {
+    const VNeckYarns alternates{m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 3, m_core.m_nRow)),
+                                m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 4, m_core.m_nRow))};
+    if (alternates.second != 0 || alternates.first == 0 || !m_core.IsFirstYarnGroup(mains.first) ||
+        !m_core.IsFirstYarnGroup(mains.second)) {
         return alternates;
     }
     // Item 3 alone names the yarn-pair table instead.
-    LoadYarnSwapTable();
-    return {IntarsiaPartner(mains.first), IntarsiaPartner(mains.second)};
+    m_core.LoadYarnSwapTable();
+    return {m_intarsia.IntarsiaPartner(mains.first), m_intarsia.IntarsiaPartner(mains.second)};
 }
 
-void CCompileCore::CheckVNeckPairs(const VNeckYarns& mains, const VNeckYarns& alternates) const {
+void VNeckRows::CheckVNeckPairs(const VNeckYarns& mains, const VNeckYarns& alternates) const {
     for (const std::uint8_t yarn :
          {mains.first, mains.second, alternates.first, alternates.second}) {
-        if (!IsFirstYarnGroup(yarn) || m_yarnTable[yarn - 1U] == 0) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        if (!m_core.IsFirstYarnGroup(yarn) || m_core.m_yarnTable[yarn - 1U] == 0) {
+            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
         }
     }
     for (const VNeckYarns& pair : {mains, alternates}) {
-        if (m_yarnTable[pair.first - 1U] != m_yarnTable[pair.second - 1U]) {
-            throw CCompileException(kErrorPairSide, {CurrentUserRow()});
+        if (m_core.m_yarnTable[pair.first - 1U] != m_core.m_yarnTable[pair.second - 1U]) {
+            throw CCompileException(kErrorPairSide, {m_core.CurrentUserRow()});
         }
     }
 }
@@ -72,10 +76,10 @@ void CCompileCore::CheckVNeckPairs(const VNeckYarns& mains, const VNeckYarns& al
 // step of one) and left at the first needle past it, the second likewise;
 // the searches past the first needle take the needle step. The second
 // stretch may run to the edge.
-std::array<std::uint32_t, 4> CCompileCore::VNeckStretchBounds(
+std::array<std::uint32_t, 4> VNeckRows::VNeckStretchBounds(
     std::span<const std::uint8_t> area) const {
-    const bool upwards = IsOddPage();
-    const std::int64_t width = m_nWidth;
+    const bool upwards = m_core.IsOddPage();
+    const std::int64_t width = m_core.m_nWidth;
     const auto find = [&](std::int64_t from, bool marked, std::int64_t step) {
         const std::int64_t stride = upwards ? step : -step;
         for (std::int64_t needle = from; needle >= 0 && needle < width; needle += stride) {
@@ -87,11 +91,11 @@ std::array<std::uint32_t, 4> CCompileCore::VNeckStretchBounds(
     };
     const auto require = [&](std::optional<std::int64_t> needle) {
         if (!needle) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
         }
         return static_cast<std::uint32_t>(*needle);
     };
-    const std::int64_t step = IntarsiaNeedleStep();
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     const std::uint32_t entry1 = require(find(upwards ? 0 : width - 1, true, 1));
     const std::uint32_t exit1 = require(find(entry1, false, step));
     const std::uint32_t entry2 = require(find(exit1, true, step));
@@ -102,22 +106,22 @@ std::array<std::uint32_t, 4> CCompileCore::VNeckStretchBounds(
 
 // The page's list grows by the pass's four records; the yarn of the half
 // the carriage meets first takes the first stretch.
-void CCompileCore::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
-                                          const std::array<std::uint32_t, 4>& bounds) {
-    if (VNeckTickCount == 0) {
-        RowTicks.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
+void VNeckRows::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
+                                       const std::array<std::uint32_t, 4>& bounds) {
+    if (m_core.VNeckTickCount == 0) {
+        m_core.RowTicks.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
     }
-    if (VNeckTickCount + kRecordsOfPass > RowTicks.size()) {
-        throw CCompileException(kErrorIntarsiaTick, {CurrentUserRow()});
+    if (m_core.VNeckTickCount + kRecordsOfPass > m_core.RowTicks.size()) {
+        throw CCompileException(kErrorIntarsiaTick, {m_core.CurrentUserRow()});
     }
-    const std::uint8_t met = IsOddPage() ? pair.first : pair.second;
-    const std::uint8_t other = IsOddPage() ? pair.second : pair.first;
+    const std::uint8_t met = m_core.IsOddPage() ? pair.first : pair.second;
+    const std::uint8_t other = m_core.IsOddPage() ? pair.second : pair.first;
     const std::array<tagIntarsiaTick, kRecordsOfPass> records{
         CarrierRecord(met, system, true, bounds[0]), CarrierRecord(met, system, false, bounds[1]),
         CarrierRecord(other, system, true, bounds[2]),
         CarrierRecord(other, system, false, bounds[3])};
     for (const tagIntarsiaTick& record : records) {
-        RowTicks[VNeckTickCount++] = record;
+        m_core.RowTicks[m_core.VNeckTickCount++] = record;
     }
 }
 

@@ -2,9 +2,11 @@
 // yarn, either together in one pass or as two needle ranges, one half held
 // back a row while the two yarns stand on different sides.
 
+#include "compiler/rows/VNeckRows.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/rows/IntarsiaRows.h"
 
 #include <algorithm>
 
@@ -37,18 +39,18 @@ int OtherHalf(int half) {
 
 }  // namespace
 
-void CCompileCore::CompileRow91() {
-    LoadYarnSwapTable();
-    EmitPendingSystemRows(false);
+void VNeckRows::CompileRow91() {
+    m_core.LoadYarnSwapTable();
+    m_core.EmitPendingSystemRows(false);
     if (m_bVNeckSplit) {
-        EmitPage(false);
+        m_core.EmitPage(false);
     }
     m_bVNeckSplit = false;
     const VNeckYarns yarns = FindVNeckYarns();
     CheckVNeckYarns(yarns);
-    if (m_yarnTable[yarns.first - 1U] != m_yarnTable[yarns.second - 1U]) {
+    if (m_core.m_yarnTable[yarns.first - 1U] != m_core.m_yarnTable[yarns.second - 1U]) {
         // The half whose yarn stands away from the carriage waits.
-        m_nVNeckSide = AreYarnsOnSide(yarns.first, 0, m_nPageNo) ? 2 : 1;
+        m_nVNeckSide = m_core.AreYarnsOnSide(yarns.first, 0, m_core.m_nPageNo) ? 2 : 1;
     }
     HoldBackVNeckHalf(yarns);
     KnitVNeckSplit(yarns);
@@ -58,9 +60,9 @@ void CCompileCore::CompileRow91() {
 }
 
 // A half whose split needle is missing knits alone, on its own range.
-void CCompileCore::KnitVNeckSplit(const VNeckYarns& yarns) {
+void VNeckRows::KnitVNeckSplit(const VNeckYarns& yarns) {
     const VNeckSplit split = FindVNeckSplit(yarns);
-    const std::int64_t lastNeedle = std::int64_t{m_nWidth} - 1;
+    const std::int64_t lastNeedle = std::int64_t{m_core.m_nWidth} - 1;
     if (split.firstEnd < 0) {
         CompileVNeckRange(yarns.second, split.secondStart, lastNeedle, 2);
     } else if (split.secondStart < 0) {
@@ -72,10 +74,10 @@ void CCompileCore::KnitVNeckSplit(const VNeckYarns& yarns) {
     }
 }
 
-CCompileCore::VNeckYarns CCompileCore::FindVNeckYarns() const {
+VNeckRows::VNeckYarns VNeckRows::FindVNeckYarns() const {
     VNeckYarns yarns;
-    for (const std::uint8_t colour : CanvasRow(IntarsiaImageSlot, m_nRow)) {
-        const std::uint8_t yarn = GetColorYarnNo(colour);
+    for (const std::uint8_t colour : m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow)) {
+        const std::uint8_t yarn = m_core.GetColorYarnNo(colour);
         if (yarn == 0 || yarn == yarns.first || yarn == yarns.second) {
             continue;
         }
@@ -84,27 +86,29 @@ CCompileCore::VNeckYarns CCompileCore::FindVNeckYarns() const {
         } else if (yarns.second == 0) {
             yarns.second = yarn;
         } else {
-            throw CCompileException(kErrorVNeck, {CurrentUserRow()});
+            throw CCompileException(kErrorVNeck, {m_core.CurrentUserRow()});
         }
     }
     return yarns;
 }
 
-void CCompileCore::CheckVNeckYarns(const VNeckYarns& yarns) const {
-    if (!IsFirstYarnGroup(yarns.first) || !IsFirstYarnGroup(yarns.second)) {
-        throw CCompileException(kErrorVNeckNotStandard, {CurrentUserRow()});
+void VNeckRows::CheckVNeckYarns(const VNeckYarns& yarns) const {
+    if (!m_core.IsFirstYarnGroup(yarns.first) || !m_core.IsFirstYarnGroup(yarns.second)) {
+        throw CCompileException(kErrorVNeckNotStandard, {m_core.CurrentUserRow()});
     }
-    CheckYarnsAndPartners(std::array{yarns.first, yarns.second}, false, kErrorYarn, kErrorWideYarn);
+    m_intarsia.CheckYarnsAndPartners(std::array{yarns.first, yarns.second}, false, kErrorYarn,
+                                     kErrorWideYarn);
 }
 
 // The held-back half knits the colours of the row before within that row's
 // area of its yarn, and leaves this row's for its next pass.
-void CCompileCore::HoldBackVNeckHalf(const VNeckYarns& yarns) {
+void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
     if (m_nVNeckSide == 0) {
         return;
     }
-    const std::uint8_t colour = GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
-    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
+    const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
     const auto clearWhere = [&](std::span<const std::uint8_t> area, std::vector<std::uint8_t>& to) {
         for (std::size_t needle = 0; needle < area.size(); ++needle) {
             if (area[needle] == colour) {
@@ -120,25 +124,28 @@ void CCompileCore::HoldBackVNeckHalf(const VNeckYarns& yarns) {
             }
         }
     };
-    clearWhere(intarsia, m_pPassColors);
-    if (m_nRow + 1 < m_nRows) {
-        clearWhere(CanvasRow(IntarsiaImageSlot, m_nRow + 1), m_pNextColors);
+    clearWhere(intarsia, m_core.m_pPassColors);
+    if (m_core.m_nRow + 1 < m_core.m_nRows) {
+        clearWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow + 1),
+                   m_core.m_pNextColors);
     }
-    if (m_nRow != 0) {
-        copyWhere(CanvasRow(IntarsiaImageSlot, m_nRow - 1), CanvasRow(KnitImageSlot, m_nRow - 1),
-                  m_pPassColors);
+    if (m_core.m_nRow != 0) {
+        copyWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1),
+                  m_intarsia.CanvasRow(KnitImageSlot, m_core.m_nRow - 1), m_core.m_pPassColors);
     }
-    copyWhere(intarsia, CanvasRow(KnitImageSlot, m_nRow), m_pNextColors);
+    copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_core.m_nRow), m_core.m_pNextColors);
 }
 
 // The held-back half ends or starts where the row before, which it knits,
 // has its yarn.
-CCompileCore::VNeckSplit CCompileCore::FindVNeckSplit(const VNeckYarns& yarns) const {
-    const std::uint8_t first = GetYarnCarrierIndex(yarns.first);
-    const std::uint8_t second = GetYarnCarrierIndex(yarns.second);
-    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
-    const std::vector<std::uint8_t> before = m_nRow == 0 ? std::vector<std::uint8_t>(m_nWidth, 0)
-                                                         : CanvasRow(IntarsiaImageSlot, m_nRow - 1);
+VNeckRows::VNeckSplit VNeckRows::FindVNeckSplit(const VNeckYarns& yarns) const {
+    const std::uint8_t first = m_core.GetYarnCarrierIndex(yarns.first);
+    const std::uint8_t second = m_core.GetYarnCarrierIndex(yarns.second);
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    const std::vector<std::uint8_t> before =
+        m_core.m_nRow == 0 ? std::vector<std::uint8_t>(m_core.m_nWidth, 0)
+                           : m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1);
     const auto end = static_cast<std::int64_t>(intarsia.size());
     VNeckSplit split;
     switch (m_nVNeckSide) {
@@ -159,16 +166,16 @@ CCompileCore::VNeckSplit CCompileCore::FindVNeckSplit(const VNeckYarns& yarns) c
     return split;
 }
 
-bool CCompileCore::AreVNeckHalvesApart(const VNeckSplit& split) const {
-    return split.secondStart - split.firstEnd > (*m_pParameter)[OptionVNeckSafeNeedle];
+bool VNeckRows::AreVNeckHalvesApart(const VNeckSplit& split) const {
+    return split.secondStart - split.firstEnd > (*m_core.m_pParameter)[OptionVNeckSafeNeedle];
 }
 
-void CCompileCore::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondStart) {
+void VNeckRows::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondStart) {
     const auto firstHalf = [&] { CompileVNeckRange(yarns.first, 0, secondStart - 1, 1); };
     const auto secondHalf = [&] {
-        CompileVNeckRange(yarns.second, secondStart, std::int64_t{m_nWidth} - 1, 2);
+        CompileVNeckRange(yarns.second, secondStart, std::int64_t{m_core.m_nWidth} - 1, 2);
     };
-    if (m_yarnTable[yarns.first - 1U] == 2) {
+    if (m_core.m_yarnTable[yarns.first - 1U] == 2) {
         firstHalf();
         secondHalf();
     } else {
@@ -177,133 +184,138 @@ void CCompileCore::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t seco
     }
 }
 
-void CCompileCore::KnitVNeckInOnePass(const VNeckYarns& yarns) {
-    const std::vector<std::uint8_t> coloursSaved =
-        KnitYarnAreas(kErrorRow, [&](std::vector<std::uint8_t>&) { KnitVNeckHalves(yarns); });
-    FinishPassTransfers(m_pPassColors, coloursSaved);
+void VNeckRows::KnitVNeckInOnePass(const VNeckYarns& yarns) {
+    const std::vector<std::uint8_t> coloursSaved = m_intarsia.KnitYarnAreas(
+        kErrorRow, [&](std::vector<std::uint8_t>&) { KnitVNeckHalves(yarns); });
+    m_core.FinishPassTransfers(m_core.m_pPassColors, coloursSaved);
     ConnectVNeckPass(yarns, coloursSaved);
 }
 
 // Yarns on two sides knit the half that stands where the carriage starts;
 // otherwise both halves knit, from the page their yarns start from.
-void CCompileCore::KnitVNeckHalves(const VNeckYarns& yarns) {
+void VNeckRows::KnitVNeckHalves(const VNeckYarns& yarns) {
     const std::array halves{VNeckHalfColours(yarns, 1), VNeckHalfColours(yarns, 2)};
-    RequireStitchesKnitted(halves);
+    m_intarsia.RequireStitchesKnitted(halves);
     const auto knit = [&](int half) {
         const std::uint8_t yarn = yarns.OfHalf(half);
-        GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn),
-                             halves[static_cast<std::size_t>(half - 1)],
-                             static_cast<std::uint16_t>(half));
+        m_core.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
+                                    halves[static_cast<std::size_t>(half - 1)],
+                                    static_cast<std::uint16_t>(half));
     };
-    if (m_yarnTable[yarns.first - 1U] != m_yarnTable[yarns.second - 1U]) {
-        knit(AreYarnsOnSide(yarns.first, 0, m_nPageNo) ? 1 : 2);
+    if (m_core.m_yarnTable[yarns.first - 1U] != m_core.m_yarnTable[yarns.second - 1U]) {
+        knit(m_core.AreYarnsOnSide(yarns.first, 0, m_core.m_nPageNo) ? 1 : 2);
         m_bVNeckSplit = true;
         return;
     }
-    if (!AreYarnsOnSide(yarns.first, 0, m_nPageNo)) {
-        EmitPage(false);
+    if (!m_core.AreYarnsOnSide(yarns.first, 0, m_core.m_nPageNo)) {
+        m_core.EmitPage(false);
     }
-    const int firstKnitted = IsOddPage() ? 2 : 1;
+    const int firstKnitted = m_core.IsOddPage() ? 2 : 1;
     knit(firstKnitted);
     knit(OtherHalf(firstKnitted));
 }
 
-std::vector<std::uint8_t> CCompileCore::VNeckHalfColours(const VNeckYarns& yarns, int half) const {
-    const std::uint8_t colour = GetYarnCarrierIndex(yarns.OfHalf(half));
+std::vector<std::uint8_t> VNeckRows::VNeckHalfColours(const VNeckYarns& yarns, int half) const {
+    const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarns.OfHalf(half));
     const auto ofYarn = [colour](std::uint8_t intarsia) { return intarsia == colour; };
     if (half != m_nVNeckSide) {
-        return YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_nRow), ofYarn);
+        return m_intarsia.YarnAreaColours(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow),
+                                          ofYarn);
     }
-    if (m_nRow == 0) {
-        return std::vector<std::uint8_t>(m_nWidth, 0);
+    if (m_core.m_nRow == 0) {
+        return std::vector<std::uint8_t>(m_core.m_nWidth, 0);
     }
-    return YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_nRow - 1), ofYarn);
+    return m_intarsia.YarnAreaColours(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1),
+                                      ofYarn);
 }
 
 // After one half knitted alone, the held-back half's loops are connected
 // for the colours it has still to knit.
-void CCompileCore::ConnectVNeckPass(const VNeckYarns& yarns,
-                                    std::span<const std::uint8_t> coloursSaved) {
+void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
+                                 std::span<const std::uint8_t> coloursSaved) {
     if (!m_bVNeckSplit || m_nVNeckSide == 0) {
-        ConnectPass(coloursSaved);
+        m_core.ConnectPass(coloursSaved);
         return;
     }
-    if (!ConnectPassTo(m_pNextColors, coloursSaved, false)) {
+    if (!m_core.ConnectPassTo(m_core.m_pNextColors, coloursSaved, false)) {
         return;
     }
-    const std::uint8_t held = GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
-    const std::uint8_t knitted = GetYarnCarrierIndex(yarns.OfHalf(OtherHalf(m_nVNeckSide)));
-    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
-    std::vector<std::uint8_t> heldPlan(m_nWidth, 0);
-    BuildBedPlan(heldPlan, m_pPassColors, false);
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+    const std::uint8_t held = m_core.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
+    const std::uint8_t knitted = m_core.GetYarnCarrierIndex(yarns.OfHalf(OtherHalf(m_nVNeckSide)));
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    std::vector<std::uint8_t> heldPlan(m_core.m_nWidth, 0);
+    m_core.BuildBedPlan(heldPlan, m_core.m_pPassColors, false);
+    for (std::size_t needle = 0; needle < m_core.m_nWidth; ++needle) {
         if (intarsia[needle] == held) {
-            m_pBedPlan[needle] = 0;
+            m_core.m_pBedPlan[needle] = 0;
         }
         if (intarsia[needle] != knitted) {
-            m_pBedPlan[needle] = static_cast<std::uint8_t>(m_pBedPlan[needle] + heldPlan[needle]);
+            m_core.m_pBedPlan[needle] =
+                static_cast<std::uint8_t>(m_core.m_pBedPlan[needle] + heldPlan[needle]);
         }
     }
-    GenerateConnectPass(m_pBedPlan, m_pConnectFlags, coloursSaved);
+    m_core.GenerateConnectPass(m_core.m_pBedPlan, m_core.m_pConnectFlags, coloursSaved);
 }
 
-bool CCompileCore::IsVNeckSectionEnd() const {
-    const std::uint32_t next = m_nRow + 1;
-    return next >= m_nRows || GetFuncLineRaw(14, 1, next) != kVNeckMode ||
-           GetFuncLineRaw(14, 2, next) != 1;
+bool VNeckRows::IsVNeckSectionEnd() const {
+    const std::uint32_t next = m_core.m_nRow + 1;
+    return next >= m_core.m_nRows || m_core.GetFuncLineRaw(14, 1, next) != kVNeckMode ||
+           m_core.GetFuncLineRaw(14, 2, next) != 1;
 }
 
 // The held-back half knits the last V-neck row on a page of its own.
-void CCompileCore::CatchUpVNeckHalf(const VNeckYarns& yarns) {
+void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
     const int half = m_nVNeckSide;
     const std::uint8_t yarn = yarns.OfHalf(half);
-    const std::uint8_t colour = GetYarnCarrierIndex(yarn);
-    EmitPage(false);
-    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_nRow);
-    const std::vector<std::uint8_t> knit = CanvasRow(KnitImageSlot, m_nRow);
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
-        m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
+    const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarn);
+    m_core.EmitPage(false);
+    const std::vector<std::uint8_t> intarsia =
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    const std::vector<std::uint8_t> knit = m_intarsia.CanvasRow(KnitImageSlot, m_core.m_nRow);
+    for (std::size_t needle = 0; needle < m_core.m_nWidth; ++needle) {
+        m_core.m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
     }
-    const std::vector<std::uint8_t> coloursSaved = SetAsidePassColors();
-    GenerateColumn0Pass(coloursSaved);
-    GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pPassColors,
-                         static_cast<std::uint16_t>(half));
-    FinishPassTransfers(m_pPassColors, coloursSaved);
-    ConnectPass(coloursSaved);
+    const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
+    m_core.GenerateColumn0Pass(coloursSaved);
+    m_core.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn), m_core.m_pPassColors,
+                                static_cast<std::uint16_t>(half));
+    m_core.FinishPassTransfers(m_core.m_pPassColors, coloursSaved);
+    m_core.ConnectPass(coloursSaved);
     m_nVNeckSide = 0;
 }
 
-void CCompileCore::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::int64_t last,
-                                     int half) {
+void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::int64_t last,
+                                  int half) {
     const auto inRange = [&](std::span<const std::uint8_t> colours) {
-        std::vector<std::uint8_t> range(m_nWidth, 0);
+        std::vector<std::uint8_t> range(m_core.m_nWidth, 0);
         for (std::int64_t needle = first; needle <= last; ++needle) {
             range[static_cast<std::size_t>(needle)] = colours[static_cast<std::size_t>(needle)];
         }
         return range;
     };
-    GenerateColumn0Pass(inRange(m_pPassColors));
+    m_core.GenerateColumn0Pass(inRange(m_core.m_pPassColors));
     if (first <= last) {
-        ClearMoveColors(std::span(m_pPassColors)
-                            .subspan(static_cast<std::size_t>(first),
-                                     static_cast<std::size_t>(last - first + 1)));
+        m_core.ClearMoveColors(std::span(m_core.m_pPassColors)
+                                   .subspan(static_cast<std::size_t>(first),
+                                            static_cast<std::size_t>(last - first + 1)));
     }
     // The moves left the pass colours: none of the passes below knits them.
-    const std::vector<std::uint8_t> coloursSaved = inRange(m_pPassColors);
-    const std::vector<std::uint8_t> next = inRange(m_pNextColors);
-    RowYarnPairA = std::uint32_t{yarn} << 8 | IntarsiaPartner(yarn);
-    SetYarnPairs(RowYarnPairA, RowYarnPairB);
-    KeepPassColorsIn(coloursSaved);
+    const std::vector<std::uint8_t> coloursSaved = inRange(m_core.m_pPassColors);
+    const std::vector<std::uint8_t> next = inRange(m_core.m_pNextColors);
+    m_core.RowYarnPairA = std::uint32_t{yarn} << 8 | m_intarsia.IntarsiaPartner(yarn);
+    m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
+    m_core.KeepPassColorsIn(coloursSaved);
     bool deferredMoves = false;
-    if (!GenerateStitchPass(m_pPassColorsIn, coloursSaved, &deferredMoves, nullptr, 0, 0,
-                            static_cast<std::uint16_t>(half), true, true)) {
-        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, coloursSaved, &deferredMoves, nullptr, 0,
+                                   0, static_cast<std::uint16_t>(half), true, true)) {
+        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
     }
     if (deferredMoves) {
-        GenerateColumn3Pass(m_pPassColorsIn, coloursSaved);
+        m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, coloursSaved);
     }
-    GenerateColumn7Pass(coloursSaved);
-    ConnectPassTo(next, coloursSaved);
+    m_core.GenerateColumn7Pass(coloursSaved);
+    m_core.ConnectPassTo(next, coloursSaved);
 }
 
 }  // namespace compile

@@ -6,33 +6,36 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/IntarsiaRuns.h"
+#include "compiler/rows/VNeckRows.h"
 
 namespace compile {
-void CCompileCore::CompileRow192() {
+void VNeckRows::CompileRow192() {
     bool closes = true;
-    const std::vector<std::uint8_t> coloursSaved = KnitYarnAreas(
+    const std::vector<std::uint8_t> coloursSaved = m_intarsia.KnitYarnAreas(
         kErrorRowYarn, [&](std::vector<std::uint8_t>&) { closes = KnitVNeckOnFixedSystem(); });
     if (closes) {
-        CloseYarnAreaPass(coloursSaved);
+        m_intarsia.CloseYarnAreaPass(coloursSaved);
     }
 }
 
-bool CCompileCore::KnitVNeckOnFixedSystem() {
-    if (m_CurPage.GetPatLine(1, true) != 0) {
-        EmitPage(false);
+bool VNeckRows::KnitVNeckOnFixedSystem() {
+    if (m_core.m_CurPage.GetPatLine(1, true) != 0) {
+        m_core.EmitPage(false);
     }
-    CollectIntarsiaYarns(true);
-    LoadYarnSwapTable();
+    m_intarsia.CollectIntarsiaYarns(true);
+    m_core.LoadYarnSwapTable();
     CheckFixedSystemYarns();
-    const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
-    if (!yarns.empty() && !AreYarnsOnSide(yarns.front(), 0, m_nPageNo)) {
-        EmitPage(false);
+    const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
+    if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_core.m_nPageNo)) {
+        m_core.EmitPage(false);
     }
-    const std::vector<std::uint8_t> yarnOfNeedle = IntarsiaRowYarns();
+    const std::vector<std::uint8_t> yarnOfNeedle = m_intarsia.IntarsiaRowYarns();
     const VNeckSplit split = FindFixedSystemSplit(yarnOfNeedle);
     if (!AreVNeckHalvesApart(split)) {
-        CompileVNeckRanges({m_IntarsiaYarns[0], m_IntarsiaYarns[1]}, split.secondStart);
+        CompileVNeckRanges({m_intarsia.m_IntarsiaYarns[0], m_intarsia.m_IntarsiaYarns[1]},
+                           split.secondStart);
         return false;
     }
     KnitVNeckEndRuns(yarnOfNeedle);
@@ -41,27 +44,27 @@ bool CCompileCore::KnitVNeckOnFixedSystem() {
 
 // Every yarn and partner in work, the yarns on one side and the partners on
 // one side; a yarn without a partner does not count for the partners.
-void CCompileCore::CheckFixedSystemYarns() const {
-    const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
-    const auto sideOf = [this](std::uint8_t yarn) { return m_yarnTable[yarn - 1U]; };
+void VNeckRows::CheckFixedSystemYarns() const {
+    const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
+    const auto sideOf = [this](std::uint8_t yarn) { return m_core.m_yarnTable[yarn - 1U]; };
     for (const std::uint8_t yarn : yarns) {
         if (sideOf(yarn) == 0) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
         }
-        if (const std::uint8_t partner = IntarsiaPartner(yarn);
+        if (const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarn);
             partner != 0 && sideOf(partner) == 0) {
-            throw CCompileException(kErrorPartnerSide, {CurrentUserRow()});
+            throw CCompileException(kErrorPartnerSide, {m_core.CurrentUserRow()});
         }
     }
     for (std::size_t earlier = 0; earlier < yarns.size(); ++earlier) {
-        const std::uint8_t partner = IntarsiaPartner(yarns[earlier]);
+        const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarns[earlier]);
         for (std::size_t later = earlier + 1; later < yarns.size(); ++later) {
             if (sideOf(yarns[earlier]) != sideOf(yarns[later])) {
-                throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+                throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
             }
-            const std::uint8_t laterPartner = IntarsiaPartner(yarns[later]);
+            const std::uint8_t laterPartner = m_intarsia.IntarsiaPartner(yarns[later]);
             if (partner != 0 && laterPartner != 0 && sideOf(partner) != sideOf(laterPartner)) {
-                throw CCompileException(kErrorPartnerSide, {CurrentUserRow()});
+                throw CCompileException(kErrorPartnerSide, {m_core.CurrentUserRow()});
             }
         }
     }
@@ -69,10 +72,10 @@ void CCompileCore::CheckFixedSystemYarns() const {
 
 // The first half ends at the last needle of the first listed yarn before
 // the second listed yarn (no yarn, for a row of one) begins above it.
-CCompileCore::VNeckSplit CCompileCore::FindFixedSystemSplit(
+VNeckRows::VNeckSplit VNeckRows::FindFixedSystemSplit(
     std::span<const std::uint8_t> yarnOfNeedle) const {
-    const std::uint8_t first = m_IntarsiaYarns[0];
-    const std::uint8_t second = m_IntarsiaYarns[1];
+    const std::uint8_t first = m_intarsia.m_IntarsiaYarns[0];
+    const std::uint8_t second = m_intarsia.m_IntarsiaYarns[1];
     VNeckSplit split;
     for (std::size_t needle = 0; needle < yarnOfNeedle.size(); ++needle) {
         if (yarnOfNeedle[needle] == first) {
@@ -82,36 +85,35 @@ CCompileCore::VNeckSplit CCompileCore::FindFixedSystemSplit(
             return split;
         }
     }
-    throw CCompileException(kErrorYarnArray3, {CurrentUserRow()});
+    throw CCompileException(kErrorYarnArray3, {m_core.CurrentUserRow()});
 }
 
-void CCompileCore::KnitVNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) {
-    std::vector<std::uint8_t> colours(m_nWidth, 0);
+void VNeckRows::KnitVNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) {
+    std::vector<std::uint8_t> colours(m_core.m_nWidth, 0);
     std::vector<std::uint8_t> yarns;
     std::vector<tagIntarsiaTick> records;
     for (const YarnRun& run : VNeckEndRuns(yarnOfNeedle)) {
         yarns.push_back(run.yarn);
-        MarkRunColours(run, yarnOfNeedle, colours);
+        m_intarsia.MarkRunColours(run, yarnOfNeedle, colours);
         records.push_back(CarrierRecord(run.yarn, 1, true, run.nearEnd));
         records.push_back(CarrierRecord(run.yarn, 1, false, run.farEnd));
-        if (const std::uint8_t partner = IntarsiaPartner(run.yarn);
+        if (const std::uint8_t partner = m_intarsia.IntarsiaPartner(run.yarn);
             partner != 0 && partner != run.yarn) {
             records.push_back(CarrierRecord(partner, 1, true, run.nearEnd));
             records.push_back(CarrierRecord(partner, 1, false, run.farEnd));
         }
     }
-    RequireStitchesKnitted(std::array{colours});
-    GenerateYarnPlanPass(colours, records, yarns, YarnSwapTable);
+    m_intarsia.RequireStitchesKnitted(std::array{colours});
+    m_core.GenerateYarnPlanPass(colours, records, yarns, m_core.YarnSwapTable);
 }
 
 // Each run ends at the last sample of its yarn from the end it starts at
 // towards the other end, or at the other end.
-std::array<YarnRun, 2> CCompileCore::VNeckEndRuns(
-    std::span<const std::uint8_t> yarnOfNeedle) const {
+std::array<YarnRun, 2> VNeckRows::VNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) const {
     // The halves were told apart, so the row has yarn.
     const NeedleSpan span =
         FindNeedleSpan(yarnOfNeedle, [](std::uint8_t yarn) { return yarn != 0; }).value();
-    const std::int64_t step = IntarsiaNeedleStep();
+    const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     const auto runFrom = [&](std::int64_t from, std::int64_t to) {
         const std::int64_t stride = from <= to ? step : -step;
         const std::uint8_t yarn = yarnOfNeedle[static_cast<std::size_t>(from)];
@@ -125,8 +127,8 @@ std::array<YarnRun, 2> CCompileCore::VNeckEndRuns(
         }
         return std::pair{end, yarn};
     };
-    const std::int64_t enter = IsOddPage() ? span.first : span.last;
-    const std::int64_t leave = IsOddPage() ? span.last : span.first;
+    const std::int64_t enter = m_core.IsOddPage() ? span.first : span.last;
+    const std::int64_t leave = m_core.IsOddPage() ? span.last : span.first;
     const auto [firstEnd, firstYarn] = runFrom(enter, leave);
     const auto [secondStart, secondYarn] = runFrom(leave, enter);
     return {

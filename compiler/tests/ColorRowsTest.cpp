@@ -49,25 +49,25 @@ public:
     }
 
     std::vector<tagYarnArrayEntry> Sequence() const {
-        const auto& sequence = core->YarnSequence();
-        return {sequence.begin(), sequence.begin() + core->YarnSequenceCount()};
+        const auto& sequence = core->Colors().YarnSequence();
+        return {sequence.begin(), sequence.begin() + core->Colors().YarnSequenceCount()};
     }
 };
 
 TEST(ColorRows, TheColoursOfARow) {
     ColorRowEngine engine(2);
     for (const std::uint8_t mode : {std::uint8_t{21}, std::uint8_t{31}, std::uint8_t{61}}) {
-        EXPECT_EQ(engine.core->CountRowColors(mode, KnitRow), mode / 10);
+        EXPECT_EQ(engine.core->Colors().CountRowColors(mode, KnitRow), mode / 10);
     }
     engine.IntarsiaRow({3, 3, 5, 0, 7, 5});
-    EXPECT_EQ(engine.core->CountRowColors(71, KnitRow), 3);
+    EXPECT_EQ(engine.core->Colors().CountRowColors(71, KnitRow), 3);
     for (const std::uint8_t mode : {std::uint8_t{11}, std::uint8_t{22}, std::uint8_t{81}}) {
-        EXPECT_EQ(CompileFailure([&] { engine.core->CountRowColors(mode, KnitRow); }),
+        EXPECT_EQ(CompileFailure([&] { engine.core->Colors().CountRowColors(mode, KnitRow); }),
                   (Failed{43, {KnitUserRow}}))
             << int{mode};
     }
     engine.IntarsiaRow({3, 3, 3, 3, 3, 3});
-    EXPECT_EQ(CompileFailure([&] { engine.core->CountRowColors(71, KnitRow); }),
+    EXPECT_EQ(CompileFailure([&] { engine.core->Colors().CountRowColors(71, KnitRow); }),
               (Failed{43, {KnitUserRow}}))
         << "one colour";
 }
@@ -89,7 +89,7 @@ TEST(ColorRows, AYarnPageComesInTheMachinesSystemOrder) {
             engine.Entry(group, static_cast<std::uint8_t>(group + 1), 1);
             engine.Entry(4 + group, static_cast<std::uint8_t>(group + 5), 1);
         }
-        const std::array<std::uint8_t, 1024> page = engine.core->LoadYarnPage(YarnPage);
+        const std::array<std::uint8_t, 1024> page = engine.core->Colors().LoadYarnPage(YarnPage);
         for (std::size_t group = 0; group < 4; ++group) {
             EXPECT_EQ(page[group * 4], c.evenLine[group]) << c.systems << " systems";
             EXPECT_EQ(page[16 + group * 4], c.oddLine[group]) << c.systems << " systems";
@@ -108,7 +108,7 @@ TEST(ColorRows, TheSequenceTakesSystemsYarnsAndPartners) {
     four.Entry(6, 1, 5);
     four.Park(1, 1);
     four.Park(5, 1);
-    EXPECT_FALSE(four.core->LoadYarnSequence(21, KnitRow, YarnPage));
+    EXPECT_FALSE(four.core->Colors().LoadYarnSequence(21, KnitRow, YarnPage));
     const std::vector<tagYarnArrayEntry> expected{
         {.system = 4, .colour = 1, .yarn = 1, .secondYarn = 5},
         {.system = 3, .colour = 9, .yarn = 2, .secondYarn = 0},
@@ -121,7 +121,7 @@ TEST(ColorRows, TheSequenceTakesSystemsYarnsAndPartners) {
     two.Entry(0, 1, 1);
     two.Entry(1, 2, 2);
     two.Entry(2, 3, 3);
-    ASSERT_FALSE(two.core->LoadYarnSequence(31, KnitRow, YarnPage));
+    ASSERT_FALSE(two.core->Colors().LoadYarnSequence(31, KnitRow, YarnPage));
     // Line 0 of two systems swaps groups 0 and 1; group 2 is cleared.
     ASSERT_EQ(two.Sequence().size(), 2u);
     EXPECT_EQ(two.Sequence()[0].colour, 2);
@@ -132,7 +132,7 @@ TEST(ColorRows, TheSequenceTakesSystemsYarnsAndPartners) {
     fixed.Func(KnitRow, 15, 7, 2);
     fixed.Entry(0, 1, 1);
     fixed.Entry(1, 2, 2);
-    ASSERT_FALSE(fixed.core->LoadYarnSequence(21, KnitRow, YarnPage));
+    ASSERT_FALSE(fixed.core->Colors().LoadYarnSequence(21, KnitRow, YarnPage));
     for (const tagYarnArrayEntry& entry : fixed.Sequence()) {
         EXPECT_EQ(entry.system, 1) << "a row with a fixed system";
     }
@@ -162,8 +162,9 @@ TEST(ColorRows, BadYarnPages) {
         } else {
             engine.Entry(0, c.colour, c.yarnColour);
         }
-        EXPECT_EQ(CompileFailure([&] { engine.core->LoadYarnSequence(21, KnitRow, YarnPage); }),
-                  c.failure)
+        EXPECT_EQ(
+            CompileFailure([&] { engine.core->Colors().LoadYarnSequence(21, KnitRow, YarnPage); }),
+            c.failure)
             << c.name;
     }
 }
@@ -177,28 +178,28 @@ TEST(ColorRows, TheSequenceWalksOnAcrossRowsOfOneSetUp) {
     engine.Entry(8, 3, 3);
     engine.IntarsiaRow({1, 2});
     engine.WeaveMode(71);
-    engine.core->SetColorRowState(YarnPage, 71, 0);
-    engine.core->YarnSequenceIndex() = 1;
-    engine.core->ResetYarnSequence();
-    EXPECT_EQ(engine.core->YarnSequenceCount(), 2u) << "colour 3 is not in the row";
-    EXPECT_EQ(engine.core->YarnSequenceIndex(), 0) << "the sequence changed";
-    EXPECT_EQ(engine.core->RepeatCount(), 0u);
+    engine.core->Colors().SetColorRowState(YarnPage, 71, 0);
+    engine.core->Colors().YarnSequenceIndex() = 1;
+    engine.core->Colors().ResetYarnSequence();
+    EXPECT_EQ(engine.core->Colors().YarnSequenceCount(), 2u) << "colour 3 is not in the row";
+    EXPECT_EQ(engine.core->Colors().YarnSequenceIndex(), 0) << "the sequence changed";
+    EXPECT_EQ(engine.core->Colors().RepeatCount(), 0u);
 
-    engine.core->YarnSequenceIndex() = 1;
-    engine.core->ResetYarnSequence();
-    EXPECT_EQ(engine.core->YarnSequenceIndex(), 1) << "the same sequence again";
-    EXPECT_EQ(engine.core->RepeatCount(), 1u) << "a second row of the set-up";
+    engine.core->Colors().YarnSequenceIndex() = 1;
+    engine.core->Colors().ResetYarnSequence();
+    EXPECT_EQ(engine.core->Colors().YarnSequenceIndex(), 1) << "the same sequence again";
+    EXPECT_EQ(engine.core->Colors().RepeatCount(), 1u) << "a second row of the set-up";
 
-    engine.core->SetColorRowState(YarnPage, 71, 0);
-    engine.core->YarnSequenceIndex() = 5;
+    engine.core->Colors().SetColorRowState(YarnPage, 71, 0);
+    engine.core->Colors().YarnSequenceIndex() = 5;
     engine.IntarsiaRow({1, 2});
-    engine.core->ResetYarnSequence();
-    EXPECT_EQ(engine.core->YarnSequenceIndex(), 0) << "an index past the sequence";
+    engine.core->Colors().ResetYarnSequence();
+    EXPECT_EQ(engine.core->Colors().YarnSequenceIndex(), 0) << "an index past the sequence";
 
     ColorRowEngine empty(1);
     empty.WeaveMode(21);
-    empty.core->SetColorRowState(YarnPage, 21, 0);
-    EXPECT_EQ(CompileFailure([&] { empty.core->ResetYarnSequence(); }),
+    empty.core->Colors().SetColorRowState(YarnPage, 21, 0);
+    EXPECT_EQ(CompileFailure([&] { empty.core->Colors().ResetYarnSequence(); }),
               (Failed{16, {KnitUserRow}}));
 }
 

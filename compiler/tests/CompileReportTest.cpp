@@ -8,7 +8,7 @@ namespace {
 using compiletest::Front;
 
 using compile::CCompileCore;
-using Figures = compile::CCompileCore::CompileReportFigures;
+using Figures = compile::ClosingStages::CompileReportFigures;
 
 class CompileReport : public testing::Test, public compiletest::PageCore {
 protected:
@@ -40,7 +40,7 @@ TEST_F(CompileReport, CountsRowsAndEmptySlotsLeavingOutStartPages) {
     Append();
     AddPatLines(5);
 
-    const Figures figures = core->GetCompileReportFigures();
+    const Figures figures = core->Closing().GetCompileReportFigures();
     EXPECT_EQ(figures.cntRows, 2u);
     EXPECT_EQ(figures.patRows, 5u);
     EXPECT_EQ(figures.efficiency, 75u) << "3 of 4 system slots used";
@@ -48,15 +48,15 @@ TEST_F(CompileReport, CountsRowsAndEmptySlotsLeavingOutStartPages) {
 
 TEST_F(CompileReport, StartLinesAreNoPatRows) {
     AddPatLines(20);
-    EXPECT_EQ(core->GetCompileReportFigures().patRows, 20u);
+    EXPECT_EQ(core->Closing().GetCompileReportFigures().patRows, 20u);
     pattern.machine.cntMarks = 1;
     Rebind();
     AddPatLines(20);
-    EXPECT_EQ(core->GetCompileReportFigures().patRows, 8u);
+    EXPECT_EQ(core->Closing().GetCompileReportFigures().patRows, 8u);
 }
 
 TEST_F(CompileReport, ProgramWithoutPagesHasNoEfficiency) {
-    const Figures figures = core->GetCompileReportFigures();
+    const Figures figures = core->Closing().GetCompileReportFigures();
     EXPECT_EQ(figures.cntRows, 0u);
     EXPECT_EQ(figures.efficiency, 0u);
     EXPECT_EQ(figures.patRows, 0u);
@@ -69,7 +69,7 @@ TEST_F(CompileReport, LinesShowTimesAsHoursMinutesSeconds) {
                           .knitTimeHigh = 3661,
                           .knitTimeMiddle = 59,
                           .knitTimeLow = 36000};
-    EXPECT_EQ(CCompileCore::FormatCompileReport(figures),
+    EXPECT_EQ(compile::ClosingStages::FormatCompileReport(figures),
               u"CNT rows:12\n\nPAT rows:4\n\nKnit efficiency:62%\n\n"
               u"Knit time(high):  01:01:01\n\nKnit time(middle):00:00:59\n\n"
               u"Knit time(low):   10:00:00"_qs);

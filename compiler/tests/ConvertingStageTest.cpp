@@ -178,13 +178,13 @@ TEST(CompileCoreRows, BlankAndPlainRows) {
         grid.SetAt(1, column, column == 0 ? 255 : 0);
         grid.SetAt(2, column, std::array<std::uint8_t, 3>{15, 199, 251}[column]);
     }
-    EXPECT_TRUE(compile::CCompileCore::IsRowBlank(grid, 0));
-    EXPECT_TRUE(compile::CCompileCore::IsRowBlank(grid, 1));
-    EXPECT_FALSE(compile::CCompileCore::IsRowBlank(grid, 2));
-    EXPECT_FALSE(compile::CCompileCore::IsRowPlain(grid, 1));
-    EXPECT_TRUE(compile::CCompileCore::IsRowPlain(grid, 2));
-    EXPECT_TRUE(compile::CCompileCore::IsWeaveModeValue(172));
-    EXPECT_FALSE(compile::CCompileCore::IsWeaveModeValue(101));
+    EXPECT_TRUE(compile::ConvertingStage::IsRowBlank(grid, 0));
+    EXPECT_TRUE(compile::ConvertingStage::IsRowBlank(grid, 1));
+    EXPECT_FALSE(compile::ConvertingStage::IsRowBlank(grid, 2));
+    EXPECT_FALSE(compile::ConvertingStage::IsRowPlain(grid, 1));
+    EXPECT_TRUE(compile::ConvertingStage::IsRowPlain(grid, 2));
+    EXPECT_TRUE(compile::ConvertingStage::IsWeaveModeValue(172));
+    EXPECT_FALSE(compile::ConvertingStage::IsWeaveModeValue(101));
 }
 
 }  // namespace

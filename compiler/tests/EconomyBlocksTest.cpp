@@ -31,10 +31,10 @@ public:
     Failed Check(std::uint32_t row) {
         kr.core->SetCurrentRow(row);
         return CompileFailure([&] {
-            kr.core->ClearEconomyEndPending();
+            kr.core->Economy().ClearEconomyEndPending();
             kr.core->CheckEconomy1Row();
             kr.core->CheckEconomy2Row();
-            if (kr.core->GetEconomyEndPending()) {
+            if (kr.core->Economy().GetEconomyEndPending()) {
                 kr.core->EmitPage(false);
             }
         });
@@ -51,7 +51,7 @@ public:
         }
     }
     std::uint16_t PageNo() const { return kr.core->PageNo(); }
-    const std::vector<tagPrmData>& Blocks() { return kr.core->PrmList(); }
+    const std::vector<tagPrmData>& Blocks() { return kr.core->Economy().PrmList(); }
 
     KnitRowCore kr;
 
@@ -71,7 +71,7 @@ TEST(EconomyBlocks, ABlockIsRecordedFromItsOddFirstToItsEvenLastPage) {
     economy.KnitPages(2);  // row 0 on pages 1 and 2
     ASSERT_EQ(economy.Check(1), Failed{});
     EXPECT_EQ(economy.PageNo(), 3);  // the used page 2 was emitted
-    EXPECT_FALSE(economy.kr.core->GetEconomyEndPending());
+    EXPECT_FALSE(economy.kr.core->Economy().GetEconomyEndPending());
     economy.KnitPages(2);  // row 1 on pages 3 and 4
     ASSERT_EQ(economy.Check(2), Failed{});
     EXPECT_TRUE(economy.Blocks().empty());
@@ -79,14 +79,14 @@ TEST(EconomyBlocks, ABlockIsRecordedFromItsOddFirstToItsEvenLastPage) {
     ASSERT_EQ(economy.Check(3), Failed{});
 
     EXPECT_EQ(economy.Blocks(), (std::vector<tagPrmData>{{3, 6, 5, 0}}));
-    EXPECT_TRUE(economy.kr.core->GetEconomyEndPending());
+    EXPECT_TRUE(economy.kr.core->Economy().GetEconomyEndPending());
     EXPECT_EQ(economy.PageNo(), 7);  // the driver closed the block's last page
 
     // Rows without a value leave the list as it is.
     economy.KnitPages(2);
     ASSERT_EQ(economy.Check(4), Failed{});
     EXPECT_EQ(economy.Blocks().size(), 1U);
-    EXPECT_FALSE(economy.kr.core->GetEconomyEndPending());
+    EXPECT_FALSE(economy.kr.core->Economy().GetEconomyEndPending());
 }
 
 TEST(EconomyBlocks, AnEmptyOddPageTakesTheBlockWithoutAnEmit) {
@@ -110,7 +110,7 @@ TEST(EconomyBlocks, AdjacentBlocksCloseAndOpenOnOneRow) {
     ASSERT_EQ(economy.Check(2), Failed{});
     EXPECT_EQ(economy.Blocks(), (std::vector<tagPrmData>{{1, 2, 5, 0}}));
     // The next block started on the fresh page, so nothing is pending.
-    EXPECT_FALSE(economy.kr.core->GetEconomyEndPending());
+    EXPECT_FALSE(economy.kr.core->Economy().GetEconomyEndPending());
     EXPECT_EQ(economy.PageNo(), 3);
     economy.KnitPages(4);
     ASSERT_EQ(economy.Check(4), Failed{});

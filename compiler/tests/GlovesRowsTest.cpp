@@ -100,13 +100,14 @@ TEST(GlovesRows, KeywordsMeasureTheSystemsRow) {
         {"[INCH]*2-1", 23}, {"[LK]+[LK]", 12}, {"", 0},
     };
     for (const auto& [text, value] : cases) {
-        EXPECT_EQ(gloves.core->EvaluateGlovesExpression(1, QString::fromLatin1(text)), value)
+        EXPECT_EQ(gloves.core->Gloves().EvaluateGlovesExpression(1, QString::fromLatin1(text)),
+                  value)
             << text;
     }
     // Without a row on the page the knitted keywords fall back to the margins.
     gloves.core->CurPage().SetSourceRow(2, 0, false);
-    EXPECT_EQ(gloves.core->GetGlovesLK(2), 0);
-    EXPECT_EQ(gloves.core->GetGlovesRK(2), 30);
+    EXPECT_EQ(gloves.core->Gloves().GetGlovesLK(2), 0);
+    EXPECT_EQ(gloves.core->Gloves().GetGlovesRK(2), 30);
 }
 
 TEST(GlovesRows, APageWithoutAStepHasNoChain) {
@@ -114,10 +115,10 @@ TEST(GlovesRows, APageWithoutAStepHasNoChain) {
     gloves.Step({"4|0|1"});
     gloves.Bind();
     gloves.Knit(1, 2, 0);
-    gloves.core->BuildGlovesChain();
+    gloves.core->Gloves().BuildGlovesChain();
     EXPECT_EQ(gloves.Word(compile::CntWord::GlovesFirst), 0);
     EXPECT_EQ(gloves.Word(compile::CntWord::GlovesLast), 0);
-    EXPECT_TRUE(gloves.core->GlovesChain().empty());
+    EXPECT_TRUE(gloves.core->Gloves().GlovesChain().empty());
 }
 
 TEST(GlovesRows, TheStepsActionsAreEvaluatedAndNumberedOnThePage) {
@@ -125,13 +126,13 @@ TEST(GlovesRows, TheStepsActionsAreEvaluatedAndNumberedOnThePage) {
     gloves.Separator(2);
     gloves.Step({"4|1|[LK]+2|4|0|[RK]", "", "1|||1|||9|[INCH]/8|-0.25"});
     gloves.Bind();
-    EXPECT_EQ(gloves.core->GlovesSeparator(), 3u);
+    EXPECT_EQ(gloves.core->Gloves().GlovesSeparator(), 3u);
     gloves.Knit(1, 2, 1);
-    gloves.core->BuildGlovesChain();
+    gloves.core->Gloves().BuildGlovesChain();
 
     EXPECT_EQ(gloves.Word(compile::CntWord::GlovesFirst), 1);
     EXPECT_EQ(gloves.Word(compile::CntWord::GlovesLast), 2);
-    const std::vector<compile::tagGlovesChainAction>& chain = gloves.core->GlovesChain();
+    const std::vector<compile::tagGlovesChainAction>& chain = gloves.core->Gloves().GlovesChain();
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain[0].parts[0].bytes, (std::array<std::uint8_t, 4>{4, 1, 0, 0}));
     EXPECT_EQ(chain[0].parts[0].value1, 80);
@@ -140,8 +141,8 @@ TEST(GlovesRows, TheStepsActionsAreEvaluatedAndNumberedOnThePage) {
     EXPECT_EQ(chain[1].parts[2].value1, 15);
     EXPECT_EQ(chain[1].parts[2].value2, -2);
     // [LK] + 2 from the separator on.
-    EXPECT_EQ(gloves.core->LeftHook().position, 6 + 2 + 3);
-    EXPECT_EQ(gloves.core->RightHook().position, 31);
+    EXPECT_EQ(gloves.core->Gloves().LeftHook().position, 6 + 2 + 3);
+    EXPECT_EQ(gloves.core->Gloves().RightHook().position, 31);
 }
 
 TEST(GlovesRows, WhatTheChainRefuses) {
@@ -174,7 +175,7 @@ TEST(GlovesRows, WhatTheChainRefuses) {
         gloves.Bind();
         gloves.Knit(1, 2, 1);
         const std::uint32_t rowOfSystem = 3;
-        const Failed failure = CompileFailure([&] { gloves.core->BuildGlovesChain(); });
+        const Failed failure = CompileFailure([&] { gloves.core->Gloves().BuildGlovesChain(); });
         EXPECT_EQ(failure.first, c.code);
         if (c.code == 58 || c.code == 59) {
             EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{rowOfSystem}));
@@ -188,10 +189,10 @@ TEST(GlovesRows, TwoStepsOnOnePageFailAtTheSecond) {
     gloves.Bind();
     gloves.Knit(1, 2, 1);
     gloves.Knit(2, 3, 1);
-    const Failed failure = CompileFailure([&] { gloves.core->BuildGlovesChain(); });
+    const Failed failure = CompileFailure([&] { gloves.core->Gloves().BuildGlovesChain(); });
     // The current row as the user counts it.
     EXPECT_EQ(failure, (Failed{54, {4}}));
-    EXPECT_EQ(gloves.core->GlovesChain().size(), 1u);
+    EXPECT_EQ(gloves.core->Gloves().GlovesChain().size(), 1u);
 }
 
 TEST(GlovesRows, AnIdleSystemHoldingTheRowTakesNoPart) {
@@ -200,8 +201,8 @@ TEST(GlovesRows, AnIdleSystemHoldingTheRowTakesNoPart) {
     gloves.Bind();
     // The fresh page gives both systems row 3; only system 1 works.
     gloves.Knit(1, 3, 1);
-    gloves.core->BuildGlovesChain();
-    EXPECT_EQ(gloves.core->GlovesChain().size(), 1u);
+    gloves.core->Gloves().BuildGlovesChain();
+    EXPECT_EQ(gloves.core->Gloves().GlovesChain().size(), 1u);
     EXPECT_EQ(gloves.Word(compile::CntWord::GlovesLast), 1);
 }
 
@@ -209,7 +210,7 @@ TEST(GlovesRows, AMissingConfigurationFileIsAnError) {
     GlovesCore gloves;
     gloves.Bind();
     gloves.Knit(1, 2, 1);
-    EXPECT_EQ(CompileFailure([&] { gloves.core->BuildGlovesChain(); }).first, 54u);
+    EXPECT_EQ(CompileFailure([&] { gloves.core->Gloves().BuildGlovesChain(); }).first, 54u);
 }
 
 // A saved gloves document, compiled whole with the library's own options:

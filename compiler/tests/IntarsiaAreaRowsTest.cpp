@@ -226,7 +226,8 @@ TEST(IntarsiaPairRows, TheAreasTakeThePagesFirstSystemWithoutAFrontLine) {
         engine.Park(IntarsiaAreaRowsYarnB, 1);
         for (std::vector<std::uint8_t>* needles :
              {&engine.core->PassColorsCopy(), &engine.core->NextRowColors(),
-              &engine.core->BedPlan(), &engine.core->NeedleFlags(), &engine.core->WorkColors()}) {
+              &engine.core->BedPlan(), &engine.core->NeedleFlags(),
+              &engine.core->Intarsia().WorkColors()}) {
             needles->assign(IntarsiaAreaRowsWidth, 0);
         }
         engine.core->FrontNeedleTable().Alloc(IntarsiaAreaRowsWidth);

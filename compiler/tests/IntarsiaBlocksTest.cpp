@@ -7,7 +7,7 @@
 
 namespace {
 
-using compile::CCompileCore;
+using compile::IntarsiaRows;
 using compile::NeedleSpan;
 
 constexpr std::uint32_t IntarsiaBlocksWidth = 8;
@@ -24,28 +24,28 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> Pair(std::optional<Needle
 TEST(IntarsiaBlocks, TheColourRangesOfARow) {
     using Range = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
     const std::vector<std::uint8_t> row{0, 16, 254, 3, 0, 5, 16, 255};
-    EXPECT_EQ(Pair(CCompileCore::GetKnitColorRange(row)), (Range{{3, 5}}));
-    EXPECT_EQ(Pair(CCompileCore::GetColorRange(row)), (Range{{1, 6}}));
+    EXPECT_EQ(Pair(IntarsiaRows::GetKnitColorRange(row)), (Range{{3, 5}}));
+    EXPECT_EQ(Pair(IntarsiaRows::GetColorRange(row)), (Range{{1, 6}}));
     const std::vector<std::uint8_t> plain{0, 16, 253, 255};
-    EXPECT_EQ(Pair(CCompileCore::GetKnitColorRange(plain)), Range{});
-    EXPECT_EQ(Pair(CCompileCore::GetColorRange(plain)), (Range{{1, 1}}));
+    EXPECT_EQ(Pair(IntarsiaRows::GetKnitColorRange(plain)), Range{});
+    EXPECT_EQ(Pair(IntarsiaRows::GetColorRange(plain)), (Range{{1, 1}}));
 }
 
 TEST(IntarsiaBlocks, PlainSpecialAndMarkerRows) {
     compiletest::KnitRowCore engine(IntarsiaBlocksWidth, 1);
-    const CCompileCore& core = *engine.core;
-    EXPECT_TRUE(core.IsMarkerOnlyRow(std::vector<std::uint8_t>{0, 16, 255}, true));
-    EXPECT_FALSE(core.IsMarkerOnlyRow(std::vector<std::uint8_t>{0, 16, 254}, true));
-    EXPECT_TRUE(CCompileCore::IsSpecialOnlyRow(std::vector<std::uint8_t>{0, 15, 189, 250, 255}));
-    EXPECT_FALSE(CCompileCore::IsSpecialOnlyRow(std::vector<std::uint8_t>{0, 16}));
+    const IntarsiaRows& intarsia = engine.core->Intarsia();
+    EXPECT_TRUE(intarsia.IsMarkerOnlyRow(std::vector<std::uint8_t>{0, 16, 255}, true));
+    EXPECT_FALSE(intarsia.IsMarkerOnlyRow(std::vector<std::uint8_t>{0, 16, 254}, true));
+    EXPECT_TRUE(IntarsiaRows::IsSpecialOnlyRow(std::vector<std::uint8_t>{0, 15, 189, 250, 255}));
+    EXPECT_FALSE(IntarsiaRows::IsSpecialOnlyRow(std::vector<std::uint8_t>{0, 16}));
 
     // Markers pass only while they span fewer needles than the option asks.
     const std::vector<std::uint8_t> markers{16, 243, 0, 254, 16};
     engine.Option(compile::OptionIntarsiaInMinPin, 4);
-    EXPECT_TRUE(core.IsMarkerOnlyRow(markers, false));
+    EXPECT_TRUE(intarsia.IsMarkerOnlyRow(markers, false));
     engine.Option(compile::OptionIntarsiaInMinPin, 3);
-    EXPECT_FALSE(core.IsMarkerOnlyRow(markers, false));
-    EXPECT_FALSE(core.IsMarkerOnlyRow(std::vector<std::uint8_t>{16, 3}, false));
+    EXPECT_FALSE(intarsia.IsMarkerOnlyRow(markers, false));
+    EXPECT_FALSE(intarsia.IsMarkerOnlyRow(std::vector<std::uint8_t>{16, 3}, false));
 }
 
 TEST(IntarsiaBlocks, NarrowRows) {
@@ -54,10 +54,10 @@ TEST(IntarsiaBlocks, NarrowRows) {
     engine.pattern.Knit(1, {16, 1, 1, 1, 16, 254});
     engine.pattern.Knit(2, {1, 1, 1, 1});
     engine.Func(2, 3, 1, 1);
-    EXPECT_FALSE(engine.core->IsNarrowRow(0));
-    EXPECT_TRUE(engine.core->IsNarrowRow(1));
-    EXPECT_TRUE(engine.core->IsNarrowRow(2));
-    EXPECT_TRUE(engine.core->IsNarrowRow(3));
+    EXPECT_FALSE(engine.core->Intarsia().IsNarrowRow(0));
+    EXPECT_TRUE(engine.core->Intarsia().IsNarrowRow(1));
+    EXPECT_TRUE(engine.core->Intarsia().IsNarrowRow(2));
+    EXPECT_TRUE(engine.core->Intarsia().IsNarrowRow(3));
 }
 
 // An intarsia row at `IntarsiaBlocksRow` over needles 0 to 5, searched from the row above.
@@ -73,7 +73,7 @@ public:
     // The answer and the row the search stopped on.
     std::pair<bool, std::uint32_t> Search(std::uint32_t from = IntarsiaBlocksRow + 1) {
         std::uint32_t row = from;
-        const bool end = core->IsIntarsiaBlockEnd(row);
+        const bool end = core->Intarsia().IsIntarsiaBlockEnd(row);
         return {end, row};
     }
 };

@@ -36,7 +36,7 @@ public:
     }
 
     bool Safe(const std::vector<std::uint8_t>& area, std::uint8_t side) {
-        return core->IsIntarsiaSafe(area, next, flags, side);
+        return core->Intarsia().IsIntarsiaSafe(area, next, flags, side);
     }
 
     std::vector<std::uint8_t> next;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using compile::CCompileCore;
+using compile::IntarsiaRows;
 using compile::TuckKind;
 
 constexpr std::uint32_t IntarsiaTucksWidth = 8;
@@ -22,7 +22,7 @@ using compiletest::FrontKnit;
 class TuckEngine : public compiletest::KnitRowCore {
 public:
     TuckEngine() : KnitRowCore(IntarsiaTucksWidth, 1) {
-        core->ExtraColors().assign(IntarsiaTucksWidth, 0);
+        core->Intarsia().ExtraColors().assign(IntarsiaTucksWidth, 0);
         core->FrontNeedleTable().Alloc(IntarsiaTucksWidth);
         core->BackNeedleTable().Alloc(IntarsiaTucksWidth);
         StartAt(IntarsiaTucksRow);
@@ -33,8 +33,10 @@ public:
         core->BackNeedleTable().SetState(Needle, back ? 1 : 0);
     }
 
-    std::uint8_t Code(TuckKind kind, bool edge) { return core->GetTuckCode(Needle, kind, edge); }
-    std::uint8_t Extra() { return core->ExtraColors()[Needle]; }
+    std::uint8_t Code(TuckKind kind, bool edge) {
+        return core->Intarsia().GetTuckCode(Needle, kind, edge);
+    }
+    std::uint8_t Extra() { return core->Intarsia().ExtraColors()[Needle]; }
 };
 
 TEST(IntarsiaTucks, TheBedOfTheLoopChoosesTheCode) {
@@ -76,7 +78,7 @@ TEST(IntarsiaTucks, ASplitEdgeTuckGoesOnTheOtherBed) {
     for (const std::int32_t mode : {5, 6}) {
         TuckEngine engine;
         engine.Option(compile::OptionIntarsiaConnect, mode);
-        EXPECT_TRUE(engine.core->IsOption22Split());
+        EXPECT_TRUE(engine.core->Intarsia().IsOption22Split());
         engine.Loops(true, false);
         EXPECT_EQ(engine.Code(TuckKind::Tuck, false), 8) << "only edge tucks split";
         EXPECT_EQ(engine.Code(TuckKind::Tuck, true), 9);
@@ -87,13 +89,13 @@ TEST(IntarsiaTucks, ASplitEdgeTuckGoesOnTheOtherBed) {
     }
     TuckEngine engine;
     engine.Option(compile::OptionIntarsiaConnect, 4);
-    EXPECT_FALSE(engine.core->IsOption22Split());
+    EXPECT_FALSE(engine.core->Intarsia().IsOption22Split());
 }
 
 TEST(IntarsiaTucks, PairedTransferColoursStay) {
     std::vector<std::uint8_t> colours{1, 1, 0, 3, 254};
     const std::vector<std::uint8_t> row{18, 2, 29, 39, 1};
-    CCompileCore::KeepPairedTransferColors(colours, row);
+    IntarsiaRows::KeepPairedTransferColors(colours, row);
     EXPECT_EQ(colours, (std::vector<std::uint8_t>{18, 1, 0, 39, 254}));
 }
 
@@ -111,7 +113,8 @@ TEST(IntarsiaTucks, TheAreaOfAYarn) {
     jacquard.SetAt(IntarsiaTucksRow, 2, 1);
     using Span = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
     const auto area = [&](std::uint8_t yarn, bool plainJacquardOnly) -> Span {
-        const auto span = engine.core->GetYarnAreaRange(yarn, IntarsiaTucksRow, plainJacquardOnly);
+        const auto span =
+            engine.core->Intarsia().GetYarnAreaRange(yarn, IntarsiaTucksRow, plainJacquardOnly);
         return span ? Span{{span->first, span->last}} : Span{};
     };
     EXPECT_EQ(area(9, false), (Span{{2, 4}}));
@@ -127,8 +130,8 @@ public:
     static constexpr std::uint32_t Needles = 12;
 
     FloatEngine() : KnitRowCore(Needles, 1) {
-        core->ExtraColors().assign(Needles, 0);
-        core->WorkColors().assign(Needles, 0);
+        core->Intarsia().ExtraColors().assign(Needles, 0);
+        core->Intarsia().WorkColors().assign(Needles, 0);
         core->PassColors().assign(Needles, 1);
         core->FrontNeedleTable().Alloc(Needles);
         core->BackNeedleTable().Alloc(Needles);
@@ -139,9 +142,9 @@ public:
             intarsia.SetAt(IntarsiaTucksRow, needle, needle >= 9 ? 1 : 2);
         }
         for (std::uint32_t needle = 9; needle < Needles; ++needle) {
-            core->WorkColors()[needle] = 1;
+            core->Intarsia().WorkColors()[needle] = 1;
         }
-        core->IntarsiaYarns() = {1, 3, 4};
+        core->Intarsia().IntarsiaYarns() = {1, 3, 4};
         StartAt(IntarsiaTucksRow);
     }
 
@@ -149,7 +152,7 @@ public:
     // a tuck knit, 't' a tuck, 'K' an edge tuck knit.
     std::string Work() const {
         std::string text;
-        for (const std::uint8_t colour : core->WorkColors()) {
+        for (const std::uint8_t colour : core->Intarsia().WorkColors()) {
             switch (colour) {
                 case 0:
                     text += '.';
@@ -188,8 +191,9 @@ TEST(IntarsiaTucks, FloatTucksEveryIntervalShiftedByTheYarnsPlace) {
           Case{0, 0, ".........***"}, Case{19, 0, ".........***"}}) {
         FloatEngine engine;
         engine.Option(compile::OptionIntarsiaIn, c.option);
-        std::swap(engine.core->IntarsiaYarns()[0], engine.core->IntarsiaYarns()[c.k]);
-        engine.core->InsertYarnTucks(c.k, 0, 11, true, true);
+        std::swap(engine.core->Intarsia().IntarsiaYarns()[0],
+                  engine.core->Intarsia().IntarsiaYarns()[c.k]);
+        engine.core->Intarsia().InsertYarnTucks(c.k, 0, 11, true, true);
         EXPECT_EQ(engine.Work(), c.work) << c.option << " " << c.k;
     }
 }
@@ -198,7 +202,7 @@ TEST(IntarsiaTucks, FloatTucksKeepToTheCarriersSide) {
     FloatEngine engine;
     engine.Option(compile::OptionIntarsiaIn, 2);
     engine.core->CarrierRecords()[0].endNeedle = 4;
-    engine.core->InsertYarnTucks(0, 0, 11, true, true);
+    engine.core->Intarsia().InsertYarnTucks(0, 0, 11, true, true);
     EXPECT_EQ(engine.Work(), "+...k.k.k***");
 }
 
@@ -213,7 +217,7 @@ TEST(IntarsiaTucks, AnEdgeTuckBesideTheArea) {
                           Case{1, false, ".........***"}, Case{0, true, ".........***"}}) {
         FloatEngine engine;
         engine.Option(compile::OptionIntarsiaConnect, c.mode);
-        engine.core->InsertEdgeTucks(0, 0, 11, c.fromLeft);
+        engine.core->Intarsia().InsertEdgeTucks(0, 0, 11, c.fromLeft);
         EXPECT_EQ(engine.Work(), c.work) << c.mode << " " << c.fromLeft;
     }
 }

@@ -294,8 +294,9 @@ TEST_F(LateChecks, OpenEconomyBlockClosesOnTheLastPageOrFails) {
     EmitFlaggedPage(1);
     EmitFlaggedPage(1);
     core->CloseEconomyBlocks();
-    ASSERT_EQ(core->PrmList().size(), 1u);
-    EXPECT_EQ(core->PrmList()[0], (compile::tagPrmData{.StartPage = 1, .EndPage = 2, .Value = 3}));
+    ASSERT_EQ(core->Economy().PrmList().size(), 1u);
+    EXPECT_EQ(core->Economy().PrmList()[0],
+              (compile::tagPrmData{.StartPage = 1, .EndPage = 2, .Value = 3}));
 
     Start();
     core->CheckEconomy1Row();

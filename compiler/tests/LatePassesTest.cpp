@@ -180,8 +180,8 @@ TEST(LeadingFreeNeedles, CountFromEitherEndToTheFirstPickedNeedle) {
             page.SetSelectWord(1, front, 0, 0b0100);
         }
         pages.core->CheckPackageRockingNeedle(page, 0, 0, 0);
-        EXPECT_EQ(pages.core->GetLeadingFreeNeedles(0, 1, 1), c.fromLeft);
-        EXPECT_EQ(pages.core->GetLeadingFreeNeedles(0, 1, 0), c.fromRight);
+        EXPECT_EQ(pages.core->Closing().GetLeadingFreeNeedles(0, 1, 1), c.fromLeft);
+        EXPECT_EQ(pages.core->Closing().GetLeadingFreeNeedles(0, 1, 0), c.fromRight);
     }
 }
 
@@ -210,11 +210,11 @@ TEST(KnitTimes, OnePageRunsTheFabricAndBothRunOutsAtEachSpeed) {
 
 TEST(KnitTimes, APageInNestedEconomyBlocksRepeatsByTheirProduct) {
     compiletest::PageCore pages(20, 2);
-    pages.core->PrmList() = {{.StartPage = 1, .EndPage = 10, .Value = 3},
-                             {.StartPage = 5, .EndPage = 6, .Value = 4}};
-    EXPECT_EQ(pages.core->GetPageRepeat(2), 3u);
-    EXPECT_EQ(pages.core->GetPageRepeat(5), 12u);
-    EXPECT_EQ(pages.core->GetPageRepeat(11), 1u);
+    pages.core->Economy().PrmList() = {{.StartPage = 1, .EndPage = 10, .Value = 3},
+                                       {.StartPage = 5, .EndPage = 6, .Value = 4}};
+    EXPECT_EQ(pages.core->Closing().GetPageRepeat(2), 3u);
+    EXPECT_EQ(pages.core->Closing().GetPageRepeat(5), 12u);
+    EXPECT_EQ(pages.core->Closing().GetPageRepeat(11), 1u);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-using compile::CCompileCore;
+using compile::MarkerRows;
 using compile::NeedleSpan;
 using compile::tagIntarsiaTick;
 using compile::TuckKind;
@@ -63,9 +63,9 @@ class MarkerEngine : public compiletest::KnitRowCore {
 public:
     MarkerEngine() : KnitRowCore(MarkerRowsWidth, 1) {
         for (std::vector<std::uint8_t>* needles :
-             {&core->PassColors(), &core->PassColorsCopy(), &core->ExtraColors(),
+             {&core->PassColors(), &core->PassColorsCopy(), &core->Intarsia().ExtraColors(),
               &core->NextRowColors(), &core->BedPlan(), &core->NeedleFlags(),
-              &core->WorkColors()}) {
+              &core->Intarsia().WorkColors()}) {
             needles->assign(MarkerRowsWidth, 0);
         }
         core->FrontNeedleTable().Alloc(MarkerRowsWidth);
@@ -127,7 +127,7 @@ TEST(MarkerRows, TheEndCodeOfARunFollowsItsLoopAndTheOptions) {
         engine.Option(compile::OptionIntarsiaInTuckKnit, c.endRule);
         engine.Option(compile::OptionJacquardBackMode, c.backMode);
         engine.Loops(4, c.front, c.back);
-        EXPECT_EQ(engine.core->GetMarkerCode(c.marker, 4), c.code)
+        EXPECT_EQ(engine.core->Markers().GetMarkerCode(c.marker, 4), c.code)
             << int{c.marker} << " option 24 " << c.interval << " 25 " << c.endRule << " 8 "
             << c.backMode << " loops " << c.front << c.back;
     }
@@ -162,7 +162,7 @@ TEST(MarkerRows, ChosenMarkerNeedlesAlternateTheirTucks) {
         engine.Loops(4, c.front, !c.front);
         std::vector<std::uint8_t> codes;
         for (std::size_t call = 0; call < c.codes.size(); ++call) {
-            codes.push_back(engine.core->GetAlternateMarkerCode(c.marker, 4, c.kind));
+            codes.push_back(engine.core->Markers().GetAlternateMarkerCode(c.marker, 4, c.kind));
         }
         EXPECT_EQ(codes, c.codes) << int{c.marker} << " option 24 " << c.interval << " 25 "
                                   << c.endRule << " 8 " << c.backMode << " front " << c.front;
@@ -170,10 +170,10 @@ TEST(MarkerRows, ChosenMarkerNeedlesAlternateTheirTucks) {
     MarkerEngine empty;
     empty.Option(compile::OptionIntarsiaIn, 3);
     empty.Loops(4, false, false);
-    EXPECT_EQ(empty.core->GetAlternateMarkerCode(243, 4, TuckKind::TuckKnit), 0);
-    EXPECT_EQ(empty.core->GetAlternateMarkerCode(254, 4, TuckKind::TuckKnit), 0);
-    EXPECT_EQ(empty.core->GetAlternateMarkerCode(254, 4, TuckKind::TuckKnit), 0);
-    EXPECT_EQ(empty.core->AlternateCounter(), 2U);
+    EXPECT_EQ(empty.core->Markers().GetAlternateMarkerCode(243, 4, TuckKind::TuckKnit), 0);
+    EXPECT_EQ(empty.core->Markers().GetAlternateMarkerCode(254, 4, TuckKind::TuckKnit), 0);
+    EXPECT_EQ(empty.core->Markers().GetAlternateMarkerCode(254, 4, TuckKind::TuckKnit), 0);
+    EXPECT_EQ(empty.core->Markers().AlternateCounter(), 2U);
 }
 
 // The needle of the tuck code that MarkerRunCodes gives a run of markers
@@ -184,7 +184,7 @@ std::vector<int> RunTuckNeedles(MarkerEngine& engine, const std::vector<std::uin
         engine.Enter(row);
         const std::vector<std::uint8_t> colours = ColoursOf("11mmmmmmmmmm1111");
         std::vector<std::uint8_t> out(MarkerRowsWidth, 0);
-        engine.core->MarkerRunCodes(1, Yarn, colours, out);
+        engine.core->Markers().MarkerRunCodes(1, Yarn, colours, out);
         int needle = -1;
         for (std::uint32_t at = 2; at <= 11; ++at) {
             if (out[at] != 16) {
@@ -242,9 +242,9 @@ TEST(MarkerRows, TheRunsRowsCountInOneWeaveModeGroupAndOnePerRow) {
     EXPECT_EQ(RunTuckNeedles(engine, {MarkerRowsRow, MarkerRowsRow, MarkerRowsRow + 1,
                                       MarkerRowsRow + 2, MarkerRowsRow + 3}),
               (std::vector<int>{8, 8, 7, 8, 7}));
-    EXPECT_EQ(CCompileCore::GetColorGroupBase(127), 121);
-    EXPECT_EQ(CCompileCore::GetColorGroupBase(128), 128);
-    EXPECT_EQ(CCompileCore::GetColorGroupBase(141), 141);
+    EXPECT_EQ(MarkerRows::GetColorGroupBase(127), 121);
+    EXPECT_EQ(MarkerRows::GetColorGroupBase(128), 128);
+    EXPECT_EQ(MarkerRows::GetColorGroupBase(141), 141);
 }
 
 TEST(MarkerRows, TheRunsTuckCodeFollowsTheLoop) {
@@ -268,14 +268,14 @@ TEST(MarkerRows, TheRunsTuckCodeFollowsTheLoop) {
         engine.Loops(9, c.front, c.back);
         const std::vector<std::uint8_t> colours = ColoursOf("1mM1eeemmMMmMM11");
         std::vector<std::uint8_t> out(MarkerRowsWidth, 0);
-        engine.core->MarkerRunCodes(c.k, Yarn, colours, out);
+        engine.core->Markers().MarkerRunCodes(c.k, Yarn, colours, out);
         EXPECT_EQ(Text(out), c.out) << c.k << " " << c.front << c.back;
     }
     // In place, as MarkerCodes hands the colours over.
     MarkerEngine engine;
     engine.Option(compile::OptionIntarsiaInMinPin, 3);
     std::vector<std::uint8_t> colours = ColoursOf("1mM1eeemmMMmMM11");
-    engine.core->MarkerRunCodes(1, Yarn, colours, colours);
+    engine.core->Markers().MarkerRunCodes(1, Yarn, colours, colours);
     EXPECT_EQ(Text(colours), "1++1+++++a++++11");
 }
 
@@ -317,7 +317,7 @@ TEST(MarkerRows, MarkerNeedlesTuckAtTheIntervalFromTheYarnsSide) {
             engine.Option(*c.extra, 1);
         }
         std::vector<std::uint8_t> colours = ColoursOf(c.colours);
-        engine.core->MarkerCodesAll(Yarn, colours);
+        engine.core->Markers().MarkerCodesAll(Yarn, colours);
         EXPECT_EQ(Text(colours), c.result);
     }
 }
@@ -328,12 +328,12 @@ TEST(MarkerRows, AChosenNeedleWithoutALoopHandsItsTuckOn) {
     engine.Option(compile::OptionIntarsiaInTuckKnit, 0);
     engine.Loops(3, false, false);
     std::vector<std::uint8_t> colours = ColoursOf("1mmmmmmmmmmmm1..");
-    engine.core->MarkerCodesAll(Yarn, colours);
+    engine.core->Markers().MarkerCodesAll(Yarn, colours);
     EXPECT_EQ(Text(colours), "1mmmkmkmmkmmk1..");
     // The next row of the run takes the next phase.
     engine.Enter(MarkerRowsRow + 1);
     colours = ColoursOf("1mmmmmmmmmmmm1..");
-    engine.core->MarkerCodesAll(Yarn, colours);
+    engine.core->Markers().MarkerCodesAll(Yarn, colours);
     EXPECT_EQ(Text(colours), "1kmmkmmkmmkmm1..");
 }
 
@@ -344,7 +344,7 @@ TEST(MarkerRows, EdgeTuckMarksOfAnAreaBecomeEdgeTucks) {
         engine.Option(compile::OptionIntarsiaConnect, mode);
         engine.Option(compile::OptionIntarsiaIn, 0);
         std::vector<std::uint8_t> colours = ColoursOf("1#m11#.#########");
-        engine.core->MarkerCodes(Yarn, colours, 1, 7);
+        engine.core->Markers().MarkerCodes(Yarn, colours, 1, 7);
         EXPECT_EQ(Text(colours).substr(0, 8), result) << mode;
         EXPECT_EQ(Text(colours).substr(8), "########");
     }
@@ -376,7 +376,7 @@ TEST(MarkerRows, TheEdgeTuckOfEachMode) {
         engine.Park(Yarn, c.side);
         engine.Option(compile::OptionIntarsiaConnect, c.mode);
         std::vector<std::uint8_t> colours = ColoursOf(c.colours);
-        engine.core->EdgeTuck(Yarn, colours);
+        engine.core->Markers().EdgeTuck(Yarn, colours);
         EXPECT_EQ(Text(colours), c.result);
     }
     // Option 23 turns the side; 1x1 conversion counts every second needle.
@@ -384,20 +384,20 @@ TEST(MarkerRows, TheEdgeTuckOfEachMode) {
     turned.Option(compile::OptionIntarsiaConnect, 1);
     turned.Option(compile::OptionIntarsiaPlace, 1);
     std::vector<std::uint8_t> colours = ColoursOf("....111111......");
-    turned.core->EdgeTuck(Yarn, colours);
+    turned.core->Markers().EdgeTuck(Yarn, colours);
     EXPECT_EQ(Text(colours), "....111111f.....");
     MarkerEngine oneByOne;
     oneByOne.Option(compile::OptionIntarsiaConnect, 1);
     oneByOne.Option(compile::OptionField19, 1);
     colours = ColoursOf("...1111111......");
-    oneByOne.core->EdgeTuck(Yarn, colours);
+    oneByOne.core->Markers().EdgeTuck(Yarn, colours);
     EXPECT_EQ(Text(colours), "..f1111111......");
     // The split tuck keeps the loop with a single transfer.
     MarkerEngine split;
     split.Option(compile::OptionIntarsiaConnect, 5);
     colours = ColoursOf("....111111......");
-    split.core->EdgeTuck(Yarn, colours);
-    EXPECT_EQ(split.core->ExtraColors()[3], 110);
+    split.core->Markers().EdgeTuck(Yarn, colours);
+    EXPECT_EQ(split.core->Intarsia().ExtraColors()[3], 110);
 }
 
 TEST(MarkerRows, FunctionLine14Item4SetsTheEdgeTucksDistance) {
@@ -420,7 +420,7 @@ TEST(MarkerRows, FunctionLine14Item4SetsTheEdgeTucksDistance) {
         MarkerEngine engine;
         engine.Option(compile::OptionIntarsiaConnect, c.mode);
         std::vector<std::uint8_t> colours = ColoursOf(c.colours);
-        engine.core->EdgeTuckByMode(Yarn, colours, c.line14);
+        engine.core->Markers().EdgeTuckByMode(Yarn, colours, c.line14);
         EXPECT_EQ(Text(colours), c.result) << int{c.line14} << " " << c.mode;
     }
 }
@@ -473,7 +473,7 @@ TEST(MarkerRows, AnAreasEdgeTuckMovesItsBound) {
         engine.Option(compile::OptionIntarsiaConnect, c.mode);
         std::vector<std::uint8_t> colours = ColoursOf(c.colours);
         NeedleSpan area = c.area;
-        engine.core->ExtendAreaEdgeTuck(c.fromLeft, colours, area);
+        engine.core->Markers().ExtendAreaEdgeTuck(c.fromLeft, colours, area);
         EXPECT_EQ(Text(colours), c.result);
         EXPECT_EQ(area.first, c.moved.first);
         EXPECT_EQ(area.last, c.moved.last);
@@ -487,7 +487,7 @@ TEST(MarkerRows, WeaveMode131KnitsTheMarkerCodesAndEdgeTuckInOneStitchPass) {
     engine.Option(compile::OptionIntarsiaInTuckKnit, 0);
     engine.SetPass("....1mmmmmmm1...");
     const std::size_t lines = engine.core->PatLines().size();
-    engine.core->StructureMarkerStitch();
+    engine.core->Markers().StructureMarkerStitch();
     EXPECT_EQ(engine.PassText(), "...f1mkmmkmm1...");
     EXPECT_EQ(engine.core->PatLines().size(), lines + 1);
     EXPECT_EQ(engine.Page().GetYarnMask(1), 1U);
@@ -500,7 +500,7 @@ TEST(MarkerRows, WeaveMode131AddsTheSingleTransfersOfItsTucks) {
     run.Option(compile::OptionIntarsiaIn, 19);
     run.SetPass("1mmmmmmmmmmmm1..");
     const std::size_t lines = run.core->PatLines().size();
-    run.core->StructureMarkerStitch();
+    run.core->Markers().StructureMarkerStitch();
     EXPECT_EQ(compiletest::PlanText(run.core->PatLines()[lines], MarkerRowsWidth),
               ".........4......");
     // The tuck then finds the loop on the back bed.
@@ -510,7 +510,7 @@ TEST(MarkerRows, WeaveMode131AddsTheSingleTransfersOfItsTucks) {
     MarkerEngine split;
     split.Option(compile::OptionIntarsiaConnect, 5);
     split.SetPass("....111111......");
-    split.core->StructureMarkerStitch();
+    split.core->Markers().StructureMarkerStitch();
     EXPECT_EQ(split.PassText(), "...T111111......");
     ASSERT_EQ(split.core->PatLines().size(), lines + 2);
     EXPECT_EQ(compiletest::PlanText(split.core->PatLines().back(), MarkerRowsWidth),
@@ -527,14 +527,14 @@ TEST(MarkerRows, StructureMarkerStepsNeedTheRowsYarns) {
          {Case{"yarn out of work", 0, 0, 0}, Case{"a pair on two sides", 2, 1, 2}}) {
         SCOPED_TRACE(c.what);
         for (const auto step :
-             {&CCompileCore::StructureMarkerStitch, &CCompileCore::StructureMarkerRow}) {
+             {&MarkerRows::StructureMarkerStitch, &MarkerRows::StructureMarkerRow}) {
             MarkerEngine engine;
             engine.Func(MarkerRowsRow, 16, 1, c.line16);
             engine.Enter(MarkerRowsRow);
             engine.Park(1, c.side1);
             engine.Park(2, c.side2);
             engine.SetPass("....1mmmmmmm1...");
-            EXPECT_EQ(CompileFailure([&] { (engine.core.get()->*step)(); }),
+            EXPECT_EQ(CompileFailure([&] { (engine.core->Markers().*step)(); }),
                       (Failed{16, {MarkerRowsUserRow}}));
         }
     }
@@ -547,7 +547,7 @@ TEST(MarkerRows, APairWithoutAFirstYarnWalksFromSide2) {
     engine.Enter(MarkerRowsRow);
     engine.Option(compile::OptionIntarsiaIn, 3);
     engine.SetPass(".mmmmmmmmmmm....");
-    engine.core->StructureMarkerStitch();
+    engine.core->Markers().StructureMarkerStitch();
     EXPECT_EQ(engine.PassText(), ".KmkmmKmmkm+....");
 }
 
@@ -557,7 +557,7 @@ TEST(MarkerRows, WeaveMode132KnitsTheRowsTransfersAroundTheMarkerPass) {
     engine.Option(compile::OptionIntarsiaInTuckKnit, 0);
     engine.SetPass("A...1mmmmmmm1...");
     const std::size_t lines = engine.core->PatLines().size();
-    engine.core->StructureMarkerRow();
+    engine.core->Markers().StructureMarkerRow();
     const auto& patLines = engine.core->PatLines();
     ASSERT_GE(patLines.size(), lines + 2);
     EXPECT_EQ(compiletest::PlanText(patLines[lines], MarkerRowsWidth).substr(0, 4), "4...");
@@ -599,7 +599,7 @@ public:
     }
 
     std::vector<tagIntarsiaTick> Records() const {
-        const auto records = core->CarrierPositions();
+        const auto records = core->Markers().CarrierPositions();
         return {records.begin(), records.end()};
     }
 };
@@ -624,7 +624,7 @@ namespace {
 TEST(MarkerRows, WeaveMode133KnitsEveryAreaInOneYarnPlanPass) {
     IntarsiaStep engine;
     const std::size_t pages = engine.core->PageList().size();
-    engine.core->StructureIntarsiaPlan();
+    engine.core->Markers().StructureIntarsiaPlan();
     EXPECT_EQ(engine.Records(), (std::vector<tagIntarsiaTick>{MarkerRowsEntry(2, 0), Exit(2, 7),
                                                               MarkerRowsEntry(3, 8), Exit(3, 15)}));
     EXPECT_EQ(engine.core->PageList().size(), pages);
@@ -639,11 +639,11 @@ TEST(MarkerRows, WeaveMode133KnitsFromTheRightWhenTheYarnsStandThere) {
     engine.Park(IntarsiaStep::Left, 2);
     engine.Park(IntarsiaStep::Right, 2);
     const std::size_t pages = engine.core->PageList().size();
-    engine.core->StructureIntarsiaPlan();
+    engine.core->Markers().StructureIntarsiaPlan();
     // The odd page starts on the left: the pass waits for the next one.
     EXPECT_EQ(engine.core->PageList().size(), pages + 1);
-    const std::vector<std::uint8_t> order(engine.core->IntarsiaYarnList().begin(),
-                                          engine.core->IntarsiaYarnList().end());
+    const std::vector<std::uint8_t> order(engine.core->Intarsia().IntarsiaYarnList().begin(),
+                                          engine.core->Intarsia().IntarsiaYarnList().end());
     EXPECT_EQ(order, (std::vector<std::uint8_t>{3, 2}));
     EXPECT_EQ(engine.Records(), (std::vector<tagIntarsiaTick>{MarkerRowsEntry(3, 15), Exit(3, 8),
                                                               MarkerRowsEntry(2, 7), Exit(2, 0)}));
@@ -653,7 +653,7 @@ TEST(MarkerRows, WeaveMode133CarriesThePartnersWithTheirYarns) {
     IntarsiaStep engine;
     engine.Partner(0, IntarsiaStep::Left, 4);
     engine.Park(4, 1);
-    engine.core->StructureIntarsiaPlan();
+    engine.core->Markers().StructureIntarsiaPlan();
     EXPECT_EQ(engine.Records(), (std::vector<tagIntarsiaTick>{MarkerRowsEntry(2, 0), Exit(2, 7),
                                                               MarkerRowsEntry(4, 0), Exit(4, 7),
                                                               MarkerRowsEntry(3, 8), Exit(3, 15)}));
@@ -686,7 +686,7 @@ TEST(MarkerRows, WeaveMode133GivesTheAreasTheirEdgeTucks) {
         engine.Option(compile::OptionIntarsiaPlace, c.otherSide);
         engine.Func(MarkerRowsRow, 14, 4, c.line14);
         engine.Enter(MarkerRowsRow);
-        engine.core->StructureIntarsiaPlan();
+        engine.core->Markers().StructureIntarsiaPlan();
         EXPECT_EQ(engine.PassText(), c.colours) << int{c.line14} << " " << c.otherSide;
         EXPECT_EQ(engine.Records(), c.records) << int{c.line14} << " " << c.otherSide;
     }
@@ -694,7 +694,7 @@ TEST(MarkerRows, WeaveMode133GivesTheAreasTheirEdgeTucks) {
     IntarsiaStep every;
     every.Option(compile::OptionIntarsiaConnect, 1);
     every.SetPass("111111111111111.");
-    every.core->StructureIntarsiaPlan();
+    every.core->Markers().StructureIntarsiaPlan();
     EXPECT_EQ(every.PassText(), "1111111f1111111.");
 }
 
@@ -703,7 +703,7 @@ TEST(MarkerRows, WeaveMode133TucksEachAreaInItsOwnYarnsPhase) {
     engine.Option(compile::OptionIntarsiaIn, 3);
     engine.Option(compile::OptionIntarsiaInTuckKnit, 0);
     engine.SetPass("mmmmmmmmmmmmmmmm");
-    engine.core->StructureIntarsiaPlan();
+    engine.core->Markers().StructureIntarsiaPlan();
     // Yarn 2 tucks needles 0, 3 and 6; yarn 3 counts one run further on and
     // walks only its own area, from needle 8.
     EXPECT_EQ(engine.PassText(), "kmmkmmkm+mkmmkmm");
@@ -719,7 +719,7 @@ TEST(MarkerRows, WeaveMode133StartsTwoPagesWhenTheRecordsWouldNotFit) {
                                   Exit(9, tick));
         }
         const std::size_t before = engine.core->PageList().size();
-        engine.core->StructureIntarsiaPlan();
+        engine.core->Markers().StructureIntarsiaPlan();
         EXPECT_EQ(engine.core->PageList().size(), before + pages) << held;
     }
 }
@@ -755,7 +755,8 @@ TEST(MarkerRows, WeaveMode133StopsOnYarnsThatCannotKnit) {
         SCOPED_TRACE(c.what);
         IntarsiaStep engine;
         c.change(engine);
-        EXPECT_EQ(CompileFailure([&] { engine.core->StructureIntarsiaPlan(); }), c.failure);
+        EXPECT_EQ(CompileFailure([&] { engine.core->Markers().StructureIntarsiaPlan(); }),
+                  c.failure);
     }
 }
 
@@ -770,7 +771,7 @@ TEST(MarkerRows, WeaveMode133RefusesMoreCarrierRecordsThanAPageHolds) {
         engine.Park(yarn, 1);
         engine.Park(partner, 1);
     }
-    EXPECT_EQ(CompileFailure([&] { engine.core->StructureIntarsiaPlan(); }),
+    EXPECT_EQ(CompileFailure([&] { engine.core->Markers().StructureIntarsiaPlan(); }),
               (Failed{45, {MarkerRowsUserRow}}));
 }
 
@@ -780,7 +781,7 @@ TEST(MarkerRows, WeaveMode134KnitsTheRowsTransfersAroundThePlanPass) {
     engine.Enter(MarkerRowsRow);
     engine.SetPass("A111111111111111");
     const std::size_t lines = engine.core->PatLines().size();
-    engine.core->StructureIntarsiaRow();
+    engine.core->Markers().StructureIntarsiaRow();
     const auto& patLines = engine.core->PatLines();
     ASSERT_GE(patLines.size(), lines + 2);
     EXPECT_EQ(compiletest::PlanText(patLines[lines], MarkerRowsWidth).substr(0, 2), "4.");

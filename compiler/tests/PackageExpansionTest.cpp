@@ -82,7 +82,7 @@ std::string ReadingError(CorePattern& pattern) {
     core.MeasurePattern();
     core.CheckEndPoint();
     try {
-        core.ReadPackageDefinitions();
+        core.Converting().ReadPackageDefinitions();
     } catch (const compile::CCompileException& failure) {
         return failure.message().toStdString();
     }
@@ -126,10 +126,10 @@ TEST(PackageReading, ReadsTheDefinitionsAboveTheEndRow) {
     core.BindRecords(pattern.set, pattern.machine, pattern.options, false);
     core.MeasurePattern();
     core.CheckEndPoint();
-    core.ReadPackageDefinitions();
-    core.DefineFixedPackage();
+    core.Converting().ReadPackageDefinitions();
+    core.Converting().DefineFixedPackage();
 
-    const std::vector<compile::tagPackageDefinition>& packages = core.Packages();
+    const std::vector<compile::tagPackageDefinition>& packages = core.Converting().Packages();
     ASSERT_EQ(packages.size(), 3u);
     EXPECT_EQ(packages[0].firstRow, kFirst);
     EXPECT_EQ(packages[0].colourCount, 1);

@@ -90,7 +90,7 @@ TEST_F(PackedPlans, TheRangeOfASystemIsThatOfTheCodesItsBedSelects) {
     page.SetPatLine(1, Front, line);
     page.SetPatLine(1, Back, line);
     const auto range = [&](bool front, std::int32_t first, std::int32_t last) {
-        core->GetPlanRangeOfSystem(page, 1, front, first, last);
+        core->RowActions().GetPlanRangeOfSystem(page, 1, front, first, last);
         return std::pair{first, last};
     };
     const std::pair<std::int32_t, std::int32_t> untouched{KnitWidth, -1};

@@ -168,7 +168,7 @@ TEST_F(PartWriters, APatternTooNarrowForTheHeaderWordsIsRefused) {
 
 TEST_F(PartWriters, ThePrmPartHoldsTheBlocksInOrderAndAtLeast64Records) {
     Start(10);
-    core->PrmList() = {{1, 4, 7, 0}, {5, 8, 9, 1}, {0x0103, 0x0204, 0xFFFF, 0}};
+    core->Economy().PrmList() = {{1, 4, 7, 0}, {5, 8, 9, 1}, {0x0103, 0x0204, 0xFFFF, 0}};
     core->WritePrmPart();
 
     const Bytes bytes = BytesOf(Slot(compile::PrmSlot));
@@ -177,7 +177,7 @@ TEST_F(PartWriters, ThePrmPartHoldsTheBlocksInOrderAndAtLeast64Records) {
                                           9, 0, 1, 0, 3, 1, 4, 2, 0xFF, 0xFF, 0, 0}));
     EXPECT_EQ(Slice(bytes, 24, 512 - 24), Bytes(512 - 24, 0));
 
-    core->PrmList().resize(70);
+    core->Economy().PrmList().resize(70);
     core->WritePrmPart();
     EXPECT_EQ(Slot(compile::PrmSlot).length, 560u);
 }
@@ -217,7 +217,7 @@ TEST_F(PartWriters, TheGlovesChainPartIsWrittenOnlyForAGlovesMachineWithActions)
              Case{.name = "two actions", .gloves = 1, .actions = 2, .length = 48},
          }) {
         Start(10, [&](CorePattern& p) { p.machine.glovesMachine = c.gloves; });
-        core->GlovesChain().assign(c.actions, action);
+        core->Gloves().GlovesChain().assign(c.actions, action);
         core->WriteGlovesChainPart();
         const Bytes bytes = BytesOf(Slot(compile::GlovesChainSlot));
         ASSERT_EQ(bytes.size(), c.length) << c.name;
@@ -353,10 +353,10 @@ TEST_F(PartWriters, TheWrittenPartsPackIntoAnHcdFileAndReadBack) {
     core->PatLines() = {Bytes{0, 0x10, 0, 0x01, 0, 0}};
     AddPage(1, true, 1, true);
     AddPage(2, true, 2, true);
-    core->PrmList() = {{1, 2, 5, 0}};
+    core->Economy().PrmList() = {{1, 2, 5, 0}};
     core->ScopeGroups().resize(1);
     core->ScopeGroups()[0].Add(1, 2, 7, 4);
-    core->GlovesChain().resize(3);
+    core->Gloves().GlovesChain().resize(3);
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
     core->WritePatPart();

@@ -32,8 +32,9 @@ TEST_F(RowActions, KnittingWithYarnMakesLoopsAndRecordsTheSpanAndTheCarrier) {
     EXPECT_EQ(front.State(10), 1);
     EXPECT_TRUE(front.IsNewLoop(40));
     EXPECT_EQ(front.GetResult(1, 25), 25) << "the loop remembers its needle";
-    EXPECT_EQ(core->GetLoopOriginNeedle(1, 25, true), 25);
-    EXPECT_EQ(core->GetLoopOriginNeedle(1, 5, true), RowActionsWidth - 1) << "no loop there";
+    EXPECT_EQ(core->RowActions().GetLoopOriginNeedle(1, 25, true), 25);
+    EXPECT_EQ(core->RowActions().GetLoopOriginNeedle(1, 5, true), RowActionsWidth - 1)
+        << "no loop there";
     EXPECT_EQ(core->CurPage().GetSystemAuxG(1), 11);
     EXPECT_EQ(core->CurPage().GetSystemAuxH(1), 41);
     EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{10, 40, 2, 1})) << "an odd page";

@@ -8,6 +8,7 @@
 #include "compiler/exports/CompileImpl.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "tests/expand/SavedPattern.h"
+#include "tests/fullcompile/JacquardYarns.h"
 
 #include <gtest/gtest.h>
 

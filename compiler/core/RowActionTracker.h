@@ -1,0 +1,121 @@
+#pragma once
+
+// Owns the reference page of the loop tracking, the bed shifts and the unpacked plans of both beds.
+// The plan generators call AssembleRowActions; page emission reads the racking base.
+
+#include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/NeedleSpan.h"
+#include "compiler/records/NeedleLoopTable.h"
+#include "platform/support/Export.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace compile {
+
+class CCompileCore;
+
+class VEK_EXPORT RowActionTracker {
+public:
+    // `core` holds the pages, their PAT lines, the loop tables and the carrier records.
+    explicit RowActionTracker(CCompileCore& core) : m_core(core) {}
+    RowActionTracker(const RowActionTracker&) = delete;
+    RowActionTracker& operator=(const RowActionTracker&) = delete;
+
+    // What system `system` (1-4; 0 does nothing) does on the current page to
+    // the loops of both beds, its needle span and long spans, and where its
+    // carriers travel. Throws 37 for a carrier another system has.
+    void AssembleRowActions(int system);
+    // First and last needle of the system's line on a bed whose code the
+    // bed's select words take, merged into `first` and `last`.
+    void GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
+                              std::int32_t& first, std::int32_t& last) const;
+    // The needle the system's loop at `needle` came from, on either bed;
+    // with none, the last needle for `right` and 0 otherwise.
+    std::int32_t GetLoopOriginNeedle(int system, std::int32_t needle, bool right) const;
+    // The racking base of a page in needles, negative to the left.
+    static std::int32_t RackingBaseOffset(const tagCntDataPage& page);
+
+private:
+    // The action of a needle code on a bed: 0 none, 1 knit, 2 transfer,
+    // 3 knit and hand a loop over, 4 cam action.
+    static int GetNeedleAction(bool front, std::uint8_t code, const tagSystemSummary& summary);
+    static int ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bool otherSelect0,
+                                    std::uint16_t otherCam, std::uint32_t yarnMask);
+    // Carriers a and b keep the safety distance where both travel.
+    bool CheckCarrierPair(int a, int b,
+                          const std::array<tagCarrierPair, CntCarriers>& records) const;
+    static bool CheckCarrierSpacing(int carrier);
+    struct PageRacking {
+        std::int32_t total = 0;  // needles, negative to the left
+        std::int32_t mode = 0;
+        bool baseToLeft = false;
+    };
+    PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
+    // The codes of PAT line `line` a needle; of them only those whose bit
+    // `taken` holds.
+    void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
+                    std::uint16_t taken = 0xFFFF) const;
+    // The codes the bed's select words take.
+    void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
+    // The bed's select words take the code of `needle` on its PAT line.
+    bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
+    void UpdateReferencePage(int system);
+    // The needles of each bed of a system from the first to the last that
+    // its plan gives a code; none for a bed it gives none.
+    struct BedSpans {
+        std::optional<NeedleSpan> front;
+        std::optional<NeedleSpan> back;
+    };
+    // Tracks the loops of the page's system and gives the needles of each
+    // bed that the walk went over: no loop elsewhere is new on the page.
+    BedSpans TrackLoops(int system, const tagSystemSummary& summary, const BedSpans& coded);
+    // The action of each needle code on one bed of a system, and whether
+    // the system carries yarn.
+    struct BedActions {
+        std::array<std::uint8_t, 16> ofCode{};
+        bool withYarn = false;
+    };
+    static BedActions BedActionsOf(bool front, const tagSystemSummary& summary);
+    // One bed of a system as the loop tracker walks it: the codes of its
+    // plan within the width (none when the bed does nothing), whose code for
+    // a needle stands `codeShift` needles on, the loop tables of both beds,
+    // and the system and user row its new loops record.
+    struct BedTrack {
+        std::span<const std::uint8_t> codes;
+        std::int32_t codeShift;
+        BedActions actions;
+        tagNeedleLoopTable& own;
+        tagNeedleLoopTable& facing;
+        int system;
+        std::int32_t userRow;
+    };
+    // The action of `code`, not 0, at `needle` within the width; `other` is
+    // the needle facing it on the other bed.
+    void TrackNeedleAction(const BedTrack& bed, std::uint8_t code, std::int32_t needle,
+                           std::int32_t other);
+    // Whether a bed of these actions moves loops to the other bed.
+    static bool MovesLoopsAcross(const BedActions& actions);
+    // The actions of needles `low` to `high` of a bed that moves no loops
+    // across, as TrackNeedleAction would take them one by one.
+    void TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high);
+    // `walked`: where the loop tracking may have made or moved loops.
+    void MarkLongSpans(int system, const BedSpans& walked);
+    void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
+                             std::int32_t last);
+    std::optional<std::pair<std::int32_t, std::int32_t>> CarrierTicks(int system,
+                                                                      int carrier) const;
+
+    CCompileCore& m_core;
+    std::uint32_t m_nReferencePage = 0;
+    std::int32_t m_nFrontShift = 0;
+    std::int32_t m_nBackShift = 0;
+    std::vector<std::uint8_t> m_frontPlan;
+    std::vector<std::uint8_t> m_backPlan;
+};
+
+}  // namespace compile
