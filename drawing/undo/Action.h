@@ -37,7 +37,6 @@ public:
     virtual std::size_t GetMemorySize() const { return 0; }
 
     bool IsFinished() const { return m_finished; }
-    bool IsDone() const { return m_done; }
     int GetType() const { return m_type; }
     const QString& GetName() const { return m_name; }
     const void* GetTarget() const { return m_target; }
