@@ -49,7 +49,6 @@ private:
     bool m_undone = false;
     int m_type;
     QString m_name;
-    bool m_done = false;
 };
 
 // Hands a finished edit to its target's undo queue, or deletes it when it
