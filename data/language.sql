@@ -1081,8 +1081,7 @@ INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES
     (0, 'Fill Jacquard View', 'Fill Jacquard View', '填充提花视图'),
     (0, 'Tools', 'Tools', '工具'),
     (0, 'View Copy', 'View Copy', '视图复制'),
-    (0, 'The machine menu has more than 154 commands and is not shown.', 'The machine menu has more than 154 commands and is not shown.', '机型菜单的命令超过 154 个，无法显示。'),
-    (0, '%1 is not available yet.', '%1 is not available yet.', '%1 暂不可用。');
+    (0, 'The machine menu has more than 154 commands and is not shown.', 'The machine menu has more than 154 commands and is not shown.', '机型菜单的命令超过 154 个，无法显示。');
 
 -- The undo drop-down, the looks and the options.
 INSERT INTO LanguageMap (Type, Base, English, Chinese) VALUES

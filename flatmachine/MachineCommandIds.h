@@ -93,9 +93,5 @@ inline constexpr std::array<ToolButton, 20> kToolButtons{{
 
 // The base text of a command; empty for an id the machine does not run.
 QString CommandCaption(std::uint32_t id);
-// Tells the user that the command `id`, or the command of that base text, is
-// not available yet.
-void TellNotYetAvailable(std::uint32_t id);
-void TellNotYetAvailable(const QString& caption);
 
 }  // namespace velmar::command

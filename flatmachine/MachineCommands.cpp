@@ -172,15 +172,6 @@ bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
     return false;
 }
 
-void command::TellNotYetAvailable(std::uint32_t id) {
-    TellNotYetAvailable(CommandCaption(id));
-}
-
-void command::TellNotYetAvailable(const QString& caption) {
-    Message(CLanguageHelper::GetLangString(u"%1 is not available yet."_qs)
-                .arg(CLanguageHelper::GetLangString(caption)));
-}
-
 bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidget* mainWindow,
                                const QString& documentPath, QToolBar& toolBar) {
     constexpr std::uint32_t kCtrl = 17;

@@ -119,7 +119,7 @@ public:
     void UpdateMachineMenu(std::uint32_t id, QAction* action) override;
     // Tells the main window that a machine command starts, then runs the
     // command; the command's result, false for an id the machine does not
-    // run or a command not available yet (the user is told).
+    // run.
     bool ExecMachineMenu(std::uint32_t id, QWidget* mainWindow, const QString& documentPath,
                          QToolBar& toolBar) override;
     // F4 runs the craft bill, Ctrl+F1 to Ctrl+F12 the machine command the
@@ -254,7 +254,6 @@ public:
     bool ExecuteCompile(QWidget* mainWindow, const QString& documentPath);
     // The five compile option pages, after the Flat Machine page.
     std::vector<std::unique_ptr<prefsmith::PropertyPage>> GetOptionPages() override;
-    CompileOptions& GetCompileOptions();
     // The compile options of the settings; fields 19, 20, 49 and the yarn
     // stops onwards stay as they are.
     void GetMachineCompileParameter(compile::tagMachineCompileParameter& record);
@@ -511,8 +510,6 @@ public:
     int BackIntarsiaCols() const { return m_pattern.m_nBackIntarsiaCols; }
     const BackIntarsiaGrid& BackIntarsia() const { return m_pattern.m_backIntarsia; }
     QSize CanvasSize() const { return {m_pattern.m_nCanvasWidth, m_pattern.m_nCanvasHeight}; }
-    // The plug-in file's name without folder and extension.
-    const QString& ModuleName() const { return m_strModuleName; }
 
     // Whether the machine can knit the pattern, checked from the first
     // knitted row up to the row that function line 20 marks; shows the

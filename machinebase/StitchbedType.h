@@ -466,14 +466,11 @@ protected:
     // drawing setting "CopyFuncLine" is on, copies of the row at pos handed
     // to DoCopyFuncLine.
     void InsertFuncRows(const rowcol::CellPlane& data, int pos, int n, bool blank, int firstColumn);
-    static bool IsDeleteRow(const rowcol::ConstCellPlane& data, int pos, int x0, int x1,
-                            int colour);
     static void DeleteRows(const rowcol::CellPlane& data, int pos, int x0, int x1, int n);
     static void InsertCols(const rowcol::CellPlane& data, int x, int y0, int y1, int n);
     static void InsertCols(const rowcol::CellPlane& data, int x, int n, bool blank);
     static void FillBlankCols(const rowcol::CellPlane& data, const rowcol::ConstCellPlane& clip,
                               int x, int y0, int y1, int n, rowcol::FillMode mode);
-    static bool IsDeleteCol(const rowcol::ConstCellPlane& data, int x, int y0, int y1, int colour);
     static void DeleteCols(const rowcol::CellPlane& data, int x, int y0, int y1, int n);
 
     // An 8-bit bitmap's cells: raw rows before packed bitmaps, else row runs

@@ -40,14 +40,6 @@ void CAboutZdDlg::CreateSplash() {
     setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
-bool CAboutZdDlg::canPlayMovies() {
-#ifdef VEK_HAS_MULTIMEDIA
-    return true;
-#else
-    return false;
-#endif
-}
-
 void CAboutZdDlg::StartPlayer() {
 #ifdef VEK_HAS_MULTIMEDIA
     if (!m_bMovie) {

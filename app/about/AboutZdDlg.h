@@ -25,8 +25,6 @@ public:
     void CreateSplash();
 
     bool isMovie() const { return m_bMovie; }
-    // Whether this build plays ".mp4" movies.
-    static bool canPlayMovies();
 
     // Timer 237: the movie's position; the box is cancelled once the movie
     // has played to its end.

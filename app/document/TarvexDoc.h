@@ -106,8 +106,6 @@ public:
     void ReleaseMachine(bool freeLibrary);
     stitchbed::CStitchbedType* GetStitchbed() override;
     int GetMachineType() override;
-    const QString& GetMachineDll() const { return m_strMachineDll; }
-    bool ViewsBuilt() const { return m_bViewsBuilt; }
 
     // Views.
     bool BuildViews(stitchbed::CanvasList* canvases);

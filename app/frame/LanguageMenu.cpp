@@ -25,10 +25,6 @@ constexpr std::array kLanguages = std::to_array<LanguageCommand>({
 
 }  // namespace
 
-std::span<const LanguageCommand> LanguageMenu::Languages() {
-    return kLanguages;
-}
-
 LanguageMenu::LanguageMenu(SwitchLanguage switchLanguage, QWidget* parent)
     : QMenu(u"Language"_qs, parent) {
     for (const LanguageCommand& entry : kLanguages) {

@@ -26,8 +26,6 @@ public:
 
     explicit LanguageMenu(SwitchLanguage switchLanguage, QWidget* parent = nullptr);
 
-    static std::span<const LanguageCommand> Languages();
-
     // The check marks of every item; each stays enabled.
     void UpdateLanguageChecks();
 

@@ -790,11 +790,6 @@ void MainFrame::SetPenBrushKind(PenBrushKind kind) {
     ChangePenBrush();
 }
 
-void MainFrame::SetPenPattern(CustomFillPattern pattern) {
-    m_penPattern = std::move(pattern);
-    ChangePenBrush();
-}
-
 void MainFrame::ChangePenBrush() {
     CPicView* view = GetActivePicView();
     CTarvexDoc* document = view != nullptr ? view->GetTarvexDoc() : nullptr;

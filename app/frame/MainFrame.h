@@ -130,9 +130,6 @@ public:
     void ChangePenBrush() override;
     // The drawing-tool workspace's tool paints with this pen or brush.
     void SetPenBrushKind(PenBrushKind kind);
-    // The plug-in's cell mask for the pen; an empty one gives the settings'
-    // patterns back.
-    void SetPenPattern(CustomFillPattern pattern);
     // The fill copy images of an 8-bit `source` for `view` (see
     // FillImages::SetFillImage), by the copy mode of its drawing properties.
     void SetFillImage(CPicView& view, const QImage& source, const QList<QRgb>& palette,
@@ -196,7 +193,6 @@ public:
 
     // The start-up picture or movie box while it is there.
     StartupBox& startupBox() { return m_startupBox; }
-    AuxPointingDevice& auxDevice() const { return *m_auxDevice; }
     // Command 34184: the maker's movie as the about box.
     void OnAboutBox();
     // Moves the page of the active pattern view of a machine document.

@@ -431,7 +431,7 @@ TEST_F(LookInTheEditor, WithoutAPatternOnlyTheMenuBarSpeaksTheNewLanguage) {
     EXPECT_TRUE(LanguageItem(32874)->isChecked());
     EXPECT_EQ(m_frame.action(command::New)->toolTip(), englishTip)
         << "the tool bar keeps its texts";
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"请重新启动本程序"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"请重新启动本程序"_qs});
     QString stored;
     GetMainStringParameters(MainLanguage, stored);
     EXPECT_EQ(stored, u"Chinese"_qs);
@@ -445,7 +445,7 @@ TEST_F(LookInTheEditor, WithoutAPatternOnlyTheMenuBarSpeaksTheNewLanguage) {
         EXPECT_TRUE(LanguageItem(32875)->isChecked());
         EXPECT_FALSE(LanguageItem(32874)->isChecked());
     }
-    EXPECT_EQ(boxTexts().size(), 3u);
+    EXPECT_EQ(vektest::boxTexts().size(), 3u);
 }
 
 TEST_F(LookInTheEditor, ALanguageTheDictionaryLacksIsStoredButTheOldOneStays) {
@@ -457,7 +457,7 @@ TEST_F(LookInTheEditor, ALanguageTheDictionaryLacksIsStoredButTheOldOneStays) {
     QString stored;
     GetMainStringParameters(MainLanguage, stored);
     EXPECT_EQ(stored, u"Italy"_qs);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"please restart this program"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please restart this program"_qs});
 }
 
 TEST_F(LookInTheEditor, WithAFlatMachinePatternItsMenuAndBarComeBackInTheNewLanguage) {

@@ -73,13 +73,4 @@ inline void AcceptCompileOptions() {
     WhenCompileOptionsAppear([](QDialog& dialog) { dialog.accept(); });
 }
 
-// The texts of the boxes shown so far.
-inline QStringList BoxTexts() {
-    QStringList texts;
-    for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-        texts << box.text;
-    }
-    return texts;
-}
-
 }  // namespace tarvex

@@ -146,8 +146,8 @@ TEST_F(HelpCommandsTest, UpdateOnlineWithoutServerSaysWhyAndKeepsTheReminder) {
         // Nothing listens on the port of a server that has stopped.
         SetUpdateParameters(UpdatePort, LocalHttpServer().port());
         trigger(HelpCommands::kUpdateOnline);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !boxTexts().empty(); }, kWaitMs));
-        EXPECT_EQ(boxTexts(), std::vector<QString>{c.said});
+        ASSERT_TRUE(QTest::qWaitFor([] { return !vektest::boxTexts().empty(); }, kWaitMs));
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{c.said});
         EXPECT_EQ(m_mask.value(), 26u);
         EXPECT_TRUE(m_started.empty());
     }
@@ -161,8 +161,8 @@ TEST_F(HelpCommandsTest, UpdateOnlineStartsTheUpdaterOnceTheServerAnswers) {
     m_mask.OnSetFrameState(1, 2);
 
     trigger(HelpCommands::kUpdateOnline);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !boxTexts().empty(); }, kWaitMs));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"The updater is not installed."_qs});
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vektest::boxTexts().empty(); }, kWaitMs));
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"The updater is not installed."_qs});
     EXPECT_EQ(m_mask.value(), 24u);
 
     installUpdater();
@@ -171,7 +171,7 @@ TEST_F(HelpCommandsTest, UpdateOnlineStartsTheUpdaterOnceTheServerAnswers) {
     EXPECT_EQ(m_started,
               (std::vector<ProgramStart>{
                   {m_program + u"zdupdate"_qs, {u"LANGUAGE=Chinese"_qs, u"UPDATEPDF=0"_qs}}}));
-    EXPECT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(vektest::boxTexts().size(), 1u);
 }
 
 // The check at start --------------------------------------------------------
@@ -304,12 +304,12 @@ TEST_F(HelpCommandsTest, TheEntriesFollowTheMachineKindAndTheLanguage) {
 
 TEST_F(HelpCommandsTest, HelpOpensTheManualOrSaysThatNoneIsInstalled) {
     trigger(HelpCommands::kHelpKey);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"No help manual is installed."_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"No help manual is installed."_qs});
 
     installFlatMachine();
     commands().refresh();
     trigger(HelpCommands::kHelpTopics);
-    EXPECT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(vektest::boxTexts().size(), 2u);
     vektest::writeFile(m_program + u"ZdVEK_en.pdf"_qs, "manual");
     trigger(HelpCommands::kHelpKey);
     EXPECT_EQ(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_program + u"ZdVEK_en.pdf"_qs)});
@@ -328,7 +328,7 @@ TEST_F(HelpCommandsTest, HelpTopicsOpensTheShippedManualOfTheInterfaceLanguage) 
         EXPECT_EQ(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_program + manual)})
             << language.toStdString();
     }
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 }
 
 TEST_F(HelpCommandsTest, UpdateHistoryShowsTheNotesOfTheMachineKind) {
@@ -378,7 +378,7 @@ TEST_F(HelpCommandsTest, UpdateHelpManualPutsTheWholeManualBesideTheInstalledOne
     trigger(HelpCommands::kUpdateHelpManual);
     ASSERT_TRUE(ended.wait(kWaitMs));
     EXPECT_FALSE(QFile::exists(manual)) << "not on the server";
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 
     m_server.answer(u"ZdVEK_en.pdf"_qs, {.body = QByteArray(300000, 'p')});
     ProgressWatch progress;
@@ -386,7 +386,8 @@ TEST_F(HelpCommandsTest, UpdateHelpManualPutsTheWholeManualBesideTheInstalledOne
     ASSERT_TRUE(ended.wait(kWaitMs));
     EXPECT_EQ(ended.last().front().toBool(), true);
     EXPECT_EQ(vektest::readFile(manual).size(), 300000);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Success"_qs}) << "\"success\", translated";
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Success"_qs})
+        << "\"success\", translated";
     EXPECT_TRUE(progress.shown);
     EXPECT_EQ(progress.lastText, u"Updating...100"_qs);
     QTest::qWait(10);
@@ -396,7 +397,7 @@ TEST_F(HelpCommandsTest, UpdateHelpManualPutsTheWholeManualBesideTheInstalledOne
     trigger(HelpCommands::kUpdateHelpManual);
     ASSERT_TRUE(ended.wait(kWaitMs));
     EXPECT_EQ(vektest::readFile(manual).size(), 300000) << "the old manual stays";
-    EXPECT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(vektest::boxTexts().size(), 1u);
 }
 
 // The system tools -----------------------------------------------------------
@@ -427,8 +428,9 @@ TEST_F(HelpCommandsTest, PaintStartsAnImageEditorOfTheSearchPathOrNamesThem) {
     const QString bin = vektest::scratchFolder();
     qputenv("PATH", QFile::encodeName(bin));
     trigger(SystemTools::kPaint);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"No image editor was found. Install one of: "
-                                               u"pinta, kolourpaint, gimp, krita"_qs});
+    EXPECT_EQ(vektest::boxTexts(),
+              std::vector<QString>{u"No image editor was found. Install one of: "
+                                   u"pinta, kolourpaint, gimp, krita"_qs});
 
     vektest::writeFile(bin + u"gimp"_qs, "#!/bin/sh\n");
     QFile::setPermissions(bin + u"gimp"_qs, QFile::permissions(bin + u"gimp"_qs) | QFile::ExeOwner);

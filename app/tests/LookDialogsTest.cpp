@@ -127,7 +127,7 @@ TEST_F(BackgroundImage, APathShowsAPictureOnlyWhenItNamesABitmap) {
     Find<QPushButton>(dialog, u"ok"_qs).setFocus();
     const auto before = StoredLook();
     dialog.accept();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Can not load bitmap"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Can not load bitmap"_qs});
     EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
     EXPECT_EQ(dialog.focusWidget(), &path);
     EXPECT_EQ(StoredLook(), before) << "nothing stored";

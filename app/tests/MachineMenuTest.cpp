@@ -565,9 +565,9 @@ protected:
 TEST_F(CompileActionTest, ADrawnPatternIsSavedCheckedAndCompiledIntoItsMachineFiles) {
     vektest::presenter().scriptFile(m_document);
     Compile();
-    ASSERT_TRUE(QFileInfo::exists(m_document)) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(m_document)) << vektest::boxTextList().join(u'\n').toStdString();
     const QByteArray cnt = Bytes(m_base + u".CNT"_qs);
-    ASSERT_FALSE(cnt.isEmpty()) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_FALSE(cnt.isEmpty()) << vektest::boxTextList().join(u'\n').toStdString();
     EXPECT_TRUE(cntfile::HasValidCntChecksum(Span(cnt)));
     EXPECT_FALSE(Document().IsModified()) << "saved again after the compile";
 
@@ -593,14 +593,15 @@ TEST_F(CompileActionTest, ADrawnPatternIsSavedCheckedAndCompiledIntoItsMachineFi
 TEST_F(CompileActionTest, ChangeToHcdPacksTheCompiledFilesWithTheCompilesRowDirections) {
     vektest::presenter().scriptFile(m_document);
     Compile();
-    ASSERT_TRUE(QFileInfo::exists(m_base + u".CNT"_qs)) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(m_base + u".CNT"_qs))
+        << vektest::boxTextList().join(u'\n').toStdString();
     CloseAll();
     m_documents.openDocumentFile(m_document);
     ASSERT_NE(m_documents.activeDocument(), nullptr);
     vektest::presenter().clear();
     QToolBar bar;
     EXPECT_TRUE(Document().GetStitchbed()->ExecMachineMenu(42897, &m_frame, m_document, bar));
-    EXPECT_EQ(BoxTexts(), QStringList{u"Save Success!"_qs});
+    EXPECT_EQ(vektest::boxTextList(), QStringList{u"Save Success!"_qs});
     compile::tagDataBufferInfo rowMap;
     ASSERT_EQ(compile::CCompileImpl::CF_5(m_base + u".HCD"_qs, 4, rowMap), 1);
     ASSERT_EQ(rowMap.length, 6144u) << "one byte a row, padded as the compile program writes it";
@@ -611,16 +612,16 @@ TEST_F(CompileActionTest, ARefusedCompileLeavesTheEarlierMachineFilesAndSaysWhy)
     vektest::presenter().scriptFile(m_document);
     Compile();
     const QByteArray earlier = Bytes(m_base + u".CNT"_qs);
-    ASSERT_FALSE(earlier.isEmpty()) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_FALSE(earlier.isEmpty()) << vektest::boxTextList().join(u'\n').toStdString();
     vektest::presenter().clear();
 
     DrawJersey(Document(), 1, 2, 0);
     Compile();
     EXPECT_EQ(Bytes(m_base + u".CNT"_qs), earlier);
-    ASSERT_FALSE(BoxTexts().isEmpty());
-    EXPECT_TRUE(BoxTexts().back().startsWith(u"1 row yarn error!"_qs))
-        << BoxTexts().back().toStdString();
-    EXPECT_TRUE(BoxTexts().back().endsWith(u"exit code 1."_qs));
+    ASSERT_FALSE(vektest::boxTextList().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().back().startsWith(u"1 row yarn error!"_qs))
+        << vektest::boxTextList().back().toStdString();
+    EXPECT_TRUE(vektest::boxTextList().back().endsWith(u"exit code 1."_qs));
 }
 
 TEST_F(CompileActionTest, APatternThatFailsTheChecksStartsNoCompile) {
@@ -630,9 +631,9 @@ TEST_F(CompileActionTest, APatternThatFailsTheChecksStartsNoCompile) {
     Compile();
     EXPECT_TRUE(QFileInfo::exists(m_document));
     EXPECT_FALSE(QFileInfo::exists(m_base + u".CNT"_qs));
-    ASSERT_FALSE(BoxTexts().isEmpty());
-    EXPECT_TRUE(BoxTexts().back().contains(u"can't use undefined color"_qs))
-        << BoxTexts().back().toStdString();
+    ASSERT_FALSE(vektest::boxTextList().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().back().contains(u"can't use undefined color"_qs))
+        << vektest::boxTextList().back().toStdString();
 }
 
 TEST_F(CompileActionTest, TheViewCntPageShowsTheCompiledRowsAndComesForwardOnALocate) {
@@ -692,7 +693,8 @@ TEST_F(CompileActionTest, DISABLED_TheViewCntPageInTheEditor) {
 TEST_F(CompileActionTest, ANeverSavedPatternIsNotCompiledWhenTheSaveIsCancelled) {
     vektest::presenter().scriptFile({});
     CompileWithoutOptions();
-    EXPECT_EQ(BoxTexts(), QStringList{u"The pattern must be saved before it can be compiled."_qs});
+    EXPECT_EQ(vektest::boxTextList(),
+              QStringList{u"The pattern must be saved before it can be compiled."_qs});
 }
 
 TEST_F(CompileActionTest, TheTwoSystemProgramIsNotPartOfTheSuite) {
@@ -705,8 +707,9 @@ TEST_F(CompileActionTest, TheTwoSystemProgramIsNotPartOfTheSuite) {
     vektest::presenter().clear();
     vektest::presenter().scriptFile(m_document);
     CompileWithoutOptions();
-    ASSERT_EQ(BoxTexts().size(), 1);
-    EXPECT_TRUE(BoxTexts()[0].contains(u"pellok2"_qs)) << BoxTexts()[0].toStdString();
+    ASSERT_EQ(vektest::boxTextList().size(), 1);
+    EXPECT_TRUE(vektest::boxTextList()[0].contains(u"pellok2"_qs))
+        << vektest::boxTextList()[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_base + u".CNT"_qs));
 }
 

@@ -156,7 +156,7 @@ protected:
 
 TEST_F(NewUserTest, AThreeSystemPatternCompilesOnAFreshProfile) {
     CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
-    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_NE(document, nullptr) << vektest::boxTextList().join(u'\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(DrawJersey(*document, 1, 2));
     vektest::presenter().scriptFile(m_document);
 
@@ -164,7 +164,7 @@ TEST_F(NewUserTest, AThreeSystemPatternCompilesOnAFreshProfile) {
     CompileAction();
 
     QFile cnt(velmar::CompileFile(m_document, u".CNT"));
-    ASSERT_TRUE(cnt.open(QIODevice::ReadOnly)) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_TRUE(cnt.open(QIODevice::ReadOnly)) << vektest::boxTextList().join(u'\n').toStdString();
     const QByteArray bytes = cnt.readAll();
     EXPECT_TRUE(
         cntfile::HasValidCntChecksum({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -180,12 +180,12 @@ TEST_F(NewUserTest, AGlovesPatternsCompileSaysItsProgramIsMissing) {
         SCOPED_TRACE(saveExpand);
         SetVelmarParameters(VelmarSaveExpand, saveExpand);
         CTarvexDoc* document = NewPattern(u"MV-20 2S Gloves"_qs);
-        ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+        ASSERT_NE(document, nullptr) << vektest::boxTextList().join(u'\n').toStdString();
         vektest::presenter().clear();
         vektest::presenter().scriptFile(m_document);
         EXPECT_FALSE(vektest::opensModalWindow([this] { CompileAction(); }))
             << "nothing to answer before the message";
-        const QStringList boxes = BoxTexts();
+        const QStringList boxes = vektest::boxTextList();
         ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
         EXPECT_TRUE(
             boxes[0].startsWith(u"The compile program for one- and two-system machines ("_qs))
@@ -200,11 +200,11 @@ TEST_F(NewUserTest, AGlovesPatternsCompileSaysItsProgramIsMissing) {
 // text and is followed by the item and row to set.
 TEST_F(NewUserTest, TheFirstCompilesOfAFreshPatternSayWhatToSet) {
     CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
-    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_NE(document, nullptr) << vektest::boxTextList().join(u'\n').toStdString();
     vektest::presenter().scriptFile(m_document);
     AcceptCompileOptions();
     CompileAction();
-    EXPECT_EQ(BoxTexts(),
+    EXPECT_EQ(vektest::boxTextList(),
               QStringList{u"doesn't set end point.\n"
                           u"Mark the pattern's top row in the function line End Mark."_qs});
 
@@ -212,7 +212,7 @@ TEST_F(NewUserTest, TheFirstCompilesOfAFreshPatternSayWhatToSet) {
     vektest::presenter().clear();
     AcceptCompileOptions();
     CompileAction();
-    const QStringList boxes = BoxTexts();
+    const QStringList boxes = vektest::boxTextList();
     ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
     EXPECT_TRUE(boxes[0].startsWith(
         u"1 row yarn error!\n"
@@ -224,7 +224,7 @@ TEST_F(NewUserTest, TheFirstCompilesOfAFreshPatternSayWhatToSet) {
 // and its value, is taken back by one undo.
 TEST_F(NewUserTest, AValueThatSetsTwoFunctionLinesIsOneUndoStep) {
     CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
-    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_NE(document, nullptr) << vektest::boxTextList().join(u'\n').toStdString();
     CFuncView& funcLine = *document->GetFuncView();
     const stitchbed::CanvasInfoTag& info = *document->GetCanvasInfo(funcLine.GetPageIndex());
     const QImage& lines = *info.pBitmap;
@@ -258,7 +258,7 @@ TEST_F(NewUserTest, AValueThatSetsTwoFunctionLinesIsOneUndoStep) {
 // saves and reopens with the carriers.
 TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
     CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
-    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_NE(document, nullptr) << vektest::boxTextList().join(u'\n').toStdString();
     CPicView& knit = *document->GetActivePicView();
     knit.OnZoom(8);
     knit.MoveToOrigin();
@@ -298,14 +298,14 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
     AcceptCompileOptions();
     CompileAction();
 
-    EXPECT_FALSE(BoxTexts().join(u'\n').contains(u"yarn error"_qs))
-        << BoxTexts().join(u'\n').toStdString();
+    EXPECT_FALSE(vektest::boxTextList().join(u'\n').contains(u"yarn error"_qs))
+        << vektest::boxTextList().join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(velmar::CompileFile(m_document, u".CNT")));
     m_documents.closeDocument();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_documents.openDocumentFile(m_document);
     CTarvexDoc* reopened = m_documents.activeDocument();
-    ASSERT_NE(reopened, nullptr) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_NE(reopened, nullptr) << vektest::boxTextList().join(u'\n').toStdString();
     const stitchbed::CanvasInfoTag* read =
         reopened->GetCanvasInfo(stitchbed::kViewTypeFuncLine.toString());
     ASSERT_NE(read, nullptr);
@@ -318,7 +318,7 @@ TEST_F(NewUserTest, ACarrierChosenInTheFunctionLineMenuCompiles) {
 // back and forth.
 TEST_F(NewUserTest, MoreOfAChosenValueIsDrawnDownTheFunctionLineColumn) {
     CTarvexDoc* document = NewPattern(u"MV-52 3S"_qs);
-    ASSERT_NE(document, nullptr) << BoxTexts().join(u'\n').toStdString();
+    ASSERT_NE(document, nullptr) << vektest::boxTextList().join(u'\n').toStdString();
     CFuncView& funcLine = *document->GetFuncView();
     funcLine.OnZoom(8);
     funcLine.MoveToOrigin();

@@ -347,7 +347,7 @@ TEST_F(ModuleReplace, BlocksOfAnotherSizeAreRefusedAndColourZeroGivesNoBlock) {
     Select({kNewAt.x(), kNewAt.y(), kNewAt.x() + 2, kNewAt.y() + 2});
     m_dialog->OnReplaceWith();
     EXPECT_TRUE(m_dialog->ReplaceBlock().isNull());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Size does not match"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Size does not match"_qs});
     m_dialog->OnFindWhat();
     EXPECT_EQ(m_dialog->FindBlock().size(), QSize(2, 2)) << "without a replace block any size";
 
@@ -456,7 +456,7 @@ TEST_F(ColorFind, StepsFromTheTopRowInRowOrderAndCancelLeavesThePointerOnTheLast
     dialog.reject();
     EXPECT_EQ(PointerCell(), QPoint(3, 9));
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 }
 
 TEST_F(ColorFind, FirstFindPreviousGivesTheLastCellAndALoneCellIsNotFoundAgain) {
@@ -469,9 +469,10 @@ TEST_F(ColorFind, FirstFindPreviousGivesTheLastCellAndALoneCellIsNotFoundAgain) 
     EXPECT_EQ(dialog.States().at(5).position, QPoint(3, 9));
     dialog.OnGridSelect(3);
     dialog.OnFindNext();
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
     dialog.OnFindNext();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"not found"_qs}) << "only the cell at the position";
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"not found"_qs})
+        << "only the cell at the position";
     EXPECT_EQ(dialog.States().at(3).position, QPoint(7, 7));
 }
 

@@ -126,13 +126,6 @@ protected:
     CPicView& View(int page) { return *m_window.tabs.at(static_cast<std::size_t>(page)); }
     QImage& Canvas(int page) { return *m_document.GetCanvas(page); }
     QString Scratch(const QString& name) const { return QDir(m_scratch).filePath(name); }
-    QStringList BoxTexts() const {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
-    }
 
     QString m_scratch;
     vektest::RecordingFrame m_frame;
@@ -223,8 +216,9 @@ TEST_F(PictureImport, ImportsThatCannotGoOnSayWhyAndEmptyFiltersAskNothing) {
     m_document.machine.readable = false;
     vektest::presenter().scriptFile(Scratch(u"BROKEN.BMP"_qs));
     View(0).OnImport();
-    ASSERT_EQ(BoxTexts().size(), 1);
-    EXPECT_TRUE(BoxTexts().front().contains(u"BROKEN.BMP"_qs)) << BoxTexts().front().toStdString();
+    ASSERT_EQ(vektest::boxTextList().size(), 1);
+    EXPECT_TRUE(vektest::boxTextList().front().contains(u"BROKEN.BMP"_qs))
+        << vektest::boxTextList().front().toStdString();
 
     vektest::presenter().clear();
     m_document.machine.readable = true;
@@ -235,8 +229,8 @@ TEST_F(PictureImport, ImportsThatCannotGoOnSayWhyAndEmptyFiltersAskNothing) {
                                            .rcPlace = {}}};
     vektest::presenter().scriptFile(Scratch(u"OTHER.BMP"_qs));
     View(0).OnImport();
-    ASSERT_EQ(BoxTexts().size(), 1);
-    EXPECT_TRUE(BoxTexts().front().contains(u"VIEW_TYPE_JACQUARD"_qs));
+    ASSERT_EQ(vektest::boxTextList().size(), 1);
+    EXPECT_TRUE(vektest::boxTextList().front().contains(u"VIEW_TYPE_JACQUARD"_qs));
     EXPECT_EQ(RowsOf(Canvas(0), 5), std::pair(-1, -1)) << "nothing was placed";
 }
 
@@ -285,10 +279,10 @@ TEST_F(PictureImport, ExportWritesTheDataRectangleAsAnEightBitBmp) {
     const QString unwritable = Scratch(u"missing/folder/EXPORT.BMP"_qs);
     vektest::presenter().scriptFile(unwritable);
     View(0).OnExport();
-    ASSERT_EQ(BoxTexts().size(), 1);
+    ASSERT_EQ(vektest::boxTextList().size(), 1);
     // The writer's reason on a line of its own.
-    const QStringList lines = BoxTexts().front().split(u'\n');
-    ASSERT_EQ(lines.size(), 3) << BoxTexts().front().toStdString();
+    const QStringList lines = vektest::boxTextList().front().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << vektest::boxTextList().front().toStdString();
     EXPECT_EQ(lines[0], u"export failure."_qs);
     EXPECT_EQ(lines[1], QDir::toNativeSeparators(unwritable) + u':');
     EXPECT_FALSE(lines[2].isEmpty());
@@ -351,7 +345,7 @@ TEST_F(PictureImport, TheTemplateFileRefusesWhatIsNoPictureAndRenumbersForType5)
         dialog.reject();
     });
     View(0).OnTemplateFile();
-    EXPECT_TRUE(BoxTexts().isEmpty()) << "a cancelled dialog ends quietly";
+    EXPECT_TRUE(vektest::boxTextList().isEmpty()) << "a cancelled dialog ends quietly";
 
     m_document.machine.type = 5;
     const QString codes = CodesBmp(Scratch(u"codes.bmp"_qs), {7, 7, 3});

@@ -170,7 +170,7 @@ TEST_F(ViewCommandsTest, TheFileMenuExportsTheActivePageAndImportsWhatTheMachine
     const QImage written(path);
     EXPECT_EQ(written.size(), canvas->rcData.normalized().toQRect().size());
     EXPECT_EQ(written.format(), QImage::Format_Indexed8);
-    EXPECT_TRUE(BoxTexts().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().isEmpty());
 }
 
 // Every key of the pattern view's key table, pressed in the view, reaches its

@@ -43,7 +43,6 @@ public:
     CRulerView* GetLeftRuler() const { return m_leftRuler; }
 
     void ShowRulers(bool show);
-    bool RulersShown() const { return m_shown; }
     // The rulers take the notice and are shown.
     void UpdateRulers(const RulerNotice& notice);
 

@@ -62,7 +62,6 @@ public:
     int GetPreviousSelected() const { return m_previousSelected; }
     int GetButtonCount() const { return static_cast<int>(m_buttons.size()); }
     CCustomToolBoxButton* GetButton(int index) const;
-    QSize GetImageSize() const { return m_imageSize; }
 
     // A new page selects its first button as it is filled, unless told not to.
     void SetSelectFirstButton(bool selectFirst) { m_selectFirst = selectFirst; }
@@ -74,7 +73,6 @@ public:
 
     void SetRepeat(bool repeat) { m_repeat = repeat; }
     bool IsRepeat() const { return m_repeat; }
-    int GetRepeatInterval() const { return m_repeatInterval; }
     void SetRepeatTimer(std::unique_ptr<RepeatTimer> timer);
 
     void SetOwner(CCustomToolBoxEx* owner) { m_owner = owner; }

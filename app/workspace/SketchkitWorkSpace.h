@@ -80,7 +80,6 @@ public:
                         const QStringList& labels, const QList<bool>& states);
     void RemoveCustomGroup();
     // The machine type whose group is shown; 0 for none.
-    int GetCustomGroupMachine() const { return m_customMachine; }
     void SetCustomGroupMachine(int machineType) { m_customMachine = machineType; }
 
     void OnClickTool(int page, int index) override;

@@ -238,7 +238,7 @@ DriverPattern JacquardPattern() {
 
 TEST(ColorRows, AJacquardRowKnitsEachColourWithItsYarnAndSystem) {
     DriverPattern pattern = JacquardPattern();
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     // Each colour's needles knit on the front in a pass of their own, over
     // the back knitting of every needle: one combined line a pass.
     const std::vector<std::string> lines = pattern.PatLines();
@@ -264,7 +264,7 @@ TEST(ColorRows, AJacquardRowWithoutAYarnPageStops) {
     DriverPattern pattern = JacquardPattern();
     pattern.Func(1, 14, 3, 0);
     EXPECT_FALSE(pattern.Compile());
-    EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{u"2 row yarn err."_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"2 row yarn err."_qs});
 }
 
 }  // namespace

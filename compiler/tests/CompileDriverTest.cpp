@@ -16,7 +16,7 @@ constexpr std::uint8_t Micro = 125;
 const QString EndPageEmpty = u"Warning: end page is empty!"_qs;
 
 bool CompileDriverShown(const QString& text) {
-    const std::vector<QString> boxes = DriverPattern::Boxes();
+    const std::vector<QString> boxes = vektest::boxTexts();
     return std::find(boxes.begin(), boxes.end(), text) != boxes.end();
 }
 
@@ -52,7 +52,7 @@ TEST(CompileDriver, AnEvenPageCountGetsOneEmptyPageMore) {
 TEST(CompileDriver, TheReportEndsACompile) {
     DriverPattern pattern(CompileDriverWidth, 4);
     ASSERT_TRUE(pattern.Compile());
-    const std::vector<QString> boxes = DriverPattern::Boxes();
+    const std::vector<QString> boxes = vektest::boxTexts();
     ASSERT_FALSE(boxes.empty());
     EXPECT_TRUE(boxes.back().startsWith(u"CNT rows:5\n\nPAT rows:4\n\nKnit efficiency:40%\n\n"_qs))
         << boxes.back().toStdString();
@@ -133,7 +133,7 @@ TEST(CompileDriver, MessagesLeaveOutTheRowsTheConversionInserted) {
         pattern.core = std::make_unique<compile::CCompileCore>();
         EXPECT_FALSE(pattern.core->Compile(pattern.pattern.set, pattern.pattern.machine,
                                            pattern.pattern.options, converted));
-        EXPECT_EQ(DriverPattern::Boxes(),
+        EXPECT_EQ(vektest::boxTexts(),
                   std::vector<QString>{converted ? u"2 row yarn err."_qs : u"3 row yarn err."_qs});
         vektest::presenter().clear();
     }
@@ -148,8 +148,8 @@ TEST(CompileDriver, ACompileThatKnitsNoStitchFailsWithAMessage) {
         pattern.Func(row, 14, 2, 0);
     }
     EXPECT_FALSE(pattern.Compile());
-    EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{u"no stitch was compiled: no row of the "
-                                                           u"pattern knits anything."_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"no stitch was compiled: no row of the "
+                                                        u"pattern knits anything."_qs});
     EXPECT_TRUE(pattern.Part(compile::CntSlot).IsEmpty());
 }
 
@@ -164,8 +164,8 @@ TEST(CompileDriver, AFailedCompileLeavesNoneOfItsParts) {
         pattern.pattern.set.parts[slot].Alloc(16);
     }
     EXPECT_FALSE(pattern.Compile());
-    ASSERT_FALSE(DriverPattern::Boxes().empty());
-    EXPECT_EQ(DriverPattern::Boxes().back(), u"economy(1) 4 row cycle err."_qs);
+    ASSERT_FALSE(vektest::boxTexts().empty());
+    EXPECT_EQ(vektest::boxTexts().back(), u"economy(1) 4 row cycle err."_qs);
     for (const std::size_t slot :
          {compile::CntSlot, compile::PatSlot, compile::PrmSlot, compile::SetPartSlot,
           compile::RowMapSlot, compile::ScopeRecordSlot, compile::GlovesChainSlot,

@@ -32,14 +32,6 @@ protected:
         compile::CCompileCore core;
         return core.Convert(pattern.set, pattern.machine, pattern.options, output);
     }
-
-    static QStringList Boxes() {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
-    }
 };
 
 TEST_F(ConvertingStage, APatternWithoutMacroColoursLeavesTheOutputEmpty) {
@@ -51,7 +43,7 @@ TEST_F(ConvertingStage, APatternWithoutMacroColoursLeavesTheOutputEmpty) {
     for (const compile::tagDataBufferInfo& part : output.parts) {
         EXPECT_TRUE(part.IsEmpty());
     }
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().isEmpty());
 }
 
 TEST_F(ConvertingStage, AMicroRowBecomesTheRowsOfItsUwdItem) {
@@ -62,7 +54,7 @@ TEST_F(ConvertingStage, AMicroRowBecomesTheRowsOfItsUwdItem) {
     pattern.UwdValue(5, 1, 15, 1, 3);   // a yarn from the second UWD row on
     pattern.UwdValue(5, 0, 14, 1, 31);  // a weave mode on the first
     tagHcdBufferInfo output;
-    ASSERT_TRUE(Convert(pattern, output)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(Convert(pattern, output)) << vektest::boxTextList().join(u'\n').toStdString();
 
     const compile::tagDataBufferInfo& knit = output.parts[compile::KnitImageSlot];
     EXPECT_EQ(knit.width, 8u) << "the pattern's six needles, rounded up to four";
@@ -166,7 +158,7 @@ TEST_F(ConvertingStage, AFailureIsShownOnceAndReleasesTheOutput) {
         tagHcdBufferInfo output;
         output.parts[3].Alloc(4);
         EXPECT_FALSE(Convert(pattern, output)) << c.name;
-        EXPECT_EQ(Boxes(), QStringList{c.box}) << c.name;
+        EXPECT_EQ(vektest::boxTextList(), QStringList{c.box}) << c.name;
         EXPECT_TRUE(output.parts[3].IsEmpty()) << c.name;
     }
 }

@@ -71,14 +71,6 @@ public:
     const compile::tagDataBufferInfo& Part(std::size_t slot) const {
         return pattern.set.parts[slot];
     }
-    // The texts of the boxes the compile showed.
-    static std::vector<QString> Boxes() {
-        std::vector<QString> texts;
-        for (const auto& box : vektest::presenter().boxes()) {
-            texts.push_back(box.text);
-        }
-        return texts;
-    }
 
     CorePattern pattern;
     std::unique_ptr<compile::CCompileCore> core;

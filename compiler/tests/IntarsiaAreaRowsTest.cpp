@@ -57,7 +57,7 @@ DriverPattern OnePassPattern() {
 
 TEST(IntarsiaGroupRows, NeighbouringAreasKnitInTwoGroupsOnOnePage) {
     DriverPattern pattern = GroupPattern(8);
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     const PageWork row0 = WorkOf(pattern, 0);
     // A and C share a group, B has the other; each area's carrier comes in
     // with a link stitch moved one needle out of the area it enters from.
@@ -77,7 +77,7 @@ TEST(IntarsiaGroupRows, NeighbouringAreasKnitInTwoGroupsOnOnePage) {
 
 TEST(IntarsiaGroupRows, AnAreaTooNarrowForItsCarriersWaitsTwoPages) {
     DriverPattern pattern = GroupPattern(2);
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     // C alone first; the carriage comes back empty; then A and B, which
     // meet C's carrier no more.
     const std::vector<std::uint32_t> row0{Carriers({YarnC}), 0, Carriers({IntarsiaAreaRowsYarnB}),
@@ -123,7 +123,7 @@ TEST(IntarsiaGroupRows, RowsThatCannotKnitTheirAreasStopTheCompile) {
         DriverPattern pattern = GroupPattern(8);
         c.change(pattern);
         EXPECT_FALSE(pattern.Compile());
-        EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{c.message});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{c.message});
     }
 }
 
@@ -146,7 +146,7 @@ TEST(IntarsiaPairRows, EveryAreaKnitsInOnePassFromWhereItsYarnsStand) {
         for (const std::uint8_t yarn : {IntarsiaAreaRowsYarnA, IntarsiaAreaRowsYarnB, YarnC}) {
             pattern.Park(yarn, c.side);
         }
-        ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+        ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
         const PageWork work = WorkOf(pattern, c.page);
         ASSERT_EQ(work.systems.size(), 1U);
         EXPECT_EQ(work.systems[0].first,
@@ -174,7 +174,7 @@ TEST(IntarsiaPairRows, AnAreaEndsAtAnotherYarnNotAtAGap) {
     for (std::uint32_t needle = 0; needle < IntarsiaAreaRowsWidth; ++needle) {
         intarsia.SetAt(0, needle, needle < row.size() ? row[needle] : YarnC);
     }
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     EXPECT_EQ(WorkOf(pattern, 0).records, (std::vector<tagIntarsiaTick>{{0xC102, 0},
                                                                         {0x8102, 5},
                                                                         {0xC102, 8},
@@ -208,7 +208,7 @@ TEST(IntarsiaPairRows, AYarnAndItsPartnerMustStandTogether) {
         ysy.SetByte(129, 6);
         pattern.Func(0, 14, 3, 1);
         EXPECT_FALSE(pattern.Compile());
-        EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{c.message});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{c.message});
     }
 }
 

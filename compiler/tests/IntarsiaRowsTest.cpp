@@ -48,7 +48,7 @@ std::vector<std::string> FirstLines(const DriverPattern& pattern, std::size_t co
 
 TEST(IntarsiaRows, EachYarnKnitsItsAreaInTheCarriagesOrder) {
     DriverPattern pattern = IntarsiaPattern();
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     // Odd pages start on the left and meet the rightmost area first.
     EXPECT_EQ(PassesOfRow(pattern, 0),
               (std::vector<YarnPass>{{IntarsiaRowsYarnB, "......111111"},
@@ -68,7 +68,7 @@ TEST(IntarsiaRows, AFirstYarnOnTheOtherSideTurnsTheOrderOnANewPage) {
     DriverPattern pattern = IntarsiaPattern();
     pattern.Park(IntarsiaRowsYarnA, 2);
     pattern.Park(IntarsiaRowsYarnB, 2);
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     const std::vector<YarnPass> first = PassesOfRow(pattern, 0);
     ASSERT_EQ(first.size(), 2U);
     EXPECT_EQ(first[0].yarn, IntarsiaRowsYarnA);
@@ -93,7 +93,7 @@ TEST(IntarsiaRows, TheSafeNeedleCountFinishesAnAreaBeforeTheNextYarn) {
         SCOPED_TRACE(c.safeNeedles);
         DriverPattern pattern = IntarsiaPattern();
         pattern.pattern.options[compile::OptionIntarsiaSafeNeedle] = c.safeNeedles;
-        ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+        ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
         EXPECT_EQ(FirstLines(pattern, c.lines.size()), c.lines);
     }
 }
@@ -102,7 +102,7 @@ TEST(IntarsiaRows, FloatAndEdgeTucksHoldTheYarns) {
     DriverPattern pattern = IntarsiaPattern();
     pattern.pattern.options[compile::OptionIntarsiaIn] = 3;
     pattern.pattern.options[compile::OptionIntarsiaConnect] = 1;
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     // The first row brings each yarn in from the edge, and yarn A on to
     // where its area reaches in the next row.
     EXPECT_EQ(PassesOfRow(pattern, 0),
@@ -117,7 +117,7 @@ TEST(IntarsiaRows, FloatAndEdgeTucksHoldTheYarns) {
     // Knitting from the right, yarn B reaches where its next row starts.
     DriverPattern narrowing = IntarsiaPattern(true);
     narrowing.pattern.options[compile::OptionIntarsiaIn] = 3;
-    ASSERT_TRUE(narrowing.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(narrowing.Compile()) << vektest::boxTexts().back().toStdString();
     EXPECT_EQ(PassesOfRow(narrowing, 1).at(1), (YarnPass{IntarsiaRowsYarnB, "....f2222222"}));
 }
 
@@ -155,7 +155,7 @@ TEST(IntarsiaRows, YarnsThatCannotKnitStopTheCompile) {
         DriverPattern pattern = IntarsiaPattern();
         c.change(pattern);
         EXPECT_FALSE(pattern.Compile());
-        EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{c.message});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{c.message});
     }
 }
 

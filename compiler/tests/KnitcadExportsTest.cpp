@@ -31,14 +31,6 @@ Bytes TwoRowFile() {
                  ProgramSection(0, {page, page})});
 }
 
-QStringList BoxTexts() {
-    QStringList texts;
-    for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-        texts.push_back(box.text);
-    }
-    return texts;
-}
-
 TEST(KnitcadExports, ConverterVersions) {
     EXPECT_EQ(CCompileImpl::CF_B(1), 856);
     EXPECT_EQ(CCompileImpl::CF_B(2), 100002);
@@ -50,7 +42,7 @@ TEST(KnitcadExports, ADesignFileBecomesTheHcdFileBesideIt) {
     const QString path = WriteDesign(u"SWEATER.000"_qs, TwoRowFile());
     tagMachineCompileInfo info;
     ASSERT_EQ(CCompileImpl::CF_2(path, info, tagBuildHcdInfo{}, 2, ShimaControlParams{}), 1);
-    EXPECT_TRUE(BoxTexts().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().isEmpty());
     EXPECT_EQ(info.knittingSystems, 2u);
     EXPECT_EQ(info.cntRecordSize, 580u);
     EXPECT_EQ(info.cntPageCount, 2u);
@@ -85,7 +77,7 @@ TEST(KnitcadExports, AFileThatDoesNotConvertIsToldAndWritesNothing) {
         vektest::presenter().clear();
         tagMachineCompileInfo info;
         EXPECT_EQ(CCompileImpl::CF_2(c.path, info, tagBuildHcdInfo{}, 2, ShimaControlParams{}), 0);
-        EXPECT_EQ(BoxTexts(), QStringList{c.text});
+        EXPECT_EQ(vektest::boxTextList(), QStringList{c.text});
         EXPECT_FALSE(QFile::exists(KnitcadHcdPathOf(c.path)));
     }
 }

@@ -87,14 +87,6 @@ protected:
     const tagCntDataPage& Page(std::size_t index) const { return core->PageList().at(index); }
     std::size_t Pages() const { return core->PageList().size(); }
 
-    std::vector<QString> Boxes() const {
-        std::vector<QString> texts;
-        for (const auto& box : vektest::presenter().boxes()) {
-            texts.push_back(box.text);
-        }
-        return texts;
-    }
-
     CorePattern pattern;
     std::unique_ptr<CCompileCore> core;
 };
@@ -216,7 +208,7 @@ TEST_F(LateChecks, MarkedRowsWithoutAPageListNothing) {
 TEST_F(LateChecks, YarnResetWarningNamesTheFirstEightCarriers) {
     Start();
     core->WarnYarnsNotReset();
-    EXPECT_TRUE(Boxes().empty()) << "every yarn where the document put it";
+    EXPECT_TRUE(vektest::boxTexts().empty()) << "every yarn where the document put it";
 
     core->YarnSides()[0] = 2;
     core->YarnSides()[2] = 1;
@@ -225,8 +217,8 @@ TEST_F(LateChecks, YarnResetWarningNamesTheFirstEightCarriers) {
     core->YarnSides()[0] = 1;
     core->YarnSides()[2] = 0;
     core->WarnYarnsNotReset();
-    EXPECT_EQ(Boxes(), (std::vector<QString>{u"Warning! yarn not reset.1,3"_qs,
-                                             u"Warning! yarn not reset."_qs}));
+    EXPECT_EQ(vektest::boxTexts(), (std::vector<QString>{u"Warning! yarn not reset.1,3"_qs,
+                                                         u"Warning! yarn not reset."_qs}));
 }
 
 TEST_F(LateChecks, DangerWarningNamesFiveLongHeldLoopsFrontFirst) {
@@ -244,7 +236,7 @@ TEST_F(LateChecks, DangerWarningNamesFiveLongHeldLoopsFrontFirst) {
         knit(Back, 0);
     }
     core->WarnDangerNeedles();
-    EXPECT_EQ(Boxes(),
+    EXPECT_EQ(vektest::boxTexts(),
               (std::vector<QString>{u"Danger needle! (1, 1) (2, 1) (3, 1) (4, 1) (5, 1)"_qs}));
     EXPECT_EQ(vektest::presenter().boxes().front().caption, u"hint"_qs);
 }
@@ -255,7 +247,7 @@ TEST_F(LateChecks, GlovesMachinesGetNeitherYarnNorDangerWarning) {
     core->YarnSides()[0] = 2;
     core->WarnYarnsNotReset();
     core->WarnDangerNeedles();
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 }
 
 TEST_F(LateChecks, NipRowWarningNeedsBothFlagPagesCloseTogether) {
@@ -281,7 +273,8 @@ TEST_F(LateChecks, NipRowWarningNeedsBothFlagPagesCloseTogether) {
             }
         }
         core->WarnNipRowTooLow();
-        EXPECT_EQ(Boxes().size(), c.warns ? 1u : 0u) << c.secondBitRow << " " << c.firstBitRow;
+        EXPECT_EQ(vektest::boxTexts().size(), c.warns ? 1u : 0u)
+            << c.secondBitRow << " " << c.firstBitRow;
     }
 }
 

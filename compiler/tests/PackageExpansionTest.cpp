@@ -102,13 +102,6 @@ protected:
             output.parts[compile::KnitImageSlot].GetRowPtr(row);
         return {cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(width)};
     }
-    static QStringList Boxes() {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
-    }
 
     tagHcdBufferInfo output;
 };
@@ -240,7 +233,7 @@ TEST_F(PackageExpansion, TheBuiltInPackageKnitsThreeRowsOfItsColour) {
     pattern.Knit(1, {191, 191, 191, 191}, 2);
     pattern.Func(1, 15, 1, 5);
     pattern.options[compile::Option191To198] = 0;
-    ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(Convert(pattern)) << vektest::boxTextList().join(u'\n').toStdString();
     EXPECT_EQ(KnitRow(0), (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(KnitRow(1), (std::vector<std::uint8_t>{1, 1, 8, 8, 8, 8, 1, 1}));
     EXPECT_EQ(KnitRow(2), (std::vector<std::uint8_t>{0, 0, 21, 21, 21, 21, 0, 0}));
@@ -260,7 +253,7 @@ TEST_F(PackageExpansion, TheBuiltInPackageKnitsThreeRowsOfItsColour) {
         EXPECT_EQ(item(row, 15, 1), 0) << row;
     }
     EXPECT_EQ(item(6, 20, 1), 1);
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().isEmpty());
 }
 
 TEST_F(PackageExpansion, CompileOption21ChoosesTheBuiltInPackagesFirstRow) {
@@ -305,7 +298,8 @@ TEST_F(PackageExpansion, ARunMustFitAPackagesFixedColumns) {
         c.package.Draw(pattern);
         pattern.Knit(1, std::vector<std::uint8_t>(c.runLength, kPackageA), 2);
         EXPECT_EQ(Convert(pattern), c.box.isEmpty()) << c.name;
-        EXPECT_EQ(Boxes(), c.box.isEmpty() ? QStringList{} : QStringList{c.box}) << c.name;
+        EXPECT_EQ(vektest::boxTextList(), c.box.isEmpty() ? QStringList{} : QStringList{c.box})
+            << c.name;
     }
 }
 
@@ -317,7 +311,7 @@ TEST_F(PackageExpansion, WithOption44SuccessiveRowsTakeThePackagesKeysInTurn) {
         pattern.Knit(row, {kPackageA, kPackageA, 1, 1, kPackageA}, 2);
     }
     pattern.options[compile::OptionAutoPackagePage] = 1;
-    ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(Convert(pattern)) << vektest::boxTextList().join(u'\n').toStdString();
     EXPECT_EQ(KnitRow(1), (std::vector<std::uint8_t>{1, 1, 11, 11, 1, 1, 11, 1}));
     EXPECT_EQ(KnitRow(2), (std::vector<std::uint8_t>{1, 1, 12, 12, 1, 1, 12, 1}));
     EXPECT_EQ(KnitRow(3), (std::vector<std::uint8_t>{1, 1, 11, 11, 1, 1, 11, 1}));
@@ -331,7 +325,7 @@ TEST_F(PackageExpansion, ASidedPackageClimbsAStaircaseFromItsSide) {
     pattern.Knit(8, {kSideMark}, 2);
     pattern.Knit(9, {kSideMark}, 2);
     pattern.Knit(1, {kPackageA, kPackageA, 0, 5, kPackageA, kPackageA, 0, 0});
-    ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(Convert(pattern)) << vektest::boxTextList().join(u'\n').toStdString();
     EXPECT_EQ(KnitRow(1), (std::vector<std::uint8_t>{11, 11, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(KnitRow(2), (std::vector<std::uint8_t>{12, 12, 0, 5, 11, 11, 0, 0}));
     EXPECT_EQ(KnitRow(3), (std::vector<std::uint8_t>{0, 0, 0, 0, 12, 12, 0, 0}));
@@ -343,7 +337,7 @@ TEST_F(PackageExpansion, ASidedPackageClimbsAStaircaseFromItsSide) {
     pattern.Knit(23, {kSideMark}, 4);
     pattern.Knit(1, {kPackageB}, 7);
     EXPECT_FALSE(Convert(pattern));
-    EXPECT_EQ(Boxes(), QStringList{u"2 row package direction not match."_qs});
+    EXPECT_EQ(vektest::boxTextList(), QStringList{u"2 row package direction not match."_qs});
 }
 
 TEST_F(PackageExpansion, PackageColoursInAPackageAreExpandedByTheNextPassesOnly) {
@@ -352,7 +346,7 @@ TEST_F(PackageExpansion, PackageColoursInAPackageAreExpandedByTheNextPassesOnly)
     Drawn{.column = 1, .colours = {kPackageA}, .body = {{kPackageA}, {kPackageA}}, .cycles = {1}}
         .Draw(pattern);
     pattern.Knit(1, {kPackageA}, 1);
-    ASSERT_TRUE(Convert(pattern)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(Convert(pattern)) << vektest::boxTextList().join(u'\n').toStdString();
     constexpr std::uint32_t kExpandedRows = 1U << 11;
     EXPECT_EQ(pattern.FuncOf(output, kExpandedRows + 3, 20, 1), 1);
     EXPECT_EQ(KnitRow(kExpandedRows)[1], kPackageA) << "what the last pass left";
@@ -365,7 +359,7 @@ TEST_F(PackageExpansion, APackageThatWouldClimbPastTheRowCapIsRefused) {
         .Draw(pattern);
     pattern.Knit(1, std::vector<std::uint8_t>(300, kPackageA));
     EXPECT_FALSE(Convert(pattern));
-    EXPECT_EQ(Boxes(), QStringList{u"2 row 0 col package err."_qs});
+    EXPECT_EQ(vektest::boxTextList(), QStringList{u"2 row 0 col package err."_qs});
 }
 
 }  // namespace

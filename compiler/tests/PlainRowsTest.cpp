@@ -67,7 +67,7 @@ TEST(PlainRows, BothYarnsOfAPairMustBeInWorkOnOneSide) {
         pattern.Func(1, 15, 1, c.line15);
         pattern.Func(1, 16, 1, c.line16);
         EXPECT_EQ(pattern.Compile(), c.compiles);
-        const std::vector<QString> boxes = DriverPattern::Boxes();
+        const std::vector<QString> boxes = vektest::boxTexts();
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.back() == u"2 row yarn err."_qs, !c.compiles) << boxes.back().toStdString();
         vektest::presenter().clear();

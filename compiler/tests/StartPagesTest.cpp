@@ -173,7 +173,7 @@ TEST(StartPages, AMachineThatMarksItsPagesStartsWithThem) {
         } else {
             EXPECT_EQ(pages.size(), 3u);
         }
-        reports.push_back(DriverPattern::Boxes().back().section(u"\n\n"_qs, 0, 1));
+        reports.push_back(vektest::boxTexts().back().section(u"\n\n"_qs, 0, 1));
     }
     EXPECT_EQ(reports[0], reports[1]);
     EXPECT_EQ(reports[1], u"CNT rows:3\n\nPAT rows:3"_qs);

@@ -60,7 +60,7 @@ TEST(StructureRows, EachStepKnitsItsOwnWorkAndNothingElse) {
     // The connect pass of 112 even under function line 4 item 1.
     pattern.Func(10, 4, 1, 1);
     pattern.KnitRow(11, BackKnit);
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
 
     const std::map<std::uint32_t, StructureRowsLines> byRow = LinesByRow(pattern);
     const std::map<std::uint32_t, StructureRowsLines> expected{
@@ -85,7 +85,7 @@ TEST(StructureRows, TheMarkerStepsTuckTheirMarkerNeedles) {
         pattern.pattern.Knit(row, std::vector<std::uint8_t>(KnitWidth, 253));
     }
     pattern.pattern.options[compile::OptionIntarsiaIn] = 3;
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     // Every third needle from the yarn's side tucks, front and back in turn,
     // the rest float; the far edge takes the edge tuck.
     const std::map<std::uint32_t, StructureRowsLines> expected{
@@ -111,7 +111,7 @@ TEST(StructureRows, CastOnTakesEveryOtherEmptyNeedleAndTucksWhereLoopsStand) {
         pattern.pattern.Knit(0, std::vector<std::uint8_t>(6, FrontKnit));
         pattern.pattern.Knit(0, std::vector<std::uint8_t>(6, 0), 6);
         pattern.pattern.options[compile::OptionJacquardTuckInterval] = c.tuckInterval;
-        ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+        ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
         const std::map<std::uint32_t, StructureRowsLines> byRow = LinesByRow(pattern);
         // An empty bed: never the first or last needle, never two neighbours.
         EXPECT_EQ(byRow.at(0), (StructureRowsLines{"f1.1.1......", "f....f......"}));
@@ -167,7 +167,7 @@ TEST(StructureRows, TheSingleTransfersAloneUnderFunctionLine3) {
     DriverPattern pattern = StructurePattern({0, 121, 0});
     pattern.pattern.Knit(1, {100, FrontKnit});
     pattern.Func(1, 3, 1, 1);
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     EXPECT_EQ(LinesByRow(pattern).at(1), StructureRowsLines{"4..........."});
 }
 

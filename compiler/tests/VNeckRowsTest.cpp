@@ -91,7 +91,7 @@ void ExpectFailures(const std::function<DriverPattern()>& make,
         DriverPattern pattern = make();
         c.change(pattern);
         EXPECT_FALSE(pattern.Compile());
-        EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{c.message});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{c.message});
         vektest::presenter().clear();
     }
 }
@@ -140,7 +140,7 @@ TEST(VNeckRows, HalvesNoFurtherApartThanTheSafeNeedlesKnitAsTwoRanges) {
     DriverPattern ranges = NeckPattern(2);
     KnitNeckNeedle(ranges, 0, 11);
     SetSafeNeedles(ranges, 4);
-    ASSERT_TRUE(ranges.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(ranges.Compile()) << vektest::boxTexts().back().toStdString();
     EXPECT_EQ(PassesOfRow(ranges, 0), (std::vector<YarnPass>{{Right, ".............11111111111"},
                                                              {Left, "1111111111.1............"}}));
 
@@ -148,7 +148,7 @@ TEST(VNeckRows, HalvesNoFurtherApartThanTheSafeNeedlesKnitAsTwoRanges) {
     KnitNeckNeedle(onePass, 0, 11);
     SetSafeNeedles(onePass, 3);
     EXPECT_FALSE(onePass.Compile());
-    EXPECT_EQ(DriverPattern::Boxes(), std::vector<QString>{u"1 row yarn err."_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"1 row yarn err."_qs});
 }
 
 TEST(VNeckRows, ARangeUnderFunctionLine3LeavesTheColoursThatMove) {
@@ -156,7 +156,7 @@ TEST(VNeckRows, ARangeUnderFunctionLine3LeavesTheColoursThatMove) {
     // A colour that moves its loop a needle to the right.
     pattern.pattern.set.parts[compile::KnitImageSlot].SetAt(0, 3, 27);
     pattern.Func(0, 3, 1, 1);
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     // Needle 3 knits nothing, and no line moves or transfers it back: the
     // row lines are the four ranges of the two rows, between the PAT
     // header and the two sequence lines.
@@ -210,7 +210,7 @@ TEST(VNeckRows, YarnsOnTwoSidesHoldOneHalfBackARow) {
             pattern.Func(0, 14, 1, 0);
             pattern.KnitRow(0, 1);
         }
-        ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+        ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
         for (std::uint32_t row = 0; row < 4; ++row) {
             SCOPED_TRACE(row);
             EXPECT_EQ(PassesOfRow(pattern, row), c.passes[row]);
@@ -252,7 +252,7 @@ TEST(VNeckPairRows, TwoPassesOfAPageKnitWithTheMainAndTheAlternateYarns) {
         pattern.pattern.UwdFlag(1, 0, Micro, 1);
         pattern.pattern.UwdFlag(1, 1, Micro, 1);
         c.alternates(pattern);
-        ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+        ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
         // From the left, the main yarns on system 1, then the alternate
         // ones, which still stand on the left, on system 2.
         const auto code = [](std::uint16_t kind, std::uint8_t yarn) {
@@ -293,7 +293,7 @@ TEST(VNeckPairRows, YarnsOnTheFarSideStartOnTheNextPage) {
     for (const std::uint8_t yarn : {Left, Right, std::uint8_t{5}, std::uint8_t{6}}) {
         pattern.Park(yarn, 2);
     }
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     EXPECT_TRUE(WorkOf(pattern, 0).systems.empty());
     const auto& ticks = pattern.core->GetRowTicks();
     EXPECT_EQ(std::vector<tagIntarsiaTick>(ticks.begin(), ticks.begin() + 4),
@@ -374,7 +374,7 @@ TEST(VNeckSystemRows, EachEndRunKnitsWithItsYarnAndPartnerOnSystem1) {
         PairYarns(pattern, 2, c.pairs);
         pattern.Func(0, 15, 7, 1);
         pattern.Func(1, 15, 7, 1);
-        ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+        ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
         const compiletest::PageWork page = WorkOf(pattern, 0);
         EXPECT_EQ(page.systems, (std::vector<std::pair<std::uint32_t, std::string>>{
                                     {c.carriers, "1111111111...11111111111"}}));
@@ -388,7 +388,7 @@ TEST(VNeckSystemRows, TheRowWaitsForAPageWhoseSystem1IsFree) {
     pattern.Func(0, 14, 1, 0);
     pattern.KnitRow(0, 1);
     pattern.Func(1, 15, 7, 1);
-    ASSERT_TRUE(pattern.Compile()) << DriverPattern::Boxes().back().toStdString();
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     // Row 0 has page 0 to itself; the V-neck row starts from the left
     // again, two pages on.
     EXPECT_EQ(WorkOf(pattern, 0).systems, (std::vector<std::pair<std::uint32_t, std::string>>{

@@ -145,14 +145,10 @@ public:
     int GetLineStyle() const { return m_dashStyle; }
     std::uint8_t GetFlags() const { return m_flags; }
     int GetFillStyle() const { return m_fillStyle; }
-    std::uint8_t GetTransparency() const { return m_transparency; }
-    std::uint8_t GetCopyMode() const { return m_copyMode; }
     const QImage& GetImage() const { return m_image; }
-    const QImage& GetBackImage() const { return m_backImage; }
     const platform::Rect& GetAnchorRect() const { return m_anchor; }
     bool IsShown() const { return m_shown; }
     void SetShown(bool shown) { m_shown = shown; }
-    bool GetShowTracker() const { return m_showTracker; }
     void SetShowTracker(bool show) { m_showTracker = show; }
 
     bool IsRangeObject() const { return m_bIsRange; }

@@ -27,8 +27,6 @@ public:
     void Draw(QPainter& painter, QPoint offset = {}, bool gammaCorrection = false,
               bool noTracker = false) override;
 
-    const QImage& GetBorderBitmap() const { return m_borderBitmap; }
-
 private:
     // The position cut to the side and clamped to the range.
     void CutToSide(int side, QPoint point);

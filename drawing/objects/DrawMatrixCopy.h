@@ -50,7 +50,6 @@ public:
     void BuildPreview(EditView& view, bool make);
 
     CDrawMatrixImage& GetMatrixImage() const { return *m_image; }
-    const platform::Rect& GetSourceRect() const { return m_source; }
     const QImage& GetPreview() const { return m_preview; }
 
 private:

@@ -55,9 +55,7 @@ public:
     QImage BuildRangeImage() const;
     // The cells read from an archive; null when it held none.
     const QImage& GetRangeImage() const { return m_rangeImage; }
-    const platform::Rect& GetBounds() const { return m_bounds; }
     int GetPhase() const { return m_nPhase; }
-    QRgb GetSelectionColor() const { return m_selectionColor; }
 
 private:
     void drawMarchingBorder(QPainter& painter, const EditView& view) const;

@@ -70,7 +70,6 @@ public:
     const QString& GetFontName() const { return m_fontName; }
     int GetFontSize() const { return m_fontSize; }
     int GetFormatFlags() const { return m_formatFlags; }
-    void SetFormatFlags(int flags) { m_formatFlags = flags; }
     int GetTextAlignment() const { return m_textAlignment; }
     void SetTextAlignment(int alignment) { m_textAlignment = alignment; }
 

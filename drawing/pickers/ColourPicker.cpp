@@ -34,11 +34,6 @@ void CColourPicker::SetCurrentColour(std::uint32_t colour) {
     update();
 }
 
-void CColourPicker::SetTextColour(std::uint32_t colour) {
-    m_text = colour;
-    update();
-}
-
 void CColourPicker::takeValue(std::uint32_t value) {
     SetCurrentColour(value);
 }

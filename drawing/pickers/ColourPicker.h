@@ -28,8 +28,6 @@ public:
     // The picked colour; the button face until one is set.
     void SetCurrentColour(std::uint32_t colour);
     std::uint32_t GetCurrentColour() const { return m_background; }
-    // The caption's colour; the button text's until one is set.
-    void SetTextColour(std::uint32_t colour);
 
     // The base texts of the pop-up's rows; an empty text leaves its row out.
     QString m_strDefaultText = u"Automatic"_qs;

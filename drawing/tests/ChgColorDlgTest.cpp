@@ -94,7 +94,7 @@ TEST_F(ReplaceColor, OkAndSwapNeedTheirTicks) {
     button(*dialog, u"swap").click();
     grid().SelectAll(true);
     button(*dialog, u"swap").click();
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               (std::vector<QString>{u"please hold color first"_qs, u"please hold two colors"_qs,
                                     u"please hold two colors"_qs}));
     EXPECT_TRUE(dialog->isVisible());
@@ -189,7 +189,7 @@ TEST_F(ReplaceColor, ThreeRowsSaveAsSixteenBytesAndLoadBack) {
     vektest::presenter().scriptFile(path(u"three.rcs"_qs));
     control<QAction>(*dialog, u"load").trigger();
     EXPECT_EQ(grid().Replacement(0), 3);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{});
 }
 
 TEST_F(ReplaceColor, FilesLoadOnlyTheWholePairsTheyHold) {
@@ -222,7 +222,8 @@ TEST_F(ReplaceColor, NamesOtherThanRcsAreRefusedAndOtherVersionsLoadSilently) {
         control<QAction>(*dialog, u"load").trigger();
     }
     EXPECT_EQ(grid().Replacement(0), 1);
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{u"file error"_qs, u"can not open file"_qs}));
+    EXPECT_EQ(vektest::boxTexts(),
+              (std::vector<QString>{u"file error"_qs, u"can not open file"_qs}));
 }
 
 }  // namespace

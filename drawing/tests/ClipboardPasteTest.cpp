@@ -241,7 +241,7 @@ TEST_F(ClipboardPaste, DamagedDataIsNamedAndPastesNothing) {
     m_view.OnEditPaste();
     EXPECT_EQ(CSketchkit::CurrentShape(), sketchkit::kShapeSelect);
     EXPECT_EQ(cells(), before);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"The clipboard data ends too soon."_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"The clipboard data ends too soon."_qs});
 }
 
 TEST_F(ClipboardPaste, ObjectsCopyAndPasteFurtherOffEachTime) {

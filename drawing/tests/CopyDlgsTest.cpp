@@ -120,7 +120,7 @@ TEST_F(CopyDialogs, ClearingStoresTheNumberUncheckedAndNamesTheSide) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.m_nClearSide, clear.side);
         EXPECT_EQ(GetBatchCopyParameters(0), 0);
-        EXPECT_EQ(boxTexts(), std::vector<QString>{});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{});
     }
 }
 

@@ -37,7 +37,7 @@ inline QAbstractButton& button(const QWidget& dialog, const char16_t* name) {
 // The one box shown since the test began is `text`, and the dialog's focus
 // went to `focus`.
 inline void expectRefused(const QWidget& dialog, const QString& text, const QWidget& focus) {
-    EXPECT_EQ(boxTexts(), std::vector<QString>{text});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{text});
     const QWidget* focused = dialog.focusWidget();
     EXPECT_EQ(focused, &focus) << "the focus is on "
                                << (focused != nullptr ? focused->objectName().toStdString()

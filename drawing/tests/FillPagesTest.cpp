@@ -206,7 +206,7 @@ TEST_F(FillPages, FileThatIsNoImageChangesNothing) {
     ShownEffect effect(fill, CEffectDlg::kPicturePage);
     auto* page = effect.dialog.findChild<sketchkit::CFillPictureDlg*>();
     page->ChoosePicture(path);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Not valid image file!"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Not valid image file!"_qs});
     EXPECT_EQ(effect.dialog.m_fill, fill);
     EXPECT_EQ(effect.find<QLabel>(u"fileName").text(), u"old.png"_qs);
 }

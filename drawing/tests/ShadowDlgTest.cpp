@@ -89,7 +89,7 @@ TEST_F(ShadowSetting, ADirectionNeedsAShadowRowAndThenStoresAndCloses) {
     sketchkit::CShadowDlg dialog(view);
     dialog.show();
     button(dialog, u"direction3").click();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"please input shadow color"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please input shadow color"_qs});
     EXPECT_TRUE(dialog.isVisible());
 
     control<QCheckBox>(dialog, u"shadow2").click();
@@ -160,7 +160,7 @@ TEST_F(ShadowSetting, AnExportImportedAgainGivesBackEveryKey) {
     EXPECT_EQ(storedKeys(), exported);
     EXPECT_EQ(control<QComboBox>(dialog, u"needles").currentText(), u"2"_qs)
         << "the dialog shows what it imported";
-    EXPECT_EQ(boxTexts(), std::vector<QString>{});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{});
 }
 
 TEST_F(ShadowSetting, AFileChangesOnlyTheKeysItNamesAndBadFilesNone) {
@@ -200,7 +200,7 @@ TEST_F(ShadowSetting, FileNamesAndUnopenableFilesAreRefused) {
     EXPECT_FALSE(sketchkit::ImportShadowSettings(remembered));
     vektest::presenter().scriptFile(path(u"no/such/folder.SHS"_qs));
     EXPECT_FALSE(sketchkit::ExportShadowSettings(remembered));
-    const std::vector<QString> told = boxTexts();
+    const std::vector<QString> told = vektest::boxTexts();
     ASSERT_EQ(told.size(), 4u);
     EXPECT_EQ(std::vector<QString>(told.begin(), told.begin() + 3),
               (std::vector<QString>{u"file error"_qs, u"file error"_qs, u"can not open file"_qs}));

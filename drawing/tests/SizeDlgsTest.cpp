@@ -137,7 +137,7 @@ TEST_F(SizeDialogs, LeavingAnEditTakesItOver) {
     EXPECT_EQ(edit(dialog, u"toCols").text(), u"1"_qs);
     addCols.setText(u"-50"_qs);
     leave(addCols, Qt::ActiveWindowFocusReason);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{})
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{})
         << "a message box taking the focus leaves no edit";
     leave(addCols);
     drawtest::expectRefused(dialog, u"error value"_qs, addCols);
@@ -217,7 +217,7 @@ TEST_F(SizeDialogs, OkTakesOverWhatWasTypedLast) {
             continue;
         }
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(boxTexts(), std::vector<QString>{});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{});
         EXPECT_EQ(dialog.m_nToRows, entry.toRows);
         EXPECT_EQ(dialog.m_nAddRows, entry.addRows);
         EXPECT_EQ(dialog.m_nToCols, entry.toCols);

@@ -11,7 +11,6 @@
 #include "drawing/tools/RangeEdits.h"
 #include "drawing/tools/ToolCursors.h"
 #include "settings/groups/DrawingToolSettings.h"
-#include "settings/groups/MainSettings.h"
 #include "utility/bitmap/BitmapConvert.h"
 
 #include <algorithm>
@@ -39,7 +38,7 @@ const CDrawObj* pageRange(const EditView& view) {
 
 }  // namespace
 
-CBatchTool::CBatchTool() : RangeEditTool(kShapeBatchCopy) {}
+CBatchTool::CBatchTool() : RangeCopyTool(kShapeBatchCopy) {}
 
 bool CBatchTool::HasBatch() const {
     return !m_step.isNull();
@@ -68,7 +67,7 @@ bool CBatchTool::touchesCanvas(const EditView& view, const platform::Rect& cells
     return inCanvas(cells.left, cells.top) || inCanvas(cells.right - 1, cells.bottom - 1);
 }
 
-void CBatchTool::startBatch(EditView& view, const CDrawObj& range) {
+void CBatchTool::pickUp(EditView& view, const CDrawObj& range) {
     resetBatch();
     m_source = RangeCells(view, range);
     m_history.Start(m_source);
@@ -79,7 +78,7 @@ void CBatchTool::startBatch(EditView& view, const CDrawObj& range) {
         {u"CBatchTool::OnLButtonDown err1."_qs, u"CBatchTool::OnLButtonDown err2."_qs});
 }
 
-void CBatchTool::putDownFirst(EditView& view) {
+void CBatchTool::putDown(EditView& view) {
     m_current = m_movingCopy.get()->GetMatrixImage().GetPosition().normalized();
     if (m_step.isNull()) {
         m_step = topLeft(m_current) - topLeft(m_source);
@@ -140,28 +139,7 @@ void CBatchTool::placeNext(EditView& view) {
     setTimes(GetBatchCopyParameters(kBatchTimes) + 1);
 }
 
-void CBatchTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
-    CSketchkit::OnLButtonDown(view, flags, point);
-    m_newRange.ForgetUnlessPendingIn(view);
-    m_movingCopy.ForgetUnlessPendingIn(view);
-    if (m_movingCopy.get() != nullptr) {
-        putDownFirst(view);
-        return;
-    }
-    if (m_newRange.get() != nullptr) {
-        keepRange(view);
-        return;
-    }
-    const CDrawDoc* document = view.GetDocument();
-    if (document == nullptr) {
-        return;
-    }
-    const QPoint cell = view.ClientToDoc(point);
-    if (const CDrawObj* range =
-            document->RangeObjectAt(cell, view.GetPageIndex(), view.GetAttachIndex())) {
-        startBatch(view, *range);
-        return;
-    }
+void CBatchTool::pressOutside(EditView& view, QPoint cell) {
     if (pageRange(view) != nullptr && HasBatch()) {
         placeNext(view);
         return;
@@ -173,16 +151,12 @@ void CBatchTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
     dropSymmetry();
 }
 
+void CBatchTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
+    PressRange(view, flags, point);
+}
+
 void CBatchTool::OnLButtonUp(EditView& view, unsigned flags, QPoint point) {
-    CSketchkit::OnLButtonUp(view, flags, point);
-    if (!IsDrag(view, point) || GetMainParameters(MainSelectionMode) != 0) {
-        return;
-    }
-    if (m_newRange.In(view) != nullptr) {
-        keepRange(view);
-    } else if (m_movingCopy.In(view) != nullptr) {
-        putDownFirst(view);
-    }
+    ReleaseRange(view, flags, point);
 }
 
 void CBatchTool::OnMouseMove(EditView& view, unsigned flags, QPoint point) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/tools/BatchHistory.h"
+#include "drawing/tools/RangeCopyTool.h"
 #include "drawing/tools/RangeEdits.h"
 #include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
@@ -26,7 +27,7 @@ inline constexpr int kShapeBatchCopy = 20;
 // left-to-right mirrored twin while symmetric drawing is on. Without a range,
 // or before the step is known, a press outside draws a range. The option
 // dialog places several copies at once or clears beside the placements.
-class VEK_EXPORT CBatchTool : public RangeEditTool {
+class VEK_EXPORT CBatchTool : public RangeCopyTool<RangeEditTool, CDrawMatrixCopy> {
 public:
     CBatchTool();
 
@@ -65,9 +66,13 @@ private:
     // The batch's counter that the dialog shows.
     static void setTimes(int times);
     void dropSymmetry();
-    void startBatch(EditView& view, const CDrawObj& range);
-    void putDownFirst(EditView& view);
-    void keepRange(EditView& view);
+    // A press inside the range starts a batch with a first copy of its cells.
+    void pickUp(EditView& view, const CDrawObj& range) override;
+    // The first copy, put down, sets the step of the batch.
+    void putDown(EditView& view) override;
+    void keepRange(EditView& view) override;
+    // The next placement of the batch, or a new range.
+    void pressOutside(EditView& view, QPoint cell) override;
     void placeNext(EditView& view);
     // Adds `copy` as one step of the batch and embeds it; false when the
     // edit cannot be made.
@@ -81,8 +86,6 @@ private:
     // The range's cells mirrored left to right, colours through their
     // mirror partners; built when first needed in a batch.
     QImage m_symmetry;
-    InProgress<CDrawRange> m_newRange;
-    InProgress<CDrawMatrixCopy> m_movingCopy;
     platform::Rect m_source;
     platform::Rect m_current;
     QPoint m_step;

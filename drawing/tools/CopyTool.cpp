@@ -8,7 +8,6 @@
 #include "drawing/objects/DrawRange.h"
 #include "drawing/tools/RangeEdits.h"
 #include "drawing/tools/ToolCursors.h"
-#include "settings/groups/MainSettings.h"
 #include "utility/geometry/Angles.h"
 
 #include <algorithm>
@@ -70,7 +69,7 @@ QPoint matrixEndFromSettings(const platform::Rect& range, QSize page) {
 
 }  // namespace
 
-CCopyTool::CCopyTool(int shape) : RangeEditTool(shape) {}
+CCopyTool::CCopyTool(int shape) : RangeCopyTool(shape) {}
 
 int CCopyTool::actionType() const {
     return GetShapeActionId(GetShape(), false);
@@ -163,54 +162,36 @@ void CCopyTool::keepRange(EditView& view) {
     SetActiveView(nullptr);
 }
 
-void CCopyTool::putDown(EditView& view) {
-    m_copy = nullptr;
+void CCopyTool::embedCopy(EditView& view) {
+    m_movingCopy = nullptr;
     view.ActionFinish(false, true);
     SetActiveView(nullptr);
 }
 
+void CCopyTool::putDown(EditView& view) {
+    embedCopy(view);
+    ReleaseShape(view);
+}
+
 void CCopyTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
-    CSketchkit::OnLButtonDown(view, flags, point);
     const QPoint cell = view.ClientToDoc(point);
     m_dragRect = {cell.x(), cell.y(), cell.x(), cell.y()};
-    m_newRange.ForgetUnlessPendingIn(view);
-    m_copy.ForgetUnlessPendingIn(view);
-    if (m_newRange.get() != nullptr) {
-        keepRange(view);
-        return;
-    }
-    if (m_copy.get() != nullptr) {
-        putDown(view);
-        ReleaseShape(view);
-        return;
-    }
-    const CDrawDoc* document = view.GetDocument();
-    if (document == nullptr) {
-        return;
-    }
-    if (const CDrawObj* range =
-            document->RangeObjectAt(cell, view.GetPageIndex(), view.GetAttachIndex())) {
-        m_copy =
-            startCopy(view, *range,
-                      {u"CCopyTool::OnLButtonDown err1."_qs, u"CCopyTool::OnLButtonDown err2."_qs});
-        return;
-    }
+    PressRange(view, flags, point);
+}
+
+void CCopyTool::pickUp(EditView& view, const CDrawObj& range) {
+    m_movingCopy = startCopy(
+        view, range, {u"CCopyTool::OnLButtonDown err1."_qs, u"CCopyTool::OnLButtonDown err2."_qs});
+}
+
+void CCopyTool::pressOutside(EditView& view, QPoint cell) {
     m_newRange =
         StartRange(view, {cell.x(), cell.y(), cell.x() + 1, cell.y() + 1}, actionType(),
                    {u"CCopyTool::OnLButtonDown err3."_qs, u"CCopyTool::OnLButtonDown err4."_qs});
 }
 
 void CCopyTool::OnLButtonUp(EditView& view, unsigned flags, QPoint point) {
-    CSketchkit::OnLButtonUp(view, flags, point);
-    if (!IsDrag(view, point) || GetMainParameters(MainSelectionMode) != 0) {
-        return;
-    }
-    if (m_newRange.In(view) != nullptr) {
-        keepRange(view);
-    } else if (m_copy.In(view) != nullptr) {
-        putDown(view);
-        ReleaseShape(view);
-    }
+    ReleaseRange(view, flags, point);
 }
 
 void CCopyTool::OnMouseMove(EditView& view, unsigned flags, QPoint point) {
@@ -222,14 +203,14 @@ void CCopyTool::OnMouseMove(EditView& view, unsigned flags, QPoint point) {
     }
     if (CDrawRange* range = m_newRange.In(view)) {
         range->MoveHandleTo(0, cell, false, &view);
-    } else if (CDrawMatrixImage* copy = m_copy.In(view)) {
+    } else if (CDrawMatrixImage* copy = m_movingCopy.In(view)) {
         copy->MoveHandleTo(kExtentHandle, cell, false, &view);
     }
     CSketchkit::OnMouseMove(view, flags, point);
 }
 
 void CCopyTool::OnCancel(EditView& view, QPoint point) {
-    if (m_copy.get() == nullptr && point == m_downPoint) {
+    if (m_movingCopy.get() == nullptr && point == m_downPoint) {
         CSketchkit::OnCancel(view, point);
     }
 }
@@ -243,9 +224,9 @@ void CCopyTool::OnEditProperties(EditView& view) {
 }
 
 bool CCopyTool::CancelAction(EditView& view, bool /*all*/) {
-    const bool pending = m_newRange.In(view) != nullptr || m_copy.In(view) != nullptr;
+    const bool pending = m_newRange.In(view) != nullptr || m_movingCopy.In(view) != nullptr;
     m_newRange = nullptr;
-    m_copy = nullptr;
+    m_movingCopy = nullptr;
     SetActiveView(nullptr);
     if (!pending) {
         return false;
@@ -257,8 +238,8 @@ bool CCopyTool::CancelAction(EditView& view, bool /*all*/) {
 void CCopyTool::FinishAction(EditView& view) {
     if (m_newRange.In(view) != nullptr) {
         keepRange(view);
-    } else if (m_copy.In(view) != nullptr) {
-        putDown(view);
+    } else if (m_movingCopy.In(view) != nullptr) {
+        embedCopy(view);
     }
     SetActiveView(nullptr);
 }
@@ -271,7 +252,7 @@ bool CCopyTool::CanEditProperties(EditView& view) {
 }
 
 bool CCopyTool::GetDrawSize(EditView& view, QSize& size) {
-    if (m_copy.In(view) == nullptr) {
+    if (m_movingCopy.In(view) == nullptr) {
         return false;
     }
     size = QSize(cellsSpanned(m_dragRect.left, m_dragRect.right),
@@ -280,7 +261,7 @@ bool CCopyTool::GetDrawSize(EditView& view, QSize& size) {
 }
 
 bool CCopyTool::CanCancel(EditView& view) {
-    return m_newRange.In(view) != nullptr || m_copy.In(view) != nullptr;
+    return m_newRange.In(view) != nullptr || m_movingCopy.In(view) != nullptr;
 }
 
 void CCopyTool::copyTo(EditView& view, const Failures& failures,
@@ -293,9 +274,9 @@ void CCopyTool::copyTo(EditView& view, const Failures& failures,
         return;
     }
     m_newRange.ForgetUnlessPendingIn(view);
-    m_copy.ForgetUnlessPendingIn(view);
+    m_movingCopy.ForgetUnlessPendingIn(view);
     CDrawMatrixImage* copy = startCopy(view, *range, failures);
-    m_copy = copy;
+    m_movingCopy = copy;
     if (copy == nullptr) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/tools/RangeCopyTool.h"
 #include "drawing/tools/RangeEdits.h"
 #include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
@@ -23,7 +24,7 @@ enum CopyShape : int { kShapeLineCopy = 18, kShapeMatrixCopy = 19 };
 // embeds it as one undoable step. A press outside every range draws a range
 // first, as the range tool does. The option dialogs make the copy from a
 // direction and a count instead of the pointer.
-class VEK_EXPORT CCopyTool : public RangeEditTool {
+class VEK_EXPORT CCopyTool : public RangeCopyTool<RangeEditTool, CDrawMatrixImage> {
 public:
     explicit CCopyTool(int shape);
 
@@ -71,12 +72,15 @@ private:
     // and embedded.
     void copyTo(EditView& view, const Failures& failures,
                 QPoint (*end)(const platform::Rect& range, QSize page));
-    void keepRange(EditView& view);
-    void putDown(EditView& view);
+    void keepRange(EditView& view) override;
+    // The copy embedded as one undoable step.
+    void embedCopy(EditView& view);
+    // Embeds the copy and lets go of the shape.
+    void putDown(EditView& view) override;
+    void pickUp(EditView& view, const CDrawObj& range) override;
+    void pressOutside(EditView& view, QPoint cell) override;
     int actionType() const;
 
-    InProgress<CDrawRange> m_newRange;
-    InProgress<CDrawMatrixImage> m_copy;
     // From the pressed cell (left, top) to the pointer's cell (right,
     // bottom).
     platform::Rect m_dragRect;

@@ -35,7 +35,7 @@ QPoint moveStep(int direction) {
 
 }  // namespace
 
-CRectRangeTool::CRectRangeTool() : RangeMoveTool(kShapeRange) {}
+CRectRangeTool::CRectRangeTool() : RangeCopyTool(kShapeRange) {}
 
 void CRectRangeTool::keepRange(EditView& view) {
     m_newRange = nullptr;
@@ -52,33 +52,20 @@ void CRectRangeTool::putDown(EditView& view) {
     SetActiveView(nullptr);
 }
 
-void CRectRangeTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
-    CSketchkit::OnLButtonDown(view, flags, point);
-    m_newRange.ForgetUnlessPendingIn(view);
-    m_movingCopy.ForgetUnlessPendingIn(view);
-    if (m_newRange.get() != nullptr) {
-        keepRange(view);
-        return;
-    }
-    if (m_movingCopy.get() != nullptr) {
-        putDown(view);
-        return;
-    }
-    const CDrawDoc* document = view.GetDocument();
-    if (document == nullptr) {
-        return;
-    }
-    const QPoint cell = view.ClientToDoc(point);
-    if (const CDrawObj* range =
-            document->RangeObjectAt(cell, view.GetPageIndex(), view.GetAttachIndex())) {
-        m_movingCopy = StartRangeCopy(
-            view, *range, kSingleCopyType, true,
-            {u"CRectRangeTool::OnLButtonDown err3."_qs, u"CRectRangeTool::OnLButtonDown err4."_qs});
-        return;
-    }
+void CRectRangeTool::pickUp(EditView& view, const CDrawObj& range) {
+    m_movingCopy = StartRangeCopy(
+        view, range, kSingleCopyType, true,
+        {u"CRectRangeTool::OnLButtonDown err3."_qs, u"CRectRangeTool::OnLButtonDown err4."_qs});
+}
+
+void CRectRangeTool::pressOutside(EditView& view, QPoint cell) {
     m_newRange = StartRange(
         view, {cell.x(), cell.y(), cell.x() + 1, cell.y() + 1}, kDrawRangeType,
         {u"CRectRangeTool::OnLButtonDown err1."_qs, u"CRectRangeTool::OnLButtonDown err2."_qs});
+}
+
+void CRectRangeTool::OnLButtonDown(EditView& view, unsigned flags, QPoint point) {
+    PressRange(view, flags, point);
 }
 
 void CRectRangeTool::OnLButtonUp(EditView& view, unsigned flags, QPoint point) {

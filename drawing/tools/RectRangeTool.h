@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/tools/RangeCopyTool.h"
 #include "drawing/tools/RangeMoveTool.h"
 #include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
@@ -19,7 +20,7 @@ class CDrawRange;
 // up a copy of its cells that follows the pointer, Ctrl showing the source
 // cleared, and is put down by the next press as one undoable step. A range
 // never leaves the page canvas.
-class VEK_EXPORT CRectRangeTool : public RangeMoveTool {
+class VEK_EXPORT CRectRangeTool : public RangeCopyTool<RangeMoveTool, CDrawMatrixCopy> {
 public:
     CRectRangeTool();
 
@@ -44,11 +45,10 @@ public:
     void Selection(EditView& view, const platform::Rect& rect);
 
 private:
-    void keepRange(EditView& view);
-    void putDown(EditView& view);
-
-    InProgress<CDrawRange> m_newRange;
-    InProgress<CDrawMatrixCopy> m_movingCopy;
+    void keepRange(EditView& view) override;
+    void putDown(EditView& view) override;
+    void pickUp(EditView& view, const CDrawObj& range) override;
+    void pressOutside(EditView& view, QPoint cell) override;
 };
 
 }  // namespace sketchkit

@@ -25,9 +25,7 @@ CAction::CAction(const void* target, int type, bool registerOnFinish)
 
 CAction::~CAction() = default;
 
-void CAction::Do() {
-    m_done = true;
-}
+void CAction::Do() {}
 
 void CAction::Undo() {
     m_undone = true;

@@ -37,7 +37,6 @@ public:
     virtual std::size_t GetMemorySize() const { return 0; }
 
     bool IsFinished() const { return m_finished; }
-    bool IsDone() const { return m_done; }
     int GetType() const { return m_type; }
     const QString& GetName() const { return m_name; }
     const void* GetTarget() const { return m_target; }
@@ -50,7 +49,6 @@ private:
     bool m_undone = false;
     int m_type;
     QString m_name;
-    bool m_done = false;
 };
 
 // Hands a finished edit to its target's undo queue, or deletes it when it

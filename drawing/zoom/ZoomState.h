@@ -58,7 +58,6 @@ public:
 
     // The size of the canvas in cells.
     void setLogicalSize(QSize cells) { m_logical = cells; }
-    QSize logicalSize() const { return m_logical; }
     // Added to the zoomed canvas for the scroll range; a negative component
     // adds the client's width (height) instead.
     void setMargin(QSize margin) { m_margin = margin; }

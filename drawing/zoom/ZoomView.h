@@ -55,7 +55,6 @@ public:
     // What a click does while the zoom tool is active.
     enum class ZoomClick { None = 0, In = 1, Out = 2 };
     void SetZoomClick(ZoomClick mode) { m_zoomClick = mode; }
-    ZoomClick GetZoomClick() const { return m_zoomClick; }
     // The zoom tool's click at `client`: by the mode, in or out by 1.5 about
     // the cell there.
     void ZoomClickAt(QPoint client);

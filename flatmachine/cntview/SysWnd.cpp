@@ -323,10 +323,6 @@ COwnerDrawBtn& CSysWnd::SelectButton(bool front, int word, int bit) const {
                 .at(static_cast<std::size_t>(bit));
 }
 
-CColorStatic& CSysWnd::ActionStatic(bool front) const {
-    return *(front ? m_front : m_back).action;
-}
-
 COwnerDrawBtn& CSysWnd::CarrierButton(int carrier) const {
     return *m_carriers.at(static_cast<std::size_t>(carrier - 1));
 }

@@ -54,7 +54,6 @@ public:
     QLineEdit& PatLineEdit(bool front) const;
     COwnerDrawBtn& ModeButton(bool front, int mode) const;
     COwnerDrawBtn& SelectButton(bool front, int word, int bit) const;
-    CColorStatic& ActionStatic(bool front) const;
     COwnerDrawBtn& CarrierButton(int carrier) const;  // 1 to 8
 
 protected:

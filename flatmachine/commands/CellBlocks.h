@@ -39,27 +39,6 @@ inline std::uint64_t EveryEmptyCell(std::uint64_t block) {
     return ~(((block & kLows) + kLows) | block | kLows);
 }
 
-inline bool NoneEmpty(std::uint64_t block) {
-    return EmptyCells(block) == 0;
-}
-
-// The first cell of `cells` from `x` on, before `end`, that is non-zero
-// (with `filled`) or zero (without); `end` for none.
-inline int NextCell(const uchar* cells, int x, int end, bool filled) {
-    for (; x + kBlock <= end; x += kBlock) {
-        const std::uint64_t block = Block(cells + x);
-        // The cells in memory order are the block's bytes from the lowest.
-        const std::uint64_t met = filled ? block : EmptyCells(block);
-        if (met != 0) {
-            return x + std::countr_zero(met) / 8;
-        }
-    }
-    while (x < end && (cells[x] != 0) != filled) {
-        ++x;
-    }
-    return x;
-}
-
 // The high bits of the eight bytes of `block` as the eight lowest bits, the
 // first cell's the lowest: multiplied up, each lands in the top byte.
 inline std::uint64_t HighBits(std::uint64_t block) {

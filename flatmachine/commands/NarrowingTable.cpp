@@ -179,10 +179,6 @@ const NarrowingEntry* FindNarrowingEntry(std::uint8_t colour) {
     return row == 0 ? nullptr : &kNarrowingTable[row - 1u];
 }
 
-const NarrowingEntry* NarrowingEntryAt(std::size_t index) {
-    return index < kNarrowingTable.size() ? &kNarrowingTable[index] : nullptr;
-}
-
 void GetNarrowingRow(RowKindMap& map, std::uint8_t colour, bool two) {
     const NarrowingEntry* entry = FindNarrowingEntry(colour);
     if (entry == nullptr) {

@@ -25,8 +25,6 @@ struct NarrowingEntry {
 
 // The entry of a narrowing colour; null for a colour the table lacks.
 const NarrowingEntry* FindNarrowingEntry(std::uint8_t colour);
-// The entry at `index` of the table's 92 rows; null beyond them.
-const NarrowingEntry* NarrowingEntryAt(std::size_t index);
 
 // The racking distance of a move colour: its last decimal digit.
 inline std::uint8_t MoveDistance(std::uint8_t colour) {

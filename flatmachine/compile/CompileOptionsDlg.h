@@ -24,7 +24,6 @@ public:
 
     // The control that edits `option`; null for none.
     QWidget* Control(OptionKey option) const { return m_controls.control(option.Id()); }
-    QPushButton* OptionsButton() const { return m_optionsButton; }
 
     // The dialog's options as shown into a .COP file.
     void DoExport();

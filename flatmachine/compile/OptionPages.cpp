@@ -11,10 +11,6 @@
 
 namespace velmar {
 
-CompileOptions& CVelmarType::GetCompileOptions() {
-    return m_compile->m_compileOptions;
-}
-
 std::vector<std::unique_ptr<prefsmith::PropertyPage>> CVelmarType::GetOptionPages() {
     std::vector<std::unique_ptr<prefsmith::PropertyPage>> pages;
     pages.push_back(std::make_unique<CCompileAdvance>(m_compile->m_compileOptions));

@@ -26,7 +26,6 @@ public:
 
     int Row() const { return m_nRow; }
     int Column() const { return m_nColumn; }
-    int LastKey() const { return m_nLastKey; }
 
 signals:
     // Row, column, text (mask Text) and the last key (mask Param).

@@ -24,7 +24,6 @@ public:
     void GetRacking(std::uint8_t& kind, std::uint8_t& pitches) const;
     // The label is red while the owner marks it.
     void SetRedLabel(bool red);
-    bool IsRedLabel() const { return m_bRedLabel; }
 
     int Position() const { return m_nPosition; }
     QString LabelText() const { return rackingLabel(m_nPosition); }

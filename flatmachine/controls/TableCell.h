@@ -82,11 +82,9 @@ public:
     const QString& GetText() const { return m_strText; }
     std::uint32_t GetState() const { return m_nState; }
     int GetImage() const { return m_nImage; }
-    std::uint32_t GetFormat() const { return m_nFormat; }
     std::uint32_t GetBkColor() const { return m_crBkColor; }
     std::uint32_t GetTextColor() const { return m_crTextColor; }
     std::intptr_t GetParam() const { return m_nParam; }
-    const std::optional<QFont>& GetFont() const { return m_font; }
 
     CTableCtrl* GetOwner() const { return m_pOwner; }
     void SetOwner(CTableCtrl* owner) { m_pOwner = owner; }

@@ -48,15 +48,12 @@ public:
     const KnitReplay& Replay() const { return *m_replay; }
     QWidget& Frame() const;
     QScrollBar& LineBar() const { return *m_lineBar; }
-    QScrollBar& NeedleBar() const { return *m_needleBar; }
     CValueStatic& Value(std::size_t index) const { return *m_values.at(index); }
     QLabel& RackingValue() const { return *m_racking; }
     QPushButton& OptionButton() const { return *m_optionButton; }
     QPushButton& ProportionButton() const { return *m_proportionButton; }
-    QTimer& CacheTimer() { return m_cacheTimer; }
 
     // The context menu's commands, with their enabling.
-    QMenu& ProblemMenu() const { return *m_problemMenu; }
     void OnNextProblem(bool conflicts);
     // Reads the options anew and draws everything with them.
     void ApplyOptions();

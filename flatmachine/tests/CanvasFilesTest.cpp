@@ -132,9 +132,9 @@ TEST_F(CanvasFiles, TheFunctionLinesGoOutWithoutTheirGroupMarkers) {
 TEST_F(CanvasFiles, FilesThatCannotBeWrittenAreNamedInOneMessageAndFailTheCompile) {
     QDir(m_folder).mkdir(u"A.BMP"_qs);
     EXPECT_FALSE(m_machine->CompileCanvas(m_folder + u"A.VEK"_qs));
-    ASSERT_EQ(boxTexts().size(), 1u);
-    const QStringList lines = boxTexts().front().split(u'\n');
-    ASSERT_EQ(lines.size(), 3) << boxTexts().front().toStdString();
+    ASSERT_EQ(vektest::boxTexts().size(), 1u);
+    const QStringList lines = vektest::boxTexts().front().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << vektest::boxTexts().front().toStdString();
     EXPECT_EQ(lines[0], u"export failure."_qs);
     EXPECT_TRUE(lines[1].startsWith(m_folder + u"A.BMP: "_qs)) << lines[1].toStdString();
     EXPECT_GT(lines[1].size(), (m_folder + u"A.BMP: "_qs).size()) << "with the reason";
@@ -143,7 +143,7 @@ TEST_F(CanvasFiles, FilesThatCannotBeWrittenAreNamedInOneMessageAndFailTheCompil
 
     vektest::presenter().clear();
     EXPECT_FALSE(m_machine->CompileCanvas(m_folder + u"missing/A.VEK"_qs));
-    EXPECT_EQ(boxTexts().size(), 1u) << "one message, however many files";
+    EXPECT_EQ(vektest::boxTexts().size(), 1u) << "one message, however many files";
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"missing"_qs));
 }
 
@@ -235,7 +235,7 @@ TEST_F(CanvasFiles, CopyToFileOffersBitmapAndPatFilesAndAcceptsAnyCase) {
         ASSERT_EQ(vektest::presenter().fileRequests().size(), 1u);
         EXPECT_EQ(vektest::presenter().fileRequests().front().filter,
                   u"Knit Bitmap Files (*.BMP)\nKnit PAT Files (*.PAT)"_qs);
-        EXPECT_EQ(boxTexts(), std::vector<QString>{QString::fromUtf16(message)});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{QString::fromUtf16(message)});
         EXPECT_EQ(QFileInfo::exists(path), bytes >= 0);
         if (bytes > 0) {
             EXPECT_EQ(QFileInfo(path).size(), bytes);
@@ -249,7 +249,7 @@ TEST_F(CanvasFiles, ACopyThatIsNotWrittenClaimsNoSuccess) {
     const QString path = m_folder + u"part.PAT"_qs;
     vektest::presenter().scriptFile(path);
     m_machine->CopyToFile(0, {0, 0, 32, 32});
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"color number can not more than 15"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"color number can not more than 15"_qs});
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 

@@ -482,14 +482,6 @@ protected:
         return m_machine->ExecMachineMenu(42948, &m_window, u"Untitled"_qs, bar);
     }
 
-    QStringList Boxes() const {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
-    }
-
     struct Handed {
         QString viewType;
         platform::Rect place;
@@ -525,7 +517,7 @@ TEST_F(ImportCntCommand, TheCanvasesAreReplacedAndTheCarriersStartWhereTheSetSay
     EXPECT_EQ(knit.pixelIndex(0, knit.height() - 1), 8);
     EXPECT_EQ(knit.pixelIndex(8, knit.height() - 1), 0) << "beyond the PAT line";
     EXPECT_EQ(m_machine->YarnPositions()[1], velmar::YarnRight);
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().isEmpty());
 }
 
 TEST_F(ImportCntCommand, AFailedImportKeepsTheCarriersAndSaysWhy) {
@@ -538,14 +530,14 @@ TEST_F(ImportCntCommand, AFailedImportKeepsTheCarriersAndSaysWhy) {
     EXPECT_FALSE(Import(m_base + u".CNT"_qs));
     EXPECT_EQ(m_machine->YarnPositions()[1], before);
     EXPECT_TRUE(m_handed.empty());
-    ASSERT_EQ(Boxes().size(), 1);
-    EXPECT_TRUE(Boxes()[0].contains(QDir::toNativeSeparators(m_base + u".CNT"_qs)));
+    ASSERT_EQ(vektest::boxTextList().size(), 1);
+    EXPECT_TRUE(vektest::boxTextList()[0].contains(QDir::toNativeSeparators(m_base + u".CNT"_qs)));
 
     vektest::presenter().clear();
     QFile::remove(m_base + u".PAT"_qs);
     EXPECT_FALSE(Import(m_base + u".CNT"_qs));
-    ASSERT_EQ(Boxes().size(), 1);
-    EXPECT_TRUE(Boxes()[0].contains(QDir::toNativeSeparators(m_base + u".PAT"_qs)));
+    ASSERT_EQ(vektest::boxTextList().size(), 1);
+    EXPECT_TRUE(vektest::boxTextList()[0].contains(QDir::toNativeSeparators(m_base + u".PAT"_qs)));
 }
 
 TEST_F(ImportCntCommand, AnHcdFileMadeFromASetImportsItsParts) {
@@ -566,8 +558,9 @@ TEST_F(ImportCntCommand, AnHcdFileMadeFromASetImportsItsParts) {
     m_handed.clear();
     EXPECT_FALSE(Import(m_base + u".HCD"_qs));
     EXPECT_TRUE(m_handed.empty());
-    ASSERT_EQ(Boxes().size(), 1);
-    EXPECT_TRUE(Boxes()[0].contains(u"HCD files of this kind cannot be imported."_qs));
+    ASSERT_EQ(vektest::boxTextList().size(), 1);
+    EXPECT_TRUE(
+        vektest::boxTextList()[0].contains(u"HCD files of this kind cannot be imported."_qs));
 }
 
 TEST_F(ImportCntCommand, TheDialogWantsAPathOfMoreThanSixCharacters) {
@@ -575,7 +568,7 @@ TEST_F(ImportCntCommand, TheDialogWantsAPathOfMoreThanSixCharacters) {
     dialog.PathEdit().setText(u"a.CNT"_qs);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
-    EXPECT_EQ(Boxes(), QStringList{u"please select knit file..."_qs});
+    EXPECT_EQ(vektest::boxTextList(), QStringList{u"please select knit file..."_qs});
 
     vektest::presenter().scriptFile(u"/chosen/A.CNT"_qs);
     dialog.Browse();
@@ -602,7 +595,8 @@ protected:
             pellok::test::RunPellok3({u"LANGUAGE=english"_qs, u"FILE="_qs + bmp});
         EXPECT_EQ(run.exitCode, 0) << run.messages.toStdString();
         m_handed.clear();
-        EXPECT_TRUE(Import(bmp.chopped(4) + u".CNT"_qs)) << Boxes().join(u'\n').toStdString();
+        EXPECT_TRUE(Import(bmp.chopped(4) + u".CNT"_qs))
+            << vektest::boxTextList().join(u'\n').toStdString();
         std::set<std::pair<int, int>> cells;
         if (m_handed.size() != 4) {
             ADD_FAILURE() << "no canvases handed";
@@ -660,7 +654,8 @@ TEST_F(CntRoundTrip, Colour187KnitsAgainAfterACompileImportCompileRoundTrip) {
     ASSERT_NO_FATAL_FAILURE(TakeHanded());
     const QString again = vektest::scratchFolder() + u"again/SWATCH.VEK"_qs;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(again).path()));
-    ASSERT_TRUE(m_machine->CompileCanvas(again)) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(m_machine->CompileCanvas(again))
+        << vektest::boxTextList().join(u'\n').toStdString();
     EXPECT_EQ(CompiledAndImported(again.chopped(4) + u".BMP"_qs, 187), imported);
 }
 

@@ -175,7 +175,7 @@ TEST_F(CntTools, FindNeedsAConditionAndListsTheRowsThatMeetIt) {
     Load(rows);
     velmar::CCntFindDlg dialog(&m_page);
     dialog.FindButton().click();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"please input find condition"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please input find condition"_qs});
     EXPECT_EQ(dialog.ResultList().rowCount(), 0);
 
     velmartest::click(dialog.Condition().CarrierButton(2), {3, 3});
@@ -206,9 +206,9 @@ TEST_F(CntTools, TheCycleGridChecksStartAndEndAndSavesAFailedCycleAsZeros) {
         grid.item(row, velmar::CCntCycleGridCtrl::EndColumn)->setData(Qt::EditRole, c.end);
         grid.item(row, velmar::CCntCycleGridCtrl::StartColumn)->setData(Qt::EditRole, c.start);
         grid.item(row, velmar::CCntCycleGridCtrl::TimesColumn)->setData(Qt::EditRole, 4);
-        EXPECT_EQ(boxTexts().empty(), c.valid) << c.start << '-' << c.end;
+        EXPECT_EQ(vektest::boxTexts().empty(), c.valid) << c.start << '-' << c.end;
         if (!c.valid) {
-            EXPECT_EQ(boxTexts().back(), u"cycle page err."_qs);
+            EXPECT_EQ(vektest::boxTexts().back(), u"cycle page err."_qs);
         }
     }
     EXPECT_TRUE(dialog.SaveButton().isEnabled());
@@ -231,7 +231,7 @@ TEST_F(CntTools, CycleEditsThePrmFileBesideTheCntFile) {
         dialog.SaveButton().click();
     });
     m_page.OnCycle();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Save Success!"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Save Success!"_qs});
     const std::optional<std::vector<cntfile::tagPrmData>> read = velmar::ReadPrmRecords(prm);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->front(), (cntfile::tagPrmData{1, 4, 7, 0}));
@@ -243,12 +243,12 @@ TEST_F(CntTools, CycleNeedsACntPathAndNamesAMissingPrmFile) {
     QString problem;
     ASSERT_TRUE(velmar::SavePrmRecords(Path(u"KNIT.PRM"_qs), {{1, 4, 2, 0}}, problem));
     m_page.OnCycle();
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 
     Load(NumberedRows(4), u"OTHER.CNT"_qs);
     m_page.OnCycle();
-    ASSERT_EQ(boxTexts().size(), 1u);
-    EXPECT_TRUE(boxTexts()[0].contains(QDir::toNativeSeparators(Path(u"OTHER.PRM"_qs))));
+    ASSERT_EQ(vektest::boxTexts().size(), 1u);
+    EXPECT_TRUE(vektest::boxTexts()[0].contains(QDir::toNativeSeparators(Path(u"OTHER.PRM"_qs))));
 }
 
 TEST_F(CntTools, SwapOnFourSystemsExchangesTheEditorsOfTheChosenSystems) {
@@ -286,7 +286,7 @@ TEST_F(CntTools, SwapRefusesOneSystemTwiceAndARowWithYarnStops) {
         dialog.Chooser(1).SetValue(1);
         dialog.accept();
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(boxTexts(), std::vector<QString>{u"Invalid Data"_qs});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Invalid Data"_qs});
         dialog.reject();
     });
     EXPECT_EQ(m_page.OnSwapSystems(), -1);
@@ -295,7 +295,7 @@ TEST_F(CntTools, SwapRefusesOneSystemTwiceAndARowWithYarnStops) {
     m_page.OnNextRow();
     vektest::presenter().clear();
     EXPECT_EQ(m_page.OnSwapSystems(), -1);
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               std::vector<QString>{u"The systems of a row with yarn stops cannot be swapped."_qs});
     m_page.OnPreviousRow();
     EXPECT_EQ(m_page.OnSwapSystems(), 0);  // two systems: 1 and 2 without asking
@@ -330,7 +330,7 @@ TEST_F(CntTools, TheFixedDialogShowsTheMachinesBoxesAndChecksItsEntries) {
         dialog.EndEdit().setText(QString::fromUtf16(c.end));
         dialog.Box(1).setChecked(c.box);
         dialog.accept();
-        EXPECT_EQ(boxTexts(), std::vector<QString>{QString::fromUtf16(c.text)});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{QString::fromUtf16(c.text)});
         EXPECT_TRUE(c.focus->hasFocus());
         EXPECT_TRUE(dialog.isVisible());
     }

@@ -619,7 +619,7 @@ TEST_F(CntViewPageMachineFilePage, SimulateRefusesRowsPastThePatCanvas) {
     vektest::presenter().clear();
     m_page->OnSimulate();
     EXPECT_EQ(
-        boxTexts(),
+        vektest::boxTexts(),
         std::vector<QString>{
             u"The PAT canvas has %1 rows, but the file uses PAT lines up to %2."_qs.arg(height).arg(
                 height + 1)});
@@ -648,7 +648,7 @@ TEST_F(CntViewPageMachineFilePage, SimulateNamesTheFirstConflictOfTheReplay) {
     m_page->LoadCntFile(path, false, false);
     vektest::presenter().clear();
     m_page->OnSimulate();
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               std::vector<QString>{u"something is wrong\nRow 3, needle 1: transfer conflict"_qs});
     EXPECT_NE(m_page->Simulation(), nullptr);
 }
@@ -667,7 +667,7 @@ TEST_F(CntViewPageMachineFilePage, SimulateKeepsItsWindowUntilTheNextFileAndFoll
     m_page->LoadCntFile(path, false, false);
     vektest::presenter().clear();
     m_page->OnSimulate();
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
     velmar::CSimulateKnitDlg* simulation = m_page->Simulation();
     ASSERT_NE(simulation, nullptr);
     EXPECT_TRUE(simulation->isVisible());

@@ -231,7 +231,7 @@ TEST_F(ColorSchemeDialog, SaveWritesEveryRowAndKeepsTheFilesOtherLines) {
     EXPECT_EQ(vektest::readFile(m_folder.filePath(u"Mine.CSF"_qs)),
               Utf16(u"; 宋体\r\n[Scheme]\r\nItem_5=1,0\r\nItem_1=3153936,1\r\nItem_57=197121,1\r\n"
                     u"[Other]\r\nk=v\r\n"_qs));
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 
     // A new file is code page text; our writer's file reads back.
     SaveAs(dialog, m_folder.filePath(u"Fresh"_qs));
@@ -258,7 +258,7 @@ TEST_F(ColorSchemeDialog, SaveAsWritesOnlyABareNameIntoTheSchemeFolder) {
     EXPECT_TRUE(elsewhere.entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(u"../x"_qs)));
     EXPECT_EQ(Entries(dialog), (QStringList{u"Default"_qs, u"Mine"_qs, u"x"_qs}));
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 
     // From another folder, the scheme of that name is replaced only when the
     // user agrees; the save dialog asked only about the file it showed.
@@ -269,7 +269,7 @@ TEST_F(ColorSchemeDialog, SaveAsWritesOnlyABareNameIntoTheSchemeFolder) {
     vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
     SaveAs(dialog, elsewhere.filePath(u"mine.CSF"_qs));
     EXPECT_TRUE(vektest::readFile(m_folder.filePath(u"Mine.CSF"_qs)).contains("Item_1=7,0"));
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               std::vector<QString>(2, u"The scheme Mine already exists. Replace it?"_qs));
     EXPECT_EQ(Files(), (QStringList{u"Mine.CSF"_qs, u"VM.CSF"_qs, u"x.CSF"_qs}));
 
@@ -283,8 +283,8 @@ TEST_F(ColorSchemeDialog, AFailedWriteIsToldWithTheFilesName) {
     m_folder.mkpath(u"Stuck.CSF"_qs);
     CColorSchemeDlg dialog(m_items);
     SaveAs(dialog, m_folder.filePath(u"Stuck.CSF"_qs));
-    ASSERT_EQ(boxTexts().size(), 1u);
-    EXPECT_TRUE(boxTexts()[0].startsWith(
+    ASSERT_EQ(vektest::boxTexts().size(), 1u);
+    EXPECT_TRUE(vektest::boxTexts()[0].startsWith(
         u"The file %1 could not be saved"_qs.arg(m_folder.filePath(u"Stuck.CSF"_qs))));
     EXPECT_EQ(dialog.SchemeList().count(), 0);
 }
@@ -303,12 +303,12 @@ TEST_F(ColorSchemeDialog, ApplyAndDeleteChangeTheActiveScheme) {
     EXPECT_EQ(Entries(dialog), (QStringList{u"Default"_qs, u"Warm"_qs}));
     EXPECT_EQ(dialog.SchemeList().currentIndex(), 0);
     EXPECT_EQ(Active(), u"WARM"_qs);
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 
     Select(dialog, u"Warm"_qs);
     dialog.DeleteButton().click();
     EXPECT_EQ(Active(), u""_qs);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"please restart this program"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please restart this program"_qs});
     EXPECT_EQ(Files(), QStringList{u"VM.CSF"_qs});
     dialog.DeleteButton().click();  // Default is never deleted
     EXPECT_EQ(Files(), QStringList{u"VM.CSF"_qs});
@@ -321,7 +321,7 @@ TEST_F(ColorSchemeDialog, ApplyAndDeleteChangeTheActiveScheme) {
     Select(dialog, u"Default"_qs);
     dialog.ApplyButton().click();
     EXPECT_EQ(Active(), u""_qs);
-    EXPECT_EQ(boxTexts(), std::vector<QString>(2, u"please restart this program"_qs));
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>(2, u"please restart this program"_qs));
     EXPECT_EQ(vektest::presenter().boxes().back().caption, u"Hint"_qs);
     EXPECT_EQ(vektest::presenter().boxes().back().icon, platform::BoxIcon::Information);
 }

@@ -109,13 +109,6 @@ protected:
         return std::find(m_window.numbers.begin(), m_window.numbers.end(), number) !=
                m_window.numbers.end();
     }
-    QStringList Boxes() const {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
-    }
     // The function-line rows of the machine's pattern, and the column of an item.
     QImage& FuncLines() const {
         CanvasInfoTag* funcLine = nullptr;
@@ -165,7 +158,7 @@ TEST_F(CompileCommand, TheSavedPatternIsCompiledWithItsOwnRowDirections) {
                        "\x02\x02\x02\x02");
     SetVelmarParameters(VelmarBrevane, 0);
 
-    ASSERT_TRUE(Compile()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(Compile()) << vektest::boxTextList().join(u'\n').toStdString();
     const QStringList arguments = Arguments();
     ASSERT_FALSE(arguments.isEmpty());
     EXPECT_EQ(arguments.front(), u"FILE="_qs + m_folder + u"A.BMP"_qs);
@@ -176,7 +169,7 @@ TEST_F(CompileCommand, TheSavedPatternIsCompiledWithItsOwnRowDirections) {
         << "the row directions kept beside the machine files";
     EXPECT_TRUE(Sent(stitchbed::WM_PATTERN_COMPILED));
     EXPECT_TRUE(Sent(stitchbed::WM_SET_FRAME_STATE));
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().isEmpty());
 }
 
 TEST_F(CompileCommand, TheCommandIsDisabledOnlyWhileItRuns) {
@@ -203,7 +196,7 @@ TEST_F(CompileCommand, AFailedCompileShowsTheProgramsMessagesAndTellsNoOne) {
     vektest::writeFile(m_programs + u"messages"_qs, "3 row yarn error!\n");
     vektest::writeFile(m_programs + u"exit"_qs, "3");
     EXPECT_FALSE(Compile());
-    EXPECT_EQ(Boxes(),
+    EXPECT_EQ(vektest::boxTextList(),
               QStringList{u"3 row yarn error!\nThe compile program stopped with exit code 3."_qs});
     EXPECT_FALSE(Sent(stitchbed::WM_PATTERN_COMPILED));
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"A.YND"_qs));
@@ -258,7 +251,7 @@ TEST_F(CompileCommand, EveryRefusedCompileSaysWhy) {
         SetVelmarParameters(Velmar1x1Conversion, 0);
         c.arrange();
         EXPECT_FALSE(CompileWithoutOptions()) << c.name;
-        EXPECT_EQ(Boxes(), QStringList{c.box}) << c.name;
+        EXPECT_EQ(vektest::boxTextList(), QStringList{c.box}) << c.name;
         EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs)) << c.name;
     }
 }
@@ -272,7 +265,7 @@ TEST_F(CompileCommand, ACompileStartedWhileOneRunsIsTurnedAway) {
     };
     ASSERT_TRUE(Compile());
     EXPECT_EQ(second, false);
-    EXPECT_EQ(Boxes(), QStringList{u"The pattern is being compiled already."_qs});
+    EXPECT_EQ(vektest::boxTextList(), QStringList{u"The pattern is being compiled already."_qs});
 }
 
 // A missing compile program is told at once: no options to answer, no
@@ -291,7 +284,7 @@ TEST_F(CompileCommand, AMachineWithoutItsCompileProgramIsToldFirst) {
         << "no compile options dialog";
     EXPECT_FALSE(compiled);
     EXPECT_FALSE(expanded);
-    EXPECT_EQ(Boxes(),
+    EXPECT_EQ(vektest::boxTextList(),
               QStringList{u"The compile program for one- and two-system machines (%1) is not "
                           u"installed."_qs.arg(m_programs + u"pellok2"_qs)});
 }
@@ -328,7 +321,8 @@ TEST_F(CompileCommand, TheMachinesOwnSystemsChooseTheCompileProgram) {
         vektest::presenter().clear();
         const bool threeSystems = !c.systemWord.isEmpty();
         EXPECT_EQ(CompileWithoutOptions(), threeSystems) << c.name;
-        EXPECT_EQ(Boxes().join(u'\n').contains(u"pellok2"_qs), !threeSystems) << c.name;
+        EXPECT_EQ(vektest::boxTextList().join(u'\n').contains(u"pellok2"_qs), !threeSystems)
+            << c.name;
         if (threeSystems) {
             EXPECT_TRUE(Arguments().contains(c.systemWord)) << c.name;
         } else {
@@ -346,7 +340,7 @@ TEST_F(CompileCommand, TheExpandedPatternIsWrittenBesideTheDocumentAndRead) {
             buffers.parts[9].Create(106, 3, 0);
             return ExpandOutcome::Expanded;
         });
-    ASSERT_TRUE(Compile()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(Compile()) << vektest::boxTextList().join(u'\n').toStdString();
     EXPECT_EQ(Arguments().front(), u"EXP=1"_qs);
     const QImage knit(m_folder + u"A_EXP.BMP"_qs, "BMP");
     EXPECT_EQ(knit.size(), QSize(200, 3));
@@ -380,7 +374,7 @@ TEST_F(CompileCommand, TheFloatLineAreasOfTheDocumentGoWithTheCompile) {
         compiled = record.buoyancyAreas;
         return ExpandOutcome::Expanded;
     });
-    ASSERT_TRUE(Compile()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(Compile()) << vektest::boxTextList().join(u'\n').toStdString();
     ASSERT_EQ(compiled.size(), 2u);
     EXPECT_EQ(compiled[0].area, (platform::Rect{2, 30, 10, 36}));
     EXPECT_EQ(compiled[0].bytes, (std::array<std::uint8_t, 8>{1, 0, 0, 0, 0, 1, 0, 0}));
@@ -468,15 +462,17 @@ TEST_F(CompileCommand, ACompileOverEditedCntRowsAsksFirst) {
 
     vektest::presenter().scriptAnswer(platform::BoxAnswer::Cancel);
     EXPECT_FALSE(CompileWithoutOptions());
-    EXPECT_EQ(Boxes(), QStringList{u"The changes to A.CNT on the View CNT page are lost when the "
-                                   u"compile replaces it. Compile anyway?"_qs});
+    EXPECT_EQ(vektest::boxTextList(),
+              QStringList{u"The changes to A.CNT on the View CNT page are lost when the "
+                          u"compile replaces it. Compile anyway?"_qs});
     EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs));
 
     vektest::presenter().clear();
     vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
     ASSERT_TRUE(CompileWithoutOptions());
     stitchbed::SendPatternCompiled(page, m_folder + u"A.BMP"_qs, 0);
-    EXPECT_EQ(Boxes().size(), 1) << "the rows the user gave up are not offered for saving";
+    EXPECT_EQ(vektest::boxTextList().size(), 1)
+        << "the rows the user gave up are not offered for saving";
 }
 
 // Key 57 is set on a fresh store: the dialog comes before every compile.
@@ -490,7 +486,7 @@ TEST_F(CompileCommand, CancelInTheCompileOptionsDialogStartsNoCompile) {
     EXPECT_FALSE(QFileInfo::exists(m_programs + u"arguments"_qs));
     EXPECT_FALSE(Sent(stitchbed::WM_PATTERN_COMPILED));
     EXPECT_EQ(GetVelmarParameters(VelmarJacquardTuckMode), 0) << "nothing written";
-    EXPECT_TRUE(Boxes().isEmpty()) << "no check ran";
+    EXPECT_TRUE(vektest::boxTextList().isEmpty()) << "no check ran";
 
     SetVelmarParameters(VelmarCompileOptions, 0);
     EXPECT_TRUE(CompileWithoutOptions()) << "no dialog once key 57 is cleared";

@@ -97,12 +97,12 @@ TEST_F(CompileOptionPages, TheThumbnailIs32To64CellsEachWay) {
         Edit(advance, {VelmarThumbHeight}).setText(QString::number(c.height));
         Edit(advance, {VelmarThumbWidth}).setText(QString::number(c.width));
         EXPECT_EQ(advance.OnApply(), c.accepted) << c.height << " x " << c.width;
-        EXPECT_EQ(boxTexts().empty(), c.accepted);
+        EXPECT_EQ(vektest::boxTexts().empty(), c.accepted);
         if (c.accepted) {
             EXPECT_EQ(GetVelmarParameters(VelmarThumbHeight), c.height);
             EXPECT_EQ(GetVelmarParameters(VelmarThumbWidth), c.width);
         } else {
-            EXPECT_EQ(boxTexts(), std::vector<QString>{u"Thumb Size err."_qs});
+            EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Thumb Size err."_qs});
         }
     }
 }
@@ -141,7 +141,8 @@ TEST_F(CompileOptionPages, SafeNeedlesAndRockingAreHeldToTheGauge) {
         if (c.accepted) {
             EXPECT_EQ(velmar::ReadOption(c.field), c.value) << c.name;
         } else {
-            EXPECT_EQ(boxTexts(), std::vector<QString>{u"please input avail needles"_qs}) << c.name;
+            EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please input avail needles"_qs})
+                << c.name;
             EXPECT_TRUE(edit.hasFocus()) << c.name;
         }
     }
@@ -169,7 +170,7 @@ TEST_F(CompileOptionPages, AnAdvanceExportOfADefaultStoreIsTheFileOfTheSettings)
     velmar::CCompileAdvance& advance = OpenAll();
     vektest::presenter().scriptFile(CopPath(u"all.cop"_qs));
     advance.DoExport();
-    ASSERT_TRUE(boxTexts().empty()) << boxTexts().front().toStdString();
+    ASSERT_TRUE(vektest::boxTexts().empty()) << vektest::boxTexts().front().toStdString();
     const QByteArray file = vektest::readFile(CopPath(u"all.cop"_qs));
     ASSERT_GT(file.size(), 14);
     EXPECT_EQ(file.first(2), QByteArray::fromHex("0001"));
@@ -215,7 +216,7 @@ TEST_F(CompileOptionPages, AnImportChangesTheSettingsAndEveryPageShowsThem) {
     vektest::writeFile(CopPath(u"some.COP"_qs), platform::ValuePairFileBytes(pairs));
     vektest::presenter().scriptFile(CopPath(u"some.COP"_qs));
     advance.DoImport();
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
     EXPECT_EQ(GetVelmarParameters(VelmarJacquardTuckMode), 5);
     EXPECT_EQ(GetVelmarParameters(VelmarPreCheck), 1);
     auto& jacquard = *qobject_cast<velmar::CCompileJacquard*>(m_sheet.GetPage(2));
@@ -253,10 +254,10 @@ TEST_F(CompileOptionPages, ARefusedFileChangesNoSetting) {
         advance.DoImport();
         EXPECT_EQ(GetVelmarParameters(VelmarPreCheck), 0) << c.name;
         if (c.named) {
-            ASSERT_EQ(boxTexts().size(), 1u) << c.name;
-            EXPECT_TRUE(boxTexts().front().contains(u"bad.COP"_qs)) << c.name;
+            ASSERT_EQ(vektest::boxTexts().size(), 1u) << c.name;
+            EXPECT_TRUE(vektest::boxTexts().front().contains(u"bad.COP"_qs)) << c.name;
         } else {
-            EXPECT_TRUE(boxTexts().empty()) << c.name;
+            EXPECT_TRUE(vektest::boxTexts().empty()) << c.name;
         }
     }
 }
@@ -265,7 +266,7 @@ TEST_F(CompileOptionPages, OnlyCopNamesAreTaken) {
     auto& advance = Open(std::make_unique<velmar::CCompileAdvance>(m_options));
     vektest::presenter().scriptFile(CopPath(u"options.txt"_qs));
     advance.DoExport();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"file error"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"file error"_qs});
     EXPECT_FALSE(QFile::exists(CopPath(u"options.txt"_qs)));
     QString folder;
     GetMainStringParameters(MainCopPath, folder);
@@ -274,7 +275,7 @@ TEST_F(CompileOptionPages, OnlyCopNamesAreTaken) {
     vektest::presenter().clear();
     vektest::presenter().scriptFile(CopPath(u"options.cop"_qs));
     advance.DoExport();
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
     EXPECT_TRUE(QFile::exists(CopPath(u"options.cop"_qs)));
     vektest::presenter().scriptFile({});
     advance.DoExport();
@@ -375,7 +376,7 @@ TEST_F(CompileOptionPages, TheExpandFlagAndNeedlesGoToTheMachine) {
     EXPECT_TRUE(needles.isEnabled());
     needles.setText(u"35"_qs);
     EXPECT_FALSE(expand.OnApply());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"please input avail needles"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please input avail needles"_qs});
     needles.setText(u"40"_qs);
     List(expand.Control({VelmarExpandMode})).setCurrentIndex(2);
     ASSERT_TRUE(expand.OnApply());

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -39,6 +40,12 @@ inline void pressKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers =
                      const QString& text = {}) {
     QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(&widget, &event);
+}
+
+// `text` typed into `edit` and the field left, as a user finishes an entry.
+inline void typeText(QLineEdit& edit, const QString& text) {
+    edit.setText(text);
+    emit edit.editingFinished();
 }
 
 // How many times the controls told this parent of a change.

@@ -96,7 +96,7 @@ TEST_F(CraftCxCheck, EachCheckOpensAWindowWithTheFiguresOfTheControls) {
               u"Total Rows:0\nBelow Clip Rows:0\nAbove Clip Rows:0\nLeft Arm Needles:61\n"
               u"Right Arm Needles:60\nClip Needles:121\nTop Needles:121\nNeck Rows:0\n"
               u"Ribbing and Start Needles:No\nLeft Body Offsets:0\nRight Body Offsets:0"_qs);
-    EXPECT_TRUE(boxTexts().empty()) << "the check judges nothing";
+    EXPECT_TRUE(vektest::boxTexts().empty()) << "the check judges nothing";
 }
 
 TEST_F(CraftCxCheck, AClosedWindowLeavesItsPlaceToTheNext) {

@@ -8,6 +8,7 @@
 #include "flatmachine/craft/files/CraftCxParameterFile.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
+#include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "tests/support/ModalWindow.h"
 
@@ -45,16 +46,11 @@ protected:
         QFile::remove(velmar::DefaultCraftCxPath());
     }
 
-    static void Type(QLineEdit& edit, const QString& text) {
-        edit.setText(text);
-        emit edit.editingFinished();
-    }
-
     // 100 start needles of a sleeve, narrowed by 3 four times on the left.
     static void Shape(CCraftCxDlg& dialog) {
         dialog.NeckKindCombo().setCurrentIndex(velmar::tagCraftCxFields::Sleeve);
-        Type(dialog.StartNeedlesEdit(), u"100"_qs);
-        Type(dialog.Edit(velmar::CraftCxControl::Rubbishs), u"0"_qs);
+        velmartest::typeText(dialog.StartNeedlesEdit(), u"100"_qs);
+        velmartest::typeText(dialog.Edit(velmar::CraftCxControl::Rubbishs), u"0"_qs);
         velmar::tagCraftCx10DataRow row;
         row.revolutions = 10;
         row.Needle = -3;
@@ -103,7 +99,7 @@ TEST_F(CraftCxDiagramTest, ACycleTypedIntoItsGridRedrawsThePiece) {
 TEST_F(CraftCxDiagramTest, WithoutAPieceTheFrameIsBlackAndNothingOpens) {
     CCraftCxDlg dialog(*m_machine);
     dialog.NeckKindCombo().setCurrentIndex(velmar::tagCraftCxFields::Sleeve);
-    Type(dialog.StartNeedlesEdit(), u"0"_qs);
+    velmartest::typeText(dialog.StartNeedlesEdit(), u"0"_qs);
     EXPECT_FALSE(dialog.DiagramFrame().Outline());
     dialog.show();
     Click(dialog.DiagramFrame());
@@ -137,7 +133,7 @@ TEST_F(CraftCxDiagramTest, ContourEndsWithTheOutlineAloneWhenTheCanvasHoldsIt) {
         QFile::remove(velmar::DefaultCraftCxPath());
         CCraftCxDlg dialog(*m_machine);
         Shape(dialog);
-        Type(dialog.StartNeedlesEdit(), QString::number(startNeedles));
+        velmartest::typeText(dialog.StartNeedlesEdit(), QString::number(startNeedles));
         dialog.Button(u"Contour"_qs).click();
         const bool fits = startNeedles == 100;
         EXPECT_EQ(dialog.result() == QDialog::Accepted, fits);
@@ -178,8 +174,8 @@ TEST_F(CraftCxDiagramTest, PreviewShowsTheDrawnCellsByTheDensities) {
     CCraftCxDlg dialog(*m_machine);
     Shape(dialog);
     dialog.RibbingKindCombo().setCurrentIndex(0);
-    Type(dialog.DensityEdit(true), u"25"_qs);
-    Type(dialog.DensityEdit(false), u"100"_qs);
+    velmartest::typeText(dialog.DensityEdit(true), u"25"_qs);
+    velmartest::typeText(dialog.DensityEdit(false), u"100"_qs);
     bool shown = false;
     vektest::whenModal<velmar::CCraftCxPreviewDlg>([&](velmar::CCraftCxPreviewDlg& preview) {
         shown = true;

@@ -58,7 +58,7 @@ TEST_F(CraftCxDlgFiles, SaveAndLoadOnlyCraftKeepTheSettings) {
     vektest::presenter().clear();
     vektest::presenter().scriptFile(path);
     dialog.LoadCraftFile(false);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{});
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"150"_qs);
     const velmar::CraftCxRows& body = dialog.Parts().Rows(velmar::PartLeftBody);
     ASSERT_EQ(body.RowCount(), 3);
@@ -112,7 +112,7 @@ TEST_F(CraftCxDlgFiles, ABrokenFileOrNameChangesNothing) {
     dialog.LoadCraftFile(false);
     vektest::presenter().scriptFile(saved + u".bak"_qs);
     dialog.LoadCraftFile(false);
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{u"file error"_qs, u"file error"_qs}));
+    EXPECT_EQ(vektest::boxTexts(), (std::vector<QString>{u"file error"_qs, u"file error"_qs}));
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), before) << "nothing applied from a short file";
     vektest::presenter().scriptFile({});
     dialog.LoadCraftFile(false);
@@ -130,21 +130,21 @@ TEST_F(CraftCxDlgFiles, ParametersExportAndImportAtOnce) {
     SetCraftCxParameters(CraftCxRibbingMode, 0);
     vektest::presenter().scriptFile(path);
     dialog.ImportParameters();
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{u"Success"_qs, u"Success"_qs}));
+    EXPECT_EQ(vektest::boxTexts(), (std::vector<QString>{u"Success"_qs, u"Success"_qs}));
     EXPECT_EQ(dialog.Settings()[CraftCxRibbingMode], 1) << "reloaded by the import";
 
     const QString onlyEnd = PathOf(u"empty.cxp"_qs);
     WriteFile(onlyEnd, velmar::WriteCraftCxParameterFile(QByteArray::fromHex("FFFEFF0000000000")));
     vektest::presenter().scriptFile(onlyEnd);
     dialog.ImportParameters();
-    EXPECT_EQ(boxTexts().back(), u"Success"_qs);
+    EXPECT_EQ(vektest::boxTexts().back(), u"Success"_qs);
     EXPECT_EQ(GetCraftCxParameters(CraftCxRibbingMode), 1);
 
     const QString garbage = PathOf(u"garbage.CXP"_qs);
     WriteFile(garbage, "PXCH nothing");
     vektest::presenter().scriptFile(garbage);
     dialog.ImportParameters();
-    EXPECT_EQ(boxTexts().back(), u"file error"_qs);
+    EXPECT_EQ(vektest::boxTexts().back(), u"file error"_qs);
 }
 
 TEST_F(CraftCxDlgFiles, ParametersThatTheOtherPageRefusesAreNotTaken) {
@@ -164,7 +164,7 @@ TEST_F(CraftCxDlgFiles, ParametersThatTheOtherPageRefusesAreNotTaken) {
     dialog.ImportParameters();
     vektest::presenter().scriptFile(bill);
     dialog.LoadCraftFile(true);
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               (std::vector<QString>{u"please input cottons"_qs, u"please input avail needles"_qs}));
     EXPECT_EQ(GetCraftCxParameters(CraftCxCottons), 10);
     EXPECT_EQ(GetCraftCxParameters(CraftCxAvailNeedles), 3);

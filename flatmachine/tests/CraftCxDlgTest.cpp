@@ -5,6 +5,7 @@
 #include "flatmachine/craft/CraftCxNarrowingPage.h"
 #include "flatmachine/craft/CraftCxOtherPage.h"
 #include "flatmachine/craft/CraftCxPreviewDlg.h"
+#include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "flatmachine/tests/ShownTexts.h"
 #include "settings/groups/CraftBillSettings.h"
@@ -38,10 +39,6 @@ protected:
     // Tall enough for the rows a craft bill keeps free above its pieces.
     CraftCxDlgTest() : ShapedMachine({12, 400}) {}
 
-    static void Type(QLineEdit& edit, const QString& text) {
-        edit.setText(text);
-        emit edit.editingFinished();
-    }
     // Closes the next "Preview" dialog, should one come up.
     static void ClosePreviews() {
         QTimer::singleShot(0, [] {
@@ -82,22 +79,22 @@ TEST_F(CraftCxDlgTest, EachInputAppliesItsRule) {
     dialog.Check(Control::VNeckSplit).click();
     EXPECT_TRUE(dialog.ControlOf(Control::VNeckSplitValue).isEnabled());
     EXPECT_FALSE(dialog.ControlOf(Control::VNeckIntarsia).isEnabled());
-    Type(dialog.Edit(Control::VNeckSplitValue), u"7"_qs);
+    velmartest::typeText(dialog.Edit(Control::VNeckSplitValue), u"7"_qs);
     EXPECT_EQ(dialog.Edit(Control::VNeckSplitValue).text(), u"6"_qs) << "splits are even";
     dialog.SideCombo().setCurrentIndex(velmar::tagCraftCxFields::LeftSide);
     EXPECT_FALSE(dialog.Check(Control::VNeckSplit).isChecked()) << "a side piece is not split";
 
     EXPECT_FALSE(dialog.ControlOf(Control::TakeMiddlePin).isEnabled());
-    Type(dialog.StartNeedlesEdit(), u"121"_qs);
+    velmartest::typeText(dialog.StartNeedlesEdit(), u"121"_qs);
     EXPECT_TRUE(dialog.ControlOf(Control::TakeMiddlePin).isEnabled());
 
     dialog.SymmetryCheck(true).click();
     const QTabWidget& tabs = dialog.Tabs();
     EXPECT_TRUE(tabs.isTabVisible(tabs.indexOf(&dialog.TabPage(CCraftCxDlg::RightBody))));
 
-    Type(dialog.DensityEdit(true), u"5.5"_qs);
+    velmartest::typeText(dialog.DensityEdit(true), u"5.5"_qs);
     EXPECT_FALSE(dialog.ControlOf(Control::Preview).isEnabled());
-    Type(dialog.DensityEdit(false), u"4.25"_qs);
+    velmartest::typeText(dialog.DensityEdit(false), u"4.25"_qs);
     EXPECT_TRUE(dialog.ControlOf(Control::Preview).isEnabled());
 
     dialog.Button(u"New"_qs).click();
@@ -109,8 +106,8 @@ TEST_F(CraftCxDlgTest, EachInputAppliesItsRule) {
 
 TEST_F(CraftCxDlgTest, AdvancedReloadsTheSettingsAndConvertsTheDensitiesToTheNewUnit) {
     CCraftCxDlg dialog(*m_machine);
-    Type(dialog.DensityEdit(true), u"2.54"_qs);
-    Type(dialog.DensityEdit(false), u"5.08"_qs);
+    velmartest::typeText(dialog.DensityEdit(true), u"2.54"_qs);
+    velmartest::typeText(dialog.DensityEdit(false), u"5.08"_qs);
     ASSERT_EQ(GetCraftCxParameters(CraftCxDensityMode), 1) << "revolutions per inch";
     vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
         sheet.SetActivePage(3);
@@ -168,7 +165,7 @@ TEST_F(CraftCxDlgTest, TheStandardTemplateHandsOverThePatternOnlyAfterOK) {
         dialog.Edit(Control::Rubbishs).setText(u"0"_qs);
         dialog.Button(u"OK"_qs).click();
         if (dialog.isVisible()) {  // refused: say why instead of waiting forever
-            ADD_FAILURE() << boxTexts().back().toStdString();
+            ADD_FAILURE() << vektest::boxTexts().back().toStdString();
             dialog.reject();
         }
     });
@@ -194,11 +191,11 @@ TEST_F(CraftCxDlgTest, APartRepeatedPastTheExpandedOrderRefusesOK) {
     const QString tooMany = u"The rows of Left Body repeat beyond 4095 rows."_qs;
     dialog.Button(u"OK"_qs).click();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{tooMany});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{tooMany});
 
     ASSERT_TRUE(body.AddCycle(1, 16, 255));  // 4080 rows: expanded, then checked on
     dialog.Button(u"OK"_qs).click();
-    EXPECT_EQ(std::ranges::count(boxTexts(), tooMany), 1);
+    EXPECT_EQ(std::ranges::count(vektest::boxTexts(), tooMany), 1);
 }
 
 TEST_F(CraftCxDlgTest, OKStaysOpenWhenThePieceDoesNotFit) {
@@ -219,11 +216,11 @@ TEST_F(CraftCxDlgTest, OKStaysOpenWhenThePieceDoesNotFit) {
     vektest::presenter().clear();
     dialog.Button(u"OK"_qs).click();
     ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
-        << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
+        << (vektest::boxTexts().empty() ? std::string() : vektest::boxTexts().back().toStdString());
     EXPECT_TRUE(dialog.isVisible()) << "nothing handed over";
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(
-        boxTexts(),
+        vektest::boxTexts(),
         std::vector{u"total rows out of range\n"
                     u"At least 463 rows are needed; the canvas is 12 columns × 400 rows."_qs});
 }
@@ -243,8 +240,9 @@ TEST_F(CraftCxDlgTest, AMachineWithoutEveryCanvasOpensNoCraftBill) {
     EXPECT_FALSE(m_machine->TemplateStandard(bitmaps, nullptr));
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{
-                              u"The machine has no canvas for every view of a craft bill."_qs});
+    EXPECT_EQ(
+        vektest::boxTexts(),
+        std::vector<QString>{u"The machine has no canvas for every view of a craft bill."_qs});
 }
 
 TEST_F(CraftCxDlgTest, GeneratingLeavesTheCraftBillAsItIs) {
@@ -258,7 +256,7 @@ TEST_F(CraftCxDlgTest, GeneratingLeavesTheCraftBillAsItIs) {
     ClosePreviews();
     dialog.OnPreview();
     ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
-        << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
+        << (vektest::boxTexts().empty() ? std::string() : vektest::boxTexts().back().toStdString());
     EXPECT_TRUE(dialog.Check(Control::VNeckSplit).isChecked()) << "OneV works on its own copy";
     EXPECT_EQ(dialog.Form().Fields().VNeckSplit, 1);
 
@@ -280,7 +278,7 @@ TEST_F(CraftCxDlgTest, KeepKnitStoresAKnitCentreOfZeroAsOne) {
     ClosePreviews();
     dialog.OnPreview();
     ASSERT_NE(dialog.Pattern().Bitmap(velmar::CraftCxPattern::Knit), nullptr)
-        << (boxTexts().empty() ? std::string() : boxTexts().back().toStdString());
+        << (vektest::boxTexts().empty() ? std::string() : vektest::boxTexts().back().toStdString());
     EXPECT_EQ(dialog.Form().Fields().KnitCenterRow, 1);
     EXPECT_EQ(dialog.Edit(Control::KnitCenterRow).text(), u"1"_qs);
     EXPECT_EQ(dialog.Edit(Control::KnitCenterCol).text(), u"7"_qs);

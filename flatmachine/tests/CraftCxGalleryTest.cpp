@@ -132,7 +132,7 @@ TEST_F(CraftCxPreviewGallery, DISABLED_ThePreviewInBothLanguages) {
                 preview.reject();
             });
         dialog.OnPreview();
-        EXPECT_EQ(boxTexts(), std::vector<QString>{}) << "the piece fits";
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{}) << "the piece fits";
     });
 }
 

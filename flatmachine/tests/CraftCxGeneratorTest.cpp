@@ -442,7 +442,7 @@ TEST_F(CraftCxGeneratorTest, EconomyKnitsFewerRibbingRowsWithACounter) {
 
 TEST_F(CraftCxGeneratorTest, APieceWithoutBodyEndsSilentlyAfterTheRibbing) {
     ASSERT_EQ(Generate(), CraftCxGenerateResult::Drawn);
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
     const int top = TopRow();
     EXPECT_EQ(Cells(top, 2), (std::vector<int>{8, 8})) << "the last ribbing row, not redrawn";
     EXPECT_EQ(Value(top, velmar::funcline::kEndMark), 0);
@@ -473,9 +473,10 @@ TEST_F(CraftCxGeneratorTest, APieceOneRowTooTallStopsOnceWithItsMessage) {
     EXPECT_EQ(TopRow(), kGeneratorRows - 2);
     m_fields.Ribbings += 1;  // two rows more: one too many
     EXPECT_EQ(Generate(), CraftCxGenerateResult::Stopped);
-    EXPECT_EQ(boxTexts(), std::vector{u"total rows out of range\nAt least %1 rows are needed; the "
-                                      u"canvas is 160 columns × %2 rows."_qs.arg(kGeneratorRows + 1)
-                                          .arg(kGeneratorRows)});
+    EXPECT_EQ(vektest::boxTexts(),
+              std::vector{u"total rows out of range\nAt least %1 rows are needed; the "
+                          u"canvas is 160 columns × %2 rows."_qs.arg(kGeneratorRows + 1)
+                              .arg(kGeneratorRows)});
     EXPECT_EQ(Cell(kGeneratorRows - 3, 5), 0) << "no ribbing drawn";
 }
 

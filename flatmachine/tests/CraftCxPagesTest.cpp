@@ -117,7 +117,7 @@ TEST_F(CraftCxPages, OtherRefusesAvailNeedlesThenCottonsAtTheirEdits) {
         availNeedles.setText(QString::fromLatin1(test.availNeedles));
         cottons.setText(QString::fromLatin1(test.cottons));
         Click(CPropertySetting::IDOK);
-        EXPECT_EQ(boxTexts(), std::vector{test.refusal});
+        EXPECT_EQ(vektest::boxTexts(), std::vector{test.refusal});
         EXPECT_TRUE(m_sheet->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), test.focus);
         EXPECT_EQ(GetCraftCxParameters(CraftCxAvailNeedles), 3);

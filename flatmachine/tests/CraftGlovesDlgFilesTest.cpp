@@ -57,7 +57,7 @@ TEST_F(CraftGlovesDlgFiles, LoadOnlyCraftKeepsTheSettingsAndLoadByParametersTake
     CCraftGlovesDlg dialog(*m_machine);
     vektest::presenter().scriptFile(path);
     dialog.LoadCraftFile(false);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{});
     EXPECT_EQ(dialog.Edit(Focus::PatternWidth).text(), u"90"_qs);
     EXPECT_EQ(Cell(dialog, 1, velmar::GlovesWidth), u"11"_qs);
     EXPECT_EQ(Cell(dialog, 1, velmar::GlovesYarn), u"3"_qs);
@@ -103,7 +103,7 @@ TEST_F(CraftGlovesDlgFiles, AFileWithAChoiceNoListOffersIsRefused) {
     file.close();
     CCraftGlovesDlg dialog(*m_machine);
     EXPECT_FALSE(dialog.ReadCraftFile(file.fileName(), false));
-    EXPECT_EQ(boxTexts(), std::vector{u"file error"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector{u"file error"_qs});
     EXPECT_EQ(dialog.Edit(Focus::PatternWidth).text(), u"0"_qs);
 }
 
@@ -115,7 +115,7 @@ TEST_F(CraftGlovesDlgFiles, ABrokenFileChangesNothing) {
     CCraftGlovesDlg dialog(*m_machine);
     dialog.Edit(Focus::PatternWidth).setText(u"33"_qs);
     EXPECT_FALSE(dialog.ReadCraftFile(file.fileName(), true));
-    EXPECT_EQ(boxTexts(), std::vector{u"file error"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector{u"file error"_qs});
     EXPECT_EQ(dialog.Edit(Focus::PatternWidth).text(), u"33"_qs);
 }
 
@@ -125,7 +125,7 @@ TEST_F(CraftGlovesDlgFiles, AValueTheRecordWouldCutIsNotSaved) {
     const QString path = PathOf(u"cut.cgw"_qs);
     vektest::presenter().scriptFile(path);
     dialog.Button(u"Save"_qs).click();
-    EXPECT_EQ(boxTexts(), std::vector{u"Please enter an integer between 0 and 255."_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector{u"Please enter an integer between 0 and 255."_qs});
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -150,7 +150,7 @@ TEST_F(CraftGlovesDlgFiles, ParametersExportAndImportThroughTheStore) {
     const QString path = PathOf(u"sink.cgp"_qs);
     vektest::presenter().scriptFile(path);
     dialog.ExportParameters();
-    EXPECT_EQ(boxTexts(), std::vector{u"Success"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector{u"Success"_qs});
     SetCraftGlovesParameters(CraftGlovesSinkClip, 10);
 
     vektest::presenter().scriptFile(path);

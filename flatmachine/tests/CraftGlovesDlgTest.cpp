@@ -142,21 +142,22 @@ TEST_F(CraftGlovesDlgTest, OKRefusesAGloveWithItsMessageAndFocus) {
     QApplication::setActiveWindow(&dialog);
     dialog.Button(u"OK"_qs).click();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(boxTexts(), std::vector{u"overlap err."_qs}) << "all empty";
+    EXPECT_EQ(vektest::boxTexts(), std::vector{u"overlap err."_qs}) << "all empty";
 
     vektest::presenter().clear();
     dialog.ShowParts(FittingParts());
     dialog.Edit(GlovesDlgFocus::PatternWidth).setText(u"70000"_qs);
     dialog.Button(u"OK"_qs).click();
-    EXPECT_EQ(boxTexts(), std::vector{u"Please enter an integer between 0 and 65535."_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector{u"Please enter an integer between 0 and 65535."_qs});
     EXPECT_EQ(QApplication::focusWidget(), &dialog.Edit(GlovesDlgFocus::PatternWidth));
 
     vektest::presenter().clear();
     dialog.Edit(GlovesDlgFocus::PatternWidth).setText(u"100"_qs);
     dialog.Edit(GlovesDlgFocus::StartNeedle).setText(QString::number(kGlovesDlgColumns - 107 + 1));
     dialog.Button(u"OK"_qs).click();
-    EXPECT_EQ(boxTexts(), std::vector{u"total cols out of range\nAt least 121 columns are needed; "
-                                      u"the canvas is 120 columns × 1000 rows."_qs});
+    EXPECT_EQ(vektest::boxTexts(),
+              std::vector{u"total cols out of range\nAt least 121 columns are needed; "
+                          u"the canvas is 120 columns × 1000 rows."_qs});
     EXPECT_EQ(QApplication::focusWidget(), &dialog.Edit(GlovesDlgFocus::PatternWidth));
 
     vektest::presenter().clear();
@@ -164,7 +165,7 @@ TEST_F(CraftGlovesDlgTest, OKRefusesAGloveWithItsMessageAndFocus) {
     dialog.PartsList().item(5, velmar::GlovesHeight)->setText(u"-1"_qs);
     dialog.Button(u"OK"_qs).click();
     Settle();
-    EXPECT_EQ(boxTexts(), std::vector{u"Please enter an integer between 0 and 65535."_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector{u"Please enter an integer between 0 and 65535."_qs});
     const ListCellEditing& height = *dialog.CellEditor(velmar::GlovesHeight);
     EXPECT_EQ(height.row(), 5) << "the thumb's height is open for editing";
     EXPECT_TRUE(dynamic_cast<const QWidget&>(height).isVisible());
@@ -195,7 +196,7 @@ TEST_F(CraftGlovesDlgTest, TheStandardTemplateOfAGloveMachineHandsOverTheGloveAf
         dialog.ShowParts(FittingParts());
         dialog.Button(u"OK"_qs).click();
         if (dialog.isVisible()) {  // refused: say why instead of waiting forever
-            ADD_FAILURE() << boxTexts().back().toStdString();
+            ADD_FAILURE() << vektest::boxTexts().back().toStdString();
             dialog.reject();
         }
     });
@@ -224,8 +225,9 @@ TEST_F(CraftGlovesDlgTest, AGloveTallerThanTheCanvasKeepsTheDialogOpen) {
     tall[6].Height = 2000;  // the five-finger palm
     dialog.ShowParts(tall);
     dialog.Button(u"OK"_qs).click();
-    EXPECT_EQ(boxTexts(), std::vector{u"total rows out of range\nAt least 4720 rows are needed; "
-                                      u"the canvas is 120 columns × 1000 rows."_qs});
+    EXPECT_EQ(vektest::boxTexts(),
+              std::vector{u"total rows out of range\nAt least 4720 rows are needed; "
+                          u"the canvas is 120 columns × 1000 rows."_qs});
     EXPECT_TRUE(dialog.isVisible());
     std::list<stitchbed::BitmapInfoTag> bitmaps;
     dialog.GetBitmapList(bitmaps);

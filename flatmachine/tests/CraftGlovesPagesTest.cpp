@@ -64,7 +64,7 @@ TEST_F(CraftGlovesPages, AValueACanvasCellCannotHoldIsRefusedOnItsPage) {
     CCraftGlovesAdvancedPage& sink = Open(Sink);
     sink.Edit(CraftGlovesSinkFall)->setText(u"12"_qs);
     Click(CPropertySetting::IDOK);
-    EXPECT_EQ(boxTexts(), std::vector{u"Please enter an integer between 0 and 255."_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector{u"Please enter an integer between 0 and 255."_qs});
     EXPECT_TRUE(m_sheet->isVisible());
     EXPECT_TRUE(Open(Stitch).isVisible()) << "the refusing page came to the front";
     EXPECT_EQ(QApplication::focusWidget(), Open(Stitch).Edit(CraftGlovesStitchPress));

@@ -222,7 +222,7 @@ TEST_F(CraftImportsDlg, ZdfWithAKnitPictureKeepsItUntilOk) {
 
     velmar::CCraftCxDlg dialog(*m_machine);
     ASSERT_TRUE(dialog.ReadZdfCraft(path));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{});
     EXPECT_TRUE(dialog.KeepKnitCheck().isChecked());
     EXPECT_FALSE(Keeps(dialog, velmar::CraftCxControl::KeepIntarsia));
     EXPECT_EQ(dialog.Form().Fields().KnitCenterCol, 3);
@@ -275,7 +275,7 @@ TEST_F(CraftImportsDlg, ZdfMarksThatDoNotFitAreTold) {
     const QString path = Write(u"piece.ZDF"_qs, ZdfFile({{.mark = 50, .rows = 0, .times = 3}}));
     velmar::CCraftCxDlg dialog(*m_machine);
     ASSERT_TRUE(dialog.ReadZdfCraft(path));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"some mark or hole does not insert"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"some mark or hole does not insert"_qs});
 }
 
 // A ".B2H" text: the header lines, then `body`, in the suite's code page.

@@ -53,14 +53,14 @@ TEST_F(CycleDialog, OkTakesRowsWithinTheGridAndAtLeastTwoTimes) {
         dialog.accept();
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.name;
-            EXPECT_TRUE(boxTexts().empty()) << c.name;
+            EXPECT_TRUE(vektest::boxTexts().empty()) << c.name;
             EXPECT_EQ(dialog.StartRows(), c.start) << c.name;
             EXPECT_EQ(dialog.EndRows(), c.end) << c.name;
             EXPECT_EQ(dialog.CycleTimes(), c.times) << c.name;
             continue;
         }
         EXPECT_TRUE(dialog.isVisible()) << c.name;
-        EXPECT_EQ(boxTexts(), std::vector<QString>{c.refusal}) << c.name;
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{c.refusal}) << c.name;
         EXPECT_TRUE((dialog.*c.focus)().hasFocus()) << c.name;
     }
 }

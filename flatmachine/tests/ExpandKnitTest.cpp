@@ -1,6 +1,7 @@
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "machinebase/MainWindowMessages.h"
@@ -77,11 +78,7 @@ protected:
         return m_machine->ExecMachineMenu(id, &m_window, u"Untitled"_qs, bar);
     }
 
-    QImage& Canvas(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
-    }
+    QImage& Canvas(const QString& viewType) { return velmartest::canvasOf(*m_machine, viewType); }
     int Rows() { return Canvas(u"VIEW_TYPE_KNIT"_qs).height(); }
 
     // A buffer as the conversion gives it: `width` x `rows`, every cell
@@ -90,14 +87,6 @@ protected:
         tagDataBufferInfo& buffer = m_buffers.parts[slot];
         ASSERT_TRUE(buffer.Create(width, rows, value));
         buffer.SetAt(0, 0, static_cast<std::uint8_t>(value + 1));
-    }
-
-    QStringList Boxes() const {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
     }
 
     std::unique_ptr<velmar::CVelmarType> m_machine;
@@ -135,7 +124,7 @@ TEST_F(ExpandKnit, TheSavedPatternIsExpandedAndItsCanvasesHandedOverAsOneEdit) {
     EXPECT_EQ(knit.pixelIndex(30, 0), 0) << "beyond the buffer's width";
     EXPECT_EQ(knit.colorTable(), Canvas(u"VIEW_TYPE_KNIT"_qs).colorTable());
     EXPECT_EQ(bitmaps.at(u"VIEW_TYPE_FUNC_LINE"_qs).height(), rows - 4);
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().isEmpty());
 }
 
 TEST_F(ExpandKnit, IntarsiaAndJacquardComeOnlyWithCellsOfTheirOwnOrToClearADrawnCanvas) {
@@ -200,7 +189,7 @@ TEST_F(ExpandKnit, ABufferTallerThanItsCanvasChangesNothing) {
         }
         EXPECT_FALSE(Exec(kExpandKnit));
         EXPECT_TRUE(m_expanded.empty()) << "nothing handed over";
-        EXPECT_EQ(Boxes(), QStringList{u"expand knit height is out of range."_qs});
+        EXPECT_EQ(vektest::boxTextList(), QStringList{u"expand knit height is out of range."_qs});
     }
 }
 
@@ -215,7 +204,7 @@ TEST_F(ExpandKnit, EmptyRowsAboveTheExpansionAreLeftOffACanvasTooShortForThem) {
     }
 
     EXPECT_TRUE(Exec(kExpandKnit));
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().isEmpty());
     ASSERT_EQ(m_expanded.size(), 1u);
     const QImage& handed = m_expanded[0].bitmaps.at(u"VIEW_TYPE_KNIT"_qs);
     ASSERT_EQ(handed.height(), static_cast<int>(rows)) << "as high as the canvas";
@@ -226,7 +215,7 @@ TEST_F(ExpandKnit, EmptyRowsAboveTheExpansionAreLeftOffACanvasTooShortForThem) {
     knit.SetAt(rows, 0, 1);
     EXPECT_FALSE(Exec(kExpandKnit)) << "a cell above the canvas";
     EXPECT_TRUE(m_expanded.empty());
-    EXPECT_EQ(Boxes(), QStringList{u"expand knit height is out of range."_qs});
+    EXPECT_EQ(vektest::boxTextList(), QStringList{u"expand knit height is out of range."_qs});
 }
 
 TEST_F(ExpandKnit, NothingIsHandedOverWithoutASaveOrAnExpansion) {
@@ -266,7 +255,8 @@ TEST_F(ExpandKnit, NothingIsHandedOverWithoutASaveOrAnExpansion) {
         EXPECT_FALSE(Exec(kExpandKnit));
         EXPECT_EQ(m_converted.size(), c.conversions);
         EXPECT_TRUE(m_expanded.empty());
-        EXPECT_TRUE(Boxes().isEmpty()) << "the save and the conversion tell their own";
+        EXPECT_TRUE(vektest::boxTextList().isEmpty())
+            << "the save and the conversion tell their own";
     }
 }
 

@@ -86,7 +86,7 @@ TEST_F(ForeignHcdConversion, AKnitcadFileBecomesTheHcdFileBesideIt) {
     EXPECT_EQ(request.kind, platform::FileDialogKind::OpenMany);
     EXPECT_EQ(request.filter, u"KnitCAD Files (*.000)"_qs);
     EXPECT_EQ(request.caption, u"Change KnitCAD To HCD File - Converter Version 856"_qs);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{Converted(u"SWEATER.HCD"_qs)});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{Converted(u"SWEATER.HCD"_qs)});
     EXPECT_EQ(CntPages(u"SWEATER.HCD"_qs), 2);
 
     // Converting it again asks first; Cancel leaves the file as it is.
@@ -108,7 +108,7 @@ TEST_F(ForeignHcdConversion, AStollProgramChosenByItsJacquardFileBecomesItsHcdFi
     const platform::FileRequest& request = vektest::presenter().fileRequests().back();
     EXPECT_EQ(request.caption, u"Change Stoll To HCD File - Converter Version 100002"_qs);
     EXPECT_EQ(request.filter, u"Stoll Jacquard Files (*.JAC)"_qs);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{Converted(u"CARDIGAN.HCD"_qs)});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{Converted(u"CARDIGAN.HCD"_qs)});
     EXPECT_EQ(CntPages(u"CARDIGAN.HCD"_qs), 4);
 }
 
@@ -117,13 +117,13 @@ TEST_F(ForeignHcdConversion, AFileThatDoesNotConvertIsToldWithTheConvertersMessa
     damaged[0] = 'X';
     vektest::presenter().scriptFiles({Write(u"DAMAGED.000"_qs, damaged)});
     EXPECT_FALSE(Run(velmar::command::KnitcadToHcd));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"file type err.[-21]"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"file type err.[-21]"_qs});
     EXPECT_FALSE(QFile::exists(m_folder.filePath(u"DAMAGED.HCD"_qs)));
 
     vektest::presenter().clear();
     vektest::presenter().scriptFiles({Write(u"LONELY.JAC"_qs, stolltest::PlainJacquard)});
     EXPECT_FALSE(Run(velmar::command::StollToHcd));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"unknown data err.[-2]"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"unknown data err.[-2]"_qs});
     EXPECT_FALSE(QFile::exists(m_folder.filePath(u"LONELY.HCD"_qs)));
 }
 
@@ -153,7 +153,7 @@ TEST_F(ForeignHcdConversion, SeveralFilesConvertUnderTheConversionWindow) {
               u"File:%1 --- Success\nFile:%2 --- Failure\nFile:%3 --- Success\n"_qs.arg(
                   first, broken, last));
     EXPECT_EQ(window->Bar().value(), 100);
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               (std::vector<QString>{u"Converted files replace files of the same name, such as "
                                     u"%1. Replace them?"_qs.arg(older),
                                     u"file type err.[-21]"_qs}))

@@ -130,7 +130,7 @@ TEST_F(JacquardCommand, CorrectPastesTheUsedAreaBackWithoutASelection) {
     EXPECT_EQ(paste.point, QPoint(3, 6)) << "the jacquard cells' bounds";
     EXPECT_EQ(paste.embed, 1);
     EXPECT_EQ(vektest::textOfCanvas(paste.bitmap), (TextRows{"11130", "11111"}));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Success"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Success"_qs});
     EXPECT_EQ(Jacquard().pixelIndex(4, 6), 0) << "the canvas itself is left alone";
 }
 
@@ -143,7 +143,7 @@ TEST_F(JacquardCommand, NothingHappensOutsideTheJacquardViewOrItsCells) {
     m_host.range = platform::Rect{0, 0, 12, 3};
     EXPECT_FALSE(m_machine->ExecuteCorrectJacquardView(m_host)) << "a selection without cells";
     EXPECT_TRUE(m_host.pastes.empty());
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 }
 
 TEST_F(JacquardCommand, FillAsksWhereToStartAndKeepsTheAnswer) {
@@ -180,7 +180,7 @@ TEST_F(JacquardCommand, TheMenuCommandsAreThere) {
     EXPECT_EQ(window.numbers,
               (std::vector<int>{stitchbed::WM_STOP_VIEW_BLINK, stitchbed::WM_GET_VIEW_TYPE,
                                 stitchbed::WM_GET_RANGE_RECT, stitchbed::WM_PASTE_BITMAP}));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Success"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Success"_qs});
 }
 
 TEST_F(JacquardCommand, DISABLED_ShotsInBothLanguages) {

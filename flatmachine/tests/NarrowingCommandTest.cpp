@@ -178,7 +178,7 @@ TEST_F(NarrowingCommand, TheKnitSelectionIsSplitAsTheDialogSays) {
     EXPECT_EQ(knit.pBitmap->pixelIndex(2, 1), 100);
     EXPECT_EQ(knit.pBitmap->pixelIndex(2, 2), 1);
     EXPECT_EQ(m_result.back().strViewType, u"VIEW_TYPE_FUNC_LINE"_qs);
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 }
 
 TEST_F(NarrowingCommand, NothingIsAskedOrAppliedWithoutKnitCellsSelected) {
@@ -200,14 +200,14 @@ TEST_F(NarrowingCommand, RefusalsAreToldAndOnlyTheColourKeepingOneIsApplied) {
     SetNarrowingSplitParameters(1, 1);
     EXPECT_TRUE(Split(Confirm));
     EXPECT_TRUE(m_result.empty());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"don't need split or too much rows"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"don't need split or too much rows"_qs});
 
     vektest::presenter().clear();
     SetNarrowingSplitStringParameters(2, u"20"_qs);
     SetNarrowingSplitParameters(1, 0);
     Knit().setPixel(5, 0, 1);  // content up to the top row
     EXPECT_FALSE(Split(Confirm));
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               std::vector{u"total rows out of range\n"
                           u"At least 11 rows are needed; the canvas is 12 columns × 10 rows."_qs});
 }
@@ -230,7 +230,7 @@ TEST_F(NarrowingCommand, TheMenuCommandReplacesTheCanvasesAsOneEdit) {
               (std::vector<int>{stitchbed::WM_STOP_VIEW_BLINK, stitchbed::WM_GET_RANGE_RECT,
                                 stitchbed::WM_EXPAND_KNIT}));
     EXPECT_EQ(replaced, 2u);
-    EXPECT_TRUE(boxTexts().empty()) << "the command is there";
+    EXPECT_TRUE(vektest::boxTexts().empty()) << "the command is there";
 }
 
 }  // namespace

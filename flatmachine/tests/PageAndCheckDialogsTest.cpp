@@ -37,9 +37,9 @@ TEST_F(PageDialog, AcceptsPagesInRangeButNotTheCurrentOne) {
         EXPECT_EQ(dialog.result() == QDialog::Accepted, test.accepted);
         if (test.accepted) {
             EXPECT_EQ(dialog.Page(), test.page);
-            EXPECT_TRUE(boxTexts().empty());
+            EXPECT_TRUE(vektest::boxTexts().empty());
         } else {
-            EXPECT_EQ(boxTexts(), std::vector<QString>{u"please input page no"_qs});
+            EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please input page no"_qs});
         }
     }
 }

@@ -216,7 +216,7 @@ TEST_F(PartSplitCommand, TheMenuCommandSplitsTheKnitSelection) {
     std::size_t replaced = 0;
     EXPECT_TRUE(Run({0, 8, 5, 10}, replaced));
     EXPECT_EQ(replaced, 2u) << "knit and function line";
-    EXPECT_TRUE(boxTexts().empty()) << "the command is there";
+    EXPECT_TRUE(vektest::boxTexts().empty()) << "the command is there";
 }
 
 TEST_F(PartSplitCommand, ARefusedSplitIsToldAndNothingIsApplied) {
@@ -226,14 +226,14 @@ TEST_F(PartSplitCommand, ARefusedSplitIsToldAndNothingIsApplied) {
     std::size_t replaced = 0;
     EXPECT_FALSE(Run({0, 0, 5, 2}, replaced));
     EXPECT_EQ(replaced, 0u);
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               std::vector{u"total rows out of range\n"
                           u"At least 13 rows are needed; the canvas is 12 columns × 10 rows."_qs});
 
     SetPartSplitStringParameters(0, u""_qs);
     vektest::whenModal<velmar::CPartSplitDlg>(PressSplit);
     EXPECT_FALSE(Run({0, 0, 5, 2}, replaced)) << "no colours";
-    EXPECT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(vektest::boxTexts().size(), 1u);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(PatFiles, RefusedRectanglesMakeNoFileAndKeepAnEarlierOne) {
         SCOPED_TRACE(name);
         vektest::presenter().clear();
         EXPECT_FALSE(m_machine->SavePatFile(path, m_canvas, rect));
-        EXPECT_EQ(boxTexts(), std::vector<QString>{QString::fromUtf16(message)});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{QString::fromUtf16(message)});
         EXPECT_FALSE(QFileInfo::exists(path));
     }
 
@@ -160,10 +160,10 @@ TEST_F(PatFiles, SavePatRefusesABitmapNameAndAFailedWriteSaysSo) {
     EXPECT_FALSE(SavePat(m_folder + u"A.BMP"_qs));
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"A.BMP"_qs));
     EXPECT_FALSE(SavePat(m_folder + u"missing/A.PAT"_qs));
-    ASSERT_EQ(boxTexts().size(), 2u);
-    EXPECT_EQ(boxTexts()[0], u"file error"_qs);
-    EXPECT_TRUE(tellsFileNotCreated(boxTexts()[1], m_folder + u"missing/A.PAT"_qs))
-        << boxTexts()[1].toStdString();
+    ASSERT_EQ(vektest::boxTexts().size(), 2u);
+    EXPECT_EQ(vektest::boxTexts()[0], u"file error"_qs);
+    EXPECT_TRUE(tellsFileNotCreated(vektest::boxTexts()[1], m_folder + u"missing/A.PAT"_qs))
+        << vektest::boxTexts()[1].toStdString();
 }
 
 TEST_F(PatFiles, SavePatToAnHcdFileReplacesOnlyItsPatPart) {
@@ -174,7 +174,7 @@ TEST_F(PatFiles, SavePatToAnHcdFileReplacesOnlyItsPatPart) {
                                         static_cast<qsizetype>(file.size())));
 
     ASSERT_TRUE(SavePat(path));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Save Success!"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Save Success!"_qs});
     compile::tagDataBufferInfo pat;
     ASSERT_EQ(compile::CCompileImpl::CF_5(path, 2, pat), 1);
     const PatImage expected = *BuildPatImage(*m_canvas->pBitmap, m_canvas->rcData);
@@ -188,7 +188,7 @@ TEST_F(PatFiles, AnHcdFileThatCannotTakeThePartStaysAsItWas) {
     const QString path = m_folder + u"A.HCD"_qs;
     vektest::writeFile(path, "no machine file");
     EXPECT_FALSE(SavePat(path));
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               std::vector<QString>{u"The HCD file could not be changed and stays as it was."_qs});
     EXPECT_EQ(vektest::readFile(path), QByteArray("no machine file"));
 }

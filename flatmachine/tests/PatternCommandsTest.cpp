@@ -95,8 +95,9 @@ TEST_F(PatternCommands, ACommandWithNothingToApplySendsNothing) {
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 
     EXPECT_EQ(Exec(42926), nothing);
-    EXPECT_EQ(boxTexts(), std::vector{u"total cols out of range\nAt least 24 columns are needed; "
-                                      u"the canvas is 12 columns × 10 rows."_qs})
+    EXPECT_EQ(vektest::boxTexts(),
+              std::vector{u"total cols out of range\nAt least 24 columns are needed; "
+                          u"the canvas is 12 columns × 10 rows."_qs})
         << "the full row doubled";
 }
 

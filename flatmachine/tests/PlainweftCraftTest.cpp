@@ -271,11 +271,11 @@ TEST_F(PlainweftDlg, AStandardPieceFillsTheDialog) {
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"20"_qs);
     EXPECT_EQ(dialog.NeckKindCombo().currentIndex(), tagCraftCxFields::Sleeve);
     EXPECT_EQ(dialog.Parts().Rows(velmar::PartLeftBody).Rows().front(), ImportedRow(3, 1, 5));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"some mark or hole does not insert"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"some mark or hole does not insert"_qs});
 
     vektest::presenter().clear();
     EXPECT_FALSE(dialog.ImportPlainweftText(u"<AutoPart>"_qs));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Failure"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Failure"_qs});
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"20"_qs) << "a failed import changes nothing";
 }
 
@@ -287,7 +287,7 @@ TEST_F(PlainweftDlg, LoadPlainweftReadsAScrambledFileAndRefusesAGarbledOne) {
     vektest::presenter().scriptFile(scrambled);
     dialog.LoadPlainweftCraft();
     EXPECT_EQ(vektest::presenter().fileRequests().back().filter, u"Other Craft Files (*.EHX)"_qs);
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"20"_qs);
     EXPECT_EQ(dialog.NeckKindCombo().currentIndex(), tagCraftCxFields::CircleNeck);
     const tagCraftCx10DataRow body = ImportedRow(15, 0, 1);
@@ -303,7 +303,7 @@ TEST_F(PlainweftDlg, LoadPlainweftReadsAScrambledFileAndRefusesAGarbledOne) {
     vektest::writeFile(garbled, Document({.edges = kHalfNoNeck}).toLatin1());
     vektest::presenter().scriptFile(garbled);
     dialog.LoadPlainweftCraft();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Failure"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Failure"_qs});
     EXPECT_EQ(dialog.NeckKindCombo().currentIndex(), tagCraftCxFields::CircleNeck)
         << "a failed import changes nothing";
 }
@@ -313,7 +313,8 @@ TEST_F(PlainweftDlg, AnOutlineOfNoStandardShapeBecomesTheKnitPicture) {
     velmar::CCraftCxDlg dialog(*m_machine);
     vektest::presenter().scriptAnswer(platform::BoxAnswer::Cancel);
     EXPECT_FALSE(dialog.ImportPlainweftText(odd));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"it's not standard craft, generate edge?"_qs});
+    EXPECT_EQ(vektest::boxTexts(),
+              std::vector<QString>{u"it's not standard craft, generate edge?"_qs});
 
     vektest::presenter().scriptAnswer(platform::BoxAnswer::Ok);
     ASSERT_TRUE(dialog.ImportPlainweftText(odd));

@@ -64,7 +64,7 @@ TEST_F(RemovableDiskCopy, AnUncompiledPatternSendsNoMachineFiles) {
     PatternFile(u".CNT", "cnt");
     PatternFile(u".PAT", "pat");
     EXPECT_FALSE(SendMachineFiles());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"please compile first"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please compile first"_qs});
     EXPECT_TRUE(Disk().isEmpty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(RemovableDiskCopy, MachineFilesArriveInTheRootUnderThePatternsName) {
     PatternFile(u".YTX", "ytx");
     PatternFile(u".BMP", "bmp");
     EXPECT_TRUE(SendMachineFiles());
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
     EXPECT_EQ(Disk(), (QStringList{u"A.CNT"_qs, u"A.PAT"_qs, u"A.PRM"_qs, u"A.YTX"_qs}));
     EXPECT_EQ(OnDisk(u".PRM"), "new prm");
 }
@@ -84,7 +84,7 @@ TEST_F(RemovableDiskCopy, AnEmptyYarnFileTakesTheEarlierOneAway) {
     SentBefore();
     vektest::presenter().scriptAnswer(BoxAnswer::Ok);
     EXPECT_TRUE(SendMachineFiles());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"file is exist! override?"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"file is exist! override?"_qs});
     EXPECT_EQ(Disk(), (QStringList{u"A.CNT"_qs, u"A.PAT"_qs, u"A.PRM"_qs}));
     EXPECT_EQ(OnDisk(u".CNT"), "new cnt");
 }
@@ -102,8 +102,9 @@ TEST_F(RemovableDiskCopy, TheEarlierSetStaysWholeWhenTheUserDeclinesOrACopyFails
         const vektest::FileSizeLimit diskFull(8192);
         EXPECT_FALSE(SendMachineFiles());
     }
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{u"file is exist! override?"_qs,
-                                                u"file is exist! override?"_qs, u"failed"_qs}));
+    EXPECT_EQ(vektest::boxTexts(),
+              (std::vector<QString>{u"file is exist! override?"_qs, u"file is exist! override?"_qs,
+                                    u"failed"_qs}));
     EXPECT_EQ(Disk(), (QStringList{u"A.CNT"_qs, u"A.PAT"_qs, u"A.PRM"_qs, u"A.YTX"_qs}));
     for (const auto& [suffix, old] : {std::pair{u".CNT", "old cnt"},
                                       {u".PAT", "old pat"},
@@ -125,15 +126,16 @@ TEST_F(RemovableDiskCopy, AllFilesSendWhatExistsAndNameWhatFailed) {
         const vektest::FileSizeLimit diskFull(8192);
         EXPECT_FALSE(SendAllFiles());
     }
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{u"file is exist! override?"_qs,
-                                                u"These files could not be copied:\nA.BMP"_qs}));
+    EXPECT_EQ(vektest::boxTexts(),
+              (std::vector<QString>{u"file is exist! override?"_qs,
+                                    u"These files could not be copied:\nA.BMP"_qs}));
     EXPECT_EQ(Disk(), (QStringList{u"A.CNT"_qs, u"A.PAT"_qs, u"A.PRM"_qs, u"A.VEK"_qs}));
     EXPECT_EQ(OnDisk(u".CNT"), "new cnt");
 
     vektest::presenter().clear();
     vektest::presenter().scriptAnswer(BoxAnswer::Ok);
     EXPECT_TRUE(SendAllFiles());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"file is exist! override?"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"file is exist! override?"_qs});
     EXPECT_EQ(OnDisk(u".BMP").size(), 20000);
 }
 

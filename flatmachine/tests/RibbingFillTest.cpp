@@ -132,13 +132,6 @@ protected:
         }
         return values;
     }
-    QStringList Boxes() {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
-    }
 
     std::unique_ptr<velmar::CVelmarType> m_machine;
 };
@@ -161,7 +154,8 @@ TEST_F(RibbingFill, ARibbingOfTwoByOneStartsTheGarmentFromTheCastOnUp) {
         "0111111110", "0111111110",                // body
         "0000000000"};
     EXPECT_EQ(KnitRows(24), expected);
-    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(vektest::boxTextList().isEmpty())
+        << vektest::boxTextList().join(u'\n').toStdString();
 
     const int b = kBirdEyes;
     EXPECT_EQ(Values(kSection, 24), (std::vector<int>{b,
@@ -220,14 +214,16 @@ TEST_F(RibbingFill, WithoutCreateRibbingOrWithoutFunctionLineSectionsNothingIsWr
 TEST_F(RibbingFill, ARibbingAsWideAsThePatternIsRefusedOneNeedleLessIsPainted) {
     SetVelmarParameters(VelmarNeedles, 10);
     ASSERT_NO_FATAL_FAILURE(NewPattern());
-    EXPECT_EQ(Boxes(), QStringList{u"total cols out of range\n"
-                                   u"At least 11 columns are needed; the canvas is 10 columns × "
-                                   u"30 rows."_qs});
+    EXPECT_EQ(vektest::boxTextList(),
+              QStringList{u"total cols out of range\n"
+                          u"At least 11 columns are needed; the canvas is 10 columns × "
+                          u"30 rows."_qs});
     EXPECT_TRUE(KnitIsEmpty());
 
     SetVelmarParameters(VelmarNeedles, 9);
     ASSERT_NO_FATAL_FAILURE(NewPattern());
-    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(vektest::boxTextList().isEmpty())
+        << vektest::boxTextList().join(u'\n').toStdString();
     const std::vector<std::string> rows = KnitRows(30);
     for (int row = 0; row < 30; ++row) {
         EXPECT_EQ(rows[static_cast<std::size_t>(row)][0], row == 5 ? 'g' : '0') << row;
@@ -237,9 +233,10 @@ TEST_F(RibbingFill, ARibbingAsWideAsThePatternIsRefusedOneNeedleLessIsPainted) {
 
 TEST_F(RibbingFill, APatternTooLowStopsAfterTheLastStepThatFits) {
     ASSERT_NO_FATAL_FAILURE(NewPattern(10, 12));
-    EXPECT_EQ(Boxes(), QStringList{u"total rows out of range\n"
-                                   u"At least 13 rows are needed; the canvas is 10 columns × 12 "
-                                   u"rows."_qs});
+    EXPECT_EQ(vektest::boxTextList(),
+              QStringList{u"total rows out of range\n"
+                          u"At least 13 rows are needed; the canvas is 10 columns × 12 "
+                          u"rows."_qs});
     const std::vector<std::string> rows = KnitRows(12);
     EXPECT_EQ(rows[9], "00T00T0000");
     EXPECT_EQ(rows[10], "0999999990");
@@ -362,8 +359,8 @@ TEST_F(RibbingFill, SettingsOutsideTheirListsPaintWithinTheCanvas) {
 
     SetVelmarParameters(VelmarRevolutions, 1 << 30);
     ASSERT_NO_FATAL_FAILURE(NewPattern());
-    ASSERT_EQ(Boxes().size(), 1);
-    EXPECT_TRUE(Boxes().front().startsWith(u"total rows out of range\n"_qs));
+    ASSERT_EQ(vektest::boxTextList().size(), 1);
+    EXPECT_TRUE(vektest::boxTextList().front().startsWith(u"total rows out of range\n"_qs));
 }
 
 }  // namespace

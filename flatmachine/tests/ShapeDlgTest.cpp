@@ -98,7 +98,7 @@ TEST_F(ShapeDialog, AFreeSizeOutsideOneTo16000IsRefused) {
         FreeSize(dialog, width, height);
         dialog.FinishButton().click();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(boxTexts().back(), u"Please enter an integer between 1 and 16000."_qs);
+        EXPECT_EQ(vektest::boxTexts().back(), u"Please enter an integer between 1 and 16000."_qs);
     }
     EXPECT_EQ(GetVelmarParameters(VelmarShapeSelect), 0) << "nothing stored";
     EXPECT_EQ(GetVelmarParameters(VelmarShapeWidth), 1024);
@@ -138,13 +138,13 @@ TEST_F(ShapeDialog, StartNeedlesAreCheckedAgainstTheEnteredSizeBeforeAnythingIsS
         dialog.FinishButton().click();
         if (test.told != nullptr) {
             EXPECT_NE(dialog.result(), QDialog::Accepted);
-            EXPECT_EQ(boxTexts(), std::vector<QString>{QString::fromUtf16(test.told)});
+            EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{QString::fromUtf16(test.told)});
             EXPECT_EQ(GetVelmarParameters(VelmarShapeSelect), 0) << "nothing stored";
             EXPECT_EQ(GetVelmarParameters(VelmarNeedles), 0);
             EXPECT_EQ(GetVelmarParameters(VelmarShapeWidth), 1024);
         } else {
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
-            EXPECT_TRUE(boxTexts().empty());
+            EXPECT_TRUE(vektest::boxTexts().empty());
             EXPECT_EQ(GetVelmarParameters(VelmarNeedles), QString::fromUtf16(test.needles).toInt());
             EXPECT_EQ(GetVelmarParameters(VelmarCreateRibbing), 1);
             EXPECT_EQ(GetVelmarParameters(VelmarRibbing), test.kind);
@@ -244,7 +244,7 @@ TEST_F(ShapingAsks, TheRibbingChosenInSetCanvasSizeStartsTheNewPattern) {
         // 1x1 on front 1: no left edge, a cycle of 2, a right edge of 1.
         dialog.NeedlesEdit().setText(u"40"_qs);
         dialog.FinishButton().click();
-        refusals = boxTexts();
+        refusals = vektest::boxTexts();
         dialog.NeedlesEdit().setText(u"39"_qs);
         dialog.FinishButton().click();
     });

@@ -351,7 +351,7 @@ TEST_F(ShapeSettingCommand, TheMenuCommandPastesIntoTheKnitView) {
     EXPECT_EQ(window.numbers,
               (std::vector<int>{stitchbed::WM_STOP_VIEW_BLINK, stitchbed::WM_GET_RANGE_RECT,
                                 stitchbed::WM_PASTE_BITMAP}));
-    EXPECT_TRUE(boxTexts().empty()) << "the command is there";
+    EXPECT_TRUE(vektest::boxTexts().empty()) << "the command is there";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,7 @@ protected:
         vektest::presenter().clear();
     }
 
-    QImage& Canvas(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
-    }
+    QImage& Canvas(const QString& viewType) { return velmartest::canvasOf(*m_machine, viewType); }
     QImage& Knit() { return Canvas(u"VIEW_TYPE_KNIT"_qs); }
     int Bottom() { return Knit().height() - 1; }
 

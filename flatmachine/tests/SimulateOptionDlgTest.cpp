@@ -269,7 +269,7 @@ TEST_F(SimulateOptionDlg, ANumberFieldWithoutASaneIntegerKeepsTheDialogOpen) {
         (dialog.*c.edit)().setText(c.text);
         dialog.accept();
         EXPECT_NE(dialog.result(), QDialog::Accepted) << c.name;
-        EXPECT_EQ(boxTexts(), std::vector{c.message}) << c.name;
+        EXPECT_EQ(vektest::boxTexts(), std::vector{c.message}) << c.name;
         EXPECT_EQ(StoredKeys(), before) << c.name << ": nothing written";
     }
 }
@@ -288,7 +288,7 @@ TEST_F(SimulateOptionDlg, TheGreyedStopDistanceNeverBlocksOk) {
         EXPECT_EQ(GetSimulateKnitParameters(SimulateKnitYarnStopFix), written);
         EXPECT_EQ(GetSimulateKnitParameters(SimulateKnitYarnStop), 1);
     }
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 }
 
 TEST_F(SimulateOptionDlg, AColourButtonPicksThroughTheColourDialog) {

@@ -1,4 +1,5 @@
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
 
@@ -37,11 +38,7 @@ protected:
         vektest::presenter().clear();
     }
 
-    QImage& Canvas(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
-    }
+    QImage& Canvas(const QString& viewType) { return velmartest::canvasOf(*m_machine, viewType); }
     QImage& FuncCanvas() { return Canvas(stitchbed::kViewTypeFuncLine.toString()); }
     void SetFunc(int y, std::uint32_t line, std::uint32_t item, int value) {
         FuncCanvas().setPixel(static_cast<int>(CCompileAssist::GetFuncOffset(line, item)), y,

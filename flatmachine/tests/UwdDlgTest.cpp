@@ -220,12 +220,12 @@ TEST_F(UserMicroDialog, LoadTakesRawAndTaggedFilesAndNamesAnUnreadableOne) {
     vektest::presenter().scriptFile(missing);
     dialog.LoadButton().click();
     EXPECT_EQ(dialog.Pages().Colour(0, 0, 1), 4);
-    ASSERT_EQ(boxTexts().size(), 1u);
-    EXPECT_TRUE(boxTexts().front().contains(missing));
+    ASSERT_EQ(vektest::boxTexts().size(), 1u);
+    EXPECT_TRUE(vektest::boxTexts().front().contains(missing));
 
     vektest::presenter().scriptFile(folder.filePath(u"OTHER.TXT"_qs));
     dialog.LoadButton().click();
-    EXPECT_EQ(boxTexts().size(), 1u) << "a name without .UWD is ignored";
+    EXPECT_EQ(vektest::boxTexts().size(), 1u) << "a name without .UWD is ignored";
 }
 
 // The id of the first option with a value of the value menu of `typeName`.

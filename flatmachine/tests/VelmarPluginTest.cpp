@@ -4,13 +4,12 @@
 
 #include "flatmachine/tests/MessageLog.h"
 #include "language/LanguageHelper.h"
-#include "machinebase/StitchbedExports.h"
 #include "machinebase/StitchbedType.h"
 #include "platform/database/Database.h"
 #include "platform/folders/FolderRules.h"
-#include "platform/plugin/PluginLibrary.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/StartedStore.h"
+#include "tests/support/MachinePlugin.h"
 #include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -37,27 +36,21 @@ protected:
         // tests expect are the English ones.
         CLanguageHelper::StartLanguageManager(1);
         CLanguageHelper::SetCurLanguage(u"English"_qs);
-        ASSERT_TRUE(m_library.loadFromFolder(vektest::programFolder(), u"Velmar.dll"_qs))
-            << m_library.errorString().toStdString();
-        m_create = m_library.resolve<CreateStitchbedFn>(kCreateStitchbed);
-        m_create2 = m_library.resolve<CreateStitchbed2Fn>(kCreateStitchbed2);
-        m_free = m_library.resolve<FreeStitchbedFn>(kFreeStitchbed);
-        ASSERT_TRUE(m_create && m_create2 && m_free);
-        ASSERT_EQ(platform::ModuleHandle::containing(reinterpret_cast<const void*>(m_free)),
-                  m_library.module());
+        ASSERT_TRUE(m_plugin.load(vektest::programFolder(), u"Velmar.dll"_qs))
+            << m_plugin.library().errorString().toStdString();
+        ASSERT_EQ(platform::ModuleHandle::containing(
+                      reinterpret_cast<const void*>(m_plugin.freeFunction())),
+                  m_plugin.library().module());
     }
 
     void TearDown() override { CLanguageHelper::StopLanguageManager(); }
 
-    MachineTypePtr Create(const QString& factory) const { return {m_create(factory), m_free}; }
+    MachineTypePtr Create(const QString& factory) const { return m_plugin.create(factory); }
     MachineTypePtr Create(const QString& factory, const QString& machine) const {
-        return {m_create2(factory, machine), m_free};
+        return m_plugin.create(factory, machine);
     }
 
-    platform::PluginLibrary m_library;  // declared first: outlives every object it made
-    CreateStitchbedFn m_create = nullptr;
-    CreateStitchbed2Fn m_create2 = nullptr;
-    FreeStitchbedFn m_free = nullptr;
+    vektest::MachinePlugin m_plugin;  // declared first: outlives every object it made
 };
 
 TEST_F(VelmarPlugin, TwoDocumentsMachinesAnswerEachForItsOwn) {
@@ -78,7 +71,7 @@ TEST_F(VelmarPlugin, TwoDocumentsMachinesAnswerEachForItsOwn) {
         EXPECT_EQ(machine->GetFuncIndIndex(), 15);
         EXPECT_FALSE(machine->OriginIsTop());
         EXPECT_TRUE(machine->HasFuncView());
-        EXPECT_EQ(machine->GetMachineHinstance(), m_library.module());
+        EXPECT_EQ(machine->GetMachineHinstance(), m_plugin.library().module());
         EXPECT_EQ(machine->GetFactoryName(), u"Morvalt"_qs);
     }
     // Looking machines up leaves the settings' defaults as they were.
@@ -100,7 +93,7 @@ TEST_F(VelmarPlugin, UnknownNamesFallBackOrLeaveAProbeWithoutFactory) {
     EXPECT_EQ(probe->GetMachineId(), -1);
     EXPECT_TRUE(probe->GetMachineName().isEmpty());
 
-    m_free(nullptr);
+    m_plugin.freeFunction()(nullptr);
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST_F(WorkFileExchange, OlderWokFilesFillTheirRowsAndOtherLengthsNothing) {
 
 TEST_F(WorkFileExchange, AFileThatCannotBeOpenedSaysSoByName) {
     EXPECT_FALSE(Load(m_folder + u"MISSING.WOK"_qs));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"The file MISSING.WOK cannot be opened."_qs});
+    EXPECT_EQ(vektest::boxTexts(),
+              std::vector<QString>{u"The file MISSING.WOK cannot be opened."_qs});
     EXPECT_EQ(m_params, Numbered(3));
 }
 
@@ -285,8 +286,9 @@ TEST_F(WorkFileExchange, AnHcdFileWithoutWorkParametersLeavesThemAsTheyWere) {
     const QString path = HcdFile(m_folder);  // its work part is no block
     EXPECT_FALSE(Load(path));
     EXPECT_EQ(m_params, Numbered(3));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"The file M.HCD holds no work parameters that can "
-                                               u"be read; they stay as they were."_qs});
+    EXPECT_EQ(vektest::boxTexts(),
+              std::vector<QString>{u"The file M.HCD holds no work parameters that can "
+                                   u"be read; they stay as they were."_qs});
     EXPECT_EQ(m_files.LastOrigin(), WorkFiles::Origin::Other);
 }
 
@@ -301,7 +303,7 @@ TEST_F(WorkFileExchange, AnHcdFileWithASavPartAndNoSectionedPartBuildsWithoutOne
 TEST_F(WorkFileExchange, AnHcdFileThatCannotTakeTheParametersSaysSo) {
     vektest::writeFile(m_folder + u"BAD.HCD"_qs, "no machine file");
     EXPECT_FALSE(Save(m_folder + u"BAD.HCD"_qs));
-    EXPECT_EQ(boxTexts(),
+    EXPECT_EQ(vektest::boxTexts(),
               std::vector<QString>{u"The HCD file could not be changed and stays as it was."_qs});
     EXPECT_EQ(vektest::readFile(m_folder + u"BAD.HCD"_qs), QByteArray("no machine file"));
 }

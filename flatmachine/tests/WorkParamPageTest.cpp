@@ -228,7 +228,7 @@ TEST_F(StitchGrid, AValueOutOfRangeIsRefusedAndTheStitchCellSetsItsRow) {
     CStitchGridCtrl grid(NumberedStitches());
     ASSERT_EQ(grid.columnCount(), 10);
     grid.item(0, 3)->setData(Qt::EditRole, 651);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"data is out of range"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"data is out of range"_qs});
     EXPECT_EQ(grid.item(0, 3)->data(Qt::EditRole).toInt(), 0);
 
     grid.item(5, grid.StitchColumn())->setData(Qt::EditRole, 300);
@@ -237,7 +237,7 @@ TEST_F(StitchGrid, AValueOutOfRangeIsRefusedAndTheStitchCellSetsItsRow) {
         EXPECT_EQ(values[5 * 16 + position], 300) << position;
     }
     EXPECT_EQ(values[5 * 16 + 8], 5 * 16 + 8);
-    EXPECT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(vektest::boxTexts().size(), 1u);
 
     grid.item(6, grid.StitchColumn())->setData(Qt::EditRole, 700);
     EXPECT_EQ(grid.item(6, 1)->data(Qt::EditRole).toInt(), 6 * 16);

@@ -130,7 +130,7 @@ TEST_F(YarnExpandGrid, CheckDataRefusesClashesAndOtherwiseWritesTheChoices) {
         EXPECT_EQ(grid.CheckData(), c.accepted) << c.name;
         const compile::tagYarnExpand expected = TableOf(c.accepted ? c.written : c.table);
         EXPECT_EQ(table, expected) << c.name;
-        EXPECT_EQ(boxTexts(),
+        EXPECT_EQ(vektest::boxTexts(),
                   c.accepted ? std::vector<QString>{} : std::vector<QString>{u"yarn conflict"_qs})
             << c.name;
     }
@@ -141,7 +141,7 @@ TEST_F(YarnExpandGrid, WithoutATableThereIsNothingToCheck) {
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_TRUE(grid.CheckData());
     EXPECT_FALSE(grid.HasMatchingExpandYarn());
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 }
 
 TEST_F(YarnExpandGrid, EveryCellChangeTellsTheOwner) {
@@ -205,7 +205,7 @@ TEST_F(ExpandPageGrid, AMatchingExpandYarnAsksForEightInches) {
     ASSERT_TRUE(page.OnApply()) << "three inches for yarns that end otherwise";
     page.Grid().item(0, CYarnExpandGridCtrl::RightSide)->setData(Qt::EditRole, 0);
     EXPECT_FALSE(page.OnApply());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"please input avail needles"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please input avail needles"_qs});
     EXPECT_EQ(table, TableOf({{1, 18}})) << "a refused page writes no yarn";
     Needles(page).setText(u"96"_qs);
     ASSERT_TRUE(page.OnApply());
@@ -217,7 +217,7 @@ TEST_F(ExpandPageGrid, AClashRefusesThePage) {
     velmar::CCompileExpand& page = Open(&table);
     page.Grid().item(1, CYarnExpandGridCtrl::RightSide)->setData(Qt::EditRole, 7);
     EXPECT_FALSE(page.OnApply());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"yarn conflict"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"yarn conflict"_qs});
     EXPECT_EQ(table, TableOf({{1, 18}, {2, 17}}));
 }
 

@@ -133,7 +133,7 @@ TEST_F(YarnSettings, ExportedPagesImportBack) {
     const QString path = Path(u"all.YNS"_qs);
     vektest::presenter().scriptFile(path);
     dialog.ExportButton().click();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"export success!"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"export success!"_qs});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.size(), 8200);
@@ -147,7 +147,7 @@ TEST_F(YarnSettings, ExportedPagesImportBack) {
     vektest::presenter().clear();
     vektest::presenter().scriptFile(path);
     dialog.ImportButton().click();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"import success!"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"import success!"_qs});
     EXPECT_EQ(dialog.Table().GetItemText(64, 1), u"A-B"_qs);
     EXPECT_EQ(dialog.Pages()[31][255], 32);
     EXPECT_EQ(dialog.Pages()[31][256], 0);
@@ -184,7 +184,7 @@ TEST_F(YarnSettings, FilesThatCannotBeTakenChangeNothing) {
         vektest::presenter().clear();
         vektest::presenter().scriptFile(c.path);
         dialog.ImportButton().click();
-        EXPECT_EQ(boxTexts(), std::vector<QString>{c.told});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{c.told});
         EXPECT_EQ(dialog.Pages(), NumberedPages());
     }
 }

@@ -1,6 +1,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/FakeCommandHost.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/yarn/DensityCopy.h"
 #include "flatmachine/yarn/YarnStopDisplay.h"
@@ -204,11 +205,7 @@ protected:
         m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
         ASSERT_TRUE(m_machine->Shaping());
     }
-    QImage& Canvas(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
-    }
+    QImage& Canvas(const QString& viewType) { return velmartest::canvasOf(*m_machine, viewType); }
 
     std::unique_ptr<velmar::CVelmarType> m_machine;
     velmartest::FakeCommandHost m_host;

@@ -53,9 +53,7 @@ public:
     QWidget& CellGrid() const;
     QWidget& ValueArea() const;
     QLabel& PageLabel() const { return *m_pageLabel; }
-    QLabel& HintLabel() const { return *m_hint; }
     QPushButton& NextButton() const { return *m_next; }
-    QPushButton& PreviousButton() const { return *m_previous; }
     QPushButton& LoadButton() const { return *m_load; }
     QPushButton& OkButton() const { return *m_ok; }
     QPushButton& CancelButton() const { return *m_cancel; }

@@ -127,13 +127,13 @@ public:
         Mark(l, carrier);
         if (carrier.side == kRestsLeft) {
             direction = kMovesRight;
-            carrier.position =
-                IsNew(record, k) ? std::max(record.last, record.cumulativeLast) : RightRest(l, k);
+            carrier.position = IsNew(record, k) ? std::max(record.last, record.cumulativeLast)
+                                                : Rest(l, k, kMovesRight);
             carrier.side = kRestsRight;
         } else if (carrier.side == kRestsRight) {
             direction = kMovesLeft;
-            carrier.position =
-                IsNew(record, k) ? std::min(record.cumulativeFirst, record.first) : LeftRest(l, k);
+            carrier.position = IsNew(record, k) ? std::min(record.cumulativeFirst, record.first)
+                                                : Rest(l, k, kMovesLeft);
             carrier.side = kRestsLeft;
         } else {
             fault.carrier = k + 1;
@@ -182,56 +182,41 @@ private:
         }
     }
 
-    // Where carrier `k`, knitting record `l` to the right, stops: past the
-    // rows above that it clears before it knits again.
-    short RightRest(std::size_t l, int k) const {
-        short p = m_records[l].last;
-        short o = static_cast<short>(m_knitWidth);
-        short t = -1;
+    // Where carrier `k`, knitting record `l` towards `direction`, stops: past
+    // the rows above that it clears before it knits again.
+    short Rest(std::size_t l, int k, std::uint8_t direction) const {
+        const bool right = direction == kMovesRight;
+        const auto ahead = [right](short a, short b) { return right ? b < a : a < b; };
+        const auto furthest = [&ahead](short a, short b) { return ahead(a, b) ? a : b; };
+        const auto leading = [right](const tagSingleYarnStop& r) {
+            return right ? r.last : r.first;
+        };
+        const auto trailing = [right](const tagSingleYarnStop& r) {
+            return right ? r.first : r.last;
+        };
+        short p = leading(m_records[l]);
+        // The lowest first and highest last needle of the rows cleared.
+        short lowestFirst = static_cast<short>(m_knitWidth);
+        short highestLast = -1;
         for (std::size_t q = l + 1; q < m_records.size(); ++q) {
             const tagSingleYarnStop& above = m_records[q];
             if (above.first == -1) {
                 continue;
             }
             if (Carries(above, k)) {
-                p = std::max(p, above.last);
-                if (t > 0 && o <= p) {
-                    p = std::max(t, p);
+                p = furthest(p, leading(above));
+                const short nearEdge = right ? lowestFirst : highestLast;
+                const short farEdge = right ? highestLast : lowestFirst;
+                if (highestLast > 0 && !ahead(nearEdge, p)) {
+                    p = furthest(farEdge, p);
                 }
                 break;
             }
-            if (p < above.first) {
-                o = std::min(o, above.first);
-                t = std::max(t, above.last);
+            if (ahead(trailing(above), p)) {
+                lowestFirst = std::min(lowestFirst, above.first);
+                highestLast = std::max(highestLast, above.last);
             } else {
-                p = std::max(p, above.last);
-            }
-        }
-        return p;
-    }
-
-    // The same for knitting to the left.
-    short LeftRest(std::size_t l, int k) const {
-        short p = m_records[l].first;
-        short o = static_cast<short>(m_knitWidth);
-        short t = -1;
-        for (std::size_t q = l + 1; q < m_records.size(); ++q) {
-            const tagSingleYarnStop& above = m_records[q];
-            if (above.first == -1) {
-                continue;
-            }
-            if (Carries(above, k)) {
-                p = std::min(p, above.first);
-                if (t > 0 && p <= t) {
-                    p = std::min(p, o);
-                }
-                break;
-            }
-            if (above.last < p) {
-                o = std::min(o, above.first);
-                t = std::max(t, above.last);
-            } else {
-                p = std::min(p, above.first);
+                p = furthest(p, leading(above));
             }
         }
         return p;

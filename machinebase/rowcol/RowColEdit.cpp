@@ -153,11 +153,6 @@ void CStitchbedType::fillInsertedFuncRows(const rowcol::CellPlane& data, int pos
     }
 }
 
-bool CStitchbedType::IsDeleteRow(const rowcol::ConstCellPlane& data, int pos, int x0, int x1,
-                                 int colour) {
-    return rowcol::isRowOf(data, pos, x0, x1, colour);
-}
-
 void CStitchbedType::DeleteRows(const rowcol::CellPlane& data, int pos, int x0, int x1, int n) {
     const rowcol::LineStep step{pos, n};
     rowcol::deleteRows(data, x0, x1, {&step, 1});
@@ -179,11 +174,6 @@ void CStitchbedType::FillBlankCols(const rowcol::CellPlane& data,
                                    const rowcol::ConstCellPlane& clip, int x, int y0, int y1, int n,
                                    rowcol::FillMode mode) {
     rowcol::fillCols(data, clip, x, y0, y1, n, mode);
-}
-
-bool CStitchbedType::IsDeleteCol(const rowcol::ConstCellPlane& data, int x, int y0, int y1,
-                                 int colour) {
-    return rowcol::isColOf(data, x, y0, y1, colour);
 }
 
 void CStitchbedType::DeleteCols(const rowcol::CellPlane& data, int x, int y0, int y1, int n) {

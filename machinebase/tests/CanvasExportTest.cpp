@@ -61,14 +61,6 @@ protected:
         return files;
     }
 
-    static std::vector<QString> boxTexts() {
-        std::vector<QString> texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts.push_back(box.text);
-        }
-        return texts;
-    }
-
     ExportMachine machine;
     const QString folder = vektest::scratchFolder();
 };
@@ -92,7 +84,7 @@ TEST_F(CopyToFile, SavesTheNormalisedRectangleAsAnIndexedBmpWithTheCanvasPalette
         }
     }
 
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"Success Copy"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Success Copy"_qs});
     EXPECT_EQ(recentFiles(), QStringList{path});
     // Written through a temporary file that is gone once the file is in place.
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"Part.BMP"_qs});
@@ -108,7 +100,7 @@ TEST_F(CopyToFile, AcceptsOnlyANamedBmpFile) {
         vektest::presenter().clear();
         const QString path = export_(folder + QString::fromUtf16(name));
         EXPECT_EQ(QFileInfo::exists(path), accepted);
-        EXPECT_EQ(boxTexts(),
+        EXPECT_EQ(vektest::boxTexts(),
                   std::vector<QString>{accepted ? u"Success Copy"_qs : u"file error"_qs});
     }
 }

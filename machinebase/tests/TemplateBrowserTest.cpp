@@ -166,7 +166,7 @@ TEST_F(TemplateBrowser, DeletesEverySelectedRowAndClearsThePreview) {
     EXPECT_EQ(page.picture(), nullptr);
     ASSERT_EQ(page.templateList().rowCount(), 1);
     EXPECT_EQ(page.templateList().item(0, 0)->text(), QString::number(kept));
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
 }
 
 TEST_F(TemplateBrowser, ExportAndImportTellTheirOutcome) {
@@ -175,7 +175,7 @@ TEST_F(TemplateBrowser, ExportAndImportTellTheirOutcome) {
     page.show();
     page.OnExport(CPropertyOther::kExportType);    // no type: silent
     page.OnExport(CPropertyOther::kExportSelect);  // no row: silent
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(vektest::boxTexts().empty());
     EXPECT_TRUE(vektest::presenter().fileRequests().empty());
 
     const QString exported = vektest::scratchFolder() + u"all.TPL"_qs;
@@ -184,20 +184,21 @@ TEST_F(TemplateBrowser, ExportAndImportTellTheirOutcome) {
     vektest::presenter().scriptFile(QString());
     page.OnExport(CPropertyOther::kExportAll);
     page.OnExport(0);
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{u"export success!"_qs, u"export failure!"_qs,
-                                                u"export failure!"_qs}));
+    EXPECT_EQ(vektest::boxTexts(),
+              (std::vector<QString>{u"export success!"_qs, u"export failure!"_qs,
+                                    u"export failure!"_qs}));
 
     vektest::presenter().clear();
     vektest::presenter().scriptFile(QString());
     page.OnImport(CPropertyOther::kImportAppend);
-    const std::vector<QString> failed = boxTexts();
+    const std::vector<QString> failed = vektest::boxTexts();
     EXPECT_EQ(std::count(failed.begin(), failed.end(), u"import success!"_qs), 0)
         << "a failed import shows nothing from the page";
     vektest::presenter().clear();
     page.typeList().setCurrentIndex(1);
     vektest::presenter().scriptFile(exported);
     page.OnImport(CPropertyOther::kImportClear);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"import success!"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"import success!"_qs});
     EXPECT_EQ(templateCount(), 1);
     EXPECT_EQ(page.templateList().rowCount(), 1);
 }

@@ -24,12 +24,6 @@ void DateEdit::setDefault() {
     }
 }
 
-void DateEdit::setNow() {
-    if (const std::optional<QString> now = m_mask.formatted(QDateTime::currentDateTime())) {
-        setText(*now);
-    }
-}
-
 void DateEdit::show(const prefsmith::MaskOutcome& outcome) {
     if (outcome.beep) {
         QApplication::beep();

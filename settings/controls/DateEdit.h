@@ -16,8 +16,6 @@ public:
     void setMask(const QString& mask, const std::optional<QString>& literals, const QString& valid);
     // The current mode's empty field.
     void setDefault();
-    // The current local time in the mode's form.
-    void setNow();
 
     const prefsmith::DateMask& mask() const { return m_mask; }
 

@@ -165,7 +165,6 @@ public:
     void setFont(const QFont& font);
     // As 0x00BBGGRR; none until the font dialog has given one.
     std::optional<std::uint32_t> colour() const { return m_colour; }
-    void setColour(std::uint32_t colour) { m_colour = colour; }
     // Whether face or size differ from the font the item was made with.
     bool isValueChanged() const;
 

@@ -27,7 +27,6 @@ public:
     QLineEdit& upDown() const { return *m_upDown; }
     QLineEdit& leftRight() const { return *m_leftRight; }
     QCheckBox& insertEqualDelete() const { return *m_equal; }
-    CColorButton& selectionColor() const { return *m_selectionColor; }
 
 protected:
     void OnInitDialog() override;

@@ -6,15 +6,6 @@
 
 #include <vector>
 
-// The texts of the boxes shown since the test began, in order.
-inline std::vector<QString> boxTexts() {
-    std::vector<QString> texts;
-    for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-        texts.push_back(box.text);
-    }
-    return texts;
-}
-
 // Whether `text` tells that the file at `path` could not be written, with
 // a reason behind it; `reason`, when given, must be that reason.
 inline bool tellsFileNotCreated(const QString& text, const QString& path,

@@ -193,7 +193,7 @@ TEST(StandardCalculatorDlg, RefusesOutOfRangeAndTypesDigitsUntilClicked) {
     CStandardCalculatorDlg dialog(u"Color"_qs, 1, 255);
     EXPECT_EQ(dialog.windowTitle(), u"Color(1-255)"_qs);
     dialog.OnOK();
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"out of range"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"out of range"_qs});
     EXPECT_EQ(dialog.QDialog::result(), 0);
     typeText(dialog.keypad(), u"12"_qs);
     EXPECT_EQ(dialog.keypad().GetValue(), 12);
@@ -221,7 +221,7 @@ TEST(DoCalculator, FullCalculatorTruncatesAndRefusesOutOfRange) {
     });
     EXPECT_TRUE(DoCalculator(u"Count"_qs, 1, 9, &value, true));
     EXPECT_EQ(value, 8);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"out of range"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"out of range"_qs});
 }
 
 TEST(DoCalculator, FullCalculatorWorksOutAFormula) {

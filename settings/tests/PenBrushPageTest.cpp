@@ -79,14 +79,14 @@ TEST_F(PenBrushPageTest, TheLineDialogKeepsThePenWithinOneToThirtyTwoAndChecksCu
 
     line.size().setText(u"40"_qs);
     EXPECT_FALSE(line.Apply());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"pen size error"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"pen size error"_qs});
 
     line.size().setText(u"3"_qs);
     line.styles().button(7)->click();
     EXPECT_TRUE(line.fill().isEnabled());
     line.fill().setText(u"9"_qs);
     EXPECT_FALSE(line.Apply());
-    EXPECT_EQ(boxTexts().back(), u"please input width"_qs);
+    EXPECT_EQ(vektest::boxTexts().back(), u"please input width"_qs);
     line.fill().setText(u"8"_qs);
     line.blank().setText(u"0"_qs);
     ASSERT_TRUE(line.Apply());
@@ -121,7 +121,7 @@ TEST_F(PenBrushPageTest, ThePageWritesTheLineKeysBeforeTheRectangleRefuses) {
     page.rectDialog().styles().button(9)->click();
     page.rectDialog().fill().setText(u"0"_qs);
     EXPECT_FALSE(page.OnApply());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"please input width"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please input width"_qs});
     EXPECT_EQ(GetPenBrushLineParameters(4), 1);
 }
 

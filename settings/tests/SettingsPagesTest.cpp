@@ -117,8 +117,8 @@ TEST_F(SettingsPagesTest, AdvanceTakesTheBoundsAndRefusesOneBeyondWithMessageAnd
         const int refused = bound.key == 28 ? bound.accepted - 1 : bound.accepted + 1;
         edit(bound.key).setText(QString::number(refused));
         EXPECT_FALSE(page->OnApply());
-        ASSERT_FALSE(boxTexts().empty());
-        EXPECT_EQ(boxTexts().back(), bound.message);
+        ASSERT_FALSE(vektest::boxTexts().empty());
+        EXPECT_EQ(vektest::boxTexts().back(), bound.message);
         EXPECT_TRUE(edit(bound.key).hasFocus());
         edit(bound.key).setText(QString::number(bound.accepted));
     }
@@ -132,7 +132,7 @@ TEST_F(SettingsPagesTest, AdvanceTakesAnEmptyPathOrAFolderButNotAFile) {
     EXPECT_TRUE(page->OnApply());
     page->tempPath().setText(file);
     EXPECT_FALSE(page->OnApply());
-    EXPECT_EQ(boxTexts(), std::vector<QString>{u"please input valid path"_qs});
+    EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"please input valid path"_qs});
     page->tempPath().setText(vektest::scratchFolder());
     EXPECT_TRUE(page->OnApply());
     QString stored;
@@ -158,8 +158,8 @@ TEST_F(SettingsPagesTest, AdvanceShowsTheRestartNoticeAtEveryChangeOfItsThreeOpt
     undo.insert(u"2"_qs);
     controlOf<QCheckBox>(*page, 69).click();
     controlOf<QLineEdit>(*page, 64).setText(u"7"_qs);
-    EXPECT_EQ(boxTexts().size(), 3u);
-    EXPECT_EQ(boxTexts().front(), u"please restart this program"_qs);
+    EXPECT_EQ(vektest::boxTexts().size(), 3u);
+    EXPECT_EQ(vektest::boxTexts().front(), u"please restart this program"_qs);
 }
 
 TEST_F(SettingsPagesTest, AdvanceColourButtonsTakeAChosenColourAndIgnoreACancel) {
@@ -239,7 +239,7 @@ TEST_F(SettingsPagesTest, DrawRefusesACountOfZeroWithItsMessageAndWritesBorderRu
         vektest::presenter().clear();
         edit->setText(u"0"_qs);
         EXPECT_FALSE(page->OnApply());
-        EXPECT_EQ(boxTexts(), std::vector<QString>{message});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{message});
         EXPECT_TRUE(edit->hasFocus());
         edit->setText(u"1000"_qs);
     }
@@ -321,7 +321,7 @@ TEST_F(SettingsPagesTest, FlatRefusesThumbSizesOutsideThirtyTwoToSixtyFour) {
         height.setText(QString::number(h));
         width.setText(QString::number(w));
         EXPECT_FALSE(page->OnApply());
-        EXPECT_EQ(boxTexts(), std::vector<QString>{u"Thumb Size err."_qs});
+        EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"Thumb Size err."_qs});
     }
     height.setText(u"32"_qs);
     width.setText(u"64"_qs);
@@ -356,8 +356,8 @@ TEST_F(SettingsPagesTest, FlatScissorWithClampIsTheAbsentMarkerAndBlackCircleAsk
     auto& circle = controlOf<QCheckBox>(*page, VelmarBlackCircle);
     circle.click();
     circle.click();
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{u"please restart this program"_qs,
-                                                u"please restart this program"_qs}));
+    EXPECT_EQ(vektest::boxTexts(), (std::vector<QString>{u"please restart this program"_qs,
+                                                         u"please restart this program"_qs}));
     ASSERT_TRUE(page->OnApply());
     EXPECT_TRUE(QFile::exists(marker));
     QFile::remove(marker);

@@ -122,19 +122,20 @@ protected:
             EXPECT_TRUE(dialog.ReadCraftFile(file, false));
             dialog.Button(u"OK"_qs).click();
             if (dialog.isVisible()) {  // refused: say why instead of waiting forever
-                ADD_FAILURE() << Boxes().join(u'\n').toStdString();
+                ADD_FAILURE() << vektest::boxTextList().join(u'\n').toStdString();
                 dialog.reject();
             }
         });
         std::list<stitchbed::BitmapInfoTag> bitmaps;
         ASSERT_TRUE(m_machine->TemplateStandard(bitmaps, nullptr));
         ASSERT_NO_FATAL_FAILURE(PutInCanvases(bitmaps));
-        ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+        ASSERT_TRUE(vektest::boxTextList().isEmpty())
+            << vektest::boxTextList().join(u'\n').toStdString();
     }
     // The pattern passes the pre-check and the compile program compiles it.
     void ExpectCompiled() {
-        EXPECT_TRUE(m_machine->PreCheck()) << Boxes().join(u'\n').toStdString();
-        ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+        EXPECT_TRUE(m_machine->PreCheck()) << vektest::boxTextList().join(u'\n').toStdString();
+        ASSERT_TRUE(CompileA()) << vektest::boxTextList().join(u'\n').toStdString();
         const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
         EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
         EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
@@ -150,13 +151,6 @@ protected:
         vektest::whenModal<velmar::CCompileOptionsDlg>(
             [](velmar::CCompileOptionsDlg& dialog) { dialog.accept(); });
         return m_machine->ExecuteCompile(&m_window, u"A"_qs);
-    }
-    QStringList Boxes() const {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts;
     }
 
     std::unique_ptr<expandtest::TestMachine> m_machine;
@@ -214,7 +208,7 @@ TEST_F(ExpandCompile, TheLibraryReadsTheEditorsCanvasesBackByteForByte) {
 TEST_F(ExpandCompile, AMicroColourIsCompiledFromTheRowsOfItsUwdItem) {
     DrawMicroRow(10, 40);
 
-    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << vektest::boxTextList().join(u'\n').toStdString();
     const QStringList arguments = Arguments();
     ASSERT_FALSE(arguments.isEmpty());
     EXPECT_EQ(arguments.front(), u"EXP=1"_qs);
@@ -237,7 +231,7 @@ TEST_F(ExpandCompile, TheBuiltInPackageGivesThreeRowsThatTheCompileProgramCompil
     for (std::uint32_t needle = 10; needle < 20; ++needle) {
         m_machine->Cell(u"VIEW_TYPE_KNIT"_qs, kRow, needle, 191);
     }
-    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << vektest::boxTextList().join(u'\n').toStdString();
     const QImage expanded(m_folder + u"A_EXP.BMP"_qs, "BMP");
     ASSERT_GE(expanded.height(), kCompileDrawnRows + 2);
     const auto colour = [&](int row, int needle) {
@@ -262,10 +256,10 @@ TEST_F(ExpandCompile, TheBuiltInPackageGivesThreeRowsThatTheCompileProgramCompil
 
 TEST_F(ExpandCompile, APatternWithoutMicrosIsCompiledAsDrawn) {
     vektest::writeFile(m_folder + u"A_EXP.BMP"_qs, "stale");
-    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << vektest::boxTextList().join(u'\n').toStdString();
     EXPECT_FALSE(Arguments().contains(u"EXP=1"_qs));
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"A_EXP.BMP"_qs));
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(vektest::boxTextList().isEmpty());
 }
 
 TEST_F(ExpandCompile, TwoCompilesWriteTheSameSideFilesWithZeroRowPadding) {
@@ -273,11 +267,11 @@ TEST_F(ExpandCompile, TwoCompilesWriteTheSameSideFilesWithZeroRowPadding) {
     ASSERT_NO_FATAL_FAILURE(NewPattern(kPaddedWidth, 35));
     DrawMicroRow(10, kPaddedWidth);
     const QStringList files{u"A.*"_qs, u"A_EXP.*"_qs};
-    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << vektest::boxTextList().join(u'\n').toStdString();
     const velmartest::FileSet first = velmartest::ReadFileSet(m_folder, files);
     std::vector<char> guard;
     velmartest::DirtyTheHeap(guard);
-    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << vektest::boxTextList().join(u'\n').toStdString();
     const velmartest::FileSet second = velmartest::ReadFileSet(m_folder, files);
 
     velmartest::ExpectSameFiles(first, second);
@@ -303,10 +297,11 @@ TEST_F(ExpandCompile, AStartRibbingPassesThePreCheckAndCompiles) {
     m_machine = std::make_unique<expandtest::TestMachine>(u"Morvalt"_qs, u"MV-52 3S"_qs);
     ASSERT_TRUE(m_machine->Shaping());
     m_machine->m_strDllPath = m_programs;
-    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(vektest::boxTextList().isEmpty())
+        << vektest::boxTextList().join(u'\n').toStdString();
 
-    EXPECT_TRUE(m_machine->PreCheck()) << Boxes().join(u'\n').toStdString();
-    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(m_machine->PreCheck()) << vektest::boxTextList().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << vektest::boxTextList().join(u'\n').toStdString();
     const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
     EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
     EXPECT_TRUE(QFileInfo::exists(m_folder + u"A.CNT"_qs)) << result.messages.toStdString();
@@ -336,7 +331,7 @@ TEST_F(ExpandCompile, ACraftBillPiecePassesThePreCheckAndCompiles) {
     ASSERT_EQ(pattern.Generate(
                   {.fields = fields, .settings = settings, .parts = parts, .machine = {}}, true),
               velmar::CraftCxGenerateResult::Drawn)
-        << Boxes().join(u'\n').toStdString();
+        << vektest::boxTextList().join(u'\n').toStdString();
     const QImage& knit = *pattern.Bitmap(velmar::CraftCxPattern::Knit);
     int drawn = 0;
     for (int y = 0; y < knit.height(); ++y) {
@@ -348,7 +343,8 @@ TEST_F(ExpandCompile, ACraftBillPiecePassesThePreCheckAndCompiles) {
     std::list<stitchbed::BitmapInfoTag> bitmaps;
     pattern.GetBitmapList(bitmaps);
     ASSERT_NO_FATAL_FAILURE(PutInCanvases(bitmaps));
-    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(vektest::boxTextList().isEmpty())
+        << vektest::boxTextList().join(u'\n').toStdString();
     ExpectCompiled();
 }
 
@@ -391,9 +387,10 @@ TEST_F(ExpandCompile, EverySampleImportsIntoADocumentThatBothCompilersCompile) {
         ASSERT_TRUE(m_machine->ImportFile(copies + u"SWATCH.BMP"_qs, bitmaps));
         EXPECT_EQ(bitmaps.size(), 3U) << "knit, intarsia and function line";
         ASSERT_NO_FATAL_FAILURE(PutInCanvases(bitmaps));
-        ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+        ASSERT_TRUE(vektest::boxTextList().isEmpty())
+            << vektest::boxTextList().join(u'\n').toStdString();
 
-        ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+        ASSERT_TRUE(CompileA()) << vektest::boxTextList().join(u'\n').toStdString();
         const pellok::test::RunResult result = pellok::test::RunPellok3(Arguments());
         EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
         EXPECT_FALSE(result.messages.contains(u"warning"_qs, Qt::CaseInsensitive) ||
@@ -401,7 +398,7 @@ TEST_F(ExpandCompile, EverySampleImportsIntoADocumentThatBothCompilersCompile) {
             << result.messages.toStdString();
 
         EXPECT_EQ(CP_3(reinterpret_cast<const char16_t*>(m_path.utf16())), 1)
-            << Boxes().join(u'\n').toStdString();
+            << vektest::boxTextList().join(u'\n').toStdString();
         vektest::presenter().clear();
     }
 }
@@ -466,7 +463,7 @@ TEST_F(ExpandCompile, FloatLineAreasAreSavedBesideContentsAndCompiledAfterReopen
         compiled = record.buoyancyAreas;
         return velmar::ExpandOutcome::Expanded;
     });
-    ASSERT_TRUE(CompileA()) << Boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(CompileA()) << vektest::boxTextList().join(u'\n').toStdString();
     EXPECT_EQ(compiled, areas);
 
     // A damaged stream refuses the document with the areas' own error.

@@ -4,6 +4,7 @@
 
 #include "app/tests/EditorWindowTest.h"
 #include "app/tests/FlatMachinePattern.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "tests/expand/SavedPattern.h"
 #include "utility/bitmap/BitmapBounds.h"
@@ -18,7 +19,6 @@ namespace {
 
 using expandtest::kMicro;
 
-using tarvex::BoxTexts;
 using tarvex::MachineAction;
 
 constexpr std::uint32_t kExpandKnit = 42917;
@@ -66,9 +66,7 @@ protected:
     }
 
     QImage& Canvas(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_documents.activeDocument()->GetStitchbed()->GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
+        return velmartest::canvasOf(*m_documents.activeDocument()->GetStitchbed(), viewType);
     }
     // The canvases that the expansion changes.
     std::vector<QImage> Canvases() { return {Canvas(kKnit), Canvas(kJacquard), Canvas(kFuncLine)}; }
@@ -104,7 +102,8 @@ TEST_F(ExpandKnitInTheEditor, TheMicroBecomesTheRowsOfItsItemAndOneUndoBringsThe
 
     ASSERT_NO_FATAL_FAILURE(ExpandKnit());
     // The expanded pattern is placed, then the editor offers to keep it as it is.
-    EXPECT_EQ(BoxTexts(), QStringList{u"program will save expand pattern where expanded"_qs});
+    EXPECT_EQ(vektest::boxTextList(),
+              QStringList{u"program will save expand pattern where expanded"_qs});
     EXPECT_EQ(KnitRows(), kEditorDrawnRows + 3);
     EXPECT_EQ(Knit(kMicroRow, kMicroNeedle), kJersey) << "the micro's first UWD row";
     EXPECT_EQ(Knit(kMicroRow, 0), kJersey) << "the row's own stitches on its first row";
@@ -146,8 +145,9 @@ TEST_F(ExpandKnitInTheEditor, ASaveThatFailsStopsItWithTheSavesMessageAlone) {
         m_documents.activeDocument()->SetModifiedFlag(true);
         place.spoil(m_folder);
         ASSERT_NO_FATAL_FAILURE(ExpandKnit());
-        ASSERT_EQ(BoxTexts().size(), 1) << BoxTexts().join(u'\n').toStdString();
-        EXPECT_TRUE(BoxTexts()[0].contains(m_path)) << "the save names its file";
+        ASSERT_EQ(vektest::boxTextList().size(), 1)
+            << vektest::boxTextList().join(u'\n').toStdString();
+        EXPECT_TRUE(vektest::boxTextList()[0].contains(m_path)) << "the save names its file";
         EXPECT_TRUE(Canvases() == drawn) << "no conversion of the file on disk";
         QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

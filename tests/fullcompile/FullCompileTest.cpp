@@ -65,13 +65,7 @@ protected:
         m_machine->Cell(u"VIEW_TYPE_KNIT"_qs, row, needle, colour);
     }
 
-    QString Boxes() const {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts.join(u"\n---\n"_qs);
-    }
+    QString Boxes() const { return vektest::boxTextList().join(u"\n---\n"_qs); }
 
     std::unique_ptr<expandtest::TestMachine> m_machine;
     const QString m_folder = vektest::scratchFolder();

@@ -127,13 +127,7 @@ protected:
         return actions;
     }
 
-    static std::string Boxes() {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts.join(u"\n---\n"_qs).toStdString();
-    }
+    static std::string Boxes() { return vektest::boxTextList().join(u"\n---\n"_qs).toStdString(); }
 
     std::unique_ptr<expandtest::TestMachine> m_machine;
     const QString m_path = vektest::scratchFolder() + u"GLOVE.vek"_qs;

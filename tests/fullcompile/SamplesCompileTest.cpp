@@ -69,13 +69,7 @@ protected:
         return text;
     }
 
-    static std::string Boxes() {
-        QStringList texts;
-        for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-            texts << box.text;
-        }
-        return texts.join(u"\n---\n"_qs).toStdString();
-    }
+    static std::string Boxes() { return vektest::boxTextList().join(u"\n---\n"_qs).toStdString(); }
 
     // The systems of page `page` that knit, with their yarn and PAT line.
     struct Pass {

@@ -127,9 +127,7 @@ protected:
         EXPECT_TRUE(expandtest::SavePattern(path, machine));
         vektest::presenter().clear();
         if (CP_3(reinterpret_cast<const char16_t*>(path.utf16())) != 1) {
-            for (const platform::MessageBox& box : vektest::presenter().boxes()) {
-                m_boxes << box.text;
-            }
+            m_boxes << vektest::boxTextList();
             return false;
         }
         return compile::CCompileImpl::CF_5(m_folder + u"SWATCH.HCD"_qs, m_parts, 1, nullptr) == 1;

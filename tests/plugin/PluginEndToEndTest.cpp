@@ -2,9 +2,7 @@
 // a stored library name, its objects made by its factory exports, used only
 // through the machine-type interface and freed by the plug-in itself.
 
-#include "machinebase/StitchbedExports.h"
-#include "machinebase/StitchbedType.h"
-#include "platform/plugin/PluginLibrary.h"
+#include "tests/support/MachinePlugin.h"
 
 #include <QFileInfo>
 
@@ -18,38 +16,11 @@ using namespace stitchbed;
 
 const QString kPluginFolder = QStringLiteral(VEK_TEST_PLUGIN_FOLDER);
 
-// The three exports of one loaded plug-in, as the editor binds them.
-class MachinePlugin {
-public:
-    bool load(const QString& storedName) {
-        if (!m_library.loadFromFolder(kPluginFolder, storedName)) {
-            return false;
-        }
-        m_create = m_library.resolve<CreateStitchbedFn>(kCreateStitchbed);
-        m_create2 = m_library.resolve<CreateStitchbed2Fn>(kCreateStitchbed2);
-        m_free = m_library.resolve<FreeStitchbedFn>(kFreeStitchbed);
-        return m_create != nullptr && m_create2 != nullptr && m_free != nullptr;
-    }
-
-    MachineTypePtr create(const QString& factory) const { return {m_create(factory), m_free}; }
-    MachineTypePtr create(const QString& factory, const QString& machine) const {
-        return {m_create2(factory, machine), m_free};
-    }
-    FreeStitchbedFn freeFunction() const { return m_free; }
-    const platform::PluginLibrary& library() const { return m_library; }
-
-private:
-    platform::PluginLibrary m_library;
-    CreateStitchbedFn m_create = nullptr;
-    CreateStitchbed2Fn m_create2 = nullptr;
-    FreeStitchbedFn m_free = nullptr;
-};
-
 class PluginEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
         // Stored as documents of the other system store it.
-        ASSERT_TRUE(plugin.load(u"ProbeMachine.dll"_qs))
+        ASSERT_TRUE(plugin.load(kPluginFolder, u"ProbeMachine.dll"_qs))
             << plugin.library().errorString().toStdString();
         // The exports are the plug-in's own, not the base library's stubs.
         ASSERT_EQ(platform::ModuleHandle::containing(
@@ -57,7 +28,7 @@ protected:
                   plugin.library().module());
     }
 
-    MachinePlugin plugin;  // declared first: outlives every object it made
+    vektest::MachinePlugin plugin;  // declared first: outlives every object it made
 };
 
 TEST_F(PluginEndToEnd, AProbeObjectAnswersForItsPluginAndItsFirstMachine) {

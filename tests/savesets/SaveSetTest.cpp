@@ -86,7 +86,7 @@ protected:
         draw(m_document);
         m_steps.stopAt(0);
         ASSERT_TRUE(m_document.OnSaveDocument(path))
-            << tarvex::BoxTexts().join(u'\n').toStdString();
+            << vektest::boxTextList().join(u'\n').toStdString();
     }
 
     tarvex::ApplicationProfile m_profile{registry()};
@@ -270,7 +270,7 @@ TEST_F(SaveSet, SendingTheMachineFilesPutsBackWhatAnInterruptedCompileLeft) {
         const QString drive = vektest::scratchFolder();
         ASSERT_TRUE(
             m_document.GetStitchbed()->DoSendMachineFilesToRemovableDisk(nullptr, path, drive))
-            << tarvex::BoxTexts().join(u'\n').toStdString();
+            << vektest::boxTextList().join(u'\n').toStdString();
         const FileContents here = FolderContents(folder);
         EXPECT_TRUE(here == withMachineFiles(kEarlierMachineFiles) ||
                     here == withMachineFiles(kKilledMachineFiles))

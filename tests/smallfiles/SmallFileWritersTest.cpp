@@ -161,7 +161,7 @@ protected:
     static ::testing::AssertionResult ToldOnce(const QString& path, const QString& reason) {
         int count = 0;
         QString all;
-        for (const QString& text : boxTexts()) {
+        for (const QString& text : vektest::boxTexts()) {
             all += text + u"\n---\n"_qs;
             count += tellsFileNotCreated(text, path, reason) ? 1 : 0;
         }
@@ -232,7 +232,7 @@ TEST_F(SmallFileWriters, ADefaultThatCannotBeSavedIsToldOnceUntilItIsSavedAgain)
 
         vektest::presenter().clear();
         closeTwiceOnAFullDisk();
-        EXPECT_TRUE(boxTexts().empty()) << "told already";
+        EXPECT_TRUE(vektest::boxTexts().empty()) << "told already";
 
         unasked.close(*m_machine);
         EXPECT_TRUE(QFileInfo::exists(path));

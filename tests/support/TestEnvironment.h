@@ -4,12 +4,30 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace vektest {
 
 // The recording presenter that every test program installs: tests read the
 // boxes shown and script the answers. Cleared before each test.
 platform::RecordingPresenter& presenter();
+
+// The texts of the boxes shown since the test began, in order.
+inline std::vector<QString> boxTexts() {
+    std::vector<QString> texts;
+    for (const platform::MessageBox& box : presenter().boxes()) {
+        texts.push_back(box.text);
+    }
+    return texts;
+}
+
+// The same texts as a list, to join or search.
+inline QStringList boxTextList() {
+    const std::vector<QString> texts = boxTexts();
+    return {texts.begin(), texts.end()};
+}
 
 // The program folder, where the libraries, plug-ins and databases are built.
 QString programFolder();

@@ -23,11 +23,9 @@ public:
     CraftCxGenerateResult Generate();
 
     const tagCraftCxSideState& LeftState() const { return m_left; }
-    const tagCraftCxSideState& RightState() const { return m_right; }
     const tagCraftCxRowMarks& RowMarks() const { return m_marks; }
     const CraftCxBottomState& Bottom() const { return m_bottom; }
-    // The body's first row and the row count after the top.
-    int BodyRow() const { return m_bodyRow; }
+    // The row count after the top.
     int TopRow() const { return m_topRow; }
 
 private:

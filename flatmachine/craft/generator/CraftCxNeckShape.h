@@ -51,7 +51,6 @@ private:
     // outermost columns.
     int Edge() const { return m_left ? m_centre - m_half : m_centre + m_half - 1; }
     int Outer(int count) const { return m_left ? m_centre - m_half : m_centre + m_half - count; }
-    int MaskColumn(int entry) const { return m_maskFirst + entry; }
     void SetMaskColumn(int column);
     void SetEdgeEntry();
     void ClearOutsideOpening();

@@ -121,7 +121,6 @@ public:
     // True when `rows` rows fit the knit canvas; otherwise "total rows out of
     // range", shown once, and false, after which the generation stops.
     bool CheckTotalRows(int rows) const;
-    bool IsOutOfRoom() const { return m_outOfRoom; }
     // Room for `count` more rows above R.
     bool HasRoom(int count) const { return CheckTotalRows(m_rows + count); }
 

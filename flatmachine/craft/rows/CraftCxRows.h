@@ -31,7 +31,6 @@ public:
     void SetMessageHandler(MessageHandler handler) { m_send = std::move(handler); }
     // The knit kind of new and cleared body rows (the KnitMode setting).
     void SetNewKnit(int knit) { m_newKnit = knit; }
-    int NewKnit() const { return m_newKnit; }
 
     tagCraftCx10DataRow NewRow() const;
     // Every row removed, then `count` new rows (at most the grid cap).

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "machinebase/StitchbedType.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+namespace velmartest {
+
+// The canvas of `viewType` that `machine` holds; the test fails when it holds none.
+inline QImage& canvasOf(stitchbed::CStitchbedType& machine, const QString& viewType) {
+    stitchbed::CanvasInfoTag* canvas = nullptr;
+    EXPECT_TRUE(machine.GetCanvasInfo(canvas, viewType));
+    return *canvas->pBitmap;
+}
+
+}  // namespace velmartest
