@@ -65,14 +65,14 @@ TEST(PaneTabWidget, PaintsThePaneFrameAsQTabWidgetInEveryLook) {
             for (const QRect repainted : {QRect(0, 0, 420, 330), QRect(3, 40, 250, 200)}) {
                 const QImage expected = shown(*plain, repainted);
                 ASSERT_FALSE(expected.isNull());
-                EXPECT_EQ(shown(*pane, repainted), expected) << repainted.x();
+                EXPECT_TRUE(shown(*pane, repainted) == expected) << repainted.x();
             }
             plain->setCurrentIndex(2);
             pane->setCurrentIndex(2);
             plain->resize(300, 500);
             pane->resize(300, 500);
             QApplication::processEvents();
-            EXPECT_EQ(shown(*pane, pane->rect()), shown(*plain, plain->rect()));
+            EXPECT_TRUE(shown(*pane, pane->rect()) == shown(*plain, plain->rect()));
         }
     }
 }
