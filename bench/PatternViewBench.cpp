@@ -29,7 +29,9 @@ void InWindowAtZoom(benchmark::State& state, Start start, int zoom, Round&& roun
     if (view == nullptr) {
         return;
     }
-    view->SetZoom(static_cast<float>(zoom));
+    // As the zoom commands do: the rulers and the views that follow the
+    // view take the zoom too.
+    view->OnZoom(static_cast<float>(zoom));
     QCoreApplication::processEvents();
     RunRounds(state, start, [&] {
         round(shown.window, *view);

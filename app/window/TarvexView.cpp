@@ -3,6 +3,7 @@
 #include "app/document/FrameServices.h"
 #include "app/document/TarvexDoc.h"
 #include "app/views/PicView.h"
+#include "app/window/PaneTabWidget.h"
 #include "machinebase/StitchbedType.h"
 #include "machinebase/action/BaseActionView.h"
 #include "platform/messages/WindowMessage.h"
@@ -36,7 +37,7 @@ int RowScrollTarget(int row, int canvasHeight, int zoom, int clientHeight, bool 
 }
 
 CTarvexView::CTarvexView(CTarvexDoc& document, QWidget* parent)
-    : QWidget(parent), m_document(&document), m_tabs(new QTabWidget(this)) {
+    : QWidget(parent), m_document(&document), m_tabs(new PaneTabWidget(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);

@@ -92,4 +92,47 @@ TEST(CellPainter, ShortColourTablesAndColourPicturesAreRead) {
     }
 }
 
+// Pixel by pixel: the colour of the cell that owns it, as the mapping says.
+QImage referenceFrame(const QImage& picture, QSize frameSize, QPoint origin,
+                      const CellMapping& mapping, const Rect& cells) {
+    QImage frame(frameSize, QImage::Format_RGB32);
+    for (int y = 0; y < frameSize.height(); ++y) {
+        const auto row = static_cast<int>(mapping.toCell(origin.y() + y));
+        for (int x = 0; x < frameSize.width(); ++x) {
+            const auto column = static_cast<int>(mapping.toCell(origin.x() + x));
+            const bool inside = column >= cells.left && column < cells.right && row >= cells.top &&
+                                row < cells.bottom;
+            frame.setPixel(x, y, inside ? picture.pixel(column, row) : kBackground);
+        }
+    }
+    return frame;
+}
+
+TEST(CellPainter, EveryZoomAndScrollPaintsThePixelsOfAPixelByPixelDraw) {
+    QImage picture(37, 23, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int index = 0; index < 256; ++index) {
+        colours.append(qRgb(index, 255 - index, (index * 7) % 256));
+    }
+    picture.setColorTable(colours);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.scanLine(y)[x] = static_cast<uchar>((x * 31 + y * 17) % 256);
+        }
+    }
+    const Rect cells{1, 2, 35, 22};
+    CellPainter painter;
+    for (const int extent : {100, 150, 200, 250, 300, 400, 500, 1600}) {
+        const CellMapping mapping(extent);
+        for (const QPoint origin : {QPoint(0, 0), QPoint(3, 1), QPoint(7, 5), QPoint(41, 2)}) {
+            SCOPED_TRACE(testing::Message()
+                         << extent << " at " << origin.x() << ", " << origin.y());
+            const QSize size(61, 29);
+            QImage frame(size, QImage::Format_RGB32);
+            painter.paint(frame, origin, mapping, picture, cells, kBackground);
+            EXPECT_TRUE(frame == referenceFrame(picture, size, origin, mapping, cells));
+        }
+    }
+}
+
 }  // namespace

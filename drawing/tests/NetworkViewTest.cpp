@@ -5,6 +5,7 @@
 #include "drawing/tools/Sketchkit.h"
 #include "drawing/undo/ObjectActions.h"
 #include "drawing/view/NetworkView.h"
+#include "drawing/view/RangeCommands.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
@@ -294,6 +295,69 @@ TEST_F(NetworkView, MiddleLinesRunDownTheirColumns) {
     SetHintParameters(HintMiddle, 1);
     m_view->ResetOldDocMiddleLinePoint();
     EXPECT_EQ(render().pixel(12, 0), itemColor(patternAt(4, 0)));
+}
+
+bool samePixels(const QImage& one, const QImage& other) {
+    if (one.size() != other.size()) {
+        return false;
+    }
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The page's 8-bit cells against the same cells in colour as an attach
+// image, which the view paints by another path: the pixels agree at every
+// zoom and scroll, with the grid, the cross, the middle lines and a
+// selection over them, and again after cells change.
+TEST_F(NetworkView, CellsShowAsTheSameCellsInColourWithEverythingOverThem) {
+    show({300, 200}, 1.0f);
+    canvas().rcData = {2, 3, 280, 190};
+    TestView reference;
+    reference.SetDocument(&m_document);
+    reference.SetPageIndex(0);
+    reference.resize(kViewSize);
+    reference.show();
+    reference.OnInitialUpdate();
+    QImage colours = canvas().pBitmap->convertToFormat(QImage::Format_RGB32);
+    reference.SetAttachImage(&colours, 1);
+    sketchkit::SelectRange(*m_view, {5, 4, 23, 17});
+    for (CNetworkView* view :
+         {static_cast<CNetworkView*>(m_view.get()), static_cast<CNetworkView*>(&reference)}) {
+        view->SetOldDocMiddleLinePoint({9, 0}, {14, 0});
+    }
+    const auto expectSame = [&] {
+        for (const int zoom : {1, 2, 3, 4, 16}) {
+            for (const QPoint scroll : {QPoint(0, 0), QPoint(37, 51)}) {
+                SCOPED_TRACE(testing::Message() << "zoom " << zoom << " at " << scroll.x());
+                for (CNetworkView* view : {static_cast<CNetworkView*>(m_view.get()),
+                                           static_cast<CNetworkView*>(&reference)}) {
+                    view->SetZoom(static_cast<float>(zoom));
+                    view->ScrollToPosition(scroll);
+                    view->DrawCross({45, 33}, CNetworkView::kCrossBoth);
+                }
+                // The scroll bars come and go with the zoom.
+                QCoreApplication::processEvents();
+                const QImage expected =
+                    reference.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                EXPECT_TRUE(samePixels(render(), expected));
+            }
+        }
+    };
+    expectSame();
+    for (int y = 10; y < 60; ++y) {
+        for (int x = 20; x < 90; ++x) {
+            canvas().pBitmap->scanLine(y)[x] = static_cast<uchar>((x + y) % 5);
+        }
+    }
+    colours = canvas().pBitmap->convertToFormat(QImage::Format_RGB32);
+    m_document.UpdateAllViews(nullptr, UpdateHint::Redraw);
+    expectSame();
 }
 
 TEST_F(NetworkView, CellsBecomeTipIconsFromTheHintScale) {

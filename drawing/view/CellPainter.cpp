@@ -48,7 +48,39 @@ void lookUpRow(const uchar* indexes, QRgb* pixels, int count,
     }
 }
 
+// Cells `Width` pixels wide, one after another: the widths of the small
+// zooms, where a fill call per cell would cost more than its stores.
+template <int Width>
+void fillNarrowCells(const uchar* indexes, QRgb* pixels, int count,
+                     const std::array<QRgb, 256>& colours) {
+    for (int cell = 0; cell < count; ++cell, pixels += Width) {
+        const QRgb colour = colours[indexes[cell]];
+        for (int pixel = 0; pixel < Width; ++pixel) {
+            pixels[pixel] = colour;
+        }
+    }
+}
+
 }  // namespace
+
+int CellPainter::narrowRunWidth(const std::vector<Run>& runs) {
+    if (runs.size() < 3) {
+        return 0;
+    }
+    const int width = runs[1].end - runs[1].begin;
+    if (width < 2 || width > kWidestNarrowCell) {
+        return 0;
+    }
+    for (std::size_t index = 1; index + 1 < runs.size(); ++index) {
+        const Run& run = runs[index];
+        const Run& before = runs[index - 1];
+        if (run.end - run.begin != width || run.begin != before.end ||
+            run.cell != before.cell + 1) {
+            return 0;
+        }
+    }
+    return width;
+}
 
 bool CellPainter::oneCellAPixel(const std::vector<Run>& runs) {
     return runs.back().cell - runs.front().cell == runs.back().end - runs.front().begin - 1 &&
@@ -128,12 +160,35 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
             });
             return;
         }
+        const int narrow = narrowRunWidth(m_columns);
         paintRows(frame, background, [&](int row, QRgb* line) {
             const uchar* indexes = picture.constScanLine(row - oy);
-            for (const Run& column : m_columns) {
+            const auto fillRun = [&](const Run& column) {
                 std::fill(line + column.begin, line + column.end,
                           colours[indexes[column.cell - ox]]);
+            };
+            if (narrow == 0) {
+                std::for_each(m_columns.begin(), m_columns.end(), fillRun);
+                return;
             }
+            // The first and the last cell may be cut by the frame's edges.
+            fillRun(m_columns.front());
+            const Run& second = m_columns[1];
+            const uchar* inner = indexes + (second.cell - ox);
+            QRgb* pixels = line + second.begin;
+            const auto count = static_cast<int>(m_columns.size() - 2);
+            switch (narrow) {
+                case 2:
+                    fillNarrowCells<2>(inner, pixels, count, colours);
+                    break;
+                case 3:
+                    fillNarrowCells<3>(inner, pixels, count, colours);
+                    break;
+                default:
+                    fillNarrowCells<kWidestNarrowCell>(inner, pixels, count, colours);
+                    break;
+            }
+            fillRun(m_columns.back());
         });
         return;
     }

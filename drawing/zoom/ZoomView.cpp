@@ -2,9 +2,11 @@
 
 #include "settings/groups/MainSettings.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <limits>
@@ -203,6 +205,36 @@ void CZoomView::NotifyCross(QPoint /*client*/) {}
 
 void CZoomView::scrollContentsBy(int /*dx*/, int /*dy*/) {
     viewport()->update();
+}
+
+bool CZoomView::event(QEvent* event) {
+    if (event->type() != QEvent::Paint) {
+        return QAbstractScrollArea::event(event);
+    }
+    paintFrame(static_cast<QPaintEvent*>(event)->region());
+    return true;
+}
+
+void CZoomView::paintFrame(const QRegion& exposed) {
+    QPainter painter(this);
+    const QScrollBar& across = *horizontalScrollBar();
+    const QScrollBar& down = *verticalScrollBar();
+    // Where QAbstractScrollArea paints its corner: between both bars, when
+    // no corner widget takes the place.
+    const bool corner = across.isVisible() && down.isVisible() && cornerWidget() == nullptr;
+    QStyleOption cornerOption;
+    cornerOption.initFrom(this);
+    // The bars lie in containers of their own.
+    cornerOption.rect =
+        QRect(QPoint(down.mapTo(this, QPoint()).x(), across.mapTo(this, QPoint()).y()),
+              QSize(down.width(), across.height()));
+    for (const QRect& rect : exposed) {
+        painter.setClipRect(rect);
+        if (corner) {
+            style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &cornerOption, &painter, this);
+        }
+        drawFrame(&painter);
+    }
 }
 
 void CZoomView::resizeEvent(QResizeEvent* event) {

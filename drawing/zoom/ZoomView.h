@@ -87,8 +87,14 @@ protected:
 
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The frame and the corner between the scroll bars, with the pixels
+    // QAbstractScrollArea paints, one rectangle of the exposed region at a
+    // time: what the frame paints lies round the viewport, and a clip of
+    // that shape makes Qt's raster engine test each of its pixels.
+    bool event(QEvent* event) override;
 
 private:
+    void paintFrame(const QRegion& exposed);
     void afterZoom(QPoint centre);
     // Pages move by the zoom's page step, not by the viewport.
     void stepPage(QScrollBar& bar, int action);
