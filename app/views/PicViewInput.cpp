@@ -15,6 +15,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace tarvex {
 namespace {
 
@@ -283,25 +287,18 @@ void CPicView::onArrowKey(const QKeyEvent& event) {
     if (frame == nullptr) {
         return;
     }
-    constexpr std::uint32_t kUpMoveTool = 40302;
-    constexpr std::uint32_t kLeftMoveTool = 40305;
-    constexpr std::uint32_t kRightMoveTool = 40307;
-    constexpr std::uint32_t kDownMoveTool = 40310;
+    // The view tools of the four directions; with Ctrl, their second commands.
+    constexpr std::array<std::pair<int, std::uint32_t>, 4> kMoveTools{{{Qt::Key_Up, 40302},
+                                                                       {Qt::Key_Left, 40305},
+                                                                       {Qt::Key_Right, 40307},
+                                                                       {Qt::Key_Down, 40310}}};
     constexpr std::uint32_t kToEdge = 50;
-    std::uint32_t tool = kUpMoveTool;
-    switch (event.key()) {
-        case Qt::Key_Left:
-            tool = kLeftMoveTool;
-            break;
-        case Qt::Key_Right:
-            tool = kRightMoveTool;
-            break;
-        case Qt::Key_Down:
-            tool = kDownMoveTool;
-            break;
-        default:
-            break;
+    const auto found =
+        std::ranges::find(kMoveTools, event.key(), &std::pair<int, std::uint32_t>::first);
+    if (found == kMoveTools.end()) {
+        return;
     }
+    const std::uint32_t tool = found->second;
     if (event.modifiers().testFlag(Qt::ControlModifier)) {
         frame->SelectViewToolCtrl(tool + kToEdge);
     } else {
