@@ -13,8 +13,9 @@ FileCommandStates::FileCommandStates(Commands commands, ActiveDocument activeDoc
     new AfterInput([this] { refresh(); }, this);
     // Connected after the commands' own handlers, so that the states show
     // what the command left.
-    for (QAction* command : {&m_commands.close, &m_commands.save, &m_commands.saveAs,
-                             &m_commands.importFile, &m_commands.exportFile}) {
+    for (QAction* command :
+         {&m_commands.close, &m_commands.save, &m_commands.saveAs, &m_commands.importFile,
+          &m_commands.exportFile, &m_commands.print, &m_commands.printPreview}) {
         connect(command, &QAction::triggered, this, &FileCommandStates::refresh);
     }
     refresh();
@@ -27,8 +28,10 @@ void FileCommandStates::refresh() {
     m_commands.close.setEnabled(withDocument);
     m_commands.saveAs.setEnabled(withDocument);
     m_commands.save.setEnabled(withDocument && (document->IsModified() || document->IsAutoSave()));
-    m_commands.importFile.setEnabled(withView);
-    m_commands.exportFile.setEnabled(withView);
+    for (QAction* viewCommand : {&m_commands.importFile, &m_commands.exportFile, &m_commands.print,
+                                 &m_commands.printPreview}) {
+        viewCommand->setEnabled(withView);
+    }
 }
 
 }  // namespace tarvex

@@ -834,7 +834,9 @@ void MainFrame::createFileCommandStates() {
          .save = *action(command::Save),
          .saveAs = *action(command::SaveAs),
          .importFile = *action(ViewCommands::kImport),
-         .exportFile = *action(ViewCommands::kExport)},
+         .exportFile = *action(ViewCommands::kExport),
+         .print = *action(command::Print),
+         .printPreview = *action(command::PrintPreview)},
         // The documents outlive the frame, whose closing sub-windows still
         // activate others while its base class destroys them.
         [&documents = m_documents] { return documents.activeDocument(); }, this);
@@ -957,7 +959,6 @@ void MainFrame::createPrintCommands() {
         new PrintCommands({.action = [this](std::uint32_t id) { return commandAction(id); },
                            .activeView = [this] { return activeDocumentView(); }},
                           *this);
-    connect(m_menus[0], &QMenu::aboutToShow, m_printCommands, &PrintCommands::refresh);
 }
 
 QPrinter& MainFrame::printer() {

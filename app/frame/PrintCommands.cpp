@@ -1,6 +1,5 @@
 #include "app/frame/PrintCommands.h"
 
-#include "app/frame/AfterInput.h"
 #include "app/frame/Commands.h"
 #include "app/views/PicView.h"
 #include "language/LanguageHelper.h"
@@ -26,17 +25,9 @@ PrintCommands::PrintCommands(Host host, QWidget& window)
     connect(m_host.action(command::PrintSetup), &QAction::triggered, this,
             &PrintCommands::setUpPage);
     m_host.action(command::PrintSetup)->setEnabled(true);
-    new AfterInput([this] { refresh(); }, this);
-    refresh();
 }
 
 PrintCommands::~PrintCommands() = default;
-
-void PrintCommands::refresh() {
-    const bool withView = m_host.activeView() != nullptr;
-    m_host.action(command::Print)->setEnabled(withView);
-    m_host.action(command::PrintPreview)->setEnabled(withView);
-}
 
 void PrintCommands::print() {
     if (m_host.activeView() == nullptr) {

@@ -16,8 +16,7 @@ class CPicView;
 
 // File > Print, Print Preview and Print Setup. A print is one page: the
 // active pattern view's page canvas, on the printer and page that the last
-// Print Setup chose. Print and Print Preview are enabled while a pattern
-// view is active.
+// Print Setup chose. Which of them can be used, the File menu's states say.
 class PrintCommands : public QObject {
     Q_OBJECT
 
@@ -32,7 +31,6 @@ public:
     PrintCommands(Host host, QWidget& window);
     ~PrintCommands() override;
 
-    void refresh();
     // The printer that every print and preview uses.
     QPrinter& printer() { return *m_printer; }
 
